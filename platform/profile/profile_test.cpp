@@ -1,0 +1,86 @@
+#include "profile/profile.h"
+
+#include "profile/memory_profile.h"
+#include "text/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace kx {
+namespace {
+
+/// Points XDG_CONFIG_HOME at a fresh folder for one test, so the real home is never touched.
+class ProfileFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = std::filesystem::temp_directory_path() /
+                ("kx_profile_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(home_);
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        hadOld_ = old != nullptr;
+        if (old) old_ = old;
+        setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadOld_) setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(home_);
+    }
+    std::filesystem::path home_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+TEST_F(ProfileFile, LivesUnderTheConfigHome) {
+    EXPECT_EQ(UserProfilePath("KXAuthor"), (home_ / "TAVRIN" / "KXAuthor.ini").string());
+    auto profile = OpenUserProfile("KXAuthor");
+    EXPECT_FALSE(std::filesystem::exists(home_ / "TAVRIN" / "KXAuthor.ini"));
+    EXPECT_TRUE(profile->WriteInt("Auto Preview", "Switch", 1));
+    EXPECT_TRUE(std::filesystem::exists(home_ / "TAVRIN" / "KXAuthor.ini"));
+}
+
+TEST_F(ProfileFile, ValuesSurviveReopeningByteForByte) {
+    const std::string japanese = ToCp932(reinterpret_cast<const char*>(u8"教材 ～ ①"));
+    {
+        auto profile = OpenUserProfile("KXAuthor");
+        profile->WriteInt("Content ID", "Sequential", 42);
+        profile->WriteInt("Auto Preview", "Switch", 2147483647);
+        profile->WriteString("DB", "Path", japanese);
+        profile->WriteString("A/B", "x/y", "slash");
+        profile->WriteString("Recent", "Empty", "");
+    }
+    auto profile = OpenUserProfile("KXAuthor");
+    EXPECT_EQ(profile->GetInt("Content ID", "Sequential", 1), 42);
+    EXPECT_EQ(profile->GetInt("Auto Preview", "Switch", 1), 2147483647);
+    EXPECT_EQ(profile->GetString("DB", "Path", ""), japanese);
+    EXPECT_EQ(profile->GetString("A/B", "x/y", ""), "slash");
+    EXPECT_TRUE(profile->HasValue("Recent", "Empty"));
+    EXPECT_EQ(profile->GetString("Recent", "Empty", "default"), "");
+    EXPECT_FALSE(profile->HasValue("A", "B"));
+}
+
+TEST(Profile, MissingValuesGiveTheDefaultAndCanBeWrittenBack) {
+    for (bool inMemory : {true, false}) {
+        SCOPED_TRACE(inMemory);
+        const auto home = std::filesystem::temp_directory_path() / "kx_profile_default_test";
+        std::filesystem::remove_all(home);
+        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        std::unique_ptr<Profile> profile =
+            inMemory ? std::unique_ptr<Profile>(std::make_unique<MemoryProfile>()) : OpenUserProfile("Test");
+        EXPECT_EQ(profile->GetInt("Default Item", "Initial Count", 3), 3);
+        EXPECT_FALSE(profile->HasValue("Default Item", "Initial Count"));
+        EXPECT_EQ(profile->GetIntWritingDefault("Default Item", "Initial Count", 3), 3);
+        EXPECT_TRUE(profile->HasValue("Default Item", "Initial Count"));
+        profile->WriteInt("Default Item", "Initial Count", 7);
+        EXPECT_EQ(profile->GetIntWritingDefault("Default Item", "Initial Count", 3), 7);
+        EXPECT_EQ(profile->GetString("P2P", "User", "KXAUser"), "KXAUser");
+        unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(home);
+    }
+}
+
+}  // namespace
+}  // namespace kx

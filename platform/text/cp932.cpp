@@ -1,0 +1,151 @@
+#include "text/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace kx {
+namespace {
+
+/// One iconv conversion descriptor, opened once per thread and direction.
+class IconvHandle {
+public:
+    IconvHandle(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+        }
+    }
+    ~IconvHandle() { iconv_close(cd_); }
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+/// Length of the input character at p that could not be converted.
+using SkipFn = std::size_t (*)(const unsigned char* p, std::size_t left);
+
+std::size_t SkipUtf8(const unsigned char* p, std::size_t left) {
+    std::size_t n = 1;
+    if (p[0] >= 0xF0) n = 4;
+    else if (p[0] >= 0xE0) n = 3;
+    else if (p[0] >= 0xC0) n = 2;
+    // Never skip into the next character when the sequence is malformed.
+    for (std::size_t i = 1; i < n; ++i) {
+        if (i >= left || (p[i] & 0xC0) != 0x80) return i;
+    }
+    return n;
+}
+
+std::size_t SkipCp932(const unsigned char* p, std::size_t left) {
+    return (IsCp932LeadByte(p[0]) && left >= 2) ? 2 : 1;
+}
+
+std::size_t SkipUtf16(const unsigned char* p, std::size_t left) {
+    const unsigned unit = p[0] | (p[1] << 8);
+    return (unit >= 0xD800 && unit <= 0xDBFF && left >= 4) ? 4 : 2;
+}
+
+ConvertedText Convert(iconv_t cd, const char* in, std::size_t inLeft, SkipFn skip, std::string_view replacement) {
+    ConvertedText out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char buffer[1024];
+    char* src = const_cast<char*>(in);
+    while (inLeft > 0) {
+        char* dst = buffer;
+        std::size_t dstLeft = sizeof buffer;
+        const std::size_t r = iconv(cd, &src, &inLeft, &dst, &dstLeft);
+        out.text.append(buffer, dst - buffer);
+        if (r != static_cast<std::size_t>(-1)) continue;
+        if (errno == E2BIG) continue;
+        // EILSEQ (no form or malformed) or EINVAL (cut off at the end): one '?' for the character.
+        out.text += replacement;
+        out.lossy = true;
+        const std::size_t n = errno == EINVAL ? inLeft : skip(reinterpret_cast<unsigned char*>(src), inLeft);
+        src += n;
+        inLeft -= n;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    char* dst = buffer;
+    std::size_t dstLeft = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+    out.text.append(buffer, dst - buffer);
+    return out;
+}
+
+}  // namespace
+
+ConvertedText Cp932FromUtf8(std::string_view utf8) {
+    thread_local IconvHandle cd("CP932", "UTF-8");
+    return Convert(cd.get(), utf8.data(), utf8.size(), SkipUtf8, "?");
+}
+
+ConvertedText Utf8FromCp932(std::string_view cp932) {
+    thread_local IconvHandle cd("UTF-8", "CP932");
+    return Convert(cd.get(), cp932.data(), cp932.size(), SkipCp932, "?");
+}
+
+ConvertedText Cp932FromUtf16(std::u16string_view utf16) {
+    thread_local IconvHandle cd("CP932", "UTF-16LE");
+    std::string bytes;
+    bytes.reserve(utf16.size() * 2);
+    for (char16_t unit : utf16) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return Convert(cd.get(), bytes.data(), bytes.size(), SkipUtf16, "?");
+}
+
+std::u16string Utf16FromCp932(std::string_view cp932, bool* lossy) {
+    thread_local IconvHandle cd("UTF-16LE", "CP932");
+    const ConvertedText bytes = Convert(cd.get(), cp932.data(), cp932.size(), SkipCp932, std::string_view("?\0", 2));
+    std::u16string out;
+    out.reserve(bytes.text.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.text.size(); i += 2) {
+        out += static_cast<char16_t>(static_cast<unsigned char>(bytes.text[i]) |
+                                     (static_cast<unsigned char>(bytes.text[i + 1]) << 8));
+    }
+    if (lossy) *lossy = bytes.lossy;
+    return out;
+}
+
+std::string ToCp932(std::string_view utf8) { return Cp932FromUtf8(utf8).text; }
+
+std::string ToUtf8(std::string_view cp932) { return Utf8FromCp932(cp932).text; }
+
+std::string Cp932Literal(const char8_t* utf8) {
+    return ToCp932(reinterpret_cast<const char*>(utf8));
+}
+
+std::size_t Cp932PrefixLength(std::string_view text, std::size_t maxBytes) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t width = IsCp932LeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
+        if (i + width > maxBytes) break;
+        i += width;
+    }
+    return i < text.size() ? i : text.size();
+}
+
+std::string CutCp932(std::string_view text, std::size_t maxBytes) {
+    return std::string(text.substr(0, Cp932PrefixLength(text, maxBytes)));
+}
+
+std::size_t Cp932FindLastOf(std::string_view text, std::string_view chars) {
+    std::size_t found = std::string_view::npos;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (IsCp932LeadByte(c)) {
+            i += 2;
+            continue;
+        }
+        if (chars.find(static_cast<char>(c)) != std::string_view::npos) found = i;
+        ++i;
+    }
+    return found;
+}
+
+}  // namespace kx

@@ -1,0 +1,79 @@
+#include "text/cp932.h"
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+std::string Bytes(std::initializer_list<unsigned char> bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+TEST(Cp932, RoundTripsCharactersThatOtherTablesMap) {
+    struct Case {
+        const char8_t* utf8;
+        std::string cp932;
+    };
+    const Case cases[] = {
+        {u8"①", Bytes({0x87, 0x40})},   {u8"～", Bytes({0x81, 0x60})},    {u8"髙", Bytes({0xFB, 0xFC})},
+        {u8"㈱", Bytes({0x87, 0x8A})},   {u8"\\", Bytes({0x5C})},          {u8"ｱ", Bytes({0xB1})},
+        {u8"教材", Bytes({0x8B, 0xB3, 0x8D, 0xDE})},
+    };
+    for (const Case& c : cases) {
+        const std::string utf8(reinterpret_cast<const char*>(c.utf8));
+        SCOPED_TRACE(utf8);
+        const ConvertedText to = Cp932FromUtf8(utf8);
+        EXPECT_EQ(to.text, c.cp932);
+        EXPECT_FALSE(to.lossy);
+        const ConvertedText back = Utf8FromCp932(to.text);
+        EXPECT_EQ(back.text, utf8);
+        EXPECT_FALSE(back.lossy);
+    }
+}
+
+TEST(Cp932, WaveDashBecomesFullWidthTilde) {
+    EXPECT_EQ(ToCp932(reinterpret_cast<const char*>(u8"〜")), Bytes({0x81, 0x60}));
+}
+
+TEST(Cp932, CharacterWithoutFormBecomesQuestionMarkAndIsReported) {
+    const ConvertedText r = Cp932FromUtf8(reinterpret_cast<const char*>(u8"a😀b"));
+    EXPECT_EQ(r.text, "a?b");
+    EXPECT_TRUE(r.lossy);
+}
+
+TEST(Cp932, MalformedInputNeverGivesAnEmptyResult) {
+    const ConvertedText badUtf8 = Cp932FromUtf8("x\xC3");
+    EXPECT_EQ(badUtf8.text, "x?");
+    EXPECT_TRUE(badUtf8.lossy);
+    const ConvertedText loneLead = Utf8FromCp932("ab\x82");
+    EXPECT_EQ(loneLead.text, "ab?");
+    EXPECT_TRUE(loneLead.lossy);
+}
+
+TEST(Cp932, Utf16ConvertsBothWays) {
+    const std::u16string units = u"Aあ";
+    EXPECT_EQ(Cp932FromUtf16(units).text, Bytes({0x41, 0x82, 0xA0}));
+    EXPECT_EQ(Utf16FromCp932(Bytes({0x41, 0x82, 0xA0})), units);
+}
+
+TEST(Cp932, CutKeepsTwoByteCharactersWhole) {
+    const std::string text = ToCp932(reinterpret_cast<const char*>(u8"aあいb"));  // 61 82A0 82A2 62
+    struct Case {
+        std::size_t max;
+        std::size_t expected;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 3}, {5, 5}, {6, 6}, {100, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max);
+        EXPECT_EQ(Cp932PrefixLength(text, c.max), c.expected);
+        EXPECT_EQ(CutCp932(text, c.max), text.substr(0, c.expected));
+    }
+}
+
+TEST(Cp932, FindLastOfIgnoresTrailBytes) {
+    // 表 is 95 5C: its trail byte is a backslash, which is not a separator.
+    const std::string text = ToCp932(reinterpret_cast<const char*>(u8"a\\表"));
+    EXPECT_EQ(Cp932FindLastOf(text, "\\"), 1u);
+    EXPECT_EQ(Cp932FindLastOf(ToCp932(reinterpret_cast<const char*>(u8"表")), "\\"), std::string_view::npos);
+}
+
+}  // namespace
+}  // namespace kx
