@@ -1,0 +1,15 @@
+# kx_add_benchmark(NAME name SOURCES ... [LIBS ...])
+# Builds one Google Benchmark executable into build/benchmarks (run by scripts/bench, not by CTest).
+if(KX_BUILD_TESTS)
+  find_package(benchmark REQUIRED)
+endif()
+
+function(kx_add_benchmark)
+  if(NOT KX_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+endfunction()
