@@ -20,3 +20,22 @@ function(kx_add_test)
     PROPERTIES LABELS "${T_LABELS}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# kx_add_gui_test(NAME name SOURCES ... [LIBS ...] [LABELS ...])
+# A GoogleTest executable that needs a display: CTest runs it whole under a private virtual X
+# server (xvfb-run -a), labelled gui unless told otherwise.
+function(kx_add_gui_test)
+  if(NOT KX_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS gui)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest)
+  add_test(NAME ${T_NAME}
+    COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
+    ENVIRONMENT "KX_TEST_PROGRAM_DIR=${KX_PROGRAM_DIR};NO_AT_BRIDGE=1;GDK_BACKEND=x11")
+endfunction()
