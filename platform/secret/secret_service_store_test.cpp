@@ -1,0 +1,165 @@
+// The desktop secret store against a real keyring daemon. These tests are run by CTest through
+// run_with_keyring.sh (a private bus and a throw-away keyring) or with a bus address that leads
+// nowhere; see platform/CMakeLists.txt.
+#include "secret/secret_service_store.h"
+
+#include "secret/password_schema.h"
+#include "secret/secret_store_checks.h"
+#include "text/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+
+namespace kx {
+namespace {
+
+/// The keyring these tests may write to: only the private one run_with_keyring.sh sets up.
+bool InPrivateSession(std::string_view keyring) {
+    const char* value = std::getenv("KX_TEST_KEYRING");
+    return value != nullptr && keyring == value;
+}
+
+class SecretServiceKeyring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(InPrivateSession("private")) << "run through platform/secret/run_with_keyring.sh";
+    }
+    SecretServiceStore store_;
+};
+
+TEST_F(SecretServiceKeyring, StoresLooksUpOverwritesAndClears) {
+    EXPECT_TRUE(store_.IsAvailable()) << store_.LastError();
+    secret_checks::RoundTrip(store_);
+}
+
+TEST_F(SecretServiceKeyring, BuiltInDefaultServesUntilASecretIsStored) {
+    secret_checks::DefaultUntilStored(store_);
+}
+
+TEST_F(SecretServiceKeyring, KeepsUtf8UnderTheSchemaInTheDefaultCollection) {
+    ASSERT_TRUE(store_.Store("KXAuthor", "FTP Information", "Password", secret_checks::JapaneseSecret()));
+    GError* error = nullptr;
+    gchar* raw = secret_password_lookup_sync(PasswordSchema(), nullptr, &error, "program", "KXAuthor", "section",
+                                             "FTP Information", "entry", "Password", nullptr);
+    ASSERT_EQ(error, nullptr) << error->message;
+    ASSERT_NE(raw, nullptr);
+    EXPECT_STREQ(raw, reinterpret_cast<const char*>(u8"パス①ワード～髙"));
+    secret_password_free(raw);
+
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, nullptr);
+    ASSERT_NE(service, nullptr);
+    SecretCollection* login =
+        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_LOAD_ITEMS, nullptr, nullptr);
+    ASSERT_NE(login, nullptr);
+    GList* items = secret_collection_get_items(login);
+    ASSERT_EQ(g_list_length(items), 1u);
+    gchar* label = secret_item_get_label(SECRET_ITEM(items->data));
+    EXPECT_STREQ(label, "KXAuthor: FTP Information Password");
+    g_free(label);
+    g_list_free_full(items, g_object_unref);
+    g_object_unref(login);
+    g_object_unref(service);
+
+    EXPECT_TRUE(store_.Clear("KXAuthor", "FTP Information", "Password"));
+}
+
+TEST_F(SecretServiceKeyring, SecretWithoutCp932FormIsAFailureNotAWrongPassword) {
+    // Another program may keep a character CP932 lacks under the same names.
+    GError* error = nullptr;
+    ASSERT_TRUE(secret_password_store_sync(PasswordSchema(), SECRET_COLLECTION_DEFAULT, "foreign",
+                                           reinterpret_cast<const char*>(u8"key😀"), nullptr, &error, "program",
+                                           "KXAuthor", "section", "DB", "entry", "Password", nullptr));
+    EXPECT_EQ(store_.Lookup("KXAuthor", "DB", "Password"), std::nullopt);
+    EXPECT_EQ(store_.LastError(), SecretLookupFailedText() + "\n" +
+                                      Cp932Literal(u8"保管されているパスワードに、扱えない文字が含まれています。"));
+    EXPECT_TRUE(store_.Clear("KXAuthor", "DB", "Password"));
+}
+
+/// Run on a keyring of its own: the keyring cannot be unlocked again once it is locked here.
+TEST(SecretServiceLockedKeyring, PasswordInALockedKeyringIsAFailureNotAMissingPassword) {
+    ASSERT_TRUE(InPrivateSession("private")) << "run through platform/secret/run_with_keyring.sh";
+    SecretServiceStore store;
+    ASSERT_TRUE(store.Store("KXAuthor", "P2P", "Password", "S3cret-Value")) << store.LastError();
+
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_LOAD_COLLECTIONS, nullptr, nullptr);
+    ASSERT_NE(service, nullptr);
+    GList* collections = secret_service_get_collections(service);
+    const gint locked = secret_service_lock_sync(service, collections, nullptr, nullptr, nullptr);
+    g_list_free_full(collections, g_object_unref);
+    g_object_unref(service);
+    ASSERT_GT(locked, 0);
+
+    // Unlocking needs a prompt, and there is no one to answer it here.
+    const std::string lockedText = Cp932Literal(u8"パスワードを保管しているキーリングがロックされています。");
+    EXPECT_EQ(store.Lookup("KXAuthor", "P2P", "Password"), std::nullopt);
+    EXPECT_EQ(store.LastError(), SecretLookupFailedText() + "\n" + lockedText);
+    EXPECT_EQ(LookupOrDefault(store, "KXAuthor", kP2pPasswordDefault), "ZELQ4N");
+    EXPECT_EQ(store.LastError(), SecretLookupFailedText() + "\n" + lockedText);
+    EXPECT_EQ(store.Lookup("KXAuthor", "FTP Information", "Password"), std::nullopt);
+    EXPECT_EQ(store.LastError(), "") << "nothing of this name is stored, locked or not";
+
+    EXPECT_FALSE(store.Store("KXAuthor", "P2P", "Password", "other"));
+    EXPECT_NE(store.LastError(), "");
+    EXPECT_EQ(store.LastError().find("other"), std::string::npos);
+}
+
+/// Run with no bus (the address leads nowhere) and on a private bus without a Secret Service.
+TEST(SecretServiceUnreachable, EveryCallFailsAtOnceWithAReason) {
+    SecretServiceStore store;
+    // The checks below would write to a reachable store: stop before they run.
+    ASSERT_FALSE(store.IsAvailable()) << "a Secret Service is reachable here";
+    const auto start = std::chrono::steady_clock::now();
+    secret_checks::FailsWithReason(store);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+/// Drops every method call that reaches the connection, so its callers never get an answer.
+GDBusMessage* DropMethodCalls(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer) {
+    if (incoming && g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
+        g_object_unref(message);
+        return nullptr;
+    }
+    return message;
+}
+
+/// Run on a private bus without a Secret Service; the test puts a silent one there.
+TEST(SecretServiceSilent, CallIsGivenUpAfterTheTimeLimit) {
+    ASSERT_TRUE(InPrivateSession("none")) << "run through platform/secret/run_with_keyring.sh --no-keyring";
+    GError* error = nullptr;
+    GDBusConnection* silent = g_dbus_connection_new_for_address_sync(
+        std::getenv("DBUS_SESSION_BUS_ADDRESS"),
+        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    ASSERT_NE(silent, nullptr) << error->message;
+    g_dbus_connection_add_filter(silent, DropMethodCalls, nullptr, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        silent, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", "org.freedesktop.secrets", 4u /* do not queue */), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    ASSERT_NE(reply, nullptr) << error->message;
+    guint32 result = 0;
+    g_variant_get(reply, "(u)", &result);
+    g_variant_unref(reply);
+    ASSERT_EQ(result, 1u) << "the name should now be ours";
+
+    SecretServiceStore store(std::chrono::milliseconds(500));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store.Store("KXAuthor", "P2P", "Password", "S3cret-Value"));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(500));
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(store.LastError(),
+              SecretStoreFailedText() + "\n" + Cp932Literal(u8"応答がないため中止しました (0.5 秒)。"));
+    EXPECT_EQ(store.Lookup("KXAuthor", "P2P", "Password"), std::nullopt);
+    EXPECT_NE(store.LastError(), "");
+
+    g_dbus_connection_close_sync(silent, nullptr, nullptr);
+    g_object_unref(silent);
+}
+
+}  // namespace
+}  // namespace kx
