@@ -1,0 +1,68 @@
+// How the document and the application state reach the user and the main window.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+/// The icon of a message box.
+enum class MessageIcon { None, Information, Exclamation, Error, Question };
+
+/// The buttons of a question.
+enum class AskButtons { OkCancel, YesNo, YesNoCancel };
+
+/// The button that answered a question.
+enum class AskAnswer { Ok, Cancel, Yes, No };
+
+/// What the file-overwrite question ("ファイルの上書き確認") shows about the two files.
+struct OverwriteQuestion {
+    std::string sourcePath;  ///< CP932 path texts
+    std::string targetPath;
+    std::uintmax_t sourceSize = 0;  ///< bytes
+    std::uintmax_t targetSize = 0;
+    std::time_t sourceTime = 0;  ///< last modification
+    std::time_t targetTime = 0;
+};
+
+/// The answers of the file-overwrite question: "はい(&Y)", "すべて上書き(&A)", "いいえ(&N)",
+/// "すべていいえ".
+enum class OverwriteAnswer { Yes, YesToAll, No, NoToAll };
+
+/// The services of the main window that the core uses: message boxes and questions, messages to
+/// the main frame, its timers, the keyboard state and system colours. The GUI implements it on
+/// its windows; tests use RecordingDocumentHost. Texts are CP932. Nothing here fails: a host
+/// without a window answers neutrally (no, cancel) and drops messages.
+class DocumentHost {
+public:
+    virtual ~DocumentHost() = default;
+
+    /// A modal message box with an OK button.
+    virtual void ShowMessage(std::string_view text, MessageIcon icon) = 0;
+    /// A modal question; returns the button chosen.
+    virtual AskAnswer Ask(std::string_view text, MessageIcon icon, AskButtons buttons) = 0;
+    /// The question whether an existing file is overwritten by a copy.
+    virtual OverwriteAnswer AskOverwrite(const OverwriteQuestion& question) = 0;
+
+    /// Posts a message to the main frame (returns at once).
+    virtual void PostToFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    /// Sends a message to the main frame and returns its answer.
+    virtual std::intptr_t SendToFrame(std::uint32_t message, std::uintptr_t wParam,
+                                      std::intptr_t lParam) = 0;
+
+    /// (Re)starts timer id of the main window; it fires after milliseconds.
+    virtual void StartTimer(int id, int milliseconds) = 0;
+    virtual void KillTimer(int id) = 0;
+
+    /// True while the Shift key is held down.
+    [[nodiscard]] virtual bool IsShiftDown() const = 0;
+    /// The system's window background colour as COLORREF (red in the lowest byte).
+    [[nodiscard]] virtual std::uint32_t GetSystemWindowColor() const = 0;
+
+    /// Pane 0 of the status bar shows the idle prompt (idle) or nothing.
+    virtual void ResetStatusText(bool idle) = 0;
+};
+
+}  // namespace kx

@@ -1,0 +1,103 @@
+// A document host for tests: it records every call and answers from queues it is given.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/document_host.h"
+
+namespace kx {
+
+/// Records what the core asked of the main window, in order. Questions take their answers from
+/// the queues below; an empty queue gives the neutral answer (No, Cancel, or "いいえ(&N)" for
+/// overwriting), so nothing is ever approved by accident.
+class RecordingDocumentHost final : public DocumentHost {
+public:
+    enum class CallKind {
+        ShowMessage, Ask, AskOverwrite, PostToFrame, SendToFrame, StartTimer, KillTimer,
+        ResetStatusText
+    };
+
+    /// One recorded call; the fields that do not apply to its kind stay zero or empty.
+    struct Call {
+        CallKind kind{};
+        std::string text{};
+        MessageIcon icon = MessageIcon::None;
+        std::uint32_t message = 0;
+        std::uintptr_t wParam = 0;
+        std::intptr_t lParam = 0;
+        int timerId = 0;
+        int milliseconds = 0;
+        bool idle = false;
+        OverwriteQuestion overwrite{};
+    };
+
+    void ShowMessage(std::string_view text, MessageIcon icon) override {
+        calls.push_back({.kind = CallKind::ShowMessage, .text = std::string(text), .icon = icon});
+    }
+    AskAnswer Ask(std::string_view text, MessageIcon icon, AskButtons buttons) override {
+        calls.push_back({.kind = CallKind::Ask, .text = std::string(text), .icon = icon});
+        if (!askAnswers.empty()) {
+            const AskAnswer answer = askAnswers.front();
+            askAnswers.pop_front();
+            return answer;
+        }
+        return buttons == AskButtons::YesNo ? AskAnswer::No : AskAnswer::Cancel;
+    }
+    OverwriteAnswer AskOverwrite(const OverwriteQuestion& question) override {
+        calls.push_back({.kind = CallKind::AskOverwrite, .overwrite = question});
+        if (!overwriteAnswers.empty()) {
+            const OverwriteAnswer answer = overwriteAnswers.front();
+            overwriteAnswers.pop_front();
+            return answer;
+        }
+        return OverwriteAnswer::No;
+    }
+    void PostToFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
+        calls.push_back(
+            {.kind = CallKind::PostToFrame, .message = message, .wParam = wParam, .lParam = lParam});
+    }
+    std::intptr_t SendToFrame(std::uint32_t message, std::uintptr_t wParam,
+                              std::intptr_t lParam) override {
+        calls.push_back(
+            {.kind = CallKind::SendToFrame, .message = message, .wParam = wParam, .lParam = lParam});
+        return sendAnswer;
+    }
+    void StartTimer(int id, int milliseconds) override {
+        calls.push_back({.kind = CallKind::StartTimer, .timerId = id, .milliseconds = milliseconds});
+    }
+    void KillTimer(int id) override {
+        calls.push_back({.kind = CallKind::KillTimer, .timerId = id});
+    }
+    bool IsShiftDown() const override { return shiftDown; }
+    std::uint32_t GetSystemWindowColor() const override { return windowColor; }
+    void ResetStatusText(bool idle) override {
+        calls.push_back({.kind = CallKind::ResetStatusText, .idle = idle});
+    }
+
+    /// The recorded calls of one kind, in order.
+    [[nodiscard]] std::vector<Call> CallsOf(CallKind kind) const {
+        std::vector<Call> out;
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                     [kind](const Call& c) { return c.kind == kind; });
+        return out;
+    }
+    [[nodiscard]] std::size_t CountOf(CallKind kind) const {
+        return static_cast<std::size_t>(std::count_if(
+            calls.begin(), calls.end(), [kind](const Call& c) { return c.kind == kind; }));
+    }
+
+    std::vector<Call> calls;
+    std::deque<AskAnswer> askAnswers;
+    std::deque<OverwriteAnswer> overwriteAnswers;
+    std::intptr_t sendAnswer = 0;
+    bool shiftDown = false;
+    std::uint32_t windowColor = 0x00FFFFFF;
+};
+
+}  // namespace kx
