@@ -1,0 +1,131 @@
+// File paths between their in-memory form (absolute path texts) and their stored form in the
+// document file (relative to the document's folder, '\' separators), and the copies made for
+// database materials.
+#include "document/kx_author_doc.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "path/path_codec.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The path text with native separators ('/').
+std::string NativeForm(std::string_view pathText) { return PathText(NativePath(pathText)); }
+
+std::time_t ModificationTime(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_time_type time = fs::last_write_time(path, ec);
+    if (ec) return 0;
+    return std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(time));
+}
+
+std::uintmax_t SizeOf(const fs::path& path) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+bool IsSameFile(std::string_view source, std::string_view target) {
+    if (NativeForm(source) == NativeForm(target)) return true;
+    std::error_code ec;
+    return fs::equivalent(NativePath(source), NativePath(target), ec);
+}
+
+/// Copies source to target through a temporary file beside the target, so that a failed copy
+/// leaves an existing target as it was. Returns false when the copy failed.
+bool CopyFileReplacing(const fs::path& source, const fs::path& target) {
+    if (source.empty() || target.empty()) return false;
+    fs::path temporary = target;
+    temporary += ".kxcopy";
+    std::error_code ec;
+    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string CKXAuthorDoc::ToAbsolutePath(std::string_view documentPath,
+                                         std::string_view storedPath) {
+    if (storedPath.size() < 2 || storedPath[1] == ':' || IsAbsolutePathText(storedPath)) {
+        return std::string(storedPath);
+    }
+    const std::string folder = GetFolderPart(documentPath);
+    if (folder.empty()) return std::string(storedPath);
+    const std::string joined = folder + std::string(storedPath);
+    if (!CKXAuthorApp::FileExists(joined)) return std::string(storedPath);
+    return NativeForm(joined);
+}
+
+std::string CKXAuthorDoc::ToDocumentRelativePath(std::string_view documentPath,
+                                                 std::string_view path, bool forDatabase) {
+    if (path.empty()) return {};
+    if (!forDatabase) {
+        const std::string documentFolder = NativeForm(GetFolderPart(documentPath));
+        const std::string folder = NativeForm(GetFolderPart(path));
+        if (documentFolder.empty() || !folder.starts_with(documentFolder)) {
+            return std::string(path);
+        }
+        return ToStoredSeparators(folder.substr(documentFolder.size()) + GetFileName(path, false));
+    }
+
+    // The copy keeps the bare file name, so it can only land inside the database folder.
+    const std::string name = GetFileName(path, false);
+    std::string databaseFolder;
+    m_pApp->GetDBPath(databaseFolder);
+    m_strDbCopyPath.clear();
+    if (name.empty() || name == "." || name == "..") return {};  // names no file
+    if (databaseFolder.empty()) return name;  // no database folder to copy into
+    if (!databaseFolder.ends_with('/') && !databaseFolder.ends_with('\\')) databaseFolder += '/';
+    const std::string target = NativeForm(databaseFolder + name);
+    m_nOverwriteMode = CopyFileAskOverwrite(path, target);
+    m_strDbCopyPath = target;
+    return name;
+}
+
+int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view target) {
+    if (IsSameFile(source, target)) return m_nOverwriteMode;
+    const fs::path sourcePath = NativePath(source);
+    const fs::path targetPath = NativePath(target);
+    if (!CKXAuthorApp::FileExists(target)) {
+        CopyFileReplacing(sourcePath, targetPath);
+        return m_nOverwriteMode;
+    }
+    if (m_nRunMode == 2 || m_nOverwriteMode == 2) {
+        CopyFileReplacing(sourcePath, targetPath);
+        return 2;
+    }
+    if (m_nOverwriteMode == 0) return 0;
+
+    const OverwriteQuestion question{.sourcePath = std::string(source),
+                                     .targetPath = std::string(target),
+                                     .sourceSize = SizeOf(sourcePath),
+                                     .targetSize = SizeOf(targetPath),
+                                     .sourceTime = ModificationTime(sourcePath),
+                                     .targetTime = ModificationTime(targetPath)};
+    switch (m_pApp->Host().AskOverwrite(question)) {
+        case OverwriteAnswer::Yes:
+            CopyFileReplacing(sourcePath, targetPath);
+            return 1;
+        case OverwriteAnswer::YesToAll:
+            CopyFileReplacing(sourcePath, targetPath);
+            return 2;
+        case OverwriteAnswer::NoToAll:
+            return 0;
+        case OverwriteAnswer::No:
+            break;
+    }
+    return 1;
+}
+
+}  // namespace kx

@@ -1,0 +1,90 @@
+#include "document/kx_author_doc.h"
+
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+// Commands whose enabled state the document decides.
+constexpr int ID_EDIT_FIND_TREE = 32900;
+constexpr int ID_TREE_EXPAND_ALL = 32830;
+constexpr int ID_TREE_EXPAND_UNITS = 32840;
+constexpr int ID_TREE_EXPAND_QUESTIONS = 32841;
+constexpr int ID_EDIT_PROPERTY_JUMP = 32844;
+constexpr int ID_TREE_UNDO = 32822;
+constexpr int ID_TREE_REDO = 32823;
+
+}  // namespace
+
+CKXAuthorDoc::CKXAuthorDoc(CKXAuthorApp& app) : m_pApp(&app) {
+    m_pfnNewRecord = {nullptr,
+                      &CKXAuthorDoc::NewUnitRecord,
+                      &CKXAuthorDoc::NewQuestionRecord,
+                      &CKXAuthorDoc::NewCommentRecord,
+                      &CKXAuthorDoc::NewSentenceRecord,
+                      &CKXAuthorDoc::NewAnswerRecord,
+                      &CKXAuthorDoc::NewImageRecord,
+                      &CKXAuthorDoc::NewAnimationRecord,
+                      &CKXAuthorDoc::NewHintRecord,
+                      &CKXAuthorDoc::NewLineRecord,
+                      &CKXAuthorDoc::NewHorizonRecord,
+                      &CKXAuthorDoc::NewSoundRecord,
+                      &CKXAuthorDoc::NewHtmlRecord,
+                      &CKXAuthorDoc::NewLinkRecord,
+                      &CKXAuthorDoc::NewControlRecord,
+                      &CKXAuthorDoc::NewKxaFileRecord};
+}
+
+CKXAuthorDoc::~CKXAuthorDoc() {
+    ClearRedo();
+    ClearUndo();
+    ClearRecords();
+    ClearItemList();
+}
+
+std::array<std::string, CKXAuthorDoc::MATERIAL_STRING_COUNT> CKXAuthorDoc::DefaultMaterialStrings() {
+    return {ITEM_KIND_NAMES[ITEM_UNIT], ITEM_KIND_NAMES[ITEM_QUESTION],
+            Cp932Literal(u8"解答を送信する"), Cp932Literal(u8"解答を中断する"),
+            Cp932Literal(u8"解答を採点する"), Cp932Literal(u8"終了して次へ")};
+}
+
+void CKXAuthorDoc::ClearItemList() { m_items.clear(); }
+
+void CKXAuthorDoc::ClearRecords() { m_records.Clear(); }
+
+void CKXAuthorDoc::ClearUndo() {
+    for (int i = 0; i < m_nUndoCount && i < UNDO_DEPTH; ++i) m_undo[i].clear();
+    m_nUndoCount = 0;
+}
+
+void CKXAuthorDoc::ClearRedo() {
+    for (int i = 0; i < m_nRedoCount && i < UNDO_DEPTH; ++i) m_redo[i].clear();
+    m_nRedoCount = 0;
+}
+
+std::optional<bool> CKXAuthorDoc::QueryCommandEnabled(int commandId) {
+    switch (commandId) {
+        case ID_EDIT_FIND_TREE:
+        case ID_TREE_EXPAND_ALL:
+        case ID_EDIT_PROPERTY_JUMP:
+            return m_items.size() >= 2;
+        case ID_TREE_EXPAND_UNITS:
+            return CountItemsOfKind(ITEM_UNIT) > 0;
+        case ID_TREE_EXPAND_QUESTIONS:
+            return CountItemsOfKind(ITEM_QUESTION) > 0;
+        case ID_TREE_UNDO: {
+            const bool enabled = m_nUndoCount > 0 && m_pApp->m_bPreviewBusy == 0;
+            m_pApp->m_bUndoEnabled = enabled ? 1 : 0;
+            return enabled;
+        }
+        case ID_TREE_REDO: {
+            const bool enabled = m_nRedoCount > 0 && m_pApp->m_bPreviewBusy == 0;
+            m_pApp->m_bRedoEnabled = enabled ? 1 : 0;
+            return enabled;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace kx

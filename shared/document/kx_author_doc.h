@@ -1,0 +1,296 @@
+// The document of the authoring program: one teaching material being edited.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "document/answer_record.h"
+#include "document/document_base.h"
+#include "document/item_node.h"
+#include "document/kx_author_app.h"
+#include "document/media_records.h"
+#include "document/record_stores.h"
+#include "document/root_record.h"
+#include "document/text_records.h"
+
+namespace kx {
+
+class CHtmlTemplateWriter;
+
+/// The one document of the program: the item tree, one record per item in sixteen record
+/// stores, the undo and redo snapshots of the tree and the state of outputs and database
+/// materials. Other code changes the tree only through the item operations below and records
+/// only through the per-kind get, set and append operations (a full copy out, a change, a full
+/// store back); nobody keeps a reference into a store. Messages to the user and the main window
+/// go through the application's host. Failures are reported by return values as each
+/// operation says; no operation throws.
+class CKXAuthorDoc : public DocumentBase {
+public:
+    // Per-kind operation tables, indexed by ItemKind; an empty entry means nothing is done.
+    using NewRecordFn = int (CKXAuthorDoc::*)(const ItemNode* source);
+    using WriteItemFn = int (CKXAuthorDoc::*)(CHtmlTemplateWriter* writer, ItemPosition node);
+    using CheckItemFn = void (CKXAuthorDoc::*)(ItemPosition node, int item, int bP2P, int bDb);
+    using CheckBrowserFn = void (CKXAuthorDoc::*)(ItemPosition node, int item);
+    using FindTextFn = void (CKXAuthorDoc::*)(ItemPosition node, int item);
+
+    static constexpr int MATERIAL_STRING_COUNT = 6;
+    static constexpr int UNDO_DEPTH = 16;
+
+    explicit CKXAuthorDoc(CKXAuthorApp& app);
+    ~CKXAuthorDoc() override;
+    CKXAuthorDoc(const CKXAuthorDoc&) = delete;
+    CKXAuthorDoc& operator=(const CKXAuthorDoc&) = delete;
+
+    /// The material strings of a new material: the label prefixes of indents and questions and
+    /// the captions of the end, abort, scoring and no-question end buttons.
+    [[nodiscard]] static std::array<std::string, MATERIAL_STRING_COUNT> DefaultMaterialStrings();
+
+    // ---- Clearing ------------------------------------------------------------------------
+
+    /// Erases every node of the item tree (not of the parts list); records stay.
+    void ClearItemList();
+    /// Empties all sixteen record stores; the record counters stay.
+    void ClearRecords();
+    /// Empties the undo snapshots in use and sets the undo count to 0.
+    void ClearUndo();
+    /// Empties the redo snapshots in use and sets the redo count to 0.
+    void ClearRedo();
+
+    /// The enabled state of the menu commands whose state the document decides (search, expand,
+    /// property jump, undo, redo); nothing for another command. Undo and redo also store their
+    /// state in the application.
+    [[nodiscard]] std::optional<bool> QueryCommandEnabled(int commandId);
+
+    // ---- Item tree -------------------------------------------------------------------------
+
+    void GetItemNode(ItemPosition pos, ItemNode& out) const;
+    /// Replaces every field of the node at pos. While m_bMarkChanges is 1 the stored node is
+    /// marked changed and the document modified.
+    void SetItemNode(ItemPosition pos, ItemNode node);
+    /// Inserts node before `before` and builds its record with the builder of its kind (the
+    /// node carries its final RecordIndex). out: the new node; null on failure, after the
+    /// out-of-memory message, with nothing left linked.
+    void InsertItemNode(ItemPosition before, ItemNode node, ItemPosition& out);
+    /// Marks first's question changed, then erases [first, last). out = last.
+    void EraseItemNodes(ItemPosition first, ItemPosition last, ItemPosition& out);
+    /// Marks pos's question changed, erases it. out = the node that followed it.
+    void EraseItemNode(ItemPosition pos, ItemPosition& out);
+    /// Marks first's question changed, then moves [first, last) before `before`.
+    void MoveItemNodes(ItemPosition before, ItemPosition first, ItemPosition last);
+    /// Marks node's question changed, then moves the one node before `before`.
+    void MoveItemNode(ItemPosition before, ItemPosition node);
+
+    /// The node and the following nodes with a greater level.
+    [[nodiscard]] int CountSubtreeNodes(ItemPosition pos) const;
+    /// The node and the following nodes with a level at least the node's.
+    [[nodiscard]] int CountNodesToParentEnd(ItemPosition pos) const;
+    /// 0-based index in the item tree; -1 when pos is no node of it.
+    [[nodiscard]] int GetItemIndex(ItemPosition pos) const;
+    /// Index of the first node with that kind and record index; -1 when none.
+    [[nodiscard]] int FindItemIndex(int kind, int recordIndex) const;
+    /// out = the first node with that kind and record index; the end position when none.
+    void FindItemPosition(int kind, int recordIndex, ItemPosition& out);
+    /// out = the first node of the kind at or after `from`; null when none.
+    void FindNextItemOfKind(int kind, ItemPosition from, ItemPosition& out) const;
+    /// out = the first node of the kind at or before `from`; null when none.
+    void FindPrevItemOfKind(int kind, ItemPosition from, ItemPosition& out) const;
+    /// Marks the question that pos is (or belongs to) changed; nothing for a Root or Unit, an
+    /// item outside a question or null.
+    void MarkQuestionChanged(ItemPosition pos);
+    /// out = the nearest container node at or before pos (pos itself for a container); null
+    /// when pos is no node of the item tree.
+    void FindOwnerContainer(ItemPosition pos, ItemPosition& out);
+    /// 1 when pos is or lies in a Unit, 2 when in a Question, 0 otherwise.
+    [[nodiscard]] int GetContainerKind(ItemPosition pos);
+    /// out = the last Unit before pos with a smaller level; null when none.
+    void FindParentUnit(ItemPosition pos, ItemPosition& out);
+    /// out = the last Unit before pos with the same level; null when none.
+    void FindSiblingUnit(ItemPosition pos, ItemPosition& out);
+    /// The first node of the kind in the subtree of pos's owner container.
+    bool FindItemOfKindInContainer(int kind, ItemPosition pos, ItemPosition& out);
+    [[nodiscard]] int CountItemsOfKind(int kind) const;
+    /// Appends copies of pos and its subtree (within the list that holds pos) to out. bAsNew
+    /// first makes a Question pos new (no database id, changed). Returns out's size, -1 when
+    /// memory ran out.
+    int CopySubtree(ItemPosition pos, ItemNodeList& out, bool bAsNew);
+    /// Appends copies of the direct child containers of pos. Returns out's size or -1.
+    int CollectChildContainers(ItemPosition pos, ItemNodeList& out);
+    /// Appends a copy of the one node. Returns out's size or -1.
+    int AppendNodeCopy(ItemPosition pos, ItemNodeList& out);
+    /// Appends a copy of the Root, then of pos and its subtree. Returns out's size or -1.
+    int CopySubtreeWithRoot(ItemPosition pos, ItemNodeList& out);
+
+    // ---- Record stores ---------------------------------------------------------------------
+    // Get copies the record at index out (the zero record when there is none there) and, for
+    // Root, Image, Animation, Sound and Control, resolves the stored relative paths against
+    // the document's folder. Set marks the selected item's question changed (not for Root,
+    // Unit and KxaFile) and replaces the record at index when there is one. Append adds a copy
+    // at the end and returns 0, or 1 when memory ran out.
+
+    void GetRootRecord(int index, RootRecord& out) const;
+    void SetRootRecord(int index, RootRecord record);
+    /// Also fills an empty MaterialId with the next content id and a zero CreationTime with
+    /// the current time, and makes that time the application's management number.
+    int AppendRootRecord(RootRecord record);
+    void GetUnitRecord(int index, UnitRecord& out) const;
+    void SetUnitRecord(int index, UnitRecord record);
+    int AppendUnitRecord(UnitRecord record);
+    void GetQuestionRecord(int index, QuestionRecord& out) const;
+    void SetQuestionRecord(int index, QuestionRecord record);
+    int AppendQuestionRecord(QuestionRecord record);
+    void GetCommentRecord(int index, CommentRecord& out) const;
+    void SetCommentRecord(int index, CommentRecord record);
+    int AppendCommentRecord(CommentRecord record);
+    void GetSentenceRecord(int index, SentenceRecord& out) const;
+    void SetSentenceRecord(int index, SentenceRecord record);
+    int AppendSentenceRecord(SentenceRecord record);
+    void GetAnswerRecord(int index, AnswerRecord& out) const;
+    void SetAnswerRecord(int index, AnswerRecord record);
+    int AppendAnswerRecord(AnswerRecord record);
+    void GetImageRecord(int index, ImageRecord& out) const;
+    void SetImageRecord(int index, ImageRecord record);
+    int AppendImageRecord(ImageRecord record);
+    void GetAnimationRecord(int index, AnimationRecord& out) const;
+    void SetAnimationRecord(int index, AnimationRecord record);
+    int AppendAnimationRecord(AnimationRecord record);
+    void GetSoundRecord(int index, SoundRecord& out) const;
+    void SetSoundRecord(int index, SoundRecord record);
+    int AppendSoundRecord(SoundRecord record);
+    void GetHintRecord(int index, HintRecord& out) const;
+    void SetHintRecord(int index, HintRecord record);
+    int AppendHintRecord(HintRecord record);
+    void GetLineRecord(int index, LineRecord& out) const;
+    void SetLineRecord(int index, LineRecord record);
+    int AppendLineRecord(LineRecord record);
+    void GetHorizonRecord(int index, HorizonRecord& out) const;
+    void SetHorizonRecord(int index, HorizonRecord record);
+    int AppendHorizonRecord(HorizonRecord record);
+    void GetHtmlRecord(int index, HtmlRecord& out) const;
+    void SetHtmlRecord(int index, HtmlRecord record);
+    int AppendHtmlRecord(HtmlRecord record);
+    void GetLinkRecord(int index, LinkRecord& out) const;
+    void SetLinkRecord(int index, LinkRecord record);
+    int AppendLinkRecord(LinkRecord record);
+    void GetControlRecord(int index, ControlRecord& out) const;
+    void SetControlRecord(int index, ControlRecord record);
+    int AppendControlRecord(ControlRecord record);
+    void GetKxaFileRecord(int index, KxaFileRecord& out) const;
+    void SetKxaFileRecord(int index, KxaFileRecord record);
+    int AppendKxaFileRecord(KxaFileRecord record);
+
+    /// Appends a copy of node to the item tree, or to the parts list when toPartsList is set.
+    /// A KxaFile node also gets a zero record at its index, since document files carry none.
+    /// Returns 0, or 1 when memory ran out (nothing is added then).
+    int AppendItemNode(ItemNode node, bool toPartsList);
+
+    // ---- New-record builders (the entries of m_pfnNewRecord) --------------------------------
+    // Each appends one record of its kind: a copy of the source node's record, or the default
+    // record built from the application's format state. Returns the append's result.
+
+    int NewUnitRecord(const ItemNode* source);
+    int NewQuestionRecord(const ItemNode* source);
+    int NewCommentRecord(const ItemNode* source);
+    int NewSentenceRecord(const ItemNode* source);
+    int NewAnswerRecord(const ItemNode* source);
+    int NewImageRecord(const ItemNode* source);
+    int NewAnimationRecord(const ItemNode* source);
+    int NewHintRecord(const ItemNode* source);
+    int NewLineRecord(const ItemNode* source);
+    int NewHorizonRecord(const ItemNode* source);
+    int NewSoundRecord(const ItemNode* source);
+    int NewHtmlRecord(const ItemNode* source);
+    int NewLinkRecord(const ItemNode* source);
+    int NewControlRecord(const ItemNode* source);
+    int NewKxaFileRecord(const ItemNode* source);
+
+    // ---- Paths between memory and the document file -----------------------------------------
+
+    /// storedPath resolved against the folder of documentPath when it is relative and that
+    /// file exists; otherwise storedPath unchanged.
+    [[nodiscard]] static std::string ToAbsolutePath(std::string_view documentPath,
+                                                    std::string_view storedPath);
+    /// path relative to the folder of documentPath (stored form, '\' separators) when it lies
+    /// in that folder or below, else unchanged. forDatabase instead copies the file into the
+    /// database material folder (asking about overwriting), sets m_strDbCopyPath to the copy
+    /// and returns its bare file name.
+    std::string ToDocumentRelativePath(std::string_view documentPath, std::string_view path,
+                                       bool forDatabase);
+    /// Copies source over target according to m_nOverwriteMode and m_nRunMode, asking when the
+    /// mode says so; returns the new overwrite mode.
+    int CopyFileAskOverwrite(std::string_view source, std::string_view target);
+
+    // ---- Members ---------------------------------------------------------------------------
+
+    CKXAuthorApp* m_pApp;
+    std::int32_t m_bLoadOk = 1;
+    std::int32_t m_bOldVersion = 0;
+    std::int32_t m_bSkipModifiedOnce = 0;
+    /// 1 ask for each existing file, 2 overwrite all, 0 keep all existing files.
+    std::int32_t m_nOverwriteMode = 1;
+    /// 1 interactive, 2 batch save.
+    std::int32_t m_nRunMode = 1;
+    ItemNodeList m_items;
+    ItemNodeList m_partsItems;
+    std::array<ItemNodeList, UNDO_DEPTH> m_undo;
+    std::array<std::int32_t, UNDO_DEPTH> m_undoCurrent{};
+    std::int32_t m_nUndoCount = 0;
+    std::array<ItemNodeList, UNDO_DEPTH> m_redo;
+    std::array<std::int32_t, UNDO_DEPTH> m_redoCurrent{};
+    std::int32_t m_nRedoCount = 0;
+    /// The item selected in the tree; every property form and record setter works on it.
+    ItemPosition m_posCurrentItem;
+    std::int32_t m_nSelectIndex = 0;
+    std::string m_strOutputPath;
+    std::vector<std::string> m_outputPaths;
+    std::int32_t m_bOutPreview = 0;
+    std::int32_t m_bOutBrowser = 0;
+    std::int32_t m_bOutFtp = 0;
+    std::int32_t m_bOutP2P = 0;
+    std::int32_t m_bAddToMru = 1;
+    std::int32_t m_bMarkChanges = 0;
+    std::int32_t m_bPagesWritten = 0;
+    /// The record index the next new item of each kind receives, by ItemKind.
+    std::array<std::int32_t, ITEM_KIND_COUNT> m_nNextRecordIndex{};
+    RecordStores m_records;
+    std::array<std::string, MATERIAL_STRING_COUNT> m_materialStrings;
+    std::string m_strDbMaterialName;
+    std::vector<std::string> m_dbPageIndexNos;
+    std::vector<std::string> m_dbPageFileNames;
+    std::int32_t m_bDbSaveDone = 0;
+    std::string m_strDbCopyPath;
+    std::int32_t m_bScormOutput = 0;
+
+    /// Per-kind tables by ItemKind, filled by the constructor. A walk over a table skips an
+    /// empty entry; the builder table has every entry but the Root's.
+    std::array<CheckItemFn, ITEM_KIND_COUNT> m_pfnCheckItem{};
+    std::array<CheckBrowserFn, ITEM_KIND_COUNT> m_pfnCheckBrowser{};
+    std::array<FindTextFn, ITEM_KIND_COUNT> m_pfnFindText{};
+    std::array<NewRecordFn, ITEM_KIND_COUNT> m_pfnNewRecord{};
+    std::array<WriteItemFn, ITEM_KIND_COUNT> m_pfnWriteItem{};
+
+private:
+    template <class R>
+    void GetRecord(int index, R& out) const;
+    template <class R>
+    void SetRecord(int index, R&& record);
+    template <class R>
+    int AppendRecord(R&& record);
+    /// The builders' common steps: the source's record through its getter, or the default.
+    template <class R, class MakeDefault>
+    int NewRecord(const ItemNode* source, void (CKXAuthorDoc::*get)(int, R&) const,
+                  int (CKXAuthorDoc::*append)(R), MakeDefault makeDefault);
+
+    /// The document's own file exists, so stored relative paths can be resolved against it.
+    [[nodiscard]] bool CanResolvePaths() const;
+    /// The field resolved against the document's folder when it is longer than three bytes.
+    [[nodiscard]] std::string ResolvedPath(std::string_view stored) const;
+    template <std::size_t N>
+    void ResolvePathField(FixedText<N>& field) const;
+};
+
+}  // namespace kx
