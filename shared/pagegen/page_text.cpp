@@ -1,0 +1,47 @@
+#include "pagegen/page_text.h"
+
+#include <cstdint>
+
+#include "text/cp932.h"
+
+namespace kx {
+
+std::string_view TrimTrailingSpace(std::string_view text) {
+    while (!text.empty() && IsTextSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view TrimSpace(std::string_view text) {
+    while (!text.empty() && IsTextSpace(text.front())) text.remove_prefix(1);
+    return TrimTrailingSpace(text);
+}
+
+std::string UpperCaseAscii(std::string_view text) {
+    std::string out(text);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (IsCp932LeadByte(c)) {
+            ++i;  // keep the trail byte as it is
+        } else if (c >= 'a' && c <= 'z') {
+            out[i] = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return out;
+}
+
+int ReadDecimal(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsTextSpace(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::uint32_t value = 0;  // unsigned: wraps instead of overflowing
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    }
+    return static_cast<int>(negative ? 0u - value : value);
+}
+
+}  // namespace kx

@@ -1,0 +1,28 @@
+// Small text routines shared by the template reader, the renderer and the answer encodings.
+// Texts are CP932 bytes; none of these splits a two-byte character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+/// True for the single-byte white space characters: blank, tab, LF, VT, FF, CR.
+[[nodiscard]] constexpr bool IsTextSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+/// text without trailing white space (no trail byte of a two-byte character is white space).
+[[nodiscard]] std::string_view TrimTrailingSpace(std::string_view text);
+/// text without white space at either end.
+[[nodiscard]] std::string_view TrimSpace(std::string_view text);
+
+/// A copy of text with the single-byte letters a-z upper-cased; two-byte characters unchanged.
+[[nodiscard]] std::string UpperCaseAscii(std::string_view text);
+
+/// Reads a decimal integer from the start of text as the C library's atoi does: leading white
+/// space and one sign allowed, reading stops at the first other character, no digits read as 0.
+/// At most 9 digits are meaningful to callers; longer runs are read modulo 2^32 without overflow.
+[[nodiscard]] int ReadDecimal(std::string_view text);
+
+}  // namespace kx
