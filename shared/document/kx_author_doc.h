@@ -102,8 +102,8 @@ public:
     /// Marks the question that pos is (or belongs to) changed; nothing for a Root or Unit, an
     /// item outside a question or null.
     void MarkQuestionChanged(ItemPosition pos);
-    /// out = the nearest container node at or before pos (pos itself for a container); null
-    /// when pos is no node of the item tree.
+    /// out = the nearest container node at or before pos in its list (pos itself for a
+    /// container); null for the null position or the end.
     void FindOwnerContainer(ItemPosition pos, ItemPosition& out);
     /// 1 when pos is or lies in a Unit, 2 when in a Question, 0 otherwise.
     [[nodiscard]] int GetContainerKind(ItemPosition pos);
@@ -217,7 +217,8 @@ public:
     /// path relative to the folder of documentPath (stored form, '\' separators) when it lies
     /// in that folder or below, else unchanged. forDatabase instead copies the file into the
     /// database material folder (asking about overwriting), sets m_strDbCopyPath to the copy
-    /// and returns its bare file name.
+    /// and returns its bare file name; without a database folder nothing is copied and
+    /// m_strDbCopyPath is empty.
     std::string ToDocumentRelativePath(std::string_view documentPath, std::string_view path,
                                        bool forDatabase);
     /// Copies source over target according to m_nOverwriteMode and m_nRunMode, asking when the

@@ -1,0 +1,204 @@
+// The sectioned template renderer: the page template's sections, placeholder replacement, the
+// small writing operations every page block uses, and the encodings of answer data on a page.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "pagegen/html_text_format.h"
+#include "pagegen/page_sink.h"
+#include "pagegen/template_sections.h"
+#include "pagegen/template_text_file.h"
+
+namespace kx {
+
+/// Added to a candidate number (with its position) by HideNumber and taken off by RevealNumber.
+/// The page scripts of the templates use the same value.
+inline constexpr int ANSWER_VALUE_OFFSET = 11;
+/// The same for HideNumberInRandomDigits and RevealNumberInRandomDigits.
+inline constexpr int ANSWER_VALUE_OFFSET3 = 29;
+
+/// Renders pages from a sectioned template for one target browser: one object per page writer.
+/// Construction loads the 95 sections of the template file; a missing or unreadable template
+/// leaves sections empty and says nothing (the program's start-up check warns about it). Writing
+/// operations append to the open page and return true; a failure throws PageFileError, after
+/// which the page is abandoned (its output closed, the writer no longer open), so the next page
+/// can be written with the same writer.
+///
+/// Texts are CP932 bytes and are written unchanged; pages use CR LF line ends.
+class CHtmlTemplateWriter {
+public:
+    /// A writer without template and output, for the encoding operations only: all sections
+    /// empty, no output path, browser index 0. It can never open a page.
+    CHtmlTemplateWriter();
+    /// A writer for the page file outputPath (CP932 path text, not created here) that loads its
+    /// sections from the template file templateFileName in the program's folder.
+    CHtmlTemplateWriter(std::string outputPath, std::string_view templateFileName);
+    /// The same with the template looked up in templateFolder instead of the program's folder.
+    CHtmlTemplateWriter(std::string outputPath, std::string_view templateFileName,
+                        const std::filesystem::path& templateFolder);
+    ~CHtmlTemplateWriter();
+    CHtmlTemplateWriter(const CHtmlTemplateWriter&) = delete;
+    CHtmlTemplateWriter& operator=(const CHtmlTemplateWriter&) = delete;
+
+    // ---- State ---------------------------------------------------------------------------
+
+    /// TargetBrowser of the pages written (0 Internet Explorer, 1 Netscape); 0 at construction.
+    /// Every creator that writes pages sets it right after construction.
+    [[nodiscard]] int GetBrowser() const { return m_nBrowser; }
+    void SetBrowser(int browser) { m_nBrowser = browser; }
+
+    /// The page file this writer creates.
+    [[nodiscard]] const std::string& GetOutputPath() const { return m_strOutputPath; }
+    /// True between opening and closing a page.
+    [[nodiscard]] bool IsOpen() const { return m_bOpen; }
+
+    /// The lines of one template section (empty when the template lacks it).
+    [[nodiscard]] const TextList& Section(TemplateSection section) const {
+        return m_sections[static_cast<std::size_t>(section)];
+    }
+
+    /// Sends the pages to sink instead of the output file (the output path is still required to
+    /// open a page). Used to write pages into memory.
+    void SetSink(std::unique_ptr<PageSink> sink) { m_sink = std::move(sink); }
+
+    // The page state that the page frame keeps from opening a page to closing it.
+    /// The page title last given when a page was opened.
+    [[nodiscard]] const std::string& GetTitle() const { return m_strTitle; }
+    /// True when the open page has a page transition effect.
+    [[nodiscard]] bool HasEffect() const { return m_bEffect; }
+    /// True when the open page is a scripted page with answer buttons.
+    [[nodiscard]] bool IsScripted() const { return m_bScripted; }
+
+    // ---- Opening and closing the output --------------------------------------------------
+
+    /// Creates the output anew (an existing page is replaced only when the page is completed)
+    /// and marks the writer open. PageFileError AccessDenied when a page is already open or the
+    /// writer has no output path (nothing happens then); CreateFailed when the output cannot be
+    /// created (the writer stays closed).
+    void CreateOutputFile();
+    /// Completes the page and marks the writer closed. PageFileError AccessDenied when no page is
+    /// open; WriteFailed when the page cannot be completed (the writer is closed all the same
+    /// and an existing page file is left as it was).
+    void CloseOutputFile();
+
+    // ---- Text expansion (no output) ------------------------------------------------------
+
+    /// line with each name of names replaced by the value of the same index, in list order.
+    /// Only the template text is searched: a value inserted for one name is never searched for
+    /// that name or the names after it. Where a name is the beginning of another, the one given
+    /// first takes the template text it matches ("%VALUE" given alone turns "%VALUE1" into the
+    /// value followed by "1"), so callers give the longer name first. A name without a value at
+    /// its index, and an empty name, are not replaced. With bNewlinesToBr every CR LF of the
+    /// result, values included, becomes "<br>" afterwards. The lists are not changed.
+    [[nodiscard]] static std::string ReplacePlaceholders(std::string_view line, const TextList& names,
+                                                         const TextList& values, bool bNewlinesToBr);
+    /// Each line of the section through ReplacePlaceholders, followed by CR LF when
+    /// bCrLfAfterLine (that CR LF is not turned into "<br>"), concatenated.
+    [[nodiscard]] static std::string ExpandSection(const TextList& lines, const TextList& names,
+                                                   const TextList& values, bool bNewlinesToBr,
+                                                   bool bCrLfAfterLine);
+    /// The section expanded with the one placeholder whose value is
+    /// FormatStyledText(text, bBr, format, align, script), CR LF to "<br>" on, no line ends.
+    [[nodiscard]] static std::string ExpandSectionWithText(const TextList& lines,
+                                                           std::string_view placeholder,
+                                                           std::string_view text, bool bBr,
+                                                           const HtmlTextFormat* format, int align,
+                                                           int script);
+
+    /// text wrapped in the tags of its style: the alignment <div> (align 1 left, 2 centre,
+    /// 3 right), <sup>/<sub> (effect 1, 2), <b>, <i>, <u> and a <font> with colour and size from
+    /// the format, then "<br>" when bBr. A format whose heading is above 3 gives an empty text;
+    /// a null format means no format tags.
+    [[nodiscard]] static std::string FormatStyledText(std::string_view text, bool bBr,
+                                                      const HtmlTextFormat* format, int align,
+                                                      int effect);
+    /// text with white space cut at both ends, then every run from "<" to the next ">" removed
+    /// (a "<" with no ">" after it is removed alone); white space the removal leaves at the ends
+    /// stays.
+    [[nodiscard]] static std::string StripTags(std::string_view text);
+
+    // ---- Writing operations --------------------------------------------------------------
+    // Each appends to the open page and returns true; a count n of 0 or less writes nothing.
+    // They do not test the open flag themselves: writing without an open page fails.
+
+    /// The bytes unchanged.
+    bool WriteText(std::string_view bytes);
+    /// Each line unchanged (no placeholder replacement), followed by CR LF when bCrLf.
+    bool WriteSection(const TextList& lines, bool bCrLf);
+    /// The section expanded with the one placeholder whose value is
+    /// FormatStyledText(text, bBr, format, align, script), CR LF to "<br>" on, CR LF after each
+    /// line; then one more CR LF.
+    bool WriteSectionWithText(const TextList& lines, std::string_view placeholder,
+                              std::string_view text, bool bBr, const HtmlTextFormat* format,
+                              int align, int script);
+    /// As WriteSectionWithText with the CR LF to "<br>" conversion off (the styled text still
+    /// gets the "<br>" that bBr asks for).
+    bool WriteSectionWithRawText(const TextList& lines, std::string_view placeholder,
+                                 std::string_view text, bool bBr, const HtmlTextFormat* format,
+                                 int align, int script);
+    /// CR LF n times.
+    bool WriteNewLines(int n);
+    /// "<br>" n times, no line end.
+    bool WriteLineBreaks(int n);
+    /// The same as WriteLineBreaks.
+    bool WriteLineItem(int n);
+    /// "<hr>" n times, no line end.
+    bool WriteHorizontalRules(int n);
+    /// text followed by CR LF, n times.
+    bool WriteTextLines(int n, std::string_view text);
+    /// "</blockquote>" followed by CR LF, n times.
+    bool EndBlockquotes(int n);
+    /// "<!-- text -->", then CR LF when bCrLf.
+    bool WriteHtmlComment(std::string_view text, bool bCrLf);
+    /// <input id="id" type="hidden" value="value">, then CR LF when bCrLf.
+    bool WriteHiddenInput(std::string_view id, std::string_view value, bool bCrLf);
+    /// The lines of MONDAI_START with no line ends.
+    bool WriteQuestionStart();
+    /// The lines of MONDAI_END with no line ends.
+    bool WriteQuestionEnd();
+
+    // ---- Answer data encodings -----------------------------------------------------------
+    // They use no member of the writer.
+
+    /// The decimal values of the UTF-16 code units of CP932 text, joined by "," when bCommas
+    /// ("abc" gives "97,98,99"; "あ" gives "12354"). A byte that is not CP932 counts as "?".
+    [[nodiscard]] static std::string EncodeCharCodes(std::string_view text, bool bCommas);
+    /// The inverse of EncodeCharCodes with commas: each comma-separated field is read as a decimal
+    /// number (as atoi does) whose low 16 bits are one UTF-16 code unit; 0 gives nothing, a unit
+    /// without CP932 form gives "?". A field longer than 9 characters is refused: the result is
+    /// empty and *refused (when given) is set.
+    [[nodiscard]] static std::string DecodeCharCodes(std::string_view codes, bool* refused = nullptr);
+    /// Random decimal digits in two-digit groups with value + position + ANSWER_VALUE_OFFSET3 as
+    /// a group of at least three digits at group index position (character 2 x position). The
+    /// text has n groups, n = position + 30, or position + 80 when that is below 50.
+    [[nodiscard]] static std::string HideNumberInRandomDigits(int value, int position);
+    /// The value hidden by HideNumberInRandomDigits at position (when value + position +
+    /// ANSWER_VALUE_OFFSET3 stayed below 1000).
+    [[nodiscard]] static int RevealNumberInRandomDigits(std::string_view text, int position);
+    /// 80 two-digit groups of random digits, the group at index position holding the last two
+    /// digits of value + position + ANSWER_VALUE_OFFSET (no value group for position 80 or more).
+    [[nodiscard]] static std::string HideNumber(int value, int position);
+    /// The value hidden by HideNumber at position.
+    [[nodiscard]] static int RevealNumber(std::string_view text, int position);
+
+private:
+    void LoadSections(const std::filesystem::path& templatePath);
+    /// Drops the open page after a failure: its output is discarded and the writer closed.
+    void AbandonPage() noexcept;
+    bool WriteRepeated(int n, std::string_view piece);
+
+    int m_nBrowser = 0;
+    std::array<TextList, TEMPLATE_SECTION_COUNT> m_sections;
+    std::string m_strOutputPath;
+    bool m_bOpen = false;
+    std::unique_ptr<PageSink> m_sink;
+    std::string m_strTitle;
+    bool m_bEffect = false;
+    bool m_bScripted = false;
+};
+
+}  // namespace kx

@@ -1,0 +1,26 @@
+// The display format of one styled text on a page.
+#pragma once
+
+#include <cstdint>
+
+namespace kx {
+
+/// Bits of HtmlTextFormat::Flags.
+inline constexpr std::int32_t HTML_TEXT_BOLD = 1;
+inline constexpr std::int32_t HTML_TEXT_ITALIC = 2;
+inline constexpr std::int32_t HTML_TEXT_UNDERLINE = 4;
+
+/// Heading, colour, bold/italic/underline flags and font size of a styled text. A missing format
+/// (a null pointer where one is taken) means plain text.
+struct HtmlTextFormat {
+    /// 0 standard text, 1 to 3 heading level 1 to 3; above 3 the text is not written at all.
+    std::int32_t Heading = 0;
+    /// Colour with red in the lowest byte, then green, then blue; -1 for none.
+    std::int32_t Color = -1;
+    /// HTML_TEXT_BOLD, HTML_TEXT_ITALIC and HTML_TEXT_UNDERLINE combined.
+    std::int32_t Flags = 0;
+    /// 0 standard, 1 to 7 the HTML font size.
+    std::int32_t FontSize = 0;
+};
+
+}  // namespace kx

@@ -1,0 +1,76 @@
+// Styled text and tag removal of the template writer.
+#include "pagegen/html_template_writer.h"
+
+#include <cstdio>
+
+#include "pagegen/page_text.h"
+
+namespace kx {
+namespace {
+
+constexpr const char* kAlignOpenings[] = {"", "<div align=\"left\">", "<div align=\"center\">",
+                                          "<div align=\"right\">"};
+constexpr const char* kEffectOpenings[] = {"", "<sup>", "<sub>"};
+constexpr const char* kEffectClosings[] = {"", "</sup>", "</sub>"};
+
+std::string FontOpening(const HtmlTextFormat& format) {
+    char color[32] = "";
+    if (format.Color != -1) {
+        std::snprintf(color, sizeof color, "color=\"#%02X%02X%02X\"", format.Color & 0xFF,
+                      (format.Color >> 8) & 0xFF, (format.Color >> 16) & 0xFF);
+    }
+    char size[32] = "";
+    if (format.Heading != 0) {
+        std::snprintf(size, sizeof size, "size=\"%d\"", 7 - format.Heading);
+    } else if (format.FontSize != 0) {
+        std::snprintf(size, sizeof size, "size=\"%d\"", format.FontSize);
+    }
+    return std::string("<font ") + color + " " + size + ">";
+}
+
+}  // namespace
+
+std::string CHtmlTemplateWriter::FormatStyledText(std::string_view text, bool bBr,
+                                                  const HtmlTextFormat* format, int align,
+                                                  int effect) {
+    if (format && format->Heading > 3) return {};
+    const bool aligned = align >= 1 && align <= 3;
+    const bool effected = effect == 1 || effect == 2;
+    const int flags = format ? format->Flags : 0;
+    const bool font = format && (format->Heading != 0 || format->Color != -1 || format->FontSize != 0);
+
+    std::string out;
+    if (aligned) out += kAlignOpenings[align];
+    if (effected) out += kEffectOpenings[effect];
+    if (flags & HTML_TEXT_BOLD) out += "<b>";
+    if (flags & HTML_TEXT_ITALIC) out += "<i>";
+    if (flags & HTML_TEXT_UNDERLINE) out += "<u>";
+    if (font) out += FontOpening(*format);
+    out.append(text);
+    if (font) out += "</font>";
+    if (flags & HTML_TEXT_UNDERLINE) out += "</u>";
+    if (flags & HTML_TEXT_ITALIC) out += "</i>";
+    if (flags & HTML_TEXT_BOLD) out += "</b>";
+    if (effected) out += kEffectClosings[effect];
+    if (bBr) out += "<br>";
+    if (aligned) out += "</div>";
+    return out;
+}
+
+// "<" and ">" are never the trail byte of a two-byte character, so bytes can be searched.
+std::string CHtmlTemplateWriter::StripTags(std::string_view text) {
+    const std::string_view trimmed = TrimSpace(text);
+    std::string out;
+    out.reserve(trimmed.size());
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        if (trimmed[i] != '<') {
+            out += trimmed[i];
+            continue;
+        }
+        const std::size_t close = trimmed.find('>', i + 1);
+        if (close != std::string_view::npos) i = close;
+    }
+    return out;
+}
+
+}  // namespace kx
