@@ -1,0 +1,15 @@
+// The picture size in the frame header of a JPEG file, read through libjpeg.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace kx {
+
+/// Reads the JPEG headers of the file up to its first scan and gives the picture's width and
+/// height. false for a file that is not a readable JPEG (damaged, cut short, other format);
+/// libjpeg's errors come back here and nothing is printed.
+[[nodiscard]] bool ReadJpegSize(const std::filesystem::path& path, std::int32_t& width,
+                                std::int32_t& height);
+
+}  // namespace kx

@@ -1,0 +1,67 @@
+#include "pagegen/media_size_probe.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "pagegen/avi_header.h"
+#include "pagegen/jpeg_header.h"
+#include "pagegen/media_file.h"
+#include "path/path_codec.h"
+
+namespace kx {
+namespace {
+
+/// The logical screen size of a GIF file: 16-bit little-endian numbers at bytes 6 and 8.
+bool ReadGifSize(const std::filesystem::path& path, MediaSize& size) {
+    MediaFile file(path);
+    const std::string head = file.ReadAt(0, 10);
+    if (head.size() < 10 || head.compare(0, 3, "GIF") != 0) return false;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
+    size.Width = byte(6) + 256 * byte(7);
+    size.Height = byte(8) + 256 * byte(9);
+    return true;
+}
+
+/// The bitmap header's width and height: signed 32-bit little-endian numbers at bytes 18 and 22
+/// (a top-down bitmap has a negative height). Read whatever the header's own size says.
+bool ReadBmpSize(const std::filesystem::path& path, MediaSize& size) {
+    MediaFile file(path);
+    const std::string head = file.ReadAt(0, 14 + 40);
+    if (head.size() < 14 + 40 || head.compare(0, 2, "BM") != 0) return false;
+    size.Width = static_cast<std::int32_t>(LittleEndian32(head, 18));
+    size.Height = static_cast<std::int32_t>(LittleEndian32(head, 22));
+    return true;
+}
+
+/// The image header's width and height: 32-bit big-endian numbers at bytes 16 and 20.
+bool ReadPngSize(const std::filesystem::path& path, MediaSize& size) {
+    MediaFile file(path);
+    const std::string head = file.ReadAt(0, 24);
+    if (head.size() < 24 || head.compare(1, 3, "PNG") != 0) return false;
+    size.Width = static_cast<std::int32_t>(BigEndian32(head, 16));
+    size.Height = static_cast<std::int32_t>(BigEndian32(head, 20));
+    return true;
+}
+
+}  // namespace
+
+MediaSize CMediaSizeProbe::GetMediaSize(std::string_view pathText) {
+    MediaSize size;
+    const std::filesystem::path path = NativePath(pathText);
+    std::error_code ec;
+    // Only regular files: a pipe or device could block or never end.
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return size;
+
+    MediaSize found;
+    if (ReadJpegSize(path, found.Width, found.Height)) size = found;
+    if (size.Width == -1 && ReadGifSize(path, found)) size = found;
+    if (size.Width == -1 && ReadAviFrameSize(path, found.Width, found.Height) && found.Width != 0) {
+        size = found;
+    }
+    if (size.Width == -1 && ReadBmpSize(path, found)) size = found;
+    if (size.Width == -1 && ReadPngSize(path, found)) size = found;
+    return size;
+}
+
+}  // namespace kx

@@ -1,0 +1,26 @@
+// The natural size of a picture or movie file, found from its contents.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kx {
+
+/// Width then height in pixels; (-1, -1) when no size was found.
+struct MediaSize {
+    std::int32_t Width = -1;
+    std::int32_t Height = -1;
+    friend bool operator==(const MediaSize&, const MediaSize&) = default;
+};
+
+/// Finds the width and height of a JPEG, GIF, AVI, BMP or PNG file by its contents, whatever its
+/// name says. Never fails: a missing, unreadable, damaged or unknown file gives (-1, -1).
+class CMediaSizeProbe {
+public:
+    /// The size of the file named by the CP932 path text (a relative path is taken from the
+    /// current folder). The formats are tried in the order JPEG, GIF, AVI, BMP, PNG; the first
+    /// that finds a width decides.
+    [[nodiscard]] static MediaSize GetMediaSize(std::string_view pathText);
+};
+
+}  // namespace kx
