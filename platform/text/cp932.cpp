@@ -46,7 +46,9 @@ std::size_t SkipCp932(const unsigned char* p, std::size_t left) {
 
 std::size_t SkipUtf16(const unsigned char* p, std::size_t left) {
     const unsigned unit = p[0] | (p[1] << 8);
-    return (unit >= 0xD800 && unit <= 0xDBFF && left >= 4) ? 4 : 2;
+    if (unit < 0xD800 || unit > 0xDBFF || left < 4) return 2;
+    const unsigned next = p[2] | (p[3] << 8);
+    return (next >= 0xDC00 && next <= 0xDFFF) ? 4 : 2;  // a lone high surrogate is one character
 }
 
 ConvertedText Convert(iconv_t cd, const char* in, std::size_t inLeft, SkipFn skip, std::string_view replacement) {

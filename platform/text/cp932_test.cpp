@@ -54,6 +54,14 @@ TEST(Cp932, Utf16ConvertsBothWays) {
     EXPECT_EQ(Utf16FromCp932(Bytes({0x41, 0x82, 0xA0})), units);
 }
 
+TEST(Cp932, LoneSurrogateBecomesOneQuestionMark) {
+    const std::u16string units = {0xD800, u'A', u'B'};
+    const ConvertedText r = Cp932FromUtf16(units);
+    EXPECT_EQ(r.text, "?AB");
+    EXPECT_TRUE(r.lossy);
+    EXPECT_EQ(Cp932FromUtf16(u"x\U0001F600y").text, "x?y");
+}
+
 TEST(Cp932, CutKeepsTwoByteCharactersWhole) {
     const std::string text = ToCp932(reinterpret_cast<const char*>(u8"aあいb"));  // 61 82A0 82A2 62
     struct Case {
