@@ -52,7 +52,7 @@ int CKXAuthorDoc::NewAnswerRecord(const ItemNode* source) {
     return NewRecord(source, &CKXAuthorDoc::GetAnswerRecord, &CKXAuthorDoc::AppendAnswerRecord,
                      [this] {
                          return MakeNewAnswerRecord(m_pApp->GetDefaultInitialCount(),
-                                                    m_pApp->m_bFormatLineBreak != 0);
+                                                    m_pApp->m_bLineBreak != 0);
                      });
 }
 

@@ -62,7 +62,7 @@ void CKXAuthorDoc::SetRootRecord(int index, RootRecord record) { SetRecord(index
 int CKXAuthorDoc::AppendRootRecord(RootRecord record) {
     if (record.MaterialId.empty()) record.MaterialId = m_pApp->FormatNextContentId();
     if (record.CreationTime == 0) record.CreationTime = CKXAuthorApp::GetCurrentTimeValue();
-    m_pApp->m_nManagementNumber = record.CreationTime;
+    m_pApp->m_tDocCreated = record.CreationTime;
     return AppendRecord(std::move(record));
 }
 

@@ -73,37 +73,37 @@ public:
 
     std::int32_t m_nDefaultBrowser = BROWSER_IE;  ///< the browser new materials get
     std::int32_t m_nTargetBrowser = BROWSER_IE;   ///< the open material's browser
-    std::int32_t m_nFileVersion = DOC_VERSION_CURRENT;
+    std::int32_t m_nDocVersion = DOC_VERSION_CURRENT;
     /// Defaults of the four answer-display fields of new Root records.
-    std::int32_t m_nAnswerDetailsSave = 0;
-    std::int32_t m_nSeigoDisp = 0;
-    std::int32_t m_nAllCheckBox = 0;
-    std::int32_t m_nClickAnswerRect = 0;
+    std::int32_t m_bAnswerDetailsSave = 0;
+    std::int32_t m_bSeigoDisp = 0;
+    std::int32_t m_bAllCheckBox = 0;
+    std::int32_t m_bClickAnswerRect = 0;
 
     /// The current format state, as command ids; new records take their style from it.
-    std::int32_t m_nFormatHeading = HEADING_COMMANDS[0];
-    std::int32_t m_nFormatFontSize = FONT_SIZE_COMMANDS[0];
-    std::int32_t m_bFormatBold = 0;
-    std::int32_t m_bFormatItalic = 0;
-    std::int32_t m_bFormatUnderline = 0;
-    std::int32_t m_bFormatColorSpecified = 0;
-    std::int32_t m_crFormatColor = 0;
-    std::int32_t m_nFormatAlign = ALIGN_COMMANDS[1];  // left
-    std::int32_t m_nFormatCharEffect = CHAR_EFFECT_COMMANDS[0];
-    std::int32_t m_nFormatImageEffect = IMAGE_EFFECT_COMMANDS[0];
-    std::int32_t m_bFormatLineBreak = 1;
+    std::int32_t m_nHeadingCmd = HEADING_COMMANDS[0];
+    std::int32_t m_nFontSizeCmd = FONT_SIZE_COMMANDS[0];
+    std::int32_t m_bBold = 0;
+    std::int32_t m_bItalic = 0;
+    std::int32_t m_bUnderline = 0;
+    std::int32_t m_bColorSpecified = 0;
+    std::int32_t m_crColor = 0;
+    std::int32_t m_nAlignCmd = ALIGN_COMMANDS[1];  // left
+    std::int32_t m_nCharEffectCmd = CHAR_EFFECT_COMMANDS[0];
+    std::int32_t m_nImageEffectCmd = IMAGE_EFFECT_COMMANDS[0];
+    std::int32_t m_bLineBreak = 1;
 
     std::int32_t m_bAutoPreview = 0;
-    std::int32_t m_bPreviewMatch = 0;
+    std::int32_t m_bMatchTree = 0;
     std::int32_t m_bSkipNextOutput = 0;
     std::int32_t m_bPreviewBusy = 0;
-    std::int32_t m_bUndoEnabled = 0;
-    std::int32_t m_bRedoEnabled = 0;
+    std::int32_t m_bCanUndo = 0;
+    std::int32_t m_bCanRedo = 0;
     std::int32_t m_bDbMaterial = 0;
     /// The lines of the error report; empty when the checks found nothing.
     std::vector<std::string> m_errorList;
     /// The creation time of the Root record appended last; 0 before the first.
-    std::int32_t m_nManagementNumber = 0;
+    std::int32_t m_tDocCreated = 0;
 
     std::string m_strPreviewFile;
     std::string m_strInsertFile;

@@ -74,12 +74,12 @@ std::optional<bool> CKXAuthorDoc::QueryCommandEnabled(int commandId) {
             return CountItemsOfKind(ITEM_QUESTION) > 0;
         case ID_TREE_UNDO: {
             const bool enabled = m_nUndoCount > 0 && m_pApp->m_bPreviewBusy == 0;
-            m_pApp->m_bUndoEnabled = enabled ? 1 : 0;
+            m_pApp->m_bCanUndo = enabled ? 1 : 0;
             return enabled;
         }
         case ID_TREE_REDO: {
             const bool enabled = m_nRedoCount > 0 && m_pApp->m_bPreviewBusy == 0;
-            m_pApp->m_bRedoEnabled = enabled ? 1 : 0;
+            m_pApp->m_bCanRedo = enabled ? 1 : 0;
             return enabled;
         }
         default:

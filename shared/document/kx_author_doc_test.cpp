@@ -121,14 +121,14 @@ TEST(KXAuthorDoc, CommandEnablingFollowsTheTreeAndTheUndoCounts) {
     t.doc.m_nUndoCount = 1;
     t.doc.m_nRedoCount = 2;
     EXPECT_EQ(t.doc.QueryCommandEnabled(32822), true);
-    EXPECT_EQ(t.app.m_bUndoEnabled, 1);
+    EXPECT_EQ(t.app.m_bCanUndo, 1);
     EXPECT_EQ(t.doc.QueryCommandEnabled(32823), true);
-    EXPECT_EQ(t.app.m_bRedoEnabled, 1);
+    EXPECT_EQ(t.app.m_bCanRedo, 1);
     t.app.m_bPreviewBusy = 1;
     EXPECT_EQ(t.doc.QueryCommandEnabled(32822), false);
-    EXPECT_EQ(t.app.m_bUndoEnabled, 0);
+    EXPECT_EQ(t.app.m_bCanUndo, 0);
     EXPECT_EQ(t.doc.QueryCommandEnabled(32823), false);
-    EXPECT_EQ(t.app.m_bRedoEnabled, 0);
+    EXPECT_EQ(t.app.m_bCanRedo, 0);
 }
 
 }  // namespace

@@ -42,17 +42,17 @@ R MakeNewTextBody(const NewRecordStyle& style) {
 
 NewRecordStyle CurrentNewRecordStyle(const CKXAuthorApp& app) {
     NewRecordStyle style;
-    style.LineBreakAfter = Flag(app.m_bFormatLineBreak);
-    style.Font.Heading = PositionOf(HEADING_COMMANDS, app.m_nFormatHeading);
-    style.Font.FontSize = PositionOf(FONT_SIZE_COMMANDS, app.m_nFormatFontSize);
-    style.Font.Bold = Flag(app.m_bFormatBold);
-    style.Font.Italic = Flag(app.m_bFormatItalic);
-    style.Font.Underline = Flag(app.m_bFormatUnderline);
-    style.Font.ColorSpecified = Flag(app.m_bFormatColorSpecified);
-    style.Font.Color = app.m_crFormatColor;
-    style.Align = PositionOf(ALIGN_COMMANDS, app.m_nFormatAlign);
-    style.CharEffect = PositionOf(CHAR_EFFECT_COMMANDS, app.m_nFormatCharEffect);
-    style.ImageEffect = PositionOf(IMAGE_EFFECT_COMMANDS, app.m_nFormatImageEffect);
+    style.LineBreakAfter = Flag(app.m_bLineBreak);
+    style.Font.Heading = PositionOf(HEADING_COMMANDS, app.m_nHeadingCmd);
+    style.Font.FontSize = PositionOf(FONT_SIZE_COMMANDS, app.m_nFontSizeCmd);
+    style.Font.Bold = Flag(app.m_bBold);
+    style.Font.Italic = Flag(app.m_bItalic);
+    style.Font.Underline = Flag(app.m_bUnderline);
+    style.Font.ColorSpecified = Flag(app.m_bColorSpecified);
+    style.Font.Color = app.m_crColor;
+    style.Align = PositionOf(ALIGN_COMMANDS, app.m_nAlignCmd);
+    style.CharEffect = PositionOf(CHAR_EFFECT_COMMANDS, app.m_nCharEffectCmd);
+    style.ImageEffect = PositionOf(IMAGE_EFFECT_COMMANDS, app.m_nImageEffectCmd);
     return style;
 }
 
@@ -69,10 +69,10 @@ RootRecord MakeNewRootRecord(const CKXAuthorApp& app, const NewRecordStyle& styl
     record.BackgroundColor = windowColor;
     record.ShowResults = 1;
     record.ScormEnabled = 1;
-    record.SaveAnswerDetails = app.m_nAnswerDetailsSave;
-    record.ShowRightWrong = app.m_nSeigoDisp;
-    record.AllCheckBoxes = app.m_nAllCheckBox;
-    record.ClickAreaRectangles = app.m_nClickAnswerRect;
+    record.SaveAnswerDetails = app.m_bAnswerDetailsSave;
+    record.ShowRightWrong = app.m_bSeigoDisp;
+    record.AllCheckBoxes = app.m_bAllCheckBox;
+    record.ClickAreaRectangles = app.m_bClickAnswerRect;
     return record;
 }
 

@@ -35,11 +35,11 @@ TEST(RecordDefaults, TheStartUpFormatStateGivesLeftAlignedPlainTextWithALineBrea
 
 TEST(RecordDefaults, FormatStateChangesReachEveryKindButTheHint) {
     TestDocument t;
-    t.app.m_nFormatHeading = HEADING_COMMANDS[2];
-    t.app.m_bFormatBold = 7;  // any nonzero value is on
-    t.app.m_bFormatLineBreak = 0;
-    t.app.m_nFormatAlign = 12345;  // not an alignment command
-    t.app.m_crFormatColor = 0x0000FF;
+    t.app.m_nHeadingCmd = HEADING_COMMANDS[2];
+    t.app.m_bBold = 7;  // any nonzero value is on
+    t.app.m_bLineBreak = 0;
+    t.app.m_nAlignCmd = 12345;  // not an alignment command
+    t.app.m_crColor = 0x0000FF;
     const NewRecordStyle style = CurrentNewRecordStyle(t.app);
 
     const QuestionRecord question = MakeNewQuestionRecord(style, 0);
@@ -130,8 +130,8 @@ TEST(RecordDefaults, AnAnswerStartsAsAComboBoxWithItsCandidateCountInRange) {
 TEST(RecordDefaults, ANewRootRecordTakesTheApplicationsSettings) {
     TestDocument t;
     t.app.m_nDefaultBrowser = BROWSER_NETSCAPE;
-    t.app.m_nSeigoDisp = 1;
-    t.app.m_nClickAnswerRect = 1;
+    t.app.m_bSeigoDisp = 1;
+    t.app.m_bClickAnswerRect = 1;
     const RootRecord root = MakeNewRootRecord(t.app, CurrentNewRecordStyle(t.app), 0x00C0C0C0);
     EXPECT_EQ(root.TargetBrowser, BROWSER_NETSCAPE);
     EXPECT_EQ(root.LineBreakAfter, 1);

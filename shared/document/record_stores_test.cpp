@@ -227,14 +227,14 @@ TEST(RecordStores, AppendingARootRecordKeepsAGivenCreationTimeAndSetsTheManageme
     t.doc.GetRootRecord(0, out);
     EXPECT_GE(out.CreationTime, before);
     EXPECT_LE(out.CreationTime, after);
-    EXPECT_EQ(t.app.m_nManagementNumber, out.CreationTime);
+    EXPECT_EQ(t.app.m_tDocCreated, out.CreationTime);
 
     RootRecord dated{};
     dated.CreationTime = 12345;
     t.doc.AppendRootRecord(dated);
     t.doc.GetRootRecord(1, out);
     EXPECT_EQ(out.CreationTime, 12345);
-    EXPECT_EQ(t.app.m_nManagementNumber, 12345);
+    EXPECT_EQ(t.app.m_tDocCreated, 12345);
 }
 
 TEST(RecordStores, AppendItemNodeChoosesTheListAndLeavesTheCounters) {
