@@ -9,6 +9,7 @@
 
 #include "constants/find_index.h"
 #include "constants/item_command_enabling.h"
+#include "text/hex_dump.h"
 
 namespace kx {
 namespace {
@@ -16,15 +17,7 @@ namespace {
 // Built during static initialisation of this file, from a constant of the header.
 const std::string kQuestionNameCopy = ITEM_KIND_NAMES[ITEM_QUESTION];
 
-std::string Hex(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        char buf[4];
-        std::snprintf(buf, sizeof buf, out.empty() ? "%02X" : " %02X", c);
-        out += buf;
-    }
-    return out;
-}
+std::string Hex(const std::string& bytes) { return HexDump(bytes); }
 
 TEST(ConstantTexts, JapaneseTextsHoldTheirCp932Bytes) {
     struct Case {

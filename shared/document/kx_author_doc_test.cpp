@@ -8,21 +8,14 @@
 #include "document/doc_messages.h"
 #include "document/root_record.h"
 #include "document/test_document.h"
+#include "text/hex_dump.h"
 
 namespace kx {
 namespace {
 
 using testing::TestDocument;
 
-std::string Hex(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        char buf[4];
-        std::snprintf(buf, sizeof buf, out.empty() ? "%02X" : " %02X", c);
-        out += buf;
-    }
-    return out;
-}
+std::string Hex(const std::string& bytes) { return HexDump(bytes); }
 
 TEST(KXAuthorDoc, JapaneseTextsHoldTheirCp932Bytes) {
     const auto strings = CKXAuthorDoc::DefaultMaterialStrings();
