@@ -13,7 +13,7 @@ namespace kx {
 namespace {
 
 /// The logical screen size of a GIF file: 16-bit little-endian numbers at bytes 6 and 8.
-bool ReadGifSize(const std::filesystem::path& path, MediaSize& size) {
+bool ReadGifSize(const std::filesystem::path& path, PixelSize& size) {
     MediaFile file(path);
     const std::string head = file.ReadAt(0, 10);
     if (head.size() < 10 || head.compare(0, 3, "GIF") != 0) return false;
@@ -25,7 +25,7 @@ bool ReadGifSize(const std::filesystem::path& path, MediaSize& size) {
 
 /// The bitmap header's width and height: signed 32-bit little-endian numbers at bytes 18 and 22
 /// (a top-down bitmap has a negative height). Read whatever the header's own size says.
-bool ReadBmpSize(const std::filesystem::path& path, MediaSize& size) {
+bool ReadBmpSize(const std::filesystem::path& path, PixelSize& size) {
     MediaFile file(path);
     const std::string head = file.ReadAt(0, 14 + 40);
     if (head.size() < 14 + 40 || head.compare(0, 2, "BM") != 0) return false;
@@ -35,7 +35,7 @@ bool ReadBmpSize(const std::filesystem::path& path, MediaSize& size) {
 }
 
 /// The image header's width and height: 32-bit big-endian numbers at bytes 16 and 20.
-bool ReadPngSize(const std::filesystem::path& path, MediaSize& size) {
+bool ReadPngSize(const std::filesystem::path& path, PixelSize& size) {
     MediaFile file(path);
     const std::string head = file.ReadAt(0, 24);
     if (head.size() < 24 || head.compare(1, 3, "PNG") != 0) return false;
@@ -46,14 +46,14 @@ bool ReadPngSize(const std::filesystem::path& path, MediaSize& size) {
 
 }  // namespace
 
-MediaSize CMediaSizeProbe::GetMediaSize(std::string_view pathText) {
-    MediaSize size;
+PixelSize CMediaSizeProbe::GetMediaSize(std::string_view pathText) {
+    PixelSize size;
     const std::filesystem::path path = NativePath(pathText);
     std::error_code ec;
     // Only regular files: a pipe or device could block or never end.
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return size;
 
-    MediaSize found;
+    PixelSize found;
     if (ReadJpegSize(path, found.Width, found.Height)) size = found;
     if (size.Width == -1 && ReadGifSize(path, found)) size = found;
     if (size.Width == -1 && ReadAviFrameSize(path, found.Width, found.Height) && found.Width != 0) {

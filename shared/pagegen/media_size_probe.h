@@ -7,10 +7,10 @@
 namespace kx {
 
 /// Width then height in pixels; (-1, -1) when no size was found.
-struct MediaSize {
+struct PixelSize {
     std::int32_t Width = -1;
     std::int32_t Height = -1;
-    friend bool operator==(const MediaSize&, const MediaSize&) = default;
+    friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
 /// Finds the width and height of a JPEG, GIF, AVI, BMP or PNG file by its contents, whatever its
@@ -20,7 +20,7 @@ public:
     /// The size of the file named by the CP932 path text (a relative path is taken from the
     /// current folder). The formats are tried in the order JPEG, GIF, AVI, BMP, PNG; the first
     /// that finds a width decides.
-    [[nodiscard]] static MediaSize GetMediaSize(std::string_view pathText);
+    [[nodiscard]] static PixelSize GetMediaSize(std::string_view pathText);
 };
 
 }  // namespace kx

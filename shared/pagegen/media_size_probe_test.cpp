@@ -15,7 +15,7 @@
 namespace kx {
 namespace {
 
-constexpr MediaSize kNone{-1, -1};
+constexpr PixelSize kNone{-1, -1};
 
 std::string Le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
 std::string Le32(std::uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
@@ -80,7 +80,7 @@ std::string MakeAvi(std::uint32_t width, std::uint32_t height, const std::string
     return "RIFF" + Le32(static_cast<std::uint32_t>(body.size())) + body;
 }
 
-MediaSize Probe(const TestFolder& folder, std::string_view name, std::string_view bytes) {
+PixelSize Probe(const TestFolder& folder, std::string_view name, std::string_view bytes) {
     return CMediaSizeProbe::GetMediaSize(folder.Write(name, bytes));
 }
 
@@ -93,7 +93,7 @@ TEST(MediaSizeProbe, ReadsTheSizeOfEachFormatByItsContents) {
     struct Case {
         const char* name;
         std::string bytes;
-        MediaSize size;
+        PixelSize size;
     };
     const Case cases[] = {
         {"photo.jpg", MakeJpeg(33, 17), {33, 17}},
@@ -158,7 +158,7 @@ TEST(MediaSizeProbe, FilesThatCannotBeReadHaveNoSize) {
 
 TEST(MediaSizeProbe, ReadsAJapaneseFileName) {
     TestFolder folder;
-    EXPECT_EQ(Probe(folder, Cp932Literal(u8"図①.jpg"), MakeJpeg(21, 9)), (MediaSize{21, 9}));
+    EXPECT_EQ(Probe(folder, Cp932Literal(u8"図①.jpg"), MakeJpeg(21, 9)), (PixelSize{21, 9}));
 }
 
 TEST(MediaSizeProbe, EveryCutOfAFileBeforeTheEndOfItsHeadersHasNoSize) {
@@ -171,7 +171,7 @@ TEST(MediaSizeProbe, EveryCutOfAFileBeforeTheEndOfItsHeadersHasNoSize) {
     struct Case {
         const char* name;
         std::string bytes;
-        MediaSize size;
+        PixelSize size;
         std::size_t noneBelow;  // shorter cuts give no size
         std::size_t sizeFrom;   // longer cuts give the size; in between libjpeg may guess the rest
     };
@@ -185,7 +185,7 @@ TEST(MediaSizeProbe, EveryCutOfAFileBeforeTheEndOfItsHeadersHasNoSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (std::size_t length = 0; length <= c.bytes.size(); ++length) {
-            const MediaSize size = Probe(folder, c.name, c.bytes.substr(0, length));
+            const PixelSize size = Probe(folder, c.name, c.bytes.substr(0, length));
             if (length < c.noneBelow) {
                 ASSERT_EQ(size, kNone) << "cut at " << length;
             } else if (length >= c.sizeFrom) {

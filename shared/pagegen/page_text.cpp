@@ -44,4 +44,20 @@ int ReadDecimal(std::string_view text) {
     return static_cast<int>(negative ? 0u - value : value);
 }
 
+// "<" and ">" are never the trail byte of a two-byte character, so bytes can be searched.
+std::string StripHtmlTags(std::string_view text) {
+    const std::string_view trimmed = TrimSpace(text);
+    std::string out;
+    out.reserve(trimmed.size());
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        if (trimmed[i] != '<') {
+            out += trimmed[i];
+            continue;
+        }
+        const std::size_t close = trimmed.find('>', i + 1);
+        if (close != std::string_view::npos) i = close;
+    }
+    return out;
+}
+
 }  // namespace kx

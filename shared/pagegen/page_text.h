@@ -25,4 +25,8 @@ namespace kx {
 /// At most 9 digits are meaningful to callers; longer runs are read modulo 2^32 without overflow.
 [[nodiscard]] int ReadDecimal(std::string_view text);
 
+/// text with white space cut at both ends, then every run from "<" to the next ">" removed (a
+/// "<" with no ">" after it is removed alone); white space the removal leaves at the ends stays.
+[[nodiscard]] std::string StripHtmlTags(std::string_view text);
+
 }  // namespace kx

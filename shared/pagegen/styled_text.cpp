@@ -57,20 +57,6 @@ std::string CHtmlTemplateWriter::FormatStyledText(std::string_view text, bool bB
     return out;
 }
 
-// "<" and ">" are never the trail byte of a two-byte character, so bytes can be searched.
-std::string CHtmlTemplateWriter::StripTags(std::string_view text) {
-    const std::string_view trimmed = TrimSpace(text);
-    std::string out;
-    out.reserve(trimmed.size());
-    for (std::size_t i = 0; i < trimmed.size(); ++i) {
-        if (trimmed[i] != '<') {
-            out += trimmed[i];
-            continue;
-        }
-        const std::size_t close = trimmed.find('>', i + 1);
-        if (close != std::string_view::npos) i = close;
-    }
-    return out;
-}
+std::string CHtmlTemplateWriter::StripTags(std::string_view text) { return StripHtmlTags(text); }
 
 }  // namespace kx
