@@ -9,6 +9,7 @@
 
 #include "constants/kx_constants.h"
 #include "document/document_host.h"
+#include "document/new_doc_outline.h"
 #include "profile/profile.h"
 
 namespace kx {
@@ -108,6 +109,9 @@ public:
     std::string m_strPreviewFile;
     std::string m_strInsertFile;
     std::string m_strPasteHtml;
+
+    /// The new-document wizard's outline, kept until the next new document is built from it.
+    NewDocOutline m_newDocOutline;
 
 private:
     Profile& m_profile;
