@@ -9,9 +9,12 @@
 #include <string_view>
 
 #include "pagegen/html_text_format.h"
+#include "pagegen/material_settings_info.h"
+#include "pagegen/page_head_info.h"
 #include "pagegen/page_sink.h"
 #include "pagegen/template_sections.h"
 #include "pagegen/template_text_file.h"
+#include "pagegen/text_block_info.h"
 
 namespace kx {
 
@@ -161,6 +164,75 @@ public:
     /// The lines of MONDAI_END with no line ends.
     bool WriteQuestionEnd();
 
+    // ---- Page frame ----------------------------------------------------------------------
+
+    /// Opens a page: creates the output (see CreateOutputFile for the refusals), then writes
+    /// HTML_HEADER (title without tags; for a scripted page the script element of scriptSource),
+    /// BODY_START (scripts, colour, background), EFFECT_START when a scripted page has a
+    /// transition, KYOUZAI_FORM_START (hidden when bHideForm) and one CR LF. Keeps the title,
+    /// the effect flag and the scripted flag for EndPage.
+    bool BeginPage(const PageHeadInfo& head, bool bHideForm, std::string_view scriptSource);
+    /// Closes the open page: on a scripted page with bButtons the result comment (with
+    /// bEndButton and bResultComment), the end button (bEndButton), the send button and the
+    /// abort button (bAbortButton); then the form end, EFFECT_END (Internet Explorer with a
+    /// transition), the P2P log-on block (bP2PLogon, auto-completion off when
+    /// bAutoCompleteOff), the body end and the footer; then completes the page. AccessDenied
+    /// when no page is open.
+    bool EndPage(std::string_view sendCaption, std::string_view abortCaption,
+                 std::string_view endCaption, bool bButtons, bool bAbortButton, bool bEndButton,
+                 bool bResultComment, bool bP2PLogon, bool bAutoCompleteOff);
+    /// FormatStyledText(text, bBrAndCrLf, format, 0, 0), then CR LF when bBrAndCrLf. A format
+    /// whose heading is above 3 is refused with PageFileError Generic; nothing is written.
+    bool WriteStyledText(std::string_view text, bool bBrAndCrLf, const HtmlTextFormat* format);
+    /// The opening of the clickable span of an item of the preview: a click sets the status text
+    /// to "KXA_TAG#" and the item's number. No line end.
+    bool BeginTagSpan(int itemNumber);
+    /// "</span>", no line end.
+    bool EndTagSpan();
+
+    // ---- Material settings block ----------------------------------------------------------
+
+    /// The run of settings sections right after the page head, from KYOUZAI_NAME to P2P_REPEAT,
+    /// each written when its value asks for it (the Internet Explorer sections only for browser
+    /// index 0); then one CR LF.
+    bool WriteMaterialSettings(const MaterialSettingsInfo& info);
+    /// title with each of \ / : * ? < > | and the double quote replaced by "x" (single-byte
+    /// characters only: a two-byte character is kept whole).
+    [[nodiscard]] static std::string MakeFileSafeTitle(std::string_view title);
+
+    // ---- Unit, question and text blocks ---------------------------------------------------
+    // Each returns true; write failures throw PageFileError as every writing operation does.
+
+    /// UNIT_NAME with the styled name, UNIT_COMMENT with the styled comment when there is one,
+    /// then CR LF.
+    bool WriteUnit(const UnitBlockInfo& info);
+    /// MONDAI_NAME with the styled name (Netscape drops the line break of a marked question),
+    /// then CR LF.
+    bool WriteQuestionName(std::string_view text, bool bLineBreak, const HtmlTextFormat* format,
+                           int align, bool bMark);
+    /// MONDAI_TITLE with the name unchanged.
+    bool WriteQuestionTitle(std::string_view text);
+    /// The right/wrong mark of a question: for Internet Explorer the lines of MONDAI_SEIGO as
+    /// they stand without line ends; for Netscape MONDAI_SEIGO with the number and the image
+    /// source, then "<br>" when bLineBreak.
+    bool WriteResultMark(int number, bool bLineBreak, std::string_view src);
+    /// An explanation: MONDAI_COMMENT with the styled text, or with a vertical layout (Internet
+    /// Explorer only; Netscape writes nothing) MONDAI_COMMENT_TATE around it.
+    bool WriteCommentText(std::string_view text, bool bLineBreak, const HtmlTextFormat* format,
+                          int align, int script, const VerticalTextLayout* vertical);
+    /// A question text, as WriteCommentText with MONDAI_STR and MONDAI_STR_TATE.
+    bool WriteSentenceText(std::string_view text, bool bLineBreak, const HtmlTextFormat* format,
+                           int align, int script, const VerticalTextLayout* vertical);
+    /// MONDAI_HINT with the element id and the hint text unchanged; for Netscape the link calls
+    /// clickHint with the id when bClickHint, else shows the text in an alert. format is unused.
+    bool WriteHint(std::string_view id, std::string_view hint, const HtmlTextFormat* format,
+                   bool bClickHint);
+    /// MONDAI_SCORE once per entry of points, back to back without line ends; the first entry
+    /// carries the number of entries. className may be null.
+    bool WriteScoreFields(std::string_view id, const TextList& points, const char* className);
+    /// VIEW_ANCHOR with the anchor name, then CR LF.
+    bool WriteViewAnchor(std::string_view name);
+
     // ---- Answer data encodings -----------------------------------------------------------
     // They use no member of the writer.
 
@@ -190,6 +262,12 @@ private:
     /// Drops the open page after a failure: its output is discarded and the writer closed.
     void AbandonPage() noexcept;
     bool WriteRepeated(int n, std::string_view piece);
+    /// Writes ExpandSection(section, names, values, bNewlinesToBr, bCrLfAfterLine).
+    bool WriteExpanded(TemplateSection section, const TextList& names, const TextList& values,
+                       bool bNewlinesToBr = true, bool bCrLfAfterLine = true);
+    bool WriteTextBlock(TemplateSection horizontal, TemplateSection vertical, std::string_view text,
+                        bool bLineBreak, const HtmlTextFormat* format, int align, int script,
+                        const VerticalTextLayout* layout);
 
     int m_nBrowser = 0;
     std::array<TextList, TEMPLATE_SECTION_COUNT> m_sections;

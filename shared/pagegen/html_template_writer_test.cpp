@@ -4,25 +4,15 @@
 
 #include <functional>
 
+#include "pagegen/page_test_support.h"
 #include "pagegen/test_folder.h"
 #include "text/cp932.h"
 
 namespace kx {
 namespace {
 
-const std::filesystem::path kFixtures = KX_PAGEGEN_TESTDATA;
-
-/// A writer on the small fixture template that writes into memory.
-struct MemoryWriter {
-    explicit MemoryWriter(std::string_view templateName = "writer_sections.htm")
-        : writer("page.htm", templateName, kFixtures) {
-        auto owned = std::make_unique<MemoryPageSink>();
-        sink = owned.get();
-        writer.SetSink(std::move(owned));
-    }
-    CHtmlTemplateWriter writer;
-    MemoryPageSink* sink;
-};
+const std::filesystem::path& kFixtures = kPagegenFixtures;
+using MemoryWriter = MemoryPageWriter;
 
 /// A sink whose writes fail once the page holds limit bytes.
 class FailingSink : public PageSink {
@@ -49,16 +39,6 @@ public:
 private:
     std::size_t limit_;
 };
-
-PageFileError::Cause CauseOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const PageFileError& e) {
-        return e.cause();
-    }
-    ADD_FAILURE() << "no PageFileError";
-    return PageFileError::Cause::Generic;
-}
 
 TEST(HtmlTemplateWriter, LoadsTheSectionsOfItsTemplate) {
     const CHtmlTemplateWriter writer("page.htm", "writer_sections.htm", kFixtures);

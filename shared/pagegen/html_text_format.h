@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kx {
 
@@ -22,5 +23,13 @@ struct HtmlTextFormat {
     /// 0 standard, 1 to 7 the HTML font size.
     std::int32_t FontSize = 0;
 };
+
+/// The format, or none (null) when its Heading is -1: how records mark a format left out.
+[[nodiscard]] inline const HtmlTextFormat* FormatOrNone(const HtmlTextFormat& format) {
+    return format.Heading == -1 ? nullptr : &format;
+}
+
+/// A colour (red in the lowest byte, then green, then blue) as "#RRGGBB" in upper-case hex.
+[[nodiscard]] std::string FormatHtmlColor(std::int32_t color);
 
 }  // namespace kx

@@ -2,6 +2,7 @@
 #include "pagegen/html_template_writer.h"
 
 #include <cstdio>
+#include <string>
 
 #include "pagegen/page_text.h"
 
@@ -14,21 +15,26 @@ constexpr const char* kEffectOpenings[] = {"", "<sup>", "<sub>"};
 constexpr const char* kEffectClosings[] = {"", "</sup>", "</sub>"};
 
 std::string FontOpening(const HtmlTextFormat& format) {
-    char color[32] = "";
-    if (format.Color != -1) {
-        std::snprintf(color, sizeof color, "color=\"#%02X%02X%02X\"", format.Color & 0xFF,
-                      (format.Color >> 8) & 0xFF, (format.Color >> 16) & 0xFF);
-    }
-    char size[32] = "";
+    std::string color;
+    if (format.Color != -1) color = "color=\"" + FormatHtmlColor(format.Color) + "\"";
+    std::string size;
     if (format.Heading != 0) {
-        std::snprintf(size, sizeof size, "size=\"%d\"", 7 - format.Heading);
+        size = "size=\"" + std::to_string(7 - format.Heading) + "\"";
     } else if (format.FontSize != 0) {
-        std::snprintf(size, sizeof size, "size=\"%d\"", format.FontSize);
+        size = "size=\"" + std::to_string(format.FontSize) + "\"";
     }
-    return std::string("<font ") + color + " " + size + ">";
+    return "<font " + color + " " + size + ">";
 }
 
 }  // namespace
+
+std::string FormatHtmlColor(std::int32_t color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<unsigned>(color) & 0xFFu,
+                  (static_cast<unsigned>(color) >> 8) & 0xFFu,
+                  (static_cast<unsigned>(color) >> 16) & 0xFFu);
+    return text;
+}
 
 std::string CHtmlTemplateWriter::FormatStyledText(std::string_view text, bool bBr,
                                                   const HtmlTextFormat* format, int align,
