@@ -1,6 +1,7 @@
 // The structure information of a published page: what the package builder is told about it.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,14 @@ public:
     virtual ~CStructureInfo() = default;
 
     /// Empties the five texts and both lists.
-    void Clear() { *this = CStructureInfo(); }
+    void Clear() {
+        for (std::string* text : {&m_strPageFileName, &m_strReserved, &m_strTitle,
+                                  &m_strMaxTimeAllowed, &m_strMasteryScore}) {
+            text->clear();
+        }
+        m_supportFiles.clear();
+        m_mediaFiles.clear();
+    }
     void SetPageFileName(std::string_view text) { m_strPageFileName = text; }
     void SetReserved(std::string_view text) { m_strReserved = text; }
     void SetTitle(std::string_view text) { m_strTitle = text; }
