@@ -58,6 +58,8 @@ public:
 
     /// True while the Shift key is held down.
     [[nodiscard]] virtual bool IsShiftDown() const = 0;
+    /// True while the Alt key is held down. A host without a keyboard answers false.
+    [[nodiscard]] virtual bool IsAltDown() const { return false; }
     /// The system's window background colour as COLORREF (red in the lowest byte).
     [[nodiscard]] virtual std::uint32_t GetSystemWindowColor() const = 0;
 

@@ -75,6 +75,7 @@ public:
         calls.push_back({.kind = CallKind::KillTimer, .timerId = id});
     }
     bool IsShiftDown() const override { return shiftDown; }
+    bool IsAltDown() const override { return altDown; }
     std::uint32_t GetSystemWindowColor() const override { return windowColor; }
     void ResetStatusText(bool idle) override {
         calls.push_back({.kind = CallKind::ResetStatusText, .idle = idle});
@@ -97,6 +98,7 @@ public:
     std::deque<OverwriteAnswer> overwriteAnswers;
     std::intptr_t sendAnswer = 0;
     bool shiftDown = false;
+    bool altDown = false;
     std::uint32_t windowColor = 0x00FFFFFF;
 };
 
