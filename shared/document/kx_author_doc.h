@@ -17,6 +17,7 @@
 #include "document/record_stores.h"
 #include "document/root_record.h"
 #include "document/text_records.h"
+#include "pagegen/media_size_probe.h"
 
 namespace kx {
 
@@ -207,6 +208,63 @@ public:
     int NewLinkRecord(const ItemNode* source);
     int NewControlRecord(const ItemNode* source);
     int NewKxaFileRecord(const ItemNode* source);
+
+    // ---- Queries over the tree and the records -------------------------------------------------
+    // None keeps state. A null position stands for the selected item where noted.
+
+    /// The perfect score of the material: the Root's TotalScore when it allocates scores
+    /// automatically, else the sum of Score x Factor (each cut to an integer) over the
+    /// questions; 0 without any Question either way.
+    [[nodiscard]] int GetScoreTotal() const;
+    /// With automatic allocation on, shares the Root's TotalScore out over the questions of the
+    /// Answers in list order: the first Answers get one point of the remainder more, a question
+    /// of an open-score answer gets 0 and takes no share, and what is left of the remainder goes
+    /// to the last question scored. Each Answer sets its own question's score. Stops without a
+    /// message when allocation is off, when no question takes a share, and at an Answer outside
+    /// a Question (the scores written by then stay).
+    void AllocateScoresEvenly();
+    /// Answers whose points stay open on the page: answer sending, and hyperlink answers whose
+    /// output file carries the score.
+    [[nodiscard]] int CountOpenScoreAnswers() const;
+    /// The same count, for the checks.
+    [[nodiscard]] int CountOpenScoreAnswers2() const;
+    /// Answers other than hyperlink and answer sending whose comments are on.
+    [[nodiscard]] int CountFlaggedAnswers() const;
+    /// Correct marks over all Answers, all ten slots whatever the candidate count.
+    [[nodiscard]] int CountMarkedCandidates() const;
+    /// LinkOutputKind of the first hyperlink Answer among the direct items of question (null:
+    /// the selected item); 0 when there is none.
+    [[nodiscard]] int GetLinkAnswerFlag(ItemPosition question) const;
+    /// AnswerKind of the first Answer among the direct items of question (null: the selected
+    /// item); -1 when there is none.
+    [[nodiscard]] int GetQuestionAnswerKind(ItemPosition question) const;
+    /// ScoreUnit of the Question that owns node; -1 when its owner is not a Question.
+    [[nodiscard]] int GetQuestionScoreUnit(ItemPosition node);
+    /// True for the answers that are judged by comparing one text: combo box, numeric range,
+    /// and free input or hyperlink (with answer output) that do not need all words.
+    [[nodiscard]] static bool IsTextMatchAnswer(const AnswerRecord& answer);
+    /// True when the Image record at recordIndex is the picture of a click answer.
+    [[nodiscard]] bool IsClickAnswerImage(int recordIndex) const;
+    /// Looks in the whole subtree of node's owner container for an Image that is the picture of
+    /// a click answer, passing over the selected item when bSkipCurrent is set. Found: copies
+    /// its record to out and its position to outPos where given, and returns true. Not found:
+    /// false, out and outPos untouched.
+    bool FindClickAnswerImage(ItemPosition node, bool bSkipCurrent, ImageRecord* out,
+                              ItemPosition* outPos);
+    /// Sound items whose Display equals value.
+    [[nodiscard]] int CountSoundItemsWithValue(int value) const;
+    /// Width and height of a picture or movie file (CP932 path text); (-1, -1) when not found.
+    [[nodiscard]] static PixelSize GetMediaFileSize(std::string_view path);
+    /// out = the body of the HTML file at path (ExtractHtmlBody of its text, which ends at the
+    /// file's first zero byte). A file that cannot be read leaves out unchanged, silently.
+    static void ReadHtmlFileBody(std::string_view path, std::string& out);
+    /// Cuts html down to the content of its body, from the first tag after the body tag to the
+    /// end of the last tag before "</body>"; the tags are found in either letter case. Leaves
+    /// html unchanged when the body tag, a tag inside it, "</body>" or a last ">" is missing.
+    static void ExtractHtmlBody(std::string& html);
+    /// The title of an exported part: the node's name; with bWithTitle the document's file
+    /// title, "の" and the name without tags (the kind's name when nothing is left).
+    void MakePartsTitle(std::string& out, const ItemNode& node, bool bWithTitle) const;
 
     // ---- Paths between memory and the document file -----------------------------------------
 
