@@ -339,10 +339,17 @@ private:
     void SetRecord(int index, R&& record);
     template <class R>
     int AppendRecord(R&& record);
-    /// The builders' common steps: the source's record through its getter, or the default.
-    template <class R, class MakeDefault>
+    /// A builder step that changes nothing.
+    struct NoPendingValue {
+        template <class R>
+        void operator()(R&) const {}
+    };
+    /// The builders' common steps: the source's record through its getter, or the default;
+    /// then the pending inserted file or fragment; then the append.
+    template <class R, class MakeDefault, class ApplyPending = NoPendingValue>
     int NewRecord(const ItemNode* source, void (CKXAuthorDoc::*get)(int, R&) const,
-                  int (CKXAuthorDoc::*append)(R), MakeDefault makeDefault);
+                  int (CKXAuthorDoc::*append)(R), MakeDefault makeDefault,
+                  ApplyPending applyPending = {});
 
     /// The document's own file exists, so stored relative paths can be resolved against it.
     [[nodiscard]] bool CanResolvePaths() const;
