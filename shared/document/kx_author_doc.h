@@ -266,6 +266,20 @@ public:
     /// title, "の" and the name without tags (the kind's name when nothing is left).
     void MakePartsTitle(std::string& out, const ItemNode& node, bool bWithTitle) const;
 
+    // ---- New materials ---------------------------------------------------------------------
+    // Both expect an emptied document (no nodes, empty stores, record counters at 0) and append
+    // nodes in display order, each with the next record index of its kind. They set the
+    // application's target browser to its default browser. Return 0, or 1 when an append
+    // failed (what was appended before stays).
+
+    /// The Root item and the Root record of a new material.
+    int BuildEmptyMaterial();
+    /// The Root, then NewDocOutline::QuestionCount questions, each with the items of
+    /// NewDocOutline::Kinds, from the application's wizard outline. Records take the format
+    /// state's font and line break but no alignment or effect; the outline is not checked, but
+    /// a kind the wizard never offers is passed over.
+    int BuildMaterialFromWizard();
+
     // ---- Paths between memory and the document file -----------------------------------------
 
     /// storedPath resolved against the folder of documentPath when it is relative and that
