@@ -21,6 +21,7 @@
 
 namespace kx {
 
+class Archive;
 class CHtmlTemplateWriter;
 
 /// The one document of the program: the item tree, one record per item in sixteen record
@@ -296,6 +297,72 @@ public:
     /// Copies source over target according to m_nOverwriteMode and m_nRunMode, asking when the
     /// mode says so; returns the new overwrite mode.
     int CopyFileAskOverwrite(std::string_view source, std::string_view target);
+
+    // ---- Document file ---------------------------------------------------------------------
+    // Defined in the docfile library; only code that links it calls these. The readers and
+    // writers take the path of the archive's file as the document path of every path
+    // conversion. Archive errors leave them as ArchiveError; a damaged body (an unknown item
+    // kind, a misplaced or missing material entry, no material settings, a negative count)
+    // throws ArchiveError with the cause BadFormat, and a failed append std::bad_alloc. A read
+    // that throws leaves the document as it was before the read (a full load: emptied).
+
+    /// Loading: checks the signature and the version, empties the document and hands the
+    /// archive to the reader of the version; m_bLoadOk or m_bOldVersion cleared or set tell a
+    /// refused file. Storing: writes version 310. Either sets the application's file version.
+    void Serialize(Archive& ar);
+    [[nodiscard]] static bool IsDocumentSignature(std::string_view signature);
+    [[nodiscard]] static bool IsPartsSignature(std::string_view signature);
+    [[nodiscard]] static bool IsPageFileSignature(std::string_view signature);
+
+    void SaveVersion310(Archive& ar);
+    /// A whole version 310 file of list: bParts alone a parts file, bParts with bForDB a
+    /// database page file (paths copied into the database folder), neither a document file.
+    void WriteDocument310(Archive& ar, const ItemNodeList& list, bool bParts, bool bForDB);
+    /// The item entries; currentIndex = the position of m_posCurrentItem in list (unchanged when
+    /// it is not there), counts[kind] = the entries of each kind.
+    void WriteItemList310(Archive& ar, const ItemNodeList& list, int& currentIndex,
+                          std::array<std::int32_t, ITEM_KIND_COUNT>& counts);
+    /// Root records 0 to count - 1 of the store.
+    void WriteRootRecords310(Archive& ar, const ItemNodeList& list, int count, bool bForDB);
+    // Each writes, in list order, the record of every node of its kind.
+    void WriteUnitRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteQuestionRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteCommentRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteSentenceRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteAnswerRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteImageRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteAnimationRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteSoundRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteHintRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteLineRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteHorizonRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteHtmlRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteLinkRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void WriteControlRecords310(Archive& ar, const ItemNodeList& list, bool bForDB);
+
+    void LoadVersion310(Archive& ar);
+    /// Everything after the version: bParts reads a parts file into m_partsItems, bMerge a
+    /// database page into the open material (its material entry, settings, current index and
+    /// strings dropped, its Questions given nQuestionId), neither a whole document.
+    void ReadDocument310(Archive& ar, bool bParts, bool bMerge, int nQuestionId);
+    void ReadItemList310(Archive& ar, int n, bool bParts, bool bMerge, int nQuestionId);
+    /// count Root bodies, appended unless bDrop.
+    void ReadRootRecords310(Archive& ar, unsigned count, bool bDrop);
+    // Each reads count bodies of its kind and appends the records in file order.
+    void ReadUnitRecords310(Archive& ar, unsigned count);
+    void ReadQuestionRecords310(Archive& ar, unsigned count);
+    void ReadCommentRecords310(Archive& ar, unsigned count);
+    void ReadSentenceRecords310(Archive& ar, unsigned count);
+    void ReadAnswerRecords310(Archive& ar, unsigned count);
+    void ReadImageRecords310(Archive& ar, unsigned count);
+    void ReadAnimationRecords310(Archive& ar, unsigned count);
+    void ReadSoundRecords310(Archive& ar, unsigned count);
+    void ReadHintRecords310(Archive& ar, unsigned count);
+    void ReadLineRecords310(Archive& ar, unsigned count);
+    void ReadHorizonRecords310(Archive& ar, unsigned count);
+    void ReadHtmlRecords310(Archive& ar, unsigned count);
+    void ReadLinkRecords310(Archive& ar, unsigned count);
+    void ReadControlRecords310(Archive& ar, unsigned count);
 
     // ---- Members ---------------------------------------------------------------------------
 

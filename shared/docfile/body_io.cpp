@@ -1,0 +1,43 @@
+#include "docfile/body_io.h"
+
+#include "path/path_codec.h"
+
+namespace kx {
+
+BodyWriter::BodyWriter(CKXAuthorDoc& doc, Archive& ar, bool forDatabase)
+    : doc_(doc), ar_(ar), documentPath_(PathText(ar.FilePath())), forDatabase_(forDatabase) {}
+
+std::string BodyWriter::Stored(std::string_view path, bool forDatabase, std::string& copy) {
+    copy.clear();
+    if (path.empty()) return {};  // an empty path stays empty and copies nothing
+    doc_.m_strDbCopyPath.clear();
+    std::string stored = doc_.ToDocumentRelativePath(documentPath_, path, forDatabase);
+    if (forDatabase) copy = doc_.m_strDbCopyPath;
+    return stored;
+}
+
+void BodyWriter::ParamValue(std::string& value, std::int32_t& isFile) {
+    if (isFile == 1) {
+        std::string copy;
+        ar_.WriteString(Stored(value, forDatabase_, copy));
+        if (!copy.empty()) value = copy;
+    } else {
+        ar_.WriteString(value);
+    }
+    ar_.WriteInt32(isFile);
+}
+
+BodyReader::BodyReader(Archive& ar) : ar_(ar), documentPath_(PathText(ar.FilePath())) {}
+
+std::string BodyReader::Resolved(std::string_view stored) const {
+    if (documentPath_.empty()) return std::string(stored);
+    return CKXAuthorDoc::ToAbsolutePath(documentPath_, stored);
+}
+
+void BodyReader::ParamValue(std::string& value, std::int32_t& isFile) {
+    value = ar_.ReadString();
+    isFile = ar_.ReadInt32();
+    if (isFile == 1) value = Resolved(value);
+}
+
+}  // namespace kx

@@ -1,0 +1,132 @@
+// The two directions of a record body: one body template lists the fields of a record in file
+// order and is run with a BodyWriter to store them or with a BodyReader to load them, so that a
+// reader can never disagree with its writer about the order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "archive/archive.h"
+#include "document/kx_author_doc.h"
+#include "document/text_records.h"
+
+namespace kx {
+
+/// Stores record fields into a storing archive. File paths go out relative to the file being
+/// written where they lie in its folder; in database mode each named file is copied into the
+/// database material folder and goes out as its bare name. Archive errors pass through.
+class BodyWriter {
+public:
+    BodyWriter(CKXAuthorDoc& doc, Archive& ar, bool forDatabase);
+
+    void Int(std::int32_t& value) { ar_.WriteInt32(value); }
+    void Int(std::uint32_t& value) { ar_.WriteInt32(static_cast<std::int32_t>(value)); }
+    void Word(std::uint16_t& value) { ar_.WriteWord(value); }
+    void Byte(std::uint8_t& value) { ar_.WriteByte(value); }
+    void Double(double& value) { ar_.WriteDouble(value); }
+    void Text(std::string& text) { ar_.WriteString(text); }
+    template <std::size_t N>
+    void Text(FixedText<N>& text) {
+        ar_.WriteString(text.str());
+    }
+
+    /// A file path of a record. In database mode the record names the copy afterwards.
+    template <std::size_t N>
+    void Path(FixedText<N>& path) {
+        std::string copy;
+        ar_.WriteString(Stored(path, forDatabase_, copy));
+        if (!copy.empty() && FixedText<N>::Fits(copy)) path = copy;
+    }
+    /// A file path that is never copied for the database (the next material).
+    template <std::size_t N>
+    void PathNeverCopied(FixedText<N>& path) {
+        std::string copy;
+        ar_.WriteString(Stored(path, false, copy));
+    }
+    /// The picture of an answer comment element: converted like a path, but the record keeps
+    /// the path it had, even in database mode.
+    void CommentImage(std::string& path) {
+        std::string copy;
+        ar_.WriteString(Stored(path, forDatabase_, copy));
+    }
+    /// A control parameter value and its is-file flag: the value is a path only when the flag
+    /// is 1.
+    void ParamValue(std::string& value, std::int32_t& isFile);
+
+private:
+    /// The stored form of path; copy becomes the full path of a copy made or kept in the
+    /// database material folder, else empty.
+    std::string Stored(std::string_view path, bool forDatabase, std::string& copy);
+
+    CKXAuthorDoc& doc_;
+    Archive& ar_;
+    std::string documentPath_;
+    bool forDatabase_;
+};
+
+/// Loads record fields from a loading archive into a fresh record. A text longer than its fixed
+/// field is cut on a character boundary; stored relative paths whose file exists below the
+/// folder of the file being read become absolute. Archive errors pass through.
+class BodyReader {
+public:
+    explicit BodyReader(Archive& ar);
+
+    void Int(std::int32_t& value) { value = ar_.ReadInt32(); }
+    void Int(std::uint32_t& value) { value = static_cast<std::uint32_t>(ar_.ReadInt32()); }
+    void Word(std::uint16_t& value) { value = ar_.ReadWord(); }
+    void Byte(std::uint8_t& value) { value = ar_.ReadByte(); }
+    void Double(double& value) { value = ar_.ReadDouble(); }
+    void Text(std::string& text) { text = ar_.ReadString(); }
+    template <std::size_t N>
+    void Text(FixedText<N>& text) {
+        text = ar_.ReadString();
+    }
+
+    template <std::size_t N>
+    void Path(FixedText<N>& path) {
+        path = ar_.ReadString();
+        std::string resolved = Resolved(path);
+        // An absolute path that no longer fits the field is of no use cut short.
+        if (FixedText<N>::Fits(resolved)) path = resolved;
+    }
+    template <std::size_t N>
+    void PathNeverCopied(FixedText<N>& path) {
+        Path(path);
+    }
+    void CommentImage(std::string& path) { path = Resolved(ar_.ReadString()); }
+    void ParamValue(std::string& value, std::int32_t& isFile);
+
+private:
+    [[nodiscard]] std::string Resolved(std::string_view stored) const;
+
+    Archive& ar_;
+    std::string documentPath_;
+};
+
+/// The seven fields of a FontStyle with FontSize last, as the Root title, Unit, Question,
+/// Comment, Sentence and Hint bodies store them.
+template <class Io>
+void FontStyleSizeLast(Io& io, FontStyle& font) {
+    io.Int(font.Heading);
+    io.Int(font.Bold);
+    io.Int(font.Italic);
+    io.Int(font.Underline);
+    io.Int(font.ColorSpecified);
+    io.Int(font.Color);
+    io.Int(font.FontSize);
+}
+
+/// The seven fields of a FontStyle in memory order, as the Html and Link bodies store them.
+template <class Io>
+void FontStyleInMemoryOrder(Io& io, FontStyle& font) {
+    io.Int(font.Heading);
+    io.Int(font.FontSize);
+    io.Int(font.Bold);
+    io.Int(font.Italic);
+    io.Int(font.Underline);
+    io.Int(font.ColorSpecified);
+    io.Int(font.Color);
+}
+
+}  // namespace kx

@@ -1,0 +1,111 @@
+#include "docfile/document_file.h"
+
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "docfile/document_file_header.h"
+#include "document/doc_messages.h"
+#include "path/path_codec.h"
+
+namespace kx {
+namespace {
+
+using Status = DocumentFileResult::Status;
+
+DocumentFileResult Refused(Status status, int messageId, const std::string& message) {
+    return {.status = status, .messageId = messageId, .message = message, .detail = {}};
+}
+
+/// The native path of a path text, made absolute so that stored paths can be made relative to
+/// its folder.
+std::filesystem::path AbsoluteNative(std::string_view pathText) {
+    const std::filesystem::path native = NativePath(pathText);
+    if (native.empty()) return native;
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(native, ec);
+    return ec ? native : absolute;
+}
+
+/// Runs work (which reads or writes through an archive) and turns what it throws into a result
+/// with the message for a failure of that direction.
+template <class Work>
+DocumentFileResult Guarded(Status failure, const std::string& failureMessage, Work work) {
+    try {
+        return work();
+    } catch (const std::bad_alloc&) {
+        return {.status = Status::OutOfMemory, .messageId = IDS_OUT_OF_MEMORY,
+                .message = MSG_OUT_OF_MEMORY, .detail = "memory exhausted"};
+    } catch (const ArchiveError& e) {
+        if (e.cause() == ArchiveError::Cause::OpenFailed && failure == Status::Damaged) {
+            return {.status = Status::CannotOpen, .messageId = 0, .message = MSG_FILE_CANNOT_OPEN,
+                    .detail = e.what()};
+        }
+        return {.status = failure, .messageId = 0, .message = failureMessage, .detail = e.what()};
+    } catch (const std::exception& e) {
+        return {.status = failure, .messageId = 0, .message = failureMessage, .detail = e.what()};
+    }
+}
+
+}  // namespace
+
+DocumentFileResult ReadDocumentArchive(CKXAuthorDoc& doc, Archive& ar) {
+    doc.m_bLoadOk = 1;
+    doc.m_bOldVersion = 0;
+    return Guarded(Status::Damaged, MSG_FILE_DAMAGED, [&]() -> DocumentFileResult {
+        doc.Serialize(ar);
+        if (doc.m_bOldVersion != 0) return Refused(Status::OldVersion, IDS_OLD_DOCUMENT, MSG_OLD_DOCUMENT);
+        if (doc.m_bLoadOk == 0) return Refused(Status::NotDocument, IDS_NOT_A_DOCUMENT, MSG_NOT_A_DOCUMENT);
+        return {};
+    });
+}
+
+DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText) {
+    return Guarded(Status::Damaged, MSG_FILE_DAMAGED, [&] {
+        Archive ar = Archive::OpenForReading(AbsoluteNative(pathText));
+        return ReadDocumentArchive(doc, ar);
+    });
+}
+
+DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText) {
+    return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
+        Archive ar = Archive::CreateForWriting(AbsoluteNative(pathText));
+        doc.Serialize(ar);
+        ar.Close();  // only now does the new file replace the old one
+        return {};
+    });
+}
+
+DocumentFileResult ReadPartsArchive(CKXAuthorDoc& doc, Archive& ar) {
+    DocumentFileHeader header;
+    // Parts files of other versions have no reader yet.
+    if (!ReadDocumentFileHeader(ar, header) || !CKXAuthorDoc::IsPartsSignature(header.Signature) ||
+        header.Version != DOC_VERSION_CURRENT) {
+        return Refused(Status::NotDocument, IDS_NOT_A_DOCUMENT, MSG_NOT_A_DOCUMENT);
+    }
+    doc.m_partsItems.clear();
+    return Guarded(Status::Damaged, MSG_FILE_DAMAGED, [&]() -> DocumentFileResult {
+        doc.ReadDocument310(ar, true, false, -1);
+        return {};
+    });
+}
+
+DocumentFileResult ReadPartsFile(CKXAuthorDoc& doc, std::string_view pathText) {
+    return Guarded(Status::Damaged, MSG_FILE_DAMAGED, [&] {
+        Archive ar = Archive::OpenForReading(AbsoluteNative(pathText));
+        return ReadPartsArchive(doc, ar);
+    });
+}
+
+DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
+                                  std::string_view pathText) {
+    return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
+        Archive ar = Archive::CreateForWriting(AbsoluteNative(pathText));
+        doc.WriteDocument310(ar, list, true, false);
+        ar.Close();
+        return {};
+    });
+}
+
+}  // namespace kx

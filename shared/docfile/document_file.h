@@ -1,0 +1,57 @@
+// Opening and saving document and parts files as whole files: the steps around the version
+// readers and writers that open the file, catch what goes wrong and say it in the user's words.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "archive/archive.h"
+#include "document/kx_author_doc.h"
+
+namespace kx {
+
+/// What became of reading or writing a file. A refused or failed read leaves the document
+/// either untouched (no readable header, wrong signature) or emptied (a version without a
+/// reader, a body that broke off or is damaged), never holding part of a file; a failed save
+/// leaves the target file as it was.
+struct [[nodiscard]] DocumentFileResult {
+    enum class Status {
+        Ok,
+        NotDocument,   ///< unreadable header, wrong signature, or a version without a reader
+        OldVersion,    ///< a version before the oldest readable one
+        CannotOpen,    ///< the file could not be opened
+        Damaged,       ///< the body broke off or does not hold together
+        OutOfMemory,
+        WriteFailed,
+    };
+
+    Status status = Status::Ok;
+    /// The id of the message in the string table; 0 for our own words and for success.
+    int messageId = 0;
+    /// The message for the user (CP932); empty on success.
+    std::string message;
+    /// The technical cause (file and failure) for a log; empty when there is none.
+    std::string detail;
+
+    [[nodiscard]] bool Ok() const { return status == Status::Ok; }
+};
+
+/// Reads a document file over a loading archive as the open command does: the load flags are
+/// set to those of a good file, then CKXAuthorDoc::Serialize runs and its flags and exceptions
+/// become the result.
+DocumentFileResult ReadDocumentArchive(CKXAuthorDoc& doc, Archive& ar);
+/// ReadDocumentArchive over the file at pathText (CP932 path text; made absolute).
+DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText);
+/// Saves the document with CKXAuthorDoc::Serialize to the file at pathText through a temporary
+/// file that replaces the target only when everything was written.
+DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText);
+
+/// Reads a parts file over a loading archive into the emptied parts list, its records appended
+/// to the stores. Only the parts signature and version 310 are read.
+DocumentFileResult ReadPartsArchive(CKXAuthorDoc& doc, Archive& ar);
+DocumentFileResult ReadPartsFile(CKXAuthorDoc& doc, std::string_view pathText);
+/// Writes list (nodes of the document, never the material's own) as a parts file.
+DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
+                                  std::string_view pathText);
+
+}  // namespace kx

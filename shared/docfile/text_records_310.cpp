@@ -1,0 +1,100 @@
+// The record bodies of the text items in a version 310 file: Unit, Question, Comment, Sentence,
+// Hint, Line, Horizon, Html and Link. None of them holds a path that is converted.
+#include "docfile/body_io.h"
+#include "docfile/record_sections.h"
+#include "document/kx_author_doc.h"
+
+namespace kx {
+namespace {
+
+template <class Io>
+void UnitBody(Io& io, UnitRecord& r) {
+    io.Int(r.LineBreakAfter);
+    FontStyleSizeLast(io, r.Font);
+    io.Int(r.Align);
+}
+
+template <class Io>
+void QuestionBody(Io& io, QuestionRecord& r) {
+    io.Int(r.LineBreakAfter);
+    FontStyleSizeLast(io, r.Font);
+    io.Int(r.Align);
+    io.Int(r.Score);
+    io.Double(r.Factor);
+    io.Int(r.ScoreUnit);
+}
+
+/// Comment and Sentence share one layout.
+template <class Io, ItemKind K>
+void TextBody(Io& io, TextBodyRecord<K>& r) {
+    io.Text(r.Text);
+    io.Int(r.LineBreakAfter);
+    FontStyleSizeLast(io, r.Font);
+    io.Int(r.Align);
+    io.Int(r.CharEffect);
+    io.Int(r.VerticalWriting);
+    io.Int(r.Vertical.Spacing);
+    io.Int(r.Vertical.Width);
+    io.Int(r.Vertical.Height);
+}
+
+template <class Io>
+void CommentBody(Io& io, CommentRecord& r) {
+    TextBody(io, r);
+}
+
+template <class Io>
+void SentenceBody(Io& io, SentenceRecord& r) {
+    TextBody(io, r);
+}
+
+template <class Io>
+void HintBody(Io& io, HintRecord& r) {
+    io.Text(r.Text);
+    io.Int(r.LineBreakAfter);
+    FontStyleSizeLast(io, r.Font);
+}
+
+template <class Io>
+void LineBody(Io& io, LineRecord& r) {
+    io.Int(r.Count);
+}
+
+template <class Io>
+void HorizonBody(Io& io, HorizonRecord& r) {
+    io.Int(r.Count);
+}
+
+/// The path of an Html item is kept as the user gave it: never converted.
+template <class Io>
+void HtmlBody(Io& io, HtmlRecord& r) {
+    io.Text(r.Path);
+    io.Text(r.Text);
+    io.Int(r.LineBreakAfter);
+    io.Int(r.Align);
+    FontStyleInMemoryOrder(io, r.Font);
+}
+
+template <class Io>
+void LinkBody(Io& io, LinkRecord& r) {
+    io.Text(r.Text);
+    io.Text(r.Url);
+    io.Int(r.LineBreakAfter);
+    io.Int(r.Align);
+    FontStyleInMemoryOrder(io, r.Font);
+    io.Int(r.NewWindow);
+}
+
+}  // namespace
+
+KX_RECORD_SECTIONS_310(Unit)
+KX_RECORD_SECTIONS_310(Question)
+KX_RECORD_SECTIONS_310(Comment)
+KX_RECORD_SECTIONS_310(Sentence)
+KX_RECORD_SECTIONS_310(Hint)
+KX_RECORD_SECTIONS_310(Line)
+KX_RECORD_SECTIONS_310(Horizon)
+KX_RECORD_SECTIONS_310(Html)
+KX_RECORD_SECTIONS_310(Link)
+
+}  // namespace kx
