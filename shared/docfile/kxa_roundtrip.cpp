@@ -1,0 +1,82 @@
+// kxa-roundtrip: a test tool that opens a document (or parts) file the way the program does and
+// saves it again with the current writer.
+//
+//   kxa-roundtrip IN OUT           opens IN as a document, saves OUT as a version 310 document
+//   kxa-roundtrip --parts IN OUT   reads IN into the parts list, writes OUT as a parts file
+//
+// Exit status 0 on success, 1 when a file is refused, damaged or cannot be written (the
+// program's message on stderr in UTF-8), 2 for wrong arguments.
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docfile/document_file.h"
+#include "document/kx_author_doc.h"
+#include "document/recording_document_host.h"
+#include "path/path_codec.h"
+#include "profile/memory_profile.h"
+#include "text/cp932.h"
+
+namespace {
+
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+
+int Report(const std::filesystem::path& file, const kx::DocumentFileResult& result) {
+    std::cerr << "kxa-roundtrip: " << file.string() << ": " << kx::ToUtf8(result.message);
+    if (!result.detail.empty()) std::cerr << " (" << result.detail << ")";
+    std::cerr << '\n';
+    return kExitRefused;
+}
+
+/// Selects the item the file marked current, as the tree view does after an open, so that the
+/// file written marks the same item.
+void SelectStoredItem(kx::CKXAuthorDoc& doc) {
+    if (doc.m_items.empty()) return;
+    doc.m_posCurrentItem =
+        kx::ItemPosition(doc.m_items, std::next(doc.m_items.begin(), doc.m_nSelectIndex));
+}
+
+int RoundTrip(bool parts, const std::filesystem::path& in, const std::filesystem::path& out) {
+    kx::MemoryProfile profile;
+    kx::RecordingDocumentHost host;  // answers every question neutrally
+    kx::CKXAuthorApp app(profile, host);
+    kx::CKXAuthorDoc doc(app);
+    const std::string inText = kx::PathText(in);
+    const std::string outText = kx::PathText(out);
+
+    if (parts) {
+        const kx::DocumentFileResult read = kx::ReadPartsFile(doc, inText);
+        if (!read.Ok()) return Report(in, read);
+        const kx::DocumentFileResult written = kx::WritePartsFile(doc, doc.m_partsItems, outText);
+        return written.Ok() ? 0 : Report(out, written);
+    }
+    const kx::DocumentFileResult read = kx::ReadDocumentFile(doc, inText);
+    if (!read.Ok()) return Report(in, read);
+    doc.SetPathName(inText);
+    SelectStoredItem(doc);
+    const kx::DocumentFileResult written = kx::WriteDocumentFile(doc, outText);
+    return written.Ok() ? 0 : Report(out, written);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const bool parts = !args.empty() && args.front() == "--parts";
+    if (parts) args.erase(args.begin());
+    if (args.size() != 2) {
+        std::cerr << "usage: kxa-roundtrip [--parts] IN OUT\n";
+        return kExitUsage;
+    }
+    try {
+        return RoundTrip(parts, std::filesystem::path(args[0]), std::filesystem::path(args[1]));
+    } catch (const std::exception& e) {
+        std::cerr << "kxa-roundtrip: " << e.what() << '\n';
+        return kExitRefused;
+    }
+}

@@ -1,0 +1,123 @@
+// The kxa-roundtrip tool, run as a program: good files come back byte for byte, refused and
+// damaged ones end with status 1 and the program's message.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "docfile/docfile_test_support.h"
+#include "docfile/document_file.h"
+#include "document/doc_messages.h"
+#include "path/path_codec.h"
+
+extern char** environ;
+
+namespace kx {
+namespace {
+
+using testing::ScratchFolder;
+using testing::TestDocument;
+
+struct ToolRun {
+    int status = -1;
+    std::string err;
+};
+
+std::string Contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Runs the tool with args (no shell) and collects its exit status and stderr.
+ToolRun RunTool(const ScratchFolder& folder, std::vector<std::string> args) {
+    const std::filesystem::path errFile = NativePath(folder.Text() + "stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    args.insert(args.begin(), KX_ROUNDTRIP_TOOL);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ToolRun run;
+    if (posix_spawn(&pid, KX_ROUNDTRIP_TOOL, &actions, nullptr, argv.data(), environ) == 0) {
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.err = Contents(errFile);
+    return run;
+}
+
+std::filesystem::path Seed(const char* name) {
+    return std::filesystem::path(KX_DOCFILE_SEEDS) / name;
+}
+
+TEST(KxaRoundTrip, GoodFilesComeBackByteForByte) {
+    ScratchFolder folder;
+    const std::string out = folder.Text() + "out.kxa";
+    for (const char* seed : {"empty_material.kxa", "every_kind.kxa"}) {
+        SCOPED_TRACE(seed);
+        const ToolRun run = RunTool(folder, {Seed(seed).string(), out});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Contents(NativePath(out)), Contents(Seed(seed)));
+    }
+    const ToolRun parts = RunTool(folder, {"--parts", Seed("question_parts.kxb").string(), out});
+    EXPECT_EQ(parts.status, 0) << parts.err;
+    EXPECT_EQ(Contents(NativePath(out)), Contents(Seed("question_parts.kxb")));
+}
+
+TEST(KxaRoundTrip, RefusedAndDamagedFilesEndWithStatus1AndTheMessage) {
+    ScratchFolder folder;
+    const std::string good = Contents(Seed("every_kind.kxa"));
+    const std::string truncated = folder.MakeFile("truncated.kxa", good.substr(0, good.size() / 2));
+    const std::string foreign = folder.MakeFile("foreign.kxa", "\x08KXAUTHOX\x36\x01\x00\x00");
+    const std::string out = folder.Text() + "out.kxa";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"truncated", {truncated, out}, MSG_FILE_DAMAGED},
+        {"wrong signature", {foreign, out}, MSG_NOT_A_DOCUMENT},
+        {"document read as parts", {"--parts", Seed("every_kind.kxa").string(), out}, MSG_NOT_A_DOCUMENT},
+        {"missing", {folder.Text() + "none.kxa", out}, MSG_FILE_CANNOT_OPEN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun run = RunTool(folder, c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(ToUtf8(c.message)), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(NativePath(out)));
+    }
+    EXPECT_EQ(RunTool(folder, {"only-one"}).status, 2);
+}
+
+// Rewrites the seed files of the reader's fuzz target and of the test above. Run by hand with
+// --gtest_also_run_disabled_tests after the format or the test materials change.
+TEST(KxaRoundTrip, DISABLED_WriteSeedFiles) {
+    TestDocument empty;
+    testing::MakeEmptyMaterial(empty);
+    ASSERT_TRUE(WriteDocumentFile(empty.doc, PathText(Seed("empty_material.kxa"))).Ok());
+    TestDocument every;
+    testing::MakeEveryKindMaterial(every);
+    ASSERT_TRUE(WriteDocumentFile(every.doc, PathText(Seed("every_kind.kxa"))).Ok());
+    TestDocument parts;
+    testing::MakeEmptyMaterial(parts);
+    ItemPosition question = testing::AddQuestionWithTwoAnswers(parts, 1);
+    ItemNodeList list;
+    ASSERT_EQ(parts.doc.CopySubtree(question, list, false), 3);
+    ASSERT_TRUE(WritePartsFile(parts.doc, list, PathText(Seed("question_parts.kxb"))).Ok());
+}
+
+}  // namespace
+}  // namespace kx
