@@ -1,0 +1,154 @@
+// Loading and saving a large material, against a plain read and write of the same bytes.
+// The material: 2,000 questions, each with a question text, an explanation, a figure and an
+// answer of four candidates.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "docfile/document_file.h"
+#include "document/kx_author_doc.h"
+#include "document/recording_document_host.h"
+#include "path/path_codec.h"
+#include "profile/memory_profile.h"
+#include "text/cp932.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kQuestions = 2000;
+
+struct Material {
+    kx::MemoryProfile profile;
+    kx::RecordingDocumentHost host;
+    kx::CKXAuthorApp app{profile, host};
+    kx::CKXAuthorDoc doc{app};
+    fs::path folder;
+    fs::path file;
+    std::string bytes;
+
+    template <class R>
+    void Add(int level, const std::string& name, R record) {
+        kx::ItemNode node;
+        node.Kind = kx::RecordKind<R>::kKind;
+        node.Level = level;
+        node.Name = name;
+        node.RecordIndex = doc.m_nNextRecordIndex[node.Kind]++;
+        doc.m_records.Of<R>().push_back(std::move(record));
+        (void)doc.AppendItemNode(node, false);
+    }
+
+    Material() {
+        folder = fs::temp_directory_path() / ("kx_docfile_bench_" + std::to_string(::getpid()));
+        fs::create_directories(folder / "img");
+        file = folder / "material.kxa";
+        kx::RootRecord root{};
+        root.MaterialId = "00001";
+        Add(0, kx::Cp932Literal(u8"教材"), root);
+        const std::string sentence = kx::Cp932Literal(u8"次の文章を読み、正しいものを一つ選びなさい。");
+        const std::string comment = kx::Cp932Literal(u8"解説：正解は二番目の選択肢です。理由は本文のとおり。");
+        for (int q = 0; q < kQuestions; ++q) {
+            kx::QuestionRecord question{};
+            question.Score = 5;
+            question.Factor = 1.0;
+            Add(1, kx::Cp932Literal(u8"問題") + std::to_string(q + 1), question);
+            kx::SentenceRecord text{};
+            text.Text = sentence;
+            Add(2, "", text);
+            kx::CommentRecord explanation{};
+            explanation.Text = comment;
+            Add(2, "", explanation);
+            kx::ImageRecord figure{};
+            figure.Path = kx::PathText(folder / "img" / ("fig" + std::to_string(q) + ".png"));
+            Add(2, "", figure);
+            kx::AnswerRecord answer{};
+            answer.AnswerKind = kx::ANSWER_CHOICE;
+            answer.CandidateCount = 4;
+            for (int c = 0; c < 4; ++c) {
+                answer.CandidateText[c][0] = kx::Cp932Literal(u8"選択肢") + std::to_string(c + 1);
+                answer.Factor[c] = 1.0;
+            }
+            answer.Correct[1] = 1;
+            Add(2, "", std::move(answer));
+        }
+        if (!kx::WriteDocumentFile(doc, kx::PathText(file)).Ok()) std::abort();
+        std::FILE* in = std::fopen(file.c_str(), "rb");
+        bytes.resize(fs::file_size(file));
+        if (std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) std::abort();
+        std::fclose(in);
+    }
+    ~Material() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+Material& TheMaterial() {
+    static Material material;
+    return material;
+}
+
+void BM_SaveMaterial(benchmark::State& state) {
+    Material& m = TheMaterial();
+    const std::string target = kx::PathText(m.folder / "saved.kxa");
+    for (auto _ : state) {
+        if (!kx::WriteDocumentFile(m.doc, target).Ok()) state.SkipWithError("save failed");
+    }
+    state.counters["file_bytes"] = static_cast<double>(m.bytes.size());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.bytes.size()));
+}
+
+void BM_LoadMaterial(benchmark::State& state) {
+    Material& m = TheMaterial();
+    kx::MemoryProfile profile;
+    kx::RecordingDocumentHost host;
+    kx::CKXAuthorApp app(profile, host);
+    kx::CKXAuthorDoc doc(app);
+    const std::string source = kx::PathText(m.file);
+    for (auto _ : state) {
+        if (!kx::ReadDocumentFile(doc, source).Ok()) state.SkipWithError("load failed");
+    }
+    state.counters["file_bytes"] = static_cast<double>(m.bytes.size());
+    state.counters["items"] = static_cast<double>(doc.m_items.size());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.bytes.size()));
+}
+
+/// The same bytes written the way a save writes them, without encoding anything: a temporary
+/// file, flushed to disk and renamed over the target.
+void BM_PlainWrite(benchmark::State& state) {
+    Material& m = TheMaterial();
+    const fs::path target = m.folder / "plain.kxa";
+    const fs::path temporary = m.folder / ".plain.kxa.tmp";
+    for (auto _ : state) {
+        std::FILE* out = std::fopen(temporary.c_str(), "wb");
+        std::fwrite(m.bytes.data(), 1, m.bytes.size(), out);
+        std::fflush(out);
+        ::fsync(fileno(out));
+        std::fclose(out);
+        fs::rename(temporary, target);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.bytes.size()));
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    Material& m = TheMaterial();
+    std::string buffer;
+    for (auto _ : state) {
+        std::FILE* in = std::fopen(m.file.c_str(), "rb");
+        buffer.resize(m.bytes.size());
+        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), in));
+        std::fclose(in);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.bytes.size()));
+}
+
+BENCHMARK(BM_SaveMaterial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMaterial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
