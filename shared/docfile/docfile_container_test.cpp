@@ -78,6 +78,14 @@ TEST(DocumentContainer, EmptyMaterialIsThe353BytesOfTheFormat) {
     EXPECT_EQ(HexDump(bytes), HexDump(EmptyMaterialFile().str()));
     EXPECT_EQ(HexDump(bytes.substr(0, 13)), "08 4B 58 41 55 54 48 4F 52 36 01 00 00");
     EXPECT_EQ(t.app.m_nDocVersion, DOC_VERSION_CURRENT);
+
+    // The document's own builder of new materials gives the same file, once its creation time
+    // is fixed (the window colour of the test host is white, the first content id 1).
+    TestDocument built;
+    ASSERT_EQ(built.doc.BuildEmptyMaterial(), 0);
+    built.doc.m_records.Of<RootRecord>()[0].CreationTime = testing::kFixedCreationTime;
+    built.doc.m_materialStrings = CKXAuthorDoc::DefaultMaterialStrings();
+    EXPECT_EQ(HexDump(SaveToBytes(built.doc)), HexDump(EmptyMaterialFile().str()));
 }
 
 TEST(DocumentContainer, LoadingSetsTheFileVersionTargetBrowserAndStrings) {
