@@ -6,7 +6,7 @@ namespace {
 template <std::size_t... Slot>
 std::size_t CountOfSlot(const RecordStoreTuple& stores, int slot, std::index_sequence<Slot...>) {
     std::size_t count = 0;
-    ((static_cast<int>(Slot) == slot ? (count = std::get<Slot>(stores).size(), true) : false) || ...);
+    (void)((static_cast<int>(Slot) == slot ? (count = std::get<Slot>(stores).size(), true) : false) || ...);
     return count;
 }
 
