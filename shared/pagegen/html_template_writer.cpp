@@ -85,8 +85,7 @@ bool CHtmlTemplateWriter::WriteSection(const TextList& lines, bool bCrLf) {
 bool CHtmlTemplateWriter::WriteSectionWithText(const TextList& lines, std::string_view placeholder,
                                                std::string_view text, bool bBr,
                                                const HtmlTextFormat* format, int align, int script) {
-    const std::string value = FormatStyledText(text, bBr, format, align, script);
-    return WriteText(ExpandSection(lines, {std::string(placeholder)}, {value}, true, true) + "\r\n");
+    return WriteStyledSection(lines, placeholder, text, bBr, format, align, script, true);
 }
 
 bool CHtmlTemplateWriter::WriteSectionWithRawText(const TextList& lines,
@@ -94,8 +93,21 @@ bool CHtmlTemplateWriter::WriteSectionWithRawText(const TextList& lines,
                                                   std::string_view text, bool bBr,
                                                   const HtmlTextFormat* format, int align,
                                                   int script) {
-    const std::string value = FormatStyledText(text, bBr, format, align, script);
-    return WriteText(ExpandSection(lines, {std::string(placeholder)}, {value}, false, true) + "\r\n");
+    return WriteStyledSection(lines, placeholder, text, bBr, format, align, script, false);
+}
+
+bool CHtmlTemplateWriter::WriteStyledSection(const TextList& lines, std::string_view placeholder,
+                                             std::string_view text, bool bBr,
+                                             const HtmlTextFormat* format, int align, int script,
+                                             bool bNewlinesToBr) {
+    m_strValue.clear();
+    AppendStyledText(m_strValue, text, bBr, format, align, script);
+    const std::string_view name[] = {placeholder};
+    const std::string_view styled[] = {m_strValue};
+    m_strScratch.clear();
+    AppendExpanded(m_strScratch, lines, name, styled, bNewlinesToBr, true);
+    m_strScratch += "\r\n";
+    return WriteText(m_strScratch);
 }
 
 bool CHtmlTemplateWriter::WriteNewLines(int n) { return WriteRepeated(n, "\r\n"); }

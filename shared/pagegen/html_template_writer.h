@@ -4,7 +4,9 @@
 
 #include <array>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -88,6 +90,10 @@ public:
     /// and an existing page file is left as it was).
     void CloseOutputFile();
 
+    /// Drops the open page, if any: its output is discarded (an existing page file stays as it
+    /// was) and the writer closed. Write failures do this themselves.
+    void AbandonPage() noexcept;
+
     // ---- Text expansion (no output) ------------------------------------------------------
 
     /// line with each name of names replaced by the value of the same index, in list order.
@@ -119,6 +125,9 @@ public:
     [[nodiscard]] static std::string FormatStyledText(std::string_view text, bool bBr,
                                                       const HtmlTextFormat* format, int align,
                                                       int effect);
+    /// FormatStyledText's text appended to out.
+    static void AppendStyledText(std::string& out, std::string_view text, bool bBr,
+                                 const HtmlTextFormat* format, int align, int effect);
     /// text with white space cut at both ends, then every run from "<" to the next ">" removed
     /// (a "<" with no ">" after it is removed alone); white space the removal leaves at the ends
     /// stays.
@@ -259,12 +268,19 @@ public:
 
 private:
     void LoadSections(const std::filesystem::path& templatePath);
-    /// Drops the open page after a failure: its output is discarded and the writer closed.
-    void AbandonPage() noexcept;
     bool WriteRepeated(int n, std::string_view piece);
+    /// ExpandSection's text appended to out.
+    static void AppendExpanded(std::string& out, const TextList& lines,
+                               std::span<const std::string_view> names,
+                               std::span<const std::string_view> values, bool bNewlinesToBr,
+                               bool bCrLfAfterLine);
     /// Writes ExpandSection(section, names, values, bNewlinesToBr, bCrLfAfterLine).
-    bool WriteExpanded(TemplateSection section, const TextList& names, const TextList& values,
-                       bool bNewlinesToBr = true, bool bCrLfAfterLine = true);
+    bool WriteExpanded(TemplateSection section, std::initializer_list<std::string_view> names,
+                       std::initializer_list<std::string_view> values, bool bNewlinesToBr = true,
+                       bool bCrLfAfterLine = true);
+    bool WriteStyledSection(const TextList& lines, std::string_view placeholder,
+                            std::string_view text, bool bBr, const HtmlTextFormat* format,
+                            int align, int script, bool bNewlinesToBr);
     bool WriteTextBlock(TemplateSection horizontal, TemplateSection vertical, std::string_view text,
                         bool bLineBreak, const HtmlTextFormat* format, int align, int script,
                         const VerticalTextLayout* layout);
@@ -277,6 +293,9 @@ private:
     std::string m_strTitle;
     bool m_bEffect = false;
     bool m_bScripted = false;
+    /// Buffers the blocks are put together in before they are written (kept for their room).
+    std::string m_strScratch;
+    std::string m_strValue;
 };
 
 }  // namespace kx

@@ -18,37 +18,36 @@ std::string WriteSettings(int browser, std::string_view title, const MaterialSet
 }
 
 MaterialSettingsInfo FullInfo() {
-    MaterialSettingsInfo info;
-    info.TitleFormat = {1, -1, HTML_TEXT_BOLD, 0};
-    info.TitleLineBreak = 1;
-    info.TitleAlign = 2;
-    info.CommentText = "Note\r\nmore";
-    info.CommentFormat = {-1, -1, 0, 0};
-    info.BorderScore1Text = "54,48";
-    info.BorderScore2Text = "52,48";
-    info.TimeLimitText = "48,49";
-    info.StatusText1 = "49";
-    info.StatusText2 = "50";
-    info.StatusText3 = "51";
-    info.ShowResults = 5;
-    info.ScormStatus = 0;
-    info.PerfectScoreText = "100";
-    info.ScriptVersion = 31004;
-    info.BackgroundColor = 0xFF8000;  // RGB(0, 128, 255)
-    info.BackgroundImageName = "back.gif";
-    info.NextMaterial = "next.htm";
-    info.DbComputer = "server";
-    info.DbUser = "KXAUser";
-    info.DbPassword = "";
-    info.MaterialId = "00042";
-    info.CreationTimeText = "1000";
-    info.SaveAnswerDetails = 1;
-    info.RepeatControl = 2;
-    info.ProjectType = 1;
-    info.AllowRerun = 1;
-    info.UserNamePrefix = "s";
-    info.DbEngineText = "1";
-    return info;
+    return {.TitleFormat = {1, -1, HTML_TEXT_BOLD, 0},
+            .TitleLineBreak = 1,
+            .TitleAlign = 2,
+            .CommentText = "Note\r\nmore",
+            .CommentFormat = {-1, -1, 0, 0},
+            .CommentLineBreak = 0,
+            .BorderScore1Text = "54,48",
+            .BorderScore2Text = "52,48",
+            .TimeLimitText = "48,49",
+            .StatusText1 = "49",
+            .StatusText2 = "50",
+            .StatusText3 = "51",
+            .ShowResults = 5,
+            .ScormStatus = 0,
+            .PerfectScoreText = "100",
+            .ScriptVersion = 31004,
+            .BackgroundColor = 0xFF8000,  // RGB(0, 128, 255)
+            .BackgroundImageName = "back.gif",
+            .NextMaterial = "next.htm",
+            .DbComputer = "server",
+            .DbUser = "KXAUser",
+            .DbPassword = "",
+            .MaterialId = "00042",
+            .CreationTimeText = "1000",
+            .SaveAnswerDetails = 1,
+            .RepeatControl = 2,
+            .ProjectType = 1,
+            .AllowRerun = 1,
+            .UserNamePrefix = "s",
+            .DbEngineText = "1"};
 }
 
 TEST(MaterialSettings, AnInternetExplorerPageCarriesEverySectionInOrder) {

@@ -12,10 +12,13 @@ std::string_view ScriptLanguage(int browser) { return browser == 1 ? "JavaScript
 
 }  // namespace
 
-bool CHtmlTemplateWriter::WriteExpanded(TemplateSection section, const TextList& names,
-                                        const TextList& values, bool bNewlinesToBr,
-                                        bool bCrLfAfterLine) {
-    return WriteText(ExpandSection(Section(section), names, values, bNewlinesToBr, bCrLfAfterLine));
+bool CHtmlTemplateWriter::WriteExpanded(TemplateSection section,
+                                        std::initializer_list<std::string_view> names,
+                                        std::initializer_list<std::string_view> values,
+                                        bool bNewlinesToBr, bool bCrLfAfterLine) {
+    m_strScratch.clear();
+    AppendExpanded(m_strScratch, Section(section), names, values, bNewlinesToBr, bCrLfAfterLine);
+    return WriteText(m_strScratch);
 }
 
 bool CHtmlTemplateWriter::BeginPage(const PageHeadInfo& head, bool bHideForm,
@@ -42,7 +45,7 @@ bool CHtmlTemplateWriter::BeginPage(const PageHeadInfo& head, bool bHideForm,
                       {std::to_string(head.TransitionTime), std::to_string(head.TransitionKind)});
     }
     WriteExpanded(TemplateSection::KYOUZAI_FORM_START, {"%STYLE"},
-                  {bHideForm ? "style=\"display:none\"" : ""});
+                  {bHideForm ? std::string_view("style=\"display:none\"") : std::string_view()});
     return WriteNewLines(1);
 }
 
@@ -58,20 +61,20 @@ bool CHtmlTemplateWriter::EndPage(std::string_view sendCaption, std::string_view
             WriteNewLines(1);
         }
         if (bEndButton) {
-            WriteExpanded(TemplateSection::END_BUTTON, {"%VALUE"}, {std::string(endCaption)});
+            WriteExpanded(TemplateSection::END_BUTTON, {"%VALUE"}, {endCaption});
             WriteNewLines(1);
         }
-        WriteExpanded(TemplateSection::SEND_BUTTON, {"%VALUE"}, {std::string(sendCaption)});
+        WriteExpanded(TemplateSection::SEND_BUTTON, {"%VALUE"}, {sendCaption});
         WriteNewLines(1);
         if (bAbortButton) {
-            WriteExpanded(TemplateSection::ABORT_BUTTON, {"%VALUE"}, {std::string(abortCaption)});
+            WriteExpanded(TemplateSection::ABORT_BUTTON, {"%VALUE"}, {abortCaption});
             WriteNewLines(1);
         }
     }
     WriteSection(Section(TemplateSection::KYOUZAI_FORM_END), true);
     if (m_nBrowser == 0 && m_bEffect) WriteSection(Section(TemplateSection::EFFECT_END), true);
     if (bP2PLogon) {
-        const std::string autoComplete = bAutoCompleteOff ? "AUTOCOMPLETE=\"off\"" : "";
+        const std::string_view autoComplete = bAutoCompleteOff ? "AUTOCOMPLETE=\"off\"" : "";
         WriteExpanded(TemplateSection::P2P_LOGON, {"%AUTO1", "%AUTO2"}, {autoComplete, autoComplete});
         WriteNewLines(1);
         WriteSection(Section(TemplateSection::P2P_END_MESSAGE), true);

@@ -39,13 +39,19 @@ std::string FormatHtmlColor(std::int32_t color) {
 std::string CHtmlTemplateWriter::FormatStyledText(std::string_view text, bool bBr,
                                                   const HtmlTextFormat* format, int align,
                                                   int effect) {
-    if (format && format->Heading > 3) return {};
+    std::string out;
+    AppendStyledText(out, text, bBr, format, align, effect);
+    return out;
+}
+
+void CHtmlTemplateWriter::AppendStyledText(std::string& out, std::string_view text, bool bBr,
+                                           const HtmlTextFormat* format, int align, int effect) {
+    if (format && format->Heading > 3) return;
     const bool aligned = align >= 1 && align <= 3;
     const bool effected = effect == 1 || effect == 2;
     const int flags = format ? format->Flags : 0;
     const bool font = format && (format->Heading != 0 || format->Color != -1 || format->FontSize != 0);
 
-    std::string out;
     if (aligned) out += kAlignOpenings[align];
     if (effected) out += kEffectOpenings[effect];
     if (flags & HTML_TEXT_BOLD) out += "<b>";
@@ -60,7 +66,6 @@ std::string CHtmlTemplateWriter::FormatStyledText(std::string_view text, bool bB
     if (effected) out += kEffectClosings[effect];
     if (bBr) out += "<br>";
     if (aligned) out += "</div>";
-    return out;
 }
 
 std::string CHtmlTemplateWriter::StripTags(std::string_view text) { return StripHtmlTags(text); }

@@ -2,6 +2,7 @@
 #include "pagegen/html_template_writer.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace kx {
@@ -35,24 +36,76 @@ std::vector<Piece> ReplaceInTemplatePieces(std::vector<Piece> pieces, std::strin
     return out;
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size()) {
+/// Replaces every from at or after start in text by to.
+void ReplaceAll(std::string& text, std::size_t start, std::string_view from, std::string_view to) {
+    for (std::size_t pos = start; (pos = text.find(from, pos)) != std::string::npos; pos += to.size()) {
         text.replace(pos, from.size(), to);
     }
 }
 
+/// True when every name begins with "%" and holds no other "%", as the placeholders do: then
+/// matches of different names can only meet at the same "%", where the first name in list
+/// order wins, and one scan from left to right gives what replacing name after name gives.
+bool ArePlainPlaceholders(std::span<const std::string_view> names) {
+    for (const std::string_view name : names) {
+        if (name.empty() || name[0] != '%' || name.find('%', 1) != std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Appends line with the names replaced (see ReplacePlaceholders) to out.
+void AppendReplaced(std::string& out, std::string_view line, std::span<const std::string_view> names,
+                    std::span<const std::string_view> values, bool bNewlinesToBr) {
+    const std::size_t start = out.size();
+    const std::size_t count = std::min(names.size(), values.size());
+    names = names.first(count);
+    if (ArePlainPlaceholders(names)) {
+        std::size_t pos = 0;
+        for (std::size_t mark; (mark = line.find('%', pos)) != std::string_view::npos;) {
+            out.append(line.substr(pos, mark - pos));
+            pos = mark + 1;
+            std::size_t i = 0;
+            while (i < count && line.substr(mark, names[i].size()) != names[i]) ++i;
+            if (i < count) {
+                out.append(values[i]);
+                pos = mark + names[i].size();
+            } else {
+                out += '%';
+            }
+        }
+        out.append(line.substr(pos));
+    } else {
+        std::vector<Piece> pieces{{std::string(line), true}};
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!names[i].empty()) pieces = ReplaceInTemplatePieces(std::move(pieces), names[i], values[i]);
+        }
+        for (const Piece& piece : pieces) out += piece.text;
+    }
+    if (bNewlinesToBr) ReplaceAll(out, start, "\r\n", "<br>");
+}
+
+std::vector<std::string_view> Views(const TextList& texts) {
+    return {texts.begin(), texts.end()};
+}
+
 }  // namespace
+
+void CHtmlTemplateWriter::AppendExpanded(std::string& out, const TextList& lines,
+                                         std::span<const std::string_view> names,
+                                         std::span<const std::string_view> values,
+                                         bool bNewlinesToBr, bool bCrLfAfterLine) {
+    for (const std::string& line : lines) {
+        AppendReplaced(out, line, names, values, bNewlinesToBr);
+        if (bCrLfAfterLine) out += "\r\n";
+    }
+}
 
 std::string CHtmlTemplateWriter::ReplacePlaceholders(std::string_view line, const TextList& names,
                                                      const TextList& values, bool bNewlinesToBr) {
-    std::vector<Piece> pieces{{std::string(line), true}};
-    const std::size_t count = std::min(names.size(), values.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!names[i].empty()) pieces = ReplaceInTemplatePieces(std::move(pieces), names[i], values[i]);
-    }
     std::string result;
-    for (const Piece& piece : pieces) result += piece.text;
-    if (bNewlinesToBr) ReplaceAll(result, "\r\n", "<br>");
+    AppendReplaced(result, line, Views(names), Views(values), bNewlinesToBr);
     return result;
 }
 
@@ -60,10 +113,7 @@ std::string CHtmlTemplateWriter::ExpandSection(const TextList& lines, const Text
                                                const TextList& values, bool bNewlinesToBr,
                                                bool bCrLfAfterLine) {
     std::string text;
-    for (const std::string& line : lines) {
-        text += ReplacePlaceholders(line, names, values, bNewlinesToBr);
-        if (bCrLfAfterLine) text += "\r\n";
-    }
+    AppendExpanded(text, lines, Views(names), Views(values), bNewlinesToBr, bCrLfAfterLine);
     return text;
 }
 
@@ -72,8 +122,12 @@ std::string CHtmlTemplateWriter::ExpandSectionWithText(const TextList& lines,
                                                        std::string_view text, bool bBr,
                                                        const HtmlTextFormat* format, int align,
                                                        int script) {
-    return ExpandSection(lines, {std::string(placeholder)},
-                         {FormatStyledText(text, bBr, format, align, script)}, true, false);
+    const std::string value = FormatStyledText(text, bBr, format, align, script);
+    const std::string_view name[] = {placeholder};
+    const std::string_view styled[] = {value};
+    std::string out;
+    AppendExpanded(out, lines, name, styled, true, false);
+    return out;
 }
 
 }  // namespace kx

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kx {
@@ -40,8 +41,20 @@ public:
     [[nodiscard]] bool ReadSection(std::string_view name, TextList& lines);
 
 private:
+    void CacheLines();
+    /// The first cached line at or after from that contains tag (upper case); the line count
+    /// when there is none.
+    [[nodiscard]] std::size_t FindLineWith(const std::string& tag, std::size_t from) const;
+
     std::string bytes_;
     std::size_t pos_ = 0;
+    /// The file's lines as ReadLine() gives them from the start, and upper-cased copies.
+    TextList lines_;
+    TextList upperLines_;
+    std::vector<std::size_t> lineEnds_;  ///< the read position after each line
+    /// For each "<...>" run of the upper-cased lines, the lines that hold it, in order.
+    std::unordered_map<std::string, std::vector<std::size_t>> tagLines_;
+    bool cached_ = false;
 };
 
 }  // namespace kx

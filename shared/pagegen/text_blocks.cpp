@@ -7,9 +7,10 @@
 namespace kx {
 
 bool CHtmlTemplateWriter::WriteUnit(const UnitBlockInfo& info) {
-    WriteExpanded(TemplateSection::UNIT_NAME, {"%NAME"},
-                  {FormatStyledText(info.Name.value_or(""), info.LineBreak != 0,
-                                    FormatOrNone(info.NameFormat), info.Align, 0)});
+    m_strValue.clear();
+    AppendStyledText(m_strValue, info.Name.value_or(""), info.LineBreak != 0,
+                     FormatOrNone(info.NameFormat), info.Align, 0);
+    WriteExpanded(TemplateSection::UNIT_NAME, {"%NAME"}, {m_strValue});
     if (info.Comment) {
         WriteExpanded(TemplateSection::UNIT_COMMENT, {"%STR"},
                       {FormatStyledText(*info.Comment, info.CommentLineBreak != 0,
@@ -26,13 +27,12 @@ bool CHtmlTemplateWriter::WriteQuestionName(std::string_view text, bool bLineBre
 }
 
 bool CHtmlTemplateWriter::WriteQuestionTitle(std::string_view text) {
-    return WriteExpanded(TemplateSection::MONDAI_TITLE, {"%NAME"}, {std::string(text)});
+    return WriteExpanded(TemplateSection::MONDAI_TITLE, {"%NAME"}, {text});
 }
 
 bool CHtmlTemplateWriter::WriteResultMark(int number, bool bLineBreak, std::string_view src) {
     if (m_nBrowser != 1) return WriteSection(Section(TemplateSection::MONDAI_SEIGO), false);
-    WriteExpanded(TemplateSection::MONDAI_SEIGO, {"%NUM", "%SRC"},
-                  {std::to_string(number), std::string(src)});
+    WriteExpanded(TemplateSection::MONDAI_SEIGO, {"%NUM", "%SRC"}, {std::to_string(number), src});
     return bLineBreak ? WriteLineBreaks(1) : true;
 }
 
@@ -95,15 +95,15 @@ bool CHtmlTemplateWriter::WriteScoreFields(std::string_view id, const TextList& 
                          ? "<input name=\"" + idText + "L\" type=\"hidden\" value=\"" + count + "\">"
                          : "length=\"" + count + "\"";
         }
-        out += ExpandSection(Section(TemplateSection::MONDAI_SCORE),
-                             {"%ID", "%POINT", "%CLASS", "%LENGTH"},
-                             {idText, points[i], classText, length}, false, false);
+        const std::string_view names[] = {"%ID", "%POINT", "%CLASS", "%LENGTH"};
+        const std::string_view values[] = {idText, points[i], classText, length};
+        AppendExpanded(out, Section(TemplateSection::MONDAI_SCORE), names, values, false, false);
     }
     return WriteText(out);
 }
 
 bool CHtmlTemplateWriter::WriteViewAnchor(std::string_view name) {
-    WriteExpanded(TemplateSection::VIEW_ANCHOR, {"%ANCHOR"}, {std::string(name)});
+    WriteExpanded(TemplateSection::VIEW_ANCHOR, {"%ANCHOR"}, {name});
     return WriteNewLines(1);
 }
 
