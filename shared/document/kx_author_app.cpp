@@ -7,13 +7,13 @@
 #include <fstream>
 #include <system_error>
 
+#include "document/kx_message_ids.h"
 #include "path/path_codec.h"
+#include "secret/memory_secret_store.h"
 #include "text/cp932.h"
 
 namespace kx {
 namespace {
-
-constexpr int kLargestContentId = 32767;
 
 /// The folder that $XDG_CONFIG_HOME/user-dirs.dirs names for XDG_DOCUMENTS_DIR, with $HOME
 /// expanded; empty when the file does not name one.
@@ -35,36 +35,29 @@ std::filesystem::path DocumentsDirFromUserDirs(const std::filesystem::path& home
 
 }  // namespace
 
+CKXAuthorApp::CKXAuthorApp(Profile& profile, DocumentHost& host)
+    : m_profile(profile),
+      m_host(host),
+      m_ownSecrets(std::make_unique<MemorySecretStore>()),
+      m_secrets(*m_ownSecrets) {}
+
+CKXAuthorApp::CKXAuthorApp(Profile& profile, DocumentHost& host, SecretStore& secrets)
+    : m_profile(profile), m_host(host), m_secrets(secrets) {}
+
+CKXAuthorApp::~CKXAuthorApp() = default;
+
 bool CKXAuthorApp::FileExists(std::string_view path) { return PathTextExists(path); }
-
-int CKXAuthorApp::GetNextContentId() {
-    const int id = m_profile.GetIntWritingDefault("Content ID", "Sequential", 1);
-    const int next = id >= kLargestContentId ? 1 : id + 1;
-    m_profile.WriteInt("Content ID", "Sequential", next);
-    return id;
-}
-
-std::string CKXAuthorApp::FormatNextContentId() {
-    char text[16];
-    std::snprintf(text, sizeof text, "%05d", GetNextContentId());
-    return text;
-}
 
 std::int32_t CKXAuthorApp::GetCurrentTimeValue() {
     return static_cast<std::int32_t>(std::time(nullptr));
 }
 
-int CKXAuthorApp::GetDefaultInitialPoint() {
-    return m_profile.GetIntWritingDefault("Default Item", "Initial Point", 0);
-}
-
-int CKXAuthorApp::GetDefaultInitialCount() {
-    return m_profile.GetIntWritingDefault("Default Item", "Initial Count", 3);
-}
-
-void CKXAuthorApp::GetDBPath(std::string& out) const { out = m_profile.GetString("DB", "Path", ""); }
-
-void CKXAuthorApp::GetMyDocumentsFolder(std::string& out) {
+void CKXAuthorApp::GetMyDocumentsFolder(std::string& out) const {
+    if (!m_strMyDocuments.empty()) {
+        out = m_strMyDocuments;
+        while (out.size() > 1 && out.back() == '/') out.pop_back();
+        return;
+    }
     const char* homeText = std::getenv("HOME");
     const std::filesystem::path home = (homeText && *homeText) ? homeText : "/";
     std::filesystem::path folder = DocumentsDirFromUserDirs(home);
@@ -100,5 +93,26 @@ void CKXAuthorApp::MessageBoxText(std::string_view text) const {
 }
 
 void CKXAuthorApp::ResetStatusText(bool idle) const { m_host.ResetStatusText(idle); }
+
+void CKXAuthorApp::ShowStatusAlert(std::string_view text, bool bBeep, unsigned delayMs) {
+    m_strAlertText = text;
+    m_bAlertBeep = bBeep ? 1 : 0;
+    m_host.StartTimer(TIMER_STATUS_ALERT, static_cast<int>(delayMs));
+}
+
+std::string CKXAuthorApp::GetCopiedCandidate(int i) const {
+    if (i < 0 || i >= ANSWER_CANDIDATE_SLOTS) return {};
+    return m_copiedCandidates[static_cast<std::size_t>(i)];
+}
+
+void CKXAuthorApp::SetCopiedCandidate(int i, std::string text) {
+    if (i < 0 || i >= ANSWER_CANDIDATE_SLOTS) return;
+    m_copiedCandidates[static_cast<std::size_t>(i)] = std::move(text);
+}
+
+void CKXAuthorApp::SetProgramFolder(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    m_strProgramFolder = std::move(folder);
+}
 
 }  // namespace kx

@@ -108,13 +108,18 @@ TEST(KXAuthorApp, MyDocumentsFolderFollowsTheUserDirectories) {
     setenv("HOME", home.Text().c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home.Text() + "config").c_str(), 1);
 
+    App a;
     std::string folder;
-    CKXAuthorApp::GetMyDocumentsFolder(folder);
+    a.app.GetMyDocumentsFolder(folder);
     EXPECT_EQ(folder, home.Text() + "Dokumente");
 
     setenv("XDG_CONFIG_HOME", (home.Text() + "nothing").c_str(), 1);
-    CKXAuthorApp::GetMyDocumentsFolder(folder);  // no Documents folder either: the home folder
+    a.app.GetMyDocumentsFolder(folder);  // no Documents folder either: the home folder
     EXPECT_EQ(folder + "/", home.Text());
+
+    a.app.SetMyDocumentsFolder(home.Text() + "Desktop-given/");  // the desktop's answer wins
+    a.app.GetMyDocumentsFolder(folder);
+    EXPECT_EQ(folder, home.Text() + "Desktop-given");
 
     setenv("HOME", oldHome.c_str(), 1);
     if (oldConfig) {

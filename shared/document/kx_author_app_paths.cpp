@@ -1,0 +1,308 @@
+// The application's folders, file-name utilities, file tests and the copy that asks before it
+// replaces a read-only file.
+#include "document/kx_author_app.h"
+
+#include <sys/statfs.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "path/path_codec.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace fs = std::filesystem;
+namespace {
+
+const std::string& UntitledName() {
+    static const std::string name = Cp932Literal(u8"無題");
+    return name;
+}
+
+/// base with one '/' at its end, then a folder constant of the stored form ("Parts\").
+std::string SubFolder(std::string base, std::string_view storedFolder) {
+    if (base.empty() || base.back() != '/') base += '/';
+    for (const char c : storedFolder) base += c == '\\' ? '/' : c;
+    return base;
+}
+
+/// Makes the folder and its parents; a failure shows later, when a file is made in it.
+void MakeFolder(std::string_view folder) {
+    std::error_code ec;
+    fs::create_directories(NativePath(folder), ec);
+}
+
+/// The file-name part of path (after the last separator).
+std::string_view NamePart(std::string_view path) {
+    const std::size_t separator = Cp932FindLastOf(path, "\\/");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+/// File systems whose files lie on another computer.
+bool IsNetworkFileSystem(long type) {
+    switch (static_cast<unsigned long>(type)) {
+        case 0x6969:        // NFS
+        case 0x517B:        // SMB
+        case 0xFF534D42:    // CIFS
+        case 0xFE534D42:    // SMB2
+        case 0x65735546:    // FUSE (sshfs, the desktop's network shares)
+        case 0x5346414F:    // AFS
+        case 0x73757245:    // Coda
+        case 0x01021997:    // 9P
+        case 0x00C36400:    // Ceph
+            return true;
+        default:
+            return false;
+    }
+}
+
+/// True for an existing file that nobody may write (no write permission bit set), which the
+/// program treats as read-only even for a user whom the system would let write it.
+bool IsReadOnlyFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) return false;
+    const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (status.permissions() & write) == fs::perms::none;
+}
+
+/// How a copy ended.
+enum class CopyResult { Copied, TargetReadOnly, Failed };
+
+/// Copies source over target through a new file beside the target, so that the target is only
+/// replaced by a complete copy. error = the errno of a failure.
+CopyResult CopyThroughNewFile(const fs::path& source, const fs::path& target, bool failIfExists,
+                              int& error) {
+    error = 0;
+    std::error_code ec;
+    if (source.empty() || !fs::is_regular_file(source, ec)) {
+        error = ENOENT;
+        return CopyResult::Failed;
+    }
+    if (target.empty()) {
+        error = ENOENT;
+        return CopyResult::Failed;
+    }
+    if (fs::exists(fs::symlink_status(target, ec))) {
+        if (failIfExists) {
+            error = EEXIST;
+            return CopyResult::Failed;
+        }
+        if (IsReadOnlyFile(target) || (::access(target.c_str(), W_OK) != 0 && errno == EACCES)) {
+            error = EACCES;
+            return CopyResult::TargetReadOnly;
+        }
+    }
+    const fs::path fresh = PrivateTempFolder::CreateUniqueFile(target.parent_path(), ".kxcopy-", "");
+    if (fresh.empty()) {
+        error = errno ? errno : EIO;
+        return CopyResult::Failed;
+    }
+    fs::copy_file(source, fresh, fs::copy_options::overwrite_existing, ec);
+    // A target that appeared meanwhile is not replaced when it must not be.
+    if (!ec && failIfExists && fs::exists(fs::symlink_status(target, ec))) {
+        ec = std::make_error_code(std::errc::file_exists);
+    }
+    if (!ec) fs::rename(fresh, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(fresh, ignored);
+        error = ec.value();
+        return CopyResult::Failed;
+    }
+    return CopyResult::Copied;
+}
+
+}  // namespace
+
+// ---- Folders -----------------------------------------------------------------------------
+
+void CKXAuthorApp::GetMyPicturesFolder(std::string& out) const {
+    GetMyDocumentsFolder(out);
+    out = SubFolder(out, "My Pictures");
+}
+
+void CKXAuthorApp::GetImageFolder(std::string& out) const {
+    std::string pictures;
+    GetMyPicturesFolder(pictures);
+    out = SubFolder(SubFolder(GetFolderPart(pictures), MY_PICTURES_FOLDER), PICTURES_SUBFOLDER);
+    MakeFolder(out);
+}
+
+void CKXAuthorApp::GetKxaTemplateFolder(std::string& out) const {
+    out = SubFolder(SubFolder(m_strProgramFolder, TEMPLATES_FOLDER), KXA_TEMPLATES_SUBFOLDER);
+    MakeFolder(out);
+}
+
+void CKXAuthorApp::GetHtmlTemplateFolder(std::string& out) const {
+    out = SubFolder(SubFolder(m_strProgramFolder, TEMPLATES_FOLDER_2), HTML_TEMPLATES_SUBFOLDER);
+    MakeFolder(out);
+}
+
+void CKXAuthorApp::GetPartsFolder(std::string& out) const {
+    GetMyDocumentsFolder(out);
+    out = SubFolder(SubFolder(out, DOCUMENTS_SUBFOLDER), PARTS_FOLDER);
+    MakeFolder(out);
+}
+
+void CKXAuthorApp::GetBatchFolder(std::string& out, int mode) const {
+    GetMyDocumentsFolder(out);
+    out = SubFolder(out, DOCUMENTS_SUBFOLDER_2);
+    switch (mode) {
+        case 0: out = SubFolder(out, BATCH_FOLDER); break;
+        case 1: out = SubFolder(out, BATCH_FOLDER_2); break;
+        case 2: out = SubFolder(out, BATCH_FOLDER_3); break;
+        default: break;
+    }
+    MakeFolder(out);
+}
+
+// ---- Free names --------------------------------------------------------------------------
+
+void CKXAuthorApp::MakeTemplateDocumentName(std::string& out, std::string_view current) const {
+    std::string folder;
+    GetKxaTemplateFolder(folder);
+    std::string candidate = folder + UntitledName() + ".kxa";
+    for (int n = 2; n <= 101; ++n) {
+        if (!FileExists(candidate) && candidate != current) break;
+        candidate = folder + UntitledName() + std::to_string(n) + ".kxa";
+    }
+    out = candidate;
+}
+
+void CKXAuthorApp::MakeUntitledDocumentPath(std::string& out) const {
+    std::string documents;
+    GetMyDocumentsFolder(documents);
+    std::string candidate = documents + "/" + UntitledName() + ".kxa";
+    for (int n = 2; n <= 101; ++n) {
+        if (!FileExists(candidate)) break;
+        candidate = documents + "/" + UntitledName() + std::to_string(n) + ".kxa";
+    }
+    out = candidate;
+}
+
+void CKXAuthorApp::MakeUniqueFileName(std::string& path) {
+    const std::string folder = GetFolderPart(path);
+    const std::string title = GetFileName(path, true);
+    const std::string extension = GetExtension(path);
+    std::string candidate = path;
+    for (int n = 2; FileExists(candidate); ++n) {
+        candidate = folder + title + std::to_string(n) + extension;
+    }
+    path = candidate;
+}
+
+// ---- Path parts and file tests -------------------------------------------------------------
+
+std::string CKXAuthorApp::ChangeExtension(std::string_view path, std::string_view ext) {
+    return GetFolderPart(path) + GetFileName(path, true) + std::string(ext);
+}
+
+std::string CKXAuthorApp::GetExtension(std::string_view path) {
+    const std::string_view name = NamePart(path);
+    const std::size_t dot = Cp932FindLastOf(name, ".");
+    return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
+}
+
+std::string CKXAuthorApp::GetDrivePart(std::string_view path) {
+    const bool letter = path.size() >= 2 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    return letter && path[1] == ':' ? std::string(path.substr(0, 2)) : std::string();
+}
+
+bool CKXAuthorApp::IsFileWritable(std::string_view path) {
+    const fs::path native = NativePath(path);
+    return !native.empty() && !IsReadOnlyFile(native) && ::access(native.c_str(), W_OK) == 0;
+}
+
+bool CKXAuthorApp::IsFolderShortcut(std::string_view folder) {
+    std::string text(folder);
+    if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '/';
+    return FileExists(text + "target.lnk");
+}
+
+std::string CKXAuthorApp::GetExistingFileName(std::string_view path, std::string_view fallback) {
+    if (path.empty() || !FileExists(path)) return std::string(fallback);
+    std::string name = GetFileName(path, false);
+    return name.empty() ? std::string(fallback) : name;
+}
+
+bool CKXAuthorApp::IsSharedPath(std::string_view path, bool bAllowOwnComputer) {
+    // A UNC path ("\\computer\share\...") names another computer's share.
+    if (path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && path[1] == path[0]) return true;
+    // The nearest existing folder tells on which file system the path lies.
+    fs::path native = NativePath(path);
+    std::error_code ec;
+    while (!native.empty() && !fs::exists(native, ec) && native.has_parent_path() &&
+           native.parent_path() != native) {
+        native = native.parent_path();
+    }
+    struct statfs info {};
+    if (!native.empty() && ::statfs(native.c_str(), &info) == 0 && IsNetworkFileSystem(info.f_type)) {
+        return true;
+    }
+    if (!bAllowOwnComputer) return false;
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) return false;
+    const std::string computer = GetProfileStringDefault("P2P", "Computer", "");
+    const std::string_view own(host);
+    return !computer.empty() && computer.size() == own.size() &&
+           std::equal(own.begin(), own.end(), computer.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+void CKXAuthorApp::ParseRectList(int count, const std::vector<std::string>& lines,
+                                 std::vector<AreaRect>& out) {
+    for (int i = 0; i < count; ++i) {
+        int fields[4] = {};
+        int found = 0;
+        if (static_cast<std::size_t>(i) < lines.size()) {
+            const std::string& line = lines[static_cast<std::size_t>(i)];
+            std::size_t start = 0;
+            while (found < 4 && start <= line.size()) {
+                const std::size_t comma = line.find(',', start);
+                const std::size_t end = comma == std::string::npos ? line.size() : comma;
+                if (end > start) fields[found++] = std::atoi(line.substr(start, end - start).c_str());
+                if (comma == std::string::npos) break;
+                start = comma + 1;
+            }
+        }
+        if (out.size() <= static_cast<std::size_t>(i)) out.resize(static_cast<std::size_t>(i) + 1);
+        out[static_cast<std::size_t>(i)] =
+            found == 4 ? AreaRect{fields[0], fields[1], fields[2], fields[3]} : AreaRect{};
+    }
+}
+
+bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, bool bFailIfExists) {
+    const fs::path source = NativePath(src);
+    const fs::path target = NativePath(dst);
+    int error = 0;
+    CopyResult result = CopyThroughNewFile(source, target, bFailIfExists, error);
+    if (result == CopyResult::TargetReadOnly) {
+        const std::string question = Cp932Literal(u8"現在のファイル '") + GetFileName(dst, false) +
+                                     Cp932Literal(u8"' は読み取り専用のファイルです。\n上書きしますか?");
+        if (m_host.Ask(question, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::Yes) {
+            std::error_code ec;
+            fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
+            if (ec) {
+                error = ec.value();
+            } else {
+                result = CopyThroughNewFile(source, target, false, error);
+            }
+        }
+    }
+    if (result == CopyResult::Copied) return true;
+    m_host.ShowMessage(Cp932Literal(u8"ファイル '") + GetFileName(src, false) +
+                           Cp932Literal(u8"' のコピーに失敗しました。(") +
+                           std::to_string(static_cast<unsigned>(error)) + ")",
+                       MessageIcon::None);
+    return false;
+}
+
+}  // namespace kx

@@ -1,0 +1,40 @@
+#include "document/private_temp_folder.h"
+
+#include <stdlib.h>  // mkdtemp, mkstemps
+#include <unistd.h>
+
+#include <string>
+#include <system_error>
+
+namespace kx {
+
+const std::filesystem::path& PrivateTempFolder::Folder() {
+    if (!folder_.empty()) return folder_;
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) return folder_;
+    std::string pattern = (base / (prefix_ + "XXXXXX")).string();
+    // mkdtemp makes the folder with mode 0700 and never reuses an existing name.
+    if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+    return folder_;
+}
+
+void PrivateTempFolder::Remove() {
+    if (folder_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);  // symbolic links inside are removed, not followed
+    folder_.clear();
+}
+
+std::filesystem::path PrivateTempFolder::CreateUniqueFile(const std::filesystem::path& folder,
+                                                          std::string_view prefix,
+                                                          std::string_view suffix) {
+    if (folder.empty()) return {};
+    std::string pattern = (folder / (std::string(prefix) + "XXXXXX" + std::string(suffix))).string();
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    if (fd < 0) return {};
+    ::close(fd);
+    return pattern;
+}
+
+}  // namespace kx
