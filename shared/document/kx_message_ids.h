@@ -41,6 +41,9 @@ inline constexpr std::uint32_t WM_KX_SHOW_BROWSER = 0x8219;
 
 /// Messages private to the image views (WM_USER + 100).
 inline constexpr std::uint32_t WM_TRACK_AREA = 0x464;
+/// The value of the system's set-icon message, which the capture view sends to its dialog as
+/// its own notice: wParam 1 an area is marked, 0 none. (0x8213 and 0x8214 carry nothing.)
+inline constexpr std::uint32_t WM_SETICON = 0x0080;
 
 /// lParam of WM_KX_SHOW_ERROR_REPORT and WM_KX_SHOW_FIND_REPORT: only close the window.
 inline constexpr std::intptr_t REPORT_MODE_CLOSE_ONLY = 1;
@@ -100,5 +103,20 @@ inline constexpr int TIMER_FORM_CONTEXT_MENU = 181;
 inline constexpr int TIMER_FORM_CONTEXT_MENU_MS = 100;
 inline constexpr int TIMER_PREVIEW_WAIT = 190;
 inline constexpr int TIMER_PREVIEW_WAIT_MS = 15000;
+/// The splash window's own timer.
+inline constexpr int TIMER_SPLASH = 1;
+inline constexpr int TIMER_SPLASH_MS = 2000;
+
+// ---- The application's command and ids used only as control or placeholder ids ---------------
+
+inline constexpr std::uint32_t ID_APP_ABOUT = 57664;
+inline constexpr int IDC_STYLE_COMBO = 101;           ///< heading combo of the format toolbar
+inline constexpr int IDC_FONT_SIZE_COMBO = 32877;     ///< font-size combo of the format toolbar
+inline constexpr int IDC_COLOR_SEPARATOR = 152;       ///< separator under the colour sample
+inline constexpr int ID_COLOR_PLACEHOLDER = 32870;    ///< toolbar button that becomes it
+inline constexpr int IDC_COLOR_SAMPLE = 0xFFFF;       ///< the colour sample
+inline constexpr int IDC_JUMP_BACK = 1119;            ///< Property Jump: back button
+inline constexpr int IDC_JUMP_NEXT = 1120;            ///< Property Jump: next button
+inline constexpr int IDC_JUMP_KIND = 1136;            ///< Property Jump: kind combo
 
 }  // namespace kx
