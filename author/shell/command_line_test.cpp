@@ -1,0 +1,54 @@
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "path/path_codec.h"
+
+namespace kx {
+namespace {
+
+using Command = CommandLineInfo::ShellCommand;
+
+TEST(CommandLine, SwitchesAndTheDocumentToOpen) {
+    const std::string cwd = PathText(std::filesystem::current_path());
+    struct Case {
+        std::vector<std::string> arguments;
+        Command command;
+        std::string file;
+        bool embedded;
+        bool automated;
+    };
+    const Case cases[] = {
+        {{}, Command::FileNew, "", false, false},
+        {{"/Embedding"}, Command::FileNew, "", true, false},
+        {{"-embedding"}, Command::FileNew, "", true, false},
+        {{"/AUTOMATION"}, Command::FileNew, "", false, true},
+        {{"/home/u/a.kxa"}, Command::FileOpen, "/home/u/a.kxa", false, false},
+        {{"--sync", "/home/u/a.kxa", "/home/u/b.kxa"}, Command::FileOpen, "/home/u/a.kxa", false, false},
+        {{"a.kxa"}, Command::FileOpen, cwd + "/a.kxa", false, false},
+        {{"/p", "x"}, Command::FileOpen, "/p", false, false},  // "/p" is a path here
+        {{"-"}, Command::FileOpen, cwd + "/-", false, false},
+        {{"/Embedding", "/home/u/a.kxa"}, Command::FileOpen, "/home/u/a.kxa", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const CommandLineInfo info = ParseCommandLine(c.arguments);
+        EXPECT_EQ(info.m_nShellCommand, c.command);
+        EXPECT_EQ(info.m_strFileName, c.file);
+        EXPECT_EQ(info.m_bRunEmbedded, c.embedded);
+        EXPECT_EQ(info.m_bRunAutomated, c.automated);
+        EXPECT_EQ(info.m_bShowSplash, !c.embedded && !c.automated);
+    }
+}
+
+TEST(CommandLine, AJapaneseFileNameBecomesCp932) {
+    const CommandLineInfo info = ParseCommandLine({"/home/u/\xE6\x95\x99\xE6\x9D\x90.kxa"});  // 教材
+    EXPECT_EQ(info.m_strFileName, "/home/u/\x8B\xB3\x8D\xDE.kxa");
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,198 @@
+#include "shell/kx_author_wx_app.h"
+
+#include <wx/filedlg.h>
+#include <wx/stdpaths.h>
+
+#include <glib-unix.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "document/kx_message_ids.h"
+#include "pagegen/program_folder.h"
+#include "path/path_codec.h"
+#include "secret/secret_service_store.h"
+#include "shell/document_lifecycle.h"
+#include "shell/quiet_document_host.h"
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+/// The program's name: its profile file and the owner of its passwords.
+constexpr std::string_view kProgram = "KXAuthor";
+
+/// A request to end the program from outside (the session ending, kill): the main window is
+/// closed as by the author, so the settings are kept and the temporary files go. GLib runs it
+/// in the main loop, not in the signal's context.
+gboolean CloseOnSignal(gpointer) {
+    if (wxTheApp != nullptr) {
+        if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
+        wxTheApp->WakeUpIdle();  // the closed window goes in the idle time that follows
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
+    EVT_MENU(ID_FILE_NEW, KXAuthorWxApp::OnFileNewCommand)
+    EVT_MENU(ID_FILE_OPEN, KXAuthorWxApp::OnFileOpenCommand)
+wxEND_EVENT_TABLE()
+
+KXAuthorWxApp::KXAuthorWxApp() = default;
+
+KXAuthorWxApp::~KXAuthorWxApp() {
+    m_host.SetFrame(nullptr);
+    m_doc.reset();  // before the state it refers to
+}
+
+void KXAuthorWxApp::SetArguments(std::vector<std::string> arguments) {
+    m_arguments = std::move(arguments);
+    m_bArgumentsGiven = true;
+}
+
+void KXAuthorWxApp::SetProgramFolder(std::string folder) { m_strProgramFolder = std::move(folder); }
+
+bool KXAuthorWxApp::OnInit() {
+    // The base class's command-line parser is not used: the program reads its own switches.
+    SetAppName(wxString(kProgram.data(), kProgram.size()));
+    SetVendorName("TAVRIN");
+    SetAppDisplayName(AppTitle());
+    if (InitInstance()) return true;
+    // A failed start ends as an exit does: the main window goes, the temporary files too.
+    if (m_frame) m_frame->Close(true);
+    if (m_app) m_app->ExitInstance();
+    return false;
+}
+
+bool KXAuthorWxApp::InitInstance() {
+    // The settings: the profile of the program, the recent files, the preferences, the four
+    // answer options and the default browser. Passwords live in the desktop's secret store.
+    m_profile = OpenUserProfile(kProgram);
+    m_secrets = OpenSecretStore();
+    m_app = std::make_unique<CKXAuthorApp>(*m_profile, m_host, *m_secrets);
+    m_app->SetProgramFolder(m_strProgramFolder.empty() ? PathText(ProgramFolder()) : m_strProgramFolder);
+    m_app->SetMyDocumentsFolder(FromWx(wxStandardPaths::Get().GetDocumentsDir()));
+    m_app->LoadStartupSettings();
+
+    // The one document; its main window is made by the first new or open command.
+    m_doc = std::make_unique<CKXAuthorDoc>(*m_app);
+
+    if (!m_bArgumentsGiven) {
+        for (int i = 1; i < argc; ++i) {
+            const wxScopedCharBuffer utf8 = argv[i].utf8_str();
+            m_arguments.emplace_back(utf8.data(), utf8.length());
+        }
+    }
+    m_commandLine = ParseCommandLine(m_arguments);
+    if (m_commandLine.m_bRunEmbedded || m_commandLine.m_bRunAutomated) {
+        m_bRunWithoutWindow = true;  // no automation here: end without a window
+        return true;
+    }
+
+    if (!m_app->CheckSupportFiles()) return false;
+
+    std::string preview;
+    if (!m_app->CreateTempHtmlFile(preview)) {
+        m_host.ShowMessage(Cp932Literal(u8"テンポラリ ファイルの作成に失敗しました。"), MessageIcon::Error);
+        return false;
+    }
+    m_app->SetPreviewFilePath(preview);
+
+    // A document named on the command line opens in a main window that already holds a new one.
+    if (m_commandLine.m_nShellCommand == CommandLineInfo::ShellCommand::FileOpen && !OnFileNew()) {
+        return false;
+    }
+    if (!ProcessShellCommand(m_commandLine)) return false;
+
+    RestoreWindowPlacement();
+    CMainFrame& frame = MainFrame();
+    g_unix_signal_add(SIGTERM, CloseOnSignal, nullptr);
+    g_unix_signal_add(SIGINT, CloseOnSignal, nullptr);
+    frame.Show();
+    frame.Update();
+    frame.DragAcceptFiles(true);
+
+    m_app->LoadEnabledControls();
+    m_app->LoadControlList(m_app->m_controlList, true);
+    m_app->LoadDefaultItems();
+    // Reading the server settings once writes every missing one with its default.
+    m_app->LoadServerSettingDefaults();
+    m_app->LoadCustomColors(m_app->m_customColors);
+    return true;
+}
+
+int KXAuthorWxApp::OnRun() {
+    if (m_bRunWithoutWindow) return 0;
+    return wxApp::OnRun();
+}
+
+int KXAuthorWxApp::OnExit() {
+    if (m_app) m_app->ExitInstance();
+    return wxApp::OnExit();
+}
+
+bool KXAuthorWxApp::ProcessShellCommand(const CommandLineInfo& info) {
+    switch (info.m_nShellCommand) {
+        case CommandLineInfo::ShellCommand::FileNew:
+            return OnFileNew();
+        case CommandLineInfo::ShellCommand::FileOpen:
+            return OpenDocumentFile(info.m_strFileName);
+    }
+    return false;
+}
+
+void KXAuthorWxApp::RestoreWindowPlacement() {
+    CMainFrame& frame = MainFrame();
+    switch (m_app->GetWindowShowState()) {
+        case 3: frame.Maximize(); break;
+        case 2: frame.Iconize(); break;
+        default: break;
+    }
+}
+
+CMainFrame& KXAuthorWxApp::MainFrame() {
+    if (!m_frame) {
+        auto* frame = new CMainFrame(*m_app);
+        m_frame = frame;
+        m_host.SetFrame(frame);
+        SetTopWindow(frame);
+    }
+    return *m_frame;
+}
+
+bool KXAuthorWxApp::OnFileNew() {
+    CMainFrame& frame = MainFrame();
+    if (!NewDocument(*m_doc)) return false;
+    frame.UpdateTitle(DocumentTitle(*m_doc));
+    return true;
+}
+
+bool KXAuthorWxApp::OpenDocumentFile(const std::string& path) {
+    CMainFrame& frame = MainFrame();
+    if (!OpenDocument(*m_doc, path)) return false;
+    frame.UpdateTitle(DocumentTitle(*m_doc));
+    return true;
+}
+
+void KXAuthorWxApp::OnFileNewCommand(wxCommandEvent&) { OnFileNew(); }
+
+void KXAuthorWxApp::OnFileOpenCommand(wxCommandEvent&) {
+    wxFileDialog dialog(m_frame.get(), WxLiteral(u8"開く"), wxEmptyString, wxEmptyString,
+                        WxLiteral(u8"Kexomind Author ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*"),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const wxScopedCharBuffer utf8 = dialog.GetPath().utf8_str();
+    OpenDocumentFile(PathText(std::filesystem::path(std::string(utf8.data(), utf8.length()))));
+}
+
+int RunWithoutWindow() {
+    const std::unique_ptr<Profile> profile = OpenUserProfile(kProgram);
+    QuietDocumentHost host;
+    CKXAuthorApp app(*profile, host);
+    app.LoadStartupSettings();
+    return 0;
+}
+
+}  // namespace kx

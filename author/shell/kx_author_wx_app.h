@@ -1,0 +1,82 @@
+// The application object of the authoring program.
+#pragma once
+
+#include <type_traits>  // wx/weakref.h needs it first
+
+#include <wx/app.h>
+#include <wx/weakref.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/kx_author_app.h"
+#include "document/kx_author_doc.h"
+#include "profile/profile.h"
+#include "secret/secret_store.h"
+#include "shell/command_line.h"
+#include "shell/main_frame.h"
+#include "shell/wx_document_host.h"
+
+namespace kx {
+
+/// The program's wx application: it owns the settings, the secret store, the application state,
+/// the one document and the main window, runs the start-up steps in their order (the settings,
+/// the document, the command line, the support-file check, the temporary preview page, the
+/// document to open, the window placement, the lists read at start) and the exit steps, and
+/// takes the new and open commands. A failed step shows its message and ends the program with a
+/// non-zero status before the main loop.
+class KXAuthorWxApp : public wxApp {
+public:
+    KXAuthorWxApp();
+    ~KXAuthorWxApp() override;
+
+    /// The arguments after the program name (UTF-8); without them OnInit reads argv.
+    void SetArguments(std::vector<std::string> arguments);
+    /// The folder of the support files; without it, the folder of the executable.
+    void SetProgramFolder(std::string folder);
+
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+
+    [[nodiscard]] CKXAuthorApp* GetAppState() const { return m_app.get(); }
+    [[nodiscard]] CKXAuthorDoc* GetDocument() const { return m_doc.get(); }
+    [[nodiscard]] CMainFrame* GetMainFrame() const { return m_frame.get(); }
+
+    /// A new document in the main window (made when there is none yet).
+    bool OnFileNew();
+    /// Opens the document file at path (CP932 path text) in the main window.
+    bool OpenDocumentFile(const std::string& path);
+
+private:
+    bool InitInstance();
+    bool ProcessShellCommand(const CommandLineInfo& info);
+    /// Shows the main window maximised or minimised as it was closed last.
+    void RestoreWindowPlacement();
+    CMainFrame& MainFrame();
+    void OnFileNewCommand(wxCommandEvent& event);
+    void OnFileOpenCommand(wxCommandEvent& event);
+
+    std::vector<std::string> m_arguments;
+    bool m_bArgumentsGiven = false;
+    std::string m_strProgramFolder;
+    std::unique_ptr<Profile> m_profile;
+    std::unique_ptr<SecretStore> m_secrets;
+    WxDocumentHost m_host;
+    std::unique_ptr<CKXAuthorApp> m_app;
+    std::unique_ptr<CKXAuthorDoc> m_doc;
+    wxWeakRef<CMainFrame> m_frame;
+    CommandLineInfo m_commandLine;
+    /// An embedded or automated start: no window, and the program ends at once.
+    bool m_bRunWithoutWindow = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+/// An embedded or automated start ("/Embedding", "/Automation"). There is no automation
+/// server on this system, so the program reads its settings as every start does and ends
+/// with status 0, without a window and without the support-file check.
+int RunWithoutWindow();
+
+}  // namespace kx

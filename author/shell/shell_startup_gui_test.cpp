@@ -1,0 +1,355 @@
+// The program started as a whole under a virtual display: start-up with a document, the refusal
+// without a support file, a document that cannot be opened, the embedded start, and the messages,
+// timers and commands of the running main window. Each case runs the program once, in a process
+// of its own.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <csignal>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "document/kx_message_ids.h"
+#include "path/path_codec.h"
+#include "shell/kx_author_wx_app.h"
+#include "shell/kx_message_event.h"
+#include "shell/shell_test_support.h"
+#include "shell/wx_document_host.h"
+#include "shell/wx_text.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::IniValues;
+using testing::MakeProgramFolder;
+using testing::ReadIni;
+using testing::RunFolder;
+using testing::ScopedEnv;
+
+/// Answers every modal dialog with OK and keeps its message: a message box must never wait
+/// for someone at a virtual display.
+class MessageRecorder : public wxModalDialogHook {
+public:
+    MessageRecorder() { Register(); }
+    ~MessageRecorder() override { Unregister(); }
+    std::vector<std::string> messages;
+    std::vector<std::size_t> windowsAtMessage;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(FromWx(box->GetMessage()));
+        } else {
+            messages.push_back("(dialog) " + FromWx(dialog->GetTitle()));
+        }
+        windowsAtMessage.push_back(wxTopLevelWindows.size());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+/// The program with a look inside once its main loop runs: `running` is called then, and the
+/// main window is closed after it.
+class ObservedApp : public KXAuthorWxApp {
+public:
+    ObservedApp(std::function<void(ObservedApp&)> running, bool& frameAfterInit)
+        : running_(std::move(running)), frameAfterInit_(frameAfterInit) {}
+    bool OnInit() override {
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        const bool initialised = KXAuthorWxApp::OnInit();
+        frameAfterInit_ = GetMainFrame() != nullptr && !wxPendingDelete.Member(GetMainFrame());
+        if (initialised && GetMainFrame() != nullptr) {
+            CallAfter([this] {
+                if (running_) running_(*this);
+                if (GetMainFrame() != nullptr) GetMainFrame()->Close(true);
+            });
+        }
+        return initialised;
+    }
+
+private:
+    std::function<void(ObservedApp&)> running_;
+    bool& frameAfterInit_;
+};
+
+/// The settings, temporary and program folders of one run, and the environment pointing to them.
+struct ProgramRun {
+    RunFolder root{"run"};
+    fs::path config = root.Sub("config");
+    fs::path temp = root.Sub("tmp");
+    fs::path program = root.Sub("program");
+    fs::path documents = root.Sub("docs");
+    ScopedEnv configHome{"XDG_CONFIG_HOME", config.string()};
+    ScopedEnv tmpdir{"TMPDIR", temp.string()};
+    ScopedEnv home{"HOME", root.Path().string()};
+
+    [[nodiscard]] fs::path IniFile() const { return config / "TAVRIN" / "KXAuthor.ini"; }
+
+    /// Whether the main window was there (and not on its way out) when start-up ended.
+    bool frameAfterInit = false;
+
+    /// Runs the program with arguments; returns its exit status.
+    int Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running) {
+        auto* app = new ObservedApp(std::move(running), frameAfterInit);
+        app->SetProgramFolder(program.string());
+        app->SetArguments(arguments);
+        wxApp::SetInstance(app);
+        std::vector<std::string> texts = {"KXAuthor"};
+        texts.insert(texts.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& t : texts) argv.push_back(t.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(texts.size());
+        return wxEntry(argc, argv.data());
+    }
+};
+
+/// Starts the program of $KX_TEST_PROGRAM_DIR in a process of its own with arguments, without a
+/// display when withoutDisplay is set; the child process's id, or -1.
+pid_t SpawnProgram(const std::vector<std::string>& arguments, bool withoutDisplay) {
+    const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
+    if (programDir == nullptr) return -1;
+    std::vector<std::string> texts = {std::string(programDir) + "/KXAuthor"};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (withoutDisplay) ::unsetenv("DISPLAY");
+        std::vector<char*> argv;
+        for (std::string& t : texts) argv.push_back(t.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
+IniValues FirstStartValues(const std::string& documentPath) {
+    std::map<std::string, std::string> white;
+    for (int i = 0; i < 16; ++i) white["C" + std::to_string(i)] = "16777215";
+    return {
+        {"Recent File List", {{"File1", documentPath}}},
+        {"Auto Preview", {{"Switch", "1"}, {"Sound", "0"}, {"Match", "1"}}},
+        {"Web Safe Colors", {{"Enable", "0"}}},
+        {"Local File Check", {{"Enable", "1"}}},
+        {"Update Flag", {{"V252R06", "1"}, {"Script 31004", "1"}}},
+        {"Answer Details Save", {{"Enable", "0"}}},
+        {"Seigo Disp", {{"Enable", "0"}}},
+        {"All Check Box", {{"Enable", "0"}}},
+        {"Click Answer Rect", {{"Enable", "0"}}},
+        {"Project", {{"Type", "0"}}},
+        {"Content ID", {{"Sequential", "2"}}},  // the new document made before the open
+        {"Window Position",
+         {{"Left", "22"}, {"Top", "22"}, {"Right", "790"}, {"Bottom", "578"}, {"Position", "1"}}},
+        {"Enable Control", {{"Count", "0"}}},
+        {"Default Item", {{"Count", "4"}, {"N0", "3"}, {"N1", "4"}, {"N2", "5"}, {"N3", "9"}}},
+        {"P2P", {{"Computer", ""}, {"User", "KXAUser"}, {"Default Folder", ""}, {"DB Engine", "0"}}},
+        {"DB", {{"Connection", ""}, {"Path", ""}, {"Transaction", "1"}}},
+        {"Custom Colors", white},
+    };
+}
+
+TEST(ShellStartup, OpensTheDocumentOfTheCommandLineAndLeavesOnlyItsSettings) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "教材.kxa";
+    testing::WriteDocumentWithItems(document, 12);
+    MessageRecorder messages;
+
+    bool shown = false;
+    std::string title;
+    std::string path;
+    std::size_t items = 0;
+    std::string preview;
+    bool previewFolderPrivate = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        shown = app.GetMainFrame()->IsShown();
+        title = FromWx(app.GetMainFrame()->GetTitle());
+        path = app.GetDocument()->GetPathName();
+        items = app.GetDocument()->m_items.size();
+        preview = app.GetAppState()->GetPreviewFilePath();
+        const fs::perms perms = fs::status(NativePath(preview).parent_path()).permissions();
+        previewFolderPrivate = (perms & fs::perms::all) == fs::perms::owner_all;
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(run.frameAfterInit);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(title, Cp932Literal(u8"教材.kxa - Kexomind Author"));
+    EXPECT_EQ(path, PathText(document));
+    EXPECT_EQ(items, 13u);
+    EXPECT_TRUE(preview.starts_with(PathText(run.temp)));
+    EXPECT_TRUE(previewFolderPrivate);
+    EXPECT_EQ(ReadIni(run.IniFile()), FirstStartValues(document.string()));
+    EXPECT_TRUE(fs::is_empty(run.temp)) << "a temporary file was left";
+}
+
+TEST(ShellStartup, AMissingSupportFileEndsTheStartWithItsList) {
+    ProgramRun run;
+    MakeProgramFolder(run.program, "supecer1815.gif");
+    MessageRecorder messages;
+    const int status = run.Start({}, nullptr);
+
+    EXPECT_NE(status, 0);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.windowsAtMessage[0], 0u) << "no main window behind the message";
+    const std::string& text = messages.messages[0];
+    EXPECT_TRUE(text.starts_with(PathText(run.program) + "/\n"));
+    EXPECT_NE(text.find("supecer1815.gif ...NG...\n"), std::string::npos);
+    EXPECT_NE(text.find("KXAuthorIE31004.asp  ...OK...\n"), std::string::npos);
+    std::size_t ng = 0;
+    for (std::size_t at = text.find("...NG..."); at != std::string::npos; at = text.find("...NG...", at + 1)) ++ng;
+    EXPECT_EQ(ng, 1u);
+    EXPECT_FALSE(run.frameAfterInit);
+    EXPECT_TRUE(fs::is_empty(run.temp));
+}
+
+TEST(ShellStartup, ADocumentThatCannotBeOpenedEndsTheStartAfterItsMessage) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path bad = run.documents / "bad.kxa";
+    std::ofstream(bad) << "not a document";
+    MessageRecorder messages;
+    const int status = run.Start({bad.string()}, nullptr);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_FALSE(run.frameAfterInit);
+    EXPECT_TRUE(fs::is_empty(run.temp)) << "the preview page of the failed start was left";
+    const IniValues ini = ReadIni(run.IniFile());
+    EXPECT_FALSE(ini.contains("Custom Colors")) << "colours never read must not be saved";
+    EXPECT_TRUE(ini.contains("Window Position"));
+}
+
+TEST(ShellStartup, EmbeddedAndAutomatedStartsEndAtOnceWithoutAWindow) {
+    for (const char* flag : {"/Embedding", "-Automation"}) {
+        SCOPED_TRACE(flag);
+        ProgramRun run;  // no support files at all, and no display
+        const pid_t child = SpawnProgram({flag}, true);
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const IniValues ini = ReadIni(run.IniFile());
+        EXPECT_EQ(ini.at("Auto Preview").at("Switch"), "1");  // the settings were read
+        EXPECT_FALSE(ini.contains("Window Position"));
+        EXPECT_FALSE(ini.contains("Custom Colors"));
+        EXPECT_TRUE(fs::is_empty(run.temp));
+    }
+}
+
+TEST(ShellStartup, AskedToEndFromOutsideTheProgramClosesAsTheAuthorWould) {
+    ProgramRun run;
+    const pid_t child = SpawnProgram({}, false);
+    ASSERT_GT(child, 0);
+    // Start-up ends with the custom colours read; then the session asks the program to end.
+    bool started = false;
+    for (int i = 0; i < 200 && !started; ++i) {
+        ::usleep(50000);
+        started = ReadIni(run.IniFile()).contains("Custom Colors");
+    }
+    ::kill(child, SIGTERM);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 200 && ended == 0; ++i) {
+        ::usleep(50000);
+        ended = ::waitpid(child, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(started) << "the program of KX_TEST_PROGRAM_DIR did not start";
+    ASSERT_EQ(ended, child) << "the program did not end when asked";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::is_empty(run.temp)) << "a temporary file was left";
+}
+
+TEST(ShellStartup, TheMainWindowTakesMessagesTimersAndCommands) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "a.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    MessageRecorder messages;
+
+    std::intptr_t answer = -1;
+    std::uintptr_t posted = 0;
+    std::string alert;
+    std::string alertAfterReset = "unchanged";
+    std::string titleAfterNew;
+    std::string pathAfterNew = "unchanged";
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        auto& host = dynamic_cast<WxDocumentHost&>(app.GetAppState()->Host());
+        frame.Bind(KX_EVT_MESSAGE, [&](KXMessageEvent& event) {
+            if (event.GetMessage() == WM_KX_SHOW_BROWSER) {
+                posted = event.GetWParam();
+                event.SetResult(7);
+            }
+        });
+        answer = host.SendToFrame(WM_KX_SHOW_BROWSER, 1, 0);
+        host.PostToFrame(WM_KX_SHOW_BROWSER, 5, 0);
+        app.GetAppState()->ShowStatusAlert(Cp932Literal(u8"入力エラーが2箇所あります。"), false, 50);
+        host.WaitWithMessages(400);  // the posted message arrives, the alert timer fires
+        alert = frame.GetStatusAlertText();
+        host.ResetStatusText(true);
+        alertAfterReset = frame.GetStatusAlertText();
+        host.SendToFrame(WM_COMMAND, ID_FILE_NEW, 0);  // reaches the application object
+        titleAfterNew = FromWx(frame.GetTitle());
+        pathAfterNew = app.GetDocument()->GetPathName();
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(answer, 7);
+    EXPECT_EQ(posted, 5u);
+    EXPECT_EQ(alert, Cp932Literal(u8"入力エラーが2箇所あります。"));
+    EXPECT_EQ(alertAfterReset, "");
+    EXPECT_EQ(titleAfterNew, Cp932Literal(u8"無題 - Kexomind Author"));
+    EXPECT_EQ(pathAfterNew, "");
+}
+
+}  // namespace
+}  // namespace kx
+
+/// Each case starts the program once, and a program starts once per process: without a
+/// filter, every case runs in a child process of its own.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(filter) != "*") return RUN_ALL_TESTS();
+    int failed = 0;
+    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+    for (int s = 0; s < all.total_test_suite_count(); ++s) {
+        const ::testing::TestSuite& suite = *all.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const std::string filter =
+                std::string("--gtest_filter=") + suite.name() + "." + suite.GetTestInfo(t)->name();
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::execl("/proc/self/exe", argv[0], filter.c_str(), static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            int status = 0;
+            if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+                WEXITSTATUS(status) != 0) {
+                ++failed;
+            }
+        }
+    }
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,131 @@
+#include "shell/shell_test_support.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include "docfile/document_file.h"
+#include "document/kx_author_doc.h"
+#include "document/recording_document_host.h"
+#include "path/path_codec.h"
+#include "profile/memory_profile.h"
+
+namespace kx::testing {
+namespace fs = std::filesystem;
+
+RunFolder::RunFolder(std::string_view name) {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() / ("kx_shell_" + std::string(name) + "_" + std::to_string(::getpid()) +
+                                         "_" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+RunFolder::~RunFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+fs::path RunFolder::Sub(std::string_view name) const {
+    const fs::path sub = path_ / name;
+    fs::create_directories(sub);
+    return sub;
+}
+
+void MakeProgramFolder(const fs::path& folder, std::string_view skip) {
+    const char* const names[] = {
+        "KXAuthorIE.htm", "KXAuthorNN.htm", "KXAuthorIE31004.asp", "KXAuthorNN31004.asp",
+        "KXASound.gif",   "KXAMaru.gif",    "KXABatu.gif",         "supecer1815.gif",
+        "rogonhed1.gif",  "ige231.gif",     "supecer1818.gif",     "ige62.gif",
+        "ige741.gif",     "Log11.gif",      "g871.jpg",            "close2.gif",
+    };
+    const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
+    fs::create_directories(folder);
+    for (const char* name : names) {
+        if (skip == name) continue;
+        std::error_code ec;
+        if (programDir && fs::is_regular_file(fs::path(programDir) / name, ec)) {
+            fs::copy_file(fs::path(programDir) / name, folder / name, fs::copy_options::overwrite_existing);
+        } else {
+            std::ofstream(folder / name, std::ios::binary) << "placeholder";
+        }
+    }
+}
+
+void WriteDocumentWithItems(const fs::path& path, int itemCount) {
+    MemoryProfile profile;
+    RecordingDocumentHost host;
+    CKXAuthorApp app(profile, host);
+    CKXAuthorDoc doc(app);
+    if (doc.BuildEmptyMaterial() != 0) throw std::runtime_error("no empty material");
+    // Questions of a unit each, with their explanation, text, answer and line break.
+    const int pattern[] = {ITEM_UNIT, ITEM_QUESTION, ITEM_COMMENT, ITEM_SENTENCE, ITEM_ANSWER, ITEM_LINE};
+    const int levels[] = {1, 2, 3, 3, 3, 3};
+    for (int i = 0; i < itemCount; ++i) {
+        const int k = i % 6;
+        ItemNode node;
+        node.Kind = pattern[k];
+        node.Level = levels[k];
+        node.Name = ITEM_KIND_NAMES[pattern[k]] + std::to_string(i);
+        node.RecordIndex = doc.m_nNextRecordIndex[node.Kind]++;
+        if ((doc.*doc.m_pfnNewRecord[node.Kind])(nullptr) != 0 || doc.AppendItemNode(node, false) != 0) {
+            throw std::runtime_error("item not added");
+        }
+    }
+    const DocumentFileResult result = WriteDocumentFile(doc, PathText(path));
+    if (!result.Ok()) throw std::runtime_error("document not written: " + result.detail);
+}
+
+namespace {
+
+/// A section or value name as the profile wrote it, without the backslashes before its special
+/// characters (blanks among them).
+std::string Unescaped(std::string_view name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 1 < name.size()) ++i;
+        out += name[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+IniValues ReadIni(const fs::path& file) {
+    IniValues values;
+    std::ifstream in(file);
+    std::string section;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            section = Unescaped(line.substr(1, line.size() - 2));
+            values[section];
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        values[section][Unescaped(line.substr(0, equals))] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+        old_ = old;
+        had_ = true;
+    }
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (had_) {
+        setenv(name_.c_str(), old_.c_str(), 1);
+    } else {
+        unsetenv(name_.c_str());
+    }
+}
+
+}  // namespace kx::testing

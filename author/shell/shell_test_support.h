@@ -1,0 +1,56 @@
+// Test helpers for the application shell: a program folder with the support files, a
+// document file of a given size, private config and temporary folders, and the settings file
+// read back as text.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace kx::testing {
+
+/// The settings file as [section] -> name -> value (UTF-8, as written).
+using IniValues = std::map<std::string, std::map<std::string, std::string>>;
+
+/// A folder of its own for one test run, removed with the object.
+class RunFolder {
+public:
+    explicit RunFolder(std::string_view name);
+    ~RunFolder();
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+    /// Creates and returns the sub-folder.
+    std::filesystem::path Sub(std::string_view name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+/// Fills folder with the sixteen support files: the copies found in $KX_TEST_PROGRAM_DIR,
+/// placeholders for the others; skip names one to leave out.
+void MakeProgramFolder(const std::filesystem::path& folder, std::string_view skip = {});
+
+/// Writes a document file at path (UTF-8 path) holding the Root and itemCount items more.
+void WriteDocumentWithItems(const std::filesystem::path& path, int itemCount);
+
+/// Reads an INI file written by the settings profile.
+[[nodiscard]] IniValues ReadIni(const std::filesystem::path& file);
+
+/// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+}  // namespace kx::testing

@@ -1,0 +1,129 @@
+#include "shell/wx_document_host.h"
+
+#include <wx/button.h>
+#include <wx/datetime.h>
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include "shell/kx_message_event.h"
+#include "shell/shell_utilities_wx.h"
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+long IconStyle(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information: return wxICON_INFORMATION;
+        case MessageIcon::Exclamation: return wxICON_EXCLAMATION;
+        case MessageIcon::Error: return wxICON_ERROR;
+        case MessageIcon::Question: return wxICON_QUESTION;
+        case MessageIcon::None: break;
+    }
+    return wxICON_NONE;
+}
+
+wxString Cancel() { return WxLiteral(u8"キャンセル"); }
+
+/// "path (n バイト, date time)" of one side of the overwrite question.
+wxString DescribeFile(const std::string& path, std::uintmax_t size, std::time_t time) {
+    return ToWx(path) + "\n    " + wxString::Format("%llu", static_cast<unsigned long long>(size)) +
+           WxLiteral(u8" バイト  ") + wxDateTime(time).FormatISOCombined(' ');
+}
+
+}  // namespace
+
+void WxDocumentHost::ShowMessage(std::string_view text, MessageIcon icon) {
+    wxMessageDialog dialog(frame_.get(), ToWx(text), AppTitle(), wxOK | IconStyle(icon));
+    dialog.ShowModal();
+}
+
+AskAnswer WxDocumentHost::Ask(std::string_view text, MessageIcon icon, AskButtons buttons) {
+    long style = IconStyle(icon);
+    switch (buttons) {
+        case AskButtons::OkCancel: style |= wxOK | wxCANCEL; break;
+        case AskButtons::YesNo: style |= wxYES_NO; break;
+        case AskButtons::YesNoCancel: style |= wxYES_NO | wxCANCEL; break;
+    }
+    wxMessageDialog dialog(frame_.get(), ToWx(text), AppTitle(), style);
+    dialog.SetYesNoCancelLabels(WxLiteral(u8"はい(&Y)"), WxLiteral(u8"いいえ(&N)"), Cancel());
+    dialog.SetOKCancelLabels("OK", Cancel());
+    switch (dialog.ShowModal()) {
+        case wxID_OK: return AskAnswer::Ok;
+        case wxID_YES: return AskAnswer::Yes;
+        case wxID_NO: return AskAnswer::No;
+        default: break;
+    }
+    return buttons == AskButtons::YesNo ? AskAnswer::No : AskAnswer::Cancel;
+}
+
+OverwriteAnswer WxDocumentHost::AskOverwrite(const OverwriteQuestion& question) {
+    wxDialog dialog(frame_.get(), wxID_ANY, WxLiteral(u8"ファイルの上書き確認"));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    const wxString text = WxLiteral(u8"既存のファイル:\n") +
+                          DescribeFile(question.targetPath, question.targetSize, question.targetTime) +
+                          WxLiteral(u8"\n\n新しいファイル:\n") +
+                          DescribeFile(question.sourcePath, question.sourceSize, question.sourceTime);
+    column->Add(new wxStaticText(&dialog, wxID_ANY, text), 0, wxALL, 10);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    const struct {
+        int id;
+        const char8_t* label;
+    } buttons[] = {{wxID_YES, u8"はい(&Y)"}, {wxID_YESTOALL, u8"すべて上書き(&A)"},
+                   {wxID_NO, u8"いいえ(&N)"}, {wxID_NOTOALL, u8"すべていいえ"}};
+    for (const auto& b : buttons) {
+        auto* button = new wxButton(&dialog, b.id, WxLiteral(b.label));
+        button->Bind(wxEVT_BUTTON, [&dialog, id = b.id](wxCommandEvent&) { dialog.EndModal(id); });
+        row->Add(button, 0, wxALL, 4);
+    }
+    column->Add(row, 0, wxALIGN_CENTER | wxBOTTOM, 6);
+    dialog.SetSizerAndFit(column);
+    dialog.SetEscapeId(wxID_NO);
+    switch (dialog.ShowModal()) {
+        case wxID_YES: return OverwriteAnswer::Yes;
+        case wxID_YESTOALL: return OverwriteAnswer::YesToAll;
+        case wxID_NOTOALL: return OverwriteAnswer::NoToAll;
+        default: return OverwriteAnswer::No;
+    }
+}
+
+void WxDocumentHost::PostToFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (frame_) PostKXMessage(*frame_->GetEventHandler(), message, wParam, lParam);
+}
+
+std::intptr_t WxDocumentHost::SendToFrame(std::uint32_t message, std::uintptr_t wParam,
+                                          std::intptr_t lParam) {
+    return frame_ ? SendKXMessage(*frame_->GetEventHandler(), message, wParam, lParam) : 0;
+}
+
+void WxDocumentHost::StartTimer(int id, int milliseconds) {
+    if (frame_) frame_->StartTimer(id, milliseconds);
+}
+
+void WxDocumentHost::KillTimer(int id) {
+    if (frame_) frame_->KillTimer(id);
+}
+
+bool WxDocumentHost::IsShiftDown() const { return wxGetKeyState(WXK_SHIFT); }
+
+bool WxDocumentHost::IsAltDown() const { return wxGetKeyState(WXK_ALT); }
+
+std::uint32_t WxDocumentHost::GetSystemWindowColor() const {
+    const wxColour c = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    return static_cast<std::uint32_t>(c.Red()) | (static_cast<std::uint32_t>(c.Green()) << 8) |
+           (static_cast<std::uint32_t>(c.Blue()) << 16);
+}
+
+void WxDocumentHost::ResetStatusText(bool idle) {
+    if (frame_) frame_->ResetStatusText(idle);
+}
+
+void WxDocumentHost::WaitWithMessages(int milliseconds) {
+    kx::WaitWithMessages(milliseconds < 0 ? 0u : static_cast<unsigned>(milliseconds));
+}
+
+}  // namespace kx

@@ -1,0 +1,39 @@
+// The document host on the program's windows.
+#pragma once
+
+#include <type_traits>  // wx/weakref.h needs it first
+
+#include <wx/weakref.h>
+
+#include "document/document_host.h"
+#include "shell/main_frame.h"
+
+namespace kx {
+
+/// Message boxes and questions as modal wx dialogs over the main window, messages and timers
+/// of the main window, the keyboard and the system colours. Before the main window exists and
+/// after it is gone, messages and timers are dropped and sends answer 0.
+class WxDocumentHost final : public DocumentHost {
+public:
+    void SetFrame(CMainFrame* frame) { frame_ = frame; }
+    [[nodiscard]] CMainFrame* Frame() const { return frame_.get(); }
+
+    void ShowMessage(std::string_view text, MessageIcon icon) override;
+    AskAnswer Ask(std::string_view text, MessageIcon icon, AskButtons buttons) override;
+    OverwriteAnswer AskOverwrite(const OverwriteQuestion& question) override;
+    void PostToFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    std::intptr_t SendToFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void StartTimer(int id, int milliseconds) override;
+    void KillTimer(int id) override;
+    [[nodiscard]] bool IsShiftDown() const override;
+    [[nodiscard]] bool IsAltDown() const override;
+    [[nodiscard]] std::uint32_t GetSystemWindowColor() const override;
+    void ResetStatusText(bool idle) override;
+    /// Keeps the windows alive for milliseconds (see WaitWithMessages).
+    void WaitWithMessages(int milliseconds);
+
+private:
+    wxWeakRef<CMainFrame> frame_;
+};
+
+}  // namespace kx
