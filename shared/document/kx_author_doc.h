@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "document/media_records.h"
 #include "document/record_stores.h"
 #include "document/root_record.h"
+#include "document/structure_info.h"
 #include "document/text_records.h"
 #include "pagegen/media_size_probe.h"
 
@@ -23,6 +25,9 @@ namespace kx {
 
 class Archive;
 class CHtmlTemplateWriter;
+struct ClickAreaEntry;
+struct HtmlTextFormat;
+struct VerticalTextLayout;
 
 /// The one document of the program: the item tree, one record per item in sixteen record
 /// stores, the undo and redo snapshots of the tree and the state of outputs and database
@@ -412,6 +417,89 @@ public:
     std::array<FindTextFn, ITEM_KIND_COUNT> m_pfnFindText{};
     std::array<NewRecordFn, ITEM_KIND_COUNT> m_pfnNewRecord{};
     std::array<WriteItemFn, ITEM_KIND_COUNT> m_pfnWriteItem{};
+
+    // ==== Page writing ======================================================================
+    // Defined with page generation (library kx_pagewriter in shared/pagegen); only code that
+    // links it calls these. Item writers (the entries of m_pfnWriteItem) write one item's block
+    // into the open page of writer and return 0, or 1 when a block could not be written; a
+    // failed write of the page file reaches WriteMaterialPage as PageFileError.
+
+    /// Writes the material's page to outputPath in the mode the output flags (m_bOutPreview,
+    /// m_bOutBrowser, m_bOutFtp, m_bOutP2P, m_bScormOutput) give: with bUseDocumentWriter the
+    /// preview inside the program through the document's own writer (its output is the
+    /// application's preview page, outputPath is not used), else a writer of its own for this
+    /// page. Returns 0 when the page was written, 1 when it was not (a file error is shown).
+    int WriteMaterialPage(std::string_view outputPath, bool bUseDocumentWriter, bool bBrowser);
+    /// Writes the empty page "Dummy!!" to the document writer's output (path is not used).
+    /// Returns 0; a file error leaves as PageFileError.
+    int WriteEmptyPage(std::string_view path);
+    /// Makes the document's own page writer anew for browser: the preview page as output, the
+    /// template of browser from the program's folder.
+    void RecreatePageWriter(int browser);
+    /// Fills the item writers of m_pfnWriteItem, once: when the Root's entry is set, the table
+    /// is left as it is. The page writers call it before they walk the items.
+    void InstallItemWriters();
+
+    int WriteRootItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    int WriteUnitItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    int WriteQuestionItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    int WriteCommentItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    int WriteSentenceItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    int WriteHintItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    int WriteLineItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    int WriteHorizonItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    /// An inserted document writes nothing.
+    int WriteKxaFileItem(CHtmlTemplateWriter* writer, ItemPosition node);
+
+    /// The view anchor "A_KXA_VIEW" before the current item; 0 when written, 1 otherwise.
+    int WriteCurrentItemAnchor(CHtmlTemplateWriter* writer);
+    /// The blockquotes a node is indented by: a Unit its level, a Question its level - 1, any
+    /// other node its level - 1 inside a Unit, - 2 inside a Question, 0 under the Root.
+    [[nodiscard]] int GetBlockquoteDepth(ItemPosition node);
+    /// The page format of a stored text style; the colour is snapped to the Web-safe colours
+    /// when the application asks for them.
+    void MakeHtmlTextFormat(int headingIndex, int fontSize, int bold, int italic, int underline,
+                            int colorOn, std::uint32_t color, HtmlTextFormat* out) const;
+    /// Each of red, green and blue moved to the nearest of 0, 51, 102, 153, 204, 255.
+    [[nodiscard]] static std::uint32_t ToWebSafeColor(std::uint32_t color);
+    static void MakeVerticalTextLayout(int spacing, int width, int height, VerticalTextLayout* out);
+    /// id = "ID_KXA_H_" and the next hint number of the program's run, in four digits.
+    static void MakeHintElementId(std::string& id);
+
+    /// Points every image source of html at the file's bare name and appends the referenced
+    /// files (as paths) to files. Stops at the first image tag whose source is not a
+    /// double-quoted, non-empty value.
+    void ConvertHtmlFileLinks(std::string& html, std::vector<std::string>& files);
+    /// A "file:///" URL as a path (only "%20" decoded); any other text unchanged.
+    [[nodiscard]] static std::string FileUrlToPath(std::string_view url);
+    /// Image items whose file lies in the application's image folder (captured or pasted
+    /// pictures); with bLocalOnly only those that refer to their file in place.
+    int CountTempImageFiles(bool bLocalOnly);
+    /// Copies every existing captured or pasted picture of an Image item into the folder of
+    /// documentPath under a free name and points the item at the copy; *pCopied (when given)
+    /// grows by one per copy. False at the first failed copy (no message).
+    bool CopyTempImageFiles(std::string_view documentPath, int* pCopied);
+    /// Scales count click areas from the natural size of the figure at imagePath to width x
+    /// height (rounded); the areas stay as they are when the figure's size cannot be read.
+    void ScaleClickAreas(std::string_view imagePath, int width, int height, int count,
+                         ClickAreaEntry* areas);
+
+    /// The document's own page writer, for the preview inside the program; made when first
+    /// needed and by RecreatePageWriter.
+    std::shared_ptr<CHtmlTemplateWriter> m_pPageWriter;
+    /// What the structure file of a page with SCORM output tells the package builder.
+    CStructureInfo m_structureInfo;
+    /// The page state of one page write (reset at its start).
+    std::int32_t m_nPageQuestionCount = 0;  ///< the Question items of the material
+    std::int32_t m_bShowResults = 0;
+    std::int32_t m_nSoundCount = 0;
+    std::int32_t m_nAnswerValueCount = 0;
+    std::int32_t m_nFirstHiddenValue = -1;
+    std::int32_t m_nQuestionPoints = 0;
+    /// Answer element numbers count on from page to page; 0 for a new document.
+    std::int32_t m_nAnswerNumber = 0;
+    /// Hints numbered so far while the program runs (shared by every document).
+    static inline std::int32_t s_nHintNumber = 0;
 
 private:
     template <class R>

@@ -1,0 +1,31 @@
+#include "pagegen/page_write_messages.h"
+
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+// Each text goes around the page's path: before it, then after it.
+const std::string PAGE_ERROR_START = Cp932Literal(u8"ページ '");
+const std::string PAGE_ACCESS_DENIED = Cp932Literal(u8"' へのアクセスが拒否されました。");
+const std::string PAGE_CREATE_FAILED = Cp932Literal(
+    u8"' を作成できませんでした。\nフォルダがあること、ほかのプログラムがファイルを使っていないことを確かめてください。");
+const std::string PAGE_WRITE_FAILED = Cp932Literal(
+    u8"' の書き込み中にエラーが発生しました。\nディスクの空き容量を確かめてください。");
+const std::string PAGE_GENERIC_ERROR =
+    Cp932Literal(u8"' の書き込み中に予期しないエラーが発生しました。");
+
+}  // namespace
+
+std::string PageFileErrorMessage(PageFileError::Cause cause, std::string_view pagePath) {
+    const std::string* tail = &PAGE_GENERIC_ERROR;
+    switch (cause) {
+        case PageFileError::Cause::AccessDenied: tail = &PAGE_ACCESS_DENIED; break;
+        case PageFileError::Cause::CreateFailed: tail = &PAGE_CREATE_FAILED; break;
+        case PageFileError::Cause::WriteFailed: tail = &PAGE_WRITE_FAILED; break;
+        case PageFileError::Cause::Generic: break;
+    }
+    return PAGE_ERROR_START + std::string(pagePath) + *tail;
+}
+
+}  // namespace kx
