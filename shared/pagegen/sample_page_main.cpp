@@ -1,0 +1,55 @@
+// Writes the Web page of the sample material for one target browser into a folder, beside
+// copies of the run-time page and the support images, for the browser check.
+//   kx_sample_page FOLDER IE|NN [P2P]   (P2P: the P2P page with its log-on)
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "document/kx_author_doc.h"
+#include "document/recording_document_host.h"
+#include "pagegen/sample_material.h"
+#include "path/path_codec.h"
+#include "profile/memory_profile.h"
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    if (argc < 3 || argc > 4 || (std::string(argv[2]) != "IE" && std::string(argv[2]) != "NN") ||
+        (argc == 4 && std::string(argv[3]) != "P2P")) {
+        std::fprintf(stderr, "usage: kx_sample_page FOLDER IE|NN [P2P]\n");
+        return 2;
+    }
+    const fs::path folder = argv[1];
+    const int browser = std::string(argv[2]) == "NN" ? kx::BROWSER_NETSCAPE : kx::BROWSER_IE;
+
+    kx::MemoryProfile profile;
+    kx::RecordingDocumentHost host;
+    kx::CKXAuthorApp app(profile, host);
+    app.SetProgramFolder(KX_PROGRAM_DIR);
+    app.m_nTargetBrowser = browser;
+    kx::CKXAuthorDoc doc(app);
+    doc.m_materialStrings = kx::CKXAuthorDoc::DefaultMaterialStrings();
+    (void)kx::BuildSampleMaterial(doc);
+    doc.m_bOutP2P = argc == 4 ? 1 : 0;
+
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string page = kx::PathText(folder / "sample.htm");
+    if (doc.WriteMaterialPage(page, false, false) != 0) {
+        for (const auto& call : host.calls) std::fprintf(stderr, "%s\n", call.text.c_str());
+        return 1;
+    }
+    // What the Web save puts beside a page: the run-time page and the support images.
+    const std::string support[] = {kx::RUNTIME_ASP_PAGES[browser], kx::SOUND_ICON_FILE,
+                                   kx::CORRECT_MARK_IMAGE, kx::WRONG_MARK_IMAGE, kx::SPACER_IMAGE};
+    for (const std::string& name : support) {
+        fs::copy_file(fs::path(KX_PROGRAM_DIR) / name, folder / name,
+                      fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::fprintf(stderr, "cannot copy %s: %s\n", name.c_str(), ec.message().c_str());
+            return 1;
+        }
+    }
+    std::printf("%s\n", page.c_str());
+    return 0;
+}
