@@ -106,11 +106,17 @@ LargeMaterial& Material() {
     return material;
 }
 
+/// Writes the Web page; hint ids of four digits, as on a program's first pages, so that every
+/// page has the same bytes.
+bool WriteWebPage(LargeMaterial& m) {
+    CKXAuthorDoc::s_nHintNumber = 0;
+    return m.doc.WriteMaterialPage(m.PagePath(), false, false) == 0;
+}
+
 void BM_WebPageOf2000Questions(benchmark::State& state) {
     LargeMaterial& m = Material();
     for (auto _ : state) {
-        CKXAuthorDoc::s_nHintNumber = 0;  // hint ids of four digits, as in a program's first pages
-        if (m.doc.WriteMaterialPage(m.PagePath(), false, false) != 0) {
+        if (!WriteWebPage(m)) {
             state.SkipWithError("the page was not written");
             return;
         }
@@ -123,7 +129,7 @@ BENCHMARK(BM_WebPageOf2000Questions)->Unit(benchmark::kMillisecond);
 
 void BM_PlainBufferedWriteOfTheSameBytes(benchmark::State& state) {
     LargeMaterial& m = Material();
-    if (m.doc.WriteMaterialPage(m.PagePath(), false, false) != 0) {
+    if (!WriteWebPage(m)) {
         state.SkipWithError("the page was not written");
         return;
     }
@@ -143,7 +149,7 @@ BENCHMARK(BM_PlainBufferedWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
 // to the disk and renamed over the page.
 void BM_PlainWriteReplacingThePageSafely(benchmark::State& state) {
     LargeMaterial& m = Material();
-    if (m.doc.WriteMaterialPage(m.PagePath(), false, false) != 0) {
+    if (!WriteWebPage(m)) {
         state.SkipWithError("the page was not written");
         return;
     }
