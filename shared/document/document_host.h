@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,28 @@ public:
 
     /// Pane 0 of the status bar shows the idle prompt (idle) or nothing.
     virtual void ResetStatusText(bool idle) = 0;
+
+    // ---- The document's lifecycle and outputs (a host without windows does nothing) -------
+
+    /// The views of the document are updated with hint: 1 reload the preview page, 2 reload it
+    /// at the current item's anchor.
+    virtual void UpdateAllViews(int hint) { static_cast<void>(hint); }
+    /// Puts path at the head of the recent-file list.
+    virtual void AddToRecentFileList(std::string_view path) { static_cast<void>(path); }
+    /// Pane 0 of the status bar shows text.
+    virtual void ShowStatusText(std::string_view text) { static_cast<void>(text); }
+    /// Shows the wait cursor (on) or the normal one again.
+    virtual void SetWaitCursor(bool on) { static_cast<void>(on); }
+    /// The save dialog of a document file, opened on proposedPath; the path chosen (CP932 path
+    /// text), or nothing when the user cancelled. A host without windows cancels.
+    virtual std::optional<std::string> AskSaveFilePath(std::string_view proposedPath) {
+        static_cast<void>(proposedPath);
+        return std::nullopt;
+    }
+    /// A question with Yes and No whose default button is No.
+    virtual AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) {
+        return Ask(text, icon, AskButtons::YesNo);
+    }
 };
 
 }  // namespace kx

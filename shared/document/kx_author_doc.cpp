@@ -1,5 +1,7 @@
 #include "document/kx_author_doc.h"
 
+#include <utility>
+
 #include "text/cp932.h"
 
 namespace kx {
@@ -16,7 +18,7 @@ constexpr int ID_TREE_REDO = 32823;
 
 }  // namespace
 
-CKXAuthorDoc::CKXAuthorDoc(CKXAuthorApp& app) : m_pApp(&app) {
+CKXAuthorDoc::CKXAuthorDoc(CKXAuthorApp& app) : DocumentBase(app.Host()), m_pApp(&app) {
     m_pfnNewRecord = {nullptr,
                       &CKXAuthorDoc::NewUnitRecord,
                       &CKXAuthorDoc::NewQuestionRecord,
@@ -46,6 +48,11 @@ std::array<std::string, CKXAuthorDoc::MATERIAL_STRING_COUNT> CKXAuthorDoc::Defau
     return {ITEM_KIND_NAMES[ITEM_UNIT], ITEM_KIND_NAMES[ITEM_QUESTION],
             Cp932Literal(u8"解答を送信する"), Cp932Literal(u8"解答を中断する"),
             Cp932Literal(u8"解答を採点する"), Cp932Literal(u8"終了して次へ")};
+}
+
+void CKXAuthorDoc::SetPathName(std::string path, bool bAddToMru) {
+    // The database open clears m_bAddToMru so that page files never enter the list.
+    DocumentBase::SetPathName(std::move(path), bAddToMru && m_bAddToMru == 1);
 }
 
 void CKXAuthorDoc::ClearItemList() { m_items.clear(); }

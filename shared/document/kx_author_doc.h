@@ -15,6 +15,7 @@
 #include "document/item_node.h"
 #include "document/kx_author_app.h"
 #include "document/media_records.h"
+#include "document/page_output.h"
 #include "document/record_stores.h"
 #include "document/root_record.h"
 #include "document/structure_info.h"
@@ -500,6 +501,144 @@ public:
     std::int32_t m_nAnswerNumber = 0;
     /// Hints numbered so far while the program runs (shared by every document).
     static inline std::int32_t s_nHintNumber = 0;
+
+    // ==== Lifecycle, change and output, tree edits, undo and redo, version 253 ==============
+
+    // ---- Lifecycle of a material ------------------------------------------------------------
+    // Defined in the docfile library (the open and save steps read and write document files);
+    // only code that links it calls these. Each answers true when the caller may go on. A
+    // refused or failed open ends in a new empty material, with or without a main window.
+
+    /// Begins a new material: the wizard's outline when one is pending (then modified), else
+    /// the empty material (not modified); no path, empty undo and redo, file version 310.
+    /// False when the material could not be built.
+    bool OnNewDocument();
+    /// Reads the document file at path (CP932 path text). A refused file (61209, 61248) or one
+    /// that could not be read (the reader's words) is reported and replaced by a new empty
+    /// material, and the answer is false. The path name is left to the caller.
+    bool OnOpenDocument(std::string_view path);
+    /// Saves to the document file at path, unless path lies in the database material folder or
+    /// the temporary image folder, or the captured pictures could not be copied beside it.
+    bool OnSaveDocument(std::string_view path);
+    /// Asks before the material is discarded: a database material whether to save it to the
+    /// database (command 32948), a file document whether to save it to its file and, when pages
+    /// were written from it and it is still unsaved, whether to quit without saving.
+    bool SaveModified();
+    /// Command 57604: save as. A database material saves a backup document file of itself in
+    /// the documents folder and stays bound to the database.
+    bool OnFileSaveAs();
+    /// Command 57602: closing is the new command (the question first, then a new empty material).
+    bool OnFileClose();
+    /// Command 57600: SaveModified, then a new material.
+    bool OnFileNew();
+    /// Command 57603: saves to the document's file, or asks for one when it has none.
+    bool OnFileSave();
+    /// The open command for a path (the open dialog, the recent-file list, the command line, a
+    /// dropped file): SaveModified, OnOpenDocument, then the path name with the recent-file
+    /// list.
+    bool OpenDocumentFile(std::string_view path);
+    /// Saves to path, or to a path chosen in the save dialog when path is empty (Cancel: false).
+    /// bReplace makes the path the document's path name.
+    bool DoSave(std::string_view path, bool bReplace = true);
+    /// Saves to the document's own file, or through the save dialog when it has none.
+    bool DoFileSave();
+
+    // Defined in the document library.
+
+    /// The path is handed to the recent-file list only while m_bAddToMru is 1.
+    void SetPathName(std::string path, bool bAddToMru = true) override;
+    /// False, after a message, when path lies in the application's image folder (where captured
+    /// and pasted pictures wait).
+    bool CheckNotTempFolder(std::string_view path);
+
+    // ---- Change and output ------------------------------------------------------------------
+
+    /// The one routine of every page output. A deferred preview (bPreview and bDeferred without
+    /// bBrowser) only restarts the preview timer. Otherwise a pending skip of the application
+    /// swallows the call; else the tree relabels the selected item, the output switches are
+    /// stored and the page is written: a preview (bPreview without bBrowser) to the preview
+    /// page, marking the document modified unless its first preview after new or open is due
+    /// (m_bSkipModifiedOnce), the empty page when the automatic preview is off, then the views
+    /// reload it; any other output to path. 0 when done or nothing was to be done, the page
+    /// writer's positive code, 1 without a page writer, -1 when memory ran out.
+    int UpdateOutput(std::string_view path, bool bPreview, bool bBrowser, bool bFtp,
+                     bool bDeferred, bool bP2P);
+    /// A property form's edit: the preview follows when the user has paused for 500 ms.
+    int SchedulePreviewUpdate();
+    /// The page writer that UpdateOutput and the save write through (not owned; null: none).
+    void SetPageOutput(PageOutput* output) { m_pPageOutput = output; }
+    PageOutput* m_pPageOutput = nullptr;
+
+    // ---- Tree edits ---------------------------------------------------------------------------
+
+    /// Flags of MoveOrCopySubtree: copy with new records instead of moving; put a Unit or
+    /// Question placed on a Unit inside it instead of after it.
+    static constexpr int PLACE_COPY = 1;
+    static constexpr int PLACE_INTO = 2;
+
+    /// Places the subtree of source (or, with a null source, a copy of *list with new records)
+    /// at target by the placement rules, every placed level changed by the rules and
+    /// levelDelta. bTestOnly: the placement offset (0 refused), nothing placed. Otherwise the
+    /// index of the first placed node; a refused placement gives the source's index (-1 for a
+    /// list), and so do a move onto the source itself and a move or copy into its own subtree;
+    /// -1 when the copy could not be made (nothing placed). Marks the questions of source and target
+    /// changed, and a Question source (and its copy) new to the database.
+    int MoveOrCopySubtree(ItemPosition source, ItemPosition target, bool bTestOnly, int flags,
+                          int levelDelta, const ItemNodeList* list);
+    /// The number of nodes after target (in its subtree) before which the nodes led by source
+    /// are placed; 0 when they may not go there.
+    int CheckPlacement(ItemPosition source, ItemPosition target, int flags);
+    /// Changes the level of every node of nodes (led by source) for a placement at target.
+    void ShiftSubtreeLevels(ItemNodeList& nodes, ItemPosition source, ItemPosition target,
+                            int levelDelta, int flags);
+    /// Gives every node a copy of its record and the next record index of its kind. 0, or 1
+    /// when a record could not be made (after message 61239): the nodes are then of no use.
+    int DuplicateSubtreeRecords(ItemNodeList& nodes);
+    /// Removes a Unit that stands directly under the Root: its child containers stay in place
+    /// one level higher, its own items join the Root's items. out = the first container that
+    /// was inside it, or the Root. The selection moves there when it was on the Unit.
+    void PromoteSubtree(ItemPosition unit, ItemPosition& out);
+
+    // ---- Undo and redo of the tree ------------------------------------------------------------
+
+    /// Snapshot of the tree and the selected index onto the undo stack (the oldest of 16 is
+    /// dropped); without bKeepRedo the redo stack is emptied first.
+    void PushUndo(bool bKeepRedo);
+    /// Restores the newest undo snapshot, taking the present tree onto the redo stack, repairs
+    /// click answers whose figure went, and selects the snapshot's item. Returns its index
+    /// (-1 with nothing to undo).
+    int Undo();
+    /// Snapshot of the tree and the selected index onto the redo stack.
+    void PushRedo();
+    /// Restores the newest redo snapshot, taking the present tree onto the undo stack, clears
+    /// the click-answer mark of figures whose answer is no click answer any more, and selects
+    /// the snapshot's item. Returns its index (-1 with nothing to redo).
+    int Redo();
+
+    // ---- Version 253 (defined in the docfile library) -------------------------------------------
+    // The older layout: the Root body lacks ten values and the Link body its last one; every
+    // other part of the file is that of version 310.
+
+    void SaveVersion253(Archive& ar);
+    /// A whole document file of list in version 253 (no parts or database page files).
+    void WriteDocument253(Archive& ar, const ItemNodeList& list, bool bParts, bool bForDB);
+    void WriteRootRecords253(Archive& ar, const ItemNodeList& list, int count, bool bForDB);
+    void WriteLinkRecords253(Archive& ar, const ItemNodeList& list, bool bForDB);
+    void LoadVersion253(Archive& ar);
+    /// Everything after the version of a file of versions 253 to 299, as ReadDocument310.
+    void ReadDocument253(Archive& ar, bool bParts, bool bMerge, int nQuestionId);
+    /// The missing values get the browser Internet Explorer, the first project type, no rerun,
+    /// auto completion, no user name prefix; the four answer displays stay for Serialize.
+    void ReadRootRecords253(Archive& ar, unsigned count, bool bDrop);
+    /// Every Link opens in a new window.
+    void ReadLinkRecords253(Archive& ar, unsigned count);
+
+    /// Brings the score of every question scored per answer in line with its Answer (defined
+    /// in the document library): the correct candidates' points x factor, each cut to an
+    /// integer, the largest for combo box, numeric range and exact free input, else the sum.
+    /// Stops at an Answer outside a Question.
+    void RecalcQuestionScores();
+
 
 private:
     template <class R>

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +17,13 @@ namespace kx {
 
 /// Records what the core asked of the main window, in order. Questions take their answers from
 /// the queues below; an empty queue gives the neutral answer (No, Cancel, or "いいえ(&N)" for
-/// overwriting), so nothing is ever approved by accident.
+/// overwriting, cancel for the save dialog), so nothing is ever approved by accident. Timers run
+/// on a clock of the test's own (AdvanceClock), never on the wall clock.
 class RecordingDocumentHost final : public DocumentHost {
 public:
     enum class CallKind {
         ShowMessage, Ask, AskOverwrite, PostToFrame, SendToFrame, StartTimer, KillTimer,
-        ResetStatusText
+        ResetStatusText, UpdateAllViews, AddToRecentFileList, ShowStatusText, AskSaveFilePath
     };
 
     /// One recorded call; the fields that do not apply to its kind stay zero or empty.
@@ -35,6 +38,8 @@ public:
         int milliseconds = 0;
         bool idle = false;
         OverwriteQuestion overwrite{};
+        int hint = 0;
+        bool defaultNo = false;  ///< a question whose default button is No
     };
 
     void ShowMessage(std::string_view text, MessageIcon icon) override {
@@ -70,15 +75,58 @@ public:
     }
     void StartTimer(int id, int milliseconds) override {
         calls.push_back({.kind = CallKind::StartTimer, .timerId = id, .milliseconds = milliseconds});
+        timersDue[id] = clock + milliseconds;
     }
     void KillTimer(int id) override {
         calls.push_back({.kind = CallKind::KillTimer, .timerId = id});
+        timersDue.erase(id);
     }
     bool IsShiftDown() const override { return shiftDown; }
     bool IsAltDown() const override { return altDown; }
     std::uint32_t GetSystemWindowColor() const override { return windowColor; }
     void ResetStatusText(bool idle) override {
         calls.push_back({.kind = CallKind::ResetStatusText, .idle = idle});
+    }
+    void UpdateAllViews(int hint) override {
+        calls.push_back({.kind = CallKind::UpdateAllViews, .hint = hint});
+    }
+    void AddToRecentFileList(std::string_view path) override {
+        calls.push_back({.kind = CallKind::AddToRecentFileList, .text = std::string(path)});
+    }
+    void ShowStatusText(std::string_view text) override {
+        calls.push_back({.kind = CallKind::ShowStatusText, .text = std::string(text)});
+    }
+    std::optional<std::string> AskSaveFilePath(std::string_view proposedPath) override {
+        calls.push_back({.kind = CallKind::AskSaveFilePath, .text = std::string(proposedPath)});
+        if (saveFilePaths.empty()) return std::nullopt;
+        std::optional<std::string> answer = saveFilePaths.front();
+        saveFilePaths.pop_front();
+        return answer;
+    }
+    AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) override {
+        calls.push_back(
+            {.kind = CallKind::Ask, .text = std::string(text), .icon = icon, .defaultNo = true});
+        if (askAnswers.empty()) return AskAnswer::No;
+        const AskAnswer answer = askAnswers.front();
+        askAnswers.pop_front();
+        return answer;
+    }
+
+    /// Moves the test's clock on by milliseconds and returns the ids of the timers that fell
+    /// due, earliest first. Each is reported once and stopped, as the main window stops its
+    /// preview timer when it fires.
+    std::vector<int> AdvanceClock(int milliseconds) {
+        clock += milliseconds;
+        std::multimap<long long, int> due;
+        for (const auto& [id, at] : timersDue) {
+            if (at <= clock) due.emplace(at, id);
+        }
+        std::vector<int> fired;
+        for (const auto& [at, id] : due) {
+            fired.push_back(id);
+            timersDue.erase(id);
+        }
+        return fired;
     }
 
     /// The recorded calls of one kind, in order.
@@ -96,6 +144,11 @@ public:
     std::vector<Call> calls;
     std::deque<AskAnswer> askAnswers;
     std::deque<OverwriteAnswer> overwriteAnswers;
+    /// Answers of the save dialog; nothing (std::nullopt) stands for Cancel.
+    std::deque<std::optional<std::string>> saveFilePaths;
+    /// The test's clock in milliseconds and the running timers: id -> when it falls due.
+    long long clock = 0;
+    std::map<int, long long> timersDue;
     std::intptr_t sendAnswer = 0;
     bool shiftDown = false;
     bool altDown = false;
