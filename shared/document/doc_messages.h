@@ -30,4 +30,41 @@ inline const std::string MSG_FILE_DAMAGED =
 inline const std::string MSG_FILE_SAVE_FAILED =
     Cp932Literal(u8"ファイルを保存できませんでした。保存先のファイルは変更されていません。");
 
+// ---- Lifecycle of a material, undo and the compatibility format ------------------------------
+
+/// Status text while a document file is read.
+inline constexpr int IDS_RESTORING_WORK = 61238;
+inline const std::string MSG_RESTORING_WORK = Cp932Literal(u8"作業状態の復元中...");
+/// Captured pictures could not be copied beside the document being saved.
+inline constexpr int IDS_CAPTURE_COPY_FAILED = 61245;
+inline const std::string MSG_CAPTURE_COPY_FAILED =
+    Cp932Literal(u8"キャプチャ ファイルのコピーに失敗しました。");
+/// The material's name cannot be the name of its backup file.
+inline constexpr int IDS_NAME_HAS_INVALID_CHARS = 61272;
+inline const std::string MSG_NAME_HAS_INVALID_CHARS = Cp932Literal(
+    u8"教材名に禁則文字(\\/:*?<>|\\\")が含まれています。\n"
+    u8"教材名をそのままファイル名に適用することはできません。");
+inline const std::string MSG_NO_SAVE_INTO_DB_FOLDER =
+    Cp932Literal(u8"DB 教材の保存先に設定されているフォルダへは保存できません。");
+inline const std::string MSG_NO_SAVE_INTO_TEMP_FOLDER = Cp932Literal(
+    u8"\n\n一時ファイルの格納先には保存できません。\n他のフォルダに保存先を変更してください。");
+inline const std::string MSG_QUIT_WITHOUT_SAVING = Cp932Literal(
+    u8"教材 HTML ファイル(.htm)を出力していますが、再度出力したり編集するには\n"
+    u8"Kexomind Author ファイル(.kxa)の形式でも保存する必要があります。\n\n"
+    u8"本当に保存しないで終了してよろしいですか?");
+/// Follows the title of a database material in the backup question.
+inline const std::string MSG_ASK_BACKUP_TAIL =
+    Cp932Literal(u8"のバックアップ ファイルを作成しますか?");
+/// The parts of a backup file name: "DB教材「" name "」" "のバックアップ.kxa", or "DB教材" alone.
+inline const std::string BACKUP_NAME_BARE = Cp932Literal(u8"DB教材");
+inline const std::string BACKUP_NAME_OPEN = Cp932Literal(u8"DB教材「");
+inline const std::string BACKUP_NAME_CLOSE = Cp932Literal(u8"」");
+inline const std::string BACKUP_NAME_TAIL = Cp932Literal(u8"のバックアップ.kxa");
+/// Shown before a save in the compatibility format.
+inline const std::string MSG_SAVING_COMPAT_FORMAT =
+    Cp932Literal(u8"Kexomind Author Version 2.52(Rev.13) 用のフォーマットで保存します。");
+/// Shown once for every click answer that undo turned back into a combo box.
+inline const std::string MSG_CLICK_ANSWER_RELEASED =
+    Cp932Literal(u8"図の挿入を取り消したので強制的にクリック解答を解除しました。");
+
 }  // namespace kx
