@@ -13,6 +13,10 @@
 
 namespace kx {
 
+/// The layouts of the record bodies: that of the current version, and that of version 253, in
+/// which the Root body lacks ten values and the Link body its last one.
+enum class BodyLayout { V253, V310 };
+
 /// Stores record fields into a storing archive. File paths go out relative to the file being
 /// written where they lie in its folder; in database mode each named file is copied into the
 /// database material folder and goes out as its bare name. Archive errors pass through.
@@ -53,6 +57,9 @@ public:
     /// A control parameter value and its is-file flag: the value is a path only when the flag
     /// is 1.
     void ParamValue(std::string& value, std::int32_t& isFile);
+    /// A field that the body's layout does not hold: nothing is written.
+    template <class T, class V>
+    void Missing(T& /*field*/, const V& /*value*/) {}
 
 private:
     /// The stored form of path; copy becomes the full path of a copy made or kept in the
@@ -96,6 +103,11 @@ public:
     }
     void CommentImage(std::string& path) { path = Resolved(ar_.ReadString()); }
     void ParamValue(std::string& value, std::int32_t& isFile);
+    /// A field that the body's layout does not hold: it gets value.
+    template <class T, class V>
+    void Missing(T& field, const V& value) {
+        field = value;
+    }
 
 private:
     [[nodiscard]] std::string Resolved(std::string_view stored) const;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "docfile/container_layout.h"
 #include "docfile/read_rollback.h"
 #include "document/kx_author_doc.h"
 #include "document/record_stores.h"
@@ -14,47 +15,25 @@
 namespace kx {
 namespace {
 
-/// The record sections after the Root records: container slots 1 to 14 (KxaFile records are
-/// never stored).
-constexpr int kFirstSectionSlot = 1;
-constexpr int kSectionEndSlot = 15;
-
-using WriteSectionFn = void (CKXAuthorDoc::*)(Archive&, const ItemNodeList&, bool);
-using ReadSectionFn = void (CKXAuthorDoc::*)(Archive&, unsigned);
-
-/// Section writers and readers by container slot.
-constexpr std::array<WriteSectionFn, kSectionEndSlot> kSectionWriters = {
-    nullptr,
-    &CKXAuthorDoc::WriteUnitRecords310,
-    &CKXAuthorDoc::WriteQuestionRecords310,
-    &CKXAuthorDoc::WriteCommentRecords310,
-    &CKXAuthorDoc::WriteSentenceRecords310,
-    &CKXAuthorDoc::WriteAnswerRecords310,
-    &CKXAuthorDoc::WriteImageRecords310,
-    &CKXAuthorDoc::WriteAnimationRecords310,
-    &CKXAuthorDoc::WriteSoundRecords310,
-    &CKXAuthorDoc::WriteHintRecords310,
-    &CKXAuthorDoc::WriteLineRecords310,
-    &CKXAuthorDoc::WriteHorizonRecords310,
-    &CKXAuthorDoc::WriteHtmlRecords310,
-    &CKXAuthorDoc::WriteLinkRecords310,
-    &CKXAuthorDoc::WriteControlRecords310};
-constexpr std::array<ReadSectionFn, kSectionEndSlot> kSectionReaders = {
-    nullptr,
-    &CKXAuthorDoc::ReadUnitRecords310,
-    &CKXAuthorDoc::ReadQuestionRecords310,
-    &CKXAuthorDoc::ReadCommentRecords310,
-    &CKXAuthorDoc::ReadSentenceRecords310,
-    &CKXAuthorDoc::ReadAnswerRecords310,
-    &CKXAuthorDoc::ReadImageRecords310,
-    &CKXAuthorDoc::ReadAnimationRecords310,
-    &CKXAuthorDoc::ReadSoundRecords310,
-    &CKXAuthorDoc::ReadHintRecords310,
-    &CKXAuthorDoc::ReadLineRecords310,
-    &CKXAuthorDoc::ReadHorizonRecords310,
-    &CKXAuthorDoc::ReadHtmlRecords310,
-    &CKXAuthorDoc::ReadLinkRecords310,
-    &CKXAuthorDoc::ReadControlRecords310};
+constexpr ContainerLayout kLayout310 = {
+    DOC_VERSION_CURRENT,
+    &CKXAuthorDoc::WriteRootRecords310,
+    &CKXAuthorDoc::ReadRootRecords310,
+    {nullptr, &CKXAuthorDoc::WriteUnitRecords310, &CKXAuthorDoc::WriteQuestionRecords310,
+     &CKXAuthorDoc::WriteCommentRecords310, &CKXAuthorDoc::WriteSentenceRecords310,
+     &CKXAuthorDoc::WriteAnswerRecords310, &CKXAuthorDoc::WriteImageRecords310,
+     &CKXAuthorDoc::WriteAnimationRecords310, &CKXAuthorDoc::WriteSoundRecords310,
+     &CKXAuthorDoc::WriteHintRecords310, &CKXAuthorDoc::WriteLineRecords310,
+     &CKXAuthorDoc::WriteHorizonRecords310, &CKXAuthorDoc::WriteHtmlRecords310,
+     &CKXAuthorDoc::WriteLinkRecords310, &CKXAuthorDoc::WriteControlRecords310},
+    {nullptr, &CKXAuthorDoc::ReadUnitRecords310, &CKXAuthorDoc::ReadQuestionRecords310,
+     &CKXAuthorDoc::ReadCommentRecords310, &CKXAuthorDoc::ReadSentenceRecords310,
+     &CKXAuthorDoc::ReadAnswerRecords310, &CKXAuthorDoc::ReadImageRecords310,
+     &CKXAuthorDoc::ReadAnimationRecords310, &CKXAuthorDoc::ReadSoundRecords310,
+     &CKXAuthorDoc::ReadHintRecords310, &CKXAuthorDoc::ReadLineRecords310,
+     &CKXAuthorDoc::ReadHorizonRecords310, &CKXAuthorDoc::ReadHtmlRecords310,
+     &CKXAuthorDoc::ReadLinkRecords310, &CKXAuthorDoc::ReadControlRecords310},
+};
 
 [[noreturn]] void Refuse(const Archive& ar, const std::string& why) {
     throw ArchiveError(ArchiveError::Cause::BadFormat,
@@ -82,10 +61,17 @@ void KeepCountersAtStoreEnds(CKXAuthorDoc& doc) {
 
 // ---- Writing -----------------------------------------------------------------------------------
 
+const ContainerLayout& Layout310() { return kLayout310; }
+
 void CKXAuthorDoc::SaveVersion310(Archive& ar) { WriteDocument310(ar, m_items, false, false); }
 
 void CKXAuthorDoc::WriteDocument310(Archive& ar, const ItemNodeList& list, bool bParts,
                                     bool bForDB) {
+    WriteDocumentInLayout(*this, kLayout310, ar, list, bParts, bForDB);
+}
+
+void WriteDocumentInLayout(CKXAuthorDoc& doc, const ContainerLayout& layout, Archive& ar,
+                           const ItemNodeList& list, bool bParts, bool bForDB) {
     const bool partsFile = bParts && !bForDB;
     for (const ItemNode& node : list) {
         if (node.Kind < 0 || node.Kind >= ITEM_KIND_COUNT) {
@@ -98,22 +84,22 @@ void CKXAuthorDoc::WriteDocument310(Archive& ar, const ItemNodeList& list, bool 
     }
 
     ar.WriteString(partsFile ? PARTS_SIGNATURE : DOCUMENT_SIGNATURE);
-    ar.WriteInt32(DOC_VERSION_CURRENT);
+    ar.WriteInt32(layout.version);
     ar.WriteInt32(static_cast<std::int32_t>(list.size()));
     int currentIndex = 0;
     std::array<std::int32_t, ITEM_KIND_COUNT> counts{};
-    WriteItemList310(ar, list, currentIndex, counts);
+    doc.WriteItemList310(ar, list, currentIndex, counts);  // the same in every layout
     if (!partsFile) {
         ar.WriteInt32(currentIndex);
         ar.WriteInt32(counts[ITEM_ROOT]);
-        WriteRootRecords310(ar, list, counts[ITEM_ROOT], bForDB);
+        (doc.*layout.writeRoot)(ar, list, counts[ITEM_ROOT], bForDB);
     }
     for (int slot = kFirstSectionSlot; slot < kSectionEndSlot; ++slot) {
         ar.WriteInt32(counts[KIND_BY_CONTAINER_SLOT[slot]]);
-        (this->*kSectionWriters[slot])(ar, list, bForDB);
+        (doc.*layout.writers[slot])(ar, list, bForDB);
     }
     if (!partsFile) {
-        for (const std::string& text : m_materialStrings) ar.WriteString(text);
+        for (const std::string& text : doc.m_materialStrings) ar.WriteString(text);
     }
 }
 
@@ -139,36 +125,42 @@ void CKXAuthorDoc::WriteItemList310(Archive& ar, const ItemNodeList& list, int& 
 void CKXAuthorDoc::LoadVersion310(Archive& ar) { ReadDocument310(ar, false, false, -1); }
 
 void CKXAuthorDoc::ReadDocument310(Archive& ar, bool bParts, bool bMerge, int nQuestionId) {
-    DocumentReadRollback rollback(*this);
+    ReadDocumentInLayout(*this, kLayout310, ar, bParts, bMerge, nQuestionId);
+}
 
-    const std::array<std::int32_t, ITEM_KIND_COUNT> countersBefore = m_nNextRecordIndex;
+void ReadDocumentInLayout(CKXAuthorDoc& doc, const ContainerLayout& layout, Archive& ar,
+                          bool bParts, bool bMerge, int nQuestionId) {
+    DocumentReadRollback rollback(doc);
+
+    const std::array<std::int32_t, ITEM_KIND_COUNT> countersBefore = doc.m_nNextRecordIndex;
     const std::int32_t n = ar.ReadInt32();
-    ReadItemList310(ar, n, bParts, bMerge, nQuestionId);
+    doc.ReadItemList310(ar, n, bParts, bMerge, nQuestionId);  // the same in every layout
 
     std::int32_t selectIndex = 0;
     if (!bParts) {
         selectIndex = ar.ReadInt32();  // dropped when merging: the material keeps its own
         const std::int32_t rootCount = ar.ReadInt32();
         if (rootCount < 1) Refuse(ar, "no material settings");
-        ReadRootRecords310(ar, bMerge ? 1u : static_cast<unsigned>(rootCount), bMerge);
+        (doc.*layout.readRoot)(ar, bMerge ? 1u : static_cast<unsigned>(rootCount), bMerge);
     }
     for (int slot = kFirstSectionSlot; slot < kSectionEndSlot; ++slot) {
         const int kind = KIND_BY_CONTAINER_SLOT[slot];
         const unsigned count = ReadCount(ar);
         // Every node read needs its record; a section that falls short is damaged.
-        if (count < static_cast<unsigned>(m_nNextRecordIndex[kind] - countersBefore[kind])) {
+        if (count < static_cast<unsigned>(doc.m_nNextRecordIndex[kind] - countersBefore[kind])) {
             Refuse(ar, "fewer records than items");
         }
-        (this->*kSectionReaders[slot])(ar, count);
+        (doc.*layout.readers[slot])(ar, count);
     }
-    KeepCountersAtStoreEnds(*this);
+    KeepCountersAtStoreEnds(doc);
     if (!bParts) {
-        std::array<std::string, MATERIAL_STRING_COUNT> strings;
+        std::array<std::string, CKXAuthorDoc::MATERIAL_STRING_COUNT> strings;
         for (std::string& text : strings) text = ar.ReadString();
         if (!bMerge) {
-            m_materialStrings = std::move(strings);
-            const bool inList = selectIndex >= 0 && static_cast<std::size_t>(selectIndex) < m_items.size();
-            m_nSelectIndex = inList ? selectIndex : 0;
+            doc.m_materialStrings = std::move(strings);
+            const bool inList =
+                selectIndex >= 0 && static_cast<std::size_t>(selectIndex) < doc.m_items.size();
+            doc.m_nSelectIndex = inList ? selectIndex : 0;
         }
     }
     rollback.Commit();

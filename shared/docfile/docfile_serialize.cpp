@@ -1,7 +1,9 @@
-// The document file's entry point: on saving, the version 310 writer; on loading, the signature
-// and version check and the dispatch to the reader of the file's version.
+// The document file's entry point: on saving, the version 310 writer, or the version 253 writer
+// with Shift held; on loading, the signature and version check and the dispatch to the reader
+// of the file's version.
 #include "archive/archive.h"
 #include "docfile/document_file_header.h"
+#include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
 
 namespace kx {
@@ -18,7 +20,11 @@ bool LoadBodyOfVersion(CKXAuthorDoc& doc, Archive& ar, std::int32_t version) {
         doc.LoadVersion310(ar);
         return true;
     }
-    // Versions 107 to 309 have no reader in this program yet (version 253 and the readers of
+    if (version >= DOC_VERSION_COMPAT && version < 300) {
+        doc.LoadVersion253(ar);  // versions 254 to 299 were written in the layout of 253
+        return true;
+    }
+    // The other versions from 107 to 309 have no reader in this program yet (the readers of
     // the earlier generations come later); later versions are unknown. Both are refused.
     doc.m_bLoadOk = 0;
     return false;
@@ -38,10 +44,15 @@ bool CKXAuthorDoc::IsPageFileSignature(std::string_view signature) {
 
 void CKXAuthorDoc::Serialize(Archive& ar) {
     if (ar.IsStoring()) {
-        // The compatibility format (version 253, with Shift held) comes with its writer; until
-        // then every save is in the current version.
-        SaveVersion310(ar);
-        m_pApp->m_nDocVersion = DOC_VERSION_CURRENT;
+        // Shift held on an interactive save asks for the older format; a batch save never.
+        if (m_pApp->Host().IsShiftDown() && m_nRunMode != 2) {
+            m_pApp->Host().ShowMessage(MSG_SAVING_COMPAT_FORMAT, MessageIcon::Information);
+            SaveVersion253(ar);
+            m_pApp->m_nDocVersion = DOC_VERSION_COMPAT;
+        } else {
+            SaveVersion310(ar);
+            m_pApp->m_nDocVersion = DOC_VERSION_CURRENT;
+        }
         return;
     }
 
@@ -63,6 +74,7 @@ void CKXAuthorDoc::Serialize(Archive& ar) {
     if (roots.empty()) return;  // every reader refuses a material without settings
     RootRecord& root = roots.front();
     m_pApp->m_nTargetBrowser = root.TargetBrowser;
+    if (version <= DOC_VERSION_COMPAT) RecalcQuestionScores();
     if (version < 300) {
         // Documents older than version 300 did not store the answer display settings: they
         // get the application's.

@@ -79,14 +79,18 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
 
 DocumentFileResult ReadPartsArchive(CKXAuthorDoc& doc, Archive& ar) {
     DocumentFileHeader header;
-    // Parts files of other versions have no reader yet.
+    // Parts files of versions 310 and 253 are read; the others have no reader yet.
     if (!ReadDocumentFileHeader(ar, header) || !CKXAuthorDoc::IsPartsSignature(header.Signature) ||
-        header.Version != DOC_VERSION_CURRENT) {
+        (header.Version != DOC_VERSION_CURRENT && header.Version != DOC_VERSION_COMPAT)) {
         return Refused(Status::NotDocument, IDS_NOT_A_DOCUMENT, MSG_NOT_A_DOCUMENT);
     }
     doc.m_partsItems.clear();
     return Guarded(Status::Damaged, MSG_FILE_DAMAGED, [&]() -> DocumentFileResult {
-        doc.ReadDocument310(ar, true, false, -1);
+        if (header.Version == DOC_VERSION_COMPAT) {
+            doc.ReadDocument253(ar, true, false, -1);
+        } else {
+            doc.ReadDocument310(ar, true, false, -1);
+        }
         return {};
     });
 }

@@ -47,7 +47,7 @@ DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText
 DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText);
 
 /// Reads a parts file over a loading archive into the emptied parts list, its records appended
-/// to the stores. Only the parts signature and version 310 are read.
+/// to the stores. Only the parts signature and versions 310 and 253 are read.
 DocumentFileResult ReadPartsArchive(CKXAuthorDoc& doc, Archive& ar);
 DocumentFileResult ReadPartsFile(CKXAuthorDoc& doc, std::string_view pathText);
 /// Writes list (nodes of the document, never the material's own) as a parts file.

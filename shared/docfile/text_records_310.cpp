@@ -1,5 +1,6 @@
 // The record bodies of the text items in a version 310 file: Unit, Question, Comment, Sentence,
-// Hint, Line, Horizon, Html and Link. None of them holds a path that is converted.
+// Hint, Line, Horizon, Html and Link; the Link body also in the version 253 layout, the others
+// being the same there. None of them holds a path that is converted.
 #include "docfile/body_io.h"
 #include "docfile/record_sections.h"
 #include "document/kx_author_doc.h"
@@ -75,15 +76,23 @@ void HtmlBody(Io& io, HtmlRecord& r) {
     FontStyleInMemoryOrder(io, r.Font);
 }
 
-template <class Io>
-void LinkBody(Io& io, LinkRecord& r) {
-    io.Text(r.Text);
-    io.Text(r.Url);
-    io.Int(r.LineBreakAfter);
-    io.Int(r.Align);
-    FontStyleInMemoryOrder(io, r.Font);
-    io.Int(r.NewWindow);
-}
+/// Version 253 lacks NewWindow: its Links read as opening in a new window, as new ones do.
+template <BodyLayout Layout>
+struct LinkBody {
+    template <class Io>
+    void operator()(Io& io, LinkRecord& r) const {
+        io.Text(r.Text);
+        io.Text(r.Url);
+        io.Int(r.LineBreakAfter);
+        io.Int(r.Align);
+        FontStyleInMemoryOrder(io, r.Font);
+        if (Layout == BodyLayout::V310) {
+            io.Int(r.NewWindow);
+        } else {
+            io.Missing(r.NewWindow, 1);
+        }
+    }
+};
 
 }  // namespace
 
@@ -95,6 +104,18 @@ KX_RECORD_SECTIONS_310(Hint)
 KX_RECORD_SECTIONS_310(Line)
 KX_RECORD_SECTIONS_310(Horizon)
 KX_RECORD_SECTIONS_310(Html)
-KX_RECORD_SECTIONS_310(Link)
+
+void CKXAuthorDoc::WriteLinkRecords310(Archive& ar, const ItemNodeList& list, bool bForDB) {
+    WriteRecordSection<LinkRecord>(*this, ar, list, bForDB, LinkBody<BodyLayout::V310>{});
+}
+void CKXAuthorDoc::ReadLinkRecords310(Archive& ar, unsigned count) {
+    ReadRecordSection(*this, ar, count, &CKXAuthorDoc::AppendLinkRecord, LinkBody<BodyLayout::V310>{});
+}
+void CKXAuthorDoc::WriteLinkRecords253(Archive& ar, const ItemNodeList& list, bool bForDB) {
+    WriteRecordSection<LinkRecord>(*this, ar, list, bForDB, LinkBody<BodyLayout::V253>{});
+}
+void CKXAuthorDoc::ReadLinkRecords253(Archive& ar, unsigned count) {
+    ReadRecordSection(*this, ar, count, &CKXAuthorDoc::AppendLinkRecord, LinkBody<BodyLayout::V253>{});
+}
 
 }  // namespace kx
