@@ -1,6 +1,7 @@
 // Fuzz target: any bytes read as a document file, a parts file or a merged database page either
 // load or are refused, and never leave a node without its record. A document that loads saves
-// to bytes that load again and save to the same bytes.
+// to bytes that load again and save to the same bytes, in version 310 and in version 253 (once
+// its scores have been recomputed by a first read of version 253).
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -58,6 +59,25 @@ std::string Save(kx::CKXAuthorDoc& doc) {
     return ar.MemoryBytes();
 }
 
+std::string Save253(kx::CKXAuthorDoc& doc) {
+    kx::Archive ar = kx::Archive::ToMemory();
+    doc.SaveVersion253(ar);
+    return ar.MemoryBytes();
+}
+
+void SelectStoredItem(kx::CKXAuthorDoc& doc) {
+    doc.m_posCurrentItem =
+        kx::ItemPosition(doc.m_items, std::next(doc.m_items.begin(), doc.m_nSelectIndex));
+}
+
+/// Reads bytes that a writer of this program made: they must load, and hold together.
+void ReloadWritten(Fixture& f, const std::string& bytes) {
+    kx::Archive ar = kx::Archive::FromMemory(bytes);
+    Require(kx::ReadDocumentArchive(f.doc, ar).Ok());
+    RequireConsistent(f.doc);
+    SelectStoredItem(f.doc);
+}
+
 void ReadAsDocument(const std::string& bytes) {
     Fixture f;
     kx::Archive ar = kx::Archive::FromMemory(bytes);
@@ -68,16 +88,19 @@ void ReadAsDocument(const std::string& bytes) {
     RequireConsistent(f.doc);
     Require(!f.doc.m_items.empty() && f.doc.m_nSelectIndex >= 0 &&
             static_cast<std::size_t>(f.doc.m_nSelectIndex) < f.doc.m_items.size());
-    f.doc.m_posCurrentItem =
-        kx::ItemPosition(f.doc.m_items, std::next(f.doc.m_items.begin(), f.doc.m_nSelectIndex));
+    SelectStoredItem(f.doc);
     const std::string first = Save(f.doc);
 
     Fixture again;
-    kx::Archive reread = kx::Archive::FromMemory(first);
-    Require(kx::ReadDocumentArchive(again.doc, reread).Ok());
-    again.doc.m_posCurrentItem = kx::ItemPosition(
-        again.doc.m_items, std::next(again.doc.m_items.begin(), again.doc.m_nSelectIndex));
+    ReloadWritten(again, first);
     Require(Save(again.doc) == first);
+
+    Fixture older;
+    ReloadWritten(older, Save253(f.doc));
+    const std::string second253 = Save253(older.doc);
+    Fixture olderAgain;
+    ReloadWritten(olderAgain, second253);
+    Require(Save253(olderAgain.doc) == second253);
 }
 
 void ReadAsParts(const std::string& bytes) {
@@ -100,7 +123,11 @@ void ReadAsMergedPage(const std::string& bytes) {
     kx::DocumentFileHeader header;
     if (!kx::ReadDocumentFileHeader(ar, header)) return;
     try {
-        f.doc.ReadDocument310(ar, false, true, 7);
+        if (header.Version == kx::DOC_VERSION_COMPAT) {
+            f.doc.ReadDocument253(ar, false, true, 7);
+        } else {
+            f.doc.ReadDocument310(ar, false, true, 7);
+        }
     } catch (const kx::ArchiveError&) {
     } catch (const std::bad_alloc&) {
     }

@@ -2,7 +2,10 @@
 // saves it again with the current writer.
 //
 //   kxa-roundtrip IN OUT           opens IN as a document, saves OUT as a version 310 document
+//   kxa-roundtrip --253 IN OUT     opens IN as a document, saves OUT as a version 253 document
 //   kxa-roundtrip --parts IN OUT   reads IN into the parts list, writes OUT as a parts file
+//
+// Documents of versions 310 and 253 to 299 are opened.
 //
 // Exit status 0 on success, 1 when a file is refused, damaged or cannot be written (the
 // program's message on stderr in UTF-8), 2 for wrong arguments.
@@ -41,15 +44,18 @@ void SelectStoredItem(kx::CKXAuthorDoc& doc) {
         kx::ItemPosition(doc.m_items, std::next(doc.m_items.begin(), doc.m_nSelectIndex));
 }
 
-int RoundTrip(bool parts, const std::filesystem::path& in, const std::filesystem::path& out) {
+enum class Mode { Document, Document253, Parts };
+
+int RoundTrip(Mode mode, const std::filesystem::path& in, const std::filesystem::path& out) {
     kx::MemoryProfile profile;
     kx::RecordingDocumentHost host;  // answers every question neutrally
+    host.shiftDown = mode == Mode::Document253;  // as the user asks for the older format
     kx::CKXAuthorApp app(profile, host);
     kx::CKXAuthorDoc doc(app);
     const std::string inText = kx::PathText(in);
     const std::string outText = kx::PathText(out);
 
-    if (parts) {
+    if (mode == Mode::Parts) {
         const kx::DocumentFileResult read = kx::ReadPartsFile(doc, inText);
         if (!read.Ok()) return Report(in, read);
         const kx::DocumentFileResult written = kx::WritePartsFile(doc, doc.m_partsItems, outText);
@@ -67,14 +73,17 @@ int RoundTrip(bool parts, const std::filesystem::path& in, const std::filesystem
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    const bool parts = !args.empty() && args.front() == "--parts";
-    if (parts) args.erase(args.begin());
+    Mode mode = Mode::Document;
+    if (!args.empty() && (args.front() == "--parts" || args.front() == "--253")) {
+        mode = args.front() == "--parts" ? Mode::Parts : Mode::Document253;
+        args.erase(args.begin());
+    }
     if (args.size() != 2) {
-        std::cerr << "usage: kxa-roundtrip [--parts] IN OUT\n";
+        std::cerr << "usage: kxa-roundtrip [--parts | --253] IN OUT\n";
         return kExitUsage;
     }
     try {
-        return RoundTrip(parts, std::filesystem::path(args[0]), std::filesystem::path(args[1]));
+        return RoundTrip(mode, std::filesystem::path(args[0]), std::filesystem::path(args[1]));
     } catch (const std::exception& e) {
         std::cerr << "kxa-roundtrip: " << e.what() << '\n';
         return kExitRefused;

@@ -75,6 +75,22 @@ TEST(KxaRoundTrip, GoodFilesComeBackByteForByte) {
     EXPECT_EQ(Contents(NativePath(out)), Contents(Seed("question_parts.kxb")));
 }
 
+TEST(KxaRoundTrip, TheOlderFormatIsWrittenOnRequestAndOpened) {
+    ScratchFolder folder;
+    const std::string older = folder.Text() + "older.kxa";
+    const ToolRun written = RunTool(folder, {"--253", Seed("every_kind.kxa").string(), older});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(Contents(NativePath(older)), Contents(Seed("every_kind_253.kxa")));
+
+    // Opened, it is saved in the current version again.
+    const std::string current = folder.Text() + "current.kxa";
+    const ToolRun reopened = RunTool(folder, {older, current});
+    EXPECT_EQ(reopened.status, 0) << reopened.err;
+    const std::string bytes = Contents(NativePath(current));
+    ASSERT_GE(bytes.size(), 13u);
+    EXPECT_EQ(HexDump(bytes.substr(0, 13)), "08 4B 58 41 55 54 48 4F 52 36 01 00 00");
+}
+
 TEST(KxaRoundTrip, RefusedAndDamagedFilesEndWithStatus1AndTheMessage) {
     ScratchFolder folder;
     const std::string good = Contents(Seed("every_kind.kxa"));
@@ -111,6 +127,8 @@ TEST(KxaRoundTrip, DISABLED_WriteSeedFiles) {
     TestDocument every;
     testing::MakeEveryKindMaterial(every);
     ASSERT_TRUE(WriteDocumentFile(every.doc, PathText(Seed("every_kind.kxa"))).Ok());
+    every.host.shiftDown = true;  // the older format
+    ASSERT_TRUE(WriteDocumentFile(every.doc, PathText(Seed("every_kind_253.kxa"))).Ok());
     TestDocument parts;
     testing::MakeEmptyMaterial(parts);
     ItemPosition question = testing::AddQuestionWithTwoAnswers(parts, 1);
