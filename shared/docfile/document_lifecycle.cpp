@@ -1,0 +1,233 @@
+// The lifecycle of a material in the one document object: new (also for close and the wizard),
+// open, save, save as with the backup of a database material, and the question before a
+// material is discarded. The file itself is read and written by Serialize through the
+// document file functions; the user is asked and told through the application's host.
+#include <optional>
+#include <string>
+
+#include "docfile/document_file.h"
+#include "document/doc_messages.h"
+#include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
+#include "document/same_folder.h"
+
+namespace kx {
+namespace {
+
+/// The database save command (Part of the database store), run through the main window.
+constexpr std::uint32_t ID_SAVE_AS_DB_MATERIAL = 32948;
+constexpr std::string_view DOCUMENT_EXTENSION = ".kxa";
+
+/// The main window closes the error report, the find results and the Property Jump window,
+/// which belong to the material that is going away. Without a main window nothing happens.
+void CloseMaterialWindows(CKXAuthorDoc& doc) {
+    DocumentHost& host = doc.m_pApp->Host();
+    const auto self = reinterpret_cast<std::uintptr_t>(&doc);
+    host.SendToFrame(WM_KX_SHOW_ERROR_REPORT, self, REPORT_MODE_CLOSE_ONLY);
+    host.SendToFrame(WM_KX_SHOW_FIND_REPORT, self, REPORT_MODE_CLOSE_ONLY);
+    host.SendToFrame(WM_COMMAND, ID_KX_CLOSE_JUMP, 0);
+}
+
+/// The open step of the class library failed when the file could not be read at all (not
+/// opened, broken off, damaged, memory); a refused header is the document's own verdict.
+bool IsReadFailure(const DocumentFileResult& result) {
+    using Status = DocumentFileResult::Status;
+    return result.status != Status::Ok && result.status != Status::NotDocument &&
+           result.status != Status::OldVersion;
+}
+
+}  // namespace
+
+bool CKXAuthorDoc::OnNewDocument() {
+    BeginNewDocument();
+    CKXAuthorApp& app = *m_pApp;
+    app.m_bDbMaterial = 0;
+    m_strDbMaterialName.clear();
+    m_bPagesWritten = 0;
+    app.m_nDocVersion = DOC_VERSION_CURRENT;  // a new material is never an old document
+    ClearRedo();
+    ClearUndo();
+    m_materialStrings = DefaultMaterialStrings();
+    CloseMaterialWindows(*this);
+    m_nSelectIndex = 0;
+    m_nNextRecordIndex.fill(0);
+    ClearRecords();
+    ClearItemList();
+    m_posCurrentItem = {};
+
+    const bool fromWizard = app.m_newDocOutline.BuildPending != 0;
+    const int result = fromWizard ? BuildMaterialFromWizard() : BuildEmptyMaterial();
+    app.m_newDocOutline.BuildPending = 0;
+    if (result != 0) return false;
+    m_posCurrentItem = ItemPosition::Begin(m_items);
+    SetModifiedFlag(fromWizard);
+    m_bSkipModifiedOnce = 1;  // the first preview of the fresh material does not modify it
+    return true;
+}
+
+bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
+    DocumentHost& host = m_pApp->Host();
+    m_bLoadOk = 1;
+    m_bOldVersion = 0;
+    host.ShowStatusText(MSG_RESTORING_WORK);
+    m_pApp->m_bDbMaterial = 0;
+    m_strDbMaterialName.clear();
+    m_bPagesWritten = 0;
+    ClearRedo();
+    ClearUndo();
+
+    // Whatever a refused or failed read left behind gives way to a new empty material, so no
+    // position into the emptied list survives.
+    const DocumentFileResult result = ReadDocumentFile(*this, path);
+    if (IsReadFailure(result)) {
+        host.ShowMessage(result.message, MessageIcon::Error);
+        SetModifiedFlag(false);
+        OnNewDocument();
+        m_pApp->ResetStatusText(true);
+        return false;
+    }
+    m_pApp->ResetStatusText(true);
+    CloseMaterialWindows(*this);
+    if (m_bOldVersion != 0 || m_bLoadOk == 0) {
+        const std::string& message = m_bOldVersion != 0 ? MSG_OLD_DOCUMENT : MSG_NOT_A_DOCUMENT;
+        SetModifiedFlag(false);
+        OnNewDocument();
+        host.ShowMessage(message, MessageIcon::Error);
+        return false;
+    }
+    m_posCurrentItem = ItemPosition::Begin(m_items);
+    SetModifiedFlag(false);
+    m_bSkipModifiedOnce = 1;
+    return true;
+}
+
+bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
+    DocumentHost& host = m_pApp->Host();
+    std::string databaseFolder;
+    m_pApp->GetDBPath(databaseFolder);
+    if (!databaseFolder.empty() &&
+        IsSameFolder(CKXAuthorApp::GetFolderPart(path), databaseFolder)) {
+        host.ShowMessage(MSG_NO_SAVE_INTO_DB_FOLDER, MessageIcon::Exclamation);
+        return false;
+    }
+    if (!CheckNotTempFolder(path)) return false;
+
+    host.SetWaitCursor(true);
+    int copied = 0;
+    if (m_pPageOutput != nullptr && !m_pPageOutput->CopyTempImageFiles(*this, path, &copied)) {
+        host.SetWaitCursor(false);
+        host.ShowMessage(MSG_CAPTURE_COPY_FAILED, MessageIcon::Error);
+        return false;
+    }
+    if (copied > 0) {
+        // The form of the current item shows the pictures' new paths.
+        const int kind = m_posCurrentItem.IsNode() ? m_posCurrentItem->Kind : ITEM_ROOT;
+        const bool known = kind >= 0 && kind < ITEM_KIND_COUNT;
+        host.PostToFrame(WM_KX_SHOW_ITEM_FORM,
+                         static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[known ? kind : ITEM_ROOT]), 0);
+    }
+    host.SetWaitCursor(false);
+
+    const DocumentFileResult result = WriteDocumentFile(*this, path);
+    if (!result.Ok()) {
+        host.ShowMessage(result.message, MessageIcon::Error);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CKXAuthorDoc::SaveModified() {
+    const AskAnswer answer = AskSaveChanges();
+    if (answer == AskAnswer::Cancel) return false;
+    if (m_pApp->m_bDbMaterial != 0) {
+        // A database material is saved into the database, by the database save command.
+        if (answer != AskAnswer::Yes) return true;
+        m_bDbSaveDone = 0;
+        m_pApp->Host().SendToFrame(WM_COMMAND, ID_SAVE_AS_DB_MATERIAL, 0);
+        return m_bDbSaveDone == 1;
+    }
+    if (answer == AskAnswer::Yes && !DoFileSave()) return false;
+    if (IsModified() && m_bPagesWritten == 1) {
+        // Pages written from a material that is not kept cannot be edited again.
+        return m_pApp->Host().AskDefaultNo(MSG_QUIT_WITHOUT_SAVING, MessageIcon::Question) ==
+               AskAnswer::Yes;
+    }
+    return true;
+}
+
+bool CKXAuthorDoc::DoSave(std::string_view path, bool bReplace) {
+    std::string target(path);
+    if (target.empty()) {
+        std::string proposed = GetPathName();
+        if (proposed.empty()) {
+            proposed = GetTitle();
+            const bool hasExtension =
+                CKXAuthorApp::GetFileName(proposed, true) != CKXAuthorApp::GetFileName(proposed, false);
+            if (!hasExtension) proposed += DOCUMENT_EXTENSION;
+        }
+        std::optional<std::string> chosen = m_pApp->Host().AskSaveFilePath(proposed);
+        if (!chosen || chosen->empty()) return false;
+        target = std::move(*chosen);
+    }
+    if (!OnSaveDocument(target)) return false;
+    if (bReplace) SetPathName(target);
+    return true;
+}
+
+bool CKXAuthorDoc::DoFileSave() { return DoSave(GetPathName()); }
+
+bool CKXAuthorDoc::OnFileSave() { return DoFileSave(); }
+
+bool CKXAuthorDoc::OnFileSaveAs() {
+    CKXAuthorApp& app = *m_pApp;
+    if (app.m_bDbMaterial == 0) {
+        const bool saved = DoSave("");
+        m_bPagesWritten = 0;
+        return saved;
+    }
+
+    // A database material: a backup document file in the documents folder; the document stays
+    // bound to the database under its own title and path.
+    const std::string title = GetTitle();
+    const std::string pathName = GetPathName();
+    const bool modified = IsModified();
+    if (app.Host().Ask(title + MSG_ASK_BACKUP_TAIL, MessageIcon::Question, AskButtons::YesNo) !=
+        AskAnswer::Yes) {
+        return false;
+    }
+    const std::string materialName = m_items.empty() ? std::string() : m_items.front().Name.str();
+    std::string name = BACKUP_NAME_BARE;
+    if (CKXAuthorApp::HasInvalidFileNameChars(materialName)) {
+        app.Host().ShowMessage(MSG_NAME_HAS_INVALID_CHARS, MessageIcon::Information);
+    } else if (!materialName.empty()) {
+        name = BACKUP_NAME_OPEN + materialName + BACKUP_NAME_CLOSE;
+    }
+    std::string documents;
+    app.GetMyDocumentsFolder(documents);
+    SetPathName(documents + "/" + name + BACKUP_NAME_TAIL, false);
+
+    app.m_bDbMaterial = 0;  // the dialog and the save treat it as a file document
+    const bool saved = DoSave("");
+    app.m_bDbMaterial = 1;
+    SetModifiedFlag(modified);
+    SetPathName(pathName, false);
+    SetTitle(title);
+    return saved;
+}
+
+bool CKXAuthorDoc::OnFileNew() {
+    if (!SaveModified()) return false;
+    return OnNewDocument();
+}
+
+bool CKXAuthorDoc::OnFileClose() { return OnFileNew(); }
+
+bool CKXAuthorDoc::OpenDocumentFile(std::string_view path) {
+    if (!SaveModified()) return false;
+    if (!OnOpenDocument(path)) return false;
+    SetPathName(std::string(path));
+    return true;
+}
+
+}  // namespace kx

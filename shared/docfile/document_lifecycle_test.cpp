@@ -1,0 +1,462 @@
+// The lifecycle of a material: new, close, open with its refusals, save with its checks, the
+// questions before a material is discarded, save as with the backup of a database material,
+// and the path name with the recent-file list. Files are real, in a folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "docfile/docfile_test_support.h"
+#include "docfile/document_file.h"
+#include "document/doc_messages.h"
+#include "document/fake_page_output.h"
+#include "document/kx_message_ids.h"
+#include "path/path_codec.h"
+
+namespace kx {
+namespace {
+
+using testing::FileBytes;
+using testing::ScratchFolder;
+using testing::TestDocument;
+using Call = RecordingDocumentHost::CallKind;
+
+std::string Contents(const std::string& pathText) {
+    std::ifstream in(NativePath(pathText), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool Exists(const std::string& pathText) { return std::filesystem::exists(NativePath(pathText)); }
+
+/// A document whose documents folder lies in the test's folder, with a fake page writer, begun
+/// as a new material the way the program starts.
+struct LifecycleFixture {
+    ScratchFolder folder;
+    TestDocument t;
+    CKXAuthorDoc& doc = t.doc;
+    RecordingDocumentHost& host = t.host;
+    testing::FakePageOutput pages;
+
+    LifecycleFixture() {
+        t.app.SetMyDocumentsFolder(folder.Text() + "documents");
+        std::filesystem::create_directories(NativePath(folder.Text() + "documents"));
+        doc.SetPageOutput(&pages);
+        EXPECT_TRUE(doc.OnNewDocument());
+        host.calls.clear();
+    }
+
+    /// A saved file of the every-kind material at name; version 253 when older.
+    std::string MaterialFile(const std::string& name, bool older = false) {
+        TestDocument source;
+        testing::MakeEveryKindMaterial(source);
+        source.host.shiftDown = older;
+        const std::string path = folder.Text() + name;
+        EXPECT_TRUE(WriteDocumentFile(source.doc, path).Ok());
+        return path;
+    }
+
+    /// Makes the document an edited material: items, undo steps, its own strings, modified.
+    void Edit() {
+        doc.PushUndo(false);
+        t.Add(ITEM_QUESTION, 1, "q");
+        doc.PushUndo(false);
+        t.Add(ITEM_ANSWER, 2, "a");
+        doc.m_materialStrings[0] = "chapter";
+        doc.SetModifiedFlag(true);
+    }
+
+    /// Expects the new empty material: one Root node, selected, default strings, no undo or
+    /// redo, not modified, no path, the current file version.
+    void ExpectNewEmptyMaterial() {
+        ASSERT_EQ(doc.m_items.size(), 1u);
+        EXPECT_EQ(doc.m_items.front().Kind, ITEM_ROOT);
+        EXPECT_TRUE(doc.m_posCurrentItem == ItemPosition::Begin(doc.m_items));
+        EXPECT_EQ(doc.m_records.CountOfKind(ITEM_ROOT), 1u);
+        EXPECT_EQ(doc.m_records.CountOfKind(ITEM_QUESTION), 0u);
+        EXPECT_EQ(doc.m_materialStrings, CKXAuthorDoc::DefaultMaterialStrings());
+        EXPECT_EQ(doc.m_nUndoCount, 0);
+        EXPECT_EQ(doc.m_nRedoCount, 0);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.GetPathName(), "");
+        EXPECT_EQ(doc.GetTitle(), DocumentBase::UntitledTitle());
+        EXPECT_EQ(t.app.m_nDocVersion, DOC_VERSION_CURRENT);
+        EXPECT_EQ(t.app.m_bDbMaterial, 0);
+        EXPECT_EQ(doc.m_bSkipModifiedOnce, 1);
+    }
+
+    /// The messages that close the windows of the material that went away.
+    void ExpectMaterialWindowsClosed() {
+        const auto sends = host.CallsOf(Call::SendToFrame);
+        ASSERT_GE(sends.size(), 3u);
+        EXPECT_EQ(sends[0].message, WM_KX_SHOW_ERROR_REPORT);
+        EXPECT_EQ(sends[0].wParam, reinterpret_cast<std::uintptr_t>(&doc));
+        EXPECT_EQ(sends[0].lParam, REPORT_MODE_CLOSE_ONLY);
+        EXPECT_EQ(sends[1].message, WM_KX_SHOW_FIND_REPORT);
+        EXPECT_EQ(sends[1].lParam, REPORT_MODE_CLOSE_ONLY);
+        EXPECT_EQ(sends[2].message, WM_COMMAND);
+        EXPECT_EQ(sends[2].wParam, ID_KX_CLOSE_JUMP);
+    }
+};
+
+TEST(DocumentLifecycle, CloseAsksAndLeavesANewEmptyMaterial) {
+    LifecycleFixture f;
+    const std::string path = f.MaterialFile("older.kxa", true);
+    ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    ASSERT_EQ(f.t.app.m_nDocVersion, DOC_VERSION_COMPAT);
+    f.Edit();
+    f.doc.m_bPagesWritten = 1;
+    f.host.calls.clear();
+
+    // Cancel keeps everything.
+    f.host.askAnswers = {AskAnswer::Cancel};
+    EXPECT_FALSE(f.doc.OnFileClose());
+    EXPECT_EQ(f.doc.m_nUndoCount, 2);
+    EXPECT_EQ(f.doc.GetPathName(), path);
+
+    // No, then Yes to quitting without saving: the material goes.
+    f.host.askAnswers = {AskAnswer::No, AskAnswer::Yes};
+    f.host.calls.clear();
+    EXPECT_TRUE(f.doc.OnFileClose());
+    const auto questions = f.host.CallsOf(Call::Ask);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0].text, "older.kxa" + Cp932Literal(u8" への変更を保存しますか?"));
+    EXPECT_EQ(questions[1].text, MSG_QUIT_WITHOUT_SAVING);
+    EXPECT_TRUE(questions[1].defaultNo);
+    f.ExpectNewEmptyMaterial();
+    f.ExpectMaterialWindowsClosed();
+    EXPECT_EQ(f.doc.m_bPagesWritten, 0);
+    EXPECT_EQ(Contents(path).size(), 29038u);  // the file was not touched
+}
+
+TEST(DocumentLifecycle, QuittingWithPagesWrittenAndChangesUnsavedAsksTwice) {
+    struct Case {
+        const char* what;
+        bool modified;
+        int pagesWritten;
+        std::deque<AskAnswer> answers;
+        bool result;
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        {"No to saving, No to quitting: the exit is cancelled", true, 1,
+         {AskAnswer::No, AskAnswer::No}, false, 2},
+        {"No to saving, Yes to quitting", true, 1, {AskAnswer::No, AskAnswer::Yes}, true, 2},
+        {"no pages written: one question", true, 0, {AskAnswer::No}, true, 1},
+        {"not modified: no question", false, 1, {}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LifecycleFixture f;
+        f.doc.SetModifiedFlag(c.modified);
+        f.doc.m_bPagesWritten = c.pagesWritten;
+        f.host.askAnswers = c.answers;
+        EXPECT_EQ(f.doc.SaveModified(), c.result);
+        EXPECT_EQ(f.host.CountOf(Call::Ask), c.questions);
+    }
+}
+
+TEST(DocumentLifecycle, YesToTheSaveQuestionSavesFirst) {
+    LifecycleFixture f;
+    f.Edit();
+    f.doc.m_bPagesWritten = 1;
+    const std::string path = f.folder.Text() + "saved.kxa";
+    // The material has no file yet: the save dialog proposes "無題.kxa".
+    f.host.askAnswers = {AskAnswer::Yes};
+    f.host.saveFilePaths = {path};
+    EXPECT_TRUE(f.doc.SaveModified());
+    const auto dialogs = f.host.CallsOf(Call::AskSaveFilePath);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text, DocumentBase::UntitledTitle() + ".kxa");
+    EXPECT_EQ(f.host.CountOf(Call::Ask), 1u);  // saved: no second question
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_EQ(f.doc.GetPathName(), path);
+    EXPECT_TRUE(Exists(path));
+
+    // Cancelling the dialog cancels the question.
+    f.doc.SetModifiedFlag(true);
+    f.doc.SetPathName("", false);
+    f.host.askAnswers = {AskAnswer::Yes};
+    EXPECT_FALSE(f.doc.SaveModified());
+}
+
+TEST(DocumentLifecycle, ADatabaseMaterialIsSavedByTheDatabaseCommand) {
+    LifecycleFixture f;
+    f.t.app.m_bDbMaterial = 1;
+    EXPECT_TRUE(f.doc.SaveModified());  // not modified: no question
+    EXPECT_EQ(f.host.CountOf(Call::Ask), 0u);
+
+    f.doc.SetModifiedFlag(true);
+    f.doc.m_bPagesWritten = 1;
+    f.host.askAnswers = {AskAnswer::No};
+    EXPECT_TRUE(f.doc.SaveModified());
+    EXPECT_EQ(f.host.CountOf(Call::Ask), 1u);  // no question about written pages
+
+    f.host.askAnswers = {AskAnswer::Yes};
+    f.doc.m_bDbSaveDone = 1;
+    EXPECT_FALSE(f.doc.SaveModified());  // the command did not report success
+    EXPECT_EQ(f.doc.m_bDbSaveDone, 0);
+    const auto sends = f.host.CallsOf(Call::SendToFrame);
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_EQ(sends[0].message, WM_COMMAND);
+    EXPECT_EQ(sends[0].wParam, 32948u);
+    EXPECT_EQ(f.host.CountOf(Call::AskSaveFilePath), 0u);
+
+    f.host.askAnswers = {AskAnswer::Cancel};
+    EXPECT_FALSE(f.doc.SaveModified());
+}
+
+TEST(DocumentLifecycle, NewMaterialsStartModifiedOnlyFromTheWizard) {
+    LifecycleFixture f;
+    f.Edit();
+    f.t.app.m_nDocVersion = 300;
+    f.t.app.m_newDocOutline = {.BuildPending = 1, .Kinds = {ITEM_SENTENCE, ITEM_ANSWER},
+                               .AnswerForm = ANSWER_CHOICE, .CandidateCount = 3,
+                               .QuestionScore = 10, .QuestionCount = 2};
+    f.host.calls.clear();
+    ASSERT_TRUE(f.doc.OnNewDocument());
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(f.doc.m_items.size(), 1u + 2u * 3u);
+    EXPECT_EQ(f.t.app.m_newDocOutline.BuildPending, 0);
+    EXPECT_EQ(f.t.app.m_nDocVersion, DOC_VERSION_CURRENT);
+    EXPECT_EQ(f.doc.m_nUndoCount, 0);
+    EXPECT_EQ(f.doc.m_bSkipModifiedOnce, 1);
+    EXPECT_TRUE(f.doc.m_posCurrentItem == ItemPosition::Begin(f.doc.m_items));
+    f.ExpectMaterialWindowsClosed();
+
+    ASSERT_TRUE(f.doc.OnNewDocument());
+    f.ExpectNewEmptyMaterial();
+}
+
+TEST(DocumentLifecycle, ARefusedOrBrokenFileEndsInANewEmptyMaterial) {
+    LifecycleFixture probe;
+    const std::string good = Contents(probe.MaterialFile("good.kxa"));
+    const std::string tail = good.substr(13);
+    struct Case {
+        const char* what;
+        std::string bytes;  // no file at all when empty
+        std::string message;
+    };
+    const Case cases[] = {
+        {"another signature", FileBytes().S("KXAUTHOX").I(310).Raw(tail).str(), MSG_NOT_A_DOCUMENT},
+        {"a parts file", FileBytes().S("KXAUTHOR_PARTS").I(310).Raw(tail).str(), MSG_NOT_A_DOCUMENT},
+        {"version 311", FileBytes().S("KXAUTHOR").I(311).Raw(tail).str(), MSG_NOT_A_DOCUMENT},
+        {"version 106", FileBytes().S("KXAUTHOR").I(106).Raw(tail).str(), MSG_OLD_DOCUMENT},
+        {"cut short", good.substr(0, good.size() / 2), MSG_FILE_DAMAGED},
+        {"missing", "", MSG_FILE_CANNOT_OPEN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LifecycleFixture f;
+        f.Edit();
+        f.doc.SetPathName(f.folder.Text() + "before.kxa", false);
+        const std::string path = f.folder.Text() + "input.kxa";
+        if (!c.bytes.empty()) f.folder.MakeFile("input.kxa", c.bytes);
+        f.host.calls.clear();
+        f.host.askAnswers = {AskAnswer::No};  // the changes are not kept
+
+        EXPECT_FALSE(f.doc.OpenDocumentFile(path));
+        f.ExpectNewEmptyMaterial();
+        const auto messages = f.host.CallsOf(Call::ShowMessage);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+        const auto status = f.host.CallsOf(Call::ShowStatusText);
+        ASSERT_EQ(status.size(), 1u);
+        EXPECT_EQ(status[0].text, MSG_RESTORING_WORK);
+        ASSERT_EQ(f.host.CountOf(Call::ResetStatusText), 1u);
+        EXPECT_EQ(f.host.CountOf(Call::AddToRecentFileList), 0u);
+    }
+    EXPECT_EQ(HexDump(MSG_RESTORING_WORK), "8D EC 8B C6 8F F3 91 D4 82 CC 95 9C 8C B3 92 86 2E 2E 2E");
+}
+
+TEST(DocumentLifecycle, AnOpenedFileIsUnmodifiedUntilItsFirstEditAfterTheFirstPreview) {
+    LifecycleFixture f;
+    f.Edit();
+    f.t.app.m_bDbMaterial = 1;
+    f.doc.m_strDbMaterialName = "db";
+    f.doc.m_bPagesWritten = 1;
+    f.doc.SetModifiedFlag(false);
+    const std::string path = f.MaterialFile("good.kxa");
+
+    ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    EXPECT_EQ(f.doc.m_items.size(), 18u);
+    EXPECT_TRUE(f.doc.m_posCurrentItem == ItemPosition::Begin(f.doc.m_items));
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_EQ(f.doc.m_nUndoCount, 0);
+    EXPECT_EQ(f.t.app.m_bDbMaterial, 0);
+    EXPECT_EQ(f.doc.m_strDbMaterialName, "");
+    EXPECT_EQ(f.doc.m_bPagesWritten, 0);
+    EXPECT_EQ(f.doc.GetPathName(), path);
+    EXPECT_EQ(f.doc.GetTitle(), "good.kxa");
+    const auto recent = f.host.CallsOf(Call::AddToRecentFileList);
+    ASSERT_EQ(recent.size(), 1u);
+    EXPECT_EQ(recent[0].text, path);
+
+    // The tree view's first preview of the fresh material, then an edit in a form.
+    f.t.app.m_bAutoPreview = 1;
+    EXPECT_EQ(f.doc.UpdateOutput("", true, false, false, false, false), 0);
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_EQ(f.doc.SchedulePreviewUpdate(), 0);
+    for (int id : f.host.AdvanceClock(500)) {
+        if (id == TIMER_AUTO_PREVIEW) f.doc.UpdateOutput("", true, false, false, false, false);
+    }
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(f.pages.writes.size(), 2u);
+
+    // The database open reads its first page file without the recent-file list.
+    f.doc.SetModifiedFlag(false);
+    f.doc.m_bAddToMru = 0;
+    ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    f.doc.m_bAddToMru = 1;
+    EXPECT_EQ(f.host.CountOf(Call::AddToRecentFileList), 1u);
+}
+
+TEST(DocumentLifecycle, SavingIntoTheDatabaseOrImageFolderIsRefused) {
+    LifecycleFixture f;
+    const std::string database = f.folder.Text() + "DbMaterials";
+    f.t.profile.WriteString("DB", "Path", database);
+    std::string images;
+    f.t.app.GetImageFolder(images);
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string message;  // empty: saved
+    };
+    const Case cases[] = {
+        {"the database folder", database + "/a.kxa", MSG_NO_SAVE_INTO_DB_FOLDER},
+        {"the database folder in other letters", f.folder.Text() + "dbmaterials/a.kxa",
+         MSG_NO_SAVE_INTO_DB_FOLDER},
+        {"the image folder", images + "a.kxa", images + MSG_NO_SAVE_INTO_TEMP_FOLDER},
+        {"a folder inside the database folder", database + "/sub/a.kxa", ""},
+        {"another folder", f.folder.Text() + "a.kxa", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(NativePath(CKXAuthorApp::GetFolderPart(c.path)));
+        f.host.calls.clear();
+        f.doc.SetModifiedFlag(true);
+        EXPECT_EQ(f.doc.OnSaveDocument(c.path), c.message.empty());
+        EXPECT_EQ(Exists(c.path), c.message.empty());
+        EXPECT_EQ(f.doc.IsModified(), !c.message.empty());
+        if (!c.message.empty()) {
+            const auto messages = f.host.CallsOf(Call::ShowMessage);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, c.message);
+        }
+    }
+    EXPECT_EQ(HexDump(MSG_NO_SAVE_INTO_DB_FOLDER.substr(0, 8)), "44 42 20 8B B3 8D DE 82");
+}
+
+TEST(DocumentLifecycle, CapturedPicturesAreCopiedBeforeTheFileIsWritten) {
+    LifecycleFixture f;
+    const std::string path = f.folder.Text() + "pictures.kxa";
+    f.t.Add(ITEM_IMAGE, 1, "figure");
+    f.doc.m_posCurrentItem = f.t.At(1);
+
+    f.pages.copySucceeds = false;
+    EXPECT_FALSE(f.doc.OnSaveDocument(path));
+    EXPECT_FALSE(Exists(path));
+    ASSERT_EQ(f.host.CountOf(Call::ShowMessage), 1u);
+    EXPECT_EQ(f.host.CallsOf(Call::ShowMessage)[0].text, MSG_CAPTURE_COPY_FAILED);
+    EXPECT_EQ(HexDump(MSG_CAPTURE_COPY_FAILED.substr(0, 6)), "83 4C 83 83 83 76");
+
+    f.pages.copySucceeds = true;
+    f.pages.copiedFiles = 2;
+    f.host.calls.clear();
+    EXPECT_TRUE(f.doc.OnSaveDocument(path));
+    EXPECT_TRUE(Exists(path));
+    ASSERT_EQ(f.pages.copyCalls.size(), 2u);
+    EXPECT_EQ(f.pages.copyCalls[1], path);
+    const auto posts = f.host.CallsOf(Call::PostToFrame);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].message, WM_KX_SHOW_ITEM_FORM);
+    EXPECT_EQ(posts[0].wParam, static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[ITEM_IMAGE]));
+}
+
+TEST(DocumentLifecycle, SaveAsOfAFileDocumentTakesTheNewPath) {
+    LifecycleFixture f;
+    f.Edit();
+    f.doc.m_bPagesWritten = 1;
+    EXPECT_FALSE(f.doc.OnFileSaveAs());  // the dialog was cancelled
+    EXPECT_EQ(f.doc.m_bPagesWritten, 0);
+    EXPECT_TRUE(f.doc.IsModified());
+
+    const std::string path = f.folder.Text() + Cp932Literal(u8"教材.kxa");
+    f.host.saveFilePaths = {path};
+    EXPECT_TRUE(f.doc.OnFileSaveAs());
+    EXPECT_EQ(f.doc.GetPathName(), path);
+    EXPECT_EQ(f.doc.GetTitle(), Cp932Literal(u8"教材.kxa"));
+    EXPECT_FALSE(f.doc.IsModified());
+    TestDocument read;
+    ASSERT_TRUE(ReadDocumentFile(read.doc, path).Ok());
+    EXPECT_EQ(read.doc.m_items.size(), 3u);
+
+    // Save goes to the file without asking.
+    f.doc.SetModifiedFlag(true);
+    f.host.calls.clear();
+    EXPECT_TRUE(f.doc.OnFileSave());
+    EXPECT_EQ(f.host.CountOf(Call::AskSaveFilePath), 0u);
+    EXPECT_FALSE(f.doc.IsModified());
+}
+
+TEST(DocumentLifecycle, SaveAsOfADatabaseMaterialWritesABackupAndStaysBound) {
+    const std::string bare = Cp932Literal(u8"DB教材のバックアップ.kxa");
+    const std::string named = Cp932Literal(u8"DB教材「小テスト」のバックアップ.kxa");
+    struct Case {
+        const char* what;
+        std::string materialName;
+        std::string backupName;
+        bool invalidName;
+    };
+    const Case cases[] = {
+        {"a plain name", Cp932Literal(u8"小テスト"), named, false},
+        {"a name with a question mark", "quiz?", bare, true},
+        {"no name", "", bare, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LifecycleFixture f;
+        f.doc.m_items.front().Name = c.materialName;
+        f.doc.SetPathName("/db/page0001.kxa", false);
+        f.doc.SetTitle("DB title");
+        f.doc.SetModifiedFlag(true);
+        f.t.app.m_bDbMaterial = 1;
+        const std::string target = f.folder.Text() + "backup.kxa";
+        f.host.askAnswers = {AskAnswer::Yes};
+        f.host.saveFilePaths = {target};
+
+        EXPECT_TRUE(f.doc.OnFileSaveAs());
+        const auto questions = f.host.CallsOf(Call::Ask);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0].text, "DB title" + MSG_ASK_BACKUP_TAIL);
+        const auto dialogs = f.host.CallsOf(Call::AskSaveFilePath);
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].text, f.folder.Text() + "documents/" + c.backupName);
+        EXPECT_EQ(f.host.CountOf(Call::ShowMessage), c.invalidName ? 1u : 0u);
+        if (c.invalidName) {
+            EXPECT_EQ(f.host.CallsOf(Call::ShowMessage)[0].text, MSG_NAME_HAS_INVALID_CHARS);
+            EXPECT_EQ(f.host.CallsOf(Call::ShowMessage)[0].icon, MessageIcon::Information);
+        }
+        EXPECT_TRUE(Exists(target));
+        // Still the database material it was.
+        EXPECT_EQ(f.doc.GetPathName(), "/db/page0001.kxa");
+        EXPECT_EQ(f.doc.GetTitle(), "DB title");
+        EXPECT_TRUE(f.doc.IsModified());
+        EXPECT_EQ(f.t.app.m_bDbMaterial, 1);
+    }
+    EXPECT_EQ(HexDump(bare), "44 42 8B B3 8D DE 82 CC 83 6F 83 62 83 4E 83 41 83 62 83 76 2E 6B 78 61");
+    EXPECT_EQ(HexDump(MSG_NAME_HAS_INVALID_CHARS.substr(16, 12)), "28 5C 2F 3A 2A 3F 3C 3E 7C 5C 22 29");
+
+    // No to the question: nothing happens.
+    LifecycleFixture f;
+    f.t.app.m_bDbMaterial = 1;
+    f.host.askAnswers = {AskAnswer::No};
+    EXPECT_FALSE(f.doc.OnFileSaveAs());
+    EXPECT_EQ(f.host.CountOf(Call::AskSaveFilePath), 0u);
+    EXPECT_EQ(f.doc.GetPathName(), "");
+}
+
+}  // namespace
+}  // namespace kx
