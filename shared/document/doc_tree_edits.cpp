@@ -123,8 +123,10 @@ int CKXAuthorDoc::MoveOrCopySubtree(ItemPosition source, ItemPosition target, bo
     if (!target.IsNode() || target.List() != &m_items) return -1;
 
     // A node of the tree may not be moved onto itself, nor moved or copied into its own subtree:
-    // the placed nodes would have to stand inside what they are taken from.
+    // the placed nodes would have to stand inside what they are taken from. Only nodes of the
+    // tree can move; those of another list are copied.
     const int refused = bTestOnly ? 0 : GetItemIndex(source);
+    if (!copy && !bTestOnly && first.List() != &m_items) return refused;
     if (first.List() == &m_items) {
         const int offset = OffsetInSubtree(first, target);
         if ((offset == 0 && !copy) || offset > 0) return refused;

@@ -255,6 +255,11 @@ TEST(TreeEdits, PastingTheCopyBufferPlacesANewQuestion) {
     EXPECT_NE(f.At(14)->RecordIndex, f.At(5)->RecordIndex);
     EXPECT_EQ(buffer.size(), 3u);  // the buffer stays for the next paste
 
+    // A node of the buffer cannot be moved into the tree, only copied.
+    EXPECT_EQ(f.doc.MoveOrCopySubtree(ItemPosition::Begin(buffer), f.At(10), false, 0, 0, nullptr), -1);
+    EXPECT_EQ(buffer.size(), 3u);
+    EXPECT_EQ(f.doc.m_items.size(), 16u);
+
     // A list that may not go there is refused with -1 and nothing changes.
     EXPECT_EQ(f.doc.MoveOrCopySubtree({}, f.At(5), false, COPY, 0, &buffer), -1);
     EXPECT_EQ(f.doc.m_items.size(), 16u);
