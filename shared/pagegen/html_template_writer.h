@@ -233,7 +233,8 @@ public:
     bool WriteSentenceText(std::string_view text, bool bLineBreak, const HtmlTextFormat* format,
                            int align, int script, const VerticalTextLayout* vertical);
     /// MONDAI_HINT with the element id and the hint text unchanged; for Netscape the link calls
-    /// clickHint with the id when bClickHint, else shows the text in an alert. format is unused.
+    /// clickHint with the id when bClickHint, else shows the text in an alert (there the text is
+    /// escaped for the script's string literal). format is unused.
     bool WriteHint(std::string_view id, std::string_view hint, const HtmlTextFormat* format,
                    bool bClickHint);
     /// MONDAI_SCORE once per entry of points, back to back without line ends; the first entry
@@ -241,6 +242,96 @@ public:
     bool WriteScoreFields(std::string_view id, const TextList& points, const char* className);
     /// VIEW_ANCHOR with the anchor name, then CR LF.
     bool WriteViewAnchor(std::string_view name);
+
+    // ---- Media blocks -----------------------------------------------------------------------
+    // Sizes of -1 are not given; align is the alignment index (0 none, 1 left, 2 centre,
+    // 3 right) whose <div> wraps the block, effect the image effect index (0 none, 1 top,
+    // 2 centre, 3 bottom) given to the element as its align attribute.
+
+    /// MONDAI_IMAGE with the source, the given sizes and the effect, in its alignment <div>;
+    /// then "<br>" when bLineBreak, then CR LF.
+    bool WriteImage(std::string_view src, int width, int height, bool bLineBreak, int align,
+                    int effect);
+    /// MONDAI_MOVIE as the image, with the play count ("infinite" for a loop of -1) on Internet
+    /// Explorer pages; Netscape pages get the source and the sizes only.
+    bool WriteMovie(std::string_view src, int loop, int width, int height, bool bLineBreak,
+                    int align, int effect);
+    /// MONDAI_MOVIE2, the movie player with its control panel, on Internet Explorer pages only
+    /// (a Netscape page gets nothing): the sizes as numbers (-1 when not given, then also
+    /// %AUTOSIZE -1), never started by itself, the play count (0 for a loop of -1). The effect
+    /// is not used.
+    bool WriteMoviePlayer(std::string_view src, int loop, int width, int height, bool bLineBreak,
+                          int align, int effect);
+    /// A sound: its icon (see WriteSoundIcon; the control panel and the hidden player get a
+    /// hidden icon of size 0, only a shown icon or picture its sizes and its click), then
+    /// MONDAI_SOUND with the player (286 x 45 with the control panel, hidden and 0 x 0
+    /// otherwise), started by itself when bAutoStart, played loop times (-1 endless); then
+    /// "<br>" when bLineBreak, then CR LF. number is the sound's number on the page.
+    bool WriteSound(int number, std::string_view iconSrc, std::string_view soundSrc, int loop,
+                    int width, int height, bool bAutoStart, bool bControlPanel, bool bHidden,
+                    bool bLineBreak, int align);
+    /// SOUND_IMAGE on Internet Explorer pages (nothing on Netscape pages), no line end: the icon
+    /// of sound number, which plays the sound on a click when soundSrc is given and is hidden
+    /// otherwise.
+    bool WriteSoundIcon(int number, std::string_view iconSrc, int width, int height,
+                        const char* soundSrc);
+
+    // ---- HTML, link and control blocks ------------------------------------------------------
+
+    /// MONDAI_HTML with the fragment, wrapped in its style: the fragment keeps its own line
+    /// ends. Then one more CR LF.
+    bool WriteHtml(std::string_view text, bool bLineBreak, const HtmlTextFormat* format, int align);
+    /// MONDAI_LINK with the address, the styled text and the target "_blank" (newWindow 1) or
+    /// "_self"; then CR LF.
+    bool WriteLink(std::string_view url, std::string_view text, bool bLineBreak,
+                   const HtmlTextFormat* format, int align, int newWindow);
+    /// MONDAI_CONTROL on Internet Explorer pages (nothing on Netscape pages) with the class id
+    /// text, the pixel size and the parameter lines joined by CR LF; then "<br>" when
+    /// bLineBreak, then CR LF. text and align have no effect.
+    bool WriteControl(std::string_view clsidText, std::string_view text, int width, int height,
+                      const TextList& paramLines, bool bLineBreak, int align);
+
+    // ---- Answer blocks ----------------------------------------------------------------------
+    // Class names, file names and perfect classes may be null (none).
+
+    /// The answer key: MONDAI_ANSWER once per value, back to back without line ends, with the
+    /// answer's A id, the value, its Q id sd and the position sn of its first hidden value. The
+    /// first row also carries the number of values and the class values (attributes on
+    /// Internet Explorer pages, hidden inputs named id + "L", "C", "D" on Netscape pages) and
+    /// the output file name. No values: nothing.
+    bool WriteAnswerKey(std::string_view id, const TextList& values, std::string_view sd, int sn,
+                        const char* className, const char* fileName, const char* perfectClass);
+    /// The comments of an answer: without className ANSWER_COMMENT once per comment with its
+    /// id, its text, whether it shows from the first answer on and its byte length; with
+    /// className (the answer shows no comments) ANSWER_COMMENT2 once per id with that class on
+    /// Internet Explorer pages, nothing on Netscape pages. One CR LF after the last row.
+    bool WriteAnswerComment(const TextList& ids, const TextList& comments, const char* className,
+                            bool bFirstDisplay);
+    /// A selection list: ANSWER_COMBO_START with the id, ANSWER_COMBO_DATA once per candidate
+    /// text (kept as it is, line ends too), ANSWER_COMBO_END; then "<br>" when bLineBreak.
+    bool WriteComboAnswer(std::string_view id, const TextList& texts, bool bLineBreak);
+    /// Radio buttons, one row of ANSWER_1SEL_DATA per candidate with its id, its marker id, the
+    /// group name and its text (line ends become "<br>"), between ANSWER_1SEL_START and
+    /// ANSWER_1SEL_END; then "<br>" when bLineBreak. On Netscape pages all buttons carry the
+    /// first id as their name. Arrays of different sizes are refused with PageFileError
+    /// Generic before anything is written.
+    bool WriteSingleChoiceAnswer(const TextList& ids, const TextList& markerIds,
+                                 const TextList& texts, std::string_view groupName, bool bLineBreak);
+    /// Check boxes, as WriteSingleChoiceAnswer with the ANSWER_MSEL_ sections; every box keeps
+    /// its own id on both browsers.
+    bool WriteMultiChoiceAnswer(const TextList& ids, const TextList& markerIds,
+                                const TextList& texts, std::string_view groupName, bool bLineBreak);
+    /// A text box: ANSWER_INPUT_START, ANSWER_INPUT_DATA with the id, the size and the class
+    /// (an attribute on Internet Explorer pages, a hidden input named id + "C" on Netscape
+    /// pages), ANSWER_INPUT_END; then "<br>" when bLineBreak.
+    bool WriteInputAnswer(std::string_view id, int size, bool bLineBreak, const char* className);
+    /// The link of a hyperlink answer (ANSWER_LINK_ sections with the id, the address and the
+    /// text) on Internet Explorer pages; nothing on Netscape pages.
+    bool WriteLinkAnswer(std::string_view id, std::string_view url, std::string_view text,
+                         bool bLineBreak);
+    /// The text area of an answer-sending answer: ANSWER_SEND_ sections with the id, the rows
+    /// and the columns; then "<br>" when bLineBreak.
+    bool WriteSendAnswer(std::string_view id, int rows, int cols, bool bLineBreak);
 
     // ---- Answer data encodings -----------------------------------------------------------
     // They use no member of the writer.
@@ -267,6 +358,9 @@ public:
     [[nodiscard]] static int RevealNumber(std::string_view text, int position);
 
 private:
+    /// <input name="name" type="hidden" value="value">: how Netscape pages carry the extra
+    /// values of a block.
+    [[nodiscard]] static std::string NamedHiddenInput(std::string_view name, std::string_view value);
     void LoadSections(const std::filesystem::path& templatePath);
     bool WriteRepeated(int n, std::string_view piece);
     /// ExpandSection's text appended to out.
@@ -284,6 +378,18 @@ private:
     bool WriteTextBlock(TemplateSection horizontal, TemplateSection vertical, std::string_view text,
                         bool bLineBreak, const HtmlTextFormat* format, int align, int script,
                         const VerticalTextLayout* layout);
+    /// The alignment opening of align (nothing for 0), section expanded (CR LF to "<br>" on, CR LF
+    /// after each line), the closing "</div>" when opened, "<br>" when bLineBreak, then CR LF.
+    bool WriteMediaBlock(int align, TemplateSection section,
+                         std::initializer_list<std::string_view> names,
+                         std::initializer_list<std::string_view> values, bool bLineBreak);
+    /// START (expanded with %ID when id is given, else as it stands), then rows, then END as it
+    /// stands, each with CR LF after its lines; then "<br>" when bLineBreak.
+    bool WriteAnswerControl(TemplateSection start, const std::string* id, const std::string& rows,
+                            TemplateSection end, bool bLineBreak);
+    bool WriteChoiceAnswer(TemplateSection start, TemplateSection data, TemplateSection end,
+                           bool bSharedName, const TextList& ids, const TextList& markerIds,
+                           const TextList& texts, std::string_view groupName, bool bLineBreak);
 
     int m_nBrowser = 0;
     std::array<TextList, TEMPLATE_SECTION_COUNT> m_sections;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kx {
 
@@ -31,5 +32,9 @@ struct HtmlTextFormat {
 
 /// A colour (red in the lowest byte, then green, then blue) as "#RRGGBB" in upper-case hex.
 [[nodiscard]] std::string FormatHtmlColor(std::int32_t color);
+
+/// The <div> that aligns a block by the alignment index (1 left, 2 centre, 3 right); empty for
+/// any other index, which aligns nothing.
+[[nodiscard]] std::string_view AlignOpening(int align);
 
 }  // namespace kx

@@ -84,7 +84,7 @@ TEST(ItemWriters, HintsAreNumberedOnFromPageToPage) {
     m.app.m_nTargetBrowser = BROWSER_NETSCAPE;
     EXPECT_NE(m.WritePage("three.htm").find("href=\"javascript:clickHint('ID_KXA_H_0003');\""),
               std::string::npos);
-    EXPECT_NE(m.WritePreview().find("href=\"javascript:alert('it's here');\""), std::string::npos);
+    EXPECT_NE(m.WritePreview().find("href=\"javascript:alert('it\\'s here');\""), std::string::npos);
 }
 
 TEST(ItemWriters, VerticalTextOnlyOnInternetExplorerPages) {

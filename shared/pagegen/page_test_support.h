@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "pagegen/html_template_writer.h"
 
@@ -31,6 +33,31 @@ struct MemoryPageWriter {
     CHtmlTemplateWriter writer;
     MemoryPageSink* sink;
 };
+
+/// One row of a table of blocks: what a writer is asked to write and the bytes it writes.
+struct BlockCase {
+    const char* what;
+    int browser;
+    std::function<bool(CHtmlTemplateWriter&)> write;
+    std::string bytes;
+};
+
+/// What write puts on a fresh page of the fixture template for browser.
+inline std::string WrittenBlock(std::string_view templateName, int browser,
+                                const std::function<bool(CHtmlTemplateWriter&)>& write) {
+    MemoryPageWriter m(templateName, browser);
+    m.writer.CreateOutputFile();
+    EXPECT_TRUE(write(m.writer));
+    return m.Text();
+}
+
+/// Each row's block, written on the fixture template, is its bytes.
+inline void ExpectBlocks(std::string_view templateName, const std::vector<BlockCase>& cases) {
+    for (const BlockCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(WrittenBlock(templateName, c.browser, c.write), c.bytes);
+    }
+}
 
 /// The cause of the PageFileError that action throws; a test failure when it throws none.
 inline PageFileError::Cause CauseOf(const std::function<void()>& action) {

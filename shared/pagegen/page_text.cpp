@@ -16,6 +16,30 @@ std::string_view TrimSpace(std::string_view text) {
     return TrimTrailingSpace(text);
 }
 
+std::string EscapeScriptLiteral(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsCp932LeadByte(static_cast<unsigned char>(c)) && i + 1 < text.size()) {
+            out += c;
+            out += text[++i];  // a trail byte may look like a backslash
+            continue;
+        }
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\'': out += "\\'"; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            case '"': out += "\\x22"; break;
+            case '%': out += "\\x25"; break;
+            case '&': out += "\\x26"; break;
+            default: out += c; break;
+        }
+    }
+    return out;
+}
+
 std::string UpperCaseAscii(std::string_view text) {
     std::string out(text);
     for (std::size_t i = 0; i < out.size(); ++i) {

@@ -25,6 +25,12 @@ namespace kx {
 /// At most 9 digits are meaningful to callers; longer runs are read modulo 2^32 without overflow.
 [[nodiscard]] int ReadDecimal(std::string_view text);
 
+/// text made safe inside a single-quoted script string literal that stands in an HTML attribute
+/// (a "javascript:" address): backslash, apostrophe, CR and LF get their script escapes, and the
+/// double quote, "%" and "&" (which the attribute and the address would decode first) their
+/// "\x" codes. Two-byte characters stay whole, trail bytes included.
+[[nodiscard]] std::string EscapeScriptLiteral(std::string_view text);
+
 /// text with white space cut at both ends, then every run from "<" to the next ">" removed (a
 /// "<" with no ">" after it is removed alone); white space the removal leaves at the ends stays.
 [[nodiscard]] std::string StripHtmlTags(std::string_view text);

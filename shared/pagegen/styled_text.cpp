@@ -9,8 +9,8 @@
 namespace kx {
 namespace {
 
-constexpr const char* kAlignOpenings[] = {"", "<div align=\"left\">", "<div align=\"center\">",
-                                          "<div align=\"right\">"};
+constexpr std::string_view kAlignOpenings[] = {"", "<div align=\"left\">",
+                                               "<div align=\"center\">", "<div align=\"right\">"};
 constexpr const char* kEffectOpenings[] = {"", "<sup>", "<sub>"};
 constexpr const char* kEffectClosings[] = {"", "</sup>", "</sub>"};
 
@@ -36,6 +36,10 @@ std::string FormatHtmlColor(std::int32_t color) {
     return text;
 }
 
+std::string_view AlignOpening(int align) {
+    return align >= 1 && align <= 3 ? kAlignOpenings[align] : std::string_view();
+}
+
 std::string CHtmlTemplateWriter::FormatStyledText(std::string_view text, bool bBr,
                                                   const HtmlTextFormat* format, int align,
                                                   int effect) {
@@ -47,12 +51,13 @@ std::string CHtmlTemplateWriter::FormatStyledText(std::string_view text, bool bB
 void CHtmlTemplateWriter::AppendStyledText(std::string& out, std::string_view text, bool bBr,
                                            const HtmlTextFormat* format, int align, int effect) {
     if (format && format->Heading > 3) return;
-    const bool aligned = align >= 1 && align <= 3;
+    const std::string_view alignOpening = AlignOpening(align);
+    const bool aligned = !alignOpening.empty();
     const bool effected = effect == 1 || effect == 2;
     const int flags = format ? format->Flags : 0;
     const bool font = format && (format->Heading != 0 || format->Color != -1 || format->FontSize != 0);
 
-    if (aligned) out += kAlignOpenings[align];
+    out += alignOpening;
     if (effected) out += kEffectOpenings[effect];
     if (flags & HTML_TEXT_BOLD) out += "<b>";
     if (flags & HTML_TEXT_ITALIC) out += "<i>";

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "pagegen/page_text.h"
+
 namespace kx {
 
 bool CHtmlTemplateWriter::WriteUnit(const UnitBlockInfo& info) {
@@ -77,7 +79,7 @@ bool CHtmlTemplateWriter::WriteHint(std::string_view id, std::string_view hint,
                              {idText + "T", idText, hintText});
     }
     const std::string href = bClickHint ? "javascript:clickHint('" + idText + "');"
-                                        : "javascript:alert('" + hintText + "');";
+                                        : "javascript:alert('" + EscapeScriptLiteral(hintText) + "');";
     return WriteExpanded(TemplateSection::MONDAI_HINT, {"%HREF", "%ID", "%STR"},
                          {href, idText, hintText});
 }
@@ -91,9 +93,8 @@ bool CHtmlTemplateWriter::WriteScoreFields(std::string_view id, const TextList& 
     for (std::size_t i = 0; i < points.size(); ++i) {
         std::string length;
         if (i == 0) {
-            length = m_nBrowser == 1
-                         ? "<input name=\"" + idText + "L\" type=\"hidden\" value=\"" + count + "\">"
-                         : "length=\"" + count + "\"";
+            length = m_nBrowser == 1 ? NamedHiddenInput(idText + "L", count)
+                                     : "length=\"" + count + "\"";
         }
         const std::string_view names[] = {"%ID", "%POINT", "%CLASS", "%LENGTH"};
         const std::string_view values[] = {idText, points[i], classText, length};

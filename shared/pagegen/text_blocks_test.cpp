@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "pagegen/page_test_support.h"
+#include "pagegen/page_text.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -12,22 +14,13 @@ constexpr int NN = 1;
 
 /// What write puts on a page of the frame fixture for browser.
 std::string Block(int browser, const std::function<bool(CHtmlTemplateWriter&)>& write) {
-    MemoryPageWriter m("frame_sections.htm", browser);
-    m.writer.CreateOutputFile();
-    EXPECT_TRUE(write(m.writer));
-    return m.Text();
+    return WrittenBlock("frame_sections.htm", browser, write);
 }
 
 TEST(TextBlocks, UnitsQuestionsAndTexts) {
     const HtmlTextFormat bold{0, -1, HTML_TEXT_BOLD, 0};
     const VerticalTextLayout layout{2, 40, 50};
-    struct Case {
-        const char* what;
-        int browser;
-        std::function<bool(CHtmlTemplateWriter&)> write;
-        std::string bytes;
-    };
-    const Case cases[] = {
+    ExpectBlocks("frame_sections.htm", {
         {"unit", IE,
          [&](auto& w) { return w.WriteUnit({.Name = "U", .NameFormat = bold, .LineBreak = 1, .Align = 3}); },
          "unit:<div align=\"right\"><b>U</b><br></div>\r\n\r\n"},
@@ -75,15 +68,34 @@ TEST(TextBlocks, UnitsQuestionsAndTexts) {
         {"hint, Netscape, click", NN,
          [&](auto& w) { return w.WriteHint("ID_KXA_H_0002", "h", nullptr, true); },
          "<hint javascript:clickHint('ID_KXA_H_0002'); ID_KXA_H_00022 ID_KXA_H_0002>h</hint>\r\n"},
-        {"hint, Netscape preview: an alert, apostrophe unescaped", NN,
+        // The alert's string literal gets the text escaped; the hint itself shows it unchanged.
+        {"hint, Netscape preview: an alert of the escaped text", NN,
          [&](auto& w) { return w.WriteHint("ID_KXA_H_0003", "it's", nullptr, false); },
-         "<hint javascript:alert('it's'); ID_KXA_H_00032 ID_KXA_H_0003>it's</hint>\r\n"},
+         "<hint javascript:alert('it\\'s'); ID_KXA_H_00032 ID_KXA_H_0003>it's</hint>\r\n"},
         {"view anchor", IE, [&](auto& w) { return w.WriteViewAnchor("A_KXA_VIEW"); },
          "<a name=A_KXA_VIEW>\r\n\r\n"},
+    });
+}
+
+TEST(TextBlocks, HintTextsInAScriptLiteralAreEscapedForIt) {
+    // "表" is 0x95 0x5C: its trail byte is a backslash that must stay as it is.
+    const std::string table = Cp932Literal(u8"表");
+    ASSERT_EQ(table, "\x95\x5C");
+    struct Row {
+        std::string text;
+        std::string escaped;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(Block(c.browser, c.write), c.bytes);
+    const Row rows[] = {
+        {"it's", "it\\'s"},
+        {"a\\b", "a\\\\b"},
+        {"two\r\nlines", "two\\r\\nlines"},
+        {"\"q\" 50% &amp;", "\\x22q\\x22 50\\x25 \\x26amp;"},
+        {table + "'", table + "\\'"},
+        {"", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(EscapeScriptLiteral(row.text), row.escaped);
     }
 }
 
