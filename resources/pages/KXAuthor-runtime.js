@@ -16,6 +16,13 @@
 //   kxaAddAnswer(answer)     the hook of the answer forms: an answer registers an object with
 //                            judge() -> { points: n, correct: true/false } (and optionally
 //                            show(result) and reset()); the scoring adds up their points.
+//   kxaFindAnswers()         registers the answers of the page's answer forms (on load): each
+//                            is found by its controls, judged against its key, scored from
+//                            its score fields, shows its comments and sets its question's mark;
+//   kxaLinkOutput(file, value)
+//                            the output of a page opened from a hyperlink answer; that page
+//                            hands it back with window.opener.postMessage({ kxaOutputFile:
+//                            file, value: value }, "*").
 // Nothing here throws on a page that lacks a field: a missing setting takes its default.
 
 IE|var KXA_BROWSER = 0;
@@ -35,7 +42,9 @@ var KXA_TEXT = {
     abortQuestion: "解答を中断しますか?",
     aborted: "解答を中断しました。",
     noUser: "ユーザー名を入力してください。",
-    badUser: "このユーザー名では学習できません。"
+    badUser: "このユーザー名では学習できません。",
+    right: "正解",
+    wrong: "不正解"
 };
 
 var kxa = {
@@ -126,6 +135,7 @@ function kxaLoad() {
     if (kxa.loaded) return;
     kxa.loaded = true;
     kxa.settings = kxaReadSettings();
+    kxaFindAnswers();
     if (kxa.settings.scorm) kxaScormStart();
     if (kxa.settings.timeLimit > 0) kxaStartTimer(kxa.settings.timeLimit);
     for (var i = 0; i < kxa.answers.length; i++) {
@@ -197,6 +207,7 @@ function kxaScore() {
         result.points += judged.points;
         if (kxa.answers[i].show) kxa.answers[i].show(judged);
     }
+    kxaShowMarks(result.answers);
     return result;
 }
 
@@ -273,6 +284,316 @@ function kxaShowResultText(text) {
         window.alert(text);
     }
 }
+
+// ---- Answer forms ---------------------------------------------------------------------------
+// Answer nnnn of the page: its controls carry the S id "ID_KXA_S_nnnn" (one control) or
+// "ID_KXA_S_nnnnii" (one per candidate); its key is the row of hidden fields with the id
+// "ID_KXA_A_nnnn"; its points the hidden fields named "ID_KXA_P_nnnn" (character codes, one per
+// correct candidate or the question's points); its comments the ".kxa-answer-comment" elements
+// "ID_KXA_C_nnnnkk". Its mark is the question's right/wrong mark, the last ".kxa-mark" before it.
+
+// The page writer adds this to a candidate number (with its position) when it hides it.
+var KXA_VALUE_OFFSET3 = 29;
+var KXA_ID_PREFIX = "ID_KXA_S_";
+
+// The number hidden at group position of a string of random digits.
+function kxaRevealNumber(text, position) {
+    return parseInt(text.substr(2 * position, 3), 10) - position - KXA_VALUE_OFFSET3;
+}
+
+// The value of the first element with that name; "" when there is none.
+function kxaNamedValue(name) {
+    var elements = document.getElementsByName(name);
+    return elements.length ? elements[0].value : "";
+}
+
+function kxaReadKey(number) {
+    var id = "ID_KXA_A_" + number;
+    var rows = document.querySelectorAll('input[id="' + id + '"]');
+    var key = { values: [], className: "", perfect: "", file: null, sn: -1 };
+    for (var i = 0; i < rows.length; i++) key.values.push(rows[i].value);
+    if (!rows.length) return key;
+    key.sn = kxaNumber(rows[0].getAttribute("data-sn"), -1);
+    key.file = rows[0].getAttribute("name");
+    if (KXA_BROWSER === 1) {
+        key.className = kxaNamedValue(id + "C");
+        key.perfect = kxaNamedValue(id + "D");
+    } else {
+        key.className = rows[0].getAttribute("class") || "";
+        key.perfect = rows[0].getAttribute("class2") || "";
+    }
+    return key;
+}
+
+function kxaReadPoints(number) {
+    var fields = document.getElementsByName("ID_KXA_P_" + number);
+    var result = { entries: [], fromOutput: false };
+    for (var i = 0; i < fields.length; i++) {
+        result.entries.push(kxaNumber(kxaDecodeCharCodes(fields[i].value), 0));
+        if (fields[i].getAttribute("class") === "C_KXA_POINT_TYPE") result.fromOutput = true;
+    }
+    return result;
+}
+
+function kxaSum(numbers) {
+    var sum = 0;
+    for (var i = 0; i < numbers.length; i++) sum += numbers[i];
+    return sum;
+}
+
+// The points of the j-th correct value: its own entry when there is one per value, else the one.
+function kxaPointsOf(entries, j) {
+    if (!entries.length) return 0;
+    return entries.length > 1 && j < entries.length ? entries[j] : entries[0];
+}
+
+// The text with full-width digits, point and minus made plain, and blanks cut at both ends.
+function kxaPlainText(text) {
+    return text.replace(/[\uFF10-\uFF19]/g, function (c) {
+        return String.fromCharCode(c.charCodeAt(0) - 0xFF10 + 48);
+    }).replace(/[\uFF0E]/g, ".").replace(/[\uFF0D\u2212]/g, "-").replace(/^[\s\u3000]+|[\s\u3000]+$/g, "");
+}
+
+// Which key texts a typed text matches: with C_KXA_PERFECT it must equal one, else contain it;
+// with C_KXA_MATCH it must contain every one; C_KXA_NOCASE ignores the letter case.
+function kxaMatchTexts(typed, texts, className, perfect) {
+    var all = className === "C_KXA_MATCH" || className === "C_KXA_MATCH_AND_NOCASE";
+    var nocase = className === "C_KXA_NOCASE" || className === "C_KXA_MATCH_AND_NOCASE";
+    var exact = perfect === "C_KXA_PERFECT" && !all;
+    var given = kxaPlainText(typed);
+    if (nocase) given = given.toLowerCase();
+    var matched = [];
+    for (var i = 0; given !== "" && i < texts.length; i++) {
+        var text = kxaPlainText(texts[i]);
+        if (nocase) text = text.toLowerCase();
+        if (text !== "" && (exact ? given === text : given.indexOf(text) >= 0)) matched.push(i);
+    }
+    return { all: all, matched: matched,
+             correct: all ? texts.length > 0 && matched.length === texts.length : matched.length > 0 };
+}
+
+var KXA_NUMBER = /^-?(\d+\.?\d*|\.\d+)$/;
+var KXA_RANGE = /^(-?(?:\d+\.?\d*|\.\d+))-(-?(?:\d+\.?\d*|\.\d+))$/;
+
+// The index of the first range "lower-upper" that holds the typed number; -1 when none does.
+function kxaMatchRange(typed, ranges) {
+    var text = kxaPlainText(typed);
+    if (!KXA_NUMBER.test(text)) return -1;
+    var value = parseFloat(text);
+    for (var i = 0; i < ranges.length; i++) {
+        var range = KXA_RANGE.exec(kxaPlainText(ranges[i]));
+        if (range && parseFloat(range[1]) <= value && value <= parseFloat(range[2])) return i;
+    }
+    return -1;
+}
+
+// The kind of an answer by its first control.
+function kxaAnswerKind(control) {
+    var tag = control.tagName.toLowerCase();
+    if (tag === "select") return "combo";
+    if (tag === "textarea") return "send";
+    if (tag === "a") return "link";
+    if (control.type === "radio" || control.type === "checkbox") return "choice";
+    var className = KXA_BROWSER === 1 ? kxaNamedValue(control.id + "C") : control.getAttribute("class");
+    return className === "C_KXA_INPUT_RANGE" ? "range" : "input";
+}
+
+// The right/wrong mark of the question that holds element: the last mark before it.
+function kxaMarkBefore(element) {
+    var marks = document.querySelectorAll(".kxa-mark");
+    var mark = null;
+    for (var i = 0; i < marks.length; i++) {
+        if (!(marks[i].compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING)) break;
+        mark = marks[i];
+    }
+    return mark;
+}
+
+function kxaMakeAnswer(number, controls) {
+    var answer = {
+        number: number,
+        kind: kxaAnswerKind(controls[0]),
+        controls: controls,
+        key: kxaReadKey(number),
+        points: kxaReadPoints(number),
+        comments: Array.prototype.slice.call(
+            document.querySelectorAll('.kxa-answer-comment[id^="ID_KXA_C_' + number + '"]')),
+        mark: kxaMarkBefore(controls[0]),
+        output: null,
+        judgings: 0
+    };
+    answer.judge = function () { return kxaJudge(answer); };
+    answer.show = function (judged) { kxaShowComments(answer, judged); };
+    answer.reset = function () { kxaResetAnswer(answer); };
+    return answer;
+}
+
+// The 1-based numbers of the correct candidates, revealed from the key.
+function kxaCorrectNumbers(key) {
+    var numbers = [];
+    for (var j = 0; j < key.values.length; j++) numbers.push(kxaRevealNumber(key.values[j], key.sn + j));
+    return numbers;
+}
+
+function kxaJudge(answer) {
+    var key = answer.key;
+    var entries = answer.points.entries;
+    var judged = { points: 0, correct: false, open: false, chosen: [] };
+    var texts, match, j;
+    switch (answer.kind) {
+        case "combo": {
+            var index = answer.controls[0].selectedIndex;  // option k is candidate k
+            j = kxaCorrectNumbers(key).indexOf(index);
+            if (index > 0) judged.chosen.push(index - 1);
+            judged.correct = index > 0 && j >= 0;
+            if (judged.correct) judged.points = kxaPointsOf(entries, j);
+            break;
+        }
+        case "choice": {
+            var correct = kxaCorrectNumbers(key);
+            for (var k = 0; k < answer.controls.length; k++) {
+                if (answer.controls[k].checked) judged.chosen.push(k);
+            }
+            judged.correct = judged.chosen.length === correct.length;
+            for (j = 0; judged.correct && j < judged.chosen.length; j++) {
+                judged.correct = correct.indexOf(judged.chosen[j] + 1) >= 0;
+            }
+            if (judged.correct) judged.points = kxaSum(entries);
+            break;
+        }
+        case "input":
+        case "link": {
+            if (answer.kind === "link" && answer.points.fromOutput) {
+                var score = answer.output === null ? NaN : parseInt(kxaPlainText(answer.output), 10);
+                judged.points = isNaN(score) ? 0 : Math.max(0, score);
+                judged.correct = !isNaN(score) && judged.points >= kxaPointsOf(entries, 0);
+                break;
+            }
+            texts = [];
+            for (j = 0; j < key.values.length; j++) texts.push(kxaDecodeCharCodes(key.values[j]));
+            var typed = answer.kind === "link" ? (answer.output || "") : answer.controls[0].value;
+            match = kxaMatchTexts(typed, texts, key.className, key.perfect);
+            judged.correct = match.correct;
+            if (match.correct) judged.points = match.all ? kxaSum(entries) : kxaPointsOf(entries, match.matched[0]);
+            break;
+        }
+        case "range": {
+            texts = [];
+            for (j = 0; j < key.values.length; j++) texts.push(kxaDecodeCharCodes(key.values[j]));
+            j = kxaMatchRange(answer.controls[0].value, texts);
+            judged.correct = j >= 0;
+            if (judged.correct) judged.points = kxaPointsOf(entries, j);
+            break;
+        }
+        default:  // an answer-sending answer: its points stay open
+            judged.open = true;
+    }
+    return judged;
+}
+
+// Comments show once the answer is judged (the second time with data-first "0"): a combo box
+// or choice shows those of the chosen candidates, the other forms their one comment.
+function kxaShowComments(answer, judged) {
+    answer.judgings++;
+    var perCandidate = answer.kind === "combo" || answer.kind === "choice";
+    for (var k = 0; k < answer.comments.length; k++) {
+        var comment = answer.comments[k];
+        var due = answer.judgings >= (comment.getAttribute("data-first") === "0" ? 2 : 1);
+        var wanted = perCandidate ? judged.chosen.indexOf(k) >= 0 : k === 0;
+        comment.hidden = judged.open || !due || !wanted;
+    }
+}
+
+function kxaResetAnswer(answer) {
+    for (var i = 0; i < answer.controls.length; i++) {
+        var control = answer.controls[i];
+        if (control.tagName.toLowerCase() === "select") {
+            control.selectedIndex = 0;
+        } else if (control.type === "radio" || control.type === "checkbox") {
+            control.checked = false;
+        } else if (control.tagName.toLowerCase() !== "a") {
+            control.value = "";
+            var max = kxaNumber(control.getAttribute("data-max"), 0);
+            if (max > 0) control.maxLength = max;
+        }
+    }
+    answer.output = null;
+    answer.judgings = 0;
+    for (var k = 0; k < answer.comments.length; k++) answer.comments[k].hidden = true;
+}
+
+// Registers every answer form of the page, in page order.
+function kxaFindAnswers() {
+    var found = document.querySelectorAll('[id^="' + KXA_ID_PREFIX + '"], [name^="' + KXA_ID_PREFIX + '"]');
+    var numbers = [];
+    var controls = {};
+    for (var i = 0; i < found.length; i++) {
+        var control = found[i];
+        if (control.type === "hidden") continue;
+        var id = control.id.indexOf(KXA_ID_PREFIX) === 0 ? control.id : control.getAttribute("name");
+        var number = id.substr(KXA_ID_PREFIX.length, 4);
+        if (!controls[number]) {
+            controls[number] = [];
+            numbers.push(number);
+        }
+        controls[number].push(control);
+    }
+    for (var j = 0; j < numbers.length; j++) kxaAddAnswer(kxaMakeAnswer(numbers[j], controls[numbers[j]]));
+}
+
+// Sets each question's mark: right when every judged answer under it is right.
+function kxaShowMarks(judgedList) {
+    var marks = [];
+    var right = [];
+    for (var i = 0; i < kxa.answers.length; i++) {
+        var mark = kxa.answers[i].mark;
+        if (!mark || judgedList[i].open) continue;
+        var at = marks.indexOf(mark);
+        if (at < 0) {
+            at = marks.length;
+            marks.push(mark);
+            right.push(true);
+        }
+        right[at] = right[at] && judgedList[i].correct;
+    }
+    for (var j = 0; j < marks.length; j++) kxaSetMark(marks[j], right[j]);
+}
+
+function kxaSetMark(mark, right) {
+    var image = right ? "KXAMaru.gif" : "KXABatu.gif";
+    var text = right ? KXA_TEXT.right : KXA_TEXT.wrong;
+    mark.className = "kxa-mark " + (right ? "kxa-right" : "kxa-wrong");
+    if (mark.tagName.toLowerCase() === "img") {
+        mark.src = image;
+        mark.alt = text;
+        return;
+    }
+    var img = document.createElement("img");
+    img.src = image;
+    img.alt = text;
+    img.width = 18;
+    img.height = 15;
+    mark.textContent = "";
+    mark.appendChild(img);
+}
+
+// The output of a page opened from a hyperlink answer: the answer text, or the points when the
+// answer's score comes from its output.
+function kxaLinkOutput(file, value) {
+    for (var i = 0; i < kxa.answers.length; i++) {
+        var answer = kxa.answers[i];
+        if (answer.kind !== "link" || (answer.key.file || "") !== file) continue;
+        answer.output = value;
+        answer.controls[0].className = "kxa-answered";
+    }
+}
+
+window.addEventListener("message", function (event) {
+    var data = event.data;
+    if (data && typeof data === "object" && typeof data.kxaOutputFile === "string") {
+        kxaLinkOutput(data.kxaOutputFile, data.value === undefined ? "" : String(data.value));
+    }
+});
 
 // ---- P2P log-on -------------------------------------------------------------------------------
 

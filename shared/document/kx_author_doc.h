@@ -452,6 +452,84 @@ public:
     /// An inserted document writes nothing.
     int WriteKxaFileItem(CHtmlTemplateWriter* writer, ItemPosition node);
 
+    // ---- Media, HTML, link, control and answer items --------------------------------------
+    // Defined with page generation as the writers above. Every file an item refers to is
+    // placed for the page being written (m_strOutputPath): queued for upload on an FTP save,
+    // copied beside the page (asking before it overwrites) on other saves, left in place in a
+    // preview; the page then names it by its bare file name, or by its path in a preview.
+
+    int WriteImageItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    int WriteAnimationItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    /// Sounds are numbered on the page from 0 (m_nSoundCount).
+    int WriteSoundItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    /// The fragment as stored; on a save its image references name the copies beside the page.
+    int WriteHtmlItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    int WriteLinkItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    /// A control never created writes nothing; Netscape pages get no control.
+    int WriteControlItem(CHtmlTemplateWriter* writer, ItemPosition node);
+    /// The answer form, the score fields and the comments of an Answer item. The click,
+    /// order-choice and matching forms are not written yet: their items leave no trace.
+    int WriteAnswerItem(CHtmlTemplateWriter* writer, ItemPosition node);
+
+    /// Places file for the page being written (see above) and sets pageName to the name the page
+    /// uses. A file whose name is no plain file name (empty, "." or "..") is never copied.
+    /// False only when the upload list could not grow.
+    bool PlaceOutputFile(std::string_view file, std::string& pageName);
+    /// On a save, points the image references of html at their copies beside the page and
+    /// places the referenced files that are regular files; html stays as it is when none is (and
+    /// in a preview). False only when memory ran out.
+    bool PlaceHtmlFileLinks(std::string& html);
+
+    // The answer-form writers: each makes the answer's element ids (firstId: the first of them,
+    // cut to "ID_KXA_S_" and the answer number for the forms with one element), writes its
+    // controls and its answer key. 0, or 1 when memory ran out.
+    using WriteAnswerFormFn = int (CKXAuthorDoc::*)(CHtmlTemplateWriter* writer,
+                                                    const AnswerRecord& record,
+                                                    std::string& firstId);
+    int WriteAnswerComboBox(CHtmlTemplateWriter* writer, const AnswerRecord& record,
+                            std::string& firstId);
+    /// Radio buttons for exactly one correct candidate (unless every choice is to be check
+    /// boxes), else check boxes.
+    int WriteAnswerChoice(CHtmlTemplateWriter* writer, const AnswerRecord& record,
+                          std::string& firstId);
+    int WriteAnswerFreeInput(CHtmlTemplateWriter* writer, const AnswerRecord& record,
+                             std::string& firstId);
+    int WriteAnswerHyperlink(CHtmlTemplateWriter* writer, const AnswerRecord& record,
+                             std::string& firstId);
+    int WriteAnswerNumericRange(CHtmlTemplateWriter* writer, const AnswerRecord& record,
+                                std::string& firstId);
+    int WriteAnswerSubmit(CHtmlTemplateWriter* writer, const AnswerRecord& record,
+                          std::string& firstId);
+
+    /// Appends count ids "ID_KXA_S_" + the next answer number (4 digits) + 01..count, then moves
+    /// the answer number on (after 9999 it starts again at 1). False only when memory ran out.
+    bool MakeAnswerElementIds(int count, std::vector<std::string>& ids);
+    /// Appends, for each id, "ID_KXA_M_" (bClick) or "ID_KXA_L_" followed by the id without its
+    /// first 9 characters.
+    static bool ConvertElementIds(const std::vector<std::string>& ids,
+                                  std::vector<std::string>& out, bool bClick);
+    /// Appends "ID_KXA_C_" + the answer number of id + 01..count.
+    static bool MakeCandidateIds(std::string_view id, int count, std::vector<std::string>& ids);
+    // Another prefix followed by the answer number of id (its characters 10 to 13).
+    [[nodiscard]] static std::string ToElementName(std::string_view id);
+    [[nodiscard]] static std::string ToElementIdA(std::string_view id);
+    [[nodiscard]] static std::string ToElementIdQ(std::string_view id);
+    [[nodiscard]] static std::string ToPointElementId(std::string_view id);
+    [[nodiscard]] static std::string ToElementIdI(std::string_view id);
+    /// The comments of the candidates in use, or only the first for the forms with one comment.
+    static bool CollectAnswerComments(const AnswerRecord& record, std::vector<std::string>& out);
+    /// Appends the candidate texts (part group of each slot): all of them, or with bCorrectOnly
+    /// the key values of the correct ones: their character codes for the text forms, else their
+    /// hidden 1-based numbers at the page's next value positions (the first position goes to
+    /// m_nFirstHiddenValue). Answer sending gives the one value "dummy". Every key value counts
+    /// in m_nAnswerValueCount. False only when memory ran out.
+    bool CollectAnswerValues(const AnswerRecord& record, std::vector<std::string>& out,
+                             bool bCorrectOnly, int group);
+    /// The character codes of each correct combination of a matching answer.
+    bool CollectMatchingValues(const AnswerRecord& record, std::vector<std::string>& out);
+    /// The character codes of each correct order ("%02d" per position) of an order answer.
+    bool CollectOrderValues(const AnswerRecord& record, std::vector<std::string>& out);
+
     /// The view anchor "A_KXA_VIEW" before the current item; 0 when written, 1 otherwise.
     int WriteCurrentItemAnchor(CHtmlTemplateWriter* writer);
     /// The blockquotes a node is indented by: a Unit its level, a Question its level - 1, any

@@ -52,9 +52,16 @@ void CKXAuthorDoc::InstallItemWriters() {
         {ITEM_QUESTION, &CKXAuthorDoc::WriteQuestionItem},
         {ITEM_COMMENT, &CKXAuthorDoc::WriteCommentItem},
         {ITEM_SENTENCE, &CKXAuthorDoc::WriteSentenceItem},
+        {ITEM_ANSWER, &CKXAuthorDoc::WriteAnswerItem},
+        {ITEM_IMAGE, &CKXAuthorDoc::WriteImageItem},
+        {ITEM_ANIMATION, &CKXAuthorDoc::WriteAnimationItem},
         {ITEM_HINT, &CKXAuthorDoc::WriteHintItem},
         {ITEM_LINE, &CKXAuthorDoc::WriteLineItem},
         {ITEM_HORIZON, &CKXAuthorDoc::WriteHorizonItem},
+        {ITEM_SOUND, &CKXAuthorDoc::WriteSoundItem},
+        {ITEM_HTML, &CKXAuthorDoc::WriteHtmlItem},
+        {ITEM_LINK, &CKXAuthorDoc::WriteLinkItem},
+        {ITEM_CONTROL, &CKXAuthorDoc::WriteControlItem},
         {ITEM_KXAFILE, &CKXAuthorDoc::WriteKxaFileItem},
     };
     for (const auto& [kind, writer] : writers) m_pfnWriteItem[kind] = writer;

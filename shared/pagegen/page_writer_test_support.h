@@ -89,9 +89,11 @@ struct PageDocument : TestDocument {
         EXPECT_EQ(doc.WriteMaterialPage("", true, false), 0);
         return Read("preview.htm");
     }
-    /// A page of its own (Web, FTP, P2P or browser preview) named name in the scratch folder.
+    /// A page of its own (Web, FTP, P2P or browser preview) named name in the scratch folder,
+    /// the output path set as the change-and-output routine sets it.
     std::string WritePage(std::string_view name, bool browser = false) {
-        EXPECT_EQ(doc.WriteMaterialPage(folder.Text() + std::string(name), false, browser), 0);
+        doc.m_strOutputPath = folder.Text() + std::string(name);
+        EXPECT_EQ(doc.WriteMaterialPage(doc.m_strOutputPath, false, browser), 0);
         return Read(name);
     }
     /// The bytes of a file of the scratch folder; empty when it does not exist.

@@ -5,15 +5,12 @@
 
 #include "document/kx_author_doc.h"
 #include "pagegen/html_template_writer.h"
+#include "pagegen/item_writer_support.h"
 
 namespace kx {
 namespace {
 
 constexpr std::int32_t PAGE_SCRIPT_VERSION = 31004;
-
-std::string EncodedNumber(int value) {
-    return CHtmlTemplateWriter::EncodeCharCodes(std::to_string(value), true);
-}
 
 }  // namespace
 
@@ -26,9 +23,7 @@ int CKXAuthorDoc::WriteRootItem(CHtmlTemplateWriter* writer, ItemPosition node) 
     const int minutes = root.TimeLimitMinutes % 60;
 
     MaterialSettingsInfo info;
-    const FontStyle& font = root.Font;
-    MakeHtmlTextFormat(font.Heading, font.FontSize, font.Bold, font.Italic, font.Underline,
-                       font.ColorSpecified, static_cast<std::uint32_t>(font.Color), &info.TitleFormat);
+    info.TitleFormat = FormatOf(*this, root.Font);
     info.TitleLineBreak = root.LineBreakAfter == 1 ? 1 : 0;
     info.TitleAlign = root.Align;
     info.BorderScore1Text = EncodedNumber(hasQuestions ? root.BorderScore1 : 0);

@@ -6,8 +6,8 @@
 #include "document/kx_author_doc.h"
 #include "document/score_rules.h"
 #include "pagegen/html_template_writer.h"
-#include "pagegen/program_folder.h"
-#include "path/path_codec.h"
+#include "pagegen/item_writer_support.h"
+#include "pagegen/program_file.h"
 
 namespace kx {
 namespace {
@@ -62,14 +62,6 @@ void CKXAuthorDoc::MakeHintElementId(std::string& id) {
 
 namespace {
 
-/// The format of a stored text style.
-HtmlTextFormat FormatOf(const CKXAuthorDoc& doc, const FontStyle& font) {
-    HtmlTextFormat format;
-    doc.MakeHtmlTextFormat(font.Heading, font.FontSize, font.Bold, font.Italic, font.Underline,
-                           font.ColorSpecified, static_cast<std::uint32_t>(font.Color), &format);
-    return format;
-}
-
 using TextBlockFn = bool (CHtmlTemplateWriter::*)(std::string_view, bool, const HtmlTextFormat*,
                                                   int, int, const VerticalTextLayout*);
 
@@ -116,12 +108,8 @@ int CKXAuthorDoc::WriteQuestionItem(CHtmlTemplateWriter* writer, ItemPosition no
     if (!netscape && marked && !writer->WriteResultMark(-1, true, "")) return 1;
     if (!writer->WriteQuestionName(name, lineBreak, &format, record.Align, marked)) return 1;
     if (netscape && marked) {
-        std::string src = SPACER_IMAGE;
-        if (m_bOutPreview != 0 && m_bOutBrowser == 0) {
-            std::string folder = m_pApp->GetProgramFolder();
-            if (folder.empty()) folder = PathText(ProgramFolder()) + "/";
-            src = folder + SPACER_IMAGE;
-        }
+        const bool previewPane = m_bOutPreview != 0 && m_bOutBrowser == 0;
+        const std::string src = previewPane ? ProgramFilePath(*m_pApp, SPACER_IMAGE) : SPACER_IMAGE;
         if (!writer->WriteResultMark(m_nAnswerValueCount, lineBreak, src)) return 1;
     }
     return writer->WriteQuestionTitle(name) ? 0 : 1;

@@ -1,0 +1,242 @@
+// The item writers of figures, movies, sounds, raw HTML, links and controls: where their files go
+// and what the page calls them, on the delivered templates.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pagegen/page_writer_test_support.h"
+#include "path/path_codec.h"
+
+namespace kx::testing {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+/// A material in a scratch folder whose pages go to out/ and whose files lie in src/.
+struct MediaMaterial : PageDocument {
+    MediaMaterial() {
+        AddRoot("M");
+        folder.MakeFile("out/.keep");
+    }
+    std::string Source(std::string_view name, std::string_view bytes = "x") {
+        return folder.MakeFile("src/" + std::string(name), bytes);
+    }
+    ItemPosition AddImage(const std::string& path, int local = 0, int click = 0) {
+        ItemPosition node = Add(ITEM_IMAGE, 1);
+        ImageRecord r;
+        doc.GetImageRecord(node->RecordIndex, r);
+        r.Path = path;
+        r.FileIsLocal = local;
+        r.ClickAnswer = click;
+        r.Align = 0;
+        doc.SetImageRecord(node->RecordIndex, r);
+        return node;
+    }
+    ItemPosition AddSound(const std::function<void(SoundRecord&)>& edit) {
+        ItemPosition node = Add(ITEM_SOUND, 1);
+        SoundRecord r;
+        doc.GetSoundRecord(node->RecordIndex, r);
+        r.Path = folder.Text() + "src/s.wav";
+        r.Align = 0;
+        edit(r);
+        doc.SetSoundRecord(node->RecordIndex, r);
+        return node;
+    }
+    /// The Web page (with SCORM output when scorm) in out/.
+    std::string WebPage(bool scorm = false, int browser = BROWSER_IE) {
+        app.m_nTargetBrowser = browser;
+        SetOutput(false, false, false, false, scorm);
+        return WritePage("out/page.htm");
+    }
+    std::string Preview() {
+        doc.m_posCurrentItem = At(0);
+        return WritePreview();
+    }
+    bool InOut(std::string_view name) const {
+        return CKXAuthorApp::FileExists(folder.Text() + "out/" + std::string(name));
+    }
+};
+
+TEST(MediaWriters, FiguresGoBesideAPublishedPageUnlessTheyAreLocal) {
+    MediaMaterial m;
+    const std::string figure = m.Source("fig.gif", "GIF");
+    const std::string local = m.Source("local.gif");
+    const std::string click = m.Source("click.gif");
+    m.AddImage(figure);
+    m.AddImage(local, 1);
+    m.AddImage(click, 0, 1);  // the click answer shows it; its file is placed all the same
+
+    std::string page = m.WebPage(true);
+    EXPECT_NE(page.find("<img src=\"fig.gif\"    alt=\"\">\r\n<br>\r\n"), std::string::npos);
+    EXPECT_NE(page.find("<img src=\"" + local + "\""), std::string::npos);
+    EXPECT_EQ(page.find("click.gif"), std::string::npos);
+    EXPECT_EQ(m.Read("out/fig.gif"), "GIF");
+    EXPECT_TRUE(m.InOut("click.gif"));
+    EXPECT_FALSE(m.InOut("local.gif"));
+    EXPECT_EQ(m.doc.m_structureInfo.m_mediaFiles, (Texts{"fig.gif", "", "click.gif", ""}));
+
+    // An FTP save queues the files for upload; the page names them alike.
+    m.SetOutput(false, false, true, false);
+    page = m.WritePage("out/ftp.htm");
+    EXPECT_NE(page.find("<img src=\"fig.gif\""), std::string::npos);
+    EXPECT_EQ(m.doc.m_outputPaths, (Texts{figure, click}));
+
+    // The preview shows them where they are and copies nothing.
+    std::filesystem::remove_all(NativePath(m.folder.Text() + "out"));
+    page = m.Preview();
+    EXPECT_NE(page.find("<img src=\"" + figure + "\""), std::string::npos);
+    EXPECT_FALSE(m.InOut("fig.gif"));
+}
+
+TEST(MediaWriters, ANameThatIsNoFileNameIsNeverCopied) {
+    MediaMaterial m;
+    m.Source("sub/fig.gif");
+    m.AddImage(m.folder.Text() + "src/sub/..");
+    m.AddImage("");
+    m.folder.MakeFile("out/x");  // so that a copy onto the page's folder would meet a file
+    const std::string page = m.WebPage();
+    EXPECT_NE(page.find("<img src=\"..\""), std::string::npos);
+    EXPECT_NE(page.find("<img src=\"\""), std::string::npos);
+    EXPECT_TRUE(m.host.calls.empty());  // no overwrite question, no copy
+    EXPECT_TRUE(std::filesystem::is_directory(NativePath(m.folder.Text() + "src/sub")));
+}
+
+TEST(MediaWriters, MoviesAndTheMoviePlayer) {
+    MediaMaterial m;
+    for (const int panel : {0, 1}) {
+        ItemPosition node = m.Add(ITEM_ANIMATION, 1);
+        AnimationRecord r;
+        m.doc.GetAnimationRecord(node->RecordIndex, r);
+        r.Path = m.Source("m.avi");
+        r.Align = 0;
+        r.PlayForever = 1;
+        r.ShowControlPanel = panel;
+        m.doc.SetAnimationRecord(node->RecordIndex, r);
+    }
+    std::string page = m.WebPage();
+    EXPECT_NE(page.find("<video class=\"kxa-movie\" src=\"m.avi\"    data-loop=\"infinite\""),
+              std::string::npos);
+    EXPECT_NE(page.find("<video class=\"kxa-movie-player\" src=\"m.avi\" width=\"-1\" height=\"-1\" "
+                        "data-autosize=\"-1\" data-autostart=\"0\" data-loop=\"0\""),
+              std::string::npos);
+    page = m.WebPage(false, BROWSER_NETSCAPE);
+    EXPECT_EQ(Count(page, "<video"), 1);
+}
+
+TEST(MediaWriters, SoundsAreNumberedOnEachPageAndNameTheirIcon) {
+    MediaMaterial m;
+    const std::string picture = m.Source("pic.gif");
+    m.AddSound([](SoundRecord& r) {
+        r.Display = SOUND_DISPLAY_PANEL;
+        r.AutoPlay = 1;
+    });
+    m.AddSound([](SoundRecord& r) { r.Display = SOUND_DISPLAY_ICON; });
+    m.AddSound([&](SoundRecord& r) {
+        r.Display = SOUND_DISPLAY_IMAGE;
+        r.ImagePath = picture;
+        r.ImageSize.SizeGiven = 1;
+        r.ImageSize.WidthPx = 32;
+        r.ImageSize.HeightPx = 16;
+    });
+    m.Source("s.wav", "RIFF");
+    for (int write = 0; write < 2; ++write) {
+        SCOPED_TRACE(write);
+        const std::string page = m.WebPage();
+        EXPECT_NE(page.find("src=\"KXASound.gif\" width=\"0\" height=\"0\" value=\"0\""),
+                  std::string::npos);
+        EXPECT_NE(page.find("src=\"KXASound.gif\"   value=\"1\""), std::string::npos);
+        EXPECT_NE(page.find("src=\"pic.gif\" width=\"32\" height=\"16\" value=\"2\""),
+                  std::string::npos);
+        EXPECT_NE(page.find("src=\"s.wav\" data-autostart=\"-1\""), std::string::npos);
+    }
+    EXPECT_TRUE(m.InOut("pic.gif"));
+    EXPECT_EQ(m.Read("out/s.wav"), "RIFF");
+    EXPECT_FALSE(m.InOut("KXASound.gif"));  // the save commands put the icon beside the page
+
+    // The preview names the icon in the program folder and starts no sound by itself, unless
+    // the preview plays sounds.
+    std::string preview = m.Preview();
+    EXPECT_NE(preview.find("src=\"" + std::string(KX_PROGRAM_DIR) + "/KXASound.gif\"   value=\"1\""),
+              std::string::npos);
+    EXPECT_NE(preview.find("data-autostart=\"0\""), std::string::npos);
+    EXPECT_EQ(preview.find("data-autostart=\"-1\""), std::string::npos);
+    m.app.m_bPlaySound = 1;
+    preview = m.Preview();
+    EXPECT_NE(preview.find("data-autostart=\"-1\""), std::string::npos);
+}
+
+TEST(MediaWriters, HtmlPointsAtCopiesOfItsPicturesWhenTheyExist) {
+    MediaMaterial m;
+    const std::string figure = m.Source("fig.gif", "GIF");
+    const std::string present = "<p><img src=\"" + figure + "\">\r\nA</p>";
+    const std::string missing = "<img src=\"" + m.folder.Text() + "src/gone.gif\">";
+    for (const std::string& text : {present, missing}) {
+        ItemPosition node = m.Add(ITEM_HTML, 1);
+        HtmlRecord r;
+        m.doc.GetHtmlRecord(node->RecordIndex, r);
+        r.Text = text;
+        r.Align = 0;
+        r.LineBreakAfter = 0;
+        m.doc.SetHtmlRecord(node->RecordIndex, r);
+    }
+    std::string page = m.WebPage();
+    EXPECT_NE(page.find("<p><img src=\"fig.gif\">\r\nA</p>\r\n\r\n" + missing + "\r\n\r\n"),
+              std::string::npos);
+    EXPECT_EQ(m.Read("out/fig.gif"), "GIF");
+    const std::string preview = m.Preview();
+    EXPECT_NE(preview.find(present), std::string::npos);
+    EXPECT_NE(preview.find(missing), std::string::npos);
+}
+
+TEST(MediaWriters, ControlsWithTheirParametersOnInternetExplorerPagesOnly) {
+    MediaMaterial m;
+    const std::string file = m.Source("movie.swf", "SWF");
+    for (const int local : {0, 1}) {
+        ItemPosition node = m.Add(ITEM_CONTROL, 1);
+        ControlRecord r;
+        m.doc.GetControlRecord(node->RecordIndex, r);
+        r.Created = 1;
+        r.ClassId = {0x0002DF01, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+        r.Size.WidthPx = 120;
+        r.Size.HeightPx = 60;
+        r.ParamNames = {"File", "Loop", "", "Hidden"};
+        r.ParamValues = {file, "true", "", "x"};
+        r.ParamIsFile[0] = 1;
+        r.FileIsLocal = local;
+        r.LineBreakAfter = 0;
+        m.doc.SetControlRecord(node->RecordIndex, r);
+    }
+    m.Add(ITEM_CONTROL, 1);  // never created: nothing
+    const std::string object =
+        "<object classid=\"clsid:0002DF01-0000-0000-C000-000000000046\" width=\"120\" height=\"60\">\r\n";
+    std::string page = m.WebPage();
+    EXPECT_NE(page.find(object + "  <param name=\"File\" value=\"movie.swf\">\r\n"
+                                 "  <param name=\"Loop\" value=\"true\">\r\n</object>\r\n\r\n" +
+                        object + "  <param name=\"File\" value=\"" + file + "\">\r\n"),
+              std::string::npos);
+    EXPECT_EQ(Count(page, "<object"), 2);
+    EXPECT_EQ(m.Read("out/movie.swf"), "SWF");
+    EXPECT_EQ(m.WebPage(false, BROWSER_NETSCAPE).find("<object"), std::string::npos);
+}
+
+TEST(MediaWriters, LinksOpenInANewWindowOrTheSameOne) {
+    MediaMaterial m;
+    for (const int newWindow : {1, 0}) {
+        ItemPosition node = m.Add(ITEM_LINK, 1);
+        LinkRecord r;
+        m.doc.GetLinkRecord(node->RecordIndex, r);
+        r.Text = "go\r\non";
+        r.Url = "next.htm";
+        r.Align = 0;
+        r.LineBreakAfter = 0;
+        r.NewWindow = newWindow;
+        m.doc.SetLinkRecord(node->RecordIndex, r);
+    }
+    const std::string page = m.WebPage();
+    EXPECT_NE(page.find("<a class=\"kxa-link\" href=\"next.htm\" target=\"_blank\">go<br>on</a>\r\n\r\n"
+                        "<a class=\"kxa-link\" href=\"next.htm\" target=\"_self\">"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace kx::testing
