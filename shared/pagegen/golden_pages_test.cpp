@@ -1,10 +1,12 @@
-// The preview and Web pages of a small material, byte for byte against pages kept in testdata
-// (code page 932, CR LF). After a deliberate change of the templates or writers, run the test
+// The preview and Web pages of small materials, byte for byte against pages kept in testdata
+// (code page 932, CR LF): the sample material, the material of the answer forms and that of the
+// media, HTML, link and control blocks. After a deliberate change of the templates or writers, run the test
 // with KX_UPDATE_GOLDEN=1 to write the pages anew, and read the difference before committing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <fstream>
 
 #include "pagegen/page_writer_test_support.h"
@@ -59,6 +61,53 @@ TEST(GoldenPages, TheWebPageForNetscape) {
     m.app.m_nTargetBrowser = BROWSER_NETSCAPE;
     m.SetOutput(false, false, false, false);
     ExpectGolden(m.WritePage("web.htm"), "web_nn.htm");
+}
+
+/// The material of the answer forms. Its hidden numbers take their random digits from the
+/// runtime library's generator as a fresh program finds it (never seeded).
+struct GoldenAnswers : PageDocument {
+    GoldenAnswers() {
+        BuildAnswerMaterial(doc);
+        std::srand(1);
+    }
+};
+
+TEST(GoldenPages, TheAnswerFormsForInternetExplorer) {
+    GoldenAnswers m;
+    m.SetOutput(false, false, false, false);
+    ExpectGolden(m.WritePage("answers.htm"), "answers_ie.htm");
+}
+
+// The hyperlink answer keeps its key, without its link.
+TEST(GoldenPages, TheAnswerFormsForNetscape) {
+    GoldenAnswers m;
+    m.app.m_nTargetBrowser = BROWSER_NETSCAPE;
+    m.SetOutput(false, false, false, false);
+    ExpectGolden(m.WritePage("answers.htm"), "answers_nn.htm");
+}
+
+/// The media material, its files in media/ of the scratch folder: the Web page names them by
+/// their bare names, so the page does not depend on the folder.
+struct GoldenMedia : PageDocument {
+    GoldenMedia() {
+        const std::string media = folder.Text() + "media/";
+        EXPECT_TRUE(WriteSampleMediaFiles(media));
+        BuildMediaMaterial(doc, media);
+    }
+};
+
+TEST(GoldenPages, TheMediaBlocksForInternetExplorer) {
+    GoldenMedia m;
+    m.SetOutput(false, false, false, false);
+    ExpectGolden(m.WritePage("media.htm"), "media_ie.htm");
+}
+
+// No movie player, sound icon or control on a Netscape page.
+TEST(GoldenPages, TheMediaBlocksForNetscape) {
+    GoldenMedia m;
+    m.app.m_nTargetBrowser = BROWSER_NETSCAPE;
+    m.SetOutput(false, false, false, false);
+    ExpectGolden(m.WritePage("media.htm"), "media_nn.htm");
 }
 
 }  // namespace

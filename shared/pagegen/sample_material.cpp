@@ -1,7 +1,12 @@
 #include "pagegen/sample_material.h"
 
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
 #include <string_view>
+#include <system_error>
 
+#include "path/path_codec.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -107,6 +112,220 @@ SampleMaterial BuildSampleMaterial(CKXAuthorDoc& doc) {
     SetText(doc, last, &CKXAuthorDoc::GetSentenceRecord, &CKXAuthorDoc::SetSentenceRecord,
             u8"おわり");
     return m;
+}
+
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+/// An Answer of kind under the question just appended, with its candidates (all of them in use)
+/// and the correct ones marked (1-based numbers).
+AnswerRecord MakeAnswer(CKXAuthorDoc& doc, ItemPosition node, int kind,
+                        std::initializer_list<const char8_t*> candidates,
+                        std::initializer_list<int> correct) {
+    AnswerRecord record;
+    doc.GetAnswerRecord(node->RecordIndex, record);
+    record.AnswerKind = kind;
+    record.CandidateCount = static_cast<int>(candidates.size());
+    int k = 0;
+    for (const char8_t* text : candidates) record.CandidateText[k++][0] = Cp932Literal(text);
+    for (const int number : correct) record.Correct[number - 1] = 1;
+    record.LineBreakAfter = 1;
+    return record;
+}
+
+/// A question of 10 points with its question text, followed by its Answer item.
+ItemPosition AppendQuestion(CKXAuthorDoc& doc, std::u8string_view name, std::u8string_view text) {
+    ItemPosition question = Append(doc, ITEM_QUESTION, 1, name);
+    QuestionRecord record;
+    doc.GetQuestionRecord(question->RecordIndex, record);
+    record.Score = 10;
+    record.Factor = 1.0;
+    record.LineBreakAfter = 1;
+    doc.SetQuestionRecord(question->RecordIndex, record);
+    ItemPosition sentence = Append(doc, ITEM_SENTENCE, 2);
+    SetText(doc, sentence, &CKXAuthorDoc::GetSentenceRecord, &CKXAuthorDoc::SetSentenceRecord, text);
+    return Append(doc, ITEM_ANSWER, 2);
+}
+
+bool WriteBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream out(NativePath(path), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+void BuildAnswerMaterial(CKXAuthorDoc& doc) {
+    ItemPosition root = Append(doc, ITEM_ROOT, 0, u8"解答の形式");
+    RootRecord rootRecord;
+    rootRecord.LineBreakAfter = 1;
+    rootRecord.ShowResults = 1;
+    rootRecord.ShowRightWrong = 1;
+    rootRecord.MaterialId = "00002";
+    rootRecord.CreationTime = 1234567890;
+    doc.SetRootRecord(root->RecordIndex, rootRecord);
+
+    ItemPosition answer = AppendQuestion(doc, u8"問1", u8"日本の首都は");
+    AnswerRecord record =
+        MakeAnswer(doc, answer, ANSWER_COMBOBOX, {u8"大阪", u8"東京", u8"京都"}, {2});
+    record.CommentsEnabled = 1;
+    record.CommentHtml[0] = Cp932Literal(u8"大阪は西日本の中心です。");
+    record.CommentHtml[1] = Cp932Literal(u8"<b>正解です。</b>");
+    record.CommentHtml[2] = Cp932Literal(u8"京都は昔の都です。");
+    doc.SetAnswerRecord(answer->RecordIndex, record);
+
+    answer = AppendQuestion(doc, u8"問2", u8"一番大きい惑星は");
+    doc.SetAnswerRecord(answer->RecordIndex,
+                        MakeAnswer(doc, answer, ANSWER_CHOICE, {u8"火星", u8"木星", u8"金星"}, {2}));
+
+    answer = AppendQuestion(doc, u8"問3", u8"偶数をすべて選びなさい。");
+    QuestionRecord question;
+    ItemPosition owner;
+    doc.FindOwnerContainer(answer, owner);
+    doc.GetQuestionRecord(owner->RecordIndex, question);
+    question.ScoreUnit = 1;  // its points are those of its correct candidates
+    doc.SetQuestionRecord(owner->RecordIndex, question);
+    record = MakeAnswer(doc, answer, ANSWER_CHOICE, {u8"1", u8"2", u8"3", u8"4"}, {2, 4});
+    record.Points[1] = 5;
+    record.Points[3] = 5;
+    doc.SetAnswerRecord(answer->RecordIndex, record);
+
+    answer = AppendQuestion(doc, u8"問4", u8"日本で一番高い山は");
+    record = MakeAnswer(doc, answer, ANSWER_FREE_INPUT, {u8"富士山"}, {1});
+    record.MaxChars = 10;
+    doc.SetAnswerRecord(answer->RecordIndex, record);
+
+    answer = AppendQuestion(doc, u8"問5", u8"3以上5以下の数を入れなさい。");
+    record = MakeAnswer(doc, answer, ANSWER_NUMERIC_RANGE, {u8"3-5"}, {1});
+    record.MaxChars = 5;
+    doc.SetAnswerRecord(answer->RecordIndex, record);
+
+    answer = AppendQuestion(doc, u8"問6", u8"リンク先のページで答えなさい。");
+    record = MakeAnswer(doc, answer, ANSWER_HYPERLINK, {u8"東京"}, {1});
+    record.LinkName = Cp932Literal(u8"答えのページを開く");
+    record.LinkUrl = "link_answer.htm";
+    record.LinkOutputFile = "answer.txt";
+    doc.SetAnswerRecord(answer->RecordIndex, record);
+
+    answer = AppendQuestion(doc, u8"問7", u8"感想を書きなさい。");
+    record = MakeAnswer(doc, answer, ANSWER_SUBMIT, {u8""}, {});
+    record.Rows = 3;
+    record.Columns = 40;
+    doc.SetAnswerRecord(answer->RecordIndex, record);
+}
+
+bool WriteSampleMediaFiles(const std::string& folder) {
+    // A GIF of one blue pixel.
+    static constexpr unsigned char kGif[] = {
+        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0x33, 0x66, 0xCC, 0, 0, 0,
+        0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+    // A WAV of 8 silent samples, 8 kHz mono 8-bit.
+    static constexpr unsigned char kWav[] = {
+        'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+        1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a', 8, 0, 0, 0,
+        0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+    static constexpr unsigned char kAvi[] = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '};
+    std::error_code ec;
+    std::filesystem::create_directories(NativePath(folder), ec);
+    const auto bytes = [](const auto& data) {
+        return std::string_view(reinterpret_cast<const char*>(data), sizeof data);
+    };
+    return WriteBytes(folder + "figure.gif", bytes(kGif)) &&
+           WriteBytes(folder + "sound.wav", bytes(kWav)) &&
+           WriteBytes(folder + "movie.avi", bytes(kAvi));
+}
+
+void BuildMediaMaterial(CKXAuthorDoc& doc, const std::string& folder) {
+    const std::string figure = folder + "figure.gif";
+    const std::string sound = folder + "sound.wav";
+    const std::string movie = folder + "movie.avi";
+    ItemPosition root = Append(doc, ITEM_ROOT, 0, u8"素材");
+    RootRecord rootRecord;
+    rootRecord.MaterialId = "00003";
+    rootRecord.CreationTime = 1234567890;
+    doc.SetRootRecord(root->RecordIndex, rootRecord);
+
+    ItemPosition node = Append(doc, ITEM_IMAGE, 1);
+    ImageRecord image;
+    doc.GetImageRecord(node->RecordIndex, image);
+    image.Path = figure;
+    image.Align = 2;
+    image.ImageEffect = 1;
+    image.Size.SizeGiven = 1;
+    image.Size.WidthPx = 40;
+    image.Size.HeightPx = 20;
+    image.LineBreakAfter = 1;
+    doc.SetImageRecord(node->RecordIndex, image);
+
+    node = Append(doc, ITEM_ANIMATION, 1);
+    AnimationRecord animation;
+    doc.GetAnimationRecord(node->RecordIndex, animation);
+    animation.Path = movie;
+    animation.Align = 0;
+    animation.PlayForever = 0;
+    animation.PlayCount = 3;
+    doc.SetAnimationRecord(node->RecordIndex, animation);
+    node = Append(doc, ITEM_ANIMATION, 1);
+    animation.PlayForever = 1;
+    animation.ShowControlPanel = 1;
+    animation.LineBreakAfter = 1;
+    doc.SetAnimationRecord(node->RecordIndex, animation);
+
+    for (const int display : {SOUND_DISPLAY_PANEL, SOUND_DISPLAY_ICON, SOUND_DISPLAY_NONE,
+                              SOUND_DISPLAY_IMAGE}) {
+        node = Append(doc, ITEM_SOUND, 1);
+        SoundRecord record;
+        doc.GetSoundRecord(node->RecordIndex, record);
+        record.Path = sound;
+        record.Align = display == SOUND_DISPLAY_IMAGE ? 3 : 0;
+        record.Display = display;
+        record.AutoPlay = display == SOUND_DISPLAY_PANEL ? 1 : 0;
+        record.PlayForever = display == SOUND_DISPLAY_NONE ? 1 : 0;
+        record.PlayCount = 2;
+        record.ImagePath = figure;
+        record.ImageSize.SizeGiven = 1;
+        record.ImageSize.WidthPx = 32;
+        record.ImageSize.HeightPx = 16;
+        record.LineBreakAfter = 1;
+        doc.SetSoundRecord(node->RecordIndex, record);
+    }
+
+    node = Append(doc, ITEM_HTML, 1);
+    HtmlRecord html;
+    doc.GetHtmlRecord(node->RecordIndex, html);
+    html.Text = Cp932Literal(u8"<p>図:<img src=\"") + figure + "\" alt=\"fig\">\r\n" +
+                Cp932Literal(u8"おわり</p>");
+    html.Align = 0;
+    doc.SetHtmlRecord(node->RecordIndex, html);
+
+    node = Append(doc, ITEM_LINK, 1);
+    LinkRecord link;
+    doc.GetLinkRecord(node->RecordIndex, link);
+    link.Text = Cp932Literal(u8"参考ページ");
+    link.Url = "http://www.example.com/";
+    link.Align = 0;
+    link.LineBreakAfter = 1;
+    doc.SetLinkRecord(node->RecordIndex, link);
+
+    node = Append(doc, ITEM_CONTROL, 1);
+    ControlRecord control;
+    doc.GetControlRecord(node->RecordIndex, control);
+    control.Created = 1;
+    control.ClassId = {0xD27CDB6E, 0xAE6D, 0x11CF, {0x96, 0xB8, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+    control.Size.WidthPx = 200;
+    control.Size.HeightPx = 100;
+    control.ParamNames[0] = "Movie";
+    control.ParamValues[0] = figure;
+    control.ParamIsFile[0] = 1;
+    control.ParamNames[1] = "Quality";
+    control.ParamValues[1] = "high";
+    control.ParamNames[3] = "Hidden";  // after the empty third name: not written
+    control.LineBreakAfter = 1;
+    doc.SetControlRecord(node->RecordIndex, control);
+
+    (void)Append(doc, ITEM_KXAFILE, 1);
 }
 
 }  // namespace kx

@@ -1,6 +1,8 @@
 // The small sample material of the golden-page tests and the browser check.
 #pragma once
 
+#include <string>
+
 #include "document/kx_author_doc.h"
 
 namespace kx {
@@ -19,5 +21,23 @@ struct SampleMaterial {
 /// pages never change. Records not set here take the defaults of the application's format
 /// state.
 SampleMaterial BuildSampleMaterial(CKXAuthorDoc& doc);
+
+/// Appends to an empty document a material of seven questions of 10 points, one per answer form
+/// that pages carry: a combo box (with a comment per candidate), single choice, multiple choice
+/// (scored per candidate, 5 points each), free input, numeric range, a hyperlink answer whose
+/// linked page "link_answer.htm" hands back its output "answer.txt", and answer sending. Marks and
+/// results shown. The right answers: 東京, 木星, 2 and 4, 富士山, a number from 3 to 5, the
+/// output 東京.
+void BuildAnswerMaterial(CKXAuthorDoc& doc);
+
+/// The media files of the media material, written into folder (CP932 path text ending in a
+/// separator; made when missing): a figure "figure.gif" (a GIF of one pixel), a sound "sound.wav" (a short silent WAV)
+/// and a movie "movie.avi" (a RIFF header only). False when a file could not be written.
+bool WriteSampleMediaFiles(const std::string& folder);
+
+/// Appends to an empty document a material with a figure, a movie, a movie player, a sound in
+/// each of its four displays, raw HTML that shows the figure, a link, a control with a file
+/// parameter and an inserted document, their files in folder (see WriteSampleMediaFiles).
+void BuildMediaMaterial(CKXAuthorDoc& doc, const std::string& folder);
 
 }  // namespace kx

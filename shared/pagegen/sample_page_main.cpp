@@ -1,6 +1,9 @@
-// Writes the Web page of the sample material for one target browser into a folder, beside
-// copies of the run-time page and the support images, for the browser check.
-//   kx_sample_page FOLDER IE|NN [P2P]   (P2P: the P2P page with its log-on)
+// Writes the Web page of a sample material for one target browser into a folder, beside copies
+// of the run-time page and the support images, for the browser check.
+//   kx_sample_page FOLDER IE|NN [P2P|ANSWERS|MEDIA]
+// P2P: the sample material's P2P page with its log-on; ANSWERS: the material of the answer
+// forms; MEDIA: the material of the media blocks, its files made in FOLDER/media and copied
+// beside the page by the Web save.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,9 +17,10 @@
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
+    const std::string mode = argc == 4 ? argv[3] : "";
     if (argc < 3 || argc > 4 || (std::string(argv[2]) != "IE" && std::string(argv[2]) != "NN") ||
-        (argc == 4 && std::string(argv[3]) != "P2P")) {
-        std::fprintf(stderr, "usage: kx_sample_page FOLDER IE|NN [P2P]\n");
+        (argc == 4 && mode != "P2P" && mode != "ANSWERS" && mode != "MEDIA")) {
+        std::fprintf(stderr, "usage: kx_sample_page FOLDER IE|NN [P2P|ANSWERS|MEDIA]\n");
         return 2;
     }
     const fs::path folder = argv[1];
@@ -29,12 +33,24 @@ int main(int argc, char** argv) {
     app.m_nTargetBrowser = browser;
     kx::CKXAuthorDoc doc(app);
     doc.m_materialStrings = kx::CKXAuthorDoc::DefaultMaterialStrings();
-    (void)kx::BuildSampleMaterial(doc);
-    doc.m_bOutP2P = argc == 4 ? 1 : 0;
-
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    fs::create_directories(folder / "media", ec);
+    if (mode == "ANSWERS") {
+        kx::BuildAnswerMaterial(doc);
+    } else if (mode == "MEDIA") {
+        const std::string media = kx::PathText(folder / "media") + "/";
+        if (!kx::WriteSampleMediaFiles(media)) {
+            std::fprintf(stderr, "cannot write the media files into %s\n", media.c_str());
+            return 1;
+        }
+        kx::BuildMediaMaterial(doc, media);
+    } else {
+        (void)kx::BuildSampleMaterial(doc);
+    }
+    doc.m_bOutP2P = mode == "P2P" ? 1 : 0;
+
     const std::string page = kx::PathText(folder / "sample.htm");
+    doc.m_strOutputPath = page;
     if (doc.WriteMaterialPage(page, false, false) != 0) {
         for (const auto& call : host.calls) std::fprintf(stderr, "%s\n", call.text.c_str());
         return 1;

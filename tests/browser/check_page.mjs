@@ -1,8 +1,15 @@
 // Opens a generated page in Debian's headless Chromium and checks it.
-//   node check_page.mjs PAGE [--click SELECTOR]... [--expect-text TEXT]... [--expect-visible SELECTOR]...
-//                            [--title TEXT] [--screenshot FILE]
-// Steps run in the order given. Exit status 0 when the page loads without a script error and
-// every expectation holds; 1 with the reasons on stderr otherwise.
+//   node check_page.mjs PAGE [steps]
+// Steps, run in the order given:
+//   --click SELECTOR          --check SELECTOR           --uncheck SELECTOR
+//   --fill SELECTOR TEXT      --select SELECTOR LABEL    (the option shown as LABEL)
+//   --eval SCRIPT             (run in the page; a promise is awaited)
+//   --wait-for SELECTOR       (until it is in the page, at most 5 s)
+//   --expect-text TEXT        --expect-visible SELECTOR  --expect-hidden SELECTOR
+//   --expect-count SELECTOR N --title TEXT               --screenshot FILE
+// Exit status 0 when the page loads without a script error and every expectation holds; 1 with
+// the reasons on stderr otherwise. Pages the page opens (popups) are watched for script errors
+// too.
 import { chromium } from 'playwright-core';
 import { pathToFileURL } from 'node:url';
 import path from 'node:path';
@@ -13,10 +20,12 @@ if (args.length === 0) {
   process.exit(2);
 }
 const page_path = path.resolve(args.shift());
+// The steps that take two values; every other step takes one.
+const TWO_VALUES = new Set(['--fill', '--select', '--expect-count']);
 const steps = [];
 while (args.length) {
   const flag = args.shift();
-  steps.push([flag, args.shift()]);
+  steps.push([flag, args.shift(), TWO_VALUES.has(flag) ? args.shift() : undefined]);
 }
 
 const browser = await chromium.launch({
@@ -26,16 +35,46 @@ const browser = await chromium.launch({
 });
 const failures = [];
 try {
-  const page = await browser.newPage();
-  page.on('pageerror', (e) => failures.push(`script error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') failures.push(`console error: ${m.text()}`); });
-  page.on('dialog', (d) => d.dismiss());
+  const context = await browser.newContext();
+  const watch = (p) => {
+    p.on('pageerror', (e) => failures.push(`script error: ${e.message}`));
+    p.on('console', (m) => { if (m.type() === 'error') failures.push(`console error: ${m.text()}`); });
+    p.on('dialog', (d) => d.dismiss());
+  };
+  context.on('page', watch);
+  const page = await context.newPage();
   await page.goto(pathToFileURL(page_path).href, { waitUntil: 'load' });
-  for (const [flag, value] of steps) {
+  for (const [flag, value, second] of steps) {
     switch (flag) {
       case '--click':
         await page.click(value, { timeout: 5000 });
         break;
+      case '--check':
+        await page.check(value, { timeout: 5000 });
+        break;
+      case '--uncheck':
+        await page.uncheck(value, { timeout: 5000 });
+        break;
+      case '--fill':
+        await page.fill(value, second, { timeout: 5000 });
+        break;
+      case '--select':
+        await page.selectOption(value, { label: second }, { timeout: 5000 });
+        break;
+      case '--eval':
+        await page.evaluate(value);
+        break;
+      case '--wait-for':
+        await page.waitForSelector(value, { state: 'attached', timeout: 5000 });
+        break;
+      case '--expect-hidden':
+        if (!(await page.isHidden(value))) failures.push(`not hidden: ${value}`);
+        break;
+      case '--expect-count': {
+        const count = await page.locator(value).count();
+        if (count !== Number(second)) failures.push(`${value}: ${count} found, not ${second}`);
+        break;
+      }
       case '--expect-text': {
         const body = await page.evaluate(() => document.body ? document.body.innerText : '');
         if (!body.includes(value)) failures.push(`text not shown: ${value}`);
