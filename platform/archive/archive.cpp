@@ -14,7 +14,6 @@
 namespace kx {
 namespace {
 
-constexpr std::size_t kFileBufferSize = 64 * 1024;
 // Never reserve more than this ahead of the bytes actually read: a damaged length prefix must
 // not make the reader allocate gigabytes.
 constexpr std::size_t kReadChunk = 1024 * 1024;
@@ -118,11 +117,7 @@ void Archive::FlushBuffer() {
     buffer_.clear();
 }
 
-void Archive::WriteBytes(const void* data, std::size_t size) {
-    if (!storing_) Fail(ArchiveError::Cause::WriteFailed, "archive is loading");
-    buffer_.append(static_cast<const char*>(data), size);
-    if (!memory_ && buffer_.size() >= kFileBufferSize) FlushBuffer();
-}
+void Archive::FailNotStoring() const { Fail(ArchiveError::Cause::WriteFailed, "archive is loading"); }
 
 void Archive::WriteInt32(std::int32_t value) {
     const std::uint32_t v = static_cast<std::uint32_t>(value);
@@ -191,7 +186,7 @@ void Archive::Close() {
 
 // ---- loading ----
 
-void Archive::Fill(std::size_t needed) {
+void Archive::FillSlow(std::size_t needed) {
     if (storing_) Fail(ArchiveError::Cause::ReadFailed, "archive is storing");
     if (buffer_.size() - pos_ >= needed) return;
     if (memory_ || !file_) Fail(ArchiveError::Cause::EndOfFile, {});

@@ -53,7 +53,11 @@ public:
     void WriteDouble(double value);
     /// A string with its 1-, 3- or 7-byte length prefix, then the bytes (no terminator).
     void WriteString(std::string_view text);
-    void WriteBytes(const void* data, std::size_t size);
+    void WriteBytes(const void* data, std::size_t size) {
+        if (!storing_) FailNotStoring();
+        buffer_.append(static_cast<const char*>(data), size);
+        if (!memory_ && buffer_.size() >= kFileBufferSize) FlushBuffer();
+    }
 
     [[nodiscard]] std::int32_t ReadInt32();
     [[nodiscard]] std::uint16_t ReadWord();
@@ -71,8 +75,15 @@ public:
 
 private:
     Archive() = default;
-    void Fill(std::size_t needed);
+    /// Makes needed bytes readable at pos_ (the fast path stays inline: it runs for every value).
+    void Fill(std::size_t needed) {
+        if (!storing_ && buffer_.size() - pos_ >= needed) return;
+        FillSlow(needed);
+    }
+    void FillSlow(std::size_t needed);
     void FlushBuffer();
+    [[noreturn]] void FailNotStoring() const;
+    static constexpr std::size_t kFileBufferSize = 64 * 1024;
     void Discard() noexcept;
     [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& what) const;
     std::uint32_t ReadLengthAfterMarker(std::uint8_t first);

@@ -32,17 +32,15 @@ void WriteRecordSection(CKXAuthorDoc& doc, Archive& ar, const ItemNodeList& list
     }
 }
 
-/// Loads count bodies and appends each record with append. An append that fails (memory
-/// exhausted) throws std::bad_alloc, so the load ends instead of reading on out of step.
+/// Loads count bodies, each into a new record at the end of R's store: the same as appending
+/// the record read, without moving a large record (an Answer holds some 700 texts) twice. A
+/// store that cannot grow throws std::bad_alloc, so the load ends instead of reading on out of
+/// step; a body that fails half-way leaves its record to the reader's rollback.
 template <class R, class Body>
-void ReadRecordSection(CKXAuthorDoc& doc, Archive& ar, unsigned count,
-                       int (CKXAuthorDoc::*append)(R), Body body) {
+void ReadRecordSection(CKXAuthorDoc& doc, Archive& ar, unsigned count, Body body) {
     BodyReader io(ar);
-    for (unsigned i = 0; i < count; ++i) {
-        R record{};
-        body(io, record);
-        if ((doc.*append)(std::move(record)) != 0) throw std::bad_alloc();
-    }
+    auto& store = doc.m_records.Of<R>();
+    for (unsigned i = 0; i < count; ++i) body(io, store.emplace_back());
 }
 
 }  // namespace kx
@@ -54,6 +52,5 @@ void ReadRecordSection(CKXAuthorDoc& doc, Archive& ar, unsigned count,
         WriteRecordSection<NAME##Record>(*this, ar, list, bForDB, NAME##Body<BodyWriter>);   \
     }                                                                                        \
     void CKXAuthorDoc::Read##NAME##Records310(Archive& ar, unsigned count) {                 \
-        ReadRecordSection(*this, ar, count, &CKXAuthorDoc::Append##NAME##Record,             \
-                          NAME##Body<BodyReader>);                                           \
+        ReadRecordSection<NAME##Record>(*this, ar, count, NAME##Body<BodyReader>);           \
     }

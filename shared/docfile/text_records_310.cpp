@@ -109,13 +109,13 @@ void CKXAuthorDoc::WriteLinkRecords310(Archive& ar, const ItemNodeList& list, bo
     WriteRecordSection<LinkRecord>(*this, ar, list, bForDB, LinkBody<BodyLayout::V310>{});
 }
 void CKXAuthorDoc::ReadLinkRecords310(Archive& ar, unsigned count) {
-    ReadRecordSection(*this, ar, count, &CKXAuthorDoc::AppendLinkRecord, LinkBody<BodyLayout::V310>{});
+    ReadRecordSection<LinkRecord>(*this, ar, count, LinkBody<BodyLayout::V310>{});
 }
 void CKXAuthorDoc::WriteLinkRecords253(Archive& ar, const ItemNodeList& list, bool bForDB) {
     WriteRecordSection<LinkRecord>(*this, ar, list, bForDB, LinkBody<BodyLayout::V253>{});
 }
 void CKXAuthorDoc::ReadLinkRecords253(Archive& ar, unsigned count) {
-    ReadRecordSection(*this, ar, count, &CKXAuthorDoc::AppendLinkRecord, LinkBody<BodyLayout::V253>{});
+    ReadRecordSection<LinkRecord>(*this, ar, count, LinkBody<BodyLayout::V253>{});
 }
 
 }  // namespace kx
