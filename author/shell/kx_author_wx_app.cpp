@@ -12,7 +12,8 @@
 #include "pagegen/program_folder.h"
 #include "path/path_codec.h"
 #include "secret/secret_service_store.h"
-#include "shell/document_lifecycle.h"
+#include "shell/command_ids.h"
+#include "shell/handled_commands.h"
 #include "shell/quiet_document_host.h"
 #include "shell/wx_text.h"
 
@@ -38,9 +39,20 @@ gboolean CloseOnSignal(gpointer) {
 wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
     EVT_MENU(ID_FILE_NEW, KXAuthorWxApp::OnFileNewCommand)
     EVT_MENU(ID_FILE_OPEN, KXAuthorWxApp::OnFileOpenCommand)
+    EVT_MENU(ID_FILE_CLOSE, KXAuthorWxApp::OnFileCloseCommand)
+    EVT_MENU(ID_FILE_SAVE, KXAuthorWxApp::OnFileSaveCommand)
+    EVT_MENU(ID_FILE_SAVE_AS, KXAuthorWxApp::OnFileSaveAsCommand)
+    EVT_MENU_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + CKXAuthorApp::RECENT_FILE_COUNT - 1,
+                   KXAuthorWxApp::OnRecentFileCommand)
+    EVT_MENU(ID_APP_EXIT, KXAuthorWxApp::OnAppExitCommand)
 wxEND_EVENT_TABLE()
 
-KXAuthorWxApp::KXAuthorWxApp() = default;
+KXAuthorWxApp::KXAuthorWxApp() {
+    RegisterHandledCommands({static_cast<int>(ID_FILE_NEW), static_cast<int>(ID_FILE_OPEN),
+                             static_cast<int>(ID_FILE_CLOSE), static_cast<int>(ID_FILE_SAVE),
+                             static_cast<int>(ID_FILE_SAVE_AS), ID_APP_EXIT, ID_FILE_MRU_FILE1,
+                             ID_FILE_MRU_FILE1 + 1, ID_FILE_MRU_FILE1 + 2, ID_FILE_MRU_FILE1 + 3});
+}
 
 KXAuthorWxApp::~KXAuthorWxApp() {
     m_host.SetFrame(nullptr);
@@ -72,12 +84,14 @@ bool KXAuthorWxApp::InitInstance() {
     m_profile = OpenUserProfile(kProgram);
     m_secrets = OpenSecretStore();
     m_app = std::make_unique<CKXAuthorApp>(*m_profile, m_host, *m_secrets);
+    m_host.SetAppState(m_app.get());
     m_app->SetProgramFolder(m_strProgramFolder.empty() ? PathText(ProgramFolder()) : m_strProgramFolder);
     m_app->SetMyDocumentsFolder(FromWx(wxStandardPaths::Get().GetDocumentsDir()));
     m_app->LoadStartupSettings();
 
     // The one document; its main window is made by the first new or open command.
     m_doc = std::make_unique<CKXAuthorDoc>(*m_app);
+    m_doc->SetPageOutput(&m_pageOutput);
 
     if (!m_bArgumentsGiven) {
         for (int i = 1; i < argc; ++i) {
@@ -107,12 +121,13 @@ bool KXAuthorWxApp::InitInstance() {
     if (!ProcessShellCommand(m_commandLine)) return false;
 
     RestoreWindowPlacement();
-    CMainFrame& frame = MainFrame();
+    CMainFrame* frame = MainFrame();
+    if (frame == nullptr) return false;
     g_unix_signal_add(SIGTERM, CloseOnSignal, nullptr);
     g_unix_signal_add(SIGINT, CloseOnSignal, nullptr);
-    frame.Show();
-    frame.Update();
-    frame.DragAcceptFiles(true);
+    frame->Show();
+    frame->Update();
+    frame->DragAcceptFiles(true);
 
     m_app->LoadEnabledControls();
     m_app->LoadControlList(m_app->m_controlList, true);
@@ -144,36 +159,46 @@ bool KXAuthorWxApp::ProcessShellCommand(const CommandLineInfo& info) {
 }
 
 void KXAuthorWxApp::RestoreWindowPlacement() {
-    CMainFrame& frame = MainFrame();
+    CMainFrame* frame = MainFrame();
+    if (frame == nullptr) return;
     switch (m_app->GetWindowShowState()) {
-        case 3: frame.Maximize(); break;
-        case 2: frame.Iconize(); break;
+        case 3: frame->Maximize(); break;
+        case 2: frame->Iconize(); break;
         default: break;
     }
 }
 
-CMainFrame& KXAuthorWxApp::MainFrame() {
+CMainFrame* KXAuthorWxApp::MainFrame() {
     if (!m_frame) {
-        auto* frame = new CMainFrame(*m_app);
+        auto* frame = new CMainFrame(*m_app, *m_doc);
+        if (!frame->IsOk()) {
+            frame->Destroy();
+            m_host.ShowMessage(Cp932Literal(u8"メイン ウィンドウのメニューとツール バー (ui/KXAuthor.xrc) を読み込めませんでした。"),
+                               MessageIcon::Error);
+            return nullptr;
+        }
         m_frame = frame;
         m_host.SetFrame(frame);
         SetTopWindow(frame);
     }
-    return *m_frame;
+    return m_frame.get();
 }
 
 bool KXAuthorWxApp::OnFileNew() {
-    CMainFrame& frame = MainFrame();
-    if (!NewDocument(*m_doc)) return false;
-    frame.UpdateTitle(DocumentTitle(*m_doc));
-    return true;
+    CMainFrame* frame = MainFrame();
+    if (frame == nullptr) return false;
+    const bool made = m_doc->OnFileNew();
+    frame->OnInitialUpdate();
+    return made;
 }
 
 bool KXAuthorWxApp::OpenDocumentFile(const std::string& path) {
-    CMainFrame& frame = MainFrame();
-    if (!OpenDocument(*m_doc, path)) return false;
-    frame.UpdateTitle(DocumentTitle(*m_doc));
-    return true;
+    CMainFrame* frame = MainFrame();
+    if (frame == nullptr) return false;
+    const bool opened = m_doc->OpenDocumentFile(path);
+    // A refused file leaves a new empty material, which the views show as well.
+    frame->OnInitialUpdate();
+    return opened;
 }
 
 void KXAuthorWxApp::OnFileNewCommand(wxCommandEvent&) { OnFileNew(); }
@@ -185,6 +210,29 @@ void KXAuthorWxApp::OnFileOpenCommand(wxCommandEvent&) {
     if (dialog.ShowModal() != wxID_OK) return;
     const wxScopedCharBuffer utf8 = dialog.GetPath().utf8_str();
     OpenDocumentFile(PathText(std::filesystem::path(std::string(utf8.data(), utf8.length()))));
+}
+
+void KXAuthorWxApp::OnFileCloseCommand(wxCommandEvent&) {
+    if (m_doc->OnFileClose() && m_frame) m_frame->OnInitialUpdate();
+}
+
+void KXAuthorWxApp::OnFileSaveCommand(wxCommandEvent&) {
+    m_doc->OnFileSave();
+    if (m_frame) m_frame->UpdateTitle(false);
+}
+
+void KXAuthorWxApp::OnFileSaveAsCommand(wxCommandEvent&) {
+    m_doc->OnFileSaveAs();
+    if (m_frame) m_frame->UpdateTitle(false);
+}
+
+void KXAuthorWxApp::OnRecentFileCommand(wxCommandEvent& event) {
+    const auto entry = static_cast<std::size_t>(event.GetId() - ID_FILE_MRU_FILE1);
+    if (entry < m_app->m_recentFiles.size()) OpenDocumentFile(std::string(m_app->m_recentFiles[entry]));
+}
+
+void KXAuthorWxApp::OnAppExitCommand(wxCommandEvent&) {
+    if (m_frame) m_frame->Close();
 }
 
 int RunWithoutWindow() {

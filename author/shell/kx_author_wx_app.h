@@ -12,6 +12,7 @@
 
 #include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
+#include "pagegen/template_page_output.h"
 #include "profile/profile.h"
 #include "secret/secret_store.h"
 #include "shell/command_line.h"
@@ -24,8 +25,8 @@ namespace kx {
 /// the one document and the main window, runs the start-up steps in their order (the settings,
 /// the document, the command line, the support-file check, the temporary preview page, the
 /// document to open, the window placement, the lists read at start) and the exit steps, and
-/// takes the new and open commands. A failed step shows its message and ends the program with a
-/// non-zero status before the main loop.
+/// takes the file commands (new, open, close, save, save as, the recent files, exit). A failed
+/// step shows its message and ends the program with a non-zero status before the main loop.
 class KXAuthorWxApp : public wxApp {
 public:
     KXAuthorWxApp();
@@ -44,9 +45,11 @@ public:
     [[nodiscard]] CKXAuthorDoc* GetDocument() const { return m_doc.get(); }
     [[nodiscard]] CMainFrame* GetMainFrame() const { return m_frame.get(); }
 
-    /// A new document in the main window (made when there is none yet).
+    /// A new material in the main window (made when there is none yet), after the question
+    /// whether to save the changes of the old one.
     bool OnFileNew();
-    /// Opens the document file at path (CP932 path text) in the main window.
+    /// Opens the document file at path (CP932 path text) in the main window, after the same
+    /// question. A file that is refused or cannot be read leaves a new empty material.
     bool OpenDocumentFile(const std::string& path);
 
 private:
@@ -54,9 +57,15 @@ private:
     bool ProcessShellCommand(const CommandLineInfo& info);
     /// Shows the main window maximised or minimised as it was closed last.
     void RestoreWindowPlacement();
-    CMainFrame& MainFrame();
+    /// The main window, made on first use; null (after a message) when it cannot be made.
+    CMainFrame* MainFrame();
     void OnFileNewCommand(wxCommandEvent& event);
     void OnFileOpenCommand(wxCommandEvent& event);
+    void OnFileCloseCommand(wxCommandEvent& event);
+    void OnFileSaveCommand(wxCommandEvent& event);
+    void OnFileSaveAsCommand(wxCommandEvent& event);
+    void OnRecentFileCommand(wxCommandEvent& event);
+    void OnAppExitCommand(wxCommandEvent& event);
 
     std::vector<std::string> m_arguments;
     bool m_bArgumentsGiven = false;
@@ -66,6 +75,7 @@ private:
     WxDocumentHost m_host;
     std::unique_ptr<CKXAuthorApp> m_app;
     std::unique_ptr<CKXAuthorDoc> m_doc;
+    TemplatePageOutput m_pageOutput;
     wxWeakRef<CMainFrame> m_frame;
     CommandLineInfo m_commandLine;
     /// An embedded or automated start: no window, and the program ends at once.

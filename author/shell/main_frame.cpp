@@ -1,22 +1,46 @@
 #include "shell/main_frame.h"
 
 #include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/statbmp.h>
 #include <wx/statusbr.h>
+#include <wx/toolbar.h>
 #include <wx/utils.h>
 
-#include "document/kx_author_app.h"
+#include <algorithm>
+
+#include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "shell/command_ids.h"
+#include "shell/frame_texts.h"
+#include "shell/handled_commands.h"
+#include "shell/item_forms.h"
+#include "shell/kx_message_event.h"
+#include "shell/left_view.h"
+#include "shell/ui_resources.h"
+#include "shell/under_view.h"
 #include "shell/wx_text.h"
 
 namespace kx {
 
-// The normal rectangle of the main window and its show state in the profile.
+// The normal rectangle of the main window, its show state and the pane sizes in the profile.
 namespace {
 constexpr int kDefaultLeft = 22;
 constexpr int kDefaultTop = 22;
 constexpr int kDefaultRight = 790;
 constexpr int kDefaultBottom = 578;
+constexpr int kDefaultTreeWidth = 224;
+constexpr int kDefaultUpperHeight = 308;
+constexpr const char* PANE_SIZE_SECTION = "Pain Size";  // spelled so in every profile
+
+/// The status panes: prompts, online indicator, browser, item position, score total, and the
+/// caps-lock and num-lock indicators.
+enum StatusPane { PANE_PROMPT, PANE_ONLINE, PANE_BROWSER, PANE_POSITION, PANE_SCORE, PANE_CAPS, PANE_NUM, PANE_COUNT };
+constexpr int ONLINE_ICON_ON = 207;
+constexpr int ONLINE_ICON_OFF = 208;
 
 wxString IdleText() { return WxLiteral(u8"Kexomind Author は指示を待っています..."); }
 }  // namespace
@@ -59,37 +83,116 @@ private:
     wxString text_;
 };
 
-CMainFrame::CMainFrame(CKXAuthorApp& app)
-    : m_pApp(&app) {
+CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_pDoc(&doc) {
     // The normal rectangle of the last close; reading a missing value writes its default.
     const int left = app.GetProfileIntDefault("Window Position", "Left", kDefaultLeft);
     const int top = app.GetProfileIntDefault("Window Position", "Top", kDefaultTop);
     const int right = app.GetProfileIntDefault("Window Position", "Right", kDefaultRight);
     const int bottom = app.GetProfileIntDefault("Window Position", "Bottom", kDefaultBottom);
     Create(nullptr, wxID_ANY, AppTitle(), wxPoint(left, top), wxSize(right - left, bottom - top));
+    RegisterHandledCommands({ID_EDIT_PROPERTY_FORM});
 
-    wxStatusBar* status = CreateStatusBar(1);
-    status->SetStatusText(IdleText(), 0);
-    m_alert = new StatusAlertBar(status);
-
-    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
-    Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this);
+    if (!LoadUiResources(app.GetProgramFolder())) return;
+    wxMenuBar* menus = LoadMainMenuBar();
+    if (menus == nullptr) return;
+    SetMenuBar(menus);
+    CreateClient();
+    if (!CreateToolBars()) return;
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(m_wndMainBar, 0, wxEXPAND);
+    column->Add(m_wndFormatBar, 0, wxEXPAND);
+    column->Add(m_wndInsertBar, 0, wxEXPAND);
+    column->Add(m_wndSplitter, 1, wxEXPAND);
+    SetSizer(column);
+    CreateStatusPanes();
+    SetBrowserIndicator(app.m_nTargetBrowser);
+    // The panes take their sizes now, so that they are right even before the window shows.
+    Layout();
+    m_bCreated = true;
 }
 
 CMainFrame::~CMainFrame() {
     for (auto& [id, timer] : m_timers) timer->Stop();
 }
 
-void CMainFrame::UpdateTitle(std::string_view documentTitle) {
-    SetTitle(ToWx(documentTitle) + " - " + AppTitle());
+void CMainFrame::CreateClient() {
+    m_wndSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                         wxSP_3D | wxSP_LIVE_UPDATE);
+    m_wndTopSplitter = new wxSplitterWindow(m_wndSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                            wxSP_3D | wxSP_LIVE_UPDATE);
+    // A pane may shrink to nothing but never leaves its splitter.
+    m_wndSplitter->SetMinimumPaneSize(1);
+    m_wndTopSplitter->SetMinimumPaneSize(1);
+    m_pLeftView = new CLeftView(m_wndTopSplitter, *m_pDoc, *m_pApp);
+    m_pFormView = CreateItemForm(FORM_IDD_BY_KIND[ITEM_ROOT], m_wndTopSplitter, *m_pDoc);
+    m_pUnderView = new CUnderView(m_wndSplitter, *m_pApp);
+    m_wndTopSplitter->SplitVertically(
+        m_pLeftView, m_pFormView, m_pApp->GetProfileIntDefault(PANE_SIZE_SECTION, "Width", kDefaultTreeWidth));
+    m_wndSplitter->SplitHorizontally(
+        m_wndTopSplitter, m_pUnderView,
+        m_pApp->GetProfileIntDefault(PANE_SIZE_SECTION, "Height", kDefaultUpperHeight));
+}
+
+bool CMainFrame::CreateToolBars() {
+    m_wndMainBar = LoadToolBar(this, "TOOLBAR_MAIN");
+    m_wndFormatBar = LoadToolBar(this, "TOOLBAR_FORMAT");
+    m_wndInsertBar = LoadToolBar(this, "TOOLBAR_INSERT");
+    return m_wndMainBar != nullptr && m_wndFormatBar != nullptr && m_wndInsertBar != nullptr;
+}
+
+void CMainFrame::CreateStatusPanes() {
+    wxStatusBar* status = CreateStatusBar(PANE_COUNT);
+    // The panes of the browser code and the lock keys are as wide as their texts with the
+    // field's padding; the others have their fixed widths.
+    const int padding = 12;
+    const int browserWidth = std::max(16, status->GetTextExtent("NN").GetWidth() + padding);
+    const int lockWidth = status->GetTextExtent("CAP").GetWidth() + padding;
+    const int widths[PANE_COUNT] = {-1, 12, browserWidth, 88, 112, lockWidth, lockWidth};
+    status->SetStatusWidths(PANE_COUNT, widths);
+    SetStatusBarPane(PANE_PROMPT);
+    status->SetStatusText(IdleText(), PANE_PROMPT);
+    m_alert = new StatusAlertBar(status);
+}
+
+int CMainFrame::GetUpperRowHeight() const { return m_pLeftView->GetSize().GetHeight(); }
+
+int CMainFrame::GetTreePaneWidth() const { return m_pLeftView->GetSize().GetWidth(); }
+
+void CMainFrame::OnInitialUpdate() {
+    m_pLeftView->OnInitialUpdate();
+    UpdateTitle(false);
+}
+
+void CMainFrame::UpdateAllViews(int hint) {
+    m_pLeftView->OnUpdate(hint);
+    m_pUnderView->OnUpdate(hint);
+}
+
+void CMainFrame::UpdateTitle(bool activate) {
+    if (activate) MakeActivePane(m_pFormView);
+    SetTitle(ToWx(m_pDoc->GetTitle()) + " - " + AppTitle());
 }
 
 void CMainFrame::ResetStatusText(bool idle) {
     m_alert->Clear();
     if (wxStatusBar* status = GetStatusBar()) {
-        status->SetStatusText(idle ? IdleText() : wxString(), 0);
+        status->SetStatusText(idle ? IdleText() : wxString(), PANE_PROMPT);
         status->Refresh();
     }
+}
+
+void CMainFrame::SetStatusPaneText(std::string_view text) {
+    m_alert->Clear();
+    if (wxStatusBar* status = GetStatusBar()) status->SetStatusText(ToWx(text), PANE_PROMPT);
+}
+
+std::string CMainFrame::GetStatusPaneText(int pane) const {
+    const wxStatusBar* status = GetStatusBar();
+    return status != nullptr ? FromWx(status->GetStatusText(pane)) : std::string();
+}
+
+void CMainFrame::SetBrowserIndicator(int browser) {
+    if (wxStatusBar* status = GetStatusBar()) status->SetStatusText(ToWx(BrowserCodeText(browser)), PANE_BROWSER);
 }
 
 void CMainFrame::StartTimer(int id, int milliseconds) {
@@ -112,12 +215,27 @@ void CMainFrame::DrawStatusAlert(std::string_view text, bool beep) {
     wxStatusBar* status = GetStatusBar();
     if (status == nullptr) return;
     wxRect field;
-    status->GetFieldRect(0, field);
+    status->GetFieldRect(PANE_PROMPT, field);
     m_alert->ShowText(ToWx(text), field);
 }
 
 std::string CMainFrame::GetStatusAlertText() const {
     return m_alert->IsShown() ? FromWx(m_alert->Text()) : std::string();
+}
+
+void CMainFrame::DrawOnlineIndicator() {
+    wxStatusBar* status = GetStatusBar();
+    if (status == nullptr) return;
+    wxRect field;
+    status->GetFieldRect(PANE_ONLINE, field);
+    m_bOnlineLit = !m_bOnlineLit;  // the first drawing shows the lit lamp
+    const wxBitmap picture = LoadIconResource(m_bOnlineLit ? ONLINE_ICON_ON : ONLINE_ICON_OFF);
+    if (m_pOnlineIndicator == nullptr) {
+        m_pOnlineIndicator = new wxStaticBitmap(status, wxID_ANY, picture, field.GetTopLeft());
+    } else {
+        m_pOnlineIndicator->SetBitmap(picture);
+        m_pOnlineIndicator->Move(field.GetTopLeft());
+    }
 }
 
 void CMainFrame::OnTimer(wxTimerEvent& event) {
@@ -126,15 +244,34 @@ void CMainFrame::OnTimer(wxTimerEvent& event) {
             KillTimer(TIMER_STATUS_ALERT);
             DrawStatusAlert(m_pApp->m_strAlertText, m_pApp->m_bAlertBeep != 0);
             break;
-        default:
-            event.Skip();  // the panes' timers are handled by their owners
+        case TIMER_AUTO_PREVIEW:
+            KillTimer(TIMER_AUTO_PREVIEW);
+            SendKXMessage(*m_pLeftView->GetEventHandler(), WM_COMMAND, ID_KX_UPDATE_PREVIEW, 0);
             break;
+        case TIMER_FTP_ONLINE:
+            DrawOnlineIndicator();
+            break;
+        default:
+            break;  // other timers that reach the frame do nothing
     }
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    // The lock indicators show the state of their keys.
+    if (wxStatusBar* status = GetStatusBar()) {
+        const wxString caps = wxGetKeyState(WXK_CAPITAL) ? "CAP" : "";
+        const wxString num = wxGetKeyState(WXK_NUMLOCK) ? "NUM" : "";
+        if (status->GetStatusText(PANE_CAPS) != caps) status->SetStatusText(caps, PANE_CAPS);
+        if (status->GetStatusText(PANE_NUM) != num) status->SetStatusText(num, PANE_NUM);
+    }
+    event.Skip();
 }
 
 void CMainFrame::SaveWindowPlacement() {
     CKXAuthorApp& app = *m_pApp;
     const bool shift = wxGetKeyState(WXK_SHIFT);
+    app.WriteProfileIntValue(PANE_SIZE_SECTION, "Height", shift ? kDefaultUpperHeight : GetUpperRowHeight());
+    app.WriteProfileIntValue(PANE_SIZE_SECTION, "Width", shift ? kDefaultTreeWidth : GetTreePaneWidth());
     // Only a window in its normal state has a normal rectangle to keep.
     if (!IsMaximized() && !IsIconized()) {
         const wxRect rect = shift ? wxRect(kDefaultLeft, kDefaultTop, kDefaultRight - kDefaultLeft,
@@ -154,6 +291,11 @@ void CMainFrame::SaveWindowPlacement() {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
+    // The material's unsaved changes are offered for saving first, unless the end is forced.
+    if (event.CanVeto() && !m_pDoc->SaveModified()) {
+        event.Veto();
+        return;
+    }
     m_pApp->m_bFrameClosing = 1;
     SaveWindowPlacement();
     for (auto& [id, timer] : m_timers) timer->Stop();

@@ -10,24 +10,45 @@
 #include <string>
 #include <string_view>
 
+class wxSplitterWindow;
+class wxStaticBitmap;
+class wxToolBar;
+
 namespace kx {
 
 class CKXAuthorApp;
+class CKXAuthorDoc;
+class CLeftView;
+class CUnderView;
+class KXMessageEvent;
 class StatusAlertBar;
 
-/// The main window: created at the rectangle kept in the profile, it carries the caption with
-/// the document's title, the status bar with its alert, and the timers the core starts on it;
-/// the private messages and commands of the program are delivered to it. When it closes it
-/// keeps its placement in the profile (the defaults when Shift is held).
+/// The main window: the menus and three toolbars of the resources, two splitters holding the
+/// teaching-material tree, the property form of the selected item and the live preview, and a
+/// status bar of seven panes. It swaps the property form on every WM_KX_SHOW_ITEM_FORM, relays
+/// the private messages between the forms, the tree and the preview, runs the frame timers,
+/// enables and marks the commands, and keeps its placement and pane sizes in the profile when
+/// it closes (the defaults when Shift is held). Construction fails (IsOk() false) when the
+/// menus and toolbars cannot be read.
 class CMainFrame : public wxFrame {
 public:
-    explicit CMainFrame(CKXAuthorApp& app);
+    CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc);
     ~CMainFrame() override;
 
-    /// The caption: "<document title> - Kexomind Author".
-    void UpdateTitle(std::string_view documentTitle);
+    /// False when a part of the window could not be made.
+    [[nodiscard]] bool IsOk() const { return m_bCreated; }
+
+    /// For every new or opened document: the views take it up and the caption shows its title.
+    void OnInitialUpdate();
+    /// The document's views are updated with hint.
+    void UpdateAllViews(int hint);
+    /// The caption "<document title> - Kexomind Author"; with activate the form pane becomes the
+    /// active pane.
+    void UpdateTitle(bool activate);
     /// Pane 0 of the status bar shows the idle prompt (idle) or nothing; the alert goes.
     void ResetStatusText(bool idle);
+    /// Pane 0 of the status bar shows text.
+    void SetStatusPaneText(std::string_view text);
     /// (Re)starts timer id; it fires every milliseconds until it is killed.
     void StartTimer(int id, int milliseconds);
     void KillTimer(int id);
@@ -38,17 +59,94 @@ public:
     void DrawStatusAlert(std::string_view text, bool beep);
     /// The alert shown now; empty when none.
     [[nodiscard]] std::string GetStatusAlertText() const;
+    /// The text of status pane i (CP932).
+    [[nodiscard]] std::string GetStatusPaneText(int pane) const;
+
+    /// The panes: the tree, the property form now shown (may be an empty pane), the preview.
+    [[nodiscard]] CLeftView* GetLeftView() const { return m_pLeftView; }
+    [[nodiscard]] wxWindow* GetFormView() const { return m_pFormView; }
+    [[nodiscard]] CUnderView* GetUnderView() const { return m_pUnderView; }
+    /// The pane that takes the commands first: the tree or the form.
+    [[nodiscard]] wxWindow* GetActivePane() const { return m_pActivePane; }
+    /// The container kind of the last form swap.
+    [[nodiscard]] int GetContainerKind() const { return m_nContainerKind; }
+    /// The height of the upper row and the width of the tree pane.
+    [[nodiscard]] int GetUpperRowHeight() const;
+    [[nodiscard]] int GetTreePaneWidth() const;
+    /// Whether the main window allows a command now, as its menus and toolbars show it.
+    [[nodiscard]] bool IsItemCommandEnabled(int command) const;
 
     CKXAuthorApp* m_pApp;
+    CKXAuthorDoc* m_pDoc;
+
+protected:
+    /// Commands and their update events go to the active pane first, as the class library
+    /// routed them to the active view.
+    bool TryBefore(wxEvent& event) override;
 
 private:
+    bool CreateToolBars();
+    void CreateStatusPanes();
+    void CreateClient();
+    /// Writes the placement of the window and the pane sizes into the profile, as closing does.
+    void SaveWindowPlacement();
+    void MakeActivePane(wxWindow* pane);
+    /// The tree or form pane that holds window; null for any other.
+    [[nodiscard]] wxWindow* PaneOf(wxWindow* window) const;
+    /// The pane under the mouse pointer: tree, form or preview.
+    [[nodiscard]] wxWindow* PaneUnderCursor() const;
+    void SetBrowserIndicator(int browser);
+    void DrawOnlineIndicator();
+    std::intptr_t RelayToTree(KXMessageEvent& event, std::intptr_t lParam);
+
     void OnClose(wxCloseEvent& event);
     void OnTimer(wxTimerEvent& event);
-    /// Writes the placement of the window into the profile, as closing does.
-    void SaveWindowPlacement();
+    void OnIdle(wxIdleEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+
+    void ShowItemForm(KXMessageEvent& event);
+    void ShowErrorReport(KXMessageEvent& event);
+    void ShowFindReport(KXMessageEvent& event);
+    void ShowItemPosition(KXMessageEvent& event);
+    void ShowScoreTotal(KXMessageEvent& event);
+    void OnShowBrowser(KXMessageEvent& event);
+    void OnSelectNeighbourItem(KXMessageEvent& event);
+    void OnSelectItem(KXMessageEvent& event);
+    void OnRelayToTree(KXMessageEvent& event);
+
+    void OnWheelPane(wxCommandEvent& event);
+    void OnActivateTree(wxCommandEvent& event);
+    void OnEditPropertyForm(wxCommandEvent& event);
+    void OnCloseJump(wxCommandEvent& event);
+    void OnRelayCommandToTree(wxCommandEvent& event);
+    void OnReloadForms(wxCommandEvent& event);
+    void OnPreviewBusy(wxCommandEvent& event);
+    void OnPreviewDone(wxCommandEvent& event);
+    void OnAnswerCommand(wxCommandEvent& event);
+    void OnTreeCommand(wxCommandEvent& event);
+
+    bool m_bCreated = false;
+    wxSplitterWindow* m_wndSplitter = nullptr;
+    wxWindow* m_pFormView = nullptr;
+    int m_nContainerKind = 0;
+    wxWindow* m_pWheelPane = nullptr;
+    int m_bPasteProbed = 0;
+    wxWindow* m_pPaneBeforePreview = nullptr;
+    wxSplitterWindow* m_wndTopSplitter = nullptr;
+    wxToolBar* m_wndMainBar = nullptr;
+    wxToolBar* m_wndInsertBar = nullptr;
+    wxToolBar* m_wndFormatBar = nullptr;
+    CLeftView* m_pLeftView = nullptr;
+    CUnderView* m_pUnderView = nullptr;
+    wxWindow* m_pActivePane = nullptr;
+    wxStaticBitmap* m_pOnlineIndicator = nullptr;
+    bool m_bOnlineLit = false;
 
     std::map<int, std::unique_ptr<wxTimer>> m_timers;
     StatusAlertBar* m_alert = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 }  // namespace kx

@@ -9,14 +9,10 @@
 #include <csignal>
 #include <unistd.h>
 #include <wx/app.h>
-#include <wx/log.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +21,7 @@
 #include "path/path_codec.h"
 #include "shell/kx_author_wx_app.h"
 #include "shell/kx_message_event.h"
+#include "shell/shell_gui_test_support.h"
 #include "shell/shell_test_support.h"
 #include "shell/wx_document_host.h"
 #include "shell/wx_text.h"
@@ -36,87 +33,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::IniValues;
 using testing::MakeProgramFolder;
+using testing::MessageRecorder;
+using testing::ObservedApp;
+using testing::ProgramRun;
 using testing::ReadIni;
-using testing::RunFolder;
-using testing::ScopedEnv;
-
-/// Answers every modal dialog with OK and keeps its message: a message box must never wait
-/// for someone at a virtual display.
-class MessageRecorder : public wxModalDialogHook {
-public:
-    MessageRecorder() { Register(); }
-    ~MessageRecorder() override { Unregister(); }
-    std::vector<std::string> messages;
-    std::vector<std::size_t> windowsAtMessage;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(FromWx(box->GetMessage()));
-        } else {
-            messages.push_back("(dialog) " + FromWx(dialog->GetTitle()));
-        }
-        windowsAtMessage.push_back(wxTopLevelWindows.size());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
-
-/// The program with a look inside once its main loop runs: `running` is called then, and the
-/// main window is closed after it.
-class ObservedApp : public KXAuthorWxApp {
-public:
-    ObservedApp(std::function<void(ObservedApp&)> running, bool& frameAfterInit)
-        : running_(std::move(running)), frameAfterInit_(frameAfterInit) {}
-    bool OnInit() override {
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-        const bool initialised = KXAuthorWxApp::OnInit();
-        frameAfterInit_ = GetMainFrame() != nullptr && !wxPendingDelete.Member(GetMainFrame());
-        if (initialised && GetMainFrame() != nullptr) {
-            CallAfter([this] {
-                if (running_) running_(*this);
-                if (GetMainFrame() != nullptr) GetMainFrame()->Close(true);
-            });
-        }
-        return initialised;
-    }
-
-private:
-    std::function<void(ObservedApp&)> running_;
-    bool& frameAfterInit_;
-};
-
-/// The settings, temporary and program folders of one run, and the environment pointing to them.
-struct ProgramRun {
-    RunFolder root{"run"};
-    fs::path config = root.Sub("config");
-    fs::path temp = root.Sub("tmp");
-    fs::path program = root.Sub("program");
-    fs::path documents = root.Sub("docs");
-    ScopedEnv configHome{"XDG_CONFIG_HOME", config.string()};
-    ScopedEnv tmpdir{"TMPDIR", temp.string()};
-    ScopedEnv home{"HOME", root.Path().string()};
-
-    [[nodiscard]] fs::path IniFile() const { return config / "TAVRIN" / "KXAuthor.ini"; }
-
-    /// Whether the main window was there (and not on its way out) when start-up ended.
-    bool frameAfterInit = false;
-
-    /// Runs the program with arguments; returns its exit status.
-    int Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running) {
-        auto* app = new ObservedApp(std::move(running), frameAfterInit);
-        app->SetProgramFolder(program.string());
-        app->SetArguments(arguments);
-        wxApp::SetInstance(app);
-        std::vector<std::string> texts = {"KXAuthor"};
-        texts.insert(texts.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& t : texts) argv.push_back(t.data());
-        argv.push_back(nullptr);
-        int argc = static_cast<int>(texts.size());
-        return wxEntry(argc, argv.data());
-    }
-};
 
 /// Starts the program of $KX_TEST_PROGRAM_DIR in a process of its own with arguments, without a
 /// display when withoutDisplay is set; the child process's id, or -1.
@@ -154,6 +74,7 @@ IniValues FirstStartValues(const std::string& documentPath) {
         {"Content ID", {{"Sequential", "2"}}},  // the new document made before the open
         {"Window Position",
          {{"Left", "22"}, {"Top", "22"}, {"Right", "790"}, {"Bottom", "578"}, {"Position", "1"}}},
+        {"Pain Size", {{"Width", "224"}, {"Height", "308"}}},
         {"Enable Control", {{"Count", "0"}}},
         {"Default Item", {{"Count", "4"}, {"N0", "3"}, {"N1", "4"}, {"N2", "5"}, {"N3", "9"}}},
         {"P2P", {{"Computer", ""}, {"User", "KXAUser"}, {"Default Folder", ""}, {"DB Engine", "0"}}},
@@ -289,6 +210,7 @@ TEST(ShellStartup, TheMainWindowTakesMessagesTimersAndCommands) {
 
     std::intptr_t answer = -1;
     std::uintptr_t posted = 0;
+    std::uintptr_t postedSeen = 0;
     std::string alert;
     std::string alertAfterReset = "unchanged";
     std::string titleAfterNew;
@@ -306,6 +228,7 @@ TEST(ShellStartup, TheMainWindowTakesMessagesTimersAndCommands) {
         host.PostToFrame(WM_KX_SHOW_BROWSER, 5, 0);
         app.GetAppState()->ShowStatusAlert(Cp932Literal(u8"入力エラーが2箇所あります。"), false, 50);
         host.WaitWithMessages(400);  // the posted message arrives, the alert timer fires
+        postedSeen = posted;
         alert = frame.GetStatusAlertText();
         host.ResetStatusText(true);
         alertAfterReset = frame.GetStatusAlertText();
@@ -317,7 +240,7 @@ TEST(ShellStartup, TheMainWindowTakesMessagesTimersAndCommands) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(answer, 7);
-    EXPECT_EQ(posted, 5u);
+    EXPECT_EQ(postedSeen, 5u);
     EXPECT_EQ(alert, Cp932Literal(u8"入力エラーが2箇所あります。"));
     EXPECT_EQ(alertAfterReset, "");
     EXPECT_EQ(titleAfterNew, Cp932Literal(u8"無題 - Kexomind Author"));
@@ -327,29 +250,4 @@ TEST(ShellStartup, TheMainWindowTakesMessagesTimersAndCommands) {
 }  // namespace
 }  // namespace kx
 
-/// Each case starts the program once, and a program starts once per process: without a
-/// filter, every case runs in a child process of its own.
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(filter) != "*") return RUN_ALL_TESTS();
-    int failed = 0;
-    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
-    for (int s = 0; s < all.total_test_suite_count(); ++s) {
-        const ::testing::TestSuite& suite = *all.GetTestSuite(s);
-        for (int t = 0; t < suite.total_test_count(); ++t) {
-            const std::string filter =
-                std::string("--gtest_filter=") + suite.name() + "." + suite.GetTestInfo(t)->name();
-            const pid_t child = ::fork();
-            if (child == 0) {
-                ::execl("/proc/self/exe", argv[0], filter.c_str(), static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            int status = 0;
-            if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-                WEXITSTATUS(status) != 0) {
-                ++failed;
-            }
-        }
-    }
-    return failed == 0 ? 0 : 1;
-}
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

@@ -53,6 +53,11 @@ void MakeProgramFolder(const fs::path& folder, std::string_view skip) {
             std::ofstream(folder / name, std::ios::binary) << "placeholder";
         }
     }
+    // The main window's menus, toolbars and pictures.
+    std::error_code ec;
+    if (programDir && fs::is_directory(fs::path(programDir) / "ui", ec)) {
+        fs::create_directory_symlink(fs::path(programDir) / "ui", folder / "ui", ec);
+    }
 }
 
 void WriteDocumentWithItems(const fs::path& path, int itemCount) {
@@ -75,6 +80,30 @@ void WriteDocumentWithItems(const fs::path& path, int itemCount) {
             throw std::runtime_error("item not added");
         }
     }
+    const DocumentFileResult result = WriteDocumentFile(doc, PathText(path));
+    if (!result.Ok()) throw std::runtime_error("document not written: " + result.detail);
+}
+
+void WriteDocumentWithNodes(const fs::path& path, const std::vector<NodeSpec>& nodes,
+                            const std::function<void(CKXAuthorDoc&)>& edit) {
+    MemoryProfile profile;
+    RecordingDocumentHost host;
+    CKXAuthorApp app(profile, host);
+    CKXAuthorDoc doc(app);
+    doc.m_materialStrings = CKXAuthorDoc::DefaultMaterialStrings();
+    if (doc.BuildEmptyMaterial() != 0) throw std::runtime_error("no empty material");
+    for (const NodeSpec& spec : nodes) {
+        ItemNode node;
+        node.Kind = spec.kind;
+        node.Level = spec.level;
+        node.Name = spec.userName;
+        node.NamedByUser = spec.userName.empty() ? 0 : 1;
+        node.RecordIndex = doc.m_nNextRecordIndex[node.Kind]++;
+        if ((doc.*doc.m_pfnNewRecord[node.Kind])(nullptr) != 0 || doc.AppendItemNode(node, false) != 0) {
+            throw std::runtime_error("item not added");
+        }
+    }
+    if (edit) edit(doc);
     const DocumentFileResult result = WriteDocumentFile(doc, PathText(path));
     if (!result.Ok()) throw std::runtime_error("document not written: " + result.detail);
 }

@@ -4,10 +4,16 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+namespace kx {
+class CKXAuthorDoc;
+}
 
 namespace kx::testing {
 
@@ -30,11 +36,24 @@ private:
 };
 
 /// Fills folder with the sixteen support files: the copies found in $KX_TEST_PROGRAM_DIR,
-/// placeholders for the others; skip names one to leave out.
+/// placeholders for the others; skip names one to leave out. The folder "ui" of the main window
+/// links to the one in $KX_TEST_PROGRAM_DIR.
 void MakeProgramFolder(const std::filesystem::path& folder, std::string_view skip = {});
 
 /// Writes a document file at path (UTF-8 path) holding the Root and itemCount items more.
 void WriteDocumentWithItems(const std::filesystem::path& path, int itemCount);
+
+/// One node of a document to write: its kind and level, and the author's name when it has one.
+struct NodeSpec {
+    int kind;
+    int level;
+    std::string userName;  ///< empty: named automatically
+};
+
+/// Writes a document file at path (UTF-8 path) holding the Root and the nodes, each with the
+/// default record of its kind; edit(doc) may change the records before the file is written.
+void WriteDocumentWithNodes(const std::filesystem::path& path, const std::vector<NodeSpec>& nodes,
+                            const std::function<void(CKXAuthorDoc&)>& edit = {});
 
 /// Reads an INI file written by the settings profile.
 [[nodiscard]] IniValues ReadIni(const std::filesystem::path& file);

@@ -3,12 +3,15 @@
 #include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include "path/path_codec.h"
 #include "shell/kx_message_event.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
@@ -43,7 +46,16 @@ void WxDocumentHost::ShowMessage(std::string_view text, MessageIcon icon) {
 }
 
 AskAnswer WxDocumentHost::Ask(std::string_view text, MessageIcon icon, AskButtons buttons) {
-    long style = IconStyle(icon);
+    return AskWithStyle(text, icon, buttons, 0);
+}
+
+AskAnswer WxDocumentHost::AskDefaultNo(std::string_view text, MessageIcon icon) {
+    return AskWithStyle(text, icon, AskButtons::YesNo, wxNO_DEFAULT);
+}
+
+AskAnswer WxDocumentHost::AskWithStyle(std::string_view text, MessageIcon icon, AskButtons buttons,
+                                       long extraStyle) {
+    long style = IconStyle(icon) | extraStyle;
     switch (buttons) {
         case AskButtons::OkCancel: style |= wxOK | wxCANCEL; break;
         case AskButtons::YesNo: style |= wxYES_NO; break;
@@ -120,6 +132,40 @@ std::uint32_t WxDocumentHost::GetSystemWindowColor() const {
 
 void WxDocumentHost::ResetStatusText(bool idle) {
     if (frame_) frame_->ResetStatusText(idle);
+}
+
+void WxDocumentHost::UpdateAllViews(int hint) {
+    if (frame_) frame_->UpdateAllViews(hint);
+}
+
+void WxDocumentHost::AddToRecentFileList(std::string_view path) {
+    if (app_ != nullptr) app_->AddToRecentFileList(path);
+}
+
+void WxDocumentHost::ShowStatusText(std::string_view text) {
+    if (frame_) frame_->SetStatusPaneText(text);
+}
+
+void WxDocumentHost::SetWaitCursor(bool on) {
+    if (on) {
+        wxBeginBusyCursor();
+    } else if (wxIsBusy()) {
+        wxEndBusyCursor();
+    }
+}
+
+std::optional<std::string> WxDocumentHost::AskSaveFilePath(std::string_view proposedPath) {
+    const std::filesystem::path proposed = NativePath(proposedPath);
+    wxFileDialog dialog(frame_.get(), WxLiteral(u8"名前を付けて保存"),
+                        wxString::FromUTF8(proposed.parent_path().string()),
+                        wxString::FromUTF8(proposed.filename().string()),
+                        WxLiteral(u8"Kexomind Author ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*"),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    wxFileName chosen(dialog.GetPath());
+    if (chosen.GetExt().empty() && dialog.GetFilterIndex() == 0) chosen.SetExt("kxa");
+    const wxScopedCharBuffer utf8 = chosen.GetFullPath().utf8_str();
+    return PathText(std::filesystem::path(std::string(utf8.data(), utf8.length())));
 }
 
 void WxDocumentHost::WaitWithMessages(int milliseconds) {

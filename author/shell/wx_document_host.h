@@ -6,17 +6,21 @@
 #include <wx/weakref.h>
 
 #include "document/document_host.h"
+#include "document/kx_author_app.h"
 #include "shell/main_frame.h"
 
 namespace kx {
 
-/// Message boxes and questions as modal wx dialogs over the main window, messages and timers
-/// of the main window, the keyboard and the system colours. Before the main window exists and
-/// after it is gone, messages and timers are dropped and sends answer 0.
+/// Message boxes, questions and the save dialog as modal wx dialogs over the main window,
+/// messages, timers, status texts and view updates of the main window, the keyboard and the
+/// system colours. Before the main window exists and after it is gone, messages, timers and
+/// updates are dropped and sends answer 0.
 class WxDocumentHost final : public DocumentHost {
 public:
     void SetFrame(CMainFrame* frame) { frame_ = frame; }
     [[nodiscard]] CMainFrame* Frame() const { return frame_.get(); }
+    /// The application state that keeps the recent-file list.
+    void SetAppState(CKXAuthorApp* app) { app_ = app; }
 
     void ShowMessage(std::string_view text, MessageIcon icon) override;
     AskAnswer Ask(std::string_view text, MessageIcon icon, AskButtons buttons) override;
@@ -29,11 +33,20 @@ public:
     [[nodiscard]] bool IsAltDown() const override;
     [[nodiscard]] std::uint32_t GetSystemWindowColor() const override;
     void ResetStatusText(bool idle) override;
+    void UpdateAllViews(int hint) override;
+    void AddToRecentFileList(std::string_view path) override;
+    void ShowStatusText(std::string_view text) override;
+    void SetWaitCursor(bool on) override;
+    std::optional<std::string> AskSaveFilePath(std::string_view proposedPath) override;
+    AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) override;
     /// Keeps the windows alive for milliseconds (see WaitWithMessages).
     void WaitWithMessages(int milliseconds);
 
 private:
+    AskAnswer AskWithStyle(std::string_view text, MessageIcon icon, AskButtons buttons, long extraStyle);
+
     wxWeakRef<CMainFrame> frame_;
+    CKXAuthorApp* app_ = nullptr;
 };
 
 }  // namespace kx

@@ -1,0 +1,567 @@
+#include "shell/left_view.h"
+
+#include <wx/menu.h>
+#include <wx/wupdlock.h>
+
+#include <new>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
+#include "shell/command_ids.h"
+#include "shell/frame_texts.h"
+#include "shell/handled_commands.h"
+#include "shell/kx_message_event.h"
+#include "shell/shell_utilities_wx.h"
+#include "shell/tree_layout.h"
+#include "shell/ui_resources.h"
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+constexpr int TREE_IMAGE_WIDTH = 16;
+constexpr int TREE_IMAGE_HEIGHT = 15;
+/// The click-answer figure's icon, after the sixteen icons of the kinds.
+constexpr int CLICK_ANSWER_BITMAP = 177;
+/// The steps of the wait for the preview before a context menu.
+constexpr unsigned PREVIEW_WAIT_STEP_MS = 500;
+
+/// The context menu resource of a kind's menu id (TREE_MENU_BY_KIND).
+const char* ContextMenuName(int menuId) {
+    switch (menuId) {
+        case 146: return "TREE_ROOT";
+        case 147: return "TREE_UNIT";
+        case 145: return "TREE_QUESTION";
+        default: return "TREE_ITEM";
+    }
+}
+
+bool IsContainer(int kind) { return kind == ITEM_ROOT || kind == ITEM_UNIT || kind == ITEM_QUESTION; }
+
+std::intptr_t MakeLong(int low, int high) {
+    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(high & 0xFFFF) << 16) |
+                                      static_cast<std::uint32_t>(low & 0xFFFF));
+}
+
+/// The bitmap, or a transparent one of the icon size so that the image indexes stay in place.
+wxBitmap TreeIcon(int id) {
+    wxBitmap bitmap = LoadBitmapResource(id);
+    if (bitmap.IsOk()) return bitmap;
+    wxImage blank(TREE_IMAGE_WIDTH, TREE_IMAGE_HEIGHT);
+    blank.InitAlpha();
+    for (int y = 0; y < TREE_IMAGE_HEIGHT; ++y) {
+        for (int x = 0; x < TREE_IMAGE_WIDTH; ++x) blank.SetAlpha(x, y, 0);
+    }
+    return wxBitmap(blank);
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CLeftView, wxTreeCtrl)
+    EVT_TREE_SEL_CHANGING(wxID_ANY, CLeftView::OnSelChanging)
+    EVT_TREE_SEL_CHANGED(wxID_ANY, CLeftView::OnSelChanged)
+    EVT_TREE_BEGIN_LABEL_EDIT(wxID_ANY, CLeftView::OnBeginLabelEdit)
+    EVT_TREE_END_LABEL_EDIT(wxID_ANY, CLeftView::OnEndLabelEdit)
+    EVT_TREE_ITEM_EXPANDED(wxID_ANY, CLeftView::OnItemExpanded)
+    EVT_TREE_ITEM_COLLAPSED(wxID_ANY, CLeftView::OnItemExpanded)
+    EVT_TREE_ITEM_RIGHT_CLICK(wxID_ANY, CLeftView::OnRightClick)
+    EVT_KEY_DOWN(CLeftView::OnKeyDown)
+    EVT_KEY_UP(CLeftView::OnKeyUp)
+    EVT_CHAR(CLeftView::OnChar)
+    EVT_LEFT_DCLICK(CLeftView::OnLButtonDblClk)
+    EVT_MOUSEWHEEL(CLeftView::OnMouseWheel)
+    EVT_TIMER(TIMER_PREVIEW_WAIT, CLeftView::OnTimer)
+    EVT_KX_MESSAGE(WM_KX_ITEM_TITLE_CHANGED, CLeftView::OnItemTitleChanged)
+    EVT_KX_MESSAGE(WM_KX_SET_ITEM_IMAGE, CLeftView::OnSetItemImage)
+    EVT_KX_MESSAGE(WM_KX_SELECT_PREV_ITEM, CLeftView::OnSelectNeighbourItem)
+    EVT_KX_MESSAGE(WM_KX_SELECT_NEXT_ITEM, CLeftView::OnSelectNeighbourItem)
+    EVT_KX_MESSAGE(WM_KX_SELECT_ITEM, CLeftView::OnSelectItem)
+    EVT_KX_MESSAGE(WM_KX_SCORE_TOTAL_CHANGED, CLeftView::OnScoreTotalChanged)
+    EVT_KX_MESSAGE(WM_KX_TREE_CONTEXT_MENU, CLeftView::OnTreeContextMenu)
+    EVT_MENU(ID_KX_UPDATE_PREVIEW, CLeftView::OnUpdatePreview)
+    EVT_MENU(ID_KX_RESELECT_ITEM, CLeftView::OnReselectItem)
+    EVT_MENU(ID_KX_REFRESH_LABEL, CLeftView::OnRefreshLabel)
+    EVT_MENU(ID_RELOAD_ROOT_FORM, CLeftView::OnReloadRootForm)
+    EVT_MENU(ID_RELOAD_FORM, CLeftView::OnReloadForm)
+    EVT_MENU(ID_TREE_SELECT_FIRST, CLeftView::OnSelectFirst)
+    EVT_MENU(ID_TREE_SELECT_LAST, CLeftView::OnSelectLast)
+wxEND_EVENT_TABLE()
+
+CLeftView::CLeftView(wxWindow* parent, CKXAuthorDoc& doc, CKXAuthorApp& app)
+    : wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT |
+                     wxTR_SINGLE | wxBORDER_SUNKEN),
+      m_pApp(&app),
+      m_pDoc(&doc),
+      m_waitTimer(this, TIMER_PREVIEW_WAIT) {
+    RegisterHandledCommands({ID_KX_UPDATE_PREVIEW, ID_KX_RESELECT_ITEM, ID_KX_REFRESH_LABEL,
+                             ID_RELOAD_ROOT_FORM, ID_RELOAD_FORM, ID_TREE_SELECT_FIRST, ID_TREE_SELECT_LAST});
+}
+
+CLeftView::~CLeftView() {
+    m_waitTimer.Stop();
+    // The handles of the nodes die with the control.
+    for (ItemNode& node : m_pDoc->m_items) node.TreeItem = nullptr;
+}
+
+void CLeftView::OnInitialUpdate() {
+    DocumentHost& host = m_pApp->Host();
+    host.PostToFrame(WM_KX_SHOW_BROWSER, static_cast<std::uintptr_t>(m_pApp->m_nTargetBrowser), 0);
+    m_pDoc->RecreatePageWriter(m_pApp->m_nTargetBrowser);
+
+    m_pApp->m_bTreeClipboardFull = 0;
+    m_copyBuffer.clear();
+
+    SetImageList(nullptr);
+    m_pImageList = std::make_unique<wxImageList>(TREE_IMAGE_WIDTH, TREE_IMAGE_HEIGHT, true, ITEM_KIND_COUNT + 1);
+    for (const std::int32_t bitmap : TREE_IMAGE_BITMAPS) m_pImageList->Add(TreeIcon(bitmap));
+    m_pImageList->Add(TreeIcon(CLICK_ANSWER_BITMAP));
+    SetImageList(m_pImageList.get());
+
+    if (RebuildTree(false, true, -1) != 0) return;
+    const int index = m_pDoc->m_nSelectIndex;
+    const wxTreeItemId item = TreeItemFromIndex(index);
+    if (item.IsOk()) SelectItem(item);
+    m_pApp->m_nPrevItemNo = m_pApp->m_nCurrentItemNo;
+    m_pApp->m_nCurrentItemNo = index;
+    host.PostToFrame(WM_COMMAND, ID_KX_ACTIVATE_TREE, 0);
+}
+
+void CLeftView::OnUpdate(int hint) {
+    if (hint == 1 || hint == 2) RefreshRect(wxRect(0, 0, 1, 1), false);
+}
+
+int CLeftView::RebuildTree(bool expandAll, bool noScrollRestore, int expandBelowKind) {
+    CKXAuthorDoc& doc = *m_pDoc;
+    try {
+        wxWindowUpdateLocker noRedraw(this);
+        ItemPosition topNode;
+        if (!noScrollRestore) {
+            const wxTreeItemId top = GetFirstVisibleItem();
+            if (top.IsOk()) topNode = FindNode(top);
+        }
+
+        m_bRebuilding = 1;
+        DeleteAllItems();
+        m_bRebuilding = 0;
+        const wxTreeItemId root = AddRoot(wxString());
+
+        const std::vector<TreeEntry> layout = ComputeTreeLayout(doc);
+        std::vector<wxTreeItemId> items(layout.size());
+        std::size_t i = 0;
+        for (auto it = doc.m_items.begin(); it != doc.m_items.end(); ++it, ++i) {
+            const TreeEntry& entry = layout[i];
+            const wxTreeItemId parent = entry.parent < 0 ? root : items[entry.parent];
+            items[i] = AppendItem(parent, ToWx(entry.label), entry.image, entry.image);
+            ItemNode node = *it;
+            if (entry.nameGenerated) node.Name = entry.name;
+            node.TreeItem = items[i].GetID();
+            doc.SetItemNode(ItemPosition(doc.m_items, it), node);
+        }
+
+        // The expansion the command asks for is the author's change: it marks the document.
+        i = 0;
+        for (auto it = doc.m_items.begin(); it != doc.m_items.end(); ++it, ++i) {
+            const ItemPosition pos(doc.m_items, it);
+            int expanded = it->Expanded;
+            if (expandAll && expanded == 0) {
+                expanded = 1;
+            } else if (!expandAll && expandBelowKind >= 0) {
+                expanded = it->Kind < expandBelowKind ? 1 : 0;
+            }
+            if (expandAll || expandBelowKind >= 0) {
+                ItemNode node = *it;
+                node.Expanded = expanded;
+                doc.m_bMarkChanges = 1;
+                doc.SetItemNode(pos, node);
+                doc.m_bMarkChanges = 0;
+            }
+            if (!ItemHasChildren(items[i])) continue;
+            if (expanded != 0) {
+                Expand(items[i]);
+            } else {
+                Collapse(items[i]);
+            }
+        }
+
+        if (topNode.IsNode() && topNode->TreeItem != nullptr) {
+            const wxTreeItemId top(topNode->TreeItem);
+            wxRect rect;
+            if (GetBoundingRect(top, rect)) {
+                int unitX = 0, unitY = 0, startX = 0, startY = 0;
+                GetScrollPixelsPerUnit(&unitX, &unitY);
+                GetViewStart(&startX, &startY);
+                if (unitY > 0) Scroll(-1, startY + rect.GetTop() / unitY);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        m_bRebuilding = 0;
+        doc.m_bMarkChanges = 0;
+        return 1;
+    }
+    m_pApp->Host().SendToFrame(WM_KX_SCORE_TOTAL_CHANGED, static_cast<std::uintptr_t>(doc.GetScoreTotal()),
+                               doc.CountOpenScoreAnswers() & 0xFFFF);
+    return 0;
+}
+
+ItemPosition CLeftView::FindNode(const wxTreeItemId& item, int* index) const {
+    int i = 0;
+    if (item.IsOk()) {
+        for (auto it = m_pDoc->m_items.begin(); it != m_pDoc->m_items.end(); ++it, ++i) {
+            if (it->TreeItem == item.GetID()) {
+                if (index != nullptr) *index = i;
+                return ItemPosition(m_pDoc->m_items, it);
+            }
+        }
+    }
+    if (index != nullptr) *index = -1;
+    return {};
+}
+
+wxTreeItemId CLeftView::TreeItemFromIndex(int index) const {
+    if (index < 0) return {};
+    int i = 0;
+    for (const ItemNode& node : m_pDoc->m_items) {
+        if (i++ == index) return wxTreeItemId(node.TreeItem);
+    }
+    return {};
+}
+
+std::optional<int> CLeftView::KindOf(const wxTreeItemId& item) const {
+    const ItemPosition node = FindNode(item);
+    if (!node.IsNode()) return std::nullopt;
+    return node->Kind;
+}
+
+int CLeftView::ContainerKindOf(ItemPosition node) const {
+    if (!node.IsNode()) return 0;
+    const wxTreeItemId item(node->TreeItem);
+    return kx::ContainerKindOf(node->Kind, item.IsOk() ? KindOf(GetItemParent(item)) : std::nullopt);
+}
+
+wxTreeItemId CLeftView::GetCurrentTreeItem(bool complain) {
+    const wxTreeItemId item = GetSelection();
+    if (!item.IsOk() && complain) m_pApp->Host().ShowMessage(NoSelectedItemText(), MessageIcon::Exclamation);
+    return item;
+}
+
+void CLeftView::ShowContextMenu() {
+    const wxTreeItemId item = GetSelection();
+    const std::optional<int> kind = KindOf(item);
+    if (!kind || *kind < 0 || *kind >= ITEM_KIND_COUNT) return;
+    wxRect rect;
+    if (!GetBoundingRect(item, rect, true)) return;
+    std::unique_ptr<wxMenu> menu(LoadContextMenu(ContextMenuName(TREE_MENU_BY_KIND[*kind])));
+    if (menu) PopupMenu(menu.get(), rect.GetBottomLeft());
+}
+
+void CLeftView::SendCommand(int command) {
+    wxCommandEvent event(wxEVT_MENU, command);
+    event.SetEventObject(this);
+    ProcessWindowEvent(event);
+}
+
+void CLeftView::UpdatePreviewKeepingModified() {
+    const bool modified = m_pDoc->IsModified();
+    m_pDoc->UpdateOutput("", true, false, false, false, false);
+    m_pDoc->SetModifiedFlag(modified);
+}
+
+// ---- Selection -------------------------------------------------------------------------------
+
+void CLeftView::OnSelChanging(wxTreeEvent& event) {
+    if (m_bRebuilding == 0) m_bSelecting = 1;
+    event.Skip();
+}
+
+void CLeftView::OnSelChanged(wxTreeEvent& event) {
+    m_bSelecting = 0;
+    if (m_bRebuilding != 0) return;
+    const wxTreeItemId item = event.GetItem();
+    int index = -1;
+    const ItemPosition node = FindNode(item, &index);
+    if (!node.IsNode() || node->TreeItem == nullptr) return;
+
+    const SelectionFlags flags =
+        ComputeSelectionFlags(node->Kind, KindOf(GetPrevSibling(item)), KindOf(GetNextSibling(item)));
+    CKXAuthorApp& app = *m_pApp;
+    app.m_nCurrentKind = node->Kind;
+    app.m_bCanMoveUp = flags.canMoveUp ? 1 : 0;
+    app.m_bCanMoveDown = flags.canMoveDown ? 1 : 0;
+    app.m_bCanRaiseLevel = flags.canRaiseLevel ? 1 : 0;
+    app.m_bCanLowerLevel = flags.canLowerLevel ? 1 : 0;
+    app.m_bCurrentNamedByUser = node->NamedByUser;
+    app.m_nPrevItemNo = app.m_nCurrentItemNo;
+    app.m_nCurrentItemNo = index;
+    app.m_nHelpKind = node->Kind;
+    m_pDoc->m_posCurrentItem = node;
+
+    DocumentHost& host = app.Host();
+    const bool known = node->Kind >= 0 && node->Kind < ITEM_KIND_COUNT;
+    host.SendToFrame(WM_KX_SHOW_ITEM_FORM, static_cast<std::uintptr_t>(known ? FORM_IDD_BY_KIND[node->Kind] : 0),
+                     ContainerKindOf(node));
+    host.SendToFrame(WM_KX_SHOW_ITEM_POSITION, 0, MakeLong(static_cast<int>(GetCount()), index + 1));
+    UpdatePreviewKeepingModified();
+}
+
+int CLeftView::SelectNeighbour(bool next, bool testOnly, std::optional<int> kind) {
+    const ItemPosition node = FindNode(GetSelection());
+    if (!node.IsNode()) return 0;
+    ItemPosition target;
+    if (next) {
+        const ItemPosition after = node.Next();
+        if (!after.IsNode()) return 1;
+        if (kind) {
+            m_pDoc->FindNextItemOfKind(*kind, after, target);
+        } else {
+            target = after;
+        }
+    } else {
+        const ItemPosition before = node.Prev();
+        if (!before.IsNode()) return 1;
+        if (kind) {
+            m_pDoc->FindPrevItemOfKind(*kind, before, target);
+        } else {
+            target = before;
+        }
+    }
+    if (!target.IsNode()) return 1;
+    if (!testOnly) SelectItem(wxTreeItemId(target->TreeItem));
+    return 0;
+}
+
+void CLeftView::OnSelectNeighbourItem(KXMessageEvent& event) {
+    // HIWORD(lParam) 1: only items of the kind in LOWORD(lParam).
+    const std::intptr_t l = event.GetLParam();
+    const std::optional<int> kind = ((l >> 16) & 0xFFFF) == 1 ? std::optional<int>(l & 0xFFFF) : std::nullopt;
+    event.SetResult(SelectNeighbour(event.GetMessage() == WM_KX_SELECT_NEXT_ITEM, event.GetWParam() == 1, kind));
+}
+
+void CLeftView::OnSelectItem(KXMessageEvent& event) {
+    const wxTreeItemId item = TreeItemFromIndex(static_cast<int>(event.GetWParam()));
+    if (item.IsOk()) SelectItem(item);
+    event.SetResult(0);
+}
+
+void CLeftView::OnSelectFirst(wxCommandEvent&) {
+    if (!m_pDoc->m_items.empty()) SelectItem(wxTreeItemId(m_pDoc->m_items.front().TreeItem));
+}
+
+void CLeftView::OnSelectLast(wxCommandEvent&) {
+    if (!m_pDoc->m_items.empty()) SelectItem(wxTreeItemId(m_pDoc->m_items.back().TreeItem));
+}
+
+// ---- Labels ------------------------------------------------------------------------------------
+
+void CLeftView::OnBeginLabelEdit(wxTreeEvent& event) {
+    const std::optional<int> kind = KindOf(event.GetItem());
+    if (!kind || !IsContainer(*kind)) {
+        event.Veto();
+        return;
+    }
+    m_bLabelEditing = 1;
+}
+
+void CLeftView::OnEndLabelEdit(wxTreeEvent& event) {
+    m_bLabelEditing = 0;
+    const wxTreeItemId item = event.GetItem();
+    const ItemPosition node = FindNode(item);
+    if (!node.IsNode()) return;
+    if (event.IsEditCancelled()) {
+        m_pApp->m_bCurrentNamedByUser = node->NamedByUser;
+        return;
+    }
+
+    const std::string text = FromWx(event.GetLabel());
+    if (!text.empty()) {
+        std::vector<std::string> siblings;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId other = GetFirstChild(GetItemParent(item), cookie); other.IsOk();
+             other = GetNextChild(GetItemParent(item), cookie)) {
+            if (other != item && KindOf(other) == node->Kind) siblings.push_back(FromWx(GetItemText(other)));
+        }
+        if (ContainsNameIgnoringCase(siblings, text)) {
+            // The label stays as it was: the edit closes unchanged, then the author is told.
+            event.Veto();
+            CallAfter([this, item] {
+                EndEditLabel(item, true);
+                m_pApp->Host().ShowMessage(TitleExistsText(), MessageIcon::Exclamation);
+            });
+            return;
+        }
+    }
+
+    m_pDoc->PushUndo(false);
+    ItemNode changed = *node;
+    changed.NamedByUser = 1;
+    changed.Name = text;  // cut to the field
+    m_pDoc->m_bMarkChanges = 1;
+    m_pDoc->SetItemNode(node, changed);
+    m_pDoc->m_bMarkChanges = 0;
+    m_pDoc->UpdateOutput("", true, false, false, false, false);
+    if (IsContainer(node->Kind)) {
+        m_pApp->Host().PostToFrame(WM_KX_SHOW_ITEM_FORM, static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[node->Kind]), 0);
+    }
+    m_pApp->m_bCurrentNamedByUser = node->NamedByUser;
+}
+
+void CLeftView::OnItemTitleChanged(KXMessageEvent& event) {
+    const ItemPosition node = FindNode(GetCurrentTreeItem(true));
+    if (!node.IsNode()) {
+        event.SetResult(1);
+        return;
+    }
+    if (IsContainer(node->Kind)) {
+        SetItemText(wxTreeItemId(node->TreeItem), ToWx(node->Name.str()));
+        ItemNode changed = *node;
+        changed.NamedByUser = 1;
+        m_pDoc->m_bMarkChanges = 1;
+        m_pDoc->SetItemNode(node, changed);
+        m_pDoc->m_bMarkChanges = 0;
+        m_pApp->m_bCurrentNamedByUser = 1;
+    }
+    event.SetResult(0);
+}
+
+void CLeftView::OnRefreshLabel(wxCommandEvent&) {
+    const ItemPosition node = FindNode(GetCurrentTreeItem(true));
+    if (!node.IsNode()) return;
+    SetItemText(wxTreeItemId(node->TreeItem),
+                ToWx(MakeItemLabel(node->Name.str(), GetItemContent(*m_pDoc, *node))));
+}
+
+void CLeftView::OnSetItemImage(KXMessageEvent& event) {
+    const ItemPosition node = FindNode(GetCurrentTreeItem(true));
+    if (!node.IsNode()) {
+        event.SetResult(1);
+        return;
+    }
+    ItemPosition target = node;
+    if (event.GetLParam() == 1) {
+        target = {};
+        m_pDoc->FindClickAnswerImage(node, false, nullptr, &target);
+    }
+    if (target.IsNode() && target->TreeItem != nullptr) {
+        const int image = static_cast<int>(event.GetWParam());
+        SetItemImage(wxTreeItemId(target->TreeItem), image, wxTreeItemIcon_Normal);
+        SetItemImage(wxTreeItemId(target->TreeItem), image, wxTreeItemIcon_Selected);
+    }
+    event.SetResult(0);
+}
+
+void CLeftView::OnItemExpanded(wxTreeEvent& event) {
+    const ItemPosition node = FindNode(event.GetItem());
+    if (!node.IsNode()) return;
+    const int expanded = IsExpanded(event.GetItem()) ? 1 : 0;
+    if (node->Expanded == expanded) return;
+    ItemNode changed = *node;
+    changed.Expanded = expanded;
+    m_pDoc->m_bMarkChanges = m_bSelecting == 0 ? 1 : 0;
+    m_pDoc->SetItemNode(node, changed);
+    m_pDoc->m_bMarkChanges = 0;
+}
+
+// ---- Commands relayed by the main window -------------------------------------------------------
+
+void CLeftView::OnScoreTotalChanged(KXMessageEvent& event) {
+    m_pDoc->AllocateScoresEvenly();
+    event.SetResult(0);
+}
+
+void CLeftView::OnUpdatePreview(wxCommandEvent&) { m_pDoc->UpdateOutput("", true, false, false, false, false); }
+
+void CLeftView::OnReselectItem(wxCommandEvent&) {
+    const ItemPosition node = FindNode(GetCurrentTreeItem(true));
+    if (!node.IsNode()) return;
+    if (RebuildTree(false, false, -1) != 0) return;
+    SelectItem(wxTreeItemId(node->TreeItem));
+}
+
+void CLeftView::OnReloadRootForm(wxCommandEvent&) {
+    const ItemPosition node = FindNode(GetCurrentTreeItem(true));
+    if (node.IsNode() && node->Kind == ITEM_ROOT) {
+        m_pApp->Host().PostToFrame(WM_KX_SHOW_ITEM_FORM, static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[ITEM_ROOT]), 0);
+    }
+}
+
+void CLeftView::OnReloadForm(wxCommandEvent&) {
+    const ItemPosition node = FindNode(GetCurrentTreeItem(true));
+    if (!node.IsNode() || node->Kind < 0 || node->Kind >= ITEM_KIND_COUNT) return;
+    m_pApp->Host().PostToFrame(WM_KX_SHOW_ITEM_FORM, static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[node->Kind]),
+                               ContainerKindOf(node));
+}
+
+// ---- Mouse and keys ----------------------------------------------------------------------------
+
+void CLeftView::OnRightClick(wxTreeEvent& event) {
+    // The item under the cursor is selected first; the menu follows once that is done.
+    const wxTreeItemId item = event.GetItem();
+    if (item.IsOk()) SelectItem(item);
+    const wxPoint at = event.GetPoint();
+    PostKXMessage(*GetEventHandler(), WM_KX_TREE_CONTEXT_MENU, 0, MakeLong(at.x, at.y));
+}
+
+void CLeftView::OnTreeContextMenu(KXMessageEvent& event) {
+    m_bWaitTimedOut = 0;
+    m_waitTimer.StartOnce(TIMER_PREVIEW_WAIT_MS);
+    while (m_pApp->m_bPreviewBusy != 0 && m_bWaitTimedOut == 0) WaitWithMessages(PREVIEW_WAIT_STEP_MS);
+    m_waitTimer.Stop();
+    ShowContextMenu();
+    event.SetResult(0);
+}
+
+void CLeftView::OnTimer(wxTimerEvent&) { m_bWaitTimedOut = 1; }
+
+void CLeftView::OnKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    const bool ctrl = event.ControlDown();
+    if (key == WXK_DELETE) {
+        const ItemPosition node = FindNode(GetSelection());
+        if (!node.IsNode()) return;  // nothing at all without a selection
+        if (m_pApp->m_bCanDelete != 0 && node->Kind != ITEM_ROOT) SendCommand(ID_EDIT_TREE_DELETE);
+    } else if (ctrl && key == 'Z' && m_pApp->m_bCanUndo != 0) {
+        SendCommand(ID_EDIT_TREE_UNDO);
+    } else if (ctrl && key == 'Y' && m_pApp->m_bCanRedo != 0) {
+        SendCommand(ID_EDIT_TREE_REDO);
+    } else if (ctrl && key == 'C' && m_pApp->m_bCanCopy != 0) {
+        SendCommand(ID_EDIT_TREE_COPY);
+    } else if (ctrl && key == 'V' && m_pApp->m_bCanPaste != 0) {
+        SendCommand(ID_EDIT_TREE_PASTE);
+    }
+    event.Skip();
+}
+
+void CLeftView::OnKeyUp(wxKeyEvent& event) {
+    m_pApp->ResetStatusText(true);
+    if (event.GetKeyCode() == WXK_WINDOWS_MENU) ShowContextMenu();
+    event.Skip();
+}
+
+void CLeftView::OnChar(wxKeyEvent& event) {
+    // Typed characters are swallowed (no search by the first letters); the keys that move
+    // through the tree go on.
+    const wxChar ch = event.GetUnicodeKey();
+    if (ch != WXK_NONE && ch >= 0x20 && ch != WXK_DELETE && !event.ControlDown() && !event.AltDown()) return;
+    event.Skip();
+}
+
+void CLeftView::OnLButtonDblClk(wxMouseEvent& event) {
+    int flags = 0;
+    const wxTreeItemId hit = HitTest(event.GetPosition(), flags);
+    const int onItem = wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMINDENT |
+                       wxTREE_HITTEST_ONITEMBUTTON;
+    if (!hit.IsOk() || (flags & onItem) == 0) {
+        const wxTreeItemId selected = GetSelection();
+        if (selected.IsOk()) ScrollTo(selected);
+    }
+    event.Skip();
+}
+
+void CLeftView::OnMouseWheel(wxMouseEvent& event) {
+    m_pApp->Host().SendToFrame(WM_COMMAND, ID_KX_WHEEL_PANE, 0);
+    event.Skip();
+}
+
+}  // namespace kx

@@ -1,0 +1,108 @@
+// The teaching-material tree in the left pane of the main window.
+#pragma once
+
+#include <wx/imaglist.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+
+#include <memory>
+#include <optional>
+
+#include "document/item_node.h"
+
+namespace kx {
+
+class CKXAuthorApp;
+class CKXAuthorDoc;
+class KXMessageEvent;
+
+/// The document's item list as a tree: generated names and numbers, content captions and
+/// icons, rebuilt whole after every change of the list. Selecting an item makes it the
+/// document's current item, shows its property form and its position in the main window and
+/// rewrites the preview; container labels can be edited in place. It answers the private
+/// messages that the main window relays from the forms and the preview. A rebuild that runs
+/// out of memory answers 1 and leaves the tree without selection.
+class CLeftView : public wxTreeCtrl {
+public:
+    CLeftView(wxWindow* parent, CKXAuthorDoc& doc, CKXAuthorApp& app);
+    ~CLeftView() override;
+
+    /// For the first document and every new or opened one: the browser indicator and page
+    /// writer, an empty copy buffer, the icons, the tree, and the document's saved item selected.
+    void OnInitialUpdate();
+    /// The document's views are updated with hint (1 and 2 repaint the tree).
+    void OnUpdate(int hint);
+    /// Builds the tree anew from the item list, writing generated names into the nodes. With
+    /// expandAll every node is marked expanded; an expandBelowKind >= 0 marks exactly the nodes
+    /// of smaller kinds expanded; without noScrollRestore the item at the top stays there.
+    /// 0, or 1 when memory ran out.
+    int RebuildTree(bool expandAll, bool noScrollRestore, int expandBelowKind);
+
+    /// The node of a tree item and its index in the item list; the null position and -1 when none.
+    [[nodiscard]] ItemPosition FindNode(const wxTreeItemId& item, int* index = nullptr) const;
+    /// The tree item of the node at index; invalid when there is none.
+    [[nodiscard]] wxTreeItemId TreeItemFromIndex(int index) const;
+    /// 1 for a Unit, 2 for a Question; for other nodes 1 or 2 when the tree parent is one.
+    [[nodiscard]] int ContainerKindOf(ItemPosition node) const;
+    /// The selected item; with none and complain, the message that an item must be selected.
+    wxTreeItemId GetCurrentTreeItem(bool complain);
+    /// The context menu of the selected item at its label's lower left corner.
+    void ShowContextMenu();
+
+    /// The tree's own clipboard of copied items.
+    ItemNodeList m_copyBuffer;
+
+private:
+    void OnSelChanging(wxTreeEvent& event);
+    void OnSelChanged(wxTreeEvent& event);
+    void OnBeginLabelEdit(wxTreeEvent& event);
+    void OnEndLabelEdit(wxTreeEvent& event);
+    void OnItemExpanded(wxTreeEvent& event);
+    void OnRightClick(wxTreeEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnLButtonDblClk(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    void OnItemTitleChanged(KXMessageEvent& event);
+    void OnSetItemImage(KXMessageEvent& event);
+    void OnSelectNeighbourItem(KXMessageEvent& event);
+    void OnSelectItem(KXMessageEvent& event);
+    void OnScoreTotalChanged(KXMessageEvent& event);
+    void OnTreeContextMenu(KXMessageEvent& event);
+
+    void OnUpdatePreview(wxCommandEvent& event);
+    void OnReselectItem(wxCommandEvent& event);
+    void OnRefreshLabel(wxCommandEvent& event);
+    void OnReloadRootForm(wxCommandEvent& event);
+    void OnReloadForm(wxCommandEvent& event);
+    void OnSelectFirst(wxCommandEvent& event);
+    void OnSelectLast(wxCommandEvent& event);
+
+    /// The previous (next false) or next item, of kind when kind >= 0; answers of
+    /// WM_KX_SELECT_PREV_ITEM and WM_KX_SELECT_NEXT_ITEM.
+    int SelectNeighbour(bool next, bool testOnly, std::optional<int> kind);
+    /// The kind of the node of a tree item; none for an invalid item or the hidden root.
+    [[nodiscard]] std::optional<int> KindOf(const wxTreeItemId& item) const;
+    /// Sends a command to this view, as a menu command would arrive.
+    void SendCommand(int command);
+    /// Rewrites the preview at once without changing the document's modified flag.
+    void UpdatePreviewKeepingModified();
+
+    CKXAuthorApp* m_pApp;
+    CKXAuthorDoc* m_pDoc;
+    std::unique_ptr<wxImageList> m_pImageList;
+    int m_bLabelEditing = 0;
+    int m_bRebuilding = 0;
+    /// Set from the start to the end of a selection change, during which the control opens the
+    /// new item's parents: that is no change of the author's to the document.
+    int m_bSelecting = 0;
+    int m_bWaitTimedOut = 0;
+    wxTimer m_waitTimer;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+}  // namespace kx

@@ -1,0 +1,318 @@
+// The main window's private messages and commands: the form swap, the status panes, the
+// reports, the relays to the tree, the pane activation and the command states.
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/splitter.h>
+
+#include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
+#include "shell/command_enabling.h"
+#include "shell/command_ids.h"
+#include "shell/frame_texts.h"
+#include "shell/handled_commands.h"
+#include "shell/item_forms.h"
+#include "shell/kx_message_event.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/under_view.h"
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+constexpr int STATUS_PANE_POSITION = 3;
+constexpr int STATUS_PANE_SCORE = 4;
+constexpr unsigned REPORT_ALERT_DELAY_MS = 500;
+
+/// The commands of the range 32772-32828 that belong to the document, not to the tree.
+bool IsDocumentCommandInTreeRange(int id) {
+    return id == ID_VIEW_PREVIEW || id == ID_VIEW_AUTO_PREVIEW || id == ID_OPTIONS_FTP_PATH ||
+           id == ID_FILE_SAVE_AS_WEB_FTP || id == ID_FILE_SAVE_AS_P2P;
+}
+
+/// A command handed to one window alone, without going on to its parents.
+bool SendCommandTo(wxWindow* window, int command) {
+    if (window == nullptr) return false;
+    wxCommandEvent event(wxEVT_MENU, command);
+    event.SetEventObject(window);
+    return window->GetEventHandler()->ProcessEventLocally(event);
+}
+
+bool IsWithin(const wxObject* object, const wxWindow* pane) {
+    for (const wxWindow* w = wxDynamicCast(object, wxWindow); w != nullptr; w = w->GetParent()) {
+        if (w == pane) return true;
+    }
+    return false;
+}
+
+/// The clipboard holds an HTML fragment or a picture; false when it cannot be opened.
+bool ClipboardHoldsPasteableContent() {
+    wxClipboardLocker locker;
+    if (!locker) return false;
+    return wxTheClipboard->IsSupported(wxDataFormat("text/html")) || wxTheClipboard->IsSupported(wxDF_BITMAP);
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
+    EVT_CLOSE(CMainFrame::OnClose)
+    EVT_TIMER(wxID_ANY, CMainFrame::OnTimer)
+    EVT_IDLE(CMainFrame::OnIdle)
+    EVT_CHILD_FOCUS(CMainFrame::OnChildFocus)
+    EVT_UPDATE_UI_RANGE(ID_FILE_SAVE_AS_WEB, ID_HELP, CMainFrame::OnUpdateCommand)
+    EVT_KX_MESSAGE(WM_KX_SHOW_ITEM_FORM, CMainFrame::ShowItemForm)
+    EVT_KX_MESSAGE(WM_KX_SHOW_ERROR_REPORT, CMainFrame::ShowErrorReport)
+    EVT_KX_MESSAGE(WM_KX_SHOW_FIND_REPORT, CMainFrame::ShowFindReport)
+    EVT_KX_MESSAGE(WM_KX_SHOW_ITEM_POSITION, CMainFrame::ShowItemPosition)
+    EVT_KX_MESSAGE(WM_KX_SCORE_TOTAL_CHANGED, CMainFrame::ShowScoreTotal)
+    EVT_KX_MESSAGE(WM_KX_SHOW_BROWSER, CMainFrame::OnShowBrowser)
+    EVT_KX_MESSAGE(WM_KX_SELECT_PREV_ITEM, CMainFrame::OnSelectNeighbourItem)
+    EVT_KX_MESSAGE(WM_KX_SELECT_NEXT_ITEM, CMainFrame::OnSelectNeighbourItem)
+    EVT_KX_MESSAGE(WM_KX_SELECT_ITEM, CMainFrame::OnSelectItem)
+    EVT_KX_MESSAGE(WM_KX_ITEM_TITLE_CHANGED, CMainFrame::OnRelayToTree)
+    EVT_KX_MESSAGE(WM_KX_SET_ITEM_IMAGE, CMainFrame::OnRelayToTree)
+    EVT_MENU(ID_KX_WHEEL_PANE, CMainFrame::OnWheelPane)
+    EVT_MENU(ID_KX_ACTIVATE_TREE, CMainFrame::OnActivateTree)
+    EVT_MENU(ID_EDIT_PROPERTY_FORM, CMainFrame::OnEditPropertyForm)
+    EVT_MENU(ID_KX_CLOSE_JUMP, CMainFrame::OnCloseJump)
+    EVT_MENU(ID_KX_RESELECT_ITEM, CMainFrame::OnRelayCommandToTree)
+    EVT_MENU(ID_KX_PASTE_PARTS, CMainFrame::OnRelayCommandToTree)
+    EVT_MENU(ID_KX_REFRESH_LABEL, CMainFrame::OnRelayCommandToTree)
+    EVT_MENU(ID_RELOAD_ROOT_FORM, CMainFrame::OnReloadForms)
+    EVT_MENU(ID_RELOAD_FORM, CMainFrame::OnReloadForms)
+    EVT_MENU(ID_KX_PREVIEW_BUSY, CMainFrame::OnPreviewBusy)
+    EVT_MENU(ID_KX_PREVIEW_DONE, CMainFrame::OnPreviewDone)
+    EVT_MENU_RANGE(ID_ANSWER_COPY_CANDIDATES, ID_ANSWER_CANDIDATES_TO_COMMENTS, CMainFrame::OnAnswerCommand)
+    EVT_MENU_RANGE(ID_TREE_COMMAND_FIRST, ID_TREE_COMMAND_LAST, CMainFrame::OnTreeCommand)
+wxEND_EVENT_TABLE()
+
+// ---- Command routing and states -----------------------------------------------------------------
+
+bool CMainFrame::TryBefore(wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_pActivePane != nullptr &&
+        !IsWithin(event.GetEventObject(), m_pActivePane) &&
+        m_pActivePane->GetEventHandler()->ProcessEventLocally(event)) {
+        return true;
+    }
+    return wxFrame::TryBefore(event);
+}
+
+bool CMainFrame::IsItemCommandEnabled(int command) const {
+    return kx::IsItemCommandEnabled(*m_pApp, m_nContainerKind, command);
+}
+
+void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    const bool handled = IsHandledCommand(id);
+    CommandContext context;
+    context.containerKind = m_nContainerKind;
+    context.pasteProbed = m_bPasteProbed != 0;
+    if (handled) context.probeClipboard = [] { return ClipboardHoldsPasteableContent(); };
+    context.noNeighbourItem = [this](bool next) {
+        return SendKXMessage(*m_pLeftView->GetEventHandler(),
+                             next ? WM_KX_SELECT_NEXT_ITEM : WM_KX_SELECT_PREV_ITEM, 1, 0) == 1;
+    };
+    const std::optional<CommandState> state = QueryCommandState(id, *m_pApp, context);
+    if (context.pasteProbed) m_bPasteProbed = 1;
+
+    bool enabled = true;
+    if (state) {
+        enabled = state->enabled;
+    } else if (const std::optional<bool> byDocument = m_pDoc->QueryCommandEnabled(id)) {
+        enabled = *byDocument;
+    }
+    // A command that no window handles yet stays disabled.
+    event.Enable(enabled && handled);
+    if (state && state->checked) event.Check(*state->checked);
+    if (state && state->radio) event.Check(*state->radio);
+}
+
+// ---- The property form ---------------------------------------------------------------------------
+
+void CMainFrame::ShowItemForm(KXMessageEvent& event) {
+    m_nContainerKind = static_cast<int>(event.GetLParam());
+    const int dialogId = static_cast<int>(event.GetWParam());
+    const int upper = m_wndSplitter->GetSashPosition();
+    const int tree = m_wndTopSplitter->GetSashPosition();
+    wxWindow* old = m_pFormView;
+    old->SetId(dialogId);  // the new form takes the pane's id
+    if (!IsItemFormId(dialogId)) {
+        event.SetResult(1);
+        return;
+    }
+    wxWindow* form = CreateItemForm(dialogId, m_wndTopSplitter, *m_pDoc);
+    if (form == nullptr) {
+        wxBell();
+        event.SetResult(1);
+        return;
+    }
+    m_wndTopSplitter->ReplaceWindow(old, form);
+    m_pFormView = form;
+    if (m_pActivePane == old) m_pActivePane = nullptr;
+    if (m_pWheelPane == old) m_pWheelPane = nullptr;
+    if (m_pPaneBeforePreview == old) m_pPaneBeforePreview = nullptr;
+    old->Destroy();
+    m_wndSplitter->SetSashPosition(upper);
+    m_wndTopSplitter->SetSashPosition(tree);
+    event.SetResult(0);
+}
+
+// ---- Status panes and reports ----------------------------------------------------------------------
+
+void CMainFrame::ShowItemPosition(KXMessageEvent& event) {
+    const std::intptr_t l = event.GetLParam();
+    if (wxStatusBar* status = GetStatusBar()) {
+        status->SetStatusText(ToWx(ItemPositionText(static_cast<int>((l >> 16) & 0xFFFF), static_cast<int>(l & 0xFFFF))),
+                              STATUS_PANE_POSITION);
+    }
+    event.SetResult(0);
+}
+
+void CMainFrame::ShowScoreTotal(KXMessageEvent& event) {
+    const int total = static_cast<int>(event.GetWParam());
+    const int open = static_cast<int>(event.GetLParam() & 0xFFFF);
+    if (wxStatusBar* status = GetStatusBar()) status->SetStatusText(ToWx(ScoreTotalText(total, open)), STATUS_PANE_SCORE);
+    if (total <= SCORE_TOTAL_LIMIT) {
+        m_pApp->ResetStatusText(true);
+    } else {
+        m_pApp->MessageBoxText(ScoreTotalLimitText());
+    }
+    RelayToTree(event, event.GetLParam());
+    event.SetResult(0);
+}
+
+void CMainFrame::OnShowBrowser(KXMessageEvent& event) {
+    SetBrowserIndicator(static_cast<int>(event.GetWParam()));
+    event.SetResult(0);
+}
+
+void CMainFrame::ShowErrorReport(KXMessageEvent& event) {
+    event.SetResult(0);
+    // The report window of a check arrives with the checks; a new report only raises the alert.
+    if (static_cast<std::int16_t>(event.GetLParam() & 0xFFFF) == REPORT_MODE_CLOSE_ONLY) return;
+    if (m_pApp->m_errorReport.empty()) {
+        m_pApp->ResetStatusText(true);
+        return;
+    }
+    m_pApp->ShowStatusAlert(ErrorReportAlertText(static_cast<int>(m_pApp->m_errorReport.size())), true,
+                            REPORT_ALERT_DELAY_MS);
+}
+
+void CMainFrame::ShowFindReport(KXMessageEvent& event) {
+    event.SetResult(0);
+    if (static_cast<std::int16_t>(event.GetLParam() & 0xFFFF) == REPORT_MODE_CLOSE_ONLY) return;
+    if (m_pApp->m_findReport.empty()) {
+        m_pApp->MessageBoxText(FindNothingText(m_pApp->GetFindText()));
+        return;
+    }
+    m_pApp->ShowStatusAlert(FindReportAlertText(static_cast<int>(m_pApp->m_findReport.size())), false,
+                            REPORT_ALERT_DELAY_MS);
+}
+
+void CMainFrame::OnCloseJump(wxCommandEvent&) {
+    // No Property Jump window is open while the program has none to offer.
+}
+
+// ---- Relays to the tree --------------------------------------------------------------------------
+
+std::intptr_t CMainFrame::RelayToTree(KXMessageEvent& event, std::intptr_t lParam) {
+    return SendKXMessage(*m_pLeftView->GetEventHandler(), event.GetMessage(), event.GetWParam(), lParam);
+}
+
+void CMainFrame::OnSelectNeighbourItem(KXMessageEvent& event) {
+    event.SetResult(RelayToTree(event, event.GetLParam()));
+    if (event.GetWParam() == 0) UpdateTitle(false);
+}
+
+void CMainFrame::OnSelectItem(KXMessageEvent& event) {
+    event.SetResult(RelayToTree(event, 0));
+    UpdateTitle(true);
+}
+
+void CMainFrame::OnRelayToTree(KXMessageEvent& event) { event.SetResult(RelayToTree(event, event.GetLParam())); }
+
+void CMainFrame::OnRelayCommandToTree(wxCommandEvent& event) {
+    if (IsWithin(event.GetEventObject(), m_pLeftView)) return;
+    SendCommandTo(m_pLeftView, event.GetId());
+}
+
+void CMainFrame::OnReloadForms(wxCommandEvent& event) {
+    if (IsWithin(event.GetEventObject(), m_pLeftView)) return;
+    MakeActivePane(m_pLeftView);
+    SendCommandTo(m_pLeftView, event.GetId());
+}
+
+void CMainFrame::OnAnswerCommand(wxCommandEvent& event) {
+    if (IsWithin(event.GetEventObject(), m_pFormView)) return;
+    SendCommandTo(m_pFormView, event.GetId());
+}
+
+void CMainFrame::OnTreeCommand(wxCommandEvent& event) {
+    if (IsDocumentCommandInTreeRange(event.GetId())) {
+        event.Skip();
+        return;
+    }
+    // A tree command that the tree did not take while it had the focus ends here.
+    if (IsWithin(event.GetEventObject(), m_pLeftView) || m_pLeftView->HasFocus()) return;
+    MakeActivePane(m_pLeftView);
+    wxCommandEvent* posted = new wxCommandEvent(wxEVT_MENU, event.GetId());
+    posted->SetEventObject(m_pLeftView);
+    m_pLeftView->GetEventHandler()->QueueEvent(posted);
+}
+
+// ---- Panes ------------------------------------------------------------------------------------------
+
+wxWindow* CMainFrame::PaneOf(wxWindow* window) const {
+    for (wxWindow* w = window; w != nullptr && w != this; w = w->GetParent()) {
+        if (w == m_pLeftView || w == m_pFormView || w == m_pUnderView) return w;
+    }
+    return nullptr;
+}
+
+void CMainFrame::MakeActivePane(wxWindow* pane) {
+    if (pane == nullptr) return;
+    m_pActivePane = pane;
+    pane->SetFocus();
+}
+
+void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
+    if (wxWindow* pane = PaneOf(event.GetWindow())) m_pActivePane = pane;
+    event.Skip();
+}
+
+wxWindow* CMainFrame::PaneUnderCursor() const {
+    const wxPoint cursor = wxGetMousePosition();
+    for (wxWindow* pane : {static_cast<wxWindow*>(m_pLeftView), m_pFormView, static_cast<wxWindow*>(m_pUnderView)}) {
+        if (pane != nullptr && pane->GetScreenRect().Contains(cursor)) return pane;
+    }
+    return nullptr;
+}
+
+void CMainFrame::OnWheelPane(wxCommandEvent&) {
+    wxWindow* pane = PaneUnderCursor();
+    if (pane == nullptr || pane == m_pWheelPane) return;
+    wxWindow* before = m_pActivePane;
+    MakeActivePane(pane);
+    m_pWheelPane = before;
+}
+
+void CMainFrame::OnActivateTree(wxCommandEvent&) { MakeActivePane(m_pLeftView); }
+
+void CMainFrame::OnEditPropertyForm(wxCommandEvent&) { MakeActivePane(m_pFormView); }
+
+void CMainFrame::OnPreviewBusy(wxCommandEvent&) {
+    m_pPaneBeforePreview = m_pActivePane;
+    m_pLeftView->Disable();
+}
+
+void CMainFrame::OnPreviewDone(wxCommandEvent&) {
+    m_pLeftView->Enable();
+    if (m_pPaneBeforePreview == m_pLeftView && m_pActivePane != m_pFormView) {
+        MakeActivePane(m_pLeftView);
+    } else if (m_pFormView != nullptr) {
+        m_pFormView->SetFocus();
+    }
+}
+
+}  // namespace kx

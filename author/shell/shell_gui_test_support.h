@@ -1,0 +1,71 @@
+// Test helpers that run the whole program under a virtual display: a recorder that answers every
+// modal dialog, the program with a look inside its running main loop, the folders and
+// environment of one run, and a main() that runs each case in a process of its own.
+#pragma once
+
+#include <wx/modalhook.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/kx_author_wx_app.h"
+#include "shell/shell_test_support.h"
+
+namespace kx::testing {
+
+/// Answers every modal dialog with OK (or with the answer set) and keeps its message: a message
+/// box must never wait for someone at a virtual display.
+class MessageRecorder : public wxModalDialogHook {
+public:
+    MessageRecorder() { Register(); }
+    ~MessageRecorder() override { Unregister(); }
+    std::vector<std::string> messages;
+    std::vector<std::size_t> windowsAtMessage;
+    /// The button that closes the next dialogs.
+    int answer = wxID_OK;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+};
+
+/// The program with a look inside once its main loop runs: `running` is called then, and the
+/// main window is closed after it.
+class ObservedApp : public KXAuthorWxApp {
+public:
+    ObservedApp(std::function<void(ObservedApp&)> running, bool& frameAfterInit)
+        : running_(std::move(running)), frameAfterInit_(frameAfterInit) {}
+    bool OnInit() override;
+
+private:
+    std::function<void(ObservedApp&)> running_;
+    bool& frameAfterInit_;
+};
+
+/// The settings, temporary and program folders of one run, and the environment pointing to them.
+struct ProgramRun {
+    RunFolder root{"run"};
+    std::filesystem::path config = root.Sub("config");
+    std::filesystem::path temp = root.Sub("tmp");
+    std::filesystem::path program = root.Sub("program");
+    std::filesystem::path documents = root.Sub("docs");
+    ScopedEnv configHome{"XDG_CONFIG_HOME", config.string()};
+    ScopedEnv tmpdir{"TMPDIR", temp.string()};
+    ScopedEnv home{"HOME", root.Path().string()};
+
+    [[nodiscard]] std::filesystem::path IniFile() const { return config / "TAVRIN" / "KXAuthor.ini"; }
+
+    /// Whether the main window was there (and not on its way out) when start-up ended.
+    bool frameAfterInit = false;
+
+    /// Runs the program with arguments; returns its exit status.
+    int Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running);
+};
+
+/// Each case starts the program once, and a program starts once per process: without a
+/// filter, every case runs in a child process of its own. The main() of a GUI test.
+int RunEachCaseInItsOwnProcess(int argc, char** argv);
+
+}  // namespace kx::testing

@@ -1,0 +1,39 @@
+// The menus, toolbars and pictures of the main window, read from the folder "ui" beside the
+// program.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/string.h>
+
+#include <string_view>
+
+class wxMenu;
+class wxMenuBar;
+class wxToolBar;
+class wxWindow;
+
+namespace kx {
+
+/// Lets menus take the program's command ids of 0x8000 and above (57600 ...). wx checks menu
+/// ids against the 16-bit limit of Windows menus and asserts on larger ones; GTK menus take any
+/// int. Every other failed check goes on to the handler that was there before.
+void AcceptWideMenuIds();
+
+/// Loads "ui/KXAuthor.xrc" of the program folder (CP932 path text ending with '/'), after
+/// giving the resources' command names their fixed ids. False when the file is missing or
+/// cannot be read; the program then cannot make its main window. A second call does nothing.
+bool LoadUiResources(std::string_view programFolder);
+
+/// The menu bar of the main window; null when the resources are not loaded.
+[[nodiscard]] wxMenuBar* LoadMainMenuBar();
+/// A context menu of the tree by its resource name ("TREE_ROOT", ...); null when unknown.
+[[nodiscard]] wxMenu* LoadContextMenu(const char* name);
+/// A toolbar of the resources ("TOOLBAR_MAIN", ...) made as a child of parent; null on failure.
+[[nodiscard]] wxToolBar* LoadToolBar(wxWindow* parent, const char* name);
+
+/// The bitmap resource id ("ui/images/bitmaps/<id>.png"); an invalid bitmap when missing.
+[[nodiscard]] wxBitmap LoadBitmapResource(int id);
+/// The icon resource id ("ui/images/icons/<id>.png"); an invalid bitmap when missing.
+[[nodiscard]] wxBitmap LoadIconResource(int id);
+
+}  // namespace kx
