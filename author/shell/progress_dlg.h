@@ -1,0 +1,31 @@
+// The modeless progress dialog of long document operations.
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+class wxGauge;
+
+namespace kx {
+
+/// A progress bar in a small window without any button, so the operation cannot be cancelled
+/// from it. The caller sets m_nMax (and m_strTitle when wanted), calls Create, updates the
+/// position and destroys the window when the operation ends. It pumps no messages of its own.
+class CProgressDlg : public wxDialog {
+public:
+    /// The window is made without a parent whatever parent is given, as the operations make it.
+    explicit CProgressDlg(wxWindow* parent = nullptr);
+
+    /// Makes and shows the window: range 0 .. m_nMax, the caption m_strTitle unless it is empty
+    /// ("DB 教材の保存中..." then). False when the window could not be made.
+    bool Create();
+    /// The position, held within the range.
+    void SetPos(int position);
+    [[nodiscard]] int GetPos() const;
+
+    int m_nMax = 0;
+    wxString m_strTitle;
+    wxGauge* m_progress = nullptr;
+};
+
+}  // namespace kx
