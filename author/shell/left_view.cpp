@@ -87,6 +87,18 @@ wxBEGIN_EVENT_TABLE(CLeftView, wxTreeCtrl)
     EVT_MENU(ID_RELOAD_FORM, CLeftView::OnReloadForm)
     EVT_MENU(ID_TREE_SELECT_FIRST, CLeftView::OnSelectFirst)
     EVT_MENU(ID_TREE_SELECT_LAST, CLeftView::OnSelectLast)
+    EVT_MENU(ID_INSERT_UNIT, CLeftView::OnInsert)
+    EVT_MENU(ID_INSERT_QUESTION, CLeftView::OnInsert)
+    EVT_MENU_RANGE(ID_INSERT_COMMENT, ID_INSERT_HINT, CLeftView::OnInsert)
+    EVT_MENU_RANGE(ID_INSERT_LINE, ID_INSERT_KXA_FILE, CLeftView::OnInsert)
+    EVT_MENU(ID_EDIT_TREE_DELETE, CLeftView::OnDelete)
+    EVT_MENU(ID_TREE_RENAME, CLeftView::OnRename)
+    EVT_MENU(ID_TREE_AUTO_NAME, CLeftView::OnAutoName)
+    EVT_MENU(ID_TREE_EXPAND_ALL, CLeftView::OnExpand)
+    EVT_MENU(ID_TREE_EXPAND_UNITS, CLeftView::OnExpand)
+    EVT_MENU(ID_TREE_EXPAND_QUESTIONS, CLeftView::OnExpand)
+    EVT_MENU(ID_EDIT_TREE_UNDO, CLeftView::OnUndoRedo)
+    EVT_MENU(ID_EDIT_TREE_REDO, CLeftView::OnUndoRedo)
 wxEND_EVENT_TABLE()
 
 CLeftView::CLeftView(wxWindow* parent, CKXAuthorDoc& doc, CKXAuthorApp& app)
@@ -96,8 +108,12 @@ CLeftView::CLeftView(wxWindow* parent, CKXAuthorDoc& doc, CKXAuthorApp& app)
       m_pApp(&app),
       m_pDoc(&doc),
       m_waitTimer(this, TIMER_PREVIEW_WAIT) {
-    RegisterHandledCommands({ID_KX_UPDATE_PREVIEW, ID_KX_RESELECT_ITEM, ID_KX_REFRESH_LABEL,
-                             ID_RELOAD_ROOT_FORM, ID_RELOAD_FORM, ID_TREE_SELECT_FIRST, ID_TREE_SELECT_LAST});
+    RegisterHandledCommands({ID_INSERT_UNIT, ID_INSERT_QUESTION, ID_INSERT_COMMENT, ID_INSERT_SENTENCE,
+                             ID_INSERT_ANSWER, ID_INSERT_IMAGE, ID_INSERT_ANIMATION, ID_INSERT_SOUND,
+                             ID_INSERT_HINT, ID_INSERT_HTML, ID_INSERT_LINK, ID_INSERT_CONTROL,
+                             ID_INSERT_KXA_FILE, ID_INSERT_LINE, ID_INSERT_HORIZON, ID_EDIT_TREE_DELETE,
+                             ID_TREE_RENAME, ID_TREE_AUTO_NAME, ID_TREE_EXPAND_ALL, ID_TREE_EXPAND_UNITS,
+                             ID_TREE_EXPAND_QUESTIONS, ID_EDIT_TREE_UNDO, ID_EDIT_TREE_REDO});
 }
 
 CLeftView::~CLeftView() {

@@ -48,6 +48,10 @@ public:
     wxTreeItemId GetCurrentTreeItem(bool complain);
     /// The context menu of the selected item at its label's lower left corner.
     void ShowContextMenu();
+    /// Inserts a new item of kind at the selected item (a new question with its default items)
+    /// and selects it, or the selected container again. 0, or 1 without a selection or when the
+    /// item or the rebuild failed.
+    int InsertItem(int kind);
 
     /// The tree's own clipboard of copied items.
     ItemNodeList m_copyBuffer;
@@ -72,6 +76,13 @@ private:
     void OnSelectItem(KXMessageEvent& event);
     void OnScoreTotalChanged(KXMessageEvent& event);
     void OnTreeContextMenu(KXMessageEvent& event);
+
+    void OnInsert(wxCommandEvent& event);
+    void OnDelete(wxCommandEvent& event);
+    void OnRename(wxCommandEvent& event);
+    void OnAutoName(wxCommandEvent& event);
+    void OnExpand(wxCommandEvent& event);
+    void OnUndoRedo(wxCommandEvent& event);
 
     void OnUpdatePreview(wxCommandEvent& event);
     void OnReselectItem(wxCommandEvent& event);

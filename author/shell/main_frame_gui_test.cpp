@@ -19,6 +19,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_message_ids.h"
 #include "profile/profile.h"
+#include "shell/command_ids.h"
 #include "shell/frame_texts.h"
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
@@ -176,6 +177,100 @@ TEST(MainFrame, ShowsTheMaterialAsATreeAndTellsTheFrameWhatIsSelected) {
     EXPECT_EQ(nextTest, 0);
     EXPECT_EQ(selectedAfterTest, 2);
     EXPECT_EQ(nextAtLast, 1);
+}
+
+TEST(MainFrame, TreeCommandsChangeTheListThroughTheDocument) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "edits.kxa";
+    testing::WriteDocumentWithNodes(document, kMaterial);
+    MessageRecorder messages;
+    messages.answer = wxID_YES;
+
+    std::vector<std::string> afterInsert, afterUndo, afterRedo, afterDelete;
+    std::string selectedAfterInsert;
+    bool modifiedAfterInsert = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        auto& handler = *frame.GetEventHandler();
+        app.GetDocument()->SetModifiedFlag(false);
+        tree.SelectItem(tree.TreeItemFromIndex(2));  // the second unit
+        SendKXMessage(handler, WM_COMMAND, ID_INSERT_QUESTION, 0);
+        afterInsert = TreeLabels(tree);
+        selectedAfterInsert = FromWx(tree.GetItemText(tree.GetSelection()));
+        modifiedAfterInsert = app.GetDocument()->IsModified();
+        SendKXMessage(handler, WM_COMMAND, ID_EDIT_TREE_UNDO, 0);
+        afterUndo = TreeLabels(tree);
+        SendKXMessage(handler, WM_COMMAND, ID_EDIT_TREE_REDO, 0);
+        afterRedo = TreeLabels(tree);
+        tree.SelectItem(tree.TreeItemFromIndex(3));  // the unit 2-1 with its question
+        SendKXMessage(handler, WM_COMMAND, ID_EDIT_TREE_DELETE, 0);
+        afterDelete = TreeLabels(tree);
+    });
+
+    EXPECT_EQ(status, 0);
+    // The new question follows the unit's subtree with the default items of a question.
+    EXPECT_EQ(afterInsert, (std::vector<std::string>{J(u8"教材"), "A", J(u8"インデント2"), J(u8"インデント2-1"),
+                                                     J(u8"問題2-1-1"), J(u8"解説"), J(u8"問題2-1"), J(u8"解説"),
+                                                     J(u8"問題文"), J(u8"解答 (コンボボックス)"), J(u8"改行")}));
+    EXPECT_EQ(selectedAfterInsert, J(u8"インデント2"));
+    EXPECT_TRUE(modifiedAfterInsert);
+    EXPECT_EQ(afterUndo, (std::vector<std::string>{J(u8"教材"), "A", J(u8"インデント2"), J(u8"インデント2-1"),
+                                                   J(u8"問題2-1-1"), J(u8"解説")}));
+    EXPECT_EQ(afterRedo, afterInsert);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0], J(u8"インデント [インデント2-1] とインデント内のすべての項目を削除してもよろしいですか?"));
+    EXPECT_EQ(afterDelete, (std::vector<std::string>{J(u8"教材"), "A", J(u8"インデント2"), J(u8"問題2-1"),
+                                                     J(u8"解説"), J(u8"問題文"), J(u8"解答 (コンボボックス)"),
+                                                     J(u8"改行")}));
+}
+
+TEST(MainFrame, StatusPanesReportsAndThePreviewsBusyTime) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    MessageRecorder messages;
+
+    std::string scorePane;
+    bool treeEnabledWhileBusy = true, treeEnabledAfter = false, insertWhileBusy = true;
+    std::size_t messagesAfterCloseOnly = 99;
+    std::string browserAfterMessage;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        auto& handler = *frame.GetEventHandler();
+        CKXAuthorApp& state = *app.GetAppState();
+        // A score total above the limit is shown as it is, and the author is told the limit.
+        SendKXMessage(handler, WM_KX_SCORE_TOTAL_CHANGED, 10000, 2);
+        scorePane = frame.GetStatusPaneText(4);
+        SendKXMessage(handler, WM_KX_SCORE_TOTAL_CHANGED, 9999, 0);
+        // Mode 1 only closes the report windows, even with errors listed.
+        state.m_errorReport.push_back(ReportEntry{});
+        SendKXMessage(handler, WM_KX_SHOW_ERROR_REPORT, 0, REPORT_MODE_CLOSE_ONLY);
+        messagesAfterCloseOnly = messages.messages.size();
+        state.SetFindText("abc");
+        SendKXMessage(handler, WM_KX_SHOW_FIND_REPORT, 0, REPORT_MODE_SHOW);
+        SendKXMessage(handler, WM_KX_SHOW_BROWSER, 1, 0);
+        browserAfterMessage = frame.GetStatusPaneText(2);
+        // While the preview navigates, the tree cannot be used and the item commands are off.
+        state.m_bPreviewBusy = 1;
+        SendKXMessage(handler, WM_COMMAND, ID_KX_PREVIEW_BUSY, 0);
+        treeEnabledWhileBusy = frame.GetLeftView()->IsEnabled();
+        insertWhileBusy = frame.IsItemCommandEnabled(ID_INSERT_QUESTION);
+        state.m_bPreviewBusy = 0;
+        SendKXMessage(handler, WM_COMMAND, ID_KX_PREVIEW_DONE, 0);
+        treeEnabledAfter = frame.GetLeftView()->IsEnabled();
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(scorePane, J(u8"配点合計: 10000 (2?)"));
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[0], J(u8"配点合計が最大値を超えました。(9999 以下)"));
+    EXPECT_EQ(messagesAfterCloseOnly, 1u);
+    EXPECT_EQ(messages.messages[1], J(u8"文字列\"abc\"は見つかりません。"));
+    EXPECT_EQ(browserAfterMessage, "NN");
+    EXPECT_FALSE(treeEnabledWhileBusy);
+    EXPECT_FALSE(insertWhileBusy);
+    EXPECT_TRUE(treeEnabledAfter);
 }
 
 TEST(MainFrame, ClosingWhileMaximisedKeepsTheNormalPlacement) {
