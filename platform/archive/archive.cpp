@@ -57,7 +57,8 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target) {
         ar.Discard();
         ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(err));
     }
-    ar.buffer_.reserve(kFileBufferSize);
+    ar.fileStoring_ = true;
+    ar.buffer_.resize(kFileBufferSize);
     return ar;
 }
 
@@ -76,6 +77,7 @@ Archive& Archive::operator=(Archive&& other) noexcept {
         Discard();
         storing_ = other.storing_;
         memory_ = other.memory_;
+        fileStoring_ = other.fileStoring_;
         file_ = std::exchange(other.file_, nullptr);
         path_ = std::move(other.path_);
         tempPath_ = std::move(other.tempPath_);
@@ -89,6 +91,7 @@ Archive& Archive::operator=(Archive&& other) noexcept {
 Archive::~Archive() { Discard(); }
 
 void Archive::Discard() noexcept {
+    fileStoring_ = false;
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;
@@ -110,14 +113,27 @@ void Archive::Fail(ArchiveError::Cause cause, const std::string& what) const {
 // ---- storing ----
 
 void Archive::FlushBuffer() {
-    if (memory_ || buffer_.empty()) return;
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+    if (!fileStoring_ || pos_ == 0) return;
+    if (std::fwrite(buffer_.data(), 1, pos_, file_) != pos_) {
         Fail(ArchiveError::Cause::WriteFailed, std::strerror(errno));
     }
-    buffer_.clear();
+    pos_ = 0;
 }
 
-void Archive::FailNotStoring() const { Fail(ArchiveError::Cause::WriteFailed, "archive is loading"); }
+void Archive::WriteBytesSlow(const void* data, std::size_t size) {
+    if (!storing_) Fail(ArchiveError::Cause::WriteFailed, "archive is loading");
+    if (memory_) {
+        buffer_.append(static_cast<const char*>(data), size);
+        return;
+    }
+    FlushBuffer();
+    if (size < buffer_.size()) {
+        std::memcpy(buffer_.data(), data, size);
+        pos_ = size;
+    } else if (std::fwrite(data, 1, size, file_) != size) {
+        Fail(ArchiveError::Cause::WriteFailed, std::strerror(errno));
+    }
+}
 
 void Archive::WriteInt32(std::int32_t value) {
     const std::uint32_t v = static_cast<std::uint32_t>(value);
@@ -162,6 +178,7 @@ void Archive::Close() {
         const int err = errno;
         std::fclose(file_);
         file_ = nullptr;
+        fileStoring_ = false;
         if (!ok) {
             Discard();
             Fail(ArchiveError::Cause::WriteFailed, std::strerror(err));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -54,9 +55,13 @@ public:
     /// A string with its 1-, 3- or 7-byte length prefix, then the bytes (no terminator).
     void WriteString(std::string_view text);
     void WriteBytes(const void* data, std::size_t size) {
-        if (!storing_) FailNotStoring();
-        buffer_.append(static_cast<const char*>(data), size);
-        if (!memory_ && buffer_.size() >= kFileBufferSize) FlushBuffer();
+        // The fast path, taken for nearly every value: room in the file buffer.
+        if (fileStoring_ && size <= buffer_.size() - pos_) {
+            std::memcpy(buffer_.data() + pos_, data, size);
+            pos_ += size;
+            return;
+        }
+        WriteBytesSlow(data, size);
     }
 
     [[nodiscard]] std::int32_t ReadInt32();
@@ -82,7 +87,7 @@ private:
     }
     void FillSlow(std::size_t needed);
     void FlushBuffer();
-    [[noreturn]] void FailNotStoring() const;
+    void WriteBytesSlow(const void* data, std::size_t size);
     static constexpr std::size_t kFileBufferSize = 64 * 1024;
     void Discard() noexcept;
     [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& what) const;
@@ -90,11 +95,12 @@ private:
 
     bool storing_ = false;
     bool memory_ = false;
+    bool fileStoring_ = false;  // storing into a file: buffer_ is a fixed block filled up to pos_
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
     std::filesystem::path tempPath_;
     std::string buffer_;
-    std::size_t pos_ = 0;  // loading: next byte of buffer_ to read
+    std::size_t pos_ = 0;  // loading: next byte of buffer_ to read; storing to a file: bytes held
 };
 
 }  // namespace kx
