@@ -73,6 +73,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The support files and the main window's resources come from the build's program folder
+    // (build/bin beside build/benchmarks) unless the caller names another.
+    if (std::getenv("KX_TEST_PROGRAM_DIR") == nullptr) {
+        const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin";
+        ::setenv("KX_TEST_PROGRAM_DIR", bin.c_str(), 1);
+    }
     kx::testing::RunFolder root("bench");
     const fs::path program = root.Sub("program");
     kx::testing::MakeProgramFolder(program);
