@@ -33,8 +33,6 @@ inline constexpr int ID_FILE_MRU_FILE1 = 57616;
 inline constexpr int ID_APP_EXIT = 57665;
 
 // ---- Edit menu and the tree --------------------------------------------------------------------
-inline constexpr int ID_EDIT_TREE_UNDO = 32822;
-inline constexpr int ID_EDIT_TREE_REDO = 32823;
 inline constexpr int ID_EDIT_TREE_COPY = 32824;
 inline constexpr int ID_EDIT_TREE_PASTE = 32825;
 inline constexpr int ID_EDIT_PASTE_CLIPBOARD = 32896;
@@ -45,16 +43,11 @@ inline constexpr int ID_EDIT_LEVEL_UP = 32785;
 inline constexpr int ID_EDIT_LEVEL_DOWN = 32786;
 inline constexpr int ID_TREE_RENAME = 32829;
 inline constexpr int ID_TREE_AUTO_NAME = 32831;
-inline constexpr int ID_TREE_EXPAND_ALL = 32830;
-inline constexpr int ID_TREE_EXPAND_UNITS = 32840;
-inline constexpr int ID_TREE_EXPAND_QUESTIONS = 32841;
-inline constexpr int ID_EDIT_TREE_FIND = 32900;
 inline constexpr int ID_EDIT_PROPERTY_FORM = 32837;
 inline constexpr int ID_EDIT_PROPERTY_PREV = 32835;
 inline constexpr int ID_EDIT_PROPERTY_NEXT = 32836;
 inline constexpr int ID_EDIT_PROPERTY_FIRST = 32838;
 inline constexpr int ID_EDIT_PROPERTY_LAST = 32839;
-inline constexpr int ID_EDIT_PROPERTY_JUMP = 32844;
 inline constexpr int ID_EDIT_PROPERTY_RECENT = 32947;
 inline constexpr int ID_ANSWER_COPY_CANDIDATES = 32941;
 inline constexpr int ID_ANSWER_COPY_COMMENTS = 32942;

@@ -2,21 +2,10 @@
 
 #include <utility>
 
+#include "document/kx_message_ids.h"
 #include "text/cp932.h"
 
 namespace kx {
-namespace {
-
-// Commands whose enabled state the document decides.
-constexpr int ID_EDIT_FIND_TREE = 32900;
-constexpr int ID_TREE_EXPAND_ALL = 32830;
-constexpr int ID_TREE_EXPAND_UNITS = 32840;
-constexpr int ID_TREE_EXPAND_QUESTIONS = 32841;
-constexpr int ID_EDIT_PROPERTY_JUMP = 32844;
-constexpr int ID_TREE_UNDO = 32822;
-constexpr int ID_TREE_REDO = 32823;
-
-}  // namespace
 
 CKXAuthorDoc::CKXAuthorDoc(CKXAuthorApp& app) : DocumentBase(app.Host()), m_pApp(&app) {
     m_pfnNewRecord = {nullptr,
@@ -71,7 +60,7 @@ void CKXAuthorDoc::ClearRedo() {
 
 std::optional<bool> CKXAuthorDoc::QueryCommandEnabled(int commandId) {
     switch (commandId) {
-        case ID_EDIT_FIND_TREE:
+        case ID_EDIT_TREE_FIND:
         case ID_TREE_EXPAND_ALL:
         case ID_EDIT_PROPERTY_JUMP:
             return m_items.size() >= 2;
@@ -79,12 +68,12 @@ std::optional<bool> CKXAuthorDoc::QueryCommandEnabled(int commandId) {
             return CountItemsOfKind(ITEM_UNIT) > 0;
         case ID_TREE_EXPAND_QUESTIONS:
             return CountItemsOfKind(ITEM_QUESTION) > 0;
-        case ID_TREE_UNDO: {
+        case ID_EDIT_TREE_UNDO: {
             const bool enabled = m_nUndoCount > 0 && m_pApp->m_bPreviewBusy == 0;
             m_pApp->m_bCanUndo = enabled ? 1 : 0;
             return enabled;
         }
-        case ID_TREE_REDO: {
+        case ID_EDIT_TREE_REDO: {
             const bool enabled = m_nRedoCount > 0 && m_pApp->m_bPreviewBusy == 0;
             m_pApp->m_bCanRedo = enabled ? 1 : 0;
             return enabled;

@@ -119,4 +119,15 @@ inline constexpr int IDC_JUMP_BACK = 1119;            ///< Property Jump: back b
 inline constexpr int IDC_JUMP_NEXT = 1120;            ///< Property Jump: next button
 inline constexpr int IDC_JUMP_KIND = 1136;            ///< Property Jump: kind combo
 
+// ---- Menu commands whose enabled state the document decides (the main window's menus use the
+// same ids) ----------------------------------------------------------------------------------
+
+inline constexpr int ID_EDIT_TREE_UNDO = 32822;
+inline constexpr int ID_EDIT_TREE_REDO = 32823;
+inline constexpr int ID_TREE_EXPAND_ALL = 32830;
+inline constexpr int ID_TREE_EXPAND_UNITS = 32840;
+inline constexpr int ID_TREE_EXPAND_QUESTIONS = 32841;
+inline constexpr int ID_EDIT_PROPERTY_JUMP = 32844;
+inline constexpr int ID_EDIT_TREE_FIND = 32900;
+
 }  // namespace kx
