@@ -22,6 +22,9 @@ void WaitWithMessages(unsigned ms) {
         return;
     }
     for (;;) {
+        // Events queued for later (posted messages) are handled first, as a message pump
+        // would, rather than only when the toolkit next reports idle time.
+        wxTheApp->ProcessPendingEvents();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
         if (left.count() <= 0) return;
         // Waits for the next event at most until the end; -1 means the loop is to end.
