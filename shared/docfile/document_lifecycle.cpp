@@ -54,6 +54,7 @@ bool CKXAuthorDoc::OnNewDocument() {
     ClearRecords();
     ClearItemList();
     m_posCurrentItem = {};
+    m_nAnswerNumber = 0;  // a new material's page numbers its answers from the first again
 
     const bool fromWizard = app.m_newDocOutline.BuildPending != 0;
     const int result = fromWizard ? BuildMaterialFromWizard() : BuildEmptyMaterial();

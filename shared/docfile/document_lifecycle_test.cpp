@@ -215,7 +215,9 @@ TEST(DocumentLifecycle, NewMaterialsStartModifiedOnlyFromTheWizard) {
                                .AnswerForm = ANSWER_CHOICE, .CandidateCount = 3,
                                .QuestionScore = 10, .QuestionCount = 2};
     f.host.calls.clear();
+    f.doc.m_nAnswerNumber = 41;
     ASSERT_TRUE(f.doc.OnNewDocument());
+    EXPECT_EQ(f.doc.m_nAnswerNumber, 0);
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_EQ(f.doc.m_items.size(), 1u + 2u * 3u);
     EXPECT_EQ(f.t.app.m_newDocOutline.BuildPending, 0);
@@ -279,8 +281,10 @@ TEST(DocumentLifecycle, AnOpenedFileIsUnmodifiedUntilItsFirstEditAfterTheFirstPr
     f.doc.m_bPagesWritten = 1;
     f.doc.SetModifiedFlag(false);
     const std::string path = f.MaterialFile("good.kxa");
+    f.doc.m_nAnswerNumber = 7;  // answer ids go on counting across opened files
 
     ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    EXPECT_EQ(f.doc.m_nAnswerNumber, 7);
     EXPECT_EQ(f.doc.m_items.size(), 18u);
     EXPECT_TRUE(f.doc.m_posCurrentItem == ItemPosition::Begin(f.doc.m_items));
     EXPECT_FALSE(f.doc.IsModified());
