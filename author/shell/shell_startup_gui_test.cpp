@@ -227,7 +227,10 @@ TEST(ShellStartup, TheMainWindowTakesMessagesTimersAndCommands) {
         answer = host.SendToFrame(WM_KX_SHOW_BROWSER, 1, 0);
         host.PostToFrame(WM_KX_SHOW_BROWSER, 5, 0);
         app.GetAppState()->ShowStatusAlert(Cp932Literal(u8"入力エラーが2箇所あります。"), false, 50);
-        host.WaitWithMessages(400);  // the posted message arrives, the alert timer fires
+        // The posted message arrives and the alert timer fires; a busy machine may take a while.
+        for (int i = 0; i < 100 && (posted != 5 || frame.GetStatusAlertText().empty()); ++i) {
+            host.WaitWithMessages(50);
+        }
         postedSeen = posted;
         alert = frame.GetStatusAlertText();
         host.ResetStatusText(true);
