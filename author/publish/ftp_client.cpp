@@ -1,0 +1,171 @@
+// The upload of a list of files over one connection, with the copy progress window.
+#include "publish/ftp_client.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "path/path_codec.h"
+#include "publish/ftp_texts.h"
+
+namespace kx {
+namespace {
+
+std::uint64_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+/// The size of a local regular file; nullopt when it cannot be opened for reading.
+std::optional<std::uint64_t> ReadableFileSize(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe) return std::nullopt;
+    return static_cast<std::uint64_t>(size);
+}
+
+}  // namespace
+
+CFtpClient::CFtpClient() : m_ticks(&SteadyMilliseconds) {}
+
+std::uint64_t CFtpClient::EstimateRemainingMs(std::uint64_t total, std::uint64_t copied,
+                                              std::uint64_t elapsedMs) {
+    const std::uint64_t units = copied < total ? (total - copied) / BYTES_PER_ESTIMATE_UNIT : 0;
+    return elapsedMs * units;
+}
+
+bool CFtpClient::Connect(std::unique_ptr<CFtpConnection>& connection, std::string_view address,
+                         std::string_view user, std::string_view password, std::string& error) {
+    error.clear();
+    connection = std::make_unique<CFtpConnection>();
+    if (!connection->HasSession()) {
+        error = FtpSessionFailedText();
+        return false;
+    }
+    std::string server, folder, file;
+    ParseFtpUrl(address, server, folder, file);
+    if (connection->Open(server, user, password, m_options)) return true;
+    error = connection->LastFailure().text;
+    return false;
+}
+
+void CFtpClient::Disconnect(std::unique_ptr<CFtpConnection>& connection) {
+    if (connection) connection->Close();
+    connection.reset();
+}
+
+int CFtpClient::UploadFiles(const std::vector<std::string>& localPaths, std::string_view address,
+                            std::string_view user, std::string_view password,
+                            FtpCopyProgress& progress) {
+    m_strError.clear();
+    std::uint64_t total = 0;
+    for (const std::string& path : localPaths) {
+        const auto size = ReadableFileSize(NativePath(path));
+        if (!size) return -1;
+        total += *size;
+    }
+
+    std::unique_ptr<CFtpConnection> connection;
+    std::string connectError;
+    if (!Connect(connection, address, user, password, connectError)) {
+        Disconnect(connection);
+        return -1;
+    }
+    std::string server, folder, file;
+    ParseFtpUrl(address, server, folder, file);
+    if (folder != "/" && !connection->SetCurrentDirectory(folder, true)) {
+        m_strError = FtpFailedFileLine(folder, connection->LastFailure().code);
+        Disconnect(connection);
+        return -1;
+    }
+
+    std::uint64_t copied = 0;
+    progress.Create();
+    progress.SetRange(total);
+    progress.SetPos(0);
+    int result = 0;
+    for (const std::string& path : localPaths) {
+        const std::string remoteName = GetFileName(path, false);
+        int errorCode = 0;
+        const int r = UploadFile(path, remoteName, *connection, progress, total, copied, errorCode);
+        if (r < 0) {
+            m_strError += FtpFailedFileLine(remoteName, errorCode);
+            continue;
+        }
+        if (progress.IsCancelled() || r == 1) {
+            result = 1;
+            break;
+        }
+    }
+    progress.Destroy();
+    Disconnect(connection);
+    if (!m_strError.empty() && result != 1) result = -1;
+    return result;
+}
+
+int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteName,
+                           CFtpConnection& connection, FtpCopyProgress& progress, std::uint64_t total,
+                           std::uint64_t& copied, int& errorCode) {
+    errorCode = 0;
+    progress.SetStatusText(FtpCopyingText(localPath));
+    progress.PumpMessages(PUMP_MS);
+
+    const std::filesystem::path native = NativePath(localPath);
+    std::ifstream in(native, std::ios::binary);
+    std::error_code sizeError;
+    const std::uint64_t size = in ? std::filesystem::file_size(native, sizeError) : 0;
+    if (!in || sizeError) {
+        errorCode = errno != 0 ? errno : ENOENT;
+        return -1;
+    }
+
+    std::uint64_t remaining = size;
+    int blockCounter = 0;
+    std::uint64_t startTime = 0;
+    bool cancelled = false;
+    int localError = 0;
+    const CFtpConnection::BlockSource source = [&](char* buf, std::size_t room) -> std::size_t {
+        if (remaining == 0) return 0;
+        const std::size_t block = static_cast<std::size_t>(
+            std::min<std::uint64_t>({remaining, BLOCK_SIZE, static_cast<std::uint64_t>(room)}));
+        if (blockCounter == 0) startTime = m_ticks();
+        errno = 0;
+        if (!in.read(buf, static_cast<std::streamsize>(block))) {
+            localError = errno != 0 ? errno : EIO;
+            return CFtpConnection::ABORT_TRANSFER;
+        }
+        remaining -= block;
+        copied += block;
+        if (blockCounter == BLOCKS_PER_MEASUREMENT - 1) {
+            const std::uint64_t endTime = m_ticks();
+            const std::uint64_t elapsed = endTime > startTime ? endTime - startTime : 0;
+            progress.SetStatusText(FtpRemainingText(localPath, EstimateRemainingMs(total, copied, elapsed)));
+        }
+        progress.SetPos(copied);
+        progress.PumpMessages(PUMP_MS);
+        if (progress.IsCancelled()) {
+            cancelled = true;
+            return CFtpConnection::ABORT_TRANSFER;
+        }
+        blockCounter = blockCounter + 1 < BLOCKS_PER_MEASUREMENT ? blockCounter + 1 : 0;
+        return block;
+    };
+
+    if (connection.Store(remoteName, size, source)) return 0;
+    if (cancelled) {
+        connection.Remove(remoteName);  // the partly written copy
+        return 1;
+    }
+    errorCode = localError != 0 ? localError : connection.LastFailure().code;
+    return -1;
+}
+
+}  // namespace kx

@@ -1,0 +1,84 @@
+// The program's FTP layer: connection from an ftp:// address and the upload of a list of files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "publish/ftp_connection.h"
+#include "publish/ftp_copy_progress.h"
+
+namespace kx {
+
+/// Opens a connection from an ftp:// address, user and password, turning failures into the
+/// user's texts, and uploads a list of local files into one remote folder, each under its own
+/// file name, with copy progress and cancel. Made on the stack by its user; no connection
+/// outlives a call. The port and the passive mode come from the connection options; a port in
+/// the address is not used. Every wait is bounded by those options.
+class CFtpClient {
+public:
+    /// Milliseconds from any fixed point; the remaining-time estimate measures with it.
+    using TickSource = std::function<std::uint64_t()>;
+
+    static constexpr std::size_t BLOCK_SIZE = 10240;
+    /// The remaining time is measured over this many blocks.
+    static constexpr int BLOCKS_PER_MEASUREMENT = 11;
+    static constexpr std::uint64_t BYTES_PER_ESTIMATE_UNIT = 102400;
+    /// Input is handled this long after the status text and after each block.
+    static constexpr unsigned PUMP_MS = 10;
+
+    CFtpClient();
+
+    /// Splits address ("ftp://[user@]server[:port]/folder/.../file") into the server, the folder
+    /// (the path up to and including its last '/') and the file (the rest). All three are empty
+    /// when the address has no "://"; an address without a path has the folder "/".
+    static void ParseFtpUrl(std::string_view address, std::string& server, std::string& folder,
+                            std::string& file);
+    /// Opens a connection to the server of address and logs on. False with the user's text in
+    /// error: the time-out, logon and connection texts, or the transfer library's own message
+    /// (at most 1024 bytes).
+    bool Connect(std::unique_ptr<CFtpConnection>& connection, std::string_view address,
+                 std::string_view user, std::string_view password, std::string& error);
+    /// Closes and drops the connection, when there is one.
+    static void Disconnect(std::unique_ptr<CFtpConnection>& connection);
+
+    /// Uploads the files (CP932 path texts) in order into the folder of address (created when
+    /// missing; a folder of "/" means the logon folder), each under its file name. 0 when all
+    /// were uploaded; 1 when the author cancelled (the file being copied is removed from the
+    /// server, earlier ones stay); -1 on failure. A local file that cannot be read before the
+    /// copy or a failed connection fails at once with an empty GetError(); a folder that is
+    /// refused or cannot be made gives one line for it; a file that fails during the copy adds
+    /// the line "<name> (<code>)\n" to GetError() and the next file is still uploaded.
+    int UploadFiles(const std::vector<std::string>& localPaths, std::string_view address,
+                    std::string_view user, std::string_view password, FtpCopyProgress& progress);
+    /// Uploads one file into the connection's current folder as remoteName. copied grows by the
+    /// bytes sent; total is the size of the whole upload, for the estimate. 0 copied, 1
+    /// cancelled (the partial remote file is removed), -1 failed with errorCode set (the
+    /// FtpFailure code, or the system's error number for a local file).
+    int UploadFile(std::string_view localPath, std::string_view remoteName, CFtpConnection& connection,
+                   FtpCopyProgress& progress, std::uint64_t total, std::uint64_t& copied,
+                   int& errorCode);
+
+    /// The list of files that were not uploaded by the last UploadFiles.
+    [[nodiscard]] std::string GetError() const { return m_strError; }
+
+    void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }
+    [[nodiscard]] const FtpConnectOptions& GetConnectOptions() const { return m_options; }
+    void SetTickSource(TickSource ticks) { m_ticks = std::move(ticks); }
+
+    /// The remaining time of an upload: elapsedMs (the time of the last measured blocks) for
+    /// each whole 102400-byte unit still to copy.
+    [[nodiscard]] static std::uint64_t EstimateRemainingMs(std::uint64_t total, std::uint64_t copied,
+                                                           std::uint64_t elapsedMs);
+
+private:
+    std::string m_strError;
+    FtpConnectOptions m_options;
+    TickSource m_ticks;
+};
+
+}  // namespace kx

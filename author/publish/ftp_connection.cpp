@@ -1,0 +1,256 @@
+// The FTP connection on libcurl. Folders are addressed from the server's root ("%2F" first), so
+// a request never depends on where the previous one left the connection; the logon folder is
+// addressed relative to the logon, which libcurl returns to before each such request.
+#include "publish/ftp_connection.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "publish/ftp_remote_path.h"
+#include "publish/ftp_texts.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+/// The longest server or library message given to the user.
+constexpr std::size_t kMaxMessageBytes = 1024;
+
+CURL* Handle(void* curl) { return static_cast<CURL*>(curl); }
+
+bool InitialiseLibrary() {
+    static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ok;
+}
+
+void Wipe(std::string& secret) {
+    if (!secret.empty()) explicit_bzero(secret.data(), secret.size());
+    secret.clear();
+}
+
+/// One component of a remote path as it stands in an address.
+std::string Escaped(CURL* curl, std::string_view part) {
+    std::unique_ptr<char, decltype(&curl_free)> escaped(
+        curl_easy_escape(curl, part.data(), static_cast<int>(part.size())), &curl_free);
+    return escaped ? std::string(escaped.get()) : std::string();
+}
+
+/// The parent of an absolute folder ending with '/' ("/" for "/" itself).
+std::string ParentFolder(const std::string& folder) {
+    if (folder.size() <= 1) return "/";
+    const std::size_t slash = folder.rfind('/', folder.size() - 2);
+    return folder.substr(0, slash + 1);
+}
+
+struct ReadContext {
+    const CFtpConnection::BlockSource* source;
+    bool aborted = false;
+};
+
+size_t ReadBlock(char* buf, size_t size, size_t count, void* userdata) {
+    auto* context = static_cast<ReadContext*>(userdata);
+    const std::size_t n = (*context->source)(buf, size * count);
+    if (n == CFtpConnection::ABORT_TRANSFER) {
+        context->aborted = true;
+        return CURL_READFUNC_ABORT;
+    }
+    return std::min(n, size * count);
+}
+
+}  // namespace
+
+CFtpConnection::CFtpConnection() {
+    if (InitialiseLibrary()) m_curl = curl_easy_init();
+    m_errorBuffer.assign(CURL_ERROR_SIZE + 1, '\0');
+}
+
+CFtpConnection::~CFtpConnection() {
+    Close();
+    if (m_curl != nullptr) curl_easy_cleanup(Handle(m_curl));
+}
+
+bool CFtpConnection::Fail(int code, std::string text) {
+    m_failure.code = code;
+    m_failure.text = CutCp932(text, kMaxMessageBytes);
+    return false;
+}
+
+void CFtpConnection::ResetRequest() {
+    CURL* curl = Handle(m_curl);
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorBuffer.data());
+    if (m_options.port > 0) curl_easy_setopt(curl, CURLOPT_PORT, static_cast<long>(m_options.port));
+    if (!m_user.empty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, m_user.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, m_password.c_str());
+    }
+    // Active mode opens the data connection on the address of the control connection.
+    curl_easy_setopt(curl, CURLOPT_FTPPORT, m_options.passive ? nullptr : "-");
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
+    const long replySeconds = std::max(1L, (m_options.responseTimeoutMs + 999) / 1000);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
+    curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, m_options.responseTimeoutMs);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_options.stalledTransferSeconds);
+    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
+}
+
+bool CFtpConnection::Perform() {
+    m_errorBuffer.assign(m_errorBuffer.size(), '\0');
+    const CURLcode rc = curl_easy_perform(Handle(m_curl));
+    if (rc == CURLE_OK) {
+        m_failure = {};
+        return true;
+    }
+    std::string message = m_errorBuffer.c_str();
+    if (message.empty()) message = curl_easy_strerror(rc);
+    switch (rc) {
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_FTP_ACCEPT_TIMEOUT:
+            return Fail(FTP_ERROR_TIMEOUT, FtpTimeoutText());
+        case CURLE_LOGIN_DENIED:
+            return Fail(FTP_ERROR_LOGIN_FAILURE, FtpLoginFailedText());
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return Fail(FTP_ERROR_NAME_NOT_RESOLVED, FtpCannotConnectText());
+        case CURLE_COULDNT_CONNECT:
+            return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+        case CURLE_ABORTED_BY_CALLBACK:
+            return Fail(FTP_ERROR_CANCELLED, message);
+        default:
+            return Fail(FTP_ERROR_EXTENDED, message);
+    }
+}
+
+bool CFtpConnection::Open(std::string_view server, std::string_view user, std::string_view password,
+                          const FtpConnectOptions& options) {
+    Close();
+    if (m_curl == nullptr) return Fail(FTP_ERROR_EXTENDED, FtpSessionFailedText());
+    if (!IsSafeServerName(server)) return Fail(FTP_ERROR_NAME_NOT_RESOLVED, FtpCannotConnectText());
+    m_server = server;
+    m_user = user;
+    m_password = password;
+    m_options = options;
+    ResetRequest();
+    // A request without a transfer logs on and learns the logon folder.
+    const std::string url = "ftp://" + m_server + "/";
+    curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
+    if (!Perform()) {
+        Close();
+        return false;
+    }
+    char* entry = nullptr;
+    curl_easy_getinfo(Handle(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry);
+    const auto logon = CheckedRemoteFolder(entry != nullptr ? entry : "/");
+    m_currentDir = logon ? *logon : "/";
+    m_atLogon = true;
+    return true;
+}
+
+void CFtpConnection::Close() {
+    if (m_curl != nullptr) {
+        // A new handle: the old one takes its cached connection with it.
+        curl_easy_cleanup(Handle(m_curl));
+        m_curl = InitialiseLibrary() ? curl_easy_init() : nullptr;
+    }
+    Wipe(m_password);
+    m_user.clear();
+    m_server.clear();
+    m_currentDir = "/";
+    m_atLogon = true;
+}
+
+std::string CFtpConnection::FolderUrl() const {
+    std::string url = "ftp://" + m_server + "/";
+    if (m_atLogon) return url;
+    url += "%2F/";
+    std::string_view rest = std::string_view(m_currentDir).substr(1);
+    while (!rest.empty()) {
+        const std::size_t slash = rest.find('/');
+        url += Escaped(Handle(m_curl), rest.substr(0, slash)) + "/";
+        rest = rest.substr(slash + 1);
+    }
+    return url;
+}
+
+bool CFtpConnection::SetCurrentDirectory(std::string_view folder, bool createMissing) {
+    if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    std::string target;
+    if (folder == "..") {
+        target = ParentFolder(m_currentDir);
+    } else if (!folder.empty() && folder.front() == '/') {
+        target = folder;
+    } else {
+        target = m_currentDir + std::string(folder);
+    }
+    const auto checked = CheckedRemoteFolder(target);
+    if (!checked) return Fail(FTP_ERROR_EXTENDED, std::string(folder));
+    const std::string before = m_currentDir;
+    const bool beforeAtLogon = m_atLogon;
+    m_currentDir = *checked;
+    m_atLogon = false;
+    ResetRequest();
+    const std::string url = FolderUrl();
+    curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
+    if (createMissing) {
+        curl_easy_setopt(Handle(m_curl), CURLOPT_FTP_CREATE_MISSING_DIRS,
+                         static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+    }
+    if (Perform()) return true;
+    m_currentDir = before;
+    m_atLogon = beforeAtLogon;
+    return false;
+}
+
+bool CFtpConnection::RunCommand(const std::string& command) {
+    ResetRequest();
+    const std::string url = "ftp://" + m_server + "/";
+    curl_slist* commands = curl_slist_append(nullptr, command.c_str());
+    curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, commands);
+    const bool ok = Perform();
+    curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(commands);
+    return ok;
+}
+
+bool CFtpConnection::CreateDirectory(std::string_view name) {
+    if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name));
+    return RunCommand("MKD " + m_currentDir + std::string(name));
+}
+
+bool CFtpConnection::Remove(std::string_view name) {
+    if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name));
+    return RunCommand("DELE " + m_currentDir + std::string(name));
+}
+
+bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const BlockSource& source) {
+    if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name));
+    ResetRequest();
+    CURL* curl = Handle(m_curl);
+    const std::string url = FolderUrl() + Escaped(curl, name);
+    ReadContext context{&source};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadBlock);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &context);
+    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+    const bool ok = Perform();
+    curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
+    if (!ok && context.aborted) m_failure.code = FTP_ERROR_CANCELLED;
+    return ok;
+}
+
+}  // namespace kx

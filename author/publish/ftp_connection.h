@@ -1,0 +1,105 @@
+// One logged-on connection to an FTP server, over libcurl.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+/// How a connection reaches its server and how long it waits. Every wait is bounded, so a
+/// silent or vanished server ends a call with the time-out failure instead of hanging.
+struct FtpConnectOptions {
+    int port = 0;                      ///< 0: the protocol's default port (21)
+    bool passive = false;              ///< data connections opened by the server (off: by us)
+    long connectTimeoutMs = 15000;     ///< to open the control connection
+    long responseTimeoutMs = 30000;    ///< for each reply of the server
+    long stalledTransferSeconds = 30;  ///< a transfer that moves no byte this long fails
+};
+
+/// Why the last call failed: a code in the numbering of the program's original internet layer
+/// (12002 time-out, 12014 logon refused, 12029 no connection, 12007 unknown server name, 12017
+/// cancelled, 12003 any other refusal of the server) and a text for the user (CP932).
+struct FtpFailure {
+    int code = 0;
+    std::string text;
+};
+
+/// The codes of FtpFailure.
+inline constexpr int FTP_ERROR_TIMEOUT = 12002;
+inline constexpr int FTP_ERROR_EXTENDED = 12003;
+inline constexpr int FTP_ERROR_NAME_NOT_RESOLVED = 12007;
+inline constexpr int FTP_ERROR_LOGIN_FAILURE = 12014;
+inline constexpr int FTP_ERROR_CANCELLED = 12017;
+inline constexpr int FTP_ERROR_CANNOT_CONNECT = 12029;
+
+/// A session and a logged-on FTP connection in one. Names and folders are CP932 and go to the
+/// server as those bytes. The current folder starts as the logon folder; every file operation
+/// acts in it. The password is handed to the transfer library apart from any address, so it
+/// never shows in an address, a message or a log, and it is wiped from this object when the
+/// connection closes. Calls return false on failure and leave the reason in LastFailure().
+class CFtpConnection {
+public:
+    /// Where a file's bytes come from: fills at most size bytes at buf and returns how many
+    /// (0 at the end of the file), or ABORT_TRANSFER to stop the transfer.
+    using BlockSource = std::function<std::size_t(char* buf, std::size_t size)>;
+    static constexpr std::size_t ABORT_TRANSFER = static_cast<std::size_t>(-1);
+
+    CFtpConnection();
+    ~CFtpConnection();
+    CFtpConnection(const CFtpConnection&) = delete;
+    CFtpConnection& operator=(const CFtpConnection&) = delete;
+
+    /// False when no session could be started (then nothing else works).
+    [[nodiscard]] bool HasSession() const { return m_curl != nullptr; }
+
+    /// Logs on to server (a host name or address, no port) as user (anonymous when empty).
+    bool Open(std::string_view server, std::string_view user, std::string_view password,
+              const FtpConnectOptions& options);
+    /// Closes the connection; the object can be opened again.
+    void Close();
+
+    /// The current folder, absolute, ending with '/'.
+    [[nodiscard]] const std::string& GetCurrentDirectory() const { return m_currentDir; }
+    /// Makes folder the current folder: an absolute folder, a name in the current folder, or
+    /// ".." for the parent. Folders that do not exist are created when createMissing is set;
+    /// otherwise such a folder fails. A folder CheckedRemoteFolder refuses fails at once.
+    bool SetCurrentDirectory(std::string_view folder, bool createMissing);
+    /// Creates the folder name in the current folder.
+    bool CreateDirectory(std::string_view name);
+    /// Removes the file name from the current folder.
+    bool Remove(std::string_view name);
+    /// Writes the file name into the current folder (binary, replacing a file of that name)
+    /// with size bytes taken from source, creating the current folder's missing parents.
+    /// A source that answers ABORT_TRANSFER ends it with the cancelled failure.
+    bool Store(std::string_view name, std::uint64_t size, const BlockSource& source);
+
+    [[nodiscard]] const FtpFailure& LastFailure() const { return m_failure; }
+
+private:
+    /// The address of the current folder for the transfer library, ending with '/': relative
+    /// to the logon for the logon folder, else absolute from the server's root, every
+    /// component escaped.
+    std::string FolderUrl() const;
+    /// Runs the request set up on the handle; on failure fills m_failure.
+    bool Perform();
+    /// Runs a request without a transfer whose only work is the raw command.
+    bool RunCommand(const std::string& command);
+    /// Puts the handle back to the connection's own settings between requests.
+    void ResetRequest();
+    bool Fail(int code, std::string text);
+
+    void* m_curl = nullptr;  // CURL*, kept opaque so users need not include the library
+    std::string m_server;
+    std::string m_user;
+    std::string m_password;
+    FtpConnectOptions m_options;
+    std::string m_currentDir = "/";
+    bool m_atLogon = true;  ///< the current folder is the logon folder, never changed
+    std::string m_errorBuffer;
+    FtpFailure m_failure;
+};
+
+}  // namespace kx

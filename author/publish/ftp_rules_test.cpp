@@ -1,0 +1,125 @@
+// The transfer's rules that need no server: addresses, remote names, texts and the estimate.
+#include "publish/ftp_client.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "publish/ftp_remote_path.h"
+#include "publish/ftp_texts.h"
+#include "text/cp932.h"
+#include "text/hex_dump.h"
+
+namespace kx {
+namespace {
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+TEST(FtpUrl, SplitsServerFolderAndFileAndDropsLogonAndPort) {
+    struct Case {
+        std::string address, server, folder, file;
+    };
+    const Case cases[] = {
+        {"ftp://example.com/dir/sub/page.htm", "example.com", "/dir/sub/", "page.htm"},
+        {"ftp://example.com/", "example.com", "/", ""},
+        {"ftp://example.com", "example.com", "/", ""},
+        {"FTP://host:2121/a/", "host", "/a/", ""},
+        {"ftp://user:pw@host/page.htm", "host", "/", "page.htm"},
+        {"ftp://[::1]:21/x/y", "[::1]", "/x/", "y"},
+        {"example.com/dir/page.htm", "", "", ""},
+        {"ftp://host/" + ToCp932(U8(u8"教材/表示.htm")), "host", "/" + ToCp932(U8(u8"教材/")),
+         ToCp932(U8(u8"表示.htm"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        std::string server = "old", folder = "old", file = "old";
+        CFtpClient::ParseFtpUrl(c.address, server, folder, file);
+        EXPECT_EQ(server, c.server);
+        EXPECT_EQ(folder, c.folder);
+        EXPECT_EQ(file, c.file);
+    }
+}
+
+TEST(FtpRemotePath, FoldersAndNamesStayInsideTheirFolder) {
+    struct Case {
+        std::string folder;
+        std::optional<std::string> checked;
+    };
+    const Case cases[] = {
+        {"/", "/"},
+        {"/dir/sub/", "/dir/sub/"},
+        {"/dir/sub", "/dir/sub/"},
+        {"/" + ToCp932(U8(u8"ソース/表")), "/" + ToCp932(U8(u8"ソース/表/"))},  // trail byte 0x5C
+        {"dir/", std::nullopt},
+        {"", std::nullopt},
+        {"/a/../b/", std::nullopt},
+        {"/a/./b/", std::nullopt},
+        {"/a//b/", std::nullopt},
+        {"/a\\b/", std::nullopt},
+        {"/a\r\nDELE b/", std::nullopt},
+        {std::string("/a\0b/", 5), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(HexDump(c.folder));
+        EXPECT_EQ(CheckedRemoteFolder(c.folder), c.checked);
+    }
+    EXPECT_TRUE(IsSafeRemoteName("page.htm"));
+    EXPECT_TRUE(IsSafeRemoteName("..page"));
+    EXPECT_TRUE(IsSafeRemoteName(ToCp932(U8(u8"ソ.htm"))));
+    EXPECT_FALSE(IsSafeRemoteName(".."));
+    EXPECT_FALSE(IsSafeRemoteName("a\x7F"));
+
+    EXPECT_TRUE(IsSafeServerName("ftp.example.com"));
+    EXPECT_TRUE(IsSafeServerName("[fe80::1]"));
+    EXPECT_FALSE(IsSafeServerName(""));
+    EXPECT_FALSE(IsSafeServerName("host/x"));
+    EXPECT_FALSE(IsSafeServerName("evil@host"));
+    EXPECT_FALSE(IsSafeServerName("[::1]x"));
+}
+
+TEST(FtpTexts, MessagesAreTheProgramsOwnBytes) {
+    EXPECT_EQ(HexDump(FtpSessionFailedText()),
+              "83 43 83 93 83 5E 81 5B 83 6C 83 62 83 67 83 5A 83 62 83 56 83 87 83 93 82 F0 8A 4A "
+              "8E 6E 82 C5 82 AB 82 DC 82 B9 82 F1 82 C5 82 B5 82 BD 81 42");
+    EXPECT_EQ(HexDump(FtpTimeoutText()),
+              "8F 88 97 9D 82 AA 83 5E 83 43 83 80 83 41 83 45 83 67 82 C9 82 C8 82 E8 82 DC 82 B5 "
+              "82 BD 81 42 0A 46 54 50 83 54 81 5B 83 6F 81 5B 96 BC 82 F0 8A 6D 94 46 82 B5 82 C4 "
+              "82 AD 82 BE 82 B3 82 A2 81 42");
+    EXPECT_EQ(HexDump(FtpLoginFailedText()),
+              "83 86 81 5B 83 55 81 5B 96 BC 82 DC 82 BD 82 CD 83 70 83 58 83 8F 81 5B 83 68 82 AA "
+              "90 B3 82 B5 82 AD 82 A0 82 E8 82 DC 82 B9 82 F1 81 42");
+    EXPECT_EQ(HexDump(FtpCannotConnectText()),
+              "83 54 81 5B 83 6F 81 5B 82 C9 90 DA 91 B1 82 C5 82 AB 82 DC 82 B9 82 F1 82 C5 82 B5 "
+              "82 BD 81 42 0A 46 54 50 83 54 81 5B 83 6F 81 5B 96 BC 82 F0 8A 6D 94 46 82 B5 82 C4 "
+              "82 AD 82 BE 82 B3 82 A2 81 42");
+    EXPECT_EQ(HexDump(FtpCopyingText("a")), "61 20 82 F0 83 52 83 73 81 5B 92 86 2E 2E 2E");
+    EXPECT_EQ(FtpFailedFileLine("pic.jpg", 12003), "pic.jpg (12003)\n");
+}
+
+TEST(FtpEstimate, RemainingTimeCountsWholeUnitsLeftAndPicksItsForm) {
+    const std::string copying = FtpCopyingText("a");
+    const std::string left = "\x81\x40\x8E\x63\x82\xE8 ";  // ideographic space, "残り", blank
+    const std::string minutes = "\x95\xAA";
+    const std::string seconds = "\x95\x62";
+    struct Case {
+        std::uint64_t total, copied, elapsedMs;
+        std::string text;
+    };
+    const Case cases[] = {
+        {112640 + 102400, 112640, 5000, copying + left + "5" + seconds},          // one unit
+        {112640 + 204799, 112640, 5000, copying + left + "5" + seconds},          // not quite two
+        {112640 + 102399, 112640, 5000, copying + left + "0" + seconds},          // under one unit
+        {112640 + 3 * 102400, 112640, 25000, copying + left + "1" + minutes + "15" + seconds},
+        {112640 + 102400, 112640, 59999, copying + left + "59" + seconds},
+        {112640, 112640, 5000, copying + left + "0" + seconds},                   // nothing left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        EXPECT_EQ(FtpRemainingText("a", CFtpClient::EstimateRemainingMs(c.total, c.copied, c.elapsedMs)),
+                  c.text);
+    }
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,133 @@
+#include "ftp_test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace kx::testing {
+namespace {
+
+constexpr int kStartTimeoutMs = 10000;
+
+}  // namespace
+
+FtpTestServer::FtpTestServer() {
+    static std::atomic<int> counter{0};
+    m_home = std::filesystem::temp_directory_path() /
+             ("kx_ftp_home_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::create_directories(m_home);
+}
+
+FtpTestServer::~FtpTestServer() {
+    Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(m_home, ec);
+}
+
+bool FtpTestServer::Start() {
+    int in[2];
+    int out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipes for the FTP server";
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    const std::string python = KX_FTP_TEST_PYTHON;
+    const std::string script = KX_FTP_TEST_SERVER_SCRIPT;
+    const std::string home = m_home.string();
+    std::vector<char*> argv = {const_cast<char*>(python.c_str()), const_cast<char*>(script.c_str()),
+                               const_cast<char*>(home.c_str()), const_cast<char*>(USER),
+                               const_cast<char*>(PASSWORD), nullptr};
+    const int spawned = posix_spawn(&m_pid, python.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    m_stdin = in[1];
+    if (spawned != 0) {
+        m_pid = -1;
+        close(out[0]);
+        ADD_FAILURE() << "cannot start " << python;
+        return false;
+    }
+
+    // The server prints "PORT <n>" once it listens.
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+    while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char buf[64];
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        line.append(buf, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    if (line.rfind("PORT ", 0) != 0) {
+        ADD_FAILURE() << "the FTP server did not start: '" << line << "'";
+        Stop();
+        return false;
+    }
+    m_port = std::stoi(line.substr(5));
+    return true;
+}
+
+void FtpTestServer::Stop() {
+    if (m_stdin >= 0) {
+        close(m_stdin);  // the server ends when its input closes
+        m_stdin = -1;
+    }
+    if (m_pid <= 0) return;
+    for (int i = 0; i < 50; ++i) {
+        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
+std::string FtpTestServer::Read(const std::string& relativeUtf8) const {
+    std::ifstream in(m_home / relativeUtf8, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool FtpTestServer::Exists(const std::string& relativeUtf8) const {
+    return std::filesystem::exists(m_home / relativeUtf8);
+}
+
+std::string FtpTestServer::Listing() const {
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(m_home)) {
+        entries.push_back(std::filesystem::relative(e.path(), m_home).string() +
+                          (e.is_directory() ? "/" : ""));
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string out;
+    for (const auto& e : entries) out += e + "\n";
+    return out;
+}
+
+}  // namespace kx::testing

@@ -1,0 +1,43 @@
+// Test helper: a real FTP server on 127.0.0.1, started and stopped by the test.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kx::testing {
+
+/// Runs ftp_test_server.py over a fresh home folder with one user. Start() fails the test (and
+/// answers false) when the server does not come up within a few seconds; the destructor stops
+/// it and removes the home folder.
+class FtpTestServer {
+public:
+    static constexpr const char* USER = "author";
+    static constexpr const char* PASSWORD = "s3cret-pw";
+
+    FtpTestServer();
+    ~FtpTestServer();
+    FtpTestServer(const FtpTestServer&) = delete;
+    FtpTestServer& operator=(const FtpTestServer&) = delete;
+
+    bool Start();
+    void Stop();
+
+    [[nodiscard]] int Port() const { return m_port; }
+    /// The folder the user logs on to.
+    [[nodiscard]] const std::filesystem::path& Home() const { return m_home; }
+    /// The contents of a file below the home folder (UTF-8 relative path); empty when missing.
+    [[nodiscard]] std::string Read(const std::string& relativeUtf8) const;
+    [[nodiscard]] bool Exists(const std::string& relativeUtf8) const;
+    /// Every file and folder below the home folder, as sorted UTF-8 relative paths.
+    [[nodiscard]] std::string Listing() const;
+
+private:
+    std::filesystem::path m_home;
+    pid_t m_pid = -1;
+    int m_stdin = -1;
+    int m_port = 0;
+};
+
+}  // namespace kx::testing

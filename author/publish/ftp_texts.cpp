@@ -1,0 +1,53 @@
+#include "publish/ftp_texts.h"
+
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+const std::string COPYING = Cp932Literal(u8" をコピー中...");
+// The remaining time follows an ideographic space.
+const std::string REMAINING = Cp932Literal(u8"　残り ");
+const std::string MINUTES = Cp932Literal(u8"分");
+const std::string SECONDS = Cp932Literal(u8"秒");
+
+}  // namespace
+
+const std::string& FtpSessionFailedText() {
+    static const std::string text = Cp932Literal(u8"インターネットセッションを開始できませんでした。");
+    return text;
+}
+
+const std::string& FtpTimeoutText() {
+    static const std::string text =
+        Cp932Literal(u8"処理がタイムアウトになりました。\nFTPサーバー名を確認してください。");
+    return text;
+}
+
+const std::string& FtpLoginFailedText() {
+    static const std::string text = Cp932Literal(u8"ユーザー名またはパスワードが正しくありません。");
+    return text;
+}
+
+const std::string& FtpCannotConnectText() {
+    static const std::string text =
+        Cp932Literal(u8"サーバーに接続できませんでした。\nFTPサーバー名を確認してください。");
+    return text;
+}
+
+std::string FtpCopyingText(std::string_view localPath) { return std::string(localPath) + COPYING; }
+
+std::string FtpRemainingText(std::string_view localPath, std::uint64_t remainingMs) {
+    const std::uint64_t totalSeconds = remainingMs / 1000;
+    const std::uint64_t minutes = totalSeconds / 60;
+    const std::uint64_t seconds = totalSeconds % 60;
+    std::string text = FtpCopyingText(localPath) + REMAINING;
+    if (minutes > 0) text += std::to_string(minutes) + MINUTES;
+    return text + std::to_string(seconds) + SECONDS;
+}
+
+std::string FtpFailedFileLine(std::string_view remoteName, int errorCode) {
+    return std::string(remoteName) + " (" + std::to_string(errorCode) + ")\n";
+}
+
+}  // namespace kx

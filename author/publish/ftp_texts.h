@@ -1,0 +1,28 @@
+// The texts the FTP transfer shows: connection failures, the copy status and the list of files
+// that were not uploaded. All CP932.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+/// No transfer session could be started.
+[[nodiscard]] const std::string& FtpSessionFailedText();
+/// The server did not answer in time.
+[[nodiscard]] const std::string& FtpTimeoutText();
+/// The server refused the user name or the password.
+[[nodiscard]] const std::string& FtpLoginFailedText();
+/// No connection could be made to the server.
+[[nodiscard]] const std::string& FtpCannotConnectText();
+
+/// "<localPath> をコピー中...", shown while a file is copied before any estimate.
+[[nodiscard]] std::string FtpCopyingText(std::string_view localPath);
+/// The copy status with the remaining time of the whole upload: "... 残り <m>分<s>秒" when
+/// at least a minute is left, else "... 残り <s>秒" (an ideographic space before "残り").
+[[nodiscard]] std::string FtpRemainingText(std::string_view localPath, std::uint64_t remainingMs);
+/// One line of the list of files that were not uploaded: "<name> (<code>)\n".
+[[nodiscard]] std::string FtpFailedFileLine(std::string_view remoteName, int errorCode);
+
+}  // namespace kx

@@ -1,0 +1,339 @@
+// Uploads against a real FTP server on 127.0.0.1.
+#include "publish/ftp_client.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "document/kx_author_app.h"
+#include "document/recording_document_host.h"
+#include "document/scratch_folder.h"
+#include "ftp_test_server.h"
+#include "profile/memory_profile.h"
+#include "publish/ftp_texts.h"
+#include "secret/memory_secret_store.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+using testing::FtpTestServer;
+using testing::ScratchFolder;
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+/// Bytes of every value, repeated to size: a copy that drops, adds or converts a byte shows.
+std::string BinaryContents(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+    return bytes;
+}
+
+/// Records what the upload shows; cancels once the bar passes cancelAt (when set).
+class RecordingProgress final : public FtpCopyProgress {
+public:
+    void Create() override { events.push_back("Create"); }
+    void SetRange(std::uint64_t total) override { range = total; }
+    void SetPos(std::uint64_t pos) override { positions.push_back(pos); }
+    void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
+    void PumpMessages(unsigned ms) override { pumpedMs += ms; }
+    [[nodiscard]] bool IsCancelled() const override {
+        return cancelAt > 0 && !positions.empty() && positions.back() >= cancelAt;
+    }
+    void Destroy() override { events.push_back("Destroy"); }
+
+    std::vector<std::string> events;
+    std::vector<std::string> statusTexts;
+    std::vector<std::uint64_t> positions;
+    std::uint64_t range = 0;
+    unsigned pumpedMs = 0;
+    std::uint64_t cancelAt = 0;
+};
+
+class FtpTransfer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = new FtpTestServer();
+        ASSERT_TRUE(server_->Start());
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(server_, nullptr);
+        for (const auto& e : std::filesystem::directory_iterator(server_->Home())) {
+            std::filesystem::remove_all(e.path());
+        }
+        FtpConnectOptions options;
+        options.port = server_->Port();
+        options.connectTimeoutMs = 3000;
+        options.responseTimeoutMs = 3000;
+        options.stalledTransferSeconds = 5;
+        client.SetConnectOptions(options);
+    }
+
+    int Upload(const std::vector<std::string>& files, const std::string& address,
+               const std::string& password = FtpTestServer::PASSWORD) {
+        return client.UploadFiles(files, address, FtpTestServer::USER, password, progress);
+    }
+
+    static FtpTestServer* server_;
+    CFtpClient client;
+    RecordingProgress progress;
+    ScratchFolder local;
+};
+
+FtpTestServer* FtpTransfer::server_ = nullptr;
+
+TEST_F(FtpTransfer, UploadsThePageAndItsMediaIntoOneNewNestedFolder) {
+    const std::string page = local.MakeFile("out/page.htm", "<html>page</html>");
+    const std::string picture = local.MakeFile("media/pic.jpg", BinaryContents(3 * 10240 + 17));
+    const std::string sound = local.MakeFile("other/deeper/snd.wav", BinaryContents(10240));
+
+    for (const bool passive : {false, true}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        std::filesystem::remove_all(server_->Home() / "dir");
+        progress = RecordingProgress();
+        FtpConnectOptions options = client.GetConnectOptions();
+        options.passive = passive;
+        client.SetConnectOptions(options);
+
+        ASSERT_EQ(Upload({page, picture, sound}, "ftp://127.0.0.1/dir/sub/chosen.htm"), 0);
+        EXPECT_EQ(client.GetError(), "");
+        EXPECT_EQ(server_->Listing(), "dir/\ndir/sub/\ndir/sub/page.htm\ndir/sub/pic.jpg\ndir/sub/snd.wav\n");
+        EXPECT_EQ(server_->Read("dir/sub/page.htm"), "<html>page</html>");
+        EXPECT_EQ(server_->Read("dir/sub/pic.jpg"), BinaryContents(3 * 10240 + 17));
+        EXPECT_EQ(server_->Read("dir/sub/snd.wav"), BinaryContents(10240));
+
+        // The window opens once, the bar moves block by block up to the total, and every file
+        // announces itself first.
+        const std::uint64_t total = 17 + 3 * 10240 + 17 + 10240;
+        EXPECT_EQ(progress.events, (std::vector<std::string>{"Create", "Destroy"}));
+        EXPECT_EQ(progress.range, total);
+        EXPECT_EQ(progress.positions, (std::vector<std::uint64_t>{0, 17, 10257, 20497, 30737, 30754, total}));
+        EXPECT_EQ(progress.statusTexts, (std::vector<std::string>{FtpCopyingText(page), FtpCopyingText(picture),
+                                                                  FtpCopyingText(sound)}));
+    }
+}
+
+TEST_F(FtpTransfer, ReplacesAFileOfTheSameNameAndUsesTheLogonFolderForTheRoot) {
+    std::filesystem::create_directories(server_->Home() / "site");
+    const std::string page = local.MakeFile("page.htm", "new");
+
+    struct Case {
+        const char* address;
+        const char* remote;
+    };
+    const Case cases[] = {
+        {"ftp://127.0.0.1/site/page.htm", "site/page.htm"},
+        {"ftp://127.0.0.1/page.htm", "page.htm"},
+        // A port in the address is not used: the connection options name the port.
+        {"ftp://127.0.0.1:1/site/x.htm", "site/page.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        std::ofstream(server_->Home() / c.remote) << std::string(50000, 'o');  // longer than the new
+        EXPECT_EQ(Upload({page}, c.address), 0);
+        EXPECT_EQ(server_->Read(c.remote), "new");
+    }
+}
+
+TEST_F(FtpTransfer, ARefusedPasswordFailsTheConnectionWithItsMessageAndSendsNothing) {
+    std::unique_ptr<CFtpConnection> connection;
+    std::string error;
+    EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", FtpTestServer::USER, "wrong", error));
+    EXPECT_EQ(error, FtpLoginFailedText());
+    CFtpClient::Disconnect(connection);
+    EXPECT_EQ(connection, nullptr);
+
+    const std::string page = local.MakeFile("page.htm", "p");
+    EXPECT_EQ(Upload({page}, "ftp://127.0.0.1/dir/page.htm", "wrong"), -1);
+    EXPECT_EQ(client.GetError(), "");  // the caller shows its own message
+    EXPECT_TRUE(progress.events.empty());
+    EXPECT_EQ(server_->Listing(), "");
+}
+
+/// A port on 127.0.0.1 that takes connections (the kernel completes them) but never speaks,
+/// or, once closed, a port where nothing listens.
+class SilentPort {
+public:
+    SilentPort() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(fd_, 4);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentPort() { Close(); }
+    void Close() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+    [[nodiscard]] int Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST(FtpConnect, AnUnreachableOrSilentServerFailsSoonWithItsMessage) {
+    SilentPort silent;
+    SilentPort closed;
+    closed.Close();
+    struct Case {
+        const char* what;
+        int port;
+        const std::string& error;
+    };
+    const Case cases[] = {
+        {"nothing listens", closed.Port(), FtpCannotConnectText()},
+        {"no greeting", silent.Port(), FtpTimeoutText()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFtpClient client;
+        FtpConnectOptions options;
+        options.port = c.port;
+        options.connectTimeoutMs = 1000;
+        options.responseTimeoutMs = 1000;
+        client.SetConnectOptions(options);
+        std::unique_ptr<CFtpConnection> connection;
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "u", "p", error));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST_F(FtpTransfer, CancellingDuringTheSecondFileKeepsTheFirstAndRemovesThePartialSecond) {
+    const std::string first = local.MakeFile("first.htm", BinaryContents(5000));
+    const std::string second = local.MakeFile("second.jpg", BinaryContents(400000));
+    const std::string third = local.MakeFile("third.gif", BinaryContents(10));
+    progress.cancelAt = 5000 + 5 * 10240;
+
+    EXPECT_EQ(Upload({first, second, third}, "ftp://127.0.0.1/c/page.htm"), 1);
+    EXPECT_EQ(server_->Listing(), "c/\nc/first.htm\n");
+    EXPECT_EQ(server_->Read("c/first.htm"), BinaryContents(5000));
+    EXPECT_EQ(progress.events, (std::vector<std::string>{"Create", "Destroy"}));
+    EXPECT_EQ(progress.positions.back(), 5000u + 5 * 10240);
+}
+
+TEST_F(FtpTransfer, JapaneseNamesTravelAsCp932AndLandUnderTheirOwnCharacters) {
+    // "表" and "ソ" end in the byte of a backslash; the space must survive as well.
+    const std::string picture = local.MakeFile(ToCp932(U8(u8"素材/表示 ソース.jpg")), "jpeg");
+    const std::string page = local.MakeFile(ToCp932(U8(u8"教材.htm")), "html");
+    const std::string address = "ftp://127.0.0.1/" + ToCp932(U8(u8"教材/第1章/")) + ToCp932(U8(u8"教材.htm"));
+
+    ASSERT_EQ(Upload({page, picture}, address), 0) << client.GetError();
+    EXPECT_EQ(server_->Read(U8(u8"教材/第1章/教材.htm")), "html");
+    EXPECT_EQ(server_->Read(U8(u8"教材/第1章/表示 ソース.jpg")), "jpeg");
+}
+
+TEST_F(FtpTransfer, NamesThatWouldLeaveTheTargetFolderAreRefused) {
+    const std::string page = local.MakeFile("page.htm", "p");
+    struct Case {
+        const char* address;
+    };
+    const Case cases[] = {
+        {"ftp://127.0.0.1/a/../../escape/page.htm"},
+        {"ftp://127.0.0.1/a/./page.htm"},
+        {"ftp://127.0.0.1/a//b/page.htm"},
+        {"ftp://127.0.0.1/a\r\nDELE x/page.htm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(Upload({page}, c.address), -1);
+        EXPECT_NE(client.GetError(), "");
+        EXPECT_EQ(server_->Listing(), "");
+    }
+
+    // A local file whose name would split the server's command fails alone; the other files
+    // still go.
+    const std::string newline = local.MakeFile("two\nlines.htm", "n");
+    const std::string tab = local.MakeFile("tab\t.htm", "t");
+    EXPECT_EQ(Upload({newline, page, tab}, "ftp://127.0.0.1/ok/page.htm"), -1);
+    EXPECT_EQ(server_->Listing(), "ok/\nok/page.htm\n");
+    EXPECT_EQ(client.GetError(), "two\nlines.htm (12003)\ntab\t.htm (12003)\n");
+}
+
+TEST_F(FtpTransfer, AnUnreadableLocalFileStopsTheUploadBeforeAnythingIsSent) {
+    const std::string page = local.MakeFile("page.htm", "p");
+    EXPECT_EQ(Upload({page, local.Text() + "missing.jpg"}, "ftp://127.0.0.1/x/page.htm"), -1);
+    EXPECT_EQ(client.GetError(), "");
+    EXPECT_TRUE(progress.events.empty());
+    EXPECT_EQ(server_->Listing(), "");
+}
+
+TEST_F(FtpTransfer, AnEmptyFileArrivesEmptyWithOnlyTheCopyingText) {
+    const std::string empty = local.MakeFile("empty.txt", "");
+    ASSERT_EQ(Upload({empty}, "ftp://127.0.0.1/page.htm"), 0);
+    EXPECT_TRUE(server_->Exists("empty.txt"));
+    EXPECT_EQ(server_->Read("empty.txt"), "");
+    EXPECT_EQ(progress.statusTexts, (std::vector<std::string>{FtpCopyingText(empty)}));
+}
+
+TEST_F(FtpTransfer, TheRemainingTimeIsEstimatedEveryElevenBlocks) {
+    // Each reading of the clock moves it on by 37.5 s: the eleven blocks measured take 37.5 s.
+    std::uint64_t now = 0;
+    client.SetTickSource([&now] { return now += 37500; });
+    struct Case {
+        const char* what;
+        std::size_t size;
+        std::vector<std::uint64_t> estimatesMs;
+    };
+    const Case cases[] = {
+        {"ten blocks: no estimate", 10 * 10240, {}},
+        // After block 11 two whole units are left: 75 s; after block 22, one: 37.5 s; the
+        // 33rd block is the file's short last one, after which nothing is left.
+        {"thirty-three blocks", 32 * 10240 + 5, {75000, 37500, 0}},
+        // Less than one unit left: the seconds-only form with 0.
+        {"eleven blocks and a little", 11 * 10240 + 100, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        progress = RecordingProgress();
+        const std::string file = local.MakeFile("big.bin", BinaryContents(c.size));
+        ASSERT_EQ(Upload({file}, "ftp://127.0.0.1/page.htm"), 0);
+        std::vector<std::string> expected{FtpCopyingText(file)};
+        for (std::uint64_t ms : c.estimatesMs) expected.push_back(FtpRemainingText(file, ms));
+        EXPECT_EQ(progress.statusTexts, expected);
+        EXPECT_EQ(server_->Read("big.bin"), BinaryContents(c.size));
+    }
+}
+
+TEST_F(FtpTransfer, TheStoredLogonAndTheSecretStorePasswordOpenTheServer) {
+    MemoryProfile profile;
+    MemorySecretStore secrets;
+    RecordingDocumentHost host;
+    CKXAuthorApp app(profile, host, secrets);
+    app.WriteProfileStringValue("FTP Information", "Site", "ftp://elsewhere.invalid/");
+    app.WriteProfileStringValue("FTP Information", "User", FtpTestServer::USER);
+    ASSERT_TRUE(app.WriteProfileStringValue("FTP Information", "Password", FtpTestServer::PASSWORD));
+    EXPECT_FALSE(profile.HasValue("FTP Information", "Password"));
+
+    std::vector<std::string> settings;
+    ASSERT_TRUE(app.GetFtpSettings(settings));
+    const std::string page = local.MakeFile("page.htm", "p");
+    // The server comes from the address given, not from the stored site.
+    EXPECT_EQ(client.UploadFiles({page}, "ftp://127.0.0.1/s/page.htm", settings[1], settings[2], progress), 0);
+    EXPECT_EQ(server_->Read("s/page.htm"), "p");
+}
+
+}  // namespace
+}  // namespace kx
