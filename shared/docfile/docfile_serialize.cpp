@@ -5,6 +5,7 @@
 #include "docfile/document_file_header.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
+#include "versions/earlier_versions.h"
 
 namespace kx {
 namespace {
@@ -24,8 +25,9 @@ bool LoadBodyOfVersion(CKXAuthorDoc& doc, Archive& ar, std::int32_t version) {
         doc.LoadVersion253(ar);  // versions 254 to 299 were written in the layout of 253
         return true;
     }
-    // The other versions from 107 to 309 have no reader in this program yet (the readers of
-    // the earlier generations come later); later versions are unknown. Both are refused.
+    // Versions 107 to 252 and 300 to 309 go to the earlier generations; a version none of them
+    // serves, and any later version, is refused.
+    if (LoadEarlierVersion(doc, ar, version)) return true;
     doc.m_bLoadOk = 0;
     return false;
 }

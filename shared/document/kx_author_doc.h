@@ -717,6 +717,45 @@ public:
     /// Stops at an Answer outside a Question.
     void RecalcQuestionScores();
 
+    // ==== Output checks =========================================================================
+    // Defined with the checks (library kx_checks in author/checks); only code that links it
+    // calls these. Every check appends its lines to the application's error list
+    // (CKXAuthorApp::m_errorReport) and never changes the material, never asks and never stops
+    // at the first problem; the caller decides by the size of the list.
+
+    /// Empties the error list, runs the item check of every node in tree order (item numbers
+    /// are tree positions), then the four whole-material checks, and has the main window show
+    /// the list (WM_KX_SHOW_ERROR_REPORT, sent). An output goes on only when the list is empty.
+    void CheckAllItems(bool bP2P, bool bDb);
+    /// Empties the error list, runs the browser check of every node of a kind that has one
+    /// against the application's target browser, and has the main window show the list.
+    void CheckTargetBrowser();
+    /// CheckTargetBrowser; true when the list is empty afterwards.
+    bool IsTargetBrowserOk();
+    /// Fills the check entries of m_pfnCheckItem (every kind) and m_pfnCheckBrowser (Answer and
+    /// Control), once: when the Root's item check is set the tables are left as they are.
+    void InstallItemChecks();
+
+    // The entries of m_pfnCheckItem: node, its 0-based tree position, the two output flags.
+    void CheckRootItem(ItemPosition node, int item, int bP2P, int bDb);
+    void CheckQuestionItem(ItemPosition node, int item, int bP2P, int bDb);
+    void CheckAnswerItem(ItemPosition node, int item, int bP2P, int bDb);
+    void CheckImageItem(ItemPosition node, int item, int bP2P, int bDb);
+    void CheckAnimationItem(ItemPosition node, int item, int bP2P, int bDb);
+    void CheckSoundItem(ItemPosition node, int item, int bP2P, int bDb);
+    /// The kinds without input checks.
+    void CheckNoItem(ItemPosition node, int item, int bP2P, int bDb);
+
+    // The whole-material checks, in the order the driver runs them.
+    void CheckDuplicateNames();
+    void CheckSameFileNames();
+    void CheckLinkAnswerFiles();
+    void CheckCorrectAnswerCount();
+
+    // The entries of m_pfnCheckBrowser.
+    void CheckAnswerForBrowser(ItemPosition node, int item);
+    void CheckControlForBrowser(ItemPosition node, int item);
+
 
 private:
     template <class R>

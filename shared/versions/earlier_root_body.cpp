@@ -1,0 +1,85 @@
+#include "versions/earlier_root_body.h"
+
+#include <new>
+#include <utility>
+
+#include "docfile/body_io.h"
+
+namespace kx {
+namespace {
+
+void ReadEarlierRootBody(BodyReader& io, RootRecord& r, const EarlierRootLayout& layout) {
+    io.Missing(r.TargetBrowser, BROWSER_IE);
+    io.Int(r.LineBreakAfter);
+    FontStyleSizeLast(io, r.Font);
+    io.Int(r.Align);
+    io.Int(r.BorderScore1);
+    io.Int(r.BorderScore2);
+    io.Int(r.UseBorderScore2);
+    io.Int(r.StatusAboveBorder1);
+    io.Int(r.StatusBetweenBorders);
+    io.Int(r.StatusBelowBorder2);
+    io.Int(r.TimeLimitEnabled);
+    io.Int(r.TimeLimitMinutes);
+    io.Int(r.TimeLimitSeconds);
+    io.Int(r.BackgroundColorEnabled);
+    io.Int(r.BackgroundColor);
+    io.Int(r.BackgroundImageEnabled);
+    io.Path(r.BackgroundImage);
+    io.Int(r.PageEffectEnabled);
+    io.Int(r.PageEffectSeconds);
+    io.Int(r.PageEffectPattern);
+    io.Int(r.ShowResults);
+    io.Int(r.AutoScore);
+    io.Int(r.TotalScore);
+    io.Int(r.ScormEnabled);
+    if (layout.projectType) {
+        io.Int(r.ProjectType);
+    } else {
+        io.Missing(r.ProjectType, 0);
+    }
+    io.Int(r.NextMaterialEnabled);
+    io.Path(r.NextMaterial);
+    io.Int(r.Reserved);
+    io.Text(r.MaterialId);
+    io.Int(r.CreationTime);
+    if (layout.rerun) {
+        io.Int(r.AllowRerun);
+    } else {
+        io.Missing(r.AllowRerun, 0);
+    }
+    if (layout.namePrefix) {
+        io.Int(r.DisableAutoComplete);
+        io.Int(r.UseUserNamePrefix);
+        io.Text(r.UserNamePrefix);
+    } else {
+        io.Missing(r.DisableAutoComplete, 0);
+        io.Missing(r.UseUserNamePrefix, 0);
+        io.Missing(r.UserNamePrefix, "");
+    }
+    if (layout.repeatControl) {
+        io.Int(r.RepeatControl);
+    } else {
+        io.Missing(r.RepeatControl, REPEAT_NONE);
+    }
+    if (layout.answerDisplays) {
+        io.Int(r.SaveAnswerDetails);
+        io.Int(r.ShowRightWrong);
+        io.Int(r.AllCheckBoxes);
+        io.Int(r.ClickAreaRectangles);
+    }
+}
+
+}  // namespace
+
+void ReadEarlierRootRecords(CKXAuthorDoc& doc, Archive& ar, unsigned count, bool bDrop,
+                            const EarlierRootLayout& layout) {
+    BodyReader io(ar);
+    for (unsigned i = 0; i < count; ++i) {
+        RootRecord record{};
+        ReadEarlierRootBody(io, record, layout);
+        if (!bDrop && doc.AppendRootRecord(std::move(record)) != 0) throw std::bad_alloc();
+    }
+}
+
+}  // namespace kx
