@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "lom_io_test_support.h"
+#include "path/path_codec.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -109,6 +114,26 @@ TEST(KXSLomIOApp, ExternalEntityFileLoadsWithoutReadingTheEntity) {
     for (const RecordedNodeMessage& m : f.sink.messages) {
         for (const std::string& item : m.node) EXPECT_EQ(item.find("SECRET"), std::string::npos) << item;
     }
+}
+
+TEST(KXSLomIOApp, PathsInCodePage932AndStoredForm) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("kx_lom_io_" + std::to_string(::getpid()));
+    fs::create_directories(folder / reinterpret_cast<const char*>(u8"教材"));
+    const fs::path file = folder / reinterpret_cast<const char*>(u8"教材") / reinterpret_cast<const char*>(u8"メタデータ.xml");
+    fs::copy_file(test::FixturePath("lom_course.xml"), file, fs::copy_options::overwrite_existing);
+
+    test::LomIoFixture f;
+    const std::string cp932Path = PathText(file);
+    EXPECT_EQ(f.app.Load(cp932Path, KXSLI_KIND_LOM), 1);
+    EXPECT_EQ(f.app.Find("general/language"), 2);
+    // The stored form with backslashes names the same file.
+    const std::string stored = PathText(folder) + "\\" + Cp932Literal(u8"教材\\メタデータ.xml");
+    EXPECT_EQ(f.app.Load(stored, KXSLI_KIND_LOM), 1);
+    // A drive-letter path names no file here.
+    EXPECT_EQ(f.app.Load("C:\\KXSB\\lom.xml", KXSLI_KIND_LOM), 0);
+    EXPECT_EQ(f.app.m_nLastError, KXSLI_ERROR_XML_SYNTAX);
+    fs::remove_all(folder);
 }
 
 }  // namespace

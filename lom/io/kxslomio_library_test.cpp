@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,30 @@ TEST(KXSLomIOLibrary, LomFileThroughTheExports) {
     EXPECT_EQ(lib.Save(0), 1);
     EXPECT_EQ(lib.Remove(KXSLI_KIND_LOM), 1);
     EXPECT_EQ(lib.Remove(KXSLI_KIND_LOM), 0);
+}
+
+TEST(KXSLomIOLibrary, LongValuesAreCutToTheCallersBuffer) {
+    const Library& lib = Lib();
+    ASSERT_NE(lib.handle, nullptr);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("kx_lom_long_" + std::to_string(::getpid()) + ".xml");
+    {
+        std::ofstream out(file, std::ios::binary);
+        // 2,006 ASCII bytes then a two-byte character: the cut may not split it.
+        out << "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><lom><general><title>" << std::string(2006, 'a')
+            << "\x82\xA0" << std::string(100, 'b') << "</title></general></lom>";
+    }
+    ASSERT_EQ(lib.Load(file.c_str(), KXSLI_KIND_LOM), 1);
+    ASSERT_EQ(lib.Find("general/title"), 1);
+    std::vector<char> value(KXSLI_VALUE_SIZE + 16, 'x');
+    std::vector<char> position(KXSLI_VALUE_SIZE, 'x');
+    EXPECT_EQ(lib.Receive(0, value.data(), position.data()), 1);
+    EXPECT_EQ(std::strlen(value.data()), 2006u);
+    EXPECT_EQ(value[KXSLI_VALUE_SIZE], 'x');
+    EXPECT_STREQ(position.data(), "00010001");
+    lib.Receive(-1, nullptr, nullptr);
+    lib.Remove(KXSLI_KIND_LOM);
+    std::filesystem::remove(file);
 }
 
 TEST(KXSLomIOLibrary, ErrorReportsAreCutToTheBuffer) {
