@@ -1,5 +1,7 @@
 // The check of a change of the target browser: every answer form and control of the material
 // must be one the candidate browser's pages support.
+#include "checks/browser_change.h"
+
 #include <cstdint>
 
 #include "checks/check_texts.h"
@@ -60,6 +62,17 @@ void CKXAuthorDoc::CheckControlForBrowser(ItemPosition node, int item) {
     ItemReportLines lines(m_pApp->m_errorReport, ITEM_CONTROL, node->RecordIndex, item,
                           m_items.size());
     lines.Add(CHECK_LINE_CONTROL_BROWSER, {BROWSER_NAMES[browser]});
+}
+
+BrowserChange TestBrowserChange(CKXAuthorDoc& doc, int candidate) {
+    RootRecord root;
+    doc.GetRootRecord(0, root);
+    if (candidate == root.TargetBrowser) return BrowserChange::Unchanged;
+    const std::int32_t saved = doc.m_pApp->m_nTargetBrowser;
+    doc.m_pApp->m_nTargetBrowser = candidate;
+    const bool ok = doc.IsTargetBrowserOk();
+    doc.m_pApp->m_nTargetBrowser = saved;
+    return ok ? BrowserChange::Allowed : BrowserChange::Refused;
 }
 
 }  // namespace kx

@@ -1,4 +1,6 @@
 // The check of a change of target browser.
+#include "checks/browser_change.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,6 +85,31 @@ TEST(TargetBrowserCheck, OnlyAnswersAndControlsAreLookedAt) {
     m.Add(ITEM_ANIMATION, 1);
     m.app.m_nTargetBrowser = BROWSER_NETSCAPE;
     EXPECT_TRUE(m.doc.IsTargetBrowserOk());
+}
+
+TEST(TargetBrowserCheck, ChangeOfTheRootFormsBrowser) {
+    CheckMaterial m;
+    m.AddQuestionWithAnswer(ANSWER_CLICK, {"1"});
+    m.app.m_nTargetBrowser = BROWSER_IE;
+
+    EXPECT_EQ(TestBrowserChange(m.doc, BROWSER_IE), BrowserChange::Unchanged);
+    EXPECT_EQ(m.host.CountOf(CallKind::SendToFrame), 0u);  // no check ran
+
+    EXPECT_EQ(TestBrowserChange(m.doc, BROWSER_NETSCAPE), BrowserChange::Refused);
+    EXPECT_EQ(m.app.m_nTargetBrowser, BROWSER_IE);  // put back
+    EXPECT_EQ(m.Lines().size(), 1u);
+
+    m.EditAnswer(m.At(2), [](AnswerRecord& a) { a.AnswerKind = ANSWER_CHOICE; });
+    EXPECT_EQ(TestBrowserChange(m.doc, BROWSER_NETSCAPE), BrowserChange::Allowed);
+    EXPECT_EQ(m.app.m_nTargetBrowser, BROWSER_IE);  // the form sets it in its browser change
+    EXPECT_TRUE(m.Lines().empty());
+
+    // Back to Internet Explorer from a Netscape material always passes.
+    m.EditRoot([](RootRecord& r) { r.TargetBrowser = BROWSER_NETSCAPE; });
+    m.app.m_nTargetBrowser = BROWSER_NETSCAPE;
+    m.EditAnswer(m.At(2), [](AnswerRecord& a) { a.AnswerKind = ANSWER_MATCHING; });
+    EXPECT_EQ(TestBrowserChange(m.doc, BROWSER_IE), BrowserChange::Allowed);
+    EXPECT_EQ(m.app.m_nTargetBrowser, BROWSER_NETSCAPE);
 }
 
 }  // namespace
