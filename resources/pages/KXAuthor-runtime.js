@@ -287,7 +287,8 @@ function kxaShowResultText(text) {
 
 // ---- Answer forms ---------------------------------------------------------------------------
 // Answer nnnn of the page: its controls carry the S id "ID_KXA_S_nnnn" (one control) or
-// "ID_KXA_S_nnnnii" (one per candidate); its key is the row of hidden fields with the id
+// "ID_KXA_S_nnnnii" (one per candidate, click area, position or list of a matching answer, in
+// page order); its key is the row of hidden fields with the id
 // "ID_KXA_A_nnnn"; its points the hidden fields named "ID_KXA_P_nnnn" (character codes, one per
 // correct candidate or the question's points); its comments the ".kxa-answer-comment" elements
 // "ID_KXA_C_nnnnkk". Its mark is the question's right/wrong mark, the last ".kxa-mark" before it.
@@ -390,9 +391,16 @@ function kxaMatchRange(typed, ranges) {
 // The kind of an answer by its first control.
 function kxaAnswerKind(control) {
     var tag = control.tagName.toLowerCase();
-    if (tag === "select") return "combo";
+    if (tag === "select") {
+        var listClass = control.getAttribute("class");
+        if (listClass === "C_KXA_INPUT_TURN") return "order";
+        if (listClass === "C_KXA_INPUT_MATCH") return "match";
+        return "combo";
+    }
     if (tag === "textarea") return "send";
     if (tag === "a") return "link";
+    if (control.type === "checkbox" && control.parentNode &&
+        (" " + control.parentNode.className + " ").indexOf(" kxa-area ") >= 0) return "click";
     if (control.type === "radio" || control.type === "checkbox") return "choice";
     var className = KXA_BROWSER === 1 ? kxaNamedValue(control.id + "C") : control.getAttribute("class");
     return className === "C_KXA_INPUT_RANGE" ? "range" : "input";
@@ -435,6 +443,51 @@ function kxaCorrectNumbers(key) {
     return numbers;
 }
 
+// The key's texts, decoded from their character codes.
+function kxaKeyTexts(key) {
+    var texts = [];
+    for (var j = 0; j < key.values.length; j++) texts.push(kxaDecodeCharCodes(key.values[j]));
+    return texts;
+}
+
+// The order the position lists give: the candidate number of each position as two digits
+// ("00" for a position left empty), as the key holds correct orders.
+function kxaGivenOrder(lists) {
+    var order = "";
+    for (var i = 0; i < lists.length; i++) order += kxaTwoDigits(Math.max(0, lists[i].selectedIndex));
+    return order;
+}
+
+// The combinations the rows of a matching answer's lists give, as the key holds them: the
+// 0-based candidate number chosen in each group, two digits each. A row with a list left empty
+// gives none.
+function kxaGivenCombinations(lists) {
+    var groups = kxaNumber(lists[0].getAttribute("kxa_match_col"), lists.length);
+    var given = [];
+    for (var row = 0; groups > 0 && (row + 1) * groups <= lists.length; row++) {
+        var combination = "";
+        for (var g = 0; g < groups; g++) {
+            var index = lists[row * groups + g].selectedIndex;  // option k is candidate k
+            if (index <= 0) {
+                combination = null;
+                break;
+            }
+            combination += kxaTwoDigits(index - 1);
+        }
+        if (combination !== null) given.push(combination);
+    }
+    return given;
+}
+
+// True when given holds every text exactly once and nothing else.
+function kxaSameSet(given, texts) {
+    if (given.length !== texts.length) return false;
+    for (var i = 0; i < texts.length; i++) {
+        if (given.indexOf(texts[i]) < 0 || given.indexOf(texts[i]) !== given.lastIndexOf(texts[i])) return false;
+    }
+    return true;
+}
+
 function kxaJudge(answer) {
     var key = answer.key;
     var entries = answer.points.entries;
@@ -449,7 +502,8 @@ function kxaJudge(answer) {
             if (judged.correct) judged.points = kxaPointsOf(entries, j);
             break;
         }
-        case "choice": {
+        case "choice":
+        case "click": {  // the areas clicked on, like the boxes checked
             var correct = kxaCorrectNumbers(key);
             for (var k = 0; k < answer.controls.length; k++) {
                 if (answer.controls[k].checked) judged.chosen.push(k);
@@ -469,8 +523,7 @@ function kxaJudge(answer) {
                 judged.correct = !isNaN(score) && judged.points >= kxaPointsOf(entries, 0);
                 break;
             }
-            texts = [];
-            for (j = 0; j < key.values.length; j++) texts.push(kxaDecodeCharCodes(key.values[j]));
+            texts = kxaKeyTexts(key);
             var typed = answer.kind === "link" ? (answer.output || "") : answer.controls[0].value;
             match = kxaMatchTexts(typed, texts, key.className, key.perfect);
             judged.correct = match.correct;
@@ -478,11 +531,31 @@ function kxaJudge(answer) {
             break;
         }
         case "range": {
-            texts = [];
-            for (j = 0; j < key.values.length; j++) texts.push(kxaDecodeCharCodes(key.values[j]));
+            texts = kxaKeyTexts(key);
             j = kxaMatchRange(answer.controls[0].value, texts);
             judged.correct = j >= 0;
             if (judged.correct) judged.points = kxaPointsOf(entries, j);
+            break;
+        }
+        case "order": {  // the order must be one of the correct orders
+            j = kxaKeyTexts(key).indexOf(kxaGivenOrder(answer.controls));
+            judged.correct = j >= 0;
+            if (judged.correct) judged.points = kxaPointsOf(entries, j);
+            break;
+        }
+        case "match": {
+            // One row: its combination must be a correct one. With C_KXA_MATCH a row per correct
+            // combination: together they must give every correct combination.
+            texts = kxaKeyTexts(key);
+            var given = kxaGivenCombinations(answer.controls);
+            if (key.className === "C_KXA_MATCH") {
+                judged.correct = texts.length > 0 && kxaSameSet(given, texts);
+                if (judged.correct) judged.points = kxaSum(entries);
+            } else {
+                j = given.length ? texts.indexOf(given[0]) : -1;
+                judged.correct = j >= 0;
+                if (judged.correct) judged.points = kxaPointsOf(entries, j);
+            }
             break;
         }
         default:  // an answer-sending answer: its points stay open
@@ -491,11 +564,12 @@ function kxaJudge(answer) {
     return judged;
 }
 
-// Comments show once the answer is judged (the second time with data-first "0"): a combo box
-// or choice shows those of the chosen candidates, the other forms their one comment.
+// Comments show once the answer is judged (the second time with data-first "0"): a combo box,
+// choice or click answer shows those of the chosen candidates, the other forms their one
+// comment.
 function kxaShowComments(answer, judged) {
     answer.judgings++;
-    var perCandidate = answer.kind === "combo" || answer.kind === "choice";
+    var perCandidate = answer.kind === "combo" || answer.kind === "choice" || answer.kind === "click";
     for (var k = 0; k < answer.comments.length; k++) {
         var comment = answer.comments[k];
         var due = answer.judgings >= (comment.getAttribute("data-first") === "0" ? 2 : 1);

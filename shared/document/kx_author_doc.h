@@ -467,8 +467,7 @@ public:
     int WriteLinkItem(CHtmlTemplateWriter* writer, ItemPosition node);
     /// A control never created writes nothing; Netscape pages get no control.
     int WriteControlItem(CHtmlTemplateWriter* writer, ItemPosition node);
-    /// The answer form, the score fields and the comments of an Answer item. The click,
-    /// order-choice and matching forms are not written yet: their items leave no trace.
+    /// The answer form, the score fields and the comments of an Answer item.
     int WriteAnswerItem(CHtmlTemplateWriter* writer, ItemPosition node);
 
     /// Places file for the page being written (see above) and sets pageName to the name the page
@@ -500,6 +499,16 @@ public:
                                 std::string& firstId);
     int WriteAnswerSubmit(CHtmlTemplateWriter* writer, const AnswerRecord& record,
                           std::string& firstId);
+    /// The areas of a click answer on its figure (the question's click figure, or a figure
+    /// without file), one per candidate; firstId is the whole first id.
+    int WriteAnswerClick(CHtmlTemplateWriter* writer, const AnswerRecord& record,
+                         std::string& firstId, const ImageRecord& image);
+    /// One selection list per candidate, together giving an order.
+    int WriteAnswerOrderChoice(CHtmlTemplateWriter* writer, const AnswerRecord& record,
+                               std::string& firstId);
+    /// One selection list per group, in one row or in one row per correct combination.
+    int WriteAnswerMatching(CHtmlTemplateWriter* writer, const AnswerRecord& record,
+                            std::string& firstId);
 
     /// Appends count ids "ID_KXA_S_" + the next answer number (4 digits) + 01..count, then moves
     /// the answer number on (after 9999 it starts again at 1). False only when memory ran out.

@@ -9,12 +9,6 @@ namespace {
 
 using S = TemplateSection;
 
-/// name="value", or empty when value is null.
-std::string AttributeOrNone(std::string_view name, const char* value) {
-    if (!value) return {};
-    return std::string(name) + "=\"" + value + "\"";
-}
-
 /// The lines of a section as they stand, each followed by CR LF, appended to out.
 void AppendLines(std::string& out, const TextList& lines) {
     for (const std::string& line : lines) {
@@ -24,6 +18,11 @@ void AppendLines(std::string& out, const TextList& lines) {
 }
 
 }  // namespace
+
+std::string CHtmlTemplateWriter::AttributeOrNone(std::string_view name, const char* value) {
+    if (!value) return {};
+    return std::string(name) + "=\"" + value + "\"";
+}
 
 std::string CHtmlTemplateWriter::NamedHiddenInput(std::string_view name, std::string_view value) {
     std::string out = "<input name=\"";

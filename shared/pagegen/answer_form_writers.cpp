@@ -7,6 +7,7 @@
 
 #include "document/kx_author_doc.h"
 #include "pagegen/html_template_writer.h"
+#include "pagegen/item_writer_support.h"
 
 namespace kx {
 namespace {
@@ -29,15 +30,6 @@ const char* TextMatchClass(const AnswerRecord& record) {
 
 const char* PerfectClass(const AnswerRecord& record) {
     return record.MatchExact == 1 ? kPerfectClass : nullptr;
-}
-
-/// The answer key after the controls: the A and Q ids come from firstId.
-bool WriteKey(const CKXAuthorDoc& doc, CHtmlTemplateWriter* writer, const std::string& firstId,
-              const Texts& values, const char* className = nullptr,
-              const char* fileName = nullptr, const char* perfectClass = nullptr) {
-    return writer->WriteAnswerKey(CKXAuthorDoc::ToElementIdA(firstId), values,
-                                  CKXAuthorDoc::ToElementIdQ(firstId), doc.m_nFirstHiddenValue,
-                                  className, fileName, perfectClass);
 }
 
 /// Makes the one element id of an answer and gives it as firstId, cut to "ID_KXA_S_" and the

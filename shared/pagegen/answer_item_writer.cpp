@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kPointTypeClass = "C_KXA_POINT_TYPE";
 constexpr const char* kNoCommentsClass = "C_KXA_NOEXP";
 
-/// The writer of each AnswerKind; the click, order-choice and matching forms have none yet.
+/// The writer of each AnswerKind; the click form, which also takes its figure, has none here.
 constexpr CKXAuthorDoc::WriteAnswerFormFn kAnswerFormWriters[ANSWER_KIND_COUNT] = {
     &CKXAuthorDoc::WriteAnswerComboBox,     // ANSWER_COMBOBOX
     &CKXAuthorDoc::WriteAnswerChoice,       // ANSWER_CHOICE
@@ -22,10 +22,35 @@ constexpr CKXAuthorDoc::WriteAnswerFormFn kAnswerFormWriters[ANSWER_KIND_COUNT] 
     &CKXAuthorDoc::WriteAnswerHyperlink,    // ANSWER_HYPERLINK
     nullptr,                                // ANSWER_CLICK
     &CKXAuthorDoc::WriteAnswerNumericRange, // ANSWER_NUMERIC_RANGE
-    nullptr,                                // ANSWER_ORDER_CHOICE
-    nullptr,                                // ANSWER_MATCHING
+    &CKXAuthorDoc::WriteAnswerOrderChoice,  // ANSWER_ORDER_CHOICE
+    &CKXAuthorDoc::WriteAnswerMatching,     // ANSWER_MATCHING
     &CKXAuthorDoc::WriteAnswerSubmit,       // ANSWER_SUBMIT
 };
+
+/// The figure a click answer is written on when its question has no click figure: no file,
+/// shown at its own size, with the line break the application gives new items.
+ImageRecord FigureWithoutFile(const CKXAuthorApp& app) {
+    ImageRecord image;
+    image.Size.WidthPercent = 100;
+    image.Size.HeightPercent = 100;
+    image.Size.KeepAspect = 1;
+    image.LineBreakAfter = app.m_bLineBreak != 0 ? 1 : 0;
+    return image;
+}
+
+/// The answer form of record (an AnswerKind in range) by the writer of its kind; a click answer
+/// on the first click figure of the answer's container.
+int WriteAnswerForm(CKXAuthorDoc& doc, CHtmlTemplateWriter* writer, ItemPosition node,
+                    const AnswerRecord& record, std::string& firstId) {
+    if (record.AnswerKind != ANSWER_CLICK) {
+        return (doc.*kAnswerFormWriters[record.AnswerKind])(writer, record, firstId);
+    }
+    ImageRecord figure;
+    if (!doc.FindClickAnswerImage(node, false, &figure, nullptr)) {
+        figure = FigureWithoutFile(*doc.m_pApp);
+    }
+    return doc.WriteAnswerClick(writer, record, firstId, figure);
+}
 
 }  // namespace
 
@@ -33,12 +58,10 @@ int CKXAuthorDoc::WriteAnswerItem(CHtmlTemplateWriter* writer, ItemPosition node
     AnswerRecord record;
     GetAnswerRecord(node->RecordIndex, record);
     if (record.AnswerKind < 0 || record.AnswerKind >= ANSWER_KIND_COUNT) return 1;
-    const WriteAnswerFormFn writeForm = kAnswerFormWriters[record.AnswerKind];
-    if (!writeForm) return 0;
 
     try {
         std::string firstId;
-        if (const int result = (this->*writeForm)(writer, record, firstId); result != 0) {
+        if (const int result = WriteAnswerForm(*this, writer, node, record, firstId); result != 0) {
             return result;
         }
         const bool pointType = record.AnswerKind == ANSWER_HYPERLINK &&

@@ -365,22 +365,223 @@ TEST(AnswerComments, OnlyRegularFilesAreCopiedAndNeverOutOfThePageFolder) {
     EXPECT_FALSE(CKXAuthorApp::FileExists(m.folder.Text() + "out/pics"));
 }
 
-TEST(AnswerForms, TheFormsNotWrittenYetLeaveNoTraceAndTakeNoNumber) {
-    AnswerMaterial m;
-    for (const int kind : {ANSWER_CLICK, ANSWER_ORDER_CHOICE, ANSWER_MATCHING}) {
-        m.AddAnswer(kind, {"a", "b"}, {1});
-    }
-    m.AddAnswer(ANSWER_COMBOBOX, {"a"}, {1});
-    const std::string page = m.WebPage();
-    EXPECT_NE(page.find("<select id=\"ID_KXA_S_0001\""), std::string::npos);
-    EXPECT_EQ(Count(page, "ID_KXA_P_"), 1);
-
-    // An answer form the system does not know fails the page.
+TEST(AnswerForms, AnAnswerFormTheSystemDoesNotKnowFailsThePage) {
     AnswerMaterial bad;
     bad.AddAnswer([](AnswerRecord& r) { r.AnswerKind = ANSWER_KIND_COUNT; });
     bad.SetOutput(false, false, false, false);
     bad.doc.m_strOutputPath = bad.folder.Text() + "bad.htm";
     EXPECT_EQ(bad.doc.WriteMaterialPage(bad.doc.m_strOutputPath, false, false), 1);
+}
+
+/// A GIF header that gives the size width x height.
+std::string GifOfSize(int width, int height) {
+    std::string gif = "GIF89a";
+    for (const int value : {width, height}) {
+        gif += static_cast<char>(value & 0xFF);
+        gif += static_cast<char>(value >> 8);
+    }
+    return gif + std::string(8, '\0');
+}
+
+/// A click answer of three areas, the second and third correct, whose question shows the
+/// figure figure (when given) as the click figure.
+struct ClickMaterial : AnswerMaterial {
+    explicit ClickMaterial(const std::function<void(ImageRecord&)>& figure = nullptr,
+                           const RootRecord& root = RootRecord{})
+        : AnswerMaterial(root) {
+        answer = AddAnswer(ANSWER_CLICK, {"10,20,30,40", "50,60,70", "0,0,400,300"}, {2, 3});
+        if (!figure) return;
+        ItemPosition node = Add(ITEM_IMAGE, 2);
+        ImageRecord image;
+        doc.GetImageRecord(node->RecordIndex, image);
+        image.Path = folder.MakeFile("pics/fig.gif", GifOfSize(400, 300));
+        image.ClickAnswer = 1;
+        figure(image);
+        doc.SetImageRecord(node->RecordIndex, image);
+    }
+    ItemPosition answer;
+};
+
+TEST(ClickAnswers, AreasOnTheFigureWithTheIdsOfTheirCandidates) {
+    ClickMaterial m([](ImageRecord& image) {
+        image.FileIsLocal = 0;
+        image.Align = 2;
+        image.ImageEffect = 3;
+        image.LineBreakAfter = 1;
+    });
+    std::string page = m.WebPage();
+    EXPECT_NE(page.find("<span class=\"kxa-click\">\r\n<div align=\"center\"><img id=\"ID_KXA_I_0001\" "
+                        "src=\"fig.gif\"   align=\"bottom\" data-areas=\"3\" alt=\"\">\r\n</div>"
+                        "<label class=\"kxa-area\" id=\"ID_KXA_M_000101\" data-rect=\"10,20,30,40\" "
+                        "length=\"3\"><input type=\"checkbox\" id=\"ID_KXA_S_000101\" "
+                        "name=\"ID_KXA_S_000101\"><span class=\"kxa-area-frame\" "
+                        "id=\"ID_KXA_M_000101R\" style=\"border-width: 0px 0px 0px 0px\"></span>"
+                        "</label>\r\n"),
+              std::string::npos);
+    // An area of fewer than four numbers is empty.
+    EXPECT_NE(page.find("id=\"ID_KXA_M_000102\" data-rect=\"0,0,0,0\" >"), std::string::npos);
+    EXPECT_NE(page.find("</script>\r\n<br><input type=\"hidden\" id=\"ID_KXA_A_0001\""),
+              std::string::npos);
+    // The key hides the numbers of the correct areas; each area has its comment.
+    const Key key = KeyOf(page, "ID_KXA_A_0001");
+    ASSERT_EQ(key.values.size(), 2u);
+    EXPECT_EQ(key.sn, 1);
+    EXPECT_EQ(CHtmlTemplateWriter::RevealNumberInRandomDigits(key.values[0], 1), 2);
+    EXPECT_EQ(CHtmlTemplateWriter::RevealNumberInRandomDigits(key.values[1], 2), 3);
+    EXPECT_EQ(Count(page, "id=\"ID_KXA_C_0001"), 3);
+    EXPECT_EQ(Count(page, "<img "), 1);  // the figure is shown by the answer only
+    EXPECT_EQ(m.Read("fig.gif"), GifOfSize(400, 300));
+
+    // The preview names the figure where it is.
+    m.doc.m_posCurrentItem = m.At(0);
+    page = m.WritePreview();
+    EXPECT_NE(page.find("src=\"" + m.folder.Text() + "pics/fig.gif\""), std::string::npos);
+}
+
+TEST(ClickAnswers, AreasFollowTheFiguresShownSizeAndFramesTheMaterialsSetting) {
+    RootRecord root;
+    root.ClickAreaRectangles = 1;
+    ClickMaterial m(
+        [](ImageRecord& image) {
+            image.Size.SizeGiven = 1;
+            image.Size.WidthPx = 200;
+            image.Size.HeightPx = 150;
+        },
+        root);
+    const std::string page = m.WebPage(BROWSER_NETSCAPE);
+    EXPECT_NE(page.find("src=\"fig.gif\" width=\"200\" height=\"150\"  data-areas=\"3\""),
+              std::string::npos);
+    EXPECT_NE(page.find("data-rect=\"5,10,15,20\" length=\"3\""), std::string::npos);
+    EXPECT_NE(page.find("data-rect=\"0,0,200,150\" >"), std::string::npos);
+    EXPECT_EQ(Count(page, "style=\"border-width: 1px 1px 1px 1px\""), 3);
+    // Netscape pages carry the key's count and classes in hidden inputs.
+    EXPECT_NE(page.find("<input name=\"ID_KXA_A_0001L\" type=\"hidden\" value=\"2\">"),
+              std::string::npos);
+}
+
+TEST(ClickAnswers, WithoutAClickFigureTheAreasLieOnAnEmptyFigure) {
+    ClickMaterial m;
+    m.app.m_bLineBreak = 0;
+    std::string page = m.WebPage();
+    EXPECT_NE(page.find("<span class=\"kxa-click\">\r\n<img id=\"ID_KXA_I_0001\" src=\"\"    "
+                        "data-areas=\"3\" alt=\"\">\r\n<label"),
+              std::string::npos);
+    EXPECT_NE(page.find("</script>\r\n<input type=\"hidden\" id=\"ID_KXA_A_0001\""), std::string::npos);
+    m.app.m_bLineBreak = 1;
+    page = m.WebPage();
+    EXPECT_NE(page.find("</script>\r\n<br><input type=\"hidden\" id=\"ID_KXA_A_0002\""),
+              std::string::npos);
+
+    // Ten candidates, possible only without a figure: every one gets its area.
+    AnswerMaterial ten;
+    ten.AddAnswer(ANSWER_CLICK, Texts(10, "1,2,3,4"), {10});
+    page = ten.WebPage();
+    EXPECT_EQ(Count(page, "<label class=\"kxa-area\""), 10);
+    EXPECT_NE(page.find("id=\"ID_KXA_S_000110\""), std::string::npos);
+}
+
+TEST(ClickAnswers, AClickAnswerWithoutCandidatesFailsThePageWithAMessage) {
+    AnswerMaterial m;
+    m.AddAnswer(ANSWER_CLICK, {}, {});
+    m.SetOutput(false, false, false, false);
+    m.doc.m_strOutputPath = m.folder.Text() + "click.htm";
+    EXPECT_EQ(m.doc.WriteMaterialPage(m.doc.m_strOutputPath, false, false), 1);
+    EXPECT_FALSE(m.host.calls.empty());
+    EXPECT_FALSE(CKXAuthorApp::FileExists(m.doc.m_strOutputPath));
+}
+
+TEST(OrderAnswers, AListPerPositionAndTheCorrectOrdersAsCharacterCodes) {
+    AnswerMaterial m;
+    m.AddAnswer([](AnswerRecord& r) {
+        SetCandidates(r, ANSWER_ORDER_CHOICE, {"a", "b", "c"}, {});
+        r.OrderAnswerCount = 2;
+        r.OrderPositions[0] = {2, 3, 1};
+        r.OrderPositions[1] = {3, 2, 1};
+        r.OrderConnective = "<";
+        r.OrderVertical = 1;
+        r.LineBreakAfter = 1;
+        r.CommentsEnabled = 1;
+        r.CommentHtml = {"once", "never"};
+    });
+    m.AddAnswer(ANSWER_COMBOBOX, {"a"}, {1});
+    const std::string page = m.WebPage();
+    EXPECT_EQ(Count(page, "class=\"C_KXA_INPUT_TURN\""), 3);
+    EXPECT_EQ(Count(page, "<option>b</option>"), 3);
+    EXPECT_NE(page.find("<select id=\"ID_KXA_S_000101\" name=\"ID_KXA_S_000101\" "
+                        "kxa_turn_length=\"3\" class=\"C_KXA_INPUT_TURN\">"),
+              std::string::npos);
+    EXPECT_NE(page.find("<select id=\"ID_KXA_S_000103\" name=\"ID_KXA_S_000103\"  class"),
+              std::string::npos);
+    EXPECT_EQ(Count(page, "</select>\r\n<br>\r\n<\r\n<br>\r\n<select"), 2);
+    EXPECT_NE(page.find("</select>\r\n<br>\r\n<input type=\"hidden\" id=\"ID_KXA_A_0001\""),
+              std::string::npos);
+    const Key key = KeyOf(page, "ID_KXA_A_0001");
+    EXPECT_EQ(key.values, (Texts{"48,50,48,51,48,49", "48,51,48,50,48,49"}));
+    EXPECT_EQ(key.sn, -1);
+    EXPECT_EQ(Count(page, "id=\"ID_KXA_C_0001"), 1);  // one comment for the whole order
+    EXPECT_EQ(KeyOf(page, "ID_KXA_A_0002").sn, 3);  // the orders took positions 1 and 2
+
+    // Ten candidates: ten lists of ten options, twenty digits per order.
+    AnswerMaterial ten;
+    ten.AddAnswer([](AnswerRecord& r) {
+        SetCandidates(r, ANSWER_ORDER_CHOICE, Texts(10, "x"), {});
+        r.OrderAnswerCount = 1;
+        r.OrderPositions[0] = {10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    });
+    const std::string tenPage = ten.WebPage();
+    EXPECT_EQ(Count(tenPage, "<option>x</option>"), 100);
+    EXPECT_EQ(CHtmlTemplateWriter::DecodeCharCodes(KeyOf(tenPage, "ID_KXA_A_0001").values.at(0)),
+              "10090807060504030201");
+}
+
+TEST(MatchingAnswers, OneRowOrARowPerCombinationAndIdsForEveryRow) {
+    struct Row {
+        int all;
+        int rows;
+        const char* keyClass;
+    };
+    for (const Row& row : {Row{0, 1, ""}, Row{1, 3, "class=\"C_KXA_MATCH\""}}) {
+        SCOPED_TRACE(row.all);
+        AnswerMaterial m;
+        m.AddAnswer([&](AnswerRecord& r) {
+            SetCandidates(r, ANSWER_MATCHING, {"a", "b", ""}, {});
+            r.GroupCount = 2;
+            r.CandidateText[0][1] = "x";
+            r.CandidateText[1][1] = "y";
+            r.CandidateText[2][1] = "z";
+            r.MatchComboCount = 3;
+            r.MatchCombos = {"0001", "0100", "0202"};
+            r.MatchAllCombos = row.all;
+        });
+        m.AddAnswer(ANSWER_COMBOBOX, {"a"}, {1});
+        const std::string page = m.WebPage();
+        EXPECT_EQ(Count(page, "class=\"C_KXA_INPUT_MATCH\""), 2 * row.rows);
+        EXPECT_NE(page.find("kxa_match_col=\"2\" kxa_match_row=\"" + std::to_string(row.rows) + "\""),
+                  std::string::npos);
+        EXPECT_EQ(Count(page, "<option>z</option>"), row.rows);
+        EXPECT_EQ(Count(page, "<option></option>"), row.rows);  // the empty group-1 text
+        EXPECT_EQ(Count(page, "\r\n-\r\n"), row.rows);
+        EXPECT_EQ(page.find("\r\n1 \r\n") != std::string::npos, row.rows > 1);
+        const Key key = KeyOf(page, "ID_KXA_A_0001");
+        EXPECT_EQ(key.values, (Texts{"48,48,48,49", "48,49,48,48", "48,50,48,50"}));
+        EXPECT_NE(page.find("value=\"48,48,48,49\" length=\"3\" " + std::string(row.keyClass)),
+                  std::string::npos);
+        // Six ids were made either way; the next answer has the next number.
+        EXPECT_NE(page.find("<select id=\"ID_KXA_S_0002\""), std::string::npos);
+    }
+
+    // No stored combination: one row, keyed by the empty first combination.
+    AnswerMaterial none;
+    none.AddAnswer([](AnswerRecord& r) {
+        SetCandidates(r, ANSWER_MATCHING, {"a"}, {});
+        r.GroupCount = 3;
+        r.MatchAllCombos = 0;
+    });
+    const std::string page = none.WebPage(BROWSER_NETSCAPE);
+    EXPECT_EQ(Count(page, "class=\"C_KXA_INPUT_MATCH\""), 3);
+    EXPECT_EQ(KeyOf(page, "ID_KXA_A_0001").values, Texts{""});
+    EXPECT_NE(page.find("<input name=\"ID_KXA_A_0001C\" type=\"hidden\" value=\"\">"),
+              std::string::npos);
 }
 
 TEST(AnswerValues, OrdersAndCombinationsAsCharacterCodes) {

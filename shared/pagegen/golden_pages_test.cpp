@@ -63,11 +63,14 @@ TEST(GoldenPages, TheWebPageForNetscape) {
     ExpectGolden(m.WritePage("web.htm"), "web_nn.htm");
 }
 
-/// The material of the answer forms. Its hidden numbers take their random digits from the
-/// runtime library's generator as a fresh program finds it (never seeded).
+/// The material of the answer forms, its click figure in media/ of the scratch folder. Its
+/// hidden numbers take their random digits from the runtime library's generator as a fresh
+/// program finds it (never seeded).
 struct GoldenAnswers : PageDocument {
     GoldenAnswers() {
-        BuildAnswerMaterial(doc);
+        const std::string media = folder.Text() + "media/";
+        EXPECT_TRUE(WriteSampleMediaFiles(media));
+        BuildAnswerMaterial(doc, media);
         std::srand(1);
     }
 };

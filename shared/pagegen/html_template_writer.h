@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "pagegen/click_area_entry.h"
 #include "pagegen/html_text_format.h"
 #include "pagegen/material_settings_info.h"
 #include "pagegen/page_head_info.h"
@@ -332,6 +333,32 @@ public:
     /// The text area of an answer-sending answer: ANSWER_SEND_ sections with the id, the rows
     /// and the columns; then "<br>" when bLineBreak.
     bool WriteSendAnswer(std::string_view id, int rows, int cols, bool bLineBreak);
+    /// The figure of a click answer and its areas: ANSWER_RECT_START, ANSWER_RECT_IMG with the
+    /// figure's id, source, number of areas, given sizes (-1: not given) and vertical alignment
+    /// (the image effect index), inside the alignment <div> of paragraphAlign; then
+    /// ANSWER_RECT_DATA once per area with its ids, its rectangle and, with bShowFrames, a
+    /// visible frame; ANSWER_RECT_END; then "<br>" when bLineBreak. The areas run up to the
+    /// first entry without an area id (Name1); none at all (or no list) is refused with
+    /// PageFileError Generic before anything is written.
+    bool WriteClickAreaAnswer(std::string_view imageId, std::string_view src,
+                              const ClickAreaEntry* areas, int width, int height, bool bLineBreak,
+                              int paragraphAlign, int verticalAlign, bool bShowFrames);
+    /// The selection lists of an order answer, one per position (ids[i]), each offering every
+    /// text (ANSWER_TURN_ sections; the first list carries the number of positions), joined by
+    /// the connective, with "<br>" around it when bVertical; then "<br>" when bLineBreak.
+    /// className may be null. Fewer ids than texts are refused with PageFileError Generic
+    /// before anything is written.
+    bool WriteOrderAnswer(const TextList& ids, const TextList& texts, bool bLineBreak,
+                          bool bVertical, const char* className, std::string_view connective);
+    /// The selection lists of a matching answer: one row of one list per group (lists[g]
+    /// offers the texts of group g, at most 3 groups), or with bAllRows rows of them, numbered;
+    /// the lists take the ids one after the other, the first carries the group and row counts.
+    /// Groups are joined by "-", each row ends with "<br>"; "<br>" again when bLineBreak.
+    /// className may be null. Fewer ids than lists are refused with PageFileError Generic
+    /// before anything is written.
+    bool WriteMatchAnswer(int groups, int rows, const TextList& ids,
+                          std::span<const TextList> lists, bool bLineBreak, const char* className,
+                          bool bAllRows);
 
     // ---- Answer data encodings -----------------------------------------------------------
     // They use no member of the writer.
@@ -361,6 +388,8 @@ private:
     /// <input name="name" type="hidden" value="value">: how Netscape pages carry the extra
     /// values of a block.
     [[nodiscard]] static std::string NamedHiddenInput(std::string_view name, std::string_view value);
+    /// name="value", or empty when value is null.
+    [[nodiscard]] static std::string AttributeOrNone(std::string_view name, const char* value);
     void LoadSections(const std::filesystem::path& templatePath);
     bool WriteRepeated(int n, std::string_view piece);
     /// ExpandSection's text appended to out.

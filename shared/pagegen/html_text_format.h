@@ -37,4 +37,11 @@ struct HtmlTextFormat {
 /// any other index, which aligns nothing.
 [[nodiscard]] std::string_view AlignOpening(int align);
 
+/// The align attribute of an image effect index (1 top, 2 centre, 3 bottom); empty for any
+/// other index.
+[[nodiscard]] std::string_view EffectAttribute(int effect);
+
+/// name="value" of a size in pixels, or empty for a size not given (-1).
+[[nodiscard]] std::string SizeAttribute(std::string_view name, int value);
+
 }  // namespace kx

@@ -1,8 +1,9 @@
-// Small conversions that the item writers share: the page format of a stored text style, and
-// a number as the page carries it.
+// Small pieces that the item writers share: the page format of a stored text style, a number
+// as the page carries it, and the answer key that follows an answer's controls.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "document/kx_author_doc.h"
 #include "pagegen/html_template_writer.h"
@@ -22,6 +23,17 @@ namespace kx {
 /// border scores stand on a page.
 [[nodiscard]] inline std::string EncodedNumber(int value) {
     return CHtmlTemplateWriter::EncodeCharCodes(std::to_string(value), true);
+}
+
+/// The answer key after an answer's controls: the A and Q ids come from firstId, the position
+/// of the first hidden value from the document.
+inline bool WriteKey(const CKXAuthorDoc& doc, CHtmlTemplateWriter* writer,
+                     const std::string& firstId, const std::vector<std::string>& values,
+                     const char* className = nullptr, const char* fileName = nullptr,
+                     const char* perfectClass = nullptr) {
+    return writer->WriteAnswerKey(CKXAuthorDoc::ToElementIdA(firstId), values,
+                                  CKXAuthorDoc::ToElementIdQ(firstId), doc.m_nFirstHiddenValue,
+                                  className, fileName, perfectClass);
 }
 
 }  // namespace kx

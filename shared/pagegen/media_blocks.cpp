@@ -17,17 +17,6 @@ constexpr int kSoundPanelHeight = 45;
 /// The play count of an endless loop, as the callers give it.
 constexpr int kEndless = -1;
 
-/// The align attribute of an image effect index; empty for 0 and any other index.
-std::string_view EffectAttribute(int effect) {
-    return effect >= 1 && effect <= 3 ? kEffectAttributes[effect] : std::string_view();
-}
-
-/// name="value" of a size, or empty for a size not given (-1).
-std::string SizeAttribute(std::string_view name, int value) {
-    if (value == -1) return {};
-    return std::string(name) + "=\"" + std::to_string(value) + "\"";
-}
-
 /// The tooltip of a sound icon that plays its sound.
 const std::string& PlaySoundTitle() {
     static const std::string title =
@@ -36,6 +25,15 @@ const std::string& PlaySoundTitle() {
 }
 
 }  // namespace
+
+std::string_view EffectAttribute(int effect) {
+    return effect >= 1 && effect <= 3 ? kEffectAttributes[effect] : std::string_view();
+}
+
+std::string SizeAttribute(std::string_view name, int value) {
+    if (value == -1) return {};
+    return std::string(name) + "=\"" + std::to_string(value) + "\"";
+}
 
 bool CHtmlTemplateWriter::WriteMediaBlock(int align, TemplateSection section,
                                           std::initializer_list<std::string_view> names,

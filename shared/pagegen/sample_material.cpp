@@ -135,6 +135,13 @@ AnswerRecord MakeAnswer(CKXAuthorDoc& doc, ItemPosition node, int kind,
     return record;
 }
 
+/// Turns the comments of an answer on, with one comment per candidate in candidate order.
+void SetComments(AnswerRecord& record, std::initializer_list<const char8_t*> comments) {
+    record.CommentsEnabled = 1;
+    int k = 0;
+    for (const char8_t* comment : comments) record.CommentHtml[k++] = Cp932Literal(comment);
+}
+
 /// A question of 10 points with its question text, followed by its Answer item.
 ItemPosition AppendQuestion(CKXAuthorDoc& doc, std::u8string_view name, std::u8string_view text) {
     ItemPosition question = Append(doc, ITEM_QUESTION, 1, name);
@@ -157,7 +164,7 @@ bool WriteBytes(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
-void BuildAnswerMaterial(CKXAuthorDoc& doc) {
+void BuildAnswerMaterial(CKXAuthorDoc& doc, const std::string& folder) {
     ItemPosition root = Append(doc, ITEM_ROOT, 0, u8"解答の形式");
     RootRecord rootRecord;
     rootRecord.LineBreakAfter = 1;
@@ -170,10 +177,7 @@ void BuildAnswerMaterial(CKXAuthorDoc& doc) {
     ItemPosition answer = AppendQuestion(doc, u8"問1", u8"日本の首都は");
     AnswerRecord record =
         MakeAnswer(doc, answer, ANSWER_COMBOBOX, {u8"大阪", u8"東京", u8"京都"}, {2});
-    record.CommentsEnabled = 1;
-    record.CommentHtml[0] = Cp932Literal(u8"大阪は西日本の中心です。");
-    record.CommentHtml[1] = Cp932Literal(u8"<b>正解です。</b>");
-    record.CommentHtml[2] = Cp932Literal(u8"京都は昔の都です。");
+    SetComments(record, {u8"大阪は西日本の中心です。", u8"<b>正解です。</b>", u8"京都は昔の都です。"});
     doc.SetAnswerRecord(answer->RecordIndex, record);
 
     answer = AppendQuestion(doc, u8"問2", u8"一番大きい惑星は");
@@ -214,7 +218,88 @@ void BuildAnswerMaterial(CKXAuthorDoc& doc) {
     record.Rows = 3;
     record.Columns = 40;
     doc.SetAnswerRecord(answer->RecordIndex, record);
+
+    // The areas lie on the three squares of the figure, which is shown at twice its size.
+    answer = AppendQuestion(doc, u8"問8", u8"赤い四角をすべてクリックしなさい。");
+    ItemPosition figure = Append(doc, ITEM_IMAGE, 2);
+    ImageRecord image;
+    doc.GetImageRecord(figure->RecordIndex, image);
+    image.Path = folder + "areas.bmp";
+    image.ClickAnswer = 1;
+    image.Size.SizeGiven = 1;
+    image.Size.WidthPx = 240;
+    image.Size.HeightPx = 120;
+    image.LineBreakAfter = 1;
+    doc.SetImageRecord(figure->RecordIndex, image);
+    record = MakeAnswer(doc, answer, ANSWER_CLICK, {u8"10,15,40,45", u8"45,15,75,45", u8"80,15,110,45"},
+                        {1, 3});
+    SetComments(record, {u8"左の赤い四角です。", u8"青い四角です。", u8"右の赤い四角です。"});
+    doc.SetAnswerRecord(answer->RecordIndex, record);
+
+    answer = AppendQuestion(doc, u8"問9", u8"小さい順に並べなさい。");
+    record = MakeAnswer(doc, answer, ANSWER_ORDER_CHOICE, {u8"3", u8"1", u8"2"}, {});
+    record.OrderAnswerCount = 1;
+    record.OrderPositions[0] = {2, 3, 1};
+    record.OrderConnective = Cp932Literal(u8"→");
+    doc.SetAnswerRecord(answer->RecordIndex, record);
+
+    answer = AppendQuestion(doc, u8"問10", u8"国と首都をすべて組み合わせなさい。");
+    record = MakeAnswer(doc, answer, ANSWER_MATCHING,
+                        {u8"日本", u8"フランス", u8"イタリア"}, {});
+    record.GroupCount = 2;
+    record.CandidateText[0][1] = Cp932Literal(u8"東京");
+    record.CandidateText[1][1] = Cp932Literal(u8"パリ");
+    record.CandidateText[2][1] = Cp932Literal(u8"ローマ");
+    record.MatchComboCount = 3;
+    record.MatchCombos[0] = "0000";
+    record.MatchCombos[1] = "0101";
+    record.MatchCombos[2] = "0202";
+    record.MatchAllCombos = 1;
+    doc.SetAnswerRecord(answer->RecordIndex, record);
 }
+
+namespace {
+
+/// A 24-bit BMP of 120 x 60 pixels: white, with a red, a blue and a red square of 30 pixels
+/// whose top left corners are (10, 15), (45, 15) and (80, 15).
+std::string SquaresBitmap() {
+    constexpr int kWidth = 120;
+    constexpr int kHeight = 60;
+    constexpr int kRowBytes = kWidth * 3;  // a multiple of 4: no row padding
+    constexpr int kDataOffset = 54;
+    constexpr int kFileSize = kDataOffset + kRowBytes * kHeight;
+    std::string bmp(kFileSize, '\0');
+    const auto put32 = [&bmp](int at, int value) {
+        for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, kFileSize);
+    put32(10, kDataOffset);
+    put32(14, 40);  // the size of the info header
+    put32(18, kWidth);
+    put32(22, kHeight);
+    bmp[26] = 1;   // planes
+    bmp[28] = 24;  // bits per pixel
+    put32(34, kRowBytes * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            unsigned char blue = 0xFF, green = 0xFF, red = 0xFF;
+            if (y >= 15 && y < 45) {
+                if ((x >= 10 && x < 40) || (x >= 80 && x < 110)) blue = green = 0x00;
+                if (x >= 45 && x < 75) red = green = 0x00;
+            }
+            // Rows are stored from the bottom up, each pixel as blue, green, red.
+            const int at = kDataOffset + (kHeight - 1 - y) * kRowBytes + x * 3;
+            bmp[at] = static_cast<char>(blue);
+            bmp[at + 1] = static_cast<char>(green);
+            bmp[at + 2] = static_cast<char>(red);
+        }
+    }
+    return bmp;
+}
+
+}  // namespace
 
 bool WriteSampleMediaFiles(const std::string& folder) {
     // A GIF of one blue pixel.
@@ -234,7 +319,8 @@ bool WriteSampleMediaFiles(const std::string& folder) {
     };
     return WriteBytes(folder + "figure.gif", bytes(kGif)) &&
            WriteBytes(folder + "sound.wav", bytes(kWav)) &&
-           WriteBytes(folder + "movie.avi", bytes(kAvi));
+           WriteBytes(folder + "movie.avi", bytes(kAvi)) &&
+           WriteBytes(folder + "areas.bmp", SquaresBitmap());
 }
 
 void BuildMediaMaterial(CKXAuthorDoc& doc, const std::string& folder) {

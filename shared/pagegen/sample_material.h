@@ -22,17 +22,22 @@ struct SampleMaterial {
 /// state.
 SampleMaterial BuildSampleMaterial(CKXAuthorDoc& doc);
 
-/// Appends to an empty document a material of seven questions of 10 points, one per answer form
+/// Appends to an empty document a material of ten questions of 10 points, one per answer form
 /// that pages carry: a combo box (with a comment per candidate), single choice, multiple choice
 /// (scored per candidate, 5 points each), free input, numeric range, a hyperlink answer whose
-/// linked page "link_answer.htm" hands back its output "answer.txt", and answer sending. Marks and
+/// linked page "link_answer.htm" hands back its output "answer.txt", answer sending, a click
+/// answer on the figure "areas.bmp" of folder (see WriteSampleMediaFiles; a comment per area),
+/// an order choice and a matching answer that asks for all three combinations. Marks and
 /// results shown. The right answers: 東京, 木星, 2 and 4, 富士山, a number from 3 to 5, the
-/// output 東京.
-void BuildAnswerMaterial(CKXAuthorDoc& doc);
+/// output 東京, the first and third area, the order 1 → 2 → 3, and 日本-東京, フランス-パリ,
+/// イタリア-ローマ in any order of the rows.
+void BuildAnswerMaterial(CKXAuthorDoc& doc, const std::string& folder);
 
-/// The media files of the media material, written into folder (CP932 path text ending in a
-/// separator; made when missing): a figure "figure.gif" (a GIF of one pixel), a sound "sound.wav" (a short silent WAV)
-/// and a movie "movie.avi" (a RIFF header only). False when a file could not be written.
+/// The media files of the media and answer materials, written into folder (CP932 path text
+/// ending in a separator; made when missing): a figure "figure.gif" (a GIF of one pixel), a
+/// sound "sound.wav" (a short silent WAV), a movie "movie.avi" (a RIFF header only) and the
+/// click figure "areas.bmp" (120 x 60 pixels, three squares). False when a file could not be
+/// written.
 bool WriteSampleMediaFiles(const std::string& folder);
 
 /// Appends to an empty document a material with a figure, a movie, a movie player, a sound in

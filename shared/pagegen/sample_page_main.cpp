@@ -2,8 +2,8 @@
 // of the run-time page and the support images, for the browser check.
 //   kx_sample_page FOLDER IE|NN [P2P|ANSWERS|MEDIA]
 // P2P: the sample material's P2P page with its log-on; ANSWERS: the material of the answer
-// forms; MEDIA: the material of the media blocks, its files made in FOLDER/media and copied
-// beside the page by the Web save.
+// forms; MEDIA: the material of the media blocks. The files of those two are made in
+// FOLDER/media and copied beside the page by the Web save.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -35,14 +35,14 @@ int main(int argc, char** argv) {
     doc.m_materialStrings = kx::CKXAuthorDoc::DefaultMaterialStrings();
     std::error_code ec;
     fs::create_directories(folder / "media", ec);
+    const std::string media = kx::PathText(folder / "media") + "/";
+    if ((mode == "ANSWERS" || mode == "MEDIA") && !kx::WriteSampleMediaFiles(media)) {
+        std::fprintf(stderr, "cannot write the media files into %s\n", media.c_str());
+        return 1;
+    }
     if (mode == "ANSWERS") {
-        kx::BuildAnswerMaterial(doc);
+        kx::BuildAnswerMaterial(doc, media);
     } else if (mode == "MEDIA") {
-        const std::string media = kx::PathText(folder / "media") + "/";
-        if (!kx::WriteSampleMediaFiles(media)) {
-            std::fprintf(stderr, "cannot write the media files into %s\n", media.c_str());
-            return 1;
-        }
         kx::BuildMediaMaterial(doc, media);
     } else {
         (void)kx::BuildSampleMaterial(doc);
