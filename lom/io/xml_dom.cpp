@@ -15,13 +15,15 @@ namespace {
 
 constexpr std::string_view kXmlWhiteSpace = " \t\r\n";
 
-/// Once per process: the parser's globals, and "Shift_JIS" read as code page 932, the form
-/// the files written on the old system really use.
+/// Once per process: the parser's globals, and the names of Shift_JIS read as code page 932,
+/// the form that files written on the old system really hold.
 void InitialiseParser() {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
-        xmlAddEncodingAlias("CP932", "SHIFT_JIS");
+        for (const char* name : {"SHIFT_JIS", "SHIFT-JIS", "SJIS", "X-SJIS", "MS_KANJI", "CSSHIFTJIS"}) {
+            xmlAddEncodingAlias("CP932", name);
+        }
     });
 }
 

@@ -68,6 +68,18 @@ TEST(XmlDomDocument, ShiftJisAndCp932DeclaredFilesReadAsCodePage932) {
     EXPECT_EQ(ToCp932(XmlNodeText(doc.RootElement())), Cp932Literal(u8"表示テスト①"));
 }
 
+TEST(XmlDomDocument, EveryShiftJisNameReadsCodePage932) {
+    // Circled digit one and NOT SIGN exist in code page 932 only; KATAKANA SO ends in '\'.
+    const std::string body = "\x87\x40\x81\xCA\x83\x5C";
+    for (const char* name : {"Shift_JIS", "shift-jis", "SJIS", "x-sjis", "MS_Kanji", "csShiftJIS", "CP932",
+                             "Windows-31J"}) {
+        SCOPED_TRACE(name);
+        XmlDomDocument doc;
+        ASSERT_TRUE(doc.LoadMemory(std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?><a>" + body + "</a>"));
+        EXPECT_EQ(ToCp932(XmlNodeText(doc.RootElement())), body);
+    }
+}
+
 TEST(XmlDomDocument, ExternalEntitiesAndDtdsAreNeitherFetchedNorExpanded) {
     XmlDomDocument doc;
     ASSERT_TRUE(doc.LoadFile(test::FixturePath("manifest_external_entity.xml")));
