@@ -8,6 +8,7 @@
 #include "docfile/document_file_header.h"
 #include "document/doc_messages.h"
 #include "path/path_codec.h"
+#include "versions/earlier_versions.h"
 
 namespace kx {
 namespace {
@@ -79,14 +80,20 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
 
 DocumentFileResult ReadPartsArchive(CKXAuthorDoc& doc, Archive& ar) {
     DocumentFileHeader header;
-    // Parts files of versions 310 and 253 are read; the others have no reader yet.
-    if (!ReadDocumentFileHeader(ar, header) || !CKXAuthorDoc::IsPartsSignature(header.Signature) ||
-        (header.Version != DOC_VERSION_CURRENT && header.Version != DOC_VERSION_COMPAT)) {
+    // Parts files of versions 310 and 253 are read here, those of an earlier version by the
+    // parts reader of the earlier generations where there is one; the others are refused.
+    const bool read = ReadDocumentFileHeader(ar, header);
+    const EarlierBodyReader earlier = read ? EarlierPartsReader(header.Version) : nullptr;
+    if (!read || !CKXAuthorDoc::IsPartsSignature(header.Signature) ||
+        (header.Version != DOC_VERSION_CURRENT && header.Version != DOC_VERSION_COMPAT &&
+         earlier == nullptr)) {
         return Refused(Status::NotDocument, IDS_NOT_A_DOCUMENT, MSG_NOT_A_DOCUMENT);
     }
     doc.m_partsItems.clear();
     return Guarded(Status::Damaged, MSG_FILE_DAMAGED, [&]() -> DocumentFileResult {
-        if (header.Version == DOC_VERSION_COMPAT) {
+        if (earlier != nullptr) {
+            earlier(doc, ar, true, false, -1);
+        } else if (header.Version == DOC_VERSION_COMPAT) {
             doc.ReadDocument253(ar, true, false, -1);
         } else {
             doc.ReadDocument310(ar, true, false, -1);

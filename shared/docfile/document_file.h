@@ -47,7 +47,8 @@ DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText
 DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText);
 
 /// Reads a parts file over a loading archive into the emptied parts list, its records appended
-/// to the stores. Only the parts signature and versions 310 and 253 are read.
+/// to the stores. Only the parts signature is read, in versions 310 and 253 and in the earlier
+/// versions that EarlierPartsReader gives a reader for.
 DocumentFileResult ReadPartsArchive(CKXAuthorDoc& doc, Archive& ar);
 DocumentFileResult ReadPartsFile(CKXAuthorDoc& doc, std::string_view pathText);
 /// Writes list (nodes of the document, never the material's own) as a parts file.

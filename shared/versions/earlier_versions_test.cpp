@@ -239,7 +239,7 @@ TEST(EarlierVersions, APageIsMergedWithoutItsMaterialAndItsQuestionsTakeTheId) {
     }
 }
 
-TEST(EarlierVersions, APartsFileAddsItsNodesToThePartsListAfterTheRecordsThere) {
+TEST(EarlierVersions, APartsFileIsImportedIntoThePartsListAfterTheRecordsThere) {
     for (const EarlierLayout layout : {EarlierLayout::V252, EarlierLayout::V300, EarlierLayout::V302,
                                        EarlierLayout::V305}) {
         const std::int32_t version = testing::FirstVersionOf(layout);
@@ -253,8 +253,8 @@ TEST(EarlierVersions, APartsFileAddsItsNodesToThePartsListAfterTheRecordsThere) 
         TestDocument open;
         testing::MakeEmptyMaterial(open);
         for (int i = 0; i < 3; ++i) AddWithRecord(open, 1, "", QuestionRecord{});
-        Archive ar = AfterHeader(bytes);
-        EarlierPartsReader(version)(open.doc, ar, true, false, -1);
+        Archive ar = Archive::FromMemory(bytes);
+        ASSERT_TRUE(ReadPartsArchive(open.doc, ar).Ok());
 
         EXPECT_EQ(open.doc.m_items.size(), 4u);
         ASSERT_EQ(open.doc.m_partsItems.size(), 4u);
@@ -264,6 +264,15 @@ TEST(EarlierVersions, APartsFileAddsItsNodesToThePartsListAfterTheRecordsThere) 
         EXPECT_EQ(open.doc.m_records.Of<LinkRecord>().at(0).NewWindow, 1);
         EXPECT_EQ(open.doc.m_records.CountOfKind(ITEM_ROOT), 1u);
         testing::ExpectConsistent(open.doc);
+
+        // The later versions of a generation have no parts reader: refused, nothing read.
+        if (layout == EarlierLayout::V252) continue;  // 253 is the document file's own
+        TestDocument later;
+        testing::MakeEmptyMaterial(later);
+        Archive laterFile = Archive::FromMemory(EarlierFile(parts.doc, layout, version + 1, true));
+        EXPECT_EQ(ReadPartsArchive(later.doc, laterFile).status, Status::NotDocument);
+        EXPECT_TRUE(later.doc.m_partsItems.empty());
+        EXPECT_EQ(later.doc.m_records.CountOfKind(ITEM_QUESTION), 0u);
     }
 }
 
