@@ -46,9 +46,9 @@ int NeededFreeInputChars(const AnswerRecord& answer) {
 /// True when the answer's comments are switched on but none is written: the forms with one
 /// comment look at the first, the others at the comment of every row in use.
 bool HasNoComment(const AnswerRecord& answer) {
-    const bool singleComment =
-        FindIndexInt(SINGLE_ENTRY_ANSWER_KINDS, static_cast<int>(std::size(SINGLE_ENTRY_ANSWER_KINDS)),
-                     answer.AnswerKind) >= 0;
+    const bool singleComment = FindIndexInt(SINGLE_ENTRY_ANSWER_KINDS,
+                                            static_cast<int>(std::size(SINGLE_ENTRY_ANSWER_KINDS)),
+                                            answer.AnswerKind) >= 0;
     if (singleComment) return answer.CommentHtml[0].empty();
     for (int row = 0; row < RowsInUse(answer); ++row) {
         if (!answer.CommentHtml[row].empty()) return false;
@@ -79,25 +79,33 @@ void CKXAuthorDoc::CheckAnswerItem(ItemPosition node, int item, int bP2P, int) {
             if (answer.Points[row] > 0) ++scored;
         }
     }
-    const bool openScoreLink = kind == ANSWER_HYPERLINK && answer.LinkOutputKind == LINK_OUTPUT_SCORE;
+    const bool openScoreLink =
+        kind == ANSWER_HYPERLINK && answer.LinkOutputKind == LINK_OUTPUT_SCORE;
     const bool pointsPerAnswer = root0.AutoScore != 1 && scoreUnit == 1;
 
-    if (answer.CandidateCount < 0) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_CANDIDATE_COUNT_TOO_SMALL});
+    if (answer.CandidateCount < 0) {
+        lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_CANDIDATE_COUNT_TOO_SMALL});
+    }
     if (blank && !IsOneOf(kind, {ANSWER_MATCHING, ANSWER_SUBMIT}) && !openScoreLink) {
         lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_BLANK_CANDIDATE});
     }
     if (correct == 0 && !IsOneOf(kind, {ANSWER_ORDER_CHOICE, ANSWER_SUBMIT, ANSWER_MATCHING})) {
         lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_CORRECT_MARK});
     }
-    if (pointsPerAnswer && !IsTextMatchAnswer(answer)) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_ANSWER_SCORING});
-    if (pointsPerAnswer && scored < correct) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_ANSWER_SCORE});
+    if (pointsPerAnswer && !IsTextMatchAnswer(answer)) {
+        lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_ANSWER_SCORING});
+    }
+    if (pointsPerAnswer && scored < correct) {
+        lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_ANSWER_SCORE});
+    }
 
     const bool bothMatchRules = answer.MatchContainsAll == 1 && answer.MatchExact == 1;
     switch (kind) {
         case ANSWER_FREE_INPUT: {
             const int needed = NeededFreeInputChars(answer);
             if (answer.MaxChars == 0 || answer.MaxChars < needed) {
-                lines.Add(CHECK_LINE_ANSWER_AT_LEAST, {MSG_CHECK_MAX_CHARS_TOO_SMALL, std::to_string(needed)});
+                lines.Add(CHECK_LINE_ANSWER_AT_LEAST,
+                          {MSG_CHECK_MAX_CHARS_TOO_SMALL, std::to_string(needed)});
             }
             if (bothMatchRules) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_MATCH_RULES_CONFLICT});
             break;
@@ -105,7 +113,8 @@ void CKXAuthorDoc::CheckAnswerItem(ItemPosition node, int item, int bP2P, int) {
         case ANSWER_CLICK:
             // Area numbers separated by commas; the first bad candidate is reported alone.
             for (int row = 0; row < rows; ++row) {
-                if (CandidateText(answer, row).find_first_not_of("1234567890,") != std::string_view::npos) {
+                if (CandidateText(answer, row).find_first_not_of("1234567890,") !=
+                    std::string_view::npos) {
                     lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_BAD_CLICK_CANDIDATE});
                     break;
                 }
@@ -114,20 +123,28 @@ void CKXAuthorDoc::CheckAnswerItem(ItemPosition node, int item, int bP2P, int) {
         case ANSWER_HYPERLINK:
             if (answer.LinkName.empty()) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_LINK_NAME});
             if (answer.LinkUrl.empty()) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_LINK_URL});
-            if (answer.LinkOutputFile.empty()) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_OUTPUT_FILE});
+            if (answer.LinkOutputFile.empty()) {
+                lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_OUTPUT_FILE});
+            }
             if (bothMatchRules) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_MATCH_RULES_CONFLICT});
             break;
         case ANSWER_NUMERIC_RANGE: {
             std::vector<std::string> candidates;
-            for (int row = 0; row < rows; ++row) candidates.emplace_back(CandidateText(answer, row));
+            for (int row = 0; row < rows; ++row) {
+                candidates.emplace_back(CandidateText(answer, row));
+            }
             const RangeParseResult ranges = ParseRangeCandidates(candidates);
-            if (ranges.failed) lines.Add(CHECK_LINE_ANSWER_DETAIL, {MSG_CHECK_BAD_RANGE, ranges.detail});
+            if (ranges.failed) {
+                lines.Add(CHECK_LINE_ANSWER_DETAIL, {MSG_CHECK_BAD_RANGE, ranges.detail});
+            }
             // The bounds parsed before a failure still count for the room and the overlap.
             if (answer.MaxChars == 0 || answer.MaxChars < ranges.longestPart) {
                 lines.Add(CHECK_LINE_ANSWER_AT_LEAST,
                           {MSG_CHECK_MAX_CHARS_TOO_SMALL, std::to_string(ranges.longestPart)});
             }
-            if (!AreRangesSeparate(ranges.lower, ranges.upper)) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_RANGES_OVERLAP});
+            if (!AreRangesSeparate(ranges.lower, ranges.upper)) {
+                lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_RANGES_OVERLAP});
+            }
             break;
         }
         case ANSWER_ORDER_CHOICE: {
@@ -139,11 +156,15 @@ void CKXAuthorDoc::CheckAnswerItem(ItemPosition node, int item, int bP2P, int) {
                     lines.Add(CHECK_LINE_ORDER_INCOMPLETE, {std::to_string(order + 1)});
                 }
             }
-            if (answer.OrderConnective.empty()) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_ORDER_CONNECTIVE});
+            if (answer.OrderConnective.empty()) {
+                lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_ORDER_CONNECTIVE});
+            }
             break;
         }
         case ANSWER_MATCHING: {
-            if (answer.MatchComboCount < 1) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_MATCH_COMBO});
+            if (answer.MatchComboCount < 1) {
+                lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_MATCH_COMBO});
+            }
             const int groups = std::min(answer.GroupCount, ANSWER_GROUP_SLOTS);
             for (int group = 0; group < groups; ++group) {
                 bool empty = true;
@@ -156,13 +177,17 @@ void CKXAuthorDoc::CheckAnswerItem(ItemPosition node, int item, int bP2P, int) {
         }
         case ANSWER_SUBMIT:
             if (answer.MaxChars == 0) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_MAX_CHARS_TOO_SMALL});
-            if (root0.ScormEnabled == 0 && !bP2P) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_SUBMIT_WITHOUT_SCORM});
+            if (root0.ScormEnabled == 0 && !bP2P) {
+                lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_SUBMIT_WITHOUT_SCORM});
+            }
             break;
         default:
             break;
     }
 
-    if (answer.CommentsEnabled == 1 && HasNoComment(answer)) lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_COMMENT});
+    if (answer.CommentsEnabled == 1 && HasNoComment(answer)) {
+        lines.Add(CHECK_LINE_ANSWER, {MSG_CHECK_NO_COMMENT});
+    }
 }
 
 }  // namespace kx

@@ -1,9 +1,8 @@
 // The check of a change of the target browser: every answer form and control of the material
 // must be one the candidate browser's pages support.
-#include "checks/browser_change.h"
-
 #include <cstdint>
 
+#include "checks/browser_change.h"
 #include "checks/check_texts.h"
 #include "checks/report_line.h"
 #include "constants/find_index.h"
@@ -44,13 +43,15 @@ void CKXAuthorDoc::CheckAnswerForBrowser(ItemPosition node, int item) {
     GetAnswerRecord(node->RecordIndex, answer);
     const std::int32_t* allowed = ANSWER_KINDS_BY_BROWSER[browser];
     // The -1 slots of a row stand for no form: a negative form never passes by them.
-    if (answer.AnswerKind >= 0 && FindIndexInt(allowed, ANSWER_KIND_COUNT, answer.AnswerKind) >= 0) {
+    if (answer.AnswerKind >= 0 &&
+        FindIndexInt(allowed, ANSWER_KIND_COUNT, answer.AnswerKind) >= 0) {
         return;
     }
 
-    const std::string_view formName = answer.AnswerKind >= 0 && answer.AnswerKind < ANSWER_KIND_COUNT
-                                          ? std::string_view(ANSWER_FORM_NAMES[answer.AnswerKind])
-                                          : std::string_view();
+    const std::string_view formName =
+        answer.AnswerKind >= 0 && answer.AnswerKind < ANSWER_KIND_COUNT
+            ? std::string_view(ANSWER_FORM_NAMES[answer.AnswerKind])
+            : std::string_view();
     ItemReportLines lines(m_pApp->m_errorReport, ITEM_ANSWER, node->RecordIndex, item,
                           m_items.size());
     lines.Add(CHECK_LINE_ANSWER_BROWSER, {BROWSER_NAMES[browser], formName});
@@ -58,7 +59,9 @@ void CKXAuthorDoc::CheckAnswerForBrowser(ItemPosition node, int item) {
 
 void CKXAuthorDoc::CheckControlForBrowser(ItemPosition node, int item) {
     const int browser = m_pApp->m_nTargetBrowser;
-    if (!IsKnownBrowser(browser) || CKXAuthorApp::IsQuestionChildKind(browser, ITEM_CONTROL)) return;
+    if (!IsKnownBrowser(browser) || CKXAuthorApp::IsQuestionChildKind(browser, ITEM_CONTROL)) {
+        return;
+    }
     ItemReportLines lines(m_pApp->m_errorReport, ITEM_CONTROL, node->RecordIndex, item,
                           m_items.size());
     lines.Add(CHECK_LINE_CONTROL_BROWSER, {BROWSER_NAMES[browser]});

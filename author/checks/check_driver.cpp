@@ -1,9 +1,8 @@
 // The check run before every output: the per-kind check tables, the driver that walks the tree
 // and then the whole material, and the hand-over of the error list to the main window.
-#include "checks/output_checks.h"
-
 #include <cstdint>
 
+#include "checks/output_checks.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 

@@ -10,7 +10,8 @@ namespace kx {
 int FindLongestReportLine(const std::deque<ReportEntry>& list) {
     int longest = -1;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (longest < 0 || list[i].Text.size() > list[static_cast<std::size_t>(longest)].Text.size()) {
+        if (longest < 0 ||
+            list[i].Text.size() > list[static_cast<std::size_t>(longest)].Text.size()) {
             longest = static_cast<int>(i);
         }
     }

@@ -43,7 +43,9 @@ void CKXAuthorDoc::CheckRootItem(ItemPosition node, int item, int bP2P, int bDb)
     // Lines about the material always point at Root record 0.
     ItemReportLines lines(m_pApp->m_errorReport, ITEM_ROOT, 0, item, m_items.size());
 
-    if (TrimTrailingSpace(node->Name).empty()) lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_NO_MATERIAL_NAME});
+    if (TrimTrailingSpace(node->Name).empty()) {
+        lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_NO_MATERIAL_NAME});
+    }
     if (root.TimeLimitEnabled == 1 && root.TimeLimitMinutes == 0 && root.TimeLimitSeconds == 0) {
         lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_NO_TIME_LIMIT});
     }
@@ -73,16 +75,18 @@ void CKXAuthorDoc::CheckRootItem(ItemPosition node, int item, int bP2P, int bDb)
             }
             // Every question scored outside the page may leave the total at 0.
             if (!bDb && total == 0 && questions != CountOpenScoreAnswers2()) {
-                AddReportLine(m_pApp->m_errorReport, ITEM_ROOT, 0,
-                              FormatReportText(CHECK_LINE_ZERO_SCORE_TOTAL,
-                                               {ITEM_KIND_NAMES[ITEM_ROOT],
-                                                std::to_string(m_items.size())}));
+                AddReportLine(
+                    m_pApp->m_errorReport, ITEM_ROOT, 0,
+                    FormatReportText(CHECK_LINE_ZERO_SCORE_TOTAL,
+                                     {ITEM_KIND_NAMES[ITEM_ROOT], std::to_string(m_items.size())}));
             }
         }
     }
 
     if (bP2P && root.NextMaterialEnabled == 1) {
-        if (TrimSpace(root.NextMaterial).empty()) lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_NO_NEXT_MATERIAL});
+        if (TrimSpace(root.NextMaterial).empty()) {
+            lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_NO_NEXT_MATERIAL});
+        }
         if (!m_pApp->IsSharedPath(root.NextMaterial, true)) {
             lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_LOCAL_NEXT_MATERIAL});
         }
@@ -90,11 +94,15 @@ void CKXAuthorDoc::CheckRootItem(ItemPosition node, int item, int bP2P, int bDb)
     if (bP2P && TrimTrailingSpace(root.MaterialId).empty()) {
         lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_NO_MATERIAL_ID});
     }
-    if (bP2P && root0.RepeatControl != REPEAT_NONE) lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_P2P_REPEAT_CONTROL});
+    if (bP2P && root0.RepeatControl != REPEAT_NONE) {
+        lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_P2P_REPEAT_CONTROL});
+    }
     if (bP2P && root.UseUserNamePrefix == 1 && root.UserNamePrefix.empty()) {
         lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_NO_USER_PREFIX});
     }
-    if (bDb && root0.RepeatControl != REPEAT_NONE) lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_DB_REPEAT_CONTROL});
+    if (bDb && root0.RepeatControl != REPEAT_NONE) {
+        lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_DB_REPEAT_CONTROL});
+    }
     constexpr std::int32_t kProjectTypeStandard = 2;
     if (bDb && root.ProjectType == kProjectTypeStandard) {
         lines.Add(CHECK_LINE_ROOT, {MSG_CHECK_DB_STANDARD_SCORM});
@@ -128,7 +136,8 @@ void CKXAuthorDoc::CheckImageItem(ItemPosition node, int item, int, int) {
     CheckMediaFileAndSize(*m_pApp, image, lines, CHECK_LINE_IMAGE, MSG_CHECK_BAD_IMAGE_FILE);
 
     // A click answer's areas are measured on the figure's own size; only the pixel fields count.
-    if (image.Size.SizeGiven == 1 && image.ClickAnswer == 1 && CKXAuthorApp::FileExists(image.Path)) {
+    if (image.Size.SizeGiven == 1 && image.ClickAnswer == 1 &&
+        CKXAuthorApp::FileExists(image.Path)) {
         const PixelSize size = GetMediaFileSize(image.Path);
         if (size.Width != image.Size.WidthPx || size.Height != image.Size.HeightPx) {
             lines.Add(CHECK_LINE_IMAGE, {MSG_CHECK_CLICK_IMAGE_RESIZED});
@@ -151,10 +160,12 @@ void CKXAuthorDoc::CheckSoundItem(ItemPosition node, int item, int, int) {
                           m_items.size());
     const bool testFile = IsFileToBeTested(*m_pApp, sound.FileIsLocal);
 
-    if (testFile && !CKXAuthorApp::FileExists(sound.Path)) lines.Add(CHECK_LINE_SOUND, {MSG_CHECK_BAD_SOUND_FILE});
+    if (testFile && !CKXAuthorApp::FileExists(sound.Path)) {
+        lines.Add(CHECK_LINE_SOUND, {MSG_CHECK_BAD_SOUND_FILE});
+    }
     // Only Internet Explorer pages show a picture for a sound.
-    if (sound.Display == SOUND_DISPLAY_IMAGE && testFile && m_pApp->m_nTargetBrowser == BROWSER_IE &&
-        !CKXAuthorApp::FileExists(sound.ImagePath)) {
+    if (sound.Display == SOUND_DISPLAY_IMAGE && testFile &&
+        m_pApp->m_nTargetBrowser == BROWSER_IE && !CKXAuthorApp::FileExists(sound.ImagePath)) {
         lines.Add(CHECK_LINE_SOUND, {MSG_CHECK_BAD_SOUND_IMAGE});
     }
     if (sound.Display == SOUND_DISPLAY_NONE && sound.AutoPlay == 0) {

@@ -22,7 +22,8 @@ std::string FormatReportText(std::string_view format, std::span<const std::strin
     return out;
 }
 
-void AddReportLine(std::deque<ReportEntry>& list, int kind, int recordIndex, std::string_view text) {
+void AddReportLine(std::deque<ReportEntry>& list, int kind, int recordIndex,
+                   std::string_view text) {
     ReportEntry entry;
     entry.Kind = kind;
     entry.RecordIndex = recordIndex;
@@ -31,8 +32,8 @@ void AddReportLine(std::deque<ReportEntry>& list, int kind, int recordIndex, std
     list.push_back(std::move(entry));
 }
 
-ItemReportLines::ItemReportLines(std::deque<ReportEntry>& list, int kind, int recordIndex,
-                                 int item, std::size_t itemCount)
+ItemReportLines::ItemReportLines(std::deque<ReportEntry>& list, int kind, int recordIndex, int item,
+                                 std::size_t itemCount)
     : m_list(list),
       m_kind(kind),
       m_recordIndex(recordIndex),

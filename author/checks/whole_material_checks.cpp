@@ -29,9 +29,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 /// message and, for the file variants, the file.
 void AddFoundItemLine(CKXAuthorDoc& doc, const ItemNode& node, const std::string& format,
                       std::string_view message, std::string_view file = {}) {
-    const std::string_view kindName =
-        node.Kind >= 0 && node.Kind < ITEM_KIND_COUNT ? std::string_view(ITEM_KIND_NAMES[node.Kind])
-                                                      : std::string_view();
+    const std::string_view kindName = node.Kind >= 0 && node.Kind < ITEM_KIND_COUNT
+                                          ? std::string_view(ITEM_KIND_NAMES[node.Kind])
+                                          : std::string_view();
     const std::string number = std::to_string(doc.FindItemIndex(node.Kind, node.RecordIndex) + 1);
     const std::string count = std::to_string(doc.m_items.size());
     AddReportLine(doc.m_pApp->m_errorReport, node.Kind, node.RecordIndex,
@@ -41,7 +41,8 @@ void AddFoundItemLine(CKXAuthorDoc& doc, const ItemNode& node, const std::string
 }  // namespace
 
 void CKXAuthorDoc::CheckDuplicateNames() {
-    for (ItemPosition parent = ItemPosition::Begin(m_items); parent.IsNode(); parent = parent.Next()) {
+    for (ItemPosition parent = ItemPosition::Begin(m_items); parent.IsNode();
+         parent = parent.Next()) {
         ItemNodeList children;
         if (CollectChildContainers(parent, children) < 2) continue;
         const std::vector<ItemNode> siblings(children.begin(), children.end());
@@ -50,8 +51,11 @@ void CKXAuthorDoc::CheckDuplicateNames() {
             if (name.empty()) continue;
             for (std::size_t j = i + 1; j < siblings.size(); ++j) {
                 const std::string_view other = TrimTrailingSpace(siblings[j].Name);
-                if (other.empty() || other != name || siblings[j].Kind != siblings[i].Kind) continue;
-                AddFoundItemLine(*this, siblings[j], CHECK_LINE_FOUND_ITEM, MSG_CHECK_DUPLICATE_NAME);
+                if (other.empty() || other != name || siblings[j].Kind != siblings[i].Kind) {
+                    continue;
+                }
+                AddFoundItemLine(*this, siblings[j], CHECK_LINE_FOUND_ITEM,
+                                 MSG_CHECK_DUPLICATE_NAME);
                 break;
             }
         }
@@ -66,7 +70,9 @@ void CKXAuthorDoc::CheckSameFileNames() {
             case ITEM_ROOT: {
                 RootRecord root;
                 GetRootRecord(node.RecordIndex, root);
-                if (root.BackgroundImageEnabled == 1) files.push_back({root.BackgroundImage.str(), node});
+                if (root.BackgroundImageEnabled == 1) {
+                    files.push_back({root.BackgroundImage.str(), node});
+                }
                 break;
             }
             case ITEM_IMAGE: {
@@ -86,7 +92,9 @@ void CKXAuthorDoc::CheckSameFileNames() {
                 GetSoundRecord(node.RecordIndex, sound);
                 if (sound.FileIsLocal == 0) {
                     files.push_back({sound.Path.str(), node});
-                    if (sound.Display == SOUND_DISPLAY_IMAGE) files.push_back({sound.ImagePath.str(), node});
+                    if (sound.Display == SOUND_DISPLAY_IMAGE) {
+                        files.push_back({sound.ImagePath.str(), node});
+                    }
                 }
                 break;
             }
@@ -115,7 +123,9 @@ void CKXAuthorDoc::CheckLinkAnswerFiles() {
         if (node.Kind != ITEM_ANSWER) continue;
         AnswerRecord answer;
         GetAnswerRecord(node.RecordIndex, answer);
-        if (answer.AnswerKind == ANSWER_HYPERLINK) files.push_back({answer.LinkOutputFile.str(), node});
+        if (answer.AnswerKind == ANSWER_HYPERLINK) {
+            files.push_back({answer.LinkOutputFile.str(), node});
+        }
     }
     // The stored texts are compared whole; two empty output files count as the same.
     for (std::size_t i = 0; i < files.size(); ++i) {
