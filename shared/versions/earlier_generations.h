@@ -1,6 +1,12 @@
 // The entry points of every reader generation of earlier document versions, one family per
 // source file (version_NNN_reader.cpp), each named after the first version it serves. The
 // table in earlier_generations.cpp lists them by version range.
+//
+// A further generation adds its file, its declarations below and its row in that table. One
+// whose body has the shared order (generation_body.h: the generations from 205 on) names the
+// record readers in which it differs from a layout of the document file in a GenerationLayout
+// and defines its two entry points with KX_EARLIER_GENERATION; one read in a single operation
+// defines its load operation alone and leaves the row's body reader null.
 #pragma once
 
 #include "archive/archive.h"

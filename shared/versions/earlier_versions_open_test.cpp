@@ -71,18 +71,14 @@ struct SmallMaterial {
         testing::MakeEmptyMaterial(t);
         AddWithRecord(t, 1, "unit", testing::FilledUnitRecord(1));
         bytes = EarlierFile(t.doc, layout, testing::FirstVersionOf(layout));
-        // The header, the item count, the entries (five values and a name each), the index.
-        rootCountAt = 13 + 4;
-        for (const ItemNode& node : t.doc.m_items) rootCountAt += 5 * 4 + FileBytes().S(node.Name.str()).size();
-        rootCountAt += 4;
+        rootCountAt = testing::RootCountOffset(t.doc);
         std::size_t strings = 0;
         for (const std::string& text : t.doc.m_materialStrings) strings += FileBytes().S(text).size();
         unitCountAt = bytes.size() - strings - 13 * 4 - 9 * 4 - 4;
     }
 
     [[nodiscard]] std::string With(std::size_t at, std::int32_t value) const {
-        std::string patched = bytes;
-        return patched.replace(at, 4, FileBytes().I(value).str());
+        return testing::WithInt(bytes, at, value);
     }
 };
 

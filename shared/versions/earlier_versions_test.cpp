@@ -212,7 +212,9 @@ TEST(EarlierVersions, APageIsMergedWithoutItsMaterialAndItsQuestionsTakeTheId) {
         AddWithRecord(page, 2, "", testing::FilledSentenceRecord(2));
         page.doc.m_materialStrings = {"a", "b", "c", "d", "e", "f"};
         page.doc.m_posCurrentItem = page.At(2);
-        const std::string bytes = EarlierFile(page.doc, layout, version);
+        // The stored Root count is not looked at: exactly one Root record is read and dropped.
+        const std::string bytes =
+            testing::WithInt(EarlierFile(page.doc, layout, version), testing::RootCountOffset(page.doc), 3);
 
         TestDocument open;
         testing::MakeEmptyMaterial(open);

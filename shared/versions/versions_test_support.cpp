@@ -155,6 +155,16 @@ std::string EarlierFile(CKXAuthorDoc& doc, EarlierLayout layout, std::int32_t ve
     return b.str();
 }
 
+std::size_t RootCountOffset(const CKXAuthorDoc& doc) {
+    std::size_t offset = FileBytes().S(DOCUMENT_SIGNATURE).size() + 4 + 4;
+    for (const ItemNode& node : doc.m_items) offset += 5 * 4 + FileBytes().S(node.Name.str()).size();
+    return offset + 4;
+}
+
+std::string WithInt(std::string bytes, std::size_t offset, std::int32_t value) {
+    return bytes.replace(offset, 4, FileBytes().I(value).str());
+}
+
 void ApplyEarlierDefaults(CKXAuthorDoc& doc, EarlierLayout layout) {
     using enum EarlierLayout;
     for (RootRecord& r : doc.m_records.Of<RootRecord>()) {

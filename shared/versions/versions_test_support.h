@@ -23,6 +23,13 @@ enum class EarlierLayout { V212, V252, V300, V302, V305 };
 [[nodiscard]] std::string EarlierFile(CKXAuthorDoc& doc, EarlierLayout layout,
                                       std::int32_t version, bool parts = false);
 
+/// Where the Root count stands in a document file of doc's tree: after the header, the item
+/// count, the entries (five values and a name each) and the current index.
+[[nodiscard]] std::size_t RootCountOffset(const CKXAuthorDoc& doc);
+
+/// bytes with the int32 at offset replaced by value.
+[[nodiscard]] std::string WithInt(std::string bytes, std::size_t offset, std::int32_t value);
+
 /// Turns doc's records into what a file of layout reads back as: the values the layout lacks
 /// set as the readers set them (not the answer displays and scores, which the open sets).
 void ApplyEarlierDefaults(CKXAuthorDoc& doc, EarlierLayout layout);
