@@ -16,7 +16,7 @@
 namespace kx {
 
 /// One reader slot per kind (KXSLI_KIND_LOM, KXSLI_KIND_MANIFEST) and the error state. Calls
-/// of a kind with an empty slot answer as the spec of each export says (0 or 1, no effect);
+/// of a kind with an empty slot change nothing and answer as their export documents (0 or 1);
 /// a kind other than 0 and 1 is refused with the module error.
 class CKXSLomIOApp : public LomIoErrorState {
 public:
