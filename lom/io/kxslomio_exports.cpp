@@ -45,6 +45,18 @@ std::string_view Text(const char* text) {
     return text ? std::string_view(text) : std::string_view();
 }
 
+/// Runs the work of one export. No exception leaves the library: one (out of memory) becomes
+/// the module error and the export's failure result.
+template <typename Work>
+int Guarded(int failed, Work&& work) noexcept {
+    try {
+        return work();
+    } catch (...) {
+        App().SetModuleError();
+        return failed;
+    }
+}
+
 /// Copies text into a caller's buffer of `size` bytes (cut on a character boundary).
 void CopyOut(char* buffer, std::size_t size, const std::string& text) {
     if (buffer != nullptr) kx::CopyToFixedField(buffer, size, text);
@@ -55,29 +67,37 @@ void CopyOut(char* buffer, std::size_t size, const std::string& text) {
 extern "C" {
 
 int KXSLI_Load(const char* pszPath, int nKind) {
-    return App().Load(Text(pszPath), nKind);
+    return Guarded(0, [&] {
+        return App().Load(Text(pszPath), nKind);
+    });
 }
 
 int KXSLI_Find(const char* pszPath) {
-    return App().Find(Text(pszPath));
+    return Guarded(-1, [&] {
+        return App().Find(Text(pszPath));
+    });
 }
 
 int KXSLI_Receive(int nIndex, char* pszValue, char* pszPosition) {
-    std::string value;
-    std::string position;
-    const int result = App().Receive(nIndex, &value, &position);
-    if (result == 1 && nIndex >= 0 && App().Reader(KXSLI_KIND_LOM) != nullptr) {
-        CopyOut(pszValue, KXSLI_VALUE_SIZE, value);
-        CopyOut(pszPosition, KXSLI_VALUE_SIZE, position);
-    }
-    return result;
+    return Guarded(0, [&] {
+        std::string value;
+        std::string position;
+        const int result = App().Receive(nIndex, &value, &position);
+        if (result == 1 && nIndex >= 0 && App().Reader(KXSLI_KIND_LOM) != nullptr) {
+            CopyOut(pszValue, KXSLI_VALUE_SIZE, value);
+            CopyOut(pszPosition, KXSLI_VALUE_SIZE, position);
+        }
+        return result;
+    });
 }
 
 int KXSLI_Attribute(int nIndex, const char* pszName, char* pszValue) {
-    std::optional<std::string> value;
-    const int result = App().Attribute(nIndex, Text(pszName), &value);
-    if (value) CopyOut(pszValue, KXSLI_VALUE_SIZE, *value);
-    return result;
+    return Guarded(0, [&] {
+        std::optional<std::string> value;
+        const int result = App().Attribute(nIndex, Text(pszName), &value);
+        if (value) CopyOut(pszValue, KXSLI_VALUE_SIZE, *value);
+        return result;
+    });
 }
 
 int KXSLI_Update(int, int, int) {
@@ -89,7 +109,9 @@ int KXSLI_Save(int) {
 }
 
 int KXSLI_Remove(int nKind) {
-    return App().Remove(nKind);
+    return Guarded(0, [&] {
+        return App().Remove(nKind);
+    });
 }
 
 int KXSLI_GetLastError(void) {
@@ -111,21 +133,29 @@ int KXSLI_GetErrorReportEx(char* pszReport) {
 }
 
 int KXSLI_GetAllItem(const char* pszRootName, KXSLI_HWND hWnd, unsigned int uMsg) {
-    return App().GetAllItem(Text(pszRootName), hWnd, uMsg);
+    return Guarded(0, [&] {
+        return App().GetAllItem(Text(pszRootName), hWnd, uMsg);
+    });
 }
 
 int KXSLI_FindCloneInfo(uintptr_t hTreeItem, KXSLI_HWND hWnd, unsigned int uMsg) {
-    return App().FindCloneInfo(hTreeItem, hWnd, uMsg);
+    return Guarded(0, [&] {
+        return App().FindCloneInfo(hTreeItem, hWnd, uMsg);
+    });
 }
 
 int KXSLI_GetResources(const char* pszElementName, KXSLI_HWND hWnd, unsigned int uMsg) {
-    return App().GetResources(Text(pszElementName), hWnd, uMsg);
+    return Guarded(0, [&] {
+        return App().GetResources(Text(pszElementName), hWnd, uMsg);
+    });
 }
 
 int KXSLI_GetResource(const char* pszElementName, const char* pszAttributeName,
                       const char* pszAttributeValue, KXSLI_HWND hWnd, unsigned int uMsg) {
-    return App().GetResource(Text(pszElementName), Text(pszAttributeName), Text(pszAttributeValue), hWnd,
-                             uMsg);
+    return Guarded(0, [&] {
+        return App().GetResource(Text(pszElementName), Text(pszAttributeName), Text(pszAttributeValue), hWnd,
+                                 uMsg);
+    });
 }
 
 int KXSLI_SetMessageSender(KXSLI_SendMessageProc pfnSend) {
