@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <bit>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -29,6 +29,7 @@ Archive Archive::OpenForReading(const std::filesystem::path& path) {
     ar.path_ = path;
     ar.file_ = std::fopen(path.c_str(), "rb");
     if (!ar.file_) ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(errno));
+    std::setvbuf(ar.file_, nullptr, _IONBF, 0);  // the archive reads whole blocks itself
     return ar;
 }
 
@@ -37,6 +38,7 @@ Archive Archive::FromMemory(std::string bytes, std::filesystem::path filePath) {
     ar.memory_ = true;
     ar.buffer_ = std::move(bytes);
     ar.path_ = std::move(filePath);
+    ar.SetWindow(0, ar.buffer_.size());
     return ar;
 }
 
@@ -46,7 +48,10 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target) {
     ar.path_ = target;
     std::filesystem::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";  // appended step by step: GCC 12 misreports "." + string (-Wrestrict)
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string pattern = (dir / name).string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(errno));
     ar.tempPath_ = pattern;
@@ -57,8 +62,10 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target) {
         ar.Discard();
         ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(err));
     }
+    std::setvbuf(ar.file_, nullptr, _IONBF, 0);  // the archive writes whole blocks itself
     ar.fileStoring_ = true;
     ar.buffer_.resize(kFileBufferSize);
+    ar.SetWindow(0, kFileBufferSize);
     return ar;
 }
 
@@ -75,23 +82,45 @@ Archive::Archive(Archive&& other) noexcept { *this = std::move(other); }
 Archive& Archive::operator=(Archive&& other) noexcept {
     if (this != &other) {
         Discard();
+        // The window is kept as offsets: moving the string may move its bytes.
+        const char* base = other.buffer_.data();
+        const bool reading = other.get_ != nullptr;
+        const bool writing = other.put_ != nullptr;
+        const std::size_t from = reading ? other.get_ - base : writing ? other.put_ - base : 0;
+        const std::size_t to = reading ? other.getEnd_ - base : writing ? other.putEnd_ - base : 0;
         storing_ = other.storing_;
         memory_ = other.memory_;
-        fileStoring_ = other.fileStoring_;
+        fileStoring_ = std::exchange(other.fileStoring_, false);
         file_ = std::exchange(other.file_, nullptr);
         path_ = std::move(other.path_);
         tempPath_ = std::move(other.tempPath_);
         other.tempPath_.clear();
         buffer_ = std::move(other.buffer_);
-        pos_ = other.pos_;
+        other.get_ = other.getEnd_ = nullptr;
+        other.put_ = other.putEnd_ = nullptr;
+        get_ = getEnd_ = nullptr;
+        put_ = putEnd_ = nullptr;
+        if (reading || writing) SetWindow(from, to);
     }
     return *this;
 }
 
 Archive::~Archive() { Discard(); }
 
+void Archive::SetWindow(std::size_t offset, std::size_t end) {
+    char* base = buffer_.data();
+    if (storing_) {
+        put_ = base + offset;
+        putEnd_ = base + end;
+    } else {
+        get_ = base + offset;
+        getEnd_ = base + end;
+    }
+}
+
 void Archive::Discard() noexcept {
     fileStoring_ = false;
+    put_ = putEnd_ = nullptr;
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;
@@ -113,11 +142,13 @@ void Archive::Fail(ArchiveError::Cause cause, const std::string& what) const {
 // ---- storing ----
 
 void Archive::FlushBuffer() {
-    if (!fileStoring_ || pos_ == 0) return;
-    if (std::fwrite(buffer_.data(), 1, pos_, file_) != pos_) {
+    if (!fileStoring_) return;
+    const auto held = static_cast<std::size_t>(put_ - buffer_.data());
+    if (held == 0) return;
+    if (std::fwrite(buffer_.data(), 1, held, file_) != held) {
         Fail(ArchiveError::Cause::WriteFailed, std::strerror(errno));
     }
-    pos_ = 0;
+    put_ = buffer_.data();
 }
 
 void Archive::WriteBytesSlow(const void* data, std::size_t size) {
@@ -126,37 +157,17 @@ void Archive::WriteBytesSlow(const void* data, std::size_t size) {
         buffer_.append(static_cast<const char*>(data), size);
         return;
     }
+    if (!fileStoring_) Fail(ArchiveError::Cause::WriteFailed, "archive is closed");
     FlushBuffer();
-    if (size < buffer_.size()) {
-        std::memcpy(buffer_.data(), data, size);
-        pos_ = size;
+    if (size < kFileBufferSize) {
+        std::memcpy(put_, data, size);
+        put_ += size;
     } else if (std::fwrite(data, 1, size, file_) != size) {
         Fail(ArchiveError::Cause::WriteFailed, std::strerror(errno));
     }
 }
 
-void Archive::WriteInt32(std::int32_t value) {
-    const std::uint32_t v = static_cast<std::uint32_t>(value);
-    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    WriteBytes(b, 4);
-}
-
-void Archive::WriteWord(std::uint16_t value) {
-    const unsigned char b[2] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8)};
-    WriteBytes(b, 2);
-}
-
-void Archive::WriteByte(std::uint8_t value) { WriteBytes(&value, 1); }
-
-void Archive::WriteDouble(double value) {
-    const std::uint64_t v = std::bit_cast<std::uint64_t>(value);
-    unsigned char b[8];
-    for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
-    WriteBytes(b, 8);
-}
-
-void Archive::WriteString(std::string_view text) {
+void Archive::WriteStringSlow(std::string_view text) {
     const std::size_t n = text.size();
     if (n < 0xFF) {
         WriteByte(static_cast<std::uint8_t>(n));
@@ -179,6 +190,7 @@ void Archive::Close() {
         std::fclose(file_);
         file_ = nullptr;
         fileStoring_ = false;
+        put_ = putEnd_ = nullptr;
         if (!ok) {
             Discard();
             Fail(ArchiveError::Cause::WriteFailed, std::strerror(err));
@@ -203,12 +215,14 @@ void Archive::Close() {
 
 // ---- loading ----
 
-void Archive::FillSlow(std::size_t needed) {
+void Archive::Fill(std::size_t needed) {
     if (storing_) Fail(ArchiveError::Cause::ReadFailed, "archive is storing");
-    if (buffer_.size() - pos_ >= needed) return;
+    const auto held = static_cast<std::size_t>(getEnd_ - get_);
+    if (held >= needed) return;
     if (memory_ || !file_) Fail(ArchiveError::Cause::EndOfFile, {});
-    buffer_.erase(0, pos_);
-    pos_ = 0;
+    // Keep the unread bytes at the front of the block and read on behind them.
+    buffer_.erase(0, get_ ? static_cast<std::size_t>(get_ - buffer_.data()) : 0);
+    buffer_.resize(held);
     while (buffer_.size() < needed) {
         const std::size_t want = std::max(kFileBufferSize, std::min(needed - buffer_.size(), kReadChunk));
         const std::size_t old = buffer_.size();
@@ -216,41 +230,17 @@ void Archive::FillSlow(std::size_t needed) {
         const std::size_t got = std::fread(buffer_.data() + old, 1, want, file_);
         buffer_.resize(old + got);
         if (got == 0) {
+            SetWindow(0, buffer_.size());
             Fail(std::ferror(file_) ? ArchiveError::Cause::ReadFailed : ArchiveError::Cause::EndOfFile, {});
         }
     }
+    SetWindow(0, buffer_.size());
 }
 
-void Archive::ReadBytes(void* data, std::size_t size) {
+void Archive::ReadBytesSlow(void* data, std::size_t size) {
     Fill(size);
-    std::memcpy(data, buffer_.data() + pos_, size);
-    pos_ += size;
-}
-
-std::int32_t Archive::ReadInt32() {
-    unsigned char b[4];
-    ReadBytes(b, 4);
-    return static_cast<std::int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24));
-}
-
-std::uint16_t Archive::ReadWord() {
-    unsigned char b[2];
-    ReadBytes(b, 2);
-    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
-}
-
-std::uint8_t Archive::ReadByte() {
-    std::uint8_t b;
-    ReadBytes(&b, 1);
-    return b;
-}
-
-double Archive::ReadDouble() {
-    unsigned char b[8];
-    ReadBytes(b, 8);
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | b[i];
-    return std::bit_cast<double>(v);
+    std::memcpy(data, get_, size);
+    get_ += size;
 }
 
 // The length after a first byte of 0xFF: a word, or the word 0xFFFF and a 32-bit length.
@@ -262,7 +252,8 @@ std::uint32_t Archive::ReadLengthAfterMarker(std::uint8_t first) {
     Fail(ArchiveError::Cause::BadFormat, "nested 16-bit string marker");
 }
 
-std::string Archive::ReadString() {
+void Archive::ReadStringSlow(std::string& text) {
+    text.clear();
     const std::uint8_t first = ReadByte();
     bool wide = false;
     std::uint32_t length = first;
@@ -278,28 +269,27 @@ std::string Archive::ReadString() {
         }
     }
     if (!wide) {
-        std::string text;
         // Read in bounded chunks so that a damaged length ends at the end of the data.
         while (text.size() < length) {
             const std::size_t chunk = std::min<std::size_t>(length - text.size(), kReadChunk);
             Fill(chunk);
-            text.append(buffer_.data() + pos_, chunk);
-            pos_ += chunk;
+            text.append(get_, chunk);
+            get_ += chunk;
         }
-        return text;
+        return;
     }
     std::u16string units;
     while (units.size() < length) {
         const std::size_t chunk = std::min<std::size_t>(length - units.size(), kReadChunk / 2);
         Fill(chunk * 2);
         for (std::size_t i = 0; i < chunk; ++i) {
-            const auto lo = static_cast<unsigned char>(buffer_[pos_ + 2 * i]);
-            const auto hi = static_cast<unsigned char>(buffer_[pos_ + 2 * i + 1]);
+            const auto lo = static_cast<unsigned char>(get_[2 * i]);
+            const auto hi = static_cast<unsigned char>(get_[2 * i + 1]);
             units += static_cast<char16_t>(lo | (hi << 8));
         }
-        pos_ += chunk * 2;
+        get_ += chunk * 2;
     }
-    return Cp932FromUtf16(units).text;
+    text = Cp932FromUtf16(units).text;
 }
 
 }  // namespace kx

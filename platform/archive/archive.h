@@ -2,6 +2,7 @@
 // strings over a buffered file or a memory buffer.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,8 +27,12 @@ private:
 
 /// Reads or writes the document file encodings. A loading archive throws ArchiveError at the end
 /// of its data or on a read error; a storing archive to a file writes a temporary file beside the
-/// target and renames it over the target only in Close(), so an archive destroyed without Close()
-/// leaves the old file untouched.
+/// target and renames it over the target only in Close(), after its bytes have reached the disk,
+/// so an archive destroyed without Close() leaves the old file untouched.
+///
+/// Every value is read from or written into one block of bytes held by the archive; the inline
+/// paths below serve a value that lies wholly inside the block, the others refill or write out
+/// the block (a value may straddle two blocks of the file).
 class Archive {
 public:
     /// Opens a file for loading.
@@ -48,29 +53,62 @@ public:
     /// The file being read or written (the target, not the temporary file).
     [[nodiscard]] const std::filesystem::path& FilePath() const { return path_; }
 
-    void WriteInt32(std::int32_t value);
-    void WriteWord(std::uint16_t value);
-    void WriteByte(std::uint8_t value);
-    void WriteDouble(double value);
+    void WriteInt32(std::int32_t value) { WriteLittleEndian(static_cast<std::uint32_t>(value)); }
+    void WriteWord(std::uint16_t value) { WriteLittleEndian(value); }
+    void WriteByte(std::uint8_t value) { WriteLittleEndian(value); }
+    void WriteDouble(double value) { WriteLittleEndian(std::bit_cast<std::uint64_t>(value)); }
     /// A string with its 1-, 3- or 7-byte length prefix, then the bytes (no terminator).
-    void WriteString(std::string_view text);
+    void WriteString(std::string_view text) {
+        // Nearly every string is short: its one-byte prefix and its bytes go into the block.
+        const std::size_t n = text.size();
+        if (n < 0xFF && static_cast<std::size_t>(putEnd_ - put_) > n) {
+            *put_ = static_cast<char>(n);
+            std::memcpy(put_ + 1, text.data(), n);
+            put_ += n + 1;
+            return;
+        }
+        WriteStringSlow(text);
+    }
     void WriteBytes(const void* data, std::size_t size) {
-        // The fast path, taken for nearly every value: room in the file buffer.
-        if (fileStoring_ && size <= buffer_.size() - pos_) {
-            std::memcpy(buffer_.data() + pos_, data, size);
-            pos_ += size;
+        if (size <= static_cast<std::size_t>(putEnd_ - put_)) {
+            std::memcpy(put_, data, size);
+            put_ += size;
             return;
         }
         WriteBytesSlow(data, size);
     }
 
-    [[nodiscard]] std::int32_t ReadInt32();
-    [[nodiscard]] std::uint16_t ReadWord();
-    [[nodiscard]] std::uint8_t ReadByte();
-    [[nodiscard]] double ReadDouble();
+    [[nodiscard]] std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadLittleEndian<std::uint32_t>()); }
+    [[nodiscard]] std::uint16_t ReadWord() { return ReadLittleEndian<std::uint16_t>(); }
+    [[nodiscard]] std::uint8_t ReadByte() { return ReadLittleEndian<std::uint8_t>(); }
+    [[nodiscard]] double ReadDouble() { return std::bit_cast<double>(ReadLittleEndian<std::uint64_t>()); }
     /// A string in any form the writers produce, or the 16-bit character form (converted to CP932).
-    [[nodiscard]] std::string ReadString();
-    void ReadBytes(void* data, std::size_t size);
+    [[nodiscard]] std::string ReadString() {
+        std::string text;
+        ReadString(text);
+        return text;
+    }
+    /// ReadString into text, which keeps its storage where the string fits it.
+    void ReadString(std::string& text) {
+        // Nearly every string is short: its one-byte prefix and its bytes lie in the block.
+        if (get_ != getEnd_) {
+            const auto n = static_cast<unsigned char>(*get_);
+            if (n < 0xFF && static_cast<std::size_t>(getEnd_ - get_) > n) {
+                text.assign(get_ + 1, n);
+                get_ += n + 1;
+                return;
+            }
+        }
+        ReadStringSlow(text);
+    }
+    void ReadBytes(void* data, std::size_t size) {
+        if (size <= static_cast<std::size_t>(getEnd_ - get_)) {
+            std::memcpy(data, get_, size);
+            get_ += size;
+            return;
+        }
+        ReadBytesSlow(data, size);
+    }
 
     /// Storing: writes out the buffer and, for a file, renames the temporary file over the
     /// target. Loading: closes the file. Throws ArchiveError when the data could not be written.
@@ -80,27 +118,60 @@ public:
 
 private:
     Archive() = default;
-    /// Makes needed bytes readable at pos_ (the fast path stays inline: it runs for every value).
-    void Fill(std::size_t needed) {
-        if (!storing_ && buffer_.size() - pos_ >= needed) return;
-        FillSlow(needed);
+
+    /// The value with its bytes in file order (little-endian) and back.
+    template <class U>
+    static U FileOrder(U value) {
+        if constexpr (std::endian::native == std::endian::little) {
+            return value;
+        } else {
+            U swapped = 0;
+            for (std::size_t i = 0; i < sizeof value; ++i, value >>= 8) {
+                swapped = static_cast<U>((swapped << 8) | (value & 0xFF));
+            }
+            return swapped;
+        }
     }
-    void FillSlow(std::size_t needed);
-    void FlushBuffer();
+    template <class U>
+    void WriteLittleEndian(U value) {
+        value = FileOrder(value);
+        WriteBytes(&value, sizeof value);
+    }
+    template <class U>
+    [[nodiscard]] U ReadLittleEndian() {
+        U value;
+        ReadBytes(&value, sizeof value);
+        return FileOrder(value);
+    }
+
     void WriteBytesSlow(const void* data, std::size_t size);
-    static constexpr std::size_t kFileBufferSize = 64 * 1024;
+    void WriteStringSlow(std::string_view text);
+    void ReadBytesSlow(void* data, std::size_t size);
+    void ReadStringSlow(std::string& text);
+    /// Makes needed bytes readable at get_, reading on from the file; throws at its end.
+    void Fill(std::size_t needed);
+    void FlushBuffer();
     void Discard() noexcept;
+    /// Points get_/getEnd_ or put_/putEnd_ at buffer_ again (after it moved or was refilled).
+    void SetWindow(std::size_t offset, std::size_t end);
     [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& what) const;
     std::uint32_t ReadLengthAfterMarker(std::uint8_t first);
 
+    static constexpr std::size_t kFileBufferSize = 64 * 1024;
+
     bool storing_ = false;
     bool memory_ = false;
-    bool fileStoring_ = false;  // storing into a file: buffer_ is a fixed block filled up to pos_
+    bool fileStoring_ = false;  // storing into a file: buffer_ is a fixed block filled up to put_
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
     std::filesystem::path tempPath_;
     std::string buffer_;
-    std::size_t pos_ = 0;  // loading: next byte of buffer_ to read; storing to a file: bytes held
+    // Loading: the unread bytes of buffer_. Storing to a file: the free room of buffer_.
+    // Empty otherwise, so that the inline paths always fall through to the checked ones.
+    const char* get_ = nullptr;
+    const char* getEnd_ = nullptr;
+    char* put_ = nullptr;
+    char* putEnd_ = nullptr;
 };
 
 }  // namespace kx

@@ -110,6 +110,107 @@ TEST_F(ArchiveFile, WritesThroughATemporaryFileAndReadsBack) {
     EXPECT_THROW((void)in.ReadByte(), ArchiveError);
 }
 
+/// A run of values of every kind and of many sizes, long enough to cross the archive's blocks of
+/// the file at ever other places, so that each kind of value is cut by a block boundary
+/// somewhere. Written or read (and checked) by io.
+template <class Io>
+void MixedValues(Io&& io) {
+    for (int i = 0; i < 3000; ++i) {
+        io.Int(i * 7919 - 1000000);
+        io.Byte(static_cast<std::uint8_t>(i));
+        io.Text(std::string(static_cast<std::size_t>(i * 37 % 300), static_cast<char>('a' + i % 26)));
+        io.Word(static_cast<std::uint16_t>(i * 31));
+        io.Double(i / 3.0);
+        if (i % 500 == 0) io.Text(std::string(70000 + i, 'L'));  // longer than a block
+    }
+}
+
+struct ValueWriter {
+    Archive& ar;
+    void Int(std::int32_t v) { ar.WriteInt32(v); }
+    void Byte(std::uint8_t v) { ar.WriteByte(v); }
+    void Word(std::uint16_t v) { ar.WriteWord(v); }
+    void Double(double v) { ar.WriteDouble(v); }
+    void Text(const std::string& v) { ar.WriteString(v); }
+};
+
+struct ValueChecker {
+    Archive& ar;
+    std::string scratch = "left over";
+    void Int(std::int32_t v) { ASSERT_EQ(ar.ReadInt32(), v); }
+    void Byte(std::uint8_t v) { ASSERT_EQ(ar.ReadByte(), v); }
+    void Word(std::uint16_t v) { ASSERT_EQ(ar.ReadWord(), v); }
+    void Double(double v) { ASSERT_EQ(ar.ReadDouble(), v); }
+    void Text(const std::string& v) {
+        ar.ReadString(scratch);  // the form that reuses a string, as the record readers do
+        ASSERT_EQ(scratch, v);
+    }
+};
+
+struct ValueSkipper {
+    Archive& ar;
+    void Int(std::int32_t) { (void)ar.ReadInt32(); }
+    void Byte(std::uint8_t) { (void)ar.ReadByte(); }
+    void Word(std::uint16_t) { (void)ar.ReadWord(); }
+    void Double(double) { (void)ar.ReadDouble(); }
+    void Text(const std::string&) { (void)ar.ReadString(); }
+};
+
+TEST_F(ArchiveFile, ValuesAcrossBlockBoundariesKeepTheirBytes) {
+    Archive memory = Archive::ToMemory();
+    MixedValues(ValueWriter{memory});
+    const auto target = dir_ / "mixed.kxa";
+    Archive out = Archive::CreateForWriting(target);
+    MixedValues(ValueWriter{out});
+    out.Close();
+    ASSERT_GT(memory.MemoryBytes().size(), 512u * 1024u);
+    EXPECT_TRUE(Slurp(target) == memory.MemoryBytes());  // the same bytes, however buffered
+
+    Archive in = Archive::OpenForReading(target);
+    MixedValues(ValueChecker{in});
+    EXPECT_THROW((void)in.ReadByte(), ArchiveError);
+    Archive fromMemory = Archive::FromMemory(memory.MemoryBytes());
+    MixedValues(ValueChecker{fromMemory});
+}
+
+TEST_F(ArchiveFile, AFileCutAnywhereEndsInEndOfFile) {
+    Archive memory = Archive::ToMemory();
+    MixedValues(ValueWriter{memory});
+    const std::string& bytes = memory.MemoryBytes();
+    // Cuts at the block boundaries of the reader and at the very start and end.
+    const std::size_t cuts[] = {0, 1, 65535, 65536, 65537, 131071, 131072, 131075, bytes.size() - 1};
+    for (const std::size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        const auto file = dir_ / "cut.kxa";
+        std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(cut));
+        Archive in = Archive::OpenForReading(file);
+        try {
+            MixedValues(ValueSkipper{in});
+            FAIL() << "no exception";
+        } catch (const ArchiveError& e) {
+            EXPECT_EQ(e.cause(), ArchiveError::Cause::EndOfFile);
+        }
+    }
+}
+
+TEST_F(ArchiveFile, ArchivesKeepTheirPlaceWhenMoved) {
+    const auto target = dir_ / "moved.kxa";
+    Archive out = Archive::CreateForWriting(target);
+    out.WriteString("KXAUTHOR");
+    Archive movedOut = std::move(out);
+    movedOut.WriteInt32(310);
+    movedOut.Close();
+
+    Archive in = Archive::OpenForReading(target);
+    EXPECT_EQ(in.ReadString(), "KXAUTHOR");
+    Archive movedIn = std::move(in);
+    EXPECT_EQ(movedIn.ReadInt32(), 310);
+    Archive small = Archive::FromMemory(Bytes({0x02, 'o', 'k', 0x07}));  // bytes held in the string itself
+    EXPECT_EQ(small.ReadString(), "ok");
+    Archive movedSmall = std::move(small);
+    EXPECT_EQ(movedSmall.ReadByte(), 0x07);
+}
+
 TEST_F(ArchiveFile, AbandonedWriteLeavesTheOldFileUntouched) {
     const auto target = dir_ / "old.kxa";
     std::ofstream(target, std::ios::binary) << "old contents";

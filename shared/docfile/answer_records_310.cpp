@@ -1,6 +1,7 @@
 // The record body of an Answer in a version 310 file: every array in full whatever its count
 // says, the points before the factors, and the candidate texts group by group.
 #include "docfile/body_io.h"
+#include "docfile/container_layout.h"
 #include "docfile/record_sections.h"
 #include "document/kx_author_doc.h"
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "archive/archive.h"
 #include "constants/kx_constants.h"
@@ -23,6 +24,8 @@ struct ContainerLayout {
     using ReadRootFn = void (CKXAuthorDoc::*)(Archive&, unsigned, bool);
     using WriteSectionFn = void (CKXAuthorDoc::*)(Archive&, const ItemNodeList&, bool);
     using ReadSectionFn = void (CKXAuthorDoc::*)(Archive&, unsigned);
+    /// Stores the records at the given store positions of one kind, in that order.
+    using WriteRecordsAtFn = void (*)(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
 
     std::int32_t version;
     WriteRootFn writeRoot;
@@ -30,7 +33,30 @@ struct ContainerLayout {
     /// By container slot; slot 0 (Root) is empty.
     std::array<WriteSectionFn, kSectionEndSlot> writers;
     std::array<ReadSectionFn, kSectionEndSlot> readers;
+    /// By container slot, the same section writers fed with the store positions of the nodes of
+    /// their kind, which the container gathers in one walk of the list instead of one walk per
+    /// section; where a slot's entry is null the container calls the list writer. A layout made
+    /// from another that replaces a list writer replaces (or clears) its entry here too.
+    std::array<WriteRecordsAtFn, kSectionEndSlot> writersAt{};
 };
+
+/// The writers of the positions (ContainerLayout::writersAt) of each section, defined beside the
+/// record bodies.
+void WriteUnitRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteQuestionRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteCommentRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteSentenceRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteAnswerRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteImageRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteAnimationRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteSoundRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteHintRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteLineRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteHorizonRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteHtmlRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteLinkRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteControlRecordsAt310(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
+void WriteLinkRecordsAt253(CKXAuthorDoc&, Archive&, std::span<const std::int32_t>, bool);
 
 /// The layout of version 310 (docfile_310.cpp) and of version 253 (docfile_253.cpp).
 const ContainerLayout& Layout310();

@@ -15,6 +15,7 @@ ContainerLayout MakeLayout253() {
     layout.writeRoot = &CKXAuthorDoc::WriteRootRecords253;
     layout.readRoot = &CKXAuthorDoc::ReadRootRecords253;
     layout.writers[CONTAINER_SLOT_BY_KIND[ITEM_LINK]] = &CKXAuthorDoc::WriteLinkRecords253;
+    layout.writersAt[CONTAINER_SLOT_BY_KIND[ITEM_LINK]] = &WriteLinkRecordsAt253;
     layout.readers[CONTAINER_SLOT_BY_KIND[ITEM_LINK]] = &CKXAuthorDoc::ReadLinkRecords253;
     return layout;
 }

@@ -4,10 +4,12 @@
 #include <array>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "archive/archive.h"
 #include "docfile/container_layout.h"
 #include "docfile/read_rollback.h"
+#include "docfile/record_sections.h"
 #include "document/kx_author_doc.h"
 #include "document/record_stores.h"
 #include "path/path_codec.h"
@@ -33,6 +35,11 @@ constexpr ContainerLayout kLayout310 = {
      &CKXAuthorDoc::ReadHintRecords310, &CKXAuthorDoc::ReadLineRecords310,
      &CKXAuthorDoc::ReadHorizonRecords310, &CKXAuthorDoc::ReadHtmlRecords310,
      &CKXAuthorDoc::ReadLinkRecords310, &CKXAuthorDoc::ReadControlRecords310},
+    {nullptr, &WriteUnitRecordsAt310, &WriteQuestionRecordsAt310, &WriteCommentRecordsAt310,
+     &WriteSentenceRecordsAt310, &WriteAnswerRecordsAt310, &WriteImageRecordsAt310,
+     &WriteAnimationRecordsAt310, &WriteSoundRecordsAt310, &WriteHintRecordsAt310,
+     &WriteLineRecordsAt310, &WriteHorizonRecordsAt310, &WriteHtmlRecordsAt310,
+     &WriteLinkRecordsAt310, &WriteControlRecordsAt310},
 };
 
 [[noreturn]] void Refuse(const Archive& ar, const std::string& why) {
@@ -61,6 +68,14 @@ void KeepCountersAtStoreEnds(CKXAuthorDoc& doc) {
 
 // ---- Writing -----------------------------------------------------------------------------------
 
+std::vector<std::int32_t> RecordPositionsOfKind(const ItemNodeList& list, int kind) {
+    std::vector<std::int32_t> positions;
+    for (const ItemNode& node : list) {
+        if (node.Kind == kind) positions.push_back(node.RecordIndex);
+    }
+    return positions;
+}
+
 const ContainerLayout& Layout310() { return kLayout310; }
 
 void CKXAuthorDoc::SaveVersion310(Archive& ar) { WriteDocument310(ar, m_items, false, false); }
@@ -73,6 +88,8 @@ void CKXAuthorDoc::WriteDocument310(Archive& ar, const ItemNodeList& list, bool 
 void WriteDocumentInLayout(CKXAuthorDoc& doc, const ContainerLayout& layout, Archive& ar,
                            const ItemNodeList& list, bool bParts, bool bForDB) {
     const bool partsFile = bParts && !bForDB;
+    // One walk checks the list and notes, per kind, where the records of its nodes are kept.
+    std::array<std::vector<std::int32_t>, ITEM_KIND_COUNT> positions;
     for (const ItemNode& node : list) {
         if (node.Kind < 0 || node.Kind >= ITEM_KIND_COUNT) {
             throw ArchiveError(ArchiveError::Cause::WriteFailed, "item of unknown kind");
@@ -81,6 +98,7 @@ void WriteDocumentInLayout(CKXAuthorDoc& doc, const ContainerLayout& layout, Arc
             // A parts file carries no Root record, so its reader would refuse the entry.
             throw ArchiveError(ArchiveError::Cause::WriteFailed, "a parts file cannot hold the material");
         }
+        positions[static_cast<std::size_t>(node.Kind)].push_back(node.RecordIndex);
     }
 
     ar.WriteString(partsFile ? PARTS_SIGNATURE : DOCUMENT_SIGNATURE);
@@ -95,8 +113,13 @@ void WriteDocumentInLayout(CKXAuthorDoc& doc, const ContainerLayout& layout, Arc
         (doc.*layout.writeRoot)(ar, list, counts[ITEM_ROOT], bForDB);
     }
     for (int slot = kFirstSectionSlot; slot < kSectionEndSlot; ++slot) {
-        ar.WriteInt32(counts[KIND_BY_CONTAINER_SLOT[slot]]);
-        (doc.*layout.writers[slot])(ar, list, bForDB);
+        const int kind = KIND_BY_CONTAINER_SLOT[slot];
+        ar.WriteInt32(counts[kind]);
+        if (layout.writersAt[slot] != nullptr) {
+            layout.writersAt[slot](doc, ar, positions[static_cast<std::size_t>(kind)], bForDB);
+        } else {
+            (doc.*layout.writers[slot])(ar, list, bForDB);
+        }
     }
     if (!partsFile) {
         for (const std::string& text : doc.m_materialStrings) ar.WriteString(text);

@@ -117,37 +117,65 @@ void BM_LoadMaterial(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.bytes.size()));
 }
 
-/// The same bytes written the way a save writes them, without encoding anything: a temporary
-/// file, flushed to disk and renamed over the target.
+/// What a writer of the same bytes minimally does: a plain buffered write to a new file. The
+/// file is removed again outside the timed part, so that every round writes a new file.
 void BM_PlainWrite(benchmark::State& state) {
     Material& m = TheMaterial();
     const fs::path target = m.folder / "plain.kxa";
-    const fs::path temporary = m.folder / ".plain.kxa.tmp";
     for (auto _ : state) {
-        std::FILE* out = std::fopen(temporary.c_str(), "wb");
-        std::fwrite(m.bytes.data(), 1, m.bytes.size(), out);
-        std::fflush(out);
-        ::fsync(fileno(out));
-        std::fclose(out);
-        fs::rename(temporary, target);
+        std::FILE* out = std::fopen(target.c_str(), "wb");
+        if (!out || std::fwrite(m.bytes.data(), 1, m.bytes.size(), out) != m.bytes.size()) {
+            state.SkipWithError("write failed");
+        }
+        if (out) std::fclose(out);
+        state.PauseTiming();
+        fs::remove(target);
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.bytes.size()));
 }
 
+/// For comparison only: the plain write followed by what it takes to have the bytes on the disk
+/// before the call returns, as the save does before it renames its temporary file.
+void BM_PlainWriteToDisk(benchmark::State& state) {
+    Material& m = TheMaterial();
+    const fs::path target = m.folder / "plain.kxa";
+    for (auto _ : state) {
+        std::FILE* out = std::fopen(target.c_str(), "wb");
+        if (!out || std::fwrite(m.bytes.data(), 1, m.bytes.size(), out) != m.bytes.size() ||
+            std::fflush(out) != 0 || ::fdatasync(fileno(out)) != 0) {
+            state.SkipWithError("write failed");
+        }
+        if (out) std::fclose(out);
+        state.PauseTiming();
+        fs::remove(target);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.bytes.size()));
+}
+
+/// What a reader of the same bytes minimally does: open the file and read all of it into memory.
 void BM_PlainRead(benchmark::State& state) {
     Material& m = TheMaterial();
-    std::string buffer;
     for (auto _ : state) {
         std::FILE* in = std::fopen(m.file.c_str(), "rb");
-        buffer.resize(m.bytes.size());
-        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), in));
+        if (!in) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        std::string buffer(static_cast<std::size_t>(fs::file_size(m.file)), '\0');
+        if (std::fread(buffer.data(), 1, buffer.size(), in) != buffer.size()) {
+            state.SkipWithError("read failed");
+        }
         std::fclose(in);
+        benchmark::DoNotOptimize(buffer.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.bytes.size()));
 }
 
 BENCHMARK(BM_SaveMaterial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWriteToDisk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMaterial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 

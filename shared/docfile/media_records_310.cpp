@@ -2,6 +2,7 @@
 // Sound and Control, every field in memory order. Their file paths are stored relative to the
 // file (or as the bare name of the database copy) and resolved again on reading.
 #include "docfile/body_io.h"
+#include "docfile/container_layout.h"
 #include "docfile/record_sections.h"
 #include "document/kx_author_doc.h"
 

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "docfile/body_io.h"
 #include "document/kx_author_doc.h"
@@ -13,18 +16,20 @@
 
 namespace kx {
 
-/// Stores, for every node of R's kind in list order, the record at the node's index in R's
-/// store. A node whose index lies outside the store (which a consistent document never has)
-/// gets the zero record, so the section still holds one body per node.
+/// The store position (ItemNode::RecordIndex) of every node of kind in list, in list order.
+std::vector<std::int32_t> RecordPositionsOfKind(const ItemNodeList& list, int kind);
+
+/// Stores the record at each of positions in R's store, in that order. A position outside the
+/// store (which a consistent document never has) gets the zero record, so the section still
+/// holds one body per node.
 template <class R, class Body>
-void WriteRecordSection(CKXAuthorDoc& doc, Archive& ar, const ItemNodeList& list,
+void WriteRecordSection(CKXAuthorDoc& doc, Archive& ar, std::span<const std::int32_t> positions,
                         bool forDatabase, Body body) {
     BodyWriter io(doc, ar, forDatabase);
-    for (const ItemNode& node : list) {
-        if (node.Kind != RecordKind<R>::kKind) continue;
-        auto& store = doc.m_records.Of<R>();
-        if (node.RecordIndex >= 0 && static_cast<std::size_t>(node.RecordIndex) < store.size()) {
-            body(io, store[static_cast<std::size_t>(node.RecordIndex)]);
+    auto& store = doc.m_records.Of<R>();
+    for (const std::int32_t position : positions) {
+        if (position >= 0 && static_cast<std::size_t>(position) < store.size()) {
+            body(io, store[static_cast<std::size_t>(position)]);
         } else {
             R zero{};
             body(io, zero);
@@ -45,12 +50,19 @@ void ReadRecordSection(CKXAuthorDoc& doc, Archive& ar, unsigned count, Body body
 
 }  // namespace kx
 
-/// Defines the section writer and reader of one kind from its body template NAME##Body.
-#define KX_RECORD_SECTIONS_310(NAME)                                                         \
-    void CKXAuthorDoc::Write##NAME##Records310(Archive& ar, const ItemNodeList& list,        \
-                                               bool bForDB) {                                \
-        WriteRecordSection<NAME##Record>(*this, ar, list, bForDB, NAME##Body<BodyWriter>);   \
-    }                                                                                        \
-    void CKXAuthorDoc::Read##NAME##Records310(Archive& ar, unsigned count) {                 \
-        ReadRecordSection<NAME##Record>(*this, ar, count, NAME##Body<BodyReader>);           \
+/// Defines the section writers and the reader of one kind from its body template NAME##Body:
+/// the writer of the positions the container gathered (see ContainerLayout::writersAt) and the
+/// writer of a list, which gathers them itself.
+#define KX_RECORD_SECTIONS_310(NAME)                                                          \
+    void Write##NAME##RecordsAt310(CKXAuthorDoc& doc, Archive& ar,                            \
+                                   std::span<const std::int32_t> positions, bool bForDB) {    \
+        WriteRecordSection<NAME##Record>(doc, ar, positions, bForDB, NAME##Body<BodyWriter>); \
+    }                                                                                         \
+    void CKXAuthorDoc::Write##NAME##Records310(Archive& ar, const ItemNodeList& list,         \
+                                               bool bForDB) {                                 \
+        Write##NAME##RecordsAt310(                                                            \
+            *this, ar, RecordPositionsOfKind(list, RecordKind<NAME##Record>::kKind), bForDB); \
+    }                                                                                         \
+    void CKXAuthorDoc::Read##NAME##Records310(Archive& ar, unsigned count) {                  \
+        ReadRecordSection<NAME##Record>(*this, ar, count, NAME##Body<BodyReader>);            \
     }

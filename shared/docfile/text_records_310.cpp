@@ -2,6 +2,7 @@
 // Hint, Line, Horizon, Html and Link; the Link body also in the version 253 layout, the others
 // being the same there. None of them holds a path that is converted.
 #include "docfile/body_io.h"
+#include "docfile/container_layout.h"
 #include "docfile/record_sections.h"
 #include "document/kx_author_doc.h"
 
@@ -105,14 +106,22 @@ KX_RECORD_SECTIONS_310(Line)
 KX_RECORD_SECTIONS_310(Horizon)
 KX_RECORD_SECTIONS_310(Html)
 
+void WriteLinkRecordsAt310(CKXAuthorDoc& doc, Archive& ar, std::span<const std::int32_t> positions,
+                           bool bForDB) {
+    WriteRecordSection<LinkRecord>(doc, ar, positions, bForDB, LinkBody<BodyLayout::V310>{});
+}
+void WriteLinkRecordsAt253(CKXAuthorDoc& doc, Archive& ar, std::span<const std::int32_t> positions,
+                           bool bForDB) {
+    WriteRecordSection<LinkRecord>(doc, ar, positions, bForDB, LinkBody<BodyLayout::V253>{});
+}
 void CKXAuthorDoc::WriteLinkRecords310(Archive& ar, const ItemNodeList& list, bool bForDB) {
-    WriteRecordSection<LinkRecord>(*this, ar, list, bForDB, LinkBody<BodyLayout::V310>{});
+    WriteLinkRecordsAt310(*this, ar, RecordPositionsOfKind(list, ITEM_LINK), bForDB);
 }
 void CKXAuthorDoc::ReadLinkRecords310(Archive& ar, unsigned count) {
     ReadRecordSection<LinkRecord>(*this, ar, count, LinkBody<BodyLayout::V310>{});
 }
 void CKXAuthorDoc::WriteLinkRecords253(Archive& ar, const ItemNodeList& list, bool bForDB) {
-    WriteRecordSection<LinkRecord>(*this, ar, list, bForDB, LinkBody<BodyLayout::V253>{});
+    WriteLinkRecordsAt253(*this, ar, RecordPositionsOfKind(list, ITEM_LINK), bForDB);
 }
 void CKXAuthorDoc::ReadLinkRecords253(Archive& ar, unsigned count) {
     ReadRecordSection<LinkRecord>(*this, ar, count, LinkBody<BodyLayout::V253>{});

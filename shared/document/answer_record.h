@@ -45,6 +45,11 @@ using CommentElementTexts = PerCandidate<std::array<std::string, COMMENT_ELEMENT
 /// The answer of a question, in memory order. Arrays by candidate have ten slots whatever
 /// CandidateCount says; slots at or beyond the count keep their values.
 struct AnswerRecord {
+    /// Every member has its initialiser below. Declared here and defaulted after the struct, so
+    /// that a value-initialised record (a store's emplace_back()) is not first zero-filled
+    /// whole, some 20 KB, before the members are initialised one by one.
+    AnswerRecord() noexcept;
+
     std::int32_t AnswerKind = 0;  ///< AnswerKind
     std::int32_t CandidateCount = 0;
     std::int32_t MaxChars = 0;
@@ -87,5 +92,7 @@ struct AnswerRecord {
 
     friend bool operator==(const AnswerRecord&, const AnswerRecord&) = default;
 };
+
+inline AnswerRecord::AnswerRecord() noexcept = default;
 
 }  // namespace kx
