@@ -130,22 +130,26 @@ TEST(AnswerBlocks, TextBoxesLinksAndTextAreas) {
 }
 
 TEST(AnswerBlocks, ClickAreasOnTheirFigure) {
-    const ClickAreaEntry three[] = {{"M01", "S01", 10, 20, 30, 40},
-                                    {"M02", "S02", 0, 0, 0, 0},
-                                    {"M03", "S03", 1, 2, 3, 4},
-                                    {}};
-    const std::string framedRows = "<area S01 0 M01R 1111 M01 10,20,30,40 length=\"3\">\r\n"
-                                   "<area S02 0 M02R 1111 M02 0,0,0,0 >\r\n"
-                                   "<area S03 0 M03R 1111 M03 1,2,3,4 >\r\n";
+    const ClickAreaEntry three[] = {
+        {"M01", "S01", 10, 20, 30, 40}, {"M02", "S02", 0, 0, 0, 0}, {"M03", "S03", 1, 2, 3, 4}, {}};
+    const std::string framedRows =
+        "<area S01 0 M01R 1111 M01 10,20,30,40 length=\"3\">\r\n"
+        "<area S02 0 M02R 1111 M02 0,0,0,0 >\r\n"
+        "<area S03 0 M03R 1111 M03 1,2,3,4 >\r\n";
     Check({
         {"framed areas in a centred figure aligned at the bottom, then a line break", IE,
-         [&](auto& w) { return w.WriteClickAreaAnswer("I", "a.jpg", three, 200, 150, true, 2, 3, true); },
+         [&](auto& w) {
+             return w.WriteClickAreaAnswer("I", "a.jpg", three, 200, 150, true, 2, 3, true);
+         },
          "<rect>\r\n<div align=\"center\"><fig I a.jpg 3 width=\"200\" height=\"150\" "
          "align=\"bottom\">\r\n</div>" +
              framedRows + "</rect>\r\n<br>"},
         {"areas without frames, no size, no alignment; the same on Netscape pages", NN,
-         [&](auto& w) { return w.WriteClickAreaAnswer("I", "", three + 2, -1, -1, false, 0, 0, false); },
-         "<rect>\r\n<fig I  1   >\r\n<area S03 50 M03R 0000 M03 1,2,3,4 length=\"1\">\r\n</rect>\r\n"},
+         [&](auto& w) {
+             return w.WriteClickAreaAnswer("I", "", three + 2, -1, -1, false, 0, 0, false);
+         },
+         "<rect>\r\n<fig I  1   >\r\n<area S03 50 M03R 0000 M03 1,2,3,4 "
+         "length=\"1\">\r\n</rect>\r\n"},
     });
     for (const ClickAreaEntry* areas : {static_cast<const ClickAreaEntry*>(nullptr), three + 3}) {
         MemoryPageWriter m("block_sections.htm", IE);
@@ -168,20 +172,27 @@ TEST(AnswerBlocks, OrderListsJoinedByTheirConnective) {
     const std::string cls = "class=\"C_KXA_INPUT_TURN\"";
     Check({
         {"side by side: every list offers every candidate, the count on the first", IE,
-         [&](auto& w) { return w.WriteOrderAnswer(ids, texts, true, false, "C_KXA_INPUT_TURN", arrow); },
+         [&](auto& w) {
+             return w.WriteOrderAnswer(ids, texts, true, false, "C_KXA_INPUT_TURN", arrow);
+         },
          list("S01", "kxa_turn_length=\"3\" " + cls) + arrow + "\r\n" + list("S02", " " + cls) +
              arrow + "\r\n" + list("S03", " " + cls) + "<br>\r\n"},
         {"one under the other, no class; the same on Netscape pages", NN,
-         [&](auto& w) { return w.WriteOrderAnswer({"S01", "S02"}, {"a", "b\r\nc"}, false, true, nullptr, "<"); },
-         "<turn S01 kxa_turn_length=\"2\" >\r\n<o>a\r\n<o>b<br>c\r\n</turn>\r\n<br>\r\n<\r\n<br>\r\n"
+         [&](auto& w) {
+             return w.WriteOrderAnswer({"S01", "S02"}, {"a", "b\r\nc"}, false, true, nullptr, "<");
+         },
+         "<turn S01 kxa_turn_length=\"2\" "
+         ">\r\n<o>a\r\n<o>b<br>c\r\n</turn>\r\n<br>\r\n<\r\n<br>\r\n"
          "<turn S02  >\r\n<o>a\r\n<o>b<br>c\r\n</turn>\r\n"},
         {"no candidates: no list", IE,
-         [&](auto& w) { return w.WriteOrderAnswer({}, {}, true, false, nullptr, "<"); }, "<br>\r\n"},
+         [&](auto& w) { return w.WriteOrderAnswer({}, {}, true, false, nullptr, "<"); },
+         "<br>\r\n"},
     });
     MemoryPageWriter m("block_sections.htm", IE);
     m.writer.CreateOutputFile();
-    EXPECT_EQ(CauseOf([&] { m.writer.WriteOrderAnswer({"S01"}, texts, false, false, nullptr, "<"); }),
-              PageFileError::Cause::Generic);
+    EXPECT_EQ(
+        CauseOf([&] { m.writer.WriteOrderAnswer({"S01"}, texts, false, false, nullptr, "<"); }),
+        PageFileError::Cause::Generic);
     EXPECT_EQ(m.Text(), "");
 }
 
@@ -195,7 +206,9 @@ TEST(AnswerBlocks, MatchListsInOneRowOrOneNumberedRowPerCombination) {
     const std::string cls = "class=\"C_KXA_INPUT_MATCH\"";
     Check({
         {"one unnumbered row", IE,
-         [&](auto& w) { return w.WriteMatchAnswer(2, 3, ids, lists, false, "C_KXA_INPUT_MATCH", false); },
+         [&](auto& w) {
+             return w.WriteMatchAnswer(2, 3, ids, lists, false, "C_KXA_INPUT_MATCH", false);
+         },
          list("S01", "kxa_match_col=\"2\" kxa_match_row=\"1\" " + cls, 0) + "-\r\n" +
              list("S02", " " + cls, 1) + "<br>\r\n"},
         {"a numbered row per combination, the ids used in order; the same on Netscape pages", NN,
@@ -207,8 +220,11 @@ TEST(AnswerBlocks, MatchListsInOneRowOrOneNumberedRowPerCombination) {
     });
     MemoryPageWriter m("block_sections.htm", IE);
     m.writer.CreateOutputFile();
-    EXPECT_EQ(CauseOf([&] { m.writer.WriteMatchAnswer(2, 3, {"S01", "S02", "S03"}, lists, false, nullptr, true); }),
-              PageFileError::Cause::Generic);
+    EXPECT_EQ(
+        CauseOf([&] {
+            m.writer.WriteMatchAnswer(2, 3, {"S01", "S02", "S03"}, lists, false, nullptr, true);
+        }),
+        PageFileError::Cause::Generic);
     EXPECT_EQ(m.Text(), "");
 }
 

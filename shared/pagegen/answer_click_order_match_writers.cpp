@@ -4,7 +4,6 @@
 // answer key.
 #include <algorithm>
 #include <array>
-#include <new>
 #include <string>
 #include <vector>
 

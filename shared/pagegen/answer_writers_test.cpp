@@ -410,14 +410,15 @@ TEST(ClickAnswers, AreasOnTheFigureWithTheIdsOfTheirCandidates) {
         image.LineBreakAfter = 1;
     });
     std::string page = m.WebPage();
-    EXPECT_NE(page.find("<span class=\"kxa-click\">\r\n<div align=\"center\"><img id=\"ID_KXA_I_0001\" "
-                        "src=\"fig.gif\"   align=\"bottom\" data-areas=\"3\" alt=\"\">\r\n</div>"
-                        "<label class=\"kxa-area\" id=\"ID_KXA_M_000101\" data-rect=\"10,20,30,40\" "
-                        "length=\"3\"><input type=\"checkbox\" id=\"ID_KXA_S_000101\" "
-                        "name=\"ID_KXA_S_000101\"><span class=\"kxa-area-frame\" "
-                        "id=\"ID_KXA_M_000101R\" style=\"border-width: 0px 0px 0px 0px\"></span>"
-                        "</label>\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        page.find("<span class=\"kxa-click\">\r\n<div align=\"center\"><img id=\"ID_KXA_I_0001\" "
+                  "src=\"fig.gif\"   align=\"bottom\" data-areas=\"3\" alt=\"\">\r\n</div>"
+                  "<label class=\"kxa-area\" id=\"ID_KXA_M_000101\" data-rect=\"10,20,30,40\" "
+                  "length=\"3\"><input type=\"checkbox\" id=\"ID_KXA_S_000101\" "
+                  "name=\"ID_KXA_S_000101\"><span class=\"kxa-area-frame\" "
+                  "id=\"ID_KXA_M_000101R\" style=\"border-width: 0px 0px 0px 0px\"></span>"
+                  "</label>\r\n"),
+        std::string::npos);
     // An area of fewer than four numbers is empty.
     EXPECT_NE(page.find("id=\"ID_KXA_M_000102\" data-rect=\"0,0,0,0\" >"), std::string::npos);
     EXPECT_NE(page.find("</script>\r\n<br><input type=\"hidden\" id=\"ID_KXA_A_0001\""),
@@ -466,7 +467,8 @@ TEST(ClickAnswers, WithoutAClickFigureTheAreasLieOnAnEmptyFigure) {
     EXPECT_NE(page.find("<span class=\"kxa-click\">\r\n<img id=\"ID_KXA_I_0001\" src=\"\"    "
                         "data-areas=\"3\" alt=\"\">\r\n<label"),
               std::string::npos);
-    EXPECT_NE(page.find("</script>\r\n<input type=\"hidden\" id=\"ID_KXA_A_0001\""), std::string::npos);
+    EXPECT_NE(page.find("</script>\r\n<input type=\"hidden\" id=\"ID_KXA_A_0001\""),
+              std::string::npos);
     m.app.m_bLineBreak = 1;
     page = m.WebPage();
     EXPECT_NE(page.find("</script>\r\n<br><input type=\"hidden\" id=\"ID_KXA_A_0002\""),
@@ -519,7 +521,7 @@ TEST(OrderAnswers, AListPerPositionAndTheCorrectOrdersAsCharacterCodes) {
     EXPECT_EQ(key.values, (Texts{"48,50,48,51,48,49", "48,51,48,50,48,49"}));
     EXPECT_EQ(key.sn, -1);
     EXPECT_EQ(Count(page, "id=\"ID_KXA_C_0001"), 1);  // one comment for the whole order
-    EXPECT_EQ(KeyOf(page, "ID_KXA_A_0002").sn, 3);  // the orders took positions 1 and 2
+    EXPECT_EQ(KeyOf(page, "ID_KXA_A_0002").sn, 3);    // the orders took positions 1 and 2
 
     // Ten candidates: ten lists of ten options, twenty digits per order.
     AnswerMaterial ten;
@@ -556,8 +558,9 @@ TEST(MatchingAnswers, OneRowOrARowPerCombinationAndIdsForEveryRow) {
         m.AddAnswer(ANSWER_COMBOBOX, {"a"}, {1});
         const std::string page = m.WebPage();
         EXPECT_EQ(Count(page, "class=\"C_KXA_INPUT_MATCH\""), 2 * row.rows);
-        EXPECT_NE(page.find("kxa_match_col=\"2\" kxa_match_row=\"" + std::to_string(row.rows) + "\""),
-                  std::string::npos);
+        EXPECT_NE(
+            page.find("kxa_match_col=\"2\" kxa_match_row=\"" + std::to_string(row.rows) + "\""),
+            std::string::npos);
         EXPECT_EQ(Count(page, "<option>z</option>"), row.rows);
         EXPECT_EQ(Count(page, "<option></option>"), row.rows);  // the empty group-1 text
         EXPECT_EQ(Count(page, "\r\n-\r\n"), row.rows);

@@ -231,8 +231,8 @@ void BuildAnswerMaterial(CKXAuthorDoc& doc, const std::string& folder) {
     image.Size.HeightPx = 120;
     image.LineBreakAfter = 1;
     doc.SetImageRecord(figure->RecordIndex, image);
-    record = MakeAnswer(doc, answer, ANSWER_CLICK, {u8"10,15,40,45", u8"45,15,75,45", u8"80,15,110,45"},
-                        {1, 3});
+    record = MakeAnswer(doc, answer, ANSWER_CLICK,
+                        {u8"10,15,40,45", u8"45,15,75,45", u8"80,15,110,45"}, {1, 3});
     SetComments(record, {u8"左の赤い四角です。", u8"青い四角です。", u8"右の赤い四角です。"});
     doc.SetAnswerRecord(answer->RecordIndex, record);
 
