@@ -248,5 +248,27 @@ TEST(AnswerCheck, CommentsSwitchedOnWithoutAComment) {
     });
 }
 
+TEST(AnswerCheck, CountsBeyondTheRecordsSlotsAreReadWithinThem) {
+    // A damaged file may hold any count; the checks read no further than the record's slots.
+    CheckMaterial m;
+    const ItemPosition answer = m.AddQuestionWithAnswer(ANSWER_MATCHING, {"a"});
+    const std::int32_t forms[] = {ANSWER_MATCHING, ANSWER_ORDER_CHOICE, ANSWER_CHOICE, 42};
+    for (const std::int32_t form : forms) {
+        SCOPED_TRACE(form);
+        m.EditAnswer(answer, [&](AnswerRecord& a) {
+            a.AnswerKind = form;
+            a.CandidateCount = 99;
+            a.GroupCount = 99;
+            a.OrderAnswerCount = 99;
+            a.CommentsEnabled = 1;
+        });
+        m.Check();
+        EXPECT_FALSE(m.Lines().empty());
+        m.app.m_nTargetBrowser = BROWSER_NETSCAPE;
+        m.doc.CheckTargetBrowser();
+        m.app.m_nTargetBrowser = BROWSER_IE;
+    }
+}
+
 }  // namespace
 }  // namespace kx
