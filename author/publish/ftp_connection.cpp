@@ -18,6 +18,8 @@ namespace {
 
 /// The longest server or library message given to the user.
 constexpr std::size_t kMaxMessageBytes = 1024;
+/// The longest folder listing read.
+constexpr std::size_t kMaxListingBytes = 16u << 20;
 
 CURL* Handle(void* curl) { return static_cast<CURL*>(curl); }
 
@@ -58,6 +60,13 @@ size_t ReadBlock(char* buf, size_t size, size_t count, void* userdata) {
         return CURL_READFUNC_ABORT;
     }
     return std::min(n, size * count);
+}
+
+size_t AppendListing(char* data, size_t size, size_t count, void* userdata) {
+    auto* text = static_cast<std::string*>(userdata);
+    if (text->size() + size * count > kMaxListingBytes) return 0;  // ends the transfer
+    text->append(data, size * count);
+    return size * count;
 }
 
 }  // namespace
@@ -206,6 +215,40 @@ bool CFtpConnection::SetCurrentDirectory(std::string_view folder, bool createMis
     m_currentDir = before;
     m_atLogon = beforeAtLogon;
     return false;
+}
+
+bool CFtpConnection::ReadListing(const char* command, std::string& text) {
+    text.clear();
+    ResetRequest();
+    const std::string url = FolderUrl();
+    CURL* curl = Handle(m_curl);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    if (command != nullptr) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, command);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendListing);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
+    const bool ok = Perform();
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    return ok;
+}
+
+bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntry>& out) {
+    out.clear();
+    if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    std::string text;
+    std::vector<FtpFindEntry> entries;
+    if (ReadListing("MLSD", text)) {
+        entries = ParseMachineListing(text);
+    } else {
+        const int code = m_failure.code;
+        if (code == FTP_ERROR_TIMEOUT || code == FTP_ERROR_CANNOT_CONNECT || code == FTP_ERROR_LOGIN_FAILURE)
+            return false;
+        if (!ReadListing(nullptr, text)) return false;
+        entries = ParsePlainListing(text);
+    }
+    for (FtpFindEntry& entry : entries) {
+        if (MatchesFtpPattern(entry.name, pattern)) out.push_back(std::move(entry));
+    }
+    return true;
 }
 
 bool CFtpConnection::RunCommand(const std::string& command) {

@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "publish/ftp_listing.h"
 
 namespace kx {
 
@@ -63,6 +66,12 @@ public:
 
     /// The current folder, absolute, ending with '/'.
     [[nodiscard]] const std::string& GetCurrentDirectory() const { return m_currentDir; }
+    /// The current folder as an address: "ftp://" + server + the current folder.
+    [[nodiscard]] std::string GetCurrentDirectoryUrl() const { return "ftp://" + m_server + m_currentDir; }
+    /// The entries of the current folder whose names match pattern (MatchesFtpPattern), in
+    /// the server's order, always read afresh: the machine listing, or the plain listing from a
+    /// server without one. A listing above 16 MB fails.
+    bool FindFiles(std::string_view pattern, std::vector<FtpFindEntry>& out);
     /// Makes folder the current folder: an absolute folder, a name in the current folder, or
     /// ".." for the parent. Folders that do not exist are created when createMissing is set;
     /// otherwise such a folder fails. A folder CheckedRemoteFolder refuses fails at once.
@@ -85,6 +94,8 @@ private:
     std::string FolderUrl() const;
     /// Runs the request set up on the handle; on failure fills m_failure.
     bool Perform();
+    /// Reads the listing of the current folder sent for command into text.
+    bool ReadListing(const char* command, std::string& text);
     /// Runs a request without a transfer whose only work is the raw command.
     bool RunCommand(const std::string& command);
     /// Puts the handle back to the connection's own settings between requests.

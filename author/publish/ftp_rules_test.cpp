@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "publish/ftp_listing.h"
 #include "publish/ftp_remote_path.h"
 #include "publish/ftp_texts.h"
 #include "text/cp932.h"
@@ -118,6 +119,66 @@ TEST(FtpEstimate, RemainingTimeCountsWholeUnitsLeftAndPicksItsForm) {
         SCOPED_TRACE(c.total);
         EXPECT_EQ(FtpRemainingText("a", CFtpClient::EstimateRemainingMs(c.total, c.copied, c.elapsedMs)),
                   c.text);
+    }
+}
+
+TEST(FtpListing, MachineAndPlainListingsGiveFoldersAndFilesInTheServersOrder) {
+    const std::string japanese = ToCp932(U8(u8"教材 表.htm"));
+    const std::string machine =
+        "type=cdir;perm=el; /home\r\n"
+        "type=pdir;perm=el; /\r\n"
+        "type=file;size=10;modify=20240101000000; page.htm\r\n"
+        "Type=DIR;perm=el; media files\r\n"
+        "type=OS.unix=slink:/x;size=1; link\r\n"
+        "type=file;size=3; " + japanese + "\r\n"
+        "type=dir; ..\r\n";
+    EXPECT_EQ(ParseMachineListing(machine), (std::vector<FtpFindEntry>{
+                                                {"page.htm", false},
+                                                {"media files", true},
+                                                {"link", false},
+                                                {japanese, false},
+                                            }));
+
+    const std::string plain =
+        "total 12\r\n"
+        "drwxr-xr-x   2 author   staff        4096 Jan 01 12:00 media files\r\n"
+        "-rw-r--r--   1 author   staff          10 Jan 01  2024 " + japanese + "\r\n"
+        "lrwxrwxrwx   1 author   staff           4 Jan 01 12:00 latest -> page.htm\r\n"
+        "drwxr-xr-x   2 author   staff        4096 Jan 01 12:00 ..\r\n"
+        "01-31-24  10:00AM       <DIR>          sub dir\r\n"
+        "01-31-24  10:00AM                  512 dos.htm\r\n"
+        "garbage line\r\n";
+    EXPECT_EQ(ParsePlainListing(plain), (std::vector<FtpFindEntry>{
+                                            {"media files", true},
+                                            {japanese, false},
+                                            {"latest", false},
+                                            {"sub dir", true},
+                                            {"dos.htm", false},
+                                        }));
+}
+
+TEST(FtpListing, PatternsMatchWholeCharacters) {
+    const std::string hyou = ToCp932(U8(u8"表"));  // its second byte is the backslash's
+    struct Case {
+        std::string name, pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"page.htm", "*.*", true},
+        {"README", "*.*", true},
+        {"page.htm", "*.htm*", true},
+        {"page.html", "*.htm*", true},
+        {"page.asp", "*.htm*", false},
+        {"page.htm", "p?ge.htm", true},
+        {hyou + ".htm", "?.htm", true},
+        {hyou + hyou + ".htm", "?.htm", false},
+        {hyou + ".htm", hyou + "*", true},
+        {"a.htm", "", false},
+        {"", "*", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(HexDump(c.name) + " / " + c.pattern);
+        EXPECT_EQ(MatchesFtpPattern(c.name, c.pattern), c.matches);
     }
 }
 

@@ -39,7 +39,7 @@ FtpTestServer::~FtpTestServer() {
     std::filesystem::remove_all(m_home, ec);
 }
 
-bool FtpTestServer::Start() {
+bool FtpTestServer::Start(bool withoutMachineListing) {
     int in[2];
     int out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
@@ -55,7 +55,8 @@ bool FtpTestServer::Start() {
     const std::string home = m_home.string();
     std::vector<char*> argv = {const_cast<char*>(python.c_str()), const_cast<char*>(script.c_str()),
                                const_cast<char*>(home.c_str()), const_cast<char*>(USER),
-                               const_cast<char*>(PASSWORD), nullptr};
+                               const_cast<char*>(PASSWORD), nullptr, nullptr};
+    if (withoutMachineListing) argv[5] = const_cast<char*>("no-mlsd");
     const int spawned = posix_spawn(&m_pid, python.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);

@@ -21,7 +21,8 @@ public:
     FtpTestServer(const FtpTestServer&) = delete;
     FtpTestServer& operator=(const FtpTestServer&) = delete;
 
-    bool Start();
+    /// Without a machine listing (MLSD) when withoutMachineListing is set.
+    bool Start(bool withoutMachineListing = false);
     void Stop();
 
     [[nodiscard]] int Port() const { return m_port; }

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """A throw-away FTP server on 127.0.0.1 for the transfer tests.
 
-Usage: ftp_test_server.py HOME USER PASSWORD
+Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
-until it is killed or its standard input closes. Commands are read as CP932, the code page the
-authoring program sends its file names in; names on disk are the same characters in UTF-8.
+until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
+code page of the authoring program's file names; names on disk are the same characters in UTF-8.
+With "no-mlsd" the server knows no machine listing, as older servers do.
 """
 import os
 import sys
@@ -12,8 +13,21 @@ import logging
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
+
+
+class Cp932FS(AbstractedFS):
+    """Sends folder listings in CP932 as well."""
+
+    def format_list(self, *args, **kwargs):
+        for line in super().format_list(*args, **kwargs):
+            yield line.decode("utf8", "replace").encode("cp932", "replace")
+
+    def format_mlsx(self, *args, **kwargs):
+        for line in super().format_mlsx(*args, **kwargs):
+            yield line.decode("utf8", "replace").encode("cp932", "replace")
 
 
 class Cp932Handler(FTPHandler):
@@ -27,6 +41,9 @@ def main():
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmwMT")
     Cp932Handler.authorizer = authorizer
+    Cp932Handler.abstracted_fs = Cp932FS
+    if sys.argv[4:5] == ["no-mlsd"]:
+        Cp932Handler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k != "MLSD"}
     Cp932Handler.banner = "kx test server"
     Cp932Handler.timeout = 30
     # A refused password is answered at once, so the tests stay fast.

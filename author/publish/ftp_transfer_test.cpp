@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -315,6 +316,75 @@ TEST_F(FtpTransfer, TheRemainingTimeIsEstimatedEveryElevenBlocks) {
         EXPECT_EQ(progress.statusTexts, expected);
         EXPECT_EQ(server_->Read("big.bin"), BinaryContents(c.size));
     }
+}
+
+TEST_F(FtpTransfer, AConnectionListsEntersMakesAndRemovesFolders) {
+    const std::string japanese = U8(u8"教材 表.htm");
+    std::filesystem::create_directories(server_->Home() / "site/media");
+    std::ofstream(server_->Home() / "site/page.htm") << "p";
+    std::ofstream(server_->Home() / "site/run.asp") << "a";
+    std::ofstream(server_->Home() / "site" / japanese) << "j";
+
+    std::unique_ptr<CFtpConnection> connection;
+    std::string error;
+    ASSERT_TRUE(client.Connect(connection, "ftp://127.0.0.1/", FtpTestServer::USER,
+                               FtpTestServer::PASSWORD, error)) << error;
+    EXPECT_EQ(connection->GetCurrentDirectory(), "/");
+    ASSERT_TRUE(connection->SetCurrentDirectory("site", false));
+    EXPECT_EQ(connection->GetCurrentDirectoryUrl(), "ftp://127.0.0.1/site/");
+
+    const auto sorted = [](std::vector<FtpFindEntry> entries) {
+        std::sort(entries.begin(), entries.end(),
+                  [](const FtpFindEntry& a, const FtpFindEntry& b) { return a.name < b.name; });
+        return entries;
+    };
+    std::vector<FtpFindEntry> entries;
+    ASSERT_TRUE(connection->FindFiles("*.*", entries));
+    EXPECT_EQ(sorted(entries), (std::vector<FtpFindEntry>{
+                                   {"media", true},
+                                   {"page.htm", false},
+                                   {"run.asp", false},
+                                   {ToCp932(japanese), false},
+                               }));
+    ASSERT_TRUE(connection->FindFiles("*.htm*", entries));
+    EXPECT_EQ(sorted(entries), (std::vector<FtpFindEntry>{{"page.htm", false}, {ToCp932(japanese), false}}));
+
+    // A folder that is not there is refused and the current folder stays.
+    EXPECT_FALSE(connection->SetCurrentDirectory("missing", false));
+    EXPECT_EQ(connection->GetCurrentDirectory(), "/site/");
+    EXPECT_FALSE(connection->SetCurrentDirectory("../../etc", false));
+    EXPECT_EQ(connection->GetCurrentDirectory(), "/site/");
+
+    const std::string newFolder = ToCp932(U8(u8"新しいフォルダ"));
+    ASSERT_TRUE(connection->CreateDirectory(newFolder));
+    EXPECT_TRUE(std::filesystem::is_directory(server_->Home() / "site" / U8(u8"新しいフォルダ")));
+    EXPECT_FALSE(connection->CreateDirectory(newFolder));  // it exists now
+    ASSERT_TRUE(connection->SetCurrentDirectory(newFolder, false));
+    ASSERT_TRUE(connection->SetCurrentDirectory("..", false));
+    EXPECT_EQ(connection->GetCurrentDirectory(), "/site/");
+    EXPECT_TRUE(connection->Remove("run.asp"));
+    EXPECT_FALSE(server_->Exists("site/run.asp"));
+    EXPECT_FALSE(connection->Remove("run.asp"));
+    CFtpClient::Disconnect(connection);
+}
+
+TEST(FtpFind, AServerWithoutMachineListingIsReadFromItsPlainListing) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(true));
+    std::filesystem::create_directories(server.Home() / "media");
+    std::ofstream(server.Home() / U8(u8"教材 表.htm")) << "p";
+    CFtpClient client;
+    FtpConnectOptions options;
+    options.port = server.Port();
+    client.SetConnectOptions(options);
+    std::unique_ptr<CFtpConnection> connection;
+    std::string error;
+    ASSERT_TRUE(client.Connect(connection, "ftp://127.0.0.1/", FtpTestServer::USER, FtpTestServer::PASSWORD, error));
+    std::vector<FtpFindEntry> entries;
+    ASSERT_TRUE(connection->FindFiles("*.*", entries));
+    std::sort(entries.begin(), entries.end(),
+              [](const FtpFindEntry& a, const FtpFindEntry& b) { return a.name < b.name; });
+    EXPECT_EQ(entries, (std::vector<FtpFindEntry>{{"media", true}, {ToCp932(U8(u8"教材 表.htm")), false}}));
 }
 
 TEST_F(FtpTransfer, TheStoredLogonAndTheSecretStorePasswordOpenTheServer) {
