@@ -77,7 +77,7 @@ CFtpConnection::CFtpConnection() {
 }
 
 CFtpConnection::~CFtpConnection() {
-    Close();
+    Wipe(m_password);
     if (m_curl != nullptr) curl_easy_cleanup(Handle(m_curl));
 }
 
@@ -162,7 +162,7 @@ bool CFtpConnection::Open(std::string_view server, std::string_view user, std::s
 }
 
 void CFtpConnection::Close() {
-    if (m_curl != nullptr) {
+    if (m_curl != nullptr && !m_server.empty()) {
         // A new handle: the old one takes its cached connection with it.
         curl_easy_cleanup(Handle(m_curl));
         m_curl = InitialiseLibrary() ? curl_easy_init() : nullptr;

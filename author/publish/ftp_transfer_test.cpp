@@ -155,6 +155,10 @@ TEST_F(FtpTransfer, ARefusedPasswordFailsTheConnectionWithItsMessageAndSendsNoth
     std::string error;
     EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", FtpTestServer::USER, "wrong", error));
     EXPECT_EQ(error, FtpLoginFailedText());
+    // Neither password shows in what the author is told, even in an address given with one.
+    EXPECT_FALSE(client.Connect(connection, std::string("ftp://x:") + FtpTestServer::PASSWORD + "@127.0.0.1/",
+                                "nobody", FtpTestServer::PASSWORD, error));
+    EXPECT_EQ(error, FtpLoginFailedText());
     CFtpClient::Disconnect(connection);
     EXPECT_EQ(connection, nullptr);
 
