@@ -11,53 +11,14 @@
 #include "archive/archive.h"
 #include "docfile/document_file.h"
 #include "docfile/document_file_header.h"
-#include "document/kx_author_doc.h"
-#include "document/recording_document_host.h"
-#include "profile/memory_profile.h"
+#include "docfile/document_fuzz_support.h"
 
 namespace {
 
-/// A document on an application with settings in memory and a neutral host.
-struct Fixture {
-    kx::MemoryProfile profile;
-    kx::RecordingDocumentHost host;
-    kx::CKXAuthorApp app{profile, host};
-    kx::CKXAuthorDoc doc{app};
-
-    /// Makes the document an open material of one Root, as parts and pages are read into.
-    void MakeMaterial() {
-        kx::ItemNode root;
-        root.Kind = kx::ITEM_ROOT;
-        root.RecordIndex = doc.m_nNextRecordIndex[kx::ITEM_ROOT]++;
-        if (doc.AppendRootRecord(kx::RootRecord{}) != 0 || doc.AppendItemNode(root, false) != 0) {
-            __builtin_trap();
-        }
-    }
-};
-
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-/// Every node refers to a record, and every counter but KxaFile's stands at its store's end.
-void RequireConsistent(const kx::CKXAuthorDoc& doc) {
-    for (const kx::ItemNodeList* list : {&doc.m_items, &doc.m_partsItems}) {
-        for (const kx::ItemNode& node : *list) {
-            Require(node.Kind >= 0 && node.Kind < kx::ITEM_KIND_COUNT);
-            Require(node.RecordIndex >= 0 &&
-                    static_cast<std::size_t>(node.RecordIndex) < doc.m_records.CountOfKind(node.Kind));
-        }
-    }
-    for (int kind = 0; kind < kx::ITEM_KXAFILE; ++kind) {
-        Require(static_cast<std::size_t>(doc.m_nNextRecordIndex[kind]) == doc.m_records.CountOfKind(kind));
-    }
-}
-
-std::string Save(kx::CKXAuthorDoc& doc) {
-    kx::Archive ar = kx::Archive::ToMemory();
-    doc.Serialize(ar);
-    return ar.MemoryBytes();
-}
+using kx::fuzzing::Fixture;
+using kx::fuzzing::Require;
+using kx::fuzzing::RequireConsistent;
+using kx::fuzzing::Save;
 
 std::string Save253(kx::CKXAuthorDoc& doc) {
     kx::Archive ar = kx::Archive::ToMemory();
