@@ -96,6 +96,8 @@ Archive& Archive::operator=(Archive&& other) noexcept {
         tempPath_ = std::move(other.tempPath_);
         other.tempPath_.clear();
         buffer_ = std::move(other.buffer_);
+        written_ = other.written_;
+        writebackStarted_ = other.writebackStarted_;
         other.get_ = other.getEnd_ = nullptr;
         other.put_ = other.putEnd_ = nullptr;
         get_ = getEnd_ = nullptr;
@@ -141,13 +143,26 @@ void Archive::Fail(ArchiveError::Cause cause, const std::string& what) const {
 
 // ---- storing ----
 
+void Archive::WriteOut(const void* data, std::size_t size) {
+    if (std::fwrite(data, 1, size, file_) != size) {
+        Fail(ArchiveError::Cause::WriteFailed, std::strerror(errno));
+    }
+    // Let the system start writing what it holds to the disk while the rest is encoded, so
+    // that Close() waits only for the last part. A hint: where it is not served, Close()
+    // still waits for everything.
+    written_ += size;
+    if (written_ - writebackStarted_ >= kWritebackStep) {
+        (void)::sync_file_range(fileno(file_), static_cast<off_t>(writebackStarted_),
+                                static_cast<off_t>(written_ - writebackStarted_), SYNC_FILE_RANGE_WRITE);
+        writebackStarted_ = written_;
+    }
+}
+
 void Archive::FlushBuffer() {
     if (!fileStoring_) return;
     const auto held = static_cast<std::size_t>(put_ - buffer_.data());
     if (held == 0) return;
-    if (std::fwrite(buffer_.data(), 1, held, file_) != held) {
-        Fail(ArchiveError::Cause::WriteFailed, std::strerror(errno));
-    }
+    WriteOut(buffer_.data(), held);
     put_ = buffer_.data();
 }
 
@@ -162,8 +177,8 @@ void Archive::WriteBytesSlow(const void* data, std::size_t size) {
     if (size < kFileBufferSize) {
         std::memcpy(put_, data, size);
         put_ += size;
-    } else if (std::fwrite(data, 1, size, file_) != size) {
-        Fail(ArchiveError::Cause::WriteFailed, std::strerror(errno));
+    } else {
+        WriteOut(data, size);
     }
 }
 
@@ -185,7 +200,9 @@ void Archive::WriteStringSlow(std::string_view text) {
 void Archive::Close() {
     if (storing_ && !memory_ && file_) {
         FlushBuffer();
-        const bool ok = std::fflush(file_) == 0 && ::fsync(fileno(file_)) == 0;
+        // The bytes are on the disk before the new file takes the old one's name: a crash
+        // after the rename finds the whole new file, never an empty or partial one.
+        const bool ok = std::fflush(file_) == 0 && ::fdatasync(fileno(file_)) == 0;
         const int err = errno;
         std::fclose(file_);
         file_ = nullptr;

@@ -151,6 +151,8 @@ private:
     /// Makes needed bytes readable at get_, reading on from the file; throws at its end.
     void Fill(std::size_t needed);
     void FlushBuffer();
+    /// Writes bytes to the file (storing) and starts their writing to the disk every few blocks.
+    void WriteOut(const void* data, std::size_t size);
     void Discard() noexcept;
     /// Points get_/getEnd_ or put_/putEnd_ at buffer_ again (after it moved or was refilled).
     void SetWindow(std::size_t offset, std::size_t end);
@@ -158,6 +160,7 @@ private:
     std::uint32_t ReadLengthAfterMarker(std::uint8_t first);
 
     static constexpr std::size_t kFileBufferSize = 64 * 1024;
+    static constexpr std::size_t kWritebackStep = 512 * 1024;
 
     bool storing_ = false;
     bool memory_ = false;
@@ -172,6 +175,9 @@ private:
     const char* getEnd_ = nullptr;
     char* put_ = nullptr;
     char* putEnd_ = nullptr;
+    // Storing to a file: bytes written out, and how far the disk writing has been started.
+    std::size_t written_ = 0;
+    std::size_t writebackStarted_ = 0;
 };
 
 }  // namespace kx

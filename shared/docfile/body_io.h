@@ -84,15 +84,17 @@ public:
     void Word(std::uint16_t& value) { value = ar_.ReadWord(); }
     void Byte(std::uint8_t& value) { value = ar_.ReadByte(); }
     void Double(double& value) { value = ar_.ReadDouble(); }
-    void Text(std::string& text) { text = ar_.ReadString(); }
+    void Text(std::string& text) { ar_.ReadString(text); }
     template <std::size_t N>
     void Text(FixedText<N>& text) {
-        text = ar_.ReadString();
+        ar_.ReadString(scratch_);
+        text = scratch_;
     }
 
     template <std::size_t N>
     void Path(FixedText<N>& path) {
-        path = ar_.ReadString();
+        ar_.ReadString(scratch_);
+        path = scratch_;
         std::string resolved = Resolved(path);
         // An absolute path that no longer fits the field is of no use cut short.
         if (FixedText<N>::Fits(resolved)) path = resolved;
@@ -114,6 +116,7 @@ private:
 
     Archive& ar_;
     std::string documentPath_;
+    std::string scratch_;  // a text on its way into a fixed field, kept for its storage
 };
 
 /// The seven fields of a FontStyle with FontSize last, as the Root title, Unit, Question,

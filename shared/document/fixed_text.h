@@ -29,7 +29,13 @@ public:
     FixedText(const char* text) : FixedText(std::string_view(text ? text : "")) {}
 
     FixedText& operator=(std::string_view text) {
-        text_ = Fit(text);
+        // A text shorter than the field with no zero in it stays whole: it keeps the storage
+        // of the field (the document file's readers assign every field this way).
+        if (text.size() < kMaxBytes && text.find('\0') == std::string_view::npos) {
+            text_.assign(text.data(), text.size());
+        } else {
+            text_ = Fit(text);
+        }
         return *this;
     }
     FixedText& operator=(const char* text) { return *this = std::string_view(text ? text : ""); }

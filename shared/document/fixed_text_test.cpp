@@ -33,6 +33,27 @@ TEST(FixedText, HoldsAtMostOneByteLessThanItsSizeCutOnACharacterBoundary) {
     }
 }
 
+TEST(FixedText, ALoneLeadByteIsCutOnlyWhereItFillsTheField) {
+    // A text shorter than the field is kept whole without being walked character by character;
+    // one that fills it is walked, and a lead byte in its last place has no room for its trail.
+    struct Case {
+        const char* what;
+        std::string assigned;
+        std::string held;
+    };
+    const Case cases[] = {
+        {"lead byte last, field not full", "ab\x95", "ab\x95"},
+        {"lead byte last, field full", "abc\x95", "abc"},
+        {"shorter text after a longer one", "z", "z"},
+    };
+    FixedText<5> field = "abcd";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field = c.assigned;
+        EXPECT_EQ(field.str(), c.held);
+    }
+}
+
 TEST(FixedText, ComparesByItsText) {
     FixedText<8> a = "0102";
     const FixedText<8> b("0102");
