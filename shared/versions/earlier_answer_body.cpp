@@ -22,21 +22,8 @@ void ReadComposedComments(BodyReader& io, AnswerRecord& r) {
     io.Int(r.CommentsFromFirstAnswer);
 }
 
-/// One text per candidate: a comment of one text part, or of none when the text is empty. The
-/// other parts stay text parts with empty texts (the fresh record's).
-void ReadCommentTexts(BodyReader& io, AnswerRecord& r) {
-    for (int i = 0; i < ANSWER_CANDIDATE_SLOTS; ++i) {
-        std::string text;
-        io.Text(text);
-        r.CommentElementCount[i] = text.empty() ? 0 : 1;
-        r.CommentElementKinds[i].fill(COMMENT_ELEMENT_TEXT);
-        r.CommentTexts[i][0] = text;
-        r.CommentHtml[i] = std::move(text);
-    }
-    io.Missing(r.CommentsFromFirstAnswer, 1);
-}
-
-void ReadEarlierAnswerBody(BodyReader& io, AnswerRecord& r, EarlierAnswerComments comments) {
+void ReadEarlierAnswerBody(BodyReader& io, AnswerRecord& r, EarlierAnswerComments comments,
+                           EarlierAnswerOrders orders) {
     io.Int(r.AnswerKind);
     io.Int(r.CandidateCount);
     io.Int(r.MaxChars);
@@ -54,10 +41,16 @@ void ReadEarlierAnswerBody(BodyReader& io, AnswerRecord& r, EarlierAnswerComment
     }
     io.Int(r.MatchComboCount);
     for (auto& combo : r.MatchCombos) io.Text(combo);
-    io.Int(r.MatchAllCombos);
-    io.Int(r.OrderAnswerCount);
-    for (auto& order : r.OrderPositions) {
-        for (std::int32_t& position : order) io.Int(position);
+    if (orders == EarlierAnswerOrders::All) {
+        io.Int(r.MatchAllCombos);
+        io.Int(r.OrderAnswerCount);
+        for (auto& order : r.OrderPositions) {
+            for (std::int32_t& position : order) io.Int(position);
+        }
+    } else {
+        io.Missing(r.MatchAllCombos, 1);
+        io.Missing(r.OrderAnswerCount, 1);
+        for (std::int32_t& position : r.OrderPositions[0]) io.Int(position);
     }
     io.Text(r.OrderConnective);
     io.Int(r.OrderVertical);
@@ -69,7 +62,7 @@ void ReadEarlierAnswerBody(BodyReader& io, AnswerRecord& r, EarlierAnswerComment
     if (comments == EarlierAnswerComments::Composed) {
         ReadComposedComments(io, r);
     } else {
-        ReadCommentTexts(io, r);
+        ReadCommentTextPerCandidate(io, r);
     }
     io.Int(r.LineBreakAfter);
 }
@@ -77,10 +70,24 @@ void ReadEarlierAnswerBody(BodyReader& io, AnswerRecord& r, EarlierAnswerComment
 }  // namespace
 
 void ReadEarlierAnswerRecords(CKXAuthorDoc& doc, Archive& ar, unsigned count,
-                              EarlierAnswerComments comments) {
-    ReadRecordSection<AnswerRecord>(doc, ar, count, [comments](BodyReader& io, AnswerRecord& r) {
-        ReadEarlierAnswerBody(io, r, comments);
-    });
+                              EarlierAnswerComments comments, EarlierAnswerOrders orders) {
+    ReadRecordSection<AnswerRecord>(doc, ar, count,
+                                    [comments, orders](BodyReader& io, AnswerRecord& r) {
+                                        ReadEarlierAnswerBody(io, r, comments, orders);
+                                    });
+}
+
+/// The other parts stay text parts with empty texts (the fresh record's).
+void ReadCommentTextPerCandidate(BodyReader& io, AnswerRecord& r) {
+    for (int i = 0; i < ANSWER_CANDIDATE_SLOTS; ++i) {
+        std::string text;
+        io.Text(text);
+        r.CommentElementCount[i] = text.empty() ? 0 : 1;
+        r.CommentElementKinds[i].fill(COMMENT_ELEMENT_TEXT);
+        r.CommentTexts[i][0] = text;
+        r.CommentHtml[i] = std::move(text);
+    }
+    io.Missing(r.CommentsFromFirstAnswer, 1);
 }
 
 }  // namespace kx

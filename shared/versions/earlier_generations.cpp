@@ -9,10 +9,15 @@
 namespace kx {
 namespace {
 
-/// Ordered by first version. The generations of versions 107 to 211 join this table as their
-/// readers are built (their body readers take no merge: `merges` false); until then those
-/// versions find no generation and the document file refuses them.
+/// Ordered by first version. The generations before 212 merge no database page (`merges`
+/// false); those before 205 are read in one operation and have no body reader.
 constexpr std::array kGenerations = {
+    EarlierGeneration{107, 199, &LoadVersion107, nullptr, false},
+    EarlierGeneration{200, 203, &LoadVersion200, nullptr, false},
+    EarlierGeneration{204, 204, &LoadVersion204, nullptr, false},
+    EarlierGeneration{205, 209, &LoadVersion205, &ReadDocument205, false},
+    EarlierGeneration{210, 210, &LoadVersion210, &ReadDocument210, false},
+    EarlierGeneration{211, 211, &LoadVersion211, &ReadDocument211, false},
     EarlierGeneration{212, 251, &LoadVersion212, &ReadDocument212, true},
     EarlierGeneration{252, 252, &LoadVersion252, &ReadDocument252, true},
     EarlierGeneration{300, 301, &LoadVersion300, &ReadDocument300, true},

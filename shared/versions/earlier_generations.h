@@ -14,6 +14,8 @@
 
 namespace kx {
 
+struct GenerationLayout;
+
 // Versions 305 to 309: the Root record without the browser, the Link without its window flag.
 void LoadVersion305(CKXAuthorDoc& doc, Archive& ar);
 void ReadDocument305(CKXAuthorDoc& doc, Archive& ar, bool bParts, bool bMerge, int nQuestionId);
@@ -34,5 +36,31 @@ void ReadDocument252(CKXAuthorDoc& doc, Archive& ar, bool bParts, bool bMerge, i
 // without vertical writing, the Answer with one comment text per candidate.
 void LoadVersion212(CKXAuthorDoc& doc, Archive& ar);
 void ReadDocument212(CKXAuthorDoc& doc, Archive& ar, bool bParts, bool bMerge, int nQuestionId);
+/// The record readers of versions 212 to 251, on which the older generations build.
+const GenerationLayout& Layout212();
+
+// Version 211: as 212 to 251, the Root also without the creation time. Version 210: the Root
+// also without the next material and the material id. Versions 205 to 209 as 210; the parts
+// files of every version below 252 are read as theirs. None of them merges a database page.
+void LoadVersion211(CKXAuthorDoc& doc, Archive& ar);
+void ReadDocument211(CKXAuthorDoc& doc, Archive& ar, bool bParts, bool bMerge, int nQuestionId);
+void LoadVersion210(CKXAuthorDoc& doc, Archive& ar);
+void ReadDocument210(CKXAuthorDoc& doc, Archive& ar, bool bParts, bool bMerge, int nQuestionId);
+void LoadVersion205(CKXAuthorDoc& doc, Archive& ar);
+void ReadDocument205(CKXAuthorDoc& doc, Archive& ar, bool bParts, bool bMerge, int nQuestionId);
+/// The record readers of versions 205 to 210.
+const GenerationLayout& Layout205();
+
+// The generations read in one operation, whole documents only.
+// Version 204: as 205, the Answer with the first order alone, Control values flagged as files
+// kept as stored.
+void LoadVersion204(CKXAuthorDoc& doc, Archive& ar);
+/// The record readers of version 204.
+const GenerationLayout& Layout204();
+// Versions 200 to 203: as 204, the Animation without its control panel, four material strings.
+void LoadVersion200(CKXAuthorDoc& doc, Archive& ar);
+// Versions 107 to 199: old item kind codes, no Html, Link and Control sections, most records
+// without their formatting, three material strings.
+void LoadVersion107(CKXAuthorDoc& doc, Archive& ar);
 
 }  // namespace kx

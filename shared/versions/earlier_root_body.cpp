@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "docfile/body_io.h"
+#include "versions/oldest_record_parts.h"
 
 namespace kx {
 namespace {
@@ -11,8 +12,13 @@ namespace {
 void ReadEarlierRootBody(BodyReader& io, RootRecord& r, const EarlierRootLayout& layout) {
     io.Missing(r.TargetBrowser, BROWSER_IE);
     io.Int(r.LineBreakAfter);
-    FontStyleSizeLast(io, r.Font);
-    io.Int(r.Align);
+    if (layout.titleSizeAndAlign) {
+        FontStyleSizeLast(io, r.Font);
+        io.Int(r.Align);
+    } else {
+        FontStyleWithoutSize(io, r.Font);
+        io.Missing(r.Align, 0);
+    }
     io.Int(r.BorderScore1);
     io.Int(r.BorderScore2);
     io.Int(r.UseBorderScore2);
@@ -38,11 +44,22 @@ void ReadEarlierRootBody(BodyReader& io, RootRecord& r, const EarlierRootLayout&
     } else {
         io.Missing(r.ProjectType, 0);
     }
-    io.Int(r.NextMaterialEnabled);
-    io.Path(r.NextMaterial);
-    io.Int(r.Reserved);
-    io.Text(r.MaterialId);
-    io.Int(r.CreationTime);
+    if (layout.nextMaterial) {
+        io.Int(r.NextMaterialEnabled);
+        io.Path(r.NextMaterial);
+        io.Int(r.Reserved);
+        io.Text(r.MaterialId);
+    } else {
+        io.Missing(r.NextMaterialEnabled, 0);
+        io.Missing(r.NextMaterial, "");
+        io.Missing(r.Reserved, 0);
+        io.Missing(r.MaterialId, "");
+    }
+    if (layout.creationTime) {
+        io.Int(r.CreationTime);
+    } else {
+        io.Missing(r.CreationTime, 0);
+    }
     if (layout.rerun) {
         io.Int(r.AllowRerun);
     } else {

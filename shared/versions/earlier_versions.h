@@ -32,7 +32,7 @@ struct EarlierGeneration {
 };
 
 /// The generation whose range holds version; null when no reader serves it (253 to 299 and
-/// 310 are read by the document file itself, and older generations may not be built yet).
+/// 310 are read by the document file itself; below 107 and above 310 nothing is read).
 [[nodiscard]] const EarlierGeneration* FindEarlierGeneration(std::int32_t version);
 
 /// Runs the load operation of version's generation on a document that the caller has emptied

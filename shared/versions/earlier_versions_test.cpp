@@ -77,8 +77,11 @@ TEST(EarlierVersions, EachVersionFindsTheGenerationOfItsRange) {
         bool parts;               // a parts file of the version is read
         bool page;                // a database page of the version is merged
     } cases[] = {
-        {106, 0, false, false}, {211, 0, false, false},  {212, 212, false, true},
-        {213, 212, false, false}, {251, 212, false, false}, {252, 252, true, true},
+        {106, 0, false, false},   {107, 107, true, false},  {199, 107, true, false},
+        {200, 200, true, false},  {203, 200, true, false},  {204, 204, true, false},
+        {205, 205, true, false},  {209, 205, true, false},  {210, 210, true, false},
+        {211, 211, true, false},  {212, 212, true, true},   {213, 212, true, false},
+        {251, 212, true, false},  {252, 252, true, true},
         {253, 0, false, false}, {299, 0, false, false},  {300, 300, true, true},
         {301, 300, false, false}, {302, 302, true, true},   {304, 302, false, false},
         {305, 305, true, true},   {309, 305, false, false}, {310, 0, false, false},

@@ -55,8 +55,11 @@ void ReadGenerationBody(CKXAuthorDoc& doc, const GenerationLayout& layout, Archi
 
     const std::array<std::int32_t, ITEM_KIND_COUNT> countersBefore = doc.m_nNextRecordIndex;
     const std::int32_t n = ar.ReadInt32();
-    // Every generation from 205 on stores the item entries of version 310.
-    doc.ReadItemList310(ar, n, bParts, bMerge, nQuestionId);
+    if (layout.readItemList != nullptr) {
+        layout.readItemList(doc, ar, n);
+    } else {
+        doc.ReadItemList310(ar, n, bParts, bMerge, nQuestionId);
+    }
 
     std::int32_t selectIndex = 0;
     if (!bParts) {
@@ -67,16 +70,17 @@ void ReadGenerationBody(CKXAuthorDoc& doc, const GenerationLayout& layout, Archi
     }
     for (int slot = kFirstSectionSlot; slot < kSectionEndSlot; ++slot) {
         const int kind = KIND_BY_CONTAINER_SLOT[slot];
-        const unsigned count = ReadCount(ar);
-        if (count < static_cast<unsigned>(doc.m_nNextRecordIndex[kind] - countersBefore[kind])) {
-            RefuseDamagedBody(ar, "fewer records than items");
-        }
+        const auto nodesRead =
+            static_cast<unsigned>(doc.m_nNextRecordIndex[kind] - countersBefore[kind]);
+        const unsigned count = slot < layout.storedSectionEnd ? ReadCount(ar) : nodesRead;
+        if (count < nodesRead) RefuseDamagedBody(ar, "fewer records than items");
         ReadSection(doc, layout, ar, slot, count);
     }
     KeepCountersAtStoreEnds(doc);
     if (!bParts) {
-        std::array<std::string, CKXAuthorDoc::MATERIAL_STRING_COUNT> strings;
-        for (std::string& text : strings) text = ar.ReadString();
+        std::array<std::string, CKXAuthorDoc::MATERIAL_STRING_COUNT> strings =
+            CKXAuthorDoc::DefaultMaterialStrings();
+        for (std::size_t i = 0; i < layout.storedMaterialStrings; ++i) strings[i] = ar.ReadString();
         if (!bMerge) {
             doc.m_materialStrings = std::move(strings);
             const bool inList =

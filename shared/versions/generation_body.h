@@ -26,14 +26,25 @@ struct GenerationLayout {
     ReadRootFn readRoot = nullptr;
     /// By container slot (slot 0, Root, unused); null: base's reader of that slot.
     std::array<ReadSectionFn, kSectionEndSlot> readers{};
+
+    // What only the oldest versions, read in one operation, store otherwise.
+    /// Reads the n item entries of a whole document; null: the entries of version 310.
+    using ReadItemListFn = void (*)(CKXAuthorDoc& doc, Archive& ar, std::int32_t n);
+    ReadItemListFn readItemList = nullptr;
+    /// The sections from this container slot on are not stored: no count, no bodies. Their
+    /// readers are called with the number of nodes of their kind read, and read nothing.
+    int storedSectionEnd = kSectionEndSlot;
+    /// The material strings stored (the first ones); the others get their defaults.
+    std::size_t storedMaterialStrings = CKXAuthorDoc::MATERIAL_STRING_COUNT;
 };
 
 /// Reads a body after the version in the order every generation from 205 on shares:
-/// - the item list (the entries of version 310), nodes to m_partsItems when bParts;
+/// - the item list (the entries of version 310 unless the layout reads its own), nodes to
+///   m_partsItems when bParts;
 /// - unless bParts, the current index and the Root records: with bMerge one Root record is read
 ///   and dropped whatever count is stored, and the index is dropped;
-/// - the fourteen sections, each a count and that many records;
-/// - unless bParts, the six material strings, dropped with bMerge.
+/// - the fourteen sections, each a count and that many records (those the layout stores);
+/// - unless bParts, the six material strings (those the layout stores), dropped with bMerge.
 /// A damaged body (an unknown item kind, a misplaced material entry, no Root record, a negative
 /// count, fewer records than nodes of a kind) throws ArchiveError with the cause BadFormat;
 /// whatever throws leaves the document as it was before the read.

@@ -52,6 +52,11 @@ GenerationLayout MakeLayout212() {
 
 }  // namespace
 
-KX_EARLIER_GENERATION(212, MakeLayout212())
+const GenerationLayout& Layout212() {
+    static const GenerationLayout layout = MakeLayout212();
+    return layout;
+}
+
+KX_EARLIER_GENERATION(212, Layout212())
 
 }  // namespace kx
