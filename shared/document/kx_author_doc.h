@@ -765,6 +765,51 @@ public:
     void CheckAnswerForBrowser(ItemPosition node, int item);
     void CheckControlForBrowser(ItemPosition node, int item);
 
+    // ==== Web page and P2P material output =====================================================
+    // Defined with publishing (library kx_publish in author/publish); only code that links it
+    // calls these. A check answers true when its caller may go on; a false has told the author
+    // why first (or the author chose to stop). Where the author is asked for a file or has to
+    // confirm the summary, the output dialogs are used; without them every such step cancels.
+
+    /// Command 32771: the SCORM questions, then SaveAsWebPages as a Web page.
+    void OnSaveAsWebPage();
+    /// Command 32826: the P2P settings check, then SaveAsWebPages as P2P material.
+    void OnSaveAsP2PMaterial();
+    /// Writes the material as a page with its support files into a folder the author chooses,
+    /// after the pre-checks, the output checks and the summary; successId names the message of
+    /// a complete run (61243 or 61254). Every stop ends with nothing further written.
+    void SaveAsWebPages(std::string_view title, int successId, bool bP2P);
+    /// False when path lies in the database material folder and the author does not go on.
+    bool ConfirmSaveInDbFolder(std::string_view path);
+    /// False, after a warning, while Image items still show captured or pasted pictures.
+    bool CheckTempImageFiles();
+    /// False while the document file is older than the current version; warns when bShow.
+    bool CheckOldDocument(bool bShow);
+    /// False when the score total exceeds 100 and the author stops (bAsk) or is not asked.
+    bool CheckScormScoreTotal(bool bAsk);
+    /// False for a standard-type SCORM material that saves answer details, unless the author
+    /// goes on when asked (bAsk).
+    bool CheckScormAnswerDetails(bool bAsk);
+    /// False, after one warning listing what is missing, while the P2P settings are incomplete.
+    bool CheckP2PSettings();
+    /// Copies the right, wrong and spacer images from the folder of modulePath beside the page;
+    /// false at the first copy that fails.
+    bool CopyAnswerMarkImages(std::string_view pagePath, std::string_view modulePath);
+    /// The summary of the material before an output of kind 1 (Web, FTP), 2 (P2P) or 3 (DB);
+    /// true only when the author confirmed it.
+    bool ShowMaterialSummary(int kind);
+    /// The summary of a batch of mode 0 (FTP), 1 (local Web) or 2 (P2P) listing its outputs;
+    /// true only when the author confirmed it.
+    bool ShowBatchSettingsSummary(int mode, const std::vector<std::string>& sources,
+                                  const std::vector<std::string>& outputs);
+    /// Clears the application's one-time script-update flag, in the profile too.
+    void ClearScriptUpdateFlag();
+    /// The file choice and the summary dialog of the outputs (not owned; null: none).
+    void SetOutputDialogs(class OutputDialogs* dialogs) { m_pOutputDialogs = dialogs; }
+    class OutputDialogs* m_pOutputDialogs = nullptr;
+    /// The folder the next output file dialog opens in: the last one chosen in this run.
+    std::string m_strWebSaveFolder;
+
 
 private:
     template <class R>

@@ -1,0 +1,13 @@
+// Copying the program's support files beside an output page.
+#pragma once
+
+#include <string_view>
+
+namespace kx {
+
+/// Copies the file source over target (CP932 path texts) without asking, through a new file
+/// beside the target that is renamed over it, so a failed copy leaves an existing target as it
+/// was. False when the copy failed (a missing source included).
+[[nodiscard]] bool CopySupportFile(std::string_view source, std::string_view target);
+
+}  // namespace kx

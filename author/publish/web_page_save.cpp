@@ -1,0 +1,197 @@
+// Saving the material as a Web page or as P2P material: the commands, their pre-checks, the
+// output checks and the summary, the choice of the file, the page with its media files, the
+// support files beside it and, for a SCORM material's Web page, the structure file.
+#include <optional>
+#include <string>
+
+#include "checks/output_checks.h"
+#include "checks/report_line.h"
+#include "constants/kx_constants.h"
+#include "document/doc_messages.h"
+#include "document/kx_author_doc.h"
+#include "pagegen/program_file.h"
+#include "publish/output_dialogs.h"
+#include "publish/publish_texts.h"
+#include "publish/structure_csv.h"
+#include "publish/support_file_copy.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+constexpr int SUMMARY_WEB = 1;
+constexpr int SUMMARY_P2P = 2;
+/// SoundRecord::Display of a sound shown with the standard sound icon.
+constexpr int SOUND_SHOWS_ICON = 1;
+/// The program's file; only its folder matters to the copies.
+constexpr std::string_view PROGRAM_FILE_NAME = "KXAuthor";
+
+/// True for a file name that stays in the folder it is joined to: not empty, not "." or "..",
+/// and without a separator (a trail byte of a two-byte character is none).
+bool IsPlainOutputName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (IsCp932LeadByte(c) && i + 1 < name.size()) {
+            ++i;
+        } else if (c == '/' || c == '\\' || c == '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string JoinFolder(std::string folder, std::string_view name) {
+    if (!folder.ends_with('/') && !folder.ends_with('\\')) folder += '/';
+    return folder + std::string(name);
+}
+
+/// The page's file name proposed from the material's name; tells the author when the name
+/// cannot be one.
+std::string ProposedFileName(const CKXAuthorDoc& doc) {
+    std::string title = doc.m_items.empty() ? std::string() : doc.m_items.front().Name.str();
+    if (title.empty()) {
+        title = DEFAULT_MATERIAL_FILE_TITLE;
+    } else if (CKXAuthorApp::HasInvalidFileNameChars(title)) {
+        title = DEFAULT_MATERIAL_FILE_TITLE;
+        doc.m_pApp->Host().ShowMessage(MSG_NAME_HAS_INVALID_CHARS, MessageIcon::Information);
+    }
+    return title + ".htm";
+}
+
+const std::string& CompletionMessage(int successId) {
+    return successId == IDS_P2P_SAVE_DONE ? MSG_P2P_SAVE_DONE : MSG_WEB_SAVE_DONE;
+}
+
+}  // namespace
+
+void CKXAuthorDoc::OnSaveAsWebPage() {
+    RootRecord root;
+    GetRootRecord(0, root);
+    if (root.ScormEnabled != 0) {
+        if (!CheckScormScoreTotal(true) || !CheckScormAnswerDetails(true)) return;
+    } else if (m_pApp->Host().Ask(MSG_SCORM_OFF, MessageIcon::Question, AskButtons::YesNo) ==
+               AskAnswer::No) {
+        return;
+    }
+    SaveAsWebPages(WEB_SAVE_TITLE, IDS_WEB_SAVE_DONE, false);
+}
+
+void CKXAuthorDoc::OnSaveAsP2PMaterial() {
+    if (!CheckP2PSettings()) return;
+    SaveAsWebPages(P2P_SAVE_TITLE, IDS_P2P_SAVE_DONE, true);
+}
+
+void CKXAuthorDoc::SaveAsWebPages(std::string_view title, int successId, bool bP2P) {
+    DocumentHost& host = m_pApp->Host();
+
+    // The pre-checks, the output checks and the summary: each stop has told the author.
+    if (CountItemsOfKind(ITEM_QUESTION) < 1 &&
+        host.Ask(MSG_NO_QUESTIONS, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::No) {
+        return;
+    }
+    if (!CheckOldDocument(true) || !CheckTempImageFiles()) return;
+    if (!PassesOutputChecks(*this, bP2P, false)) return;
+    if (!ShowMaterialSummary(bP2P ? SUMMARY_P2P : SUMMARY_WEB)) return;
+
+    // The file: a P2P save opens in the P2P default folder when there is one, without making
+    // it the folder remembered for the next dialog.
+    const std::string fileName = ProposedFileName(*this);
+    if (m_strWebSaveFolder.empty()) m_pApp->GetMyDocumentsFolder(m_strWebSaveFolder);
+    std::string initialFolder = m_strWebSaveFolder;
+    bool usedP2PFolder = false;
+    if (bP2P) {
+        const std::string p2pFolder = m_pApp->GetP2PDefaultFolder();
+        if (!p2pFolder.empty()) {
+            initialFolder = p2pFolder;
+            usedP2PFolder = true;
+        }
+    }
+    const OutputFileRequest request{.title = std::string(title),
+                                    .initialFolder = initialFolder,
+                                    .fileName = fileName,
+                                    .defaultExtension = "htm",
+                                    .filter = WEB_PAGE_FILTER};
+    const std::optional<OutputFileChoice> choice =
+        m_pOutputDialogs != nullptr ? m_pOutputDialogs->ChooseOutputFile(request) : std::nullopt;
+    if (!choice) return;
+    if (choice->folder.empty() || !IsPlainOutputName(choice->fileName)) {
+        host.ShowMessage(MSG_OUTPUT_NAME_REFUSED, MessageIcon::Exclamation);
+        return;
+    }
+    const std::string pagePath = JoinFolder(choice->folder, choice->fileName);
+    if (!usedP2PFolder) m_strWebSaveFolder = CKXAuthorApp::GetFolderPart(pagePath);
+
+    if (!CheckNotTempFolder(pagePath)) return;
+    if (bP2P && !m_pApp->IsSharedPath(pagePath, true) &&
+        host.Ask(FormatReportText(MSG_P2P_LOCAL_PATH, {pagePath}), MessageIcon::Question,
+                 AskButtons::YesNo) == AskAnswer::No) {
+        return;
+    }
+
+    // The page with its media files (the page writer replaces an old page only by a complete
+    // one), then the support files it needs beside it.
+    if (UpdateOutput(pagePath, false, false, false, false, bP2P) != 0) {
+        host.ShowMessage(MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
+        return;
+    }
+    host.SetWaitCursor(true);
+    const std::string modulePath = ProgramFilePath(*m_pApp, PROGRAM_FILE_NAME);
+    const std::string programFolder = CKXAuthorApp::GetFolderPart(modulePath);
+    const std::string outputFolder = CKXAuthorApp::GetFolderPart(pagePath);
+    const bool scorm = m_bScormOutput == 1;
+    auto fail = [&host](const std::string& message, MessageIcon icon) {
+        host.SetWaitCursor(false);
+        host.ShowMessage(message, icon);
+    };
+    auto copySupport = [&](const std::string& name, bool listed) {
+        if (!CopySupportFile(programFolder + name, outputFolder + name)) return false;
+        if (listed && scorm) m_structureInfo.AddSupportFile(name, "");
+        return true;
+    };
+
+    const int browser = m_pApp->GetTargetBrowser() == BROWSER_NETSCAPE ? BROWSER_NETSCAPE : BROWSER_IE;
+    if (!copySupport(RUNTIME_ASP_PAGES[browser], true)) {
+        fail(MSG_SUPPORT_COPY_FAILED, MessageIcon::Error);
+        return;
+    }
+    if (CountSoundItemsWithValue(SOUND_SHOWS_ICON) > 0 && !copySupport(SOUND_ICON_FILE, true)) {
+        fail(MSG_SUPPORT_COPY_FAILED, MessageIcon::Error);
+        return;
+    }
+    if (bP2P) {
+        for (const std::string& image : SUPPORT_IMAGES) {
+            if (!copySupport(image, false)) {
+                fail(MSG_SUPPORT_COPY_FAILED, MessageIcon::Error);
+                return;
+            }
+        }
+    }
+    RootRecord root;
+    GetRootRecord(0, root);
+    if (root.ShowRightWrong == 1) {
+        if (!CopyAnswerMarkImages(pagePath, modulePath)) {
+            fail(MSG_SUPPORT_COPY_FAILED, MessageIcon::Error);
+            return;
+        }
+        if (scorm) {
+            for (const std::string* name : {&CORRECT_MARK_IMAGE, &WRONG_MARK_IMAGE, &SPACER_IMAGE}) {
+                m_structureInfo.AddSupportFile(*name, "");
+            }
+        }
+    }
+
+    if (scorm) {
+        const std::string csvPath = CKXAuthorApp::ChangeExtension(pagePath, ".csv");
+        if (WriteStructureCsv(m_structureInfo, csvPath, host) != 1) {
+            fail(csvPath + "\n\n" + MSG_STRUCTURE_FILE_FAILED, MessageIcon::Exclamation);
+            return;
+        }
+    }
+
+    host.SetWaitCursor(false);
+    host.ShowMessage(CompletionMessage(successId), MessageIcon::Information);
+    m_bPagesWritten = 1;
+}
+
+}  // namespace kx

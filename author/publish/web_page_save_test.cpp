@@ -1,0 +1,368 @@
+// Saving as a Web page and as P2P material: a small material written into a scratch folder
+// with the delivered templates and support files.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "checks/report_line.h"
+#include "document/doc_messages.h"
+#include "document/fake_page_output.h"
+#include "document/kx_message_ids.h"
+#include "publish/publish_test_support.h"
+#include "publish/publish_texts.h"
+#include "publish/structure_csv.h"
+
+namespace kx::testing {
+namespace {
+
+using Files = std::vector<std::string>;
+
+/// The P2P settings complete, the page path not shared: the local-path question comes.
+void SetP2PSettings(PublishMaterial& m, std::string_view defaultFolder = "/srv/kxa") {
+    m.profile.WriteString("P2P", "Computer", "kx-management-host");
+    m.profile.WriteString("P2P", "User", "KXAUser");
+    m.profile.WriteString("P2P", "Default Folder", defaultFolder);
+}
+
+TEST(WebPageSaveTest, PageLandsInTheChosenFolderWithItsFiles) {
+    PublishMaterial m;
+    const std::string image = m.MakeGif("media/a.gif", 1, 1);
+    m.AddImage(2, image);
+    m.EditRoot([](RootRecord& r) { r.ShowRightWrong = 1; });
+    m.Choose("quiz.htm");
+    m.Answer({AskAnswer::Yes});  // go on without the SCORM functions
+
+    m.doc.OnSaveAsWebPage();
+
+    EXPECT_EQ(m.Questions(), Files{MSG_SCORM_OFF});
+    EXPECT_EQ(m.Messages(), Files{MSG_WEB_SAVE_DONE});
+    EXPECT_EQ(m.OutFiles(), (Files{"KXABatu.gif", "KXAMaru.gif", "KXAuthorIE31004.asp", "a.gif",
+                                   "quiz.htm", "supecer1815.gif"}));
+    const std::string page = m.ReadOut("quiz.htm");
+    EXPECT_NE(page.find("\"a.gif\""), std::string::npos);
+    EXPECT_EQ(page.find(image), std::string::npos);
+    std::ifstream runtime(std::filesystem::path(KX_PROGRAM_DIR) / "KXAuthorIE31004.asp",
+                          std::ios::binary);
+    EXPECT_EQ(m.ReadOut("KXAuthorIE31004.asp"),
+              std::string(std::istreambuf_iterator<char>(runtime), {}));
+    EXPECT_EQ(m.doc.m_bPagesWritten, 1);
+
+    ASSERT_EQ(m.dialogs.summaries.size(), 1u);
+    EXPECT_EQ(m.dialogs.summaries[0].kind, 1);
+    ASSERT_EQ(m.dialogs.requests.size(), 1u);
+    const OutputFileRequest& request = m.dialogs.requests[0];
+    EXPECT_EQ(request.title, WEB_SAVE_TITLE);
+    EXPECT_EQ(request.fileName, "Material.htm");
+    EXPECT_EQ(request.initialFolder, m.home.Text() + "Documents");
+    EXPECT_EQ(request.defaultExtension, "htm");
+    EXPECT_EQ(request.filter, WEB_PAGE_FILTER);
+    // The document file is not saved.
+    EXPECT_EQ(m.host.CountOf(RecordingDocumentHost::CallKind::AddToRecentFileList), 0u);
+}
+
+/// The material of the structure file's example: "小テスト", border score 60, a time limit of
+/// 30 minutes, right and wrong marks, one figure a.gif, SCORM on.
+struct ScormMaterial : PublishMaterial {
+    ScormMaterial() {
+        doc.m_items.front().Name = ToCp932(U8(u8"小テスト"));
+        AddImage(2, MakeGif("media/a.gif", 1, 1));
+        EditRoot([](RootRecord& r) {
+            r.ScormEnabled = 1;
+            r.BorderScore1 = 60;
+            r.TimeLimitEnabled = 1;
+            r.TimeLimitMinutes = 30;
+            r.ShowRightWrong = 1;
+        });
+    }
+};
+
+TEST(WebPageSaveTest, ScormWebPageGetsItsStructureFile) {
+    ScormMaterial m;
+    m.Choose("quiz.htm");
+    m.doc.OnSaveAsWebPage();
+
+    EXPECT_TRUE(m.Questions().empty());
+    EXPECT_EQ(m.Messages(), Files{MSG_WEB_SAVE_DONE});
+    EXPECT_EQ(ToUtf8(m.ReadOut("quiz.csv")),
+              U8(u8"KXSB,30001,quiz.htm,,小テスト,60,0000:30:00.00,4,KXAuthorIE31004.asp,,"
+                 u8"KXAMaru.gif,,KXABatu.gif,,supecer1815.gif,,1,a.gif,,"));
+}
+
+TEST(WebPageSaveTest, P2PMaterialGetsTheSupportImagesAndNoStructureFile) {
+    ScormMaterial m;
+    SetP2PSettings(m);
+    m.Choose("quiz.htm");
+    m.Answer({AskAnswer::Yes});  // the local path
+    m.doc.OnSaveAsP2PMaterial();
+
+    ASSERT_EQ(m.Questions().size(), 1u);  // no SCORM question for P2P material
+    EXPECT_EQ(m.Questions()[0], FormatReportText(MSG_P2P_LOCAL_PATH, {m.out.Text() + "quiz.htm"}));
+    EXPECT_EQ(m.Messages(), Files{MSG_P2P_SAVE_DONE});
+    EXPECT_FALSE(m.OutHas("quiz.csv"));
+    for (const std::string& image : SUPPORT_IMAGES) EXPECT_TRUE(m.OutHas(image)) << image;
+    EXPECT_TRUE(m.OutHas(CORRECT_MARK_IMAGE));
+    ASSERT_EQ(m.dialogs.summaries.size(), 1u);
+    EXPECT_EQ(m.dialogs.summaries[0].kind, 2);
+    EXPECT_EQ(m.dialogs.requests[0].title, P2P_SAVE_TITLE);
+}
+
+TEST(WebPageSaveTest, NetscapePageTakesItsRuntimeAndTheSoundIcon) {
+    PublishMaterial m;
+    m.app.m_nTargetBrowser = BROWSER_NETSCAPE;
+    const ItemPosition sound = m.Add(ITEM_SOUND, 2);
+    m.EditSound(sound, [&](SoundRecord& s) {
+        s.Path = m.files.MakeFile("media/s.wav", "RIFF");
+        s.Display = 1;
+    });
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+
+    EXPECT_EQ(m.Messages(), Files{MSG_WEB_SAVE_DONE});
+    EXPECT_EQ(m.OutFiles(), (Files{"KXASound.gif", "KXAuthorNN31004.asp", "page.htm", "s.wav"}));
+}
+
+TEST(WebPageSaveTest, EachStopBeforeTheFileDialogWritesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(PublishMaterial&)> setUp;
+        bool p2p;
+        std::vector<AskAnswer> answers;
+        Files questions;
+        Files messages;
+        bool summaryShown;
+    };
+    const Case cases[] = {
+        {"SCORM off, No", [](PublishMaterial&) {}, false, {AskAnswer::No}, {MSG_SCORM_OFF}, {}, false},
+        {"score total over 100, No",
+         [](PublishMaterial& m) {
+             m.EditRoot([](RootRecord& r) { r.ScormEnabled = 1; });
+             m.EditQuestion(m.At(1), [](QuestionRecord& q) { q.Score = 101; });
+         },
+         false, {AskAnswer::No}, {MSG_SCORM_SCORE_OVER}, {}, false},
+        {"answer details of the standard type, No",
+         [](PublishMaterial& m) {
+             m.EditRoot([](RootRecord& r) {
+                 r.ScormEnabled = 1;
+                 r.ProjectType = 2;
+                 r.SaveAnswerDetails = 1;
+             });
+         },
+         false, {AskAnswer::No}, {MSG_SCORM_DETAILS}, {}, false},
+        {"no questions, No", [](PublishMaterial& m) { m.doc.m_items.resize(1); }, false,
+         {AskAnswer::Yes, AskAnswer::No}, {MSG_SCORM_OFF, MSG_NO_QUESTIONS}, {}, false},
+        {"old document", [](PublishMaterial& m) { m.app.m_nDocVersion = DOC_VERSION_COMPAT; }, false,
+         {AskAnswer::Yes}, {MSG_SCORM_OFF}, {MSG_OLD_DOCUMENT_OUTPUT}, false},
+        {"captured pictures",
+         [](PublishMaterial& m) {
+             std::string folder;
+             m.app.GetImageFolder(folder);
+             m.AddImage(2, folder + "capture.jpg");
+         },
+         false, {AskAnswer::Yes}, {MSG_SCORM_OFF}, {MSG_TEMP_IMAGE_FILES}, false},
+        {"P2P settings missing", [](PublishMaterial&) {}, true, {}, {},
+         {MSG_P2P_NO_COMPUTER + "\n" + MSG_P2P_NO_FOLDER + "\n\n" + MSG_P2P_SETTINGS_HINT}, false},
+        {"summary declined", [](PublishMaterial& m) { m.dialogs.confirm = false; }, false,
+         {AskAnswer::Yes}, {MSG_SCORM_OFF}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PublishMaterial m;
+        m.profile.WriteString("P2P", "User", "KXAUser");
+        c.setUp(m);
+        m.host.askAnswers.assign(c.answers.begin(), c.answers.end());
+        m.Choose("page.htm");
+        if (c.p2p) {
+            m.doc.OnSaveAsP2PMaterial();
+        } else {
+            m.doc.OnSaveAsWebPage();
+        }
+        EXPECT_EQ(m.Questions(), c.questions);
+        EXPECT_EQ(m.Messages(), c.messages);
+        EXPECT_EQ(m.dialogs.summaries.size(), c.summaryShown ? 1u : 0u);
+        EXPECT_TRUE(m.dialogs.requests.empty());
+        EXPECT_TRUE(m.OutFiles().empty());
+        EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+    }
+}
+
+TEST(WebPageSaveTest, MaterialWithoutQuestionsGoesOnWhenTheAuthorSaysYes) {
+    PublishMaterial m;
+    m.doc.m_items.resize(1);
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes, AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+    EXPECT_EQ(m.Questions(), (Files{MSG_SCORM_OFF, MSG_NO_QUESTIONS}));
+    EXPECT_EQ(m.Messages(), Files{MSG_WEB_SAVE_DONE});
+    EXPECT_TRUE(m.OutHas("page.htm"));
+}
+
+TEST(WebPageSaveTest, CheckErrorsStopTheSaveWithoutAMessageOfItsOwn) {
+    PublishMaterial m;
+    m.AddImage(2, m.files.Text() + "missing.gif");
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+
+    EXPECT_FALSE(m.app.m_errorReport.empty());
+    EXPECT_EQ(m.host.CallsOf(RecordingDocumentHost::CallKind::SendToFrame).back().message,
+              static_cast<std::uint32_t>(WM_KX_SHOW_ERROR_REPORT));
+    EXPECT_TRUE(m.Messages().empty());
+    EXPECT_TRUE(m.dialogs.summaries.empty());
+    EXPECT_TRUE(m.dialogs.requests.empty());
+    EXPECT_TRUE(m.OutFiles().empty());
+}
+
+TEST(WebPageSaveTest, CancelledFileChoiceWritesNothing) {
+    PublishMaterial m;
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();  // no choice queued: the dialog is cancelled
+    EXPECT_EQ(m.dialogs.requests.size(), 1u);
+    EXPECT_TRUE(m.Messages().empty());
+    EXPECT_TRUE(m.OutFiles().empty());
+    EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+
+    // Without dialogs the choice is cancelled too.
+    m.doc.SetOutputDialogs(nullptr);
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+    EXPECT_TRUE(m.OutFiles().empty());
+}
+
+TEST(WebPageSaveTest, NamesThatWouldLeaveTheFolderAreRefused) {
+    for (const char* name : {"../escape.htm", "sub/page.htm", "..\\escape.htm", "..", "."}) {
+        SCOPED_TRACE(name);
+        PublishMaterial m;
+        m.Choose(name);
+        m.Answer({AskAnswer::Yes});
+        m.doc.OnSaveAsWebPage();
+        EXPECT_EQ(m.Messages(), Files{MSG_OUTPUT_NAME_REFUSED});
+        EXPECT_TRUE(m.OutFiles().empty());
+        EXPECT_FALSE(PathTextExists(m.out.Text() + "../escape.htm"));
+    }
+    // A two-byte character whose second byte is a backslash is no separator.
+    PublishMaterial m;
+    const std::string name = ToCp932(U8(u8"表.htm"));
+    ASSERT_EQ(name[1], '\\');
+    m.Choose(name);
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+    EXPECT_EQ(m.Messages(), Files{MSG_WEB_SAVE_DONE});
+    EXPECT_TRUE(m.OutHas(name));
+}
+
+TEST(WebPageSaveTest, ProposedFileNameComesFromTheMaterialsName) {
+    struct Case {
+        std::string name;
+        std::string proposed;
+        bool told;
+    };
+    const std::string fallback = DEFAULT_MATERIAL_FILE_TITLE + ".htm";
+    const Case cases[] = {
+        {"Quiz", "Quiz.htm", false},
+        {"a/b", fallback, true},
+        {"..\\..\\x", fallback, true},
+        {ToCp932(U8(u8"表")), ToCp932(U8(u8"表.htm")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PublishMaterial m;
+        m.doc.m_items.front().Name = c.name;
+        m.Answer({AskAnswer::Yes});
+        m.doc.OnSaveAsWebPage();
+        ASSERT_EQ(m.dialogs.requests.size(), 1u);
+        EXPECT_EQ(m.dialogs.requests[0].fileName, c.proposed);
+        EXPECT_EQ(m.Messages(), c.told ? Files{MSG_NAME_HAS_INVALID_CHARS} : Files{});
+    }
+}
+
+TEST(WebPageSaveTest, NextDialogOpensInTheLastChosenFolder) {
+    PublishMaterial m;
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes, AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+    m.doc.OnSaveAsWebPage();  // cancelled
+    ASSERT_EQ(m.dialogs.requests.size(), 2u);
+    EXPECT_EQ(m.dialogs.requests[1].initialFolder, m.out.Text());
+
+    // A P2P dialog opens in the P2P default folder, which is not remembered.
+    SetP2PSettings(m, "/srv/kxa");
+    m.doc.OnSaveAsP2PMaterial();
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+    ASSERT_EQ(m.dialogs.requests.size(), 4u);
+    EXPECT_EQ(m.dialogs.requests[2].initialFolder, "/srv/kxa");
+    EXPECT_EQ(m.dialogs.requests[3].initialFolder, m.out.Text());
+}
+
+TEST(WebPageSaveTest, ImageFolderIsRefusedAfterTheDialog) {
+    PublishMaterial m;
+    std::string imageFolder;
+    m.app.GetImageFolder(imageFolder);
+    m.dialogs.choices.push_back(OutputFileChoice{imageFolder, "page.htm"});
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+    EXPECT_EQ(m.Messages(), Files{imageFolder + MSG_NO_SAVE_INTO_TEMP_FOLDER});
+    EXPECT_FALSE(PathTextExists(imageFolder + "page.htm"));
+    // The remembered folder has already become the chosen one.
+    EXPECT_EQ(m.doc.m_strWebSaveFolder, CKXAuthorApp::GetFolderPart(imageFolder + "page.htm"));
+}
+
+TEST(WebPageSaveTest, P2PLocalPathStopsWhenTheAuthorSaysNo) {
+    PublishMaterial m;
+    SetP2PSettings(m);
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::No});
+    m.doc.OnSaveAsP2PMaterial();
+    EXPECT_EQ(m.Questions().size(), 1u);
+    EXPECT_TRUE(m.OutFiles().empty());
+}
+
+TEST(WebPageSaveTest, ExistingPageIsReplacedOnlyByACompleteOne) {
+    PublishMaterial m;
+    m.out.MakeFile("page.htm", "OLD PAGE");
+    m.out.MakeFile("KXAuthorIE31004.asp", "OLD RUNTIME");
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+    EXPECT_EQ(m.Messages(), Files{MSG_WEB_SAVE_DONE});
+    const std::string page = m.ReadOut("page.htm");
+    EXPECT_NE(page.find("Material"), std::string::npos);
+    EXPECT_NE(m.ReadOut("KXAuthorIE31004.asp"), "OLD RUNTIME");
+    EXPECT_EQ(m.OutFiles(), (Files{"KXAuthorIE31004.asp", "page.htm"}));  // no temporary left
+
+    // A page the writer could not complete (it keeps the old file itself): nothing else of
+    // the output is touched.
+    FakePageOutput failing;
+    failing.result = 1;
+    m.doc.SetPageOutput(&failing);
+    m.out.MakeFile("KXAuthorIE31004.asp", "OLD RUNTIME");
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+    ASSERT_EQ(failing.writes.size(), 1u);
+    EXPECT_EQ(failing.writes[0].path, m.out.Text() + "page.htm");
+    EXPECT_EQ(m.Messages().back(), MSG_PAGE_WRITE_FAILED);
+    EXPECT_EQ(m.ReadOut("page.htm"), page);
+    EXPECT_EQ(m.ReadOut("KXAuthorIE31004.asp"), "OLD RUNTIME");
+    EXPECT_EQ(m.OutFiles(), (Files{"KXAuthorIE31004.asp", "page.htm"}));
+}
+
+TEST(WebPageSaveTest, MissingSupportFileStopsWithItsMessage) {
+    PublishMaterial m;
+    ScratchFolder program;
+    for (const char* name : {"KXAuthorIE.htm", "KXAuthorNN.htm"}) {
+        std::filesystem::copy_file(std::filesystem::path(KX_PROGRAM_DIR) / name,
+                                   NativePath(program.Text() + name));
+    }
+    m.app.SetProgramFolder(program.Text());
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+    EXPECT_EQ(m.Messages(), Files{MSG_SUPPORT_COPY_FAILED});
+    EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+    EXPECT_EQ(m.OutFiles(), Files{"page.htm"});  // what was written before the stop stays
+}
+
+}  // namespace
+}  // namespace kx::testing
