@@ -8,6 +8,7 @@
 #include "document/kx_message_ids.h"
 #include "shell/command_enabling.h"
 #include "shell/command_ids.h"
+#include "shell/error_report_window.h"
 #include "shell/frame_texts.h"
 #include "shell/handled_commands.h"
 #include "shell/item_forms.h"
@@ -189,14 +190,8 @@ void CMainFrame::OnShowBrowser(KXMessageEvent& event) {
 
 void CMainFrame::ShowErrorReport(KXMessageEvent& event) {
     event.SetResult(0);
-    // The report window of a check arrives with the checks; a new report only raises the alert.
-    if (static_cast<std::int16_t>(event.GetLParam() & 0xFFFF) == REPORT_MODE_CLOSE_ONLY) return;
-    if (m_pApp->m_errorReport.empty()) {
-        m_pApp->ResetStatusText(true);
-        return;
-    }
-    m_pApp->ShowStatusAlert(ErrorReportAlertText(static_cast<int>(m_pApp->m_errorReport.size())), true,
-                            REPORT_ALERT_DELAY_MS);
+    const bool closeOnly = static_cast<std::int16_t>(event.GetLParam() & 0xFFFF) == REPORT_MODE_CLOSE_ONLY;
+    ShowErrorReportFor(*this, *m_pApp, reinterpret_cast<CKXAuthorDoc*>(event.GetWParam()), closeOnly);
 }
 
 void CMainFrame::ShowFindReport(KXMessageEvent& event) {
