@@ -28,7 +28,6 @@ using testing::LoadFromBytes;
 using testing::ScratchFolder;
 using testing::TestDocument;
 using Call = RecordingDocumentHost::CallKind;
-using Status = DocumentFileResult::Status;
 
 constexpr EarlierLayout kLayouts[] = {EarlierLayout::V212, EarlierLayout::V252, EarlierLayout::V300,
                                       EarlierLayout::V302, EarlierLayout::V305};
@@ -75,10 +74,6 @@ struct SmallMaterial {
         std::size_t strings = 0;
         for (const std::string& text : t.doc.m_materialStrings) strings += FileBytes().S(text).size();
         unitCountAt = bytes.size() - strings - 13 * 4 - 9 * 4 - 4;
-    }
-
-    [[nodiscard]] std::string With(std::size_t at, std::int32_t value) const {
-        return testing::WithInt(bytes, at, value);
     }
 };
 
@@ -146,37 +141,7 @@ TEST(EarlierVersionsOpen, DamagedBodiesAreRefusedAndLeaveNothingOfThem) {
         TestDocument check;
         ASSERT_TRUE(LoadFromBytes(check.doc, small.bytes).Ok());
 
-        const struct {
-            const char* what;
-            std::string bytes;
-        } cases[] = {
-            {"no item entries", small.With(13, 0)},
-            {"unknown item kind", small.With(17, 99)},
-            {"no Root record", small.With(small.rootCountAt, 0)},
-            {"negative section count", small.With(small.unitCountAt, -1)},
-            {"fewer Unit records than Unit items", small.With(small.unitCountAt, 0)},
-            {"more Unit records than the file holds", small.With(small.unitCountAt, 2)},
-        };
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.what);
-            TestDocument t;
-            testing::MakeEveryKindMaterial(t);
-            const DocumentFileResult result = LoadFromBytes(t.doc, c.bytes);
-            EXPECT_EQ(result.status, Status::Damaged);
-            EXPECT_EQ(result.message, MSG_FILE_DAMAGED);
-            EXPECT_TRUE(t.doc.m_items.empty());
-            EXPECT_EQ(t.doc.m_records.CountOfKind(ITEM_ROOT), 0u);
-            EXPECT_EQ(t.doc.m_records.CountOfKind(ITEM_UNIT), 0u);
-            testing::ExpectConsistent(t.doc);
-        }
-        // Cut anywhere after the header, the file is damaged and nothing of it stays.
-        for (std::size_t size = 13; size < small.bytes.size(); ++size) {
-            TestDocument t;
-            const DocumentFileResult result = LoadFromBytes(t.doc, small.bytes.substr(0, size));
-            ASSERT_EQ(result.status, Status::Damaged) << "cut at " << size;
-            ASSERT_TRUE(t.doc.m_items.empty()) << "cut at " << size;
-            testing::ExpectConsistent(t.doc);
-        }
+        testing::ExpectDamagedVariantsRefused(small.bytes, small.rootCountAt, small.unitCountAt);
     }
 }
 

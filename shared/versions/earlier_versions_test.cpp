@@ -3,10 +3,6 @@
 // versions 212 to 251, parts and database pages, damaged files, and saving what was read.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "archive/archive.h"
@@ -63,11 +59,6 @@ Archive AfterHeader(const std::string& bytes) {
     DocumentFileHeader header;
     EXPECT_TRUE(ReadDocumentFileHeader(ar, header));
     return ar;
-}
-
-std::string Contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(EarlierVersions, EachVersionFindsTheGenerationOfItsRange) {
@@ -282,8 +273,6 @@ TEST(EarlierVersions, APartsFileIsImportedIntoThePartsListAfterTheRecordsThere) 
 }
 
 TEST(EarlierVersions, FuzzSeedsAreTheMaterialInEachLayout) {
-    // KX_WRITE_SEEDS=1 writes them anew after a layout change.
-    const bool write = std::getenv("KX_WRITE_SEEDS") != nullptr;
     const struct {
         const char* name;
         EarlierLayout layout;
@@ -301,10 +290,8 @@ TEST(EarlierVersions, FuzzSeedsAreTheMaterialInEachLayout) {
         SCOPED_TRACE(seed.name);
         TestDocument source;
         MakeMaterial(source);
-        const std::string bytes = EarlierFile(source.doc, seed.layout, seed.version, seed.parts);
-        const std::filesystem::path path = std::filesystem::path(KX_VERSIONS_SEEDS) / seed.name;
-        if (write) std::ofstream(path, std::ios::binary) << bytes;
-        EXPECT_EQ(Contents(path), bytes);
+        testing::ExpectFuzzSeed(seed.name,
+                                EarlierFile(source.doc, seed.layout, seed.version, seed.parts));
     }
 }
 

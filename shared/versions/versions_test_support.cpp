@@ -1,8 +1,13 @@
 #include "versions/versions_test_support.h"
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "docfile/container_layout.h"
+#include "document/doc_messages.h"
 
 namespace kx::testing {
 namespace {
@@ -163,6 +168,50 @@ std::size_t RootCountOffset(const CKXAuthorDoc& doc) {
 
 std::string WithInt(std::string bytes, std::size_t offset, std::int32_t value) {
     return bytes.replace(offset, 4, FileBytes().I(value).str());
+}
+
+void ExpectFuzzSeed(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = std::filesystem::path(KX_VERSIONS_SEEDS) / name;
+    if (std::getenv("KX_WRITE_SEEDS") != nullptr) std::ofstream(path, std::ios::binary) << bytes;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+}
+
+void ExpectDamagedVariantsRefused(const std::string& bytes, std::size_t rootCountAt,
+                                  std::size_t unitCountAt) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"no item entries", WithInt(bytes, 13, 0)},
+        {"unknown item kind", WithInt(bytes, 17, 99)},
+        {"negative item kind", WithInt(bytes, 17, -1)},
+        {"material entry not first", WithInt(bytes, 17, ITEM_UNIT)},
+        {"no Root record", WithInt(bytes, rootCountAt, 0)},
+        {"negative section count", WithInt(bytes, unitCountAt, -1)},
+        {"fewer Unit records than Unit items", WithInt(bytes, unitCountAt, 0)},
+        {"more Unit records than the file holds", WithInt(bytes, unitCountAt, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDocument t;
+        MakeEveryKindMaterial(t);
+        const DocumentFileResult result = LoadFromBytes(t.doc, c.bytes);
+        EXPECT_EQ(result.status, DocumentFileResult::Status::Damaged);
+        EXPECT_EQ(result.message, MSG_FILE_DAMAGED);
+        EXPECT_TRUE(t.doc.m_items.empty());
+        EXPECT_EQ(t.doc.m_records.CountOfKind(ITEM_ROOT), 0u);
+        EXPECT_EQ(t.doc.m_records.CountOfKind(ITEM_UNIT), 0u);
+        ExpectConsistent(t.doc);
+    }
+    // Cut anywhere after the header, the file is damaged and nothing of it stays.
+    for (std::size_t size = 13; size < bytes.size(); ++size) {
+        TestDocument t;
+        const DocumentFileResult result = LoadFromBytes(t.doc, bytes.substr(0, size));
+        ASSERT_EQ(result.status, DocumentFileResult::Status::Damaged) << "cut at " << size;
+        ASSERT_TRUE(t.doc.m_items.empty()) << "cut at " << size;
+        ExpectConsistent(t.doc);
+    }
 }
 
 void ApplyEarlierDefaults(CKXAuthorDoc& doc, EarlierLayout layout) {

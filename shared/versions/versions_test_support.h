@@ -30,6 +30,18 @@ enum class EarlierLayout { V212, V252, V300, V302, V305 };
 /// bytes with the int32 at offset replaced by value.
 [[nodiscard]] std::string WithInt(std::string bytes, std::size_t offset, std::int32_t value);
 
+/// Expects the seed file name of the versions reader fuzz target to hold bytes; with
+/// KX_WRITE_SEEDS set in the environment it is written first (after a layout change).
+void ExpectFuzzSeed(const std::string& name, const std::string& bytes);
+
+/// Expects bytes, a document file of a material entry and one Unit, to be refused with the
+/// damaged-file message, leaving a document that held a material with nothing, when: its item
+/// count is 0; its first item kind is unknown (99, -1) or a Unit's; its Root count (at
+/// rootCountAt) is 0; its Unit count (at unitCountAt) is -1, 0 or 2; it is cut anywhere after
+/// the header.
+void ExpectDamagedVariantsRefused(const std::string& bytes, std::size_t rootCountAt,
+                                  std::size_t unitCountAt);
+
 /// Turns doc's records into what a file of layout reads back as: the values the layout lacks
 /// set as the readers set them (not the answer displays and scores, which the open sets).
 void ApplyEarlierDefaults(CKXAuthorDoc& doc, EarlierLayout layout);
