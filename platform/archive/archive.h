@@ -63,7 +63,7 @@ public:
         const std::size_t n = text.size();
         if (n < 0xFF && static_cast<std::size_t>(putEnd_ - put_) > n) {
             *put_ = static_cast<char>(n);
-            std::memcpy(put_ + 1, text.data(), n);
+            if (n != 0) std::memcpy(put_ + 1, text.data(), n);  // most texts are empty
             put_ += n + 1;
             return;
         }
@@ -71,7 +71,7 @@ public:
     }
     void WriteBytes(const void* data, std::size_t size) {
         if (size <= static_cast<std::size_t>(putEnd_ - put_)) {
-            std::memcpy(put_, data, size);
+            if (size != 0) std::memcpy(put_, data, size);  // put_ may be null when size is 0
             put_ += size;
             return;
         }
@@ -103,7 +103,7 @@ public:
     }
     void ReadBytes(void* data, std::size_t size) {
         if (size <= static_cast<std::size_t>(getEnd_ - get_)) {
-            std::memcpy(data, get_, size);
+            if (size != 0) std::memcpy(data, get_, size);  // get_ may be null when size is 0
             get_ += size;
             return;
         }

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "archive/archive.h"
+#include "docfile/container_layout.h"
 #include "docfile/docfile_test_support.h"
 #include "docfile/document_file.h"
 #include "docfile/document_file_header.h"
+#include "docfile/record_sections.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
 
@@ -187,6 +190,28 @@ TEST(DocumentContainer, SavingRenumbersRecordsDenselyInListOrderAndDropsUnusedOn
     EXPECT_EQ(read.doc.m_records.Of<QuestionRecord>()[0], testing::FilledQuestionRecord(70));
     EXPECT_EQ(read.doc.m_records.Of<QuestionRecord>()[1], testing::FilledQuestionRecord(80));
     EXPECT_EQ(read.doc.m_nNextRecordIndex[ITEM_QUESTION], 2);
+}
+
+TEST(DocumentContainer, EverySectionHasTheSameBodiesFromAListAsFromGatheredPositions) {
+    // The container gathers the record positions of all kinds in one walk and hands them to
+    // writersAt; the list writers (which other code calls) must give the same section.
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::pair<const char*, const ContainerLayout*> layouts[] = {{"310", &Layout310()},
+                                                                      {"253", &Layout253()}};
+    for (const auto& [version, layout] : layouts) {
+        for (int slot = kFirstSectionSlot; slot < kSectionEndSlot; ++slot) {
+            SCOPED_TRACE(std::string(version) + " slot " + std::to_string(slot));
+            const int kind = KIND_BY_CONTAINER_SLOT[slot];
+            Archive fromList = Archive::ToMemory();
+            (t.doc.*layout->writers[slot])(fromList, t.doc.m_items, false);
+            Archive fromPositions = Archive::ToMemory();
+            ASSERT_NE(layout->writersAt[slot], nullptr);
+            layout->writersAt[slot](t.doc, fromPositions, RecordPositionsOfKind(t.doc.m_items, kind), false);
+            EXPECT_FALSE(fromList.MemoryBytes().empty());
+            EXPECT_EQ(fromPositions.MemoryBytes(), fromList.MemoryBytes());
+        }
+    }
 }
 
 TEST(DocumentContainer, RoundTripOfEveryKindGivesEqualNodesAndRecords) {
