@@ -45,6 +45,8 @@ wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
     EVT_MENU_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + CKXAuthorApp::RECENT_FILE_COUNT - 1,
                    KXAuthorWxApp::OnRecentFileCommand)
     EVT_MENU(ID_APP_EXIT, KXAuthorWxApp::OnAppExitCommand)
+    EVT_MENU(ID_FILE_SAVE_AS_WEB, KXAuthorWxApp::OnSaveAsWebPageCommand)
+    EVT_MENU(ID_FILE_SAVE_AS_P2P, KXAuthorWxApp::OnSaveAsP2PCommand)
 wxEND_EVENT_TABLE()
 
 KXAuthorWxApp::KXAuthorWxApp() {
@@ -52,6 +54,7 @@ KXAuthorWxApp::KXAuthorWxApp() {
                              static_cast<int>(ID_FILE_CLOSE), static_cast<int>(ID_FILE_SAVE),
                              static_cast<int>(ID_FILE_SAVE_AS), ID_APP_EXIT, ID_FILE_MRU_FILE1,
                              ID_FILE_MRU_FILE1 + 1, ID_FILE_MRU_FILE1 + 2, ID_FILE_MRU_FILE1 + 3});
+    RegisterHandledCommands({ID_FILE_SAVE_AS_WEB, ID_FILE_SAVE_AS_P2P});
 }
 
 KXAuthorWxApp::~KXAuthorWxApp() {
@@ -92,6 +95,7 @@ bool KXAuthorWxApp::InitInstance() {
     // The one document; its main window is made by the first new or open command.
     m_doc = std::make_unique<CKXAuthorDoc>(*m_app);
     m_doc->SetPageOutput(&m_pageOutput);
+    m_doc->SetOutputDialogs(&m_outputDialogs);
 
     if (!m_bArgumentsGiven) {
         for (int i = 1; i < argc; ++i) {
@@ -234,6 +238,10 @@ void KXAuthorWxApp::OnRecentFileCommand(wxCommandEvent& event) {
 void KXAuthorWxApp::OnAppExitCommand(wxCommandEvent&) {
     if (m_frame) m_frame->Close();
 }
+
+void KXAuthorWxApp::OnSaveAsWebPageCommand(wxCommandEvent&) { m_doc->OnSaveAsWebPage(); }
+
+void KXAuthorWxApp::OnSaveAsP2PCommand(wxCommandEvent&) { m_doc->OnSaveAsP2PMaterial(); }
 
 int RunWithoutWindow() {
     const std::unique_ptr<Profile> profile = OpenUserProfile(kProgram);

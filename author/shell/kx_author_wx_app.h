@@ -17,6 +17,7 @@
 #include "secret/secret_store.h"
 #include "shell/command_line.h"
 #include "shell/main_frame.h"
+#include "shell/output_dialogs_wx.h"
 #include "shell/wx_document_host.h"
 
 namespace kx {
@@ -66,6 +67,9 @@ private:
     void OnFileSaveAsCommand(wxCommandEvent& event);
     void OnRecentFileCommand(wxCommandEvent& event);
     void OnAppExitCommand(wxCommandEvent& event);
+    /// Commands 32771 and 32826: the material as a Web page or as P2P material.
+    void OnSaveAsWebPageCommand(wxCommandEvent& event);
+    void OnSaveAsP2PCommand(wxCommandEvent& event);
 
     std::vector<std::string> m_arguments;
     bool m_bArgumentsGiven = false;
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<CKXAuthorApp> m_app;
     std::unique_ptr<CKXAuthorDoc> m_doc;
     TemplatePageOutput m_pageOutput;
+    WxOutputDialogs m_outputDialogs;
     wxWeakRef<CMainFrame> m_frame;
     CommandLineInfo m_commandLine;
     /// An embedded or automated start: no window, and the program ends at once.

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
 
 namespace kx::testing {
@@ -72,6 +73,15 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv) {
         }
     }
     return failed == 0 ? 0 : 1;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        WaitWithMessages(20);
+    }
+    return true;
 }
 
 }  // namespace kx::testing

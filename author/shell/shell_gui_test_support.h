@@ -5,6 +5,7 @@
 
 #include <wx/modalhook.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -67,5 +68,9 @@ struct ProgramRun {
 /// Each case starts the program once, and a program starts once per process: without a
 /// filter, every case runs in a child process of its own. The main() of a GUI test.
 int RunEachCaseInItsOwnProcess(int argc, char** argv);
+
+/// Keeps the program running until condition holds; false when it still does not after the
+/// limit (a loaded machine is slow, so the limit is generous and only bounds a failure).
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20));
 
 }  // namespace kx::testing
