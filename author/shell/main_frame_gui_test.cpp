@@ -292,7 +292,9 @@ TEST(MainFrame, ClosingWhileMaximisedKeepsTheNormalPlacement) {
     int width = 0;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        for (int i = 0; i < 50 && !frame.IsMaximized(); ++i) WaitWithMessages(100);
+        // The window manager reports the maximised state before the new size arrives.
+        const auto settled = [&] { return frame.IsMaximized() && frame.GetSize().GetWidth() > 600; };
+        for (int i = 0; i < 100 && !settled(); ++i) WaitWithMessages(100);
         maximised = frame.IsMaximized();
         width = frame.GetSize().GetWidth();
     });
