@@ -94,7 +94,11 @@ public:
         if (get_ != getEnd_) {
             const auto n = static_cast<unsigned char>(*get_);
             if (n < 0xFF && static_cast<std::size_t>(getEnd_ - get_) > n) {
-                text.assign(get_ + 1, n);
+                if (n == 0) {
+                    text.clear();  // most texts are empty
+                } else {
+                    text.assign(get_ + 1, n);
+                }
                 get_ += n + 1;
                 return;
             }
