@@ -40,6 +40,7 @@ using testing::MessageRecorder;
 using testing::NodeSpec;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::WaitUntil;
 
 std::string J(const char8_t* utf8) { return Cp932Literal(utf8); }
 
@@ -49,17 +50,6 @@ std::string J(const char8_t* utf8) { return Cp932Literal(utf8); }
 const std::vector<NodeSpec> kMaterial = {
     {ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_IMAGE, 2, ""}, {ITEM_COMMENT, 2, ""},
 };
-
-/// Keeps the program running until condition holds; false when it still does not after the
-/// limit (a loaded machine is slow, so the limit is generous and only bounds a failure).
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        WaitWithMessages(20);
-    }
-    return true;
-}
 
 std::vector<std::string> ListLines(const wxListBox& list) {
     std::vector<std::string> lines;

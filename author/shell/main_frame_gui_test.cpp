@@ -10,6 +10,7 @@
 #include <wx/image.h>
 #include <wx/splitter.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -294,7 +295,7 @@ TEST(MainFrame, ClosingWhileMaximisedKeepsTheNormalPlacement) {
         CMainFrame& frame = *app.GetMainFrame();
         // The window manager reports the maximised state before the new size arrives.
         const auto settled = [&] { return frame.IsMaximized() && frame.GetSize().GetWidth() > 600; };
-        for (int i = 0; i < 100 && !settled(); ++i) WaitWithMessages(100);
+        testing::WaitUntil(settled, std::chrono::seconds(10));
         maximised = frame.IsMaximized();
         width = frame.GetSize().GetWidth();
     });
