@@ -200,8 +200,8 @@ void Archive::WriteStringSlow(std::string_view text) {
 void Archive::Close() {
     if (storing_ && !memory_ && file_) {
         FlushBuffer();
-        // The bytes are on the disk before the new file takes the old one's name: a crash
-        // after the rename finds the whole new file, never an empty or partial one.
+        // The bytes are on the disk before the new file takes the old one's name, so after a
+        // crash the name holds the whole old file or the whole new one, never a partial one.
         const bool ok = std::fflush(file_) == 0 && ::fdatasync(fileno(file_)) == 0;
         const int err = errno;
         std::fclose(file_);
