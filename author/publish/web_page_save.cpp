@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "checks/output_checks.h"
 #include "checks/report_line.h"
 #include "constants/kx_constants.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
 #include "pagegen/program_file.h"
 #include "publish/output_dialogs.h"
+#include "publish/output_gate.h"
 #include "publish/publish_texts.h"
 #include "publish/structure_csv.h"
 #include "publish/support_file_copy.h"
@@ -19,8 +19,6 @@
 namespace kx {
 namespace {
 
-constexpr int SUMMARY_WEB = 1;
-constexpr int SUMMARY_P2P = 2;
 /// SoundRecord::Display of a sound shown with the standard sound icon.
 constexpr int SOUND_SHOWS_ICON = 1;
 /// The program's file; only its folder matters to the copies.
@@ -66,14 +64,7 @@ const std::string& CompletionMessage(int successId) {
 }  // namespace
 
 void CKXAuthorDoc::OnSaveAsWebPage() {
-    RootRecord root;
-    GetRootRecord(0, root);
-    if (root.ScormEnabled != 0) {
-        if (!CheckScormScoreTotal(true) || !CheckScormAnswerDetails(true)) return;
-    } else if (m_pApp->Host().Ask(MSG_SCORM_OFF, MessageIcon::Question, AskButtons::YesNo) ==
-               AskAnswer::No) {
-        return;
-    }
+    if (!ConfirmScormOutput(*this)) return;
     SaveAsWebPages(WEB_SAVE_TITLE, IDS_WEB_SAVE_DONE, false);
 }
 
@@ -86,13 +77,7 @@ void CKXAuthorDoc::SaveAsWebPages(std::string_view title, int successId, bool bP
     DocumentHost& host = m_pApp->Host();
 
     // The pre-checks, the output checks and the summary: each stop has told the author.
-    if (CountItemsOfKind(ITEM_QUESTION) < 1 &&
-        host.Ask(MSG_NO_QUESTIONS, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::No) {
-        return;
-    }
-    if (!CheckOldDocument(true) || !CheckTempImageFiles()) return;
-    if (!PassesOutputChecks(*this, bP2P, false)) return;
-    if (!ShowMaterialSummary(bP2P ? SUMMARY_P2P : SUMMARY_WEB)) return;
+    if (!PassesOutputGate(*this, bP2P)) return;
 
     // The file: a P2P save opens in the P2P default folder when there is one, without making
     // it the folder remembered for the next dialog.

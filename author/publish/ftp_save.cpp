@@ -1,0 +1,181 @@
+// Saving the material as a Web page on an FTP server: the command, and the engine that writes
+// the page into a temporary folder and uploads it with every file it needs.
+#include "publish/ftp_save.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "document/doc_messages.h"
+#include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
+#include "pagegen/program_file.h"
+#include "path/path_codec.h"
+#include "publish/ftp_client.h"
+#include "publish/ftp_remote_path.h"
+#include "publish/ftp_save_texts.h"
+#include "publish/output_gate.h"
+#include "publish/publish_texts.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// SoundRecord::Display of a sound shown with the standard sound icon.
+constexpr int SOUND_SHOWS_ICON = 1;
+
+/// The wait cursor for as long as it lives.
+class WaitCursor {
+public:
+    explicit WaitCursor(DocumentHost& host) : m_host(host) { m_host.SetWaitCursor(true); }
+    ~WaitCursor() { m_host.SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    DocumentHost& m_host;
+};
+
+/// The temporary folder of one upload beside the temporary name it was made from, in the
+/// application's private temporary folder. Removed with its contents, and the placeholder of
+/// the name with it, when it goes out of scope.
+class FtpTempFolder {
+public:
+    explicit FtpTempFolder(const std::string& tempName)
+        : m_placeholder(CKXAuthorApp::ChangeExtension(tempName, ".tmp")),
+          m_folder(CKXAuthorApp::GetFolderPart(tempName) + FTP_TEMP_FOLDER) {
+        std::error_code ignored;  // an existing folder is used as it is
+        fs::create_directory(NativePath(m_folder), ignored);
+    }
+    ~FtpTempFolder() {
+        std::error_code ignored;
+        fs::remove_all(NativePath(m_folder), ignored);
+        fs::remove(NativePath(m_placeholder), ignored);
+    }
+    FtpTempFolder(const FtpTempFolder&) = delete;
+    FtpTempFolder& operator=(const FtpTempFolder&) = delete;
+
+    /// The folder's path text, ending with its separator.
+    [[nodiscard]] const std::string& Folder() const { return m_folder; }
+
+private:
+    std::string m_placeholder;
+    std::string m_folder;
+};
+
+/// Appends the program's support files the page needs to the upload list: the runtime page of
+/// the target browser (when asked), the sound icon and the answer marks. Throws bad_alloc.
+void AppendSupportFiles(CKXAuthorDoc& doc, bool bWithRuntimePage) {
+    const CKXAuthorApp& app = *doc.m_pApp;
+    std::vector<std::string>& paths = doc.m_outputPaths;
+    if (bWithRuntimePage) {
+        const int browser = app.GetTargetBrowser() == BROWSER_NETSCAPE ? BROWSER_NETSCAPE : BROWSER_IE;
+        paths.push_back(ProgramFilePath(app, RUNTIME_ASP_PAGES[browser]));
+    }
+    if (doc.CountSoundItemsWithValue(SOUND_SHOWS_ICON) > 0) {
+        paths.push_back(ProgramFilePath(app, SOUND_ICON_FILE));
+    }
+    RootRecord root;
+    doc.GetRootRecord(0, root);
+    if (root.ShowRightWrong == 1) {
+        for (const std::string* name : {&CORRECT_MARK_IMAGE, &WRONG_MARK_IMAGE, &SPACER_IMAGE}) {
+            paths.push_back(ProgramFilePath(app, *name));
+        }
+    }
+}
+
+}  // namespace
+
+void CFtpSaveCommand::OnSaveAsWebPageByFtp() {
+    if (!ConfirmScormOutput(m_doc) || !PassesOutputGate(m_doc, false)) return;
+
+    const std::string title = m_doc.m_items.empty() ? std::string() : m_doc.m_items.front().Name.str();
+    std::string remoteUrl;
+    std::string fileName;
+    if (!BrowseFtpSaveTarget(FTP_SAVE_TITLE, title + ".htm", remoteUrl, fileName)) return;
+
+    std::string errorText;
+    const int result = SaveByFtp(remoteUrl, fileName, MSG_FTP_ONLINE, errorText, true);
+    DocumentHost& host = m_doc.m_pApp->Host();
+    if (result < 0) {
+        if (!errorText.empty()) {
+            host.ShowMessage(errorText, MessageIcon::None);
+        } else {
+            host.ShowMessage(MSG_FTP_SAVE_FAILED, MessageIcon::Error);
+        }
+    } else if (result == 0) {
+        host.ShowMessage(MSG_FTP_SAVE_DONE, MessageIcon::Information);
+        m_doc.m_bPagesWritten = 1;
+    }
+}
+
+int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view fileName,
+                               std::string_view statusText, std::string& errorText,
+                               bool bWithRuntimePage) {
+    CKXAuthorApp& app = *m_doc.m_pApp;
+    DocumentHost& host = app.Host();
+    errorText.clear();
+    const WaitCursor wait(host);
+    auto fail = [&host](const std::string& message, MessageIcon icon) {
+        host.KillTimer(TIMER_FTP_ONLINE);
+        host.ShowMessage(message, icon);
+        return -1;
+    };
+
+    // The page's name is the name of a file in the temporary folder and on the server alike.
+    std::string pageName(fileName);
+    if (pageName.empty()) {
+        std::string server, folder;
+        CFtpClient::ParseFtpUrl(remoteUrl, server, folder, pageName);
+    }
+    if (!IsSafeRemoteName(pageName)) return fail(MSG_FTP_PAGE_NAME_REFUSED, MessageIcon::Exclamation);
+
+    std::string tempName;
+    if (!app.CreateTempHtmlFile(tempName)) return fail(MSG_TEMP_FILE_FAILED, MessageIcon::Error);
+    const FtpTempFolder temp(tempName);
+    const std::string pagePath = temp.Folder() + pageName;
+    app.ReplaceLastTempFile(pagePath);
+
+    // The page (with the FTP flag its media files are listed, not copied), then the support
+    // files, in the order they are uploaded.
+    if (m_doc.UpdateOutput(pagePath, false, false, true, false, false) != 0) {
+        return fail(MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
+    }
+    try {
+        AppendSupportFiles(m_doc, bWithRuntimePage);
+    } catch (const std::bad_alloc&) {
+        return fail(MSG_OUT_OF_MEMORY, MessageIcon::Error);
+    }
+
+    // The stored logon; the server comes from the address alone.
+    std::vector<std::string> ftp;
+    if (!app.GetFtpSettings(ftp)) {
+        host.ShowMessage(MSG_FTP_NOT_SET, MessageIcon::Exclamation);
+        return -1;
+    }
+
+    host.ShowStatusText(statusText);
+    host.StartTimer(TIMER_FTP_ONLINE, TIMER_FTP_ONLINE_MS);
+    CFtpClient client;
+    client.SetConnectOptions(m_options);
+    const int result = client.UploadFiles(m_doc.m_outputPaths, remoteUrl, ftp[1], ftp[2],
+                                          m_dialogs.CopyProgress());
+    std::fill(ftp[2].begin(), ftp[2].end(), '\0');
+    host.KillTimer(TIMER_FTP_ONLINE);
+    host.ResetStatusText(true);
+
+    if (result < 0) {
+        if (!client.GetError().empty()) errorText = MSG_FTP_FILES_NOT_SAVED + "\n\n" + client.GetError();
+        return -1;
+    }
+    if (result > 0) return 1;
+    m_doc.m_bPagesWritten = 1;
+    return 0;
+}
+
+}  // namespace kx

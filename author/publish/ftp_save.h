@@ -1,0 +1,54 @@
+// Saving the material as a Web page on an FTP server.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "publish/ftp_connection.h"
+#include "publish/ftp_save_dialogs.h"
+
+namespace kx {
+
+class CKXAuthorDoc;
+
+/// The save of the open material as a Web page on an FTP server: the command with its checks,
+/// summary and browse dialog, and the engine that writes the page into a private temporary
+/// folder and uploads it with its media and support files. The temporary page and its folder
+/// are removed when the engine returns, whatever happened. Made by its user for one document
+/// and its dialogs (neither owned).
+class CFtpSaveCommand {
+public:
+    CFtpSaveCommand(CKXAuthorDoc& doc, FtpSaveDialogs& dialogs) : m_doc(doc), m_dialogs(dialogs) {}
+
+    /// Command 32813: the SCORM questions, the gate of a Web output, the browse dialog, the
+    /// upload and its closing message. Every stop before the upload ends without a further
+    /// message; a cancelled copy ends without one.
+    void OnSaveAsWebPageByFtp();
+
+    /// Writes the page as fileName into the temporary folder and uploads it, every media file it
+    /// refers to and the support files (the runtime page only with bWithRuntimePage) into the
+    /// folder of remoteUrl (an ftp:// address; its last component is not used) with the stored
+    /// logon; statusText is shown in the status bar meanwhile. 0 when every file was uploaded, 1
+    /// when the author cancelled the copy, -1 on failure: errorText then lists the files that
+    /// were not uploaded, or is empty when the failure was told otherwise or not at all. An
+    /// empty fileName is taken from remoteUrl.
+    int SaveByFtp(std::string_view remoteUrl, std::string_view fileName, std::string_view statusText,
+                  std::string& errorText, bool bWithRuntimePage);
+
+    /// The stored FTP settings and the browse dialog with the status text and the online
+    /// indicator while it is open; proposedName becomes the default page name when it is empty
+    /// or cannot be a file name (the latter is told). False when the settings are missing (told)
+    /// or the dialog did not end with a choice.
+    bool BrowseFtpSaveTarget(std::string_view title, std::string_view proposedName,
+                             std::string& remoteUrl, std::string& fileName);
+
+    /// How the upload reaches its server (the port, passive mode and the waits).
+    void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }
+
+private:
+    CKXAuthorDoc& m_doc;
+    FtpSaveDialogs& m_dialogs;
+    FtpConnectOptions m_options;
+};
+
+}  // namespace kx

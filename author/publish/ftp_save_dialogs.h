@@ -1,0 +1,43 @@
+// What the save by FTP asks of the program's windows: the FTP browse dialog and the copy
+// progress window of the upload.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "publish/ftp_copy_progress.h"
+
+namespace kx {
+
+/// What the FTP browse dialog opens with. Texts are CP932; the password is the stored one
+/// and is never shown.
+struct FtpBrowseRequest {
+    std::string site;  ///< the stored site address the dialog connects to
+    std::string user;  ///< empty: an anonymous logon
+    std::string password;
+    std::string title;  ///< the dialog's caption
+    std::string filter;  ///< "name|pattern|..." pairs, each ending with '|'
+    std::string defaultExtension;
+    std::string fileName;  ///< the proposed page name
+};
+
+/// The author's choice in the browse dialog: the complete ftp:// address of the page (its folder
+/// part is the upload folder) and the page name.
+struct FtpSaveTarget {
+    std::string remoteUrl;
+    std::string fileName;
+};
+
+/// The FTP dialogs of the save, implemented on wx windows by the program and by a recording
+/// fake in tests.
+class FtpSaveDialogs {
+public:
+    virtual ~FtpSaveDialogs() = default;
+    /// The FTP browse dialog, run modally; nothing when the author cancelled or the dialog could
+    /// not connect (it has shown why).
+    virtual std::optional<FtpSaveTarget> BrowseFtpTarget(const FtpBrowseRequest& request) = 0;
+    /// The copy progress window of the upload.
+    virtual FtpCopyProgress& CopyProgress() = 0;
+};
+
+}  // namespace kx

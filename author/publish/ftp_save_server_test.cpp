@@ -1,0 +1,178 @@
+// The save by FTP against a real FTP server on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "ftp_test_server.h"
+#include "publish/ftp_save_test_support.h"
+#include "publish/ftp_save_texts.h"
+
+namespace kx::testing {
+namespace {
+
+using Files = std::vector<std::string>;
+using CallKind = RecordingDocumentHost::CallKind;
+
+std::string ReadLocal(const std::string& pathText) {
+    std::ifstream in(NativePath(pathText), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FtpSaveServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = new FtpTestServer();
+        ASSERT_TRUE(server_->Start());
+    }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(server_, nullptr);
+        for (const auto& e : std::filesystem::directory_iterator(server_->Home())) {
+            std::filesystem::remove_all(e.path());
+        }
+    }
+
+    /// A material logged on as the server's user (with password), uploading to the test server.
+    static void Connect(FtpSaveMaterial& m) {
+        FtpConnectOptions options;
+        options.port = server_->Port();
+        options.connectTimeoutMs = 3000;
+        options.responseTimeoutMs = 3000;
+        options.stalledTransferSeconds = 5;
+        m.command.SetConnectOptions(options);
+    }
+
+    static FtpTestServer* server_;
+};
+
+FtpTestServer* FtpSaveServer::server_ = nullptr;
+
+TEST_F(FtpSaveServer, TheMaterialLandsInTheRemoteFolderWithItsMediaAndSupportFiles) {
+    struct Case {
+        const char* what;
+        std::function<void(FtpSaveMaterial&)> setUp;
+        std::vector<AskAnswer> answers;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"Internet Explorer, sound icon and answer marks",
+         [](FtpSaveMaterial& m) {
+             const ItemPosition sound = m.Add(ITEM_SOUND, 2);
+             m.EditSound(sound, [&](SoundRecord& s) {
+                 s.Path = m.files.MakeFile("media/s.wav", "RIFF");
+                 s.Display = 1;
+             });
+             m.EditRoot([](RootRecord& r) { r.ShowRightWrong = 1; });
+         },
+         {AskAnswer::Yes},
+         "dir/\ndir/sub/\ndir/sub/KXABatu.gif\ndir/sub/KXAMaru.gif\ndir/sub/KXASound.gif\n"
+         "dir/sub/KXAuthorIE31004.asp\ndir/sub/a.gif\ndir/sub/quiz.htm\ndir/sub/s.wav\n"
+         "dir/sub/supecer1815.gif\n"},
+        {"Netscape, SCORM on: no structure file",
+         [](FtpSaveMaterial& m) {
+             m.app.m_nTargetBrowser = BROWSER_NETSCAPE;
+             m.EditRoot([](RootRecord& r) { r.ScormEnabled = 1; });
+         },
+         {},
+         "dir/\ndir/sub/\ndir/sub/KXAuthorNN31004.asp\ndir/sub/a.gif\ndir/sub/quiz.htm\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        FtpSaveMaterial m(FtpTestServer::USER, FtpTestServer::PASSWORD);
+        Connect(m);
+        const std::string image = m.MakeGif("media/a.gif", 1, 1);
+        m.AddImage(2, image);
+        c.setUp(m);
+        const auto temp = m.TempFolder();
+        const Files before = FtpSaveMaterial::Entries(temp);
+        m.host.askAnswers.assign(c.answers.begin(), c.answers.end());
+        // The page keeps the name chosen; the address's last component is not used.
+        m.Target("ftp://127.0.0.1/dir/sub/chosen.htm", "quiz.htm");
+        m.command.OnSaveAsWebPageByFtp();
+
+        EXPECT_EQ(m.Messages(), Files{MSG_FTP_SAVE_DONE});
+        EXPECT_EQ(m.host.CallsOf(CallKind::ShowMessage).back().icon, MessageIcon::Information);
+        EXPECT_EQ(server_->Listing(), c.listing);
+        EXPECT_EQ(server_->Read("dir/sub/a.gif"), ReadLocal(image));
+        const std::string page = server_->Read("dir/sub/quiz.htm");
+        EXPECT_NE(page.find("\"a.gif\""), std::string::npos);
+        EXPECT_EQ(page.find(image), std::string::npos);
+        EXPECT_EQ(m.doc.m_bPagesWritten, 1);
+        EXPECT_EQ(m.ftpDialogs.progress.created, 1);
+        EXPECT_EQ(m.ftpDialogs.progress.destroyed, 1);
+        EXPECT_EQ(m.OnlineTimer(), "SKSK");
+        // Nothing of the upload is left in the temporary folder, and the media stay where they were.
+        EXPECT_EQ(FtpSaveMaterial::Entries(temp), before);
+        EXPECT_TRUE(PathTextExists(image));
+    }
+}
+
+TEST_F(FtpSaveServer, AWrongPasswordEndsWithTheFailureMessageAndLeavesNoTemporaryFiles) {
+    FtpSaveMaterial m(FtpTestServer::USER, "wrong");
+    Connect(m);
+    const auto temp = m.TempFolder();
+    const Files before = FtpSaveMaterial::Entries(temp);
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
+    m.command.OnSaveAsWebPageByFtp();
+
+    EXPECT_EQ(m.Messages(), Files{MSG_FTP_SAVE_FAILED});
+    EXPECT_EQ(m.host.CallsOf(CallKind::ShowMessage).back().icon, MessageIcon::Error);
+    EXPECT_EQ(server_->Listing(), "");
+    EXPECT_EQ(FtpSaveMaterial::Entries(temp), before);
+    EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+}
+
+TEST_F(FtpSaveServer, ACancelledCopyEndsWithoutAMessageAndLeavesNoTemporaryFiles) {
+    FtpSaveMaterial m(FtpTestServer::USER, FtpTestServer::PASSWORD);
+    Connect(m);
+    m.ftpDialogs.progress.cancelAt = 1;  // during the first block of the page
+    const auto temp = m.TempFolder();
+    const Files before = FtpSaveMaterial::Entries(temp);
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
+    m.command.OnSaveAsWebPageByFtp();
+
+    EXPECT_TRUE(m.Messages().empty());
+    EXPECT_FALSE(server_->Exists("dir/page.htm"));
+    EXPECT_EQ(FtpSaveMaterial::Entries(temp), before);
+    EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+    EXPECT_EQ(m.OnlineTimer(), "SKSK");
+
+    // The engine itself answers 1 for the cancel, with no error text.
+    std::string errorText;
+    EXPECT_EQ(m.command.SaveByFtp("ftp://127.0.0.1/dir/page.htm", "page.htm", "status", errorText, true), 1);
+    EXPECT_EQ(errorText, "");
+}
+
+TEST_F(FtpSaveServer, FilesThatCouldNotBeUploadedAreListedAfterABlankLine) {
+    // A file where the upload folder should be: the folder cannot be made.
+    std::ofstream(server_->Home() / "dir") << "in the way";
+    FtpSaveMaterial m(FtpTestServer::USER, FtpTestServer::PASSWORD);
+    Connect(m);
+    const auto temp = m.TempFolder();
+    const Files before = FtpSaveMaterial::Entries(temp);
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
+    m.command.OnSaveAsWebPageByFtp();
+
+    ASSERT_EQ(m.Messages().size(), 1u);
+    const std::string message = m.Messages()[0];
+    const std::string head = MSG_FTP_FILES_NOT_SAVED + "\n\n";
+    EXPECT_EQ(message.substr(0, head.size()), head);
+    EXPECT_NE(message.find(" ("), std::string::npos);
+    EXPECT_TRUE(message.ends_with(")\n"));
+    EXPECT_EQ(m.host.CallsOf(CallKind::ShowMessage).back().icon, MessageIcon::None);
+    EXPECT_EQ(FtpSaveMaterial::Entries(temp), before);
+    EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+}
+
+}  // namespace
+}  // namespace kx::testing

@@ -1,0 +1,187 @@
+// The save by FTP up to the upload, and the failures that need no server.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "document/doc_messages.h"
+#include "document/fake_page_output.h"
+#include "publish/ftp_save_test_support.h"
+#include "publish/ftp_save_texts.h"
+#include "publish/publish_texts.h"
+
+namespace kx::testing {
+namespace {
+
+using Files = std::vector<std::string>;
+using CallKind = RecordingDocumentHost::CallKind;
+
+TEST(FtpSaveTest, EachStopBeforeTheBrowseDialogUploadsNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(FtpSaveMaterial&)> setUp;
+        std::vector<AskAnswer> answers;
+        Files questions;
+        Files messages;
+        bool summaryShown;
+    };
+    const Case cases[] = {
+        {"SCORM off, No", [](FtpSaveMaterial&) {}, {AskAnswer::No}, {MSG_SCORM_OFF}, {}, false},
+        {"score total over 100, No",
+         [](FtpSaveMaterial& m) {
+             m.EditRoot([](RootRecord& r) { r.ScormEnabled = 1; });
+             m.EditQuestion(m.At(1), [](QuestionRecord& q) { q.Score = 101; });
+         },
+         {AskAnswer::No}, {MSG_SCORM_SCORE_OVER}, {}, false},
+        {"no questions, No", [](FtpSaveMaterial& m) { m.doc.m_items.resize(1); },
+         {AskAnswer::Yes, AskAnswer::No}, {MSG_SCORM_OFF, MSG_NO_QUESTIONS}, {}, false},
+        {"old document", [](FtpSaveMaterial& m) { m.app.m_nDocVersion = DOC_VERSION_COMPAT; },
+         {AskAnswer::Yes}, {MSG_SCORM_OFF}, {MSG_OLD_DOCUMENT_OUTPUT}, false},
+        {"check errors: the Error Report window tells",
+         [](FtpSaveMaterial& m) { m.AddImage(2, m.files.Text() + "missing.gif"); }, {AskAnswer::Yes},
+         {MSG_SCORM_OFF}, {}, false},
+        {"summary declined", [](FtpSaveMaterial& m) { m.dialogs.confirm = false; }, {AskAnswer::Yes},
+         {MSG_SCORM_OFF}, {}, true},
+        {"FTP settings missing",
+         [](FtpSaveMaterial& m) {
+             m.app.WriteProfileStringValue("FTP Information", "Site", "");
+             m.app.WriteProfileStringValue("FTP Information", "User", "");
+         },
+         {AskAnswer::Yes}, {MSG_SCORM_OFF}, {MSG_FTP_NOT_SET}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpSaveMaterial m;
+        c.setUp(m);
+        m.host.askAnswers.assign(c.answers.begin(), c.answers.end());
+        m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
+        m.command.OnSaveAsWebPageByFtp();
+
+        EXPECT_EQ(m.Questions(), c.questions);
+        EXPECT_EQ(m.Messages(), c.messages);
+        EXPECT_EQ(m.dialogs.summaries.size(), c.summaryShown ? 1u : 0u);
+        EXPECT_TRUE(m.ftpDialogs.requests.empty());
+        EXPECT_EQ(m.ftpDialogs.progress.created, 0);
+        EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+        EXPECT_EQ(m.OnlineTimer(), "");
+    }
+}
+
+TEST(FtpSaveTest, TheBrowseDialogGetsTheStoredLogonWithTheIndicatorRunning) {
+    FtpSaveMaterial m("author", "s3cret");
+    m.Answer({AskAnswer::Yes});
+    m.command.OnSaveAsWebPageByFtp();  // the dialog is cancelled
+
+    ASSERT_EQ(m.ftpDialogs.requests.size(), 1u);
+    const FtpBrowseRequest& request = m.ftpDialogs.requests[0];
+    EXPECT_EQ(request.site, FtpSaveMaterial::SITE);
+    EXPECT_EQ(request.user, "author");
+    EXPECT_EQ(request.password, "s3cret");
+    EXPECT_EQ(request.title, FTP_SAVE_TITLE);
+    EXPECT_EQ(ToUtf8(request.filter),
+              U8(u8"HTML ファイル (*.htm*)|*.htm*|アクティブ サーバー ページ ファイル (*.asp)|*.asp|"
+                 u8"すべてのファイル (*.*)|*.*|"));
+    EXPECT_EQ(request.defaultExtension, "htm");
+    EXPECT_EQ(request.fileName, "Material.htm");
+    ASSERT_EQ(m.dialogs.summaries.size(), 1u);
+    EXPECT_EQ(m.dialogs.summaries[0].kind, 1);
+
+    // Cancelled: no message, the indicator stopped and the idle prompt back.
+    EXPECT_TRUE(m.Messages().empty());
+    EXPECT_EQ(m.OnlineTimer(), "SK");
+    const auto status = m.host.CallsOf(CallKind::ShowStatusText);
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_EQ(ToUtf8(status[0].text), U8(u8"オンライン中..."));
+    EXPECT_EQ(m.host.CallsOf(CallKind::ResetStatusText).back().idle, true);
+}
+
+TEST(FtpSaveTest, AMaterialNameThatCannotBeAFileNameProposesTheDefault) {
+    struct Case {
+        std::string proposed;
+        std::string name;
+        bool told;
+    };
+    const std::string fallback = ToCp932(U8(u8"教材.htm"));
+    const Case cases[] = {
+        {"Quiz.htm", "Quiz.htm", false},
+        {"", fallback, false},
+        {"a/b.htm", fallback, true},
+        {"a\"b.htm", fallback, true},
+        {ToCp932(U8(u8"表.htm")), ToCp932(U8(u8"表.htm")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposed);
+        FtpSaveMaterial m;
+        std::string remoteUrl, fileName;
+        EXPECT_FALSE(m.command.BrowseFtpSaveTarget(FTP_SAVE_TITLE, c.proposed, remoteUrl, fileName));
+        ASSERT_EQ(m.ftpDialogs.requests.size(), 1u);
+        EXPECT_EQ(m.ftpDialogs.requests[0].fileName, c.name);
+        EXPECT_EQ(m.Messages(), c.told ? Files{MSG_NAME_HAS_INVALID_CHARS} : Files{});
+    }
+    // The dialog's choice comes back as it is.
+    FtpSaveMaterial m;
+    m.Target("ftp://h/dir/x.htm", "x.htm");
+    std::string remoteUrl, fileName;
+    ASSERT_TRUE(m.command.BrowseFtpSaveTarget(FTP_SAVE_TITLE, "p.htm", remoteUrl, fileName));
+    EXPECT_EQ(remoteUrl, "ftp://h/dir/x.htm");
+    EXPECT_EQ(fileName, "x.htm");
+}
+
+TEST(FtpSaveTest, FailuresBeforeTheUploadTellTheirMessageAndLeaveNoTemporaryFiles) {
+    struct Case {
+        const char* what;
+        std::function<void(FtpSaveMaterial&)> setUp;
+        std::string fileName;
+        std::string message;
+    };
+    FakePageOutput failing;
+    failing.result = 1;
+    const Case cases[] = {
+        {"page not written", [&](FtpSaveMaterial& m) { m.doc.SetPageOutput(&failing); }, "page.htm",
+         MSG_PAGE_WRITE_FAILED},
+        {"neither site nor user stored",
+         [](FtpSaveMaterial& m) {
+             m.app.WriteProfileStringValue("FTP Information", "Site", "");
+             m.app.WriteProfileStringValue("FTP Information", "User", "");
+         },
+         "page.htm", MSG_FTP_NOT_SET},
+        {"a name that leaves the folder", [](FtpSaveMaterial&) {}, "../page.htm", MSG_FTP_PAGE_NAME_REFUSED},
+        {"no name in the address either", [](FtpSaveMaterial&) {}, "", MSG_FTP_PAGE_NAME_REFUSED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpSaveMaterial m;
+        c.setUp(m);
+        const auto temp = m.TempFolder();
+        const Files before = FtpSaveMaterial::Entries(temp);
+        std::string errorText = "old";
+        EXPECT_EQ(m.command.SaveByFtp("ftp://127.0.0.1/dir/", c.fileName, "status", errorText, true), -1);
+        EXPECT_EQ(errorText, "");
+        EXPECT_EQ(m.Messages(), Files{c.message});
+        EXPECT_EQ(FtpSaveMaterial::Entries(temp), before);
+        EXPECT_EQ(m.ftpDialogs.progress.created, 0);
+        EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+    }
+}
+
+TEST(FtpSaveTest, AServerThatCannotBeReachedEndsWithTheFailureMessage) {
+    FtpSaveMaterial m;
+    FtpConnectOptions options;
+    options.port = 1;  // nothing listens there
+    options.connectTimeoutMs = 2000;
+    m.command.SetConnectOptions(options);
+    const auto temp = m.TempFolder();
+    const Files before = FtpSaveMaterial::Entries(temp);
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
+    m.command.OnSaveAsWebPageByFtp();
+
+    EXPECT_EQ(m.Messages(), Files{MSG_FTP_SAVE_FAILED});
+    EXPECT_EQ(m.host.CallsOf(CallKind::ShowMessage).back().icon, MessageIcon::Error);
+    EXPECT_EQ(FtpSaveMaterial::Entries(temp), before);
+    EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+    // The indicator ran for the dialog and again for the upload; the wait cursor is gone.
+    EXPECT_EQ(m.OnlineTimer(), "SKSK");
+}
+
+}  // namespace
+}  // namespace kx::testing
