@@ -765,6 +765,33 @@ public:
     void CheckAnswerForBrowser(ItemPosition node, int item);
     void CheckControlForBrowser(ItemPosition node, int item);
 
+    // ==== Text search ===========================================================================
+    // Defined with the checks (library kx_checks in author/checks); only code that links it
+    // calls these. The search reads the application's find text, refills the application's find
+    // list (CKXAuthorApp::m_findReport) and never changes the material.
+
+    /// Empties the find list, runs the search entry of every node of a kind that has one (the
+    /// positions count every node) and has the main window show the list or the not-found box
+    /// (WM_KX_SHOW_FIND_REPORT, sent).
+    void FindTextInItems();
+    /// Fills the entries of m_pfnFindText, once: when the Root's entry is set the table is left
+    /// as it is. The kinds without searched texts keep an empty entry.
+    void InstallFindEntries();
+
+    // The entries of m_pfnFindText: node, its 0-based tree position. Each adds one line for
+    // every one of the item's texts that holds the find text.
+    void FindTextInRootItem(ItemPosition node, int item);
+    void FindTextInUnitItem(ItemPosition node, int item);
+    void FindTextInQuestionItem(ItemPosition node, int item);
+    void FindTextInCommentItem(ItemPosition node, int item);
+    void FindTextInSentenceItem(ItemPosition node, int item);
+    /// The candidate texts, then the further group texts of a matching answer (group by group),
+    /// then the candidate comments.
+    void FindTextInAnswerItem(ItemPosition node, int item);
+    void FindTextInHintItem(ItemPosition node, int item);
+    void FindTextInHtmlItem(ItemPosition node, int item);
+    void FindTextInLinkItem(ItemPosition node, int item);
+
     // ==== Web page and P2P material output =====================================================
     // Defined with publishing (library kx_publish in author/publish); only code that links it
     // calls these. A check answers true when its caller may go on; a false has told the author
