@@ -14,44 +14,22 @@ namespace kx::testing {
 namespace {
 
 using Files = std::vector<std::string>;
-using CallKind = RecordingDocumentHost::CallKind;
 
 std::string ReadLocal(const std::string& pathText) {
     std::ifstream in(NativePath(pathText), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class FtpSaveServer : public ::testing::Test {
+class FtpSaveServer : public FtpServerTest {
 protected:
-    static void SetUpTestSuite() {
-        server_ = new FtpTestServer();
-        ASSERT_TRUE(server_->Start());
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_NE(server_, nullptr);
-        for (const auto& e : std::filesystem::directory_iterator(server_->Home())) {
-            std::filesystem::remove_all(e.path());
+    /// A material logged on as the server's user, uploading to the suite's server.
+    struct Material : FtpSaveMaterial {
+        explicit Material(std::string_view password = FtpTestServer::PASSWORD)
+            : FtpSaveMaterial(FtpTestServer::USER, password) {
+            command.SetConnectOptions(ServerOptions());
         }
-    }
-
-    /// A material logged on as the server's user (with password), uploading to the test server.
-    static void Connect(FtpSaveMaterial& m) {
-        FtpConnectOptions options;
-        options.port = server_->Port();
-        options.connectTimeoutMs = 3000;
-        options.responseTimeoutMs = 3000;
-        options.stalledTransferSeconds = 5;
-        m.command.SetConnectOptions(options);
-    }
-
-    static FtpTestServer* server_;
+    };
 };
-
-FtpTestServer* FtpSaveServer::server_ = nullptr;
 
 TEST_F(FtpSaveServer, TheMaterialLandsInTheRemoteFolderWithItsMediaAndSupportFiles) {
     struct Case {
@@ -85,64 +63,53 @@ TEST_F(FtpSaveServer, TheMaterialLandsInTheRemoteFolderWithItsMediaAndSupportFil
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        FtpSaveMaterial m(FtpTestServer::USER, FtpTestServer::PASSWORD);
-        Connect(m);
+        Material m;
         const std::string image = m.MakeGif("media/a.gif", 1, 1);
         m.AddImage(2, image);
         c.setUp(m);
-        const auto temp = m.TempFolder();
-        const Files before = FtpSaveMaterial::Entries(temp);
+        m.NoteTempFolder();
         m.host.askAnswers.assign(c.answers.begin(), c.answers.end());
         // The page keeps the name chosen; the address's last component is not used.
         m.Target("ftp://127.0.0.1/dir/sub/chosen.htm", "quiz.htm");
         m.command.OnSaveAsWebPageByFtp();
 
-        EXPECT_EQ(m.Messages(), Files{MSG_FTP_SAVE_DONE});
-        EXPECT_EQ(m.host.CallsOf(CallKind::ShowMessage).back().icon, MessageIcon::Information);
+        EXPECT_EQ(m.Messages().size(), 1u);
+        EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
         EXPECT_EQ(server_->Listing(), c.listing);
         EXPECT_EQ(server_->Read("dir/sub/a.gif"), ReadLocal(image));
         const std::string page = server_->Read("dir/sub/quiz.htm");
         EXPECT_NE(page.find("\"a.gif\""), std::string::npos);
         EXPECT_EQ(page.find(image), std::string::npos);
         EXPECT_EQ(m.doc.m_bPagesWritten, 1);
-        EXPECT_EQ(m.ftpDialogs.progress.created, 1);
-        EXPECT_EQ(m.ftpDialogs.progress.destroyed, 1);
+        EXPECT_EQ(m.ftpDialogs.progress.events, (Files{"Create", "Destroy"}));
         EXPECT_EQ(m.OnlineTimer(), "SKSK");
         // Nothing of the upload is left in the temporary folder, and the media stay where they were.
-        EXPECT_EQ(FtpSaveMaterial::Entries(temp), before);
+        EXPECT_TRUE(m.TempFolderAsNoted());
         EXPECT_TRUE(PathTextExists(image));
     }
 }
 
 TEST_F(FtpSaveServer, AWrongPasswordEndsWithTheFailureMessageAndLeavesNoTemporaryFiles) {
-    FtpSaveMaterial m(FtpTestServer::USER, "wrong");
-    Connect(m);
-    const auto temp = m.TempFolder();
-    const Files before = FtpSaveMaterial::Entries(temp);
-    m.Answer({AskAnswer::Yes});
-    m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
-    m.command.OnSaveAsWebPageByFtp();
+    Material m("wrong");
+    m.NoteTempFolder();
+    m.RunCommand();
 
-    EXPECT_EQ(m.Messages(), Files{MSG_FTP_SAVE_FAILED});
-    EXPECT_EQ(m.host.CallsOf(CallKind::ShowMessage).back().icon, MessageIcon::Error);
+    EXPECT_EQ(m.Messages().size(), 1u);
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_FAILED, MessageIcon::Error));
     EXPECT_EQ(server_->Listing(), "");
-    EXPECT_EQ(FtpSaveMaterial::Entries(temp), before);
+    EXPECT_TRUE(m.TempFolderAsNoted());
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
 }
 
 TEST_F(FtpSaveServer, ACancelledCopyEndsWithoutAMessageAndLeavesNoTemporaryFiles) {
-    FtpSaveMaterial m(FtpTestServer::USER, FtpTestServer::PASSWORD);
-    Connect(m);
+    Material m;
     m.ftpDialogs.progress.cancelAt = 1;  // during the first block of the page
-    const auto temp = m.TempFolder();
-    const Files before = FtpSaveMaterial::Entries(temp);
-    m.Answer({AskAnswer::Yes});
-    m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
-    m.command.OnSaveAsWebPageByFtp();
+    m.NoteTempFolder();
+    m.RunCommand();
 
     EXPECT_TRUE(m.Messages().empty());
     EXPECT_FALSE(server_->Exists("dir/page.htm"));
-    EXPECT_EQ(FtpSaveMaterial::Entries(temp), before);
+    EXPECT_TRUE(m.TempFolderAsNoted());
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
     EXPECT_EQ(m.OnlineTimer(), "SKSK");
 
@@ -155,22 +122,18 @@ TEST_F(FtpSaveServer, ACancelledCopyEndsWithoutAMessageAndLeavesNoTemporaryFiles
 TEST_F(FtpSaveServer, FilesThatCouldNotBeUploadedAreListedAfterABlankLine) {
     // A file where the upload folder should be: the folder cannot be made.
     std::ofstream(server_->Home() / "dir") << "in the way";
-    FtpSaveMaterial m(FtpTestServer::USER, FtpTestServer::PASSWORD);
-    Connect(m);
-    const auto temp = m.TempFolder();
-    const Files before = FtpSaveMaterial::Entries(temp);
-    m.Answer({AskAnswer::Yes});
-    m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
-    m.command.OnSaveAsWebPageByFtp();
+    Material m;
+    m.NoteTempFolder();
+    m.RunCommand();
 
     ASSERT_EQ(m.Messages().size(), 1u);
-    const std::string message = m.Messages()[0];
+    const auto [message, icon] = m.LastMessage();
     const std::string head = MSG_FTP_FILES_NOT_SAVED + "\n\n";
     EXPECT_EQ(message.substr(0, head.size()), head);
     EXPECT_NE(message.find(" ("), std::string::npos);
     EXPECT_TRUE(message.ends_with(")\n"));
-    EXPECT_EQ(m.host.CallsOf(CallKind::ShowMessage).back().icon, MessageIcon::None);
-    EXPECT_EQ(FtpSaveMaterial::Entries(temp), before);
+    EXPECT_EQ(icon, MessageIcon::None);
+    EXPECT_TRUE(m.TempFolderAsNoted());
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
 }
 

@@ -60,7 +60,7 @@ TEST(FtpSaveTest, EachStopBeforeTheBrowseDialogUploadsNothing) {
         EXPECT_EQ(m.Messages(), c.messages);
         EXPECT_EQ(m.dialogs.summaries.size(), c.summaryShown ? 1u : 0u);
         EXPECT_TRUE(m.ftpDialogs.requests.empty());
-        EXPECT_EQ(m.ftpDialogs.progress.created, 0);
+        EXPECT_TRUE(m.ftpDialogs.progress.events.empty());
         EXPECT_EQ(m.doc.m_bPagesWritten, 0);
         EXPECT_EQ(m.OnlineTimer(), "");
     }
@@ -151,14 +151,13 @@ TEST(FtpSaveTest, FailuresBeforeTheUploadTellTheirMessageAndLeaveNoTemporaryFile
         SCOPED_TRACE(c.what);
         FtpSaveMaterial m;
         c.setUp(m);
-        const auto temp = m.TempFolder();
-        const Files before = FtpSaveMaterial::Entries(temp);
+        m.NoteTempFolder();
         std::string errorText = "old";
         EXPECT_EQ(m.command.SaveByFtp("ftp://127.0.0.1/dir/", c.fileName, "status", errorText, true), -1);
         EXPECT_EQ(errorText, "");
         EXPECT_EQ(m.Messages(), Files{c.message});
-        EXPECT_EQ(FtpSaveMaterial::Entries(temp), before);
-        EXPECT_EQ(m.ftpDialogs.progress.created, 0);
+        EXPECT_TRUE(m.TempFolderAsNoted());
+        EXPECT_TRUE(m.ftpDialogs.progress.events.empty());
         EXPECT_EQ(m.doc.m_bPagesWritten, 0);
     }
 }
@@ -169,15 +168,12 @@ TEST(FtpSaveTest, AServerThatCannotBeReachedEndsWithTheFailureMessage) {
     options.port = 1;  // nothing listens there
     options.connectTimeoutMs = 2000;
     m.command.SetConnectOptions(options);
-    const auto temp = m.TempFolder();
-    const Files before = FtpSaveMaterial::Entries(temp);
-    m.Answer({AskAnswer::Yes});
-    m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
-    m.command.OnSaveAsWebPageByFtp();
+    m.NoteTempFolder();
+    m.RunCommand();
 
-    EXPECT_EQ(m.Messages(), Files{MSG_FTP_SAVE_FAILED});
-    EXPECT_EQ(m.host.CallsOf(CallKind::ShowMessage).back().icon, MessageIcon::Error);
-    EXPECT_EQ(FtpSaveMaterial::Entries(temp), before);
+    EXPECT_EQ(m.Messages().size(), 1u);
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_FAILED, MessageIcon::Error));
+    EXPECT_TRUE(m.TempFolderAsNoted());
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
     // The indicator ran for the dialog and again for the upload; the wait cursor is gone.
     EXPECT_EQ(m.OnlineTimer(), "SKSK");

@@ -1,40 +1,24 @@
 // Test helpers of the save by FTP: FTP dialogs that answer from a queue and record what they
-// were shown, a copy progress window that can cancel, and a material with stored FTP settings.
+// were shown, and a material with stored FTP settings.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "document/kx_message_ids.h"
 #include "publish/ftp_save.h"
+#include "publish/ftp_test_progress.h"
 #include "publish/publish_test_support.h"
 
 namespace kx::testing {
-
-/// Records the upload's calls; cancels once the bar has passed cancelAt bytes (when set).
-class RecordingCopyProgress final : public FtpCopyProgress {
-public:
-    void Create() override { ++created; }
-    void SetRange(std::uint64_t) override {}
-    void SetPos(std::uint64_t pos) override { lastPos = pos; }
-    void SetStatusText(std::string_view) override {}
-    void PumpMessages(unsigned) override {}
-    [[nodiscard]] bool IsCancelled() const override { return cancelAt > 0 && lastPos >= cancelAt; }
-    void Destroy() override { ++destroyed; }
-
-    int created = 0;
-    int destroyed = 0;
-    std::uint64_t lastPos = 0;
-    std::uint64_t cancelAt = 0;
-};
 
 /// The browse dialog answers with the queued targets (empty: cancel) and records its requests.
 class FakeFtpSaveDialogs final : public FtpSaveDialogs {
@@ -50,7 +34,7 @@ public:
 
     std::deque<FtpSaveTarget> targets;
     std::vector<FtpBrowseRequest> requests;
-    RecordingCopyProgress progress;
+    RecordingProgress progress;
 };
 
 /// A material that passes its checks, with FTP settings stored (site, user and password in the
@@ -72,20 +56,23 @@ struct FtpSaveMaterial : PublishMaterial {
         ftpDialogs.targets.push_back(FtpSaveTarget{std::string(remoteUrl), std::string(fileName)});
     }
 
-    /// The application's private temporary folder, with a probe placeholder made there now.
-    std::filesystem::path TempFolder() {
+    /// Notes what the application's private temporary folder holds now (a probe placeholder
+    /// is made there first, so that the folder exists).
+    void NoteTempFolder() {
         std::string probe;
         EXPECT_TRUE(app.CreateTempHtmlFile(probe));
-        return NativePath(CKXAuthorApp::GetFolderPart(probe));
+        m_tempFolder = NativePath(CKXAuthorApp::GetFolderPart(probe));
+        m_tempEntries = TempEntries();
     }
-    /// The names in a folder, sorted (native).
-    static std::vector<std::string> Entries(const std::filesystem::path& folder) {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
+    /// True when the temporary folder holds what it held when noted.
+    [[nodiscard]] bool TempFolderAsNoted() const { return TempEntries() == m_tempEntries; }
+
+    /// The command with SCORM off (the author goes on) and the browse dialog choosing
+    /// "page.htm" in the folder /dir/ of the local server.
+    void RunCommand() {
+        Answer({AskAnswer::Yes});
+        Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
+        command.OnSaveAsWebPageByFtp();
     }
 
     /// The timer calls of the online indicator, in order: 'S' started, 'K' killed.
@@ -98,6 +85,26 @@ struct FtpSaveMaterial : PublishMaterial {
         }
         return calls;
     }
+
+    /// The closing message box: its text and icon.
+    [[nodiscard]] std::pair<std::string, MessageIcon> LastMessage() const {
+        const auto shown = host.CallsOf(RecordingDocumentHost::CallKind::ShowMessage);
+        if (shown.empty()) return {};
+        return {shown.back().text, shown.back().icon};
+    }
+
+private:
+    [[nodiscard]] std::vector<std::string> TempEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_tempFolder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::filesystem::path m_tempFolder;
+    std::vector<std::string> m_tempEntries;
 };
 
 }  // namespace kx::testing

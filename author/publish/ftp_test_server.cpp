@@ -131,4 +131,32 @@ std::string FtpTestServer::Listing() const {
     return out;
 }
 
+FtpTestServer* FtpServerTest::server_ = nullptr;
+
+void FtpServerTest::SetUpTestSuite() {
+    server_ = new FtpTestServer();
+    ASSERT_TRUE(server_->Start());
+}
+
+void FtpServerTest::TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+}
+
+void FtpServerTest::SetUp() {
+    ASSERT_NE(server_, nullptr);
+    for (const auto& e : std::filesystem::directory_iterator(server_->Home())) {
+        std::filesystem::remove_all(e.path());
+    }
+}
+
+FtpConnectOptions FtpServerTest::ServerOptions() {
+    FtpConnectOptions options;
+    options.port = server_->Port();
+    options.connectTimeoutMs = 3000;
+    options.responseTimeoutMs = 3000;
+    options.stalledTransferSeconds = 5;
+    return options;
+}
+
 }  // namespace kx::testing

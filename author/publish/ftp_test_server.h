@@ -1,10 +1,13 @@
 // Test helper: a real FTP server on 127.0.0.1, started and stopped by the test.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <filesystem>
 #include <string>
+
+#include "publish/ftp_connection.h"
 
 namespace kx::testing {
 
@@ -39,6 +42,19 @@ private:
     pid_t m_pid = -1;
     int m_stdin = -1;
     int m_port = 0;
+};
+
+/// A test suite whose tests share one server, each test starting with an empty home folder.
+class FtpServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    /// Options that reach the suite's server, with short waits.
+    static FtpConnectOptions ServerOptions();
+
+    static FtpTestServer* server_;
 };
 
 }  // namespace kx::testing

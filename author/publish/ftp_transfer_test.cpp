@@ -19,6 +19,7 @@
 #include "document/recording_document_host.h"
 #include "document/scratch_folder.h"
 #include "ftp_test_server.h"
+#include "publish/ftp_test_progress.h"
 #include "profile/memory_profile.h"
 #include "publish/ftp_texts.h"
 #include "secret/memory_secret_store.h"
@@ -28,6 +29,7 @@ namespace kx {
 namespace {
 
 using testing::FtpTestServer;
+using testing::RecordingProgress;
 using testing::ScratchFolder;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -39,49 +41,12 @@ std::string BinaryContents(std::size_t size) {
     return bytes;
 }
 
-/// Records what the upload shows; cancels once the bar passes cancelAt (when set).
-class RecordingProgress final : public FtpCopyProgress {
-public:
-    void Create() override { events.push_back("Create"); }
-    void SetRange(std::uint64_t total) override { range = total; }
-    void SetPos(std::uint64_t pos) override { positions.push_back(pos); }
-    void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
-    void PumpMessages(unsigned ms) override { pumpedMs += ms; }
-    [[nodiscard]] bool IsCancelled() const override {
-        return cancelAt > 0 && !positions.empty() && positions.back() >= cancelAt;
-    }
-    void Destroy() override { events.push_back("Destroy"); }
-
-    std::vector<std::string> events;
-    std::vector<std::string> statusTexts;
-    std::vector<std::uint64_t> positions;
-    std::uint64_t range = 0;
-    unsigned pumpedMs = 0;
-    std::uint64_t cancelAt = 0;
-};
-
-class FtpTransfer : public ::testing::Test {
+class FtpTransfer : public testing::FtpServerTest {
 protected:
-    static void SetUpTestSuite() {
-        server_ = new FtpTestServer();
-        ASSERT_TRUE(server_->Start());
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_NE(server_, nullptr);
-        for (const auto& e : std::filesystem::directory_iterator(server_->Home())) {
-            std::filesystem::remove_all(e.path());
-        }
-        FtpConnectOptions options;
-        options.port = server_->Port();
-        options.connectTimeoutMs = 3000;
-        options.responseTimeoutMs = 3000;
-        options.stalledTransferSeconds = 5;
-        client.SetConnectOptions(options);
+        FtpServerTest::SetUp();
+        if (HasFatalFailure()) return;
+        client.SetConnectOptions(ServerOptions());
     }
 
     int Upload(const std::vector<std::string>& files, const std::string& address,
@@ -89,13 +54,10 @@ protected:
         return client.UploadFiles(files, address, FtpTestServer::USER, password, progress);
     }
 
-    static FtpTestServer* server_;
     CFtpClient client;
     RecordingProgress progress;
     ScratchFolder local;
 };
-
-FtpTestServer* FtpTransfer::server_ = nullptr;
 
 TEST_F(FtpTransfer, UploadsThePageAndItsMediaIntoOneNewNestedFolder) {
     const std::string page = local.MakeFile("out/page.htm", "<html>page</html>");

@@ -1,0 +1,34 @@
+// Test helper: a copy progress window that records what an upload shows and can cancel it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "publish/ftp_copy_progress.h"
+
+namespace kx::testing {
+
+/// Records what the upload shows; cancels once the bar passes cancelAt (when set).
+class RecordingProgress final : public FtpCopyProgress {
+public:
+    void Create() override { events.push_back("Create"); }
+    void SetRange(std::uint64_t total) override { range = total; }
+    void SetPos(std::uint64_t pos) override { positions.push_back(pos); }
+    void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
+    void PumpMessages(unsigned ms) override { pumpedMs += ms; }
+    [[nodiscard]] bool IsCancelled() const override {
+        return cancelAt > 0 && !positions.empty() && positions.back() >= cancelAt;
+    }
+    void Destroy() override { events.push_back("Destroy"); }
+
+    std::vector<std::string> events;
+    std::vector<std::string> statusTexts;
+    std::vector<std::uint64_t> positions;
+    std::uint64_t range = 0;
+    unsigned pumpedMs = 0;
+    std::uint64_t cancelAt = 0;
+};
+
+}  // namespace kx::testing
