@@ -42,6 +42,10 @@ public:
     bool BrowseFtpSaveTarget(std::string_view title, std::string_view proposedName,
                              std::string& remoteUrl, std::string& fileName);
 
+    /// Command 32791: the FTP site dialog on the stored site, user and password; on OK they are
+    /// stored in this order (the password in the secret store), else nothing changes.
+    void OnFtpPathSettings();
+
     /// How the upload reaches its server (the port, passive mode and the waits).
     void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }
 

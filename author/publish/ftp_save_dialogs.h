@@ -1,5 +1,5 @@
-// What the save by FTP asks of the program's windows: the FTP browse dialog and the copy
-// progress window of the upload.
+// What the save by FTP asks of the program's windows: the FTP browse dialog, the copy progress
+// window of the upload and the FTP site dialog.
 #pragma once
 
 #include <optional>
@@ -28,6 +28,13 @@ struct FtpSaveTarget {
     std::string fileName;
 };
 
+/// The values of the FTP site dialog (CP932).
+struct FtpSiteSettings {
+    std::string site;
+    std::string user;  ///< empty: an anonymous logon
+    std::string password;
+};
+
 /// The FTP dialogs of the save, implemented on wx windows by the program and by a recording
 /// fake in tests.
 class FtpSaveDialogs {
@@ -38,6 +45,9 @@ public:
     virtual std::optional<FtpSaveTarget> BrowseFtpTarget(const FtpBrowseRequest& request) = 0;
     /// The copy progress window of the upload.
     virtual FtpCopyProgress& CopyProgress() = 0;
+    /// The FTP site dialog, run modally on the given values; true on OK with the author's values
+    /// in them, false (values untouched) otherwise.
+    virtual bool EditFtpSite(FtpSiteSettings& values) = 0;
 };
 
 }  // namespace kx

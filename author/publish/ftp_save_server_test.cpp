@@ -137,5 +137,13 @@ TEST_F(FtpSaveServer, FilesThatCouldNotBeUploadedAreListedAfterABlankLine) {
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
 }
 
+TEST_F(FtpSaveServer, AnAddressTypedWithoutANameGivesThePageItsLastComponent) {
+    Material m;
+    std::string errorText;
+    EXPECT_EQ(m.command.SaveByFtp("ftp://127.0.0.1/d/typed.htm", "", "status", errorText, false), 0);
+    EXPECT_EQ(server_->Listing(), "d/\nd/typed.htm\n");  // no runtime page when not asked for
+    EXPECT_EQ(m.doc.m_bPagesWritten, 1);
+}
+
 }  // namespace
 }  // namespace kx::testing

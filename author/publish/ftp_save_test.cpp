@@ -179,5 +179,36 @@ TEST(FtpSaveTest, AServerThatCannotBeReachedEndsWithTheFailureMessage) {
     EXPECT_EQ(m.OnlineTimer(), "SKSK");
 }
 
+TEST(FtpSaveTest, TheSiteDialogEditsTheStoredSiteLogonAndPassword) {
+    FtpSaveMaterial m("author", "s3cret");
+    m.ftpDialogs.siteAnswer = FtpSiteSettings{"ftp://example.org/pub/", "", "other"};
+    m.command.OnFtpPathSettings();
+
+    ASSERT_EQ(m.ftpDialogs.siteShown.size(), 1u);
+    EXPECT_EQ(m.ftpDialogs.siteShown[0].site, FtpSaveMaterial::SITE);
+    EXPECT_EQ(m.ftpDialogs.siteShown[0].user, "author");
+    EXPECT_EQ(m.ftpDialogs.siteShown[0].password, "s3cret");
+    EXPECT_EQ(m.profile.GetString("FTP Information", "Site", "?"), "ftp://example.org/pub/");
+    EXPECT_EQ(m.profile.GetString("FTP Information", "User", "?"), "");
+    // The password goes to the secret store, never into the profile.
+    EXPECT_FALSE(m.profile.HasValue("FTP Information", "Password"));
+    std::vector<std::string> ftp;
+    ASSERT_TRUE(m.app.GetFtpSettings(ftp));
+    EXPECT_EQ(ftp[2], "other");
+
+    // Cancel changes nothing.
+    m.ftpDialogs.siteAnswer.reset();
+    m.command.OnFtpPathSettings();
+    ftp.clear();
+    ASSERT_TRUE(m.app.GetFtpSettings(ftp));
+    EXPECT_EQ(ftp, (Files{"ftp://example.org/pub/", "", "other"}));
+
+    // Without a site and a user the dialog opens empty, the stored password not shown either.
+    m.app.WriteProfileStringValue("FTP Information", "Site", "");
+    m.command.OnFtpPathSettings();
+    ASSERT_EQ(m.ftpDialogs.siteShown.size(), 3u);
+    EXPECT_EQ(m.ftpDialogs.siteShown[2].password, "");
+}
+
 }  // namespace
 }  // namespace kx::testing

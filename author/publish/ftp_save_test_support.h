@@ -1,5 +1,5 @@
-// Test helpers of the save by FTP: FTP dialogs that answer from a queue and record what they
-// were shown, and a material with stored FTP settings.
+// Test helpers of the save by FTP: FTP dialogs that answer from what the test gives them and
+// record what they were shown, and a material with stored FTP settings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,7 +20,8 @@
 
 namespace kx::testing {
 
-/// The browse dialog answers with the queued targets (empty: cancel) and records its requests.
+/// The browse dialog answers with the queued targets (empty: cancel), the site dialog with
+/// siteAnswer; both record what they were shown.
 class FakeFtpSaveDialogs final : public FtpSaveDialogs {
 public:
     std::optional<FtpSaveTarget> BrowseFtpTarget(const FtpBrowseRequest& request) override {
@@ -31,10 +32,19 @@ public:
         return target;
     }
     FtpCopyProgress& CopyProgress() override { return progress; }
+    bool EditFtpSite(FtpSiteSettings& values) override {
+        siteShown.push_back(values);
+        if (!siteAnswer) return false;
+        values = *siteAnswer;
+        return true;
+    }
 
     std::deque<FtpSaveTarget> targets;
     std::vector<FtpBrowseRequest> requests;
     RecordingProgress progress;
+    /// The site dialog's answer: the values of OK, or nothing for Cancel.
+    std::optional<FtpSiteSettings> siteAnswer;
+    std::vector<FtpSiteSettings> siteShown;
 };
 
 /// A material that passes its checks, with FTP settings stored (site, user and password in the

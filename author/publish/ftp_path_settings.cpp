@@ -1,0 +1,26 @@
+// Editing the stored FTP site, logon and password.
+#include <string>
+#include <vector>
+
+#include "document/kx_author_doc.h"
+#include "publish/ftp_save.h"
+
+namespace kx {
+namespace {
+
+constexpr const char* FTP_SECTION = "FTP Information";
+
+}  // namespace
+
+void CFtpSaveCommand::OnFtpPathSettings() {
+    CKXAuthorApp& app = *m_doc.m_pApp;
+    std::vector<std::string> stored;
+    FtpSiteSettings values;
+    if (app.GetFtpSettings(stored)) values = FtpSiteSettings{stored[0], stored[1], stored[2]};
+    if (!m_dialogs.EditFtpSite(values)) return;
+    app.WriteProfileStringValue(FTP_SECTION, "Site", values.site);
+    app.WriteProfileStringValue(FTP_SECTION, "User", values.user);
+    app.WriteProfileStringValue(FTP_SECTION, "Password", values.password);
+}
+
+}  // namespace kx
