@@ -1,4 +1,4 @@
-// Saving the material as a Web page on an FTP server.
+// Saving the material as a Web page on an FTP server, and the stored FTP site it logs on with.
 #pragma once
 
 #include <string>
@@ -13,16 +13,17 @@ class CKXAuthorDoc;
 
 /// The save of the open material as a Web page on an FTP server: the command with its checks,
 /// summary and browse dialog, and the engine that writes the page into a private temporary
-/// folder and uploads it with its media and support files. The temporary page and its folder
-/// are removed when the engine returns, whatever happened. Made by its user for one document
-/// and its dialogs (neither owned).
+/// folder and uploads it with its media and support files; and the command that edits the stored
+/// FTP site. The temporary page and its folder are removed when the engine returns, whatever
+/// happened. Made by its user for one document and its dialogs (neither owned).
 class CFtpSaveCommand {
 public:
     CFtpSaveCommand(CKXAuthorDoc& doc, FtpSaveDialogs& dialogs) : m_doc(doc), m_dialogs(dialogs) {}
 
     /// Command 32813: the SCORM questions, the gate of a Web output, the browse dialog, the
-    /// upload and its closing message. Every stop before the upload ends without a further
-    /// message; a cancelled copy ends without one.
+    /// upload and its closing message. A stop in the checks, the summary or the dialog ends
+    /// without a further message, and so does a cancelled copy; a failed save ends with the list
+    /// of files that were not uploaded or with the failure message.
     void OnSaveAsWebPageByFtp();
 
     /// Writes the page as fileName into the temporary folder and uploads it, every media file it
