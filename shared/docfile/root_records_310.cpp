@@ -7,6 +7,7 @@
 #include <new>
 
 #include "docfile/body_io.h"
+#include "docfile/root_body_fields.h"
 #include "document/kx_author_doc.h"
 
 namespace kx {
@@ -26,26 +27,7 @@ void RootBody(Io& io, RootRecord& r, BodyLayout layout) {
     io.Int(r.LineBreakAfter);
     FontStyleSizeLast(io, r.Font);
     io.Int(r.Align);
-    io.Int(r.BorderScore1);
-    io.Int(r.BorderScore2);
-    io.Int(r.UseBorderScore2);
-    io.Int(r.StatusAboveBorder1);
-    io.Int(r.StatusBetweenBorders);
-    io.Int(r.StatusBelowBorder2);
-    io.Int(r.TimeLimitEnabled);
-    io.Int(r.TimeLimitMinutes);
-    io.Int(r.TimeLimitSeconds);
-    io.Int(r.BackgroundColorEnabled);
-    io.Int(r.BackgroundColor);
-    io.Int(r.BackgroundImageEnabled);
-    io.Path(r.BackgroundImage);
-    io.Int(r.PageEffectEnabled);
-    io.Int(r.PageEffectSeconds);
-    io.Int(r.PageEffectPattern);
-    io.Int(r.ShowResults);
-    io.Int(r.AutoScore);
-    io.Int(r.TotalScore);
-    io.Int(r.ScormEnabled);
+    RootScoringAndPageFields(io, r);
     if (current) {
         io.Int(r.ProjectType);
     } else {

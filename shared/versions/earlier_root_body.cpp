@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "docfile/body_io.h"
+#include "docfile/root_body_fields.h"
 #include "versions/oldest_record_parts.h"
 
 namespace kx {
@@ -19,26 +20,7 @@ void ReadEarlierRootBody(BodyReader& io, RootRecord& r, const EarlierRootLayout&
         FontStyleWithoutSize(io, r.Font);
         io.Missing(r.Align, 0);
     }
-    io.Int(r.BorderScore1);
-    io.Int(r.BorderScore2);
-    io.Int(r.UseBorderScore2);
-    io.Int(r.StatusAboveBorder1);
-    io.Int(r.StatusBetweenBorders);
-    io.Int(r.StatusBelowBorder2);
-    io.Int(r.TimeLimitEnabled);
-    io.Int(r.TimeLimitMinutes);
-    io.Int(r.TimeLimitSeconds);
-    io.Int(r.BackgroundColorEnabled);
-    io.Int(r.BackgroundColor);
-    io.Int(r.BackgroundImageEnabled);
-    io.Path(r.BackgroundImage);
-    io.Int(r.PageEffectEnabled);
-    io.Int(r.PageEffectSeconds);
-    io.Int(r.PageEffectPattern);
-    io.Int(r.ShowResults);
-    io.Int(r.AutoScore);
-    io.Int(r.TotalScore);
-    io.Int(r.ScormEnabled);
+    RootScoringAndPageFields(io, r);
     if (layout.projectType) {
         io.Int(r.ProjectType);
     } else {
