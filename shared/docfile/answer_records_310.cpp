@@ -1,5 +1,6 @@
 // The record body of an Answer in a version 310 file: every array in full whatever its count
 // says, the points before the factors, and the candidate texts group by group.
+#include "docfile/answer_body_fields.h"
 #include "docfile/body_io.h"
 #include "docfile/container_layout.h"
 #include "docfile/record_sections.h"
@@ -39,18 +40,7 @@ void AnswerBody(Io& io, AnswerRecord& r) {
     io.Text(r.LinkOutputFile);  // as the user gave it: never converted
     io.Int(r.LinkOutputKind);
     io.Int(r.CommentsEnabled);
-    for (int i = 0; i < ANSWER_CANDIDATE_SLOTS; ++i) {
-        io.Text(r.CommentHtml[i]);
-        io.Int(r.CommentElementCount[i]);
-        for (int e = 0; e < COMMENT_ELEMENT_SLOTS; ++e) {
-            io.Int(r.CommentElementKinds[i][e]);
-            io.Text(r.CommentTexts[i][e]);
-            io.CommentImage(r.CommentImages[i][e]);
-            io.Text(r.CommentLinkNames[i][e]);
-            io.Text(r.CommentLinkUrls[i][e]);
-        }
-    }
-    io.Int(r.CommentsFromFirstAnswer);
+    AnswerComposedComments(io, r);
     io.Int(r.LineBreakAfter);
 }
 

@@ -1,26 +1,11 @@
 #include "versions/earlier_answer_body.h"
 
+#include "docfile/answer_body_fields.h"
 #include "docfile/body_io.h"
 #include "docfile/record_sections.h"
 
 namespace kx {
 namespace {
-
-/// Values 190 to 1010 of version 310: the composed comments and the first-answer switch.
-void ReadComposedComments(BodyReader& io, AnswerRecord& r) {
-    for (int i = 0; i < ANSWER_CANDIDATE_SLOTS; ++i) {
-        io.Text(r.CommentHtml[i]);
-        io.Int(r.CommentElementCount[i]);
-        for (int e = 0; e < COMMENT_ELEMENT_SLOTS; ++e) {
-            io.Int(r.CommentElementKinds[i][e]);
-            io.Text(r.CommentTexts[i][e]);
-            io.CommentImage(r.CommentImages[i][e]);
-            io.Text(r.CommentLinkNames[i][e]);
-            io.Text(r.CommentLinkUrls[i][e]);
-        }
-    }
-    io.Int(r.CommentsFromFirstAnswer);
-}
 
 void ReadEarlierAnswerBody(BodyReader& io, AnswerRecord& r, EarlierAnswerComments comments,
                            EarlierAnswerOrders orders) {
@@ -60,7 +45,7 @@ void ReadEarlierAnswerBody(BodyReader& io, AnswerRecord& r, EarlierAnswerComment
     io.Int(r.LinkOutputKind);
     io.Int(r.CommentsEnabled);
     if (comments == EarlierAnswerComments::Composed) {
-        ReadComposedComments(io, r);
+        AnswerComposedComments(io, r);
     } else {
         ReadCommentTextPerCandidate(io, r);
     }
