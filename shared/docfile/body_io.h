@@ -119,6 +119,18 @@ private:
     std::string scratch_;  // a text on its way into a fixed field, kept for its storage
 };
 
+/// The seven fields of a medium's size in memory order, as every version from 200 stores them.
+template <class Io>
+void MediaSizeBody(Io& io, MediaSize& size) {
+    io.Int(size.SizeGiven);
+    io.Int(size.WidthPx);
+    io.Int(size.HeightPx);
+    io.Int(size.WidthPercent);
+    io.Int(size.HeightPercent);
+    io.Int(size.KeepAspect);
+    io.Int(size.SizeUnit);
+}
+
 /// The seven fields of a FontStyle with FontSize last, as the Root title, Unit, Question,
 /// Comment, Sentence and Hint bodies store them.
 template <class Io>

@@ -10,17 +10,6 @@ namespace kx {
 namespace {
 
 template <class Io>
-void MediaSizeBody(Io& io, MediaSize& size) {
-    io.Int(size.SizeGiven);
-    io.Int(size.WidthPx);
-    io.Int(size.HeightPx);
-    io.Int(size.WidthPercent);
-    io.Int(size.HeightPercent);
-    io.Int(size.KeepAspect);
-    io.Int(size.SizeUnit);
-}
-
-template <class Io>
 void ImageBody(Io& io, ImageRecord& r) {
     io.Path(r.Path);
     io.Int(r.FileIsLocal);

@@ -1,6 +1,6 @@
 // Groups of record fields that the oldest versions store otherwise than version 310, or that
 // their own record readers read as version 310 does: the text style without the font size, and
-// the size of a medium in full or in pixels alone.
+// the size of a medium in pixels alone.
 #pragma once
 
 #include "document/media_records.h"
@@ -19,18 +19,6 @@ void FontStyleWithoutSize(Io& io, FontStyle& font) {
     io.Int(font.ColorSpecified);
     io.Int(font.Color);
     io.Missing(font.FontSize, 0);
-}
-
-/// The size of a medium as version 310 stores it.
-template <class Io>
-void MediaSizeInFull(Io& io, MediaSize& size) {
-    io.Int(size.SizeGiven);
-    io.Int(size.WidthPx);
-    io.Int(size.HeightPx);
-    io.Int(size.WidthPercent);
-    io.Int(size.HeightPercent);
-    io.Int(size.KeepAspect);
-    io.Int(size.SizeUnit);
 }
 
 /// The size of a medium in versions below 200: whether it is given and the size in pixels. The

@@ -19,7 +19,7 @@ void AnimationBody200(BodyReader& io, AnimationRecord& r) {
     io.Int(r.FileIsLocal);
     io.Int(r.Align);
     io.Int(r.ImageEffect);
-    MediaSizeInFull(io, r.Size);
+    MediaSizeBody(io, r.Size);
     io.Int(r.PlayForever);
     io.Int(r.PlayCount);
     io.Missing(r.ShowControlPanel, 0);

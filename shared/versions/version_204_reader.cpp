@@ -25,7 +25,7 @@ void ControlBodyAsStored(BodyReader& io, ControlRecord& r) {
     for (std::uint8_t& byte : r.ClassId.Data4) io.Byte(byte);
     io.Int(r.NaturalWidth);
     io.Int(r.NaturalHeight);
-    MediaSizeInFull(io, r.Size);
+    MediaSizeBody(io, r.Size);
     for (int k = 0; k < CONTROL_PARAM_COUNT; ++k) {
         io.Text(r.ParamNames[k]);
         io.Text(r.ParamValues[k]);
