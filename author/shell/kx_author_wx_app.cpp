@@ -11,6 +11,7 @@
 #include "document/kx_message_ids.h"
 #include "pagegen/program_folder.h"
 #include "path/path_codec.h"
+#include "publish/ftp_save.h"
 #include "secret/secret_service_store.h"
 #include "shell/command_ids.h"
 #include "shell/handled_commands.h"
@@ -47,6 +48,8 @@ wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
     EVT_MENU(ID_APP_EXIT, KXAuthorWxApp::OnAppExitCommand)
     EVT_MENU(ID_FILE_SAVE_AS_WEB, KXAuthorWxApp::OnSaveAsWebPageCommand)
     EVT_MENU(ID_FILE_SAVE_AS_P2P, KXAuthorWxApp::OnSaveAsP2PCommand)
+    EVT_MENU(ID_FILE_SAVE_AS_WEB_FTP, KXAuthorWxApp::OnSaveAsWebPageByFtpCommand)
+    EVT_MENU(ID_OPTIONS_FTP_PATH, KXAuthorWxApp::OnFtpPathSettingsCommand)
 wxEND_EVENT_TABLE()
 
 KXAuthorWxApp::KXAuthorWxApp() {
@@ -55,6 +58,7 @@ KXAuthorWxApp::KXAuthorWxApp() {
                              static_cast<int>(ID_FILE_SAVE_AS), ID_APP_EXIT, ID_FILE_MRU_FILE1,
                              ID_FILE_MRU_FILE1 + 1, ID_FILE_MRU_FILE1 + 2, ID_FILE_MRU_FILE1 + 3});
     RegisterHandledCommands({ID_FILE_SAVE_AS_WEB, ID_FILE_SAVE_AS_P2P});
+    RegisterHandledCommands({ID_FILE_SAVE_AS_WEB_FTP, ID_OPTIONS_FTP_PATH});
 }
 
 KXAuthorWxApp::~KXAuthorWxApp() {
@@ -242,6 +246,18 @@ void KXAuthorWxApp::OnAppExitCommand(wxCommandEvent&) {
 void KXAuthorWxApp::OnSaveAsWebPageCommand(wxCommandEvent&) { m_doc->OnSaveAsWebPage(); }
 
 void KXAuthorWxApp::OnSaveAsP2PCommand(wxCommandEvent&) { m_doc->OnSaveAsP2PMaterial(); }
+
+void KXAuthorWxApp::OnSaveAsWebPageByFtpCommand(wxCommandEvent&) {
+    CFtpSaveCommand command(*m_doc, m_ftpDialogs);
+    command.SetConnectOptions(m_ftpDialogs.ConnectOptions());
+    command.OnSaveAsWebPageByFtp();
+    if (m_frame) m_frame->SetFocus();  // the keyboard goes back to the main window
+}
+
+void KXAuthorWxApp::OnFtpPathSettingsCommand(wxCommandEvent&) {
+    CFtpSaveCommand command(*m_doc, m_ftpDialogs);
+    command.OnFtpPathSettings();
+}
 
 int RunWithoutWindow() {
     const std::unique_ptr<Profile> profile = OpenUserProfile(kProgram);

@@ -16,6 +16,7 @@
 #include "profile/profile.h"
 #include "secret/secret_store.h"
 #include "shell/command_line.h"
+#include "shell/ftp_save_dialogs_wx.h"
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/wx_document_host.h"
@@ -45,6 +46,8 @@ public:
     [[nodiscard]] CKXAuthorApp* GetAppState() const { return m_app.get(); }
     [[nodiscard]] CKXAuthorDoc* GetDocument() const { return m_doc.get(); }
     [[nodiscard]] CMainFrame* GetMainFrame() const { return m_frame.get(); }
+    /// The FTP dialogs of the save by FTP and of the FTP path settings.
+    [[nodiscard]] WxFtpSaveDialogs& GetFtpDialogs() { return m_ftpDialogs; }
 
     /// A new material in the main window (made when there is none yet), after the question
     /// whether to save the changes of the old one.
@@ -70,6 +73,9 @@ private:
     /// Commands 32771 and 32826: the material as a Web page or as P2P material.
     void OnSaveAsWebPageCommand(wxCommandEvent& event);
     void OnSaveAsP2PCommand(wxCommandEvent& event);
+    /// Commands 32813 and 32791: the material as a Web page by FTP, and the stored FTP site.
+    void OnSaveAsWebPageByFtpCommand(wxCommandEvent& event);
+    void OnFtpPathSettingsCommand(wxCommandEvent& event);
 
     std::vector<std::string> m_arguments;
     bool m_bArgumentsGiven = false;
@@ -81,6 +87,7 @@ private:
     std::unique_ptr<CKXAuthorDoc> m_doc;
     TemplatePageOutput m_pageOutput;
     WxOutputDialogs m_outputDialogs;
+    WxFtpSaveDialogs m_ftpDialogs;
     wxWeakRef<CMainFrame> m_frame;
     CommandLineInfo m_commandLine;
     /// An embedded or automated start: no window, and the program ends at once.

@@ -1,0 +1,71 @@
+// The copy progress window of an FTP upload.
+#pragma once
+
+#include <type_traits>  // wx/weakref.h needs it first
+
+#include <wx/dialog.h>
+#include <wx/weakref.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "publish/ftp_copy_progress.h"
+#include "publish/ftp_save_dialogs.h"
+
+class wxActivityIndicator;
+class wxGauge;
+class wxStaticText;
+
+namespace kx {
+
+/// "FTP へファイルのコピー中...": the file being copied with the remaining time, a progress bar,
+/// a running animation and a cancel button that only notes the wish (the upload reads it after
+/// each block). Modeless; made by WxFtpCopyProgress.
+class CFtpCopyProgressDialog : public wxDialog {
+public:
+    static constexpr int IDC_ANIMATION = 1279;
+    static constexpr int IDC_PROGRESS = 1280;
+    static constexpr int IDC_STATUS = 1281;
+
+    explicit CFtpCopyProgressDialog(wxWindow* parent);
+
+    /// The bar's range; totals beyond the bar's int range are scaled down.
+    void SetRange(std::uint64_t total);
+    void SetPos(std::uint64_t pos);
+    void SetStatusText(const wxString& text);
+
+    [[nodiscard]] wxGauge* GetProgressBar() const { return m_progress; }
+    [[nodiscard]] wxStaticText* GetStatus() const { return m_status; }
+
+    bool m_bCancelled = false;
+
+private:
+    wxStaticText* m_status = nullptr;
+    wxGauge* m_progress = nullptr;
+    wxActivityIndicator* m_animation = nullptr;
+    unsigned m_nScaleShift = 0;
+};
+
+/// The copy progress of an upload on a CFtpCopyProgressDialog over the program's main window,
+/// which is disabled from Create to Destroy. One object serves one upload after another.
+class WxFtpCopyProgress final : public FtpCopyProgress {
+public:
+    ~WxFtpCopyProgress() override;
+    void Create() override;
+    void SetRange(std::uint64_t total) override;
+    void SetPos(std::uint64_t pos) override;
+    void SetStatusText(std::string_view text) override;
+    void PumpMessages(unsigned ms) override;
+    [[nodiscard]] bool IsCancelled() const override;
+    void Destroy() override;
+
+    /// The window while an upload runs; null otherwise.
+    [[nodiscard]] CFtpCopyProgressDialog* Window() const { return m_dialog.get(); }
+
+private:
+    wxWeakRef<CFtpCopyProgressDialog> m_dialog;
+    wxWeakRef<wxWindow> m_parent;
+    bool m_bCancelled = false;
+};
+
+}  // namespace kx

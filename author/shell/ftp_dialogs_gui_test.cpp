@@ -1,0 +1,398 @@
+// The FTP dialogs and the save by FTP from the main window, against a real FTP server on
+// 127.0.0.1 and a throw-away keyring (the FTP password lives in the secret store): the menu
+// command through the browse dialog to the uploaded page, the folder-name dialog, the cancel
+// button of the copy progress window, a refused logon, and the site dialog storing its values.
+// The modal dialogs are driven from a hook that acts on each dialog as the author would, then
+// closes it; each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/tooltip.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "path/path_codec.h"
+#include "publish/ftp_save_texts.h"
+#include "publish/ftp_test_server.h"
+#include "publish/ftp_texts.h"
+#include "shell/command_ids.h"
+#include "shell/ftp_copy_progress_wx.h"
+#include "shell/ftp_dialogs_wx.h"
+#include "shell/main_frame.h"
+#include "shell/output_dialogs_wx.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/wx_text.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FtpServerTest;
+using testing::FtpTestServer;
+using testing::MakeProgramFolder;
+using testing::ObservedApp;
+using testing::ProgramRun;
+
+/// The texts one a line, for a failure's trace.
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts) all += text + "\n";
+    return all;
+}
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string Utf8(const wxString& text) { return text.utf8_string(); }
+std::string Tip(const wxWindow* window) {
+    return window->GetToolTip() != nullptr ? Utf8(window->GetToolTip()->GetTip()) : "";
+}
+
+/// Answers every modal dialog: message boxes are noted and answered Yes (or OK), the output
+/// confirmation with Yes, and the FTP dialogs by the test's script for their kind, whose answer
+/// closes them.
+class ScriptedDialogs : public wxModalDialogHook {
+public:
+    ScriptedDialogs() { Register(); }
+    ~ScriptedDialogs() override { Unregister(); }
+
+    std::vector<std::string> messages;  ///< UTF-8 texts of message boxes, "(caption)" of others
+    std::function<int(CFtpBrowseDialog&)> browse;
+    std::function<int(CFtpCreateFolderDialog&)> folderName;
+    std::function<int(CFtpSiteDialog&)> site;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(Utf8(box->GetMessage()));
+            return (box->GetMessageDialogStyle() & wxYES_NO) != 0 ? wxID_YES : wxID_OK;
+        }
+        messages.push_back("(" + Utf8(dialog->GetTitle()) + ")");
+        if (auto* d = dynamic_cast<CFtpBrowseDialog*>(dialog)) return browse ? browse(*d) : wxID_CANCEL;
+        if (auto* d = dynamic_cast<CFtpCreateFolderDialog*>(dialog)) return folderName ? folderName(*d) : wxID_CANCEL;
+        if (auto* d = dynamic_cast<CFtpSiteDialog*>(dialog)) return site ? site(*d) : wxID_CANCEL;
+        if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) return wxID_YES;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+/// The list's labels in order.
+std::vector<std::string> ListItems(const CFtpBrowseDialog& dialog) {
+    std::vector<std::string> items;
+    for (long i = 0; i < dialog.GetList()->GetItemCount(); ++i) items.push_back(ToUtf8(dialog.GetItemText(i)));
+    return items;
+}
+
+/// Types text into a box as the author does (the box's change handlers run).
+void Type(wxTextCtrl* box, const std::string& utf8) { box->SetValue(wxString::FromUTF8(utf8)); }
+
+void RunCommand(CMainFrame& frame, int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(command);
+}
+
+bool IsCommandEnabled(CMainFrame& frame, int id) {
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(&frame);
+    frame.ProcessWindowEvent(update);
+    return update.GetEnabled();
+}
+
+class FtpDialogsGui : public FtpServerTest {
+protected:
+    void SetUp() override {
+        FtpServerTest::SetUp();
+        ASSERT_STREQ(std::getenv("KX_TEST_KEYRING"), "private") << "run through run_with_keyring.sh";
+        MakeProgramFolder(run.program);
+    }
+
+    /// A material that passes its checks: one question of 10 points whose combo-box answer has
+    /// the correct candidate "a"; with soundPath, a sound shown as the icon under the question.
+    void WriteMaterial(const std::string& soundPath = {}) {
+        std::vector<testing::NodeSpec> nodes = {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}};
+        if (!soundPath.empty()) nodes.push_back({ITEM_SOUND, 2, ""});
+        testing::WriteDocumentWithNodes(document, nodes, [&](CKXAuthorDoc& doc) {
+            doc.m_items.front().Name = "Quiz";
+            doc.m_items.front().NamedByUser = 1;
+            QuestionRecord question;
+            doc.GetQuestionRecord(0, question);
+            question.Score = 10;
+            doc.SetQuestionRecord(0, question);
+            AnswerRecord answer;
+            doc.GetAnswerRecord(0, answer);
+            answer.AnswerKind = ANSWER_COMBOBOX;
+            answer.CandidateCount = 1;
+            answer.CandidateText[0][0] = "a";
+            answer.Correct[0] = 1;
+            answer.Points[0] = 10;
+            doc.SetAnswerRecord(0, answer);
+            if (soundPath.empty()) return;
+            SoundRecord sound;
+            doc.GetSoundRecord(0, sound);
+            sound.Path = soundPath;
+            sound.Display = 1;
+            doc.SetSoundRecord(0, sound);
+        });
+    }
+
+    /// The stored FTP settings of the server's user, and the dialogs and upload reaching it.
+    static void LogOnToServer(ObservedApp& app, const std::string& password = FtpTestServer::PASSWORD) {
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("FTP Information", "Site", "ftp://127.0.0.1/");
+        state.WriteProfileStringValue("FTP Information", "User", FtpTestServer::USER);
+        ASSERT_TRUE(state.WriteProfileStringValue("FTP Information", "Password", password));
+        app.GetFtpDialogs().SetConnectOptions(ServerOptions());
+    }
+
+    ProgramRun run;
+    fs::path document = run.documents / "quiz.kxa";
+};
+
+TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
+    fs::create_directories(server_->Home() / "pages" / "old");
+    std::ofstream(server_->Home() / "pages" / "old.htm") << "old page";
+    std::ofstream(server_->Home() / "pages" / "x.asp") << "asp";
+    std::ofstream(server_->Home() / "top.htm") << "top";
+    WriteMaterial();
+    ScriptedDialogs dialogs;
+
+    // What the browse dialog showed, step by step.
+    std::string caption, proposed, location, locationTip, types;
+    std::vector<std::string> atLogon, inPages, aspOnly, afterNewFolder;
+    bool saveEnabledEmpty = true, aspKeptOpen = false, enabled = false, frameEnabledAfter = false;
+    int folderDialogs = 0;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        caption = Utf8(d.GetTitle());
+        proposed = Utf8(d.GetNameBox()->GetValue());
+        locationTip = Tip(d.GetLocationBox());
+        atLogon = ListItems(d);
+        for (unsigned i = 0; i < d.GetTypeList()->GetCount(); ++i) types += Utf8(d.GetTypeList()->GetString(i)) + "|";
+        // Into "pages" by the list, as a double-click does.
+        EXPECT_TRUE(d.SelectItem("pages"));
+        EXPECT_FALSE(d.ActivateSelection());
+        location = Utf8(d.GetLocationBox()->GetValue());
+        inPages = ListItems(d);
+        // A wildcard only lists.
+        Type(d.GetNameBox(), "");
+        saveEnabledEmpty = d.GetSaveButton()->IsEnabled();
+        Type(d.GetNameBox(), "*.asp");
+        aspKeptOpen = !d.AcceptChoice();
+        aspOnly = ListItems(d);
+        // A new folder: a refused name first, then a good one.
+        d.CreateFolder();
+        afterNewFolder = ListItems(d);
+        Type(d.GetNameBox(), "");
+        d.RefreshList();
+        // The existing page is chosen from the list.
+        EXPECT_TRUE(d.SelectItem("old.htm"));
+        return d.ActivateSelection() ? wxID_OK : wxID_CANCEL;
+    };
+    dialogs.folderName = [&](CFtpCreateFolderDialog& d) {
+        ++folderDialogs;
+        if (folderDialogs == 1) {
+            EXPECT_FALSE(d.GetOkButton()->IsEnabled());
+            Type(d.GetNameBox(), "bad/name");
+        } else {
+            EXPECT_EQ(Utf8(d.GetNameBox()->GetValue()), "bad/name");  // the refused name again
+            Type(d.GetNameBox(), U8(u8"新規"));
+        }
+        EXPECT_TRUE(d.GetOkButton()->IsEnabled());
+        return d.Accept() ? wxID_OK : wxID_CANCEL;
+    };
+
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app);
+        CMainFrame& frame = *app.GetMainFrame();
+        enabled = IsCommandEnabled(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        frameEnabledAfter = frame.IsEnabled() && app.GetFtpDialogs().Progress().Window() == nullptr;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(caption, U8(u8"Web ページとして FTP で保存"));
+    EXPECT_EQ(proposed, "Quiz.htm");
+    EXPECT_EQ(locationTip, U8(u8"現在のFTPのURL"));
+    EXPECT_EQ(types, U8(u8"HTML ファイル (*.htm*)|アクティブ サーバー ページ ファイル (*.asp)|すべてのファイル (*.*)|"));
+    // The logon root has no "..": folders first, then the files of the first type.
+    EXPECT_EQ(atLogon, (std::vector<std::string>{"pages", "top.htm"}));
+    EXPECT_EQ(location, "ftp://127.0.0.1/pages/");
+    EXPECT_EQ(inPages, (std::vector<std::string>{"..", "old", "old.htm"}));
+    EXPECT_FALSE(saveEnabledEmpty);
+    EXPECT_TRUE(aspKeptOpen);
+    EXPECT_EQ(aspOnly, (std::vector<std::string>{"..", "old", "x.asp"}));
+    EXPECT_EQ(folderDialogs, 2);
+    EXPECT_TRUE(fs::is_directory(server_->Home() / "pages" / fs::path(U8(u8"新規"))));
+    EXPECT_EQ(afterNewFolder.size(), 4u);
+    // The page replaced the chosen file, its runtime page beside it.
+    EXPECT_NE(server_->Read("pages/old.htm").find("<"), std::string::npos);
+    EXPECT_NE(server_->Read("pages/old.htm"), "old page");
+    EXPECT_TRUE(server_->Exists("pages/KXAuthorIE31004.asp"));
+    EXPECT_TRUE(frameEnabledAfter);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    ASSERT_GE(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[0], U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"));
+    EXPECT_NE(std::find(dialogs.messages.begin(), dialogs.messages.end(), U8(u8"フォルダを作成できません。")),
+              dialogs.messages.end());
+    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+}
+
+TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage) {
+    // A sound large enough that its copy takes many blocks, each followed by a pump.
+    const fs::path sound = run.documents / "big.wav";
+    std::ofstream(sound, std::ios::binary) << std::string(3 * 1024 * 1024, 'w');
+    WriteMaterial(PathText(sound));
+    ScriptedDialogs dialogs;
+    dialogs.browse = [](CFtpBrowseDialog& d) {
+        Type(d.GetNameBox(), "quiz.htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+
+    std::string windowCaption, statusSeen;
+    bool frameDisabledMeanwhile = false, frameEnabledAfter = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app);
+        CMainFrame& frame = *app.GetMainFrame();
+        // Watches for the copy of the sound and presses cancel in the window then.
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            CFtpCopyProgressDialog* window = app.GetFtpDialogs().Progress().Window();
+            if (window == nullptr || !windowCaption.empty()) return;
+            const std::string text = Utf8(window->GetStatus()->GetLabel());
+            if (text.find("big.wav") == std::string::npos || window->GetProgressBar()->GetValue() == 0) return;
+            windowCaption = Utf8(window->GetTitle());
+            statusSeen = text;
+            frameDisabledMeanwhile = !frame.IsEnabled();
+            wxWindow* cancel = window->FindWindow(wxID_CANCEL);
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(cancel);
+            cancel->GetEventHandler()->ProcessEvent(click);
+        });
+        watch.Start(5);
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        watch.Stop();
+        frameEnabledAfter = frame.IsEnabled() && app.GetFtpDialogs().Progress().Window() == nullptr;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(windowCaption, U8(u8"FTP へファイルのコピー中..."));
+    EXPECT_EQ(statusSeen.rfind(PathText(sound), 0), 0u) << statusSeen;
+    EXPECT_TRUE(frameDisabledMeanwhile);
+    EXPECT_TRUE(frameEnabledAfter);
+    // The page went first and stays; the sound's partial copy is removed; nothing is said.
+    EXPECT_TRUE(server_->Exists("quiz.htm"));
+    EXPECT_FALSE(server_->Exists("big.wav"));
+    EXPECT_FALSE(server_->Exists("KXAuthorIE31004.asp"));
+    SCOPED_TRACE(Joined(dialogs.messages));
+    // The output confirmation and the browse dialog only.
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
+                                                           U8(u8"(Web ページとして FTP で保存)")}));
+}
+
+TEST_F(FtpDialogsGui, RefusedLogonClosesTheBrowseDialogWithTheReason) {
+    WriteMaterial();
+    ScriptedDialogs dialogs;
+    bool browseOpened = false;
+    dialogs.browse = [&](CFtpBrowseDialog&) {
+        browseOpened = true;
+        return wxID_CANCEL;
+    };
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app, "wrong-password");
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(browseOpened);
+    // The summary, the reason, and nothing after it.
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
+                                                           ToUtf8(FtpLoginFailedText())}));
+    EXPECT_EQ(server_->Listing(), "");
+}
+
+TEST_F(FtpDialogsGui, SiteDialogStoresTheSettingsWithThePasswordInTheKeyring) {
+    ScriptedDialogs dialogs;
+    const std::string password = "pw-" + std::to_string(::getpid());
+    struct Shown {
+        bool anonymous = false, userEnabled = true, okEnabled = true, masked = false;
+        std::string site, user, siteTip, userTip;
+    };
+    std::vector<Shown> shown;
+    bool switchedToUser = false, okAfterNormalising = false;
+    int pass = 0;
+    dialogs.site = [&](CFtpSiteDialog& d) {
+        shown.push_back({d.GetAnonymousButton()->GetValue(), d.GetUserBox()->IsEnabled(), d.GetOkButton()->IsEnabled(),
+                         d.GetPasswordBox()->HasFlag(wxTE_PASSWORD), Utf8(d.GetSiteBox()->GetValue()),
+                         Utf8(d.GetUserBox()->GetValue()), Tip(d.GetSiteBox()), Tip(d.GetUserBox())});
+        if (++pass == 2) return wxID_CANCEL;  // the second opening only shows what was stored
+        Type(d.GetSiteBox(), "127.0.0.1//dir");
+        d.NormaliseSite();
+        EXPECT_FALSE(d.GetOkButton()->IsEnabled());
+        EXPECT_FALSE(d.Accept());  // stays open
+        Type(d.GetSiteBox(), "127.0.0.1");
+        d.NormaliseSite();  // leaving the box
+        okAfterNormalising = d.GetOkButton()->IsEnabled();
+        Type(d.GetUserBox(), FtpTestServer::USER);
+        switchedToUser = d.GetUserLogonButton()->GetValue() && !d.GetAnonymousButton()->GetValue();
+        Type(d.GetPasswordBox(), password);
+        return d.Accept() ? wxID_OK : wxID_CANCEL;
+    };
+    std::vector<std::string> stored;
+    bool enabled = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        enabled = IsCommandEnabled(frame, ID_OPTIONS_FTP_PATH);
+        RunCommand(frame, ID_OPTIONS_FTP_PATH);
+        RunCommand(frame, ID_OPTIONS_FTP_PATH);
+        app.GetAppState()->GetFtpSettings(stored);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(enabled);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].anonymous);
+    EXPECT_FALSE(shown[0].userEnabled);
+    EXPECT_FALSE(shown[0].okEnabled);
+    EXPECT_TRUE(shown[0].masked);
+    EXPECT_EQ(shown[0].siteTip, U8(u8"FTPサイトのアドレスを入力します。"));
+    EXPECT_EQ(shown[0].userTip, U8(u8"指定ユーザーでFTPサイトに接続します。"));
+    EXPECT_TRUE(okAfterNormalising);
+    EXPECT_TRUE(switchedToUser);
+    // The second opening shows the stored values; its Cancel changed nothing.
+    EXPECT_FALSE(shown[1].anonymous);
+    EXPECT_TRUE(shown[1].userEnabled);
+    EXPECT_TRUE(shown[1].okEnabled);
+    EXPECT_EQ(shown[1].site, "ftp://127.0.0.1");
+    EXPECT_EQ(shown[1].user, FtpTestServer::USER);
+    EXPECT_EQ(stored, (std::vector<std::string>{"ftp://127.0.0.1", FtpTestServer::USER, password}));
+    // The settings file holds the site and user, never the password.
+    const testing::IniValues ini = testing::ReadIni(run.IniFile());
+    ASSERT_TRUE(ini.contains("FTP Information"));
+    EXPECT_EQ(ini.at("FTP Information").at("Site"), "ftp://127.0.0.1");
+    EXPECT_FALSE(ini.at("FTP Information").contains("Password"));
+    std::ifstream in(run.IniFile());
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text.find(password), std::string::npos);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_EQ(dialogs.messages.size(), 2u);  // the two openings, no message
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

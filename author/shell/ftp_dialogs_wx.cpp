@@ -1,0 +1,448 @@
+#include "shell/ftp_dialogs_wx.h"
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "publish/ftp_client.h"
+#include "shell/image_button.h"
+#include "shell/ui_resources.h"
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+constexpr int IMAGE_FILE = 0;
+constexpr int IMAGE_FOLDER = 1;
+constexpr int LIST_IMAGE_BITMAP = 175;
+constexpr int LIST_IMAGE_SIZE = 16;
+constexpr int NEW_FOLDER_BITMAP = 176;
+constexpr int NEW_FOLDER_IMAGE_WIDTH = 17;
+
+/// Dialog units between the controls and around them.
+constexpr int GAP = 4;
+constexpr int MARGIN = 7;
+
+void WipeText(std::string& text) {
+    std::fill(text.begin(), text.end(), '\0');
+    text.clear();
+}
+
+/// The list's images: a file and a folder, 16 pixels, green transparent in the program's strip,
+/// else the desktop's own pictures.
+wxImageList* MakeListImages() {
+    auto* images = new wxImageList(LIST_IMAGE_SIZE, LIST_IMAGE_SIZE, true);
+    const wxBitmap strip = LoadBitmapResource(LIST_IMAGE_BITMAP);
+    if (strip.IsOk() && strip.GetWidth() >= 2 * LIST_IMAGE_SIZE) {
+        images->Add(strip, *wxGREEN);
+        return images;
+    }
+    const wxSize size(LIST_IMAGE_SIZE, LIST_IMAGE_SIZE);
+    images->Add(wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_LIST, size));
+    images->Add(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_LIST, size));
+    return images;
+}
+
+/// A label and its control on one line.
+wxSizer* Labelled(wxWindow* parent, const wxString& label, wxWindow* control, int labelWidth) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition,
+                              parent->ConvertDialogToPixels(wxSize(labelWidth, -1))),
+             0, wxALIGN_CENTER_VERTICAL | wxRIGHT, parent->ConvertDialogToPixels(wxSize(GAP, 0)).x);
+    row->Add(control, 1, wxALIGN_CENTER_VERTICAL);
+    return row;
+}
+
+/// The dialog's content with its margin, and OK and Cancel made by the caller at the bottom
+/// right.
+void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton* ok, wxButton* cancel) {
+    const int gap = dialog.ConvertDialogToPixels(wxSize(GAP, 0)).x;
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    buttons->Add(ok, 0, wxRIGHT, gap);
+    buttons->Add(cancel, 0);
+    content->Add(buttons, 0, wxEXPAND | wxTOP, gap);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(content, 1, wxEXPAND | wxALL, dialog.ConvertDialogToPixels(wxSize(MARGIN, 0)).x);
+    dialog.SetSizerAndFit(outer);
+    dialog.CentreOnScreen();
+}
+
+wxButton* DialogButton(wxWindow* parent, wxWindowID id, const wxString& label) {
+    return new wxButton(parent, id, label, wxDefaultPosition, parent->ConvertDialogToPixels(wxSize(50, 14)));
+}
+
+}  // namespace
+
+// ---- Browse dialog -------------------------------------------------------------------------
+
+CFtpBrowseDialog::CFtpBrowseDialog()
+    : wxDialog(nullptr, wxID_ANY, WxLiteral(u8"FTPファイルの参照"), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+    const int gap = ConvertDialogToPixels(wxSize(GAP, 0)).x;
+    auto* content = new wxBoxSizer(wxVERTICAL);
+
+    m_location = new wxTextCtrl(this, IDC_LOCATION, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+    m_location->SetToolTip(WxLiteral(u8"現在のFTPのURL"));
+    m_newFolder = new CImageButton(this, IDC_NEW_FOLDER);
+    if (!m_newFolder->CreateImageList(NEW_FOLDER_BITMAP, NEW_FOLDER_IMAGE_WIDTH, wxColour(255, 0, 255))) {
+        m_newFolder->SetBitmapLabel(wxArtProvider::GetBitmap(wxART_NEW_DIR, wxART_BUTTON));
+    }
+    m_newFolder->SetName(WxLiteral(u8"フォルダ作成(&C)"));
+    m_newFolder->SetToolTip(WxLiteral(u8"新しいフォルダの作成"));
+    auto* top = Labelled(this, WxLiteral(u8"場所:"), m_location, 40);
+    top->Add(m_newFolder, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    content->Add(top, 0, wxEXPAND);
+
+    m_list = new wxListCtrl(this, IDC_LIST, wxDefaultPosition, ConvertDialogToPixels(wxSize(250, 110)),
+                            wxLC_SMALL_ICON | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+    m_list->AssignImageList(MakeListImages(), wxIMAGE_LIST_SMALL);
+    content->Add(m_list, 1, wxEXPAND | wxTOP, gap);
+
+    m_name = new wxTextCtrl(this, IDC_FILE_NAME);
+    content->Add(Labelled(this, WxLiteral(u8"ファイル名(&N):"), m_name, 60), 0, wxEXPAND | wxTOP, gap);
+    m_types = new wxChoice(this, IDC_FILE_TYPE);
+    content->Add(Labelled(this, WxLiteral(u8"ファイルの種類(&T):"), m_types, 60), 0, wxEXPAND | wxTOP, gap);
+
+    m_save = DialogButton(this, wxID_OK, WxLiteral(u8"保存(&S)"));
+    m_save->SetDefault();
+    m_save->Disable();
+    FinishLayout(*this, content, m_save, DialogButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")));
+
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &CFtpBrowseDialog::OnItemSelected, this);
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CFtpBrowseDialog::OnItemActivated, this);
+    m_types->Bind(wxEVT_CHOICE, &CFtpBrowseDialog::OnTypeChanged, this);
+    m_name->Bind(wxEVT_TEXT, &CFtpBrowseDialog::OnNameChanged, this);
+    Bind(wxEVT_BUTTON, &CFtpBrowseDialog::OnSave, this, wxID_OK);
+    Bind(wxEVT_BUTTON, &CFtpBrowseDialog::OnNewFolder, this, IDC_NEW_FOLDER);
+}
+
+CFtpBrowseDialog::~CFtpBrowseDialog() {
+    CFtpClient::Disconnect(m_connection);
+    WipeText(m_strPassword);
+}
+
+void CFtpBrowseDialog::SetConnection(const std::string& site, const std::string& user, const char* password) {
+    m_strSite = site;
+    m_strUser = user;
+    m_strPassword = password != nullptr ? password : "";
+}
+
+void CFtpBrowseDialog::SetFilter(std::string_view filter) { m_filter = ParseFtpFilter(filter); }
+
+int CFtpBrowseDialog::ShowModal() {
+    if (!ConnectAndList()) return wxID_CANCEL;
+    return wxDialog::ShowModal();
+}
+
+bool CFtpBrowseDialog::ConnectAndList() {
+    const wxBusyCursor wait;
+    if (!m_strTitle.empty()) wxDialog::SetTitle(ToWx(m_strTitle));
+    if (!m_strFileName.empty()) m_name->SetValue(ToWx(m_strFileName));
+
+    CFtpClient client;
+    client.SetConnectOptions(m_options);
+    std::string error;
+    if (!client.Connect(m_connection, m_strSite, m_strUser, m_strPassword, error)) {
+        CFtpClient::Disconnect(m_connection);
+        wxMessageDialog box(nullptr, ToWx(error), AppTitle(), wxOK);
+        box.ShowModal();
+        return false;
+    }
+    std::string server, folder, file;
+    CFtpClient::ParseFtpUrl(m_strSite, server, folder, file);
+    if (!file.empty()) m_connection->SetCurrentDirectory(folder + file, false);  // else the logon folder
+
+    m_nTypeIndex = 0;
+    m_types->Clear();
+    for (const std::string& name : m_filter.names) m_types->Append(ToWx(name));
+    if (!m_filter.names.empty()) m_types->SetSelection(0);
+    RefreshList();
+    return true;
+}
+
+void CFtpBrowseDialog::AddItem(const std::string& text, int image, long value) {
+    const long index = m_list->InsertItem(m_list->GetItemCount(), ToWx(text), image);
+    m_list->SetItemData(index, value);
+}
+
+void CFtpBrowseDialog::RefreshList() {
+    m_folders.clear();
+    m_files.clear();
+    m_list->DeleteAllItems();
+    if (!m_connection) return;
+    const wxBusyCursor wait;
+    m_location->ChangeValue(ToWx(m_connection->GetCurrentDirectoryUrl()));
+
+    if (m_connection->GetCurrentDirectory() != "/") {
+        m_folders.emplace_back("..");
+        AddItem("..", IMAGE_FOLDER, FOLDER_ITEM_BASE);
+    }
+    std::vector<FtpFindEntry> entries;
+    if (m_connection->FindFiles("*.*", entries)) {
+        for (const FtpFindEntry& entry : entries) {
+            if (!entry.isFolder) continue;
+            AddItem(entry.name, IMAGE_FOLDER, FOLDER_ITEM_BASE + static_cast<long>(m_folders.size()));
+            m_folders.push_back(entry.name);
+        }
+    }
+    std::string pattern = FromWx(m_name->GetValue());
+    if (!IsFtpWildcard(pattern)) {
+        const int type = m_types->GetSelection();
+        pattern = type >= 0 && static_cast<std::size_t>(type) < m_filter.patterns.size()
+                      ? m_filter.patterns[static_cast<std::size_t>(type)]
+                      : "*.*";
+    }
+    if (m_connection->FindFiles(pattern, entries)) {
+        for (const FtpFindEntry& entry : entries) {
+            if (entry.isFolder) continue;
+            AddItem(entry.name, IMAGE_FILE, static_cast<long>(m_files.size()));
+            m_files.push_back(entry.name);
+        }
+    }
+    m_name->SetFocus();
+}
+
+long CFtpBrowseDialog::SelectedValue(long* index) const {
+    const long item = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (index != nullptr) *index = item;
+    return item < 0 ? -1 : static_cast<long>(m_list->GetItemData(item));
+}
+
+std::string CFtpBrowseDialog::GetItemText(long index) const { return FromWx(m_list->GetItemText(index)); }
+
+bool CFtpBrowseDialog::SelectItem(const std::string& text) {
+    const long item = m_list->FindItem(-1, ToWx(text));
+    if (item < 0) return false;
+    m_list->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    return true;
+}
+
+void CFtpBrowseDialog::OnItemSelected(wxListEvent&) {
+    const long value = SelectedValue();
+    if (value >= 0 && value < FOLDER_ITEM_BASE && static_cast<std::size_t>(value) < m_files.size()) {
+        m_name->SetValue(ToWx(m_files[static_cast<std::size_t>(value)]));
+    }
+}
+
+bool CFtpBrowseDialog::ActivateSelection() {
+    const long value = SelectedValue();
+    if (value < 0 || !m_connection) return false;
+    if (value >= FOLDER_ITEM_BASE) {
+        const auto folder = static_cast<std::size_t>(value - FOLDER_ITEM_BASE);
+        if (folder >= m_folders.size()) return false;
+        if (!m_connection->SetCurrentDirectory(m_folders[folder], false)) {
+            wxMessageDialog box(this, WxLiteral(u8"フォルダの移動ができませんでした。"), AppTitle(), wxOK);
+            box.ShowModal();
+            return false;
+        }
+        RefreshList();
+        return false;
+    }
+    if (static_cast<std::size_t>(value) >= m_files.size()) return false;
+    m_name->SetValue(ToWx(m_files[static_cast<std::size_t>(value)]));
+    m_bAcceptFromList = true;
+    const bool accepted = AcceptChoice();
+    m_bAcceptFromList = false;
+    return accepted;
+}
+
+bool CFtpBrowseDialog::AcceptChoice() {
+    if (!m_bAcceptFromList) {
+        // Enter in the list acts on the list's selection, not on the name box.
+        for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
+            if (w == m_list) return ActivateSelection();
+            if (w == this) break;
+        }
+    }
+    const std::string text = FromWx(m_name->GetValue());
+    if (text.empty()) return false;
+    if (IsFtpWildcard(text)) {
+        RefreshList();
+        return false;
+    }
+    const std::string folderUrl = m_connection ? m_connection->GetCurrentDirectoryUrl() : std::string();
+    const FtpBrowseChoice choice = MakeFtpBrowseChoice(folderUrl, text, m_strDefaultExt);
+    m_strResultUrl = choice.url;
+    m_strResultName = choice.name;
+    return true;
+}
+
+void CFtpBrowseDialog::CreateFolder() {
+    std::string name;
+    for (;;) {
+        CFtpCreateFolderDialog ask(this, name);
+        if (ask.ShowModal() != wxID_OK) return;
+        name = ask.m_strFolderName;
+        if (m_connection && m_connection->CreateDirectory(name)) break;
+        wxMessageDialog box(this, WxLiteral(u8"フォルダを作成できません。"), WxLiteral(u8"エラー"), wxOK);
+        box.ShowModal();
+    }
+    RefreshList();
+}
+
+void CFtpBrowseDialog::OnItemActivated(wxListEvent&) {
+    if (ActivateSelection()) EndModal(wxID_OK);
+}
+
+void CFtpBrowseDialog::OnTypeChanged(wxCommandEvent&) {
+    const int type = m_types->GetSelection();
+    if (type == m_nTypeIndex) return;
+    m_nTypeIndex = type;
+    RefreshList();
+}
+
+void CFtpBrowseDialog::OnNameChanged(wxCommandEvent&) { m_save->Enable(!m_name->GetValue().empty()); }
+
+void CFtpBrowseDialog::OnSave(wxCommandEvent&) {
+    if (AcceptChoice()) EndModal(wxID_OK);
+}
+
+void CFtpBrowseDialog::OnNewFolder(wxCommandEvent&) { CreateFolder(); }
+
+// ---- Folder-name dialog --------------------------------------------------------------------
+
+CFtpCreateFolderDialog::CFtpCreateFolderDialog(wxWindow* parent, const std::string& name)
+    : wxDialog(parent, wxID_ANY, WxLiteral(u8"フォルダの作成")) {
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    m_edit = new wxTextCtrl(this, IDC_FOLDER_NAME, wxEmptyString, wxDefaultPosition,
+                            ConvertDialogToPixels(wxSize(120, -1)));
+    content->Add(Labelled(this, WxLiteral(u8"フォルダ名(&N):"), m_edit, 50), 0, wxEXPAND);
+    m_ok = DialogButton(this, wxID_OK, "OK");
+    m_ok->SetDefault();
+    FinishLayout(*this, content, m_ok, DialogButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")));
+    m_edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { m_ok->Enable(!m_edit->GetValue().empty()); });
+    m_edit->ChangeValue(ToWx(name));
+    m_ok->Enable(!name.empty());
+    m_edit->SetFocus();
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (Accept()) EndModal(wxID_OK);
+    }, wxID_OK);
+}
+
+bool CFtpCreateFolderDialog::Accept() {
+    if (m_edit->GetValue().empty()) return false;
+    m_strFolderName = FromWx(m_edit->GetValue());
+    return true;
+}
+
+// ---- Site dialog ---------------------------------------------------------------------------
+
+CFtpSiteDialog::CFtpSiteDialog() : wxDialog(nullptr, wxID_ANY, WxLiteral(u8"FTP サイトの設定")) {
+    const int gap = ConvertDialogToPixels(wxSize(GAP, 0)).x;
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    m_site = new wxTextCtrl(this, IDC_SITE, wxEmptyString, wxDefaultPosition, ConvertDialogToPixels(wxSize(150, -1)));
+    content->Add(Labelled(this, WxLiteral(u8"FTP サイト名(&N):"), m_site, 60), 0, wxEXPAND);
+
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, this, WxLiteral(u8"ログオン オプション"));
+    wxStaticBox* box = group->GetStaticBox();
+    m_anonymous = new wxRadioButton(box, IDC_ANONYMOUS, WxLiteral(u8"匿名(&Y)"), wxDefaultPosition, wxDefaultSize,
+                                    wxRB_GROUP);
+    m_userLogon = new wxRadioButton(box, IDC_USER_LOGON, WxLiteral(u8"ユーザー(&U)"));
+    m_user = new wxTextCtrl(box, IDC_USER);
+    group->Add(m_anonymous, 0, wxALL, gap);
+    auto* userRow = new wxBoxSizer(wxHORIZONTAL);
+    userRow->Add(m_userLogon, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    userRow->Add(m_user, 1, wxALIGN_CENTER_VERTICAL);
+    group->Add(userRow, 0, wxEXPAND | wxALL, gap);
+    content->Add(group, 0, wxEXPAND | wxTOP, gap);
+
+    m_password = new wxTextCtrl(this, IDC_PASSWORD, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
+    content->Add(Labelled(this, WxLiteral(u8"パスワード(&P):"), m_password, 60), 0, wxEXPAND | wxTOP, gap);
+
+    m_ok = DialogButton(this, wxID_OK, "OK");
+    m_ok->SetDefault();
+    m_ok->Disable();
+    FinishLayout(*this, content, m_ok, DialogButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")));
+
+    m_site->SetToolTip(WxLiteral(u8"FTPサイトのアドレスを入力します。"));
+    m_anonymous->SetToolTip(WxLiteral(u8"匿名でFTPサイトに接続します。"));
+    m_userLogon->SetToolTip(WxLiteral(u8"指定ユーザーでFTPサイトに接続します。"));
+    m_user->SetToolTip(WxLiteral(u8"指定ユーザーでFTPサイトに接続します。"));
+    m_password->SetToolTip(WxLiteral(u8"FTPサイトに接続するパスワードを入力します。"));
+
+    m_anonymous->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnLogonChanged(true); });
+    m_userLogon->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnLogonChanged(true); });
+    m_user->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnUserTyped(); });
+    m_site->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateOkButton(); });
+    m_site->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        NormaliseSite();
+        event.Skip();
+    });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (Accept()) EndModal(wxID_OK);
+    }, wxID_OK);
+}
+
+CFtpSiteDialog::~CFtpSiteDialog() {
+    WipeText(m_strPassword);
+    m_password->ChangeValue(wxEmptyString);
+}
+
+int CFtpSiteDialog::ShowModal() {
+    FillControls();
+    return wxDialog::ShowModal();
+}
+
+void CFtpSiteDialog::FillControls() {
+    const bool anonymous = m_strUser.empty();
+    m_anonymous->SetValue(anonymous);
+    m_userLogon->SetValue(!anonymous);
+    m_user->ChangeValue(ToWx(m_strUser));
+    OnLogonChanged(false);
+    m_password->ChangeValue(ToWx(m_strPassword));
+    m_site->ChangeValue(ToWx(m_strSite));
+    UpdateOkButton();
+    m_site->SetFocus();
+}
+
+void CFtpSiteDialog::OnLogonChanged(bool focusUser) {
+    const bool user = m_userLogon->GetValue();
+    m_user->Enable(user);
+    if (user && focusUser) m_user->SetFocus();
+    UpdateOkButton();
+}
+
+void CFtpSiteDialog::OnUserTyped() {
+    if (!m_user->GetValue().empty() && !m_userLogon->GetValue()) {
+        m_userLogon->SetValue(true);  // unchecks the anonymous logon of its group
+        m_user->Enable();
+    }
+    UpdateOkButton();
+}
+
+void CFtpSiteDialog::UpdateOkButton() {
+    m_ok->Enable(IsFtpSiteAcceptable(FromWx(m_site->GetValue()), m_userLogon->GetValue(),
+                                     FromWx(m_user->GetValue())));
+}
+
+void CFtpSiteDialog::NormaliseSite() {
+    const std::string site = FromWx(m_site->GetValue());
+    const std::string normalised = NormalisedFtpSite(site);
+    if (normalised != site) m_site->ChangeValue(ToWx(normalised));
+    UpdateOkButton();
+}
+
+bool CFtpSiteDialog::Accept() {
+    NormaliseSite();
+    if (!m_ok->IsEnabled()) return false;
+    m_strUser = m_userLogon->GetValue() ? FromWx(m_user->GetValue()) : std::string();
+    WipeText(m_strPassword);
+    m_strPassword = FromWx(m_password->GetValue());
+    m_strSite = FromWx(m_site->GetValue());
+    return true;
+}
+
+}  // namespace kx

@@ -1,0 +1,34 @@
+#include "shell/ftp_save_dialogs_wx.h"
+
+#include <algorithm>
+
+#include "shell/ftp_dialogs_wx.h"
+
+namespace kx {
+
+std::optional<FtpSaveTarget> WxFtpSaveDialogs::BrowseFtpTarget(const FtpBrowseRequest& request) {
+    CFtpBrowseDialog dialog;
+    dialog.SetConnection(request.site, request.user, request.password.c_str());
+    dialog.SetTitle(request.title);
+    dialog.SetFilter(request.filter);
+    dialog.SetDefaultExt(request.defaultExtension);
+    dialog.SetFileName(request.fileName);
+    dialog.SetConnectOptions(m_options);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return FtpSaveTarget{dialog.m_strResultUrl, dialog.m_strResultName};
+}
+
+bool WxFtpSaveDialogs::EditFtpSite(FtpSiteSettings& values) {
+    CFtpSiteDialog dialog;
+    dialog.m_strSite = values.site;
+    dialog.m_strUser = values.user;
+    dialog.m_strPassword = values.password;
+    if (dialog.ShowModal() != wxID_OK) return false;
+    values.site = dialog.m_strSite;
+    values.user = dialog.m_strUser;
+    std::fill(values.password.begin(), values.password.end(), '\0');
+    values.password = dialog.m_strPassword;
+    return true;
+}
+
+}  // namespace kx
