@@ -155,9 +155,10 @@ protected:
     }
 
     /// The stored FTP settings of the server's user, and the dialogs and upload reaching it.
-    static void LogOnToServer(ObservedApp& app, const std::string& password = FtpTestServer::PASSWORD) {
+    static void LogOnToServer(ObservedApp& app, const std::string& password = FtpTestServer::PASSWORD,
+                              const std::string& site = "ftp://127.0.0.1/") {
         CKXAuthorApp& state = *app.GetAppState();
-        state.WriteProfileStringValue("FTP Information", "Site", "ftp://127.0.0.1/");
+        state.WriteProfileStringValue("FTP Information", "Site", site);
         state.WriteProfileStringValue("FTP Information", "User", FtpTestServer::USER);
         ASSERT_TRUE(state.WriteProfileStringValue("FTP Information", "Password", password));
         app.GetFtpDialogs().SetConnectOptions(ServerOptions());
@@ -191,6 +192,11 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
         EXPECT_FALSE(d.ActivateSelection());
         location = Utf8(d.GetLocationBox()->GetValue());
         inPages = ListItems(d);
+        // A folder that went away meanwhile cannot be entered: the listing stays.
+        fs::remove(server_->Home() / "pages" / "old");
+        EXPECT_TRUE(d.SelectItem("old"));
+        EXPECT_FALSE(d.ActivateSelection());
+        EXPECT_EQ(Utf8(d.GetLocationBox()->GetValue()), location);
         // A wildcard only lists.
         Type(d.GetNameBox(), "");
         saveEnabledEmpty = d.GetSaveButton()->IsEnabled();
@@ -238,10 +244,10 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
     EXPECT_EQ(inPages, (std::vector<std::string>{"..", "old", "old.htm"}));
     EXPECT_FALSE(saveEnabledEmpty);
     EXPECT_TRUE(aspKeptOpen);
-    EXPECT_EQ(aspOnly, (std::vector<std::string>{"..", "old", "x.asp"}));
+    EXPECT_EQ(aspOnly, (std::vector<std::string>{"..", "x.asp"}));
     EXPECT_EQ(folderDialogs, 2);
     EXPECT_TRUE(fs::is_directory(server_->Home() / "pages" / fs::path(U8(u8"新規"))));
-    EXPECT_EQ(afterNewFolder.size(), 4u);
+    EXPECT_EQ(afterNewFolder, (std::vector<std::string>{"..", U8(u8"新規"), "x.asp"}));
     // The page replaced the chosen file, its runtime page beside it.
     EXPECT_NE(server_->Read("pages/old.htm").find("<"), std::string::npos);
     EXPECT_NE(server_->Read("pages/old.htm"), "old page");
@@ -250,8 +256,9 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
     SCOPED_TRACE(Joined(dialogs.messages));
     ASSERT_GE(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[0], U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"));
-    EXPECT_NE(std::find(dialogs.messages.begin(), dialogs.messages.end(), U8(u8"フォルダを作成できません。")),
-              dialogs.messages.end());
+    for (const char8_t* told : {u8"フォルダの移動ができませんでした。", u8"フォルダを作成できません。"}) {
+        EXPECT_NE(std::find(dialogs.messages.begin(), dialogs.messages.end(), U8(told)), dialogs.messages.end());
+    }
     EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
@@ -260,8 +267,11 @@ TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage
     const fs::path sound = run.documents / "big.wav";
     std::ofstream(sound, std::ios::binary) << std::string(3 * 1024 * 1024, 'w');
     WriteMaterial(PathText(sound));
+    fs::create_directories(server_->Home() / "pages");
     ScriptedDialogs dialogs;
-    dialogs.browse = [](CFtpBrowseDialog& d) {
+    std::string location;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        location = Utf8(d.GetLocationBox()->GetValue());
         Type(d.GetNameBox(), "quiz.htm");
         return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
     };
@@ -269,7 +279,7 @@ TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage
     std::string windowCaption, statusSeen;
     bool frameDisabledMeanwhile = false, frameEnabledAfter = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        LogOnToServer(app);
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");  // a site naming a folder
         CMainFrame& frame = *app.GetMainFrame();
         // Watches for the copy of the sound and presses cancel in the window then.
         wxTimer watch;
@@ -297,9 +307,10 @@ TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage
     EXPECT_TRUE(frameDisabledMeanwhile);
     EXPECT_TRUE(frameEnabledAfter);
     // The page went first and stays; the sound's partial copy is removed; nothing is said.
-    EXPECT_TRUE(server_->Exists("quiz.htm"));
-    EXPECT_FALSE(server_->Exists("big.wav"));
-    EXPECT_FALSE(server_->Exists("KXAuthorIE31004.asp"));
+    EXPECT_EQ(location, "ftp://127.0.0.1/pages/");
+    EXPECT_TRUE(server_->Exists("pages/quiz.htm"));
+    EXPECT_FALSE(server_->Exists("pages/big.wav"));
+    EXPECT_FALSE(server_->Exists("pages/KXAuthorIE31004.asp"));
     SCOPED_TRACE(Joined(dialogs.messages));
     // The output confirmation and the browse dialog only.
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
