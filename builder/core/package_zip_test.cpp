@@ -104,6 +104,15 @@ TEST(PackageZipRoundTrip, EveryFileWithItsRelativePathAndJapaneseNames) {
     EXPECT_EQ(test::ReadFileText(scratch.Text() + "back/s1/page1.htm"), "page one");
 }
 
+TEST(PackageZipUnzip, UnicodeEntryNamesComeToTheSameFiles) {
+    ScratchFolder scratch;
+    const std::string zip = scratch.Text() + "utf8.zip";
+    // Written by an archiver that stores UTF-8 names (and marks them so).
+    test::WriteZip(zip, {{"imsmanifest.xml", "<manifest/>"}, {reinterpret_cast<const char*>(u8"s1/教材.htm"), "u"}});
+    ASSERT_EQ(UnzipPackage(zip, scratch.Text() + "w/"), UnzipResult::Done);
+    EXPECT_EQ(test::ReadFileText(scratch.Text() + "w/s1/\x8B\xB3\x8D\xDE.htm"), "u");
+}
+
 TEST(PackageZipSave, ReplacesAnOldPackageOnlyWhenTheNewOneIsComplete) {
     ScratchFolder scratch;
     const std::string zip = scratch.MakeFile("package.zip", "old package");
