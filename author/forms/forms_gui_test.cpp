@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/spinbutt.h>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "forms/form_command_ids.h"
 #include "forms/link_form.h"
 #include "forms/question_hint_form.h"
+#include "forms/question_name_form.h"
 #include "forms/question_text_forms.h"
 #include "forms/tag_edit.h"
 #include "forms/unit_name_form.h"
@@ -49,8 +52,9 @@ std::string J(const char8_t* utf8) { return Cp932Literal(utf8); }
 const std::vector<NodeSpec> kMaterial = {
     {ITEM_UNIT, 1, "Intro"}, {ITEM_QUESTION, 2, ""}, {ITEM_COMMENT, 3, ""}, {ITEM_SENTENCE, 3, ""},
     {ITEM_HINT, 3, ""},      {ITEM_LINE, 3, ""},     {ITEM_HORIZON, 3, ""}, {ITEM_LINK, 3, ""},
+    {ITEM_ANSWER, 3, ""},
 };
-constexpr int UNIT = 1, COMMENT = 3, SENTENCE = 4, HINT = 5, LINE = 6, HORIZON = 7, LINK = 8;
+constexpr int UNIT = 1, QUESTION = 2, COMMENT = 3, SENTENCE = 4, HINT = 5, LINE = 6, HORIZON = 7, LINK = 8;
 
 /// The material written with a few recognisable values in its records.
 fs::path WriteMaterial(const ProgramRun& run) {
@@ -71,6 +75,18 @@ fs::path WriteMaterial(const ProgramRun& run) {
         doc.GetLinkRecord(0, link);
         link.NewWindow = 0;
         doc.SetLinkRecord(0, link);
+        AnswerRecord answer;
+        doc.GetAnswerRecord(0, answer);
+        answer.AnswerKind = ANSWER_COMBOBOX;
+        answer.Correct[0] = 1;
+        answer.Points[0] = 3;
+        answer.Factor[0] = 1.0;
+        answer.Correct[1] = 1;
+        answer.Points[1] = 5;
+        answer.Factor[1] = 1.0;
+        answer.Correct[2] = 0;
+        answer.Points[2] = 7;
+        doc.SetAnswerRecord(0, answer);
         LineRecord line{.Count = 3};
         doc.SetLineRecord(0, line);
     });
@@ -330,6 +346,76 @@ TEST(ItemForms, CountsAndHyperlink) {
     EXPECT_TRUE(blankAtOnce);
     EXPECT_TRUE(linkTextInPreview);
     EXPECT_EQ(messagesSeen, std::vector<std::string>{J(u8"文字列が長過ぎます。(260 以下)")});
+}
+
+TEST(ItemForms, QuestionScoreIsCheckedAndReported) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    MessageRecorder messages;
+
+    std::string pointsAfterFactor, factorAfterRefusal, scoreAfterRefusal, pointsAfter4999, scorePane;
+    std::string scoreShownPerAnswer, factorShownPerAnswer;
+    QuestionRecord afterTyping, perAnswer;
+    AnswerRecord answerAfter;
+    bool modified = false, scoreEnabledPerAnswer = true;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        auto* form = ShowForm<CQuestionNameForm>(app, QUESTION);
+        ASSERT_NE(form, nullptr);
+        doc.SetModifiedFlag(false);
+        form->ScoreEdit()->SetValue("100");
+        form->FactorEdit()->SetValue("1.5");
+        doc.GetQuestionRecord(0, afterTyping);
+        modified = doc.IsModified();
+        pointsAfterFactor = FromWx(form->PointsText()->GetLabel());
+        scorePane = app.GetMainFrame()->GetStatusPaneText(4);
+
+        // A factor above 100.00 is stored and then put back to 1.00.
+        form->FactorEdit()->SetValue("100.01");
+        WaitUntil([&] { return form->FactorEdit()->GetValue() == "1.00"; });
+        factorAfterRefusal = FromWx(form->FactorEdit()->GetValue());
+
+        // With a factor of 2, 5000 points would pass 9999: the stored score comes back.
+        form->FactorEdit()->SetValue("2.00");
+        form->ScoreEdit()->SetValue("5000");
+        WaitUntil([&] { return form->ScoreEdit()->GetValue() == "100"; });
+        scoreAfterRefusal = FromWx(form->ScoreEdit()->GetValue());
+        form->ScoreEdit()->SetValue("4999");
+        pointsAfter4999 = FromWx(form->PointsText()->GetLabel());
+
+        // Per answer: the combo box's best correct candidate gives the score.
+        wxRadioButton* perAnswerRadio = dynamic_cast<wxRadioButton*>(form->FindWindow(CQuestionNameForm::IDC_PER_ANSWER));
+        ASSERT_NE(perAnswerRadio, nullptr);
+        perAnswerRadio->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, perAnswerRadio->GetId());
+        click.SetEventObject(perAnswerRadio);
+        perAnswerRadio->GetEventHandler()->ProcessEvent(click);
+        scoreShownPerAnswer = FromWx(form->ScoreEdit()->GetValue());
+        factorShownPerAnswer = FromWx(form->FactorEdit()->GetValue());
+        scoreEnabledPerAnswer = form->ScoreEdit()->IsEnabled();
+        doc.GetQuestionRecord(0, perAnswer);
+        doc.GetAnswerRecord(0, answerAfter);
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(afterTyping.Score, 100);
+    EXPECT_DOUBLE_EQ(afterTyping.Factor, 1.5);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(pointsAfterFactor, J(u8"150 点"));
+    EXPECT_EQ(scorePane, J(u8"配点合計: 150"));
+    EXPECT_EQ(factorAfterRefusal, "1.00");
+    EXPECT_EQ(scoreAfterRefusal, "100");
+    EXPECT_EQ(pointsAfter4999, J(u8"9998 点"));
+    EXPECT_EQ(scoreShownPerAnswer, "5");
+    EXPECT_EQ(factorShownPerAnswer, "1.00");
+    EXPECT_FALSE(scoreEnabledPerAnswer);
+    EXPECT_EQ(perAnswer.ScoreUnit, 1);
+    EXPECT_EQ(perAnswer.Score, 5);
+    EXPECT_DOUBLE_EQ(perAnswer.Factor, 1.0);
+    EXPECT_EQ(answerAfter.Points[2], 0);
+    // The refused values were stored first, so the main window told of the total twice.
+    EXPECT_EQ(messages.messages, std::vector<std::string>(2, J(u8"配点合計が最大値を超えました。(9999 以下)")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "forms/count_forms.h"
 #include "forms/link_form.h"
 #include "forms/question_hint_form.h"
+#include "forms/question_name_form.h"
 #include "forms/question_text_forms.h"
 #include "forms/unit_name_form.h"
 
@@ -12,6 +13,7 @@ namespace kx {
 ItemFormFactory ItemFormFactoryOf(int kind) {
     switch (kind) {
         case ITEM_UNIT: return &MakeItemForm<CUnitNameForm>;
+        case ITEM_QUESTION: return &MakeItemForm<CQuestionNameForm>;
         case ITEM_COMMENT: return &MakeItemForm<CQuestionCommentForm>;
         case ITEM_SENTENCE: return &MakeItemForm<CQuestionSentenceForm>;
         case ITEM_HINT: return &MakeItemForm<CQuestionHintForm>;
