@@ -43,7 +43,7 @@ void Mask(std::string& text, std::string_view secret) {
 
 }  // namespace
 
-DbErrorInfo DescribeDbError(const std::exception& error, std::string_view secret) {
+DbErrorInfo DescribeDbError(const std::exception& error, std::string_view secret, std::string_view database) {
     DbErrorInfo info;
     if (const auto* sqlite = dynamic_cast<const soci::sqlite3_soci_error*>(&error)) {
         info.code = static_cast<std::uint32_t>(sqlite->result());
@@ -60,7 +60,7 @@ DbErrorInfo DescribeDbError(const std::exception& error, std::string_view secret
         info.code = static_cast<std::uint32_t>(soci->get_error_category());
         const char* meaning = CategoryText(soci->get_error_category());
         info.meaning = meaning ? meaning : UnknownCode(info.code);
-        info.source = "SOCI";
+        info.source = database;
         info.description = ToCp932(soci->get_error_message());
     } else if (dynamic_cast<const DbError*>(&error) != nullptr) {
         info.meaning = UnknownCode(0);

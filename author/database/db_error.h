@@ -26,8 +26,10 @@ public:
 };
 
 /// The report of a caught failure: a database error of SOCI, a DbError or any other exception.
-/// Every occurrence of secret (a password, CP932) in the texts is masked.
-[[nodiscard]] DbErrorInfo DescribeDbError(const std::exception& error, std::string_view secret);
+/// Every occurrence of secret (a password, CP932) in the texts is masked. database names the
+/// database that was being reached, for errors that do not tell it themselves.
+[[nodiscard]] DbErrorInfo DescribeDbError(const std::exception& error, std::string_view secret,
+                                          std::string_view database = "SOCI");
 
 /// The detail text under a failure message: "詳細情報\n", then "Code = %08lx\n",
 /// "Code meaning = %s\n", "Source = %s\n" and "Description = %s\n".

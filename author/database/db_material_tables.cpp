@@ -15,12 +15,18 @@ CDbMaterialTables::CDbMaterialTables(CKXAuthorApp& app, SecretStore& secrets)
 
 std::string CDbMaterialTables::Password() { return DbSettings(m_app, m_secrets).GetPassword(); }
 
+std::string CDbMaterialTables::DatabaseName() {
+    const std::optional<DbConnectionSpec> spec = ParseDbConnectionString(m_app.GetDBConnectionString());
+    if (!spec) return "SOCI";
+    return spec->kind == DbKind::Postgresql ? "PostgreSQL" : "SQLite";
+}
+
 void CDbMaterialTables::Report(const std::string& failureText, const std::exception& error) {
     m_app.Host().ShowMessage(FormatFailure(failureText, error), MessageIcon::None);
 }
 
 std::string CDbMaterialTables::FormatFailure(const std::string& failureText, const std::exception& error) {
-    return failureText + FormatDbError(DescribeDbError(error, Password()));
+    return failureText + FormatDbError(DescribeDbError(error, Password(), DatabaseName()));
 }
 
 bool CDbMaterialTables::EndTransaction(DbSession& session, bool ok) {

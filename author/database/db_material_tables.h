@@ -118,6 +118,8 @@ private:
     bool EndTransaction(DbSession& session, bool ok);
     void Report(const std::string& failureText, const std::exception& error);
     [[nodiscard]] std::string Password();
+    /// The name of the database the settings name ("SQLite", "PostgreSQL"), for the reports.
+    [[nodiscard]] std::string DatabaseName();
 
     CKXAuthorApp& m_app;
     SecretStore& m_secrets;

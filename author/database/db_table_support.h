@@ -32,8 +32,7 @@ bool CDbMaterialTables::WithConnection(Body&& body) {
     } catch (const std::exception& error) {
         // The connection goes with the session object, without a rollback of its own: the
         // database drops a transaction that was neither committed nor rolled back.
-        m_app.Host().ShowMessage(DB_CONNECT_FAILED + FormatDbError(DescribeDbError(error, password)),
-                                 MessageIcon::None);
+        m_app.Host().ShowMessage(DB_CONNECT_FAILED + FormatFailure("", error), MessageIcon::None);
         return false;
     }
 }
