@@ -11,13 +11,8 @@
 namespace kx {
 namespace {
 
-/// The project type of a frame set around the page for a management system of another maker.
-constexpr int PROJECT_TYPE_STANDARD = 2;
-
-int BrowserIndex(int browser) { return browser == BROWSER_NETSCAPE ? BROWSER_NETSCAPE : BROWSER_IE; }
-
 /// The height of the bottom frame that holds the CMI page.
-std::string FrameRows(int browser) { return BrowserIndex(browser) == BROWSER_NETSCAPE ? "42" : "32"; }
+std::string FrameRows(int browser) { return ScormBrowserIndex(browser) == BROWSER_NETSCAPE ? "42" : "32"; }
 
 // Lines that begin with '@' take the next argument (see ComposeFormattedLines).
 
@@ -86,7 +81,7 @@ const std::vector<std::string> STANDARD_FRAME_LINES = WithNoFramesTail({
 
 /// The CMI page of a browser. Arguments: run-time page, send button, project type.
 std::vector<std::string> CmiPageLines(int browser) {
-    const int b = BrowserIndex(browser);
+    const int b = ScormBrowserIndex(browser);
     const bool ie = b == BROWSER_IE;
     return {
         "<html>",
@@ -112,12 +107,12 @@ std::vector<std::string> CmiPageLines(int browser) {
 std::vector<std::string> FrameArguments(std::string_view pageName, std::string_view title,
                                         std::string_view alias, int projectType, int browser) {
     const std::string page(pageName);
-    if (projectType == PROJECT_TYPE_STANDARD) return {std::string(title), FrameRows(browser), page};
+    if (projectType == SCORM_PROJECT_TYPE_STANDARD) return {std::string(title), FrameRows(browser), page};
     return {std::string(alias), std::string(alias), page, std::string(title), page, FrameRows(browser)};
 }
 
 std::vector<std::string> CmiArguments(std::string_view caption, int projectType, int browser) {
-    const int b = BrowserIndex(browser);
+    const int b = ScormBrowserIndex(browser);
     const std::string sendButton = b == BROWSER_IE
                                        ? FormatLineArgument(SCORM_SEND_ATTRIBUTES_IE, caption)
                                        : std::string(caption);
@@ -125,13 +120,13 @@ std::vector<std::string> CmiArguments(std::string_view caption, int projectType,
 }
 
 const std::vector<std::string>& FrameLines(int projectType) {
-    return projectType == PROJECT_TYPE_STANDARD ? STANDARD_FRAME_LINES : WBT_FRAME_LINES;
+    return projectType == SCORM_PROJECT_TYPE_STANDARD ? STANDARD_FRAME_LINES : WBT_FRAME_LINES;
 }
 
 }  // namespace
 
 std::string ScormFrameFileName(std::string_view pageName, int projectType) {
-    if (projectType != PROJECT_TYPE_STANDARD) return SCORM_FRAME_ASP;
+    if (projectType != SCORM_PROJECT_TYPE_STANDARD) return SCORM_FRAME_ASP;
     if (pageName.empty()) return {};
     return CKXAuthorApp::GetFileName(pageName, true) + SCORM_FRAME_NAME_SUFFIX;
 }

@@ -17,8 +17,6 @@ namespace {
 
 constexpr std::string_view CRLF = "\r\n";
 
-int BrowserIndex(int browser) { return browser == BROWSER_NETSCAPE ? BROWSER_NETSCAPE : BROWSER_IE; }
-
 /// Position of the first of the two spellings of a closing tag; npos when neither is there.
 std::size_t FindClosingTag(std::string_view page, std::string_view lower, std::string_view upper) {
     const std::size_t at = page.find(lower);
@@ -28,12 +26,12 @@ std::size_t FindClosingTag(std::string_view page, std::string_view lower, std::s
 }  // namespace
 
 std::string ScormHeadLine(int browser) {
-    const int b = BrowserIndex(browser);
+    const int b = ScormBrowserIndex(browser);
     return FormatLineArgument(SCORM_HEAD_LINE[b], RUNTIME_ASP_PAGES[b]) + std::string(CRLF);
 }
 
 std::string ScormBodyBlock(int browser, std::string_view caption, int projectType) {
-    const int b = BrowserIndex(browser);
+    const int b = ScormBrowserIndex(browser);
     const std::string sendButton =
         b == BROWSER_IE
             ? FormatLineArgument(SCORM_SEND_BUTTON_IE, FormatLineArgument(SCORM_SEND_ATTRIBUTES_IE, caption))

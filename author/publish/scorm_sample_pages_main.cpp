@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int PROJECT_TYPE_STANDARD = 2;
-
 std::string PlainPage(const char8_t* title) {
     return kx::Cp932Literal(u8"<html>\r\n<head>\r\n"
                             u8"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">\r\n"
@@ -45,14 +43,14 @@ int main(int argc, char** argv) {
     const std::string lesson = kx::JoinFolder(folder, "lesson.htm");
     if (!kx::ReplaceFileText(lesson, PlainPage(u8"学習ページ"))) return Fail("cannot write " + lesson);
     const int inserted = kx::InsertScormInterface(lesson, kx::SCORM_DEFAULT_CAPTION, false,
-                                                  PROJECT_TYPE_STANDARD, browser);
+                                                  kx::SCORM_PROJECT_TYPE_STANDARD, browser);
     if (inserted != kx::SCORM_INSERTED) return Fail("interface not inserted: " + std::to_string(inserted));
 
     const std::string content = kx::JoinFolder(folder, "content.htm");
     if (!kx::ReplaceFileText(content, PlainPage(u8"フレームの中のページ"))) return Fail("cannot write " + content);
-    const std::string frameName = kx::ScormFrameFileName("content.htm", PROJECT_TYPE_STANDARD);
+    const std::string frameName = kx::ScormFrameFileName("content.htm", kx::SCORM_PROJECT_TYPE_STANDARD);
     if (kx::WriteScormFrameFiles(folder, "content.htm", frameName, kx::SCORM_FRAME_DEFAULT_TITLE,
-                                 kx::SCORM_DEFAULT_CAPTION, "/kxwbt", PROJECT_TYPE_STANDARD, browser) != 0) {
+                                 kx::SCORM_DEFAULT_CAPTION, "/kxwbt", kx::SCORM_PROJECT_TYPE_STANDARD, browser) != 0) {
         return Fail("frame files not written");
     }
 

@@ -10,6 +10,15 @@
 
 namespace kx {
 
+/// The project type of a management system of another maker ("標準"); 0 and 1 are the two modes
+/// of the program's own WBT server.
+inline constexpr int SCORM_PROJECT_TYPE_STANDARD = 2;
+
+/// The index of a browser's texts: 1 for Netscape, 0 (Internet Explorer) for anything else.
+[[nodiscard]] constexpr int ScormBrowserIndex(int browser) {
+    return browser == BROWSER_NETSCAPE ? BROWSER_NETSCAPE : BROWSER_IE;
+}
+
 // ---- Marks searched in a page --------------------------------------------------------------------
 
 /// The first line of the inserted body block: a page holding it already has the interface.

@@ -1,5 +1,7 @@
 #include "publish/script_comments.h"
 
+#include <strings.h>
+
 #include <optional>
 
 #include "document/kx_author_app.h"
@@ -33,13 +35,8 @@ std::string StripLine(std::string line) {
 }
 
 bool BeginsWithFunction(std::string_view text) {
-    if (text.size() < FUNCTION_WORD.size()) return false;
-    for (std::size_t i = 0; i < FUNCTION_WORD.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != FUNCTION_WORD[i]) return false;
-    }
-    return true;
+    return text.size() >= FUNCTION_WORD.size() &&
+           strncasecmp(text.data(), FUNCTION_WORD.data(), FUNCTION_WORD.size()) == 0;
 }
 
 }  // namespace
