@@ -99,6 +99,19 @@ wxBEGIN_EVENT_TABLE(CLeftView, wxTreeCtrl)
     EVT_MENU(ID_TREE_EXPAND_QUESTIONS, CLeftView::OnExpand)
     EVT_MENU(ID_EDIT_TREE_UNDO, CLeftView::OnUndoRedo)
     EVT_MENU(ID_EDIT_TREE_REDO, CLeftView::OnUndoRedo)
+    EVT_MENU(ID_EDIT_MOVE_UP, CLeftView::OnMove)
+    EVT_MENU(ID_EDIT_MOVE_DOWN, CLeftView::OnMove)
+    EVT_MENU(ID_EDIT_LEVEL_UP, CLeftView::OnLevelUp)
+    EVT_MENU(ID_EDIT_LEVEL_DOWN, CLeftView::OnLevelDown)
+    EVT_MENU(ID_EDIT_TREE_COPY, CLeftView::OnEditCopy)
+    EVT_MENU(ID_EDIT_TREE_PASTE, CLeftView::OnEditPaste)
+    EVT_MENU(ID_KX_PASTE_PARTS, CLeftView::OnPasteParts)
+    EVT_TREE_BEGIN_DRAG(wxID_ANY, CLeftView::OnBeginDrag)
+    EVT_MOTION(CLeftView::OnMouseMove)
+    EVT_SET_CURSOR(CLeftView::OnSetCursor)
+    EVT_LEFT_UP(CLeftView::OnLButtonUp)
+    EVT_MOUSE_CAPTURE_LOST(CLeftView::OnCaptureLost)
+    EVT_TIMER(TIMER_TREE_DRAG_SCROLL, CLeftView::OnDragTimer)
 wxEND_EVENT_TABLE()
 
 CLeftView::CLeftView(wxWindow* parent, CKXAuthorDoc& doc, CKXAuthorApp& app)
@@ -107,17 +120,21 @@ CLeftView::CLeftView(wxWindow* parent, CKXAuthorDoc& doc, CKXAuthorApp& app)
                      wxTR_SINGLE | wxBORDER_SUNKEN),
       m_pApp(&app),
       m_pDoc(&doc),
-      m_waitTimer(this, TIMER_PREVIEW_WAIT) {
+      m_waitTimer(this, TIMER_PREVIEW_WAIT),
+      m_dragTimer(this, TIMER_TREE_DRAG_SCROLL) {
     RegisterHandledCommands({ID_INSERT_UNIT, ID_INSERT_QUESTION, ID_INSERT_COMMENT, ID_INSERT_SENTENCE,
                              ID_INSERT_ANSWER, ID_INSERT_IMAGE, ID_INSERT_ANIMATION, ID_INSERT_SOUND,
                              ID_INSERT_HINT, ID_INSERT_HTML, ID_INSERT_LINK, ID_INSERT_CONTROL,
                              ID_INSERT_KXA_FILE, ID_INSERT_LINE, ID_INSERT_HORIZON, ID_EDIT_TREE_DELETE,
                              ID_TREE_RENAME, ID_TREE_AUTO_NAME, ID_TREE_EXPAND_ALL, ID_TREE_EXPAND_UNITS,
                              ID_TREE_EXPAND_QUESTIONS, ID_EDIT_TREE_UNDO, ID_EDIT_TREE_REDO});
+    RegisterHandledCommands({ID_EDIT_MOVE_UP, ID_EDIT_MOVE_DOWN, ID_EDIT_LEVEL_UP, ID_EDIT_LEVEL_DOWN,
+                             ID_EDIT_TREE_COPY, ID_EDIT_TREE_PASTE});
 }
 
 CLeftView::~CLeftView() {
     m_waitTimer.Stop();
+    m_dragTimer.Stop();
     // The handles of the nodes die with the control.
     for (ItemNode& node : m_pDoc->m_items) node.TreeItem = nullptr;
 }
@@ -533,6 +550,12 @@ void CLeftView::OnTimer(wxTimerEvent&) { m_bWaitTimedOut = 1; }
 void CLeftView::OnKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
     const bool ctrl = event.ControlDown();
+    if (m_bDragging != 0) {
+        // During a drag the keys only change its mode: an edit now would pull the dragged
+        // item out from under the mouse.
+        RefreshDragFeedback();
+        return;
+    }
     if (key == WXK_DELETE) {
         const ItemPosition node = FindNode(GetSelection());
         if (!node.IsNode()) return;  // nothing at all without a selection
@@ -551,6 +574,7 @@ void CLeftView::OnKeyDown(wxKeyEvent& event) {
 
 void CLeftView::OnKeyUp(wxKeyEvent& event) {
     m_pApp->ResetStatusText(true);
+    RefreshDragFeedback();
     if (event.GetKeyCode() == WXK_WINDOWS_MENU) ShowContextMenu();
     event.Skip();
 }

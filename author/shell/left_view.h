@@ -53,6 +53,22 @@ public:
     /// item or the rebuild failed.
     int InsertItem(int kind);
 
+    // ---- Moves, level changes, copy, paste and drag (left_view_moves.cpp, left_view_clipboard.cpp)
+
+    /// Raises (up) or lowers the selected unit with its subtree: into the level of the unit that
+    /// holds it, where it stands, or to the end of the unit before it. 1 when it moved or there
+    /// is no such unit; 0 when the move or the rebuild failed.
+    int ChangeLevel(bool up);
+    /// Pastes copies of list onto the selected item and selects the first of them; false, with
+    /// nothing changed, when nothing is selected or the items may not go there.
+    bool PasteNodes(ItemNodeList& list);
+    /// Whether the subtree led by source may be dropped or pasted on target with mode.
+    [[nodiscard]] bool CanDrop(ItemPosition source, ItemPosition target, int mode);
+    /// The tree item of the row under the client point; invalid when there is none.
+    [[nodiscard]] wxTreeItemId NodeAtPoint(const wxPoint& point, ItemPosition* node = nullptr) const;
+    /// Whether a drag started here is still running.
+    [[nodiscard]] bool IsDragging() const { return m_bDragging != 0; }
+
     /// The tree's own clipboard of copied items.
     ItemNodeList m_copyBuffer;
 
@@ -84,6 +100,26 @@ private:
     void OnExpand(wxCommandEvent& event);
     void OnUndoRedo(wxCommandEvent& event);
 
+    void OnMove(wxCommandEvent& event);
+    void OnLevelUp(wxCommandEvent& event);
+    void OnLevelDown(wxCommandEvent& event);
+    void OnEditCopy(wxCommandEvent& event);
+    void OnEditPaste(wxCommandEvent& event);
+    void OnPasteParts(wxCommandEvent& event);
+    void OnBeginDrag(wxTreeEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void OnDragTimer(wxTimerEvent& event);
+    void OnLButtonUp(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    /// During a drag: the mode of the keys held now, the drop test under the cursor, the cursor
+    /// and the status text; nothing outside a drag.
+    void RefreshDragFeedback();
+    /// Moves the drop highlight to the item under the client point (none: no highlight).
+    wxTreeItemId HighlightDropTarget(const wxPoint& point);
+    /// Ends a drag without dropping: capture, timer, highlight and cursor back to normal.
+    void EndDrag();
+
     void OnUpdatePreview(wxCommandEvent& event);
     void OnReselectItem(wxCommandEvent& event);
     void OnRefreshLabel(wxCommandEvent& event);
@@ -112,6 +148,14 @@ private:
     int m_bSelecting = 0;
     int m_bWaitTimedOut = 0;
     wxTimer m_waitTimer;
+    int m_bDragging = 0;
+    int m_bDragAborted = 0;
+    /// The node being dragged; null when none.
+    ItemPosition m_pDragNode;
+    int m_bDropAllowed = 0;
+    /// The item that carries the drop highlight during a drag.
+    wxTreeItemId m_dropHighlight;
+    wxTimer m_dragTimer;
 
     wxDECLARE_EVENT_TABLE();
 };
