@@ -11,6 +11,7 @@
 #include "pagegen/program_file.h"
 #include "publish/output_dialogs.h"
 #include "publish/output_gate.h"
+#include "publish/output_names.h"
 #include "publish/publish_texts.h"
 #include "publish/structure_csv.h"
 #include "publish/support_file_copy.h"
@@ -23,26 +24,6 @@ namespace {
 constexpr int SOUND_SHOWS_ICON = 1;
 /// The program's file; only its folder matters to the copies.
 constexpr std::string_view PROGRAM_FILE_NAME = "KXAuthor";
-
-/// True for a file name that stays in the folder it is joined to: not empty, not "." or "..",
-/// and without a separator (a trail byte of a two-byte character is none).
-bool IsPlainOutputName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (IsCp932LeadByte(c) && i + 1 < name.size()) {
-            ++i;
-        } else if (c == '/' || c == '\\' || c == '\0') {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string JoinFolder(std::string folder, std::string_view name) {
-    if (!folder.ends_with('/') && !folder.ends_with('\\')) folder += '/';
-    return folder + std::string(name);
-}
 
 /// The page's file name proposed from the material's name; tells the author when the name
 /// cannot be one.

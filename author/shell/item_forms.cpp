@@ -6,13 +6,10 @@
 #include <iterator>
 
 #include "constants/kx_constants.h"
+#include "forms/item_form_factories.h"
 
 namespace kx {
 namespace {
-
-/// The form of each kind, in the order of FORM_IDD_BY_KIND; a kind without one shows an empty
-/// pane until its form is added here.
-constexpr ItemFormFactory FORM_FACTORIES[ITEM_KIND_COUNT] = {};
 
 int KindOfForm(int dialogId) {
     const auto* found = std::find(std::begin(FORM_IDD_BY_KIND), std::end(FORM_IDD_BY_KIND), dialogId);
@@ -26,7 +23,8 @@ bool IsItemFormId(int dialogId) { return KindOfForm(dialogId) >= 0; }
 wxWindow* CreateItemForm(int dialogId, wxWindow* parent, CKXAuthorDoc& doc) {
     const int kind = KindOfForm(dialogId);
     if (kind < 0) return nullptr;
-    if (const ItemFormFactory factory = FORM_FACTORIES[kind]) return factory(parent, doc);
+    // A kind whose form is not built yet shows an empty pane.
+    if (const ItemFormFactory factory = ItemFormFactoryOf(kind)) return factory(parent, doc);
     auto* empty = new wxPanel(parent, dialogId);
     empty->SetBackgroundColour(parent->GetBackgroundColour());
     return empty;

@@ -146,6 +146,8 @@ void WxDocumentHost::ShowStatusText(std::string_view text) {
     if (frame_) frame_->SetStatusPaneText(text);
 }
 
+void WxDocumentHost::Beep() { wxBell(); }
+
 void WxDocumentHost::SetWaitCursor(bool on) {
     if (on) {
         wxBeginBusyCursor();

@@ -37,6 +37,7 @@ public:
     void AddToRecentFileList(std::string_view path) override;
     void ShowStatusText(std::string_view text) override;
     void SetWaitCursor(bool on) override;
+    void Beep() override;
     std::optional<std::string> AskSaveFilePath(std::string_view proposedPath) override;
     AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) override;
     /// Keeps the windows alive for milliseconds (see WaitWithMessages).

@@ -719,3 +719,43 @@ function kxaScormFinish() {
     kxa.scorm.LMSFinish("");
     kxa.scorm = null;
 }
+
+// ---- SCORM interface of pages that did not come from the page writer ---------------------------
+// A plain HTML page given the SCORM interface afterwards, and the CMI page of a SCORM frame
+// file, load this run-time without calling kxaLoad(): their form holds the hidden field
+// ID_KXA_SCORM_ENABLE (1) and ID_KXA_STANDARD_TYPE (the project type), their send button calls
+// sendToLMS(), and the Netscape form finds its button with document_all().
+
+// The element of that id, else the first of that name; null when there is none.
+function document_all(id) {
+    return document.getElementById(id) || document.getElementsByName(id)[0] || null;
+}
+
+// Sends a result to the LMS: the raw score, the session time ("HH:MM:SS"), the lesson status by
+// its 1-based number in KXA_LESSON_STATUS, the lesson location and the suspend data (each only
+// when not empty); with finish the session ends, else the values are committed. The session
+// starts here when the page has none yet. False when no LMS answers or the session has ended.
+function sendToLMS(score, sessionTime, status, location, suspendData, finish) {
+    if (kxa.finished) return false;
+    if (!kxa.scorm) kxaScormStart();
+    if (!kxa.scorm) return false;
+    kxaScormSet("cmi.core.score.raw", String(score));
+    if (sessionTime) kxaScormSet("cmi.core.session_time", sessionTime);
+    if (KXA_LESSON_STATUS[status - 1]) kxaScormSet("cmi.core.lesson_status", KXA_LESSON_STATUS[status - 1]);
+    if (location) kxaScormSet("cmi.core.lesson_location", location);
+    if (suspendData) kxaScormSet("cmi.suspend_data", suspendData);
+    if (finish) {
+        kxa.finished = true;
+        kxaScormFinish();
+    } else {
+        kxa.scorm.LMSCommit("");
+    }
+    return true;
+}
+
+// Such a page starts its session once it has loaded (a written page starts it in kxaLoad()).
+window.addEventListener("load", function () {
+    if (kxa.loaded || kxa.scorm) return;
+    var enable = document_all("ID_KXA_SCORM_ENABLE");
+    if (enable && enable.value === "1") kxaScormStart();
+});

@@ -78,6 +78,8 @@ public:
     virtual void ShowStatusText(std::string_view text) { static_cast<void>(text); }
     /// Shows the wait cursor (on) or the normal one again.
     virtual void SetWaitCursor(bool on) { static_cast<void>(on); }
+    /// The system's warning beep (a refused key, a jump to an item that is gone).
+    virtual void Beep() {}
     /// The save dialog of a document file, opened on proposedPath; the path chosen (CP932 path
     /// text), or nothing when the user cancelled. A host without windows cancels.
     virtual std::optional<std::string> AskSaveFilePath(std::string_view proposedPath) {

@@ -23,7 +23,7 @@ class RecordingDocumentHost final : public DocumentHost {
 public:
     enum class CallKind {
         ShowMessage, Ask, AskOverwrite, PostToFrame, SendToFrame, StartTimer, KillTimer,
-        ResetStatusText, UpdateAllViews, AddToRecentFileList, ShowStatusText, AskSaveFilePath
+        ResetStatusText, UpdateAllViews, AddToRecentFileList, ShowStatusText, AskSaveFilePath, Beep
     };
 
     /// One recorded call; the fields that do not apply to its kind stay zero or empty.
@@ -96,6 +96,7 @@ public:
     void ShowStatusText(std::string_view text) override {
         calls.push_back({.kind = CallKind::ShowStatusText, .text = std::string(text)});
     }
+    void Beep() override { calls.push_back({.kind = CallKind::Beep}); }
     std::optional<std::string> AskSaveFilePath(std::string_view proposedPath) override {
         calls.push_back({.kind = CallKind::AskSaveFilePath, .text = std::string(proposedPath)});
         if (saveFilePaths.empty()) return std::nullopt;

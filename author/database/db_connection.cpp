@@ -1,0 +1,185 @@
+#include "database/db_connection.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include <soci/soci.h>
+#include <soci/postgresql/soci-postgresql.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+
+#include "database/db_error.h"
+#include "database/db_texts.h"
+#include "path/path_codec.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+constexpr std::string_view kSqlitePrefix = "sqlite3://";
+constexpr std::string_view kPostgresPrefix = "postgresql://";
+/// A PostgreSQL server that does not answer is given up after this many seconds.
+constexpr std::string_view kConnectTimeoutSeconds = "10";
+
+/// key='value' with backslash and single quote escaped, as libpq reads it (and we read back).
+std::string Quoted(std::string_view key, std::string_view value) {
+    std::string out(key);
+    out += "='";
+    for (char c : value) {
+        if (c == '\\' || c == '\'') out += '\\';
+        out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+bool AllDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// The key=value pairs after the kind's prefix; nullopt when a value's quote is not closed.
+std::optional<std::vector<std::pair<std::string, std::string>>> SplitPairs(std::string_view text) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::size_t at = 0;
+    while (true) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        if (at == text.size()) return pairs;
+        const std::size_t equals = text.find('=', at);
+        if (equals == std::string_view::npos) return std::nullopt;
+        std::string key(text.substr(at, equals - at));
+        std::string value;
+        at = equals + 1;
+        if (at < text.size() && text[at] == '\'') {
+            ++at;
+            bool closed = false;
+            while (at < text.size()) {
+                char c = text[at++];
+                if (c == '\'') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\') {
+                    if (at == text.size()) return std::nullopt;
+                    c = text[at++];
+                }
+                value += c;
+            }
+            if (!closed) return std::nullopt;
+        } else {
+            const std::size_t end = std::min(text.find(' ', at), text.size());
+            value = text.substr(at, end - at);
+            at = end;
+        }
+        pairs.emplace_back(std::move(key), std::move(value));
+    }
+}
+
+/// The libpq connection text of spec with the password; every value quoted.
+std::string PostgresConnectText(const DbConnectionSpec& spec, std::string_view password) {
+    std::string text = Quoted("connect_timeout", kConnectTimeoutSeconds);
+    const std::pair<std::string_view, const std::string*> values[] = {
+        {"host", &spec.server}, {"port", &spec.port}, {"dbname", &spec.database}, {"user", &spec.user}};
+    for (const auto& [key, value] : values) {
+        if (!value->empty()) text += " " + Quoted(key, ToUtf8(*value));
+    }
+    if (!password.empty()) text += " " + Quoted("password", ToUtf8(password));
+    return text;
+}
+
+}  // namespace
+
+std::string MakeDbConnectionString(const DbConnectionSpec& spec) {
+    if (spec.kind == DbKind::Sqlite) return std::string(kSqlitePrefix) + Quoted("db", spec.database);
+    std::string text(kPostgresPrefix);
+    const std::pair<std::string_view, const std::string*> values[] = {
+        {"host", &spec.server}, {"port", &spec.port}, {"dbname", &spec.database}, {"user", &spec.user}};
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        if (value->empty()) continue;
+        if (!first) text += ' ';
+        text += Quoted(key, *value);
+        first = false;
+    }
+    return text;
+}
+
+std::optional<DbConnectionSpec> ParseDbConnectionString(std::string_view text) {
+    DbConnectionSpec spec;
+    std::string_view rest;
+    if (text.starts_with(kSqlitePrefix)) {
+        spec.kind = DbKind::Sqlite;
+        rest = text.substr(kSqlitePrefix.size());
+    } else if (text.starts_with(kPostgresPrefix)) {
+        spec.kind = DbKind::Postgresql;
+        rest = text.substr(kPostgresPrefix.size());
+    } else {
+        return std::nullopt;
+    }
+    const auto pairs = SplitPairs(rest);
+    if (!pairs) return std::nullopt;
+    for (const auto& [key, value] : *pairs) {
+        std::string* field = nullptr;
+        if (spec.kind == DbKind::Sqlite) {
+            if (key == "db") field = &spec.database;
+        } else if (key == "host") {
+            field = &spec.server;
+        } else if (key == "port") {
+            field = &spec.port;
+        } else if (key == "dbname") {
+            field = &spec.database;
+        } else if (key == "user") {
+            field = &spec.user;
+        }
+        if (field == nullptr) return std::nullopt;  // a password has no place here either
+        *field = value;
+    }
+    if (!AllDigits(spec.port)) return std::nullopt;
+    if (spec.kind == DbKind::Sqlite && spec.database.empty()) return std::nullopt;
+    return spec;
+}
+
+bool LooksLikeSqliteFile(const std::filesystem::path& file) {
+    static constexpr std::array<char, 16> kHeader = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                                     'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::array<char, 16> head{};
+    in.read(head.data(), head.size());
+    if (in.gcount() == 0) return true;
+    return in.gcount() == static_cast<std::streamsize>(head.size()) && head == kHeader;
+}
+
+DbSession::DbSession(std::unique_ptr<soci::session> session) : m_session(std::move(session)) {}
+DbSession::DbSession(DbSession&&) noexcept = default;
+DbSession& DbSession::operator=(DbSession&&) noexcept = default;
+DbSession::~DbSession() = default;
+
+void DbSession::Close() {
+    if (m_session) m_session->close();
+}
+
+DbSession DbSession::OpenSqliteFile(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    // SOCI reads the file name between double quotes, which it cannot hold.
+    if (name.empty() || name.find('"') != std::string::npos) throw DbError(DB_BAD_CONNECTION_STRING);
+    return DbSession(std::make_unique<soci::session>(*soci::factory_sqlite3(), "db=\"" + name + "\""));
+}
+
+DbSession DbSession::Open(const DbConnectionSpec& spec, std::string_view password) {
+    if (spec.kind == DbKind::Postgresql) {
+        return DbSession(std::make_unique<soci::session>(*soci::factory_postgresql(),
+                                                         PostgresConnectText(spec, password)));
+    }
+    const std::filesystem::path file = NativePath(spec.database);
+    std::error_code error;
+    if (file.empty() || !std::filesystem::is_regular_file(file, error)) {
+        throw DbError(DB_FILE_MISSING + spec.database);  // never create a database by mistake
+    }
+    if (!LooksLikeSqliteFile(file)) throw DbError(DB_FILE_NOT_DATABASE + spec.database);
+    return OpenSqliteFile(file);
+}
+
+}  // namespace kx

@@ -1,0 +1,67 @@
+// Where the teaching-material database lies and how a connection to it is opened.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace soci {
+class session;
+}
+
+namespace kx {
+
+/// The kinds of database the program connects to: an SQLite file on this computer (the
+/// default) or a PostgreSQL server shared by several authors.
+enum class DbKind { Sqlite, Postgresql };
+
+/// What the "DB"/"Connection" setting names, without the password (kept in the secret store).
+/// CP932 texts.
+struct DbConnectionSpec {
+    DbKind kind = DbKind::Sqlite;
+    std::string server{};  ///< PostgreSQL: host name or address; empty for the local socket
+    std::string port{};    ///< PostgreSQL: port number, digits; empty for the default
+    std::string database{};  ///< SQLite: the database file; PostgreSQL: the database name
+    std::string user{};    ///< PostgreSQL: the user name
+
+    bool operator==(const DbConnectionSpec&) const = default;
+};
+
+/// The stored form of a connection: "sqlite3://db='<file>'" or
+/// "postgresql://host='..' port='..' dbname='..' user='..'" (empty values left out). Values
+/// are quoted, with backslash and single quote escaped by a backslash.
+[[nodiscard]] std::string MakeDbConnectionString(const DbConnectionSpec& spec);
+/// The connection of a stored form; nullopt for anything else: an unknown kind, a key the kind
+/// does not take (a password among them), a broken quote, a port that is not digits.
+[[nodiscard]] std::optional<DbConnectionSpec> ParseDbConnectionString(std::string_view text);
+
+/// One open connection; closed when the object goes.
+class DbSession {
+public:
+    DbSession(DbSession&&) noexcept;
+    DbSession& operator=(DbSession&&) noexcept;
+    ~DbSession();
+
+    /// Opens the database of spec with password (CP932, PostgreSQL only). An SQLite file must
+    /// exist and be a database. Throws DbError for what is refused before the database is
+    /// reached, soci::soci_error for what the database refuses.
+    [[nodiscard]] static DbSession Open(const DbConnectionSpec& spec, std::string_view password);
+    /// Opens (and creates when missing) an SQLite database file, without the checks of Open.
+    [[nodiscard]] static DbSession OpenSqliteFile(const std::filesystem::path& file);
+
+    [[nodiscard]] soci::session& Sql() { return *m_session; }
+    /// Ends the connection now (the destructor does the same).
+    void Close();
+
+private:
+    explicit DbSession(std::unique_ptr<soci::session> session);
+    std::unique_ptr<soci::session> m_session;
+};
+
+/// True when the first bytes of the file are those of an SQLite database, or the file is
+/// empty (which SQLite takes as a database without tables).
+[[nodiscard]] bool LooksLikeSqliteFile(const std::filesystem::path& file);
+
+}  // namespace kx

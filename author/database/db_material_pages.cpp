@@ -1,0 +1,239 @@
+// The pages of a material: their rows written at registration, revived, flagged as removed,
+// renamed and added, the stored score of the category, and the rows the DB open reads.
+#include "database/db_material_tables.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "database/db_table_support.h"
+
+namespace kx {
+
+using namespace db_values;
+
+namespace {
+
+/// The page texts of a row: reserved1 and reserved2, NULL when absent.
+struct ReservedTexts {
+    std::string answerDetails;
+    std::string score;
+};
+
+/// The index numbers of the category's page rows, removed pages included, in the database's
+/// order. Throws what the database throws.
+std::vector<int> ReadIndexNos(DbSession& session, int code) {
+    std::vector<int> indexNos;
+    int indexNo = 0;
+    soci::statement rows = (session.Sql().prepare << "SELECT indexno FROM kyouzaiinfo WHERE id=1 AND type=1 AND code=:code",
+                            soci::into(indexNo), soci::use(code));
+    rows.execute();
+    while (rows.fetch()) indexNos.push_back(indexNo);
+    return indexNos;
+}
+
+/// Whether the category holds a page row of that index number.
+bool HasPageRow(DbSession& session, int code, int indexNo) {
+    int found = 0;
+    session.Sql() << "SELECT indexno FROM kyouzaiinfo WHERE id=1 AND type=1 AND code=:code AND indexno=:indexno",
+        soci::into(found), soci::use(code), soci::use(indexNo);
+    return session.Sql().got_data();
+}
+
+/// The leading decimal digits of text as a number; 0 when it starts otherwise.
+int LeadingNumber(std::string_view text) {
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || value > 99999999) break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+bool CDbMaterialTables::DeleteMaterialRows(DbSession& session, std::string_view code) {
+    std::vector<std::string> files;
+    const bool read = RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] {
+        const int number = Number(code);
+        std::string fileName;
+        soci::indicator indicator = soci::i_ok;
+        soci::statement rows = (session.Sql().prepare << "SELECT filename FROM kyouzaiinfo WHERE id=1 AND type=1 AND code=:code",
+                                soci::into(fileName, indicator), soci::use(number));
+        rows.execute();
+        while (rows.fetch()) {
+            const std::string page = TrimRight(FromDb(fileName, indicator));
+            files.push_back(page);
+            files.push_back(CKXAuthorApp::ChangeExtension(page, ".kxa"));
+        }
+    });
+    if (!read) return false;
+    const bool deleted = RunStatement(DB_MATERIAL_DELETE_FAILED, [&] {
+        const int number = Number(code);
+        session.Sql() << "DELETE FROM kyouzaiinfo WHERE id=1 AND type=1 AND code=:code", soci::use(number);
+    });
+    if (!deleted) return false;
+    if (!files.empty()) DeleteDetailFiles(files);
+    return true;
+}
+
+bool CDbMaterialTables::WriteMaterialRows(DbSession& session, std::string_view code,
+                                          std::vector<std::string>& outIndexNos,
+                                          std::vector<std::string>& outPageFiles) {
+    const int number = Number(code);
+    for (std::size_t position = 0; position < m_pageFiles.size(); ++position) {
+        const int indexNo = static_cast<int>(position);
+        const bool revive = HasPageRow(session, number, indexNo);  // a failure: the outer report
+        ReservedTexts reserved;
+        if (indexNo == 0) reserved = {GetAnswerDetailsText(), GetQuestionScoreText()};
+        const std::string pageFile = revive ? m_pageFiles[position]
+                                            : MakeDetailFileName("1", "1", code, indexNo, m_pageFiles[position]);
+        const std::string name = ToDb(position < m_pageNames.size() ? m_pageNames[position] : std::string());
+        const std::string htmlFile = ToDb(CKXAuthorApp::ChangeExtension(pageFile, ".htm"));
+        const std::string answerDetails = ToDb(reserved.answerDetails);
+        const std::string score = ToDb(reserved.score);
+        const bool ok = revive
+            ? RunStatement(DB_MATERIAL_UPDATE_FAILED, [&] {
+                  session.Sql() << "UPDATE kyouzaiinfo SET deleteflag=0,name=:name,filename=:filename,"
+                                   "reserved1=:reserved1,reserved2=:reserved2 "
+                                   "WHERE id=1 AND type=1 AND code=:code AND indexno=:indexno",
+                      soci::use(name), soci::use(htmlFile), soci::use(answerDetails), soci::use(score),
+                      soci::use(number), soci::use(indexNo);
+              })
+            : RunStatement(DB_MATERIAL_INSERT_FAILED, [&] {
+                  session.Sql() << "INSERT INTO kyouzaiinfo (id,type,code,indexno,deleteflag,name,filename,reserved1,reserved2) "
+                                   "VALUES (1,1,:code,:indexno,0,:name,:filename,:reserved1,:reserved2)",
+                      soci::use(number), soci::use(indexNo), soci::use(name), soci::use(htmlFile),
+                      soci::use(answerDetails), soci::use(score);
+              });
+        if (!ok) return false;
+        outIndexNos.push_back(std::to_string(indexNo));
+        outPageFiles.push_back(pageFile);
+    }
+    return true;
+}
+
+bool CDbMaterialTables::UpdateDeleteFlags(std::string_view code, const std::vector<std::string>& dropped,
+                                          const std::vector<std::string>& kept) {
+    return WithConnection([&](DbSession& session) {
+        std::vector<int> indexNos;
+        if (!RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] { indexNos = ReadIndexNos(session, Number(code)); })) {
+            return false;
+        }
+        for (const int indexNo : indexNos) {
+            ReservedTexts reserved;
+            if (indexNo == 0) reserved = {GetAnswerDetailsText(), GetQuestionScoreText()};
+            const std::string text = std::to_string(indexNo);
+            int flag = 0;
+            if (ContainsNoCase(dropped, text)) {
+                flag = 1;
+            } else if (!ContainsNoCase(kept, text)) {
+                continue;
+            }
+            const bool ok = RunStatement(DB_MATERIAL_UPDATE_FAILED, [&] {
+                const int number = Number(code);
+                const std::string answerDetails = ToDb(reserved.answerDetails);
+                const std::string score = ToDb(reserved.score);
+                session.Sql() << "UPDATE kyouzaiinfo SET deleteflag=:flag,reserved1=:reserved1,reserved2=:reserved2 "
+                                 "WHERE id=1 AND type=1 AND code=:code AND indexno=:indexno",
+                    soci::use(flag), soci::use(answerDetails), soci::use(score), soci::use(number),
+                    soci::use(indexNo);
+            });
+            if (!ok) return false;
+        }
+        return true;
+    });
+}
+
+bool CDbMaterialTables::UpdatePageNames(std::string_view code, const std::vector<std::string>& indexNos,
+                                        const std::vector<std::string>& names) {
+    return WithConnection([&](DbSession& session) {
+        for (std::size_t i = 0; i < indexNos.size() && i < names.size(); ++i) {
+            bool found = false;
+            if (!RunStatement(DB_MATERIAL_SEARCH_FAILED,
+                              [&] { found = HasPageRow(session, Number(code), Number(indexNos[i])); })) {
+                return false;
+            }
+            if (!found) continue;
+            const bool ok = RunStatement(DB_MATERIAL_UPDATE_FAILED, [&] {
+                const int number = Number(code);
+                const int indexNo = Number(indexNos[i]);
+                const std::string name = ToDb(names[i]);
+                session.Sql() << "UPDATE kyouzaiinfo SET name=:name WHERE id=1 AND type=1 AND code=:code AND indexno=:indexno",
+                    soci::use(name), soci::use(number), soci::use(indexNo);
+            });
+            if (!ok) return false;
+        }
+        return true;
+    });
+}
+
+bool CDbMaterialTables::ReadMaxIndexNo(std::string_view code, int& maxIndexNo) {
+    return WithConnection([&](DbSession& session) {
+        for (const int indexNo : ReadIndexNos(session, Number(code))) maxIndexNo = std::max(maxIndexNo, indexNo);
+        return true;
+    });
+}
+
+bool CDbMaterialTables::InsertNewPageRows(std::string_view code, int firstIndexNo,
+                                          const std::vector<std::string>& indexNos,
+                                          const std::vector<std::string>& names,
+                                          const std::vector<std::string>& pageFiles,
+                                          std::vector<std::string>& outIndexNos,
+                                          std::vector<std::string>& outPageFiles) {
+    return WithConnection([&](DbSession& session) {
+        for (std::size_t j = 0; j < indexNos.size(); ++j) {
+            const int indexNo = firstIndexNo + static_cast<int>(j);
+            const std::string pageFile =
+                MakeDetailFileName("1", "1", code, indexNo, j < pageFiles.size() ? pageFiles[j] : std::string());
+            const bool ok = RunStatement(DB_MATERIAL_ADD_FAILED, [&] {
+                const int number = Number(code);
+                const std::string name = ToDb(j < names.size() ? names[j] : std::string());
+                const std::string htmlFile = ToDb(CKXAuthorApp::ChangeExtension(pageFile, ".htm"));
+                session.Sql() << "INSERT INTO kyouzaiinfo (id,type,code,indexno,deleteflag,name,filename,reserved1,reserved2) "
+                                 "VALUES (1,1,:code,:indexno,0,:name,:filename,NULL,NULL)",
+                    soci::use(number), soci::use(indexNo), soci::use(name), soci::use(htmlFile);
+            });
+            if (!ok) return false;
+            outIndexNos.push_back(std::to_string(indexNo));
+            outPageFiles.push_back(pageFile);
+        }
+        return true;
+    });
+}
+
+bool CDbMaterialTables::ReadCategoryScore(std::string_view code, int& score) {
+    return WithConnection([&](DbSession& session) {
+        const int number = Number(code);
+        std::string stored;
+        soci::indicator indicator = soci::i_ok;
+        soci::statement rows = (session.Sql().prepare << "SELECT reserved2 FROM kyouzaiinfo "
+                                                         "WHERE id=1 AND type=1 AND code=:code AND reserved2 IS NOT NULL",
+                                soci::into(stored, indicator), soci::use(number));
+        rows.execute();
+        if (rows.fetch()) score = LeadingNumber(FromDb(stored, indicator));
+        return true;
+    });
+}
+
+bool CDbMaterialTables::ReadMaterialPages(std::string_view code, std::vector<DbPageRow>& pages) {
+    return WithConnection([&](DbSession& session) {
+        return RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] {
+            const int number = Number(code);
+            DbPageRow row;
+            std::string fileName;
+            soci::indicator indicator = soci::i_ok;
+            // By index number, so that the header page comes first.
+            soci::statement rows = (session.Sql().prepare << "SELECT indexno,filename,deleteflag FROM kyouzaiinfo "
+                                                             "WHERE id=1 AND type=1 AND code=:code ORDER BY indexno",
+                                    soci::into(row.indexNo), soci::into(fileName, indicator),
+                                    soci::into(row.deleteFlag), soci::use(number));
+            rows.execute();
+            while (rows.fetch()) {
+                row.fileName = TrimRight(FromDb(fileName, indicator));
+                pages.push_back(row);
+            }
+        });
+    });
+}
+
+}  // namespace kx

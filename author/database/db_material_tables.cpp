@@ -1,0 +1,132 @@
+// The categories: reading, renaming, registering with the material's pages and deleting them
+// with their pages, and the transactions of the last two.
+#include "database/db_material_tables.h"
+
+#include <cstdlib>
+
+#include "database/db_table_support.h"
+
+namespace kx {
+
+using namespace db_values;
+
+CDbMaterialTables::CDbMaterialTables(CKXAuthorApp& app, SecretStore& secrets)
+    : m_bUseTransaction(std::atoi(app.GetDBTransaction().c_str()) == 1), m_app(app), m_secrets(secrets) {}
+
+std::string CDbMaterialTables::Password() { return DbSettings(m_app, m_secrets).GetPassword(); }
+
+std::string CDbMaterialTables::DatabaseName() {
+    const std::optional<DbConnectionSpec> spec = ParseDbConnectionString(m_app.GetDBConnectionString());
+    if (!spec) return "SOCI";
+    return spec->kind == DbKind::Postgresql ? "PostgreSQL" : "SQLite";
+}
+
+void CDbMaterialTables::Report(const std::string& failureText, const std::exception& error) {
+    m_app.Host().ShowMessage(FormatFailure(failureText, error), MessageIcon::None);
+}
+
+std::string CDbMaterialTables::FormatFailure(const std::string& failureText, const std::exception& error) {
+    return failureText + FormatDbError(DescribeDbError(error, Password(), DatabaseName()));
+}
+
+bool CDbMaterialTables::EndTransaction(DbSession& session, bool ok) {
+    if (!m_bUseTransaction) return ok;
+    if (ok) {
+        session.Sql().commit();
+    } else {
+        session.Sql().rollback();
+    }
+    return ok;
+}
+
+bool CDbMaterialTables::ReadCategories(std::vector<std::string>& codes, std::vector<std::string>& names) {
+    return WithConnection([&](DbSession& session) {
+        return RunStatement(DB_CATEGORY_SEARCH_FAILED, [&] {
+            int code = 0;
+            std::string name;
+            soci::indicator nameIndicator = soci::i_ok;
+            soci::statement rows = (session.Sql().prepare << "SELECT code,name FROM subjectinfo WHERE id=1 AND type=1",
+                                    soci::into(code), soci::into(name, nameIndicator));
+            rows.execute();
+            while (rows.fetch()) {
+                codes.push_back(std::to_string(code));
+                names.push_back(TrimRight(FromDb(name, nameIndicator)));
+            }
+        });
+    });
+}
+
+bool CDbMaterialTables::ReadMaxCategoryCode(int& maxCode) {
+    return WithConnection([&](DbSession& session) {
+        int code = 0;
+        soci::statement rows =
+            (session.Sql().prepare << "SELECT code FROM subjectinfo WHERE id=1 AND type=1", soci::into(code));
+        rows.execute();
+        while (rows.fetch()) maxCode = std::max(maxCode, code);
+        return true;
+    });
+}
+
+bool CDbMaterialTables::RenameCategory(std::string_view code, std::string_view name) {
+    return WithConnection([&](DbSession& session) {
+        return RunStatement(DB_CATEGORY_UPDATE_FAILED, [&] {
+            const std::string dbName = ToDb(name);
+            const int number = Number(code);
+            session.Sql() << "UPDATE subjectinfo SET name=:name WHERE id=1 AND type=1 AND code=:code",
+                soci::use(dbName), soci::use(number);
+        });
+    });
+}
+
+bool CDbMaterialTables::DeleteCategory(std::string_view code) {
+    return WithConnection([&](DbSession& session) {
+        if (m_bUseTransaction) session.Sql().begin();
+        const bool ok = DeleteCategoryRow(session, code) && DeleteMaterialRows(session, code);
+        return EndTransaction(session, ok);
+    });
+}
+
+bool CDbMaterialTables::DeleteCategoryRow(DbSession& session, std::string_view code) {
+    return RunStatement(DB_CATEGORY_DELETE_FAILED, [&] {
+        const int number = Number(code);
+        session.Sql() << "DELETE FROM subjectinfo WHERE id=1 AND type=1 AND code=:code", soci::use(number);
+    });
+}
+
+bool CDbMaterialTables::RegisterCategory(std::string_view code, std::string_view name) {
+    return WithConnection([&](DbSession& session) {
+        if (m_bUseTransaction) session.Sql().begin();
+        bool ok = InsertCategoryRow(session, code, name);
+        if (ok) {
+            m_savedIndexNos.clear();
+            m_savedPageFiles.clear();
+            ok = WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles);
+        }
+        return EndTransaction(session, ok);
+    });
+}
+
+bool CDbMaterialTables::InsertCategoryRow(DbSession& session, std::string_view code, std::string_view name) {
+    bool taken = false;
+    const bool searched = RunStatement(DB_CATEGORY_SEARCH_FAILED, [&] {
+        int found = 0;
+        const int number = Number(code);
+        session.Sql() << "SELECT code FROM subjectinfo WHERE id=1 AND type=1 AND code=:code", soci::into(found),
+            soci::use(number);
+        taken = session.Sql().got_data();
+    });
+    if (!searched) return false;
+    if (taken) {
+        m_app.Host().ShowMessage(DB_CATEGORY_CODE_TAKEN, MessageIcon::None);
+        return false;
+    }
+    return RunStatement(DB_CATEGORY_INSERT_FAILED, [&] {
+        const int number = Number(code);
+        const std::string dbName = ToDb(name);
+        session.Sql() << "INSERT INTO subjectinfo (id,type,code,sortno,status,name,note1,note2) "
+                         "VALUES (1,1,:code,0,0,:name,NULL,NULL)",
+            soci::use(number), soci::use(dbName);
+    });
+}
+
+}  // namespace kx

@@ -1,0 +1,298 @@
+// The operations on the category and page tables against a new SQLite database.
+#include "database/db_material_tables.h"
+
+#include <gtest/gtest.h>
+
+#include "database/db_test_support.h"
+#include "database/db_texts.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+/// The tables over the fixture's database, with a material of a root and three questions.
+class MaterialTables : public db_test::DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        tables.m_pageFiles = {"page0.kxa", "page1.kxa", "page2.kxa", "page3.kxa"};
+        tables.m_pageNames = {Cp932Literal(u8"教材"), "Q1", "Q2", "Q3"};
+        tables.m_bAnswerDetails = true;
+        tables.m_strQuestionScore = "10";
+    }
+
+    struct PageRow {
+        int indexNo;
+        int deleteFlag;
+        std::string name;       // UTF-8 as stored
+        std::string fileName;
+        std::string reserved1;  // "<NULL>" for NULL
+        std::string reserved2;
+    };
+    std::vector<PageRow> PageRows(int code) {
+        std::vector<PageRow> out;
+        soci::rowset<soci::row> rows = (Sql().prepare << "SELECT indexno,deleteflag,name,filename,reserved1,reserved2 "
+                                                         "FROM kyouzaiinfo WHERE code=:code ORDER BY indexno",
+                                        soci::use(code));
+        for (const soci::row& row : rows) {
+            const auto text = [&](std::size_t i) {
+                return row.get_indicator(i) == soci::i_null ? std::string("<NULL>") : row.get<std::string>(i);
+            };
+            out.push_back({row.get<int>(0), row.get<int>(1), text(2), text(3), text(4), text(5)});
+        }
+        return out;
+    }
+    /// Inserts a trigger that fails every statement of kind ("INSERT", "DELETE", ...) on the
+    /// table when the condition holds, as a database refusing a statement would.
+    void FailOn(const std::string& kind, const std::string& table, const std::string& condition) {
+        Sql() << "CREATE TRIGGER refuse BEFORE " + kind + " ON " + table + " WHEN " + condition +
+                     " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END";
+    }
+
+    CDbMaterialTables tables{app, secrets};
+};
+
+TEST_F(MaterialTables, ANewCategoryGetsOneRowPerPageNumberedFromTheHeader) {
+    ASSERT_TRUE(tables.RegisterCategory("12", Cp932Literal(u8"分類 A")));
+    EXPECT_TRUE(Messages().empty());
+
+    const std::vector<PageRow> rows = PageRows(12);
+    ASSERT_EQ(rows.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].indexNo, i);
+        EXPECT_EQ(rows[i].deleteFlag, 0);
+        EXPECT_EQ(rows[i].fileName, "kxa_rand_1_1_12_" + std::to_string(i) + ".htm");
+        EXPECT_EQ(rows[i].reserved1, i == 0 ? "1" : "");
+        EXPECT_EQ(rows[i].reserved2, i == 0 ? "10" : "");
+    }
+    EXPECT_EQ(rows[0].name, "教材");  // UTF-8 in the database
+    EXPECT_EQ(tables.m_savedIndexNos, (std::vector<std::string>{"0", "1", "2", "3"}));
+    EXPECT_EQ(tables.m_savedPageFiles, (std::vector<std::string>{"kxa_rand_1_1_12_0.kxa", "kxa_rand_1_1_12_1.kxa",
+                                                                 "kxa_rand_1_1_12_2.kxa", "kxa_rand_1_1_12_3.kxa"}));
+
+    std::vector<std::string> codes, names;
+    ASSERT_TRUE(tables.ReadCategories(codes, names));
+    EXPECT_EQ(codes, std::vector<std::string>{"12"});
+    EXPECT_EQ(names, std::vector<std::string>{Cp932Literal(u8"分類 A")});  // CP932 again
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo WHERE id=1 AND type=1 AND code=12 AND sortno=0 AND status=0 "
+                    "AND note1 IS NULL AND note2 IS NULL"),
+              1);
+}
+
+TEST_F(MaterialTables, ATakenCodeIsRefusedAndRolledBack) {
+    Sql() << "INSERT INTO subjectinfo (id,type,code,sortno,status,name) VALUES (1,1,5,0,0,'old')";
+    EXPECT_FALSE(tables.RegisterCategory("5", "new"));
+    EXPECT_EQ(Messages(), std::vector<std::string>{DB_CATEGORY_CODE_TAKEN});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo WHERE name='old'"), 1);
+}
+
+TEST_F(MaterialTables, AFailedPageInsertKeepsTheCompletedStepsOnlyWithoutTransaction) {
+    for (const bool transaction : {true, false}) {
+        SCOPED_TRACE(transaction);
+        Sql() << "DELETE FROM subjectinfo";
+        Sql() << "DELETE FROM kyouzaiinfo";
+        Sql() << "DROP TRIGGER IF EXISTS refuse";
+        FailOn("INSERT", "kyouzaiinfo", "NEW.indexno = 2");
+        host.calls.clear();
+        tables.m_bUseTransaction = transaction;
+
+        EXPECT_FALSE(tables.RegisterCategory("9", "material"));
+        const std::vector<std::string> messages = Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].starts_with(DB_MATERIAL_INSERT_FAILED + Cp932Literal(u8"詳細情報\n")));
+        EXPECT_NE(messages[0].find("refused by the test\n"), std::string::npos) << messages[0];
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo"), transaction ? 0 : 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo"), transaction ? 0 : 2);
+    }
+}
+
+TEST_F(MaterialTables, AFailedDeletionLeavesTheOldRowsAndFiles) {
+    ASSERT_TRUE(tables.RegisterCategory("3", "material"));
+    for (const std::string& file : tables.m_savedPageFiles) Touch(file);
+    FailOn("DELETE", "kyouzaiinfo", "1");
+
+    EXPECT_FALSE(tables.DeleteCategory("3"));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0].starts_with(DB_MATERIAL_DELETE_FAILED));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo WHERE code=3"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo WHERE code=3"), 4);
+    EXPECT_TRUE(std::filesystem::exists(scratch.path / "kxa_rand_1_1_3_0.kxa"));
+}
+
+TEST_F(MaterialTables, DeletingACategoryRemovesItsRowsAndPageFiles) {
+    ASSERT_TRUE(tables.RegisterCategory("4", "material"));
+    ASSERT_TRUE(tables.RegisterCategory("40", "other"));
+    for (const std::string& file : tables.m_savedPageFiles) Touch(file);  // those of 40
+    for (int i = 0; i < 4; ++i) {
+        Touch("kxa_rand_1_1_4_" + std::to_string(i) + ".kxa");
+        Touch("kxa_rand_1_1_4_" + std::to_string(i) + ".htm");
+    }
+
+    ASSERT_TRUE(tables.DeleteCategory("4"));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo WHERE code=4"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo WHERE code=4"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo WHERE code=40"), 4);
+    EXPECT_FALSE(std::filesystem::exists(scratch.path / "kxa_rand_1_1_4_0.htm"));
+    EXPECT_FALSE(std::filesystem::exists(scratch.path / "kxa_rand_1_1_4_3.kxa"));
+    EXPECT_TRUE(std::filesystem::exists(scratch.path / "kxa_rand_1_1_40_0.kxa"));
+}
+
+TEST_F(MaterialTables, PageFilesAlreadyGoneAreListedUpToTenAndCounted) {
+    tables.m_pageFiles.assign(6, "p.kxa");
+    tables.m_pageNames.assign(6, "p");
+    ASSERT_TRUE(tables.RegisterCategory("8", "material"));  // 12 files, none on disk
+
+    ASSERT_TRUE(tables.DeleteCategory("8"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo"), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+    const std::string folder = PathText(scratch.path) + "\\";
+    std::string expected = DB_DETAIL_DELETE_FAILED;
+    for (int i = 0; i < 5; ++i) {
+        expected += folder + "kxa_rand_1_1_8_" + std::to_string(i) + ".htm (2)\n";
+        expected += folder + "kxa_rand_1_1_8_" + std::to_string(i) + ".kxa (2)\n";
+    }
+    expected += Cp932Literal(u8"その他 2個の DB 教材の詳細情報ファイル...");
+    EXPECT_EQ(Messages()[0], expected);
+}
+
+TEST_F(MaterialTables, LeftoverRowsAreRevivedAndTheOthersInserted) {
+    Sql() << "INSERT INTO kyouzaiinfo VALUES (1,1,6,1,1,'gone','old_1.htm',NULL,NULL)";
+    Sql() << "INSERT INTO kyouzaiinfo VALUES (1,1,6,7,1,'far','old_7.htm',NULL,NULL)";
+    ASSERT_TRUE(tables.RegisterCategory("6", "again"));
+
+    const std::vector<PageRow> rows = PageRows(6);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1].name, "Q1");
+    EXPECT_EQ(rows[1].deleteFlag, 0);
+    EXPECT_EQ(rows[1].fileName, "page1.htm");  // the proposed file of that page
+    EXPECT_EQ(rows[2].fileName, "kxa_rand_1_1_6_2.htm");
+    EXPECT_EQ(rows[4].indexNo, 7);
+    EXPECT_EQ(rows[4].deleteFlag, 1);  // not a page of this material: left alone
+    EXPECT_EQ(tables.m_savedPageFiles[1], "page1.kxa");
+}
+
+TEST_F(MaterialTables, RemovedPagesAreFlaggedAndNewPagesNumberedAfterTheHighest) {
+    ASSERT_TRUE(tables.RegisterCategory("2", "material"));
+    tables.m_bAnswerDetails = false;
+    tables.m_strQuestionScore = "5";
+    ASSERT_TRUE(tables.UpdateDeleteFlags("2", {"3"}, {"0", "1", "2"}));
+
+    int maxIndexNo = 0;
+    ASSERT_TRUE(tables.ReadMaxIndexNo("2", maxIndexNo));
+    EXPECT_EQ(maxIndexNo, 3);  // the removed page keeps its number
+    std::vector<std::string> outIndexNos, outPageFiles;
+    ASSERT_TRUE(tables.InsertNewPageRows("2", maxIndexNo + 1, {"x", "y"}, {"N1", "N2"}, {"a.kxa", "b.kxa"},
+                                         outIndexNos, outPageFiles));
+    EXPECT_EQ(outIndexNos, (std::vector<std::string>{"4", "5"}));
+    EXPECT_EQ(outPageFiles, (std::vector<std::string>{"kxa_rand_1_1_2_4.kxa", "kxa_rand_1_1_2_5.kxa"}));
+
+    ASSERT_TRUE(tables.UpdatePageNames("2", {"1", "9", "5"}, {"renamed", "nobody", "N2 renamed"}));
+    const std::vector<PageRow> rows = PageRows(2);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0].reserved1, "0");
+    EXPECT_EQ(rows[0].reserved2, "5");
+    EXPECT_EQ(rows[1].name, "renamed");
+    EXPECT_EQ(rows[1].reserved2, "");
+    EXPECT_EQ(rows[3].deleteFlag, 1);
+    EXPECT_EQ(rows[4].reserved1, "<NULL>");
+    EXPECT_EQ(rows[5].name, "N2 renamed");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo WHERE name='nobody'"), 0);
+    EXPECT_TRUE(Messages().empty());
+
+    std::vector<DbPageRow> pages;
+    ASSERT_TRUE(tables.ReadMaterialPages("2", pages));
+    ASSERT_EQ(pages.size(), 6u);
+    EXPECT_EQ(pages[0].indexNo, 0);
+    EXPECT_EQ(pages[0].fileName, "kxa_rand_1_1_2_0.htm");
+    EXPECT_EQ(pages[3].deleteFlag, 1);
+}
+
+TEST_F(MaterialTables, StoredScoreAndHighestCodeAreRead) {
+    Sql() << "INSERT INTO subjectinfo (id,type,code) VALUES (1,1,3)";
+    Sql() << "INSERT INTO subjectinfo (id,type,code) VALUES (1,1,41)";
+    Sql() << "INSERT INTO subjectinfo (id,type,code) VALUES (2,1,999)";  // not ours
+    Sql() << "INSERT INTO kyouzaiinfo (id,type,code,indexno,reserved2) VALUES (1,1,1,0,'12abc')";
+    Sql() << "INSERT INTO kyouzaiinfo (id,type,code,indexno,reserved2) VALUES (1,1,2,0,'')";
+    Sql() << "INSERT INTO kyouzaiinfo (id,type,code,indexno,reserved2) VALUES (1,1,3,0,NULL)";
+    struct Case {
+        const char* code;
+        int expected;
+    };
+    for (const Case& c : {Case{"1", 12}, Case{"2", 0}, Case{"3", -1}, Case{"77", -1}}) {
+        SCOPED_TRACE(c.code);
+        int score = -1;
+        ASSERT_TRUE(tables.ReadCategoryScore(c.code, score));
+        EXPECT_EQ(score, c.expected);
+    }
+    int maxCode = 0;
+    ASSERT_TRUE(tables.ReadMaxCategoryCode(maxCode));
+    EXPECT_EQ(maxCode, 41);
+}
+
+TEST_F(MaterialTables, QuotesAndSqlTextInNamesAreStoredAsTheyAre) {
+    const std::string names[] = {
+        "O'Brien's material",
+        "x'); DROP TABLE subjectinfo; --",
+        "\" OR 1=1 --",
+        Cp932Literal(u8"表示"),  // its second byte is a backslash in CP932
+    };
+    ASSERT_TRUE(tables.RegisterCategory("1", "first"));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(tables.RenameCategory("1", name));
+        ASSERT_TRUE(tables.UpdatePageNames("1", {"1"}, {name}));
+        std::vector<std::string> codes, read;
+        ASSERT_TRUE(tables.ReadCategories(codes, read));
+        EXPECT_EQ(read, std::vector<std::string>{name});
+        EXPECT_EQ(PageRows(1)[1].name, ToUtf8(name));
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo"), 1);
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(MaterialTables, CodesThatAreNotNumbersNeverReachAStatement) {
+    EXPECT_FALSE(tables.RenameCategory("1 OR 1=1", "x"));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0].starts_with(DB_CATEGORY_UPDATE_FAILED));
+    EXPECT_NE(Messages()[0].find(DB_BAD_CODE + "1 OR 1=1"), std::string::npos);
+}
+
+TEST_F(MaterialTables, AnUnreachableDatabaseIsReportedAsNoConnection) {
+    std::ofstream(databaseFile, std::ios::trunc) << "garbage that is no database";
+    int maxCode = 0;
+    EXPECT_FALSE(tables.ReadMaxCategoryCode(maxCode));
+    profile.WriteString("DB", "Connection", "Provider=SQLOLEDB.1;Password=x");
+    std::vector<std::string> codes, names;
+    EXPECT_FALSE(tables.ReadCategories(codes, names));
+
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].starts_with(DB_CONNECT_FAILED));
+    EXPECT_NE(messages[0].find(DB_FILE_NOT_DATABASE), std::string::npos) << messages[0];
+    EXPECT_TRUE(messages[1].starts_with(DB_CONNECT_FAILED));
+    EXPECT_NE(messages[1].find(DB_BAD_CONNECTION_STRING), std::string::npos);
+    EXPECT_EQ(messages[1].find("Password=x"), std::string::npos);
+}
+
+TEST_F(MaterialTables, ADatabaseWithoutTheTablesFailsTheStatement) {
+    std::filesystem::remove(databaseFile);
+    std::ofstream(databaseFile).flush();  // an empty file: a database without tables
+    std::vector<std::string> codes, names;
+    EXPECT_FALSE(tables.ReadCategories(codes, names));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0].starts_with(DB_CATEGORY_SEARCH_FAILED));
+    EXPECT_NE(Messages()[0].find("no such table: subjectinfo"), std::string::npos);
+}
+
+TEST(DetailFileNames, NameFromCategoryIndexAndProposedExtension) {
+    EXPECT_EQ(CDbMaterialTables::MakeDetailFileName("1", "1", "12", 0, "C:\\x\\page.kxa"), "kxa_rand_1_1_12_0.kxa");
+    EXPECT_EQ(CDbMaterialTables::MakeDetailFileName("1", "1", "7", 31, "q"), "kxa_rand_1_1_7_31");
+    EXPECT_TRUE(CDbMaterialTables::ContainsNoCase({"a", "Ab"}, "aB"));
+    EXPECT_FALSE(CDbMaterialTables::ContainsNoCase({"a", "Ab"}, "b"));
+}
+
+}  // namespace
+}  // namespace kx

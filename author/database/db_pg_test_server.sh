@@ -1,0 +1,40 @@
+#!/bin/sh
+# Runs a test program against a private PostgreSQL server that lives only for the run: a new
+# cluster in a temporary folder, reached through a socket in that folder (no TCP port), with a
+# password login. PostgreSQL refuses to run as root, so under root the server runs as nobody.
+# Without the server programs the test program runs alone and skips its cases.
+set -eu
+test_program="$1"
+bindir="${KX_PG_BINDIR:-}"
+if [ -z "$bindir" ]; then
+  for candidate in /usr/lib/postgresql/*/bin; do
+    [ -x "$candidate/initdb" ] && bindir="$candidate"
+  done
+fi
+if [ -z "$bindir" ] || [ ! -x "$bindir/initdb" ]; then
+  exec "$test_program"
+fi
+
+folder="$(mktemp -d /tmp/kx-pg-XXXXXX)"
+as_server() { "$@"; }
+if [ "$(id -u)" = 0 ]; then
+  chown nobody "$folder"
+  as_server() { runuser -u nobody -- "$@"; }
+fi
+password="kx-$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
+printf '%s\n' "$password" > "$folder/pwfile"
+[ "$(id -u)" = 0 ] && chown nobody "$folder/pwfile"
+
+stop() {
+  as_server "$bindir/pg_ctl" -D "$folder/data" -m immediate stop >/dev/null 2>&1 || true
+  rm -rf "$folder"
+}
+trap stop EXIT INT TERM
+
+as_server "$bindir/initdb" -D "$folder/data" -A scram-sha-256 -U kx --pwfile="$folder/pwfile" \
+  -E UTF8 --locale=C.UTF-8 >"$folder/initdb.log" 2>&1 || { cat "$folder/initdb.log"; exit 1; }
+rm -f "$folder/pwfile"
+as_server "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 30 \
+  -o "-k $folder -c listen_addresses=''" start >/dev/null || { cat "$folder/server.log"; exit 1; }
+
+KX_TEST_PG_HOST="$folder" KX_TEST_PG_USER=kx KX_TEST_PG_PASSWORD="$password" "$test_program"

@@ -1,0 +1,103 @@
+// The operations on a shared PostgreSQL server: a private server that db_pg_test_server.sh
+// starts for the run, reached with a password that lives only in the secret store.
+#include "database/db_material_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "database/db_connection.h"
+#include "database/db_schema.h"
+#include "database/db_settings.h"
+#include "database/db_test_support.h"
+#include "database/db_texts.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+/// The server of the run, or a skip when there is none.
+class PostgresTables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* host = std::getenv("KX_TEST_PG_HOST");
+        if (host == nullptr) GTEST_SKIP() << "no PostgreSQL server for this run";
+        spec = {.kind = DbKind::Postgresql, .server = host, .database = "postgres", .user = std::getenv("KX_TEST_PG_USER")};
+        password = std::getenv("KX_TEST_PG_PASSWORD");
+        ASSERT_TRUE(DbSettings(app, secrets).Save(spec, password, "/srv/kx", true));
+        DbSession session = DbSession::Open(spec, password);
+        CreateDbSchema(session);
+        session.Sql() << "DELETE FROM subjectinfo";
+        session.Sql() << "DELETE FROM kyouzaiinfo";
+        session.Sql() << "ALTER TABLE kyouzaiinfo DROP CONSTRAINT IF EXISTS refuse";
+        tables.m_pageFiles = {"p0.kxa", "p1.kxa", "p2.kxa"};
+        tables.m_pageNames = {Cp932Literal(u8"教材「表示」"), "it's Q1", "Q2"};
+        tables.m_strQuestionScore = "10";
+    }
+    int Count(const std::string& sql) {
+        DbSession session = DbSession::Open(spec, password);
+        int count = 0;
+        session.Sql() << sql, soci::into(count);
+        return count;
+    }
+
+    DbConnectionSpec spec;
+    std::string password;
+    MemoryProfile profile;
+    MemorySecretStore secrets;
+    RecordingDocumentHost host;
+    CKXAuthorApp app{profile, host, secrets};
+    CDbMaterialTables tables{app, secrets};
+};
+
+TEST_F(PostgresTables, AMaterialIsRegisteredReadAndDeleted) {
+    ASSERT_TRUE(tables.RegisterCategory("12", Cp932Literal(u8"分類 'A'")));
+    std::vector<std::string> codes, names;
+    ASSERT_TRUE(tables.ReadCategories(codes, names));
+    EXPECT_EQ(codes, std::vector<std::string>{"12"});
+    EXPECT_EQ(names, std::vector<std::string>{Cp932Literal(u8"分類 'A'")});
+
+    std::vector<DbPageRow> pages;
+    ASSERT_TRUE(tables.ReadMaterialPages("12", pages));
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[2].fileName, "kxa_rand_1_1_12_2.htm");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo WHERE name = '教材「表示」' AND reserved2 = '10'"), 1);
+    int score = 0;
+    ASSERT_TRUE(tables.ReadCategoryScore("12", score));
+    EXPECT_EQ(score, 10);
+
+    ASSERT_TRUE(tables.DeleteCategory("12"));  // the page files are not there: one report
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo"), 0);
+    ASSERT_EQ(db_test::ShownMessages(host).size(), 1u);
+    EXPECT_TRUE(db_test::ShownMessages(host)[0].starts_with(DB_DETAIL_DELETE_FAILED));
+}
+
+TEST_F(PostgresTables, AFailedRegistrationLeavesNothingBehind) {
+    {
+        DbSession session = DbSession::Open(spec, password);
+        session.Sql() << "ALTER TABLE kyouzaiinfo ADD CONSTRAINT refuse CHECK (indexno <> 2)";
+    }
+    EXPECT_FALSE(tables.RegisterCategory("5", "material"));
+    ASSERT_EQ(db_test::ShownMessages(host).size(), 1u);
+    EXPECT_TRUE(db_test::ShownMessages(host)[0].starts_with(DB_MATERIAL_INSERT_FAILED));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo"), 0);
+}
+
+TEST_F(PostgresTables, AWrongPasswordIsReportedWithoutIt) {
+    const std::string wrong = "Wr0ng-pass'word";
+    ASSERT_TRUE(DbSettings(app, secrets).Save(spec, wrong, "/srv/kx", true));
+    std::vector<std::string> codes, names;
+    EXPECT_FALSE(tables.ReadCategories(codes, names));
+    const std::vector<std::string> messages = db_test::ShownMessages(host);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].starts_with(DB_CONNECT_FAILED));
+    EXPECT_NE(messages[0].find("Source = PostgreSQL"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("password authentication failed"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("Wr0ng"), std::string::npos);
+    EXPECT_EQ(profile.GetString("DB", "Connection", "").find("Wr0ng"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,118 @@
+#include "database/db_settings.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "database/db_texts.h"
+#include "document/kx_author_app.h"
+#include "secret/secret_store.h"
+
+namespace kx {
+namespace {
+
+/// The names under which the DB password is kept in the secret store.
+constexpr std::string_view kSecretProgram = "KXAuthor";
+constexpr std::string_view kDbSection = "DB";
+constexpr std::string_view kPasswordEntry = "Password";
+
+bool EndsWithTwoBackslashes(std::string_view text) {
+    return text.size() >= 2 && text[text.size() - 1] == '\\' && text[text.size() - 2] == '\\';
+}
+
+/// Existence and the shortcut test shared by both dialogs.
+FolderState ExistingFolderState(std::string_view folder) {
+    if (!CKXAuthorApp::FileExists(folder)) return FolderState::Missing;
+    if (CKXAuthorApp::IsFolderShortcut(folder)) return FolderState::Shortcut;
+    return FolderState::Usable;
+}
+
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+}  // namespace
+
+DbSettings::DbSettings(CKXAuthorApp& app, SecretStore& secrets) : m_app(app), m_secrets(secrets) {}
+
+std::optional<DbConnectionSpec> DbSettings::GetConnection() {
+    return ParseDbConnectionString(m_app.GetDBConnectionString());
+}
+
+std::string DbSettings::GetPassword() {
+    return m_secrets.Lookup(kSecretProgram, kDbSection, kPasswordEntry).value_or(std::string());
+}
+
+bool DbSettings::Save(const DbConnectionSpec& connection, std::string_view password, std::string_view folder,
+                      bool useTransaction) {
+    m_app.WriteProfileStringValue("DB", "Connection", MakeDbConnectionString(connection));
+    m_app.WriteProfileStringValue("DB", "Path", folder);
+    m_app.WriteProfileStringValue("DB", "Transaction", useTransaction ? "1" : "0");
+    const bool stored = password.empty() ? m_secrets.Clear(kSecretProgram, kDbSection, kPasswordEntry)
+                                         : m_secrets.Store(kSecretProgram, kDbSection, kPasswordEntry, password);
+    if (!stored) m_app.Host().ShowMessage(m_secrets.LastError(), MessageIcon::Exclamation);
+    return stored;
+}
+
+bool CheckDbConnectionSetting(CKXAuthorApp& app) {
+    if (!app.GetDBConnectionString().empty()) return true;
+    app.Host().ShowMessage(DB_CONNECTION_NOT_SET, MessageIcon::Exclamation);
+    return false;
+}
+
+bool CheckDbFolderSetting(CKXAuthorApp& app) {
+    std::string folder;
+    app.GetDBPath(folder);
+    if (!folder.empty()) return true;
+    app.Host().ShowMessage(DB_FOLDER_NOT_SET, MessageIcon::Exclamation);
+    return false;
+}
+
+P2PSettingsValues ReadP2PSettings(CKXAuthorApp& app) {
+    std::vector<std::string> values;
+    app.GetP2PSettings(values);
+    return {.computer = values[0], .user = values[1], .password = values[2], .folder = values[3],
+            .engine = std::atoi(values[4].c_str())};
+}
+
+bool SaveP2PSettings(CKXAuthorApp& app, const P2PSettingsValues& values) {
+    std::string folder = values.folder;
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    app.WriteProfileStringValue("P2P", "Computer", values.computer);
+    app.WriteProfileStringValue("P2P", "User", values.user);
+    const bool stored = app.WriteProfileStringValue("P2P", "Password", values.password);
+    app.WriteProfileStringValue("P2P", "Default Folder", folder);
+    app.WriteProfileIntValue("P2P", "DB Engine", values.engine);
+    return stored;
+}
+
+bool IsP2POkEnabled(std::string_view computer, std::string_view user) {
+    return !WithoutLeadingBlanks(computer).empty() && !WithoutLeadingBlanks(user).empty();
+}
+
+FolderState CheckDbFolderText(std::string_view folder) {
+    const FolderState state = ExistingFolderState(folder);
+    if (state == FolderState::Usable && folder.size() > 2 && EndsWithTwoBackslashes(folder)) {
+        return FolderState::DoubleBackslash;
+    }
+    return state;
+}
+
+FolderState CheckP2PFolderText(std::string_view folder) {
+    const FolderState state = ExistingFolderState(folder);
+    if (state == FolderState::Usable && folder.size() > 1 && EndsWithTwoBackslashes(folder)) {
+        return FolderState::DoubleBackslash;
+    }
+    return state;
+}
+
+DbSettingsOk CheckDbSettingsOk(std::string_view connection, std::string_view folder) {
+    if (connection.empty()) return DbSettingsOk::NoConnection;
+    if (folder.empty()) return DbSettingsOk::NoFolder;
+    const FolderState state = CheckDbFolderText(folder);
+    if (state == FolderState::Shortcut) return DbSettingsOk::Shortcut;
+    if (state != FolderState::Usable) return DbSettingsOk::AskForce;
+    return DbSettingsOk::Accept;
+}
+
+}  // namespace kx

@@ -1,0 +1,161 @@
+// The DB and P2P settings: what is stored where, the rules of the dialogs' controls and the
+// checks that send the author to the settings.
+#include "database/db_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "database/db_test_support.h"
+#include "database/db_texts.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+/// The application over settings and passwords in memory.
+struct App {
+    MemoryProfile profile;
+    MemorySecretStore secrets;
+    RecordingDocumentHost host;
+    CKXAuthorApp app{profile, host, secrets};
+
+    std::vector<std::string> Messages() const { return db_test::ShownMessages(host); }
+};
+
+TEST(DbSettings, ThePasswordGoesToTheSecretStoreAndTheRestToTheProfile) {
+    App a;
+    DbSettings settings(a.app, a.secrets);
+    const DbConnectionSpec server{.kind = DbKind::Postgresql, .server = "db", .database = "kx", .user = "author"};
+    ASSERT_TRUE(settings.Save(server, "s3cret'pw", "/srv/kx db", true));
+
+    EXPECT_EQ(a.profile.GetString("DB", "Connection", ""), "postgresql://host='db' dbname='kx' user='author'");
+    EXPECT_EQ(a.profile.GetString("DB", "Path", ""), "/srv/kx db");
+    EXPECT_EQ(a.profile.GetString("DB", "Transaction", ""), "1");
+    EXPECT_FALSE(a.profile.HasValue("DB", "Password"));
+    EXPECT_EQ(settings.GetPassword(), "s3cret'pw");
+    EXPECT_EQ(settings.GetConnection(), server);
+    EXPECT_EQ(a.app.GetDBConnectionString().find("s3cret"), std::string::npos);
+
+    ASSERT_TRUE(settings.Save({.kind = DbKind::Sqlite, .database = "/a.db"}, "", "C:\\Temp\\", false));
+    EXPECT_EQ(a.profile.GetString("DB", "Transaction", ""), "0");
+    EXPECT_EQ(a.profile.GetString("DB", "Path", ""), "C:\\Temp\\");  // exactly as given
+    EXPECT_EQ(settings.GetPassword(), "");
+}
+
+TEST(DbSettings, ARefusingSecretStoreIsReportedAndTheOtherValuesStay) {
+    App a;
+    a.secrets.SetFailure("store locked");
+    DbSettings settings(a.app, a.secrets);
+    EXPECT_FALSE(settings.Save({.kind = DbKind::Sqlite, .database = "/a.db"}, "pw", "/f", true));
+    ASSERT_EQ(a.Messages().size(), 1u);
+    EXPECT_EQ(a.Messages()[0].find("pw"), std::string::npos);
+    EXPECT_EQ(a.profile.GetString("DB", "Connection", ""), "sqlite3://db='/a.db'");
+    EXPECT_EQ(settings.GetPassword(), "");
+}
+
+TEST(DbSettings, UnsetConnectionOrFolderSendTheAuthorToTheSettings) {
+    App a;
+    EXPECT_FALSE(CheckDbConnectionSetting(a.app));
+    EXPECT_FALSE(CheckDbFolderSetting(a.app));
+    EXPECT_EQ(a.Messages(),
+              (std::vector<std::string>{
+                  Cp932Literal(u8"DB 教材管理情報の接続先が設定できていません。\n[設定]-[DB 教材の情報] で設定してください。"),
+                  Cp932Literal(u8"DB 教材管理情報の保存先が設定できていません。\n[設定]-[DB 教材の情報] で設定してください。")}));
+    EXPECT_EQ(a.profile.GetString("DB", "Transaction", ""), "1");  // the default was written back
+
+    a.profile.WriteString("DB", "Connection", "sqlite3://db='/a.db'");
+    a.profile.WriteString("DB", "Path", "/srv");
+    a.host.calls.clear();
+    EXPECT_TRUE(CheckDbConnectionSetting(a.app));
+    EXPECT_TRUE(CheckDbFolderSetting(a.app));
+    EXPECT_TRUE(a.Messages().empty());
+}
+
+TEST(P2PSettings, FolderGetsItsBackslashAndAnEmptyPasswordReadsAsTheDefault) {
+    App a;
+    P2PSettingsValues values = ReadP2PSettings(a.app);
+    EXPECT_EQ(values.user, "KXAUser");
+    EXPECT_EQ(values.password, "ZELQ4N");
+    EXPECT_EQ(values.engine, 0);
+
+    values = {.computer = "mgr", .user = "u", .password = "", .folder = "\\\\mgr\\P2P", .engine = 1};
+    ASSERT_TRUE(SaveP2PSettings(a.app, values));
+    const P2PSettingsValues read = ReadP2PSettings(a.app);
+    EXPECT_EQ(read.folder, "\\\\mgr\\P2P\\");
+    EXPECT_EQ(read.password, "ZELQ4N");
+    EXPECT_EQ(read.engine, 1);
+    EXPECT_FALSE(a.profile.HasValue("P2P", "Password"));
+
+    values.password = "other";
+    values.folder = "";
+    ASSERT_TRUE(SaveP2PSettings(a.app, values));
+    EXPECT_EQ(ReadP2PSettings(a.app).password, "other");
+    EXPECT_EQ(a.profile.GetString("P2P", "Default Folder", "?"), "");
+}
+
+TEST(P2PSettings, OkNeedsComputerAndUser) {
+    struct Case {
+        const char* computer;
+        const char* user;
+        bool enabled;
+    };
+    const Case cases[] = {{"mgr", "u", true}, {"", "u", false}, {"  ", "u", false}, {"mgr", " ", false}, {" m", " u", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.computer) + "/" + c.user);
+        EXPECT_EQ(IsP2POkEnabled(c.computer, c.user), c.enabled);
+    }
+}
+
+TEST(SettingsFolders, FolderTestsOfBothDialogsAndTheDbOk) {
+    db_test::ScratchFolder scratch;
+    const std::string folder = PathText(scratch.path);
+    const std::string shortcut = folder + "/linked";
+    std::filesystem::create_directory(scratch.path / "linked");
+    std::ofstream(scratch.path / "linked" / "target.lnk") << "x";
+    const std::string missing = folder + "/missing";
+
+    struct Case {
+        std::string text;
+        FolderState db;
+        FolderState p2p;
+    };
+    const Case cases[] = {
+        {folder, FolderState::Usable, FolderState::Usable},
+        {folder + "\\\\", FolderState::DoubleBackslash, FolderState::DoubleBackslash},
+        {missing, FolderState::Missing, FolderState::Missing},
+        {shortcut, FolderState::Shortcut, FolderState::Shortcut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CheckDbFolderText(c.text), c.db);
+        EXPECT_EQ(CheckP2PFolderText(c.text), c.p2p);
+    }
+
+    struct OkCase {
+        std::string connection;
+        std::string folder;
+        DbSettingsOk expected;
+    };
+    const OkCase okCases[] = {
+        {"", folder, DbSettingsOk::NoConnection},
+        {"sqlite3://db='/a.db'", "", DbSettingsOk::NoFolder},
+        {"sqlite3://db='/a.db'", shortcut, DbSettingsOk::Shortcut},
+        {"sqlite3://db='/a.db'", missing, DbSettingsOk::AskForce},
+        {"sqlite3://db='/a.db'", folder + "\\\\", DbSettingsOk::AskForce},
+        {"sqlite3://db='/a.db'", folder, DbSettingsOk::Accept},
+    };
+    for (const OkCase& c : okCases) {
+        SCOPED_TRACE(c.connection + " | " + c.folder);
+        EXPECT_EQ(CheckDbSettingsOk(c.connection, c.folder), c.expected);
+    }
+}
+
+TEST(SettingsTexts, ShortcutMessagesEndWithTheirExamples) {
+    EXPECT_TRUE(
+                DB_SHORTCUT_FOLDER_MESSAGE.ends_with(Cp932Literal(u8"例3. C:\\Common Folder\\KXA DB Kyouzai")));
+    EXPECT_TRUE(P2P_SHORTCUT_FOLDER_MESSAGE.ends_with(Cp932Literal(u8"例2. F:\\P2P\n例3. C:\\P2P")));
+    EXPECT_TRUE(P2P_SHORTCUT_FOLDER_MESSAGE.starts_with(
+        Cp932Literal(u8"ショートカットに関連付けられているフォルダは指定できません。\nUNC 形式またはフルパスで指定してください。\n\n例1. ")));
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,79 @@
+// What the operations on the two tables share: the connection and statement runners and the
+// conversions of values between the program and the database. Used only by their sources.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include <soci/soci.h>
+
+#include "database/db_connection.h"
+#include "database/db_error.h"
+#include "database/db_material_tables.h"
+#include "database/db_settings.h"
+#include "database/db_texts.h"
+#include "document/kx_author_app.h"
+#include "text/cp932.h"
+
+namespace kx {
+
+template <class Body>
+bool CDbMaterialTables::WithConnection(Body&& body) {
+    const std::string password = Password();
+    try {
+        const std::optional<DbConnectionSpec> spec = ParseDbConnectionString(m_app.GetDBConnectionString());
+        if (!spec) throw DbError(DB_BAD_CONNECTION_STRING);
+        DbSession session = DbSession::Open(*spec, password);
+        const bool ok = body(session);
+        session.Close();
+        return ok;
+    } catch (const std::exception& error) {
+        // The connection goes with the session object, without a rollback of its own: the
+        // database drops a transaction that was neither committed nor rolled back.
+        m_app.Host().ShowMessage(DB_CONNECT_FAILED + FormatFailure("", error), MessageIcon::None);
+        return false;
+    }
+}
+
+template <class Step>
+bool CDbMaterialTables::RunStatement(const std::string& failureText, Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        Report(failureText, error);
+        return false;
+    }
+}
+
+namespace db_values {
+
+/// A CP932 text as the database keeps it.
+inline std::string ToDb(std::string_view cp932) { return ToUtf8(cp932); }
+
+/// A text from the database in CP932 (a character without a CP932 form becomes '?'); NULL is
+/// empty.
+inline std::string FromDb(const std::string& utf8, soci::indicator indicator) {
+    return indicator == soci::i_ok ? ToCp932(utf8) : std::string();
+}
+
+/// text without its trailing blanks.
+inline std::string TrimRight(std::string text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
+/// A category code or index number given as text: decimal digits only, at most nine.
+/// DbError otherwise, so that no other text reaches a statement.
+inline int Number(std::string_view text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        throw DbError(DB_BAD_CODE + std::string(text));
+    }
+    return std::stoi(std::string(text));
+}
+
+}  // namespace db_values
+}  // namespace kx

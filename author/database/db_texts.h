@@ -1,0 +1,67 @@
+// The texts that the teaching-material database and the DB and P2P settings show. All CP932.
+#pragma once
+
+#include <string>
+
+#include "text/cp932.h"
+
+namespace kx {
+
+// ---- Failures of the database operations (each followed by the detail text) -----------------
+
+inline const std::string DB_CONNECT_FAILED = Cp932Literal(u8"データベースに接続できません。\n\n");
+inline const std::string DB_CATEGORY_SEARCH_FAILED = Cp932Literal(u8"分類管理テーブルの検索に失敗しました。\n\n");
+inline const std::string DB_CATEGORY_INSERT_FAILED = Cp932Literal(u8"分類管理テーブルの登録に失敗しました。\n\n");
+inline const std::string DB_CATEGORY_UPDATE_FAILED = Cp932Literal(u8"分類管理テーブルの更新に失敗しました。\n\n");
+inline const std::string DB_CATEGORY_DELETE_FAILED = Cp932Literal(u8"分類管理テーブルの削除に失敗しました。\n\n");
+inline const std::string DB_MATERIAL_SEARCH_FAILED = Cp932Literal(u8"教材管理テーブルの検索に失敗しました。\n\n");
+inline const std::string DB_MATERIAL_INSERT_FAILED = Cp932Literal(u8"教材管理テーブルの登録に失敗しました。\n\n");
+inline const std::string DB_MATERIAL_UPDATE_FAILED = Cp932Literal(u8"教材管理テーブルの更新に失敗しました。\n\n");
+inline const std::string DB_MATERIAL_DELETE_FAILED = Cp932Literal(u8"教材管理テーブルの削除に失敗しました。\n\n");
+inline const std::string DB_MATERIAL_ADD_FAILED = Cp932Literal(u8"教材管理テーブルの挿入に失敗しました。\n\n");
+
+/// A category code that subjectinfo holds already.
+inline const std::string DB_CATEGORY_CODE_TAKEN = Cp932Literal(u8"指定した分類コードは既に登録されています。");
+
+// ---- The report of page files that could not be deleted --------------------------------------
+
+inline const std::string DB_DETAIL_DELETE_FAILED = Cp932Literal(u8"以下の DB 教材の詳細情報ファイルの削除に失敗しました。\n\n");
+/// Format: the text so far, then the number of failures beyond the listed ten.
+inline const std::string DB_DETAIL_DELETE_MORE = Cp932Literal(u8"%sその他 %d個の DB 教材の詳細情報ファイル...");
+
+// ---- Reasons of our own in the detail text (no database was reached) -------------------------
+
+inline const std::string DB_BAD_CONNECTION_STRING = Cp932Literal(u8"接続情報の形式が正しくありません。[設定]-[DB 教材の情報] で設定し直してください。");
+inline const std::string DB_FILE_MISSING = Cp932Literal(u8"データベース ファイルが見つかりません: ");
+inline const std::string DB_FILE_NOT_DATABASE = Cp932Literal(u8"データベース ファイルではないか、壊れています: ");
+inline const std::string DB_FILE_EXISTS = Cp932Literal(u8"同じ名前のファイルが既にあります: ");
+inline const std::string DB_BAD_CODE = Cp932Literal(u8"分類コードまたはインデックス番号が数字ではありません: ");
+
+// ---- DB and P2P settings ----------------------------------------------------------------------
+
+inline const std::string DB_SETTINGS_HINT = Cp932Literal(u8"[設定]-[DB 教材の情報] で設定してください。");
+inline const std::string DB_CONNECTION_NOT_SET = Cp932Literal(u8"DB 教材管理情報の接続先が設定できていません。\n") + DB_SETTINGS_HINT;
+inline const std::string DB_FOLDER_NOT_SET = Cp932Literal(u8"DB 教材管理情報の保存先が設定できていません。\n") + DB_SETTINGS_HINT;
+
+inline const std::string DB_DIALOG_NO_CONNECTION = Cp932Literal(u8"データ ソース接続情報の設定ができていません。");
+inline const std::string DB_DIALOG_NO_FOLDER = Cp932Literal(u8"DB 教材の保存先フォルダの設定ができていません。");
+inline const std::string DB_DIALOG_FORCE_FOLDER =
+    Cp932Literal(u8"DB 教材の保存先フォルダにアクセスできません。\n設定を強行してもよろしいですか?");
+
+inline const std::string SHORTCUT_FOLDER_REFUSED =
+    Cp932Literal(u8"ショートカットに関連付けられているフォルダは指定できません。\nUNC 形式またはフルパスで指定してください。\n\n");
+inline const std::string DB_SHORTCUT_FOLDER_MESSAGE =
+    SHORTCUT_FOLDER_REFUSED +
+    Cp932Literal(u8"例1. \\\\Server\\Share\\Common Folder\\KXA DB Kyouzai\n"
+                 u8"例2. F:\\Common Folder\\KXA DB Kyouzai\n"
+                 u8"例3. C:\\Common Folder\\KXA DB Kyouzai");
+inline const std::string P2P_SHORTCUT_FOLDER_MESSAGE =
+    SHORTCUT_FOLDER_REFUSED + Cp932Literal(u8"例1. \\\\Server\\P2P\n例2. F:\\P2P\n例3. C:\\P2P");
+
+/// Format: the folder path, then the system error code.
+inline const std::string NEW_FOLDER_FAILED = Cp932Literal(u8"フォルダ '%s' の作成に失敗しました。(%u)");
+
+inline const std::string DB_BROWSE_FOLDER_TITLE = Cp932Literal(u8"DB 教材を保存するフォルダを選択してください...");
+inline const std::string P2P_BROWSE_FOLDER_TITLE = Cp932Literal(u8"P2P 教材を保存するフォルダを選択してください...");
+
+}  // namespace kx

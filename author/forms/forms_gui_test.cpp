@@ -1,0 +1,424 @@
+// The property forms in the running program: each form is shown by selecting its item in the
+// tree, edits its record, tells the preview, and refuses what does not fit with its message.
+// Each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/spinbutt.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
+#include "forms/count_forms.h"
+#include "forms/form_command_ids.h"
+#include "forms/link_form.h"
+#include "forms/question_hint_form.h"
+#include "forms/question_name_form.h"
+#include "forms/question_text_forms.h"
+#include "forms/tag_edit.h"
+#include "forms/unit_name_form.h"
+#include "shell/command_ids.h"
+#include "shell/kx_message_event.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/number_edit.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/wx_text.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MakeProgramFolder;
+using testing::MessageRecorder;
+using testing::NodeSpec;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::WaitUntil;
+
+std::string J(const char8_t* utf8) { return Cp932Literal(utf8); }
+
+/// A unit with a question holding one item of each kind these forms edit.
+const std::vector<NodeSpec> kMaterial = {
+    {ITEM_UNIT, 1, "Intro"}, {ITEM_QUESTION, 2, ""}, {ITEM_COMMENT, 3, ""}, {ITEM_SENTENCE, 3, ""},
+    {ITEM_HINT, 3, ""},      {ITEM_LINE, 3, ""},     {ITEM_HORIZON, 3, ""}, {ITEM_LINK, 3, ""},
+    {ITEM_ANSWER, 3, ""},
+};
+constexpr int UNIT = 1, QUESTION = 2, COMMENT = 3, SENTENCE = 4, HINT = 5, LINE = 6, HORIZON = 7, LINK = 8;
+
+/// The material written with a few recognisable values in its records.
+fs::path WriteMaterial(const ProgramRun& run) {
+    const fs::path document = run.documents / "forms.kxa";
+    testing::WriteDocumentWithNodes(document, kMaterial, [](CKXAuthorDoc& doc) {
+        UnitRecord unit;
+        doc.GetUnitRecord(0, unit);
+        unit.Font.Heading = 2;
+        unit.Align = 3;
+        unit.LineBreakAfter = 0;
+        doc.SetUnitRecord(0, unit);
+        CommentRecord comment;
+        doc.GetCommentRecord(0, comment);
+        comment.Text = "first";
+        comment.CharEffect = 2;
+        doc.SetCommentRecord(0, comment);
+        LinkRecord link;
+        doc.GetLinkRecord(0, link);
+        link.NewWindow = 0;
+        doc.SetLinkRecord(0, link);
+        AnswerRecord answer;
+        doc.GetAnswerRecord(0, answer);
+        answer.AnswerKind = ANSWER_COMBOBOX;
+        answer.Correct[0] = 1;
+        answer.Points[0] = 3;
+        answer.Factor[0] = 1.0;
+        answer.Correct[1] = 1;
+        answer.Points[1] = 5;
+        answer.Factor[1] = 1.0;
+        answer.Correct[2] = 0;
+        answer.Points[2] = 7;
+        doc.SetAnswerRecord(0, answer);
+        LineRecord line{.Count = 3};
+        doc.SetLineRecord(0, line);
+    });
+    return document;
+}
+
+/// The preview page as it is on disk now.
+std::string PreviewPage(ObservedApp& app) {
+    std::ifstream in(fs::path(ToUtf8(app.GetAppState()->GetPreviewFilePath())), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string NodeName(const CKXAuthorDoc& doc, int index) {
+    return std::next(doc.m_items.begin(), index)->Name.str();
+}
+
+bool PreviewHolds(ObservedApp& app, const std::string& text) { return PreviewPage(app).find(text) != std::string::npos; }
+
+/// Selects item index of the tree and returns the form it brought, as Form (null: another).
+template <class Form>
+Form* ShowForm(ObservedApp& app, int index) {
+    CMainFrame& frame = *app.GetMainFrame();
+    frame.GetLeftView()->SelectItem(frame.GetLeftView()->TreeItemFromIndex(index));
+    return dynamic_cast<Form*>(frame.GetFormView());
+}
+
+/// A click on a check box as the author makes it.
+void Click(wxCheckBox& box) {
+    box.SetValue(!box.GetValue());
+    wxCommandEvent event(wxEVT_CHECKBOX, box.GetId());
+    event.SetEventObject(&box);
+    event.SetInt(box.GetValue() ? 1 : 0);
+    box.GetEventHandler()->ProcessEvent(event);
+}
+
+/// A command of the main window's format toolbar or of the tag menu, arriving at the form.
+void SendToForm(wxWindow& form, std::uint32_t command) { SendKXMessage(*form.GetEventHandler(), WM_COMMAND, command, 0); }
+
+TEST(ItemForms, IndentTitleIsAnUndoStepAndItsStyleFollowsTheToolbar) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    MessageRecorder messages;
+
+    std::int32_t headingShown = 0, alignShown = 0, lineBreakShown = 1;
+    bool filled = false, titleInPreview = false, modifiedAtOnce = false;
+    std::string nameAfterTyping, labelAfterTyping, nameAfterUndo, nameAfterBold, longName;
+    UnitRecord afterHeading;
+    std::size_t messagesBeforeLong = 99;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        CKXAuthorApp& state = *app.GetAppState();
+        CLeftView& tree = *app.GetMainFrame()->GetLeftView();
+        CUnitNameForm* form = ShowForm<CUnitNameForm>(app, UNIT);
+        ASSERT_NE(form, nullptr);
+        filled = form->IsFilled();
+        headingShown = state.m_nHeadingCmd;
+        alignShown = state.m_nAlignCmd;
+        lineBreakShown = state.m_bLineBreak;
+
+        form->TitleEdit()->SetValue("Basics");
+        nameAfterTyping = NodeName(doc, UNIT);
+        labelAfterTyping = FromWx(tree.GetItemText(tree.TreeItemFromIndex(UNIT)));
+        titleInPreview = WaitUntil([&] { return PreviewHolds(app, "Basics"); });
+
+        SendKXMessage(*app.GetMainFrame()->GetEventHandler(), WM_COMMAND, ID_EDIT_TREE_UNDO, 0);
+        nameAfterUndo = NodeName(doc, UNIT);
+
+        // The toolbar's heading is stored and the preview written at once.
+        form = ShowForm<CUnitNameForm>(app, UNIT);
+        ASSERT_NE(form, nullptr);
+        doc.SetModifiedFlag(false);
+        state.m_nHeadingCmd = HEADING_COMMANDS[3];
+        SendToForm(*form, ID_FORM_FONT_CHANGED);
+        doc.GetUnitRecord(0, afterHeading);
+        modifiedAtOnce = doc.IsModified();
+
+        // Bold from the tag menu on the first two letters of the title.
+        form->TitleEdit()->SetFocus();
+        form->TitleEdit()->SetSelection(0, 2);
+        SendToForm(*form, ID_HTML_BOLD);
+        nameAfterBold = NodeName(doc, UNIT);
+
+        messagesBeforeLong = messages.messages.size();
+        form->TitleEdit()->SetValue(std::string(300, 'a'));
+        longName = NodeName(doc, UNIT);
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(headingShown, HEADING_COMMANDS[2]);
+    EXPECT_EQ(alignShown, ALIGN_COMMANDS[3]);
+    EXPECT_EQ(lineBreakShown, 0);
+    EXPECT_EQ(nameAfterTyping, "Basics");
+    EXPECT_EQ(labelAfterTyping, "Basics");
+    EXPECT_TRUE(titleInPreview);
+    EXPECT_EQ(nameAfterUndo, "Intro");
+    EXPECT_EQ(afterHeading.Font.Heading, 3);
+    EXPECT_EQ(afterHeading.Align, 3);
+    EXPECT_TRUE(modifiedAtOnce);
+    EXPECT_EQ(nameAfterBold, "<b>In</b>tro");
+    EXPECT_EQ(longName, std::string(255, 'a'));
+    ASSERT_EQ(messages.messages.size(), messagesBeforeLong + 1);
+    EXPECT_EQ(messages.messages.back(), J(u8"文字列が長過ぎます。(256 以下)"));
+}
+
+TEST(ItemForms, ExplanationQuestionTextAndHintStoreTheirTexts) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    MessageRecorder messages;
+
+    std::string shownText, textAfterBold, sentenceText, hintText;
+    bool textInPreview = false, spacingEnabledBefore = true, spacingEnabledAfter = false, hintInPreview = false;
+    std::int32_t effectShown = 0, headingAfterHint = 0;
+    CommentRecord afterTyping, afterVertical, afterEffect;
+    std::size_t longTextSize = 0;
+    std::vector<std::string> messagesSeen;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        CKXAuthorApp& state = *app.GetAppState();
+        auto* comment = ShowForm<CQuestionCommentForm>(app, COMMENT);
+        ASSERT_NE(comment, nullptr);
+        shownText = FromWx(comment->TextEdit()->GetValue());
+        effectShown = state.m_nCharEffectCmd;
+
+        comment->TextEdit()->SetValue("Hello");
+        doc.GetCommentRecord(0, afterTyping);
+        textInPreview = WaitUntil([&] { return PreviewHolds(app, "Hello"); });
+
+        // Bold on "el": the multi-line edit tells no change, the form stores the text itself.
+        comment->TextEdit()->SetFocus();
+        comment->TextEdit()->SetSelection(1, 3);
+        SendToForm(*comment, ID_HTML_BOLD);
+        CommentRecord record;
+        doc.GetCommentRecord(0, record);
+        textAfterBold = record.Text;
+
+        spacingEnabledBefore = comment->SpacingEdit()->IsEnabled();
+        Click(*comment->VerticalCheck());
+        spacingEnabledAfter = comment->SpacingEdit()->IsEnabled();
+        comment->WidthEdit()->SetValue("120");
+        doc.GetCommentRecord(0, afterVertical);
+
+        state.m_nCharEffectCmd = CHAR_EFFECT_COMMANDS[1];
+        SendToForm(*comment, ID_FORM_SCRIPT_CHANGED);
+        doc.GetCommentRecord(0, afterEffect);
+
+        comment->TextEdit()->SetValue(std::string(65536, 'x'));
+        doc.GetCommentRecord(0, record);
+        longTextSize = record.Text.size();
+
+        auto* sentence = ShowForm<CQuestionSentenceForm>(app, SENTENCE);
+        ASSERT_NE(sentence, nullptr);
+        sentence->TextEdit()->SetValue("Which?");
+        SentenceRecord sentenceRecord;
+        doc.GetSentenceRecord(0, sentenceRecord);
+        sentenceText = sentenceRecord.Text;
+
+        // The hint leaves the toolbar's format as it was.
+        state.m_nHeadingCmd = HEADING_COMMANDS[1];
+        auto* hint = ShowForm<CQuestionHintForm>(app, HINT);
+        ASSERT_NE(hint, nullptr);
+        headingAfterHint = state.m_nHeadingCmd;
+        hint->TextEdit()->SetValue("Think twice");
+        HintRecord hintRecord;
+        doc.GetHintRecord(0, hintRecord);
+        hintText = hintRecord.Text;
+        hintInPreview = WaitUntil([&] { return PreviewHolds(app, "Think twice"); });
+        messagesSeen = messages.messages;
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(shownText, "first");
+    EXPECT_EQ(effectShown, CHAR_EFFECT_COMMANDS[2]);
+    EXPECT_EQ(afterTyping.Text, "Hello");
+    EXPECT_TRUE(textInPreview);
+    EXPECT_EQ(textAfterBold, "H<b>el</b>lo");
+    EXPECT_FALSE(spacingEnabledBefore);
+    EXPECT_TRUE(spacingEnabledAfter);
+    EXPECT_EQ(afterVertical.VerticalWriting, 1);
+    EXPECT_EQ(afterVertical.Vertical.Width, 120);
+    EXPECT_EQ(afterEffect.CharEffect, 1);
+    EXPECT_EQ(longTextSize, 65535u);
+    EXPECT_EQ(messagesSeen, std::vector<std::string>{J(u8"文字列が長過ぎます。(65536 以下)")});
+    EXPECT_EQ(sentenceText, "Which?");
+    EXPECT_EQ(headingAfterHint, HEADING_COMMANDS[1]);
+    EXPECT_EQ(hintText, "Think twice");
+    EXPECT_TRUE(hintInPreview);
+}
+
+TEST(ItemForms, CountsAndHyperlink) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    MessageRecorder messages;
+
+    std::string countShown;
+    std::int32_t lineAfterTyping = 0, lineAfterEmpty = -1, lineAfterSpin = 0, rulesAfterTyping = 0;
+    std::int32_t alignBeforeLine = 0, alignAfterLine = 1;
+    LinkRecord afterUrl, afterNewWindow;
+    bool blankAtOnce = false, linkTextInPreview = false;
+    std::vector<std::string> messagesSeen;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        CKXAuthorApp& state = *app.GetAppState();
+        alignBeforeLine = state.m_nAlignCmd = ALIGN_COMMANDS[0];
+        auto* line = ShowForm<CLineForm>(app, LINE);
+        ASSERT_NE(line, nullptr);
+        alignAfterLine = state.m_nAlignCmd;
+        countShown = FromWx(line->CountEdit()->GetValue());
+        LineRecord record;
+        line->CountEdit()->SetValue("7");
+        doc.GetLineRecord(0, record);
+        lineAfterTyping = record.Count;
+        line->CountEdit()->SetValue("");
+        doc.GetLineRecord(0, record);
+        lineAfterEmpty = record.Count;
+        line->CountSpin()->SetValue(4);
+        wxSpinEvent spin(wxEVT_SPIN, line->CountSpin()->GetId());
+        spin.SetPosition(5);
+        spin.SetEventObject(line->CountSpin());
+        line->CountSpin()->GetEventHandler()->ProcessEvent(spin);
+        doc.GetLineRecord(0, record);
+        lineAfterSpin = record.Count;
+
+        auto* rules = ShowForm<CHorizonForm>(app, HORIZON);
+        ASSERT_NE(rules, nullptr);
+        rules->CountEdit()->SetValue("12");
+        HorizonRecord horizon;
+        doc.GetHorizonRecord(0, horizon);
+        rulesAfterTyping = horizon.Count;
+
+        auto* link = ShowForm<CLinkForm>(app, LINK);
+        ASSERT_NE(link, nullptr);
+        link->UrlEdit()->SetValue(std::string(300, 'u'));
+        doc.GetLinkRecord(0, afterUrl);
+        Click(*link->NewWindowCheck());
+        doc.GetLinkRecord(0, afterNewWindow);
+        blankAtOnce = PreviewHolds(app, "_blank");
+        link->LinkTextEdit()->SetValue("Go there");
+        linkTextInPreview = WaitUntil([&] { return PreviewHolds(app, "Go there"); });
+        messagesSeen = messages.messages;
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(countShown, "3");
+    EXPECT_EQ(alignAfterLine, alignBeforeLine);
+    EXPECT_EQ(lineAfterTyping, 7);
+    EXPECT_EQ(lineAfterEmpty, 0);
+    EXPECT_EQ(lineAfterSpin, 5);
+    EXPECT_EQ(rulesAfterTyping, 12);
+    EXPECT_EQ(afterUrl.Url.str(), std::string(259, 'u'));
+    EXPECT_EQ(afterNewWindow.NewWindow, 1);
+    EXPECT_TRUE(blankAtOnce);
+    EXPECT_TRUE(linkTextInPreview);
+    EXPECT_EQ(messagesSeen, std::vector<std::string>{J(u8"文字列が長過ぎます。(260 以下)")});
+}
+
+TEST(ItemForms, QuestionScoreIsCheckedAndReported) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    MessageRecorder messages;
+
+    std::string pointsAfterFactor, factorAfterRefusal, scoreAfterRefusal, pointsAfter4999, scorePane;
+    std::string scoreShownPerAnswer, factorShownPerAnswer;
+    QuestionRecord afterTyping, perAnswer;
+    AnswerRecord answerAfter;
+    bool modified = false, scoreEnabledPerAnswer = true;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        auto* form = ShowForm<CQuestionNameForm>(app, QUESTION);
+        ASSERT_NE(form, nullptr);
+        doc.SetModifiedFlag(false);
+        form->ScoreEdit()->SetValue("100");
+        form->FactorEdit()->SetValue("1.5");
+        doc.GetQuestionRecord(0, afterTyping);
+        modified = doc.IsModified();
+        pointsAfterFactor = FromWx(form->PointsText()->GetLabel());
+        scorePane = app.GetMainFrame()->GetStatusPaneText(4);
+
+        // A factor above 100.00 is stored and then put back to 1.00.
+        form->FactorEdit()->SetValue("100.01");
+        WaitUntil([&] { return form->FactorEdit()->GetValue() == "1.00"; });
+        factorAfterRefusal = FromWx(form->FactorEdit()->GetValue());
+
+        // With a factor of 2, 5000 points would pass 9999: the stored score comes back.
+        form->FactorEdit()->SetValue("2.00");
+        form->ScoreEdit()->SetValue("5000");
+        WaitUntil([&] { return form->ScoreEdit()->GetValue() == "100"; });
+        scoreAfterRefusal = FromWx(form->ScoreEdit()->GetValue());
+        form->ScoreEdit()->SetValue("4999");
+        pointsAfter4999 = FromWx(form->PointsText()->GetLabel());
+
+        // Per answer: the combo box's best correct candidate gives the score.
+        wxRadioButton* perAnswerRadio = dynamic_cast<wxRadioButton*>(form->FindWindow(CQuestionNameForm::IDC_PER_ANSWER));
+        ASSERT_NE(perAnswerRadio, nullptr);
+        perAnswerRadio->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, perAnswerRadio->GetId());
+        click.SetEventObject(perAnswerRadio);
+        perAnswerRadio->GetEventHandler()->ProcessEvent(click);
+        scoreShownPerAnswer = FromWx(form->ScoreEdit()->GetValue());
+        factorShownPerAnswer = FromWx(form->FactorEdit()->GetValue());
+        scoreEnabledPerAnswer = form->ScoreEdit()->IsEnabled();
+        doc.GetQuestionRecord(0, perAnswer);
+        doc.GetAnswerRecord(0, answerAfter);
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(afterTyping.Score, 100);
+    EXPECT_DOUBLE_EQ(afterTyping.Factor, 1.5);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(pointsAfterFactor, J(u8"150 点"));
+    EXPECT_EQ(scorePane, J(u8"配点合計: 150"));
+    EXPECT_EQ(factorAfterRefusal, "1.00");
+    EXPECT_EQ(scoreAfterRefusal, "100");
+    EXPECT_EQ(pointsAfter4999, J(u8"9998 点"));
+    EXPECT_EQ(scoreShownPerAnswer, "5");
+    EXPECT_EQ(factorShownPerAnswer, "1.00");
+    EXPECT_FALSE(scoreEnabledPerAnswer);
+    EXPECT_EQ(perAnswer.ScoreUnit, 1);
+    EXPECT_EQ(perAnswer.Score, 5);
+    EXPECT_DOUBLE_EQ(perAnswer.Factor, 1.0);
+    EXPECT_EQ(answerAfter.Points[2], 0);
+    // The refused values were stored first, so the main window told of the total twice.
+    EXPECT_EQ(messages.messages, std::vector<std::string>(2, J(u8"配点合計が最大値を超えました。(9999 以下)")));
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

@@ -1,0 +1,27 @@
+#include "forms/item_form_factories.h"
+
+#include "constants/kx_constants.h"
+#include "forms/count_forms.h"
+#include "forms/link_form.h"
+#include "forms/question_hint_form.h"
+#include "forms/question_name_form.h"
+#include "forms/question_text_forms.h"
+#include "forms/unit_name_form.h"
+
+namespace kx {
+
+ItemFormFactory ItemFormFactoryOf(int kind) {
+    switch (kind) {
+        case ITEM_UNIT: return &MakeItemForm<CUnitNameForm>;
+        case ITEM_QUESTION: return &MakeItemForm<CQuestionNameForm>;
+        case ITEM_COMMENT: return &MakeItemForm<CQuestionCommentForm>;
+        case ITEM_SENTENCE: return &MakeItemForm<CQuestionSentenceForm>;
+        case ITEM_HINT: return &MakeItemForm<CQuestionHintForm>;
+        case ITEM_LINE: return &MakeItemForm<CLineForm>;
+        case ITEM_HORIZON: return &MakeItemForm<CHorizonForm>;
+        case ITEM_LINK: return &MakeItemForm<CLinkForm>;
+        default: return nullptr;
+    }
+}
+
+}  // namespace kx

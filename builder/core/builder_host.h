@@ -1,0 +1,51 @@
+// How the package builder's core reaches the user and the main window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+/// The icon of a builder message box.
+enum class BuilderIcon { None, Information, Warning };
+
+/// The answer to the save-changes question.
+enum class SaveChangesAnswer { Yes, No, Cancel };
+
+/// The services of the builder's main window that its core uses: message boxes, the save-changes
+/// question and the save dialog, the status bar, the wait cursor and messages to the main frame.
+/// Texts are CP932. A host without windows answers neutrally (Cancel, no path, 0).
+class BuilderHost {
+public:
+    virtual ~BuilderHost() = default;
+
+    /// A modal message box with an OK button.
+    virtual void ShowMessage(std::string_view text, BuilderIcon icon) = 0;
+    /// The class library's question whether the changes of the document titled `title` are saved.
+    virtual SaveChangesAnswer AskSaveChanges(std::string_view title) = 0;
+    /// The save dialog of a package (".zip"); the chosen path text, or nothing when cancelled.
+    virtual std::optional<std::string> AskSavePackagePath() = 0;
+    /// Sends a private message to the main frame and returns its answer.
+    virtual std::intptr_t SendToFrame(std::uint32_t message, std::uintptr_t wParam,
+                                      std::intptr_t lParam) = 0;
+    /// Pane 0 of the status bar shows text.
+    virtual void SetStatusText(std::string_view text) = 0;
+    /// Shows the wait cursor (on) or the normal one again.
+    virtual void SetWaitCursor(bool on) = 0;
+};
+
+/// Shows the wait cursor for its lifetime.
+class BuilderWaitCursor {
+public:
+    explicit BuilderWaitCursor(BuilderHost& host) : host_(host) { host_.SetWaitCursor(true); }
+    ~BuilderWaitCursor() { host_.SetWaitCursor(false); }
+    BuilderWaitCursor(const BuilderWaitCursor&) = delete;
+    BuilderWaitCursor& operator=(const BuilderWaitCursor&) = delete;
+
+private:
+    BuilderHost& host_;
+};
+
+}  // namespace kx

@@ -1,0 +1,97 @@
+// The constants shared by the package builder's sources: names, private window messages,
+// command ids and the texts of its messages (CP932, converted once from the UTF-8 literals).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "text/cp932.h"
+
+namespace kx {
+
+inline constexpr std::string_view KXSB_REGISTRY_KEY = "TAVRIN";
+/// The work folder inside the temporary folder, ending with its separator.
+inline constexpr std::string_view KXSB_WORK_FOLDER_NAME = "ZERezuvOzoruze/";
+inline constexpr std::string_view KXSB_MANIFEST_FILE = "imsmanifest.xml";
+inline constexpr std::string_view KXSB_MUTEX_NAME = "KxsbMutexObject";
+inline constexpr std::string_view KXSB_STRUCTURE_MAGIC = "KXSB";
+inline constexpr std::string_view KXSB_ROOT_ELEMENT = "manifest";
+inline constexpr std::string_view KXSB_ATTR_IDENTIFIERREF = "identifierref";
+inline constexpr std::string_view KXSB_VERSION_TEXT = "Version 1.00 (Rev.06)";
+inline constexpr std::string_view KXSB_UI_FONT = "MS UI Gothic";
+/// The manifest template in the program folder.
+inline constexpr std::string_view KXSB_MANIFEST_TEMPLATE = "KXSBManifest.xml";
+inline constexpr std::array<std::string_view, 5> KXSB_NODE_ELEMENTS = {
+    "manifest", "organizations", "organization", "item", "item"};
+inline const std::array<std::string, 5> KXSB_NODE_CAPTIONS = {
+    Cp932Literal(u8"マニフェスト"), Cp932Literal(u8"オーガニゼーションズ"),
+    Cp932Literal(u8"オーガニゼーション"), Cp932Literal(u8"アイテム"), Cp932Literal(u8"アイテム")};
+
+// ---- Private window messages of the builder (others rely on these numbers) --------------------
+inline constexpr std::uint32_t WM_KXSB_ADD_TREE_ITEM = 0x8301;
+inline constexpr std::uint32_t WM_KXSB_UPDATE_PROPERTY = 0x8302;
+inline constexpr std::uint32_t WM_KXSB_ADD_RESOURCE = 0x8303;
+inline constexpr std::uint32_t WM_KXSB_REFRESH_RESOURCES = 0x8304;
+inline constexpr std::uint32_t WM_KXSB_SHOW_RESOURCE = 0x8305;
+inline constexpr std::uint32_t WM_KXSB_ENABLE_REPAINT = 0x8306;
+inline constexpr std::uint32_t WM_KXSB_CLEAR = 0x8307;
+inline constexpr std::uint32_t WM_KXSB_SHOW_RESOURCE_PAGE = 0x8308;
+
+// ---- Commands -----------------------------------------------------------------------------------
+inline constexpr int ID_FILE_IMPORT = 32771;
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_FILE_NEW = 57600;
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_CLOSE = 57602;
+
+// ---- Messages -----------------------------------------------------------------------------------
+inline constexpr int IDS_KXSB_IDLE = 57345;
+inline const std::string MSG_KXSB_IDLE =
+    Cp932Literal(u8"'Kexomind SCORM Builder' は指示を待っています...");
+inline constexpr int IDS_KXSB_NO_TEMP_FOLDER = 61204;
+inline const std::string MSG_KXSB_NO_TEMP_FOLDER = Cp932Literal(u8"テンポラリ フォルダがありません。");
+/// "%s" is the error text.
+inline constexpr int IDS_KXSB_APP_ERROR = 61205;
+inline const std::string MSG_KXSB_APP_ERROR = Cp932Literal(u8"アプリケーション エラー\n%s");
+inline constexpr int IDS_KXSB_DELETE_TEMP_FAILED = 61206;
+inline const std::string MSG_KXSB_DELETE_TEMP_FAILED =
+    Cp932Literal(u8"テンポラリ フォルダの削除に失敗しました。");
+
+/// The title of a document that has no package file yet.
+inline const std::string KXSB_UNTITLED = Cp932Literal(u8"無題");
+inline const std::string MSG_KXSB_UNZIPPING = Cp932Literal(u8"解凍中...");
+inline const std::string MSG_KXSB_ZIPPING = Cp932Literal(u8"圧縮中...");
+inline const std::string MSG_KXSB_PACKAGE_READ_FAILED =
+    Cp932Literal(u8"パッケージ交換ファイルの読み込みに失敗しました。");
+/// Follows the package path and "\n\n".
+inline const std::string MSG_KXSB_NO_MANIFEST_IN_ZIP = Cp932Literal(
+    u8"この ZIP 形式のファイルにはマニフェスト ファイルが含まれていません。\n"
+    u8"パッケージ交換ファイルではない ZIP 形式 のファイルです。\n"
+    u8"パッケージ交換ファイルには 'imsmanifest.xml' が含まれています。");
+/// Followed by the archiver's output text.
+inline const std::string MSG_KXSB_PACKAGE_SAVE_FAILED =
+    Cp932Literal(u8"パッケージ交換ファイルの保存に失敗しました。\n\n");
+
+/// Follows the structure file path.
+inline const std::string MSG_KXSB_STRUCTURE_READ_FAILED =
+    Cp932Literal(u8"\n\n構成情報ファイルの読み込みに失敗しました。");
+/// Follows the structure file path and "\n\n".
+inline const std::string MSG_KXSB_NOT_STRUCTURE_FILE =
+    Cp932Literal(u8"Kexomind Author が出力した構成情報ファイルではありません。");
+inline const std::string MSG_KXSB_MANIFEST_WRITE_FAILED =
+    Cp932Literal(u8"マニフェスト ファイルの出力に失敗しました。");
+inline const std::string MSG_KXSB_COPY_FAILED =
+    Cp932Literal(u8"リソース ファイルのコピーに失敗しました。");
+/// "%s" the list of missing files (each followed by "\n"), "%d" their number.
+inline const std::string MSG_KXSB_FILES_MISSING = Cp932Literal(u8"%s\n%d個のファイルが存在しません。");
+inline const std::string MSG_KXSB_IMPORT_DONE =
+    Cp932Literal(u8"Kexomind Author 教材 HTML ファイルの取り込みが正常に終了しました。");
+/// Follows the manifest path and "\n\n".
+inline const std::string MSG_KXSB_NOT_XML = Cp932Literal(u8"XML 形式のファイルではありません。");
+/// "%08x" the system's error code.
+inline const std::string MSG_KXSB_OPEN_ASSOCIATED_FAILED =
+    Cp932Literal(u8"関連付けされたプログラムで開くことができませんでした。(%08x)");
+
+}  // namespace kx

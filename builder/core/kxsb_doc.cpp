@@ -1,0 +1,161 @@
+#include "kxsb_doc.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "kxsb_app.h"
+#include "kxsb_constants.h"
+#include "package_zip.h"
+#include "path/path_codec.h"
+
+namespace kx {
+
+CKXSBuilderDoc::CKXSBuilderDoc(CKXSBuilderApp& app, CKXSLomIOApp& library)
+    : m_manifestLoader(app, library), m_pApp(&app) {}
+
+void CKXSBuilderDoc::ResetContents() {
+    m_strManifestPath.clear();
+    m_pApp->m_bImported = 0;
+    for (ImportedPage& page : m_pages) page.Clear();
+}
+
+int CKXSBuilderDoc::OnNewDocument() {
+    ResetContents();
+    m_strPathName.clear();
+    m_bModified = false;
+    m_strManifestPath = m_pApp->GetPendingManifest();
+    if (!m_strManifestPath.empty()) SetModifiedFlag();
+    return 1;
+}
+
+int CKXSBuilderDoc::NewDocumentCommand() {
+    if (!SaveModified()) return 0;
+    return OnNewDocument();
+}
+
+int CKXSBuilderDoc::OnOpenDocument(std::string_view path) {
+    ResetContents();
+    OnFileClose();
+    if (!LoadPackage(path)) return 0;
+    std::string workFolder;
+    if (!m_pApp->GetWorkFolder(workFolder)) return 0;
+    m_strManifestPath = workFolder + std::string(KXSB_MANIFEST_FILE);
+    m_strPathName = path;
+    m_bModified = false;
+    return 1;
+}
+
+bool CKXSBuilderDoc::LoadPackage(std::string_view path) {
+    BuilderHost& host = m_pApp->Host();
+    std::string workFolder;
+    if (!m_pApp->GetWorkFolder(workFolder)) {
+        host.ShowMessage(MSG_KXSB_NO_TEMP_FOLDER, BuilderIcon::Warning);
+        return false;
+    }
+    BuilderWaitCursor wait(host);
+    m_pApp->SetStatusText(MSG_KXSB_UNZIPPING);
+    const UnzipResult result = UnzipPackage(path, workFolder);
+    m_pApp->ShowIdleStatus(true);
+    switch (result) {
+    case UnzipResult::Done:
+        return true;
+    case UnzipResult::Failed:
+        host.ShowMessage(MSG_KXSB_PACKAGE_READ_FAILED, BuilderIcon::Warning);
+        return false;
+    case UnzipResult::NoManifest:
+        host.ShowMessage(std::string(path) + "\n\n" + MSG_KXSB_NO_MANIFEST_IN_ZIP, BuilderIcon::Warning);
+        return false;
+    }
+    return false;
+}
+
+int CKXSBuilderDoc::OnSaveDocument(std::string_view path) {
+    BuilderHost& host = m_pApp->Host();
+    std::string workFolder;
+    if (!m_pApp->GetWorkFolder(workFolder)) {
+        host.ShowMessage(MSG_KXSB_NO_TEMP_FOLDER, BuilderIcon::Warning);
+        return 0;
+    }
+    BuilderWaitCursor wait(host);
+    m_pApp->SetStatusText(MSG_KXSB_ZIPPING);
+    std::string output;
+    const int result = ZipPackage(path, workFolder, output);
+    m_pApp->ShowIdleStatus(true);
+    if (result > 0) {
+        host.ShowMessage(MSG_KXSB_PACKAGE_SAVE_FAILED + output, BuilderIcon::Warning);
+        return 0;
+    }
+    m_bModified = false;
+    m_strPathName = path;
+    return 1;
+}
+
+namespace {
+
+/// The class library's save-changes question: true when the document may go (saved, not
+/// modified, or the user said No).
+bool AskToSaveChanges(CKXSBuilderDoc& doc, BuilderHost& host) {
+    if (!doc.IsModified()) return true;
+    const std::string& path = doc.GetPathName();
+    switch (host.AskSaveChanges(path.empty() ? KXSB_UNTITLED : GetFileName(path, false))) {
+    case SaveChangesAnswer::Cancel:
+        return false;
+    case SaveChangesAnswer::No:
+        return true;
+    case SaveChangesAnswer::Yes:
+        break;
+    }
+    std::optional<std::string> target = path.empty() ? host.AskSavePackagePath() : std::optional(path);
+    return target.has_value() && doc.OnSaveDocument(*target) == 1;
+}
+
+}  // namespace
+
+int CKXSBuilderDoc::SaveModified() {
+    if (!AskToSaveChanges(*this, m_pApp->Host())) return 0;
+    m_manifestLoader.Remove();
+    m_pApp->Host().SendToFrame(WM_KXSB_CLEAR, 0, 0);
+    return 1;
+}
+
+void CKXSBuilderDoc::OnCloseDocument() {
+    if (!DeleteWorkFolder() && PathTextExists(m_pApp->WorkFolderText())) {
+        m_pApp->Host().ShowMessage(MSG_KXSB_DELETE_TEMP_FAILED, BuilderIcon::Warning);
+    }
+}
+
+void CKXSBuilderDoc::OnFileClose() {
+    if (!AskToSaveChanges(*this, m_pApp->Host())) return;
+    m_bModified = false;
+    NewDocumentCommand();
+    // An absent work folder (closed twice) has nothing to delete and says nothing.
+    if (!DeleteWorkFolder() && PathTextExists(m_pApp->WorkFolderText())) {
+        m_pApp->Host().ShowMessage(MSG_KXSB_DELETE_TEMP_FAILED, BuilderIcon::Warning);
+    }
+}
+
+int CKXSBuilderDoc::DeleteWorkFolder() {
+    const std::string folder = m_pApp->WorkFolderText();
+    if (folder.empty() || !PathTextExists(folder)) return 0;
+    std::error_code ec;
+    std::filesystem::remove_all(NativePath(folder), ec);
+    return ec ? 0 : 1;
+}
+
+int CKXSBuilderDoc::LoadManifest(std::string_view path, std::string_view rootName, void* window,
+                                 unsigned message) {
+    if (!m_manifestLoader.Load(path)) return 0;
+    if (m_manifestLoader.GetAllItem(rootName, window, message)) return 1;
+    m_manifestLoader.Remove();
+    return 0;
+}
+
+int CKXSBuilderDoc::LoadResources(std::string_view elementName, void* window, unsigned message) {
+    return m_manifestLoader.GetResources(elementName, window, message);
+}
+
+int CKXSBuilderDoc::FindCloneInfo(std::uintptr_t treeItem, void* window, unsigned message) {
+    return m_manifestLoader.FindCloneInfo(treeItem, window, message);
+}
+
+}  // namespace kx

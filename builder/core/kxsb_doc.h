@@ -1,0 +1,102 @@
+// The package builder's document: a SCORM content package kept unpacked in the work folder,
+// opened from and saved to a ZIP package interchange file, and built by the import of pages
+// exported by the authoring program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "imported_page.h"
+#include "manifest_loader.h"
+
+namespace kx {
+
+class CKXSBuilderApp;
+class CKXSLomIOApp;
+
+/// The single document of the builder. It never holds the package in memory: the work folder
+/// does. Every failure is shown through the application's host where it happens; the operations
+/// then answer FALSE (0) and leave the document as their description says.
+class CKXSBuilderDoc {
+public:
+    CKXSBuilderDoc(CKXSBuilderApp& app, CKXSLomIOApp& library);
+    virtual ~CKXSBuilderDoc() = default;
+
+    // ---- State ------------------------------------------------------------------------------
+    [[nodiscard]] bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    /// The package file the document was opened from or saved to ("" while untitled).
+    [[nodiscard]] const std::string& GetPathName() const { return m_strPathName; }
+
+    /// Empties the manifest path and the page records and clears the application's imported
+    /// flag (the LOM path stays).
+    void ResetContents();
+
+    // ---- Lifecycle (the steps the class library's document runs) ---------------------------
+    /// New document: ResetContents, then adopts the application's pending manifest (and is
+    /// modified when there is one). TRUE.
+    int OnNewDocument();
+    /// The File New command: SaveModified, then OnNewDocument. FALSE when the user cancelled.
+    int NewDocumentCommand();
+    /// Opens the package at path: resets, closes the current package (OnFileClose), unpacks the
+    /// package into the work folder (LoadPackage) and shows its manifest. FALSE when the package
+    /// could not be read (the message was shown).
+    int OnOpenDocument(std::string_view path);
+    /// Unpacks the package at path into the work folder with its messages; false after a
+    /// message when there is no temporary folder, the ZIP cannot be read or holds an unsafe entry
+    /// name, or it has no "imsmanifest.xml" at its top.
+    bool LoadPackage(std::string_view path);
+    /// Packs the work folder into the package at path. FALSE after a message when there is no
+    /// temporary folder or the archiver failed (the document stays modified, an existing package
+    /// file stays as it was).
+    int OnSaveDocument(std::string_view path);
+    /// The save-changes question of a modified document (Yes saves, under the package path or
+    /// one the save dialog gives); FALSE when the user cancelled or the save failed. Otherwise
+    /// releases the manifest, sends WM_KXSB_CLEAR to the main window and answers TRUE.
+    int SaveModified();
+    /// Closing the document: deletes the work folder (a warning when that fails).
+    void OnCloseDocument();
+    /// The File Close command: the save-changes question, then a new empty document and the
+    /// work folder deleted.
+    void OnFileClose();
+    /// Removes the work folder with everything in it: 1, or 0 when there is none or it could not
+    /// be removed.
+    int DeleteWorkFolder();
+
+    // ---- Manifest access for the views -------------------------------------------------------
+    int LoadManifest(std::string_view path, std::string_view rootName, void* window, unsigned message);
+    int LoadResources(std::string_view elementName, void* window, unsigned message);
+    int FindCloneInfo(std::uintptr_t treeItem, void* window, unsigned message);
+
+    // ---- Import of pages exported by the authoring program ----------------------------------
+    /// The import after the dialog: the structure file beside each page (its ".csv") in the
+    /// dialog's order, ImportHtmlFiles, and the application's imported flag set on success.
+    int ImportPages(std::string_view title, std::string_view lomPath,
+                    const std::vector<std::string>& pagePaths);
+    /// Reads the structure files, writes the manifest, copies the files into the work folder and
+    /// opens the result as a new modified document. FALSE after the failure's message.
+    int ImportHtmlFiles(std::string_view title, std::string_view lomPath,
+                        const std::vector<std::string>& structurePaths);
+    /// Writes "imsmanifest.xml" for the first n page records into a new work folder.
+    int GenerateManifest(std::string_view title, int n);
+    /// Appends "S1%05d" for 1 ... n to out; returns n.
+    static int MakeItemIdentifiers(int n, std::vector<std::string>& out);
+    /// Copies every page, its files and the LOM file into the work folder ("s<i>/" per page).
+    int CopyResources(int n);
+    /// TRUE when every path exists; otherwise an information box listing the missing ones.
+    int CheckSourcesExist(const std::vector<std::string>& paths);
+
+    std::string m_strManifestPath;
+    std::vector<ImportedPage> m_pages;
+    std::string m_strLomPath;
+    CManifestLoader m_manifestLoader;
+
+private:
+    CKXSBuilderApp* m_pApp;
+    bool m_bModified = false;
+    std::string m_strPathName;
+};
+
+}  // namespace kx

@@ -1,0 +1,344 @@
+#include "kxsb_doc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "builder_test_support.h"
+#include "kxsb_constants.h"
+#include "package_zip.h"
+#include "path/path_codec.h"
+
+namespace kx {
+namespace {
+
+using test::ExportedPage;
+using testing::ScratchFolder;
+
+/// The resource records of the manifest loaded in the library, through the staging table as
+/// the resource pane fills it.
+std::vector<ResourceRecord> ResourcesOf(test::BuilderFixture& f, const std::string& manifest) {
+    EXPECT_EQ(f.library.Load(manifest, KXSLI_KIND_MANIFEST), 1) << f.library.m_strErrorReport;
+    std::vector<ResourceRecord> records;
+    std::size_t staged = 0;
+    f.sink.answer = [&](const RecordedNodeMessage& m, std::size_t) -> std::intptr_t {
+        if (!m.seriesEnd) {
+            if (staged < f.app.m_resourceData.size()) f.app.m_resourceData[staged++] = m.node;
+            return 0;
+        }
+        records.emplace_back();
+        f.doc.m_manifestLoader.ParseResource(static_cast<int>(staged), records.back());
+        staged = 0;
+        return 0;
+    };
+    EXPECT_EQ(f.doc.LoadResources("resource", nullptr, WM_KXSB_ADD_RESOURCE), 1);
+    f.sink.answer = nullptr;
+    return records;
+}
+
+/// The item and metadata nodes of the walk: (name, identifier or text).
+std::vector<NodeDataArray> WalkOf(test::BuilderFixture& f, const std::string& manifest) {
+    f.sink.messages.clear();
+    EXPECT_EQ(f.doc.LoadManifest(manifest, KXSB_ROOT_ELEMENT, nullptr, WM_KXSB_ADD_TREE_ITEM), 1);
+    std::vector<NodeDataArray> nodes;
+    for (const RecordedNodeMessage& m : f.sink.messages) nodes.push_back(m.node);
+    return nodes;
+}
+
+std::string Attribute(const NodeDataArray& node, std::string_view name) {
+    for (std::size_t i = 2; i + 1 < node.size(); i += 2) {
+        if (node[i] == name) return node[i + 1];
+    }
+    return "<none>";
+}
+
+std::vector<std::string> ResourceIds(const std::vector<ResourceRecord>& records) {
+    std::vector<std::string> ids;
+    for (const ResourceRecord& r : records) ids.push_back(r.strIdentifier);
+    return ids;
+}
+
+std::vector<std::string> FilesOf(const ResourceRecord& r) {
+    return {r.strFiles.begin(), r.strFiles.begin() + r.nFiles};
+}
+std::vector<std::string> DependenciesOf(const ResourceRecord& r) {
+    return {r.strDependencies.begin(), r.strDependencies.begin() + r.nDependencies};
+}
+
+/// Three exported pages in two source folders, with support and media files, and a LOM file.
+struct ThreePages {
+    ScratchFolder a;
+    ScratchFolder b;
+    std::vector<std::string> pages;
+    std::string lom;
+
+    ThreePages() {
+        pages.push_back(test::WriteExportedPage(
+            a, {.fileName = "page1.htm", .title = "\x96\xE2\x91\xE8 <1> & more",  // "問題 <1> & more"
+                .masteryScore = "80", .maxTimeAllowed = "0000:10:00.00",
+                .supportFiles = {{"KXAuthorIE31004.asp", ""}, {"KXASound.gif", "KXASound2.gif"}},
+                .mediaFiles = {{"fig1.jpg", ""}, {"clip.avi", "clip.txt"}}}));
+        pages.push_back(test::WriteExportedPage(
+            b, {.fileName = "page2.htm", .title = "Two", .supportFiles = {{"KXAuthorIE31004.asp", ""}},
+                .mediaFiles = {{"fig2.jpg", ""}, {"fig3.jpg", ""}}}));
+        pages.push_back(test::WriteExportedPage(a, {.fileName = "page3.htm", .title = "Three"}));
+        lom = a.MakeFile("course_lom.xml", "<lom/>");
+    }
+};
+
+TEST(KxsbDocImport, BuildsTheManifestAndThePageFolders) {
+    test::BuilderFixture f;
+    ThreePages source;
+    ASSERT_EQ(f.doc.ImportPages("Course", source.lom, source.pages), 1) << f.BoxTexts().front();
+    EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{MSG_KXSB_IMPORT_DONE});
+    EXPECT_EQ(f.app.m_bImported, 1);
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_TRUE(f.app.GetPendingManifest().empty());
+    const std::string work = f.WorkFolder();
+    EXPECT_EQ(f.doc.m_strManifestPath, work + "imsmanifest.xml");
+
+    // Every file flat in its page folder; the LOM file at the top.
+    for (const char* file : {"s1/page1.htm", "s1/KXAuthorIE31004.asp", "s1/KXASound.gif", "s1/KXASound2.gif",
+                             "s1/fig1.jpg", "s1/clip.avi", "s1/clip.txt", "s2/page2.htm", "s2/fig2.jpg",
+                             "s2/fig3.jpg", "s3/page3.htm", "course_lom.xml"}) {
+        EXPECT_TRUE(PathTextIsRegularFile(work + file)) << file;
+    }
+
+    // The items: identifiers, references, titles and the chain of prerequisites.
+    const std::vector<NodeDataArray> walk = WalkOf(f, f.doc.m_strManifestPath);
+    ASSERT_FALSE(walk.empty());
+    EXPECT_EQ(walk[0][0], "manifest");
+    EXPECT_EQ(Attribute(walk[0], "identifier"), "KexomindAuthorManifest");
+    std::vector<std::string> items, prerequisites, titles;
+    for (const NodeDataArray& node : walk) {
+        if (node[0] == "item") items.push_back(Attribute(node, "identifier") + ">" + Attribute(node, "identifierref"));
+        if (node[0] == "adlcp:prerequisites") prerequisites.push_back(node[1]);
+        if (node[0] == "title") titles.push_back(node[1]);
+        if (node[0] == "organizations") {
+            EXPECT_EQ(Attribute(node, "default"), "B0");
+        }
+        if (node[0] == "adlcp:location") {
+            EXPECT_EQ(node[1], "course_lom.xml");
+        }
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"S100001>R_S100001", "S100002>R_S100002", "S100003>R_S100003"}));
+    EXPECT_EQ(prerequisites, (std::vector<std::string>{"S100001", "S100002"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Course", "\x96\xE2\x91\xE8 <1> & more", "Two", "Three"}));
+
+    // The resources: SCOs, page assets and media assets numbered over the whole package.
+    const std::vector<ResourceRecord> resources = ResourcesOf(f, f.doc.m_strManifestPath);
+    EXPECT_EQ(ResourceIds(resources),
+              (std::vector<std::string>{"R_S100001", "R_S100002", "R_S100003", "R_D1", "R_D2", "R_D3", "R_A1",
+                                        "R_A2", "R_A3", "R_A4"}));
+    const ResourceRecord& sco = resources[0];
+    EXPECT_EQ(sco.strType, "webcontent");
+    EXPECT_EQ(sco.strScormType, "sco");
+    EXPECT_EQ(sco.strHref, "s1/page1.htm");
+    EXPECT_EQ(FilesOf(sco), std::vector<std::string>{"s1/page1.htm"});
+    EXPECT_EQ(DependenciesOf(sco), (std::vector<std::string>{"R_D1", "R_A1", "R_A2"}));
+    EXPECT_EQ(DependenciesOf(resources[1]), (std::vector<std::string>{"R_D2", "R_A3", "R_A4"}));
+    EXPECT_EQ(DependenciesOf(resources[2]), std::vector<std::string>{"R_D3"});
+    EXPECT_EQ(resources[3].strScormType, "asset");
+    EXPECT_EQ(FilesOf(resources[3]), (std::vector<std::string>{"s1/KXAuthorIE31004.asp", "s1/KXASound.gif"}));
+    EXPECT_TRUE(FilesOf(resources[5]).empty());
+    EXPECT_EQ(FilesOf(resources[8]), std::vector<std::string>{"s2/fig2.jpg"});
+    EXPECT_EQ(resources[6].strHref, "");
+}
+
+TEST(KxsbDocImport, OnePageWithoutFilesOrLom) {
+    test::BuilderFixture f;
+    ScratchFolder source;
+    const std::string page = test::WriteExportedPage(source, {.fileName = "only.htm", .title = "Only"});
+    ASSERT_EQ(f.doc.ImportPages("T", "", {page}), 1);
+    const std::string manifest = test::ReadFileText(f.doc.m_strManifestPath);
+    EXPECT_EQ(manifest.find("prerequisites"), std::string::npos);
+    EXPECT_EQ(manifest.find("masteryscore"), std::string::npos);
+    EXPECT_EQ(manifest.find("maxtimeallowed"), std::string::npos);
+    EXPECT_EQ(manifest.find("adlcp:location"), std::string::npos);
+    EXPECT_NE(manifest.find("\r\n"), std::string::npos);
+    const std::vector<ResourceRecord> resources = ResourcesOf(f, f.doc.m_strManifestPath);
+    ASSERT_EQ(ResourceIds(resources), (std::vector<std::string>{"R_S100001", "R_D1"}));
+    EXPECT_EQ(DependenciesOf(resources[0]), std::vector<std::string>{"R_D1"});
+    EXPECT_EQ(resources[1].nFiles, 0);
+}
+
+TEST(KxsbDocImport, FailuresAreReportedAndLeaveTheImportUndone) {
+    ScratchFolder source;
+    const std::string good = test::WriteExportedPage(source, {.fileName = "good.htm", .title = "G"});
+    const std::string noCsv = source.MakeFile("bare.htm", "<html/>");
+    const std::string wrongTag = source.MakeFile("wrong.htm", "<html/>");
+    source.MakeFile("wrong.csv", "KXSA,30001,wrong.htm,");
+    const std::string missingMedia = test::WriteExportedPage(
+        source, {.fileName = "media.htm", .title = "M", .mediaFiles = {{"gone.jpg", ""}}});
+    std::filesystem::remove(NativePath(source.Text() + "gone.jpg"));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> pages;
+        std::string lom;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"no structure file", {good, noCsv}, "", {source.Text() + "bare.csv" + MSG_KXSB_STRUCTURE_READ_FAILED}},
+        {"not a structure file", {wrongTag}, "", {source.Text() + "wrong.csv\n\n" + MSG_KXSB_NOT_STRUCTURE_FILE}},
+        {"missing media file",
+         {good, missingMedia},
+         "",
+         {source.Text() + "gone.jpg\n\n1" + MSG_KXSB_FILES_MISSING.substr(MSG_KXSB_FILES_MISSING.find("%d") + 2),
+          MSG_KXSB_COPY_FAILED}},
+        {"missing LOM file",
+         {good},
+         source.Text() + "lom.xml",
+         {source.Text() + "lom.xml\n\n1" + MSG_KXSB_FILES_MISSING.substr(MSG_KXSB_FILES_MISSING.find("%d") + 2),
+          MSG_KXSB_COPY_FAILED}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::BuilderFixture f;
+        EXPECT_EQ(f.doc.ImportPages("T", c.lom, c.pages), 0);
+        EXPECT_EQ(f.BoxTexts(), c.boxes);
+        EXPECT_EQ(f.app.m_bImported, 0);
+        EXPECT_FALSE(f.doc.IsModified());
+        EXPECT_TRUE(f.doc.m_strManifestPath.empty());
+    }
+}
+
+TEST(KxsbDocImport, MissingTemplateStopsTheImport) {
+    test::BuilderFixture f;
+    f.app.SetProgramFolder("/nonexistent");
+    ScratchFolder source;
+    const std::string page = test::WriteExportedPage(source, {.fileName = "p.htm", .title = "P"});
+    EXPECT_EQ(f.doc.ImportPages("T", "", {page}), 0);
+    ASSERT_EQ(f.host.boxes.size(), 2u);
+    EXPECT_TRUE(f.host.boxes[0].text.starts_with("/nonexistent/KXSBManifest.xml\n\n"));
+    EXPECT_EQ(f.host.boxes[1].text, MSG_KXSB_MANIFEST_WRITE_FAILED);
+}
+
+TEST(KxsbDocPackage, SaveAndReopenAnImportedPackage) {
+    test::BuilderFixture f;
+    ThreePages source;
+    ASSERT_EQ(f.doc.ImportPages("Course", source.lom, source.pages), 1);
+    ScratchFolder target;
+    const std::string zip = target.Text() + "package.zip";
+    ASSERT_EQ(f.doc.OnSaveDocument(zip), 1) << f.BoxTexts().back();
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_EQ(f.app.m_bImported, 1);
+    EXPECT_EQ(f.host.statusTexts, (std::vector<std::string>{MSG_KXSB_ZIPPING, MSG_KXSB_IDLE}));
+    EXPECT_EQ(f.host.waitDepth, 0);
+
+    const auto entries = test::ZipEntries(zip);
+    std::vector<std::string> names;
+    for (const auto& [name, data] : entries) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"course_lom.xml", "imsmanifest.xml", "s1/KXASound.gif",
+                                               "s1/KXASound2.gif", "s1/KXAuthorIE31004.asp", "s1/clip.avi",
+                                               "s1/clip.txt", "s1/fig1.jpg", "s1/page1.htm", "s2/KXAuthorIE31004.asp",
+                                               "s2/fig2.jpg", "s2/fig3.jpg", "s2/page2.htm", "s3/page3.htm"}));
+    EXPECT_EQ(entries.at("imsmanifest.xml"), test::ReadFileText(f.doc.m_strManifestPath));
+
+    // Reopen in a fresh program: the package comes back whole, not modified and not imported.
+    test::BuilderFixture g;
+    ASSERT_EQ(g.doc.OnOpenDocument(zip), 1) << g.BoxTexts().front();
+    EXPECT_TRUE(g.BoxTexts().empty());
+    EXPECT_FALSE(g.doc.IsModified());
+    EXPECT_EQ(g.app.m_bImported, 0);
+    EXPECT_EQ(g.doc.GetPathName(), zip);
+    EXPECT_EQ(g.doc.m_strManifestPath, g.WorkFolder() + "imsmanifest.xml");
+    EXPECT_EQ(test::ReadFileText(g.WorkFolder() + "s2/page2.htm"), "<html>page2.htm</html>");
+    EXPECT_EQ(ResourceIds(ResourcesOf(g, g.doc.m_strManifestPath)).size(), 10u);
+}
+
+TEST(KxsbDocPackage, OpeningReplacesTheWorkFolderAndRefusesBadPackages) {
+    ScratchFolder scratch;
+    const std::string good = scratch.Text() + "good.zip";
+    test::WriteZip(good, {{"imsmanifest.xml", "<manifest identifier=\"M\"/>"}, {"s1/a.htm", "a"}});
+    const std::string noManifest = scratch.Text() + "nomanifest.zip";
+    test::WriteZip(noManifest, {{"sub/imsmanifest.xml", "<manifest/>"}});
+    const std::string escaping = scratch.Text() + "escaping.zip";
+    test::WriteZip(escaping, {{"imsmanifest.xml", "<manifest/>"}, {"../../evil.htm", "x"}});
+    const std::string damaged = scratch.MakeFile("damaged.zip", "PK\x03\x04 not really a zip");
+
+    test::BuilderFixture f;
+    const std::string stale = f.WorkFolder() + "stale.htm";
+    std::ofstream(NativePath(stale)) << "old";
+    ASSERT_EQ(f.doc.OnOpenDocument(good), 1);
+    EXPECT_FALSE(PathTextExists(stale));  // the close step removed the old work folder
+    EXPECT_EQ(f.host.frameMessages.size(), 1u);
+    EXPECT_EQ(f.host.frameMessages[0].message, WM_KXSB_CLEAR);
+
+    struct Case {
+        std::string path;
+        std::string box;
+    } cases[] = {
+        {noManifest, noManifest + "\n\n" + MSG_KXSB_NO_MANIFEST_IN_ZIP},
+        {escaping, MSG_KXSB_PACKAGE_READ_FAILED},
+        {damaged, MSG_KXSB_PACKAGE_READ_FAILED},
+        {scratch.Text() + "none.zip", MSG_KXSB_PACKAGE_READ_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        f.host.boxes.clear();
+        EXPECT_EQ(f.doc.OnOpenDocument(c.path), 0);
+        EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(f.host.boxes[0].icon, BuilderIcon::Warning);
+        EXPECT_TRUE(f.doc.m_strManifestPath.empty());
+        EXPECT_FALSE(PathTextExists(scratch.Text() + "evil.htm"));
+    }
+}
+
+TEST(KxsbDocPackage, FailedSaveKeepsTheOldPackageAndTheChanges) {
+    test::BuilderFixture f;
+    ScratchFolder source;
+    ASSERT_EQ(f.doc.ImportPages("T", "", {test::WriteExportedPage(source, {.fileName = "p.htm", .title = "P"})}), 1);
+    f.host.boxes.clear();
+    EXPECT_EQ(f.doc.OnSaveDocument(source.Text() + "no/such/folder/p.zip"), 0);
+    ASSERT_EQ(f.host.boxes.size(), 1u);
+    EXPECT_TRUE(f.host.boxes[0].text.starts_with(MSG_KXSB_PACKAGE_SAVE_FAILED));
+    EXPECT_GT(f.host.boxes[0].text.size(), MSG_KXSB_PACKAGE_SAVE_FAILED.size());
+    EXPECT_TRUE(f.doc.IsModified());
+}
+
+TEST(KxsbDocLifecycle, FileCloseAsksSavesOrKeepsAsTheUserSays) {
+    ScratchFolder source;
+    const std::string page = test::WriteExportedPage(source, {.fileName = "p.htm", .title = "P"});
+
+    {  // Cancel: nothing changes.
+        test::BuilderFixture f;
+        ASSERT_EQ(f.doc.ImportPages("T", "", {page}), 1);
+        f.doc.OnFileClose();
+        EXPECT_EQ(f.host.questions, std::vector<std::string>{KXSB_UNTITLED});
+        EXPECT_TRUE(f.doc.IsModified());
+        EXPECT_TRUE(PathTextExists(f.doc.m_strManifestPath));
+    }
+    {  // Yes: saved through the save dialog, then closed.
+        test::BuilderFixture f;
+        ASSERT_EQ(f.doc.ImportPages("T", "", {page}), 1);
+        f.host.saveChangesAnswers = {SaveChangesAnswer::Yes};
+        f.host.savePath = source.Text() + "saved.zip";
+        const std::string work = f.WorkFolder();
+        f.doc.OnFileClose();
+        EXPECT_TRUE(PathTextIsRegularFile(source.Text() + "saved.zip"));
+        EXPECT_FALSE(PathTextExists(work));
+        EXPECT_TRUE(f.doc.m_strManifestPath.empty());
+        EXPECT_FALSE(f.doc.IsModified());
+        EXPECT_EQ(f.app.m_bImported, 0);
+        EXPECT_EQ(f.host.frameMessages.back().message, WM_KXSB_CLEAR);
+        f.host.boxes.clear();
+        f.doc.OnFileClose();  // an unchanged, already closed document: no question, no warning
+        EXPECT_EQ(f.host.questions.size(), 1u);
+        EXPECT_TRUE(f.host.boxes.empty());
+        // An import after File Close builds its work folder again.
+        EXPECT_EQ(f.doc.ImportPages("T", "", {page}), 1);
+        EXPECT_TRUE(PathTextExists(f.doc.m_strManifestPath));
+    }
+}
+
+TEST(KxsbDocLifecycle, ItemIdentifiers) {
+    std::vector<std::string> ids;
+    EXPECT_EQ(CKXSBuilderDoc::MakeItemIdentifiers(3, ids), 3);
+    EXPECT_EQ(ids, (std::vector<std::string>{"S100001", "S100002", "S100003"}));
+    ids.clear();
+    CKXSBuilderDoc::MakeItemIdentifiers(100000, ids);
+    EXPECT_EQ(ids.back(), "S1100000");
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,195 @@
+#include "package_zip.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "kxsb_constants.h"
+#include "path/path_codec.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+struct ZipFileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+std::string OpenErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+void SetReason(std::string* reason, std::string text) {
+    if (reason != nullptr) *reason = std::move(text);
+}
+
+/// The name of entry index as a CP932 path text: a name that reads the same raw and as the
+/// format says is ASCII or marked UTF-8 and is converted; any other name is taken as the CP932
+/// bytes the authoring system's archivers store.
+std::string EntryNameText(zip_t* archive, zip_uint64_t index) {
+    const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
+    const char* strict = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
+    if (raw == nullptr) return {};
+    if (strict != nullptr && std::string_view(raw) == std::string_view(strict)) return ToCp932(raw);
+    return raw;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+/// True when the native path lies inside folder (both made absolute without following links
+/// that do not exist yet).
+bool IsInside(const fs::path& path, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    const fs::path f = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    auto [fEnd, pIt] = std::mismatch(f.begin(), f.end(), p.begin(), p.end());
+    // A trailing empty part of folder ("dir/") matches anything.
+    return fEnd == f.end() || (std::next(fEnd) == f.end() && fEnd->empty());
+}
+
+bool WriteEntry(zip_t* archive, zip_uint64_t index, const fs::path& target, std::string* reason) {
+    std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive, index, 0));
+    if (!in) {
+        SetReason(reason, zip_strerror(archive));
+        return false;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        SetReason(reason, PathText(target));
+        return false;
+    }
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
+        if (n < 0) {
+            SetReason(reason, zip_file_strerror(in.get()));
+            return false;
+        }
+        if (n == 0) break;
+        out.write(buffer.data(), n);
+    }
+    out.close();
+    if (!out) {
+        SetReason(reason, PathText(target));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsSafeEntryName(std::string_view name) {
+    if (name.empty() || IsSeparator(name.front()) || IsAbsolutePathText(name)) return false;
+    if (name.size() >= 2 && name[1] == ':') return false;  // a drive letter of any kind
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = start;
+        // Trail bytes of two-byte characters are never separators.
+        while (end < name.size() && !IsSeparator(name[end])) {
+            end += IsCp932LeadByte(static_cast<unsigned char>(name[end])) ? 2 : 1;
+        }
+        if (name.substr(start, std::min(end, name.size()) - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFolder,
+                         std::string* reason) {
+    int error = 0;
+    ZipHandle archive(zip_open(NativePath(packagePath).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!archive) {
+        SetReason(reason, OpenErrorText(error));
+        return UnzipResult::Failed;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    std::vector<std::string> names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        std::string name = EntryNameText(archive.get(), static_cast<zip_uint64_t>(i));
+        if (!IsSafeEntryName(name)) {
+            SetReason(reason, name);
+            return UnzipResult::Failed;
+        }
+        names.push_back(std::move(name));
+    }
+    const fs::path folder = NativePath(targetFolder);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        const bool isFolder = IsSeparator(name.back());
+        const fs::path target = NativePath(PathText(folder) + "/" + name);
+        if (target.empty() || !IsInside(target, folder)) {
+            SetReason(reason, name);
+            return UnzipResult::Failed;
+        }
+        fs::create_directories(isFolder ? target : target.parent_path(), ec);
+        if (isFolder) continue;
+        if (!WriteEntry(archive.get(), static_cast<zip_uint64_t>(i), target, reason)) {
+            return UnzipResult::Failed;
+        }
+    }
+    return PathTextIsRegularFile(PathText(folder) + "/" + std::string(KXSB_MANIFEST_FILE))
+               ? UnzipResult::Done
+               : UnzipResult::NoManifest;
+}
+
+int ZipPackage(std::string_view packagePath, std::string_view workFolder, std::string& output) {
+    output.clear();
+    const fs::path folder = NativePath(workFolder);
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && !it->is_symlink(ec)) files.push_back(it->path());
+    }
+    if (ec || files.empty()) {
+        output = PathText(folder) + (ec ? "\n" + ToCp932(ec.message()) : std::string());
+        return 1;
+    }
+    std::sort(files.begin(), files.end());
+
+    // libzip writes the whole archive into a temporary file beside the target in zip_close and
+    // renames it over the target only then; ZIP_TRUNCATE ignores what the old file holds.
+    int error = 0;
+    ZipHandle archive(zip_open(NativePath(packagePath).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    if (!archive) {
+        output = OpenErrorText(error);
+        return 2;
+    }
+    for (const fs::path& file : files) {
+        const std::string name = PathText(file.lexically_relative(folder));
+        zip_source_t* source = zip_source_file(archive.get(), file.c_str(), 0, -1);
+        if (source == nullptr ||
+            zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_CP437 | ZIP_FL_OVERWRITE) < 0) {
+            if (source != nullptr) zip_source_free(source);
+            output = zip_strerror(archive.get());
+            return 3;
+        }
+    }
+    if (zip_close(archive.get()) != 0) {
+        output = zip_strerror(archive.get());
+        return 4;  // the handle is discarded, with the temporary file
+    }
+    static_cast<void>(archive.release());
+    return 0;
+}
+
+}  // namespace kx

@@ -1,0 +1,38 @@
+// The package interchange file: unpacking a ZIP package into a folder and packing a folder into
+// a ZIP package (libzip).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+/// What UnzipPackage did.
+enum class UnzipResult {
+    Done = 0,        ///< unpacked, "imsmanifest.xml" lies at the top of the folder
+    Failed = 1,      ///< not a readable ZIP file, an unsafe entry name, or a write failure
+    NoManifest = 2,  ///< unpacked, but there is no "imsmanifest.xml" at the top of the folder
+};
+
+/// Unpacks every entry of the ZIP file packagePath into targetFolder (path texts, CP932),
+/// recreating the stored folders and overwriting existing files. Every entry name is checked
+/// before anything is written: a name that is absolute (leading '/' or '\', a drive letter) or
+/// has a ".." part refuses the whole package. Entry names in code page 932 and in UTF-8 are
+/// both understood. On failure *reason (when given) holds the cause (CP932); a failure while
+/// writing leaves what was unpacked so far.
+[[nodiscard]] UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFolder,
+                                       std::string* reason = nullptr);
+
+/// Packs every regular file below workFolder, with its path relative to workFolder ('/'
+/// separators, names in code page 932), into the ZIP file packagePath. The ZIP is written to a
+/// temporary file beside packagePath and renamed over it only when complete, so a failed save
+/// leaves an existing package as it was. Returns 0 on success; otherwise a positive value with
+/// the cause in output (CP932). A folder without files is refused (a ZIP needs an entry).
+[[nodiscard]] int ZipPackage(std::string_view packagePath, std::string_view workFolder,
+                             std::string& output);
+
+/// True when a ZIP entry name stays inside the folder it is unpacked into: not empty, not
+/// absolute, no drive letter and no ".." part ('/' and '\' both separate).
+[[nodiscard]] bool IsSafeEntryName(std::string_view name);
+
+}  // namespace kx

@@ -1,0 +1,139 @@
+#include "package_zip.h"
+
+#include <gtest/gtest.h>
+
+#include "builder_test_support.h"
+#include "path/path_codec.h"
+
+namespace kx {
+namespace {
+
+using testing::ScratchFolder;
+
+TEST(PackageZipNames, OnlyNamesInsideTheFolderAreSafe) {
+    struct Case {
+        const char* name;
+        bool safe;
+    } cases[] = {
+        {"imsmanifest.xml", true},     {"s1/page1.htm", true},      {"s1/", true},
+        {"a/..b/c", true},             {"..", false},               {"../x", false},
+        {"s1/../../x", false},         {"s1\\..\\..\\x", false},    {"/etc/passwd", false},
+        {"\\x", false},                {"C:\\x", false},            {"c:x", false},
+        {"", false},                   {"s1/..", false},
+        {"\x95\x5C..\\ok", true},  // "表" ends in 0x5C but is no separator: "表..\ok"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSafeEntryName(c.name), c.safe);
+    }
+}
+
+TEST(PackageZipUnzip, EntriesLeavingTheFolderRefuseThePackage) {
+    for (const char* bad : {"../x", "/tmp/kx_absolute_entry", "s1/../../y", "..\\z"}) {
+        SCOPED_TRACE(bad);
+        ScratchFolder scratch;
+        const std::string zip = scratch.Text() + "bad.zip";
+        test::WriteZip(zip, {{"imsmanifest.xml", "<manifest/>"}, {bad, "escaped"}});
+        const std::string target = scratch.Text() + "work/inner/";
+        std::string reason;
+        EXPECT_EQ(UnzipPackage(zip, target, &reason), UnzipResult::Failed);
+        EXPECT_EQ(reason, bad);
+        // Nothing was written, inside or outside the folder.
+        EXPECT_FALSE(PathTextExists(target + "imsmanifest.xml"));
+        EXPECT_FALSE(PathTextExists(scratch.Text() + "work/x"));
+        EXPECT_FALSE(PathTextExists(scratch.Text() + "y"));
+        EXPECT_FALSE(PathTextExists("/tmp/kx_absolute_entry"));
+    }
+}
+
+TEST(PackageZipUnzip, DamagedOrMissingFilesFailWithAReason) {
+    ScratchFolder scratch;
+    const std::string good = scratch.Text() + "good.zip";
+    test::WriteZip(good, {{"imsmanifest.xml", std::string(5000, 'm')}, {"s1/a.htm", "a"}});
+    const std::string bytes = test::ReadFileText(good);
+    struct Case {
+        const char* name;
+        std::string contents;
+    } cases[] = {
+        {"text.zip", "this is no zip file at all"},
+        {"cut.zip", bytes.substr(0, bytes.size() / 2)},
+        {"empty.zip", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = scratch.MakeFile(c.name, c.contents);
+        std::string reason;
+        EXPECT_EQ(UnzipPackage(path, scratch.Text() + "work/", &reason), UnzipResult::Failed);
+        EXPECT_FALSE(reason.empty());
+    }
+    std::string reason;
+    EXPECT_EQ(UnzipPackage(scratch.Text() + "none.zip", scratch.Text() + "work/", &reason),
+              UnzipResult::Failed);
+}
+
+TEST(PackageZipUnzip, ManifestMustLieAtTheTop) {
+    ScratchFolder scratch;
+    const std::string nested = scratch.Text() + "nested.zip";
+    test::WriteZip(nested, {{"pkg/imsmanifest.xml", "<manifest/>"}});
+    EXPECT_EQ(UnzipPackage(nested, scratch.Text() + "w1/"), UnzipResult::NoManifest);
+    EXPECT_TRUE(PathTextExists(scratch.Text() + "w1/pkg/imsmanifest.xml"));  // unpacked all the same
+    const std::string none = scratch.Text() + "none.zip";
+    test::WriteZip(none, {{"s1/", ""}, {"s1/a.htm", "a"}});
+    EXPECT_EQ(UnzipPackage(none, scratch.Text() + "w2/"), UnzipResult::NoManifest);
+    EXPECT_TRUE(PathTextExists(scratch.Text() + "w2/s1/a.htm"));
+}
+
+TEST(PackageZipRoundTrip, EveryFileWithItsRelativePathAndJapaneseNames) {
+    ScratchFolder scratch;
+    // "教材.htm" in code page 932.
+    const std::string japanese = "\x8B\xB3\x8D\xDE.htm";
+    scratch.MakeFile("work/imsmanifest.xml", "<manifest/>");
+    scratch.MakeFile("work/s1/page1.htm", "page one");
+    scratch.MakeFile("work/s2/" + japanese, "page two");
+    scratch.MakeFile("work/s2/deep/x.gif", std::string(70000, '\x01'));
+    std::string output;
+    const std::string zip = scratch.Text() + "package.zip";
+    ASSERT_EQ(ZipPackage(zip, scratch.Text() + "work/", output), 0) << output;
+    const auto entries = test::ZipEntries(zip);
+    EXPECT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries.at("s2/" + japanese), "page two");
+    EXPECT_EQ(entries.at("s2/deep/x.gif").size(), 70000u);
+
+    EXPECT_EQ(UnzipPackage(zip, scratch.Text() + "back/"), UnzipResult::Done);
+    EXPECT_EQ(test::ReadFileText(scratch.Text() + "back/s2/" + japanese), "page two");
+    EXPECT_EQ(test::ReadFileText(scratch.Text() + "back/s1/page1.htm"), "page one");
+}
+
+TEST(PackageZipUnzip, UnicodeEntryNamesComeToTheSameFiles) {
+    ScratchFolder scratch;
+    const std::string zip = scratch.Text() + "utf8.zip";
+    // Written by an archiver that stores UTF-8 names (and marks them so).
+    test::WriteZip(zip, {{"imsmanifest.xml", "<manifest/>"}, {reinterpret_cast<const char*>(u8"s1/教材.htm"), "u"}});
+    ASSERT_EQ(UnzipPackage(zip, scratch.Text() + "w/"), UnzipResult::Done);
+    EXPECT_EQ(test::ReadFileText(scratch.Text() + "w/s1/\x8B\xB3\x8D\xDE.htm"), "u");
+}
+
+TEST(PackageZipSave, ReplacesAnOldPackageOnlyWhenTheNewOneIsComplete) {
+    ScratchFolder scratch;
+    const std::string zip = scratch.MakeFile("package.zip", "old package");
+    std::string output;
+    // An empty work folder makes no package: the old file stays.
+    std::filesystem::create_directories(NativePath(scratch.Text() + "empty"));
+    EXPECT_GT(ZipPackage(zip, scratch.Text() + "empty/", output), 0);
+    EXPECT_FALSE(output.empty());
+    EXPECT_EQ(test::ReadFileText(zip), "old package");
+    // A folder that cannot be written into: nothing changes there either.
+    scratch.MakeFile("work/imsmanifest.xml", "<manifest/>");
+    EXPECT_GT(ZipPackage(scratch.Text() + "missing/package.zip", scratch.Text() + "work/", output), 0);
+    EXPECT_FALSE(PathTextExists(scratch.Text() + "missing"));
+
+    ASSERT_EQ(ZipPackage(zip, scratch.Text() + "work/", output), 0);
+    EXPECT_EQ(test::ZipEntries(zip).size(), 1u);
+    // No temporary file is left beside the package.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(NativePath(scratch.Text()))) ++files;
+    EXPECT_EQ(files, 3);  // package.zip, empty/, work/
+}
+
+}  // namespace
+}  // namespace kx
