@@ -348,6 +348,61 @@ TEST(ItemForms, CountsAndHyperlink) {
     EXPECT_EQ(messagesSeen, std::vector<std::string>{J(u8"文字列が長過ぎます。(260 以下)")});
 }
 
+TEST(ItemForms, InertFormsTagRemovalAndTheVerticalWritingOfOtherBrowsers) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    MessageRecorder messages;
+
+    bool filled = true, verticalShownForIe = false, verticalShownForNetscape = true;
+    std::string shownText = "?";
+    CommentRecord afterTyping, afterRefusedPlain, afterPlain;
+    std::vector<std::string> questionsAsked;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        doc.m_bSkipModifiedOnce = 1;
+        auto* inert = ShowForm<CQuestionCommentForm>(app, COMMENT);
+        ASSERT_NE(inert, nullptr);
+        filled = inert->IsFilled();
+        shownText = FromWx(inert->TextEdit()->GetValue());
+        inert->TextEdit()->SetValue("never stored");
+        doc.GetCommentRecord(0, afterTyping);
+        doc.m_bSkipModifiedOnce = 0;
+
+        ShowForm<CQuestionSentenceForm>(app, SENTENCE);  // another item first: a new form each time
+        auto* ie = ShowForm<CQuestionCommentForm>(app, COMMENT);
+        ASSERT_NE(ie, nullptr);
+        ASSERT_TRUE(ie->IsFilled());
+        verticalShownForIe = ie->VerticalCheck()->IsShown();
+
+        // Four tags to take out: the author is asked first, and No keeps the text.
+        ie->TextEdit()->SetValue("<B>a</B> <I>b</I>");
+        ie->TextEdit()->SetFocus();
+        messages.answer = wxID_NO;
+        SendToForm(*ie, ID_HTML_PLAIN);
+        doc.GetCommentRecord(0, afterRefusedPlain);
+        messages.answer = wxID_YES;
+        SendToForm(*ie, ID_HTML_PLAIN);
+        doc.GetCommentRecord(0, afterPlain);
+        questionsAsked = messages.messages;
+        app.GetAppState()->m_nTargetBrowser = BROWSER_NETSCAPE;
+        ShowForm<CQuestionSentenceForm>(app, SENTENCE);
+        auto* netscape = ShowForm<CQuestionCommentForm>(app, COMMENT);
+        ASSERT_NE(netscape, nullptr);
+        verticalShownForNetscape = netscape->VerticalCheck()->IsShown() || netscape->SpacingEdit()->IsShown();
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(filled);
+    EXPECT_EQ(shownText, "");
+    EXPECT_EQ(afterTyping.Text, "first");
+    EXPECT_TRUE(verticalShownForIe);
+    EXPECT_FALSE(verticalShownForNetscape);
+    EXPECT_EQ(afterRefusedPlain.Text, "<B>a</B> <I>b</I>");
+    EXPECT_EQ(afterPlain.Text, "a b");
+    EXPECT_EQ(questionsAsked, std::vector<std::string>(2, J(u8"すべての書式を解除してよろしいですか?")));
+}
+
 TEST(ItemForms, QuestionScoreIsCheckedAndReported) {
     ProgramRun run;
     MakeProgramFolder(run.program);
