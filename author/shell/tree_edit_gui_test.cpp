@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,7 @@ TEST(TreeEdits, LevelDownUpDissolveAndUndo) {
 TEST(TreeEdits, CopyAndPasteWithOwnRecordsRefusedPlaceAndUndo) {
     ProgramRun run;
     MessageRecorder messages;
-    bool pasteBefore = true, pasteAfter = false, pasted = false, undone = false;
+    bool pasteBefore = true, pasteAfter = false, pasted = false, undone = false, partsPasted = false;
     std::vector<std::string> afterRefused;
     int selectedAfterPaste = -1, undoAfterRefused = -1, undoBeforeRefused = -2;
     const int status = RunOnMaterial(run, [&](Window& w) {
@@ -185,6 +186,15 @@ TEST(TreeEdits, CopyAndPasteWithOwnRecordsRefusedPlaceAndUndo) {
         WaitUntil([&] { return !messages.messages.empty(); });
         afterRefused = Shape(w.doc);
         undoAfterRefused = w.doc.m_nUndoCount;
+
+        // The items a parts file brought: refused on the hint, pasted on the material.
+        ASSERT_GT(w.doc.CopySubtree(ItemPosition(w.doc.m_items, std::next(w.doc.m_items.begin(), 6)),
+                                    w.doc.m_partsItems, false), 0);
+        w.Command(ID_KX_PASTE_PARTS);
+        WaitUntil([&] { return messages.messages.size() == 2; });
+        w.Select(0);
+        partsPasted = w.CommandGives(ID_KX_PASTE_PARTS, {"R0:0", "Q3:1", "H1:2", "U0:1", "U1:1", "Q0:2", "C0:3",
+                                                         "A0:3", "Q1:2", "H0:3"});
     });
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(pasteBefore);
@@ -194,7 +204,9 @@ TEST(TreeEdits, CopyAndPasteWithOwnRecordsRefusedPlaceAndUndo) {
     EXPECT_TRUE(undone);
     EXPECT_EQ(afterRefused, kWritten);
     EXPECT_EQ(undoAfterRefused, undoBeforeRefused);
-    EXPECT_EQ(messages.messages, std::vector<std::string>{Cp932Literal(u8"コピーした項目が貼り付けできない位置です。")});
+    EXPECT_EQ(messages.messages, (std::vector<std::string>{Cp932Literal(u8"コピーした項目が貼り付けできない位置です。"),
+                                                           Cp932Literal(u8"選択した部品ファイルが貼り付けできない位置です。")}));
+    EXPECT_TRUE(partsPasted);
 }
 
 TEST(TreeEdits, DragMovesAndCopiesRefusesAndUndoes) {
