@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -177,8 +178,24 @@ wxWindow* CChaseFocusFormView::FormatTarget() const {
 }
 
 void CChaseFocusFormView::OnChildFocus(wxChildFocusEvent& event) {
-    if (event.GetWindow() != this) m_pLastFocus = event.GetWindow();
-    event.Skip();  // the scrolled window brings the control into view
+    if (event.GetWindow() != this) {
+        m_pLastFocus = event.GetWindow();
+        if (wxGetKeyState(WXK_TAB)) ChaseFocus(*event.GetWindow());
+    }
+    event.Skip();
+}
+
+void CChaseFocusFormView::ChaseFocus(wxWindow& control) {
+    int x = 0, y = 0;
+    GetViewStart(&x, &y);
+    const wxRect client(ScreenToClient(control.GetScreenPosition()), control.GetSize());
+    const wxSize size = GetClientSize();
+    const FormRect rect{client.GetLeft() + x, client.GetTop() + y, client.GetLeft() + x + client.GetWidth(),
+                        client.GetTop() + y + client.GetHeight()};
+    const FormRect visible{x, y, x + size.GetWidth(), y + size.GetHeight()};
+    if (const std::optional<FormPoint> target = ChaseFocusScrollTarget(rect, visible)) {
+        Scroll(std::max(0, target->x), std::max(0, target->y));
+    }
 }
 
 void CChaseFocusFormView::OnHtmlCommand(wxCommandEvent& event) {

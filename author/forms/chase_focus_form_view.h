@@ -42,11 +42,17 @@ public:
     /// True once the form was filled and edits its item's record.
     [[nodiscard]] bool IsFilled() const { return m_bUpdating == 0; }
 
+    /// Scrolls so that control, just focused by Tab, is in view (the form's rule).
+    void ChaseFocus(wxWindow& control);
+
     /// Wheel turn of delta with the keys held (the steps of the form base); false when the wheel
     /// is left alone.
     bool OnMouseWheel(bool ctrl, bool shift, int delta);
 
 protected:
+    /// The form keeps the control that Tab focused in view by its own rule.
+    bool ShouldScrollToChildOnFocus(wxWindow*) override { return false; }
+
     /// The first steps of filling: the current item, and whether it is this form's to fill.
     /// False leaves the form inert.
     [[nodiscard]] bool BeginInitialUpdate();

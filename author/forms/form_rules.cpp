@@ -63,6 +63,24 @@ std::int32_t AlignFromApp(const CKXAuthorApp& app) { return CurrentNewRecordStyl
 std::int32_t CharEffectFromApp(const CKXAuthorApp& app) { return CurrentNewRecordStyle(app).CharEffect; }
 std::int32_t LineBreakFromApp(const CKXAuthorApp& app) { return CurrentNewRecordStyle(app).LineBreakAfter; }
 
+namespace {
+
+bool Contains(const FormRect& area, int x, int y) {
+    return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+}
+
+}  // namespace
+
+std::optional<FormPoint> ChaseFocusScrollTarget(const FormRect& control, const FormRect& visible) {
+    if (Contains(visible, control.left, control.top) && Contains(visible, control.left, control.bottom)) {
+        return std::nullopt;
+    }
+    FormPoint target;
+    target.y = control.top - (control.bottom - control.top) / 2;
+    if (control.right > visible.right) target.x = control.left - (control.right - control.left) / 2;
+    return target;
+}
+
 std::optional<FormatChange> FormatChangeOf(int command) {
     switch (command) {
         case static_cast<int>(ID_FORM_FONT_CHANGED): return FormatChange::Font;

@@ -49,6 +49,24 @@ void PushLineBreakToApp(std::int32_t lineBreakAfter, CKXAuthorApp& app);
 [[nodiscard]] std::int32_t CharEffectFromApp(const CKXAuthorApp& app);
 [[nodiscard]] std::int32_t LineBreakFromApp(const CKXAuthorApp& app);
 
+/// A rectangle of a form in its scrolled (virtual) coordinates; right and bottom exclusive.
+struct FormRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+struct FormPoint {
+    int x = 0;
+    int y = 0;
+};
+
+/// Where a form scrolls to when Tab brought the focus to control: nothing when the control's
+/// top-left and bottom-left corners are both in the visible area; else y half the control's
+/// height above its top, and x 0, or half its width left of its left edge when its right edge
+/// lies right of the visible area (divisions toward zero).
+[[nodiscard]] std::optional<FormPoint> ChaseFocusScrollTarget(const FormRect& control, const FormRect& visible);
+
 /// The format changes the main window tells a form of.
 enum class FormatChange { Font, Align, LineBreak, CharEffect };
 

@@ -82,6 +82,31 @@ TEST(FormRules, StyleGoesToTheFormatStateAsCommandsAndComesBackAsIndexes) {
     EXPECT_EQ(FontFromApp(t.app).Bold, 1);
 }
 
+TEST(FormRules, TabScrollsAControlThatIsPartlyOutOfViewHalfItsHeightBelowTheTop) {
+    const FormRect visible{0, 100, 300, 400};
+    struct Case {
+        const char* name;
+        FormRect control;
+        std::optional<std::pair<int, int>> target;
+    };
+    const Case cases[] = {
+        {"inside stays", {10, 150, 100, 170}, std::nullopt},
+        {"half below the bottom", {10, 390, 100, 420}, std::pair{0, 375}},
+        {"above the top", {10, 80, 100, 120}, std::pair{0, 60}},
+        {"right of the view too", {280, 390, 341, 421}, std::pair{250, 375}},
+        {"odd heights truncate", {10, 395, 100, 400}, std::pair{0, 393}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<FormPoint> target = ChaseFocusScrollTarget(c.control, visible);
+        ASSERT_EQ(target.has_value(), c.target.has_value());
+        if (target) {
+            EXPECT_EQ(target->x, c.target->first);
+            EXPECT_EQ(target->y, c.target->second);
+        }
+    }
+}
+
 TEST(FormRules, AFormatChangeSetsOnlyItsOwnFields) {
     testing::TestDocument t;
     t.app.m_nHeadingCmd = HEADING_COMMANDS[1];

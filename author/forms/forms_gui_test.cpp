@@ -403,6 +403,59 @@ TEST(ItemForms, InertFormsTagRemovalAndTheVerticalWritingOfOtherBrowsers) {
     EXPECT_EQ(questionsAsked, std::vector<std::string>(2, J(u8"すべての書式を解除してよろしいですか?")));
 }
 
+TEST(ItemForms, WheelScrollsTheFormOrTurnsThePagesAndTabBringsAControlIntoView) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    MessageRecorder messages;
+
+    std::vector<int> commands;
+    int afterWheelDown = -1, afterShiftUp = -1, afterChase = -1;
+    std::size_t commandsWhileDropped = 99;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        for (int id : {static_cast<int>(ID_KX_WHEEL_PANE), ID_EDIT_PROPERTY_FIRST, ID_EDIT_PROPERTY_LAST,
+                       ID_EDIT_PROPERTY_PREV, ID_EDIT_PROPERTY_NEXT}) {
+            frame.Bind(wxEVT_MENU, [&commands](wxCommandEvent& event) {
+                commands.push_back(event.GetId());
+                event.Skip();
+            }, id);
+        }
+        auto* form = ShowForm<CQuestionCommentForm>(app, COMMENT);
+        ASSERT_NE(form, nullptr);
+        form->OnMouseWheel(true, true, 120);   // Ctrl+Shift forward: the first page
+        form->OnMouseWheel(true, false, -120);  // Ctrl backward: the next page
+        form->m_bDropDownOpen = 1;
+        const std::size_t before = commands.size();
+        form->OnMouseWheel(false, false, -120);
+        commandsWhileDropped = commands.size() - before;
+        form->m_bDropDownOpen = 0;
+
+        form->SetVirtualSize(wxSize(form->GetClientSize().GetWidth(), 3000));
+        int x = 0, y = 0;
+        form->OnMouseWheel(false, false, -120);
+        form->GetViewStart(&x, &y);
+        afterWheelDown = y;
+        form->OnMouseWheel(false, true, 120);
+        form->GetViewStart(&x, &y);
+        afterShiftUp = y;
+
+        // The text edit at the top, scrolled out of view, comes back when Tab focuses it.
+        form->Scroll(0, 1000);
+        form->ChaseFocus(*form->TextEdit());
+        form->GetViewStart(&x, &y);
+        afterChase = y;
+    });
+
+    EXPECT_EQ(status, 0);
+    const int wheel = static_cast<int>(ID_KX_WHEEL_PANE);
+    EXPECT_EQ(commands, (std::vector<int>{wheel, ID_EDIT_PROPERTY_FIRST, wheel, ID_EDIT_PROPERTY_NEXT, wheel, wheel}));
+    EXPECT_EQ(commandsWhileDropped, 0u);
+    EXPECT_EQ(afterWheelDown, 45);
+    EXPECT_EQ(afterShiftUp, 0);
+    EXPECT_EQ(afterChase, 0);
+}
+
 TEST(ItemForms, QuestionScoreIsCheckedAndReported) {
     ProgramRun run;
     MakeProgramFolder(run.program);
