@@ -26,6 +26,7 @@
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
@@ -35,11 +36,15 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Click;
+using testing::DoubleClickLine;
+using testing::ListLines;
 using testing::MakeProgramFolder;
 using testing::MessageRecorder;
 using testing::NodeSpec;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::SelectedIndex;
 using testing::WaitUntil;
 
 std::string J(const char8_t* utf8) { return Cp932Literal(utf8); }
@@ -50,12 +55,6 @@ std::string J(const char8_t* utf8) { return Cp932Literal(utf8); }
 const std::vector<NodeSpec> kMaterial = {
     {ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_IMAGE, 2, ""}, {ITEM_COMMENT, 2, ""},
 };
-
-std::vector<std::string> ListLines(const wxListBox& list) {
-    std::vector<std::string> lines;
-    for (unsigned i = 0; i < list.GetCount(); ++i) lines.push_back(FromWx(list.GetString(i)));
-    return lines;
-}
 
 std::vector<std::string> ErrorListTexts(const CKXAuthorApp& app) {
     std::vector<std::string> texts;
@@ -69,27 +68,6 @@ int FirstLineOfKind(const CKXAuthorApp& app, int kind) {
         if (app.m_errorReport[i].Kind == kind && app.m_errorReport[i].Text.str()[0] != '+') return static_cast<int>(i);
     }
     return -1;
-}
-
-/// The tree position of the selected item; -1 when none.
-int SelectedIndex(CLeftView& tree) {
-    int index = -1;
-    static_cast<void>(tree.FindNode(tree.GetSelection(), &index));
-    return index;
-}
-
-void Click(wxWindow& button) {
-    wxCommandEvent event(wxEVT_BUTTON, button.GetId());
-    event.SetEventObject(&button);
-    button.GetEventHandler()->ProcessEvent(event);
-}
-
-void DoubleClickLine(wxListBox& list, int line) {
-    list.SetSelection(line);
-    wxCommandEvent event(wxEVT_LISTBOX_DCLICK, list.GetId());
-    event.SetEventObject(&list);
-    event.SetInt(line);
-    list.GetEventHandler()->ProcessEvent(event);
 }
 
 TEST(ErrorReport, ListsTheErrorsJumpsToTheirItemsAndOpensWhereItWasClosed) {

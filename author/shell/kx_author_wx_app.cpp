@@ -14,6 +14,7 @@
 #include "publish/ftp_save.h"
 #include "secret/secret_service_store.h"
 #include "shell/command_ids.h"
+#include "shell/find_string_dialog.h"
 #include "shell/handled_commands.h"
 #include "shell/quiet_document_host.h"
 #include "shell/wx_text.h"
@@ -48,6 +49,7 @@ wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
     EVT_MENU(ID_APP_EXIT, KXAuthorWxApp::OnAppExitCommand)
     EVT_MENU(ID_FILE_SAVE_AS_WEB, KXAuthorWxApp::OnSaveAsWebPageCommand)
     EVT_MENU(ID_FILE_SAVE_AS_P2P, KXAuthorWxApp::OnSaveAsP2PCommand)
+    EVT_MENU(ID_EDIT_TREE_FIND, KXAuthorWxApp::OnEditTreeFindCommand)
     EVT_MENU(ID_FILE_SAVE_AS_WEB_FTP, KXAuthorWxApp::OnSaveAsWebPageByFtpCommand)
     EVT_MENU(ID_OPTIONS_FTP_PATH, KXAuthorWxApp::OnFtpPathSettingsCommand)
 wxEND_EVENT_TABLE()
@@ -58,6 +60,7 @@ KXAuthorWxApp::KXAuthorWxApp() {
                              static_cast<int>(ID_FILE_SAVE_AS), ID_APP_EXIT, ID_FILE_MRU_FILE1,
                              ID_FILE_MRU_FILE1 + 1, ID_FILE_MRU_FILE1 + 2, ID_FILE_MRU_FILE1 + 3});
     RegisterHandledCommands({ID_FILE_SAVE_AS_WEB, ID_FILE_SAVE_AS_P2P});
+    RegisterHandledCommands({ID_EDIT_TREE_FIND});
     RegisterHandledCommands({ID_FILE_SAVE_AS_WEB_FTP, ID_OPTIONS_FTP_PATH});
 }
 
@@ -246,6 +249,8 @@ void KXAuthorWxApp::OnAppExitCommand(wxCommandEvent&) {
 void KXAuthorWxApp::OnSaveAsWebPageCommand(wxCommandEvent&) { m_doc->OnSaveAsWebPage(); }
 
 void KXAuthorWxApp::OnSaveAsP2PCommand(wxCommandEvent&) { m_doc->OnSaveAsP2PMaterial(); }
+
+void KXAuthorWxApp::OnEditTreeFindCommand(wxCommandEvent&) { OnEditTreeFind(*m_doc); }
 
 void KXAuthorWxApp::OnSaveAsWebPageByFtpCommand(wxCommandEvent&) {
     CFtpSaveCommand command(*m_doc, m_ftpDialogs);

@@ -73,6 +73,8 @@ private:
     /// Commands 32771 and 32826: the material as a Web page or as P2P material.
     void OnSaveAsWebPageCommand(wxCommandEvent& event);
     void OnSaveAsP2PCommand(wxCommandEvent& event);
+    /// Command 32900: the text search of the material.
+    void OnEditTreeFindCommand(wxCommandEvent& event);
     /// Commands 32813 and 32791: the material as a Web page by FTP, and the stored FTP site.
     void OnSaveAsWebPageByFtpCommand(wxCommandEvent& event);
     void OnFtpPathSettingsCommand(wxCommandEvent& event);

@@ -9,6 +9,7 @@
 #include "shell/command_enabling.h"
 #include "shell/command_ids.h"
 #include "shell/error_report_window.h"
+#include "shell/find_report_window.h"
 #include "shell/frame_texts.h"
 #include "shell/handled_commands.h"
 #include "shell/item_forms.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int STATUS_PANE_POSITION = 3;
 constexpr int STATUS_PANE_SCORE = 4;
-constexpr unsigned REPORT_ALERT_DELAY_MS = 500;
 
 /// The commands of the range 32772-32828 that belong to the document, not to the tree.
 bool IsDocumentCommandInTreeRange(int id) {
@@ -196,13 +196,8 @@ void CMainFrame::ShowErrorReport(KXMessageEvent& event) {
 
 void CMainFrame::ShowFindReport(KXMessageEvent& event) {
     event.SetResult(0);
-    if (static_cast<std::int16_t>(event.GetLParam() & 0xFFFF) == REPORT_MODE_CLOSE_ONLY) return;
-    if (m_pApp->m_findReport.empty()) {
-        m_pApp->MessageBoxText(FindNothingText(m_pApp->GetFindText()));
-        return;
-    }
-    m_pApp->ShowStatusAlert(FindReportAlertText(static_cast<int>(m_pApp->m_findReport.size())), false,
-                            REPORT_ALERT_DELAY_MS);
+    const bool closeOnly = static_cast<std::int16_t>(event.GetLParam() & 0xFFFF) == REPORT_MODE_CLOSE_ONLY;
+    ShowFindReportFor(*this, *m_pApp, reinterpret_cast<CKXAuthorDoc*>(event.GetWParam()), closeOnly);
 }
 
 void CMainFrame::OnCloseJump(wxCommandEvent&) {
