@@ -2,6 +2,8 @@
 
 #include "constants/kx_constants.h"
 #include "forms/count_forms.h"
+#include "forms/html_form.h"
+#include "forms/kxa_file_form.h"
 #include "forms/link_form.h"
 #include "forms/question_hint_form.h"
 #include "forms/question_name_form.h"
@@ -20,6 +22,8 @@ ItemFormFactory ItemFormFactoryOf(int kind) {
         case ITEM_LINE: return &MakeItemForm<CLineForm>;
         case ITEM_HORIZON: return &MakeItemForm<CHorizonForm>;
         case ITEM_LINK: return &MakeItemForm<CLinkForm>;
+        case ITEM_HTML: return &MakeItemForm<CHtmlForm>;
+        case ITEM_KXAFILE: return &MakeItemForm<CKxaFileForm>;
         default: return nullptr;
     }
 }

@@ -1,0 +1,50 @@
+// Helpers of the GUI tests of the property forms: showing a form through the tree, pressing
+// its buttons, sending it the main window's commands and reading the preview page.
+#pragma once
+
+#include <wx/button.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "document/kx_message_ids.h"
+#include "shell/kx_message_event.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/shell_gui_test_support.h"
+#include "text/cp932.h"
+
+namespace kx::testing {
+
+/// Selects item index of the tree and returns the form it brought, as Form (null: another).
+template <class Form>
+Form* ShowItemForm(ObservedApp& app, int index) {
+    CMainFrame& frame = *app.GetMainFrame();
+    frame.GetLeftView()->SelectItem(frame.GetLeftView()->TreeItemFromIndex(index));
+    return dynamic_cast<Form*>(frame.GetFormView());
+}
+
+/// A click on button as the author makes it.
+inline void Press(wxButton& button) {
+    wxCommandEvent event(wxEVT_BUTTON, button.GetId());
+    event.SetEventObject(&button);
+    button.GetEventHandler()->ProcessEvent(event);
+}
+
+/// A command of the main window arriving at the form.
+inline void SendCommandToForm(wxWindow& form, std::uint32_t command) {
+    SendKXMessage(*form.GetEventHandler(), WM_COMMAND, command, 0);
+}
+
+/// True when the preview page, as it is on disk now, holds text.
+inline bool PreviewPageHolds(ObservedApp& app, const std::string& text) {
+    std::ifstream in(std::filesystem::path(ToUtf8(app.GetAppState()->GetPreviewFilePath())), std::ios::binary);
+    std::ostringstream page;
+    page << in.rdbuf();
+    return page.str().find(text) != std::string::npos;
+}
+
+}  // namespace kx::testing
