@@ -14,6 +14,7 @@
 
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "forms/chase_focus_form_view.h"
 #include "shell/command_ids.h"
 #include "shell/frame_texts.h"
 #include "shell/handled_commands.h"
@@ -137,7 +138,8 @@ bool CMainFrame::CreateToolBars() {
     m_wndMainBar = LoadToolBar(this, "TOOLBAR_MAIN");
     m_wndFormatBar = LoadToolBar(this, "TOOLBAR_FORMAT");
     m_wndInsertBar = LoadToolBar(this, "TOOLBAR_INSERT");
-    return m_wndMainBar != nullptr && m_wndFormatBar != nullptr && m_wndInsertBar != nullptr;
+    return m_wndMainBar != nullptr && m_wndFormatBar != nullptr && m_wndInsertBar != nullptr &&
+           SetUpFormatToolBar();
 }
 
 void CMainFrame::CreateStatusPanes() {
@@ -165,6 +167,7 @@ void CMainFrame::OnInitialUpdate() {
 
 void CMainFrame::UpdateAllViews(int hint) {
     m_pLeftView->OnUpdate(hint);
+    if (auto* form = dynamic_cast<CChaseFocusFormView*>(m_pFormView)) form->OnUpdate(hint);
     m_pUnderView->OnUpdate(hint);
 }
 

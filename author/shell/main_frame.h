@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/format_toolbar.h"
+
 class wxSplitterWindow;
 class wxStaticBitmap;
 class wxToolBar;
@@ -75,6 +77,14 @@ public:
     [[nodiscard]] int GetTreePaneWidth() const;
     /// Whether the main window allows a command now, as its menus and toolbars show it.
     [[nodiscard]] bool IsItemCommandEnabled(int command) const;
+    /// The format toolbar's style and size combos and colour sample.
+    [[nodiscard]] const CFormatToolBar& GetFormatControls() const { return m_formatControls; }
+
+    /// A heading command (0: none) becomes the current heading and is shown in the style combo;
+    /// the form takes the font of the format state in any case.
+    void ApplyHeading(int command);
+    /// The same for a font-size command and the size combo.
+    void ApplyFontSize(int command);
 
     CKXAuthorApp* m_pApp;
     CKXAuthorDoc* m_pDoc;
@@ -125,6 +135,24 @@ private:
     void OnPreviewDone(wxCommandEvent& event);
     void OnAnswerCommand(wxCommandEvent& event);
     void OnTreeCommand(wxCommandEvent& event);
+
+    // ---- The text-format commands and the sync commands of the forms ----
+    /// Binds the format and sync commands, and shows the format state on the new combos.
+    bool SetUpFormatToolBar();
+    /// WM_COMMAND command to the property form alone, at once.
+    void SendCommandToForm(std::uint32_t command);
+    void OnHeadingCommand(wxCommandEvent& event);
+    void OnFontSizeCommand(wxCommandEvent& event);
+    void OnToggleFormat(wxCommandEvent& event);
+    void OnColorChoice(wxCommandEvent& event);
+    void OnAlignCommand(wxCommandEvent& event);
+    void OnCharEffectCommand(wxCommandEvent& event);
+    void OnImageEffectCommand(wxCommandEvent& event);
+    void OnLineBreakCommand(wxCommandEvent& event);
+    void OnSyncCommand(wxCommandEvent& event);
+    void OnUpdateBold(wxUpdateUIEvent& event);
+    void RepaintColorSample();
+    CFormatToolBar m_formatControls;
 
     bool m_bCreated = false;
     wxSplitterWindow* m_wndSplitter = nullptr;
