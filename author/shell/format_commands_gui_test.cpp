@@ -70,7 +70,7 @@ void SelectItem(ObservedApp& app, int index) {
 
 /// A click on a toolbar button as the toolbar reports it.
 void ClickTool(wxToolBar& bar, int id) {
-    if (bar.GetToolState(id) || bar.FindById(id)->CanBeToggled()) bar.ToggleTool(id, !bar.GetToolState(id));
+    if (bar.FindById(id)->CanBeToggled()) bar.ToggleTool(id, !bar.GetToolState(id));
     wxCommandEvent click(wxEVT_TOOL, id);
     click.SetEventObject(&bar);
     click.SetInt(bar.GetToolState(id) ? 1 : 0);
@@ -154,6 +154,46 @@ TEST(FormatCommands, ToolbarChangesTheRecordAndFollowsTheSelectedItem) {
     EXPECT_TRUE(boldButtonDown);
     EXPECT_TRUE(sizeSelectedNone);
     EXPECT_TRUE(combosDisabledForAnswer);
+}
+
+TEST(FormatCommands, BoldTwiceAlignmentLineBreakAndColourSwitch) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    testing::MessageRecorder messages;
+
+    CommentRecord afterTwice, afterAlign;
+    std::int32_t boldAfterTwice = -1;
+    bool colourChoiceEnabledWhileOff = true, colourChoiceEnabledWhileOn = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        CKXAuthorApp& state = *app.GetAppState();
+        CMainFrame& frame = *app.GetMainFrame();
+        auto* bar = dynamic_cast<wxToolBar*>(frame.GetFormatControls().style->GetParent());
+        ASSERT_NE(bar, nullptr);
+        SelectItem(app, PLAIN_COMMENT);
+
+        ClickTool(*bar, ID_FORMAT_BOLD);
+        ClickTool(*bar, ID_FORMAT_BOLD);
+        boldAfterTwice = state.m_bBold;
+        doc.GetCommentRecord(0, afterTwice);
+
+        ClickTool(*bar, ID_ALIGN_CENTER);
+        ClickTool(*bar, ID_FORMAT_LINE_BREAK);
+        doc.GetCommentRecord(0, afterAlign);
+        // The colour choice only with the colour switched on.
+        colourChoiceEnabledWhileOff = !WaitUntil([&] { return !bar->GetToolEnabled(ID_FORMAT_COLOR); });
+        ClickTool(*bar, ID_FORMAT_COLOR_ON);
+        colourChoiceEnabledWhileOn = WaitUntil([&] { return bar->GetToolEnabled(ID_FORMAT_COLOR); });
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(boldAfterTwice, 0);
+    EXPECT_EQ(afterTwice.Font.Bold, 0);
+    EXPECT_EQ(afterAlign.Align, 2);
+    EXPECT_EQ(afterAlign.LineBreakAfter, 0);
+    EXPECT_FALSE(colourChoiceEnabledWhileOff);
+    EXPECT_TRUE(colourChoiceEnabledWhileOn);
 }
 
 }  // namespace
