@@ -5,6 +5,9 @@
 #include "forms/html_form.h"
 #include "forms/kxa_file_form.h"
 #include "forms/link_form.h"
+#include "forms/question_animation_form.h"
+#include "forms/question_image_form.h"
+#include "forms/question_sound_form.h"
 #include "forms/question_hint_form.h"
 #include "forms/question_name_form.h"
 #include "forms/question_text_forms.h"
@@ -22,6 +25,9 @@ ItemFormFactory ItemFormFactoryOf(int kind) {
         case ITEM_LINE: return &MakeItemForm<CLineForm>;
         case ITEM_HORIZON: return &MakeItemForm<CHorizonForm>;
         case ITEM_LINK: return &MakeItemForm<CLinkForm>;
+        case ITEM_IMAGE: return &MakeItemForm<CQuestionImageForm>;
+        case ITEM_ANIMATION: return &MakeItemForm<CQuestionAnimationForm>;
+        case ITEM_SOUND: return &MakeItemForm<CQuestionSoundForm>;
         case ITEM_HTML: return &MakeItemForm<CHtmlForm>;
         case ITEM_KXAFILE: return &MakeItemForm<CKxaFileForm>;
         default: return nullptr;
