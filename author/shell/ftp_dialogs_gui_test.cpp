@@ -131,20 +131,7 @@ protected:
         std::vector<testing::NodeSpec> nodes = {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}};
         if (!soundPath.empty()) nodes.push_back({ITEM_SOUND, 2, ""});
         testing::WriteDocumentWithNodes(document, nodes, [&](CKXAuthorDoc& doc) {
-            doc.m_items.front().Name = "Quiz";
-            doc.m_items.front().NamedByUser = 1;
-            QuestionRecord question;
-            doc.GetQuestionRecord(0, question);
-            question.Score = 10;
-            doc.SetQuestionRecord(0, question);
-            AnswerRecord answer;
-            doc.GetAnswerRecord(0, answer);
-            answer.AnswerKind = ANSWER_COMBOBOX;
-            answer.CandidateCount = 1;
-            answer.CandidateText[0][0] = "a";
-            answer.Correct[0] = 1;
-            answer.Points[0] = 10;
-            doc.SetAnswerRecord(0, answer);
+            testing::MakePassingQuiz(doc);
             if (soundPath.empty()) return;
             SoundRecord sound;
             doc.GetSoundRecord(0, sound);

@@ -108,6 +108,23 @@ void WriteDocumentWithNodes(const fs::path& path, const std::vector<NodeSpec>& n
     if (!result.Ok()) throw std::runtime_error("document not written: " + result.detail);
 }
 
+void MakePassingQuiz(CKXAuthorDoc& doc) {
+    doc.m_items.front().Name = "Quiz";
+    doc.m_items.front().NamedByUser = 1;
+    QuestionRecord question;
+    doc.GetQuestionRecord(0, question);
+    question.Score = 10;
+    doc.SetQuestionRecord(0, question);
+    AnswerRecord answer;
+    doc.GetAnswerRecord(0, answer);
+    answer.AnswerKind = ANSWER_COMBOBOX;
+    answer.CandidateCount = 1;
+    answer.CandidateText[0][0] = "a";
+    answer.Correct[0] = 1;
+    answer.Points[0] = 10;
+    doc.SetAnswerRecord(0, answer);
+}
+
 namespace {
 
 /// A section or value name as the profile wrote it, without the backslashes before its special

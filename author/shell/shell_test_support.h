@@ -55,6 +55,11 @@ struct NodeSpec {
 void WriteDocumentWithNodes(const std::filesystem::path& path, const std::vector<NodeSpec>& nodes,
                             const std::function<void(CKXAuthorDoc&)>& edit = {});
 
+/// Makes the material of a document of one question and its answer (the first two nodes) pass
+/// the output checks: the material "Quiz", a question of 10 points, a combo-box answer whose one
+/// candidate "a" is correct.
+void MakePassingQuiz(CKXAuthorDoc& doc);
+
 /// Reads an INI file written by the settings profile.
 [[nodiscard]] IniValues ReadIni(const std::filesystem::path& file);
 

@@ -54,22 +54,7 @@ private:
 /// A material that passes its checks: "Quiz" with one question of 10 points whose combo-box
 /// answer has the one correct candidate "a".
 void WriteQuiz(const fs::path& path) {
-    testing::WriteDocumentWithNodes(path, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}}, [](CKXAuthorDoc& doc) {
-        doc.m_items.front().Name = "Quiz";
-        doc.m_items.front().NamedByUser = 1;
-        QuestionRecord question;
-        doc.GetQuestionRecord(0, question);
-        question.Score = 10;
-        doc.SetQuestionRecord(0, question);
-        AnswerRecord answer;
-        doc.GetAnswerRecord(0, answer);
-        answer.AnswerKind = ANSWER_COMBOBOX;
-        answer.CandidateCount = 1;
-        answer.CandidateText[0][0] = "a";
-        answer.Correct[0] = 1;
-        answer.Points[0] = 10;
-        doc.SetAnswerRecord(0, answer);
-    });
+    testing::WriteDocumentWithNodes(path, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}}, testing::MakePassingQuiz);
 }
 
 TEST(WebPageSave, MenuCommandWritesThePageAfterTheSummaryIsConfirmed) {
