@@ -3,11 +3,9 @@
 #pragma once
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "document/kx_message_ids.h"
@@ -15,7 +13,6 @@
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
-#include "text/cp932.h"
 
 namespace kx::testing {
 
@@ -41,10 +38,16 @@ inline void SendCommandToForm(wxWindow& form, std::uint32_t command) {
 
 /// True when the preview page, as it is on disk now, holds text.
 inline bool PreviewPageHolds(ObservedApp& app, const std::string& text) {
-    std::ifstream in(std::filesystem::path(ToUtf8(app.GetAppState()->GetPreviewFilePath())), std::ios::binary);
-    std::ostringstream page;
-    page << in.rdbuf();
-    return page.str().find(text) != std::string::npos;
+    return PreviewPage(app).find(text) != std::string::npos;
+}
+
+/// A click on a check box as the author makes it.
+inline void Click(wxCheckBox& box) {
+    box.SetValue(!box.GetValue());
+    wxCommandEvent event(wxEVT_CHECKBOX, box.GetId());
+    event.SetEventObject(&box);
+    event.SetInt(box.GetValue() ? 1 : 0);
+    box.GetEventHandler()->ProcessEvent(event);
 }
 
 }  // namespace kx::testing

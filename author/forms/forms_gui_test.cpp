@@ -9,9 +9,7 @@
 #include <wx/spinbutt.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "document/kx_message_ids.h"
 #include "forms/count_forms.h"
 #include "forms/form_command_ids.h"
+#include "forms/form_gui_test_support.h"
 #include "forms/link_form.h"
 #include "forms/question_hint_form.h"
 #include "forms/question_name_form.h"
@@ -44,6 +43,10 @@ using testing::MessageRecorder;
 using testing::NodeSpec;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::Click;
+using testing::PreviewPage;
+using testing::SendCommandToForm;
+using testing::ShowItemForm;
 using testing::WaitUntil;
 
 std::string J(const char8_t* utf8) { return Cp932Literal(utf8); }
@@ -93,39 +96,11 @@ fs::path WriteMaterial(const ProgramRun& run) {
     return document;
 }
 
-/// The preview page as it is on disk now.
-std::string PreviewPage(ObservedApp& app) {
-    std::ifstream in(fs::path(ToUtf8(app.GetAppState()->GetPreviewFilePath())), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string NodeName(const CKXAuthorDoc& doc, int index) {
     return std::next(doc.m_items.begin(), index)->Name.str();
 }
 
-bool PreviewHolds(ObservedApp& app, const std::string& text) { return PreviewPage(app).find(text) != std::string::npos; }
-
-/// Selects item index of the tree and returns the form it brought, as Form (null: another).
-template <class Form>
-Form* ShowForm(ObservedApp& app, int index) {
-    CMainFrame& frame = *app.GetMainFrame();
-    frame.GetLeftView()->SelectItem(frame.GetLeftView()->TreeItemFromIndex(index));
-    return dynamic_cast<Form*>(frame.GetFormView());
-}
-
-/// A click on a check box as the author makes it.
-void Click(wxCheckBox& box) {
-    box.SetValue(!box.GetValue());
-    wxCommandEvent event(wxEVT_CHECKBOX, box.GetId());
-    event.SetEventObject(&box);
-    event.SetInt(box.GetValue() ? 1 : 0);
-    box.GetEventHandler()->ProcessEvent(event);
-}
-
-/// A command of the main window's format toolbar or of the tag menu, arriving at the form.
-void SendToForm(wxWindow& form, std::uint32_t command) { SendKXMessage(*form.GetEventHandler(), WM_COMMAND, command, 0); }
+bool PreviewHolds(ObservedApp& app, const std::string& text) { return testing::PreviewPageHolds(app, text); }
 
 TEST(ItemForms, IndentTitleIsAnUndoStepAndItsStyleFollowsTheToolbar) {
     ProgramRun run;
@@ -142,7 +117,7 @@ TEST(ItemForms, IndentTitleIsAnUndoStepAndItsStyleFollowsTheToolbar) {
         CKXAuthorDoc& doc = *app.GetDocument();
         CKXAuthorApp& state = *app.GetAppState();
         CLeftView& tree = *app.GetMainFrame()->GetLeftView();
-        CUnitNameForm* form = ShowForm<CUnitNameForm>(app, UNIT);
+        CUnitNameForm* form = ShowItemForm<CUnitNameForm>(app, UNIT);
         ASSERT_NE(form, nullptr);
         filled = form->IsFilled();
         headingShown = state.m_nHeadingCmd;
@@ -158,18 +133,18 @@ TEST(ItemForms, IndentTitleIsAnUndoStepAndItsStyleFollowsTheToolbar) {
         nameAfterUndo = NodeName(doc, UNIT);
 
         // The toolbar's heading is stored and the preview written at once.
-        form = ShowForm<CUnitNameForm>(app, UNIT);
+        form = ShowItemForm<CUnitNameForm>(app, UNIT);
         ASSERT_NE(form, nullptr);
         doc.SetModifiedFlag(false);
         state.m_nHeadingCmd = HEADING_COMMANDS[3];
-        SendToForm(*form, ID_FORM_FONT_CHANGED);
+        SendCommandToForm(*form, ID_FORM_FONT_CHANGED);
         doc.GetUnitRecord(0, afterHeading);
         modifiedAtOnce = doc.IsModified();
 
         // Bold from the tag menu on the first two letters of the title.
         form->TitleEdit()->SetFocus();
         form->TitleEdit()->SetSelection(0, 2);
-        SendToForm(*form, ID_HTML_BOLD);
+        SendCommandToForm(*form, ID_HTML_BOLD);
         nameAfterBold = NodeName(doc, UNIT);
 
         messagesBeforeLong = messages.messages.size();
@@ -210,7 +185,7 @@ TEST(ItemForms, ExplanationQuestionTextAndHintStoreTheirTexts) {
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
         CKXAuthorApp& state = *app.GetAppState();
-        auto* comment = ShowForm<CQuestionCommentForm>(app, COMMENT);
+        auto* comment = ShowItemForm<CQuestionCommentForm>(app, COMMENT);
         ASSERT_NE(comment, nullptr);
         shownText = FromWx(comment->TextEdit()->GetValue());
         effectShown = state.m_nCharEffectCmd;
@@ -222,7 +197,7 @@ TEST(ItemForms, ExplanationQuestionTextAndHintStoreTheirTexts) {
         // Bold on "el": the multi-line edit tells no change, the form stores the text itself.
         comment->TextEdit()->SetFocus();
         comment->TextEdit()->SetSelection(1, 3);
-        SendToForm(*comment, ID_HTML_BOLD);
+        SendCommandToForm(*comment, ID_HTML_BOLD);
         CommentRecord record;
         doc.GetCommentRecord(0, record);
         textAfterBold = record.Text;
@@ -234,14 +209,14 @@ TEST(ItemForms, ExplanationQuestionTextAndHintStoreTheirTexts) {
         doc.GetCommentRecord(0, afterVertical);
 
         state.m_nCharEffectCmd = CHAR_EFFECT_COMMANDS[1];
-        SendToForm(*comment, ID_FORM_SCRIPT_CHANGED);
+        SendCommandToForm(*comment, ID_FORM_SCRIPT_CHANGED);
         doc.GetCommentRecord(0, afterEffect);
 
         comment->TextEdit()->SetValue(std::string(65536, 'x'));
         doc.GetCommentRecord(0, record);
         longTextSize = record.Text.size();
 
-        auto* sentence = ShowForm<CQuestionSentenceForm>(app, SENTENCE);
+        auto* sentence = ShowItemForm<CQuestionSentenceForm>(app, SENTENCE);
         ASSERT_NE(sentence, nullptr);
         sentence->TextEdit()->SetValue("Which?");
         SentenceRecord sentenceRecord;
@@ -250,7 +225,7 @@ TEST(ItemForms, ExplanationQuestionTextAndHintStoreTheirTexts) {
 
         // The hint leaves the toolbar's format as it was.
         state.m_nHeadingCmd = HEADING_COMMANDS[1];
-        auto* hint = ShowForm<CQuestionHintForm>(app, HINT);
+        auto* hint = ShowItemForm<CQuestionHintForm>(app, HINT);
         ASSERT_NE(hint, nullptr);
         headingAfterHint = state.m_nHeadingCmd;
         hint->TextEdit()->SetValue("Think twice");
@@ -296,7 +271,7 @@ TEST(ItemForms, CountsAndHyperlink) {
         CKXAuthorDoc& doc = *app.GetDocument();
         CKXAuthorApp& state = *app.GetAppState();
         alignBeforeLine = state.m_nAlignCmd = ALIGN_COMMANDS[0];
-        auto* line = ShowForm<CLineForm>(app, LINE);
+        auto* line = ShowItemForm<CLineForm>(app, LINE);
         ASSERT_NE(line, nullptr);
         alignAfterLine = state.m_nAlignCmd;
         countShown = FromWx(line->CountEdit()->GetValue());
@@ -315,14 +290,14 @@ TEST(ItemForms, CountsAndHyperlink) {
         doc.GetLineRecord(0, record);
         lineAfterSpin = record.Count;
 
-        auto* rules = ShowForm<CHorizonForm>(app, HORIZON);
+        auto* rules = ShowItemForm<CHorizonForm>(app, HORIZON);
         ASSERT_NE(rules, nullptr);
         rules->CountEdit()->SetValue("12");
         HorizonRecord horizon;
         doc.GetHorizonRecord(0, horizon);
         rulesAfterTyping = horizon.Count;
 
-        auto* link = ShowForm<CLinkForm>(app, LINK);
+        auto* link = ShowItemForm<CLinkForm>(app, LINK);
         ASSERT_NE(link, nullptr);
         link->UrlEdit()->SetValue(std::string(300, 'u'));
         doc.GetLinkRecord(0, afterUrl);
@@ -361,7 +336,7 @@ TEST(ItemForms, InertFormsTagRemovalAndTheVerticalWritingOfOtherBrowsers) {
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
         doc.m_bSkipModifiedOnce = 1;
-        auto* inert = ShowForm<CQuestionCommentForm>(app, COMMENT);
+        auto* inert = ShowItemForm<CQuestionCommentForm>(app, COMMENT);
         ASSERT_NE(inert, nullptr);
         filled = inert->IsFilled();
         shownText = FromWx(inert->TextEdit()->GetValue());
@@ -369,8 +344,8 @@ TEST(ItemForms, InertFormsTagRemovalAndTheVerticalWritingOfOtherBrowsers) {
         doc.GetCommentRecord(0, afterTyping);
         doc.m_bSkipModifiedOnce = 0;
 
-        ShowForm<CQuestionSentenceForm>(app, SENTENCE);  // another item first: a new form each time
-        auto* ie = ShowForm<CQuestionCommentForm>(app, COMMENT);
+        ShowItemForm<CQuestionSentenceForm>(app, SENTENCE);  // another item first: a new form each time
+        auto* ie = ShowItemForm<CQuestionCommentForm>(app, COMMENT);
         ASSERT_NE(ie, nullptr);
         ASSERT_TRUE(ie->IsFilled());
         verticalShownForIe = ie->VerticalCheck()->IsShown();
@@ -379,15 +354,15 @@ TEST(ItemForms, InertFormsTagRemovalAndTheVerticalWritingOfOtherBrowsers) {
         ie->TextEdit()->SetValue("<B>a</B> <I>b</I>");
         ie->TextEdit()->SetFocus();
         messages.answer = wxID_NO;
-        SendToForm(*ie, ID_HTML_PLAIN);
+        SendCommandToForm(*ie, ID_HTML_PLAIN);
         doc.GetCommentRecord(0, afterRefusedPlain);
         messages.answer = wxID_YES;
-        SendToForm(*ie, ID_HTML_PLAIN);
+        SendCommandToForm(*ie, ID_HTML_PLAIN);
         doc.GetCommentRecord(0, afterPlain);
         questionsAsked = messages.messages;
         app.GetAppState()->m_nTargetBrowser = BROWSER_NETSCAPE;
-        ShowForm<CQuestionSentenceForm>(app, SENTENCE);
-        auto* netscape = ShowForm<CQuestionCommentForm>(app, COMMENT);
+        ShowItemForm<CQuestionSentenceForm>(app, SENTENCE);
+        auto* netscape = ShowItemForm<CQuestionCommentForm>(app, COMMENT);
         ASSERT_NE(netscape, nullptr);
         verticalShownForNetscape = netscape->VerticalCheck()->IsShown() || netscape->SpacingEdit()->IsShown();
     });
@@ -421,7 +396,7 @@ TEST(ItemForms, WheelScrollsTheFormOrTurnsThePagesAndTabBringsAControlIntoView) 
                 event.Skip();
             }, id);
         }
-        auto* form = ShowForm<CQuestionCommentForm>(app, COMMENT);
+        auto* form = ShowItemForm<CQuestionCommentForm>(app, COMMENT);
         ASSERT_NE(form, nullptr);
         form->OnMouseWheel(true, true, 120);   // Ctrl+Shift forward: the first page
         form->OnMouseWheel(true, false, -120);  // Ctrl backward: the next page
@@ -469,7 +444,7 @@ TEST(ItemForms, QuestionScoreIsCheckedAndReported) {
     bool modified = false, scoreEnabledPerAnswer = true;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
-        auto* form = ShowForm<CQuestionNameForm>(app, QUESTION);
+        auto* form = ShowItemForm<CQuestionNameForm>(app, QUESTION);
         ASSERT_NE(form, nullptr);
         doc.SetModifiedFlag(false);
         form->ScoreEdit()->SetValue("100");

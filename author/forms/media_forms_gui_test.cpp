@@ -108,20 +108,9 @@ fs::path WriteMaterial(const ProgramRun& run) {
     return document;
 }
 
+using testing::Click;
+
 bool PreviewHolds(ObservedApp& app, const std::string& text) { return testing::PreviewPageHolds(app, text); }
-
-template <class Form>
-Form* ShowForm(ObservedApp& app, int index) {
-    return testing::ShowItemForm<Form>(app, index);
-}
-
-void Click(wxCheckBox& box) {
-    box.SetValue(!box.GetValue());
-    wxCommandEvent event(wxEVT_CHECKBOX, box.GetId());
-    event.SetEventObject(&box);
-    event.SetInt(box.GetValue() ? 1 : 0);
-    box.GetEventHandler()->ProcessEvent(event);
-}
 
 void Click(wxRadioButton& radio) {
     radio.SetValue(true);
@@ -153,11 +142,11 @@ TEST(MediaForms, FigureTakesAFileKeepsItsAspectAndRefusesTooLargeAPercentage) {
     std::vector<std::string> messagesSeen;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
-        auto* unitFigure = ShowForm<CQuestionImageForm>(app, UNIT_FIGURE);
+        auto* unitFigure = testing::ShowItemForm<CQuestionImageForm>(app, UNIT_FIGURE);
         ASSERT_NE(unitFigure, nullptr);
         unitBoxEnabled = unitFigure->ClickAnswerCheck()->IsEnabled();
 
-        auto* form = ShowForm<CQuestionImageForm>(app, FIGURE);
+        auto* form = testing::ShowItemForm<CQuestionImageForm>(app, FIGURE);
         ASSERT_NE(form, nullptr);
         sizeBoxBeforeFile = form->SizeGivenCheck()->IsEnabled();
         form->TakeChosenFile(PathText(picture));
@@ -189,10 +178,10 @@ TEST(MediaForms, FigureTakesAFileKeepsItsAspectAndRefusesTooLargeAPercentage) {
         // combo box; the other figure of the question cannot take it meanwhile.
         Click(*form->ClickAnswerCheck());
         doc.GetAnswerRecord(0, answerTicked);
-        auto* second = ShowForm<CQuestionImageForm>(app, SECOND_FIGURE);
+        auto* second = testing::ShowItemForm<CQuestionImageForm>(app, SECOND_FIGURE);
         ASSERT_NE(second, nullptr);
         secondBoxEnabled = second->ClickAnswerCheck()->IsEnabled();
-        form = ShowForm<CQuestionImageForm>(app, FIGURE);
+        form = testing::ShowItemForm<CQuestionImageForm>(app, FIGURE);
         ASSERT_NE(form, nullptr);
         firstBoxStillEnabled = form->ClickAnswerCheck()->IsEnabled();
         Click(*form->ClickAnswerCheck());
@@ -255,7 +244,7 @@ TEST(MediaForms, MovieTakesTheFrameSizeOfAnAviAndPlaysAsSet) {
     std::vector<std::string> messagesSeen;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
-        auto* form = ShowForm<CQuestionAnimationForm>(app, MOVIE);
+        auto* form = testing::ShowItemForm<CQuestionAnimationForm>(app, MOVIE);
         ASSERT_NE(form, nullptr);
         form->TakeChosenFile(PathText(avi));
         doc.GetAnimationRecord(0, afterAvi);
@@ -316,7 +305,7 @@ TEST(MediaForms, SoundShowsItsPictureOnlyWhenChosenAndPlaysAtLeastOnce) {
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
         CKXAuthorApp& state = *app.GetAppState();
-        auto* form = ShowForm<CQuestionSoundForm>(app, SOUND);
+        auto* form = testing::ShowItemForm<CQuestionSoundForm>(app, SOUND);
         ASSERT_NE(form, nullptr);
         // Dropped files go by their extension: the capital WAVE to the sound, the GIF to the
         // picture, which is stored and sized though the icon is shown.

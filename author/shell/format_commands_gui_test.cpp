@@ -7,8 +7,6 @@
 #include <wx/toolbar.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,13 +52,6 @@ fs::path WriteMaterial(const ProgramRun& run) {
         doc.SetCommentRecord(1, comment);
     });
     return document;
-}
-
-std::string PreviewPage(ObservedApp& app) {
-    std::ifstream in(fs::path(ToUtf8(app.GetAppState()->GetPreviewFilePath())), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void SelectItem(ObservedApp& app, int index) {
@@ -111,14 +102,14 @@ TEST(FormatCommands, ToolbarChangesTheRecordAndFollowsTheSelectedItem) {
         ASSERT_TRUE(WaitUntil([&] { return controls.style->IsEnabled() && controls.size->IsEnabled(); }));
 
         doc.SetModifiedFlag(false);
-        const std::string pageBefore = PreviewPage(app);
+        const std::string pageBefore = testing::PreviewPage(app);
         ClickTool(*bar, ID_FORMAT_BOLD);
         doc.GetCommentRecord(0, afterBold);
         ChooseEntry(*controls.size, 4);
         doc.GetCommentRecord(0, afterSize);
         sizeCommand = state.m_nFontSizeCmd;
         modified = doc.IsModified();
-        previewRewritten = WaitUntil([&] { return PreviewPage(app) != pageBefore; });
+        previewRewritten = WaitUntil([&] { return testing::PreviewPage(app) != pageBefore; });
 
         // The next item's style shows on the toolbar: heading 2 leaves the size combo disabled.
         SelectItem(app, HEADED_COMMENT);

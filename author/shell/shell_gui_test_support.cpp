@@ -8,7 +8,11 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "shell/shell_utilities_wx.h"
+#include "text/cp932.h"
 #include "shell/wx_text.h"
 
 namespace kx::testing {
@@ -82,6 +86,13 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limi
         WaitWithMessages(20);
     }
     return true;
+}
+
+std::string PreviewPage(ObservedApp& app) {
+    std::ifstream in(std::filesystem::path(ToUtf8(app.GetAppState()->GetPreviewFilePath())), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace kx::testing

@@ -73,4 +73,7 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv);
 /// limit (a loaded machine is slow, so the limit is generous and only bounds a failure).
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20));
 
+/// The preview page as it is on disk now.
+[[nodiscard]] std::string PreviewPage(ObservedApp& app);
+
 }  // namespace kx::testing
