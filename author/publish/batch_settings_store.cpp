@@ -1,0 +1,185 @@
+#include "publish/batch_settings_store.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "document/kx_author_app.h"
+#include "pagegen/page_text.h"
+#include "path/path_codec.h"
+#include "publish/formatted_lines.h"
+#include "text/cp932.h"
+
+namespace kx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string INDEX_FILE_NAME = "index.ini";
+const std::string SETTING_FILE_EXTENSION = ".txt";
+
+const std::string& DefaultSettingName() {
+    static const std::string name = Cp932Literal(u8"一括保存の設定");
+    return name;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return UpperCaseAscii(a) == UpperCaseAscii(b);
+}
+
+bool HoldsLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::vector<std::string> Interleave(const std::vector<std::string>& sources,
+                                    const std::vector<std::string>& outputs) {
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        lines.push_back(sources[k]);
+        lines.push_back(k < outputs.size() ? outputs[k] : std::string());
+    }
+    return lines;
+}
+
+bool DeleteFile(std::string_view path) {
+    std::error_code ec;
+    return fs::remove(NativePath(path), ec) && !ec;
+}
+
+}  // namespace
+
+std::vector<BatchSettingRow> ListBatchSettings(const std::vector<std::string>& indexLines) {
+    std::vector<BatchSettingRow> rows;
+    for (std::size_t i = 0; i < indexLines.size(); ++i) {
+        const std::string_view name = TrimSpace(indexLines[i]);
+        if (!name.empty()) rows.push_back({std::string(name), static_cast<int>(i)});
+    }
+    return rows;
+}
+
+std::string ProposeBatchSettingName(const std::vector<BatchSettingRow>& rows) {
+    for (int counter = 1;; ++counter) {
+        std::string proposal = DefaultSettingName() + std::to_string(counter);
+        const bool taken = std::any_of(rows.begin(), rows.end(), [&](const BatchSettingRow& row) {
+            return SameName(row.name, proposal);
+        });
+        if (!taken) return proposal;
+    }
+}
+
+bool IsStorableBatchSettingName(std::string_view name) {
+    return !name.empty() && name.size() <= BATCH_SETTING_NAME_MAX && !HoldsLineBreak(name) &&
+           !CKXAuthorApp::HasInvalidFileNameChars(name);
+}
+
+CBatchSettingsStore CBatchSettingsStore::ForMode(const CKXAuthorApp& app, int mode) {
+    std::string folder;
+    app.GetBatchFolder(folder, mode);
+    return CBatchSettingsStore(std::move(folder));
+}
+
+std::string CBatchSettingsStore::IndexPath() const { return m_folder + INDEX_FILE_NAME; }
+
+std::string CBatchSettingsStore::SettingPath(std::string_view name) const {
+    return m_folder + std::string(name) + SETTING_FILE_EXTENSION;
+}
+
+bool CBatchSettingsStore::ReadLines(std::string_view path, std::vector<std::string>& lines) {
+    const fs::path native = NativePath(path);
+    if (native.empty()) return false;
+    std::error_code ec;
+    if (!fs::exists(native, ec) && !ReplaceFileText(path, "")) return false;
+    std::ifstream in(native, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return !in.bad();
+}
+
+bool CBatchSettingsStore::WriteLines(std::string_view path, const std::vector<std::string>& lines,
+                                     bool append) {
+    std::string text;
+    if (append) {
+        std::vector<std::string> old;
+        if (!ReadLines(path, old)) return false;
+        for (const std::string& line : old) text += line + "\r\n";
+    }
+    for (const std::string& line : lines) {
+        if (HoldsLineBreak(line)) return false;
+        text += line + "\r\n";
+    }
+    return ReplaceFileText(path, text);
+}
+
+bool CBatchSettingsStore::ReadIndex(std::vector<std::string>& names) const {
+    return ReadLines(IndexPath(), names);
+}
+
+bool CBatchSettingsStore::AppendToIndex(std::string_view name) const {
+    if (!IsStorableBatchSettingName(name)) return false;
+    return WriteLines(IndexPath(), {std::string(name)}, true);
+}
+
+bool CBatchSettingsStore::RewriteIndexLine(int line, const std::string* replacement) const {
+    std::vector<std::string> lines;
+    if (!ReadIndex(lines)) return false;
+    if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) return false;
+    if (replacement)
+        lines[static_cast<std::size_t>(line)] = *replacement;
+    else
+        lines.erase(lines.begin() + line);
+    return WriteLines(IndexPath(), lines, false);
+}
+
+bool CBatchSettingsStore::RenameInIndex(int line, std::string_view newName) const {
+    if (!IsStorableBatchSettingName(newName)) return false;
+    const std::string name(newName);
+    return RewriteIndexLine(line, &name);
+}
+
+bool CBatchSettingsStore::RemoveFromIndex(int line) const { return RewriteIndexLine(line, nullptr); }
+
+bool CBatchSettingsStore::MoveToTopOfIndex(int line) const {
+    std::vector<std::string> lines;
+    if (!ReadIndex(lines)) return false;
+    if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) return false;
+    std::rotate(lines.begin(), lines.begin() + line, lines.begin() + line + 1);
+    return WriteLines(IndexPath(), lines, false);
+}
+
+bool CBatchSettingsStore::ReadSetting(std::string_view name, std::vector<std::string>& sources,
+                                      std::vector<std::string>& outputs) const {
+    if (!IsStorableBatchSettingName(name)) return false;
+    std::vector<std::string> lines;
+    if (!ReadLines(SettingPath(name), lines)) return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) (i % 2 == 0 ? sources : outputs).push_back(lines[i]);
+    return lines.size() % 2 == 0;
+}
+
+bool CBatchSettingsStore::WriteNewSetting(std::string_view name, const std::vector<std::string>& sources,
+                                          const std::vector<std::string>& outputs) const {
+    if (!IsStorableBatchSettingName(name) || sources.size() != outputs.size()) return false;
+    return WriteLines(SettingPath(name), Interleave(sources, outputs), false);
+}
+
+bool CBatchSettingsStore::RewriteSetting(std::string_view oldName, std::string_view newName,
+                                         const std::vector<std::string>& sources,
+                                         const std::vector<std::string>& outputs) const {
+    if (!IsStorableBatchSettingName(oldName) || !IsStorableBatchSettingName(newName) ||
+        sources.size() != outputs.size())
+        return false;
+    if (!DeleteSettingFile(oldName)) return false;
+    return WriteLines(SettingPath(newName), Interleave(sources, outputs), false);
+}
+
+bool CBatchSettingsStore::DeleteSettingFile(std::string_view name) const {
+    return IsStorableBatchSettingName(name) && DeleteFile(SettingPath(name));
+}
+
+}  // namespace kx

@@ -1,0 +1,94 @@
+// The stored batch-save settings of one batch mode: an index file of setting names and one text
+// file of (source document, output path) line pairs per setting, in the mode's batch folder.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx {
+
+class CKXAuthorApp;
+
+/// The longest setting name in bytes.
+inline constexpr std::size_t BATCH_SETTING_NAME_MAX = 128;
+
+/// One named batch setting: sources[k] is written to outputs[k]; both lists have one length.
+struct BatchSetting {
+    std::string name;
+    std::vector<std::string> sources;
+    std::vector<std::string> outputs;
+};
+
+/// One row of the settings list: the name as shown (blanks cut at both ends) and the line of
+/// the index file it came from, which the index operations take.
+struct BatchSettingRow {
+    std::string name;
+    int line = 0;
+};
+
+/// The rows of the settings list from the lines of the index: every line that is not empty
+/// once its blanks are cut, in index order, with its line number.
+[[nodiscard]] std::vector<BatchSettingRow> ListBatchSettings(const std::vector<std::string>& indexLines);
+
+/// The name offered for a new setting: "一括保存の設定" followed by the first number from 1 on
+/// whose name no row has (single-byte letters compared without regard to case).
+[[nodiscard]] std::string ProposeBatchSettingName(const std::vector<BatchSettingRow>& rows);
+
+/// True when name can name a setting file: not empty, at most BATCH_SETTING_NAME_MAX bytes, no
+/// character that a file name may not hold, no line break.
+[[nodiscard]] bool IsStorableBatchSettingName(std::string_view name);
+
+/// Reads and writes the settings of one mode in its folder. Every operation returns true on
+/// success and false on failure (a file that could not be read or written, a line out of range,
+/// a name that cannot name a file, a setting file with an odd number of lines). Files are
+/// rewritten through a temporary file renamed over them, so a failed write leaves the old file.
+class CBatchSettingsStore {
+public:
+    /// folder: a path text ending with its separator.
+    explicit CBatchSettingsStore(std::string folder) : m_folder(std::move(folder)) {}
+    /// The store of mode 0 (FTP), 1 (local Web page) or 2 (P2P material); its folder is made
+    /// when missing.
+    [[nodiscard]] static CBatchSettingsStore ForMode(const CKXAuthorApp& app, int mode);
+
+    [[nodiscard]] const std::string& Folder() const { return m_folder; }
+    [[nodiscard]] std::string IndexPath() const;
+    [[nodiscard]] std::string SettingPath(std::string_view name) const;
+
+    /// Appends every line of the index (a missing index is created empty).
+    [[nodiscard]] bool ReadIndex(std::vector<std::string>& names) const;
+    [[nodiscard]] bool AppendToIndex(std::string_view name) const;
+    [[nodiscard]] bool RenameInIndex(int line, std::string_view newName) const;
+    [[nodiscard]] bool RemoveFromIndex(int line) const;
+    /// Makes that line the first; the others keep their order.
+    [[nodiscard]] bool MoveToTopOfIndex(int line) const;
+
+    /// Appends the setting's even lines to sources and its odd lines to outputs (a missing
+    /// setting file is created empty: a setting without pairs).
+    [[nodiscard]] bool ReadSetting(std::string_view name, std::vector<std::string>& sources,
+                                   std::vector<std::string>& outputs) const;
+    /// Writes the setting file of a new setting; a file of that name left behind is replaced.
+    [[nodiscard]] bool WriteNewSetting(std::string_view name, const std::vector<std::string>& sources,
+                                       const std::vector<std::string>& outputs) const;
+    /// Deletes the old name's file, then writes the new name's file afresh.
+    [[nodiscard]] bool RewriteSetting(std::string_view oldName, std::string_view newName,
+                                      const std::vector<std::string>& sources,
+                                      const std::vector<std::string>& outputs) const;
+    [[nodiscard]] bool DeleteSettingFile(std::string_view name) const;
+
+    /// Appends the lines of the file, each without its CR LF or LF; a missing file is created
+    /// empty.
+    [[nodiscard]] static bool ReadLines(std::string_view path, std::vector<std::string>& lines);
+    /// Writes each line followed by CR LF, after the file's old content when appending. A line
+    /// holding CR or LF is refused.
+    [[nodiscard]] static bool WriteLines(std::string_view path, const std::vector<std::string>& lines,
+                                         bool append);
+
+private:
+    [[nodiscard]] bool RewriteIndexLine(int line, const std::string* replacement) const;
+
+    std::string m_folder;
+};
+
+}  // namespace kx

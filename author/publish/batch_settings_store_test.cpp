@@ -1,0 +1,180 @@
+#include "publish/batch_settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "document/scratch_folder.h"
+#include "path/path_codec.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+using Lines = std::vector<std::string>;
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(NativePath(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream(NativePath(path), std::ios::binary) << bytes;
+}
+
+Lines Index(const CBatchSettingsStore& store) {
+    Lines names;
+    EXPECT_TRUE(store.ReadIndex(names));
+    return names;
+}
+
+TEST(BatchSettingsStore, FirstUseCreatesAnEmptyIndexAndAMissingSettingHasNoPairs) {
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    EXPECT_TRUE(Index(store).empty());
+    EXPECT_TRUE(fs::is_regular_file(NativePath(store.IndexPath())));
+    EXPECT_EQ(FileBytes(store.IndexPath()), "");
+
+    Lines sources, outputs;
+    EXPECT_TRUE(store.ReadSetting("gone", sources, outputs));
+    EXPECT_TRUE(sources.empty());
+    EXPECT_TRUE(outputs.empty());
+    EXPECT_TRUE(fs::is_regular_file(NativePath(folder.Text() + "gone.txt")));
+}
+
+TEST(BatchSettingsStore, SettingRoundTripsAsAlternatingCrLfLinesInCp932) {
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    const std::string name = Cp932Literal(u8"表示の設定");  // a trail byte 0x5C ("\") in 表
+    const Lines sources = {Cp932Literal(u8"C:\\教材\\unit1.kxa"), Cp932Literal(u8"C:\\教材\\unit2.kxa")};
+    const Lines outputs = {Cp932Literal(u8"C:\\公開\\unit1.htm"), "ftp://example.org/a/unit2.htm"};
+    ASSERT_TRUE(store.AppendToIndex(name));
+    ASSERT_TRUE(store.WriteNewSetting(name, sources, outputs));
+
+    EXPECT_EQ(FileBytes(store.IndexPath()), name + "\r\n");
+    EXPECT_EQ(FileBytes(store.SettingPath(name)),
+              sources[0] + "\r\n" + outputs[0] + "\r\n" + sources[1] + "\r\n" + outputs[1] + "\r\n");
+    Lines readSources, readOutputs;
+    ASSERT_TRUE(store.ReadSetting(name, readSources, readOutputs));
+    EXPECT_EQ(readSources, sources);
+    EXPECT_EQ(readOutputs, outputs);
+    EXPECT_EQ(Index(store), Lines{name});
+}
+
+TEST(BatchSettingsStore, ReadsLfAndUnendedLastLinesAndRefusesAnOddLineCount) {
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    WriteBytes(store.SettingPath("lf"), "a.kxa\nb.htm\r\nc.kxa\nd.htm");
+    Lines sources, outputs;
+    ASSERT_TRUE(store.ReadSetting("lf", sources, outputs));
+    EXPECT_EQ(sources, (Lines{"a.kxa", "c.kxa"}));
+    EXPECT_EQ(outputs, (Lines{"b.htm", "d.htm"}));
+
+    WriteBytes(store.SettingPath("odd"), "a.kxa\r\nb.htm\r\nc.kxa\r\n");
+    sources.clear();
+    outputs.clear();
+    EXPECT_FALSE(store.ReadSetting("odd", sources, outputs));
+    EXPECT_EQ(sources, (Lines{"a.kxa", "c.kxa"}));  // what was read stays
+}
+
+TEST(BatchSettingsStore, IndexLinesAreRenamedRemovedAndMovedToTheTopInPlace) {
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    for (const char* name : {"A", "B", "C", "D"}) ASSERT_TRUE(store.AppendToIndex(name));
+
+    ASSERT_TRUE(store.MoveToTopOfIndex(2));
+    EXPECT_EQ(Index(store), (Lines{"C", "A", "B", "D"}));
+    ASSERT_TRUE(store.RenameInIndex(1, "E"));
+    EXPECT_EQ(Index(store), (Lines{"C", "E", "B", "D"}));
+    ASSERT_TRUE(store.RemoveFromIndex(0));
+    EXPECT_EQ(FileBytes(store.IndexPath()), "E\r\nB\r\nD\r\n");
+
+    const std::string before = FileBytes(store.IndexPath());
+    for (int line : {-1, 3}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(store.MoveToTopOfIndex(line));
+        EXPECT_FALSE(store.RenameInIndex(line, "X"));
+        EXPECT_FALSE(store.RemoveFromIndex(line));
+    }
+    EXPECT_EQ(FileBytes(store.IndexPath()), before);
+}
+
+TEST(BatchSettingsStore, RewriteReplacesTheOldFileAndANewSettingReplacesALeftoverFile) {
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    ASSERT_TRUE(store.WriteNewSetting("A", {"a.kxa"}, {"a.htm"}));
+    ASSERT_TRUE(store.RewriteSetting("A", "B", {"b.kxa"}, {"b.htm"}));
+    EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("A"))));
+    EXPECT_EQ(FileBytes(store.SettingPath("B")), "b.kxa\r\nb.htm\r\n");
+    // Renaming from a setting whose file is gone writes nothing.
+    EXPECT_FALSE(store.RewriteSetting("A", "C", {"c.kxa"}, {"c.htm"}));
+    EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("C"))));
+
+    ASSERT_TRUE(store.WriteNewSetting("B", {"n.kxa"}, {"n.htm"}));
+    EXPECT_EQ(FileBytes(store.SettingPath("B")), "n.kxa\r\nn.htm\r\n");
+
+    EXPECT_TRUE(store.DeleteSettingFile("B"));
+    EXPECT_FALSE(store.DeleteSettingFile("B"));
+}
+
+TEST(BatchSettingsStore, NamesAndLinesThatCannotBeStoredAreRefusedWithoutWriting) {
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    const std::string longest(BATCH_SETTING_NAME_MAX, 'n');
+    struct Case {
+        std::string name;
+        bool storable;
+    } cases[] = {
+        {"", false},          {longest, true},     {longest + "n", false}, {"a/b", false},
+        {"..\\up", false},    {"a:b", false},      {"a\"b", false},        {"line\r\nbreak", false},
+        {Cp932Literal(u8"表"), true},  // its trail byte is "\" but it is one character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsStorableBatchSettingName(c.name), c.storable);
+        EXPECT_EQ(store.WriteNewSetting(c.name, {}, {}), c.storable);
+        EXPECT_EQ(store.AppendToIndex(c.name), c.storable);
+    }
+    EXPECT_FALSE(store.WriteNewSetting("pairs", {"a.kxa", "b.kxa"}, {"a.htm"}));
+    EXPECT_FALSE(store.WriteNewSetting("broken", {"a.kxa\r\nx"}, {"a.htm"}));
+    EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("pairs"))));
+    EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("broken"))));
+    EXPECT_FALSE(fs::exists(NativePath(folder.Text() + "up.txt")));
+}
+
+TEST(BatchSettingsList, RowsSkipBlankLinesAndKeepTheirIndexLine) {
+    const auto rows = ListBatchSettings({" A ", "", "  ", "\tB"});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, "A");
+    EXPECT_EQ(rows[0].line, 0);
+    EXPECT_EQ(rows[1].name, "B");
+    EXPECT_EQ(rows[1].line, 3);
+}
+
+TEST(BatchSettingsList, ProposesTheFirstFreeNumberedName) {
+    const std::string base = Cp932Literal(u8"一括保存の設定");
+    EXPECT_EQ(base, "\x88\xea\x8a\x87\x95\xdb\x91\xb6\x82\xcc\x90\xdd\x92\xe8");
+    struct Case {
+        Lines names;
+        std::string expected;
+    } cases[] = {
+        {{}, base + "1"},
+        {{base + "1", base + "3"}, base + "2"},
+        {{base + "2", base + "1"}, base + "3"},
+        {{"other"}, base + "1"},
+    };
+    for (const Case& c : cases) {
+        std::vector<BatchSettingRow> rows;
+        for (const std::string& name : c.names) rows.push_back({name, 0});
+        EXPECT_EQ(ProposeBatchSettingName(rows), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace kx
