@@ -1,0 +1,224 @@
+#include "publish/parts_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "constants/kx_constants.h"
+#include "document/doc_messages.h"
+#include "document/kx_author_app.h"
+#include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
+#include "path/path_codec.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+/// The wait cursor for the length of a scope.
+class WaitCursor {
+public:
+    explicit WaitCursor(DocumentHost& host) : host_(host) { host_.SetWaitCursor(true); }
+    ~WaitCursor() { host_.SetWaitCursor(false); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    DocumentHost& host_;
+};
+
+/// folder, or the application's folder of its kind while it is still empty.
+template <typename GetDefault>
+const std::string& Remembered(std::string& folder, GetDefault getDefault) {
+    if (folder.empty()) getDefault(folder);
+    return folder;
+}
+
+/// A result without words: the command ends silently, or the author cancelled.
+DocumentFileResult Quiet(DocumentFileResult::Status status) {
+    DocumentFileResult result;
+    result.status = status;
+    return result;
+}
+
+bool CanOpenForReading(std::string_view path) {
+    if (!PathTextIsRegularFile(path)) return false;
+    std::ifstream in(NativePath(path), std::ios::binary);
+    return in.good();
+}
+
+}  // namespace
+
+const std::string& PartsFileFilter() {
+    static const std::string text = Cp932Literal(
+        u8"Kexomind Author 部品ファイル (*.kxb)|*.kxb|すべてのファイル (*.*)|*.*||");
+    return text;
+}
+
+const std::string& TemplateFileFilter() {
+    static const std::string text =
+        Cp932Literal(u8"テンプレート ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*.*||");
+    return text;
+}
+
+const std::string& ExportPartsTitle() {
+    static const std::string text = Cp932Literal(u8"部品ファイルの書き出し");
+    return text;
+}
+
+const std::string& ImportPartsTitle() {
+    static const std::string text = Cp932Literal(u8"部品ファイルの取り込み");
+    return text;
+}
+
+const std::string& OpenTemplateTitle() {
+    static const std::string text = Cp932Literal(u8"テンプレートを開く");
+    return text;
+}
+
+const std::string& TemplateCopyFailedMessage() {
+    static const std::string text = Cp932Literal(u8"テンプレート ファイルのコピーに失敗しました。");
+    return text;
+}
+
+std::string PartsDefaultFileName(std::string_view title) {
+    if (title.empty() || title == "." || title == "..") return {};
+    // Walk by characters: the second byte of a two-byte character may look like '\'.
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        const auto c = static_cast<unsigned char>(title[i]);
+        if (IsCp932LeadByte(c)) {
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c == '/' || c == '\\' || c == ':') return {};
+    }
+    return std::string(title) + ".kxb";
+}
+
+DocumentFileResult ImportPartsFile(CKXAuthorDoc& doc, std::string_view path) {
+    if (!CanOpenForReading(path)) return Quiet(DocumentFileResult::Status::CannotOpen);
+    DocumentHost& host = doc.m_pApp->Host();
+    DocumentFileResult result;
+    {
+        WaitCursor wait(host);
+        result = ReadPartsFile(doc, path);
+    }
+    if (result.status == DocumentFileResult::Status::NotDocument) {
+        host.ShowMessage(MSG_NOT_A_DOCUMENT, MessageIcon::Error);
+        return result;
+    }
+    if (!result.Ok()) {
+        // A body that broke off: nothing of it is offered to the tree.
+        doc.m_partsItems.clear();
+        host.ShowMessage(result.message, MessageIcon::Error);
+        return result;
+    }
+    host.SendToFrame(ID_KX_PASTE_PARTS, 0, 0);
+    return result;
+}
+
+DocumentFileResult PartsFileCommands::ExportParts(CKXAuthorDoc& doc, PartsFileDialogs& dialogs) {
+    CKXAuthorApp& app = *doc.m_pApp;
+    const ItemPosition selected = doc.m_posCurrentItem;
+    if (!selected.IsNode()) {
+        app.Host().Beep();
+        return Quiet(DocumentFileResult::Status::CannotOpen);
+    }
+    ItemNodeList list;
+    if (doc.CopySubtree(selected, list, false) < 0) {
+        DocumentFileResult result = Quiet(DocumentFileResult::Status::OutOfMemory);
+        result.messageId = IDS_OUT_OF_MEMORY;
+        result.message = MSG_OUT_OF_MEMORY;
+        return result;
+    }
+    std::string title;
+    doc.MakePartsTitle(title, *selected, true);
+
+    const OutputFileRequest request{
+        .title = ExportPartsTitle(),
+        .initialFolder = Remembered(m_exportFolder, [&](std::string& f) { app.GetPartsFolder(f); }),
+        .fileName = PartsDefaultFileName(title),
+        .defaultExtension = "kxb",
+        .filter = PartsFileFilter()};
+    const std::optional<std::string> path = dialogs.ChooseSaveFile(request);
+    if (!path) return Quiet(DocumentFileResult::Status::CannotOpen);
+    m_exportFolder = CKXAuthorApp::GetFolderPart(*path);
+
+    WaitCursor wait(app.Host());
+    return WritePartsFile(doc, list, *path);
+}
+
+void PartsFileCommands::ImportParts(CKXAuthorDoc& doc, PartsFileDialogs& dialogs) {
+    CKXAuthorApp& app = *doc.m_pApp;
+    const OutputFileRequest request{
+        .title = ImportPartsTitle(),
+        .initialFolder = Remembered(m_importFolder, [&](std::string& f) { app.GetPartsFolder(f); }),
+        .fileName = {},
+        .defaultExtension = "kxb",
+        .filter = PartsFileFilter()};
+    const std::optional<std::string> path = dialogs.ChooseOpenFile(request);
+    if (!path) return;
+    m_importFolder = CKXAuthorApp::GetFolderPart(*path);
+    static_cast<void>(ImportPartsFile(doc, *path));
+    app.Host().PostToFrame(ID_KX_ACTIVATE_TREE, 0, 0);
+}
+
+void PartsFileCommands::ImportDroppedParts(CKXAuthorDoc& doc) {
+    static_cast<void>(ImportPartsFile(doc, doc.m_pApp->GetDroppedPartsPath()));
+}
+
+bool PartsFileCommands::OpenTemplate(CKXAuthorDoc& doc, PartsFileDialogs& dialogs) {
+    CKXAuthorApp& app = *doc.m_pApp;
+    DocumentHost& host = app.Host();
+    const OutputFileRequest request{
+        .title = OpenTemplateTitle(),
+        .initialFolder =
+            Remembered(m_templateFolder, [&](std::string& f) { app.GetKxaTemplateFolder(f); }),
+        .fileName = {},
+        .defaultExtension = "kxa",
+        .filter = TemplateFileFilter()};
+    const std::optional<std::string> templatePath = dialogs.ChooseOpenFile(request);
+    if (!templatePath) return false;
+    m_templateFolder = CKXAuthorApp::GetFolderPart(*templatePath);
+
+    if (doc.IsModified()) {
+        static const std::string kAskSave = Cp932Literal(u8" への変更を保存しますか?");
+        switch (host.Ask(doc.GetTitle() + kAskSave, MessageIcon::None, AskButtons::YesNoCancel)) {
+        case AskAnswer::Yes:
+            host.SendToFrame(ID_FILE_SAVE, 0, 0);
+            if (doc.IsModified()) return false;
+            break;
+        case AskAnswer::No:
+            doc.SetModifiedFlag(false);
+            break;
+        default:
+            return false;
+        }
+    }
+
+    std::string copyPath;
+    app.MakeTemplateDocumentName(copyPath, doc.GetPathName());
+    {
+        WaitCursor wait(host);
+        std::error_code ec;
+        const bool copied = std::filesystem::copy_file(NativePath(*templatePath), NativePath(copyPath),
+                                                       std::filesystem::copy_options::none, ec);
+        if (!copied || ec) {
+            host.ShowMessage(TemplateCopyFailedMessage(), MessageIcon::Error);
+            return false;
+        }
+    }
+    // The open reports a copy it cannot read itself; the copy goes and the path is set anyway.
+    doc.m_bAddToMru = 0;
+    static_cast<void>(doc.OpenDocumentFile(copyPath));
+    doc.m_bAddToMru = 1;
+    std::error_code ec;
+    std::filesystem::remove(NativePath(copyPath), ec);
+
+    std::string untitled;
+    app.MakeUntitledDocumentPath(untitled);
+    doc.SetPathName(untitled, false);
+    return true;
+}
+
+}  // namespace kx

@@ -1,0 +1,307 @@
+#include "publish/parts_files.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/doc_messages.h"
+#include "document/scratch_folder.h"
+#include "document/kx_message_ids.h"
+#include "document/test_document.h"
+#include "path/path_codec.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+using testing::TestDocument;
+using Kind = RecordingDocumentHost::CallKind;
+
+/// Answers the file dialogs from a queue (empty: cancel) and keeps what they were asked.
+class RecordingPartsDialogs final : public PartsFileDialogs {
+public:
+    std::optional<std::string> ChooseOpenFile(const OutputFileRequest& request) override {
+        return Answer(request);
+    }
+    std::optional<std::string> ChooseSaveFile(const OutputFileRequest& request) override {
+        return Answer(request);
+    }
+    std::deque<std::optional<std::string>> answers;
+    std::vector<OutputFileRequest> requests;
+
+private:
+    std::optional<std::string> Answer(const OutputFileRequest& request) {
+        requests.push_back(request);
+        if (answers.empty()) return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+/// A titled document (root, a unit with a question holding two items, a comment) with its
+/// documents and program folders in scratch folders.
+struct PartsFixture {
+    ScratchFolder documents;
+    ScratchFolder program;
+    TestDocument t;
+    RecordingPartsDialogs dialogs;
+    PartsFileCommands commands;
+
+    PartsFixture() {
+        t.app.SetMyDocumentsFolder(documents.Text());
+        t.app.SetProgramFolder(program.Text());
+        t.Add(ITEM_ROOT, 0, "material");
+        t.Add(ITEM_UNIT, 1, "unit");
+        t.Add(ITEM_QUESTION, 2, "q1");
+        t.Add(ITEM_COMMENT, 3, "<b>note</b>");
+        t.Add(ITEM_SENTENCE, 3, "text");
+        t.Add(ITEM_COMMENT, 1, "tail");
+        t.doc.SetPathName(documents.Text() + "course.kxa", false);
+    }
+
+    std::string Export(int index, const std::string& path) {
+        t.doc.m_posCurrentItem = t.At(index);
+        dialogs.answers.push_back(path);
+        EXPECT_TRUE(commands.ExportParts(t.doc, dialogs).Ok());
+        return path;
+    }
+};
+
+std::string ReadBytes(const std::string& pathText) {
+    std::ifstream in(NativePath(pathText), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PartsFiles, ExportedSubtreeReadsBackItemForItemAndIsPasted) {
+    PartsFixture f;
+    const std::string path = f.Export(1, f.documents.Text() + "unit.kxb");
+
+    ASSERT_EQ(f.dialogs.requests.size(), 1U);
+    const OutputFileRequest& request = f.dialogs.requests[0];
+    EXPECT_EQ(request.title, Cp932Literal(u8"部品ファイルの書き出し"));
+    EXPECT_EQ(request.filter,
+              Cp932Literal(u8"Kexomind Author 部品ファイル (*.kxb)|*.kxb|すべてのファイル (*.*)|*.*||"));
+    EXPECT_EQ(request.defaultExtension, "kxb");
+    EXPECT_EQ(request.fileName, Cp932Literal(u8"courseのunit.kxb"));
+    std::string partsFolder;
+    f.t.app.GetPartsFolder(partsFolder);
+    EXPECT_EQ(request.initialFolder, partsFolder);
+    EXPECT_EQ(f.commands.ExportFolder(), f.documents.Text());
+    EXPECT_FALSE(f.t.doc.IsModified());
+
+    // Read into another document: the unit, its question and items, not the comment after it.
+    TestDocument other;
+    ASSERT_TRUE(ImportPartsFile(other.doc, path).Ok());
+    ASSERT_EQ(other.doc.m_partsItems.size(), 4U);
+    auto source = f.t.doc.m_items.begin();
+    std::advance(source, 1);
+    for (const ItemNode& node : other.doc.m_partsItems) {
+        EXPECT_EQ(node.Kind, source->Kind);
+        EXPECT_EQ(node.Level, source->Level);
+        EXPECT_EQ(std::string_view(node.Name), std::string_view(source->Name));
+        ++source;
+    }
+    const auto sends = other.host.CallsOf(Kind::SendToFrame);
+    ASSERT_EQ(sends.size(), 1U);
+    EXPECT_EQ(sends[0].message, ID_KX_PASTE_PARTS);
+    EXPECT_TRUE(other.host.CallsOf(Kind::ShowMessage).empty());
+}
+
+TEST(PartsFiles, ALeafExportsOneNodeAndNoSelectionOnlyBeeps) {
+    PartsFixture f;
+    const std::string path = f.Export(5, f.documents.Text() + "leaf.kxb");
+    TestDocument other;
+    ASSERT_TRUE(ImportPartsFile(other.doc, path).Ok());
+    ASSERT_EQ(other.doc.m_partsItems.size(), 1U);
+    EXPECT_EQ(other.doc.m_partsItems.front().Kind, ITEM_COMMENT);
+
+    f.t.doc.m_posCurrentItem = {};
+    EXPECT_FALSE(f.commands.ExportParts(f.t.doc, f.dialogs).Ok());
+    EXPECT_EQ(f.t.host.CallsOf(Kind::Beep).size(), 1U);
+    EXPECT_EQ(f.dialogs.requests.size(), 1U);  // no dialog the second time
+}
+
+TEST(PartsFiles, ExportOverAnExistingFileReplacesItWhole) {
+    PartsFixture f;
+    const std::string path = f.documents.MakeFile("old.kxb", std::string(100000, 'z'));
+    f.Export(5, path);
+    const std::string bytes = ReadBytes(path);
+    EXPECT_LT(bytes.size(), 100000U);
+    EXPECT_EQ(bytes.find("zzzz"), std::string::npos);
+    // The temporary file was renamed over the target: nothing else lies beside it.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(NativePath(f.documents.Text()))) {
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"old.kxb"});
+    TestDocument other;
+    EXPECT_TRUE(ImportPartsFile(other.doc, path).Ok());
+    EXPECT_EQ(other.doc.m_partsItems.size(), 1U);
+}
+
+TEST(PartsFiles, ImportRefusesWhatIsNotAPartsFileWithMessage61209) {
+    PartsFixture f;
+    // A document file, a file of other bytes: the message, and the waiting parts stay.
+    const std::string documentPath = f.documents.Text() + "doc.kxa";
+    ASSERT_TRUE(WriteDocumentFile(f.t.doc, documentPath).Ok());
+    const std::string otherPath = f.documents.MakeFile("junk.kxb", "not a parts file at all");
+    EXPECT_EQ(MSG_NOT_A_DOCUMENT,
+              Cp932Literal(u8"Kexomind Author のドキュメントでないか、上位バージョンで作成されたドキュメントです。"));
+    for (const std::string& path : {documentPath, otherPath}) {
+        SCOPED_TRACE(path);
+        TestDocument other;
+        other.doc.m_partsItems.push_back(ItemNode{});
+        const DocumentFileResult result = ImportPartsFile(other.doc, path);
+        EXPECT_EQ(result.status, DocumentFileResult::Status::NotDocument);
+        const auto messages = other.host.CallsOf(Kind::ShowMessage);
+        ASSERT_EQ(messages.size(), 1U);
+        EXPECT_EQ(messages[0].text, MSG_NOT_A_DOCUMENT);
+        EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+        EXPECT_EQ(other.doc.m_partsItems.size(), 1U);
+        EXPECT_TRUE(other.host.CallsOf(Kind::SendToFrame).empty());
+    }
+    // A file that cannot be opened: nothing is said or changed.
+    TestDocument other;
+    EXPECT_EQ(ImportPartsFile(other.doc, f.documents.Text() + "missing.kxb").status,
+              DocumentFileResult::Status::CannotOpen);
+    EXPECT_TRUE(other.host.calls.empty());
+}
+
+TEST(PartsFiles, ABodyThatBreaksOffIsReportedAndNothingIsPasted) {
+    PartsFixture f;
+    const std::string path = f.Export(1, f.documents.Text() + "unit.kxb");
+    const std::string bytes = ReadBytes(path);
+    const std::string cut = f.documents.MakeFile("cut.kxb", bytes.substr(0, bytes.size() / 2));
+    TestDocument other;
+    EXPECT_FALSE(ImportPartsFile(other.doc, cut).Ok());
+    EXPECT_TRUE(other.doc.m_partsItems.empty());
+    EXPECT_EQ(other.host.CallsOf(Kind::ShowMessage).size(), 1U);
+    EXPECT_TRUE(other.host.CallsOf(Kind::SendToFrame).empty());
+}
+
+TEST(PartsFiles, DefaultNamesThatWouldLeaveTheFolderAreNotProposed) {
+    const std::string so = Cp932Literal(u8"ソ");  // its second byte is '\'
+    ASSERT_EQ(so[1], '\\');
+    struct Case {
+        std::string title;
+        std::string expected;
+    } const cases[] = {
+        {"course" + so, "course" + so + ".kxb"},
+        {"a b", "a b.kxb"},
+        {"", ""},
+        {".", ""},
+        {"..", ""},
+        {"../up", ""},
+        {"a\\b", ""},
+        {"a/b", ""},
+        {"C:x", ""},
+        {"tab\there", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(PartsDefaultFileName(c.title), c.expected);
+    }
+}
+
+TEST(PartsFiles, ImportCommandRemembersItsFolderAndActivatesTheTreeButADropDoesNot) {
+    PartsFixture f;
+    fs::create_directories(NativePath(f.documents.Text() + "sub"));
+    const std::string path = f.Export(5, f.documents.Text() + "sub/leaf.kxb");
+    f.dialogs.requests.clear();
+
+    f.commands.ImportParts(f.t.doc, f.dialogs);  // cancelled
+    EXPECT_TRUE(f.t.host.CallsOf(Kind::PostToFrame).empty());
+    ASSERT_EQ(f.dialogs.requests.size(), 1U);
+    EXPECT_EQ(f.dialogs.requests[0].title, Cp932Literal(u8"部品ファイルの取り込み"));
+    EXPECT_TRUE(f.dialogs.requests[0].fileName.empty());
+
+    f.dialogs.answers.push_back(path);
+    f.commands.ImportParts(f.t.doc, f.dialogs);
+    EXPECT_EQ(f.commands.ImportFolder(), f.documents.Text() + "sub/");
+    const auto posts = f.t.host.CallsOf(Kind::PostToFrame);
+    ASSERT_EQ(posts.size(), 1U);
+    EXPECT_EQ(posts[0].message, ID_KX_ACTIVATE_TREE);
+    EXPECT_EQ(f.t.doc.m_partsItems.size(), 1U);
+
+    f.t.doc.m_partsItems.clear();
+    f.t.app.SetDroppedPartsPath(f.Export(1, f.documents.Text() + "dropped.kxb"));
+    PartsFileCommands::ImportDroppedParts(f.t.doc);
+    EXPECT_EQ(f.t.doc.m_partsItems.size(), 4U);
+    EXPECT_EQ(f.commands.ImportFolder(), f.documents.Text() + "sub/");
+}
+
+TEST(PartsFiles, OpenTemplateLoadsACopyThatIsDeletedAndLeavesAnUntitledPath) {
+    PartsFixture f;
+    std::string templates;
+    f.t.app.GetKxaTemplateFolder(templates);
+    const std::string templatePath = templates + "quiz.kxa";
+    ASSERT_TRUE(WriteDocumentFile(f.t.doc, templatePath).Ok());
+    const std::string untitled = Cp932Literal(u8"無題.kxa");
+    std::ofstream(NativePath(templates + untitled)) << "taken";
+
+    TestDocument t2;
+    t2.app.SetMyDocumentsFolder(f.documents.Text());
+    t2.app.SetProgramFolder(f.program.Text());
+    t2.Add(ITEM_ROOT, 0, "other");
+    f.dialogs.answers.push_back(templatePath);
+    ASSERT_TRUE(f.commands.OpenTemplate(t2.doc, f.dialogs));
+
+    EXPECT_EQ(f.dialogs.requests.back().title, Cp932Literal(u8"テンプレートを開く"));
+    EXPECT_EQ(f.dialogs.requests.back().filter,
+              Cp932Literal(u8"テンプレート ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*.*||"));
+    EXPECT_EQ(f.dialogs.requests.back().initialFolder, templates);
+    EXPECT_EQ(t2.doc.m_items.size(), f.t.doc.m_items.size());
+    EXPECT_EQ(std::string_view(t2.doc.m_items.front().Name), "material");
+    EXPECT_EQ(t2.doc.GetPathName(), f.documents.Text() + untitled);
+    EXPECT_FALSE(PathTextExists(templates + Cp932Literal(u8"無題2.kxa")));
+    EXPECT_EQ(ReadBytes(templates + untitled), "taken");
+    EXPECT_TRUE(t2.host.CallsOf(Kind::AddToRecentFileList).empty());
+    EXPECT_EQ(t2.doc.m_bAddToMru, 1);
+}
+
+TEST(PartsFiles, OpenTemplateStopsAtCancelAnUnsavedDocumentOrAFailedCopy) {
+    PartsFixture f;
+    std::string templates;
+    f.t.app.GetKxaTemplateFolder(templates);
+    const std::string templatePath = templates + "quiz.kxa";
+    ASSERT_TRUE(WriteDocumentFile(f.t.doc, templatePath).Ok());
+    f.t.doc.SetModifiedFlag(true);
+
+    // Cancel at the question, then Yes with a save that leaves the document modified.
+    f.t.host.askAnswers = {AskAnswer::Cancel, AskAnswer::Yes};
+    for (int i = 0; i < 2; ++i) {
+        f.dialogs.answers.push_back(templatePath);
+        EXPECT_FALSE(f.commands.OpenTemplate(f.t.doc, f.dialogs));
+    }
+    const auto asks = f.t.host.CallsOf(Kind::Ask);
+    ASSERT_EQ(asks.size(), 2U);
+    EXPECT_EQ(asks[0].text, Cp932Literal(u8"course.kxa への変更を保存しますか?"));
+    EXPECT_EQ(asks[0].icon, MessageIcon::None);
+    const auto sends = f.t.host.CallsOf(Kind::SendToFrame);
+    ASSERT_EQ(sends.size(), 1U);
+    EXPECT_EQ(sends[0].message, ID_FILE_SAVE);
+    EXPECT_EQ(f.t.doc.GetPathName(), f.documents.Text() + "course.kxa");
+
+    // No: the flag is cleared; a template that has gone cannot be copied.
+    f.t.host.askAnswers = {AskAnswer::No};
+    f.dialogs.answers.push_back(templates + "gone.kxa");
+    EXPECT_FALSE(f.commands.OpenTemplate(f.t.doc, f.dialogs));
+    EXPECT_FALSE(f.t.doc.IsModified());
+    const auto messages = f.t.host.CallsOf(Kind::ShowMessage);
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages[0].text, Cp932Literal(u8"テンプレート ファイルのコピーに失敗しました。"));
+    EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(f.t.doc.m_items.size(), 6U);
+}
+
+}  // namespace
+}  // namespace kx
