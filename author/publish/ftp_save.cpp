@@ -29,18 +29,6 @@ namespace fs = std::filesystem;
 /// SoundRecord::Display of a sound shown with the standard sound icon.
 constexpr int SOUND_SHOWS_ICON = 1;
 
-/// The wait cursor for as long as it lives.
-class WaitCursor {
-public:
-    explicit WaitCursor(DocumentHost& host) : m_host(host) { m_host.SetWaitCursor(true); }
-    ~WaitCursor() { m_host.SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    DocumentHost& m_host;
-};
-
 /// The temporary folder of one upload beside the temporary name it was made from, in the
 /// application's private temporary folder. Removed with its contents, and the placeholder of
 /// the name with it, when it goes out of scope.
@@ -120,7 +108,7 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     CKXAuthorApp& app = *m_doc.m_pApp;
     DocumentHost& host = app.Host();
     errorText.clear();
-    const WaitCursor wait(host);
+    const ScopedWaitCursor wait(host);
     auto fail = [&host](const std::string& message, MessageIcon icon) {
         host.KillTimer(TIMER_FTP_ONLINE);
         host.ShowMessage(message, icon);

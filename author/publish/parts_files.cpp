@@ -15,19 +15,7 @@
 namespace kx {
 namespace {
 
-/// The wait cursor for the length of a scope.
-class WaitCursor {
-public:
-    explicit WaitCursor(DocumentHost& host) : host_(host) { host_.SetWaitCursor(true); }
-    ~WaitCursor() { host_.SetWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    DocumentHost& host_;
-};
-
-/// folder, or the application's folder of its kind while it is still empty.
+/// The remembered folder, or the application's folder of its kind while it is still empty.
 template <typename GetDefault>
 const std::string& Remembered(std::string& folder, GetDefault getDefault) {
     if (folder.empty()) getDefault(folder);
@@ -100,7 +88,7 @@ DocumentFileResult ImportPartsFile(CKXAuthorDoc& doc, std::string_view path) {
     DocumentHost& host = doc.m_pApp->Host();
     DocumentFileResult result;
     {
-        WaitCursor wait(host);
+        ScopedWaitCursor wait(host);
         result = ReadPartsFile(doc, path);
     }
     if (result.status == DocumentFileResult::Status::NotDocument) {
@@ -144,7 +132,7 @@ DocumentFileResult PartsFileCommands::ExportParts(CKXAuthorDoc& doc, PartsFileDi
     if (!path) return Quiet(DocumentFileResult::Status::CannotOpen);
     m_exportFolder = CKXAuthorApp::GetFolderPart(*path);
 
-    WaitCursor wait(app.Host());
+    ScopedWaitCursor wait(app.Host());
     return WritePartsFile(doc, list, *path);
 }
 
@@ -199,7 +187,7 @@ bool PartsFileCommands::OpenTemplate(CKXAuthorDoc& doc, PartsFileDialogs& dialog
     std::string copyPath;
     app.MakeTemplateDocumentName(copyPath, doc.GetPathName());
     {
-        WaitCursor wait(host);
+        ScopedWaitCursor wait(host);
         std::error_code ec;
         const bool copied = std::filesystem::copy_file(NativePath(*templatePath), NativePath(copyPath),
                                                        std::filesystem::copy_options::none, ec);

@@ -92,4 +92,16 @@ public:
     }
 };
 
+/// The host's wait cursor for as long as it lives.
+class ScopedWaitCursor {
+public:
+    explicit ScopedWaitCursor(DocumentHost& host) : host_(host) { host_.SetWaitCursor(true); }
+    ~ScopedWaitCursor() { host_.SetWaitCursor(false); }
+    ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+    ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+
+private:
+    DocumentHost& host_;
+};
+
 }  // namespace kx
