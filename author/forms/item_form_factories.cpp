@@ -5,6 +5,7 @@
 #include "forms/html_form.h"
 #include "forms/kxa_file_form.h"
 #include "forms/link_form.h"
+#include "forms/question_anser_form.h"
 #include "forms/question_animation_form.h"
 #include "forms/question_image_form.h"
 #include "forms/question_sound_form.h"
@@ -25,6 +26,7 @@ ItemFormFactory ItemFormFactoryOf(int kind) {
         case ITEM_LINE: return &MakeItemForm<CLineForm>;
         case ITEM_HORIZON: return &MakeItemForm<CHorizonForm>;
         case ITEM_LINK: return &MakeItemForm<CLinkForm>;
+        case ITEM_ANSWER: return &MakeItemForm<CQuestionAnserForm>;
         case ITEM_IMAGE: return &MakeItemForm<CQuestionImageForm>;
         case ITEM_ANIMATION: return &MakeItemForm<CQuestionAnimationForm>;
         case ITEM_SOUND: return &MakeItemForm<CQuestionSoundForm>;
