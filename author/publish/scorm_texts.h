@@ -27,6 +27,12 @@ inline const std::string SCORM_INTERFACE_MARKER = "<!-- TAVRIN SCORM Interface -
 inline const std::string KXAUTHOR_GENERATOR_MARK =
     "<meta name=\"GENERATOR\" content=\"Kexomind Author\">";
 
+/// The character set of the frame file and the CMI page, which are written in code page 932:
+/// without it a learning-management page in another character set (UTF-8) would show their
+/// Japanese texts garbled.
+inline const std::string SCORM_CHARSET_META =
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">";
+
 // ---- The inputs of the interface (the body block and the CMI page share them) --------------------
 // "%s" is the send button's caption, "%d" the project type; both are inserted as typed.
 
