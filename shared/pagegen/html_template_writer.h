@@ -226,8 +226,9 @@ public:
     /// they stand without line ends; for Netscape MONDAI_SEIGO with the number and the image
     /// source, then "<br>" when bLineBreak.
     bool WriteResultMark(int number, bool bLineBreak, std::string_view src);
-    /// An explanation: MONDAI_COMMENT with the styled text, or with a vertical layout (Internet
-    /// Explorer only; Netscape writes nothing) MONDAI_COMMENT_TATE around it.
+    /// An explanation: MONDAI_COMMENT with the styled text, and with a vertical layout
+    /// MONDAI_COMMENT_TATE around it (Internet Explorer only: Netscape pages write the text
+    /// horizontally, as without a layout).
     bool WriteCommentText(std::string_view text, bool bLineBreak, const HtmlTextFormat* format,
                           int align, int script, const VerticalTextLayout* vertical);
     /// A question text, as WriteCommentText with MONDAI_STR and MONDAI_STR_TATE.

@@ -42,11 +42,11 @@ bool CHtmlTemplateWriter::WriteTextBlock(TemplateSection horizontal, TemplateSec
                                          std::string_view text, bool bLineBreak,
                                          const HtmlTextFormat* format, int align, int script,
                                          const VerticalTextLayout* layout) {
-    if (!layout) {
+    // Netscape pages have no vertical writing: their text stands horizontally.
+    if (!layout || m_nBrowser == 1) {
         return WriteSectionWithText(Section(horizontal), "%STR", text, bLineBreak, format, align,
                                     script);
     }
-    if (m_nBrowser == 1) return true;  // no vertical text on Netscape pages
     const std::string inner =
         ExpandSectionWithText(Section(horizontal), "%STR", text, false, format, align, script);
     WriteExpanded(vertical, {"%SPACING", "%WIDTH", "%HEIGHT", "%STR"},

@@ -7,6 +7,7 @@
 //   --wait-for SELECTOR       (until it is in the page, at most 5 s)
 //   --expect-text TEXT        --expect-visible SELECTOR  --expect-hidden SELECTOR
 //   --expect-count SELECTOR N --title TEXT               --screenshot FILE
+//   --viewport WIDTH HEIGHT   (the page's size in CSS pixels from then on)
 // Exit status 0 when the page loads without a script error and every expectation holds; 1 with
 // the reasons on stderr otherwise. Pages the page opens (popups) are watched for script errors
 // too.
@@ -21,7 +22,7 @@ if (args.length === 0) {
 }
 const page_path = path.resolve(args.shift());
 // The steps that take two values; every other step takes one.
-const TWO_VALUES = new Set(['--fill', '--select', '--expect-count']);
+const TWO_VALUES = new Set(['--fill', '--select', '--expect-count', '--viewport']);
 const steps = [];
 while (args.length) {
   const flag = args.shift();
@@ -88,6 +89,9 @@ try {
         if (title !== value) failures.push(`title is "${title}", not "${value}"`);
         break;
       }
+      case '--viewport':
+        await page.setViewportSize({ width: Number(value), height: Number(second) });
+        break;
       case '--screenshot':
         await page.screenshot({ path: value, fullPage: true });
         break;
