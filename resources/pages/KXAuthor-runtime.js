@@ -54,7 +54,8 @@ var kxa = {
     answers: [],
     timer: null,
     deadline: 0,
-    scorm: null
+    scorm: null,
+    sessionStart: 0
 };
 
 // ---- Settings -------------------------------------------------------------------------------
@@ -689,14 +690,18 @@ function kxaLogon() {
 }
 
 // ---- SCORM run-time (1.2) -----------------------------------------------------------------------
+// The session starts when the LMS answers LMSInitialize and ends with LMSFinish; the time in
+// between is the session time, measured here and sent before every commit.
 
-function kxaFindScormApi(start) {
+// The API object on start or one of its parents; null when there is none. A window of another
+// origin is passed over.
+function kxaFindScormApiFrom(start) {
     var win = start;
     for (var depth = 0; win && depth < 8; depth++) {
         try {
             if (win.API) return win.API;
         } catch (e) {
-            return null;  // a frame of another origin
+            // a frame of another origin: go on with its parent
         }
         if (win.parent === win) break;
         win = win.parent;
@@ -704,18 +709,65 @@ function kxaFindScormApi(start) {
     return null;
 }
 
+// The opener of a window; null when there is none or it cannot be read.
+function kxaOpenerOf(win) {
+    try {
+        return win.opener || null;
+    } catch (e) {
+        return null;
+    }
+}
+
+// The LMS's API object as the SCORM 1.2 run-time environment finds it: this window and its
+// parents, then the window that opened this one, then the one that opened the top window (a
+// frame set that the LMS opened), each with its parents. null when there is none.
+function kxaFindScormApi() {
+    var api = kxaFindScormApiFrom(window);
+    var openers = [kxaOpenerOf(window)];
+    try {
+        openers.push(kxaOpenerOf(window.top));
+    } catch (e) {
+        // the top window is of another origin
+    }
+    for (var i = 0; !api && i < openers.length; i++) {
+        if (openers[i]) api = kxaFindScormApiFrom(openers[i]);
+    }
+    return api;
+}
+
+// A session time in the SCORM 1.2 form HHHH:MM:SS.SS, of milliseconds rounded up to hundredths
+// of a second; the longest is 9999:59:59.99.
+function kxaSessionTime(milliseconds) {
+    var hundredths = Math.min(Math.max(0, Math.ceil(milliseconds / 10)), 10000 * 360000 - 1);
+    var hours = String(Math.floor(hundredths / 360000));
+    while (hours.length < 4) hours = "0" + hours;
+    return hours + ":" + kxaTwoDigits(Math.floor(hundredths / 6000) % 60) + ":" +
+        kxaTwoDigits(Math.floor(hundredths / 100) % 60) + "." + kxaTwoDigits(hundredths % 100);
+}
+
 function kxaScormStart() {
-    kxa.scorm = kxaFindScormApi(window) || (window.opener ? kxaFindScormApi(window.opener) : null);
-    if (kxa.scorm) kxa.scorm.LMSInitialize("");
+    var api = kxaFindScormApi();
+    if (!api) return;
+    var started = new Date().getTime();
+    if (String(api.LMSInitialize("")) !== "true") return;
+    kxa.scorm = api;
+    kxa.sessionStart = started;
 }
 
 function kxaScormSet(name, value) {
     if (kxa.scorm) kxa.scorm.LMSSetValue(name, value);
 }
 
+// Sends the time of the session so far and commits.
+function kxaScormCommit() {
+    if (!kxa.scorm) return;
+    kxaScormSet("cmi.core.session_time", kxaSessionTime(new Date().getTime() - kxa.sessionStart));
+    kxa.scorm.LMSCommit("");
+}
+
 function kxaScormFinish() {
     if (!kxa.scorm) return;
-    kxa.scorm.LMSCommit("");
+    kxaScormCommit();
     kxa.scorm.LMSFinish("");
     kxa.scorm = null;
 }
@@ -731,16 +783,17 @@ function document_all(id) {
     return document.getElementById(id) || document.getElementsByName(id)[0] || null;
 }
 
-// Sends a result to the LMS: the raw score, the session time ("HH:MM:SS"), the lesson status by
-// its 1-based number in KXA_LESSON_STATUS, the lesson location and the suspend data (each only
-// when not empty); with finish the session ends, else the values are committed. The session
-// starts here when the page has none yet. False when no LMS answers or the session has ended.
+// Sends a result to the LMS: the raw score, the lesson status by its 1-based number in
+// KXA_LESSON_STATUS, the lesson location and the suspend data (each only when not empty), and
+// the session time as measured since the session started (the sessionTime the buttons pass,
+// always "00:00:00", is not used); with finish the session ends, else the values are committed.
+// The session starts here when the page has none yet. False when no LMS answers or the session
+// has ended.
 function sendToLMS(score, sessionTime, status, location, suspendData, finish) {
     if (kxa.finished) return false;
     if (!kxa.scorm) kxaScormStart();
     if (!kxa.scorm) return false;
     kxaScormSet("cmi.core.score.raw", String(score));
-    if (sessionTime) kxaScormSet("cmi.core.session_time", sessionTime);
     if (KXA_LESSON_STATUS[status - 1]) kxaScormSet("cmi.core.lesson_status", KXA_LESSON_STATUS[status - 1]);
     if (location) kxaScormSet("cmi.core.lesson_location", location);
     if (suspendData) kxaScormSet("cmi.suspend_data", suspendData);
@@ -748,7 +801,7 @@ function sendToLMS(score, sessionTime, status, location, suspendData, finish) {
         kxa.finished = true;
         kxaScormFinish();
     } else {
-        kxa.scorm.LMSCommit("");
+        kxaScormCommit();
     }
     return true;
 }

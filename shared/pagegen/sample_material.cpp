@@ -44,6 +44,13 @@ void SetText(CKXAuthorDoc& doc, ItemPosition node, void (CKXAuthorDoc::*get)(int
 
 }  // namespace
 
+SampleDocument::SampleDocument(const std::string& programFolder, int browser)
+    : app(profile, host), doc(app) {
+    app.SetProgramFolder(programFolder);
+    app.m_nTargetBrowser = browser;
+    doc.m_materialStrings = CKXAuthorDoc::DefaultMaterialStrings();
+}
+
 SampleMaterial BuildSampleMaterial(CKXAuthorDoc& doc) {
     SampleMaterial m;
     m.root = Append(doc, ITEM_ROOT, 0, u8"小テスト");

@@ -4,8 +4,22 @@
 #include <string>
 
 #include "document/kx_author_doc.h"
+#include "document/recording_document_host.h"
+#include "profile/memory_profile.h"
 
 namespace kx {
+
+/// A document of its own for writing a sample page: the application over an empty profile in
+/// memory and a host that records what it is told, with the program folder and the target
+/// browser set, and the default material strings.
+struct SampleDocument {
+    SampleDocument(const std::string& programFolder, int browser);
+
+    MemoryProfile profile;
+    RecordingDocumentHost host;
+    CKXAuthorApp app;
+    CKXAuthorDoc doc;
+};
 
 /// The sample material's items that the tests select.
 struct SampleMaterial {

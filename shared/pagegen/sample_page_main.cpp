@@ -10,10 +10,8 @@
 #include <system_error>
 
 #include "document/kx_author_doc.h"
-#include "document/recording_document_host.h"
 #include "pagegen/sample_material.h"
 #include "path/path_codec.h"
-#include "profile/memory_profile.h"
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -26,13 +24,8 @@ int main(int argc, char** argv) {
     const fs::path folder = argv[1];
     const int browser = std::string(argv[2]) == "NN" ? kx::BROWSER_NETSCAPE : kx::BROWSER_IE;
 
-    kx::MemoryProfile profile;
-    kx::RecordingDocumentHost host;
-    kx::CKXAuthorApp app(profile, host);
-    app.SetProgramFolder(KX_PROGRAM_DIR);
-    app.m_nTargetBrowser = browser;
-    kx::CKXAuthorDoc doc(app);
-    doc.m_materialStrings = kx::CKXAuthorDoc::DefaultMaterialStrings();
+    kx::SampleDocument sample(KX_PROGRAM_DIR, browser);
+    kx::CKXAuthorDoc& doc = sample.doc;
     std::error_code ec;
     fs::create_directories(folder / "media", ec);
     const std::string media = kx::PathText(folder / "media") + "/";
@@ -52,7 +45,7 @@ int main(int argc, char** argv) {
     const std::string page = kx::PathText(folder / "sample.htm");
     doc.m_strOutputPath = page;
     if (doc.WriteMaterialPage(page, false, false) != 0) {
-        for (const auto& call : host.calls) std::fprintf(stderr, "%s\n", call.text.c_str());
+        for (const auto& call : sample.host.calls) std::fprintf(stderr, "%s\n", call.text.c_str());
         return 1;
     }
     // What the Web save puts beside a page: the run-time page and the support images.
