@@ -10,7 +10,8 @@
 // scores (60 and 30: passed, completed, failed). In each the LMS gets LMSInitialize first, the
 // raw score the page shows, the lesson status of that score, a session time of at least the
 // time between LMSInitialize and the send, LMSCommit, and LMSFinish last; no call returns
-// "false", the send button sends once and the buttons read right.
+// "false", the send button sends once and the buttons read right. A quiz window that the
+// learner closes without sending suspends its session with the time spent.
 // Exit status 0 when every case holds and no page has a script error; 1 with the reasons on
 // stderr otherwise.
 import { chromium } from 'playwright-core';
@@ -100,6 +101,7 @@ const FRAME_FILE = { page: 'content_Frame.htm', send: '#KxaSendButton', points: 
                      frameTitle: 'KX SCORM フレーム' };
 const quiz = (points, answers) => ({ page: 'quiz.htm', send: '#KXA_SEND', end: '#KXA_END', points,
                                      status: quizStatus(points), answers });
+const LEFT_QUIZ = { page: 'quiz.htm', send: '#KXA_SEND', leave: true, exit: 'suspend' };
 const CASES = [
   ['page with the interface in a frame', INTERFACE, false],
   ['page with the interface in an opened window', INTERFACE, true],
@@ -108,6 +110,7 @@ const CASES = [
   ['quiz page below the lower border, in a frame', quiz(10, answered('q1')), false],
   ['quiz page on the lower border, in an opened window', quiz(30, answered('q1', 'q2', 'q4')), true],
   ['quiz page on the upper border, in a frame', quiz(60, answered('q1', 'q2', 'q3', 'q4', 'q5', 'q9')), false],
+  ['quiz window closed without sending', LEFT_QUIZ, true],
 ];
 // The least time a learner stays before sending, in milliseconds.
 const STAY = 1200;
@@ -146,8 +149,9 @@ function timespanSeconds(text) {
   return m ? Number(m[1]) * 3600 + Number(m[2]) * 60 + Number(m[3]) + Number(m[4] || 0) : NaN;
 }
 
-// What the recorded calls of one session must show; the reasons they do not.
-function checkSession(calls, points, status) {
+// What the recorded calls of one session must show; the reasons they do not. Values that the
+// course does not name (undefined) must not be sent.
+function checkSession(calls, { points, status, exit }) {
   const errors = [];
   const names = calls.map((c) => c.name);
   if (names[0] !== 'LMSInitialize' || names.lastIndexOf('LMSInitialize') !== 0) {
@@ -164,11 +168,10 @@ function checkSession(calls, points, status) {
       setTimes[c.args[0]] = c.time;
     }
   }
-  if (values['cmi.core.score.raw'] !== String(points)) {
-    errors.push(`raw score ${values['cmi.core.score.raw']}, not ${points}`);
-  }
-  if (values['cmi.core.lesson_status'] !== status) {
-    errors.push(`lesson status ${values['cmi.core.lesson_status']}, not ${status}`);
+  const expected = { 'cmi.core.score.raw': points === undefined ? undefined : String(points),
+                     'cmi.core.lesson_status': status, 'cmi.core.exit': exit };
+  for (const [element, value] of Object.entries(expected)) {
+    if (values[element] !== value) errors.push(`${element} ${values[element]}, not ${value}`);
   }
   const session = values['cmi.core.session_time'];
   const seconds = timespanSeconds(session);
@@ -225,18 +228,21 @@ async function runCase(name, course, popup) {
       }));
       if (shown.points !== course.points) errors.push(`the page shows ${shown.points} points, not ${course.points}`);
     }
-    // The learner stays a while before sending.
+    // The learner stays a while before sending or leaving.
     await waitFor('the learner to stay', () => lms.evaluate(([t, stay]) => Date.now() - t >= stay, [started.time, STAY]));
-    await frame.click(course.send);
+    if (course.leave) await frame.page().close();
+    else await frame.click(course.send);
     const sent = await waitFor('the session to finish', async () => {
       const c = await calls();
       return c.some((x) => x.name === 'LMSFinish') && c;
     });
-    errors.push(...checkSession(sent, course.points, course.status));
+    errors.push(...checkSession(sent, course));
 
     // The button sends once: disabled (Internet Explorer form, quiz page) or emptied (Netscape
     // form, which a second press must leave silent).
-    if (course.send === '#KxaSendButton' && browserName === 'NN') {
+    if (course.leave) {
+      // the window is gone
+    } else if (course.send === '#KxaSendButton' && browserName === 'NN') {
       const value = await frame.getAttribute(course.send, 'value');
       if (value !== '') errors.push(`send button reads "${value}" after sending`);
       await frame.click(course.send);
