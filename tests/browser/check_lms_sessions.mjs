@@ -37,9 +37,10 @@ window.API = new Scorm12API({ logLevel: 4 });
   var call = window.API[name].bind(window.API);
   window.API[name] = function () {
     var args = Array.prototype.slice.call(arguments);
+    var start = Date.now();
     var result = String(call.apply(null, args));
     lmsCalls.push({ name: name, args: args, result: result,
-                    error: String(window.API.LMSGetLastError()), time: Date.now() });
+                    error: String(window.API.LMSGetLastError()), start: start, time: Date.now() });
     return result;
   };
 });
@@ -165,7 +166,7 @@ function checkSession(calls, { points, status, exit }) {
   for (const c of calls) {
     if (c.name === 'LMSSetValue') {
       values[c.args[0]] = c.args[1];
-      setTimes[c.args[0]] = c.time;
+      setTimes[c.args[0]] = c.start;
     }
   }
   const expected = { 'cmi.core.score.raw': points === undefined ? undefined : String(points),
@@ -176,7 +177,8 @@ function checkSession(calls, { points, status, exit }) {
   const session = values['cmi.core.session_time'];
   const seconds = timespanSeconds(session);
   const spent = (setTimes['cmi.core.session_time'] - calls[0].time) / 1000;
-  // The run-time reads its clock just before the LMS records the call: allow 10 ms for that.
+  // Spent: from the moment LMSInitialize answered to the moment the time was handed to the LMS.
+  // The run-time reads its clock just before it hands the value over: allow 10 ms for that.
   if (!(seconds >= spent - 0.01 && seconds * 1000 >= STAY)) {
     errors.push(`session time ${session} for ${spent} s spent`);
   }
