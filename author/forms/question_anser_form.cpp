@@ -80,7 +80,7 @@ CNumberEdit* CQuestionAnserForm::MakeCountEdit(int id, int spinId, int min, int 
 
 void CQuestionAnserForm::BuildKindAndSettings(wxSizer* top) {
     const int gap = DluWidth(4);
-    m_kindList = new wxListBox(this, IDC_KIND_LIST, wxDefaultPosition, wxSize(DluWidth(70), DluHeight(84)));
+    m_kindList = new wxListBox(this, IDC_KIND_LIST, wxDefaultPosition, wxSize(DluWidth(70), DluHeight(100)));
     m_kindList->Bind(wxEVT_LISTBOX, &CQuestionAnserForm::OnSelChangeAnswerKind, this);
     wxSizer* kindGroup = MakeGroup(WxLiteral(u8"解答形式(&A)"));
     kindGroup->Add(m_kindList, 1, wxEXPAND | wxALL, gap);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/kx_author_wx_app.h"
+#include "shell/output_dialogs_wx.h"
 #include "shell/shell_test_support.h"
 
 namespace kx::testing {
@@ -63,6 +64,21 @@ struct ProgramRun {
 
     /// Runs the program with arguments; returns its exit status.
     int Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running);
+};
+
+/// The program's output dialogs with the file choice answered: folder and name are given (a
+/// native file dialog cannot be answered at a virtual display).
+class ScriptedFileChoice : public WxOutputDialogs {
+public:
+    explicit ScriptedFileChoice(OutputFileChoice choice) : choice_(std::move(choice)) {}
+    std::optional<OutputFileChoice> ChooseOutputFile(const OutputFileRequest& request) override {
+        requests.push_back(request);
+        return choice_;
+    }
+    std::vector<OutputFileRequest> requests;
+
+private:
+    OutputFileChoice choice_;
 };
 
 /// Each case starts the program once, and a program starts once per process: without a

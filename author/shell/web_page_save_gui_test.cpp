@@ -33,23 +33,10 @@ using testing::MakeProgramFolder;
 using testing::MessageRecorder;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::ScriptedFileChoice;
 using testing::WaitUntil;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-/// The program's dialogs with the file choice answered: folder and name are given.
-class ScriptedFileChoice : public WxOutputDialogs {
-public:
-    explicit ScriptedFileChoice(OutputFileChoice choice) : choice_(std::move(choice)) {}
-    std::optional<OutputFileChoice> ChooseOutputFile(const OutputFileRequest& request) override {
-        requests.push_back(request);
-        return choice_;
-    }
-    std::vector<OutputFileRequest> requests;
-
-private:
-    OutputFileChoice choice_;
-};
 
 /// A material that passes its checks: "Quiz" with one question of 10 points whose combo-box
 /// answer has the one correct candidate "a".
