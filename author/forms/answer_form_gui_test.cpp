@@ -21,6 +21,7 @@
 #include "forms/answer_form_gui_test_support.h"
 #include "forms/form_gui_test_support.h"
 #include "forms/question_anser_form.h"
+#include "document/kx_message_ids.h"
 #include "shell/command_ids.h"
 #include "shell/number_edit.h"
 #include "shell/shell_gui_test_support.h"
@@ -423,6 +424,137 @@ TEST(AnswerForm, CandidatesAndCommentsCopiedBetweenAnswers) {
     }
     EXPECT_EQ(afterToComments.CommentHtml[1], "new");
     EXPECT_EQ(afterToComments.CommentTexts[1][0], "new");
+}
+
+TEST(AnswerForm, HyperlinkOutputDroppedFileLineBreakAndLongTexts) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    MessageRecorder messages;
+
+    std::string urlOffered, urlKept, dropped;
+    bool rowsWithScoreOutput = true, countWithScoreOutput = true, rowWithAnswerOutput = false;
+    AnswerRecord afterScoreOutput, afterDrop, afterLineBreak, afterLongTexts;
+    QuestionRecord questionAfterScoreOutput;
+    std::int32_t lineBreakBefore = -1;
+    std::vector<std::string> shown;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        CMainFrame& frame = *app.GetMainFrame();
+        auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
+        if (form == nullptr) return;
+        ChooseAnswerKind(*form, ANSWER_HYPERLINK);
+        auto focus = [&] {
+            wxFocusEvent event(wxEVT_SET_FOCUS, form->LinkUrlEdit()->GetId());
+            event.SetEventObject(form->LinkUrlEdit());
+            form->LinkUrlEdit()->GetEventHandler()->ProcessEvent(event);
+        };
+        focus();
+        urlOffered = Text(form->LinkUrlEdit());
+        Type(*form->LinkUrlEdit(), "a.htm");
+        focus();
+        urlKept = Text(form->LinkUrlEdit());
+
+        Type(*form->ScoreEdit(0), "5");
+        wxRadioButton& scoreOutput = *form->ScoreOutputRadio();
+        scoreOutput.SetValue(true);
+        wxCommandEvent radio(wxEVT_RADIOBUTTON, scoreOutput.GetId());
+        radio.SetEventObject(&scoreOutput);
+        scoreOutput.GetEventHandler()->ProcessEvent(radio);
+        afterScoreOutput = StoredAnswer(doc, ANSWER);
+        questionAfterScoreOutput = StoredQuestion(doc, QUESTION);
+        for (int i = 0; i < ANSWER_ROWS; ++i) {
+            rowsWithScoreOutput = rowsWithScoreOutput && !form->CandidateEdit(i)->IsEnabled();
+        }
+        countWithScoreOutput = form->CandidateCountEdit()->IsEnabled();
+        wxRadioButton& answerOutput = *form->AnswerOutputRadio();
+        answerOutput.SetValue(true);
+        wxCommandEvent back(wxEVT_RADIOBUTTON, answerOutput.GetId());
+        back.SetEventObject(&answerOutput);
+        answerOutput.GetEventHandler()->ProcessEvent(back);
+        rowWithAnswerOutput = form->CandidateEdit(0)->IsEnabled();
+
+        app.GetAppState()->SetInsertFilePath("/tmp/result.txt");
+        testing::SendCommandToForm(*form, ID_FORM_FILE_DROPPED);
+        dropped = Text(form->OutputFileEdit());
+        afterDrop = StoredAnswer(doc, ANSWER);
+
+        lineBreakBefore = StoredAnswer(doc, ANSWER).LineBreakAfter;
+        wxCommandEvent toggle(wxEVT_MENU, ID_FORMAT_LINE_BREAK);
+        toggle.SetEventObject(&frame);
+        frame.GetEventHandler()->ProcessEvent(toggle);
+        afterLineBreak = StoredAnswer(doc, ANSWER);
+
+        Type(*form->LinkNameEdit(), std::string(259, 'n') + "x");
+        Type(*form->CandidateEdit(0), std::string(254, 'c') + U8(u8"漢"));
+        afterLongTexts = StoredAnswer(doc, ANSWER);
+        shown = messages.messages;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(urlOffered, "http://www.");
+    EXPECT_EQ(urlKept, "a.htm");
+    // Score output: no rows, no count, scores 0 and the question's score reset.
+    EXPECT_EQ(afterScoreOutput.LinkOutputKind, LINK_OUTPUT_SCORE);
+    EXPECT_EQ(afterScoreOutput.Points[0], 0);
+    EXPECT_EQ(questionAfterScoreOutput.Score, 0);
+    EXPECT_EQ(questionAfterScoreOutput.Factor, 1.0);
+    EXPECT_TRUE(rowsWithScoreOutput);
+    EXPECT_FALSE(countWithScoreOutput);
+    EXPECT_TRUE(rowWithAnswerOutput);  // its correct box is checked
+    EXPECT_EQ(dropped, "/tmp/result.txt");
+    EXPECT_EQ(afterDrop.LinkOutputFile.str(), "/tmp/result.txt");
+    EXPECT_EQ(afterLineBreak.LineBreakAfter, lineBreakBefore == 0 ? 1 : 0);
+    // Texts that do not fit are cut with the field's size in the message.
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], J(u8"文字列が長過ぎます。(260 以下)"));
+    EXPECT_EQ(shown[1], J(u8"文字列が長過ぎます。(256 以下)"));
+    EXPECT_EQ(afterLongTexts.LinkName.str(), std::string(259, 'n'));
+    EXPECT_EQ(afterLongTexts.CandidateText[0][0].str(), std::string(254, 'c'));  // the split character dropped
+}
+
+TEST(AnswerForm, MatchingGroupsAndTheCommentSwitch) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    MessageRecorder messages;
+
+    AnswerRecord afterGroupTwo, afterToggle, afterSecondToggle;
+    std::string shownAfterKindChange;
+    std::array<std::string, ANSWER_ROWS> copied;
+    bool settingsAfterOn = false, settingsAfterOff = true;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
+        if (form == nullptr) return;
+        ChooseAnswerKind(*form, ANSWER_MATCHING);
+        wxComboBox& groups = *form->GroupCombo();
+        groups.SetSelection(1);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, groups.GetId());
+        chosen.SetEventObject(&groups);
+        groups.GetEventHandler()->ProcessEvent(chosen);
+        Type(*form->CandidateEdit(0), "g2");
+        afterGroupTwo = StoredAnswer(doc, ANSWER);
+        testing::SendCommandToForm(*form, ID_ANSWER_COPY_CANDIDATES);
+        copied = app.GetAppState()->m_copiedCandidates;
+        ChooseAnswerKind(*form, ANSWER_MATCHING);  // back to the first group
+        shownAfterKindChange = Text(form->CandidateEdit(0));
+
+        testing::Press(*form->CommentsOnButton());
+        afterToggle = StoredAnswer(doc, ANSWER);
+        settingsAfterOn = form->CommentsButton()->IsEnabled();
+        testing::Press(*form->CommentsOnButton());
+        afterSecondToggle = StoredAnswer(doc, ANSWER);
+        settingsAfterOff = form->CommentsButton()->IsEnabled();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(afterGroupTwo.CandidateText[0][1].str(), "g2");
+    EXPECT_EQ(afterGroupTwo.CandidateText[0][0].str(), "c1");
+    EXPECT_EQ(copied[0], "g2");
+    EXPECT_EQ(shownAfterKindChange, "c1");
+    EXPECT_EQ(afterToggle.CommentsEnabled, 1);
+    EXPECT_TRUE(settingsAfterOn);
+    EXPECT_EQ(afterSecondToggle.CommentsEnabled, 0);
+    EXPECT_FALSE(settingsAfterOff);
 }
 
 }  // namespace
