@@ -21,6 +21,7 @@
 #include "forms/answer_form_gui_test_support.h"
 #include "forms/form_gui_test_support.h"
 #include "forms/question_anser_form.h"
+#include "forms/question_name_form.h"
 #include "document/kx_message_ids.h"
 #include "shell/command_ids.h"
 #include "shell/number_edit.h"
@@ -518,7 +519,9 @@ TEST(AnswerForm, MatchingGroupsAndTheCommentSwitch) {
     const fs::path document = WriteMaterial(run);
     MessageRecorder messages;
 
-    AnswerRecord afterGroupTwo, afterToggle, afterSecondToggle;
+    AnswerRecord afterGroupTwo, afterToggle, afterSecondToggle, afterOrder;
+    bool orderShown = false;
+    std::size_t orderMessages = 0;
     std::string shownAfterKindChange;
     std::array<std::string, ANSWER_ROWS> copied;
     bool settingsAfterOn = false, settingsAfterOff = true;
@@ -539,6 +542,13 @@ TEST(AnswerForm, MatchingGroupsAndTheCommentSwitch) {
         ChooseAnswerKind(*form, ANSWER_MATCHING);  // back to the first group
         shownAfterKindChange = Text(form->CandidateEdit(0));
 
+        ChooseAnswerKind(*form, ANSWER_ORDER_CHOICE);
+        orderShown = form->KindButton(AnswerKindButton::OrderSettings)->IsShown() &&
+                     !form->KindButton(AnswerKindButton::MatchingSettings)->IsShown() && !form->GroupCombo()->IsShown();
+        Type(*form->CandidateEdit(1), "second");
+        afterOrder = StoredAnswer(doc, ANSWER);
+        testing::Press(*form->KindButton(AnswerKindButton::OrderSettings));
+        orderMessages = messages.messages.size();
         testing::Press(*form->CommentsOnButton());
         afterToggle = StoredAnswer(doc, ANSWER);
         settingsAfterOn = form->CommentsButton()->IsEnabled();
@@ -551,10 +561,54 @@ TEST(AnswerForm, MatchingGroupsAndTheCommentSwitch) {
     EXPECT_EQ(afterGroupTwo.CandidateText[0][0].str(), "c1");
     EXPECT_EQ(copied[0], "g2");
     EXPECT_EQ(shownAfterKindChange, "c1");
+    EXPECT_TRUE(orderShown);
+    EXPECT_EQ(afterOrder.AnswerKind, ANSWER_ORDER_CHOICE);
+    EXPECT_EQ(afterOrder.CandidateText[1][0].str(), "second");
+    for (std::size_t i = 0; i < ANSWER_ROWS; ++i) EXPECT_EQ(afterOrder.Correct[i], 0);
+    EXPECT_EQ(orderMessages, 1u);  // the order dialog is not offered yet
     EXPECT_EQ(afterToggle.CommentsEnabled, 1);
     EXPECT_TRUE(settingsAfterOn);
     EXPECT_EQ(afterSecondToggle.CommentsEnabled, 0);
     EXPECT_FALSE(settingsAfterOff);
+}
+
+TEST(AnswerForm, QuestionWithoutAnAnswerTakesNoAnswersScore) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    // The first question has no Answer; the second one's answer carries points.
+    const fs::path document = run.documents / "bare.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}},
+                                    [](CKXAuthorDoc& doc) {
+                                        AnswerRecord answer;
+                                        doc.GetAnswerRecord(0, answer);
+                                        answer.Correct[0] = 1;
+                                        answer.Points[0] = 40;
+                                        doc.SetAnswerRecord(0, answer);
+                                    });
+    MessageRecorder messages;
+
+    std::string score;
+    QuestionRecord bare;
+    AnswerRecord other;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        auto* form = ShowItemForm<CQuestionNameForm>(app, 1);
+        if (form == nullptr) return;
+        auto* radio = dynamic_cast<wxRadioButton*>(form->FindWindow(CQuestionNameForm::IDC_PER_ANSWER));
+        if (radio == nullptr) return;
+        radio->SetValue(true);
+        wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+        event.SetEventObject(radio);
+        radio->GetEventHandler()->ProcessEvent(event);
+        score = Text(form->ScoreEdit());
+        bare = StoredQuestion(doc, 1);
+        other = StoredAnswer(doc, 3);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(score, "0");
+    EXPECT_EQ(bare.ScoreUnit, 1);
+    EXPECT_EQ(bare.Score, 0);
+    EXPECT_EQ(other.Points[0], 40);  // the next question's answer is not this one's
 }
 
 }  // namespace
