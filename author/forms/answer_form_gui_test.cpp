@@ -9,6 +9,7 @@
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 
 #include <filesystem>
@@ -205,6 +206,7 @@ TEST(AnswerForm, ScoresFactorsAndTheirLimits) {
     AnswerRecord stored;
     QuestionRecord question;
     bool unmarkedScoreEnabled = true, markedScoreEnabled = false;
+    int spinMax = 0;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
         auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
@@ -224,7 +226,13 @@ TEST(AnswerForm, ScoresFactorsAndTheirLimits) {
         Type(*form->FactorEdit(2), "3");  // 5997 + 8000: put back to 1.00
         WaitUntil([&] { return Text(form->FactorEdit(2)) == "1.00"; });
         refusedFactor = Text(form->FactorEdit(2));
-        Type(*form->ScoreEdit(1), "3");
+        if (auto* spin = dynamic_cast<wxSpinButton*>(form->FindWindow(ANSWER_ROW_SCORE_SPIN_IDS[1]))) {
+            spinMax = spin->GetMax();
+            wxSpinEvent turned(wxEVT_SPIN, spin->GetId());
+            turned.SetPosition(3);
+            turned.SetEventObject(spin);
+            spin->GetEventHandler()->ProcessEvent(turned);
+        }
         Type(*form->FactorEdit(1), "1.5");
         product = form->ProductLabel(1)->GetLabel().utf8_string();
         stored = StoredAnswer(doc, ANSWER);
@@ -236,7 +244,8 @@ TEST(AnswerForm, ScoresFactorsAndTheirLimits) {
     EXPECT_EQ(refusedScore, "0");
     EXPECT_EQ(acceptedScore, "1999");
     EXPECT_EQ(refusedFactor, "1.00");
-    EXPECT_EQ(product, U8(u8"4 点"));
+    EXPECT_EQ(spinMax, 9999);
+    EXPECT_EQ(product, U8(u8"4 点"));  // 3 from the spin x 1.5
     EXPECT_EQ(stored.Points[2], 1999);
     EXPECT_EQ(stored.Factor[2], 1.0);
     EXPECT_EQ(stored.Factor[1], 1.5);

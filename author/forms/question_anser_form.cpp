@@ -226,6 +226,7 @@ void CQuestionAnserForm::BuildCandidateRows(wxSizer* top) {
         m_scores[r]->SetMinSize(wxSize(DluWidth(28), -1));
         m_scoreSpins[r] = new wxSpinButton(this, ANSWER_ROW_SCORE_SPIN_IDS[r], wxDefaultPosition, wxDefaultSize,
                                            wxSP_VERTICAL | wxSP_ARROW_KEYS);
+        m_scoreSpins[r]->SetRange(0, ANSWER_SCORE_MAX);
         m_times[r] = new wxStaticText(this, ANSWER_ROW_TIMES_IDS[r], WxLiteral(u8"×"));
         m_factors[r] = new CDecimalEdit(this, ANSWER_ROW_FACTOR_IDS[r]);
         m_factors[r]->SetMinSize(wxSize(DluWidth(32), -1));
@@ -400,6 +401,7 @@ void CQuestionAnserForm::OnInitialUpdate() {
             control->Hide();
         }
         Layout();
+        FitInside();
     }
     MakeToolTips();
     EndInitialUpdate();
@@ -423,6 +425,7 @@ void CQuestionAnserForm::ShowKindButtons(int kind) {
     m_matching->Show(button == AnswerKindButton::MatchingSettings);
     m_group->Show(button == AnswerKindButton::MatchingSettings);
     Layout();
+    FitInside();
 }
 
 void CQuestionAnserForm::EnableKindSettings(int kind, const AnswerRecord& record) {
