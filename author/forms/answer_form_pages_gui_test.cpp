@@ -1,8 +1,10 @@
 // A quiz written through the answer form in the running program: a question is inserted for
 // each answer kind that the form authors alone, its answer set up through the form's controls,
 // the material saved and written as a Web page with the program's own commands. The page is
-// answered in a browser by the checks beside this test (ctest: answer_form_page_*); a fresh
-// program opens the saved material and shows the same values in the forms.
+// answered in a browser by the checks beside this test (ctest: answer_form_page_*). An order
+// choice and a matching answer, whose correct answers are set in dialogs of their own, are
+// added after the page; a fresh program opens the saved material and shows the same values in
+// the forms of all nine.
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
@@ -71,6 +73,23 @@ const std::vector<AuthoredAnswer>& Answers() {
     return answers;
 }
 
+/// The kinds whose correct answers are set in their own dialogs: written after the page, so
+/// that the reopened material holds all nine kinds.
+const std::vector<AuthoredAnswer>& AnswersWithoutPage() {
+    static const std::vector<AuthoredAnswer> answers = {
+        {ANSWER_ORDER_CHOICE, {"3", "1", "2"}, {}, false},
+        {ANSWER_MATCHING, {U8(u8"日本"), U8(u8"フランス")}, {}, false},
+    };
+    return answers;
+}
+
+/// Every answer of the saved material, in order.
+std::vector<AuthoredAnswer> AllAnswers() {
+    std::vector<AuthoredAnswer> all = Answers();
+    all.insert(all.end(), AnswersWithoutPage().begin(), AnswersWithoutPage().end());
+    return all;
+}
+
 const std::string kLinkName = U8(u8"答えのページを開く");
 
 void Command(CMainFrame& frame, int id) {
@@ -136,6 +155,7 @@ void AuthorAnswer(ObservedApp& app, const AuthoredAnswer& answer, const fs::path
     for (std::size_t i = 0; i < answer.candidates.size(); ++i) {
         Type(*form->CandidateEdit(static_cast<int>(i)), answer.candidates[i]);
     }
+    if (answer.kind == ANSWER_MATCHING) Type(*form->GroupCountEdit(), "2");
     for (const int row : answer.clickedCorrect) Click(*form->CorrectBox(row));
     if (answer.kind == ANSWER_NUMERIC_RANGE) Type(*form->MaxCharsEdit(), "5");
     if (answer.kind == ANSWER_HYPERLINK) {
@@ -187,6 +207,12 @@ TEST(AnswerFormPages, EachKindAuthoredThroughTheFormAndWrittenAsAWebPage) {
         pageWritten = WaitUntil([&] { return fs::exists(out / "answers.htm"); });
         for (const ReportEntry& entry : app.GetAppState()->m_errorReport) errors.push_back(ToUtf8(entry.Text.str()));
         doc.SetOutputDialogs(nullptr);
+        for (const AuthoredAnswer& answer : AnswersWithoutPage()) {
+            SCOPED_TRACE(answer.kind);
+            AuthorAnswer(app, answer, figure);
+        }
+        Command(*app.GetMainFrame(), static_cast<int>(ID_FILE_SAVE));
+        saved = saved && !doc.IsModified();
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(saved);
@@ -246,9 +272,10 @@ TEST(AnswerFormPages, ReopenedMaterialShowsTheSameValues) {
         }
     });
     EXPECT_EQ(status, 0);
-    ASSERT_EQ(shown.size(), Answers().size());
+    const std::vector<AuthoredAnswer> all = AllAnswers();
+    ASSERT_EQ(shown.size(), all.size());
     for (std::size_t a = 0; a < shown.size(); ++a) {
-        const AuthoredAnswer& answer = Answers()[a];
+        const AuthoredAnswer& answer = all[a];
         SCOPED_TRACE(answer.kind);
         EXPECT_EQ(shown[a].kind, answer.kind);
         if (answer.kind == ANSWER_SUBMIT) {
