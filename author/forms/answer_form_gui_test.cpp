@@ -207,6 +207,7 @@ TEST(AnswerForm, ScoresFactorsAndTheirLimits) {
     QuestionRecord question;
     bool unmarkedScoreEnabled = true, markedScoreEnabled = false;
     int spinMax = 0;
+    bool previewFollows = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
         auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
@@ -237,8 +238,11 @@ TEST(AnswerForm, ScoresFactorsAndTheirLimits) {
         product = form->ProductLabel(1)->GetLabel().utf8_string();
         stored = StoredAnswer(doc, ANSWER);
         question = StoredQuestion(doc, QUESTION);
+        Type(*form->CandidateEdit(0), "alpha-candidate");
+        previewFollows = WaitUntil([&] { return testing::PreviewPageHolds(app, "alpha-candidate"); });
     });
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(previewFollows);
     EXPECT_FALSE(unmarkedScoreEnabled);
     EXPECT_TRUE(markedScoreEnabled);
     EXPECT_EQ(refusedScore, "0");
