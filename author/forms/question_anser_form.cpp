@@ -24,6 +24,7 @@
 #include "shell/handled_commands.h"
 #include "shell/number_edit.h"
 #include "shell/shell_utilities_wx.h"
+#include "shell/ui_resources.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -80,7 +81,7 @@ CNumberEdit* CQuestionAnserForm::MakeCountEdit(int id, int spinId, int min, int 
 
 void CQuestionAnserForm::BuildKindAndSettings(wxSizer* top) {
     const int gap = DluWidth(4);
-    m_kindList = new wxListBox(this, IDC_KIND_LIST, wxDefaultPosition, wxSize(DluWidth(70), DluHeight(100)));
+    m_kindList = new wxListBox(this, IDC_KIND_LIST, wxDefaultPosition, wxSize(DluWidth(70), DluHeight(116)));
     m_kindList->Bind(wxEVT_LISTBOX, &CQuestionAnserForm::OnSelChangeAnswerKind, this);
     wxSizer* kindGroup = MakeGroup(WxLiteral(u8"解答形式(&A)"));
     kindGroup->Add(m_kindList, 1, wxEXPAND | wxALL, gap);
@@ -105,7 +106,7 @@ void CQuestionAnserForm::BuildKindAndSettings(wxSizer* top) {
     addCount(u8"解答候補数(&F):", m_candidateCount, m_candidateCountSpin, nullptr);
     addCount(u8"最大文字数(&G):", m_maxChars, m_maxCharsSpin, nullptr);
     addCount(u8"グループ数(&N):", m_groupCount, m_groupCountSpin, &m_groupCountLabel);
-    m_group = new wxComboBox(this, IDC_GROUP, wxEmptyString, wxDefaultPosition, wxSize(DluWidth(48), -1), 0, nullptr,
+    m_group = new wxComboBox(this, IDC_GROUP, wxEmptyString, wxDefaultPosition, wxSize(DluWidth(72), -1), 0, nullptr,
                              wxCB_READONLY | wxCB_DROPDOWN);
     counts->Add(m_group, 0, wxALIGN_CENTER_VERTICAL);
     counts->AddSpacer(0);
@@ -335,6 +336,15 @@ void CQuestionAnserForm::OnInitialUpdate() {
     for (std::size_t r = 0; r < ANSWER_ROWS; ++r) {
         m_scores[r]->SetMaxLength(SCORE_DIGITS);
         m_factors[r]->SetMaxLength(FACTOR_DIGITS);
+    }
+
+    // The buttons show the pictures named by their captions beside their texts.
+    const std::pair<wxButton*, const char*> pictures[] = {{m_matching, "IDB_MATCH"}, {m_clickAreas, "IDB_RECT"},
+                                                           {m_order, "IDB_TURN"}, {m_commentsOn, "IDB_C_EXPLANATION"},
+                                                           {m_comments, "IDB_EXPLANATION"}};
+    for (const auto& [button, caption] : pictures) {
+        const wxBitmap up = LoadBitmapResource(std::string(caption) + "U");
+        if (up.IsOk()) button->SetBitmap(up);
     }
 
     const AnswerRecord record = GetRecord();

@@ -20,9 +20,9 @@ std::filesystem::path& UiFolder() {
     return folder;
 }
 
-wxBitmap LoadPicture(const char* kind, int id) {
+wxBitmap LoadPicture(const char* kind, const std::string& name) {
     if (UiFolder().empty()) return {};
-    const std::filesystem::path file = UiFolder() / "images" / kind / (std::to_string(id) + ".png");
+    const std::filesystem::path file = UiFolder() / "images" / kind / (name + ".png");
     if (!std::filesystem::is_regular_file(file)) return {};
     wxImage image;
     if (!image.LoadFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG)) return {};
@@ -80,8 +80,10 @@ wxToolBar* LoadToolBar(wxWindow* parent, const char* name) {
     return UiFolder().empty() ? nullptr : wxXmlResource::Get()->LoadToolBar(parent, name);
 }
 
-wxBitmap LoadBitmapResource(int id) { return LoadPicture("bitmaps", id); }
+wxBitmap LoadBitmapResource(int id) { return LoadPicture("bitmaps", std::to_string(id)); }
 
-wxBitmap LoadIconResource(int id) { return LoadPicture("icons", id); }
+wxBitmap LoadBitmapResource(std::string_view name) { return LoadPicture("bitmaps", std::string(name)); }
+
+wxBitmap LoadIconResource(int id) { return LoadPicture("icons", std::to_string(id)); }
 
 }  // namespace kx

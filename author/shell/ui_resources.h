@@ -33,6 +33,8 @@ bool LoadUiResources(std::string_view programFolder);
 
 /// The bitmap resource id ("ui/images/bitmaps/<id>.png"); an invalid bitmap when missing.
 [[nodiscard]] wxBitmap LoadBitmapResource(int id);
+/// The bitmap resource of a name ("ui/images/bitmaps/<name>.png"); an invalid bitmap when missing.
+[[nodiscard]] wxBitmap LoadBitmapResource(std::string_view name);
 /// The icon resource id ("ui/images/icons/<id>.png"); an invalid bitmap when missing.
 [[nodiscard]] wxBitmap LoadIconResource(int id);
 

@@ -643,6 +643,51 @@ TOOLBAR = {
 }
 
 
+# ---- The answer form's buttons, named by their captions ("U": the picture of the button up) --
+
+def btn_match(c):  # matching: the rows of two groups joined
+    for y in (3, 7, 11):
+        c.disc(2.5, y + 0.5, 1.5, BLUE)
+        c.disc(13.5, y + 0.5, 1.5, GREEN)
+    c.line(4, 3, 11, 11, BLACK)
+    c.line(4, 7, 11, 3, BLACK)
+    c.line(4, 11, 11, 7, BLACK)
+
+
+def btn_turn(c):  # order choice: three boxes in a row with an arrow beneath
+    for x in (1, 6, 11):
+        c.box(x, 1, x + 3, 5, PAPER)
+    arrow(c, "right", BLUE, 10, 10)
+
+
+def btn_rect(c):  # click areas: a figure with a red area on it
+    picture(c)
+    c.frame(4, 4, 10, 9, RED)
+
+
+def balloon(c):
+    c.box(1, 1, 14, 10, PAPER)
+    c.line(4, 11, 4, 13, BLACK)
+    c.line(4, 13, 7, 10, BLACK)
+
+
+def btn_c_explanation(c):  # comments on or off: a balloon with a check mark
+    balloon(c)
+    c.line(4, 5, 6, 7, GREEN)
+    c.line(6, 7, 11, 3, GREEN)
+
+
+def btn_explanation(c):  # the comments: a balloon with text
+    balloon(c)
+    text_lines(c, 3, 12, (4, 7), BLACK)
+
+
+ANSWER_BUTTONS = {
+    "IDB_MATCH": btn_match, "IDB_TURN": btn_turn, "IDB_RECT": btn_rect,
+    "IDB_C_EXPLANATION": btn_c_explanation, "IDB_EXPLANATION": btn_explanation,
+}
+
+
 def online_icon(lit):
     """The online indicator of the status bar: a small lamp, lit or dark."""
     c = Canvas(10, 10)
@@ -662,6 +707,10 @@ def main():
         c = Canvas()
         draw(c)
         write_png(c, "toolbar/%d.png" % command)
+    for caption, draw in ANSWER_BUTTONS.items():
+        c = Canvas()
+        draw(c)
+        write_png(c, "bitmaps/%sU.png" % caption)
     write_png(online_icon(True), "icons/207.png")
     write_png(online_icon(False), "icons/208.png")
 
