@@ -29,12 +29,12 @@ TEST(StructureCsvTest, FieldsInOrderEachFollowedByAComma) {
     EXPECT_EQ(ToUtf8(StructureCsvText(info)),
               U8(u8"KXSB,30001,quiz.htm,,小テスト,60,0000:30:00.00,4,KXAuthorIE31004.asp,,"
                  u8"KXAMaru.gif,,KXABatu.gif,,supecer1815.gif,,1,a.gif,,"));
-    // No time limit, no media files; a comma in the title is written as it is.
+    // No time limit, no media files; a title with a comma travels between double quotes.
     info.SetMaxTimeAllowed("");
     info.SetTitle("a,b");
     info.m_mediaFiles.clear();
     EXPECT_EQ(StructureCsvText(info),
-              "KXSB,30001,quiz.htm,,a,b,60,,4,KXAuthorIE31004.asp,,KXAMaru.gif,,KXABatu.gif,,"
+              "KXSB,30001,quiz.htm,,\"a,b\",60,,4,KXAuthorIE31004.asp,,KXAMaru.gif,,KXABatu.gif,,"
               "supecer1815.gif,,0,");
 }
 

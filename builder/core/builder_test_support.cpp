@@ -8,7 +8,7 @@
 
 #include "document/structure_info.h"
 #include "path/path_codec.h"
-#include "publish/structure_csv.h"
+#include "structure/structure_file.h"
 
 namespace kx::test {
 

@@ -65,6 +65,9 @@ inline const std::string MSG_KXSB_UNZIPPING = Cp932Literal(u8"解凍中...");
 inline const std::string MSG_KXSB_ZIPPING = Cp932Literal(u8"圧縮中...");
 inline const std::string MSG_KXSB_PACKAGE_READ_FAILED =
     Cp932Literal(u8"パッケージ交換ファイルの読み込みに失敗しました。");
+/// Follows MSG_KXSB_PACKAGE_READ_FAILED and "\n\n".
+inline const std::string MSG_KXSB_NO_DISK_SPACE =
+    Cp932Literal(u8"作業フォルダのディスクの空き容量が足りません。");
 /// Follows the package path and "\n\n".
 inline const std::string MSG_KXSB_NO_MANIFEST_IN_ZIP = Cp932Literal(
     u8"この ZIP 形式のファイルにはマニフェスト ファイルが含まれていません。\n"
@@ -86,6 +89,18 @@ inline const std::string MSG_KXSB_COPY_FAILED =
     Cp932Literal(u8"リソース ファイルのコピーに失敗しました。");
 /// "%s" the list of missing files (each followed by "\n"), "%d" their number.
 inline const std::string MSG_KXSB_FILES_MISSING = Cp932Literal(u8"%s\n%d個のファイルが存在しません。");
+/// The page selection: "%d" the number of pages chosen, then the number without a structure file.
+inline const std::string MSG_KXSB_STRUCTURE_FILES_MISSING = Cp932Literal(
+    u8"%d個選択しましたが%d個のファイルに構成情報ファイル(.csv)が存在しません。\n");
+inline const std::string MSG_KXSB_STRUCTURE_FILES_HINT =
+    Cp932Literal(u8"Kexomind Author Version 2.60 以上で SCORM 対応教材を出力してください。");
+inline const std::string MSG_KXSB_CONTINUE_IMPORT =
+    Cp932Literal(u8"残りの Kexomind Author 教材 HTML ファイルの取り込みを継続しますか?");
+/// "%d" the number of pages left out.
+inline const std::string MSG_KXSB_SAME_NAME_ADDED =
+    Cp932Literal(u8"既に追加しているファイルと名前が同じです。(%d個)");
+inline const std::string MSG_KXSB_LOM_IS_MANIFEST =
+    Cp932Literal(u8"'imsmanifest.xml' はマニフェスト ファイルです。");
 inline const std::string MSG_KXSB_IMPORT_DONE =
     Cp932Literal(u8"Kexomind Author 教材 HTML ファイルの取り込みが正常に終了しました。");
 /// Follows the manifest path and "\n\n".

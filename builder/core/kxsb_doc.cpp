@@ -34,8 +34,9 @@ int CKXSBuilderDoc::NewDocumentCommand() {
 }
 
 int CKXSBuilderDoc::OnOpenDocument(std::string_view path) {
+    // Cancel at the save question keeps the document and its work folder as they are.
+    if (!OnFileClose()) return 0;
     ResetContents();
-    OnFileClose();
     if (!LoadPackage(path)) return 0;
     std::string workFolder;
     if (!m_pApp->GetWorkFolder(workFolder)) return 0;
@@ -61,6 +62,9 @@ bool CKXSBuilderDoc::LoadPackage(std::string_view path) {
         return true;
     case UnzipResult::Failed:
         host.ShowMessage(MSG_KXSB_PACKAGE_READ_FAILED, BuilderIcon::Warning);
+        return false;
+    case UnzipResult::NoSpace:
+        host.ShowMessage(MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" + MSG_KXSB_NO_DISK_SPACE, BuilderIcon::Warning);
         return false;
     case UnzipResult::NoManifest:
         host.ShowMessage(std::string(path) + "\n\n" + MSG_KXSB_NO_MANIFEST_IN_ZIP, BuilderIcon::Warning);
@@ -124,14 +128,15 @@ void CKXSBuilderDoc::OnCloseDocument() {
     }
 }
 
-void CKXSBuilderDoc::OnFileClose() {
-    if (!AskToSaveChanges(*this, m_pApp->Host())) return;
+int CKXSBuilderDoc::OnFileClose() {
+    if (!AskToSaveChanges(*this, m_pApp->Host())) return 0;
     m_bModified = false;
     NewDocumentCommand();
     // An absent work folder (closed twice) has nothing to delete and says nothing.
     if (!DeleteWorkFolder() && PathTextExists(m_pApp->WorkFolderText())) {
         m_pApp->Host().ShowMessage(MSG_KXSB_DELETE_TEMP_FAILED, BuilderIcon::Warning);
     }
+    return 1;
 }
 
 int CKXSBuilderDoc::DeleteWorkFolder() {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "imported_page.h"
+#include "structure/imported_page.h"
 #include "manifest_loader.h"
 
 namespace kx {
@@ -40,7 +40,8 @@ public:
     int OnNewDocument();
     /// The File New command: SaveModified, then OnNewDocument. FALSE when the user cancelled.
     int NewDocumentCommand();
-    /// Opens the package at path: resets, closes the current package (OnFileClose), unpacks the
+    /// Opens the package at path: closes the current package (OnFileClose; FALSE with nothing
+    /// changed when the user cancels the save question), resets, unpacks the
     /// package into the work folder (LoadPackage) and shows its manifest. FALSE when the package
     /// could not be read (the message was shown).
     int OnOpenDocument(std::string_view path);
@@ -59,8 +60,8 @@ public:
     /// Closing the document: deletes the work folder (a warning when that fails).
     void OnCloseDocument();
     /// The File Close command: the save-changes question, then a new empty document and the
-    /// work folder deleted.
-    void OnFileClose();
+    /// work folder deleted. FALSE when the user cancelled the question (nothing changed).
+    int OnFileClose();
     /// Removes the work folder with everything in it: 1, or 0 when there is none or it could not
     /// be removed.
     int DeleteWorkFolder();

@@ -10,7 +10,7 @@
 #include "kxsb_doc.h"
 #include "manifest_writer.h"
 #include "path/path_codec.h"
-#include "structure_file.h"
+#include "structure/structure_file.h"
 
 namespace kx {
 namespace {

@@ -331,6 +331,32 @@ TEST(KxsbDocLifecycle, FileCloseAsksSavesOrKeepsAsTheUserSays) {
     }
 }
 
+TEST(KxsbDocLifecycle, CancelAtTheSaveQuestionStopsAnOpen) {
+    ScratchFolder source;
+    const std::string page = test::WriteExportedPage(source, {.fileName = "p.htm", .title = "P"});
+    const std::string other = source.Text() + "other.zip";
+    test::WriteZip(other, {{"imsmanifest.xml", "<manifest identifier=\"M\"/>"}, {"s1/p.htm", "other page"}});
+
+    test::BuilderFixture f;
+    ASSERT_EQ(f.doc.ImportPages("T", "", {page}), 1);
+    const std::string manifest = test::ReadFileText(f.doc.m_strManifestPath);
+    f.host.boxes.clear();
+    EXPECT_EQ(f.doc.OnOpenDocument(other), 0);  // the question is answered Cancel
+    EXPECT_EQ(f.host.questions, std::vector<std::string>{KXSB_UNTITLED});
+    EXPECT_TRUE(f.host.boxes.empty());
+    // The unsaved import is kept whole: nothing was unpacked over it.
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(f.app.m_bImported, 1);
+    EXPECT_EQ(f.doc.m_strManifestPath, f.WorkFolder() + "imsmanifest.xml");
+    EXPECT_EQ(test::ReadFileText(f.doc.m_strManifestPath), manifest);
+    EXPECT_EQ(test::ReadFileText(f.WorkFolder() + "s1/p.htm"), "<html>p.htm</html>");
+
+    f.host.saveChangesAnswers = {SaveChangesAnswer::No};  // No: the package is opened
+    ASSERT_EQ(f.doc.OnOpenDocument(other), 1);
+    EXPECT_EQ(test::ReadFileText(f.WorkFolder() + "s1/p.htm"), "other page");
+    EXPECT_EQ(f.app.m_bImported, 0);
+}
+
 TEST(KxsbDocLifecycle, ItemIdentifiers) {
     std::vector<std::string> ids;
     EXPECT_EQ(CKXSBuilderDoc::MakeItemIdentifiers(3, ids), 3);

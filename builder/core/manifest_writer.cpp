@@ -57,12 +57,29 @@ std::string InsertionText(const SectionPlaceholders& section, std::string_view p
     return std::string(value);
 }
 
-/// Replaces every occurrence of from, searching on after each inserted text.
-void ReplaceEach(std::string& line, std::string_view from, std::string_view to) {
-    for (std::size_t pos = line.find(from); pos != std::string::npos; pos = line.find(from, pos)) {
-        line.replace(pos, from.size(), to);
-        pos += to.size();
+/// The line with every placeholder replaced by its text in one pass from the left: the text put
+/// in is never searched again, so a value that holds a placeholder's name stays as it is. Where
+/// two names start at one place the longer one is taken.
+std::string ReplacePlaceholders(std::string_view line, const std::vector<std::string_view>& names,
+                                const std::vector<std::string>& texts) {
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t pos = 0; pos < line.size();) {
+        std::size_t match = names.size();
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            if (line.substr(pos).starts_with(names[k]) &&
+                (match == names.size() || names[k].size() > names[match].size())) {
+                match = k;
+            }
+        }
+        if (match == names.size()) {
+            out += line[pos++];
+            continue;
+        }
+        out += texts[match];
+        pos += names[match].size();
     }
+    return out;
 }
 
 }  // namespace
@@ -112,13 +129,11 @@ int CManifestWriter::WriteXmlHeader() {
 std::string CManifestWriter::ExpandSection(ManifestSection section, Values values) const {
     const SectionPlaceholders& placeholders = PlaceholdersOf(section);
     std::string joined;
+    std::vector<std::string> texts;
+    auto value = values.begin();
+    for (std::string_view name : placeholders.names) texts.push_back(InsertionText(placeholders, name, *value++));
     for (const std::string& templateLine : Section(section)) {
-        std::string line = templateLine;
-        auto value = values.begin();
-        for (std::string_view name : placeholders.names) {
-            ReplaceEach(line, name, InsertionText(placeholders, name, *value++));
-        }
-        joined += line;
+        joined += ReplacePlaceholders(templateLine, placeholders.names, texts);
         joined += "\r\n";
     }
     // A value may hold line ends: each resulting line is kept or dropped on its own.

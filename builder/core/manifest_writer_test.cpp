@@ -56,6 +56,11 @@ TEST(ManifestWriterSections, OptionalValuesAndDroppedLines) {
          "<item identifier=\"%IDENTIFIER\">\r\n<title></title>\r\n"
          "<adlcp:timelimitaction></adlcp:timelimitaction>\r\n"
          "<adlcp:masteryscore>a\r\n%MASTERYSCORE</adlcp:masteryscore>\r\n"},
+        {"a title holding the names of later placeholders stays as typed",
+         {"S1", "", "", "%TYPE %MASTERYSCORE %PREREQUISITES", "aicc_script", "", "", "c", "90"},
+         "<item identifier=\"S1\">\r\n<title>%TYPE %MASTERYSCORE %PREREQUISITES</title>\r\n"
+         "<adlcp:timelimitaction>c</adlcp:timelimitaction>\r\n"
+         "<adlcp:masteryscore>90</adlcp:masteryscore>\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

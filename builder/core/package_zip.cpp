@@ -96,21 +96,7 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const fs::path& target, std:
 
 }  // namespace
 
-bool IsSafeEntryName(std::string_view name) {
-    if (name.empty() || IsSeparator(name.front()) || IsAbsolutePathText(name)) return false;
-    if (name.size() >= 2 && name[1] == ':') return false;  // a drive letter of any kind
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = start;
-        // Trail bytes of two-byte characters are never separators.
-        while (end < name.size() && !IsSeparator(name[end])) {
-            end += IsCp932LeadByte(static_cast<unsigned char>(name[end])) ? 2 : 1;
-        }
-        if (name.substr(start, std::min(end, name.size()) - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
+bool IsSafeEntryName(std::string_view name) { return IsContainedRelativePathText(name); }
 
 UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFolder,
                          std::string* reason) {
@@ -122,7 +108,13 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     std::vector<std::string> names;
+    std::uintmax_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) == 0 &&
+            (stat.valid & ZIP_STAT_SIZE) != 0) {
+            total += stat.size;
+        }
         std::string name = EntryNameText(archive.get(), static_cast<zip_uint64_t>(i));
         if (!IsSafeEntryName(name)) {
             SetReason(reason, name);
@@ -133,6 +125,12 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
     const fs::path folder = NativePath(targetFolder);
     std::error_code ec;
     fs::create_directories(folder, ec);
+    // The sizes the package declares are checked before anything is written.
+    const fs::space_info space = fs::space(folder, ec);
+    if (!ec && total > space.available) {
+        SetReason(reason, PathText(folder));
+        return UnzipResult::NoSpace;
+    }
     for (zip_int64_t i = 0; i < count; ++i) {
         const std::string& name = names[static_cast<std::size_t>(i)];
         const bool isFolder = IsSeparator(name.back());

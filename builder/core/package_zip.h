@@ -12,12 +12,14 @@ enum class UnzipResult {
     Done = 0,        ///< unpacked, "imsmanifest.xml" lies at the top of the folder
     Failed = 1,      ///< not a readable ZIP file, an unsafe entry name, or a write failure
     NoManifest = 2,  ///< unpacked, but there is no "imsmanifest.xml" at the top of the folder
+    NoSpace = 3,     ///< nothing written: the entries would not fit on the target folder's disk
 };
 
 /// Unpacks every entry of the ZIP file packagePath into targetFolder (path texts, CP932),
 /// recreating the stored folders and overwriting existing files. Every entry name is checked
 /// before anything is written: a name that is absolute (leading '/' or '\', a drive letter) or
-/// has a ".." part refuses the whole package. Entry names in code page 932 and in UTF-8 are
+/// has a ".." part refuses the whole package, and so does a package whose entries together are
+/// larger than the free space of the target folder's disk (NoSpace). Entry names in code page 932 and in UTF-8 are
 /// both understood. On failure *reason (when given) holds the cause (CP932); a failure while
 /// writing leaves what was unpacked so far.
 [[nodiscard]] UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFolder,

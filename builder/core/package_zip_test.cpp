@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "builder_test_support.h"
+#include "kxsb_constants.h"
 #include "path/path_codec.h"
 
 namespace kx {
@@ -69,6 +72,39 @@ TEST(PackageZipUnzip, DamagedOrMissingFilesFailWithAReason) {
     std::string reason;
     EXPECT_EQ(UnzipPackage(scratch.Text() + "none.zip", scratch.Text() + "work/", &reason),
               UnzipResult::Failed);
+}
+
+/// Sets the uncompressed size of every entry of the ZIP file at path, in its local and central
+/// headers alike, so that the package declares more than its data holds.
+void DeclareEntrySizes(const std::string& path, std::uint32_t size) {
+    std::string bytes = test::ReadFileText(path);
+    auto patch = [&bytes, size](std::string_view signature, std::size_t offset) {
+        for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
+            for (int k = 0; k < 4; ++k) bytes[at + offset + k] = static_cast<char>((size >> (8 * k)) & 0xFF);
+        }
+    };
+    patch(std::string_view("PK\x03\x04", 4), 22);
+    patch(std::string_view("PK\x01\x02", 4), 24);
+    std::ofstream(NativePath(path), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(PackageZipUnzip, PackageLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
+    ScratchFolder scratch;
+    const std::string zip = scratch.Text() + "huge.zip";
+    std::vector<std::pair<std::string, std::string>> entries = {{"imsmanifest.xml", "<manifest/>"}};
+    // 200 entries declared at almost 4 GiB each: 800 GiB, more than any test machine's disk.
+    for (int i = 0; i < 199; ++i) entries.emplace_back("s1/f" + std::to_string(i) + ".bin", std::string(100, 'x'));
+    test::WriteZip(zip, entries);
+    DeclareEntrySizes(zip, 0xFFFFFF00u);
+    std::string reason;
+    EXPECT_EQ(UnzipPackage(zip, scratch.Text() + "work/", &reason), UnzipResult::NoSpace);
+    EXPECT_FALSE(PathTextExists(scratch.Text() + "work/imsmanifest.xml"));
+    EXPECT_FALSE(PathTextExists(scratch.Text() + "work/s1"));
+
+    test::BuilderFixture f;
+    EXPECT_EQ(f.doc.OnOpenDocument(zip), 0);
+    EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" + MSG_KXSB_NO_DISK_SPACE});
+    EXPECT_TRUE(f.doc.m_strManifestPath.empty());
 }
 
 TEST(PackageZipUnzip, ManifestMustLieAtTheTop) {

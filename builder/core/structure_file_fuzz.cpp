@@ -11,7 +11,7 @@
 
 #include "package_zip.h"
 #include "path/path_codec.h"
-#include "structure_file.h"
+#include "structure/structure_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -2,6 +2,7 @@
 
 #include "text/cp932.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace kx {
@@ -60,6 +61,25 @@ bool IsWindowsOnlyPathText(std::string_view path) {
 
 bool IsAbsolutePathText(std::string_view path) {
     return IsWindowsOnlyPathText(path) || path.starts_with('/');
+}
+
+bool IsContainedRelativePathText(std::string_view path) {
+    if (path.empty() || kSeparators.find(path.front()) != std::string_view::npos ||
+        IsAbsolutePathText(path)) {
+        return false;
+    }
+    if (path.size() >= 2 && path[1] == ':') return false;  // a drive letter of any kind
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = start;
+        // Trail bytes of two-byte characters are never separators.
+        while (end < path.size() && kSeparators.find(path[end]) == std::string_view::npos) {
+            end += IsCp932LeadByte(static_cast<unsigned char>(path[end])) ? 2 : 1;
+        }
+        if (path.substr(start, std::min(end, path.size()) - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 std::filesystem::path NativePath(std::string_view pathText) {

@@ -17,6 +17,9 @@ namespace kx {
 /// True for a path that does not depend on a current folder: a native absolute path ("/..."),
 /// a Windows path with a drive letter ("C:...") or a UNC path ("\\server\...").
 [[nodiscard]] bool IsAbsolutePathText(std::string_view path);
+/// True for a relative path text that stays inside the folder it is taken in: not empty, not
+/// absolute, no drive letter of any kind and no ".." part ('/' and '\' both separate).
+[[nodiscard]] bool IsContainedRelativePathText(std::string_view path);
 /// True for a Windows path with a drive letter or a UNC path, which has no meaning here.
 [[nodiscard]] bool IsWindowsOnlyPathText(std::string_view path);
 

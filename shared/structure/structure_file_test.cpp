@@ -1,10 +1,12 @@
-#include "structure_file.h"
+// The structure file: what the authoring program writes reads back whole in the package
+// builder, files of earlier versions read as before, and names that leave the exported folder
+// are refused.
+#include "structure/structure_file.h"
 
 #include <gtest/gtest.h>
 
-#include "builder_test_support.h"
+#include "document/scratch_folder.h"
 #include "document/structure_info.h"
-#include "publish/structure_csv.h"
 
 namespace kx {
 namespace {
@@ -66,6 +68,65 @@ TEST(StructureFileParse, SecondListFollowsAnEmptyFirstList) {
     ASSERT_TRUE(ParseStructureLines({"KXSB,30001,p.htm,,T,,,0,1,m.jpg,,"}, "/f/", page));
     EXPECT_TRUE(page.pageFiles.empty());
     EXPECT_EQ(page.assetFiles, (std::vector<std::string>{"/f/m.jpg", ""}));
+}
+
+TEST(StructureFileParse, TextsWithCommasAndQuotesReadBackWhole) {
+    for (const char* title : {"a,b", "\"quoted\" title", "say \"hi\", then go", ",", "\"", "two\r\nlines",
+                              "\x95\x5C,\x95\x5C"}) {
+        SCOPED_TRACE(title);
+        CStructureInfo info;
+        info.SetPageFileName("p,1.htm");
+        info.SetTitle(title);
+        info.SetMasteryScore("70");
+        info.AddSupportFile("a.gif", "");
+        info.AddMediaFile("m,1.jpg", "");
+        ImportedPage page;
+        std::vector<std::string> lines;
+        SplitFields(StructureCsvText(info), '\n', lines);  // the lines as the file reader gives them
+        for (std::string& line : lines) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+        }
+        lines.emplace_back();
+        ASSERT_TRUE(ParseStructureLines(lines, "/f/", page));
+        EXPECT_EQ(page.strTitle, std::string(title).find('\n') == std::string::npos ? title : "two\nlines");
+        EXPECT_EQ(page.strPagePath, "/f/p,1.htm");
+        EXPECT_EQ(page.strMasteryScore, "70");
+        EXPECT_EQ(page.pageFiles, (std::vector<std::string>{"/f/a.gif", ""}));
+        EXPECT_EQ(page.assetFiles, (std::vector<std::string>{"/f/m,1.jpg", ""}));
+    }
+}
+
+TEST(StructureFileParse, FilesOfEarlierVersionsReadAsBefore) {
+    // Titles were written as they stood: a quote inside a field or one that does not close a
+    // field keeps the text as it is.
+    ImportedPage page;
+    ASSERT_TRUE(ParseStructureLines({"KXSB,30001,p.htm,,\"Quiz\" 1,50,,0,0,", ""}, "/f/", page));
+    EXPECT_EQ(page.strTitle, "\"Quiz\" 1");
+    EXPECT_EQ(page.strMasteryScore, "50");
+    ImportedPage inner;
+    ASSERT_TRUE(ParseStructureLines({"KXSB,30001,p.htm,,a \"b\" c,50,,0,0,", ""}, "/f/", inner));
+    EXPECT_EQ(inner.strTitle, "a \"b\" c");
+}
+
+TEST(StructureFileParse, NamesLeavingTheExportedFolderAreRefused) {
+    const char* refused[] = {
+        "KXSB,30001,/etc/passwd,,T,,,0,0,",
+        "KXSB,30001,../p.htm,,T,,,0,0,",
+        "KXSB,30001,p.htm,C:\\secret.txt,T,,,0,0,",
+        "KXSB,30001,p.htm,,T,,,1,../../home/u/.ssh/id_rsa,,0,",
+        "KXSB,30001,p.htm,,T,,,1,a.gif,sub\\..\\..\\x,0,",
+        "KXSB,30001,p.htm,,T,,,0,1,/home/u/notes.txt,,",
+        "KXSB,30001,p.htm,,T,,,0,1,\\\\server\\share\\f,,",
+        "KXSB,30001,,,T,,,0,0,",
+    };
+    for (const char* line : refused) {
+        SCOPED_TRACE(line);
+        ImportedPage page;
+        EXPECT_FALSE(ParseStructureLines({line, ""}, "/f/", page));
+    }
+    ImportedPage page;  // names in sub-folders and with dots stay inside
+    ASSERT_TRUE(ParseStructureLines({"KXSB,30001,p.htm,,T,,,1,media/a..b.gif,,0,", ""}, "/f/", page));
+    EXPECT_EQ(page.pageFiles, (std::vector<std::string>{"/f/media/a..b.gif", ""}));
 }
 
 TEST(StructureFileParse, OtherFilesAreRefused) {

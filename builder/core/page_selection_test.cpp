@@ -1,0 +1,94 @@
+// Choosing pages: only pages with their structure file are taken, and the import dialog's list
+// keeps its order, refuses a second page of the same name and sorts by name or number.
+#include "page_selection.h"
+
+#include <gtest/gtest.h>
+
+#include "builder_test_support.h"
+#include "kxsb_constants.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+using testing::ScratchFolder;
+using Paths = std::vector<std::string>;
+
+TEST(PageSelection, OnlyPagesWithTheirStructureFileAreTaken) {
+    ScratchFolder folder;
+    const std::string a = folder.MakeFile("a.html", "<html/>");
+    folder.MakeFile("a.csv", "KXSB,");
+    const std::string b = folder.MakeFile("b.htm", "<html/>");
+    const HtmlFileSelection selection = ClassifyHtmlFiles({a, b});
+    EXPECT_EQ(selection.accepted, Paths{folder.Text() + "a.htm"});  // a chosen .html is taken as .htm
+    EXPECT_EQ(selection.missing, Paths{folder.Text() + "b.htm"});
+    EXPECT_EQ(ToUtf8(MissingStructureFilesText(selection, true)),
+              ToUtf8(b) + "\n\n" +
+                  reinterpret_cast<const char*>(
+                      u8"2個選択しましたが1個のファイルに構成情報ファイル(.csv)が存在しません。\n"
+                      u8"Kexomind Author Version 2.60 以上で SCORM 対応教材を出力してください。\n\n"
+                      u8"残りの Kexomind Author 教材 HTML ファイルの取り込みを継続しますか?"));
+    EXPECT_FALSE(MissingStructureFilesText(ClassifyHtmlFiles({b}), false).ends_with(MSG_KXSB_CONTINUE_IMPORT));
+}
+
+TEST(HtmlImportListTest, AddKeepsOrderAndRefusesNamesAlreadyListed) {
+    HtmlImportList list;
+    list.Load({"/x/p1.htm", "/x/p2.htm"});
+    int added = 0;
+    // Nothing selected: the new pages go to the top and the first row is selected.
+    EXPECT_EQ(list.Add({"/y/P1.HTM", "/y/q.htm", "/z/q.htm"}, &added), 2);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(list.Paths(), (Paths{"/y/q.htm", "/x/p1.htm", "/x/p2.htm"}));
+    EXPECT_EQ(list.Selection(), 0);
+    list.Select(1);
+    list.Add({"/y/r.htm", "/y/s.htm"});
+    EXPECT_EQ(list.Paths(), (Paths{"/y/q.htm", "/x/p1.htm", "/y/r.htm", "/y/s.htm", "/x/p2.htm"}));
+    EXPECT_EQ(list.Selection(), 1);
+    EXPECT_EQ(list.Names(), (Paths{"q.htm", "p1.htm", "r.htm", "s.htm", "p2.htm"}));
+}
+
+TEST(HtmlImportListTest, MovesAndRemovalFollowTheSelection) {
+    HtmlImportList list;
+    list.Load({"/a.htm", "/b.htm", "/c.htm"});
+    EXPECT_FALSE(list.CanMoveUp());
+    EXPECT_FALSE(list.CanMoveDown());
+    list.Select(0);
+    EXPECT_FALSE(list.CanMoveUp());
+    list.MoveDown();
+    list.MoveDown();
+    EXPECT_EQ(list.Paths(), (Paths{"/b.htm", "/c.htm", "/a.htm"}));
+    EXPECT_EQ(list.Selection(), 2);
+    EXPECT_FALSE(list.CanMoveDown());
+    list.MoveUp();
+    EXPECT_EQ(list.Paths(), (Paths{"/b.htm", "/a.htm", "/c.htm"}));
+    list.RemoveSelected();  // the row at the same place is selected
+    EXPECT_EQ(list.Paths(), (Paths{"/b.htm", "/c.htm"}));
+    EXPECT_EQ(list.Selection(), 1);
+    list.RemoveSelected();  // the last row went: the new last row
+    EXPECT_EQ(list.Selection(), 0);
+    list.RemoveSelected();
+    EXPECT_EQ(list.Selection(), -1);
+    EXPECT_TRUE(list.Paths().empty());
+}
+
+TEST(HtmlImportListTest, SortingIsFirstDescendingThenReversed) {
+    HtmlImportList list;
+    list.Load({"/p1.htm", "/p10.htm", "/p9.htm"});
+    list.Select(0);
+    list.Sort(true);
+    EXPECT_EQ(list.Names(), (Paths{"p10.htm", "p9.htm", "p1.htm"}));
+    EXPECT_EQ(list.Selection(), 2);  // still on p1
+    list.Sort(true);
+    EXPECT_EQ(list.Names(), (Paths{"p1.htm", "p9.htm", "p10.htm"}));
+    list.Sort(false);  // by name, descending again
+    EXPECT_EQ(list.Names(), (Paths{"p9.htm", "p10.htm", "p1.htm"}));
+    list.Load({"/B.htm", "/a.htm"});
+    list.Sort(false);
+    list.Sort(false);
+    EXPECT_EQ(list.Names(), (Paths{"a.htm", "B.htm"}));
+    EXPECT_EQ(HtmlImportList::NumberInName("chapter-07b12.htm"), 7u);
+    EXPECT_EQ(HtmlImportList::NumberInName("none.htm"), 0u);
+}
+
+}  // namespace
+}  // namespace kx
