@@ -45,6 +45,14 @@ inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
 inline constexpr int ID_FILE_CLOSE = 57602;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_SAVE_AS = 57604;
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_VIEW_ORGANIZATION = 32772;
+inline constexpr int ID_VIEW_PROPERTY = 32773;
+inline constexpr int ID_VIEW_RESOURCE = 32774;
+inline constexpr int ID_VIEW_FIT = 32775;
 
 // ---- Messages -----------------------------------------------------------------------------------
 inline constexpr int IDS_KXSB_IDLE = 57345;

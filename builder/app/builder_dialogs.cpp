@@ -1,0 +1,49 @@
+#include "builder_dialogs.h"
+
+#include <wx/filedlg.h>
+
+#include "builder_texts.h"
+#include "path/path_codec.h"
+
+namespace kx::sb {
+namespace {
+
+std::string PathOf(const wxString& path) { return PathText(std::filesystem::path(path.utf8_string())); }
+
+}  // namespace
+
+std::vector<std::string> BuilderDialogs::ChooseHtmlFiles(wxWindow* parent) {
+    wxFileDialog dialog(parent, Wx(u8"Kexomind Author 教材 HTML ファイルの取り込み(1/2) - [ファイル選択]"), "", "",
+                        Wx(u8"Kexomind Author 教材 HTML ファイル (*.htm)|*.htm;*.html"),
+                        wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
+    std::vector<std::string> paths;
+    if (dialog.ShowModal() != wxID_OK) return paths;
+    wxArrayString chosen;
+    dialog.GetPaths(chosen);
+    for (const wxString& path : chosen) paths.push_back(PathOf(path));
+    return paths;
+}
+
+std::optional<std::string> BuilderDialogs::ChooseOpenPackage(wxWindow* parent) {
+    wxFileDialog dialog(parent, Wx(u8"開く"), "", "", PackageWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return PathOf(dialog.GetPath());
+}
+
+std::optional<std::string> BuilderDialogs::ChooseSavePackage(wxWindow* parent, const std::string& proposed) {
+    wxFileDialog dialog(parent, Wx(u8"名前を付けて保存"), "", ToWxText(proposed), PackageWildcard(),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    std::string path = PathOf(dialog.GetPath());
+    if (!path.ends_with(".zip") && !path.ends_with(".ZIP")) path += ".zip";
+    return path;
+}
+
+std::optional<std::string> BuilderDialogs::ChooseLomFile(wxWindow* parent) {
+    wxFileDialog dialog(parent, Wx(u8"LOM ファイルの選択"), "", "",
+                        Wx(u8"LOM ファイル (*.xml)|*.xml|すべてのファイル (*.*)|*"), wxFD_OPEN);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return PathOf(dialog.GetPath());
+}
+
+}  // namespace kx::sb

@@ -1,0 +1,249 @@
+#include "kxsb_wx_app.h"
+
+#include <wx/cmdline.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+
+#include "about_dlg.h"
+#include "builder_texts.h"
+#include "html_import_dlg.h"
+#include "kxsb_constants.h"
+#include "organization_view.h"
+#include "page_selection.h"
+#include "path/path_codec.h"
+
+namespace kx::sb {
+namespace {
+
+constexpr std::string_view kProgram = "KXSBuilder";
+
+wxAssertHandler_t& PreviousAssertHandler() {
+    static wxAssertHandler_t previous = nullptr;
+    return previous;
+}
+
+/// The menus carry the program's command ids of 0x8000 and above, which GTK menus take; wx
+/// asserts on them for the sake of Windows menus. Every other failed check goes on.
+void PassWideMenuIds(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+    if (func == "wxMenuItemBase" && msg == "invalid itemid value") return;
+    if (PreviousAssertHandler() != nullptr) PreviousAssertHandler()(file, line, func, cond, msg);
+}
+
+std::string PathOfWx(const wxString& path) { return PathText(std::filesystem::path(path.utf8_string())); }
+
+}  // namespace
+
+KXSBuilderWxApp::KXSBuilderWxApp() = default;
+KXSBuilderWxApp::~KXSBuilderWxApp() = default;
+
+void KXSBuilderWxApp::SetArguments(std::vector<std::string> arguments) {
+    m_arguments = std::move(arguments);
+    m_bArgumentsGiven = true;
+}
+
+bool KXSBuilderWxApp::OnInit() {
+    PreviousAssertHandler() = wxSetAssertHandler(PassWideMenuIds);
+    if (!m_bArgumentsGiven) {
+        for (int i = 1; i < argc; ++i) m_arguments.push_back(argv[i].utf8_string());
+    }
+    // One instance per user: a second start ends at once.
+    m_instance = std::make_unique<wxSingleInstanceChecker>();
+    if (!m_instance->Create(wxString(KXSB_MUTEX_NAME.data(), KXSB_MUTEX_NAME.size()) + "-" + wxGetUserId()) ||
+        m_instance->IsAnotherRunning()) {
+        return false;
+    }
+    SetAppName(wxString(kProgram.data(), kProgram.size()));
+    m_profile = OpenUserProfile(kProgram);
+    m_library = std::make_unique<CKXSLomIOApp>(m_sink);
+    m_app = std::make_unique<CKXSBuilderApp>(m_host, m_profile.get());
+    m_doc = std::make_unique<CKXSBuilderDoc>(*m_app, *m_library);
+    std::string workFolder;
+    if (!m_app->GetWorkFolder(workFolder)) {
+        wxMessageBox(ToWxText(MSG_KXSB_NO_TEMP_FOLDER), BuilderTitle(), wxOK | wxICON_WARNING);
+        return false;
+    }
+    auto* frame = new CMainFrame(*m_app, *m_doc);
+    m_frame = frame;
+    m_host.SetFrame(frame, frame);
+    SetTopWindow(frame);
+    m_history.UseMenu(frame->RecentMenu());
+    for (int i = 4; i >= 1; --i) {
+        const std::string path = m_profile ? m_profile->GetString("Recent File List", "File" + std::to_string(i), "") : "";
+        if (!path.empty()) m_history.AddFileToHistory(ToWxText(path));
+    }
+    frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnFileNew, this, ID_FILE_NEW);
+    frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnFileOpen, this, ID_FILE_OPEN);
+    frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnFileClose, this, ID_FILE_CLOSE);
+    frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnFileSave, this, ID_FILE_SAVE);
+    frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnFileSaveAs, this, ID_FILE_SAVE_AS);
+    frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnFileImport, this, ID_FILE_IMPORT);
+    frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnRecentFile, this, ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 3);
+    frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnAppExit, this, ID_APP_EXIT);
+    frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnAppAbout, this, ID_APP_ABOUT);
+    frame->Bind(wxEVT_UPDATE_UI, &KXSBuilderWxApp::OnUpdateImport, this, ID_FILE_IMPORT);
+    frame->Bind(wxEVT_UPDATE_UI, &KXSBuilderWxApp::OnUpdateSave, this, ID_FILE_SAVE, ID_FILE_SAVE_AS);
+    frame->Bind(wxEVT_CLOSE_WINDOW, &KXSBuilderWxApp::OnCloseFrame, this);
+    frame->Bind(wxEVT_DROP_FILES, &KXSBuilderWxApp::OnDropFiles, this);
+
+    m_doc->OnNewDocument();
+    UpdateViews();
+    // A package named on the command line opens after the empty document exists.
+    for (const std::string& argument : m_arguments) {
+        if (argument.empty() || argument.front() == '-') continue;
+        if (!OpenPackage(PathOfWx(wxString::FromUTF8(argument)))) {
+            frame->Destroy();
+            return false;
+        }
+        break;
+    }
+    frame->RestoreWindowPlacement();
+    frame->Show();
+    frame->DragAcceptFiles(true);
+    m_app->ShowIdleStatus(true);
+    return true;
+}
+
+int KXSBuilderWxApp::OnExit() {
+    if (m_profile) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::string path = i < m_history.GetCount() ? PathOfWx(m_history.GetHistoryFile(i)) : std::string();
+            m_profile->WriteString("Recent File List", "File" + std::to_string(i + 1), path);
+        }
+    }
+    m_instance.reset();
+    return wxApp::OnExit();
+}
+
+void KXSBuilderWxApp::UpdateViews() {
+    if (m_frame == nullptr) return;
+    m_frame->GetOrganizationView()->OnInitialUpdate();
+    UpdateTitle();
+}
+
+void KXSBuilderWxApp::UpdateTitle() {
+    if (m_frame == nullptr) return;
+    const std::string& path = m_doc->GetPathName();
+    const std::string name = path.empty() ? KXSB_UNTITLED : CKXSBuilderApp::GetFileName(path, false);
+    m_frame->SetTitle(ToWxText(name) + " - " + BuilderTitle());
+}
+
+bool KXSBuilderWxApp::OpenPackage(const std::string& path) {
+    const bool opened = m_doc->OnOpenDocument(path) == 1;
+    if (opened) m_history.AddFileToHistory(ToWxText(path));
+    UpdateViews();
+    return opened;
+}
+
+std::vector<std::string> KXSBuilderWxApp::SelectHtmlFiles() {
+    const std::vector<std::string> chosen = m_host.Dialogs().ChooseHtmlFiles(m_frame);
+    if (chosen.empty()) return {};
+    const HtmlFileSelection selection = ClassifyHtmlFiles(chosen);
+    if (selection.missing.empty()) return selection.accepted;
+    if (selection.accepted.empty()) {
+        m_host.ShowMessage(MissingStructureFilesText(selection, false), BuilderIcon::Warning);
+        return {};
+    }
+    wxMessageDialog question(m_frame, ToWxText(MissingStructureFilesText(selection, true)), BuilderTitle(),
+                             wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    return question.ShowModal() == wxID_YES ? selection.accepted : std::vector<std::string>{};
+}
+
+bool KXSBuilderWxApp::OpenWithAssociatedProgram(const std::string& path) {
+    // The desktop's opener with the path as its one argument; no shell reads the path.
+    const std::string native = NativePath(path).string();
+    const char* argv[] = {"xdg-open", native.c_str(), nullptr};
+    if (!native.empty() && wxExecute(argv, wxEXEC_ASYNC) > 0) return true;
+    std::string text = MSG_KXSB_OPEN_ASSOCIATED_FAILED;
+    char code[16];
+    std::snprintf(code, sizeof code, "%08x", static_cast<unsigned>(errno));
+    text.replace(text.find("%08x"), 4, code);
+    m_host.ShowMessage(text, BuilderIcon::Warning);
+    return false;
+}
+
+void KXSBuilderWxApp::OnFileNew(wxCommandEvent&) {
+    if (m_doc->NewDocumentCommand()) UpdateViews();
+}
+
+void KXSBuilderWxApp::OnFileOpen(wxCommandEvent&) {
+    const std::optional<std::string> path = m_host.Dialogs().ChooseOpenPackage(m_frame);
+    if (path) OpenPackage(*path);
+}
+
+void KXSBuilderWxApp::OnFileClose(wxCommandEvent&) {
+    if (m_doc->OnFileClose()) UpdateViews();
+}
+
+void KXSBuilderWxApp::OnFileSave(wxCommandEvent&) {
+    if (m_doc->GetPathName().empty()) {
+        SaveAs();
+        return;
+    }
+    m_doc->OnSaveDocument(m_doc->GetPathName());
+    UpdateTitle();
+}
+
+void KXSBuilderWxApp::OnFileSaveAs(wxCommandEvent&) { SaveAs(); }
+
+bool KXSBuilderWxApp::SaveAs() {
+    const std::string proposed =
+        m_doc->GetPathName().empty() ? "KXSB.zip" : CKXSBuilderApp::GetFileName(m_doc->GetPathName(), false);
+    const std::optional<std::string> path = m_host.Dialogs().ChooseSavePackage(m_frame, proposed);
+    if (!path || m_doc->OnSaveDocument(*path) != 1) return false;
+    m_history.AddFileToHistory(ToWxText(*path));
+    UpdateTitle();
+    return true;
+}
+
+void KXSBuilderWxApp::OnFileImport(wxCommandEvent&) {
+    if (m_app->m_bImported != 0) return;
+    std::vector<std::string> pages = SelectHtmlFiles();
+    if (pages.empty()) return;
+    CHtmlImportDlg dialog(m_frame, m_host.Dialogs(), [this] { return SelectHtmlFiles(); }, std::move(pages));
+    if (dialog.ShowModal() != wxID_OK) return;
+    const std::string title = dialog.Title();
+    const std::string lom = dialog.LomPath();
+    const std::vector<std::string> paths = dialog.Paths();
+    m_doc->ImportPages(title, lom, paths);
+    UpdateViews();
+}
+
+void KXSBuilderWxApp::OnRecentFile(wxCommandEvent& event) {
+    const std::size_t index = static_cast<std::size_t>(event.GetId() - ID_FILE_MRU_FILE1);
+    if (index < m_history.GetCount()) OpenPackage(PathOfWx(m_history.GetHistoryFile(index)));
+}
+
+void KXSBuilderWxApp::OnAppExit(wxCommandEvent&) {
+    if (m_frame != nullptr) m_frame->Close();
+}
+
+void KXSBuilderWxApp::OnAppAbout(wxCommandEvent&) {
+    CKXSBuilderAboutDlg dialog(m_frame);
+    dialog.ShowModal();
+}
+
+void KXSBuilderWxApp::OnUpdateImport(wxUpdateUIEvent& event) { event.Enable(m_app->m_bImported == 0); }
+
+void KXSBuilderWxApp::OnUpdateSave(wxUpdateUIEvent& event) { event.Enable(m_app->m_bImported == 1); }
+
+void KXSBuilderWxApp::OnCloseFrame(wxCloseEvent& event) {
+    if (event.CanVeto() && !m_doc->SaveModified()) {
+        event.Veto();
+        return;
+    }
+    m_doc->OnCloseDocument();
+    m_frame->SaveGeometry(wxGetKeyState(WXK_SHIFT));
+    m_host.SetFrame(nullptr, nullptr);
+    m_frame->Destroy();
+}
+
+void KXSBuilderWxApp::OnDropFiles(wxDropFilesEvent& event) {
+    if (m_frame != nullptr) m_frame->Raise();
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i) OpenPackage(PathOfWx(event.GetFiles()[i]));
+}
+
+}  // namespace kx::sb

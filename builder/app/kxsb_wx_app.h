@@ -1,0 +1,88 @@
+// The package builder's wx application: start-up, the document's file commands, the import and
+// the About command.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/snglinst.h>
+#include <wx/weakref.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "builder_dialogs.h"
+#include "kxs_lom_io_app.h"
+#include "kxsb_app.h"
+#include "kxsb_constants.h"
+#include "kxsb_doc.h"
+#include "main_frame.h"
+#include "private_message_target.h"
+#include "profile/profile.h"
+#include "wx_builder_host.h"
+
+namespace kx::sb {
+
+/// Owns the settings, the application state, the manifest reader, the one document and the main
+/// window. Start-up: one instance per user, the settings, the work folder, the main window with
+/// an empty document, the package named on the command line, the window placement.
+class KXSBuilderWxApp : public wxApp {
+public:
+    KXSBuilderWxApp();
+    ~KXSBuilderWxApp() override;
+
+    /// The arguments after the program name (UTF-8); without them OnInit reads argv.
+    void SetArguments(std::vector<std::string> arguments);
+    /// The file choices (the desktop's dialogs by default).
+    void SetDialogs(BuilderDialogs& dialogs) { m_host.SetDialogs(dialogs); }
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    [[nodiscard]] CKXSBuilderApp* GetAppState() const { return m_app.get(); }
+    [[nodiscard]] CKXSBuilderDoc* GetDocument() const { return m_doc.get(); }
+    [[nodiscard]] CMainFrame* GetMainFrame() const { return m_frame.get(); }
+
+    /// The views after the document was set up anew (new, opened, imported, closed).
+    void UpdateViews();
+    /// Opens the package at path (CP932 path text) after the save question.
+    bool OpenPackage(const std::string& path);
+    /// The open-file step of the import: the chosen pages that have their structure file, after
+    /// the question about those that have none; empty when nothing is to be imported.
+    std::vector<std::string> SelectHtmlFiles();
+    /// Opens a file with the desktop's program for it, through an argument vector; false after
+    /// a warning when that cannot be started.
+    bool OpenWithAssociatedProgram(const std::string& path);
+
+private:
+    void OnFileNew(wxCommandEvent& event);
+    void OnFileOpen(wxCommandEvent& event);
+    void OnFileClose(wxCommandEvent& event);
+    void OnFileSave(wxCommandEvent& event);
+    void OnFileSaveAs(wxCommandEvent& event);
+    void OnFileImport(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnAppExit(wxCommandEvent& event);
+    void OnAppAbout(wxCommandEvent& event);
+    void OnUpdateImport(wxUpdateUIEvent& event);
+    void OnUpdateSave(wxUpdateUIEvent& event);
+    void OnCloseFrame(wxCloseEvent& event);
+    void OnDropFiles(wxDropFilesEvent& event);
+    bool SaveAs();
+    void UpdateTitle();
+
+    std::vector<std::string> m_arguments;
+    bool m_bArgumentsGiven = false;
+    std::unique_ptr<wxSingleInstanceChecker> m_instance;
+    std::unique_ptr<Profile> m_profile;
+    BuilderDialogs m_desktopDialogs;
+    WxBuilderHost m_host{m_desktopDialogs};
+    WindowNodeSink m_sink;
+    std::unique_ptr<CKXSLomIOApp> m_library;
+    std::unique_ptr<CKXSBuilderApp> m_app;
+    std::unique_ptr<CKXSBuilderDoc> m_doc;
+    wxFileHistory m_history{4, ID_FILE_MRU_FILE1};
+    wxWeakRef<CMainFrame> m_frame;
+};
+
+}  // namespace kx::sb

@@ -1,0 +1,57 @@
+// The package builder's main window: the organisation tree, the property pane and the resource
+// pane, the window geometry kept in the profile, the View commands and the relay of the private
+// messages between the manifest reader, the document and the panes.
+#pragma once
+
+#include <wx/frame.h>
+
+#include "private_message_target.h"
+
+class wxSplitterWindow;
+
+namespace kx {
+class CKXSBuilderApp;
+class CKXSBuilderDoc;
+}  // namespace kx
+
+namespace kx::sb {
+
+class COrganizationView;
+class CParentFormView;
+class CResourceFormView;
+
+class CMainFrame : public wxFrame, public PrivateMessageTarget {
+public:
+    CMainFrame(CKXSBuilderApp& app, CKXSBuilderDoc& doc);
+
+    [[nodiscard]] COrganizationView* GetOrganizationView() const { return m_organization; }
+    [[nodiscard]] CParentFormView* GetPropertyView() const { return m_property; }
+    [[nodiscard]] CResourceFormView* GetResourceView() const { return m_resource; }
+    /// The sub-menu of the recent files.
+    [[nodiscard]] wxMenu* RecentMenu() const { return m_recentMenu; }
+
+    /// The private messages 0x8302 to 0x8308 (0x8301 goes to the tree itself).
+    std::intptr_t OnPrivateMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    /// Replaces the property view with the form view of formId, keeping the pane's size.
+    bool ChangeFormView(int formId);
+    /// Stores the geometry in the profile (the factory values when reset) and, on reset, tells
+    /// the user so. Called when the window closes.
+    void SaveGeometry(bool reset);
+    /// Shows the window maximised or minimised as "Window Position"/"Position" says.
+    void RestoreWindowPlacement();
+
+private:
+    void OnViewFit(wxCommandEvent& event);
+    void OnViewPane(wxCommandEvent& event);
+
+    CKXSBuilderApp* m_pApp;
+    CKXSBuilderDoc* m_pDoc;
+    wxMenu* m_recentMenu = nullptr;
+    wxSplitterWindow* m_outer = nullptr;
+    wxSplitterWindow* m_inner = nullptr;
+    COrganizationView* m_organization = nullptr;
+    CParentFormView* m_property = nullptr;
+    CResourceFormView* m_resource = nullptr;
+};
+
+}  // namespace kx::sb

@@ -1,0 +1,39 @@
+// The package builder's core reaching the user and the main window through wx.
+#pragma once
+
+#include "builder_host.h"
+
+class wxFrame;
+
+namespace kx::sb {
+
+class BuilderDialogs;
+class PrivateMessageTarget;
+
+/// Message boxes, the save-changes question and the save dialog, the status bar, the wait cursor
+/// and the private messages to the main window.
+class WxBuilderHost final : public BuilderHost {
+public:
+    explicit WxBuilderHost(BuilderDialogs& dialogs) : m_dialogs(&dialogs) {}
+    /// The main window (and the target of its private messages); null while there is none.
+    void SetFrame(wxFrame* frame, PrivateMessageTarget* target) {
+        m_frame = frame;
+        m_target = target;
+    }
+    void SetDialogs(BuilderDialogs& dialogs) { m_dialogs = &dialogs; }
+    [[nodiscard]] BuilderDialogs& Dialogs() const { return *m_dialogs; }
+
+    void ShowMessage(std::string_view text, BuilderIcon icon) override;
+    SaveChangesAnswer AskSaveChanges(std::string_view title) override;
+    std::optional<std::string> AskSavePackagePath() override;
+    std::intptr_t SendToFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void SetStatusText(std::string_view text) override;
+    void SetWaitCursor(bool on) override;
+
+private:
+    BuilderDialogs* m_dialogs;
+    wxFrame* m_frame = nullptr;
+    PrivateMessageTarget* m_target = nullptr;
+};
+
+}  // namespace kx::sb
