@@ -33,6 +33,9 @@ public:
 
     /// The arguments after the program name (UTF-8); without them OnInit reads argv.
     void SetArguments(std::vector<std::string> arguments);
+    /// The folder of the support files (the manifest template); without it, the folder of the
+    /// executable.
+    void SetProgramFolder(std::string folder) { m_strProgramFolder = std::move(folder); }
     /// The file choices (the desktop's dialogs by default).
     void SetDialogs(BuilderDialogs& dialogs) { m_host.SetDialogs(dialogs); }
 
@@ -73,6 +76,7 @@ private:
 
     std::vector<std::string> m_arguments;
     bool m_bArgumentsGiven = false;
+    std::string m_strProgramFolder;
     std::unique_ptr<wxSingleInstanceChecker> m_instance;
     std::unique_ptr<Profile> m_profile;
     BuilderDialogs m_desktopDialogs;

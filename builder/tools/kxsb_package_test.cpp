@@ -77,6 +77,8 @@ std::vector<std::string> SaveScormPage(const std::string& folder, const std::str
     return m.Messages();
 }
 
+void IgnoreParserNote(void*, const char*, ...) {}
+
 using XmlDoc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
 /// The validation errors of the manifest against the SCORM 1.2 schemas ("" when valid).
@@ -84,7 +86,7 @@ std::string SchemaErrors(const std::string& manifest) {
     std::string errors;
     // The published ims_xml.xsd declares the xml namespace as its default one, which the parser
     // notes on stderr and accepts: keep the test's output quiet.
-    xmlSetGenericErrorFunc(nullptr, [](void*, const char*, ...) {});
+    xmlSetGenericErrorFunc(nullptr, IgnoreParserNote);
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(KXSB_SCORM_SCHEMA);
     xmlSchemaPtr schema = xmlSchemaParse(parser);
     xmlSchemaFreeParserCtxt(parser);

@@ -1,0 +1,240 @@
+// KXSBuilder under a virtual display, started as a user starts it: pages written by KXAuthor's
+// Web save are picked through the import's open-file step and put in order in the import
+// dialog, the package is titled and saved, closed and opened again, and the tree shows the
+// organisation with its three items. The file choices are scripted (a desktop file dialog
+// cannot be answered at a virtual display); every other step goes through the program's own
+// commands and controls. Each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "authored_pages_for_test.h"
+#include "builder_dialogs.h"
+#include "builder_test_support.h"
+#include "builder_texts.h"
+#include "html_import_dlg.h"
+#include "kxsb_constants.h"
+#include "kxsb_wx_app.h"
+#include "organization_view.h"
+#include "path/path_codec.h"
+#include "shell/shell_test_support.h"
+
+namespace kx::testing {
+/// Runs each case in a process of its own (the authoring program's GUI test support).
+int RunEachCaseInItsOwnProcess(int argc, char** argv);
+}  // namespace kx::testing
+
+namespace kx::sb {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The file choices of a user, answered from what the test sets.
+class ScriptedDialogs final : public BuilderDialogs {
+public:
+    std::vector<std::string> pages;
+    std::string openPath;
+    std::string savePath;
+    std::vector<std::string> ChooseHtmlFiles(wxWindow*) override { return pages; }
+    std::optional<std::string> ChooseOpenPackage(wxWindow*) override { return openPath; }
+    std::optional<std::string> ChooseSavePackage(wxWindow*, const std::string&) override { return savePath; }
+    std::optional<std::string> ChooseLomFile(wxWindow*) override { return std::nullopt; }
+};
+
+/// Answers message boxes with OK and keeps their texts; lets every other dialog show and hands
+/// it to drive, which runs once the dialog's modal loop runs.
+class DialogDriver : public wxModalDialogHook {
+public:
+    DialogDriver() { Register(); }
+    ~DialogDriver() override { Unregister(); }
+    std::vector<std::string> messages;
+    std::function<void(wxDialog&)> drive;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return wxID_OK;
+        }
+        if (drive) {
+            wxTheApp->CallAfter([this, dialog] { drive(*dialog); });
+            return wxID_NONE;
+        }
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+/// The program with a look inside once its main loop runs; the main window is closed after it.
+class ObservedBuilder : public KXSBuilderWxApp {
+public:
+    explicit ObservedBuilder(std::function<void(ObservedBuilder&)> running) : running_(std::move(running)) {}
+    bool OnInit() override {
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        const bool initialised = KXSBuilderWxApp::OnInit();
+        if (initialised) {
+            CallAfter([this] {
+                running_(*this);
+                if (GetMainFrame() != nullptr) GetMainFrame()->Close(true);
+            });
+        }
+        return initialised;
+    }
+
+private:
+    std::function<void(ObservedBuilder&)> running_;
+};
+
+/// Starts the program as a user does (its name and arguments through wxEntry); its exit status.
+int StartBuilder(ObservedBuilder* app, std::vector<std::string> arguments) {
+    if (const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR")) app->SetProgramFolder(programDir);
+    wxApp::SetInstance(app);
+    std::vector<std::string> texts = {"KXSBuilder"};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& t : texts) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(texts.size());
+    return wxEntry(argc, argv.data());
+}
+
+void Command(wxFrame& frame, int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(command);
+}
+
+bool Enabled(wxFrame& frame, int id) {
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(&frame);
+    frame.ProcessWindowEvent(update);
+    return update.GetEnabled();
+}
+
+/// The tree's labels, depth-first, indented by two blanks a level.
+std::vector<std::string> TreeLines(wxTreeCtrl& tree) {
+    std::vector<std::string> lines;
+    std::function<void(const wxTreeItemId&, int)> walk = [&](const wxTreeItemId& parent, int depth) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree.GetFirstChild(parent, cookie); c.IsOk(); c = tree.GetNextChild(parent, cookie)) {
+            lines.push_back(std::string(2 * depth, ' ') + tree.GetItemText(c).utf8_string());
+            walk(c, depth + 1);
+        }
+    };
+    walk(tree.GetRootItem(), 0);
+    return lines;
+}
+
+std::vector<std::string> Rows(wxListCtrl& list) {
+    std::vector<std::string> rows;
+    for (long i = 0; i < list.GetItemCount(); ++i) rows.push_back(list.GetItemText(i).utf8_string());
+    return rows;
+}
+
+void Press(wxDialog& dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.GetEventHandler()->ProcessEvent(click);
+}
+
+TEST(KxsbGui, AuthoredPagesBecomeAPackageThatOpensAgain) {
+    testing::RunFolder root("kxsb");
+    const fs::path pages = root.Sub("pages");
+    ASSERT_TRUE(testing::WriteAuthoredPages(pages, {"quiz1.htm", "quiz2.htm", "quiz3.htm"}));
+    testing::ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config").string());
+    testing::ScopedEnv tmp("TMPDIR", root.Sub("tmp").string());
+    const std::string zip = PathText(root.Sub("out")) + "/course.zip";
+
+    ScriptedDialogs dialogs;
+    // The open-file dialog gives the pages in its own order; the user puts quiz1 first.
+    for (const char* name : {"quiz2.htm", "quiz3.htm", "quiz1.htm"}) dialogs.pages.push_back(PathText(pages / name));
+    dialogs.savePath = zip;
+    dialogs.openPath = zip;
+    DialogDriver driver;
+    std::vector<std::string> rowsShown, rowsOrdered, afterImport, afterClose, afterOpen;
+    bool okBeforeTitle = true, importEnabled = false, saveEnabledBefore = true, saveEnabledAfter = false;
+    bool importEnabledAfter = true, reopenedSaveEnabled = true;
+    std::string windowTitle;
+    driver.drive = [&](wxDialog& dialog) {
+        auto* import = dynamic_cast<CHtmlImportDlg*>(&dialog);
+        if (import == nullptr) {
+            dialog.EndModal(wxID_CANCEL);
+            return;
+        }
+        wxListCtrl& list = *import->FileList();
+        rowsShown = Rows(list);
+        okBeforeTitle = dialog.FindWindow(wxID_OK)->IsEnabled();
+        list.SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        Press(dialog, CHtmlImportDlg::IDC_UP);
+        Press(dialog, CHtmlImportDlg::IDC_UP);
+        rowsOrdered = Rows(list);
+        static_cast<wxTextCtrl*>(dialog.FindWindow(CHtmlImportDlg::IDC_TITLE))->SetValue(Wx(u8"講座 1"));
+        Press(dialog, wxID_OK);
+    };
+
+    int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        importEnabled = Enabled(frame, ID_FILE_IMPORT);
+        saveEnabledBefore = Enabled(frame, ID_FILE_SAVE_AS);
+        Command(frame, ID_FILE_IMPORT);
+        afterImport = TreeLines(*frame.GetOrganizationView());
+        importEnabledAfter = Enabled(frame, ID_FILE_IMPORT);
+        saveEnabledAfter = Enabled(frame, ID_FILE_SAVE_AS);
+        Command(frame, ID_FILE_SAVE_AS);
+        windowTitle = frame.GetTitle().utf8_string();
+        Command(frame, ID_FILE_CLOSE);
+        afterClose = TreeLines(*frame.GetOrganizationView());
+        Command(frame, ID_FILE_OPEN);
+        afterOpen = TreeLines(*frame.GetOrganizationView());
+        reopenedSaveEnabled = Enabled(frame, ID_FILE_SAVE);
+    }), {});
+    EXPECT_EQ(status, 0);
+    for (const std::string& m : driver.messages) SCOPED_TRACE(m);
+    EXPECT_TRUE(importEnabled);
+    EXPECT_FALSE(saveEnabledBefore);
+    EXPECT_EQ(rowsShown, (std::vector<std::string>{"quiz2.htm", "quiz3.htm", "quiz1.htm"}));
+    EXPECT_FALSE(okBeforeTitle);
+    EXPECT_EQ(rowsOrdered, (std::vector<std::string>{"quiz1.htm", "quiz2.htm", "quiz3.htm"}));
+    ASSERT_FALSE(driver.messages.empty());
+    EXPECT_EQ(driver.messages.front(), ToUtf8(MSG_KXSB_IMPORT_DONE));
+    const std::vector<std::string> tree = {
+        reinterpret_cast<const char*>(u8"マニフェスト [KexomindAuthorManifest]"),
+        reinterpret_cast<const char*>(u8"  オーガニゼーションズ"),
+        reinterpret_cast<const char*>(u8"    オーガニゼーション [B0]"),
+        reinterpret_cast<const char*>(u8"      アイテム [S100001]"),
+        reinterpret_cast<const char*>(u8"      アイテム [S100002]"),
+        reinterpret_cast<const char*>(u8"      アイテム [S100003]"),
+    };
+    EXPECT_EQ(afterImport, tree);
+    EXPECT_FALSE(importEnabledAfter);
+    EXPECT_TRUE(saveEnabledAfter);
+    EXPECT_EQ(windowTitle, "course.zip - Kexomind SCORM Builder");
+    EXPECT_EQ(afterClose, std::vector<std::string>{reinterpret_cast<const char*>(u8"マニフェスト")});
+    EXPECT_EQ(afterOpen, tree);
+    EXPECT_FALSE(reopenedSaveEnabled);  // an opened package is saved again only after an import
+
+    // The package holds the pages in the order set in the dialog, and the title typed there.
+    const auto entries = test::ZipEntries(zip);
+    EXPECT_TRUE(entries.contains("s1/quiz1.htm"));
+    EXPECT_TRUE(entries.contains("s3/quiz3.htm"));
+    ASSERT_TRUE(entries.contains("imsmanifest.xml"));
+    EXPECT_NE(entries.at("imsmanifest.xml").find(Cp932Literal(u8"<title>講座 1</title>")), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kx::sb
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
