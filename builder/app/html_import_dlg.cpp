@@ -197,9 +197,20 @@ void CHtmlImportDlg::OnBrowse(wxCommandEvent&) {
 
 void CHtmlImportDlg::OnOk(wxCommandEvent&) {
     if (m_title->GetValue().empty() || m_list.Paths().empty()) return;
-    m_strTitle = FromWxText(m_title->GetValue());
     wxString lom = m_lom->GetValue();
     lom.Trim(true).Trim(false);
+    // The manifest and the file names are code page 932: a text it cannot hold is refused.
+    for (wxTextCtrl* edit : {m_title, m_lom}) {
+        const wxString text = edit == m_title ? m_title->GetValue() : lom;
+        if (Cp932FromUtf8(text.utf8_string()).lossy) {
+            wxMessageDialog(this, text + "\n\n" + Wx(u8"この文字列には Shift_JIS で表せない文字が含まれています。"),
+                            BuilderTitle(), wxOK | wxICON_WARNING)
+                .ShowModal();
+            edit->SetFocus();
+            return;
+        }
+    }
+    m_strTitle = FromWxText(m_title->GetValue());
     m_strLomPath = FromWxText(lom);
     if (!m_strLomPath.empty() && !CKXSBuilderApp::FileExists(m_strLomPath)) {
         wxBell();

@@ -6,6 +6,9 @@
 // commands and controls. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
@@ -35,6 +38,8 @@ namespace kx::testing {
 /// Runs each case in a process of its own (the authoring program's GUI test support).
 int RunEachCaseInItsOwnProcess(int argc, char** argv);
 }  // namespace kx::testing
+
+extern char** environ;
 
 namespace kx::sb {
 namespace {
@@ -232,6 +237,43 @@ TEST(KxsbGui, AuthoredPagesBecomeAPackageThatOpensAgain) {
     EXPECT_TRUE(entries.contains("s3/quiz3.htm"));
     ASSERT_TRUE(entries.contains("imsmanifest.xml"));
     EXPECT_NE(entries.at("imsmanifest.xml").find(Cp932Literal(u8"<title>講座 1</title>")), std::string::npos);
+}
+
+TEST(KxsbGui, ASecondStartBringsTheFirstWindowForwardAndEnds) {
+    testing::RunFolder root("kxsb");
+    testing::ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config").string());
+    testing::ScopedEnv tmp("TMPDIR", root.Sub("tmp").string());
+    const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
+    ASSERT_NE(programDir, nullptr);
+    bool secondEnded = false, activated = false;
+    int secondStatus = -1;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.GetMainFrame()->Iconize(true);
+        std::string program = std::string(programDir) + "/KXSBuilder";
+        char* argv[] = {program.data(), nullptr};
+        pid_t child = 0;
+        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ) != 0) return;
+        // The first instance answers the second one's request from its main loop meanwhile.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!secondEnded && std::chrono::steady_clock::now() < end) {
+            int childStatus = 0;
+            if (::waitpid(child, &childStatus, WNOHANG) == child) {
+                secondEnded = true;
+                secondStatus = WIFEXITED(childStatus) ? WEXITSTATUS(childStatus) : -1;
+            }
+            wxYield();
+            wxMilliSleep(20);
+        }
+        while (app.ActivationCount() == 0 && std::chrono::steady_clock::now() < end) {
+            wxYield();
+            wxMilliSleep(20);
+        }
+        activated = app.ActivationCount() == 1 && !app.GetMainFrame()->IsIconized();
+    }), {});
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(secondEnded);
+    EXPECT_NE(secondStatus, 0);  // the second start made no window of its own
+    EXPECT_TRUE(activated);
 }
 
 }  // namespace

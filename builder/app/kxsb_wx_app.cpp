@@ -1,6 +1,7 @@
 #include "kxsb_wx_app.h"
 
 #include <wx/cmdline.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 
 #include "about_dlg.h"
+#include "document/doc_messages.h"
 #include "builder_texts.h"
 #include "html_import_dlg.h"
 #include "kxsb_constants.h"
@@ -35,6 +37,46 @@ void PassWideMenuIds(const wxString& file, int line, const wxString& func, const
 
 std::string PathOfWx(const wxString& path) { return PathText(std::filesystem::path(path.utf8_string())); }
 
+/// The name of the single-instance lock and of the socket by which a later start of the same
+/// user finds the running instance.
+wxString InstanceName() { return wxString(KXSB_MUTEX_NAME.data(), KXSB_MUTEX_NAME.size()) + "-" + wxGetUserId(); }
+wxString ActivationSocket() {
+    return wxFileName::GetTempDir() + wxFileName::GetPathSeparator() + InstanceName() + ".socket";
+}
+const wxString kActivationTopic = "activate";
+
+/// A later start's request to come forward.
+class ActivationConnection final : public wxConnection {
+public:
+    explicit ActivationConnection(KXSBuilderWxApp& app) : m_app(&app) {}
+    bool OnExec(const wxString&, const wxString&) override {
+        m_app->CallAfter([app = m_app] { app->Activate(); });
+        return true;
+    }
+
+private:
+    KXSBuilderWxApp* m_app;
+};
+
+class ActivationServer final : public wxServer {
+public:
+    explicit ActivationServer(KXSBuilderWxApp& app) : m_app(&app) {}
+    wxConnectionBase* OnAcceptConnection(const wxString& topic) override {
+        return topic == kActivationTopic ? new ActivationConnection(*m_app) : nullptr;
+    }
+
+private:
+    KXSBuilderWxApp* m_app;
+};
+
+/// Asks the running instance to come forward; false when none answers.
+bool ActivateRunningInstance() {
+    wxLogNull quiet;
+    wxClient client;
+    std::unique_ptr<wxConnectionBase> connection(client.MakeConnection("localhost", ActivationSocket(), kActivationTopic));
+    return connection && connection->Execute("show");
+}
+
 }  // namespace
 
 KXSBuilderWxApp::KXSBuilderWxApp() = default;
@@ -50,10 +92,11 @@ bool KXSBuilderWxApp::OnInit() {
     if (!m_bArgumentsGiven) {
         for (int i = 1; i < argc; ++i) m_arguments.push_back(argv[i].utf8_string());
     }
-    // One instance per user: a second start ends at once.
+    // One instance per user: a second start brings the first one's window forward and ends.
     m_instance = std::make_unique<wxSingleInstanceChecker>();
-    if (!m_instance->Create(wxString(KXSB_MUTEX_NAME.data(), KXSB_MUTEX_NAME.size()) + "-" + wxGetUserId()) ||
-        m_instance->IsAnotherRunning()) {
+    if (!m_instance->Create(InstanceName(), wxFileName::GetTempDir())) return false;
+    if (m_instance->IsAnotherRunning()) {
+        static_cast<void>(ActivateRunningInstance());
         return false;
     }
     SetAppName(wxString(kProgram.data(), kProgram.size()));
@@ -105,7 +148,18 @@ bool KXSBuilderWxApp::OnInit() {
     frame->Show();
     frame->DragAcceptFiles(true);
     m_app->ShowIdleStatus(true);
+    // Only now may a later start find this instance's window.
+    m_activation = std::make_unique<ActivationServer>(*this);
+    if (!m_activation->Create(ActivationSocket())) m_activation.reset();
     return true;
+}
+
+void KXSBuilderWxApp::Activate() {
+    ++m_nActivations;
+    if (m_frame == nullptr) return;
+    if (m_frame->IsIconized()) m_frame->Iconize(false);
+    m_frame->Show();
+    m_frame->Raise();
 }
 
 int KXSBuilderWxApp::OnExit() {
@@ -115,6 +169,7 @@ int KXSBuilderWxApp::OnExit() {
             m_profile->WriteString("Recent File List", "File" + std::to_string(i + 1), path);
         }
     }
+    m_activation.reset();
     m_instance.reset();
     return wxApp::OnExit();
 }
@@ -164,6 +219,15 @@ bool KXSBuilderWxApp::OpenWithAssociatedProgram(const std::string& path) {
     text.replace(text.find("%08x"), 4, code);
     m_host.ShowMessage(text, BuilderIcon::Warning);
     return false;
+}
+
+bool KXSBuilderWxApp::OpenManifestFile(std::string_view manifestPath) {
+    const std::string path = m_app->ResolveWorkFile(manifestPath);
+    if (path.empty()) {
+        m_host.ShowMessage(std::string(manifestPath) + "\n\n" + MSG_FILE_CANNOT_OPEN, BuilderIcon::Warning);
+        return false;
+    }
+    return OpenWithAssociatedProgram(path);
 }
 
 void KXSBuilderWxApp::OnFileNew(wxCommandEvent&) {

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/ipc.h>
 #include <wx/snglinst.h>
 #include <wx/weakref.h>
 
@@ -45,6 +46,10 @@ public:
     [[nodiscard]] CKXSBuilderApp* GetAppState() const { return m_app.get(); }
     [[nodiscard]] CKXSBuilderDoc* GetDocument() const { return m_doc.get(); }
     [[nodiscard]] CMainFrame* GetMainFrame() const { return m_frame.get(); }
+    /// A later start asked this instance to come forward: its main window is restored and
+    /// raised. The number of such requests.
+    void Activate();
+    [[nodiscard]] int ActivationCount() const { return m_nActivations; }
 
     /// The views after the document was set up anew (new, opened, imported, closed).
     void UpdateViews();
@@ -56,6 +61,9 @@ public:
     /// Opens a file with the desktop's program for it, through an argument vector; false after
     /// a warning when that cannot be started.
     bool OpenWithAssociatedProgram(const std::string& path);
+    /// Opens a file named in the manifest (relative to the work folder) with its program, only
+    /// when it lies inside the work folder; false after a warning otherwise.
+    bool OpenManifestFile(std::string_view manifestPath);
 
 private:
     void OnFileNew(wxCommandEvent& event);
@@ -78,6 +86,9 @@ private:
     bool m_bArgumentsGiven = false;
     std::string m_strProgramFolder;
     std::unique_ptr<wxSingleInstanceChecker> m_instance;
+    /// Where a later start finds this instance (a socket of this user's).
+    std::unique_ptr<wxServer> m_activation;
+    int m_nActivations = 0;
     std::unique_ptr<Profile> m_profile;
     BuilderDialogs m_desktopDialogs;
     WxBuilderHost m_host{m_desktopDialogs};

@@ -1,5 +1,6 @@
 #include "kxsb_app.h"
 
+#include <algorithm>
 #include <climits>
 #include <system_error>
 
@@ -52,6 +53,21 @@ bool CKXSBuilderApp::GetWorkFolder(std::string& out) {
     std::filesystem::create_directory(NativePath(folder), ec);  // a failure shows when it is used
     out = std::move(folder);
     return true;
+}
+
+std::string CKXSBuilderApp::ResolveWorkFile(std::string_view manifestPath) {
+    if (!IsContainedRelativePathText(manifestPath)) return {};
+    const std::string folder = WorkFolderText();
+    if (folder.empty()) return {};
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::canonical(NativePath(folder), ec);
+    if (ec) return {};
+    const std::filesystem::path file = std::filesystem::canonical(NativePath(folder + std::string(manifestPath)), ec);
+    if (ec) return {};
+    // Links are followed: the file itself must lie below the work folder.
+    const auto [end, rest] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    if (end != base.end() || rest == file.end() || !std::filesystem::is_regular_file(file, ec)) return {};
+    return PathText(file);
 }
 
 int CKXSBuilderApp::GetProfileIntDefault(std::string_view section, std::string_view entry,

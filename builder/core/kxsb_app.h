@@ -50,6 +50,11 @@ public:
     /// The work folder's path text ending with '/', without making anything; "" when the
     /// temporary folder cannot be made.
     [[nodiscard]] std::string WorkFolderText();
+    /// The file that a path taken from the manifest (a resource's href, a metadata location,
+    /// relative to the work folder, '/' or '\' separated) names in the work folder: its path
+    /// text, or "" when the path is empty, absolute, leaves the work folder (a ".." part, or a
+    /// link inside that points out of it) or names nothing there.
+    [[nodiscard]] std::string ResolveWorkFile(std::string_view manifestPath);
     /// The folder of the running program, which holds the manifest template.
     [[nodiscard]] const std::filesystem::path& ProgramFolder() const { return m_programFolder; }
     void SetProgramFolder(std::filesystem::path folder) { m_programFolder = std::move(folder); }

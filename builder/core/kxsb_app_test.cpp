@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 
 #include "kxsb_constants.h"
 #include "profile/memory_profile.h"
@@ -123,6 +125,29 @@ TEST(KxsbAppWorkFolder, IsAPrivateFolderMadeWhenMissing) {
         EXPECT_TRUE(CKXSBuilderApp::FileExists(folder));
     }
     EXPECT_FALSE(CKXSBuilderApp::FileExists(folder));  // removed with the application
+}
+
+TEST(KxsbAppWorkFolder, ManifestPathsAreOpenedOnlyInsideTheWorkFolder) {
+    RecordingBuilderHost host;
+    CKXSBuilderApp app(host);
+    std::string folder;
+    ASSERT_TRUE(app.GetWorkFolder(folder));
+    namespace fs = std::filesystem;
+    fs::create_directories(fs::path(folder) / "s1");
+    std::ofstream(fs::path(folder) / "s1" / "page1.htm") << "page";
+    std::ofstream(fs::path(folder) / "course_lom.xml") << "<lom/>";
+    const fs::path outside = fs::path(folder).parent_path().parent_path() / "outside.txt";
+    std::ofstream(outside) << "private";
+    fs::create_symlink(outside, fs::path(folder) / "s1" / "link.htm");
+
+    EXPECT_EQ(app.ResolveWorkFile("s1/page1.htm"), folder + "s1/page1.htm");
+    EXPECT_EQ(app.ResolveWorkFile("s1\\page1.htm"), folder + "s1/page1.htm");
+    EXPECT_EQ(app.ResolveWorkFile("course_lom.xml"), folder + "course_lom.xml");
+    for (const char* refused : {"", "../outside.txt", "s1/../../outside.txt", "/etc/passwd", "C:\\x.htm",
+                                "s1/link.htm", "s1/missing.htm", "s1", "."}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(app.ResolveWorkFile(refused), "");
+    }
 }
 
 TEST(KxsbAppMessages, StatusAndErrorBoxes) {

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "deflated_entry.h"
 #include "kxsb_constants.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
@@ -172,14 +173,26 @@ int ZipPackage(std::string_view packagePath, std::string_view workFolder, std::s
         output = OpenErrorText(error);
         return 2;
     }
+    // Files are deflated here with one reused compressor (libzip would set one up per file, at
+    // its slowest level); a large file is left to libzip, which reads it while it writes.
+    constexpr std::uintmax_t IN_MEMORY_LIMIT = 16u << 20;
+    FileDeflater deflater;
     for (const fs::path& file : files) {
         const std::string name = PathText(file.lexically_relative(folder));
-        zip_source_t* source = zip_source_file(archive.get(), file.c_str(), 0, -1);
-        if (source == nullptr ||
-            zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_CP437 | ZIP_FL_OVERWRITE) < 0) {
+        bool stored = false;
+        const bool large = fs::file_size(file, ec) > IN_MEMORY_LIMIT || ec;
+        zip_source_t* source = large ? zip_source_file(archive.get(), file.c_str(), 0, -1)
+                                     : deflater.Source(archive.get(), file, &stored);
+        const zip_int64_t index = source == nullptr ? -1
+            : zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_CP437 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
             if (source != nullptr) zip_source_free(source);
-            output = zip_strerror(archive.get());
+            output = source == nullptr ? PathText(file) : std::string(zip_strerror(archive.get()));
             return 3;
+        }
+        if (large || stored) {
+            zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
+                                     stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, stored ? 0 : 6);
         }
     }
     if (zip_close(archive.get()) != 0) {

@@ -127,12 +127,18 @@ TEST(PackageZipRoundTrip, EveryFileWithItsRelativePathAndJapaneseNames) {
     scratch.MakeFile("work/s1/page1.htm", "page one");
     scratch.MakeFile("work/s2/" + japanese, "page two");
     scratch.MakeFile("work/s2/deep/x.gif", std::string(70000, '\x01'));
+    std::string noise;  // bytes that do not deflate smaller are stored
+    for (unsigned k = 1; noise.size() < 5000; k = k * 1103515245u + 12345u) noise += static_cast<char>(k >> 16);
+    scratch.MakeFile("work/s2/noise.jpg", noise);
+    scratch.MakeFile("work/s2/empty.txt", "");
     std::string output;
     const std::string zip = scratch.Text() + "package.zip";
     ASSERT_EQ(ZipPackage(zip, scratch.Text() + "work/", output), 0) << output;
     const auto entries = test::ZipEntries(zip);
-    EXPECT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries.size(), 6u);
     EXPECT_EQ(entries.at("s2/" + japanese), "page two");
+    EXPECT_EQ(entries.at("s2/noise.jpg"), noise);
+    EXPECT_EQ(entries.at("s2/empty.txt"), "");
     EXPECT_EQ(entries.at("s2/deep/x.gif").size(), 70000u);
 
     EXPECT_EQ(UnzipPackage(zip, scratch.Text() + "back/"), UnzipResult::Done);
