@@ -101,7 +101,7 @@ bool KXSBuilderWxApp::OnInit() {
     }
     SetAppName(wxString(kProgram.data(), kProgram.size()));
     m_profile = OpenUserProfile(kProgram);
-    m_library = std::make_unique<CKXSLomIOApp>(m_sink);
+    m_library = std::make_unique<SharedManifestLibrary>();
     m_app = std::make_unique<CKXSBuilderApp>(m_host, m_profile.get());
     if (!m_strProgramFolder.empty()) m_app->SetProgramFolder(std::filesystem::path(m_strProgramFolder));
     m_doc = std::make_unique<CKXSBuilderDoc>(*m_app, *m_library);

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "builder_dialogs.h"
-#include "kxs_lom_io_app.h"
 #include "kxsb_app.h"
 #include "kxsb_constants.h"
 #include "kxsb_doc.h"
 #include "main_frame.h"
 #include "private_message_target.h"
+#include "shared_manifest_library.h"
 #include "profile/profile.h"
 #include "wx_builder_host.h"
 
@@ -92,8 +92,7 @@ private:
     std::unique_ptr<Profile> m_profile;
     BuilderDialogs m_desktopDialogs;
     WxBuilderHost m_host{m_desktopDialogs};
-    WindowNodeSink m_sink;
-    std::unique_ptr<CKXSLomIOApp> m_library;
+    std::unique_ptr<SharedManifestLibrary> m_library;
     std::unique_ptr<CKXSBuilderApp> m_app;
     std::unique_ptr<CKXSBuilderDoc> m_doc;
     wxFileHistory m_history{4, ID_FILE_MRU_FILE1};

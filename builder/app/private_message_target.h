@@ -1,5 +1,5 @@
-// The builder's windows that take its private messages, and the manifest reader's messages
-// delivered to them.
+// The builder's windows that take its private messages (the manifest reader's node messages
+// among them).
 #pragma once
 
 #include <cstdint>
@@ -15,22 +15,6 @@ class PrivateMessageTarget {
 public:
     virtual ~PrivateMessageTarget() = default;
     virtual std::intptr_t OnPrivateMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
-};
-
-/// Delivers the manifest reader's messages synchronously to the window it was given, which is
-/// a PrivateMessageTarget.
-class WindowNodeSink final : public NodeMessageSink {
-public:
-    std::intptr_t SendNodeData(void* window, unsigned message, std::uintptr_t wParam,
-                               const NodeDataArray& node) override {
-        if (window == nullptr) return 0;
-        return static_cast<PrivateMessageTarget*>(window)->OnPrivateMessage(
-            message, wParam, reinterpret_cast<std::intptr_t>(&node));
-    }
-    std::intptr_t SendSeriesEnd(void* window, unsigned message, std::uint16_t count) override {
-        if (window == nullptr) return 0;
-        return static_cast<PrivateMessageTarget*>(window)->OnPrivateMessage(message, 0x7FFFFFFF, count);
-    }
 };
 
 /// The node-data array of a node message's lParam.

@@ -11,6 +11,11 @@
 namespace kx {
 
 CKXSBuilderDoc::CKXSBuilderDoc(CKXSBuilderApp& app, CKXSLomIOApp& library)
+    : m_linkedLibrary(std::make_unique<LinkedManifestLibrary>(library)),
+      m_manifestLoader(app, *m_linkedLibrary),
+      m_pApp(&app) {}
+
+CKXSBuilderDoc::CKXSBuilderDoc(CKXSBuilderApp& app, ManifestLibrary& library)
     : m_manifestLoader(app, library), m_pApp(&app) {}
 
 void CKXSBuilderDoc::ResetContents() {

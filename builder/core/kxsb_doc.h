@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "structure/imported_page.h"
+#include "manifest_library.h"
 #include "manifest_loader.h"
 
 namespace kx {
@@ -21,7 +23,10 @@ class CKXSLomIOApp;
 /// then answer FALSE (0) and leave the document as their description says.
 class CKXSBuilderDoc {
 public:
+    /// A document on the reader's core linked in.
     CKXSBuilderDoc(CKXSBuilderApp& app, CKXSLomIOApp& library);
+    /// A document on the given reader (the program's libKXSLomIO.so).
+    CKXSBuilderDoc(CKXSBuilderApp& app, ManifestLibrary& library);
     virtual ~CKXSBuilderDoc() = default;
 
     // ---- State ------------------------------------------------------------------------------
@@ -92,6 +97,11 @@ public:
     std::string m_strManifestPath;
     std::vector<ImportedPage> m_pages;
     std::string m_strLomPath;
+
+private:
+    std::unique_ptr<ManifestLibrary> m_linkedLibrary;
+
+public:
     CManifestLoader m_manifestLoader;
 
 private:

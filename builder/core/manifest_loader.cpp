@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "kxs_lom_io_app.h"
+#include "kxslomio.h"
+#include "manifest_library.h"
 #include "kxsb_app.h"
 #include "kxsb_constants.h"
 #include "text/cp932.h"
@@ -12,7 +13,7 @@ namespace kx {
 
 int CManifestLoader::Load(std::string_view path) {
     if (m_pLibrary->Load(path, KXSLI_KIND_MANIFEST) == 1) return 1;
-    if (m_pLibrary->m_nLastError == KXSLI_ERROR_NOT_XML) {
+    if (m_pLibrary->GetLastError() == KXSLI_ERROR_NOT_XML) {
         m_pApp->Host().ShowMessage(std::string(path) + "\n\n" + MSG_KXSB_NOT_XML, BuilderIcon::Information);
     } else {
         ReportError();
@@ -41,7 +42,7 @@ int CManifestLoader::FindCloneInfo(std::uintptr_t treeItem, void* window, unsign
 }
 
 void CManifestLoader::ReportError() {
-    m_pApp->Host().ShowMessage(CutCp932(m_pLibrary->m_strErrorReport, KXSLI_REPORT_SIZE - 1),
+    m_pApp->Host().ShowMessage(CutCp932(m_pLibrary->GetErrorReport(), KXSLI_REPORT_SIZE - 1),
                                BuilderIcon::Information);
 }
 

@@ -10,13 +10,13 @@
 namespace kx {
 
 class CKXSBuilderApp;
-class CKXSLomIOApp;
+class ManifestLibrary;
 
 /// Loads, walks and queries the manifest in the reader library (which keeps it); every failure
 /// is shown to the user in an information box and answered FALSE (0).
 class CManifestLoader {
 public:
-    CManifestLoader(CKXSBuilderApp& app, CKXSLomIOApp& library) : m_pApp(&app), m_pLibrary(&library) {}
+    CManifestLoader(CKXSBuilderApp& app, ManifestLibrary& library) : m_pApp(&app), m_pLibrary(&library) {}
     virtual ~CManifestLoader() = default;
 
     /// Loads the manifest file (CP932 path text); on failure shows the path with "XML 形式の
@@ -37,7 +37,7 @@ public:
 
 private:
     CKXSBuilderApp* m_pApp;
-    CKXSLomIOApp* m_pLibrary;
+    ManifestLibrary* m_pLibrary;
 };
 
 }  // namespace kx

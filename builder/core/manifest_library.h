@@ -1,0 +1,45 @@
+// The LOM and manifest reader as the package builder's document reaches it: through the
+// exports of libKXSLomIO.so in the program, or through the reader's core linked in (the tools
+// and tests without windows).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+class CKXSLomIOApp;
+
+/// The reader's calls that the document makes (as the library's exports of the same names).
+/// Node messages go to the window given, through the message sender of the implementation.
+class ManifestLibrary {
+public:
+    virtual ~ManifestLibrary() = default;
+    virtual int Load(std::string_view path, int kind) = 0;
+    virtual int Remove(int kind) = 0;
+    [[nodiscard]] virtual int GetLastError() = 0;
+    /// The report of the last failing call (CP932).
+    [[nodiscard]] virtual std::string GetErrorReport() = 0;
+    virtual int GetAllItem(std::string_view rootName, void* window, unsigned message) = 0;
+    virtual int GetResources(std::string_view elementName, void* window, unsigned message) = 0;
+    virtual int FindCloneInfo(std::uintptr_t handle, void* window, unsigned message) = 0;
+};
+
+/// The reader's core linked into the caller.
+class LinkedManifestLibrary final : public ManifestLibrary {
+public:
+    explicit LinkedManifestLibrary(CKXSLomIOApp& app) : m_app(&app) {}
+    int Load(std::string_view path, int kind) override;
+    int Remove(int kind) override;
+    int GetLastError() override;
+    std::string GetErrorReport() override;
+    int GetAllItem(std::string_view rootName, void* window, unsigned message) override;
+    int GetResources(std::string_view elementName, void* window, unsigned message) override;
+    int FindCloneInfo(std::uintptr_t handle, void* window, unsigned message) override;
+
+private:
+    CKXSLomIOApp* m_app;
+};
+
+}  // namespace kx
