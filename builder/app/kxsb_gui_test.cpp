@@ -37,6 +37,9 @@
 namespace kx::testing {
 /// Runs each case in a process of its own (the authoring program's GUI test support).
 int RunEachCaseInItsOwnProcess(int argc, char** argv);
+
+/// Keeps the program running until condition holds; false when it still does not after the limit.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit);
 }  // namespace kx::testing
 
 extern char** environ;
@@ -237,6 +240,40 @@ TEST(KxsbGui, AuthoredPagesBecomeAPackageThatOpensAgain) {
     EXPECT_TRUE(entries.contains("s3/quiz3.htm"));
     ASSERT_TRUE(entries.contains("imsmanifest.xml"));
     EXPECT_NE(entries.at("imsmanifest.xml").find(Cp932Literal(u8"<title>講座 1</title>")), std::string::npos);
+}
+
+TEST(KxsbGui, TheWindowKeepsItsPlaceAndFitRestoresTheFactoryLayout) {
+    testing::RunFolder root("kxsb");
+    testing::ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config").string());
+    testing::ScopedEnv tmp("TMPDIR", root.Sub("tmp").string());
+    const fs::path ini = root.Sub("config") / "TAVRIN" / "KXSBuilder.ini";
+    wxSize started, fitted;
+    int startedSash = 0;
+    // First start: the factory values are written as they are read.
+    ASSERT_EQ(StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        started = app.GetMainFrame()->GetSize();
+        startedSash = app.GetMainFrame()->GetOrganizationView()->GetSize().GetWidth();
+        app.GetMainFrame()->SetSize(40, 50, 700, 500);
+        testing::WaitUntil([&] { return app.GetMainFrame()->GetSize() == wxSize(700, 500); }, std::chrono::seconds(20));
+    }), {}), 0);
+    EXPECT_EQ(started, wxSize(778, 642));
+    EXPECT_NEAR(startedSash, 240, 8);
+    testing::IniValues values = testing::ReadIni(ini);
+    EXPECT_EQ(values["Window Position"]["Right"].empty(), false);
+    EXPECT_EQ(values["Window Position"]["Position"], "1");
+    EXPECT_EQ(std::stoi(values["Window Position"]["Right"]) - std::stoi(values["Window Position"]["Left"]), 700);
+    EXPECT_EQ(std::stoi(values["Window Position"]["Bottom"]) - std::stoi(values["Window Position"]["Top"]), 500);
+    // The next start takes that size; Fit goes back to the factory layout.
+    ASSERT_EQ(StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        started = app.GetMainFrame()->GetSize();
+        Command(*app.GetMainFrame(), ID_VIEW_FIT);
+        testing::WaitUntil([&] { return app.GetMainFrame()->GetSize() == wxSize(778, 642); }, std::chrono::seconds(20));
+        fitted = app.GetMainFrame()->GetSize();
+    }), {}), 0);
+    EXPECT_EQ(started, wxSize(700, 500));
+    EXPECT_EQ(fitted, wxSize(778, 642));
+    values = testing::ReadIni(ini);
+    EXPECT_EQ(values["Pain Size"]["Width"], "240");
 }
 
 TEST(KxsbGui, ASecondStartBringsTheFirstWindowForwardAndEnds) {
