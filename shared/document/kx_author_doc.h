@@ -584,6 +584,17 @@ public:
     std::int32_t m_nAnswerValueCount = 0;
     std::int32_t m_nFirstHiddenValue = -1;
     std::int32_t m_nQuestionPoints = 0;
+    // How the database output library (libKXAuthorFile) writes where it differs from the
+    // program's own outputs; the program leaves them as they start.
+    /// 1: every file a page refers to is named by its bare name and placed nowhere (no copy, no
+    /// upload); image references inside HTML text are rewritten as on a save when one of their
+    /// files exists.
+    std::int32_t m_bOutNamesOnly = 0;
+    /// The position every hidden answer value of a database page takes; none: each value takes
+    /// the page's next position.
+    std::optional<std::int32_t> m_fixedValuePosition;
+    /// 0: the keys of free-input and hyperlink answers never carry the exact-match class.
+    std::int32_t m_bExactMatchKeys = 1;
     /// Answer element numbers count on from page to page; 0 for a new document.
     std::int32_t m_nAnswerNumber = 0;
     /// Hints numbered so far while the program runs (shared by every document).

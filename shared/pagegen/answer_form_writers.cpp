@@ -28,8 +28,8 @@ const char* TextMatchClass(const AnswerRecord& record) {
     return record.MatchIgnoreCase == 1 ? "C_KXA_NOCASE" : nullptr;
 }
 
-const char* PerfectClass(const AnswerRecord& record) {
-    return record.MatchExact == 1 ? kPerfectClass : nullptr;
+const char* PerfectClass(const CKXAuthorDoc& doc, const AnswerRecord& record) {
+    return doc.m_bExactMatchKeys != 0 && record.MatchExact == 1 ? kPerfectClass : nullptr;
 }
 
 /// Makes the one element id of an answer and gives it as firstId, cut to "ID_KXA_S_" and the
@@ -80,7 +80,7 @@ int CKXAuthorDoc::WriteAnswerFreeInput(CHtmlTemplateWriter* writer, const Answer
     writer->WriteInputAnswer(firstId, record.MaxChars, record.LineBreakAfter == 1, nullptr);
     if (!CollectAnswerValues(record, values, true, 0)) return 1;
     return WriteKey(*this, writer, firstId, values, TextMatchClass(record), nullptr,
-                    PerfectClass(record))
+                    PerfectClass(*this, record))
                ? 0
                : 1;
 }
@@ -112,7 +112,7 @@ int CKXAuthorDoc::WriteAnswerHyperlink(CHtmlTemplateWriter* writer, const Answer
         }
     }
     return WriteKey(*this, writer, firstId, values, TextMatchClass(record),
-                    record.LinkOutputFile.c_str(), PerfectClass(record))
+                    record.LinkOutputFile.c_str(), PerfectClass(*this, record))
                ? 0
                : 1;
 }

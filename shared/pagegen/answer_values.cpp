@@ -42,7 +42,7 @@ bool CKXAuthorDoc::CollectAnswerValues(const AnswerRecord& record, std::vector<s
                 out.push_back(candidate);
                 continue;
             }
-            const int position = m_nAnswerValueCount + 1;
+            const int position = m_fixedValuePosition.value_or(m_nAnswerValueCount + 1);
             if (text) {
                 out.push_back(CHtmlTemplateWriter::EncodeCharCodes(candidate, true));
             } else {

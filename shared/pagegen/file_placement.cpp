@@ -16,6 +16,10 @@ bool IsPlainFileName(std::string_view name) {
 }  // namespace
 
 bool CKXAuthorDoc::PlaceOutputFile(std::string_view file, std::string& pageName) {
+    if (m_bOutNamesOnly != 0) {
+        pageName = CKXAuthorApp::GetFileName(file, false);
+        return true;
+    }
     if (m_bOutFtp != 0) {
         try {
             m_outputPaths.emplace_back(file);
@@ -51,9 +55,10 @@ bool CKXAuthorDoc::PlaceHtmlFileLinks(std::string& html) {
             // Only a name that leads to a file is worth a copy: a folder, a device or a
             // missing file stays where it is.
             if (!PathTextIsRegularFile(file)) continue;
+            html = converted;
+            if (m_bOutNamesOnly != 0) continue;
             std::string ignored;
             if (!PlaceOutputFile(file, ignored)) return false;
-            html = converted;
         }
     } catch (const std::bad_alloc&) {
         return false;

@@ -21,6 +21,8 @@
 
 namespace kx {
 
+struct DbHeaderText;
+
 /// Added to a candidate number (with its position) by HideNumber and taken off by RevealNumber.
 /// The page scripts of the templates use the same value.
 inline constexpr int ANSWER_VALUE_OFFSET = 11;
@@ -191,6 +193,10 @@ public:
     bool EndPage(std::string_view sendCaption, std::string_view abortCaption,
                  std::string_view endCaption, bool bButtons, bool bAbortButton, bool bEndButton,
                  bool bResultComment, bool bP2PLogon, bool bAutoCompleteOff);
+    /// What EndPage writes, without completing the page: the page stays open for a last word.
+    bool WritePageEnd(std::string_view sendCaption, std::string_view abortCaption,
+                      std::string_view endCaption, bool bButtons, bool bAbortButton,
+                      bool bEndButton, bool bResultComment, bool bP2PLogon, bool bAutoCompleteOff);
     /// FormatStyledText(text, bBrAndCrLf, format, 0, 0), then CR LF when bBrAndCrLf. A format
     /// whose heading is above 3 is refused with PageFileError Generic; nothing is written.
     bool WriteStyledText(std::string_view text, bool bBrAndCrLf, const HtmlTextFormat* format);
@@ -360,6 +366,12 @@ public:
     bool WriteMatchAnswer(int groups, int rows, const TextList& ids,
                           std::span<const TextList> lists, bool bLineBreak, const char* className,
                           bool bAllRows);
+
+    // ---- DB header text file (defined with the database output library) -------------------
+
+    /// The twenty lines of the header text file of a DB material, each ending with CR LF; the
+    /// transition line is the expanded EFFECT_START section (nothing without that section).
+    bool WriteDbHeaderText(const DbHeaderText& values);
 
     // ---- Answer data encodings -----------------------------------------------------------
     // They use no member of the writer.

@@ -53,6 +53,16 @@ bool CHtmlTemplateWriter::EndPage(std::string_view sendCaption, std::string_view
                                   std::string_view endCaption, bool bButtons, bool bAbortButton,
                                   bool bEndButton, bool bResultComment, bool bP2PLogon,
                                   bool bAutoCompleteOff) {
+    WritePageEnd(sendCaption, abortCaption, endCaption, bButtons, bAbortButton, bEndButton,
+                 bResultComment, bP2PLogon, bAutoCompleteOff);
+    CloseOutputFile();
+    return true;
+}
+
+bool CHtmlTemplateWriter::WritePageEnd(std::string_view sendCaption, std::string_view abortCaption,
+                                       std::string_view endCaption, bool bButtons,
+                                       bool bAbortButton, bool bEndButton, bool bResultComment,
+                                       bool bP2PLogon, bool bAutoCompleteOff) {
     if (!m_bOpen) throw PageFileError(PageFileError::Cause::AccessDenied, "no page is open");
 
     if (m_bScripted && bButtons) {
@@ -81,9 +91,7 @@ bool CHtmlTemplateWriter::EndPage(std::string_view sendCaption, std::string_view
         WriteNewLines(1);
     }
     WriteSection(Section(TemplateSection::BODY_END), true);
-    WriteSection(Section(TemplateSection::HTML_FOOTER), true);
-    CloseOutputFile();
-    return true;
+    return WriteSection(Section(TemplateSection::HTML_FOOTER), true);
 }
 
 bool CHtmlTemplateWriter::WriteStyledText(std::string_view text, bool bBrAndCrLf,

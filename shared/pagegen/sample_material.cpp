@@ -421,4 +421,20 @@ void BuildMediaMaterial(CKXAuthorDoc& doc, const std::string& folder) {
     (void)Append(doc, ITEM_KXAFILE, 1);
 }
 
+bool CopyPageSupportFiles(const std::filesystem::path& programFolder,
+                          const std::filesystem::path& folder, int browser, std::string& error) {
+    const std::string support[] = {RUNTIME_ASP_PAGES[browser], SOUND_ICON_FILE,
+                                   CORRECT_MARK_IMAGE, WRONG_MARK_IMAGE, SPACER_IMAGE};
+    for (const std::string& name : support) {
+        std::error_code ec;
+        std::filesystem::copy_file(programFolder / name, folder / name,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            error = "cannot copy " + name + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace kx

@@ -1,6 +1,7 @@
 // The small sample material of the golden-page tests and the browser check.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "document/kx_author_doc.h"
@@ -58,5 +59,11 @@ bool WriteSampleMediaFiles(const std::string& folder);
 /// each of its four displays, raw HTML that shows the figure, a link, a control with a file
 /// parameter and an inserted document, their files in folder (see WriteSampleMediaFiles).
 void BuildMediaMaterial(CKXAuthorDoc& doc, const std::string& folder);
+
+/// Copies what a save puts beside a page of browser from programFolder into folder: the
+/// run-time page, the sound icon and the three mark images. False, with the reason in error,
+/// at the first copy that fails.
+bool CopyPageSupportFiles(const std::filesystem::path& programFolder,
+                          const std::filesystem::path& folder, int browser, std::string& error);
 
 }  // namespace kx

@@ -48,16 +48,11 @@ int main(int argc, char** argv) {
         for (const auto& call : sample.host.calls) std::fprintf(stderr, "%s\n", call.text.c_str());
         return 1;
     }
-    // What the Web save puts beside a page: the run-time page and the support images.
-    const std::string support[] = {kx::RUNTIME_ASP_PAGES[browser], kx::SOUND_ICON_FILE,
-                                   kx::CORRECT_MARK_IMAGE, kx::WRONG_MARK_IMAGE, kx::SPACER_IMAGE};
-    for (const std::string& name : support) {
-        fs::copy_file(fs::path(KX_PROGRAM_DIR) / name, folder / name,
-                      fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            std::fprintf(stderr, "cannot copy %s: %s\n", name.c_str(), ec.message().c_str());
-            return 1;
-        }
+    // What a save puts beside a page: the run-time page and the support images.
+    std::string error;
+    if (!kx::CopyPageSupportFiles(KX_PROGRAM_DIR, folder, browser, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
     std::printf("%s\n", page.c_str());
     return 0;
