@@ -139,6 +139,17 @@ TEST_F(AuthorFileLibraryTest, ExportsExactlyItsNineFunctions) {
                                             "GetFileVersion", "SetKxaMessageProc"}));
 }
 
+// A library that is not there, or that lacks an export, is no library: the loader says why.
+TEST(AuthorFileLibraryLoader, RefusesWhatCannotServe) {
+    std::string error;
+    EXPECT_EQ(AuthorFileLibrary::Load("/nonexistent/libKXAuthorFile.so", error), nullptr);
+    EXPECT_NE(error.find("libKXAuthorFile.so"), std::string::npos) << error;
+    error.clear();
+    EXPECT_EQ(AuthorFileLibrary::Load(KX_OTHER_LIBRARY, error), nullptr);
+    EXPECT_NE(error.find("AddKxaFile"), std::string::npos) << error;
+    EXPECT_EQ(AuthorFileLibrary::DefaultPath().filename(), "libKXAuthorFile.so");
+}
+
 class CompletePageOfVersion : public AuthorFileLibraryTest,
                               public ::testing::WithParamInterface<std::int32_t> {};
 
