@@ -16,6 +16,7 @@
 #include "document/new_doc_outline.h"
 #include "profile/profile.h"
 #include "document/app_state_types.h"
+#include "document/control_catalogue.h"
 #include "document/private_temp_folder.h"
 #include "secret/secret_store.h"
 
@@ -215,9 +216,19 @@ public:
     void LoadEnabledControls();
     /// True when name is one of the enabled controls (exact comparison).
     [[nodiscard]] bool IsEnabledControl(std::string_view name) const;
-    /// Fills out with the controls this computer offers (only the enabled ones when
-    /// bOnlyEnabled). No control catalogue is installed yet, so the list stays empty.
+    /// Fills out with the controls of the control catalogues (only the enabled ones when
+    /// bOnlyEnabled), in catalogue order: the program folder's catalogue, then the user's under
+    /// the settings folder, whose entries replace those with the same class id. The catalogue is
+    /// kept for FindCatalogueControl. Damaged lines are skipped; they become the error list and
+    /// the main window is told to show it. A missing catalogue offers nothing. Always true.
     bool LoadControlList(std::deque<ControlListEntry>& out, bool bOnlyEnabled);
+    /// The catalogue entry of clsid as LoadControlList read it last; null when there is none.
+    [[nodiscard]] const CatalogueControl* FindCatalogueControl(const ControlClassId& clsid) const;
+    /// The user's control catalogue beside the profile ($XDG_CONFIG_HOME/TAVRIN).
+    [[nodiscard]] static std::filesystem::path UserControlCataloguePath();
+    /// The enabled controls become names (in order): "Enable Control" is rewritten with them and
+    /// the control list reloaded with the enabled controls.
+    void SetEnabledControls(const std::vector<std::string>& names);
     /// Reads the composition of a new question ("Default Item"/"Count", "N%d"); an empty one
     /// becomes Comment, Sentence, Answer, Line and is written. A "Count" above 16 reads as 16.
     void LoadDefaultItems();
@@ -357,6 +368,8 @@ public:
     std::deque<ReportEntry> m_findReport;
     std::deque<ControlListEntry> m_controlList;
     std::vector<std::string> m_enabledControls;
+    /// The control catalogue LoadControlList read last.
+    std::vector<CatalogueControl> m_controlCatalogue;
     /// The item kinds of a new question, in order.
     std::int32_t m_nDefaultItemCount = 0;
     std::array<std::int32_t, DEFAULT_ITEM_LIMIT> m_defaultItemKinds{};

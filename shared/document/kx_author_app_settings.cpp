@@ -316,14 +316,6 @@ bool CKXAuthorApp::IsEnabledControl(std::string_view name) const {
     return std::find(m_enabledControls.begin(), m_enabledControls.end(), name) != m_enabledControls.end();
 }
 
-bool CKXAuthorApp::LoadControlList(std::deque<ControlListEntry>& out, bool bOnlyEnabled) {
-    // The offered controls come from a catalogue of the program; none is installed, so no
-    // control is offered, which every caller handles as an empty list.
-    out.clear();
-    static_cast<void>(bOnlyEnabled);
-    return true;
-}
-
 void CKXAuthorApp::LoadDefaultItems() {
     const int count = GetProfileIntDefault("Default Item", "Count", 0);
     if (count < 1) {
