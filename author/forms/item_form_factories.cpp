@@ -1,6 +1,7 @@
 #include "forms/item_form_factories.h"
 
 #include "constants/kx_constants.h"
+#include "forms/control_form.h"
 #include "forms/count_forms.h"
 #include "forms/html_form.h"
 #include "forms/kxa_file_form.h"
@@ -31,6 +32,7 @@ ItemFormFactory ItemFormFactoryOf(int kind) {
         case ITEM_ANIMATION: return &MakeItemForm<CQuestionAnimationForm>;
         case ITEM_SOUND: return &MakeItemForm<CQuestionSoundForm>;
         case ITEM_HTML: return &MakeItemForm<CHtmlForm>;
+        case ITEM_CONTROL: return &MakeItemForm<CControlForm>;
         case ITEM_KXAFILE: return &MakeItemForm<CKxaFileForm>;
         default: return nullptr;
     }

@@ -28,9 +28,13 @@ CMediaFormView::CMediaFormView(wxWindow* parent, int dialogId, CKXAuthorDoc& doc
       m_fileHint(fileHint),
       m_browseSpec(browse),
       m_browseFolder(browseFolder) {
-    m_file = new wxTextCtrl(this, fileEditId);
-    m_file->SetMinSize(wxSize(DluWidth(200), -1));
-    m_browse = new wxButton(this, browseId, browseLabel);
+    if (fileEditId != 0) {
+        m_file = new wxTextCtrl(this, fileEditId);
+        m_file->SetMinSize(wxSize(DluWidth(200), -1));
+        m_browse = new wxButton(this, browseId, browseLabel);
+        m_file->Bind(wxEVT_TEXT, &CMediaFormView::OnChangeFilePath, this);
+        m_browse->Bind(wxEVT_BUTTON, &CMediaFormView::OnBrowse, this);
+    }
     m_local = new wxCheckBox(this, IDC_FILE_IS_LOCAL, WxLiteral(u8"ファイルはローカルに存在(&L)"));
 
     // The template makes the size controls disabled; the enabling rule opens them.
@@ -49,8 +53,6 @@ CMediaFormView::CMediaFormView(wxWindow* parent, int dialogId, CKXAuthorDoc& doc
         control->Enable(false);
     }
 
-    m_file->Bind(wxEVT_TEXT, &CMediaFormView::OnChangeFilePath, this);
-    m_browse->Bind(wxEVT_BUTTON, &CMediaFormView::OnBrowse, this);
     m_local->Bind(wxEVT_CHECKBOX, &CMediaFormView::OnFileIsLocal, this);
     m_sizeGiven->Bind(wxEVT_CHECKBOX, &CMediaFormView::OnSizeGiven, this);
     m_keepAspect->Bind(wxEVT_CHECKBOX, &CMediaFormView::OnKeepAspect, this);
@@ -124,7 +126,7 @@ void CMediaFormView::PutNumber(wxTextCtrl& edit, std::int32_t value) {
 }
 
 void CMediaFormView::FillFileAndSize(const std::string& path, std::int32_t fileIsLocal, const MediaSize& size) {
-    PutEditText(*m_file, path);
+    if (m_file != nullptr) PutEditText(*m_file, path);
     m_local->SetValue(fileIsLocal != 0);
     m_sizeGiven->SetValue(size.SizeGiven != 0);
     PutNumber(*m_widthPx, size.WidthPx);
@@ -137,18 +139,24 @@ void CMediaFormView::FillFileAndSize(const std::string& path, std::int32_t fileI
     m_heightPercentSpin->SetValue(std::clamp(size.HeightPercent, 0, MEDIA_SIZE_MAX));
     m_keepAspect->SetValue(size.KeepAspect != 0);
     (size.SizeUnit == 0 ? m_pixels : m_percent)->SetValue(true);
-    UpdateFileToolTip(*m_file, path, m_fileHint);
+    if (m_file != nullptr) UpdateFileToolTip(*m_file, path, m_fileHint);
 }
 
 void CMediaFormView::PushImageEffect(std::int32_t imageEffect) {
     App().m_nImageEffectCmd = CommandAtIndex(IMAGE_EFFECT_COMMANDS, 4, imageEffect);
 }
 
-void CMediaFormView::EnableSizeControls() {
+PixelSize CMediaFormView::NaturalSize() const { return GetMediaSize(SizedFilePath()); }
+
+SizeControlsEnabling CMediaFormView::SizeEnabling() const {
     const std::string path = SizedFilePath();
     const bool exists = CKXAuthorApp::FileExists(path);
     const bool readable = exists && GetMediaSize(path).Width > -1;
-    const SizeControlsEnabling enabling = SizeControlsEnablingOf(exists, readable, SizedFileShown(), GetSizeFields());
+    return SizeControlsEnablingOf(exists, readable, SizedFileShown(), GetSizeFields());
+}
+
+void CMediaFormView::EnableSizeControls() {
+    const SizeControlsEnabling enabling = SizeEnabling();
     m_sizeGiven->Enable(enabling.sizeBox);
     m_keepAspect->Enable(enabling.sizeKind);
     m_pixels->Enable(enabling.sizeKind);
@@ -164,7 +172,7 @@ void CMediaFormView::EnableSizeControls() {
 
 void CMediaFormView::SyncSizeFields(SizeField edited) {
     MediaSize size = GetSizeFields();
-    if (!kx::SyncSizeFields(size, GetMediaSize(SizedFilePath()), edited, m_keepAspect->GetValue())) return;
+    if (!kx::SyncSizeFields(size, NaturalSize(), edited, m_keepAspect->GetValue())) return;
     PutNumber(*m_widthPx, size.WidthPx);
     PutNumber(*m_heightPx, size.HeightPx);
     PutNumber(*m_widthPercent, size.WidthPercent);
@@ -172,8 +180,9 @@ void CMediaFormView::SyncSizeFields(SizeField edited) {
     StoreSizeFields(size);
 }
 
-bool CMediaFormView::ResetSizeToNatural(const std::string& path) {
-    const PixelSize natural = GetMediaSize(path);
+bool CMediaFormView::ResetSizeToNatural(const std::string& path) { return ResetSizeToNatural(GetMediaSize(path)); }
+
+bool CMediaFormView::ResetSizeToNatural(PixelSize natural) {
     const MediaSize size = NaturalSizeFields(GetSizeFields(), natural);
     PutNumber(*m_widthPx, size.WidthPx);
     PutNumber(*m_heightPx, size.HeightPx);
@@ -244,8 +253,12 @@ void CMediaFormView::OnSizeGiven(wxCommandEvent&) {
     size.SizeGiven = m_sizeGiven->GetValue() ? 1 : 0;
     StoreSizeFields(size);
     EnableSizeControls();
-    if (size.SizeGiven == 0 && !m_file->GetValue().empty()) ResetSizeToNatural(FromWx(m_file->GetValue()));
+    if (size.SizeGiven == 0) OnSizeCleared();
     UpdatePreviewNow();
+}
+
+void CMediaFormView::OnSizeCleared() {
+    if (!m_file->GetValue().empty()) ResetSizeToNatural(FromWx(m_file->GetValue()));
 }
 
 void CMediaFormView::OnKeepAspect(wxCommandEvent&) {
@@ -284,7 +297,7 @@ void CMediaFormView::OnChangePercent(SizeField field, wxTextCtrl& edit) {
     percent = typed;
     StoreSizeFields(size);
     SyncSizeFields(field);
-    const PixelSize natural = GetMediaSize(SizedFilePath());
+    const PixelSize natural = NaturalSize();
     if (PercentPassesSizeLimit(field == SizeField::WidthPercent ? natural.Width : natural.Height, typed)) {
         App().MessageBoxText(ImageSizeMaxMessage());
         // Put back once this change has run its course, as the posted reset does.

@@ -22,7 +22,7 @@ class CNumberEdit;
 
 /// A media form: the sized file (the figure, the movie, the sound's picture), its natural size
 /// read from the file whenever a rule needs it, and the display size in pixels or percent with
-/// the aspect kept. A path that does not fit is cut with the author told; a percentage that
+/// the aspect kept. A form made without a file edit (the control) gives its natural size itself. A path that does not fit is cut with the author told; a percentage that
 /// would pass 9999 pixels is refused with its message and the old value put back; a file whose
 /// size cannot be read leaves the size box disabled.
 class CMediaFormView : public CChaseFocusFormView {
@@ -66,6 +66,7 @@ public:
 protected:
     /// Makes the file edit (fileEditId) with its browse button (browseId, browseLabel), the
     /// local box and the size group; the form places them with the Make... functions below.
+    /// fileEditId 0 makes no file edit and no browse button.
     CMediaFormView(wxWindow* parent, int dialogId, CKXAuthorDoc& doc, int kind, int fileEditId, int browseId,
                    const wxString& browseLabel, const char8_t* fileHint, const MediaBrowseSpec& browse,
                    std::string& browseFolder);
@@ -90,6 +91,12 @@ protected:
     [[nodiscard]] virtual bool SizedFileShown() const { return true; }
     /// A file dropped on the form: into the file edit, whatever its kind.
     virtual void OnFormFileDropped();
+    /// The base of the percentages: the sized file's size; (-1, -1) when it cannot be read.
+    [[nodiscard]] virtual PixelSize NaturalSize() const;
+    /// Which size controls the enabling rule opens.
+    [[nodiscard]] virtual SizeControlsEnabling SizeEnabling() const;
+    /// "サイズを指定する(&S)" was cleared: the natural size comes back (when there is a file).
+    virtual void OnSizeCleared();
 
     /// Fills the file edit, the local box and the size group from the record's fields.
     void FillFileAndSize(const std::string& path, std::int32_t fileIsLocal, const MediaSize& size);
@@ -102,6 +109,7 @@ protected:
     void SyncSizeFields(SizeField edited);
     /// The natural size in pixels at 100 % into the edits and the record; false when unknown.
     bool ResetSizeToNatural(const std::string& path);
+    bool ResetSizeToNatural(PixelSize natural);
     /// The file's name as the edit's tooltip when it exists, else the hint.
     void UpdateFileToolTip(wxTextCtrl& edit, const std::string& path, const char8_t* hint);
     /// The file dialog of spec opening in folder (the form's first folder when it is empty);

@@ -48,9 +48,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FtpServerTest;
 using testing::FtpTestServer;
+using testing::IsCommandEnabled;
 using testing::MakeProgramFolder;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::RunCommand;
 
 /// The texts one a line, for a failure's trace.
 std::string Joined(const std::vector<std::string>& texts) {
@@ -103,19 +105,6 @@ std::vector<std::string> ListItems(const CFtpBrowseDialog& dialog) {
 
 /// Types text into a box as the author does (the box's change handlers run).
 void Type(wxTextCtrl* box, const std::string& utf8) { box->SetValue(wxString::FromUTF8(utf8)); }
-
-void RunCommand(CMainFrame& frame, int id) {
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
-}
-
-bool IsCommandEnabled(CMainFrame& frame, int id) {
-    wxUpdateUIEvent update(id);
-    update.SetEventObject(&frame);
-    frame.ProcessWindowEvent(update);
-    return update.GetEnabled();
-}
 
 class FtpDialogsGui : public FtpServerTest {
 protected:

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "document/kx_message_ids.h"
+#include "forms/control_select_dlg.h"
 #include "pagegen/program_folder.h"
 #include "path/path_codec.h"
 #include "publish/ftp_save.h"
@@ -52,6 +53,7 @@ wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
     EVT_MENU(ID_EDIT_TREE_FIND, KXAuthorWxApp::OnEditTreeFindCommand)
     EVT_MENU(ID_FILE_SAVE_AS_WEB_FTP, KXAuthorWxApp::OnSaveAsWebPageByFtpCommand)
     EVT_MENU(ID_OPTIONS_FTP_PATH, KXAuthorWxApp::OnFtpPathSettingsCommand)
+    EVT_MENU(ID_OPTIONS_SELECT_CONTROLS, KXAuthorWxApp::OnOptionsSelectControlsCommand)
 wxEND_EVENT_TABLE()
 
 KXAuthorWxApp::KXAuthorWxApp() {
@@ -62,6 +64,7 @@ KXAuthorWxApp::KXAuthorWxApp() {
     RegisterHandledCommands({ID_FILE_SAVE_AS_WEB, ID_FILE_SAVE_AS_P2P});
     RegisterHandledCommands({ID_EDIT_TREE_FIND});
     RegisterHandledCommands({ID_FILE_SAVE_AS_WEB_FTP, ID_OPTIONS_FTP_PATH});
+    RegisterHandledCommands({ID_OPTIONS_SELECT_CONTROLS});
 }
 
 KXAuthorWxApp::~KXAuthorWxApp() {
@@ -262,6 +265,10 @@ void KXAuthorWxApp::OnSaveAsWebPageByFtpCommand(wxCommandEvent&) {
 void KXAuthorWxApp::OnFtpPathSettingsCommand(wxCommandEvent&) {
     CFtpSaveCommand command(*m_doc, m_ftpDialogs);
     command.OnFtpPathSettings();
+}
+
+void KXAuthorWxApp::OnOptionsSelectControlsCommand(wxCommandEvent&) {
+    OnOptionsSelectControls(m_frame.get(), *m_app);
 }
 
 int RunWithoutWindow() {

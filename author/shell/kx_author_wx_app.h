@@ -78,6 +78,8 @@ private:
     /// Commands 32813 and 32791: the material as a Web page by FTP, and the stored FTP site.
     void OnSaveAsWebPageByFtpCommand(wxCommandEvent& event);
     void OnFtpPathSettingsCommand(wxCommandEvent& event);
+    /// Command 32873: the choice of the controls the author always uses.
+    void OnOptionsSelectControlsCommand(wxCommandEvent& event);
 
     std::vector<std::string> m_arguments;
     bool m_bArgumentsGiven = false;

@@ -5,7 +5,8 @@
 
 namespace kx {
 
-CNotifyCheckListBox::CNotifyCheckListBox(wxWindow* parent, wxWindowID id) : wxCheckListBox(parent, id) {
+CNotifyCheckListBox::CNotifyCheckListBox(wxWindow* parent, wxWindowID id, long style)
+    : wxCheckListBox(parent, id, wxDefaultPosition, wxDefaultSize, 0, nullptr, style) {
     Bind(wxEVT_LEFT_DOWN, &CNotifyCheckListBox::NotifyParent, this);
     Bind(wxEVT_KEY_DOWN, &CNotifyCheckListBox::NotifyParent, this);
 }

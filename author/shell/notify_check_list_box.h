@@ -10,7 +10,7 @@ namespace kx {
 /// has toggled one. Posted whether a check changed or not.
 class CNotifyCheckListBox : public wxCheckListBox {
 public:
-    CNotifyCheckListBox(wxWindow* parent, wxWindowID id);
+    CNotifyCheckListBox(wxWindow* parent, wxWindowID id, long style = 0);
 
 private:
     void NotifyParent(wxEvent& event);

@@ -88,6 +88,19 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limi
     return true;
 }
 
+void RunCommand(CMainFrame& frame, int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(command);
+}
+
+bool IsCommandEnabled(CMainFrame& frame, int id) {
+    wxUpdateUIEvent update(id);
+    update.SetEventObject(&frame);
+    frame.ProcessWindowEvent(update);
+    return update.GetEnabled();
+}
+
 std::string PreviewPage(ObservedApp& app) {
     std::ifstream in(std::filesystem::path(ToUtf8(app.GetAppState()->GetPreviewFilePath())), std::ios::binary);
     std::ostringstream text;

@@ -89,6 +89,11 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv);
 /// limit (a loaded machine is slow, so the limit is generous and only bounds a failure).
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20));
 
+/// Command id of the menus run on the main window, as the author chooses it.
+void RunCommand(CMainFrame& frame, int id);
+/// Whether the main window's enabling rule enables command id now.
+[[nodiscard]] bool IsCommandEnabled(CMainFrame& frame, int id);
+
 /// The preview page as it is on disk now.
 [[nodiscard]] std::string PreviewPage(ObservedApp& app);
 

@@ -1,0 +1,47 @@
+#include "forms/control_property_dlg.h"
+
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
+#include <wx/sizer.h>
+
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+/// The grid's own name of row i: parameter names may hold any character.
+wxString RowName(std::size_t i) { return wxString::Format("p%zu", i); }
+
+}  // namespace
+
+CControlPropertyDlg::CControlPropertyDlg(wxWindow* parent, const std::string& caption, const CatalogueControl& control)
+    : wxDialog(parent, wxID_ANY, ToWx(caption), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_count(control.Parameters.size()) {
+    m_grid = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(420, 360)),
+                                wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+    for (std::size_t i = 0; i < m_count; ++i) {
+        const CatalogueParameter& param = control.Parameters[i];
+        wxPGProperty* row = param.IsFile
+                                ? static_cast<wxPGProperty*>(new wxFileProperty(ToWx(param.Name), RowName(i), ToWx(param.Value)))
+                                : new wxStringProperty(ToWx(param.Name), RowName(i), ToWx(param.Value));
+        if (param.IsFile) row->SetAttribute(wxPG_FILE_SHOW_FULL_PATH, true);
+        m_grid->Append(row);
+    }
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(m_grid, 1, wxEXPAND | wxALL, FromDIP(8));
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
+    SetSizerAndFit(top);
+    CentreOnParent();
+}
+
+std::vector<std::string> CControlPropertyDlg::Values() const {
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < m_count; ++i) {
+        const wxPGProperty* row = m_grid->GetPropertyByName(RowName(i));
+        values.push_back(row != nullptr ? FromWx(row->GetValueAsString()) : std::string());
+    }
+    return values;
+}
+
+}  // namespace kx

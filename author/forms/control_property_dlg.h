@@ -1,0 +1,33 @@
+// The property page of a control: its parameters on an editable grid.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <string>
+#include <vector>
+
+#include "document/control_catalogue.h"
+
+class wxPropertyGrid;
+
+namespace kx {
+
+/// The modal page on which the author sets a control's properties before they become the
+/// parameters of its item: one row per parameter of the catalogue, in its order, each starting
+/// with its default value; a parameter that names a source file has a browse button. The caption
+/// is the control's name followed by a blank.
+class CControlPropertyDlg : public wxDialog {
+public:
+    CControlPropertyDlg(wxWindow* parent, const std::string& caption, const CatalogueControl& control);
+
+    /// The grid; row i (from 0) is named "p" followed by i.
+    [[nodiscard]] wxPropertyGrid* Grid() const { return m_grid; }
+    /// The value of each parameter as the grid holds it (CP932), in the catalogue's order.
+    [[nodiscard]] std::vector<std::string> Values() const;
+
+private:
+    wxPropertyGrid* m_grid = nullptr;
+    std::size_t m_count = 0;
+};
+
+}  // namespace kx
