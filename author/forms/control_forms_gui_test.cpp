@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -33,6 +34,7 @@
 #include "forms/form_gui_test_support.h"
 #include "forms/parameter_change_dlg.h"
 #include "path/path_codec.h"
+#include "profile/profile.h"
 #include "shell/command_ids.h"
 #include "shell/error_report_window.h"
 #include "shell/main_frame.h"
@@ -51,6 +53,7 @@ using testing::MakeProgramFolder;
 using testing::ObservedApp;
 using testing::ProgramRun;
 using testing::RunCommand;
+using testing::ScriptedFileChoice;
 using testing::WaitUntil;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -74,6 +77,7 @@ public:
     ~ScriptedDialogs() override { Unregister(); }
 
     std::vector<std::string> messages;  ///< UTF-8 texts of message boxes, "(caption)" of others
+    int yesNoAnswer = wxID_YES;
     std::function<int(CControlSelectDlg&)> select;
     std::function<int(CControlPropertyDlg&)> properties;
     std::function<int(CParameterChangeDlg&)> parameter;
@@ -82,7 +86,7 @@ protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(box->GetMessage().utf8_string());
-            return (box->GetMessageDialogStyle() & wxYES_NO) != 0 ? wxID_YES : wxID_OK;
+            return (box->GetMessageDialogStyle() & wxYES_NO) != 0 ? yesNoAnswer : wxID_OK;
         }
         messages.push_back("(" + dialog->GetTitle().utf8_string() + ")");
         if (auto* d = dynamic_cast<CControlSelectDlg*>(dialog)) return select ? select(*d) : wxID_CANCEL;
@@ -92,16 +96,6 @@ protected:
         return wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
-};
-
-/// The program's dialogs with the file choice of the Web page answered.
-class ScriptedFileChoice : public WxOutputDialogs {
-public:
-    explicit ScriptedFileChoice(OutputFileChoice choice) : choice_(std::move(choice)) {}
-    std::optional<OutputFileChoice> ChooseOutputFile(const OutputFileRequest&) override { return choice_; }
-
-private:
-    OutputFileChoice choice_;
 };
 
 /// An event of a control as its window sends it when the author uses it.
@@ -329,6 +323,93 @@ TEST(ControlForms, ADamagedCatalogueLineIsReportedAtStartUpAndTheRestIsOffered) 
     EXPECT_NE(lines[1].find(U8(u8"の 1 行目を読み飛ばしました: クラス ID が正しくありません。")), std::string::npos)
         << lines[1];
     EXPECT_EQ(selectable, (std::vector<std::string>{"Player"}));
+}
+
+TEST(ControlForms, AnInitialisedControlAsksBeforeItIsInitialisedAgainAndTakesDroppedFiles) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    std::ofstream(run.program / std::string(CONTROL_CATALOGUE_FILE), std::ios::binary) << kCatalogue;
+    {
+        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+        profile->WriteInt("Enable Control", "Count", 1);
+        profile->WriteString("Enable Control", "C0", "Player");
+    }
+    const fs::path document = run.documents / "control.kxa";
+    testing::WriteDocumentWithNodes(
+        document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_CONTROL, 2, ""}}, [](CKXAuthorDoc& doc) {
+            ControlRecord control;
+            doc.GetControlRecord(0, control);
+            control.Created = 1;
+            EXPECT_TRUE(ParseClassId(kPlayerId, control.ClassId));
+            control.NaturalWidth = 200;
+            control.NaturalHeight = 100;
+            const char* names[] = {"URL", "autoStart", "volume"};
+            const char* values[] = {"a.wmv", "-1", "b.wmv"};
+            for (std::size_t i = 0; i < 3; ++i) {
+                control.ParamNames[i] = names[i];
+                control.ParamValues[i] = values[i];
+                control.ParamIsFile[i] = i == 1 ? 0 : 1;
+            }
+            doc.SetControlRecord(0, control);
+        });
+    const fs::path dropped = run.documents / "dropped.wmv";
+    std::ofstream(dropped, std::ios::binary) << "movie";
+    ScriptedDialogs dialogs;
+    dialogs.yesNoAnswer = wxID_NO;
+    bool propertiesShown = false;
+    dialogs.properties = [&](CControlPropertyDlg&) {
+        propertiesShown = true;
+        return wxID_OK;
+    };
+
+    bool comboEnabled = true, initEnabled = false;
+    int comboSelection = -1;
+    std::vector<std::string> listBefore, listAfterNo, listAfterDrop;
+    std::vector<bool> checksAfterDrop, selectedAfterDrop;
+    ControlRecord before, afterNo, afterDrop;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        auto* form = testing::ShowItemForm<CControlForm>(app, 3);
+        ASSERT_NE(form, nullptr);
+        comboEnabled = form->ControlChoice()->IsEnabled();
+        comboSelection = form->ControlChoice()->GetSelection();
+        initEnabled = form->InitPropertiesButton()->IsEnabled();
+        listBefore = Entries(*form->ParameterList());
+        doc.GetControlRecord(0, before);
+
+        testing::Press(*form->InitPropertiesButton());  // answered No
+        listAfterNo = Entries(*form->ParameterList());
+        doc.GetControlRecord(0, afterNo);
+
+        // All three selected; the dropped file goes into the two marked as source files.
+        for (int i = 0; i < 3; ++i) form->ParameterList()->SetSelection(i);
+        app.GetAppState()->SetInsertFilePath(PathText(dropped));
+        testing::SendCommandToForm(*form, ID_FORM_FILE_DROPPED);
+        listAfterDrop = Entries(*form->ParameterList());
+        for (unsigned i = 0; i < 3; ++i) {
+            checksAfterDrop.push_back(form->ParameterList()->IsChecked(i));
+            selectedAfterDrop.push_back(form->ParameterList()->IsSelected(static_cast<int>(i)));
+        }
+        doc.GetControlRecord(0, afterDrop);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(comboEnabled);  // the choice is fixed once the properties were set
+    EXPECT_EQ(comboSelection, 0);
+    EXPECT_TRUE(initEnabled);
+    EXPECT_EQ(listBefore, (std::vector<std::string>{"URL = a.wmv", "autoStart = -1", "volume = b.wmv"}));
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"プロパティの設定を初期化してよろしいですか?")}));
+    EXPECT_FALSE(propertiesShown);
+    EXPECT_EQ(listAfterNo, listBefore);
+    EXPECT_EQ(afterNo, before);
+
+    const std::string path = PathText(dropped);
+    EXPECT_EQ(afterDrop.ParamValues[0], path);
+    EXPECT_EQ(afterDrop.ParamValues[1], "-1");
+    EXPECT_EQ(afterDrop.ParamValues[2], path);
+    EXPECT_EQ(listAfterDrop, (std::vector<std::string>{"URL = " + ToUtf8(path), "autoStart = -1",
+                                                      "volume = " + ToUtf8(path)}));
+    EXPECT_EQ(checksAfterDrop, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(selectedAfterDrop, (std::vector<bool>{true, true, true}));
 }
 
 }  // namespace
