@@ -101,7 +101,7 @@ DocumentFileResult ImportPartsFile(CKXAuthorDoc& doc, std::string_view path) {
         host.ShowMessage(result.message, MessageIcon::Error);
         return result;
     }
-    host.SendToFrame(ID_KX_PASTE_PARTS, 0, 0);
+    host.SendToFrame(WM_COMMAND, ID_KX_PASTE_PARTS, 0);
     return result;
 }
 
@@ -148,14 +148,14 @@ void PartsFileCommands::ImportParts(CKXAuthorDoc& doc, PartsFileDialogs& dialogs
     if (!path) return;
     m_importFolder = CKXAuthorApp::GetFolderPart(*path);
     static_cast<void>(ImportPartsFile(doc, *path));
-    app.Host().PostToFrame(ID_KX_ACTIVATE_TREE, 0, 0);
+    app.Host().PostToFrame(WM_COMMAND, ID_KX_ACTIVATE_TREE, 0);
 }
 
 void PartsFileCommands::ImportDroppedParts(CKXAuthorDoc& doc) {
     static_cast<void>(ImportPartsFile(doc, doc.m_pApp->GetDroppedPartsPath()));
 }
 
-bool PartsFileCommands::OpenTemplate(CKXAuthorDoc& doc, PartsFileDialogs& dialogs) {
+PartsFileCommands::TemplateResult PartsFileCommands::OpenTemplate(CKXAuthorDoc& doc, PartsFileDialogs& dialogs) {
     CKXAuthorApp& app = *doc.m_pApp;
     DocumentHost& host = app.Host();
     const OutputFileRequest request{
@@ -166,21 +166,21 @@ bool PartsFileCommands::OpenTemplate(CKXAuthorDoc& doc, PartsFileDialogs& dialog
         .defaultExtension = "kxa",
         .filter = TemplateFileFilter()};
     const std::optional<std::string> templatePath = dialogs.ChooseOpenFile(request);
-    if (!templatePath) return false;
+    if (!templatePath) return TemplateResult::Ended;
     m_templateFolder = CKXAuthorApp::GetFolderPart(*templatePath);
 
     if (doc.IsModified()) {
         static const std::string kAskSave = Cp932Literal(u8" への変更を保存しますか?");
         switch (host.Ask(doc.GetTitle() + kAskSave, MessageIcon::None, AskButtons::YesNoCancel)) {
         case AskAnswer::Yes:
-            host.SendToFrame(ID_FILE_SAVE, 0, 0);
-            if (doc.IsModified()) return false;
+            host.SendToFrame(WM_COMMAND, ID_FILE_SAVE, 0);
+            if (doc.IsModified()) return TemplateResult::Ended;
             break;
         case AskAnswer::No:
             doc.SetModifiedFlag(false);
             break;
         default:
-            return false;
+            return TemplateResult::Ended;
         }
     }
 
@@ -193,20 +193,22 @@ bool PartsFileCommands::OpenTemplate(CKXAuthorDoc& doc, PartsFileDialogs& dialog
                                                        std::filesystem::copy_options::none, ec);
         if (!copied || ec) {
             host.ShowMessage(TemplateCopyFailedMessage(), MessageIcon::Error);
-            return false;
+            return TemplateResult::Ended;
         }
     }
-    // The open reports a copy it cannot read itself; the copy goes and the path is set anyway.
+    // The open reports a copy it cannot read itself; the copy goes, and the new material that
+    // failed open left keeps the empty path of every failed open.
     doc.m_bAddToMru = 0;
-    static_cast<void>(doc.OpenDocumentFile(copyPath));
+    const bool opened = doc.OpenDocumentFile(copyPath);
     doc.m_bAddToMru = 1;
     std::error_code ec;
     std::filesystem::remove(NativePath(copyPath), ec);
+    if (!opened) return TemplateResult::OpenFailed;
 
     std::string untitled;
     app.MakeUntitledDocumentPath(untitled);
     doc.SetPathName(untitled, false);
-    return true;
+    return TemplateResult::Opened;
 }
 
 }  // namespace kx

@@ -63,9 +63,11 @@ public:
     /// Open template: the chosen template is copied to a free name in the template folder,
     /// opened, and the copy deleted; the untitled material gets a free "無題" path in the
     /// documents folder, not in the recent-file list. A modified document is first offered to be
-    /// saved (Cancel, or a save that did not happen, ends the command). False when the command
-    /// ended before the template was opened.
-    bool OpenTemplate(CKXAuthorDoc& doc, PartsFileDialogs& dialogs);
+    /// saved (Cancel, or a save that did not happen, ends the command). A template that cannot
+    /// be read gives the open's own message and leaves a new empty material without a path, as
+    /// every failed open does (no "無題" path is given to it).
+    enum class TemplateResult { Ended, Opened, OpenFailed };
+    TemplateResult OpenTemplate(CKXAuthorDoc& doc, PartsFileDialogs& dialogs);
 
     [[nodiscard]] const std::string& TemplateFolder() const { return m_templateFolder; }
     [[nodiscard]] const std::string& ExportFolder() const { return m_exportFolder; }

@@ -112,7 +112,8 @@ TEST(PartsFiles, ExportedSubtreeReadsBackItemForItemAndIsPasted) {
     }
     const auto sends = other.host.CallsOf(Kind::SendToFrame);
     ASSERT_EQ(sends.size(), 1U);
-    EXPECT_EQ(sends[0].message, ID_KX_PASTE_PARTS);
+    EXPECT_EQ(sends[0].message, WM_COMMAND);
+    EXPECT_EQ(sends[0].wParam, ID_KX_PASTE_PARTS);
     EXPECT_TRUE(other.host.CallsOf(Kind::ShowMessage).empty());
 }
 
@@ -229,7 +230,8 @@ TEST(PartsFiles, ImportCommandRemembersItsFolderAndActivatesTheTreeButADropDoesN
     EXPECT_EQ(f.commands.ImportFolder(), f.documents.Text() + "sub/");
     const auto posts = f.t.host.CallsOf(Kind::PostToFrame);
     ASSERT_EQ(posts.size(), 1U);
-    EXPECT_EQ(posts[0].message, ID_KX_ACTIVATE_TREE);
+    EXPECT_EQ(posts[0].message, WM_COMMAND);
+    EXPECT_EQ(posts[0].wParam, ID_KX_ACTIVATE_TREE);
     EXPECT_EQ(f.t.doc.m_partsItems.size(), 1U);
 
     f.t.doc.m_partsItems.clear();
@@ -253,7 +255,7 @@ TEST(PartsFiles, OpenTemplateLoadsACopyThatIsDeletedAndLeavesAnUntitledPath) {
     t2.app.SetProgramFolder(f.program.Text());
     t2.Add(ITEM_ROOT, 0, "other");
     f.dialogs.answers.push_back(templatePath);
-    ASSERT_TRUE(f.commands.OpenTemplate(t2.doc, f.dialogs));
+    ASSERT_EQ(f.commands.OpenTemplate(t2.doc, f.dialogs), PartsFileCommands::TemplateResult::Opened);
 
     EXPECT_EQ(f.dialogs.requests.back().title, Cp932Literal(u8"テンプレートを開く"));
     EXPECT_EQ(f.dialogs.requests.back().filter,
@@ -280,7 +282,7 @@ TEST(PartsFiles, OpenTemplateStopsAtCancelAnUnsavedDocumentOrAFailedCopy) {
     f.t.host.askAnswers = {AskAnswer::Cancel, AskAnswer::Yes};
     for (int i = 0; i < 2; ++i) {
         f.dialogs.answers.push_back(templatePath);
-        EXPECT_FALSE(f.commands.OpenTemplate(f.t.doc, f.dialogs));
+        EXPECT_EQ(f.commands.OpenTemplate(f.t.doc, f.dialogs), PartsFileCommands::TemplateResult::Ended);
     }
     const auto asks = f.t.host.CallsOf(Kind::Ask);
     ASSERT_EQ(asks.size(), 2U);
@@ -288,19 +290,36 @@ TEST(PartsFiles, OpenTemplateStopsAtCancelAnUnsavedDocumentOrAFailedCopy) {
     EXPECT_EQ(asks[0].icon, MessageIcon::None);
     const auto sends = f.t.host.CallsOf(Kind::SendToFrame);
     ASSERT_EQ(sends.size(), 1U);
-    EXPECT_EQ(sends[0].message, ID_FILE_SAVE);
+    EXPECT_EQ(sends[0].message, WM_COMMAND);
+    EXPECT_EQ(sends[0].wParam, ID_FILE_SAVE);
     EXPECT_EQ(f.t.doc.GetPathName(), f.documents.Text() + "course.kxa");
 
     // No: the flag is cleared; a template that has gone cannot be copied.
     f.t.host.askAnswers = {AskAnswer::No};
     f.dialogs.answers.push_back(templates + "gone.kxa");
-    EXPECT_FALSE(f.commands.OpenTemplate(f.t.doc, f.dialogs));
+    EXPECT_EQ(f.commands.OpenTemplate(f.t.doc, f.dialogs), PartsFileCommands::TemplateResult::Ended);
     EXPECT_FALSE(f.t.doc.IsModified());
     const auto messages = f.t.host.CallsOf(Kind::ShowMessage);
     ASSERT_EQ(messages.size(), 1U);
     EXPECT_EQ(messages[0].text, Cp932Literal(u8"テンプレート ファイルのコピーに失敗しました。"));
     EXPECT_EQ(messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(f.t.doc.m_items.size(), 6U);
+}
+
+TEST(PartsFiles, ADamagedTemplateIsNotGivenTheUntitledPath) {
+    PartsFixture f;
+    std::string templates;
+    f.t.app.GetKxaTemplateFolder(templates);
+    const std::string templatePath = templates + "broken.kxa";
+    std::ofstream(NativePath(templatePath)) << "not a document";
+
+    f.dialogs.answers.push_back(templatePath);
+    EXPECT_EQ(f.commands.OpenTemplate(f.t.doc, f.dialogs), PartsFileCommands::TemplateResult::OpenFailed);
+    // The failed open left a new material without a name, as every failed open does: saving it
+    // asks for a name, and no "無題" file is taken.
+    EXPECT_TRUE(f.t.doc.GetPathName().empty());
+    EXPECT_FALSE(f.t.host.CallsOf(Kind::ShowMessage).empty());  // the open's own message
+    EXPECT_FALSE(PathTextExists(templates + Cp932Literal(u8"無題.kxa")));  // the copy went
 }
 
 }  // namespace

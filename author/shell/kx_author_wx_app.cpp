@@ -54,6 +54,10 @@ wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
     EVT_MENU(ID_FILE_SAVE_AS_WEB_FTP, KXAuthorWxApp::OnSaveAsWebPageByFtpCommand)
     EVT_MENU(ID_OPTIONS_FTP_PATH, KXAuthorWxApp::OnFtpPathSettingsCommand)
     EVT_MENU(ID_OPTIONS_SELECT_CONTROLS, KXAuthorWxApp::OnOptionsSelectControlsCommand)
+    EVT_MENU(ID_FILE_OPEN_TEMPLATE, KXAuthorWxApp::OnOpenTemplateCommand)
+    EVT_MENU(ID_FILE_PARTS_EXPORT, KXAuthorWxApp::OnExportPartsCommand)
+    EVT_MENU(ID_FILE_PARTS_IMPORT, KXAuthorWxApp::OnImportPartsCommand)
+    EVT_MENU(ID_KX_IMPORT_DROPPED_PARTS, KXAuthorWxApp::OnImportDroppedPartsCommand)
 wxEND_EVENT_TABLE()
 
 KXAuthorWxApp::KXAuthorWxApp() {
@@ -65,6 +69,7 @@ KXAuthorWxApp::KXAuthorWxApp() {
     RegisterHandledCommands({ID_EDIT_TREE_FIND});
     RegisterHandledCommands({ID_FILE_SAVE_AS_WEB_FTP, ID_OPTIONS_FTP_PATH});
     RegisterHandledCommands({ID_OPTIONS_SELECT_CONTROLS});
+    RegisterHandledCommands({ID_FILE_OPEN_TEMPLATE, ID_FILE_PARTS_EXPORT, ID_FILE_PARTS_IMPORT});
 }
 
 KXAuthorWxApp::~KXAuthorWxApp() {
@@ -270,6 +275,21 @@ void KXAuthorWxApp::OnFtpPathSettingsCommand(wxCommandEvent&) {
 void KXAuthorWxApp::OnOptionsSelectControlsCommand(wxCommandEvent&) {
     OnOptionsSelectControls(m_frame.get(), *m_app);
 }
+
+void KXAuthorWxApp::OnOpenTemplateCommand(wxCommandEvent&) {
+    using Result = PartsFileCommands::TemplateResult;
+    if (m_partsCommands.OpenTemplate(*m_doc, *m_pPartsDialogs) == Result::Ended) return;
+    // The template's material, or the new empty one a failed open left, in the views.
+    if (m_frame) m_frame->OnInitialUpdate();
+}
+
+void KXAuthorWxApp::OnExportPartsCommand(wxCommandEvent&) {
+    static_cast<void>(m_partsCommands.ExportParts(*m_doc, *m_pPartsDialogs));
+}
+
+void KXAuthorWxApp::OnImportPartsCommand(wxCommandEvent&) { m_partsCommands.ImportParts(*m_doc, *m_pPartsDialogs); }
+
+void KXAuthorWxApp::OnImportDroppedPartsCommand(wxCommandEvent&) { PartsFileCommands::ImportDroppedParts(*m_doc); }
 
 int RunWithoutWindow() {
     const std::unique_ptr<Profile> profile = OpenUserProfile(kProgram);

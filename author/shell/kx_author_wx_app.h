@@ -19,6 +19,7 @@
 #include "shell/ftp_save_dialogs_wx.h"
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
+#include "shell/parts_file_dialogs_wx.h"
 #include "shell/wx_document_host.h"
 
 namespace kx {
@@ -48,6 +49,10 @@ public:
     [[nodiscard]] CMainFrame* GetMainFrame() const { return m_frame.get(); }
     /// The FTP dialogs of the save by FTP and of the FTP path settings.
     [[nodiscard]] WxFtpSaveDialogs& GetFtpDialogs() { return m_ftpDialogs; }
+    /// The file dialogs of the parts-file and template commands (null: the program's own).
+    void SetPartsFileDialogs(PartsFileDialogs* dialogs) { m_pPartsDialogs = dialogs ? dialogs : &m_partsDialogs; }
+    /// The parts-file and template commands with the folders they remember.
+    [[nodiscard]] const PartsFileCommands& GetPartsFileCommands() const { return m_partsCommands; }
 
     /// A new material in the main window (made when there is none yet), after the question
     /// whether to save the changes of the old one.
@@ -80,6 +85,12 @@ private:
     void OnFtpPathSettingsCommand(wxCommandEvent& event);
     /// Command 32873: the choice of the controls the author always uses.
     void OnOptionsSelectControlsCommand(wxCommandEvent& event);
+    /// Commands 32897, 32901, 32902 and 177: a new material from a template, the selected item
+    /// exported as a parts file, a parts file imported at the selected item (chosen or dropped).
+    void OnOpenTemplateCommand(wxCommandEvent& event);
+    void OnExportPartsCommand(wxCommandEvent& event);
+    void OnImportPartsCommand(wxCommandEvent& event);
+    void OnImportDroppedPartsCommand(wxCommandEvent& event);
 
     std::vector<std::string> m_arguments;
     bool m_bArgumentsGiven = false;
@@ -92,6 +103,9 @@ private:
     TemplatePageOutput m_pageOutput;
     WxOutputDialogs m_outputDialogs;
     WxFtpSaveDialogs m_ftpDialogs;
+    WxPartsFileDialogs m_partsDialogs;
+    PartsFileDialogs* m_pPartsDialogs = &m_partsDialogs;
+    PartsFileCommands m_partsCommands;
     wxWeakRef<CMainFrame> m_frame;
     CommandLineInfo m_commandLine;
     /// An embedded or automated start: no window, and the program ends at once.

@@ -114,6 +114,8 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
+    /// Files dropped on the window: a parts file dropped on the tree is pasted at its selection.
+    void OnDropFiles(wxDropFilesEvent& event);
 
     void ShowItemForm(KXMessageEvent& event);
     void ShowErrorReport(KXMessageEvent& event);

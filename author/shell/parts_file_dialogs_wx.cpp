@@ -1,0 +1,34 @@
+#include "shell/parts_file_dialogs_wx.h"
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include "shell/output_dialogs_wx.h"
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+std::optional<std::string> ChooseFile(const OutputFileRequest& request, long style) {
+    wxFileDialog dialog(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr, ToWx(request.title),
+                        ToWx(request.initialFolder), ToWx(request.fileName), FileDialogWildcard(request.filter),
+                        style);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    wxFileName chosen(dialog.GetPath());
+    // A name typed without an extension gets the default one.
+    if (!chosen.HasExt() && !request.defaultExtension.empty()) chosen.SetExt(ToWx(request.defaultExtension));
+    return FromWx(chosen.GetFullPath());
+}
+
+}  // namespace
+
+std::optional<std::string> WxPartsFileDialogs::ChooseOpenFile(const OutputFileRequest& request) {
+    return ChooseFile(request, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+}
+
+std::optional<std::string> WxPartsFileDialogs::ChooseSaveFile(const OutputFileRequest& request) {
+    return ChooseFile(request, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+}
+
+}  // namespace kx

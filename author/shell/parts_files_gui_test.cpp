@@ -1,0 +1,234 @@
+// The parts-file commands in the running program: a subtree exported from one material through
+// the File menu's command and imported into another, the dialogs opening where the last file of
+// their kind was chosen, the commands in the tree's context menus, and a parts file dropped on
+// the tree pasted at the selected item. The file choice is scripted (a native file dialog cannot
+// be answered at a virtual display). Each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "path/path_codec.h"
+#include "publish/parts_files.h"
+#include "shell/command_ids.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/ui_resources.h"
+#include "shell/wx_text.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MessageRecorder;
+using testing::NodeSpec;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::WaitUntil;
+
+/// The file dialogs answered from a queue of paths, keeping what each was asked with.
+class ScriptedPartsDialogs : public PartsFileDialogs {
+public:
+    std::optional<std::string> ChooseOpenFile(const OutputFileRequest& request) override { return Next(request); }
+    std::optional<std::string> ChooseSaveFile(const OutputFileRequest& request) override { return Next(request); }
+    std::deque<std::string> answers;
+    std::vector<OutputFileRequest> requests;
+
+private:
+    std::optional<std::string> Next(const OutputFileRequest& request) {
+        requests.push_back(request);
+        if (answers.empty()) return std::nullopt;
+        std::string path = answers.front();
+        answers.pop_front();
+        return path;
+    }
+};
+
+/// Root; unit "A" holding a question with an explanation and an answer; unit "B".
+const std::vector<NodeSpec> kSource = {
+    {ITEM_UNIT, 1, "A"}, {ITEM_QUESTION, 2, ""}, {ITEM_COMMENT, 3, ""}, {ITEM_ANSWER, 3, ""}, {ITEM_UNIT, 1, "B"},
+};
+/// Root; unit "Z".
+const std::vector<NodeSpec> kTarget = {{ITEM_UNIT, 1, "Z"}};
+
+std::vector<std::string> Names(const CKXAuthorDoc& doc) {
+    std::vector<std::string> names;
+    for (const ItemNode& node : doc.m_items) names.emplace_back(std::string_view(node.Name));
+    return names;
+}
+
+struct Window {
+    ObservedApp& app;
+    CMainFrame& frame;
+    CLeftView& tree;
+    CKXAuthorDoc& doc;
+    explicit Window(ObservedApp& a)
+        : app(a), frame(*a.GetMainFrame()), tree(*frame.GetLeftView()), doc(*a.GetDocument()) {}
+    void Select(int index) {
+        tree.ExpandAll();
+        tree.SelectItem(tree.TreeItemFromIndex(index));
+    }
+    [[nodiscard]] bool Enabled(int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(&frame);
+        frame.ProcessWindowEvent(event);
+        return event.GetEnabled();
+    }
+    void Command(int id) {
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(&frame);
+        frame.GetEventHandler()->ProcessEvent(command);
+    }
+    /// Drops files on the middle of the tree pane.
+    void DropOnTree(const std::vector<fs::path>& files) {
+        auto* names = new wxString[files.size()];  // the event deletes the array
+        for (std::size_t i = 0; i < files.size(); ++i) names[i] = ToWx(PathText(files[i]));
+        const wxRect rect = tree.GetScreenRect();
+        const wxPoint at = frame.ScreenToClient(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+        wxDropFilesEvent drop(wxEVT_DROP_FILES, static_cast<int>(files.size()), names);
+        drop.m_pos = at;
+        drop.SetEventObject(&frame);
+        frame.GetEventHandler()->ProcessEvent(drop);
+    }
+};
+
+struct Materials {
+    fs::path source, target, parts;
+    explicit Materials(ProgramRun& run) {
+        testing::MakeProgramFolder(run.program);
+        source = run.documents / "source.kxa";
+        target = run.documents / "target.kxa";
+        parts = run.root.Sub("parts") / "unitA.kxb";
+        testing::WriteDocumentWithNodes(source, kSource);
+        testing::WriteDocumentWithNodes(target, kTarget);
+    }
+};
+
+TEST(PartsFilesGui, ExportedSubtreeIsImportedIntoAnotherMaterialThroughTheMenus) {
+    ProgramRun run;
+    Materials m(run);
+    MessageRecorder messages;
+    ScriptedPartsDialogs dialogs;
+    dialogs.answers = {PathText(m.parts), PathText(m.parts)};
+
+    bool exportEnabled = false, importEnabled = false, written = false, pasted = false, modified = false;
+    bool modifiedBefore = true, modifiedByExport = true;
+    std::vector<std::string> before, after;
+    const int status = run.Start({m.source.string()}, [&](ObservedApp& app) {
+        Window w(app);
+        app.SetPartsFileDialogs(&dialogs);
+        w.Select(1);  // unit A with its question, explanation and answer
+        exportEnabled = w.Enabled(ID_FILE_PARTS_EXPORT);
+        modifiedBefore = w.doc.IsModified();
+        w.Command(ID_FILE_PARTS_EXPORT);
+        written = WaitUntil([&] { return fs::exists(m.parts); });
+        modifiedByExport = w.doc.IsModified();
+
+        w.doc.SetModifiedFlag(false);  // no question before the other material opens
+        ASSERT_TRUE(app.OpenDocumentFile(PathText(m.target)));
+        Window t(app);
+        t.Select(1);  // unit Z
+        before = Names(t.doc);
+        importEnabled = t.Enabled(ID_FILE_PARTS_IMPORT);
+        t.Command(ID_FILE_PARTS_IMPORT);
+        pasted = WaitUntil([&] { return t.doc.m_items.size() == before.size() + 4; });
+        after = Names(t.doc);
+        modified = t.doc.IsModified();
+
+        // The next export opens where the last parts file was written.
+        t.Command(ID_FILE_PARTS_EXPORT);
+        app.SetPartsFileDialogs(nullptr);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty()) << ToUtf8(messages.messages.front());
+    EXPECT_TRUE(exportEnabled);
+    EXPECT_EQ(modifiedByExport, modifiedBefore);  // the export leaves the material as it was
+    EXPECT_TRUE(importEnabled);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(pasted);
+    EXPECT_TRUE(modified);
+    EXPECT_NE(std::find(after.begin(), after.end(), "A"), after.end());
+    EXPECT_NE(std::find(after.begin(), after.end(), "Z"), after.end());
+    EXPECT_EQ(std::find(after.begin(), after.end(), "B"), after.end());  // only the selected subtree
+
+    ASSERT_EQ(dialogs.requests.size(), 3u);
+    EXPECT_EQ(dialogs.requests[0].fileName, Cp932Literal(u8"sourceのA.kxb"));
+    EXPECT_EQ(dialogs.requests[0].title, Cp932Literal(u8"部品ファイルの書き出し"));
+    EXPECT_EQ(dialogs.requests[1].title, Cp932Literal(u8"部品ファイルの取り込み"));
+    EXPECT_NE(dialogs.requests[1].initialFolder, dialogs.requests[2].initialFolder);
+    EXPECT_EQ(dialogs.requests[2].initialFolder, PathText(m.parts.parent_path()) + "/");
+}
+
+TEST(PartsFilesGui, ContextMenusOfTheTreeOfferExportAndImport) {
+    ProgramRun run;
+    MessageRecorder messages;
+    testing::MakeProgramFolder(run.program);
+    std::vector<std::string> missing;
+    const int status = run.Start({}, [&](ObservedApp&) {
+        for (const char* name : {"TREE_ROOT", "TREE_UNIT", "TREE_QUESTION", "TREE_ITEM"}) {
+            std::unique_ptr<wxMenu> menu(LoadContextMenu(name));
+            if (!menu || menu->FindItem(ID_FILE_PARTS_EXPORT) == nullptr ||
+                menu->FindItem(ID_FILE_PARTS_IMPORT) == nullptr) {
+                missing.emplace_back(name);
+            }
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(missing.empty()) << missing.front();
+}
+
+TEST(PartsFilesGui, PartsFileDroppedOnTheTreeIsPastedAtTheSelection) {
+    ProgramRun run;
+    Materials m(run);
+    MessageRecorder messages;
+    ScriptedPartsDialogs dialogs;
+    dialogs.answers = {PathText(m.parts)};
+    const fs::path other = run.documents / "notes.txt";
+    std::ofstream(other) << "text";
+
+    bool pasted = false, otherIgnored = false;
+    std::size_t importRequests = 0;
+    std::string importFolderAfter;
+    const int status = run.Start({m.source.string()}, [&](ObservedApp& app) {
+        Window w(app);
+        app.SetPartsFileDialogs(&dialogs);
+        w.Select(1);
+        w.Command(ID_FILE_PARTS_EXPORT);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(m.parts); }));
+
+        w.doc.SetModifiedFlag(false);  // no question before the other material opens
+        ASSERT_TRUE(app.OpenDocumentFile(PathText(m.target)));
+        Window t(app);
+        t.Select(1);
+        const std::size_t count = t.doc.m_items.size();
+        t.DropOnTree({other});
+        otherIgnored = t.doc.m_items.size() == count;
+        t.DropOnTree({m.parts});
+        pasted = WaitUntil([&] { return t.doc.m_items.size() == count + 4; });
+        importRequests = dialogs.requests.size() - 1;
+        importFolderAfter = app.GetPartsFileCommands().ImportFolder();
+        app.SetPartsFileDialogs(nullptr);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty()) << ToUtf8(messages.messages.front());
+    EXPECT_TRUE(otherIgnored);
+    EXPECT_TRUE(pasted);
+    EXPECT_EQ(importRequests, 0u);       // no file dialog for a drop
+    EXPECT_TRUE(importFolderAfter.empty());  // and the import folder is left as it was
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
