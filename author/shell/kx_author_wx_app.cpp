@@ -18,6 +18,7 @@
 #include "shell/find_string_dialog.h"
 #include "shell/handled_commands.h"
 #include "shell/quiet_document_host.h"
+#include "shell/scorm_dialogs_wx.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -58,6 +59,8 @@ wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
     EVT_MENU(ID_FILE_PARTS_EXPORT, KXAuthorWxApp::OnExportPartsCommand)
     EVT_MENU(ID_FILE_PARTS_IMPORT, KXAuthorWxApp::OnImportPartsCommand)
     EVT_MENU(ID_KX_IMPORT_DROPPED_PARTS, KXAuthorWxApp::OnImportDroppedPartsCommand)
+    EVT_MENU(ID_TOOLS_ADD_SCORM, KXAuthorWxApp::OnAddScormCommand)
+    EVT_MENU(ID_TOOLS_SCORM_FRAME, KXAuthorWxApp::OnScormFrameCommand)
 wxEND_EVENT_TABLE()
 
 KXAuthorWxApp::KXAuthorWxApp() {
@@ -70,6 +73,7 @@ KXAuthorWxApp::KXAuthorWxApp() {
     RegisterHandledCommands({ID_FILE_SAVE_AS_WEB_FTP, ID_OPTIONS_FTP_PATH});
     RegisterHandledCommands({ID_OPTIONS_SELECT_CONTROLS});
     RegisterHandledCommands({ID_FILE_OPEN_TEMPLATE, ID_FILE_PARTS_EXPORT, ID_FILE_PARTS_IMPORT});
+    RegisterHandledCommands({ID_TOOLS_ADD_SCORM, ID_TOOLS_SCORM_FRAME});
 }
 
 KXAuthorWxApp::~KXAuthorWxApp() {
@@ -290,6 +294,10 @@ void KXAuthorWxApp::OnExportPartsCommand(wxCommandEvent&) {
 void KXAuthorWxApp::OnImportPartsCommand(wxCommandEvent&) { m_partsCommands.ImportParts(*m_doc, *m_pPartsDialogs); }
 
 void KXAuthorWxApp::OnImportDroppedPartsCommand(wxCommandEvent&) { PartsFileCommands::ImportDroppedParts(*m_doc); }
+
+void KXAuthorWxApp::OnAddScormCommand(wxCommandEvent&) { OnAddScormToHtml(m_frame.get(), *m_app); }
+
+void KXAuthorWxApp::OnScormFrameCommand(wxCommandEvent&) { OnCreateScormFrame(m_frame.get(), *m_app); }
 
 int RunWithoutWindow() {
     const std::unique_ptr<Profile> profile = OpenUserProfile(kProgram);

@@ -91,6 +91,9 @@ private:
     void OnExportPartsCommand(wxCommandEvent& event);
     void OnImportPartsCommand(wxCommandEvent& event);
     void OnImportDroppedPartsCommand(wxCommandEvent& event);
+    /// Commands 32832 and 32952: the SCORM interface added to an HTML page, a SCORM frame file.
+    void OnAddScormCommand(wxCommandEvent& event);
+    void OnScormFrameCommand(wxCommandEvent& event);
 
     std::vector<std::string> m_arguments;
     bool m_bArgumentsGiven = false;

@@ -1,6 +1,7 @@
 // Runs the SCORM sample pages of one target browser in Debian's headless Chromium against a
 // SCORM 1.2 run-time (scorm-again) as the learning-management system:
-//   node check_lms_sessions.mjs FOLDER IE|NN
+//   node check_lms_sessions.mjs FOLDER IE|NN [PAGE,PAGE...]
+// (with the list of pages, only the cases of those pages)
 // The LMS is a UTF-8 launcher page that creates the run-time as window.API, records every call
 // with its result and time, and puts the course into a frame or opens it in a window. The pages
 // are served without a character set, as by a server that does not know them: each must
@@ -20,9 +21,9 @@ import fs from 'node:fs/promises';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 
-const [folder, browserName] = process.argv.slice(2);
+const [folder, browserName, onlyPages] = process.argv.slice(2);
 if (!folder || !['IE', 'NN'].includes(browserName)) {
-  console.error('usage: check_lms_sessions.mjs FOLDER IE|NN');
+  console.error('usage: check_lms_sessions.mjs FOLDER IE|NN [PAGE,PAGE...]');
   process.exit(2);
 }
 const SCORM_RUNTIME = createRequire(import.meta.url).resolve('scorm-again/scorm12/min');
@@ -262,7 +263,10 @@ async function runCase(name, course, popup) {
 }
 
 try {
-  for (const [name, course, popup] of CASES) await runCase(name, course, popup);
+  const only = onlyPages ? onlyPages.split(',') : null;
+  for (const [name, course, popup] of CASES) {
+    if (!only || only.includes(course.page)) await runCase(name, course, popup);
+  }
 } finally {
   await browser.close();
   server.close();
