@@ -228,7 +228,49 @@ TEST(PartsFilesGui, PartsFileDroppedOnTheTreeIsPastedAtTheSelection) {
     EXPECT_TRUE(importFolderAfter.empty());  // and the import folder is left as it was
 }
 
+TEST(PartsFilesGui, TemplateCommandOpensACopyAsAnUntitledMaterial) {
+    ProgramRun run;
+    Materials m(run);
+    MessageRecorder messages;
+    ScriptedPartsDialogs dialogs;
+
+    bool enabled = false;
+    std::vector<std::string> names;
+    std::string path, expectedPath, title;
+    std::vector<std::string> leftInTemplates;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        Window w(app);
+        CKXAuthorApp& state = *app.GetAppState();
+        std::string templates;
+        state.GetKxaTemplateFolder(templates);
+        const fs::path templatePath = NativePath(templates + "quiz.kxa");
+        fs::copy_file(m.source, templatePath);
+        dialogs.answers = {PathText(templatePath)};
+        app.SetPartsFileDialogs(&dialogs);
+        state.MakeUntitledDocumentPath(expectedPath);
+
+        enabled = w.Enabled(ID_FILE_OPEN_TEMPLATE);
+        w.Command(ID_FILE_OPEN_TEMPLATE);
+        names = Names(w.doc);
+        path = w.doc.GetPathName();
+        title = FromWx(w.frame.GetTitle());
+        for (const auto& entry : fs::directory_iterator(templatePath.parent_path())) {
+            leftInTemplates.push_back(entry.path().filename().string());
+        }
+        app.SetPartsFileDialogs(nullptr);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty()) << ToUtf8(messages.messages.front());
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(names.size(), kSource.size() + 1);
+    EXPECT_NE(std::find(names.begin(), names.end(), "A"), names.end());
+    EXPECT_EQ(path, expectedPath);  // in the documents folder, not the template itself
+    EXPECT_EQ(title.rfind(Cp932Literal(u8"無題"), 0), 0u) << ToUtf8(title);
+    EXPECT_EQ(leftInTemplates, (std::vector<std::string>{"quiz.kxa"}));  // the working copy went
+}
+
 }  // namespace
 }  // namespace kx
+
 
 int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
