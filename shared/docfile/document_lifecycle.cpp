@@ -97,7 +97,8 @@ bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
         return false;
     }
     m_posCurrentItem = ItemPosition::Begin(m_items);
-    SetModifiedFlag(false);
+    // Mended item levels are not yet in the file: saving keeps them.
+    SetModifiedFlag(result.repairedLevels > 0);
     m_bSkipModifiedOnce = 1;
     return true;
 }

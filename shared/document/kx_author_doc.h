@@ -301,8 +301,10 @@ public:
     std::string ToDocumentRelativePath(std::string_view documentPath, std::string_view path,
                                        bool forDatabase);
     /// Copies source over target according to m_nOverwriteMode and m_nRunMode, asking when the
-    /// mode says so; returns the new overwrite mode.
-    int CopyFileAskOverwrite(std::string_view source, std::string_view target);
+    /// mode says so; returns the new overwrite mode. A missing source, or a copy that fails, is
+    /// told to the author naming the file and sets *failed (a kept target is no failure).
+    int CopyFileAskOverwrite(std::string_view source, std::string_view target,
+                             bool* failed = nullptr);
 
     // ---- Document file ---------------------------------------------------------------------
     // Defined in the docfile library; only code that links it calls these. The readers and
@@ -472,7 +474,8 @@ public:
 
     /// Places file for the page being written (see above) and sets pageName to the name the page
     /// uses. A file whose name is no plain file name (empty, "." or "..") is never copied.
-    /// False only when the upload list could not grow.
+    /// False when the upload list could not grow, or when the file is missing or its copy
+    /// failed (the author was told which file).
     bool PlaceOutputFile(std::string_view file, std::string& pageName);
     /// On a save, points the image references of html at their copies beside the page and
     /// places the referenced files that are regular files; html stays as it is when none is (and
