@@ -13,6 +13,7 @@
 #include "forms/form_command_ids.h"
 #include "forms/form_rules.h"
 #include "shell/command_ids.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/kx_message_event.h"
 #include "shell/wx_text.h"
 
@@ -95,7 +96,15 @@ void CChaseFocusFormView::SendMessageToFrame(std::uint32_t message, std::uintptr
 }
 
 std::string CChaseFocusFormView::TakeEditText(wxTextCtrl& edit, std::size_t fieldSize) {
-    std::string text = FromWx(edit.GetValue());
+    const TypedText typed = TypedTextFromWx(edit.GetValue());
+    std::string text = typed.text;
+    if (!typed.replaced.empty()) {
+        // The edit shows the text as kept, so the author is told once for each edit.
+        const long at = edit.GetInsertionPoint();
+        PutEditText(edit, text);
+        edit.SetInsertionPoint(at);
+        TellCharsReplaced(typed.replaced, this);
+    }
     if (std::optional<std::string> cut = CutTooLongText(text, fieldSize)) {
         m_app.MessageBoxText(TooLongTextMessage(fieldSize));
         text = std::move(*cut);

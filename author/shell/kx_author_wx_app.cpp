@@ -1,6 +1,7 @@
 #include "shell/kx_author_wx_app.h"
 
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
 #include <glib-unix.h>
@@ -15,6 +16,7 @@
 #include "publish/ftp_save.h"
 #include "secret/secret_service_store.h"
 #include "shell/command_ids.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/find_string_dialog.h"
 #include "shell/handled_commands.h"
 #include "shell/quiet_document_host.h"
@@ -142,6 +144,11 @@ bool KXAuthorWxApp::InitInstance() {
     frame->Show();
     frame->Update();
     frame->DragAcceptFiles(true);
+    if (const std::string& unheld = m_commandLine.m_strUnheldFileName; !unheld.empty()) {
+        wxMessageDialog box(frame, PathNotHeldMessage(wxString::FromUTF8(unheld), CharsWithoutCp932Form(unheld, true)),
+                            AppTitle(), wxOK | wxICON_EXCLAMATION);
+        box.ShowModal();
+    }
 
     m_app->LoadEnabledControls();
     m_app->LoadControlList(m_app->m_controlList, true);
@@ -222,8 +229,9 @@ void KXAuthorWxApp::OnFileOpenCommand(wxCommandEvent&) {
                         WxLiteral(u8"Kexomind Author ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
-    const wxScopedCharBuffer utf8 = dialog.GetPath().utf8_str();
-    OpenDocumentFile(PathText(std::filesystem::path(std::string(utf8.data(), utf8.length()))));
+    if (const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), m_frame.get())) {
+        OpenDocumentFile(*path);
+    }
 }
 
 void KXAuthorWxApp::OnFileCloseCommand(wxCommandEvent&) {

@@ -10,6 +10,7 @@
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "shell/command_ids.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/frame_texts.h"
 #include "shell/handled_commands.h"
 #include "shell/kx_message_event.h"
@@ -407,7 +408,8 @@ void CLeftView::OnEndLabelEdit(wxTreeEvent& event) {
         return;
     }
 
-    const std::string text = FromWx(event.GetLabel());
+    const TypedText typed = TypedTextFromWx(event.GetLabel());
+    const std::string& text = typed.text;
     if (!text.empty()) {
         std::vector<std::string> siblings;
         wxTreeItemIdValue cookie;
@@ -438,6 +440,15 @@ void CLeftView::OnEndLabelEdit(wxTreeEvent& event) {
         m_pApp->Host().PostToFrame(WM_KX_SHOW_ITEM_FORM, static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[node->Kind]), 0);
     }
     m_pApp->m_bCurrentNamedByUser = node->NamedByUser;
+    if (!typed.replaced.empty()) {
+        // The label shows the name as kept, and the author learns which characters became '?'.
+        event.Veto();
+        CallAfter([this, item, replaced = typed.replaced] {
+            const ItemPosition edited = FindNode(item);
+            if (edited.IsNode()) SetItemText(item, ToWx(edited->Name.str()));
+            TellCharsReplaced(replaced, this);
+        });
+    }
 }
 
 void CLeftView::OnItemTitleChanged(KXMessageEvent& event) {

@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "path/path_codec.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/kx_message_event.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
@@ -166,8 +167,8 @@ std::optional<std::string> WxDocumentHost::AskSaveFilePath(std::string_view prop
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     wxFileName chosen(dialog.GetPath());
     if (chosen.GetExt().empty() && dialog.GetFilterIndex() == 0) chosen.SetExt("kxa");
-    const wxScopedCharBuffer utf8 = chosen.GetFullPath().utf8_str();
-    return PathText(std::filesystem::path(std::string(utf8.data(), utf8.length())));
+    // A name the program cannot hold exactly is refused: it would save under another name.
+    return PathTextFromWx(chosen.GetFullPath(), frame_.get());
 }
 
 void WxDocumentHost::WaitWithMessages(int milliseconds) {
