@@ -104,4 +104,11 @@ private:
     DocumentHost& host_;
 };
 
+/// work() run under the host's wait cursor; its result.
+template <class Work>
+auto WithWaitCursor(DocumentHost& host, Work work) {
+    const ScopedWaitCursor wait(host);
+    return work();
+}
+
 }  // namespace kx
