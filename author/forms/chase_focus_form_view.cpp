@@ -47,6 +47,23 @@ wxMenu* MakePropertyPageMenu() {
 
 }  // namespace
 
+wxPoint ContextMenuPoint(const wxWindow& control, wxPoint requested) {
+    const wxSize screen = wxGetDisplaySize();
+    if (requested == wxDefaultPosition || requested.x < 0 || requested.y < 0 || requested.x > screen.GetWidth() ||
+        requested.y > screen.GetHeight()) {
+        const wxRect rect = control.GetScreenRect();
+        return wxPoint(rect.GetLeft(), rect.GetBottom());
+    }
+    return requested;
+}
+
+wxWindow* OwningForm(wxWindow* window) {
+    for (wxWindow* w = window->GetParent(); w != nullptr; w = w->GetParent()) {
+        if (dynamic_cast<CChaseFocusFormView*>(w) != nullptr) return w;
+    }
+    return nullptr;
+}
+
 CChaseFocusFormView::CChaseFocusFormView(wxWindow* parent, int dialogId, CKXAuthorDoc& doc, int kind)
     : wxScrolledWindow(parent, dialogId, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL),
       m_doc(doc),

@@ -17,6 +17,7 @@
 #include "secret/secret_service_store.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
+#include "shell/document_commands_wx.h"
 #include "shell/find_string_dialog.h"
 #include "shell/handled_commands.h"
 #include "shell/quiet_document_host.h"
@@ -108,6 +109,7 @@ bool KXAuthorWxApp::InitInstance() {
     m_doc = std::make_unique<CKXAuthorDoc>(*m_app);
     m_doc->SetPageOutput(&m_pageOutput);
     m_doc->SetOutputDialogs(&m_outputDialogs);
+    BindDocumentCommands(*this, *m_doc);
 
     if (!m_bArgumentsGiven) {
         for (int i = 1; i < argc; ++i) {

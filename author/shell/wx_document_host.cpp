@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/filesys.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -52,6 +53,13 @@ AskAnswer WxDocumentHost::Ask(std::string_view text, MessageIcon icon, AskButton
 
 AskAnswer WxDocumentHost::AskDefaultNo(std::string_view text, MessageIcon icon) {
     return AskWithStyle(text, icon, AskButtons::YesNo, wxNO_DEFAULT);
+}
+
+bool WxDocumentHost::OpenInBrowser(std::string_view path, bool bDefaultAction) {
+    // The program hands the file over as one argument; no shell reads it.
+    const wxFileName file(wxString::FromUTF8(NativePath(path).string()));
+    if (bDefaultAction) return wxLaunchDefaultApplication(file.GetFullPath());
+    return wxLaunchDefaultBrowser(wxFileSystem::FileNameToURL(file));
 }
 
 AskAnswer WxDocumentHost::AskWithStyle(std::string_view text, MessageIcon icon, AskButtons buttons,

@@ -851,6 +851,31 @@ public:
     /// The folder the next output file dialog opens in: the last one chosen in this run.
     std::string m_strWebSaveFolder;
 
+    // ==== Options, the default browser and the external preview ===============================
+    // Defined with publishing (library kx_publish in author/publish). Each option is a flag of
+    // the application, written to the profile at once; switching one never marks the document
+    // modified.
+
+    /// Commands 32959 and 32960: the browser of new materials (ChangeDefaultBrowser 0 or 1).
+    void OnOptionsBrowserIe();
+    void OnOptionsBrowserNn();
+    /// Only while the open document is an untouched new one (else the refusal box): the
+    /// profile's browser, the composition of new questions for it, then a new material.
+    void ChangeDefaultBrowser(int browser);
+    /// Command 32961: the check of local media files; nothing is rewritten.
+    void OnOptionsCheckLocalFiles();
+    /// Commands 32926, 32845, 32899: the flag switched and the preview rewritten under it.
+    void OnOptionsWebSafeColors();
+    void OnViewPlaySound();
+    void OnViewFitToTree();
+    /// Command 32790: the automatic preview switched (a beep while the preview loads); the
+    /// preview shows the empty page once when it goes off.
+    void OnViewAutoPreview();
+    /// Command 32789: the whole material written to a new page in the preview folder beside its
+    /// run-time page (and mark images) and opened in the desktop's browser; with Shift held, by
+    /// the file type's default application. Every failure is told and stops the command.
+    void OnViewPreview();
+
 
 private:
     template <class R>

@@ -10,6 +10,9 @@
 //   --viewport WIDTH HEIGHT   (the page's size in CSS pixels from then on)
 // Every step waits for the state it needs or checks (an element to click, a text to show) for
 // up to LIMIT_MS, never for a fixed time: a loaded machine only makes a good page slower.
+//   --expect-true SCRIPT      (run in the page; its value must be true)
+//   --lms                     (before the page loads: a SCORM 1.2 API object in the page that
+//                             records its calls in window.lmsCalls, as an LMS would offer it)
 // Exit status 0 when the page loads without a script error and every expectation holds; 1 with
 // the reasons on stderr otherwise. Pages the page opens (popups) are watched for script errors
 // too.
@@ -26,8 +29,13 @@ const page_path = path.resolve(args.shift());
 // The steps that take two values; every other step takes one.
 const TWO_VALUES = new Set(['--fill', '--select', '--expect-count', '--viewport']);
 const steps = [];
+let fakeLms = false;
 while (args.length) {
   const flag = args.shift();
+  if (flag === '--lms') {
+    fakeLms = true;
+    continue;
+  }
   steps.push([flag, args.shift(), TWO_VALUES.has(flag) ? args.shift() : undefined]);
 }
 
@@ -43,6 +51,22 @@ async function eventually(check) {
     await new Promise((r) => setTimeout(r, 50));
   }
 }
+// The API object of SCORM 1.2 that an LMS gives the page; every call is recorded.
+const FAKE_LMS = `
+window.lmsCalls = [];
+(function () {
+  function call(name, args, answer) { window.lmsCalls.push([name].concat(Array.from(args))); return answer; }
+  window.API = {
+    LMSInitialize: function () { return call('LMSInitialize', arguments, 'true'); },
+    LMSSetValue: function () { return call('LMSSetValue', arguments, 'true'); },
+    LMSGetValue: function () { return call('LMSGetValue', arguments, ''); },
+    LMSCommit: function () { return call('LMSCommit', arguments, 'true'); },
+    LMSFinish: function () { return call('LMSFinish', arguments, 'true'); },
+    LMSGetLastError: function () { return '0'; },
+    LMSGetErrorString: function () { return ''; },
+    LMSGetDiagnostic: function () { return ''; }
+  };
+})();`;
 
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
@@ -60,6 +84,7 @@ try {
     p.on('dialog', (d) => d.dismiss());
   };
   context.on('page', watch);
+  if (fakeLms) await context.addInitScript(FAKE_LMS);
   const page = await context.newPage();
   await page.goto(pathToFileURL(page_path).href, { waitUntil: 'load' });
   for (const [flag, value, second] of steps) {
@@ -84,6 +109,9 @@ try {
         break;
       case '--wait-for':
         await page.waitForSelector(value, { state: 'attached', timeout: LIMIT_MS });
+        break;
+      case '--expect-true':
+        if ((await page.evaluate(value)) !== true) failures.push(`not true: ${value}`);
         break;
       case '--expect-hidden':
         if (!(await eventually(() => page.isHidden(value)))) failures.push(`not hidden: ${value}`);
