@@ -9,6 +9,7 @@
 #include "document/text_selection.h"
 #include "questions/cloze_rules.h"
 #include "text/cp932.h"
+#include "text/cp932_compare.h"
 
 namespace kx {
 namespace {
@@ -107,6 +108,15 @@ int InsertClozeQuestions(CKXAuthorDoc& doc, ItemPosition selected, ItemPosition*
         return 1;
     }
     if (items->empty()) return 1;
+
+    // The automatic preview is off while the questions go in and then as it was before: the
+    // remembered state comes back, whatever happened to the switch meanwhile.
+    struct AutoPreviewOff {
+        CKXAuthorApp& app;
+        const std::int32_t before = app.m_bAutoPreview;
+        explicit AutoPreviewOff(CKXAuthorApp& a) : app(a) { app.m_bAutoPreview = 0; }
+        ~AutoPreviewOff() { app.m_bAutoPreview = before; }
+    } previewOff(app);
 
     doc.PushUndo(false);
     const std::string text = app.m_strClozeText;

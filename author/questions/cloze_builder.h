@@ -24,7 +24,8 @@ class CKXAuthorDoc;
 /// candidates, those equal to the word marked correct, or free input with the word) and a
 /// Sentence with the text up to the next blank. The blanks are taken in text order; blanks that
 /// overlap or leave the text are refused with a message and nothing changes. One undo snapshot
-/// covers the build; the document is marked modified. lastQuestion = the last new question.
+/// covers the build; the document is marked modified. The automatic preview is off during the
+/// build and as it was before afterwards. lastQuestion = the last new question.
 /// 0 when built; 1 when selected is no container or the data were refused.
 int InsertClozeQuestions(CKXAuthorDoc& doc, ItemPosition selected, ItemPosition* lastQuestion);
 

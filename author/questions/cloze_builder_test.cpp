@@ -64,6 +64,7 @@ TEST(ClozeBuilder, TheWorkedExampleUnderAUnit) {
     t.Add(ITEM_UNIT, 1);
     SetCapitals(t.app);
     t.doc.SetModifiedFlag(false);
+    t.app.m_bAutoPreview = 1;
 
     ItemPosition last;
     ASSERT_EQ(InsertClozeQuestions(t.doc, unit, &last), 0);
@@ -75,6 +76,7 @@ TEST(ClozeBuilder, TheWorkedExampleUnderAUnit) {
     EXPECT_EQ(t.At(3)->Expanded, 1);
     EXPECT_TRUE(t.At(7)->Name.empty());
     EXPECT_TRUE(t.doc.IsModified());
+    EXPECT_EQ(t.app.m_bAutoPreview, 1);
 
     QuestionRecord first, second;
     t.doc.GetQuestionRecord(t.At(3)->RecordIndex, first);

@@ -1,11 +1,14 @@
 #include "questions/cloze_rules.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "document/kx_author_app.h"
 #include "document/text_selection.h"
 #include "forms/form_rules.h"
 #include "text/cp932.h"
+#include "text/cp932_compare.h"
 
 namespace kx {
 namespace {
@@ -19,6 +22,18 @@ void ResetClozeData(CKXAuthorApp& app) {
     app.m_nClozeItemCount = 0;
     app.m_bClozeFreeInput = 0;
     app.m_clozeItems.clear();
+}
+
+std::string ReadClozeTextFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return {};
+    std::string text = bytes.str();
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string::npos) text.resize(zero);
+    return text;
 }
 
 bool CutClozeText(std::string& text) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ inline constexpr std::size_t CLOZE_FIELD_BYTES = 255;
 
 /// Empties the wizard's data, as every new run of the wizard does.
 void ResetClozeData(CKXAuthorApp& app);
+
+/// The bytes of a text file, unchanged, up to its first zero byte; empty when the file cannot
+/// be read.
+[[nodiscard]] std::string ReadClozeTextFile(const std::filesystem::path& path);
 
 /// Cuts a text longer than 65,535 bytes to its first 65,535 bytes, less a two-byte character
 /// cut in half. True when it was cut: the author is then told ClozeTextTooLongMessage().

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "document/scratch_folder.h"
 #include "document/test_document.h"
 #include "questions/cloze_rules.h"
 #include "text/cp932.h"
@@ -29,6 +31,14 @@ TEST(ClozeText, LongTextIsCutOnACharacterBoundary) {
     EXPECT_TRUE(CutClozeText(japanese));
     EXPECT_EQ(japanese.size(), 65534u);
     EXPECT_EQ(ToUtf8(ClozeTextTooLongMessage()), U8(u8"文字列が長過ぎます。(65536 以下)"));
+}
+
+TEST(ClozeText, FilesAreReadAsTheyAreUpToAZeroByte) {
+    testing::ScratchFolder folder;
+    const std::string text = Cp(u8"首都は東京\r\n");
+    const std::filesystem::path file = NativePath(folder.MakeFile("text.txt", text + std::string(1, '\0') + "rest"));
+    EXPECT_EQ(ReadClozeTextFile(file), text);
+    EXPECT_EQ(ReadClozeTextFile(NativePath(folder.Text() + "missing.txt")), "");
 }
 
 TEST(ClozeItems, LabelsOfRangesAndCounts) {

@@ -4,6 +4,7 @@
 #include "forms/form_rules.h"
 #include "questions/question_composition.h"
 #include "text/cp932.h"
+#include "text/cp932_compare.h"
 
 namespace kx {
 namespace {

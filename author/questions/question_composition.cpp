@@ -6,6 +6,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "text/cp932.h"
+#include "text/cp932_compare.h"
 
 namespace kx {
 namespace {

@@ -156,20 +156,6 @@ std::string CutCp932(std::string_view text, std::size_t maxBytes) {
     return std::string(text.substr(0, Cp932PrefixLength(text, maxBytes)));
 }
 
-bool EqualIgnoringCaseCp932(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (IsCp932LeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-            ++i;
-            continue;
-        }
-        if (fold(a[i]) != fold(b[i])) return false;
-    }
-    return true;
-}
-
 std::size_t Cp932FindLastOf(std::string_view text, std::string_view chars) {
     std::size_t found = std::string_view::npos;
     for (std::size_t i = 0; i < text.size();) {

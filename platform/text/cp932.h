@@ -47,11 +47,6 @@ struct ConvertedText {
 /// text cut to at most maxBytes bytes on a character boundary.
 [[nodiscard]] std::string CutCp932(std::string_view text, std::size_t maxBytes);
 
-/// True when a equals b with ASCII letters compared without regard to case; a two-byte
-/// character (lead and trail byte) must match exactly, so its trail byte is never taken for a
-/// letter (the comparison of the multibyte run-time library).
-[[nodiscard]] bool EqualIgnoringCaseCp932(std::string_view a, std::string_view b);
-
 /// Position of the last occurrence of the single-byte character c in CP932 text (trail bytes
 /// of two-byte characters never match), std::string_view::npos when there is none.
 [[nodiscard]] std::size_t Cp932FindLastOf(std::string_view text, std::string_view chars);

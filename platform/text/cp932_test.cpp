@@ -95,14 +95,5 @@ TEST(Cp932, FindLastOfIgnoresTrailBytes) {
     EXPECT_EQ(Cp932FindLastOf(ToCp932(reinterpret_cast<const char*>(u8"表")), "\\"), std::string_view::npos);
 }
 
-TEST(Cp932, EqualIgnoringCaseFoldsLettersButNotTrailBytes) {
-    EXPECT_TRUE(EqualIgnoringCaseCp932("Html", "HTML"));
-    EXPECT_FALSE(EqualIgnoringCaseCp932("Html", "HTM"));
-    // ア is 83 41: its trail byte looks like 'A', yet 83 61 is another character.
-    EXPECT_TRUE(EqualIgnoringCaseCp932(ToCp932(reinterpret_cast<const char*>(u8"東京a")),
-                                       ToCp932(reinterpret_cast<const char*>(u8"東京A"))));
-    EXPECT_FALSE(EqualIgnoringCaseCp932("\x83\x41", "\x83\x61"));
-}
-
 }  // namespace
 }  // namespace kx
