@@ -48,6 +48,7 @@ namespace fs = std::filesystem;
 using testing::MakeProgramFolder;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::ScriptedFileChoice;
 using testing::WaitUntil;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -240,16 +241,6 @@ fs::path ClozePageFolder() {
     const char* folder = std::getenv("KX_CLOZE_PAGE_DIR");
     return folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "kx_cloze_page";
 }
-
-/// The program's dialogs with the file choice answered.
-class ScriptedFileChoice : public WxOutputDialogs {
-public:
-    explicit ScriptedFileChoice(OutputFileChoice choice) : choice_(std::move(choice)) {}
-    std::optional<OutputFileChoice> ChooseOutputFile(const OutputFileRequest&) override { return choice_; }
-
-private:
-    OutputFileChoice choice_;
-};
 
 /// Marks characters start..end of the blanks page's text and adds them once the page shows it.
 void AddBlank(CClozeItemPage* page, int start, int end, const std::string& label) {
