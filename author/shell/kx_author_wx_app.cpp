@@ -14,6 +14,8 @@
 #include "pagegen/program_folder.h"
 #include "path/path_codec.h"
 #include "publish/ftp_save.h"
+#include "questions/new_doc_wizard_dlg.h"
+#include "questions/question_compose_dlg.h"
 #include "secret/secret_service_store.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
@@ -57,6 +59,8 @@ wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
     EVT_MENU(ID_FILE_SAVE_AS_WEB_FTP, KXAuthorWxApp::OnSaveAsWebPageByFtpCommand)
     EVT_MENU(ID_OPTIONS_FTP_PATH, KXAuthorWxApp::OnFtpPathSettingsCommand)
     EVT_MENU(ID_OPTIONS_SELECT_CONTROLS, KXAuthorWxApp::OnOptionsSelectControlsCommand)
+    EVT_MENU(ID_FILE_NEW_WIZARD, KXAuthorWxApp::OnFileNewWizardCommand)
+    EVT_MENU(ID_OPTIONS_QUESTION_LAYOUT, KXAuthorWxApp::OnQuestionLayoutCommand)
 wxEND_EVENT_TABLE()
 
 KXAuthorWxApp::KXAuthorWxApp() {
@@ -68,6 +72,7 @@ KXAuthorWxApp::KXAuthorWxApp() {
     RegisterHandledCommands({ID_EDIT_TREE_FIND});
     RegisterHandledCommands({ID_FILE_SAVE_AS_WEB_FTP, ID_OPTIONS_FTP_PATH});
     RegisterHandledCommands({ID_OPTIONS_SELECT_CONTROLS});
+    RegisterHandledCommands({ID_FILE_NEW_WIZARD, ID_OPTIONS_QUESTION_LAYOUT});
 }
 
 KXAuthorWxApp::~KXAuthorWxApp() {
@@ -280,6 +285,10 @@ void KXAuthorWxApp::OnFtpPathSettingsCommand(wxCommandEvent&) {
 void KXAuthorWxApp::OnOptionsSelectControlsCommand(wxCommandEvent&) {
     OnOptionsSelectControls(m_frame.get(), *m_app);
 }
+
+void KXAuthorWxApp::OnFileNewWizardCommand(wxCommandEvent&) { OnFileNewWizard(*m_app, m_frame.get()); }
+
+void KXAuthorWxApp::OnQuestionLayoutCommand(wxCommandEvent&) { OnOptionsQuestionLayout(*m_doc); }
 
 int RunWithoutWindow() {
     const std::unique_ptr<Profile> profile = OpenUserProfile(kProgram);

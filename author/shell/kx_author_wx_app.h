@@ -80,6 +80,9 @@ private:
     void OnFtpPathSettingsCommand(wxCommandEvent& event);
     /// Command 32873: the choice of the controls the author always uses.
     void OnOptionsSelectControlsCommand(wxCommandEvent& event);
+    /// Commands 32842 and 32898: the new-document wizard and the question composition.
+    void OnFileNewWizardCommand(wxCommandEvent& event);
+    void OnQuestionLayoutCommand(wxCommandEvent& event);
 
     std::vector<std::string> m_arguments;
     bool m_bArgumentsGiven = false;

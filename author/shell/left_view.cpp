@@ -99,6 +99,7 @@ wxBEGIN_EVENT_TABLE(CLeftView, wxTreeCtrl)
     EVT_MENU(ID_TREE_EXPAND_UNITS, CLeftView::OnExpand)
     EVT_MENU(ID_TREE_EXPAND_QUESTIONS, CLeftView::OnExpand)
     EVT_MENU(ID_EDIT_TREE_UNDO, CLeftView::OnUndoRedo)
+    EVT_MENU(ID_INSERT_CLOZE_WIZARD, CLeftView::OnClozeWizard)
     EVT_MENU(ID_EDIT_TREE_REDO, CLeftView::OnUndoRedo)
     EVT_MENU(ID_EDIT_MOVE_UP, CLeftView::OnMove)
     EVT_MENU(ID_EDIT_MOVE_DOWN, CLeftView::OnMove)
@@ -131,6 +132,7 @@ CLeftView::CLeftView(wxWindow* parent, CKXAuthorDoc& doc, CKXAuthorApp& app)
                              ID_TREE_EXPAND_QUESTIONS, ID_EDIT_TREE_UNDO, ID_EDIT_TREE_REDO});
     RegisterHandledCommands({ID_EDIT_MOVE_UP, ID_EDIT_MOVE_DOWN, ID_EDIT_LEVEL_UP, ID_EDIT_LEVEL_DOWN,
                              ID_EDIT_TREE_COPY, ID_EDIT_TREE_PASTE});
+    RegisterHandledCommands({ID_INSERT_CLOZE_WIZARD});
 }
 
 CLeftView::~CLeftView() {
@@ -547,11 +549,15 @@ void CLeftView::OnRightClick(wxTreeEvent& event) {
     PostKXMessage(*GetEventHandler(), WM_KX_TREE_CONTEXT_MENU, 0, MakeLong(at.x, at.y));
 }
 
-void CLeftView::OnTreeContextMenu(KXMessageEvent& event) {
+void CLeftView::WaitForPreview() {
     m_bWaitTimedOut = 0;
     m_waitTimer.StartOnce(TIMER_PREVIEW_WAIT_MS);
     while (m_pApp->m_bPreviewBusy != 0 && m_bWaitTimedOut == 0) WaitWithMessages(PREVIEW_WAIT_STEP_MS);
     m_waitTimer.Stop();
+}
+
+void CLeftView::OnTreeContextMenu(KXMessageEvent& event) {
+    WaitForPreview();
     ShowContextMenu();
     event.SetResult(0);
 }
