@@ -193,7 +193,7 @@ TEST(AnswerForm, KindsLayoutsAndCountsPutBack) {
     EXPECT_EQ(groupBelow, "2");
     EXPECT_EQ(afterMatching.GroupCount, 2);
     ASSERT_EQ(dialogNotReady.size(), 1u);
-    EXPECT_EQ(ToUtf8(dialogNotReady[0]), U8(u8"この設定のダイアログ ボックスはまだ用意されていません。"));
+    EXPECT_EQ(ToUtf8(dialogNotReady[0]), U8(u8"(dialog) マッチングの設定"));
 }
 
 TEST(AnswerForm, ScoresFactorsAndTheirLimits) {

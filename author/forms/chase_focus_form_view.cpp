@@ -13,6 +13,7 @@
 #include "forms/form_command_ids.h"
 #include "forms/form_rules.h"
 #include "shell/command_ids.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/kx_message_event.h"
 #include "shell/wx_text.h"
 
@@ -45,6 +46,23 @@ wxMenu* MakePropertyPageMenu() {
 }
 
 }  // namespace
+
+wxPoint ContextMenuPoint(const wxWindow& control, wxPoint requested) {
+    const wxSize screen = wxGetDisplaySize();
+    if (requested == wxDefaultPosition || requested.x < 0 || requested.y < 0 || requested.x > screen.GetWidth() ||
+        requested.y > screen.GetHeight()) {
+        const wxRect rect = control.GetScreenRect();
+        return wxPoint(rect.GetLeft(), rect.GetBottom());
+    }
+    return requested;
+}
+
+wxWindow* OwningForm(wxWindow* window) {
+    for (wxWindow* w = window->GetParent(); w != nullptr; w = w->GetParent()) {
+        if (dynamic_cast<CChaseFocusFormView*>(w) != nullptr) return w;
+    }
+    return nullptr;
+}
 
 CChaseFocusFormView::CChaseFocusFormView(wxWindow* parent, int dialogId, CKXAuthorDoc& doc, int kind)
     : wxScrolledWindow(parent, dialogId, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL),
@@ -95,7 +113,15 @@ void CChaseFocusFormView::SendMessageToFrame(std::uint32_t message, std::uintptr
 }
 
 std::string CChaseFocusFormView::TakeEditText(wxTextCtrl& edit, std::size_t fieldSize) {
-    std::string text = FromWx(edit.GetValue());
+    const TypedText typed = TypedTextFromWx(edit.GetValue());
+    std::string text = typed.text;
+    if (!typed.replaced.empty()) {
+        // The edit shows the text as kept, so the author is told once for each edit.
+        const long at = edit.GetInsertionPoint();
+        PutEditText(edit, text);
+        edit.SetInsertionPoint(at);
+        TellCharsReplaced(typed.replaced, this);
+    }
     if (std::optional<std::string> cut = CutTooLongText(text, fieldSize)) {
         m_app.MessageBoxText(TooLongTextMessage(fieldSize));
         text = std::move(*cut);

@@ -122,6 +122,12 @@ private:
     wxTimer m_editMenuTimer;
 };
 
+/// Where the context menu of control opens (screen coordinates): the point of the request, or the
+/// control's lower-left corner when the keyboard asked for it (no point, or one off the screen).
+[[nodiscard]] wxPoint ContextMenuPoint(const wxWindow& control, wxPoint requested);
+/// The form that holds window, which takes the commands of the window's menus; null outside one.
+[[nodiscard]] wxWindow* OwningForm(wxWindow* window);
+
 /// The form of a kind made in parent and filled: the factories of the forms.
 template <class Form>
 wxWindow* MakeItemForm(wxWindow* parent, CKXAuthorDoc& doc) {

@@ -501,6 +501,41 @@ TEST(ItemForms, QuestionScoreIsCheckedAndReported) {
     EXPECT_EQ(messages.messages, std::vector<std::string>(2, J(u8"配点合計が最大値を超えました。(9999 以下)")));
 }
 
+TEST(ItemForms, TypedCharactersCodePage932CannotHoldAreToldOncePerEdit) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    MessageRecorder messages;
+
+    std::string stored, shown, storedAfterMore;
+    std::vector<std::string> afterFirst, afterMore;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        auto* comment = ShowItemForm<CQuestionCommentForm>(app, COMMENT);
+        ASSERT_NE(comment, nullptr);
+        comment->TextEdit()->SetValue(wxString::FromUTF8(reinterpret_cast<const char*>(u8"café 😀")));
+        CommentRecord record;
+        doc.GetCommentRecord(0, record);
+        stored = record.Text;
+        shown = FromWx(comment->TextEdit()->GetValue());
+        afterFirst = messages.messages;
+        // Typing on finds nothing new to tell.
+        comment->TextEdit()->AppendText("!");
+        doc.GetCommentRecord(0, record);
+        storedAfterMore = record.Text;
+        afterMore = messages.messages;
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(stored, "caf? ?");
+    EXPECT_EQ(shown, "caf? ?");
+    ASSERT_EQ(afterFirst.size(), 1u);
+    EXPECT_NE(afterFirst[0].find("(U+00E9)"), std::string::npos) << afterFirst[0];
+    EXPECT_NE(afterFirst[0].find("(U+1F600)"), std::string::npos);
+    EXPECT_EQ(storedAfterMore, "caf? ?!");
+    EXPECT_EQ(afterMore.size(), 1u);
+}
+
 }  // namespace
 }  // namespace kx
 

@@ -16,6 +16,7 @@
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "path/path_codec.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
@@ -36,8 +37,7 @@ std::optional<std::string> ChooseTemplateWithDialog(const HtmlTemplateRequest& r
                         NativeText(request.initialFolder), ToWx(GetFileName(request.fileName, false)),
                         FileDialogWildcard(request.filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    const wxScopedCharBuffer utf8 = dialog.GetPath().utf8_str();
-    return PathText(std::filesystem::path(std::string(utf8.data(), utf8.length())));
+    return PathTextFromWx(dialog.GetPath(), dialog.GetParent());
 }
 
 /// The desktop's command for HTML files: its edit verb when it has one, else its open verb.

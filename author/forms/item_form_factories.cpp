@@ -13,12 +13,14 @@
 #include "forms/question_hint_form.h"
 #include "forms/question_name_form.h"
 #include "forms/question_text_forms.h"
+#include "forms/root_name_form.h"
 #include "forms/unit_name_form.h"
 
 namespace kx {
 
 ItemFormFactory ItemFormFactoryOf(int kind) {
     switch (kind) {
+        case ITEM_ROOT: return &MakeItemForm<CRootNameForm>;
         case ITEM_UNIT: return &MakeItemForm<CUnitNameForm>;
         case ITEM_QUESTION: return &MakeItemForm<CQuestionNameForm>;
         case ITEM_COMMENT: return &MakeItemForm<CQuestionCommentForm>;

@@ -15,6 +15,7 @@
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "document/record_defaults.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/number_edit.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -225,7 +226,9 @@ bool CMediaFormView::BrowseForFile(const MediaBrowseSpec& spec, std::string& fol
     wxFileDialog dialog(wxGetTopLevelParent(this), ToWx(spec.title), ToWx(folder), current, ToWx(spec.filter),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
-    chosen = FromWx(dialog.GetPath());
+    const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this);
+    if (!path) return false;
+    chosen = *path;
     return true;
 }
 

@@ -20,8 +20,10 @@ namespace kx {
 std::string CQuestionAnimationForm::s_strBrowseFolder;
 
 CQuestionAnimationForm::CQuestionAnimationForm(wxWindow* parent, CKXAuthorDoc& doc)
-    : CMediaFormView(parent, IDD, doc, ITEM_ANIMATION, IDC_FILE, IDC_BROWSE, WxLiteral(u8"参照(&R)..."),
-                     u8"この位置に動画ファイル名を入力してください。", MovieBrowseSpec(), s_strBrowseFolder) {
+    : CMediaRecordForm({&CKXAuthorDoc::GetAnimationRecord, &CKXAuthorDoc::SetAnimationRecord, &AnimationRecord::Path,
+                        &AnimationRecord::Size},
+                       parent, IDD, doc, ITEM_ANIMATION, IDC_FILE, IDC_BROWSE, WxLiteral(u8"参照(&R)..."),
+                       u8"この位置に動画ファイル名を入力してください。", MovieBrowseSpec(), s_strBrowseFolder) {
     const int gap = DluWidth(4);
     m_playForever = new wxCheckBox(this, IDC_PLAY_FOREVER, WxLiteral(u8"無限に再生する(&D)"));
     m_playCount = new CNumberEdit(this, IDC_PLAY_COUNT);
@@ -75,16 +77,6 @@ CQuestionAnimationForm::CQuestionAnimationForm(wxWindow* parent, CKXAuthorDoc& d
     m_controlPanel->Bind(wxEVT_CHECKBOX, &CQuestionAnimationForm::OnShowControlPanel, this);
 }
 
-AnimationRecord CQuestionAnimationForm::GetRecord() const {
-    AnimationRecord record;
-    Doc().GetAnimationRecord(RecordIndex(), record);
-    return record;
-}
-
-void CQuestionAnimationForm::StoreRecord(const AnimationRecord& record) {
-    Doc().SetAnimationRecord(RecordIndex(), record);
-}
-
 void CQuestionAnimationForm::OnInitialUpdate() {
     if (!BeginInitialUpdate()) return;
     const AnimationRecord record = GetRecord();
@@ -132,41 +124,6 @@ void CQuestionAnimationForm::OnShowControlPanel(wxCommandEvent&) {
     record.ShowControlPanel = m_controlPanel->GetValue() ? 1 : 0;
     StoreRecord(record);
     UpdatePreviewNow();
-}
-
-std::string CQuestionAnimationForm::SizedFilePath() const { return GetRecord().Path.str(); }
-MediaSize CQuestionAnimationForm::GetSizeFields() const { return GetRecord().Size; }
-
-void CQuestionAnimationForm::StoreSizeFields(const MediaSize& size) {
-    AnimationRecord record = GetRecord();
-    record.Size = size;
-    StoreRecord(record);
-}
-
-void CQuestionAnimationForm::StoreSizedFilePath(const std::string& path) {
-    AnimationRecord record = GetRecord();
-    record.Path = path;
-    StoreRecord(record);
-}
-
-void CQuestionAnimationForm::StoreFileIsLocal(std::int32_t local) {
-    AnimationRecord record = GetRecord();
-    record.FileIsLocal = local;
-    StoreRecord(record);
-}
-
-bool CQuestionAnimationForm::StoreImageEffect() {
-    AnimationRecord record = GetRecord();
-    record.ImageEffect = CurrentNewRecordStyle(App()).ImageEffect;
-    StoreRecord(record);
-    return true;
-}
-
-bool CQuestionAnimationForm::StoreFormatChange(FormatChange change) {
-    AnimationRecord record = GetRecord();
-    if (!ApplyFormatChange(change, App(), {nullptr, &record.Align, &record.LineBreakAfter})) return false;
-    StoreRecord(record);
-    return true;
 }
 
 }  // namespace kx

@@ -1,7 +1,7 @@
 // The property form of a movie: its file, size and how it plays.
 #pragma once
 
-#include "forms/media_form_view.h"
+#include "forms/media_record_form.h"
 
 namespace kx {
 
@@ -9,7 +9,7 @@ namespace kx {
 /// the size group (only AVI movies have a readable size), and the play group: without end
 /// (1063, which greys the count), the play count 1018 (0 to 999) and the control panel 1160. The
 /// play group is hidden for Netscape.
-class CQuestionAnimationForm : public CMediaFormView {
+class CQuestionAnimationForm : public CMediaRecordForm<AnimationRecord> {
 public:
     static constexpr int IDD = 170;
     static constexpr int IDC_FILE = 1058;
@@ -36,15 +36,6 @@ private:
     void OnPlayForever(wxCommandEvent& event);
     void OnChangePlayCount(wxCommandEvent& event);
     void OnShowControlPanel(wxCommandEvent& event);
-    [[nodiscard]] AnimationRecord GetRecord() const;
-    void StoreRecord(const AnimationRecord& record);
-    [[nodiscard]] std::string SizedFilePath() const override;
-    [[nodiscard]] MediaSize GetSizeFields() const override;
-    void StoreSizeFields(const MediaSize& size) override;
-    void StoreSizedFilePath(const std::string& path) override;
-    void StoreFileIsLocal(std::int32_t local) override;
-    bool StoreImageEffect() override;
-    bool StoreFormatChange(FormatChange change) override;
 
     wxCheckBox* m_playForever = nullptr;
     CNumberEdit* m_playCount = nullptr;

@@ -18,7 +18,12 @@
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "document/score_rules.h"
+#include "forms/answer_comment_rules.h"
+#include "forms/comment_setting_dialog.h"
 #include "forms/form_rules.h"
+#include "forms/matching_dialog.h"
+#include "forms/order_choice_dialog.h"
+#include "forms/point_area_dialog.h"
 #include "forms/question_score_rules.h"
 #include "shell/command_ids.h"
 #include "shell/handled_commands.h"
@@ -885,20 +890,69 @@ void CQuestionAnserForm::OnSetClickAreas(wxCommandEvent&) {
         App().MessageBoxText(*refusal);
         return;
     }
-    ShowDialogNotReady();
+    long count = 0;
+    if (!m_candidateCount->GetValue().ToLong(&count)) count = 0;
+    count = std::clamp(count, 0L, static_cast<long>(ANSWER_ROWS));
+    std::vector<std::string> texts;
+    for (long i = 0; i < count; ++i) texts.push_back(FromWx(m_candidates[static_cast<std::size_t>(i)]->GetValue()));
+    std::vector<AreaRect> areas;
+    CKXAuthorApp::ParseRectList(static_cast<int>(count), texts, areas);
+    CPointAreaDlg dialog(nullptr);
+    dialog.SetImagePath(m_clickImage.Path.str());
+    dialog.SetCurrentArea(0);
+    dialog.SetAreaCount(static_cast<int>(count));
+    for (long i = 0; i < count && static_cast<std::size_t>(i) < areas.size(); ++i) {
+        dialog.SetArea(static_cast<int>(i), areas[static_cast<std::size_t>(i)]);
+    }
+    App().Host().ShowStatusText(J(u8"ボタンで番号を選択してから、マウスのドラック操作で矩形領域を設定してください..."));
+    const int result = dialog.ShowModal();
+    App().ResetStatusText(true);
+    if (result != wxID_OK) return;
+    for (long i = 0; i < count; ++i) {
+        m_candidates[static_cast<std::size_t>(i)]->SetValue(ToWx(ClickAreaText(dialog.GetArea(static_cast<int>(i)))));
+    }
+    Doc().SetModifiedFlag(true);
 }
 
 // ---- Matching, order and comment buttons ------------------------------------------------------------
 
-void CQuestionAnserForm::ShowDialogNotReady() {
-    App().MessageBoxText(J(u8"この設定のダイアログ ボックスはまだ用意されていません。"));
+void CQuestionAnserForm::OnMatchingSettings(wxCommandEvent&) {
+    CMatchingDlg dialog(Doc(), nullptr);
+    if (dialog.ShowModal() != wxID_OK) return;
+    AnswerRecord record = GetRecord();
+    StoreCombinations(record, dialog.m_combinations, dialog.m_bAllCombinations != 0);
+    SetRecord(record);
+    Doc().SetModifiedFlag(true);
+    UpdatePreviewNow();
 }
 
-void CQuestionAnserForm::OnMatchingSettings(wxCommandEvent&) { ShowDialogNotReady(); }
+void CQuestionAnserForm::OnOrderSettings(wxCommandEvent&) {
+    COrderChoiceDlg dialog(Doc(), nullptr);
+    if (dialog.ShowModal() != wxID_OK) return;
+    AnswerRecord record = GetRecord();
+    StoreOrders(record, dialog.m_nAnswerCount, dialog.m_order, dialog.m_szConnective, dialog.m_nLayout);
+    SetRecord(record);
+    Doc().SetModifiedFlag(true);
+    UpdatePreviewNow();
+}
 
-void CQuestionAnserForm::OnOrderSettings(wxCommandEvent&) { ShowDialogNotReady(); }
-
-void CQuestionAnserForm::OnCommentSettings(wxCommandEvent&) { ShowDialogNotReady(); }
+void CQuestionAnserForm::OnCommentSettings(wxCommandEvent&) {
+    const AnswerRecord snapshot = GetRecord();
+    CCommentSettingDlg dialog(Doc(), nullptr);
+    if (dialog.ShowModal() != wxID_OK) {
+        SetRecord(snapshot);
+        return;
+    }
+    AnswerRecord record = GetRecord();
+    const int rows = std::clamp(record.CandidateCount, 0, ANSWER_ROWS);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rows); ++i) {
+        record.CommentHtml[i] = TrimTrailingSpace(dialog.m_comments[i]);
+    }
+    record.CommentsFromFirstAnswer = dialog.m_nFirstDisplay != 0 ? 1 : 0;
+    SetRecord(record);
+    Doc().SetModifiedFlag(true);
+    SchedulePreview();
+}
 
 void CQuestionAnserForm::OnToggleComments(wxCommandEvent&) {
     if (!m_posItem.IsNode() || m_posItem->Kind != ITEM_ANSWER) return;

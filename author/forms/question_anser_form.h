@@ -182,7 +182,6 @@ private:
     void OnCommentSettings(wxCommandEvent& event);
     void OnAnswerCommand(wxCommandEvent& event);
     /// The settings dialog of a button that the program does not offer yet.
-    void ShowDialogNotReady();
 
     int m_bSettingCount = 0;
     int m_bClickImageBound = 0;

@@ -26,8 +26,10 @@ constexpr std::uintptr_t CLICK_ANSWER_FIGURE_IMAGE = 16;
 }  // namespace
 
 CQuestionImageForm::CQuestionImageForm(wxWindow* parent, CKXAuthorDoc& doc)
-    : CMediaFormView(parent, IDD, doc, ITEM_IMAGE, IDC_FILE, IDC_BROWSE, WxLiteral(u8"参照(&R)..."),
-                     u8"この位置に画像ファイル名を入力してください。", PictureBrowseSpec(), s_strBrowseFolder) {
+    : CMediaRecordForm({&CKXAuthorDoc::GetImageRecord, &CKXAuthorDoc::SetImageRecord, &ImageRecord::Path,
+                        &ImageRecord::Size},
+                       parent, IDD, doc, ITEM_IMAGE, IDC_FILE, IDC_BROWSE, WxLiteral(u8"参照(&R)..."),
+                       u8"この位置に画像ファイル名を入力してください。", PictureBrowseSpec(), s_strBrowseFolder) {
     const int gap = DluWidth(4);
     m_clickAnswer = new wxCheckBox(this, IDC_CLICK_ANSWER, WxLiteral(u8"クリック解答にする(&C)"));
 
@@ -61,14 +63,6 @@ CQuestionImageForm::CQuestionImageForm(wxWindow* parent, CKXAuthorDoc& doc)
 
     m_clickAnswer->Bind(wxEVT_CHECKBOX, &CQuestionImageForm::OnClickAnswer, this);
 }
-
-ImageRecord CQuestionImageForm::GetRecord() const {
-    ImageRecord record;
-    Doc().GetImageRecord(RecordIndex(), record);
-    return record;
-}
-
-void CQuestionImageForm::StoreRecord(const ImageRecord& record) { Doc().SetImageRecord(RecordIndex(), record); }
 
 void CQuestionImageForm::OnInitialUpdate() {
     if (!BeginInitialUpdate()) return;
@@ -104,41 +98,6 @@ void CQuestionImageForm::OnClickAnswer(wxCommandEvent&) {
     }
     SendMessageToFrame(WM_KX_SET_ITEM_IMAGE, ticked ? CLICK_ANSWER_FIGURE_IMAGE : FIGURE_IMAGE, 0);
     UpdatePreviewNow();
-}
-
-std::string CQuestionImageForm::SizedFilePath() const { return GetRecord().Path.str(); }
-MediaSize CQuestionImageForm::GetSizeFields() const { return GetRecord().Size; }
-
-void CQuestionImageForm::StoreSizeFields(const MediaSize& size) {
-    ImageRecord record = GetRecord();
-    record.Size = size;
-    StoreRecord(record);
-}
-
-void CQuestionImageForm::StoreSizedFilePath(const std::string& path) {
-    ImageRecord record = GetRecord();
-    record.Path = path;
-    StoreRecord(record);
-}
-
-void CQuestionImageForm::StoreFileIsLocal(std::int32_t local) {
-    ImageRecord record = GetRecord();
-    record.FileIsLocal = local;
-    StoreRecord(record);
-}
-
-bool CQuestionImageForm::StoreImageEffect() {
-    ImageRecord record = GetRecord();
-    record.ImageEffect = CurrentNewRecordStyle(App()).ImageEffect;
-    StoreRecord(record);
-    return true;
-}
-
-bool CQuestionImageForm::StoreFormatChange(FormatChange change) {
-    ImageRecord record = GetRecord();
-    if (!ApplyFormatChange(change, App(), {nullptr, &record.Align, &record.LineBreakAfter})) return false;
-    StoreRecord(record);
-    return true;
 }
 
 }  // namespace kx

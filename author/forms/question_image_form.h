@@ -1,7 +1,7 @@
 // The property form of a figure: its picture file, size and click answer.
 #pragma once
 
-#include "forms/media_form_view.h"
+#include "forms/media_record_form.h"
 
 namespace kx {
 
@@ -10,7 +10,7 @@ namespace kx {
 /// question's click answer (switching the question's answer to a click answer and back to a
 /// combo box). The box is disabled outside a question and while another figure of the question
 /// carries the click answer; the group is hidden for Netscape.
-class CQuestionImageForm : public CMediaFormView {
+class CQuestionImageForm : public CMediaRecordForm<ImageRecord> {
 public:
     static constexpr int IDD = 169;
     static constexpr int IDC_FILE = 1028;
@@ -28,15 +28,6 @@ public:
 
 private:
     void OnClickAnswer(wxCommandEvent& event);
-    [[nodiscard]] ImageRecord GetRecord() const;
-    void StoreRecord(const ImageRecord& record);
-    [[nodiscard]] std::string SizedFilePath() const override;
-    [[nodiscard]] MediaSize GetSizeFields() const override;
-    void StoreSizeFields(const MediaSize& size) override;
-    void StoreSizedFilePath(const std::string& path) override;
-    void StoreFileIsLocal(std::int32_t local) override;
-    bool StoreImageEffect() override;
-    bool StoreFormatChange(FormatChange change) override;
 
     wxCheckBox* m_clickAnswer = nullptr;
     wxStaticBox* m_clickAnswerGroup = nullptr;

@@ -27,8 +27,10 @@ constexpr const char8_t* SOUND_HINT = u8"この位置に音声ファイル名を
 }  // namespace
 
 CQuestionSoundForm::CQuestionSoundForm(wxWindow* parent, CKXAuthorDoc& doc)
-    : CMediaFormView(parent, IDD, doc, ITEM_SOUND, IDC_IMAGE_FILE, IDC_IMAGE_BROWSE, WxLiteral(u8"参照(&H)..."),
-                     u8"この位置に画像ファイル名を入力してください。", SoundPictureBrowseSpec(), s_strImageFolder) {
+    : CMediaRecordForm({&CKXAuthorDoc::GetSoundRecord, &CKXAuthorDoc::SetSoundRecord, &SoundRecord::ImagePath,
+                        &SoundRecord::ImageSize},
+                       parent, IDD, doc, ITEM_SOUND, IDC_IMAGE_FILE, IDC_IMAGE_BROWSE, WxLiteral(u8"参照(&H)..."),
+                       u8"この位置に画像ファイル名を入力してください。", SoundPictureBrowseSpec(), s_strImageFolder) {
     const int gap = DluWidth(4);
     m_sound = new wxTextCtrl(this, IDC_SOUND_FILE);
     m_sound->SetMinSize(wxSize(DluWidth(200), -1));
@@ -104,14 +106,6 @@ CQuestionSoundForm::CQuestionSoundForm(wxWindow* parent, CKXAuthorDoc& doc)
                           [this](wxSpinEvent& event) { m_playCount->SetValue(wxString::Format("%d", event.GetPosition())); });
     m_autoPlay->Bind(wxEVT_CHECKBOX, &CQuestionSoundForm::OnAutoPlay, this);
 }
-
-SoundRecord CQuestionSoundForm::GetRecord() const {
-    SoundRecord record;
-    Doc().GetSoundRecord(RecordIndex(), record);
-    return record;
-}
-
-void CQuestionSoundForm::StoreRecord(const SoundRecord& record) { Doc().SetSoundRecord(RecordIndex(), record); }
 
 void CQuestionSoundForm::OnInitialUpdate() {
     if (!BeginInitialUpdate()) return;
@@ -223,33 +217,6 @@ void CQuestionSoundForm::OnFormFileDropped() {
     (toSound ? m_sound : m_file)->SetValue(ToWx(path));
 }
 
-std::string CQuestionSoundForm::SizedFilePath() const { return GetRecord().ImagePath.str(); }
-MediaSize CQuestionSoundForm::GetSizeFields() const { return GetRecord().ImageSize; }
 bool CQuestionSoundForm::SizedFileShown() const { return GetRecord().Display == SOUND_DISPLAY_IMAGE; }
-
-void CQuestionSoundForm::StoreSizeFields(const MediaSize& size) {
-    SoundRecord record = GetRecord();
-    record.ImageSize = size;
-    StoreRecord(record);
-}
-
-void CQuestionSoundForm::StoreSizedFilePath(const std::string& path) {
-    SoundRecord record = GetRecord();
-    record.ImagePath = path;
-    StoreRecord(record);
-}
-
-void CQuestionSoundForm::StoreFileIsLocal(std::int32_t local) {
-    SoundRecord record = GetRecord();
-    record.FileIsLocal = local;
-    StoreRecord(record);
-}
-
-bool CQuestionSoundForm::StoreFormatChange(FormatChange change) {
-    SoundRecord record = GetRecord();
-    if (!ApplyFormatChange(change, App(), {nullptr, &record.Align, &record.LineBreakAfter})) return false;
-    StoreRecord(record);
-    return true;
-}
 
 }  // namespace kx

@@ -1,7 +1,7 @@
 // The property form of a sound: its file, how it plays, and what the page shows for it.
 #pragma once
 
-#include "forms/media_form_view.h"
+#include "forms/media_record_form.h"
 
 namespace kx {
 
@@ -10,7 +10,7 @@ namespace kx {
 /// 999, automatic start 1033), what the page shows (control panel, icon, nothing, or a picture:
 /// radios 1163, 1164, 1166, 1165) and the picture 1028 with its browse button 1029 and size
 /// group, which only the picture display enables. For Netscape only the sound file remains.
-class CQuestionSoundForm : public CMediaFormView {
+class CQuestionSoundForm : public CMediaRecordForm<SoundRecord> {
 public:
     static constexpr int IDD = 198;
     static constexpr int IDC_SOUND_FILE = 1161;
@@ -56,15 +56,7 @@ private:
     /// then the size group's rule.
     void EnableSizeControls() override;
     void OnFormFileDropped() override;
-    [[nodiscard]] SoundRecord GetRecord() const;
-    void StoreRecord(const SoundRecord& record);
-    [[nodiscard]] std::string SizedFilePath() const override;
-    [[nodiscard]] MediaSize GetSizeFields() const override;
-    void StoreSizeFields(const MediaSize& size) override;
-    void StoreSizedFilePath(const std::string& path) override;
-    void StoreFileIsLocal(std::int32_t local) override;
     [[nodiscard]] bool SizedFileShown() const override;
-    bool StoreFormatChange(FormatChange change) override;
 
     wxTextCtrl* m_sound = nullptr;
     wxButton* m_soundBrowse = nullptr;

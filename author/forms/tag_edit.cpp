@@ -60,14 +60,6 @@ wxMenu* MakeTagMenu() {
     return menu;
 }
 
-/// The form that holds window, which takes the menu's commands; null outside a form.
-wxWindow* OwningForm(wxWindow* window) {
-    for (wxWindow* w = window->GetParent(); w != nullptr; w = w->GetParent()) {
-        if (dynamic_cast<CChaseFocusFormView*>(w) != nullptr) return w;
-    }
-    return nullptr;
-}
-
 std::uint32_t ColorRefOf(const wxColour& colour) {
     return static_cast<std::uint32_t>(colour.Red()) | (static_cast<std::uint32_t>(colour.Green()) << 8) |
            (static_cast<std::uint32_t>(colour.Blue()) << 16);
@@ -161,14 +153,7 @@ void CTagEdit::OnCommand(wxCommandEvent& event) {
 }
 
 void CTagEdit::OnContextMenu(wxContextMenuEvent& event) {
-    wxPoint point = event.GetPosition();
-    const wxSize screen = wxGetDisplaySize();
-    // A menu asked for from the keyboard opens at the edit's bottom-left corner.
-    if (point == wxDefaultPosition || point.x < 0 || point.y < 0 || point.x > screen.GetWidth() ||
-        point.y > screen.GetHeight()) {
-        const wxRect rect = GetScreenRect();
-        point = wxPoint(rect.GetLeft(), rect.GetBottom());
-    }
+    const wxPoint point = ContextMenuPoint(*this, event.GetPosition());
     if (m_bStandardMenu != 0) {
         m_bStandardMenu = 0;
         event.Skip();  // the toolkit's own edit menu

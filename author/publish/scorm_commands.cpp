@@ -41,9 +41,7 @@ void StripComments(DocumentHost& host, std::string_view path) {
                  AskButtons::YesNo) != AskAnswer::Yes) {
         return;
     }
-    host.SetWaitCursor(true);
-    const int result = StripScriptComments(path, true);
-    host.SetWaitCursor(false);
+    const int result = WithWaitCursor(host, [&] { return StripScriptComments(path, true); });
     if (result < 0) {
         host.ShowMessage(PathMessage(path, MSG_STRIP_COMMENTS_FAILED), MessageIcon::Error);
     } else {
@@ -60,12 +58,11 @@ void AddScormToHtml(CKXAuthorApp& app, const ScormAddRequest& request) {
         StripComments(host, path);
         return;
     }
-    host.SetWaitCursor(true);
-    const int result = InsertScormInterface(path, request.caption, request.backup, request.projectType,
-                                            request.browser);
-    const bool copied = result == SCORM_INSERTED &&
-                        CopyRuntimePage(app, CKXAuthorApp::GetFolderPart(path), request.browser);
-    host.SetWaitCursor(false);
+    int result = 0;
+    const bool copied = WithWaitCursor(host, [&] {
+        result = InsertScormInterface(path, request.caption, request.backup, request.projectType, request.browser);
+        return result == SCORM_INSERTED && CopyRuntimePage(app, CKXAuthorApp::GetFolderPart(path), request.browser);
+    });
     switch (result) {
         case SCORM_INSERTED:
             if (copied) {
@@ -115,9 +112,7 @@ bool WriteScormFrameOnOk(CKXAuthorApp& app, const ScormFrameRequest& request) {
 
 void FinishScormFrame(CKXAuthorApp& app, const ScormFrameRequest& request) {
     DocumentHost& host = app.Host();
-    host.SetWaitCursor(true);
-    const bool copied = CopyRuntimePage(app, request.folder, request.browser);
-    host.SetWaitCursor(false);
+    const bool copied = WithWaitCursor(host, [&] { return CopyRuntimePage(app, request.folder, request.browser); });
     if (!copied) {
         host.ShowMessage(MSG_SUPPORT_COPY_FAILED, MessageIcon::Error);
         return;

@@ -101,13 +101,13 @@ void CKXAuthorDoc::SaveAsWebPages(std::string_view title, int successId, bool bP
         host.ShowMessage(MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
         return;
     }
-    host.SetWaitCursor(true);
+    std::optional<ScopedWaitCursor> wait(std::in_place, host);
     const std::string modulePath = ProgramFilePath(*m_pApp, PROGRAM_FILE_NAME);
     const std::string programFolder = CKXAuthorApp::GetFolderPart(modulePath);
     const std::string outputFolder = CKXAuthorApp::GetFolderPart(pagePath);
     const bool scorm = m_bScormOutput == 1;
-    auto fail = [&host](const std::string& message, MessageIcon icon) {
-        host.SetWaitCursor(false);
+    auto fail = [&host, &wait](const std::string& message, MessageIcon icon) {
+        wait.reset();
         host.ShowMessage(message, icon);
     };
     auto copySupport = [&](const std::string& name, bool listed) {
@@ -155,7 +155,7 @@ void CKXAuthorDoc::SaveAsWebPages(std::string_view title, int successId, bool bP
         }
     }
 
-    host.SetWaitCursor(false);
+    wait.reset();
     host.ShowMessage(CompletionMessage(successId), MessageIcon::Information);
     m_bPagesWritten = 1;
 }

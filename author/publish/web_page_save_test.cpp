@@ -348,6 +348,28 @@ TEST(WebPageSaveTest, ExistingPageIsReplacedOnlyByACompleteOne) {
     EXPECT_EQ(m.OutFiles(), (Files{"KXAuthorIE31004.asp", "page.htm"}));
 }
 
+TEST(WebPageSaveTest, AFigureThatCannotBeCopiedStopsTheSaveNamingIt) {
+    PublishMaterial m;
+    const std::string image = m.MakeGif("media/a.gif", 1, 1);
+    m.AddImage(2, image);
+    m.out.MakeFile("page.htm", "OLD PAGE");
+    // A folder of the figure's name beside the page: the copy cannot take its place.
+    std::filesystem::create_directories(NativePath(m.out.Text() + "a.gif"));
+    m.host.overwriteAnswers.push_back(OverwriteAnswer::Yes);
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes});
+
+    m.doc.OnSaveAsWebPage();
+
+    const Files messages = m.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find(Cp932Literal(u8"ファイル 'a.gif' のコピーに失敗しました。")), std::string::npos);
+    EXPECT_EQ(messages[1], MSG_PAGE_WRITE_FAILED);
+    EXPECT_EQ(m.ReadOut("page.htm"), "OLD PAGE");  // an incomplete page replaces nothing
+    EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+    EXPECT_EQ(m.OutFiles(), (Files{"a.gif", "page.htm"}));  // no support file, no temporary
+}
+
 TEST(WebPageSaveTest, MissingSupportFileStopsWithItsMessage) {
     PublishMaterial m;
     ScratchFolder program;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "path/path_codec.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -39,11 +40,18 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments) {
             }
             if (argument[0] == '-') continue;  // other switches are passed over
         }
-        if (info.m_nShellCommand == CommandLineInfo::ShellCommand::FileNew && !argument.empty()) {
-            info.m_nShellCommand = CommandLineInfo::ShellCommand::FileOpen;
+        if (info.m_nShellCommand == CommandLineInfo::ShellCommand::FileNew &&
+            info.m_strUnheldFileName.empty() && !argument.empty()) {
             std::error_code ec;
             const std::filesystem::path absolute = std::filesystem::absolute(argument, ec);
-            info.m_strFileName = PathText(ec ? std::filesystem::path(argument) : absolute);
+            const std::string path = ec ? argument : absolute.string();
+            // A path that would come back as another name opens nothing.
+            if (!CharsWithoutCp932Form(path, true).empty()) {
+                info.m_strUnheldFileName = path;
+                continue;
+            }
+            info.m_nShellCommand = CommandLineInfo::ShellCommand::FileOpen;
+            info.m_strFileName = PathText(path);
         }
     }
     return info;

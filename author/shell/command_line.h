@@ -14,6 +14,9 @@ struct CommandLineInfo {
     ShellCommand m_nShellCommand = ShellCommand::FileNew;
     /// The document to open (absolute CP932 path text); empty with FileNew.
     std::string m_strFileName;
+    /// A document named on the command line whose path code page 932 cannot hold exactly
+    /// (absolute, UTF-8): it is not opened (FileNew), and the program says why.
+    std::string m_strUnheldFileName;
     /// Started to be embedded or automated ("/Embedding", "/Automation", in either letter
     /// case, after '/' or '-'): no window is made.
     bool m_bRunEmbedded = false;

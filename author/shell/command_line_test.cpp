@@ -50,5 +50,13 @@ TEST(CommandLine, AJapaneseFileNameBecomesCp932) {
     EXPECT_EQ(info.m_strFileName, "/home/u/\x8B\xB3\x8D\xDE.kxa");
 }
 
+TEST(CommandLine, AFileNameCp932CannotHoldOpensNothing) {
+    // "résumé.kxa" would come back as "r?sum?.kxa", another file.
+    const CommandLineInfo info = ParseCommandLine({"/home/u/r\xC3\xA9sum\xC3\xA9.kxa", "/home/u/b.kxa"});
+    EXPECT_EQ(info.m_nShellCommand, Command::FileNew);
+    EXPECT_EQ(info.m_strFileName, "");
+    EXPECT_EQ(info.m_strUnheldFileName, "/home/u/r\xC3\xA9sum\xC3\xA9.kxa");
+}
+
 }  // namespace
 }  // namespace kx

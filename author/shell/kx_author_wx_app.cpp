@@ -1,6 +1,7 @@
 #include "shell/kx_author_wx_app.h"
 
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
 #include <glib-unix.h>
@@ -13,8 +14,12 @@
 #include "pagegen/program_folder.h"
 #include "path/path_codec.h"
 #include "publish/ftp_save.h"
+#include "questions/new_doc_wizard_dlg.h"
+#include "questions/question_compose_dlg.h"
 #include "secret/secret_service_store.h"
 #include "shell/command_ids.h"
+#include "shell/cp932_checks_wx.h"
+#include "shell/document_commands_wx.h"
 #include "shell/find_string_dialog.h"
 #include "shell/handled_commands.h"
 #include "shell/quiet_document_host.h"
@@ -61,6 +66,8 @@ wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
     EVT_MENU(ID_KX_IMPORT_DROPPED_PARTS, KXAuthorWxApp::OnImportDroppedPartsCommand)
     EVT_MENU(ID_TOOLS_ADD_SCORM, KXAuthorWxApp::OnAddScormCommand)
     EVT_MENU(ID_TOOLS_SCORM_FRAME, KXAuthorWxApp::OnScormFrameCommand)
+    EVT_MENU(ID_FILE_NEW_WIZARD, KXAuthorWxApp::OnFileNewWizardCommand)
+    EVT_MENU(ID_OPTIONS_QUESTION_LAYOUT, KXAuthorWxApp::OnQuestionLayoutCommand)
 wxEND_EVENT_TABLE()
 
 KXAuthorWxApp::KXAuthorWxApp() {
@@ -74,6 +81,7 @@ KXAuthorWxApp::KXAuthorWxApp() {
     RegisterHandledCommands({ID_OPTIONS_SELECT_CONTROLS});
     RegisterHandledCommands({ID_FILE_OPEN_TEMPLATE, ID_FILE_PARTS_EXPORT, ID_FILE_PARTS_IMPORT});
     RegisterHandledCommands({ID_TOOLS_ADD_SCORM, ID_TOOLS_SCORM_FRAME});
+    RegisterHandledCommands({ID_FILE_NEW_WIZARD, ID_OPTIONS_QUESTION_LAYOUT});
 }
 
 KXAuthorWxApp::~KXAuthorWxApp() {
@@ -115,6 +123,7 @@ bool KXAuthorWxApp::InitInstance() {
     m_doc = std::make_unique<CKXAuthorDoc>(*m_app);
     m_doc->SetPageOutput(&m_pageOutput);
     m_doc->SetOutputDialogs(&m_outputDialogs);
+    BindDocumentCommands(*this, *m_doc);
 
     if (!m_bArgumentsGiven) {
         for (int i = 1; i < argc; ++i) {
@@ -151,6 +160,11 @@ bool KXAuthorWxApp::InitInstance() {
     frame->Show();
     frame->Update();
     frame->DragAcceptFiles(true);
+    if (const std::string& unheld = m_commandLine.m_strUnheldFileName; !unheld.empty()) {
+        wxMessageDialog box(frame, PathNotHeldMessage(wxString::FromUTF8(unheld), CharsWithoutCp932Form(unheld, true)),
+                            AppTitle(), wxOK | wxICON_EXCLAMATION);
+        box.ShowModal();
+    }
 
     m_app->LoadEnabledControls();
     m_app->LoadControlList(m_app->m_controlList, true);
@@ -231,8 +245,9 @@ void KXAuthorWxApp::OnFileOpenCommand(wxCommandEvent&) {
                         WxLiteral(u8"Kexomind Author ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
-    const wxScopedCharBuffer utf8 = dialog.GetPath().utf8_str();
-    OpenDocumentFile(PathText(std::filesystem::path(std::string(utf8.data(), utf8.length()))));
+    if (const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), m_frame.get())) {
+        OpenDocumentFile(*path);
+    }
 }
 
 void KXAuthorWxApp::OnFileCloseCommand(wxCommandEvent&) {
@@ -298,6 +313,9 @@ void KXAuthorWxApp::OnImportDroppedPartsCommand(wxCommandEvent&) { PartsFileComm
 void KXAuthorWxApp::OnAddScormCommand(wxCommandEvent&) { OnAddScormToHtml(m_frame.get(), *m_app); }
 
 void KXAuthorWxApp::OnScormFrameCommand(wxCommandEvent&) { OnCreateScormFrame(m_frame.get(), *m_app); }
+void KXAuthorWxApp::OnFileNewWizardCommand(wxCommandEvent&) { OnFileNewWizard(*m_app, m_frame.get()); }
+
+void KXAuthorWxApp::OnQuestionLayoutCommand(wxCommandEvent&) { OnOptionsQuestionLayout(*m_doc); }
 
 int RunWithoutWindow() {
     const std::unique_ptr<Profile> profile = OpenUserProfile(kProgram);

@@ -94,6 +94,9 @@ private:
     /// Commands 32832 and 32952: the SCORM interface added to an HTML page, a SCORM frame file.
     void OnAddScormCommand(wxCommandEvent& event);
     void OnScormFrameCommand(wxCommandEvent& event);
+    /// Commands 32842 and 32898: the new-document wizard and the question composition.
+    void OnFileNewWizardCommand(wxCommandEvent& event);
+    void OnQuestionLayoutCommand(wxCommandEvent& event);
 
     std::vector<std::string> m_arguments;
     bool m_bArgumentsGiven = false;

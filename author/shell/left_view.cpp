@@ -10,6 +10,7 @@
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "shell/command_ids.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/frame_texts.h"
 #include "shell/handled_commands.h"
 #include "shell/kx_message_event.h"
@@ -98,6 +99,7 @@ wxBEGIN_EVENT_TABLE(CLeftView, wxTreeCtrl)
     EVT_MENU(ID_TREE_EXPAND_UNITS, CLeftView::OnExpand)
     EVT_MENU(ID_TREE_EXPAND_QUESTIONS, CLeftView::OnExpand)
     EVT_MENU(ID_EDIT_TREE_UNDO, CLeftView::OnUndoRedo)
+    EVT_MENU(ID_INSERT_CLOZE_WIZARD, CLeftView::OnClozeWizard)
     EVT_MENU(ID_EDIT_TREE_REDO, CLeftView::OnUndoRedo)
     EVT_MENU(ID_EDIT_MOVE_UP, CLeftView::OnMove)
     EVT_MENU(ID_EDIT_MOVE_DOWN, CLeftView::OnMove)
@@ -130,6 +132,7 @@ CLeftView::CLeftView(wxWindow* parent, CKXAuthorDoc& doc, CKXAuthorApp& app)
                              ID_TREE_EXPAND_QUESTIONS, ID_EDIT_TREE_UNDO, ID_EDIT_TREE_REDO});
     RegisterHandledCommands({ID_EDIT_MOVE_UP, ID_EDIT_MOVE_DOWN, ID_EDIT_LEVEL_UP, ID_EDIT_LEVEL_DOWN,
                              ID_EDIT_TREE_COPY, ID_EDIT_TREE_PASTE});
+    RegisterHandledCommands({ID_INSERT_CLOZE_WIZARD});
 }
 
 CLeftView::~CLeftView() {
@@ -407,7 +410,8 @@ void CLeftView::OnEndLabelEdit(wxTreeEvent& event) {
         return;
     }
 
-    const std::string text = FromWx(event.GetLabel());
+    const TypedText typed = TypedTextFromWx(event.GetLabel());
+    const std::string& text = typed.text;
     if (!text.empty()) {
         std::vector<std::string> siblings;
         wxTreeItemIdValue cookie;
@@ -438,6 +442,15 @@ void CLeftView::OnEndLabelEdit(wxTreeEvent& event) {
         m_pApp->Host().PostToFrame(WM_KX_SHOW_ITEM_FORM, static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[node->Kind]), 0);
     }
     m_pApp->m_bCurrentNamedByUser = node->NamedByUser;
+    if (!typed.replaced.empty()) {
+        // The label shows the name as kept, and the author learns which characters became '?'.
+        event.Veto();
+        CallAfter([this, item, replaced = typed.replaced] {
+            const ItemPosition edited = FindNode(item);
+            if (edited.IsNode()) SetItemText(item, ToWx(edited->Name.str()));
+            TellCharsReplaced(replaced, this);
+        });
+    }
 }
 
 void CLeftView::OnItemTitleChanged(KXMessageEvent& event) {
@@ -536,11 +549,15 @@ void CLeftView::OnRightClick(wxTreeEvent& event) {
     PostKXMessage(*GetEventHandler(), WM_KX_TREE_CONTEXT_MENU, 0, MakeLong(at.x, at.y));
 }
 
-void CLeftView::OnTreeContextMenu(KXMessageEvent& event) {
+void CLeftView::WaitForPreview() {
     m_bWaitTimedOut = 0;
     m_waitTimer.StartOnce(TIMER_PREVIEW_WAIT_MS);
     while (m_pApp->m_bPreviewBusy != 0 && m_bWaitTimedOut == 0) WaitWithMessages(PREVIEW_WAIT_STEP_MS);
     m_waitTimer.Stop();
+}
+
+void CLeftView::OnTreeContextMenu(KXMessageEvent& event) {
+    WaitForPreview();
     ShowContextMenu();
     event.SetResult(0);
 }

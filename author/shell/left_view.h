@@ -99,6 +99,10 @@ private:
     void OnAutoName(wxCommandEvent& event);
     void OnExpand(wxCommandEvent& event);
     void OnUndoRedo(wxCommandEvent& event);
+    /// Command 32827: the cloze wizard, then its questions at the selected item.
+    void OnClozeWizard(wxCommandEvent& event);
+    /// Lets the preview finish what it is showing (at most 15 s), handling messages meanwhile.
+    void WaitForPreview();
 
     void OnMove(wxCommandEvent& event);
     void OnLevelUp(wxCommandEvent& event);

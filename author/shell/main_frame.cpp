@@ -1,5 +1,6 @@
 #include "shell/main_frame.h"
 
+#include <wx/accel.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -97,6 +98,9 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     wxMenuBar* menus = LoadMainMenuBar();
     if (menus == nullptr) return;
     SetMenuBar(menus);
+    // Alt+F5: the external preview that opens at the item selected in the tree.
+    wxAcceleratorEntry fitPreview(wxACCEL_ALT, WXK_F5, ID_VIEW_PREVIEW);
+    SetAcceleratorTable(wxAcceleratorTable(1, &fitPreview));
     CreateClient();
     if (!CreateToolBars()) return;
     auto* column = new wxBoxSizer(wxVERTICAL);

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "publish/publish_texts.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -93,6 +94,8 @@ std::optional<OutputFileChoice> WxOutputDialogs::ChooseOutputFile(const OutputFi
     wxFileName chosen(dialog.GetPath());
     // A name typed without an extension gets the default one.
     if (!chosen.HasExt() && !request.defaultExtension.empty()) chosen.SetExt(ToWx(request.defaultExtension));
+    // A name the program cannot hold exactly is refused: the page would go under another name.
+    if (!PathTextFromWx(chosen.GetFullPath(), dialog.GetParent())) return std::nullopt;
     return OutputFileChoice{FromWx(chosen.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR)),
                             FromWx(chosen.GetFullName())};
 }

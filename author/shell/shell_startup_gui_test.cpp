@@ -4,6 +4,8 @@
 // of its own.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <sys/wait.h>
 
 #include <csignal>
@@ -178,15 +180,18 @@ TEST(ShellStartup, AskedToEndFromOutsideTheProgramClosesAsTheAuthorWould) {
     const pid_t child = SpawnProgram({}, false);
     ASSERT_GT(child, 0);
     // Start-up ends with the custom colours read; then the session asks the program to end.
+    const auto limit = std::chrono::seconds(60);  // a loaded machine starts programs slowly
     bool started = false;
-    for (int i = 0; i < 200 && !started; ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + limit;
+         !started && std::chrono::steady_clock::now() < end;) {
         ::usleep(50000);
         started = ReadIni(run.IniFile()).contains("Custom Colors");
     }
     ::kill(child, SIGTERM);
     int status = 0;
     pid_t ended = 0;
-    for (int i = 0; i < 200 && ended == 0; ++i) {
+    for (const auto end = std::chrono::steady_clock::now() + limit;
+         ended == 0 && std::chrono::steady_clock::now() < end;) {
         ::usleep(50000);
         ended = ::waitpid(child, &status, WNOHANG);
     }
@@ -228,9 +233,7 @@ TEST(ShellStartup, TheMainWindowTakesMessagesTimersAndCommands) {
         host.PostToFrame(WM_KX_SHOW_BROWSER, 5, 0);
         app.GetAppState()->ShowStatusAlert(Cp932Literal(u8"入力エラーが2箇所あります。"), false, 50);
         // The posted message arrives and the alert timer fires; a busy machine may take a while.
-        for (int i = 0; i < 100 && (posted != 5 || frame.GetStatusAlertText().empty()); ++i) {
-            host.WaitWithMessages(50);
-        }
+        testing::WaitUntil([&] { return posted == 5 && !frame.GetStatusAlertText().empty(); });
         postedSeen = posted;
         alert = frame.GetStatusAlertText();
         host.ResetStatusText(true);

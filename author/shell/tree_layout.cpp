@@ -3,6 +3,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "text/cp932.h"
+#include "text/cp932_compare.h"
 
 namespace kx {
 namespace {
@@ -17,23 +18,6 @@ std::string JoinNumbers(const std::vector<int>& numbers, int first, int last) {
         out += std::to_string(numbers[level]);
     }
     return out;
-}
-
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-/// Equal with ASCII letters folded; a two-byte character (lead and trail byte) must match
-/// exactly, so its trail byte is never taken for a letter.
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (IsCp932LeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-            ++i;
-            continue;
-        }
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    }
-    return true;
 }
 
 /// One field of the record at index of a kind, read through the kind's getter.
@@ -181,7 +165,7 @@ int ContainerKindOf(int kind, std::optional<int> parentKind) {
 
 bool ContainsNameIgnoringCase(const std::vector<std::string>& names, std::string_view text) {
     for (const std::string& name : names) {
-        if (EqualIgnoringCase(name, text)) return true;
+        if (EqualIgnoringCaseCp932(name, text)) return true;
     }
     return false;
 }

@@ -8,6 +8,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
+
 namespace kx::testing {
 namespace {
 
@@ -34,7 +36,10 @@ ScopedWindowManager::ScopedWindowManager() {
         ::_exit(127);
     }
     Display* display = XOpenDisplay(nullptr);
-    for (int i = 0; i < 100 && display != nullptr && !running_; ++i) {
+    // The window manager may take a while to start on a loaded machine; the limit only bounds
+    // a failure.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (display != nullptr && !running_ && std::chrono::steady_clock::now() < end) {
         ::usleep(50000);
         running_ = HasWindowManager(display);
     }

@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/filesys.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -12,6 +13,7 @@
 #include <wx/utils.h>
 
 #include "path/path_codec.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/kx_message_event.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
@@ -51,6 +53,13 @@ AskAnswer WxDocumentHost::Ask(std::string_view text, MessageIcon icon, AskButton
 
 AskAnswer WxDocumentHost::AskDefaultNo(std::string_view text, MessageIcon icon) {
     return AskWithStyle(text, icon, AskButtons::YesNo, wxNO_DEFAULT);
+}
+
+bool WxDocumentHost::OpenInBrowser(std::string_view path, bool bDefaultAction) {
+    // The program hands the file over as one argument; no shell reads it.
+    const wxFileName file(wxString::FromUTF8(NativePath(path).string()));
+    if (bDefaultAction) return wxLaunchDefaultApplication(file.GetFullPath());
+    return wxLaunchDefaultBrowser(wxFileSystem::FileNameToURL(file));
 }
 
 AskAnswer WxDocumentHost::AskWithStyle(std::string_view text, MessageIcon icon, AskButtons buttons,
@@ -166,8 +175,8 @@ std::optional<std::string> WxDocumentHost::AskSaveFilePath(std::string_view prop
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     wxFileName chosen(dialog.GetPath());
     if (chosen.GetExt().empty() && dialog.GetFilterIndex() == 0) chosen.SetExt("kxa");
-    const wxScopedCharBuffer utf8 = chosen.GetFullPath().utf8_str();
-    return PathText(std::filesystem::path(std::string(utf8.data(), utf8.length())));
+    // A name the program cannot hold exactly is refused: it would save under another name.
+    return PathTextFromWx(chosen.GetFullPath(), frame_.get());
 }
 
 void WxDocumentHost::WaitWithMessages(int milliseconds) {

@@ -40,6 +40,7 @@ public:
     void Beep() override;
     std::optional<std::string> AskSaveFilePath(std::string_view proposedPath) override;
     AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) override;
+    bool OpenInBrowser(std::string_view path, bool bDefaultAction) override;
     /// Keeps the windows alive for milliseconds (see WaitWithMessages).
     void WaitWithMessages(int milliseconds);
 

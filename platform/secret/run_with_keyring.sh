@@ -50,7 +50,9 @@ if [ -n "${KX_KEYRING_BUS_READY:-}" ]; then
       gnome-keyring-daemon --foreground --unlock --components=secrets >"$work/daemon.log" 2>&1 &
     daemon=$!
     owner=false
-    for _ in $(seq 100); do
+    # A loaded machine may be slow to start the daemon; the limit only bounds a failure.
+    deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
       if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
           org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q 'boolean true'; then
         owner=true

@@ -114,6 +114,26 @@ std::u16string Utf16FromCp932(std::string_view cp932, bool* lossy) {
     return out;
 }
 
+std::u32string CharsWithoutCp932Form(std::string_view utf8, bool exact) {
+    const auto held = [exact](std::string_view piece) {
+        const ConvertedText converted = Cp932FromUtf8(piece);
+        return !converted.lossy && (!exact || Utf8FromCp932(converted.text).text == piece);
+    };
+    std::u32string missing;
+    if (held(utf8)) return missing;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t width = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::string_view piece = utf8.substr(i, width);
+        i += piece.size();
+        if (held(piece)) continue;
+        char32_t c = piece.size() == 1 ? lead : lead & (0x3F >> (piece.size() - 1));
+        for (std::size_t k = 1; k < piece.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(piece[k]) & 0x3F);
+        if (missing.find(c) == std::u32string::npos) missing += c;
+    }
+    return missing;
+}
+
 std::string ToCp932(std::string_view utf8) { return Cp932FromUtf8(utf8).text; }
 
 std::string ToUtf8(std::string_view cp932) { return Utf8FromCp932(cp932).text; }

@@ -23,6 +23,12 @@ struct ConvertedText {
 /// CP932 -> UTF-16 code units.
 [[nodiscard]] std::u16string Utf16FromCp932(std::string_view cp932, bool* lossy = nullptr);
 
+/// The characters of a UTF-8 text that code page 932 cannot hold, each once, in the order of
+/// their first appearance; empty when the text converts completely. With exact, a character
+/// whose CP932 form reads back as another character (U+301C WAVE DASH as U+FF5E) counts too,
+/// as a file name must come back the same.
+[[nodiscard]] std::u32string CharsWithoutCp932Form(std::string_view utf8, bool exact);
+
 /// Shorthands that accept the '?' replacement silently.
 [[nodiscard]] std::string ToCp932(std::string_view utf8);
 [[nodiscard]] std::string ToUtf8(std::string_view cp932);

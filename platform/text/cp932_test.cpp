@@ -39,6 +39,18 @@ TEST(Cp932, CharacterWithoutFormBecomesQuestionMarkAndIsReported) {
     EXPECT_TRUE(r.lossy);
 }
 
+TEST(Cp932, TheCharactersItCannotHoldAreNamedOnce) {
+    const auto chars = [](const char8_t* utf8, bool exact) {
+        return CharsWithoutCp932Form(reinterpret_cast<const char*>(utf8), exact);
+    };
+    EXPECT_EQ(chars(u8"教材/a b.kxa", true), U"");
+    EXPECT_EQ(chars(u8"résumé.kxa", true), U"é");
+    EXPECT_EQ(chars(u8"a😀bé😀", false), U"😀é");
+    // The wave dash is held as the full-width tilde: a text keeps its meaning, a name does not.
+    EXPECT_EQ(chars(u8"a〜b", false), U"");
+    EXPECT_EQ(chars(u8"a〜b", true), U"〜");
+}
+
 TEST(Cp932, MalformedInputNeverGivesAnEmptyResult) {
     const ConvertedText badUtf8 = Cp932FromUtf8("x\xC3");
     EXPECT_EQ(badUtf8.text, "x?");

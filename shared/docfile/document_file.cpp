@@ -7,6 +7,7 @@
 
 #include "docfile/document_file_header.h"
 #include "document/doc_messages.h"
+#include "document/item_levels.h"
 #include "path/path_codec.h"
 #include "versions/earlier_versions.h"
 
@@ -58,7 +59,19 @@ DocumentFileResult ReadDocumentArchive(CKXAuthorDoc& doc, Archive& ar) {
         doc.Serialize(ar);
         if (doc.m_bOldVersion != 0) return Refused(Status::OldVersion, IDS_OLD_DOCUMENT, MSG_OLD_DOCUMENT);
         if (doc.m_bLoadOk == 0) return Refused(Status::NotDocument, IDS_NOT_A_DOCUMENT, MSG_NOT_A_DOCUMENT);
-        return {};
+        const ItemLevelRepair levels = RepairItemLevels(doc.m_items);
+        if (!levels.consistent) {
+            doc.ClearRecords();
+            doc.ClearItemList();
+            doc.m_posCurrentItem = {};
+            doc.m_nNextRecordIndex.fill(0);
+            doc.m_nSelectIndex = 0;
+            return {.status = Status::Damaged, .messageId = 0, .message = MSG_FILE_DAMAGED,
+                    .detail = "item levels do not make a tree"};
+        }
+        DocumentFileResult read;
+        read.repairedLevels = levels.repaired;
+        return read;
     });
 }
 

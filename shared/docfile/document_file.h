@@ -32,13 +32,17 @@ struct [[nodiscard]] DocumentFileResult {
     std::string message;
     /// The technical cause (file and failure) for a log; empty when there is none.
     std::string detail;
+    /// A document read: the number of items whose level was mended to agree with the tree.
+    int repairedLevels = 0;
 
     [[nodiscard]] bool Ok() const { return status == Status::Ok; }
 };
 
 /// Reads a document file over a loading archive as the open command does: the load flags are
 /// set to those of a good file, then CKXAuthorDoc::Serialize runs and its flags and exceptions
-/// become the result.
+/// become the result. Item levels that disagree with the tree are mended where the item's
+/// container is clear (RepairItemLevels); a tree that cannot stand is refused as damaged and
+/// the document emptied.
 DocumentFileResult ReadDocumentArchive(CKXAuthorDoc& doc, Archive& ar);
 /// ReadDocumentArchive over the file at pathText (CP932 path text; made absolute).
 DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText);

@@ -97,7 +97,8 @@ bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
         return false;
     }
     m_posCurrentItem = ItemPosition::Begin(m_items);
-    SetModifiedFlag(false);
+    // Mended item levels are not yet in the file: saving keeps them.
+    SetModifiedFlag(result.repairedLevels > 0);
     m_bSkipModifiedOnce = 1;
     return true;
 }
@@ -113,10 +114,11 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     }
     if (!CheckNotTempFolder(path)) return false;
 
-    host.SetWaitCursor(true);
     int copied = 0;
-    if (m_pPageOutput != nullptr && !m_pPageOutput->CopyTempImageFiles(*this, path, &copied)) {
-        host.SetWaitCursor(false);
+    const bool picturesCopied = WithWaitCursor(host, [&] {
+        return m_pPageOutput == nullptr || m_pPageOutput->CopyTempImageFiles(*this, path, &copied);
+    });
+    if (!picturesCopied) {
         host.ShowMessage(MSG_CAPTURE_COPY_FAILED, MessageIcon::Error);
         return false;
     }
@@ -127,7 +129,6 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         host.PostToFrame(WM_KX_SHOW_ITEM_FORM,
                          static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[known ? kind : ITEM_ROOT]), 0);
     }
-    host.SetWaitCursor(false);
 
     const DocumentFileResult result = WriteDocumentFile(*this, path);
     if (!result.Ok()) {

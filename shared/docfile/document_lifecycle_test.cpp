@@ -317,6 +317,45 @@ TEST(DocumentLifecycle, AnOpenedFileIsUnmodifiedUntilItsFirstEditAfterTheFirstPr
     EXPECT_EQ(f.host.CountOf(Call::AddToRecentFileList), 1u);
 }
 
+TEST(DocumentLifecycle, ItemLevelsThatBreakTheTreeAreMendedOrTheFileRefused) {
+    // A Comment after a Question stored at its Unit's level, as files of early versions have
+    // it: the tree shows it inside the Question, so it takes the Question's level + 1.
+    LifecycleFixture f;
+    TestDocument source;
+    testing::MakeEmptyMaterial(source);
+    source.Add(ITEM_UNIT, 1, "u");
+    source.Add(ITEM_QUESTION, 2, "q");
+    source.Add(ITEM_ANSWER, 3, "a");
+    source.Add(ITEM_COMMENT, 2, "c");
+    const std::string path = f.folder.Text() + "levels.kxa";
+    ASSERT_TRUE(WriteDocumentFile(source.doc, path).Ok());
+
+    ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    ASSERT_EQ(f.doc.m_items.size(), 5u);
+    EXPECT_EQ(f.doc.m_items.back().Level, 3);
+    EXPECT_TRUE(f.doc.IsModified());  // the mended levels are the author's to keep
+    ASSERT_TRUE(f.doc.OnFileSave());
+    TestDocument reread;
+    const DocumentFileResult again = ReadDocumentFile(reread.doc, path);
+    ASSERT_TRUE(again.Ok());
+    EXPECT_EQ(again.repairedLevels, 0);
+    EXPECT_EQ(reread.doc.m_items.back().Level, 3);
+
+    // A Question two levels below the material has no container to belong to.
+    TestDocument broken;
+    testing::MakeEmptyMaterial(broken);
+    broken.Add(ITEM_QUESTION, 2, "q");
+    broken.Add(ITEM_ANSWER, 3, "a");
+    ASSERT_TRUE(WriteDocumentFile(broken.doc, path).Ok());
+    f.host.calls.clear();
+    f.doc.SetModifiedFlag(false);
+    EXPECT_FALSE(f.doc.OpenDocumentFile(path));
+    f.ExpectNewEmptyMaterial();
+    const auto messages = f.host.CallsOf(Call::ShowMessage);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, MSG_FILE_DAMAGED);
+}
+
 TEST(DocumentLifecycle, SavingIntoTheDatabaseOrImageFolderIsRefused) {
     LifecycleFixture f;
     const std::string database = f.folder.Text() + "DbMaterials";

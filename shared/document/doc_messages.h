@@ -66,5 +66,9 @@ inline const std::string MSG_SAVING_COMPAT_FORMAT =
 /// Shown once for every click answer that undo turned back into a combo box.
 inline const std::string MSG_CLICK_ANSWER_RELEASED =
     Cp932Literal(u8"図の挿入を取り消したので強制的にクリック解答を解除しました。");
+/// A file a page refers to is not there to be copied beside the page: "ファイル '" path
+/// "' が見つかりません。".
+inline const std::string MSG_OUTPUT_FILE_MISSING_START = Cp932Literal(u8"ファイル '");
+inline const std::string MSG_OUTPUT_FILE_MISSING_END = Cp932Literal(u8"' が見つかりません。");
 
 }  // namespace kx

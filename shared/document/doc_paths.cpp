@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "document/doc_messages.h"
 #include "path/path_codec.h"
 
 namespace kx {
@@ -34,23 +35,6 @@ bool IsSameFile(std::string_view source, std::string_view target) {
     if (NativeForm(source) == NativeForm(target)) return true;
     std::error_code ec;
     return fs::equivalent(NativePath(source), NativePath(target), ec);
-}
-
-/// Copies source to target through a temporary file beside the target, so that a failed copy
-/// leaves an existing target as it was. Returns false when the copy failed.
-bool CopyFileReplacing(const fs::path& source, const fs::path& target) {
-    if (source.empty() || target.empty()) return false;
-    fs::path temporary = target;
-    temporary += ".kxcopy";
-    std::error_code ec;
-    fs::copy_file(source, temporary, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -93,16 +77,29 @@ std::string CKXAuthorDoc::ToDocumentRelativePath(std::string_view documentPath,
     return name;
 }
 
-int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view target) {
+int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view target,
+                                       bool* failed) {
+    if (failed != nullptr) *failed = false;
     if (IsSameFile(source, target)) return m_nOverwriteMode;
     const fs::path sourcePath = NativePath(source);
     const fs::path targetPath = NativePath(target);
+    // A copy that fails is reported by CopyFileConfirm, naming the file.
+    const auto copy = [&] {
+        if (!m_pApp->CopyFileConfirm(source, target, false) && failed != nullptr) *failed = true;
+    };
+    if (!PathTextIsRegularFile(source)) {
+        m_pApp->Host().ShowMessage(MSG_OUTPUT_FILE_MISSING_START + std::string(source) +
+                                       MSG_OUTPUT_FILE_MISSING_END,
+                                   MessageIcon::Exclamation);
+        if (failed != nullptr) *failed = true;
+        return m_nOverwriteMode;
+    }
     if (!CKXAuthorApp::FileExists(target)) {
-        CopyFileReplacing(sourcePath, targetPath);
+        copy();
         return m_nOverwriteMode;
     }
     if (m_nRunMode == 2 || m_nOverwriteMode == 2) {
-        CopyFileReplacing(sourcePath, targetPath);
+        copy();
         return 2;
     }
     if (m_nOverwriteMode == 0) return 0;
@@ -115,10 +112,10 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
                                      .targetTime = ModificationTime(targetPath)};
     switch (m_pApp->Host().AskOverwrite(question)) {
         case OverwriteAnswer::Yes:
-            CopyFileReplacing(sourcePath, targetPath);
+            copy();
             return 1;
         case OverwriteAnswer::YesToAll:
-            CopyFileReplacing(sourcePath, targetPath);
+            copy();
             return 2;
         case OverwriteAnswer::NoToAll:
             return 0;

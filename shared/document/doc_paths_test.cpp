@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -150,6 +151,72 @@ TEST(DocumentPaths, CopyingAFileOntoItselfDoesNothing) {
     EXPECT_EQ(t.doc.CopyFileAskOverwrite(file, folder.Text() + "./a.gif"), 1);
     EXPECT_TRUE(t.host.calls.empty());
     EXPECT_EQ(Contents(file), "same");
+}
+
+TEST(DocumentPaths, AFileThatIsMissingOrCannotBeCopiedIsToldAndCountsAsFailed) {
+    ScratchFolder folder;
+    const std::string source = folder.MakeFile("new.gif", "new");
+    const std::string missing = folder.Text() + "gone.gif";
+    // A folder in the copy's place: the file cannot go there.
+    std::filesystem::create_directories(NativePath(folder.Text() + "out/new.gif"));
+    folder.MakeFile("out/gone.gif", "old");
+    TestDocument t;
+    t.doc.m_nOverwriteMode = 1;
+
+    bool failed = false;
+    EXPECT_EQ(t.doc.CopyFileAskOverwrite(missing, folder.Text() + "out/gone.gif", &failed), 1);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(t.host.CountOf(CallKind::AskOverwrite), 0u);  // nothing to overwrite it with
+    auto messages = t.host.CallsOf(CallKind::ShowMessage);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, Cp932Literal(u8"ファイル '") + missing + Cp932Literal(u8"' が見つかりません。"));
+    EXPECT_EQ(Contents(folder.Text() + "out/gone.gif"), "old");
+
+    t.host.calls.clear();
+    t.doc.m_nOverwriteMode = 2;
+    EXPECT_EQ(t.doc.CopyFileAskOverwrite(source, folder.Text() + "out/new.gif", &failed), 2);
+    EXPECT_TRUE(failed);
+    messages = t.host.CallsOf(CallKind::ShowMessage);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(Cp932Literal(u8"ファイル 'new.gif' のコピーに失敗しました。")),
+              std::string::npos);
+
+    // A kept file is no failure.
+    t.doc.m_nOverwriteMode = 0;
+    EXPECT_EQ(t.doc.CopyFileAskOverwrite(source, folder.Text() + "out/gone.gif", &failed), 0);
+    EXPECT_FALSE(failed);
+}
+
+TEST(DocumentPaths, ACopyNeverFollowsALinkPlantedInTheTargetFolder) {
+    ScratchFolder folder;
+    const std::string source = folder.MakeFile("new.gif", "new");
+    const std::string victim = folder.MakeFile("victim.txt", "victim");
+    std::filesystem::create_directories(NativePath(folder.Text() + "shared"));
+    const auto plant = [&](const std::string& name) {
+        std::filesystem::create_symlink(NativePath(victim), NativePath(folder.Text() + "shared/" + name));
+    };
+    // Links at the names a copy might take for its temporary file, and at the target itself.
+    plant("a.gif.kxcopy");
+    plant("b.gif");
+    TestDocument t;
+    t.doc.m_nOverwriteMode = 2;
+    for (const char* name : {"a.gif", "b.gif"}) {
+        SCOPED_TRACE(name);
+        const std::string target = folder.Text() + "shared/" + name;
+        bool failed = true;
+        t.doc.CopyFileAskOverwrite(source, target, &failed);
+        EXPECT_FALSE(failed);
+        EXPECT_FALSE(std::filesystem::is_symlink(NativePath(target)));
+        EXPECT_EQ(Contents(target), "new");
+    }
+    EXPECT_EQ(Contents(victim), "victim");
+    // No temporary file is left beside the copies.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder.Text() + "shared"))) {
+        static_cast<void>(entry);
+        ++entries;
+    }
+    EXPECT_EQ(entries, 3);  // a.gif, b.gif and the planted a.gif.kxcopy
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ PlacementRow RowOf(int sourceKind, int targetKind, bool into) {
     return {};
 }
 
+/// A Question that is placed anew gets no database id and counts as changed.
+void MarkNewToDatabase(ItemNode& node) {
+    if (node.Kind != ITEM_QUESTION) return;
+    node.DbQuestionId = -1;
+    node.QuestionChanged = 1;
+}
+
 /// The position count nodes after pos, or the end when the list ends before.
 ItemPosition Advance(ItemPosition pos, int count) {
     for (int i = 0; i < count && pos.IsNode(); ++i) pos = pos.Next();
@@ -102,12 +109,10 @@ int CKXAuthorDoc::DuplicateSubtreeRecords(ItemNodeList& nodes) {
 
 int CKXAuthorDoc::MoveOrCopySubtree(ItemPosition source, ItemPosition target, bool bTestOnly,
                                     int flags, int levelDelta, const ItemNodeList* list) {
-    MarkQuestionChanged(source);
-    MarkQuestionChanged(target);
     if (source.IsNull()) flags |= PLACE_COPY;  // a list is always placed as a copy
     const bool copy = (flags & PLACE_COPY) != 0;
 
-    // The nodes to place; a Question source becomes new to the database, moved or copied.
+    // The nodes to place; nothing is marked before they really go.
     ItemNodeList placed;
     if (source.IsNull()) {
         if (list == nullptr || list->empty()) return -1;
@@ -116,7 +121,7 @@ int CKXAuthorDoc::MoveOrCopySubtree(ItemPosition source, ItemPosition target, bo
         } catch (const std::exception&) {
             return -1;
         }
-    } else if (CopySubtree(source, placed, true) < 1) {
+    } else if (CopySubtree(source, placed, false) < 1) {
         return -1;
     }
     const ItemPosition first = source.IsNull() ? ItemPosition::Begin(placed) : source;
@@ -134,6 +139,13 @@ int CKXAuthorDoc::MoveOrCopySubtree(ItemPosition source, ItemPosition target, bo
 
     const int r = CheckPlacement(first, target, flags);
     if (bTestOnly || r < 1) return bTestOnly ? r : refused;
+
+    // Only a real placement changes the questions it leaves and enters; a placed Question,
+    // moved or copied, and the Question it was copied from become new to the database.
+    MarkQuestionChanged(source);
+    MarkQuestionChanged(target);
+    MarkNewToDatabase(placed.front());
+    if (source.IsNode()) MarkNewToDatabase(*source);
 
     ShiftSubtreeLevels(placed, first, target, levelDelta, flags);
     if (copy) {

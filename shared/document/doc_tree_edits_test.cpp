@@ -243,15 +243,17 @@ TEST(TreeEdits, PastingTheCopyBufferPlacesANewQuestion) {
     ASSERT_EQ(f.doc.CopySubtree(f.At(4), buffer, false), 3);
     EXPECT_EQ(buffer.front().DbQuestionId, 42);
 
-    // The paste test marks the buffer's Question new; it places nothing.
+    // The paste test places nothing and leaves the buffer as it is.
     EXPECT_EQ(f.doc.MoveOrCopySubtree(ItemPosition::Begin(buffer), f.At(10), true, COPY, 0, nullptr), 3);
-    EXPECT_EQ(buffer.front().DbQuestionId, -1);
-    EXPECT_EQ(buffer.front().QuestionChanged, 1);
+    EXPECT_EQ(buffer.front().DbQuestionId, 42);
     EXPECT_EQ(Outline(f.doc), TreeFixture::kStart);
 
+    // The pasted Question is new to the database.
     EXPECT_EQ(f.doc.MoveOrCopySubtree({}, f.At(10), false, COPY, 0, &buffer), 13);
     EXPECT_EQ(Outline(f.doc), std::string(TreeFixture::kStart) + " q1:1 s1:2 a1:2");
     EXPECT_EQ(f.At(13)->DbQuestionId, -1);
+    EXPECT_EQ(f.At(13)->QuestionChanged, 1);
+    EXPECT_EQ(f.At(10)->QuestionChanged, 1);  // the target's question gained items
     EXPECT_NE(f.At(14)->RecordIndex, f.At(5)->RecordIndex);
     EXPECT_EQ(buffer.size(), 3u);  // the buffer stays for the next paste
 
@@ -265,17 +267,31 @@ TEST(TreeEdits, PastingTheCopyBufferPlacesANewQuestion) {
     EXPECT_EQ(f.doc.m_items.size(), 16u);
 }
 
-TEST(TreeEdits, ATestOnlyCallMarksTheQuestionsButChangesNothingElse) {
+TEST(TreeEdits, OnlyARealMoveOrCopyMarksQuestionsChanged) {
+    // What the tree view tests while an item is dragged, and drops that are refused, leave
+    // every question as it was and the document unmodified.
     TreeFixture f;
     f.At(10)->DbQuestionId = 9;
+    f.doc.SetModifiedFlag(false);
     const auto records = f.doc.m_nNextRecordIndex;
     EXPECT_EQ(f.doc.MoveOrCopySubtree(f.At(10), f.At(5), true, 0, 0, nullptr), 0);
     EXPECT_EQ(f.doc.MoveOrCopySubtree(f.At(11), f.At(5), true, COPY, 0, nullptr), 1);
-    EXPECT_EQ(f.At(4)->QuestionChanged, 1);   // the target's question
-    EXPECT_EQ(f.At(10)->QuestionChanged, 1);  // the source's
-    EXPECT_EQ(f.At(10)->DbQuestionId, -1);
+    EXPECT_EQ(f.doc.MoveOrCopySubtree(f.At(10), f.At(0), true, 0, 0, nullptr), 2);
+    EXPECT_EQ(f.doc.MoveOrCopySubtree(f.At(10), f.At(5), false, 0, 0, nullptr), 10);  // refused
+    for (const ItemNode& node : f.doc.m_items) {
+        SCOPED_TRACE(node.Name.str());
+        EXPECT_EQ(node.QuestionChanged, 0);
+    }
+    EXPECT_EQ(f.At(10)->DbQuestionId, 9);
     EXPECT_EQ(f.doc.m_nNextRecordIndex, records);
     EXPECT_EQ(Outline(f.doc), TreeFixture::kStart);
+    EXPECT_FALSE(f.doc.IsModified());
+
+    // The drop itself marks the question the answer leaves and the one it joins.
+    EXPECT_EQ(f.doc.MoveOrCopySubtree(f.At(11), f.At(5), false, COPY, 0, nullptr), 6);
+    EXPECT_EQ(f.At(4)->QuestionChanged, 1);   // the target's question
+    EXPECT_EQ(f.At(11)->QuestionChanged, 1);  // the source's (Q3, one further down now)
+    EXPECT_EQ(f.At(11)->DbQuestionId, 9);     // items placed: the question keeps its id
 }
 
 TEST(TreeEdits, TheDocumentRefusesPlacingATreeInsideItself) {

@@ -86,6 +86,14 @@ public:
         static_cast<void>(proposedPath);
         return std::nullopt;
     }
+    /// Opens the page file at path (CP932 path text) in the desktop's Web browser, or with
+    /// bDefaultAction by the default application of its file type; false when nothing could be
+    /// started. A host without windows starts nothing.
+    virtual bool OpenInBrowser(std::string_view path, bool bDefaultAction) {
+        static_cast<void>(path);
+        static_cast<void>(bDefaultAction);
+        return false;
+    }
     /// A question with Yes and No whose default button is No.
     virtual AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) {
         return Ask(text, icon, AskButtons::YesNo);
@@ -103,5 +111,12 @@ public:
 private:
     DocumentHost& host_;
 };
+
+/// work() run under the host's wait cursor; its result.
+template <class Work>
+auto WithWaitCursor(DocumentHost& host, Work work) {
+    const ScopedWaitCursor wait(host);
+    return work();
+}
 
 }  // namespace kx

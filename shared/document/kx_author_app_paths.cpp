@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "document/file_copy.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
 
@@ -85,38 +86,13 @@ CopyResult CopyThroughNewFile(const fs::path& source, const fs::path& target, bo
         error = ENOENT;
         return CopyResult::Failed;
     }
-    if (target.empty()) {
-        error = ENOENT;
-        return CopyResult::Failed;
+    if (!failIfExists && fs::exists(fs::symlink_status(target, ec)) &&
+        (IsReadOnlyFile(target) || (::access(target.c_str(), W_OK) != 0 && errno == EACCES))) {
+        error = EACCES;
+        return CopyResult::TargetReadOnly;
     }
-    if (fs::exists(fs::symlink_status(target, ec))) {
-        if (failIfExists) {
-            error = EEXIST;
-            return CopyResult::Failed;
-        }
-        if (IsReadOnlyFile(target) || (::access(target.c_str(), W_OK) != 0 && errno == EACCES)) {
-            error = EACCES;
-            return CopyResult::TargetReadOnly;
-        }
-    }
-    const fs::path fresh = PrivateTempFolder::CreateUniqueFile(target.parent_path(), ".kxcopy-", "");
-    if (fresh.empty()) {
-        error = errno ? errno : EIO;
-        return CopyResult::Failed;
-    }
-    fs::copy_file(source, fresh, fs::copy_options::overwrite_existing, ec);
-    // A target that appeared meanwhile is not replaced when it must not be.
-    if (!ec && failIfExists && fs::exists(fs::symlink_status(target, ec))) {
-        ec = std::make_error_code(std::errc::file_exists);
-    }
-    if (!ec) fs::rename(fresh, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(fresh, ignored);
-        error = ec.value();
-        return CopyResult::Failed;
-    }
-    return CopyResult::Copied;
+    error = CopyFileThroughNewFile(source, target, !failIfExists);
+    return error == 0 ? CopyResult::Copied : CopyResult::Failed;
 }
 
 }  // namespace

@@ -301,8 +301,10 @@ public:
     std::string ToDocumentRelativePath(std::string_view documentPath, std::string_view path,
                                        bool forDatabase);
     /// Copies source over target according to m_nOverwriteMode and m_nRunMode, asking when the
-    /// mode says so; returns the new overwrite mode.
-    int CopyFileAskOverwrite(std::string_view source, std::string_view target);
+    /// mode says so; returns the new overwrite mode. A missing source, or a copy that fails, is
+    /// told to the author naming the file and sets *failed (a kept target is no failure).
+    int CopyFileAskOverwrite(std::string_view source, std::string_view target,
+                             bool* failed = nullptr);
 
     // ---- Document file ---------------------------------------------------------------------
     // Defined in the docfile library; only code that links it calls these. The readers and
@@ -472,7 +474,8 @@ public:
 
     /// Places file for the page being written (see above) and sets pageName to the name the page
     /// uses. A file whose name is no plain file name (empty, "." or "..") is never copied.
-    /// False only when the upload list could not grow.
+    /// False when the upload list could not grow, or when the file is missing or its copy
+    /// failed (the author was told which file).
     bool PlaceOutputFile(std::string_view file, std::string& pageName);
     /// On a save, points the image references of html at their copies beside the page and
     /// places the referenced files that are regular files; html stays as it is when none is (and
@@ -847,6 +850,31 @@ public:
     class OutputDialogs* m_pOutputDialogs = nullptr;
     /// The folder the next output file dialog opens in: the last one chosen in this run.
     std::string m_strWebSaveFolder;
+
+    // ==== Options, the default browser and the external preview ===============================
+    // Defined with publishing (library kx_publish in author/publish). Each option is a flag of
+    // the application, written to the profile at once; switching one never marks the document
+    // modified.
+
+    /// Commands 32959 and 32960: the browser of new materials (ChangeDefaultBrowser 0 or 1).
+    void OnOptionsBrowserIe();
+    void OnOptionsBrowserNn();
+    /// Only while the open document is an untouched new one (else the refusal box): the
+    /// profile's browser, the composition of new questions for it, then a new material.
+    void ChangeDefaultBrowser(int browser);
+    /// Command 32961: the check of local media files; nothing is rewritten.
+    void OnOptionsCheckLocalFiles();
+    /// Commands 32926, 32845, 32899: the flag switched and the preview rewritten under it.
+    void OnOptionsWebSafeColors();
+    void OnViewPlaySound();
+    void OnViewFitToTree();
+    /// Command 32790: the automatic preview switched (a beep while the preview loads); the
+    /// preview shows the empty page once when it goes off.
+    void OnViewAutoPreview();
+    /// Command 32789: the whole material written to a new page in the preview folder beside its
+    /// run-time page (and mark images) and opened in the desktop's browser; with Shift held, by
+    /// the file type's default application. Every failure is told and stops the command.
+    void OnViewPreview();
 
 
 private:

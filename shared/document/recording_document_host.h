@@ -23,7 +23,8 @@ class RecordingDocumentHost final : public DocumentHost {
 public:
     enum class CallKind {
         ShowMessage, Ask, AskOverwrite, PostToFrame, SendToFrame, StartTimer, KillTimer,
-        ResetStatusText, UpdateAllViews, AddToRecentFileList, ShowStatusText, AskSaveFilePath, Beep
+        ResetStatusText, UpdateAllViews, AddToRecentFileList, ShowStatusText, AskSaveFilePath, Beep,
+        OpenInBrowser
     };
 
     /// One recorded call; the fields that do not apply to its kind stay zero or empty.
@@ -97,6 +98,11 @@ public:
         calls.push_back({.kind = CallKind::ShowStatusText, .text = std::string(text)});
     }
     void Beep() override { calls.push_back({.kind = CallKind::Beep}); }
+    /// Records the path; idle tells whether the default action was asked for.
+    bool OpenInBrowser(std::string_view path, bool bDefaultAction) override {
+        calls.push_back({.kind = CallKind::OpenInBrowser, .text = std::string(path), .idle = bDefaultAction});
+        return browserOpens;
+    }
     std::optional<std::string> AskSaveFilePath(std::string_view proposedPath) override {
         calls.push_back({.kind = CallKind::AskSaveFilePath, .text = std::string(proposedPath)});
         if (saveFilePaths.empty()) return std::nullopt;
@@ -153,6 +159,8 @@ public:
     std::intptr_t sendAnswer = 0;
     bool shiftDown = false;
     bool altDown = false;
+    /// The answer of OpenInBrowser.
+    bool browserOpens = true;
     std::uint32_t windowColor = 0x00FFFFFF;
 };
 

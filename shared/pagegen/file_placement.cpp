@@ -37,8 +37,10 @@ bool CKXAuthorDoc::PlaceOutputFile(std::string_view file, std::string& pageName)
     // lands in the page's folder.
     const std::string name = CKXAuthorApp::GetFileName(file, false);
     if (IsPlainFileName(name)) {
+        bool failed = false;
         m_nOverwriteMode =
-            CopyFileAskOverwrite(file, CKXAuthorApp::GetFolderPart(m_strOutputPath) + name);
+            CopyFileAskOverwrite(file, CKXAuthorApp::GetFolderPart(m_strOutputPath) + name, &failed);
+        if (failed) return false;  // the page is incomplete without it; the author was told
     }
     if (m_bScormOutput == 1) m_structureInfo.AddMediaFile(name, "");
     pageName = name;

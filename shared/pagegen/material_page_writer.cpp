@@ -38,6 +38,13 @@ std::unique_ptr<CHtmlTemplateWriter> MakePageWriter(const CKXAuthorApp& app, std
     return writer;
 }
 
+/// A page that could not be written: the unfinished page never replaces the last one, and the
+/// author learns which file failed and why.
+void ReportPageFileError(DocumentHost& host, CHtmlTemplateWriter& writer, const PageFileError& error) {
+    writer.AbandonPage();
+    host.ShowMessage(PageFileErrorMessage(error.cause(), writer.GetOutputPath()), MessageIcon::Exclamation);
+}
+
 }  // namespace
 
 void CKXAuthorDoc::RecreatePageWriter(int browser) {
@@ -131,8 +138,10 @@ int CKXAuthorDoc::WriteMaterialPage(std::string_view outputPath, bool bUseDocume
             }
             image = name;
         } else if (m_bOutPreview == 0) {
+            bool failed = false;
             m_nOverwriteMode =
-                CopyFileAskOverwrite(image, CKXAuthorApp::GetFolderPart(outputPath) + name);
+                CopyFileAskOverwrite(image, CKXAuthorApp::GetFolderPart(outputPath) + name, &failed);
+            if (failed) return 1;  // told to the author; the page is not written without it
             image = name;
             if (m_bScormOutput == 1) m_structureInfo.AddMediaFile(name, "");
         }
@@ -218,9 +227,7 @@ int CKXAuthorDoc::WriteMaterialPage(std::string_view outputPath, bool bUseDocume
         writer->EndPage(sendCaption, m_materialStrings[3], m_materialStrings[4], true, abortButton,
                         endButton, m_bShowResults != 0, m_bOutP2P != 0, autoCompleteOff);
     } catch (const PageFileError& e) {
-        writer->AbandonPage();
-        m_pApp->Host().ShowMessage(PageFileErrorMessage(e.cause(), writer->GetOutputPath()),
-                                   MessageIcon::Exclamation);
+        ReportPageFileError(m_pApp->Host(), *writer, e);
         return 1;
     }
     return 0;
@@ -231,8 +238,13 @@ int CKXAuthorDoc::WriteEmptyPage(std::string_view /*path*/) {
     PageHeadInfo head;
     head.Title = EMPTY_PAGE_TITLE;
     head.BackgroundColor = static_cast<std::int32_t>(m_pApp->Host().GetSystemWindowColor());
-    m_pPageWriter->BeginPage(head, false, "");
-    m_pPageWriter->EndPage("", "", "", true, true, false, false, false, false);
+    try {
+        m_pPageWriter->BeginPage(head, false, "");
+        m_pPageWriter->EndPage("", "", "", true, true, false, false, false, false);
+    } catch (const PageFileError& e) {
+        ReportPageFileError(m_pApp->Host(), *m_pPageWriter, e);
+        return 1;
+    }
     return 0;
 }
 

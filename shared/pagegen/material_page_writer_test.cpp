@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "pagegen/page_writer_test_support.h"
 #include "text/cp932.h"
 
@@ -221,6 +223,10 @@ TEST(MaterialPage, TheScoringButtonComesWithRightOrWrongMarks) {
 
 TEST(MaterialPage, APageThatCannotBeCreatedIsReportedAndTheNextOneWritten) {
     SmallMaterial m;
+    RootRecord root;
+    m.doc.GetRootRecord(0, root);
+    root.BackgroundImageEnabled = 0;  // its copy would fail first
+    m.doc.SetRootRecord(0, root);
     m.SetOutput(false, false, false, false);
     EXPECT_EQ(m.doc.WriteMaterialPage(m.folder.Text() + "missing/quiz.htm", false, false), 1);
     ASSERT_EQ(m.host.calls.size(), 1u);
@@ -268,6 +274,19 @@ TEST(MaterialPage, AnItemThatCannotBeWrittenLeavesTheLastPageInPlace) {
     const std::string without = m.Read("preview.htm");
     EXPECT_EQ(without.find("Why"), std::string::npos);
     EXPECT_NE(without.find("What"), std::string::npos);
+}
+
+TEST(MaterialPage, ABackgroundImageThatCannotBeCopiedStopsThePage) {
+    SmallMaterial m;
+    m.folder.MakeFile("out/page.htm", "OLD");
+    std::filesystem::create_directories(NativePath(m.folder.Text() + "out/back.gif"));
+    m.host.overwriteAnswers.push_back(OverwriteAnswer::Yes);
+    m.SetOutput(false, false, false, false);
+    EXPECT_EQ(m.doc.WriteMaterialPage(m.folder.Text() + "out/page.htm", false, false), 1);
+    const auto messages = m.host.CallsOf(RecordingDocumentHost::CallKind::ShowMessage);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(Cp932Literal(u8"ファイル 'back.gif' のコピーに失敗しました。")), std::string::npos);
+    EXPECT_EQ(m.Read("out/page.htm"), "OLD");
 }
 
 TEST(MaterialPage, TheEmptyPageIsAPlainDummy) {

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "document/kx_message_ids.h"
+#include "pagegen/page_write_messages.h"
 #include "pagegen/page_writer_test_support.h"
+#include "path/path_codec.h"
 
 namespace kx {
 namespace {
@@ -42,6 +46,25 @@ TEST(TemplatePageOutput, ThePreviewFollowsAnEditWhenItsTimerFires) {
     const std::string empty = d.Read("preview.htm");
     EXPECT_EQ(Count(empty, "Dummy!!"), 1);
     EXPECT_EQ(Count(empty, Cp932Literal(u8"はじめに")), 0);
+}
+
+TEST(TemplatePageOutput, AnEmptyPageThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
+    // The temporary folder of the preview went away while the program ran.
+    OutputDocument d;
+    d.app.m_bAutoPreview = 0;
+    const std::string preview = d.folder.Text() + "gone/preview.htm";
+    d.app.SetPreviewFilePath(preview);
+    d.doc.RecreatePageWriter(BROWSER_IE);
+    EXPECT_NE(d.doc.UpdateOutput("", true, false, false, false, false), 0);
+    const auto messages = d.host.CallsOf(RecordingDocumentHost::CallKind::ShowMessage);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, PageFileErrorMessage(PageFileError::Cause::CreateFailed, preview));
+    EXPECT_EQ(d.host.CountOf(RecordingDocumentHost::CallKind::UpdateAllViews), 0u);
+
+    // Once the folder is back the next empty page is written.
+    std::filesystem::create_directories(NativePath(d.folder.Text() + "gone"));
+    EXPECT_EQ(d.doc.UpdateOutput("", true, false, false, false, false), 0);
+    EXPECT_EQ(Count(d.Read("gone/preview.htm"), "Dummy!!"), 1);
 }
 
 TEST(TemplatePageOutput, AWebPageIsWrittenToItsPathAndRecorded) {

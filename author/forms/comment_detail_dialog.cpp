@@ -1,0 +1,236 @@
+#include "forms/comment_detail_dialog.h"
+
+#include <wx/button.h>
+#include <wx/dnd.h>
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include "constants/kx_constants.h"
+#include "document/kx_author_app.h"
+#include "document/kx_author_doc.h"
+#include "forms/answer_comment_rules.h"
+#include "forms/answer_dialog_support.h"
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+/// A text as the record keeps it: lines end with CR LF (what the comment turns into "<br>").
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+std::string WithoutCr(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+    }
+    return out;
+}
+
+class DetailDropTarget : public wxFileDropTarget {
+public:
+    explicit DetailDropTarget(CCommentDetailDlg& dialog) : m_dialog(dialog) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+        m_dialog.DropFiles(files);
+        return true;
+    }
+
+private:
+    CCommentDetailDlg& m_dialog;
+};
+
+}  // namespace
+
+std::string CCommentDetailDlg::s_strImageFolder;
+
+CCommentDetailDlg::CCommentDetailDlg(CKXAuthorDoc& doc, int row, std::vector<std::string> names, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, WxLiteral(u8"コメントの詳細設定")), m_pDoc(&doc), m_nRow(row), m_names(std::move(names)) {
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    auto* listBox = new wxStaticBoxSizer(wxVERTICAL, this, WxLiteral(u8"コメント構成(&S)"));
+    m_elements = new wxListBox(listBox->GetStaticBox(), IDC_ELEMENTS, wxDefaultPosition,
+                               ConvertDialogToPixels(wxSize(80, 140)), 0, nullptr, wxLB_SINGLE | wxLB_ALWAYS_SB);
+    m_elements->SetToolTip(WxLiteral(u8"詳細設定する項目を選択してください。"));
+    listBox->Add(m_elements, 1, wxEXPAND | wxALL, 4);
+    top->Add(listBox, 0, wxEXPAND | wxALL, 6);
+
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    auto group = [&](int id, const char8_t* label, std::vector<wxWindow*>& controls) {
+        auto* box = new wxStaticBoxSizer(new wxStaticBox(this, id, WxLiteral(label)), wxHORIZONTAL);
+        controls.push_back(box->GetStaticBox());
+        right->Add(box, 0, wxEXPAND | wxBOTTOM, 4);
+        return box;
+    };
+    auto* textBox = group(1349, u8"テキスト(&T)", m_textControls);
+    m_text = new wxTextCtrl(textBox->GetStaticBox(), IDC_TEXT, wxEmptyString, wxDefaultPosition,
+                            ConvertDialogToPixels(wxSize(240, 40)), wxTE_MULTILINE | wxHSCROLL);
+    m_text->SetToolTip(WxLiteral(u8"テキストを入力してください。"));
+    textBox->Add(m_text, 1, wxEXPAND | wxALL, 4);
+    m_textControls.push_back(m_text);
+
+    auto* imageBox = group(1350, u8"画像ファイル(&F)", m_imageControls);
+    m_image = new wxTextCtrl(imageBox->GetStaticBox(), IDC_IMAGE_FILE);
+    m_image->SetMaxLength(PATH_CHARS);
+    m_browse = new wxButton(imageBox->GetStaticBox(), IDC_BROWSE, WxLiteral(u8"参照(&R)..."));
+    m_browse->SetToolTip(WxLiteral(u8"画像ファイルを参照するダイアログ ボックスを表示します。"));
+    imageBox->Add(m_image, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    imageBox->Add(m_browse, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    m_imageControls.push_back(m_image);
+    m_imageControls.push_back(m_browse);
+
+    auto* nameBox = group(1351, u8"リンク名(&K)", m_linkControls);
+    m_linkName = new wxTextCtrl(nameBox->GetStaticBox(), IDC_LINK_NAME);
+    m_linkName->SetMaxLength(PATH_CHARS);
+    m_linkName->SetToolTip(WxLiteral(u8"リンク名を入力してください。"));
+    nameBox->Add(m_linkName, 1, wxALL, 4);
+    m_linkControls.push_back(m_linkName);
+    auto* urlBox = group(1352, u8"リンク先 URL(&L)", m_linkControls);
+    m_linkUrl = new wxTextCtrl(urlBox->GetStaticBox(), IDC_LINK_URL);
+    m_linkUrl->SetMaxLength(PATH_CHARS);
+    m_linkUrl->SetToolTip(WxLiteral(u8"リンク先URLを入力してください。"));
+    urlBox->Add(m_linkUrl, 1, wxALL, 4);
+    m_linkControls.push_back(m_linkUrl);
+
+    right->Add(MakeOkCancelButtons(*this), 0, wxALIGN_RIGHT | wxTOP, 4);
+    top->Add(right, 1, wxEXPAND | wxALL, 6);
+    SetSizerAndFit(top);
+    SetDropTarget(new DetailDropTarget(*this));
+
+    for (const std::string& name : m_names) m_elements->Append(ToWx(name));
+    m_elements->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeElements(); });
+    m_elements->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnDoubleClick(); });
+    m_text->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        StoreElement(COMMENT_ELEMENT_TEXT, WithCrLf(FromWx(m_text->GetValue())), {});
+    });
+    m_image->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { StoreElement(COMMENT_ELEMENT_IMAGE, FromWx(m_image->GetValue()), {}); });
+    auto storeLink = [this](wxCommandEvent&) {
+        StoreElement(COMMENT_ELEMENT_LINK, FromWx(m_linkName->GetValue()), FromWx(m_linkUrl->GetValue()));
+    };
+    m_linkName->Bind(wxEVT_TEXT, storeLink);
+    m_linkUrl->Bind(wxEVT_TEXT, storeLink);
+    m_linkUrl->Bind(wxEVT_SET_FOCUS, &CCommentDetailDlg::OnSetFocusLinkUrl, this);
+    m_browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogWith(*this, wxID_OK); }, wxID_OK);
+
+    if (!m_names.empty()) m_elements->SetSelection(0);
+    OnSelChangeElements();
+    const std::string file = CKXAuthorApp::GetExistingFileName(FromWx(m_image->GetValue()),
+                                                               Cp932Literal(u8"画像ファイル名を入力してください。"));
+    m_image->SetToolTip(ToWx(file));
+}
+
+int CCommentDetailDlg::SelectedKind() const {
+    const int s = m_elements->GetSelection();
+    if (s == wxNOT_FOUND || s >= static_cast<int>(m_names.size())) return -1;
+    return CommentElementKindOf(m_names[static_cast<std::size_t>(s)]);
+}
+
+void CCommentDetailDlg::OnSelChangeElements() {
+    const int kind = SelectedKind();
+    EnableElementControls(kind);
+    LoadElement(kind);
+}
+
+void CCommentDetailDlg::EnableElementControls(int kind) {
+    for (wxWindow* control : m_textControls) control->Enable(kind == COMMENT_ELEMENT_TEXT);
+    for (wxWindow* control : m_imageControls) control->Enable(kind == COMMENT_ELEMENT_IMAGE);
+    for (wxWindow* control : m_linkControls) control->Enable(kind == COMMENT_ELEMENT_LINK);
+}
+
+std::string CCommentDetailDlg::ReadSlot(int kind, bool second) const {
+    const AnswerRecord record = CurrentAnswerRecord(*m_pDoc);
+    const int k = GetElementOrdinal(m_names, m_elements->GetSelection());
+    if (m_nRow < 0 || m_nRow >= ANSWER_CANDIDATE_SLOTS || k < 0 || k >= COMMENT_ELEMENT_SLOTS) return {};
+    const auto r = static_cast<std::size_t>(m_nRow);
+    const auto slot = static_cast<std::size_t>(k);
+    switch (kind) {
+        case COMMENT_ELEMENT_TEXT: return record.CommentTexts[r][slot];
+        case COMMENT_ELEMENT_IMAGE: return record.CommentImages[r][slot];
+        case COMMENT_ELEMENT_LINK: return second ? record.CommentLinkUrls[r][slot] : record.CommentLinkNames[r][slot];
+        default: return {};
+    }
+}
+
+void CCommentDetailDlg::LoadElement(int kind) {
+    // Loading writes what the record holds: nothing is stored meanwhile.
+    m_bLoading = 1;
+    switch (kind) {
+        case COMMENT_ELEMENT_TEXT: m_text->ChangeValue(ToWx(WithoutCr(ReadSlot(kind, false)))); break;
+        case COMMENT_ELEMENT_IMAGE: m_image->ChangeValue(ToWx(ReadSlot(kind, false))); break;
+        case COMMENT_ELEMENT_LINK:
+            m_linkName->ChangeValue(ToWx(ReadSlot(kind, false)));
+            m_linkUrl->ChangeValue(ToWx(ReadSlot(kind, true)));
+            break;
+        default: break;
+    }
+    m_bLoading = 0;
+}
+
+void CCommentDetailDlg::StoreElement(int kind, const std::string& first, const std::string& second) {
+    if (m_bLoading != 0 || SelectedKind() != kind) return;
+    const int k = GetElementOrdinal(m_names, m_elements->GetSelection());
+    if (m_nRow < 0 || m_nRow >= ANSWER_CANDIDATE_SLOTS || k < 0 || k >= COMMENT_ELEMENT_SLOTS) return;
+    AnswerRecord record = CurrentAnswerRecord(*m_pDoc);
+    const auto r = static_cast<std::size_t>(m_nRow);
+    const auto slot = static_cast<std::size_t>(k);
+    switch (kind) {
+        case COMMENT_ELEMENT_TEXT: record.CommentTexts[r][slot] = first; break;
+        case COMMENT_ELEMENT_IMAGE: record.CommentImages[r][slot] = first; break;
+        case COMMENT_ELEMENT_LINK:
+            record.CommentLinkNames[r][slot] = first;
+            record.CommentLinkUrls[r][slot] = second;
+            break;
+        default: return;
+    }
+    StoreCurrentAnswerRecord(*m_pDoc, std::move(record));
+}
+
+void CCommentDetailDlg::OnDoubleClick() {
+    switch (SelectedKind()) {
+        case COMMENT_ELEMENT_TEXT: m_text->SetFocus(); break;
+        case COMMENT_ELEMENT_IMAGE: m_image->SetFocus(); break;
+        case COMMENT_ELEMENT_LINK: m_linkName->SetFocus(); break;
+        default: wxBell(); break;
+    }
+}
+
+void CCommentDetailDlg::OnSetFocusLinkUrl(wxFocusEvent& event) {
+    event.Skip();
+    if (!m_linkUrl->IsEmpty()) return;
+    m_linkUrl->SetValue("http://www.");
+    m_linkUrl->SelectAll();
+    m_linkUrl->ShowPosition(m_linkUrl->GetLastPosition());
+}
+
+void CCommentDetailDlg::OnBrowse() {
+    if (s_strImageFolder.empty()) m_pDoc->m_pApp->GetMyPicturesFolder(s_strImageFolder);
+    wxFileDialog dialog(this, WxLiteral(u8"画像ファイルを開く"), ToWx(s_strImageFolder), m_image->GetValue(),
+                        WxLiteral(u8"すべての画像ファイル (*.jpg,*.gif,*.bmp,*.png)|*.jpg;*.gif;*.bmp;*.png|"
+                                  u8"JPEG ファイル (*.jp*)|*.jp*|GIF ファイル (*.gif)|*.gif|"
+                                  u8"BMP ファイル (*.bmp,*dib)|*.bmp;*dib|PNG ファイル (*.png)|*.png|"
+                                  u8"すべてのファイル (*.*)|*.*"),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const std::string path = FromWx(dialog.GetPath());
+    s_strImageFolder = CKXAuthorApp::GetFolderPart(path);
+    m_image->SetValue(ToWx(path));
+}
+
+void CCommentDetailDlg::DropFiles(const wxArrayString& paths) {
+    // Only an image element takes a dropped file; any other keeps its strings.
+    if (paths.empty() || SelectedKind() != COMMENT_ELEMENT_IMAGE) return;
+    m_image->SetValue(paths.Last().Left(PATH_CHARS - 1));
+    m_image->SetFocus();
+}
+
+}  // namespace kx

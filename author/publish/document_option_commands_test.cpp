@@ -1,0 +1,201 @@
+// The option commands and the external preview on a small material written with the delivered
+// templates into scratch folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "document/kx_message_ids.h"
+#include "publish/publish_test_support.h"
+#include "publish/publish_texts.h"
+
+namespace kx::testing {
+namespace {
+
+using Kind = RecordingDocumentHost::CallKind;
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(NativePath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// The material with the automatic preview on, as a started program has it.
+struct OptionMaterial : PublishMaterial {
+    OptionMaterial() {
+        app.m_bAutoPreview = 1;
+        app.m_bAutoPreviewBefore = 1;
+        app.m_bMatchTree = 1;
+        app.m_bLocalFileCheck = 1;
+    }
+    [[nodiscard]] std::string Preview() const { return ReadText(app.GetPreviewFilePath()); }
+};
+
+TEST(OptionCommandsTest, EachOptionSwitchesItsFlagAndProfileValueAndKeepsTheModifiedState) {
+    const struct {
+        const char* name;
+        void (CKXAuthorDoc::*command)();
+        std::int32_t CKXAuthorApp::*flag;
+        const char* section;
+        const char* entry;
+        bool rewritesPreview;
+    } cases[] = {
+        {"web-safe colours", &CKXAuthorDoc::OnOptionsWebSafeColors, &CKXAuthorApp::m_bWebSafeColors,
+         "Web Safe Colors", "Enable", true},
+        {"sounds", &CKXAuthorDoc::OnViewPlaySound, &CKXAuthorApp::m_bPlaySound, "Auto Preview", "Sound", true},
+        {"fit to tree", &CKXAuthorDoc::OnViewFitToTree, &CKXAuthorApp::m_bMatchTree, "Auto Preview", "Match", true},
+        {"automatic preview", &CKXAuthorDoc::OnViewAutoPreview, &CKXAuthorApp::m_bAutoPreview, "Auto Preview",
+         "Switch", true},
+        {"local files", &CKXAuthorDoc::OnOptionsCheckLocalFiles, &CKXAuthorApp::m_bLocalFileCheck,
+         "Local File Check", "Enable", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool modified : {false, true}) {
+            OptionMaterial m;
+            m.doc.SetModifiedFlag(modified);
+            const std::int32_t before = m.app.*c.flag;
+            (m.doc.*c.command)();
+            EXPECT_EQ(m.app.*c.flag, before == 0 ? 1 : 0);
+            EXPECT_EQ(m.profile.GetInt(c.section, c.entry, -1), m.app.*c.flag);
+            EXPECT_EQ(m.doc.IsModified(), modified);
+            EXPECT_EQ(m.host.CountOf(Kind::UpdateAllViews), c.rewritesPreview ? 1u : 0u);
+            (m.doc.*c.command)();
+            EXPECT_EQ(m.app.*c.flag, before);
+            EXPECT_EQ(m.profile.GetInt(c.section, c.entry, -1), before);
+        }
+    }
+}
+
+TEST(OptionCommandsTest, ThePreviewFollowsTheOptions) {
+    OptionMaterial m;
+    m.EditRoot([](RootRecord& r) {
+        r.BackgroundColorEnabled = 1;
+        r.BackgroundColor = 0x563412;  // #123456
+    });
+    const ItemPosition sound = m.Add(ITEM_SOUND, 2);
+    m.EditRecord(sound->RecordIndex, &CKXAuthorDoc::GetSoundRecord, &CKXAuthorDoc::SetSoundRecord, [](SoundRecord& s) {
+        s.Path = "/media/a.wav";
+        s.AutoPlay = 1;
+        s.Display = SOUND_DISPLAY_PANEL;
+    });
+
+    m.doc.OnOptionsWebSafeColors();
+    EXPECT_NE(m.Preview().find("#003366"), std::string::npos);  // 18, 52, 86 snapped
+    EXPECT_EQ(m.Preview().find("#123456"), std::string::npos);
+    EXPECT_NE(m.Preview().find("data-autostart=\"0\""), std::string::npos);  // sounds not played
+
+    m.doc.OnViewPlaySound();
+    EXPECT_NE(m.Preview().find("data-autostart=\"-1\""), std::string::npos);
+
+    m.doc.OnViewAutoPreview();
+    EXPECT_EQ(m.Preview().find("Material"), std::string::npos);
+    EXPECT_NE(m.Preview().find("Dummy!!"), std::string::npos);
+    EXPECT_EQ(m.app.m_bAutoPreviewBefore, 0);
+}
+
+TEST(OptionCommandsTest, AutomaticPreviewBeepsWhileThePreviewLoads) {
+    OptionMaterial m;
+    m.app.m_bPreviewBusy = 1;
+    m.doc.OnViewAutoPreview();
+    EXPECT_EQ(m.app.m_bAutoPreview, 1);
+    EXPECT_EQ(m.host.CountOf(Kind::Beep), 1u);
+    EXPECT_FALSE(m.profile.HasValue("Auto Preview", "Switch"));
+}
+
+TEST(OptionCommandsTest, DefaultBrowserChangesOnlyWithAnUntouchedNewDocument) {
+    const std::string refusal = Cp932Literal(u8"ドキュメント編集中は常用するブラウザを変更できません。\n"
+                                             u8"[ファイル]-[閉じる]で編集中のドキュメントを閉じてください。");
+    {
+        OptionMaterial m;
+        m.doc.SetModifiedFlag(true);
+        m.doc.OnOptionsBrowserNn();
+        EXPECT_EQ(m.Messages(), std::vector<std::string>{refusal});
+        EXPECT_FALSE(m.profile.HasValue("Project", "Type"));
+        EXPECT_EQ(m.app.m_nDefaultBrowser, BROWSER_IE);
+    }
+    {
+        OptionMaterial m;
+        m.doc.SetPathName("/docs/quiz.kxa", false);
+        m.doc.OnOptionsBrowserNn();
+        EXPECT_EQ(m.Messages(), std::vector<std::string>{refusal});
+    }
+    {
+        OptionMaterial m;
+        m.profile.WriteInt("Default Item", "Count", 2);
+        m.profile.WriteInt("Default Item", "N0", ITEM_CONTROL);
+        m.profile.WriteInt("Default Item", "N1", ITEM_SENTENCE);
+        m.app.LoadDefaultItems();
+        m.doc.OnOptionsBrowserNn();
+        EXPECT_TRUE(m.Messages().empty());
+        EXPECT_EQ(m.profile.GetInt("Project", "Type", -1), BROWSER_NETSCAPE);
+        EXPECT_EQ(m.app.m_nDefaultBrowser, BROWSER_NETSCAPE);
+        EXPECT_EQ(m.profile.GetInt("Default Item", "Count", -1), 1);  // no control in a Netscape question
+        const auto sends = m.host.CallsOf(Kind::SendToFrame);
+        ASSERT_FALSE(sends.empty());
+        EXPECT_EQ(sends.back().message, WM_COMMAND);
+        EXPECT_EQ(sends.back().wParam, ID_FILE_NEW);
+    }
+}
+
+TEST(OptionCommandsTest, ExternalPreviewWritesANewPageBesideTheRuntimeAndOpensIt) {
+    OptionMaterial m;
+    m.app.m_bAutoPreview = 0;  // the external preview writes the whole material anyway
+    m.EditRoot([](RootRecord& r) { r.ShowRightWrong = 1; });
+    m.doc.SetModifiedFlag(false);
+
+    m.doc.OnViewPreview();
+    m.host.shiftDown = true;
+    m.doc.OnViewPreview();
+
+    const auto opened = m.host.CallsOf(Kind::OpenInBrowser);
+    for (const std::string& message : m.Messages()) ADD_FAILURE() << message;
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_FALSE(opened[0].idle);
+    EXPECT_TRUE(opened[1].idle);  // Shift: the file type's default action
+    EXPECT_NE(opened[0].text, opened[1].text);
+    const std::string folder = CKXAuthorApp::GetFolderPart(opened[0].text);
+    EXPECT_EQ(CKXAuthorApp::GetFileName(folder.substr(0, folder.size() - 1), false), "kxa_pre");
+    EXPECT_NE(ReadText(opened[0].text).find("Material"), std::string::npos);
+    EXPECT_TRUE(PathTextExists(folder + "KXAuthorIE31004.asp"));
+    EXPECT_TRUE(PathTextExists(folder + "KXAMaru.gif"));
+    EXPECT_FALSE(m.doc.IsModified());
+    EXPECT_TRUE(m.Messages().empty());
+    // Both pages are deleted at exit, in place of the ".htm" names.
+    EXPECT_EQ(m.app.m_tempFiles.back(), opened[1].text);
+    m.app.ExitInstance();
+    EXPECT_FALSE(PathTextExists(opened[0].text));
+    EXPECT_FALSE(PathTextExists(opened[1].text));
+}
+
+TEST(OptionCommandsTest, ExternalPreviewWithAltJumpsToTheSelectedItem) {
+    OptionMaterial m;
+    m.doc.m_posCurrentItem = m.At(1);
+    m.host.altDown = true;
+    m.doc.OnViewPreview();
+    const auto opened = m.host.CallsOf(Kind::OpenInBrowser);
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string page = ReadText(opened[0].text);
+    EXPECT_NE(page.find("location='#A_KXA_VIEW'"), std::string::npos);
+    EXPECT_NE(page.find("A_KXA_VIEW\""), std::string::npos);
+}
+
+TEST(OptionCommandsTest, ExternalPreviewTellsWhatFailed) {
+    {
+        OptionMaterial m;
+        m.host.browserOpens = false;
+        m.doc.OnViewPreview();
+        EXPECT_EQ(m.Messages(), std::vector<std::string>{Cp932Literal(u8"外部プレビューの表示に失敗しました。")});
+    }
+    {
+        OptionMaterial m;
+        ScratchFolder empty;
+        m.app.SetProgramFolder(empty.Text());  // no run-time page to copy
+        m.doc.OnViewPreview();
+        EXPECT_EQ(m.Messages(), std::vector<std::string>{MSG_SUPPORT_COPY_FAILED});
+        EXPECT_EQ(m.host.CountOf(Kind::OpenInBrowser), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace kx::testing

@@ -1,0 +1,361 @@
+// The question wizards in the running program under a virtual display: the new-document wizard
+// from the File menu building a material of the chosen composition and number of questions, the
+// question composition dialog storing the default items, and the cloze wizard turning a
+// Japanese sentence with three blanks into questions, whose page is then saved as a Web page
+// (scored in the browser by the check registered beside this test) and whose material asks to
+// be saved when the window closes. The wizards are driven through their own buttons, lists and
+// edits while their modal loop runs; message boxes are answered and recorded.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "document/kx_author_doc.h"
+#include "path/path_codec.h"
+#include "questions/cloze_item_pages.h"
+#include "questions/cloze_wizard_dlg.h"
+#include "questions/new_doc_wizard_dlg.h"
+#include "questions/question_compose_dlg.h"
+#include "shell/command_ids.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/number_edit.h"
+#include "shell/output_dialogs_wx.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/wx_text.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MakeProgramFolder;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::ScriptedFileChoice;
+using testing::WaitUntil;
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string Utf8Of(const wxString& text) { return text.utf8_string(); }
+
+/// Runs script on the next dialog that is not a message box once its modal loop runs; answers
+/// every other dialog with `answer` and records its message or caption (UTF-8).
+class DialogDriver : public wxModalDialogHook {
+public:
+    DialogDriver() { Register(); }
+    ~DialogDriver() override { Unregister(); }
+    std::function<void(wxDialog*)> script;
+    std::vector<std::string> messages;
+    int answer = wxID_OK;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(Utf8Of(box->GetMessage()));
+            return answer;
+        }
+        if (script) {
+            std::function<void(wxDialog*)> run = std::move(script);
+            script = nullptr;
+            dialog->CallAfter([run, dialog] { run(dialog); });
+            return wxID_NONE;
+        }
+        messages.push_back("(dialog) " + Utf8Of(dialog->GetTitle()));
+        return answer;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+/// A click on a button, as the button reports it.
+void Press(wxButton* button) {
+    ASSERT_TRUE(button->IsEnabled()) << Utf8Of(button->GetLabel());
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+/// Row i of a list chosen by the author (the list reports its new selection).
+void Choose(wxListBox* list, int i) {
+    list->SetSelection(wxNOT_FOUND);  // a click chooses the one row
+    list->SetSelection(i);
+    wxCommandEvent change(wxEVT_LISTBOX, list->GetId());
+    change.SetEventObject(list);
+    change.SetInt(i);
+    list->GetEventHandler()->ProcessEvent(change);
+}
+
+void Tick(wxRadioButton* button) {
+    button->SetValue(true);
+    wxCommandEvent change(wxEVT_RADIOBUTTON, button->GetId());
+    change.SetEventObject(button);
+    change.SetInt(1);
+    button->GetEventHandler()->ProcessEvent(change);
+}
+
+void SendMenuCommand(CMainFrame& frame, int id) {
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(command);
+}
+
+std::vector<int> Kinds(const CKXAuthorDoc& doc) {
+    std::vector<int> kinds;
+    for (const ItemNode& node : doc.m_items) kinds.push_back(node.Kind);
+    return kinds;
+}
+
+TEST(NewDocWizard, FileMenuBuildsTheOutlinedMaterial) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogDriver driver;
+    std::vector<int> kinds;
+    std::string lastCaption, refusal;
+    bool built = false, modified = false, finishAfterBack = false;
+    int score = -1, candidates = -1, answerKind = -1;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        driver.script = [&](wxDialog* dialog) {
+            auto* wizard = dynamic_cast<CNewDocWizardDlg*>(dialog);
+            ASSERT_NE(wizard, nullptr);
+            Press(wizard->GetNextButton());
+            // The composition: the default items and a figure after them.
+            CCompositionLists& lists = wizard->GetCompositionLists();
+            EXPECT_EQ(lists.GetComposition()->GetCount(), 4u);
+            Choose(lists.GetItemList(), 3);
+            Press(lists.GetAddButton());
+            Press(wizard->GetNextButton());
+            // Free input with 2 candidates; typing 25 is put back to 10 first.
+            CNewDocAnswerPage* answers = wizard->GetAnswerPage();
+            Tick(answers->GetFormButton(2));
+            answers->GetCountEdit()->SetValue("25");
+            EXPECT_EQ(Utf8Of(answers->GetCountEdit()->GetValue()), "10");
+            answers->GetCountEdit()->SetValue("2");
+            Press(wizard->GetNextButton());
+            wizard->GetScorePage()->GetScoreEdit()->SetValue("0");
+            Press(wizard->GetNextButton());
+            wizard->GetCountPage()->GetCountEdit()->SetValue("3");
+            Press(wizard->GetNextButton());
+            lastCaption = Utf8Of(wizard->GetTitle());
+            // Back to the count page: Finish stays and refuses the missing score there.
+            Press(wizard->GetBackButton());
+            finishAfterBack = wizard->GetFinishButton()->IsEnabled();
+            Press(wizard->GetFinishButton());
+            if (!driver.messages.empty()) refusal = driver.messages.back();
+            wizard->GetScorePage()->GetScoreEdit()->SetValue("10");
+            Press(wizard->GetFinishButton());
+        };
+        SendMenuCommand(frame, ID_FILE_NEW_WIZARD);
+        built = WaitUntil([&] { return doc.m_items.size() == 19; });
+        kinds = Kinds(doc);
+        modified = doc.IsModified();
+        QuestionRecord question;
+        if (doc.m_items.size() > 1) doc.GetQuestionRecord(std::next(doc.m_items.begin())->RecordIndex, question);
+        score = question.Score;
+        for (const ItemNode& node : doc.m_items) {
+            if (node.Kind != ITEM_ANSWER) continue;
+            AnswerRecord answer;
+            doc.GetAnswerRecord(node.RecordIndex, answer);
+            candidates = answer.CandidateCount;
+            answerKind = answer.AnswerKind;
+        }
+        doc.SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lastCaption, U8(u8"新規作成ウィザード - [6/6]"));
+    EXPECT_TRUE(finishAfterBack);
+    EXPECT_EQ(refusal, U8(u8"問題得点が設定できていません。[4/6]"));
+    ASSERT_TRUE(built);
+    const std::vector<int> question = {ITEM_QUESTION, ITEM_COMMENT, ITEM_SENTENCE, ITEM_ANSWER, ITEM_LINE, ITEM_IMAGE};
+    std::vector<int> expected = {ITEM_ROOT};
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), question.begin(), question.end());
+    EXPECT_EQ(kinds, expected);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(score, 10);
+    EXPECT_EQ(candidates, 2);
+    EXPECT_EQ(answerKind, ANSWER_FREE_INPUT);
+}
+
+TEST(QuestionCompose, OptionsCommandStoresTheCompositionAndTheSwitches) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogDriver driver;
+    std::vector<int> defaults;
+    int saveDetails = -1, initialCount = -1;
+    std::string correctedCount;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        driver.script = [&](wxDialog* dialog) {
+            auto* compose = dynamic_cast<CQuestionComposeDlg*>(dialog);
+            ASSERT_NE(compose, nullptr);
+            CCompositionLists& lists = compose->GetLists();
+            // The answer goes to the top, the line break (the last row) away.
+            Choose(lists.GetComposition(), 2);
+            Press(lists.GetUpButton());
+            Press(lists.GetUpButton());
+            EXPECT_FALSE(lists.GetUpButton()->IsEnabled());
+            Choose(lists.GetComposition(), 3);
+            Press(lists.GetDeleteButton());
+            compose->GetCheck(1320)->SetValue(true);
+            compose->GetCountEdit()->SetValue("12");
+            Press(dynamic_cast<wxButton*>(compose->FindWindow(wxID_OK)));
+            correctedCount = Utf8Of(compose->GetCountEdit()->GetValue());
+            compose->GetCountEdit()->SetValue("0");
+            Press(dynamic_cast<wxButton*>(compose->FindWindow(wxID_OK)));
+        };
+        SendMenuCommand(frame, ID_OPTIONS_QUESTION_LAYOUT);
+        CKXAuthorApp& state = *app.GetAppState();
+        for (int i = 0; i < state.m_nDefaultItemCount; ++i) defaults.push_back(state.m_defaultItemKinds[i]);
+        RootRecord root;
+        doc.GetRootRecord(doc.m_items.front().RecordIndex, root);
+        saveDetails = root.SaveAnswerDetails;
+        initialCount = state.GetDefaultInitialCount();
+        doc.SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(correctedCount, "10");
+    EXPECT_EQ(defaults, (std::vector<int>{ITEM_ANSWER, ITEM_COMMENT, ITEM_SENTENCE}));
+    EXPECT_EQ(saveDetails, 1);
+    EXPECT_EQ(initialCount, 1);  // no answer without a candidate
+}
+
+/// The folder the cloze material's page is written to, for the browser check after this test.
+fs::path ClozePageFolder() {
+    const char* folder = std::getenv("KX_CLOZE_PAGE_DIR");
+    return folder != nullptr ? fs::path(folder) : fs::temp_directory_path() / "kx_cloze_page";
+}
+
+/// Marks characters start..end of the blanks page's text and adds them once the page shows it.
+void AddBlank(CClozeItemPage* page, int start, int end, const std::string& label) {
+    page->GetTextEdit()->SetSelection(start, end);
+    ASSERT_TRUE(WaitUntil([&] { return Utf8Of(page->GetRangeLabel()->GetLabel()) == label; })) << label;
+    Press(page->GetAddButton());
+}
+
+/// The candidates page: the word of row `row` gets the candidate text.
+void AddCandidate(CClozeAnswerPage* page, int row, const char8_t* text) {
+    Choose(page->GetCorrectList(), row);
+    page->GetCandidateEdit()->SetValue(WxLiteral(text));
+    Press(page->GetButton(1323));
+}
+
+TEST(ClozeWizard, ThreeBlanksBecomeQuestionsThatArePublishedAndAskToBeSaved) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    {
+        // New questions are worth 10 points.
+        fs::create_directories(run.IniFile().parent_path());
+        std::ofstream(run.IniFile()) << "[Default Item]\nInitial Point=10\n";
+    }
+    const fs::path out = ClozePageFolder();
+    fs::remove_all(out);
+    fs::create_directories(out);
+    DialogDriver driver;
+    driver.answer = wxID_YES;
+    std::vector<int> kinds;
+    std::vector<std::string> sentences, words, blanksPage, refusals;
+    std::vector<int> candidateCounts;
+    std::string caption;
+    bool pageWritten = false, asked = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        driver.script = [&](wxDialog* dialog) {
+            auto* wizard = dynamic_cast<CClozeWizardDlg*>(dialog);
+            ASSERT_NE(wizard, nullptr);
+            Press(wizard->GetNextButton());
+            Press(wizard->GetNextButton());  // no text yet: refused
+            wizard->GetTextPage()->GetTextEdit()->SetValue(
+                WxLiteral(u8"日本の首都は東京、アメリカの首都はワシントン、フランスの首都はパリです。"));
+            Press(wizard->GetNextButton());
+            CClozeItemPage* items = wizard->GetItemPage();
+            AddBlank(items, 31, 33, U8(u8"32-33 文字"));
+            AddBlank(items, 6, 8, U8(u8"7-8 文字"));
+            AddBlank(items, 6, 8, U8(u8"7-8 文字"));  // the same range again: refused
+            AddBlank(items, 17, 22, U8(u8"18-22 文字"));
+            for (unsigned i = 0; i < items->GetItemCombo()->GetCount(); ++i) {
+                blanksPage.push_back(Utf8Of(items->GetItemCombo()->GetString(i)));
+            }
+            blanksPage.push_back(Utf8Of(items->GetCountLabel()->GetLabel()));
+            Press(wizard->GetBackButton());  // refused while blanks exist
+            Press(wizard->GetNextButton());
+            CClozeAnswerPage* answers = wizard->GetAnswerPage();
+            for (unsigned i = 0; i < answers->GetCorrectList()->GetCount(); ++i) {
+                words.push_back(Utf8Of(answers->GetCorrectList()->GetString(i)));
+            }
+            AddCandidate(answers, 0, u8"大阪");
+            AddCandidate(answers, 1, u8"ニューヨーク");
+            AddCandidate(answers, 2, u8"リヨン");
+            AddCandidate(answers, 2, u8"リヨン");  // refused: already there
+            Press(wizard->GetNextButton());
+            caption = Utf8Of(wizard->GetTitle());
+            refusals = driver.messages;
+            Press(wizard->GetFinishButton());
+        };
+        SendMenuCommand(frame, ID_INSERT_CLOZE_WIZARD);
+        WaitUntil([&] { return doc.m_items.size() > 1; });
+        kinds = Kinds(doc);
+        for (const ItemNode& node : doc.m_items) {
+            if (node.Kind == ITEM_SENTENCE) {
+                SentenceRecord sentence;
+                doc.GetSentenceRecord(node.RecordIndex, sentence);
+                sentences.push_back(ToUtf8(sentence.Text));
+            } else if (node.Kind == ITEM_ANSWER) {
+                AnswerRecord answer;
+                doc.GetAnswerRecord(node.RecordIndex, answer);
+                candidateCounts.push_back(answer.CandidateCount);
+            }
+        }
+
+        // The material as a Web page, then closing asks to keep the changes.
+        ScriptedFileChoice dialogs(OutputFileChoice{PathText(out) + "/", "cloze.htm"});
+        doc.SetOutputDialogs(&dialogs);
+        driver.messages.clear();
+        SendMenuCommand(frame, ID_FILE_SAVE_AS_WEB);
+        pageWritten = WaitUntil([&] { return fs::exists(out / "cloze.htm"); });
+        doc.SetOutputDialogs(nullptr);
+        driver.messages.clear();
+        driver.answer = wxID_NO;
+        frame.Close();
+        asked = !driver.messages.empty() && driver.messages.front() == ToUtf8(doc.SaveChangesQuestion());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(blanksPage, (std::vector<std::string>{U8(u8"32-33 文字"), U8(u8"7-8 文字"), U8(u8"18-22 文字"),
+                                                    U8(u8"(3 項目)")}));
+    EXPECT_EQ(words, (std::vector<std::string>{U8(u8"東京"), U8(u8"ワシントン"), U8(u8"パリ")}));
+    EXPECT_EQ(caption, U8(u8"穴埋め問題ウィザード - [5/5]"));
+    EXPECT_EQ(refusals, (std::vector<std::string>{
+                            U8(u8"文章となる文字列が空です。"), U8(u8"既に追加した穴埋め項目と重複しています。"),
+                            U8(u8"穴埋め項目が3項目設定されています。\n穴埋め項目が存在すると前に戻れません。"),
+                            U8(u8"既に追加した解答候補と重複しています。")}));
+    EXPECT_EQ(kinds, (std::vector<int>{ITEM_ROOT, ITEM_QUESTION, ITEM_SENTENCE, ITEM_ANSWER, ITEM_SENTENCE,
+                                       ITEM_QUESTION, ITEM_ANSWER, ITEM_SENTENCE, ITEM_QUESTION, ITEM_ANSWER,
+                                       ITEM_SENTENCE}));
+    EXPECT_EQ(sentences, (std::vector<std::string>{U8(u8"日本の首都は"), U8(u8"、アメリカの首都は"),
+                                                   U8(u8"、フランスの首都は"), U8(u8"です。")}));
+    EXPECT_EQ(candidateCounts, (std::vector<int>{2, 2, 2}));
+    EXPECT_TRUE(pageWritten);
+    EXPECT_TRUE(asked);
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

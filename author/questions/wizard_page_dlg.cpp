@@ -1,0 +1,152 @@
+#include "questions/wizard_page_dlg.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "forms/form_rules.h"
+#include "shell/number_edit.h"
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+/// The picture strip at the left of every page, in pixels.
+const wxSize kPictureSize(175, 290);
+/// The frame's buttons: Back, Next, Finish and Cancel.
+constexpr int IDC_WIZARD_BACK = 4;
+constexpr int IDC_WIZARD_NEXT = 5;
+constexpr int IDC_WIZARD_FINISH = 3;
+
+}  // namespace
+
+CWizardPageDlg::CWizardPageDlg(wxWindow* frame, int id, int pictureId) : wxPanel(frame, id) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    // The picture strip: the page's bitmap resource, drawn as a plain band of the system's
+    // highlight colour.
+    auto* picture = new wxPanel(this, pictureId, wxDefaultPosition, kPictureSize);
+    picture->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    row->Add(picture, 0, wxALL, 5);
+    m_content = new wxBoxSizer(wxVERTICAL);
+    row->Add(m_content, 1, wxEXPAND | wxALL, 5);
+    SetSizer(row);
+}
+
+void CWizardPageDlg::AddInstruction(int id, const std::string& text) {
+    m_content->Add(new wxStaticText(this, id, ToWx(text)), 0, wxBOTTOM, 10);
+}
+
+CWizardFrameDlg::CWizardFrameDlg(wxWindow* parent, int id, int pageCount)
+    : wxDialog(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+      m_steps(pageCount) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    m_pageArea = new wxBoxSizer(wxVERTICAL);
+    column->Add(m_pageArea, 1, wxEXPAND);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_back = new wxButton(this, IDC_WIZARD_BACK, WxLiteral(u8"< 戻る(&B)"));
+    m_next = new wxButton(this, IDC_WIZARD_NEXT, WxLiteral(u8"次へ(&N) >"));
+    m_finish = new wxButton(this, IDC_WIZARD_FINISH, WxLiteral(u8"完了(&F)"));
+    auto* cancel = new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル"));
+    buttons->AddStretchSpacer();
+    buttons->Add(m_back, 0, wxALL, 3);
+    buttons->Add(m_next, 0, wxALL, 3);
+    buttons->Add(m_finish, 0, wxLEFT | wxTOP | wxBOTTOM, 3);
+    buttons->AddSpacer(10);
+    buttons->Add(cancel, 0, wxALL, 3);
+    column->Add(buttons, 0, wxEXPAND | wxALL, 5);
+    SetSizer(column);
+    m_back->Disable();
+    m_finish->Disable();
+    m_next->SetDefault();
+    m_back->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBack(); });
+    m_next->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnNext(); });
+    m_finish->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFinish(); });
+    SetEscapeId(wxID_CANCEL);
+}
+
+void CWizardFrameDlg::AddPage(CWizardPageDlg* page) {
+    m_pages.push_back(page);
+    m_pageArea->Add(page, 1, wxEXPAND);
+    page->Hide();
+}
+
+void CWizardFrameDlg::ShowFirstPage() {
+    GetSizer()->SetSizeHints(this);
+    ShowPage(0);
+    UpdateCaption(0);
+    CentreOnScreen();
+}
+
+void CWizardFrameDlg::ShowPage(int index) {
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        if (static_cast<int>(i) != index) m_pages[i]->Hide();
+    }
+    CWizardPageDlg* page = m_pages.at(static_cast<std::size_t>(index));
+    page->Show();
+    Layout();
+    page->OnShowWindow();
+}
+
+void CWizardFrameDlg::UpdateButtons() {
+    m_back->Enable(m_steps.CanGoBack());
+    m_next->Enable(m_steps.CanGoNext());
+    m_finish->Enable(m_steps.CanFinish());
+}
+
+void CWizardFrameDlg::GoBack(int width) {
+    m_steps.Back(width);
+    ShowPage(m_steps.Index());
+    UpdateButtons();
+    UpdateCaption(m_steps.Index());
+}
+
+void CWizardFrameDlg::GoNext(int width) {
+    m_steps.Next(width);
+    ShowPage(m_steps.Index());
+    UpdateButtons();
+    UpdateCaption(m_steps.Index());
+}
+
+void CWizardFrameDlg::EndWizard(int code) {
+    if (IsModal()) {
+        EndModal(code);
+    } else {
+        SetReturnCode(code);
+        Hide();
+    }
+}
+
+CNumberEdit* AddSpinNumberEdit(wxWindow* parent, wxSizer* sizer, int editId, int spinId, int lowest,
+                               int highest, int maxLength, wxSpinButton** spinOut) {
+    auto* edit = new CNumberEdit(parent, editId);
+    edit->SetMaxLength(static_cast<unsigned long>(maxLength));
+    auto* spin = new wxSpinButton(parent, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    spin->SetRange(lowest, highest);
+    // The up-down control sets its buddy's number; it starts from what the edit holds.
+    spin->Bind(wxEVT_SPIN, [edit, spin](wxSpinEvent& event) {
+        edit->SetValue(std::to_string(event.GetPosition()));
+        static_cast<void>(spin);
+    });
+    edit->Bind(wxEVT_TEXT, [edit, spin, lowest, highest](wxCommandEvent& event) {
+        spin->SetValue(std::clamp(EditNumber(edit), lowest, highest));
+        event.Skip();
+    });
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
+    row->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
+    sizer->Add(row, 0, wxBOTTOM, 4);
+    if (spinOut != nullptr) *spinOut = spin;
+    return edit;
+}
+
+int EditNumber(const wxWindow* edit) {
+    const auto* text = dynamic_cast<const wxTextCtrl*>(edit);
+    return text == nullptr ? 0 : ParseTypedNumber(FromWx(text->GetValue()));
+}
+
+}  // namespace kx

@@ -1,0 +1,59 @@
+#include "shell/cp932_checks_wx.h"
+
+#include <wx/msgdlg.h>
+
+#include "text/cp932.h"
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+std::string Utf8Of(const wxString& text) {
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+}  // namespace
+
+wxString DescribeChars(std::u32string_view chars) {
+    wxString out;
+    for (const char32_t c : chars) {
+        if (!out.empty()) out += WxLiteral(u8"、");
+        out += WxLiteral(u8"「") + wxUniChar(static_cast<wxUint32>(c)) + WxLiteral(u8"」") +
+               wxString::Format("(U+%04X)", static_cast<unsigned>(c));
+    }
+    return out;
+}
+
+wxString PathNotHeldMessage(const wxString& path, std::u32string_view chars) {
+    return path + "\n\n" +
+           WxLiteral(u8"このファイル名またはフォルダ名には、Kexomind Author で扱えない文字が含まれています: ") +
+           DescribeChars(chars) + "\n\n" +
+           WxLiteral(u8"別の文字に置き換えると別のファイルになるため、この名前では開くことも保存することもできません。"
+                     u8"シフト JIS の文字だけからなる名前を指定してください。");
+}
+
+std::optional<std::string> PathTextFromWx(const wxString& path, wxWindow* parent) {
+    const std::string utf8 = Utf8Of(path);
+    const std::u32string missing = CharsWithoutCp932Form(utf8, true);
+    if (missing.empty()) return ToCp932(utf8);
+    wxMessageDialog box(parent, PathNotHeldMessage(path, missing), AppTitle(), wxOK | wxICON_EXCLAMATION);
+    box.ShowModal();
+    return std::nullopt;
+}
+
+TypedText TypedTextFromWx(const wxString& text) {
+    const std::string utf8 = Utf8Of(text);
+    return {ToCp932(utf8), CharsWithoutCp932Form(utf8, false)};
+}
+
+wxString CharsReplacedMessage(std::u32string_view chars) {
+    return WxLiteral(u8"次の文字は Kexomind Author で扱えないため、「?」に置き換えました: ") + DescribeChars(chars);
+}
+
+void TellCharsReplaced(std::u32string_view chars, wxWindow* parent) {
+    wxMessageDialog box(parent, CharsReplacedMessage(chars), AppTitle(), wxOK | wxICON_INFORMATION);
+    box.ShowModal();
+}
+
+}  // namespace kx

@@ -1,0 +1,40 @@
+// Texts and paths from the windows that code page 932, the program's text encoding, cannot
+// hold: a path is refused (it would name another file), a typed text keeps '?' in place of
+// those characters and the author is told which.
+#pragma once
+
+#include <wx/string.h>
+#include <wx/window.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+/// The characters as the author reads them: each in 「」 with its code point, joined by "、",
+/// e.g. 「é」(U+00E9).
+[[nodiscard]] wxString DescribeChars(std::u32string_view chars);
+
+/// The message that refuses path: it names the characters that cannot be held.
+[[nodiscard]] wxString PathNotHeldMessage(const wxString& path, std::u32string_view chars);
+
+/// A path chosen in a file dialog (or given to the program) as a CP932 path text. When a
+/// character of it cannot be held exactly, the author is told so, naming the characters, and
+/// the result is empty: nothing is opened or written under another name.
+[[nodiscard]] std::optional<std::string> PathTextFromWx(const wxString& path, wxWindow* parent);
+
+/// A typed text in CP932, with the characters that CP932 cannot hold as they became '?'
+/// (empty when none did).
+struct TypedText {
+    std::string text;
+    std::u32string replaced;
+};
+[[nodiscard]] TypedText TypedTextFromWx(const wxString& text);
+
+/// The message that tells which typed characters became '?'.
+[[nodiscard]] wxString CharsReplacedMessage(std::u32string_view chars);
+/// Tells the author, in a message box over parent, which typed characters became '?'.
+void TellCharsReplaced(std::u32string_view chars, wxWindow* parent);
+
+}  // namespace kx

@@ -1,0 +1,99 @@
+#include "document/file_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace kx {
+namespace {
+
+/// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    [[nodiscard]] int Get() const { return fd_; }
+    /// Closes now; false when the close reported an error (a write that did not reach the disk).
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+/// Writes all of from's bytes to to; 0 or the errno of the failure.
+int CopyBytes(int from, int to) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got == 0) return 0;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            done += put;
+        }
+    }
+}
+
+/// Moves the finished temporary file to target; without replace, never over an existing name.
+int MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                  bool replace) {
+    if (replace) return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the no-replace rename: a hard link fails on an existing name too.
+    if (::link(temporary.c_str(), target.c_str()) != 0) return errno;
+    ::unlink(temporary.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int CopyFileThroughNewFile(const std::filesystem::path& source, const std::filesystem::path& target,
+                           bool replace) {
+    if (source.empty() || target.empty()) return ENOENT;
+    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (from.Get() < 0) return errno;
+    struct stat info {};
+    if (::fstat(from.Get(), &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return ENOENT;
+    if (!replace) {
+        struct stat existing {};
+        if (::lstat(target.c_str(), &existing) == 0) return EEXIST;
+    }
+
+    // The temporary file is made exclusively and written through the descriptor that made it:
+    // nothing another user plants under its name is ever opened.
+    std::string pattern = (target.parent_path() / ".kxcopy-XXXXXX").string();
+    Descriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (to.Get() < 0) return errno;
+    const std::filesystem::path temporary = pattern;
+    int error = CopyBytes(from.Get(), to.Get());
+    if (error == 0 && ::fchmod(to.Get(), info.st_mode & 0777) != 0) error = errno;
+    if (error == 0 && !to.Close()) error = errno;
+    if (error == 0) error = MoveIntoPlace(temporary, target, replace);
+    if (error != 0) ::unlink(temporary.c_str());
+    return error;
+}
+
+}  // namespace kx

@@ -1,0 +1,19 @@
+// Copying a file into a folder that others may share: through a new temporary file made there
+// exclusively, renamed over the target only when the copy is complete.
+#pragma once
+
+#include <filesystem>
+
+namespace kx {
+
+/// Copies the regular file source to target. The bytes go into a new file created exclusively
+/// (O_EXCL) beside the target and written through its own descriptor, which then takes the
+/// source's permission bits and is renamed over the target: a link planted at the target or
+/// anywhere else in the folder is never followed, and a failed copy leaves an existing target
+/// as it was. With replace false an existing target (or link) is never replaced, even one that
+/// appears during the copy. Returns 0, or the errno of the failure (ENOENT for a source that
+/// is missing or no regular file, EEXIST for a target kept).
+[[nodiscard]] int CopyFileThroughNewFile(const std::filesystem::path& source,
+                                         const std::filesystem::path& target, bool replace);
+
+}  // namespace kx

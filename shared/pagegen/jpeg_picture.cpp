@@ -1,0 +1,165 @@
+#include "pagegen/jpeg_picture.h"
+
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+#include "pagegen/jpeg_errors.h"
+#include "pagegen/jpeg_header.h"
+
+namespace kx {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool SidesFit(std::int64_t width, std::int64_t height) {
+    return width >= 1 && height >= 1 && width <= PICTURE_SIDE_MAX && height <= PICTURE_SIDE_MAX;
+}
+
+/// Decodes the file into pixels. Holds only plain data: the vectors belong to the caller, so an
+/// error that returns here by longjmp leaves nothing to release.
+/// With headerOnly, only the sides of the frame header are read, whatever they are.
+bool Decode(std::FILE* file, std::int32_t& width, std::int32_t& height, std::vector<unsigned char>& pixels,
+            std::vector<unsigned char>& row, bool headerOnly = false) {
+    jpeg_decompress_struct cinfo;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    JpegErrorManager errors;
+    InstallJpegErrorManager(errors);
+    cinfo.err = &errors.pub;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    const bool header = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
+    if (header && headerOnly) {
+        width = static_cast<std::int32_t>(cinfo.image_width);
+        height = static_cast<std::int32_t>(cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return true;
+    }
+    if (!header ||
+        !SidesFit(static_cast<std::int64_t>(cinfo.image_width), static_cast<std::int64_t>(cinfo.image_height))) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    const std::int64_t w = cinfo.output_width;
+    const std::int64_t h = cinfo.output_height;
+    const int components = cinfo.output_components;
+    if (!SidesFit(w, h) || (components != 3 && components != 4)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    pixels.assign(static_cast<std::size_t>(w * h * 3), 0);
+    row.resize(static_cast<std::size_t>(w * components));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const std::int64_t y = cinfo.output_scanline;
+        JSAMPROW rows[1] = {row.data()};
+        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) break;
+        unsigned char* target = pixels.data() + static_cast<std::size_t>(y * w * 3);
+        for (std::int64_t x = 0; x < w; ++x) {
+            const unsigned char* source = row.data() + static_cast<std::size_t>(x * components);
+            if (components == 3) {
+                std::memcpy(target + x * 3, source, 3);
+            } else {
+                // Adobe writes CMYK inverted: the stored values are 255 - ink.
+                const unsigned k = source[3];
+                for (int c = 0; c < 3; ++c) target[x * 3 + c] = static_cast<unsigned char>(source[c] * k / 255);
+            }
+        }
+    }
+    const bool whole = cinfo.output_scanline == cinfo.output_height;
+    if (whole) jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    width = static_cast<std::int32_t>(w);
+    height = static_cast<std::int32_t>(h);
+    return whole && errors.warnings == 0;
+}
+
+bool Encode(std::FILE* file, const RgbPicture& picture) {
+    jpeg_compress_struct cinfo;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    JpegErrorManager errors;
+    InstallJpegErrorManager(errors);
+    cinfo.err = &errors.pub;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = static_cast<JDIMENSION>(picture.Width);
+    cinfo.image_height = static_cast<JDIMENSION>(picture.Height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    cinfo.comp_info[0].h_samp_factor = 2;
+    cinfo.comp_info[0].v_samp_factor = 2;
+    jpeg_start_compress(&cinfo, TRUE);
+    const std::size_t stride = static_cast<std::size_t>(picture.Width) * 3;
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[1] = {const_cast<unsigned char*>(picture.Pixels.data() + cinfo.next_scanline * stride)};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool ReadJpegSize(const std::filesystem::path& path, std::int32_t& width, std::int32_t& height) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return false;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    std::vector<unsigned char> none;
+    if (!Decode(file.get(), w, h, none, none, true)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool ReadJpegPicture(const std::filesystem::path& path, RgbPicture& out) {
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) return false;
+    RgbPicture picture;
+    std::vector<unsigned char> row;
+    if (!Decode(file.get(), picture.Width, picture.Height, picture.Pixels, row)) return false;
+    out = std::move(picture);
+    return true;
+}
+
+bool WriteJpegPicture(const std::filesystem::path& path, const RgbPicture& picture) {
+    if (!SidesFit(picture.Width, picture.Height) ||
+        picture.Pixels.size() != static_cast<std::size_t>(std::int64_t{picture.Width} * picture.Height * 3)) {
+        return false;
+    }
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    bool written = false;
+    {
+        File file(std::fopen(temporary.c_str(), "wb"));
+        if (!file) return false;
+        written = Encode(file.get(), picture);
+        written = std::fflush(file.get()) == 0 && written;
+        written = std::fclose(file.release()) == 0 && written;
+    }
+    std::error_code error;
+    if (written) std::filesystem::rename(temporary, path, error);
+    if (!written || error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kx
