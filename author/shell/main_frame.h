@@ -114,8 +114,11 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
-    /// Files dropped on the window: a parts file dropped on the tree is pasted at its selection.
+    /// Files dropped on the window: a parts file is pasted at the tree's selection wherever it
+    /// is dropped; any other file beeps.
     void OnDropFiles(wxDropFilesEvent& event);
+    /// A parts file (".kxb") imported as dropped at the tree's selection; false for any other.
+    bool ImportDroppedPartsFile(const std::string& path);
 
     void ShowItemForm(KXMessageEvent& event);
     void ShowErrorReport(KXMessageEvent& event);

@@ -1,8 +1,9 @@
 // The parts-file commands in the running program: a subtree exported from one material through
 // the File menu's command and imported into another, the dialogs opening where the last file of
 // their kind was chosen, the commands in the tree's context menus, and a parts file dropped on
-// the tree pasted at the selected item. The file choice is scripted (a native file dialog cannot
-// be answered at a virtual display). Each case runs the program once, in a process of its own.
+// the main window (the tree or the preview) pasted at the selected item. The file choice is
+// scripted (a native file dialog cannot be answered at a virtual display). Each case runs the
+// program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/menu.h>
@@ -24,6 +25,7 @@
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/ui_resources.h"
+#include "shell/under_view.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -91,10 +93,12 @@ struct Window {
         frame.GetEventHandler()->ProcessEvent(command);
     }
     /// Drops files on the middle of the tree pane.
-    void DropOnTree(const std::vector<fs::path>& files) {
+    void DropOnTree(const std::vector<fs::path>& files) { DropOn(tree, files); }
+    /// Drops files on the middle of pane, a window of the main window.
+    void DropOn(wxWindow& pane, const std::vector<fs::path>& files) {
         auto* names = new wxString[files.size()];  // the event deletes the array
         for (std::size_t i = 0; i < files.size(); ++i) names[i] = ToWx(PathText(files[i]));
-        const wxRect rect = tree.GetScreenRect();
+        const wxRect rect = pane.GetScreenRect();
         const wxPoint at = frame.ScreenToClient(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
         wxDropFilesEvent drop(wxEVT_DROP_FILES, static_cast<int>(files.size()), names);
         drop.m_pos = at;
@@ -188,7 +192,7 @@ TEST(PartsFilesGui, ContextMenusOfTheTreeOfferExportAndImport) {
     EXPECT_TRUE(missing.empty()) << missing.front();
 }
 
-TEST(PartsFilesGui, PartsFileDroppedOnTheTreeIsPastedAtTheSelection) {
+TEST(PartsFilesGui, PartsFileDroppedOnTheMainWindowIsPastedAtTheSelection) {
     ProgramRun run;
     Materials m(run);
     MessageRecorder messages;
@@ -197,7 +201,7 @@ TEST(PartsFilesGui, PartsFileDroppedOnTheTreeIsPastedAtTheSelection) {
     const fs::path other = run.documents / "notes.txt";
     std::ofstream(other) << "text";
 
-    bool pasted = false, otherIgnored = false;
+    bool pasted = false, otherIgnored = false, pastedFromPreview = false;
     std::size_t importRequests = 0;
     std::string importFolderAfter;
     const int status = run.Start({m.source.string()}, [&](ObservedApp& app) {
@@ -216,6 +220,10 @@ TEST(PartsFilesGui, PartsFileDroppedOnTheTreeIsPastedAtTheSelection) {
         otherIgnored = t.doc.m_items.size() == count;
         t.DropOnTree({m.parts});
         pasted = WaitUntil([&] { return t.doc.m_items.size() == count + 4; });
+        // The preview pane is the main window too: the parts go to the tree's selection.
+        t.Select(1);
+        t.DropOn(*t.frame.GetUnderView(), {other, m.parts});
+        pastedFromPreview = WaitUntil([&] { return t.doc.m_items.size() == count + 8; });
         importRequests = dialogs.requests.size() - 1;
         importFolderAfter = app.GetPartsFileCommands().ImportFolder();
         app.SetPartsFileDialogs(nullptr);
@@ -224,6 +232,7 @@ TEST(PartsFilesGui, PartsFileDroppedOnTheTreeIsPastedAtTheSelection) {
     EXPECT_TRUE(messages.messages.empty()) << ToUtf8(messages.messages.front());
     EXPECT_TRUE(otherIgnored);
     EXPECT_TRUE(pasted);
+    EXPECT_TRUE(pastedFromPreview);
     EXPECT_EQ(importRequests, 0u);       // no file dialog for a drop
     EXPECT_TRUE(importFolderAfter.empty());  // and the import folder is left as it was
 }
