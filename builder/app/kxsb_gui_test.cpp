@@ -29,15 +29,13 @@
 #include "builder_texts.h"
 #include "html_import_dlg.h"
 #include "kxsb_constants.h"
+#include "kxsb_gui_test_support.h"
 #include "kxsb_wx_app.h"
 #include "organization_view.h"
 #include "path/path_codec.h"
 #include "shell/shell_test_support.h"
 
 namespace kx::testing {
-/// Runs each case in a process of its own (the authoring program's GUI test support).
-int RunEachCaseInItsOwnProcess(int argc, char** argv);
-
 /// Keeps the program running until condition holds; false when it still does not after the limit.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit);
 }  // namespace kx::testing
@@ -48,114 +46,7 @@ namespace kx::sb {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// The file choices of a user, answered from what the test sets.
-class ScriptedDialogs final : public BuilderDialogs {
-public:
-    std::vector<std::string> pages;
-    std::string openPath;
-    std::string savePath;
-    std::vector<std::string> ChooseHtmlFiles(wxWindow*) override { return pages; }
-    std::optional<std::string> ChooseOpenPackage(wxWindow*) override { return openPath; }
-    std::optional<std::string> ChooseSavePackage(wxWindow*, const std::string&) override { return savePath; }
-    std::optional<std::string> ChooseLomFile(wxWindow*) override { return std::nullopt; }
-};
-
-/// Answers message boxes with OK and keeps their texts; lets every other dialog show and hands
-/// it to drive, which runs once the dialog's modal loop runs.
-class DialogDriver : public wxModalDialogHook {
-public:
-    DialogDriver() { Register(); }
-    ~DialogDriver() override { Unregister(); }
-    std::vector<std::string> messages;
-    std::function<void(wxDialog&)> drive;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            messages.push_back(box->GetMessage().utf8_string());
-            return wxID_OK;
-        }
-        if (drive) {
-            wxTheApp->CallAfter([this, dialog] { drive(*dialog); });
-            return wxID_NONE;
-        }
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
-
-/// The program with a look inside once its main loop runs; the main window is closed after it.
-class ObservedBuilder : public KXSBuilderWxApp {
-public:
-    explicit ObservedBuilder(std::function<void(ObservedBuilder&)> running) : running_(std::move(running)) {}
-    bool OnInit() override {
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-        const bool initialised = KXSBuilderWxApp::OnInit();
-        if (initialised) {
-            CallAfter([this] {
-                running_(*this);
-                if (GetMainFrame() != nullptr) GetMainFrame()->Close(true);
-            });
-        }
-        return initialised;
-    }
-
-private:
-    std::function<void(ObservedBuilder&)> running_;
-};
-
-/// Starts the program as a user does (its name and arguments through wxEntry); its exit status.
-int StartBuilder(ObservedBuilder* app, std::vector<std::string> arguments) {
-    if (const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR")) app->SetProgramFolder(programDir);
-    wxApp::SetInstance(app);
-    std::vector<std::string> texts = {"KXSBuilder"};
-    texts.insert(texts.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& t : texts) argv.push_back(t.data());
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(texts.size());
-    return wxEntry(argc, argv.data());
-}
-
-void Command(wxFrame& frame, int id) {
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
-}
-
-bool Enabled(wxFrame& frame, int id) {
-    wxUpdateUIEvent update(id);
-    update.SetEventObject(&frame);
-    frame.ProcessWindowEvent(update);
-    return update.GetEnabled();
-}
-
-/// The tree's labels, depth-first, indented by two blanks a level.
-std::vector<std::string> TreeLines(wxTreeCtrl& tree) {
-    std::vector<std::string> lines;
-    std::function<void(const wxTreeItemId&, int)> walk = [&](const wxTreeItemId& parent, int depth) {
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree.GetFirstChild(parent, cookie); c.IsOk(); c = tree.GetNextChild(parent, cookie)) {
-            lines.push_back(std::string(2 * depth, ' ') + tree.GetItemText(c).utf8_string());
-            walk(c, depth + 1);
-        }
-    };
-    walk(tree.GetRootItem(), 0);
-    return lines;
-}
-
-std::vector<std::string> Rows(wxListCtrl& list) {
-    std::vector<std::string> rows;
-    for (long i = 0; i < list.GetItemCount(); ++i) rows.push_back(list.GetItemText(i).utf8_string());
-    return rows;
-}
-
-void Press(wxDialog& dialog, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(dialog.FindWindow(id));
-    dialog.GetEventHandler()->ProcessEvent(click);
-}
+using namespace guitest;
 
 TEST(KxsbGui, AuthoredPagesBecomeAPackageThatOpensAgain) {
     testing::RunFolder root("kxsb");
@@ -250,12 +141,22 @@ TEST(KxsbGui, TheWindowKeepsItsPlaceAndFitRestoresTheFactoryLayout) {
     wxSize started, fitted;
     int startedSash = 0;
     // First start: the factory values are written as they are read.
-    ASSERT_EQ(StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
-        started = app.GetMainFrame()->GetSize();
-        startedSash = app.GetMainFrame()->GetOrganizationView()->GetSize().GetWidth();
-        app.GetMainFrame()->SetSize(40, 50, 700, 500);
-        testing::WaitUntil([&] { return app.GetMainFrame()->GetSize() == wxSize(700, 500); }, std::chrono::seconds(20));
-    }), {}), 0);
+    const std::optional<std::vector<int>> first = RunInChildProcess([] {
+        wxSize size;
+        int sash = 0;
+        const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+            size = app.GetMainFrame()->GetSize();
+            sash = app.GetMainFrame()->GetOrganizationView()->GetSize().GetWidth();
+            app.GetMainFrame()->SetSize(40, 50, 700, 500);
+            testing::WaitUntil([&] { return app.GetMainFrame()->GetSize() == wxSize(700, 500); }, std::chrono::seconds(20));
+        }), {});
+        return std::vector<int>{status, size.GetWidth(), size.GetHeight(), sash};
+    });
+    ASSERT_TRUE(first.has_value());
+    ASSERT_EQ(first->size(), 4U);
+    ASSERT_EQ((*first)[0], 0);
+    started = wxSize((*first)[1], (*first)[2]);
+    startedSash = (*first)[3];
     EXPECT_EQ(started, wxSize(778, 642));
     EXPECT_NEAR(startedSash, 240, 8);
     testing::IniValues values = testing::ReadIni(ini);

@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "about_dlg.h"
-#include "document/doc_messages.h"
 #include "builder_texts.h"
+#include "form_views.h"
 #include "html_import_dlg.h"
 #include "kxsb_constants.h"
 #include "organization_view.h"
@@ -176,6 +176,7 @@ int KXSBuilderWxApp::OnExit() {
 
 void KXSBuilderWxApp::UpdateViews() {
     if (m_frame == nullptr) return;
+    m_frame->GetResourceView()->OnInitialUpdate();
     m_frame->GetOrganizationView()->OnInitialUpdate();
     UpdateTitle();
 }
@@ -221,10 +222,18 @@ bool KXSBuilderWxApp::OpenWithAssociatedProgram(const std::string& path) {
     return false;
 }
 
-bool KXSBuilderWxApp::OpenManifestFile(std::string_view manifestPath) {
+bool KXSBuilderWxApp::OpenManifestFile(std::string_view manifestPath, std::string_view shownName) {
+    std::string workFolder;
+    if (!m_app->GetWorkFolder(workFolder)) {
+        m_host.ShowMessage(MSG_KXSB_NO_TEMP_FOLDER, BuilderIcon::Warning);
+        return false;
+    }
+    // Only a file inside the work folder is opened: a name in the manifest that leads out of it
+    // counts as not in the package.
     const std::string path = m_app->ResolveWorkFile(manifestPath);
     if (path.empty()) {
-        m_host.ShowMessage(std::string(manifestPath) + "\n\n" + MSG_FILE_CANNOT_OPEN, BuilderIcon::Warning);
+        m_host.ShowMessage(std::string(shownName.empty() ? manifestPath : shownName) + "\n\n" + MSG_KXSB_NOT_IN_PACKAGE,
+                           BuilderIcon::Warning);
         return false;
     }
     return OpenWithAssociatedProgram(path);

@@ -62,8 +62,9 @@ public:
     /// a warning when that cannot be started.
     bool OpenWithAssociatedProgram(const std::string& path);
     /// Opens a file named in the manifest (relative to the work folder) with its program, only
-    /// when it lies inside the work folder; false after a warning otherwise.
-    bool OpenManifestFile(std::string_view manifestPath);
+    /// when it lies inside the work folder; false after a warning otherwise (no work folder; the
+    /// file, shown as shownName or else as its path, is not in the package).
+    bool OpenManifestFile(std::string_view manifestPath, std::string_view shownName = {});
 
 private:
     void OnFileNew(wxCommandEvent& event);

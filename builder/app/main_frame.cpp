@@ -88,7 +88,7 @@ CMainFrame::CMainFrame(CKXSBuilderApp& app, CKXSBuilderDoc& doc)
     m_inner = new wxSplitterWindow(m_outer, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                    wxSP_3D | wxSP_LIVE_UPDATE | wxBORDER_SIMPLE);
     m_organization = new COrganizationView(m_outer, app, doc, *this);
-    m_property = CreateFormView(m_inner, app, IDD_MANIFEST_FORM);
+    m_property = CreateFormView(m_inner, app, doc, IDD_MANIFEST_FORM);
     m_resource = new CResourceFormView(m_inner, app, doc);
     m_outer->SetMinimumPaneSize(1);
     m_inner->SetMinimumPaneSize(1);
@@ -143,7 +143,7 @@ std::intptr_t CMainFrame::OnPrivateMessage(std::uint32_t message, std::uintptr_t
 }
 
 bool CMainFrame::ChangeFormView(int formId) {
-    CParentFormView* view = CreateFormView(m_inner, *m_pApp, formId);
+    CParentFormView* view = CreateFormView(m_inner, *m_pApp, *m_pDoc, formId);
     if (view == nullptr) {
         m_pApp->ShowAppError("CMainFrame::ChangeFormView");
         return false;

@@ -51,4 +51,10 @@ int SharedManifestLibrary::FindCloneInfo(std::uintptr_t handle, void* window, un
     return KXSLI_FindCloneInfo(handle, window, message);
 }
 
+int SharedManifestLibrary::GetResource(std::string_view elementName, std::string_view attributeName,
+                                       std::string_view attributeValue, void* window, unsigned message) {
+    return KXSLI_GetResource(Text(elementName).c_str(), Text(attributeName).c_str(), Text(attributeValue).c_str(),
+                             window, message);
+}
+
 }  // namespace kx::sb

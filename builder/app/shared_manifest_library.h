@@ -19,6 +19,8 @@ public:
     int GetAllItem(std::string_view rootName, void* window, unsigned message) override;
     int GetResources(std::string_view elementName, void* window, unsigned message) override;
     int FindCloneInfo(std::uintptr_t handle, void* window, unsigned message) override;
+    int GetResource(std::string_view elementName, std::string_view attributeName, std::string_view attributeValue,
+                    void* window, unsigned message) override;
 };
 
 }  // namespace kx::sb

@@ -113,6 +113,12 @@ inline const std::string MSG_KXSB_IMPORT_DONE =
     Cp932Literal(u8"Kexomind Author 教材 HTML ファイルの取り込みが正常に終了しました。");
 /// Follows the manifest path and "\n\n".
 inline const std::string MSG_KXSB_NOT_XML = Cp932Literal(u8"XML 形式のファイルではありません。");
+/// A resource element with more than 128 node arrays (shown as an application error).
+inline const std::string MSG_KXSB_TOO_MANY_REFERENCES = Cp932Literal(u8"最大参照数を超えました。");
+/// Follows the file's name in the manifest and "\n\n".
+inline constexpr int IDS_KXSB_NOT_IN_PACKAGE = 61209;
+inline const std::string MSG_KXSB_NOT_IN_PACKAGE =
+    Cp932Literal(u8"このファイルはパッケージ交換ファイル(.zip)に含まれていません。");
 /// "%08x" the system's error code.
 inline const std::string MSG_KXSB_OPEN_ASSOCIATED_FAILED =
     Cp932Literal(u8"関連付けされたプログラムで開くことができませんでした。(%08x)");

@@ -17,5 +17,9 @@ int LinkedManifestLibrary::GetResources(std::string_view elementName, void* wind
 int LinkedManifestLibrary::FindCloneInfo(std::uintptr_t handle, void* window, unsigned message) {
     return m_app->FindCloneInfo(handle, window, message);
 }
+int LinkedManifestLibrary::GetResource(std::string_view elementName, std::string_view attributeName,
+                                       std::string_view attributeValue, void* window, unsigned message) {
+    return m_app->GetResource(elementName, attributeName, attributeValue, window, message);
+}
 
 }  // namespace kx

@@ -24,6 +24,9 @@ public:
     virtual int GetAllItem(std::string_view rootName, void* window, unsigned message) = 0;
     virtual int GetResources(std::string_view elementName, void* window, unsigned message) = 0;
     virtual int FindCloneInfo(std::uintptr_t handle, void* window, unsigned message) = 0;
+    /// One clone series per element of that name having that attribute value.
+    virtual int GetResource(std::string_view elementName, std::string_view attributeName,
+                            std::string_view attributeValue, void* window, unsigned message) = 0;
 };
 
 /// The reader's core linked into the caller.
@@ -37,6 +40,8 @@ public:
     int GetAllItem(std::string_view rootName, void* window, unsigned message) override;
     int GetResources(std::string_view elementName, void* window, unsigned message) override;
     int FindCloneInfo(std::uintptr_t handle, void* window, unsigned message) override;
+    int GetResource(std::string_view elementName, std::string_view attributeName, std::string_view attributeValue,
+                    void* window, unsigned message) override;
 
 private:
     CKXSLomIOApp* m_app;

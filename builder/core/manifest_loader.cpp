@@ -41,6 +41,11 @@ int CManifestLoader::FindCloneInfo(std::uintptr_t treeItem, void* window, unsign
     return 0;
 }
 
+int CManifestLoader::GetResource(std::string_view elementName, std::string_view attributeName,
+                                 std::string_view attributeValue, void* window, unsigned message) {
+    return m_pLibrary->GetResource(elementName, attributeName, attributeValue, window, message) == 1 ? 1 : 0;
+}
+
 void CManifestLoader::ReportError() {
     m_pApp->Host().ShowMessage(CutCp932(m_pLibrary->GetErrorReport(), KXSLI_REPORT_SIZE - 1),
                                BuilderIcon::Information);

@@ -27,6 +27,10 @@ public:
     int GetAllItem(std::string_view rootName, void* window, unsigned message);
     int GetResources(std::string_view elementName, void* window, unsigned message);
     int FindCloneInfo(std::uintptr_t treeItem, void* window, unsigned message);
+    /// Sends the clone series of the resource elements whose attribute has that value; a
+    /// failure is not shown (the panes stay as they were).
+    int GetResource(std::string_view elementName, std::string_view attributeName, std::string_view attributeValue,
+                    void* window, unsigned message);
     /// Shows the library's error report (at most 255 bytes) in an information box.
     void ReportError();
 

@@ -1,0 +1,287 @@
+#include "resource_pages.h"
+
+#include <wx/app.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "bitmap_push_button.h"
+#include "builder_texts.h"
+#include "kxsb_app.h"
+#include "kxsb_constants.h"
+#include "kxsb_doc.h"
+#include "kxsb_wx_app.h"
+#include "private_message_target.h"
+#include "property_pages.h"
+
+namespace kx::sb {
+namespace {
+
+/// The longest label passed to the reader's resource query (its buffer of 64 bytes).
+constexpr std::size_t LABEL_SIZE = 63;
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (prefix.size() > text.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (LowerAscii(text[i]) != LowerAscii(prefix[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- The list -----------------------------------------------------------------------------------
+
+CResourceListCtrl::CResourceListCtrl(wxWindow* parent, CKXSBuilderApp& app, CKXSBuilderDoc& doc)
+    : wxListCtrl(parent, IDC_RESOURCE_LIST, wxDefaultPosition, wxDefaultSize,
+                 wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES),
+      m_pApp(&app),
+      m_pDoc(&doc) {
+    EnableCheckBoxes(true);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &CResourceListCtrl::OnItemChanged, this);
+    Bind(wxEVT_LIST_ITEM_CHECKED, &CResourceListCtrl::OnCheckChanging, this);
+    Bind(wxEVT_LIST_ITEM_UNCHECKED, &CResourceListCtrl::OnCheckChanging, this);
+}
+
+void CResourceListCtrl::OnItemChanged(wxListEvent&) {
+    const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0) return;
+    const std::string label = CutCp932(FromWxText(GetItemText(row)), LABEL_SIZE);
+    // The reader sends the resource element and its children back into the pane while it runs.
+    m_pApp->m_bListNotify = 0;
+    static_cast<void>(m_pDoc->m_manifestLoader.GetResource("resource", "identifier", label, MainWindowOf(this),
+                                                            WM_KXSB_SHOW_RESOURCE));
+    m_pApp->m_bListNotify = 1;
+}
+
+void CResourceListCtrl::OnCheckChanging(wxListEvent& event) {
+    if (m_bReverting) return;
+    const long row = event.GetIndex();
+    const bool queryRunning = m_pApp->m_bTreeNotify == 0 || m_pApp->m_bListNotify == 0;
+    if (queryRunning || row < 0 || GetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED) != 0) return;
+    // Only the program sets the marks of rows the user has not picked: the mark goes back.
+    m_bReverting = true;
+    CheckItem(row, event.GetEventType() != wxEVT_LIST_ITEM_CHECKED);
+    m_bReverting = false;
+    ++m_nRefused;
+    wxBell();
+}
+
+// ---- List pages -----------------------------------------------------------------------------------
+
+CResourceListPage::CResourceListPage(wxWindow* parent, CKXSBuilderApp& app, CKXSBuilderDoc& doc,
+                                     const char8_t* caption, int listNumber)
+    : wxPanel(parent, wxID_ANY), m_caption(Wx(caption)) {
+    m_list = new CResourceListCtrl(this, app, doc);
+    m_list->SetBackgroundColour(*wxWHITE);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_list, 1, wxEXPAND | wxALL, 4);
+    SetSizer(sizer);
+    // A double click brings up the property page of this list's side.
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this, listNumber](wxListEvent&) {
+        if (PrivateMessageTarget* main = MainWindowOf(this)) {
+            main->OnPrivateMessage(WM_KXSB_SHOW_RESOURCE_PAGE, static_cast<std::uintptr_t>(listNumber), 0);
+        }
+    });
+}
+
+void CResourceListPage::AddRow(const std::vector<std::string>& texts) {
+    if (texts.empty()) return;
+    if (!m_bColumnsSet) {
+        SetupColumns();
+        m_bColumnsSet = true;
+    }
+    const long row = m_list->InsertItem(m_list->GetItemCount(), ToWxText(texts[0]));
+    for (std::size_t c = 1; c < texts.size(); ++c) m_list->SetItem(row, static_cast<int>(c), ToWxText(texts[c]));
+}
+
+int CResourceListPage::FindAndCheck(const std::string& identifier) {
+    if (identifier.empty()) return -1;
+    for (long row = 0; row < m_list->GetItemCount(); ++row) {
+        if (StartsWithNoCase(FromWxText(m_list->GetItemText(row)), identifier)) {
+            m_list->CheckItem(row, true);
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
+void CResourceListPage::UncheckAll() {
+    for (long row = 0; row < m_list->GetItemCount(); ++row) {
+        if (m_list->IsItemChecked(row)) m_list->CheckItem(row, false);
+    }
+}
+
+void CResourceListPage::ClearSelection() {
+    for (long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+         row = m_list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+        m_list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    }
+}
+
+void CResourceListPage::DeleteAll() { m_list->DeleteAllItems(); }
+
+namespace {
+
+/// The width the columns share: the list's, or a pane's usual width while it has none yet.
+int ListWidth(const wxListCtrl& list) { return std::max(list.GetClientSize().GetWidth(), 480); }
+
+/// The second column gives up room for a scroll bar.
+int ScrollRoom(int w) {
+    int s = wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X);
+    if (s < 0) s = 16;
+    return s < w ? s + 5 : 0;
+}
+
+}  // namespace
+
+CScoPage::CScoPage(wxWindow* parent, CKXSBuilderApp& app, CKXSBuilderDoc& doc)
+    : CResourceListPage(parent, app, doc, u8"SCO", 0) {
+    SetupColumns();
+}
+
+void CScoPage::SetupColumns() {
+    if (List()->GetColumnCount() > 0) return;
+    const int w = ListWidth(*List());
+    List()->AppendColumn(Wx(u8"識別子"), wxLIST_FORMAT_LEFT, 2 * w / 10);
+    List()->AppendColumn(Wx(u8"エントリポイント"), wxLIST_FORMAT_LEFT, 6 * w / 10 - ScrollRoom(w));
+    List()->AppendColumn(Wx(u8"ファイル数"), wxLIST_FORMAT_LEFT, w / 10);
+    List()->AppendColumn(Wx(u8"参照数"), wxLIST_FORMAT_LEFT, w / 10);
+}
+
+bool CScoPage::AddResource(const ResourceRecord& record) {
+    AddRow({record.strIdentifier, record.strHref, std::to_string(record.nFiles), std::to_string(record.nDependencies)});
+    return true;
+}
+
+CAssetPage::CAssetPage(wxWindow* parent, CKXSBuilderApp& app, CKXSBuilderDoc& doc)
+    : CResourceListPage(parent, app, doc, u8"アセット", 1) {
+    SetupColumns();
+}
+
+void CAssetPage::SetupColumns() {
+    if (List()->GetColumnCount() > 0) return;
+    const int w = ListWidth(*List());
+    List()->AppendColumn(Wx(u8"識別子"), wxLIST_FORMAT_LEFT, 2 * w / 10);
+    List()->AppendColumn(Wx(u8"ファイル[1]"), wxLIST_FORMAT_LEFT, 6 * w / 10 - ScrollRoom(w));
+    List()->AppendColumn(Wx(u8"ファイル数"), wxLIST_FORMAT_LEFT, 2 * w / 10);
+}
+
+bool CAssetPage::AddResource(const ResourceRecord& record) {
+    const std::string first = record.nFiles > 0 ? record.strFiles[0] : std::string();
+    AddRow({record.strIdentifier, first + (record.nFiles > 1 ? "..." : ""), std::to_string(record.nFiles)});
+    return true;
+}
+
+// ---- Property pages -------------------------------------------------------------------------------
+
+CResourcePropertyPage::CResourcePropertyPage(wxWindow* parent, bool sco) : wxPanel(parent, wxID_ANY) {
+    auto* grid = new wxFlexGridSizer(2, 4, 8);
+    grid->AddGrowableCol(1);
+    auto label = [&](const char8_t* text) {
+        grid->Add(new wxStaticText(this, wxID_ANY, Wx(text)), 0, wxALIGN_TOP | wxTOP, 4);
+    };
+    auto field = [&](int id, const char8_t* text) {
+        label(text);
+        grid->Add(new wxTextCtrl(this, id, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY), 1, wxEXPAND);
+    };
+    field(IDC_FIELD_1, u8"&1. 識別子");
+    field(IDC_FIELD_2, sco ? u8"&2. エントリポイント" : u8"&2. 基底 URI ");
+    label(u8"&3. ファイル");
+    auto* files = new wxBoxSizer(wxHORIZONTAL);
+    files->Add(new wxListBox(this, IDC_FILES, wxDefaultPosition, wxSize(-1, 60), 0, nullptr, wxLB_SINGLE | wxLB_SORT),
+               1, wxEXPAND);
+    m_preview = new CBitmapPushButton(this, IDC_PREVIEW);
+    m_preview->SetBitmap(BuilderButtonStrip(IDB_PREVIEW), 17, wxColour(255, 0, 255));
+    m_preview->SetToolTip(Wx(u8"プレビュー(&V)"));
+    m_preview->Disable();
+    files->Add(m_preview, 0, wxLEFT | wxALIGN_TOP, 4);
+    grid->Add(files, 1, wxEXPAND);
+    if (sco) {
+        label(u8"&4. 依存関係");
+        grid->Add(new wxListBox(this, IDC_DEPENDENCIES, wxDefaultPosition, wxSize(-1, 60), 0, nullptr,
+                                wxLB_SINGLE | wxLB_SORT),
+                  1, wxEXPAND);
+    }
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(grid, 1, wxEXPAND | wxALL, 8);
+    SetSizer(sizer);
+    List(IDC_FILES)->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdatePreviewButton(); });
+    m_preview->Bind(wxEVT_BUTTON, &CResourcePropertyPage::OnPreview, this);
+}
+
+wxTextCtrl* CResourcePropertyPage::Field(int id) const { return dynamic_cast<wxTextCtrl*>(FindWindow(id)); }
+wxListBox* CResourcePropertyPage::List(int id) const { return dynamic_cast<wxListBox*>(FindWindow(id)); }
+
+std::string CResourcePropertyPage::FieldText(int id) const {
+    const wxTextCtrl* field = Field(id);
+    return field != nullptr ? field->GetValue().utf8_string() : std::string();
+}
+
+std::vector<std::string> CResourcePropertyPage::ListTexts(int id) const {
+    std::vector<std::string> texts;
+    if (const wxListBox* list = List(id)) {
+        for (unsigned i = 0; i < list->GetCount(); ++i) texts.push_back(list->GetString(i).utf8_string());
+    }
+    return texts;
+}
+
+void CResourcePropertyPage::Clear() {
+    for (int id : {IDC_FIELD_1, IDC_FIELD_2}) Field(id)->ChangeValue("");
+    for (int id : {IDC_FILES, IDC_DEPENDENCIES}) {
+        if (wxListBox* list = List(id)) list->Clear();
+    }
+    UpdatePreviewButton();
+}
+
+void CResourcePropertyPage::UpdatePreviewButton() { m_preview->Enable(List(IDC_FILES)->GetSelection() != wxNOT_FOUND); }
+
+void CResourcePropertyPage::OnPreview(wxCommandEvent&) {
+    const int selected = List(IDC_FILES)->GetSelection();
+    if (selected == wxNOT_FOUND) return;
+    const std::string href = FromWxText(List(IDC_FILES)->GetString(static_cast<unsigned>(selected)));
+    if (auto* program = dynamic_cast<KXSBuilderWxApp*>(wxTheApp)) {
+        static_cast<void>(program->OpenManifestFile(PackagePathOf(href), href));
+    }
+}
+
+namespace {
+
+void Fill(wxListBox& list, int n, const std::array<std::string, ResourceRecord::MAX_ENTRIES>& texts) {
+    list.Clear();
+    for (int i = 0; i < n && i < ResourceRecord::MAX_ENTRIES; ++i) list.Append(ToWxText(texts[static_cast<std::size_t>(i)]));
+}
+
+}  // namespace
+
+CScoPropertyPage::CScoPropertyPage(wxWindow* parent) : CResourcePropertyPage(parent, true) {}
+
+bool CScoPropertyPage::ShowResource(const ResourceRecord& record) {
+    Field(IDC_FIELD_1)->ChangeValue(ToWxText(record.strIdentifier));
+    Field(IDC_FIELD_2)->ChangeValue(ToWxText(record.strHref));
+    Fill(*List(IDC_FILES), record.nFiles, record.strFiles);
+    Fill(*List(IDC_DEPENDENCIES), record.nDependencies, record.strDependencies);
+    UpdatePreviewButton();
+    return true;
+}
+
+CAssetPropertyPage::CAssetPropertyPage(wxWindow* parent) : CResourcePropertyPage(parent, false) {}
+
+bool CAssetPropertyPage::ShowResource(const ResourceRecord& record) {
+    Field(IDC_FIELD_1)->ChangeValue(ToWxText(record.strIdentifier));
+    Field(IDC_FIELD_2)->ChangeValue(ToWxText(record.strBase));
+    Fill(*List(IDC_FILES), record.nFiles, record.strFiles);
+    UpdatePreviewButton();
+    return true;
+}
+
+std::string CAssetPropertyPage::PackagePathOf(const std::string& href) const {
+    return FromWxText(Field(IDC_FIELD_2)->GetValue()) + href;
+}
+
+}  // namespace kx::sb
