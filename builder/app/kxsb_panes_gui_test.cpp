@@ -224,9 +224,16 @@ TEST(KxsbPanes, APackageOfExportedPagesShowsItsManifestItemsAndResources) {
     EXPECT_EQ(pageAfterAssetDoubleClick, 4);
 }
 
-/// A manifest made for the limits of the panes: a plain item, an item whose SCO depends on an
-/// asset written in other case, an asset of three files under a base, a resource of 128 arrays
-/// and one of 129.
+/// n characters of two bytes each in CP932 (UTF-8).
+std::string LongTitle(int n) {
+    std::string title;
+    for (int i = 0; i < n; ++i) title += U8(u8"あ");
+    return title;
+}
+
+/// A manifest made for the limits of the panes: a plain item with a title of 1,200 bytes, an
+/// item whose SCO depends on an asset written in other case, an asset of three files under a
+/// base, a resource of 128 arrays and one of 129.
 std::string LimitsManifest() {
     std::string full, over;
     for (int i = 0; i < 127; ++i) full += "<file href=\"f" + std::to_string(i) + ".gif\"/>";
@@ -238,7 +245,7 @@ std::string LimitsManifest() {
   <organization identifier="ORG1" structure="hierarchical">
    <title>Course One</title>
    <item identifier="I_SCO" identifierref="R_SCO" isvisible="false" adlcp:parameters="?a=1"><title>Sco item</title></item>
-   <item identifier="I_PLAIN"><title>Plain</title></item>
+   <item identifier="I_PLAIN"><title>)" + LongTitle(600) + R"(</title></item>
   </organization>
  </organizations>
  <resources>
@@ -289,7 +296,7 @@ TEST(KxsbPanes, TheLimitsOfReferencesMarksAndPreviews) {
         if (!SelectNode(frame, u8"アイテム [I_SCO]")) return;
         itemSco = Look(frame, {IDC_FIELD_1, IDC_FIELD_2, IDC_FIELD_3, IDC_FIELD_4, IDC_FIELD_5});
         if (!SelectNode(frame, u8"アイテム [I_PLAIN]")) return;
-        itemPlain = Look(frame, {IDC_FIELD_1, IDC_FIELD_2});
+        itemPlain = Look(frame, {IDC_FIELD_1, IDC_FIELD_2, IDC_FIELD_5});
         ClickRow(resources, 1, 0);
         three = Look(frame, {IDC_FIELD_1});
         // The preview of a file the package does not hold.
@@ -328,7 +335,8 @@ TEST(KxsbPanes, TheLimitsOfReferencesMarksAndPreviews) {
     EXPECT_EQ(itemSco.scoLocation, "sco_lom.xml");  // the resource's own metadata
 
     // An item without a reference takes every mark, the selection and the resource pages away.
-    EXPECT_EQ(itemPlain.fields, (std::vector<std::string>{"I_PLAIN", ""}));
+    // A text is kept to 1,023 bytes, cut before a character that would not fit whole.
+    EXPECT_EQ(itemPlain.fields, (std::vector<std::string>{"I_PLAIN", "", LongTitle(511)}));
     EXPECT_EQ(itemPlain.scoChecked, std::vector<bool>{false});
     EXPECT_EQ(itemPlain.assetChecked, (std::vector<bool>{false, false}));
     EXPECT_EQ(itemPlain.scoSelected, -1);

@@ -168,11 +168,14 @@ void CMetadataPage::Clear() {
     UpdatePreviewButton();
 }
 
+std::string CMetadataPage::Location() const { return FromWxText(Field(IDC_FIELD_3)->GetValue()); }
+
 void CMetadataPage::UpdatePreviewButton() { m_preview->Enable(!Field(IDC_FIELD_3)->GetValue().empty()); }
 
 void CMetadataPage::OnPreview(wxCommandEvent&) {
     const wxString location = Field(IDC_FIELD_3)->GetValue();
     if (location.empty()) return;
+    // The program's LOM preview takes the event on its way up.
     wxCommandEvent preview(EVT_KXSB_LOM_PREVIEW, IDC_PREVIEW);
     preview.SetEventObject(this);
     preview.SetString(location);

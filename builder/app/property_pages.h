@@ -117,6 +117,8 @@ public:
     bool ShowNode(const NodeRecord& record) override;
     void Clear() override;
     [[nodiscard]] CBitmapPushButton* PreviewButton() const { return m_preview; }
+    /// The location shown (CP932).
+    [[nodiscard]] std::string Location() const;
 
 private:
     void UpdatePreviewButton();
