@@ -88,14 +88,29 @@ CResourceListPage::CResourceListPage(wxWindow* parent, CKXSBuilderApp& app, CKXS
             main->OnPrivateMessage(WM_KXSB_SHOW_RESOURCE_PAGE, static_cast<std::uintptr_t>(listNumber), 0);
         }
     });
+    m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (m_bSized || m_list->GetClientSize().GetWidth() <= 0) return;
+        m_bSized = true;
+        SetupColumns();
+    });
+}
+
+void CResourceListPage::SetColumns(std::initializer_list<std::pair<const char8_t*, int>> columns) {
+    const bool append = m_list->GetColumnCount() == 0;
+    int c = 0;
+    for (const auto& [title, width] : columns) {
+        if (append) {
+            m_list->AppendColumn(Wx(title), wxLIST_FORMAT_LEFT, width);
+        } else {
+            m_list->SetColumnWidth(c, width);
+        }
+        ++c;
+    }
 }
 
 void CResourceListPage::AddRow(const std::vector<std::string>& texts) {
     if (texts.empty()) return;
-    if (!m_bColumnsSet) {
-        SetupColumns();
-        m_bColumnsSet = true;
-    }
     const long row = m_list->InsertItem(m_list->GetItemCount(), ToWxText(texts[0]));
     for (std::size_t c = 1; c < texts.size(); ++c) m_list->SetItem(row, static_cast<int>(c), ToWxText(texts[c]));
 }
@@ -129,7 +144,10 @@ void CResourceListPage::DeleteAll() { m_list->DeleteAllItems(); }
 namespace {
 
 /// The width the columns share: the list's, or a pane's usual width while it has none yet.
-int ListWidth(const wxListCtrl& list) { return std::max(list.GetClientSize().GetWidth(), 480); }
+int ListWidth(const wxListCtrl& list) {
+    const int w = list.GetClientSize().GetWidth();
+    return w > 0 ? w : 480;
+}
 
 /// The second column gives up room for a scroll bar.
 int ScrollRoom(int w) {
@@ -146,12 +164,11 @@ CScoPage::CScoPage(wxWindow* parent, CKXSBuilderApp& app, CKXSBuilderDoc& doc)
 }
 
 void CScoPage::SetupColumns() {
-    if (List()->GetColumnCount() > 0) return;
     const int w = ListWidth(*List());
-    List()->AppendColumn(Wx(u8"識別子"), wxLIST_FORMAT_LEFT, 2 * w / 10);
-    List()->AppendColumn(Wx(u8"エントリポイント"), wxLIST_FORMAT_LEFT, 6 * w / 10 - ScrollRoom(w));
-    List()->AppendColumn(Wx(u8"ファイル数"), wxLIST_FORMAT_LEFT, w / 10);
-    List()->AppendColumn(Wx(u8"参照数"), wxLIST_FORMAT_LEFT, w / 10);
+    SetColumns({{u8"識別子", 2 * w / 10},
+                {u8"エントリポイント", 6 * w / 10 - ScrollRoom(w)},
+                {u8"ファイル数", w / 10},
+                {u8"参照数", w / 10}});
 }
 
 bool CScoPage::AddResource(const ResourceRecord& record) {
@@ -165,11 +182,8 @@ CAssetPage::CAssetPage(wxWindow* parent, CKXSBuilderApp& app, CKXSBuilderDoc& do
 }
 
 void CAssetPage::SetupColumns() {
-    if (List()->GetColumnCount() > 0) return;
     const int w = ListWidth(*List());
-    List()->AppendColumn(Wx(u8"識別子"), wxLIST_FORMAT_LEFT, 2 * w / 10);
-    List()->AppendColumn(Wx(u8"ファイル[1]"), wxLIST_FORMAT_LEFT, 6 * w / 10 - ScrollRoom(w));
-    List()->AppendColumn(Wx(u8"ファイル数"), wxLIST_FORMAT_LEFT, 2 * w / 10);
+    SetColumns({{u8"識別子", 2 * w / 10}, {u8"ファイル[1]", 6 * w / 10 - ScrollRoom(w)}, {u8"ファイル数", 2 * w / 10}});
 }
 
 bool CAssetPage::AddResource(const ResourceRecord& record) {

@@ -8,6 +8,8 @@
 #include <wx/textctrl.h>
 
 #include <string>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "node_records.h"
@@ -62,13 +64,16 @@ public:
     void DeleteAll();
 
 protected:
-    /// The columns of the list, by the list's width.
+    /// The columns of the list, their widths parts of the list's width; called again once the
+    /// list has its first real width.
     virtual void SetupColumns() = 0;
+    /// Appends the columns (titles and widths), or gives the existing ones these widths.
+    void SetColumns(std::initializer_list<std::pair<const char8_t*, int>> columns);
 
 private:
     wxString m_caption;
     CResourceListCtrl* m_list;
-    bool m_bColumnsSet = false;
+    bool m_bSized = false;
 };
 
 /// The SCO list: identifier, entry point, number of files, number of dependencies. A double click
