@@ -1,10 +1,13 @@
 #!/bin/sh
-# Runs a test program against a private PostgreSQL server that lives only for the run: a new
-# cluster in a temporary folder, reached through a socket in that folder (no TCP port), with a
-# password login. PostgreSQL refuses to run as root, so under root the server runs as nobody.
-# Without the server programs the test program runs alone and skips its cases.
+# Runs a command (a test program and its arguments, or a wrapper such as run_with_keyring.sh
+# with the test program after it) against a private PostgreSQL server that lives only for the
+# run: a new cluster in a temporary folder, reached through a socket in that folder (no TCP
+# port), with a password login. PostgreSQL refuses to run as root, so under root the server runs
+# as nobody. The command finds the server in KX_TEST_PG_HOST, KX_TEST_PG_USER and
+# KX_TEST_PG_PASSWORD.
+# Without the server programs the command runs alone and its cases skip, unless
+# KX_REQUIRE_DB_SERVER=1 (set by .ci/run): then the run fails.
 set -eu
-test_program="$1"
 bindir="${KX_PG_BINDIR:-}"
 if [ -z "$bindir" ]; then
   for candidate in /usr/lib/postgresql/*/bin; do
@@ -12,7 +15,11 @@ if [ -z "$bindir" ]; then
   done
 fi
 if [ -z "$bindir" ] || [ ! -x "$bindir/initdb" ]; then
-  exec "$test_program"
+  if [ "${KX_REQUIRE_DB_SERVER:-0}" = 1 ]; then
+    echo "db_pg_test_server: no PostgreSQL server programs (initdb) installed; scripts/setup installs them" >&2
+    exit 1
+  fi
+  exec "$@"
 fi
 
 folder="$(mktemp -d /tmp/kx-pg-XXXXXX)"
@@ -37,4 +44,4 @@ rm -f "$folder/pwfile"
 as_server "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 30 \
   -o "-k $folder -c listen_addresses=''" start >/dev/null || { cat "$folder/server.log"; exit 1; }
 
-KX_TEST_PG_HOST="$folder" KX_TEST_PG_USER=kx KX_TEST_PG_PASSWORD="$password" "$test_program"
+KX_TEST_PG_HOST="$folder" KX_TEST_PG_USER=kx KX_TEST_PG_PASSWORD="$password" "$@"

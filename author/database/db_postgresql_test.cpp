@@ -9,6 +9,7 @@
 #include "database/db_connection.h"
 #include "database/db_schema.h"
 #include "database/db_settings.h"
+#include "database/db_test_store.h"
 #include "database/db_test_support.h"
 #include "database/db_texts.h"
 #include "text/cp932.h"
@@ -20,26 +21,19 @@ namespace {
 class PostgresTables : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* host = std::getenv("KX_TEST_PG_HOST");
-        if (host == nullptr) GTEST_SKIP() << "no PostgreSQL server for this run";
-        spec = {.kind = DbKind::Postgresql, .server = host, .database = "postgres", .user = std::getenv("KX_TEST_PG_USER")};
-        password = std::getenv("KX_TEST_PG_PASSWORD");
-        ASSERT_TRUE(DbSettings(app, secrets).Save(spec, password, "/srv/kx", true));
-        DbSession session = DbSession::Open(spec, password);
-        CreateDbSchema(session);
-        session.Sql() << "DELETE FROM subjectinfo";
-        session.Sql() << "DELETE FROM kyouzaiinfo";
-        session.Sql() << "ALTER TABLE kyouzaiinfo DROP CONSTRAINT IF EXISTS refuse";
+        const std::optional<db_test::PostgresServer> server = db_test::PostgresTestServer();
+        if (!server) GTEST_SKIP() << "no PostgreSQL server for this run";
+        password = server->password;
+        spec = db_test::ConfigureTestStore(app, secrets, "/srv/kx", DbKind::Postgresql);
+        {
+            DbSession session = DbSettings(app, secrets).OpenConnection();
+            session.Sql() << "ALTER TABLE kyouzaiinfo DROP CONSTRAINT IF EXISTS refuse";
+        }
         tables.m_pageFiles = {"p0.kxa", "p1.kxa", "p2.kxa"};
         tables.m_pageNames = {Cp932Literal(u8"教材「表示」"), "it's Q1", "Q2"};
         tables.m_strQuestionScore = "10";
     }
-    int Count(const std::string& sql) {
-        DbSession session = DbSession::Open(spec, password);
-        int count = 0;
-        session.Sql() << sql, soci::into(count);
-        return count;
-    }
+    long long Count(const std::string& sql) { return db_test::QueryNumber(app, secrets, sql); }
 
     DbConnectionSpec spec;
     std::string password;
@@ -97,6 +91,14 @@ TEST_F(PostgresTables, AWrongPasswordIsReportedWithoutIt) {
     EXPECT_NE(messages[0].find("password authentication failed"), std::string::npos) << messages[0];
     EXPECT_EQ(messages[0].find("Wr0ng"), std::string::npos);
     EXPECT_EQ(profile.GetString("DB", "Connection", "").find("Wr0ng"), std::string::npos);
+
+    // The connection dialog's test says the same, and answers when the password is right.
+    const DbConnectionTrial refused = TryDbConnection(spec, wrong);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.message.find("password authentication failed"), std::string::npos) << refused.message;
+    EXPECT_EQ(refused.message.find("Wr0ng"), std::string::npos);
+    const DbConnectionTrial accepted = TryDbConnection(spec, password);
+    EXPECT_TRUE(accepted.ok) << accepted.message;
 }
 
 }  // namespace

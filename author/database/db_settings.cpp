@@ -1,8 +1,12 @@
 #include "database/db_settings.h"
 
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
+#include <soci/soci.h>
+
+#include "database/db_error.h"
 #include "database/db_texts.h"
 #include "document/kx_author_app.h"
 #include "secret/secret_store.h"
@@ -43,15 +47,43 @@ std::string DbSettings::GetPassword() {
     return m_secrets.Lookup(kSecretProgram, kDbSection, kPasswordEntry).value_or(std::string());
 }
 
+DbSession DbSettings::OpenConnection() {
+    const std::optional<DbConnectionSpec> spec = GetConnection();
+    if (!spec) throw DbError(DB_BAD_CONNECTION_STRING);
+    return DbSession::Open(*spec, GetPassword());
+}
+
 bool DbSettings::Save(const DbConnectionSpec& connection, std::string_view password, std::string_view folder,
                       bool useTransaction) {
-    m_app.WriteProfileStringValue("DB", "Connection", MakeDbConnectionString(connection));
-    m_app.WriteProfileStringValue("DB", "Path", folder);
-    m_app.WriteProfileStringValue("DB", "Transaction", useTransaction ? "1" : "0");
+    SaveValues(MakeDbConnectionString(connection), folder, useTransaction);
     const bool stored = password.empty() ? m_secrets.Clear(kSecretProgram, kDbSection, kPasswordEntry)
                                          : m_secrets.Store(kSecretProgram, kDbSection, kPasswordEntry, password);
     if (!stored) m_app.Host().ShowMessage(m_secrets.LastError(), MessageIcon::Exclamation);
     return stored;
+}
+
+void DbSettings::SaveValues(std::string_view connection, std::string_view folder, bool useTransaction) {
+    m_app.WriteProfileStringValue("DB", "Connection", connection);
+    m_app.WriteProfileStringValue("DB", "Path", folder);
+    m_app.WriteProfileStringValue("DB", "Transaction", useTransaction ? "1" : "0");
+}
+
+DbConnectionTrial TryDbConnection(const DbConnectionSpec& spec, std::string_view password) {
+    const std::string_view database = spec.kind == DbKind::Postgresql ? "PostgreSQL" : "SQLite";
+    std::optional<DbSession> session;
+    try {
+        session.emplace(DbSession::Open(spec, password));
+    } catch (const std::exception& error) {
+        return {false, DB_CONNECT_FAILED + FormatDbError(DescribeDbError(error, password, database))};
+    }
+    try {
+        int count = 0;
+        session->Sql() << "SELECT COUNT(*) FROM subjectinfo", soci::into(count);
+        session->Sql() << "SELECT COUNT(*) FROM kyouzaiinfo", soci::into(count);
+    } catch (const std::exception& error) {
+        return {false, DB_TABLES_UNREADABLE + FormatDbError(DescribeDbError(error, password, database))};
+    }
+    return {true, DB_CONNECTION_TEST_OK};
 }
 
 bool CheckDbConnectionSetting(CKXAuthorApp& app) {

@@ -24,17 +24,33 @@ public:
     [[nodiscard]] std::optional<DbConnectionSpec> GetConnection();
     /// The password of the connection; empty when none is kept or the store cannot be read.
     [[nodiscard]] std::string GetPassword();
+    /// Opens the connection the settings name, with the password from the secret store: the
+    /// database every operation on the tables works on. Throws DbError when no connection the
+    /// program accepts is set, else what DbSession::Open throws.
+    [[nodiscard]] DbSession OpenConnection();
     /// What the DB settings dialog stores on OK: "Connection" (without the password), "Path"
     /// exactly as given, "Transaction" "1" or "0", and the password in the secret store (an
     /// empty one removes it). False, after a message with the reason, when the secret store
     /// refused the password; the profile values are written all the same.
     bool Save(const DbConnectionSpec& connection, std::string_view password, std::string_view folder,
               bool useTransaction);
+    /// The three profile values alone, the connection as its stored text; the password stays.
+    void SaveValues(std::string_view connection, std::string_view folder, bool useTransaction);
 
 private:
     CKXAuthorApp& m_app;
     SecretStore& m_secrets;
 };
+
+/// What trying a connection gave: whether it answered, and the text for the author.
+struct DbConnectionTrial {
+    bool ok = false;
+    /// DB_CONNECTION_TEST_OK; or the failure text with the detail text of the database's own
+    /// message, every occurrence of the password masked.
+    std::string message;
+};
+/// Opens the database of spec with password and reads both tables, as "test connection" does.
+[[nodiscard]] DbConnectionTrial TryDbConnection(const DbConnectionSpec& spec, std::string_view password);
 
 /// True when "DB"/"Connection" is set; else a warning that sends the author to the settings.
 bool CheckDbConnectionSetting(CKXAuthorApp& app);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "database/db_schema.h"
+#include "database/db_test_store.h"
 #include "database/db_test_support.h"
 #include "database/db_texts.h"
 #include "text/cp932.h"
@@ -50,6 +52,48 @@ TEST(DbSettings, ARefusingSecretStoreIsReportedAndTheOtherValuesStay) {
     EXPECT_EQ(a.Messages()[0].find("pw"), std::string::npos);
     EXPECT_EQ(a.profile.GetString("DB", "Connection", ""), "sqlite3://db='/a.db'");
     EXPECT_EQ(settings.GetPassword(), "");
+}
+
+TEST(DbSettings, OpenConnectionReachesTheDatabaseTheSettingsName) {
+    App a;
+    EXPECT_THROW(static_cast<void>(DbSettings(a.app, a.secrets).OpenConnection()), DbError);
+    a.profile.WriteString("DB", "Connection", "sqlite3://db='/a.db' password='x'");  // not accepted
+    EXPECT_THROW(static_cast<void>(DbSettings(a.app, a.secrets).OpenConnection()), DbError);
+
+    db_test::ScratchFolder scratch;
+    const DbConnectionSpec spec = db_test::ConfigureTestStore(a.app, a.secrets, scratch.path, DbKind::Sqlite);
+    EXPECT_EQ(DbSettings(a.app, a.secrets).GetConnection(), spec);
+    EXPECT_EQ(a.profile.GetString("DB", "Path", ""), PathText(scratch.path));
+    EXPECT_EQ(db_test::QueryNumber(a.app, a.secrets, "SELECT COUNT(*) FROM kyouzaiinfo"), 0);
+}
+
+TEST(DbSettings, TryingAConnectionTellsWhatTheDatabaseSaid) {
+    db_test::ScratchFolder scratch;
+    const std::string store = PathText(scratch.path / "kx.db");
+    CreateSqliteDatabase(store);
+    const std::string bare = PathText(scratch.path / "bare.db");
+    DbSession::OpenSqliteFile(scratch.path / "bare.db").Close();  // a database without the tables
+    std::ofstream(scratch.path / "text.db") << "not a database at all";
+
+    struct Case {
+        std::string file;
+        bool ok;
+        std::string startsWith;
+        std::string holds;
+    };
+    const Case cases[] = {
+        {store, true, DB_CONNECTION_TEST_OK, ""},
+        {PathText(scratch.path / "missing.db"), false, DB_CONNECT_FAILED, DB_FILE_MISSING},
+        {PathText(scratch.path / "text.db"), false, DB_CONNECT_FAILED, DB_FILE_NOT_DATABASE},
+        {bare, false, DB_TABLES_UNREADABLE, "subjectinfo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const DbConnectionTrial trial = TryDbConnection({.kind = DbKind::Sqlite, .database = c.file}, "");
+        EXPECT_EQ(trial.ok, c.ok);
+        EXPECT_TRUE(trial.message.starts_with(c.startsWith)) << trial.message;
+        EXPECT_NE(trial.message.find(c.holds), std::string::npos) << trial.message;
+    }
 }
 
 TEST(DbSettings, UnsetConnectionOrFolderSendTheAuthorToTheSettings) {

@@ -21,11 +21,8 @@ namespace kx {
 
 template <class Body>
 bool CDbMaterialTables::WithConnection(Body&& body) {
-    const std::string password = Password();
     try {
-        const std::optional<DbConnectionSpec> spec = ParseDbConnectionString(m_app.GetDBConnectionString());
-        if (!spec) throw DbError(DB_BAD_CONNECTION_STRING);
-        DbSession session = DbSession::Open(*spec, password);
+        DbSession session = DbSettings(m_app, m_secrets).OpenConnection();
         const bool ok = body(session);
         session.Close();
         return ok;

@@ -43,6 +43,17 @@ inline const std::string DB_SETTINGS_HINT = Cp932Literal(u8"[設定]-[DB 教材�
 inline const std::string DB_CONNECTION_NOT_SET = Cp932Literal(u8"DB 教材管理情報の接続先が設定できていません。\n") + DB_SETTINGS_HINT;
 inline const std::string DB_FOLDER_NOT_SET = Cp932Literal(u8"DB 教材管理情報の保存先が設定できていません。\n") + DB_SETTINGS_HINT;
 
+/// The connection dialog: its test, the SQLite file it may create, the values it needs.
+inline const std::string DB_CONNECTION_TEST_OK = Cp932Literal(u8"接続のテストに成功しました。");
+inline const std::string DB_TABLES_UNREADABLE =
+    Cp932Literal(u8"データベースに接続できましたが、分類管理テーブルと教材管理テーブルを読めません。\n\n");
+/// Format: the file.
+inline const std::string DB_CREATE_FILE_QUESTION =
+    Cp932Literal(u8"データベース ファイル '%s' がありません。\n新しく作成しますか?");
+inline const std::string DB_CREATE_FILE_FAILED = Cp932Literal(u8"データベース ファイルを作成できませんでした。\n\n");
+inline const std::string DB_CONNECTION_NO_FILE = Cp932Literal(u8"データベース ファイルを指定してください。");
+inline const std::string DB_CONNECTION_NO_DATABASE = Cp932Literal(u8"データベース名を指定してください。");
+
 inline const std::string DB_DIALOG_NO_CONNECTION = Cp932Literal(u8"データ ソース接続情報の設定ができていません。");
 inline const std::string DB_DIALOG_NO_FOLDER = Cp932Literal(u8"DB 教材の保存先フォルダの設定ができていません。");
 inline const std::string DB_DIALOG_FORCE_FOLDER =
@@ -60,6 +71,10 @@ inline const std::string P2P_SHORTCUT_FOLDER_MESSAGE =
 
 /// Format: the folder path, then the system error code.
 inline const std::string NEW_FOLDER_FAILED = Cp932Literal(u8"フォルダ '%s' の作成に失敗しました。(%u)");
+
+/// The tooltip of the P2P default folder while it is empty.
+inline const std::string P2P_FOLDER_PROMPT =
+    Cp932Literal(u8"P2P 教材を保存する共有フォルダを入力してください。[例. \\\\Server\\P2P]");
 
 inline const std::string DB_BROWSE_FOLDER_TITLE = Cp932Literal(u8"DB 教材を保存するフォルダを選択してください...");
 inline const std::string P2P_BROWSE_FOLDER_TITLE = Cp932Literal(u8"P2P 教材を保存するフォルダを選択してください...");

@@ -1,0 +1,50 @@
+// A teaching-material database set up in a test as the DB settings dialog sets it up: the
+// connection and the DB folder in the application's settings, the password in its secret
+// store. For tests of the DB save and open, GUI tests included.
+//
+//     ScratchFolder folder;                        // or any folder of the test's own
+//     ConfigureTestStore(app, secrets, folder.path, DbKind::Sqlite);
+//     ... run the DB commands ...
+//     DbSession session = DbSettings(app, secrets).OpenConnection();  // look at the rows
+//
+// DbKind::Postgresql takes the private server that db_pg_test_server.sh starts around the
+// test program (register the test through that script; under .ci/run a missing server fails
+// the run there, elsewhere PostgresTestServer() is empty and the test should skip).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "database/db_connection.h"
+
+namespace kx {
+
+class CKXAuthorApp;
+class SecretStore;
+
+namespace db_test {
+
+/// The PostgreSQL server of this run and its password.
+struct PostgresServer {
+    DbConnectionSpec spec;
+    std::string password;
+};
+/// The server that db_pg_test_server.sh started for this run (KX_TEST_PG_HOST, KX_TEST_PG_USER,
+/// KX_TEST_PG_PASSWORD), or nullopt when the run has none.
+[[nodiscard]] std::optional<PostgresServer> PostgresTestServer();
+
+/// Sets app's "DB" settings to a database with empty tables, folder as the DB folder and
+/// transactions on, as the DB settings dialog stores them: Sqlite makes the file "kx.db" in
+/// folder (replacing one left there); Postgresql takes the run's server, whose tables are
+/// created when missing and emptied (std::runtime_error when the run has no server). Returns
+/// the connection stored.
+DbConnectionSpec ConfigureTestStore(CKXAuthorApp& app, SecretStore& secrets, const std::filesystem::path& folder,
+                                    DbKind kind);
+
+/// The value of a query that gives one number (e.g. "SELECT COUNT(*) FROM kyouzaiinfo"), run
+/// on the connection that app's settings name.
+[[nodiscard]] long long QueryNumber(CKXAuthorApp& app, SecretStore& secrets, const std::string& sql);
+
+}  // namespace db_test
+}  // namespace kx
