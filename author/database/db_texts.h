@@ -53,6 +53,12 @@ inline const std::string DB_CREATE_FILE_QUESTION =
 inline const std::string DB_CREATE_FILE_FAILED = Cp932Literal(u8"データベース ファイルを作成できませんでした。\n\n");
 inline const std::string DB_CONNECTION_NO_FILE = Cp932Literal(u8"データベース ファイルを指定してください。");
 inline const std::string DB_CONNECTION_NO_DATABASE = Cp932Literal(u8"データベース名を指定してください。");
+inline const std::string DB_CONNECTION_FILE_NOT_FULL_PATH =
+    Cp932Literal(u8"データベース ファイルはフルパスで指定してください。");
+inline const std::string DB_CONNECTION_BAD_PORT = Cp932Literal(u8"ポート番号は数字で指定してください。");
+
+inline const std::string PASSWORD_CHARS_NOT_HELD =
+    Cp932Literal(u8"パスワードに、このプログラムで扱えない文字が含まれています。");
 
 inline const std::string DB_DIALOG_NO_CONNECTION = Cp932Literal(u8"データ ソース接続情報の設定ができていません。");
 inline const std::string DB_DIALOG_NO_FOLDER = Cp932Literal(u8"DB 教材の保存先フォルダの設定ができていません。");

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "publish/ftp_client.h"
+#include "shell/dialog_layout_wx.h"
 #include "shell/image_button.h"
 #include "shell/ui_resources.h"
 #include "shell/wx_text.h"
@@ -27,17 +28,6 @@ constexpr int IMAGE_FILE = 0;
 constexpr int IMAGE_FOLDER = 1;
 constexpr int LIST_IMAGE_BITMAP = 175;
 constexpr int LIST_IMAGE_SIZE = 16;
-constexpr int NEW_FOLDER_BITMAP = 176;
-constexpr int NEW_FOLDER_IMAGE_WIDTH = 17;
-
-/// Dialog units between the controls and around them.
-constexpr int GAP = 4;
-constexpr int MARGIN = 7;
-
-void WipeText(std::string& text) {
-    std::fill(text.begin(), text.end(), '\0');
-    text.clear();
-}
 
 /// The list's images: a file and a folder, 16 pixels, green transparent in the program's strip,
 /// else the desktop's own pictures.
@@ -54,35 +44,6 @@ wxImageList* MakeListImages() {
     return images;
 }
 
-/// A label and its control on one line.
-wxSizer* Labelled(wxWindow* parent, const wxString& label, wxWindow* control, int labelWidth) {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition,
-                              parent->ConvertDialogToPixels(wxSize(labelWidth, -1))),
-             0, wxALIGN_CENTER_VERTICAL | wxRIGHT, parent->ConvertDialogToPixels(wxSize(GAP, 0)).x);
-    row->Add(control, 1, wxALIGN_CENTER_VERTICAL);
-    return row;
-}
-
-/// The dialog's content with its margin, and OK and Cancel made by the caller at the bottom
-/// right.
-void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton* ok, wxButton* cancel) {
-    const int gap = dialog.ConvertDialogToPixels(wxSize(GAP, 0)).x;
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->AddStretchSpacer();
-    buttons->Add(ok, 0, wxRIGHT, gap);
-    buttons->Add(cancel, 0);
-    content->Add(buttons, 0, wxEXPAND | wxTOP, gap);
-    auto* outer = new wxBoxSizer(wxVERTICAL);
-    outer->Add(content, 1, wxEXPAND | wxALL, dialog.ConvertDialogToPixels(wxSize(MARGIN, 0)).x);
-    dialog.SetSizerAndFit(outer);
-    dialog.CentreOnScreen();
-}
-
-wxButton* DialogButton(wxWindow* parent, wxWindowID id, const wxString& label) {
-    return new wxButton(parent, id, label, wxDefaultPosition, parent->ConvertDialogToPixels(wxSize(50, 14)));
-}
-
 }  // namespace
 
 // ---- Browse dialog -------------------------------------------------------------------------
@@ -90,16 +51,12 @@ wxButton* DialogButton(wxWindow* parent, wxWindowID id, const wxString& label) {
 CFtpBrowseDialog::CFtpBrowseDialog()
     : wxDialog(nullptr, wxID_ANY, WxLiteral(u8"FTPファイルの参照"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-    const int gap = ConvertDialogToPixels(wxSize(GAP, 0)).x;
+    const int gap = ConvertDialogToPixels(wxSize(DIALOG_GAP, 0)).x;
     auto* content = new wxBoxSizer(wxVERTICAL);
 
     m_location = new wxTextCtrl(this, IDC_LOCATION, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     m_location->SetToolTip(WxLiteral(u8"現在のFTPのURL"));
-    m_newFolder = new CImageButton(this, IDC_NEW_FOLDER);
-    if (!m_newFolder->CreateImageList(NEW_FOLDER_BITMAP, NEW_FOLDER_IMAGE_WIDTH, wxColour(255, 0, 255))) {
-        m_newFolder->SetBitmapLabel(wxArtProvider::GetBitmap(wxART_NEW_DIR, wxART_BUTTON));
-    }
-    m_newFolder->SetName(WxLiteral(u8"フォルダ作成(&C)"));
+    m_newFolder = NewFolderButton(this, IDC_NEW_FOLDER, WxLiteral(u8"フォルダ作成(&C)"));
     m_newFolder->SetToolTip(WxLiteral(u8"新しいフォルダの作成"));
     auto* top = Labelled(this, WxLiteral(u8"場所:"), m_location, 40);
     top->Add(m_newFolder, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
@@ -341,7 +298,7 @@ bool CFtpCreateFolderDialog::Accept() {
 // ---- Site dialog ---------------------------------------------------------------------------
 
 CFtpSiteDialog::CFtpSiteDialog() : wxDialog(nullptr, wxID_ANY, WxLiteral(u8"FTP サイトの設定")) {
-    const int gap = ConvertDialogToPixels(wxSize(GAP, 0)).x;
+    const int gap = ConvertDialogToPixels(wxSize(DIALOG_GAP, 0)).x;
     auto* content = new wxBoxSizer(wxVERTICAL);
     m_site = new wxTextCtrl(this, IDC_SITE, wxEmptyString, wxDefaultPosition, ConvertDialogToPixels(wxSize(150, -1)));
     content->Add(Labelled(this, WxLiteral(u8"FTP サイト名(&N):"), m_site, 60), 0, wxEXPAND);

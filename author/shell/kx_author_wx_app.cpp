@@ -19,6 +19,7 @@
 #include "secret/secret_service_store.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
+#include "shell/db_settings_commands_wx.h"
 #include "shell/document_commands_wx.h"
 #include "shell/find_string_dialog.h"
 #include "shell/handled_commands.h"
@@ -124,6 +125,7 @@ bool KXAuthorWxApp::InitInstance() {
     m_doc->SetPageOutput(&m_pageOutput);
     m_doc->SetOutputDialogs(&m_outputDialogs);
     BindDocumentCommands(*this, *m_doc);
+    BindDbSettingsCommands(*this, *m_app, *m_secrets);
 
     if (!m_bArgumentsGiven) {
         for (int i = 1; i < argc; ++i) {

@@ -1,0 +1,444 @@
+// The DB and P2P settings from the main window's settings menu, under a virtual display and a
+// throw-away keyring: an SQLite store set up through the DB settings dialog and its connection
+// and new-folder dialogs; a PostgreSQL login whose password lands in the keyring and nowhere in
+// the settings file (against the private server of db_pg_test_server.sh, skipped without one
+// outside CI); and the P2P settings dialog filling the values the P2P save needs, after which the
+// save goes through. The modal dialogs are driven from a hook that acts on each dialog as the
+// author would; each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
+#include <wx/tooltip.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "database/db_settings.h"
+#include "database/db_test_store.h"
+#include "database/db_texts.h"
+#include "path/path_codec.h"
+#include "profile/memory_profile.h"
+#include "profile/setting_defaults.h"
+#include "publish/publish_texts.h"
+#include "secret/memory_secret_store.h"
+#include "secret/secret_service_store.h"
+#include "shell/command_ids.h"
+#include "shell/db_connection_dialog_wx.h"
+#include "shell/db_settings_dialogs_wx.h"
+#include "shell/image_button.h"
+#include "shell/main_frame.h"
+#include "shell/output_dialogs_wx.h"
+#include "shell/quiet_document_host.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/wx_text.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::IsCommandEnabled;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::RunCommand;
+using testing::WaitUntil;
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string Utf8(const wxString& text) { return text.utf8_string(); }
+std::string Tip(const wxWindow* window) {
+    return window->GetToolTip() != nullptr ? Utf8(window->GetToolTip()->GetTip()) : "";
+}
+
+/// Types text into a box as the author does (the box's change handlers run).
+void Type(wxTextCtrl* box, const std::string& utf8) { box->SetValue(wxString::FromUTF8(utf8)); }
+/// Presses a button: its own click handler runs.
+void Click(wxWindow* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+/// Picks entry index of a drop-down list as the author does.
+void Pick(wxChoice* list, int index) {
+    list->SetSelection(index);
+    wxCommandEvent pick(wxEVT_CHOICE, list->GetId());
+    pick.SetInt(index);
+    pick.SetEventObject(list);
+    list->GetEventHandler()->ProcessEvent(pick);
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts) all += text + "\n";
+    return all;
+}
+
+std::string FileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+/// Answers every modal dialog: message boxes are noted (UTF-8) and answered Yes (or OK), the
+/// output confirmation with Yes, folder browsers with Cancel, and the settings dialogs by the
+/// test's script for their kind, whose answer closes them.
+class ScriptedDialogs : public wxModalDialogHook {
+public:
+    ScriptedDialogs() { Register(); }
+    ~ScriptedDialogs() override { Unregister(); }
+
+    std::vector<std::string> messages;
+    std::function<int(CDbSettingsDialog&)> db;
+    std::function<int(CDbConnectionDialog&)> connection;
+    std::function<int(CNewFolderDialog&)> newFolder;
+    std::function<int(CP2PSettingsDialog&)> p2p;
+
+    /// The messages noted since the last call.
+    std::vector<std::string> Take() { return std::exchange(messages, {}); }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(Utf8(box->GetMessage()));
+            return (box->GetMessageDialogStyle() & wxYES_NO) != 0 ? wxID_YES : wxID_OK;
+        }
+        if (auto* d = dynamic_cast<CDbSettingsDialog*>(dialog)) return Run(db, *d);
+        if (auto* d = dynamic_cast<CDbConnectionDialog*>(dialog)) return Run(connection, *d);
+        if (auto* d = dynamic_cast<CNewFolderDialog*>(dialog)) return Run(newFolder, *d);
+        if (auto* d = dynamic_cast<CP2PSettingsDialog*>(dialog)) return Run(p2p, *d);
+        if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) return wxID_YES;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    /// The dialog's ShowModal has filled it: the script acts on it and answers.
+    template <class Dialog>
+    static int Run(const std::function<int(Dialog&)>& script, Dialog& dialog) {
+        return script ? script(dialog) : wxID_CANCEL;
+    }
+};
+
+class DbSettingsGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_STREQ(std::getenv("KX_TEST_KEYRING"), "private") << "run through run_with_keyring.sh";
+        testing::MakeProgramFolder(run.program);
+    }
+
+    /// The password kept for the DB connection, read from the keyring as the program reads it.
+    std::string KeptDbPassword(ObservedApp& app) {
+        const std::unique_ptr<SecretStore> secrets = OpenSecretStore();
+        return DbSettings(*app.GetAppState(), *secrets).GetPassword();
+    }
+
+    ProgramRun run;
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(DbSettingsGui, AnSqliteStoreIsSetUpThroughTheSettingsDialogs) {
+    const fs::path store = run.root.Sub("store");
+    const fs::path databaseFile = store / "materials.db";
+    const std::string folderText = PathText(store);
+
+    struct Opened {
+        std::string connection, folder, connectionTip;
+        bool transaction = false, newFolderEnabled = true;
+    } first;
+    bool refusedWithoutConnection = false, missingFolderDisablesNewFolder = false, existingEnablesIt = false;
+    bool doubleBackslashDisablesIt = false, newFolderOkAfterColon = true, forcedMissingFolder = false;
+    std::string connectionShown, connectionTipAfter, folderAfterNewFolder;
+    std::vector<std::string> testMessages, createMessages, okMessages;
+    int connectionDialogs = 0;
+
+    dialogs.connection = [&](CDbConnectionDialog& d) {
+        ++connectionDialogs;
+        EXPECT_EQ(d.GetEngineList()->GetSelection(), CDbConnectionDialog::ENGINE_SQLITE);
+        EXPECT_FALSE(d.GetServerBox()->IsEnabled());
+        if (connectionDialogs == 1) return wxID_CANCEL;  // cancel keeps the old (empty) connection
+        Type(d.GetFileBox(), PathText(databaseFile));
+        Click(d.GetTestButton());  // no such file yet
+        testMessages = dialogs.Take();
+        const bool accepted = d.Accept();  // asks whether to create it: Yes
+        createMessages = dialogs.Take();
+        return accepted ? wxID_OK : wxID_CANCEL;
+    };
+    dialogs.newFolder = [&](CNewFolderDialog& d) {
+        EXPECT_FALSE(d.GetOkButton()->IsEnabled());
+        Type(d.GetNameBox(), "a:b");
+        newFolderOkAfterColon = d.GetOkButton()->IsEnabled();
+        Type(d.GetNameBox(), U8(u8"教材"));
+        return d.Accept() ? wxID_OK : wxID_CANCEL;
+    };
+    dialogs.db = [&](CDbSettingsDialog& d) {
+        first = {Utf8(d.GetConnectionBox()->GetValue()), Utf8(d.GetFolderBox()->GetValue()), Tip(d.GetConnectionBox()),
+                 d.GetTransactionBox()->GetValue(), d.GetNewFolderButton()->IsEnabled()};
+        EXPECT_FALSE(d.GetConnectionBox()->IsEditable());
+        refusedWithoutConnection = !d.Accept();
+        okMessages = dialogs.Take();
+
+        Click(d.GetDataSourceButton());  // cancelled
+        Click(d.GetDataSourceButton());
+        connectionShown = Utf8(d.GetConnectionBox()->GetValue());
+        connectionTipAfter = Tip(d.GetConnectionBox());
+
+        Type(d.GetFolderBox(), folderText + "/missing");
+        missingFolderDisablesNewFolder = !d.GetNewFolderButton()->IsEnabled();
+        Type(d.GetFolderBox(), folderText + "\\\\");
+        doubleBackslashDisablesIt = !d.GetNewFolderButton()->IsEnabled();
+        Type(d.GetFolderBox(), folderText);
+        existingEnablesIt = d.GetNewFolderButton()->IsEnabled();
+        Click(d.GetNewFolderButton());
+        folderAfterNewFolder = Utf8(d.GetFolderBox()->GetValue());
+        return d.Accept() ? wxID_OK : wxID_CANCEL;
+    };
+
+    bool enabled = false;
+    std::string storedConnection, storedFolder, storedTransaction;
+    long long rows = -1;
+    std::vector<std::string> reopened;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        enabled = IsCommandEnabled(frame, ID_OPTIONS_DB_INFO);
+        RunCommand(frame, ID_OPTIONS_DB_INFO);
+        CKXAuthorApp& state = *app.GetAppState();
+        storedConnection = state.GetDBConnectionString();
+        state.GetDBPath(storedFolder);
+        storedTransaction = state.GetDBTransaction();
+        const std::unique_ptr<SecretStore> secrets = OpenSecretStore();
+        rows = db_test::QueryNumber(state, *secrets, "SELECT COUNT(*) FROM kyouzaiinfo");
+
+        // Opened again: a folder that is not there may be forced; the connection stays.
+        dialogs.db = [&](CDbSettingsDialog& d) {
+            reopened = {Utf8(d.GetConnectionBox()->GetValue()), Utf8(d.GetFolderBox()->GetValue())};
+            d.GetTransactionBox()->SetValue(false);
+            Type(d.GetFolderBox(), folderText + "/later");
+            forcedMissingFolder = d.Accept();
+            return forcedMissingFolder ? wxID_OK : wxID_CANCEL;
+        };
+        RunCommand(frame, ID_OPTIONS_DB_INFO);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(enabled);
+
+    // A fresh profile: nothing set, transactions on, no folder to make a folder in.
+    EXPECT_EQ(first.connection, "");
+    EXPECT_EQ(first.folder, "");
+    EXPECT_EQ(first.connectionTip, U8(u8"データ ソースの接続情報を設定してください。"));
+    EXPECT_TRUE(first.transaction);
+    EXPECT_FALSE(first.newFolderEnabled);
+    EXPECT_TRUE(refusedWithoutConnection);
+    EXPECT_EQ(okMessages, std::vector<std::string>{U8(u8"データ ソース接続情報の設定ができていません。")});
+
+    // The connection dialog: its test reports the missing file, OK offers to create it.
+    EXPECT_EQ(connectionDialogs, 2);
+    ASSERT_EQ(testMessages.size(), 1u);
+    EXPECT_TRUE(testMessages[0].starts_with(U8(u8"データベースに接続できません。\n\n詳細情報\n"))) << testMessages[0];
+    EXPECT_NE(testMessages[0].find(ToUtf8(DB_FILE_MISSING)), std::string::npos) << testMessages[0];
+    ASSERT_EQ(createMessages.size(), 1u);
+    EXPECT_TRUE(createMessages[0].starts_with(U8(u8"データベース ファイル '"))) << createMessages[0];
+    EXPECT_EQ(connectionShown, "sqlite3://db='" + PathText(databaseFile) + "'");
+    EXPECT_EQ(connectionTipAfter, U8(u8"データ ソースの接続情報です。"));
+
+    // The folder tests and the new folder made under the entered one.
+    EXPECT_TRUE(missingFolderDisablesNewFolder);
+    EXPECT_TRUE(doubleBackslashDisablesIt);
+    EXPECT_TRUE(existingEnablesIt);
+    EXPECT_FALSE(newFolderOkAfterColon);
+    EXPECT_EQ(folderAfterNewFolder, folderText + U8(u8"/教材"));
+    EXPECT_TRUE(fs::is_directory(store / U8(u8"教材")));
+
+    // Stored: the connection, the folder exactly as shown, transactions on; the store answers
+    // with its (empty) tables.
+    EXPECT_EQ(storedConnection, ToCp932(connectionShown));
+    EXPECT_EQ(storedFolder, ToCp932(folderAfterNewFolder));
+    EXPECT_EQ(storedTransaction, "1");
+    EXPECT_EQ(rows, 0);
+
+    // The second opening showed the stored values; the forced folder and the switch are kept.
+    EXPECT_EQ(reopened, (std::vector<std::string>{connectionShown, folderAfterNewFolder}));
+    EXPECT_TRUE(forcedMissingFolder);
+    const testing::IniValues ini = testing::ReadIni(run.IniFile());
+    EXPECT_EQ(ini.at("DB").at("Path"), folderText + "/later");
+    EXPECT_EQ(ini.at("DB").at("Transaction"), "0");
+    EXPECT_EQ(ini.at("DB").at("Connection"), connectionShown);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{ToUtf8(DB_DIALOG_FORCE_FOLDER)});
+}
+
+TEST_F(DbSettingsGui, AServerPasswordGoesToTheKeyringAndNeverIntoTheSettingsFile) {
+    const std::optional<db_test::PostgresServer> server = db_test::PostgresTestServer();
+    if (!server) GTEST_SKIP() << "no PostgreSQL server for this run (db_pg_test_server.sh)";
+    const fs::path folder = run.root.Sub("db-pages");
+    const std::string wrong = "Wr0ng-" + server->password;
+
+    std::vector<std::string> refusedTest, refusedOk, acceptedTest;
+    dialogs.connection = [&](CDbConnectionDialog& d) {
+        Pick(d.GetEngineList(), CDbConnectionDialog::ENGINE_POSTGRESQL);
+        EXPECT_FALSE(d.GetFileBox()->IsEnabled());
+        Type(d.GetServerBox(), server->spec.server);
+        Type(d.GetDatabaseBox(), server->spec.database);
+        Type(d.GetUserBox(), server->spec.user);
+        Type(d.GetPasswordBox(), wrong);
+        Click(d.GetTestButton());
+        refusedTest = dialogs.Take();
+        EXPECT_FALSE(d.Accept());  // the server refuses: the dialog stays
+        refusedOk = dialogs.Take();
+        Type(d.GetPasswordBox(), server->password);
+        Click(d.GetTestButton());
+        acceptedTest = dialogs.Take();
+        return d.Accept() ? wxID_OK : wxID_CANCEL;
+    };
+    dialogs.db = [&](CDbSettingsDialog& d) {
+        Click(d.GetDataSourceButton());
+        Type(d.GetFolderBox(), PathText(folder));
+        return d.Accept() ? wxID_OK : wxID_CANCEL;
+    };
+    std::string kept, connection, shownAgain;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        // The tables are the database's own: made here as its administrator would.
+        {
+            MemoryProfile profile;
+            MemorySecretStore secrets;
+            QuietDocumentHost quiet;
+            CKXAuthorApp administrator(profile, quiet, secrets);
+            db_test::ConfigureTestStore(administrator, secrets, folder, DbKind::Postgresql);
+        }
+        RunCommand(frame, ID_OPTIONS_DB_INFO);
+        kept = KeptDbPassword(app);
+        connection = app.GetAppState()->GetDBConnectionString();
+        // Opened again, the connection dialog shows the kept password (masked).
+        dialogs.db = [&](CDbSettingsDialog& d) {
+            Click(d.GetDataSourceButton());
+            return wxID_CANCEL;
+        };
+        dialogs.connection = [&](CDbConnectionDialog& d) {
+            EXPECT_TRUE(d.GetPasswordBox()->HasFlag(wxTE_PASSWORD));
+            shownAgain = Utf8(d.GetPasswordBox()->GetValue());
+            return wxID_CANCEL;
+        };
+        RunCommand(frame, ID_OPTIONS_DB_INFO);
+    });
+    EXPECT_EQ(status, 0);
+
+    // The server's refusal is shown as it said it, without the password.
+    for (const auto* shown : {&refusedTest, &refusedOk}) {
+        ASSERT_EQ(shown->size(), 1u);
+        EXPECT_NE((*shown)[0].find("password authentication failed"), std::string::npos) << (*shown)[0];
+        EXPECT_EQ((*shown)[0].find(wrong), std::string::npos);
+        EXPECT_EQ((*shown)[0].find(server->password), std::string::npos);
+    }
+    EXPECT_EQ(acceptedTest, std::vector<std::string>{ToUtf8(DB_CONNECTION_TEST_OK)});
+
+    EXPECT_EQ(kept, server->password);
+    EXPECT_EQ(shownAgain, server->password);
+    EXPECT_EQ(connection, "postgresql://host='" + server->spec.server + "' dbname='" + server->spec.database +
+                              "' user='" + server->spec.user + "'");
+    const std::string ini = FileText(run.IniFile());
+    EXPECT_NE(ini.find("postgresql://"), std::string::npos);
+    EXPECT_EQ(ini.find(server->password), std::string::npos);
+    EXPECT_EQ(ini.find("assword"), std::string::npos);
+}
+
+TEST_F(DbSettingsGui, TheP2PSaveGoesThroughOnceTheP2PSettingsAreSet) {
+    const fs::path document = run.documents / "quiz.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}}, testing::MakePassingQuiz);
+    const fs::path out = run.root.Sub("p2p");
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+
+    struct Opened {
+        std::string user, password, engine, label, folderTip;
+        bool okEnabled = true, masked = false;
+    } first;
+    bool okAfterComputer = false, checkWaited = false, newFolderAfterCheck = false;
+    std::string labelAfterEngine;
+    dialogs.p2p = [&](CP2PSettingsDialog& d) {
+        first = {Utf8(d.GetUserBox()->GetValue()), Utf8(d.GetPasswordBox()->GetValue()),
+                 Utf8(d.GetEngineList()->GetStringSelection()), Utf8(d.GetFolderLabel()), Tip(d.GetFolderBox()),
+                 d.GetOkButton()->IsEnabled(), d.GetPasswordBox()->HasFlag(wxTE_PASSWORD)};
+        Type(d.GetComputerBox(), host);
+        okAfterComputer = d.GetOkButton()->IsEnabled();
+        Type(d.GetPasswordBox(), "p2p-secret");
+        Type(d.GetFolderBox(), PathText(out));
+        checkWaited = d.IsFolderCheckPending() && !d.GetNewFolderButton()->IsEnabled();
+        newFolderAfterCheck = WaitUntil([&] { return d.GetNewFolderButton()->IsEnabled(); });
+        Pick(d.GetEngineList(), 1);
+        labelAfterEngine = Utf8(d.GetFolderLabel());
+        return d.Accept() ? wxID_OK : wxID_CANCEL;
+    };
+
+    std::vector<std::string> beforeSettings;
+    std::vector<OutputFileRequest> requests;
+    bool enabled = false, pageWritten = false;
+    std::vector<std::string> stored;
+    std::string shareFolder;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        testing::ScriptedFileChoice files(OutputFileChoice{PathText(out) + "/", "quiz.htm"});
+        doc.SetOutputDialogs(&files);
+        RunCommand(frame, ID_FILE_SAVE_AS_P2P);  // stops at the settings check
+        beforeSettings = dialogs.Take();
+
+        enabled = IsCommandEnabled(frame, ID_OPTIONS_P2P_INFO);
+        RunCommand(frame, ID_OPTIONS_P2P_INFO);
+        app.GetAppState()->GetP2PSettings(stored);
+        shareFolder = app.GetAppState()->GetP2PShareFolder();
+
+        RunCommand(frame, ID_FILE_SAVE_AS_P2P);
+        pageWritten = WaitUntil([&] { return fs::exists(out / "quiz.htm"); });
+        requests = files.requests;
+        doc.SetOutputDialogs(nullptr);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(enabled);
+    ASSERT_EQ(beforeSettings.size(), 1u);
+    EXPECT_NE(beforeSettings[0].find(ToUtf8(MSG_P2P_SETTINGS_HINT)), std::string::npos) << beforeSettings[0];
+
+    // A fresh profile: the default user and password, Jet Engine, OK only with a computer.
+    EXPECT_EQ(first.user, "KXAUser");
+    EXPECT_EQ(first.password, kP2pPasswordDefault.value);
+    EXPECT_TRUE(first.masked);
+    EXPECT_EQ(first.engine, "Jet Engine");
+    EXPECT_EQ(first.label, ToUtf8(P2P_FOLDER_LABELS[0]));
+    EXPECT_EQ(first.folderTip, ToUtf8(P2P_FOLDER_PROMPT));
+    EXPECT_FALSE(first.okEnabled);
+    EXPECT_TRUE(okAfterComputer);
+    EXPECT_TRUE(checkWaited);
+    EXPECT_TRUE(newFolderAfterCheck);
+    EXPECT_EQ(labelAfterEngine, ToUtf8(P2P_FOLDER_LABELS[1]));
+
+    // Stored: the folder with its backslash, the engine, the password in the keyring only.
+    const std::string folderStored = PathText(out) + "\\";
+    EXPECT_EQ(stored, (std::vector<std::string>{host, "KXAUser", "p2p-secret", folderStored, "1"}));
+    EXPECT_EQ(shareFolder, std::string("\\\\") + host + "\\KXA$\\");
+    EXPECT_EQ(FileText(run.IniFile()).find("p2p-secret"), std::string::npos);
+
+    // The save opened in the P2P folder and wrote the page with its support files.
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].initialFolder, folderStored);
+    EXPECT_TRUE(pageWritten);
+    EXPECT_TRUE(fs::exists(out / "KXAuthorIE31004.asp"));
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_TRUE(std::any_of(dialogs.messages.begin(), dialogs.messages.end(),
+                            [](const std::string& m) { return m == ToUtf8(MSG_P2P_SAVE_DONE); }));
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
