@@ -430,6 +430,7 @@ bool CP2PSettingsDialog::Accept() {
     if (!user) return false;
     std::optional<std::string> password = TypedValueOf(m_password, this, true);
     if (!password) return false;
+    m_folderCheck.Stop();  // no folder test after the dialog has closed
     m_strComputer = *computer;
     m_strUser = *user;
     WipeText(m_strPassword);

@@ -366,7 +366,12 @@ TEST_F(DbSettingsGui, TheP2PSaveGoesThroughOnceTheP2PSettingsAreSet) {
     } first;
     bool okAfterComputer = false, checkWaited = false, newFolderAfterCheck = false;
     std::string labelAfterEngine;
+    int p2pDialogs = 0;
     dialogs.p2p = [&](CP2PSettingsDialog& d) {
+        if (++p2pDialogs == 1) {  // typed, then cancelled: nothing is stored
+            Type(d.GetComputerBox(), "typed");
+            return wxID_CANCEL;
+        }
         first = {Utf8(d.GetUserBox()->GetValue()), Utf8(d.GetPasswordBox()->GetValue()),
                  Utf8(d.GetEngineList()->GetStringSelection()), Utf8(d.GetFolderLabel()), Tip(d.GetFolderBox()),
                  d.GetOkButton()->IsEnabled(), d.GetPasswordBox()->HasFlag(wxTE_PASSWORD)};
@@ -385,7 +390,7 @@ TEST_F(DbSettingsGui, TheP2PSaveGoesThroughOnceTheP2PSettingsAreSet) {
     std::vector<OutputFileRequest> requests;
     bool enabled = false, pageWritten = false;
     std::vector<std::string> stored;
-    std::string shareFolder;
+    std::string shareFolder, computerAfterCancel = "?";
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         CKXAuthorDoc& doc = *app.GetDocument();
@@ -395,6 +400,8 @@ TEST_F(DbSettingsGui, TheP2PSaveGoesThroughOnceTheP2PSettingsAreSet) {
         beforeSettings = dialogs.Take();
 
         enabled = IsCommandEnabled(frame, ID_OPTIONS_P2P_INFO);
+        RunCommand(frame, ID_OPTIONS_P2P_INFO);
+        computerAfterCancel = app.GetAppState()->GetProfileStringDefault("P2P", "Computer", "");
         RunCommand(frame, ID_OPTIONS_P2P_INFO);
         app.GetAppState()->GetP2PSettings(stored);
         shareFolder = app.GetAppState()->GetP2PShareFolder();
@@ -406,6 +413,7 @@ TEST_F(DbSettingsGui, TheP2PSaveGoesThroughOnceTheP2PSettingsAreSet) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(enabled);
+    EXPECT_EQ(computerAfterCancel, "");
     ASSERT_EQ(beforeSettings.size(), 1u);
     EXPECT_NE(beforeSettings[0].find(ToUtf8(MSG_P2P_SETTINGS_HINT)), std::string::npos) << beforeSettings[0];
 
