@@ -1,19 +1,15 @@
 #include "shell/wx_document_host.h"
 
-#include <wx/button.h>
-#include <wx/datetime.h>
-#include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include "path/path_codec.h"
 #include "shell/cp932_checks_wx.h"
+#include "shell/file_overwrite_dlg.h"
 #include "shell/kx_message_event.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
@@ -33,12 +29,6 @@ long IconStyle(MessageIcon icon) {
 }
 
 wxString Cancel() { return WxLiteral(u8"キャンセル"); }
-
-/// "path (n バイト, date time)" of one side of the overwrite question.
-wxString DescribeFile(const std::string& path, std::uintmax_t size, std::time_t time) {
-    return ToWx(path) + "\n    " + wxString::Format("%llu", static_cast<unsigned long long>(size)) +
-           WxLiteral(u8" バイト  ") + wxDateTime(time).FormatISOCombined(' ');
-}
 
 }  // namespace
 
@@ -83,33 +73,7 @@ AskAnswer WxDocumentHost::AskWithStyle(std::string_view text, MessageIcon icon, 
 }
 
 OverwriteAnswer WxDocumentHost::AskOverwrite(const OverwriteQuestion& question) {
-    wxDialog dialog(frame_.get(), wxID_ANY, WxLiteral(u8"ファイルの上書き確認"));
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    const wxString text = WxLiteral(u8"既存のファイル:\n") +
-                          DescribeFile(question.targetPath, question.targetSize, question.targetTime) +
-                          WxLiteral(u8"\n\n新しいファイル:\n") +
-                          DescribeFile(question.sourcePath, question.sourceSize, question.sourceTime);
-    column->Add(new wxStaticText(&dialog, wxID_ANY, text), 0, wxALL, 10);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    const struct {
-        int id;
-        const char8_t* label;
-    } buttons[] = {{wxID_YES, u8"はい(&Y)"}, {wxID_YESTOALL, u8"すべて上書き(&A)"},
-                   {wxID_NO, u8"いいえ(&N)"}, {wxID_NOTOALL, u8"すべていいえ"}};
-    for (const auto& b : buttons) {
-        auto* button = new wxButton(&dialog, b.id, WxLiteral(b.label));
-        button->Bind(wxEVT_BUTTON, [&dialog, id = b.id](wxCommandEvent&) { dialog.EndModal(id); });
-        row->Add(button, 0, wxALL, 4);
-    }
-    column->Add(row, 0, wxALIGN_CENTER | wxBOTTOM, 6);
-    dialog.SetSizerAndFit(column);
-    dialog.SetEscapeId(wxID_NO);
-    switch (dialog.ShowModal()) {
-        case wxID_YES: return OverwriteAnswer::Yes;
-        case wxID_YESTOALL: return OverwriteAnswer::YesToAll;
-        case wxID_NOTOALL: return OverwriteAnswer::NoToAll;
-        default: return OverwriteAnswer::No;
-    }
+    return AskFileOverwrite(question, frame_.get());
 }
 
 void WxDocumentHost::PostToFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -1,0 +1,41 @@
+// "ファイルの上書き確認": the question whether a file copied beside an output replaces the file
+// of the same name already there.
+#pragma once
+
+#include <wx/dialog.h>
+
+#include "document/document_host.h"
+
+class wxStaticBitmap;
+class wxStaticText;
+
+namespace kx {
+
+/// The existing file (its folder, name, size and time) above the new one (size and time), the
+/// program's icon and the new file's icon, and four answers: "はい(&Y)" (wxID_YES),
+/// "すべて上書き(&A)" (wxID_OK), "いいえ(&N)" (wxID_NO) and "すべていいえ" (wxID_CANCEL, also
+/// Escape and the close box). "はい" has the focus. The texts are set when it is made.
+class CFileOverwriteDlg : public wxDialog {
+public:
+    CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow* parent);
+
+    /// The answer that a button id of ShowModal stands for.
+    [[nodiscard]] static OverwriteAnswer AnswerOf(int buttonId);
+
+    [[nodiscard]] wxString GetFolderText() const;
+    [[nodiscard]] wxString GetExistsText() const;
+    [[nodiscard]] wxString GetExistingSizeText() const;
+    [[nodiscard]] wxString GetExistingTimeText() const;
+    [[nodiscard]] wxString GetNewSizeText() const;
+    [[nodiscard]] wxString GetNewTimeText() const;
+    /// The new file's icon as it is shown beside each file.
+    [[nodiscard]] wxStaticBitmap* GetFileIcon(bool existing) const;
+
+private:
+    wxStaticText* Label(int id) const;
+};
+
+/// Asks the question in CFileOverwriteDlg and returns its answer.
+[[nodiscard]] OverwriteAnswer AskFileOverwrite(const OverwriteQuestion& question, wxWindow* parent);
+
+}  // namespace kx

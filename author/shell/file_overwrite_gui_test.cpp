@@ -1,0 +1,217 @@
+// The file overwrite question under a virtual display, raised by real Web saves into folders
+// that already hold the material's figures: the question shows the existing file's folder,
+// name, size and time above the new file's size and time, and each answer is obeyed for the
+// file asked about and the files after it. The answers are given by the dialog's own buttons
+// and by Escape. The file choice is scripted (a native file dialog cannot be answered at a
+// virtual display).
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/statbmp.h>
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "path/path_codec.h"
+#include "shell/command_ids.h"
+#include "shell/file_overwrite_dlg.h"
+#include "shell/main_frame.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MakeProgramFolder;
+using testing::MessageRecorder;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::ScriptedFileChoice;
+using testing::WaitUntil;
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+/// A 1 x 1 GIF picture whose first colour has the red given.
+std::string Gif(char red) {
+    using namespace std::string_literals;
+    return "GIF89a\x01\x00\x01\x00\x80\x00\x00"s + red +
+           "\xff\xff\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;"s;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+/// The bytes of a small file; a large one (the 5 GB file kept) only tells its size.
+std::string ReadFile(const fs::path& path) {
+    if (const std::uintmax_t size = fs::file_size(path); size > 4096) return "(" + std::to_string(size) + " bytes)";
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Sets the last change of path to the local time given.
+void SetLocalTime(const fs::path& path, int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
+    fs::last_write_time(path, std::chrono::file_clock::from_sys(when));
+}
+
+/// A material that passes its checks with two figures under its question: docs/pic1.gif and
+/// docs/pic2.gif.
+void WriteQuizWithFigures(const fs::path& path, const fs::path& first, const fs::path& second) {
+    testing::WriteDocumentWithNodes(
+        path, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_IMAGE, 2, ""}, {ITEM_IMAGE, 2, ""}},
+        [&](CKXAuthorDoc& doc) {
+            testing::MakePassingQuiz(doc);
+            for (int i = 0; i < 2; ++i) {
+                ImageRecord image;
+                doc.GetImageRecord(i, image);
+                image.Path = PathText(i == 0 ? first : second);
+                image.FileIsLocal = 0;  // copied beside the page
+                doc.SetImageRecord(i, image);
+            }
+        });
+}
+
+/// What one overwrite question showed.
+struct Shown {
+    std::string folder, exists, existingSize, existingTime, newSize, newTime;
+    bool icons = false;
+};
+
+/// The answer to one question: a button of the dialog pressed, or Escape.
+struct Answer {
+    int button;  ///< wxID_NONE: Escape
+};
+
+/// Answers the output dialogs with Yes and OK, and each overwrite question with the next
+/// answer, given through the question's own buttons (or Escape) while it is shown.
+class OverwriteAnswers : public MessageRecorder {
+public:
+    std::deque<Answer> answers;
+    std::vector<Shown> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* question = dynamic_cast<CFileOverwriteDlg*>(dialog);
+        if (question == nullptr) return MessageRecorder::Enter(dialog);
+        shown.push_back({question->GetFolderText().utf8_string(), question->GetExistsText().utf8_string(),
+                         question->GetExistingSizeText().utf8_string(),
+                         question->GetExistingTimeText().utf8_string(), question->GetNewSizeText().utf8_string(),
+                         question->GetNewTimeText().utf8_string(),
+                         question->GetFileIcon(true)->GetBitmap().IsOk() &&
+                             question->GetFileIcon(false)->GetBitmap().IsOk()});
+        const Answer answer = answers.empty() ? Answer{wxID_CANCEL} : answers.front();
+        if (!answers.empty()) answers.pop_front();
+        question->CallAfter([question, answer] {
+            if (answer.button == wxID_NONE) {
+                wxKeyEvent escape(wxEVT_CHAR_HOOK);
+                escape.m_keyCode = WXK_ESCAPE;
+                escape.SetEventObject(question);
+                question->ProcessWindowEvent(escape);
+                return;
+            }
+            auto* button = wxDynamicCast(question->FindWindow(answer.button), wxButton);
+            if (button == nullptr) return;
+            wxCommandEvent click(wxEVT_BUTTON, answer.button);
+            click.SetEventObject(button);
+            button->ProcessWindowEvent(click);
+        });
+        return wxID_NONE;  // shown for real, answered by its buttons
+    }
+};
+
+TEST(FileOverwrite, WebSavesOverExistingFiguresAskAndObeyTheAnswers) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path pic1 = run.documents / "pic1.gif";
+    const fs::path pic2 = run.documents / "pic2.gif";
+    WriteFile(pic1, Gif('\x11'));
+    WriteFile(pic2, Gif('\x22'));
+    SetLocalTime(pic1, 2002, 3, 4, 10, 20, 30);
+    const fs::path document = run.documents / "quiz.kxa";
+    WriteQuizWithFigures(document, pic1, pic2);
+
+    // Three output folders, each holding both figures already: pic1.gif a small old file,
+    // pic2.gif an empty file of 5 GB (sparse: it takes no room).
+    const std::uintmax_t fiveGigabytes = std::uintmax_t{5} << 30;
+    std::vector<fs::path> outs;
+    for (const char* name : {"yes-no", "all", "escape"}) {
+        const fs::path out = run.root.Sub(name);
+        WriteFile(out / "pic1.gif", "old");
+        SetLocalTime(out / "pic1.gif", 2001, 2, 3, 9, 5, 7);
+        WriteFile(out / "pic2.gif", "");
+        fs::resize_file(out / "pic2.gif", fiveGigabytes);
+        outs.push_back(out);
+    }
+
+    OverwriteAnswers answers;
+    answers.answer = wxID_YES;  // the output confirmation; the completion message takes it too
+    std::vector<std::size_t> questionsPerSave;
+    std::vector<bool> pagesWritten;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        const std::vector<std::vector<Answer>> rounds = {
+            {{wxID_NO}, {wxID_YES}},  // keep pic1, replace pic2
+            {{wxID_OK}},              // replace all: no second question
+            {{wxID_NONE}},            // Escape: none of the rest either
+        };
+        for (std::size_t i = 0; i < outs.size(); ++i) {
+            ScriptedFileChoice dialogs(OutputFileChoice{PathText(outs[i]) + "/", "quiz.htm"});
+            doc.SetOutputDialogs(&dialogs);
+            answers.answers.assign(rounds[i].begin(), rounds[i].end());
+            const std::size_t before = answers.shown.size();
+            testing::RunCommand(frame, ID_FILE_SAVE_AS_WEB);
+            pagesWritten.push_back(WaitUntil([&] { return fs::exists(outs[i] / "quiz.htm"); }));
+            questionsPerSave.push_back(answers.shown.size() - before);
+            doc.SetOutputDialogs(nullptr);
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(pagesWritten, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(questionsPerSave, (std::vector<std::size_t>{2, 1, 1}));
+
+    // What the first question showed: the existing small file above the new figure.
+    ASSERT_GE(answers.shown.size(), 2u);
+    const Shown& first = answers.shown[0];
+    EXPECT_EQ(first.folder, PathText(outs[0]) + "/");
+    EXPECT_EQ(first.exists, U8(u8"このフォルダには既に 'pic1.gif' ファイルが存在します。"));
+    EXPECT_EQ(first.existingSize, U8(u8"3 バイト"));
+    EXPECT_EQ(first.existingTime, U8(u8"更新日時: 2001/02/03、09:05:07"));
+    EXPECT_EQ(first.newSize, std::to_string(Gif('\x11').size()) + U8(u8" バイト"));
+    EXPECT_EQ(first.newTime, U8(u8"更新日時: 2002/03/04、10:20:30"));
+    EXPECT_TRUE(first.icons);
+    // The second: a file of 5 GB reads its whole size.
+    EXPECT_EQ(answers.shown[1].exists, U8(u8"このフォルダには既に 'pic2.gif' ファイルが存在します。"));
+    EXPECT_EQ(answers.shown[1].existingSize, U8(u8"5120.00 MB"));
+
+    // No keeps the file, Yes and "すべて上書き" replace, Escape keeps every file after it.
+    EXPECT_EQ(ReadFile(outs[0] / "pic1.gif"), "old");
+    EXPECT_EQ(ReadFile(outs[0] / "pic2.gif"), Gif('\x22'));
+    EXPECT_EQ(ReadFile(outs[1] / "pic1.gif"), Gif('\x11'));
+    EXPECT_EQ(ReadFile(outs[1] / "pic2.gif"), Gif('\x22'));
+    EXPECT_EQ(ReadFile(outs[2] / "pic1.gif"), "old");
+    EXPECT_EQ(fs::file_size(outs[2] / "pic2.gif"), fiveGigabytes);
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

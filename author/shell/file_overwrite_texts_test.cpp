@@ -1,0 +1,51 @@
+#include "shell/file_overwrite_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ctime>
+
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+TEST(FileOverwriteTexts, SizesInBytesKilobytesAndMegabytes) {
+    const struct {
+        std::uintmax_t bytes;
+        const char8_t* text;
+    } cases[] = {
+        {0, u8"0 バイト"},
+        {1024, u8"1024 バイト"},
+        {1025, u8"1.00 KB"},
+        {1536, u8"1.50 KB"},
+        {1048576, u8"1024.00 KB"},  // exactly 1024 KB stays in kilobytes
+        {1048577, u8"1.00 MB"},
+        {2097152, u8"2.00 MB"},
+        // 4 GB and more count whole: the low 32 bits alone would read 0 バイト and 1024.00 MB.
+        {std::uintmax_t{1} << 32, u8"4096.00 MB"},
+        {(std::uintmax_t{5} << 30), u8"5120.00 MB"},
+        {(std::uintmax_t{1} << 40), u8"1048576.00 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(FileOverwriteSizeText(c.bytes), Cp932Literal(c.text));
+    }
+}
+
+TEST(FileOverwriteTexts, TimeInLocalTimeAndTheExistingFilesName) {
+    std::tm local{};
+    local.tm_year = 2001 - 1900;
+    local.tm_mon = 1;
+    local.tm_mday = 3;
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    EXPECT_EQ(FileOverwriteTimeText(std::mktime(&local)), Cp932Literal(u8"更新日時: 2001/02/03、09:05:07"));
+    EXPECT_EQ(FileOverwriteExistsText("pic.gif"), Cp932Literal(u8"このフォルダには既に 'pic.gif' ファイルが存在します。"));
+    EXPECT_EQ(FileOverwriteCaption(), Cp932Literal(u8"ファイルの上書き確認"));
+}
+
+}  // namespace
+}  // namespace kx
