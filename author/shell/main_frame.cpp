@@ -92,7 +92,7 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     const int right = app.GetProfileIntDefault("Window Position", "Right", kDefaultRight);
     const int bottom = app.GetProfileIntDefault("Window Position", "Bottom", kDefaultBottom);
     Create(nullptr, wxID_ANY, AppTitle(), wxPoint(left, top), wxSize(right - left, bottom - top));
-    RegisterHandledCommands({ID_EDIT_PROPERTY_FORM});
+    RegisterHandledCommands({ID_EDIT_PROPERTY_FORM, ID_EDIT_PROPERTY_JUMP});
 
     if (!LoadUiResources(app.GetProgramFolder())) return;
     wxMenuBar* menus = LoadMainMenuBar();
@@ -304,6 +304,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         return;
     }
     m_pApp->m_bFrameClosing = 1;
+    DestroyJumpWindow();
     SaveWindowPlacement();
     for (auto& [id, timer] : m_timers) timer->Stop();
     event.Skip();  // the frame is destroyed

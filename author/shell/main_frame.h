@@ -134,6 +134,12 @@ private:
     void OnActivateTree(wxCommandEvent& event);
     void OnEditPropertyForm(wxCommandEvent& event);
     void OnCloseJump(wxCommandEvent& event);
+    // ---- The Property Jump window ----
+    void OnEditPropertyJump(wxCommandEvent& event);
+    /// The open Property Jump window follows the tree's new selection; the focus stays where
+    /// it was in the main window.
+    void RefreshJumpWindow();
+    void DestroyJumpWindow();
     void OnRelayCommandToTree(wxCommandEvent& event);
     void OnReloadForms(wxCommandEvent& event);
     void OnPreviewBusy(wxCommandEvent& event);

@@ -77,6 +77,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_KX_ACTIVATE_TREE, CMainFrame::OnActivateTree)
     EVT_MENU(ID_EDIT_PROPERTY_FORM, CMainFrame::OnEditPropertyForm)
     EVT_MENU(ID_KX_CLOSE_JUMP, CMainFrame::OnCloseJump)
+    EVT_MENU(ID_EDIT_PROPERTY_JUMP, CMainFrame::OnEditPropertyJump)
     EVT_MENU(ID_KX_RESELECT_ITEM, CMainFrame::OnRelayCommandToTree)
     EVT_MENU(ID_KX_PASTE_PARTS, CMainFrame::OnRelayCommandToTree)
     EVT_MENU(ID_KX_REFRESH_LABEL, CMainFrame::OnRelayCommandToTree)
@@ -163,6 +164,7 @@ void CMainFrame::ShowItemForm(KXMessageEvent& event) {
 // ---- Status panes and reports ----------------------------------------------------------------------
 
 void CMainFrame::ShowItemPosition(KXMessageEvent& event) {
+    RefreshJumpWindow();
     const std::intptr_t l = event.GetLParam();
     if (wxStatusBar* status = GetStatusBar()) {
         status->SetStatusText(ToWx(ItemPositionText(static_cast<int>((l >> 16) & 0xFFFF), static_cast<int>(l & 0xFFFF))),
@@ -199,10 +201,6 @@ void CMainFrame::ShowFindReport(KXMessageEvent& event) {
     event.SetResult(0);
     const bool closeOnly = static_cast<std::int16_t>(event.GetLParam() & 0xFFFF) == REPORT_MODE_CLOSE_ONLY;
     ShowFindReportFor(*this, *m_pApp, reinterpret_cast<CKXAuthorDoc*>(event.GetWParam()), closeOnly);
-}
-
-void CMainFrame::OnCloseJump(wxCommandEvent&) {
-    // No Property Jump window is open while the program has none to offer.
 }
 
 // ---- Relays to the tree --------------------------------------------------------------------------

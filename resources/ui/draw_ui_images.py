@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the pictures of KXAuthor's main window and writes them as PNG files below images/:
 the 17 icons of the teaching-material tree (bitmaps/<resource>.png, 16 x 15), one picture per
-toolbar button (toolbar/<command id>.png, 16 x 15) and the two pictures of the online
-indicator (icons/<resource>.png).
+toolbar button (toolbar/<command id>.png, 16 x 15), the buttons of the answer form and of the
+Property Jump window (bitmaps/<caption><state>.png), the program's icon and the two pictures
+of the online indicator (icons/<resource>.png).
 
 Run it again after changing a drawing; the pictures are kept in the repository, so the build
 needs neither this script nor an image library. PNGs are written by the small encoder below
@@ -688,6 +689,61 @@ ANSWER_BUTTONS = {
 }
 
 
+# ---- The Property Jump window's buttons: four pictures each, by their captions followed by U
+# (up), D (down), F (focused) and X (disabled) ----------------------------------------------
+
+JUMP_W, JUMP_H = 24, 22
+
+
+def jump_button(direction, state):
+    c = Canvas(JUMP_W, JUMP_H)
+    c.box(0, 0, JUMP_W - 1, JUMP_H - 1, SILVER, DARK)
+    light, shade = (GREY, WHITE) if state == "D" else (WHITE, GREY)
+    c.line(1, 1, JUMP_W - 2, 1, light)
+    c.line(1, 1, 1, JUMP_H - 2, light)
+    c.line(1, JUMP_H - 2, JUMP_W - 2, JUMP_H - 2, shade)
+    c.line(JUMP_W - 2, 1, JUMP_W - 2, JUMP_H - 2, shade)
+    shift = 1 if state == "D" else 0
+    colour = GREY if state == "X" else BLUE
+    cx, cy = 11 + shift, 10 + shift
+    for i in range(6):
+        x = cx - 3 + i if direction == "back" else cx + 3 - i
+        c.line(x, cy - i, x, cy + i, colour)
+    stem = range(cx + 3, cx + 8) if direction == "back" else range(cx - 7, cx - 2)
+    for x in stem:
+        c.line(x, cy - 2, x, cy + 2, colour)
+    if state == "X":  # engraved: a white copy one pixel right and down under the grey arrow
+        for y in range(JUMP_H - 1, 0, -1):
+            for x in range(JUMP_W - 1, 0, -1):
+                if c.pixels[y - 1][x - 1] == GREY and c.pixels[y][x] == SILVER and 3 <= x <= JUMP_W - 4:
+                    c.put(x, y, WHITE)
+    if state == "F":  # the focus frame inside the face
+        for x in range(3, JUMP_W - 3, 2):
+            c.put(x, 3, BLACK)
+            c.put(x, JUMP_H - 4, BLACK)
+        for y in range(3, JUMP_H - 3, 2):
+            c.put(3, y, BLACK)
+            c.put(JUMP_W - 4, y, BLACK)
+    return c
+
+
+JUMP_BUTTONS = {"IDB_BACK": "back", "IDB_NEXT": "next"}
+
+
+def program_icon():
+    """Icon 128 of the program: a blue book with "KX" on its cover and white pages below."""
+    c = Canvas(32, 32)
+    c.box(4, 2, 27, 26, NAVY)
+    c.fill(6, 4, 25, 6, SKY)
+    c.fill(5, 26, 27, 29, PAPER)
+    c.frame(4, 26, 27, 29, BLACK)
+    text_lines(c, 6, 25, (27, 28), SILVER)
+    c.text(8, 10, "K", WHITE, 2)
+    c.text(17, 10, "X", YELLOW, 2)
+    c.line(7, 22, 24, 22, SKY)
+    return c
+
+
 def online_icon(lit):
     """The online indicator of the status bar: a small lamp, lit or dark."""
     c = Canvas(10, 10)
@@ -711,6 +767,10 @@ def main():
         c = Canvas()
         draw(c)
         write_png(c, "bitmaps/%sU.png" % caption)
+    for caption, direction in JUMP_BUTTONS.items():
+        for state in "UDFX":
+            write_png(jump_button(direction, state), "bitmaps/%s%s.png" % (caption, state))
+    write_png(program_icon(), "icons/128.png")
     write_png(online_icon(True), "icons/207.png")
     write_png(online_icon(False), "icons/208.png")
 
