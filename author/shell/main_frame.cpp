@@ -98,6 +98,12 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     wxMenuBar* menus = LoadMainMenuBar();
     if (menus == nullptr) return;
     SetMenuBar(menus);
+    // The menus show the pictures of the toolbars beside their commands.
+    m_menuManager.Install(this);
+    for (const int toolbar : {CCoolMenuManager::TOOLBAR_MAIN, CCoolMenuManager::TOOLBAR_INSERT,
+                              CCoolMenuManager::TOOLBAR_FORMAT}) {
+        static_cast<void>(m_menuManager.LoadToolbar(toolbar));
+    }
     // Alt+F5: the external preview that opens at the item selected in the tree.
     wxAcceleratorEntry fitPreview(wxACCEL_ALT, WXK_F5, ID_VIEW_PREVIEW);
     SetAcceleratorTable(wxAcceleratorTable(1, &fitPreview));

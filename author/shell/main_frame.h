@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "shell/cool_menu_manager.h"
 #include "shell/format_toolbar.h"
 
 class wxSplitterWindow;
@@ -164,6 +165,7 @@ private:
     void OnUpdateBold(wxUpdateUIEvent& event);
     void RepaintColorSample();
     CFormatToolBar m_formatControls;
+    CCoolMenuManager m_menuManager;
 
     bool m_bCreated = false;
     wxSplitterWindow* m_wndSplitter = nullptr;

@@ -3,6 +3,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 #include <filesystem>
@@ -20,13 +21,17 @@ std::filesystem::path& UiFolder() {
     return folder;
 }
 
-wxBitmap LoadPicture(const char* kind, const std::string& name) {
-    if (UiFolder().empty()) return {};
-    const std::filesystem::path file = UiFolder() / "images" / kind / (name + ".png");
+/// The PNG picture at file; an invalid bitmap when it is missing or cannot be read.
+wxBitmap LoadPictureFile(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file)) return {};
     wxImage image;
     if (!image.LoadFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG)) return {};
     return wxBitmap(image);
+}
+
+wxBitmap LoadPicture(const char* kind, const std::string& name) {
+    if (UiFolder().empty()) return {};
+    return LoadPictureFile(UiFolder() / "images" / kind / (name + ".png"));
 }
 
 wxAssertHandler_t& PreviousAssertHandler() {
@@ -78,6 +83,31 @@ wxMenu* LoadContextMenu(const char* name) {
 
 wxToolBar* LoadToolBar(wxWindow* parent, const char* name) {
     return UiFolder().empty() ? nullptr : wxXmlResource::Get()->LoadToolBar(parent, name);
+}
+
+std::optional<ToolBarPictures> LoadToolBarPictures(const char* name) {
+    if (UiFolder().empty()) return std::nullopt;
+    const wxXmlNode* toolbar = wxXmlResource::Get()->GetResourceNode(name);
+    if (toolbar == nullptr) return std::nullopt;
+    ToolBarPictures pictures;
+    for (const wxXmlNode* node = toolbar->GetChildren(); node != nullptr; node = node->GetNext()) {
+        if (node->GetType() != wxXML_ELEMENT_NODE) continue;
+        if (node->GetName() == "bitmapsize") {
+            long width = 0, height = 0;
+            const wxString size = node->GetNodeContent();
+            if (size.BeforeFirst(',').ToLong(&width) && size.AfterFirst(',').ToLong(&height)) {
+                pictures.imageSize = wxSize(static_cast<int>(width), static_cast<int>(height));
+            }
+        } else if (node->GetName() == "object" && node->GetAttribute("class") == "tool") {
+            wxString file;
+            for (const wxXmlNode* part = node->GetChildren(); part != nullptr; part = part->GetNext()) {
+                if (part->GetType() == wxXML_ELEMENT_NODE && part->GetName() == "bitmap") file = part->GetNodeContent();
+            }
+            pictures.buttons.emplace_back(wxXmlResource::GetXRCID(node->GetAttribute("name")),
+                                          LoadPictureFile(UiFolder() / file.utf8_string()));
+        }
+    }
+    return pictures;
 }
 
 wxBitmap LoadBitmapResource(int id) { return LoadPicture("bitmaps", std::to_string(id)); }

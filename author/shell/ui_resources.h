@@ -5,7 +5,10 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class wxMenu;
 class wxMenuBar;
@@ -30,6 +33,16 @@ bool LoadUiResources(std::string_view programFolder);
 [[nodiscard]] wxMenu* LoadContextMenu(const char* name);
 /// A toolbar of the resources ("TOOLBAR_MAIN", ...) made as a child of parent; null on failure.
 [[nodiscard]] wxToolBar* LoadToolBar(wxWindow* parent, const char* name);
+
+/// The pictures of a toolbar of the resources: their size, and each button's command id with
+/// its picture in the toolbar's order (separators left out).
+struct ToolBarPictures {
+    wxSize imageSize;
+    std::vector<std::pair<int, wxBitmap>> buttons;
+};
+/// The pictures of the toolbar name ("TOOLBAR_MAIN", ...) as the resources give them, without
+/// making the toolbar; nothing when the resources are not loaded or have no such toolbar.
+[[nodiscard]] std::optional<ToolBarPictures> LoadToolBarPictures(const char* name);
 
 /// The bitmap resource id ("ui/images/bitmaps/<id>.png"); an invalid bitmap when missing.
 [[nodiscard]] wxBitmap LoadBitmapResource(int id);
