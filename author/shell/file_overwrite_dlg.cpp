@@ -21,7 +21,6 @@
 namespace kx {
 namespace {
 
-constexpr int PROGRAM_ICON = 128;
 constexpr int IDC_EXISTING_SIZE = 1291;
 constexpr int IDC_NEW_SIZE = 1292;
 constexpr int IDC_EXISTING_TIME = 1293;
@@ -66,9 +65,7 @@ CFileOverwriteDlg::CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow
         new wxStaticText(this, id, text, place, size(extent), style | wxST_NO_AUTORESIZE);
     };
 
-    wxBitmap programIcon = LoadIconResource(PROGRAM_ICON);
-    if (!programIcon.IsOk()) programIcon = wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX);
-    new wxStaticBitmap(this, wxID_ANY, programIcon, at(10, 10));
+    new wxStaticBitmap(this, wxID_ANY, ProgramDialogIcon(), at(10, 10));
 
     // The existing file: its folder and name, then its size and time beside the new file's icon.
     label(IDC_FOLDER, ToWx(CKXAuthorApp::GetFolderPart(question.targetPath)), at(40, 10), kWideLabel,

@@ -1,7 +1,6 @@
 #include "shell/output_dialogs_wx.h"
 
 #include <wx/app.h>
-#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -11,6 +10,7 @@
 
 #include "publish/publish_texts.h"
 #include "shell/cp932_checks_wx.h"
+#include "shell/ui_resources.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -45,8 +45,7 @@ wxString BoxText(const std::string& cp932) {
 COutputConfirmDlg::COutputConfirmDlg(const OutputConfirmation& confirmation)
     : wxDialog(nullptr, wxID_ANY, ToWx(OutputConfirmCaption(confirmation.kind, confirmation.outputCount))) {
     SetClientSize(ConvertDialogToPixels(kDialogSize));
-    new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX),
-                       ConvertDialogToPixels(kIconPlace));
+    new wxStaticBitmap(this, wxID_ANY, ProgramDialogIcon(), ConvertDialogToPixels(kIconPlace));
     new wxStaticText(this, wxID_ANY, ToWx(OUTPUT_CONFIRM_PROMPT), ConvertDialogToPixels(kPromptPlace),
                      ConvertDialogToPixels(kPromptSize));
 

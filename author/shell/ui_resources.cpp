@@ -1,5 +1,6 @@
 #include "shell/ui_resources.h"
 
+#include <wx/artprov.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -115,5 +116,11 @@ wxBitmap LoadBitmapResource(int id) { return LoadPicture("bitmaps", std::to_stri
 wxBitmap LoadBitmapResource(std::string_view name) { return LoadPicture("bitmaps", std::string(name)); }
 
 wxBitmap LoadIconResource(int id) { return LoadPicture("icons", std::to_string(id)); }
+
+wxBitmap ProgramDialogIcon() {
+    constexpr int PROGRAM_ICON = 128;
+    const wxBitmap icon = LoadIconResource(PROGRAM_ICON);
+    return icon.IsOk() ? icon : wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX);
+}
 
 }  // namespace kx

@@ -50,5 +50,8 @@ struct ToolBarPictures {
 [[nodiscard]] wxBitmap LoadBitmapResource(std::string_view name);
 /// The icon resource id ("ui/images/icons/<id>.png"); an invalid bitmap when missing.
 [[nodiscard]] wxBitmap LoadIconResource(int id);
+/// The program's icon (icon resource 128) as its dialogs show it; the toolkit's question icon
+/// when it is missing.
+[[nodiscard]] wxBitmap ProgramDialogIcon();
 
 }  // namespace kx
