@@ -17,7 +17,8 @@ extern "C" {
 /* Size of the report buffers of KXSLF_GetErrorReport and KXSLF_GetErrorReportEx. */
 #define KXSLF_REPORT_SIZE 256
 
-/* The caller's window that the dialog is shown over. */
+/* The caller's window that the dialog is shown over: a wxWindow of the calling program, which
+ * runs the wxWidgets application the dialog belongs to. */
 typedef void* KXSLF_HWND;
 
 /* Shows the LOM dialog modally over hParent: 1 when it was closed with OK, else 0. */
