@@ -107,6 +107,17 @@ TEST(KXSLomIOApp, TheTwoKindsLiveSideBySide) {
     EXPECT_EQ(f.sink.messages.size(), 46u);
 }
 
+TEST(KXSLomIOApp, ASecondLoadReleasesTheFirstReadersHits) {
+    test::LomIoFixture f;
+    ASSERT_EQ(f.app.Load(test::FixturePath("lom_course.xml"), KXSLI_KIND_LOM), 1);
+    ASSERT_EQ(f.app.Find("general/language"), 2);  // held until emptied
+    ASSERT_EQ(f.app.Load(test::FixturePath("lom_course.xml"), KXSLI_KIND_LOM), 1);
+    EXPECT_EQ(f.app.Find("general/language"), 2);  // not 4: the first reader's hits went with it
+    // A load that fails still leaves no hits of the reader before it.
+    ASSERT_EQ(f.app.Load(test::FixturePath("not_xml.txt"), KXSLI_KIND_LOM), 0);
+    EXPECT_LE(f.app.Find("general/language"), 0);
+}
+
 TEST(KXSLomIOApp, ExternalEntityFileLoadsWithoutReadingTheEntity) {
     test::LomIoFixture f;
     ASSERT_EQ(f.app.Load(test::FixturePath("manifest_external_entity.xml"), KXSLI_KIND_MANIFEST), 1);
