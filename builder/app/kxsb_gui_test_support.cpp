@@ -3,6 +3,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <sstream>
 
 #include "main_frame.h"
+
+extern char** environ;
 
 namespace kx::sb::guitest {
 
@@ -73,6 +76,19 @@ std::optional<std::vector<int>> RunInChildProcess(const std::function<std::vecto
     std::istringstream in(text);
     for (int n; in >> n;) numbers.push_back(n);
     return numbers;
+}
+
+bool RunPackageTool(std::vector<std::string> arguments) {
+    const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
+    if (programDir == nullptr) return false;
+    arguments.insert(arguments.begin(), std::string(programDir) + "/kxsb-package");
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void Command(wxFrame& frame, int id) {

@@ -67,6 +67,10 @@ int StartBuilder(ObservedBuilder* app, std::vector<std::string> arguments);
 /// the first one, which do not outlive it: every start but the last runs this way.
 std::optional<std::vector<int>> RunInChildProcess(const std::function<std::vector<int>()>& body);
 
+/// Runs kxsb-package from the program folder (KX_TEST_PROGRAM_DIR); true when it ended with
+/// status 0.
+bool RunPackageTool(std::vector<std::string> arguments);
+
 /// Runs a menu command of the main window as the menu does.
 void Command(wxFrame& frame, int id);
 /// Whether the command is enabled, as its update handler says.

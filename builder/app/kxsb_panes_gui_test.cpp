@@ -7,9 +7,6 @@
 // in the package. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <wx/listbox.h>
 
 #include <filesystem>
@@ -29,8 +26,6 @@
 #include "resource_pages.h"
 #include "shell/shell_test_support.h"
 
-extern char** environ;
-
 namespace kx::sb {
 namespace {
 
@@ -38,20 +33,6 @@ namespace fs = std::filesystem;
 using namespace guitest;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-/// Runs kxsb-package from the program folder; true when it ended with status 0.
-bool RunPackageTool(std::vector<std::string> arguments) {
-    const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
-    if (programDir == nullptr) return false;
-    arguments.insert(arguments.begin(), std::string(programDir) + "/kxsb-package");
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 /// What the test reads of the panes after one step.
 struct PaneLook {

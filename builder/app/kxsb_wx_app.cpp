@@ -16,6 +16,7 @@
 #include "kxsb_constants.h"
 #include "organization_view.h"
 #include "page_selection.h"
+#include "property_pages.h"
 #include "path/path_codec.h"
 
 namespace kx::sb {
@@ -79,7 +80,7 @@ bool ActivateRunningInstance() {
 
 }  // namespace
 
-KXSBuilderWxApp::KXSBuilderWxApp() = default;
+KXSBuilderWxApp::KXSBuilderWxApp() { Bind(EVT_KXSB_LOM_PREVIEW, &KXSBuilderWxApp::OnLomPreview, this); }
 KXSBuilderWxApp::~KXSBuilderWxApp() = default;
 
 void KXSBuilderWxApp::SetArguments(std::vector<std::string> arguments) {
@@ -223,20 +224,9 @@ bool KXSBuilderWxApp::OpenWithAssociatedProgram(const std::string& path) {
 }
 
 bool KXSBuilderWxApp::OpenManifestFile(std::string_view manifestPath, std::string_view shownName) {
-    std::string workFolder;
-    if (!m_app->GetWorkFolder(workFolder)) {
-        m_host.ShowMessage(MSG_KXSB_NO_TEMP_FOLDER, BuilderIcon::Warning);
-        return false;
-    }
-    // Only a file inside the work folder is opened: a name in the manifest that leads out of it
-    // counts as not in the package.
-    const std::string path = m_app->ResolveWorkFile(manifestPath);
-    if (path.empty()) {
-        m_host.ShowMessage(std::string(shownName.empty() ? manifestPath : shownName) + "\n\n" + MSG_KXSB_NOT_IN_PACKAGE,
-                           BuilderIcon::Warning);
-        return false;
-    }
-    return OpenWithAssociatedProgram(path);
+    // Only a file inside the work folder is opened.
+    const std::string path = m_app->FindPackageFile(manifestPath, shownName);
+    return !path.empty() && OpenWithAssociatedProgram(path);
 }
 
 void KXSBuilderWxApp::OnFileNew(wxCommandEvent&) {

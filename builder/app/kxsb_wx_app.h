@@ -65,8 +65,12 @@ public:
     /// when it lies inside the work folder; false after a warning otherwise (no work folder; the
     /// file, shown as shownName or else as its path, is not in the package).
     bool OpenManifestFile(std::string_view manifestPath, std::string_view shownName = {});
+    /// The preview of a metadata page: the LOM file at location (relative to the work folder)
+    /// shown on the LOM dialog over page; false after its box when that cannot be done.
+    bool PreviewLomFile(wxWindow* page, std::string_view location);
 
 private:
+    void OnLomPreview(wxCommandEvent& event);
     void OnFileNew(wxCommandEvent& event);
     void OnFileOpen(wxCommandEvent& event);
     void OnFileClose(wxCommandEvent& event);

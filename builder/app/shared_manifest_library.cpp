@@ -57,4 +57,16 @@ int SharedManifestLibrary::GetResource(std::string_view elementName, std::string
                              window, message);
 }
 
+int SharedManifestLibrary::Find(std::string_view path) { return KXSLI_Find(Text(path).c_str()); }
+
+int SharedManifestLibrary::Receive(int index, std::string& value, std::string& position) {
+    // The library's buffers at their full size; it cuts longer texts on a character boundary.
+    std::string valueBuffer(KXSLI_VALUE_SIZE, '\0');
+    std::string positionBuffer(KXSLI_VALUE_SIZE, '\0');
+    const int result = KXSLI_Receive(index, valueBuffer.data(), positionBuffer.data());
+    value = valueBuffer.c_str();
+    position = positionBuffer.c_str();
+    return result;
+}
+
 }  // namespace kx::sb

@@ -21,6 +21,8 @@ public:
     int FindCloneInfo(std::uintptr_t handle, void* window, unsigned message) override;
     int GetResource(std::string_view elementName, std::string_view attributeName, std::string_view attributeValue,
                     void* window, unsigned message) override;
+    int Find(std::string_view path) override;
+    int Receive(int index, std::string& value, std::string& position) override;
 };
 
 }  // namespace kx::sb

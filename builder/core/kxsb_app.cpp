@@ -70,6 +70,21 @@ std::string CKXSBuilderApp::ResolveWorkFile(std::string_view manifestPath) {
     return PathText(file);
 }
 
+std::string CKXSBuilderApp::FindPackageFile(std::string_view manifestPath, std::string_view shownName) {
+    std::string workFolder;
+    if (!GetWorkFolder(workFolder)) {
+        m_pHost->ShowMessage(MSG_KXSB_NO_TEMP_FOLDER, BuilderIcon::Warning);
+        return {};
+    }
+    // A name in the manifest that leads out of the work folder counts as not in the package.
+    std::string path = ResolveWorkFile(manifestPath);
+    if (path.empty()) {
+        m_pHost->ShowMessage(std::string(shownName.empty() ? manifestPath : shownName) + "\n\n" + MSG_KXSB_NOT_IN_PACKAGE,
+                             BuilderIcon::Warning);
+    }
+    return path;
+}
+
 int CKXSBuilderApp::GetProfileIntDefault(std::string_view section, std::string_view entry,
                                          int defaultValue) {
     if (m_pProfile == nullptr) return defaultValue;

@@ -55,6 +55,10 @@ public:
     /// text, or "" when the path is empty, absolute, leaves the work folder (a ".." part, or a
     /// link inside that points out of it) or names nothing there.
     [[nodiscard]] std::string ResolveWorkFile(std::string_view manifestPath);
+    /// The package's file that a path from the manifest names, as ResolveWorkFile finds it; ""
+    /// after a warning when there is no work folder, or when the file is not in the package
+    /// (shown as shownName, or else as the path, with "\n\n" and string 61209).
+    [[nodiscard]] std::string FindPackageFile(std::string_view manifestPath, std::string_view shownName = {});
     /// The folder of the running program, which holds the manifest template.
     [[nodiscard]] const std::filesystem::path& ProgramFolder() const { return m_programFolder; }
     void SetProgramFolder(std::filesystem::path folder) { m_programFolder = std::move(folder); }

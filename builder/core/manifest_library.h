@@ -27,6 +27,11 @@ public:
     /// One clone series per element of that name having that attribute value.
     virtual int GetResource(std::string_view elementName, std::string_view attributeName,
                             std::string_view attributeValue, void* window, unsigned message) = 0;
+    /// LOM reader: finds the elements at a path; the number of hits held, -1 on failure.
+    virtual int Find(std::string_view path) = 0;
+    /// LOM reader: hit index's text and position string, each as the library's buffers of
+    /// KXSLI_VALUE_SIZE bytes hold them; -1 empties the hits.
+    virtual int Receive(int index, std::string& value, std::string& position) = 0;
 };
 
 /// The reader's core linked into the caller.
@@ -42,6 +47,9 @@ public:
     int FindCloneInfo(std::uintptr_t handle, void* window, unsigned message) override;
     int GetResource(std::string_view elementName, std::string_view attributeName, std::string_view attributeValue,
                     void* window, unsigned message) override;
+
+    int Find(std::string_view path) override;
+    int Receive(int index, std::string& value, std::string& position) override;
 
 private:
     CKXSLomIOApp* m_app;

@@ -38,6 +38,8 @@ public:
     /// first empty one; at most 128) and gathers the resource's attributes, file and dependency
     /// references into record. TRUE.
     int ParseResource(int n, ResourceRecord& record);
+    /// The reader library the loader calls.
+    [[nodiscard]] ManifestLibrary& Library() const { return *m_pLibrary; }
 
 private:
     CKXSBuilderApp* m_pApp;
