@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 
 #include "builder_texts.h"
+#include "text/cp932_compare.h"
 #include "kxsb_app.h"
 #include "kxsb_constants.h"
 #include "kxsb_doc.h"
@@ -29,16 +30,7 @@ void Stage(CKXSBuilderApp::StagingTable& table, std::uintptr_t wParam, std::intp
 /// The number of arrays a closing message names (the low word of lParam).
 int SeriesCount(std::intptr_t lParam) { return static_cast<int>(lParam & 0xFFFF); }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-bool IsSco(const ResourceRecord& record) { return EqualsNoCase(record.strScormType, "sco"); }
+bool IsSco(const ResourceRecord& record) { return EqualIgnoringCaseCp932(record.strScormType, "sco"); }
 
 }  // namespace
 
