@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/spinbutt.h>
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "constants/kx_constants.h"
@@ -20,9 +23,11 @@
 #include "forms/form_command_ids.h"
 #include "forms/form_gui_test_support.h"
 #include "forms/link_form.h"
+#include "forms/question_anser_form.h"
 #include "forms/question_hint_form.h"
 #include "forms/question_name_form.h"
 #include "forms/question_text_forms.h"
+#include "forms/root_name_form.h"
 #include "forms/tag_edit.h"
 #include "forms/unit_name_form.h"
 #include "shell/command_ids.h"
@@ -57,7 +62,8 @@ const std::vector<NodeSpec> kMaterial = {
     {ITEM_HINT, 3, ""},      {ITEM_LINE, 3, ""},     {ITEM_HORIZON, 3, ""}, {ITEM_LINK, 3, ""},
     {ITEM_ANSWER, 3, ""},
 };
-constexpr int UNIT = 1, QUESTION = 2, COMMENT = 3, SENTENCE = 4, HINT = 5, LINE = 6, HORIZON = 7, LINK = 8;
+constexpr int UNIT = 1, QUESTION = 2, COMMENT = 3, SENTENCE = 4, HINT = 5, LINE = 6, HORIZON = 7, LINK = 8,
+              ANSWER = 9;
 
 /// The material written with a few recognisable values in its records.
 fs::path WriteMaterial(const ProgramRun& run) {
@@ -384,28 +390,16 @@ TEST(ItemForms, WheelScrollsTheFormOrTurnsThePagesAndTabBringsAControlIntoView) 
     const fs::path document = WriteMaterial(run);
     MessageRecorder messages;
 
-    std::vector<int> commands;
     int afterWheelDown = -1, afterShiftUp = -1, afterChase = -1;
-    std::size_t commandsWhileDropped = 99;
+    int itemWhileDropped = -1;
+    /// The item selected in the tree after each page turn, and whether the form is its kind's.
+    std::vector<std::pair<int, bool>> pages;
+    wxString nextKey, previousKey;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        for (int id : {static_cast<int>(ID_KX_WHEEL_PANE), ID_EDIT_PROPERTY_FIRST, ID_EDIT_PROPERTY_LAST,
-                       ID_EDIT_PROPERTY_PREV, ID_EDIT_PROPERTY_NEXT}) {
-            frame.Bind(wxEVT_MENU, [&commands](wxCommandEvent& event) {
-                commands.push_back(event.GetId());
-                event.Skip();
-            }, id);
-        }
+        const CKXAuthorApp& state = *app.GetAppState();
         auto* form = ShowItemForm<CQuestionCommentForm>(app, COMMENT);
         ASSERT_NE(form, nullptr);
-        form->OnMouseWheel(true, true, 120);   // Ctrl+Shift forward: the first page
-        form->OnMouseWheel(true, false, -120);  // Ctrl backward: the next page
-        form->m_bDropDownOpen = 1;
-        const std::size_t before = commands.size();
-        form->OnMouseWheel(false, false, -120);
-        commandsWhileDropped = commands.size() - before;
-        form->m_bDropDownOpen = 0;
-
         form->SetVirtualSize(wxSize(form->GetClientSize().GetWidth(), 3000));
         int x = 0, y = 0;
         form->OnMouseWheel(false, false, -120);
@@ -420,15 +414,52 @@ TEST(ItemForms, WheelScrollsTheFormOrTurnsThePagesAndTabBringsAControlIntoView) 
         form->ChaseFocus(*form->TextEdit());
         form->GetViewStart(&x, &y);
         afterChase = y;
+
+        // With a drop-down list open the wheel belongs to the list.
+        form->m_bDropDownOpen = 1;
+        form->OnMouseWheel(true, false, -120);
+        wxTheApp->ProcessPendingEvents();
+        itemWhileDropped = state.m_nCurrentItemNo;
+        form->m_bDropDownOpen = 0;
+
+        // Each turn selects an item in the tree, and its form replaces the one shown.
+        const auto turned = [&](int item, auto* kindForm) {
+            const bool moved = WaitUntil([&] {
+                return state.m_nCurrentItemNo == item &&
+                       dynamic_cast<std::remove_pointer_t<decltype(kindForm)>*>(frame.GetFormView()) != nullptr;
+            });
+            pages.emplace_back(state.m_nCurrentItemNo, moved);
+        };
+        form->OnMouseWheel(true, true, 120);  // Ctrl+Shift forward: the first page
+        turned(0, static_cast<CRootNameForm*>(nullptr));
+        dynamic_cast<CChaseFocusFormView*>(frame.GetFormView())->OnMouseWheel(true, false, -120);  // Ctrl backward
+        turned(UNIT, static_cast<CUnitNameForm*>(nullptr));
+        testing::RunCommand(frame, ID_EDIT_PROPERTY_NEXT);  // F8
+        turned(QUESTION, static_cast<CQuestionNameForm*>(nullptr));
+        testing::RunCommand(frame, ID_EDIT_PROPERTY_PREV);  // F7
+        turned(UNIT, static_cast<CUnitNameForm*>(nullptr));
+        dynamic_cast<CChaseFocusFormView*>(frame.GetFormView())->OnMouseWheel(true, true, -120);  // the last page
+        turned(ANSWER, static_cast<CQuestionAnserForm*>(nullptr));
+        testing::RunCommand(frame, ID_EDIT_PROPERTY_FIRST);
+        turned(0, static_cast<CRootNameForm*>(nullptr));
+        testing::RunCommand(frame, ID_EDIT_PROPERTY_RECENT);  // back to the item before
+        turned(ANSWER, static_cast<CQuestionAnserForm*>(nullptr));
+
+        wxMenuBar& menus = *frame.GetMenuBar();
+        nextKey = menus.FindItem(ID_EDIT_PROPERTY_NEXT)->GetAccel()->ToString();
+        previousKey = menus.FindItem(ID_EDIT_PROPERTY_PREV)->GetAccel()->ToString();
     });
 
     EXPECT_EQ(status, 0);
-    const int wheel = static_cast<int>(ID_KX_WHEEL_PANE);
-    EXPECT_EQ(commands, (std::vector<int>{wheel, ID_EDIT_PROPERTY_FIRST, wheel, ID_EDIT_PROPERTY_NEXT, wheel, wheel}));
-    EXPECT_EQ(commandsWhileDropped, 0u);
     EXPECT_EQ(afterWheelDown, 45);
     EXPECT_EQ(afterShiftUp, 0);
     EXPECT_EQ(afterChase, 0);
+    EXPECT_EQ(itemWhileDropped, COMMENT);
+    const std::vector<std::pair<int, bool>> expected = {{0, true},        {UNIT, true}, {QUESTION, true}, {UNIT, true},
+                                                        {ANSWER, true},   {0, true},    {ANSWER, true}};
+    EXPECT_EQ(pages, expected);
+    EXPECT_EQ(nextKey, "F8");
+    EXPECT_EQ(previousKey, "F7");
 }
 
 TEST(ItemForms, QuestionScoreIsCheckedAndReported) {

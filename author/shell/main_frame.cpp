@@ -93,6 +93,9 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     const int bottom = app.GetProfileIntDefault("Window Position", "Bottom", kDefaultBottom);
     Create(nullptr, wxID_ANY, AppTitle(), wxPoint(left, top), wxSize(right - left, bottom - top));
     RegisterHandledCommands({ID_EDIT_PROPERTY_FORM, ID_EDIT_PROPERTY_JUMP});
+    BindPageCommands();
+    BindBuilderCommand();
+    BindPasteCommand();
 
     if (!LoadUiResources(app.GetProgramFolder())) return;
     wxMenuBar* menus = LoadMainMenuBar();
@@ -104,6 +107,7 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
                               CCoolMenuManager::TOOLBAR_FORMAT}) {
         static_cast<void>(m_menuManager.LoadToolbar(toolbar));
     }
+    BindRecentFileMenu();
     // Alt+F5: the external preview that opens at the item selected in the tree.
     wxAcceleratorEntry fitPreview(wxACCEL_ALT, WXK_F5, ID_VIEW_PREVIEW);
     SetAcceleratorTable(wxAcceleratorTable(1, &fitPreview));

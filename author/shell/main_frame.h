@@ -45,6 +45,8 @@ public:
     void OnInitialUpdate();
     /// The document's views are updated with hint.
     void UpdateAllViews(int hint);
+    /// The File menu shows the application's recent files.
+    void ShowRecentFiles();
     /// The caption "<document title> - Kexomind Author"; with activate the form pane becomes the
     /// active pane.
     void UpdateTitle(bool activate);
@@ -116,10 +118,31 @@ private:
     void OnChildFocus(wxChildFocusEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     /// Files dropped on the window: a parts file is pasted at the tree's selection wherever it
-    /// is dropped; any other file beeps.
+    /// is dropped; other files on the tree by their extensions, on the form each to the form;
+    /// elsewhere a beep.
     void OnDropFiles(wxDropFilesEvent& event);
     /// A parts file (".kxb") imported as dropped at the tree's selection; false for any other.
     bool ImportDroppedPartsFile(const std::string& path);
+    void DropOnTree(const wxDropFilesEvent& event);
+    void DropOnForm(const wxDropFilesEvent& event);
+    /// command to the tree; unhandled there, it goes on to the document.
+    void SendCommandToTree(int command);
+
+    // ---- The property-page commands: previous, next, first, last and the recent item ----
+    void BindPageCommands();
+    void OnPropertyPage(wxCommandEvent& event);
+    void TurnPropertyPage(int command);
+
+    // ---- Pasting HTML from the clipboard ----
+    void BindPasteCommand();
+    void OnEditPasteClipboard(wxCommandEvent& event);
+
+    // ---- The recent-file entries of the File menu ----
+    void BindRecentFileMenu();
+
+    // ---- Tools: the package builder ----
+    void BindBuilderCommand();
+    void OnStartBuilder(wxCommandEvent& event);
 
     void ShowItemForm(KXMessageEvent& event);
     void ShowErrorReport(KXMessageEvent& event);

@@ -4,8 +4,13 @@
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
+#include <cstdlib>
+
 #include "document/kx_author_app.h"
+#include "document/kx_message_ids.h"
 #include "path/path_codec.h"
+#include "shell/kx_message_event.h"
+#include "shell/web_status_text.h"
 
 namespace kx {
 namespace {
@@ -14,6 +19,15 @@ namespace {
 constexpr const char* VIEW_ANCHOR = "A_KXA_VIEW";
 constexpr int HINT_RELOAD_PREVIEW = 1;
 constexpr int HINT_RELOAD_PREVIEW_AT_ITEM = 2;
+/// The status text of a click on an item: this prefix and the item's number.
+constexpr const char* ITEM_TAG = "KXA_TAG#";
+
+/// The number of the load that address asked for ("?12" before its anchor); 0 for none.
+unsigned long LoadNumberOf(const wxString& address) {
+    const wxString query = address.AfterLast('?').BeforeFirst('#');
+    unsigned long number = 0;
+    return address.Contains("?") && query.ToULong(&number) ? number : 0;
+}
 
 }  // namespace
 
@@ -24,16 +38,50 @@ CUnderView::CUnderView(wxWindow* parent, CKXAuthorApp& app) : wxPanel(parent, wx
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pBrowser, 1, wxEXPAND);
     SetSizer(sizer);
+    // A load ends in one of two ways, and either ends the busy time.
+    m_pBrowser->Bind(wxEVT_WEBVIEW_LOADED, &CUnderView::OnDownloadComplete, this);
+    m_pBrowser->Bind(wxEVT_WEBVIEW_ERROR, &CUnderView::OnDownloadComplete, this);
+    ForwardStatusTexts(*m_pBrowser, [this](const wxString& text) { OnStatusTextChange(text); });
+}
+
+void CUnderView::SendToFrame(int command) {
+    if (wxWindow* frame = wxGetTopLevelParent(this)) SendKXMessage(*frame->GetEventHandler(), WM_COMMAND, command, 0);
 }
 
 void CUnderView::OnUpdate(int hint) {
     if (hint != HINT_RELOAD_PREVIEW && hint != HINT_RELOAD_PREVIEW_AT_ITEM) return;
+    // Switched off, and not just now: the pane keeps what it shows.
+    if (m_pApp->m_bAutoPreview == 0 && m_pApp->m_bAutoPreviewBefore == 0) return;
     const std::string page = m_pApp->GetPreviewFilePath();
     if (page.empty()) return;
     const std::string native = NativePath(page).string();
-    m_strUrl = wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(native)));
-    if (hint == HINT_RELOAD_PREVIEW_AT_ITEM) m_strUrl += wxString("#") + VIEW_ANCHOR;
-    if (m_pBrowser != nullptr) m_pBrowser->LoadURL(m_strUrl);
+    const wxString file = wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(native)));
+    const wxString anchor = hint == HINT_RELOAD_PREVIEW_AT_ITEM ? wxString("#") + VIEW_ANCHOR : wxString();
+    m_strUrl = file + anchor;
+    if (m_pBrowser == nullptr) return;
+    // A load under way stops; the browser reports no end for it, and the end of the new load
+    // ends the busy time.
+    if (m_pApp->m_bPreviewBusy != 0) m_pBrowser->Stop();
+    m_pApp->m_bPreviewBusy = 1;
+    SendToFrame(ID_KX_PREVIEW_BUSY);
+    // Each load has a number of its own, so that the page is read again from the disk even when
+    // only its anchor changed, and the end of an earlier load is told from the end of this one.
+    m_pBrowser->LoadURL(file + wxString::Format("?%u", ++m_nLoads) + anchor);
+}
+
+void CUnderView::OnDownloadComplete(wxWebViewEvent& event) {
+    event.Skip();
+    if (m_pApp->m_bPreviewBusy == 0 || LoadNumberOf(event.GetURL()) != m_nLoads) return;
+    m_pApp->m_bPreviewBusy = 0;
+    SendToFrame(ID_KX_PREVIEW_DONE);
+}
+
+void CUnderView::OnStatusTextChange(const wxString& text) {
+    if (!text.StartsWith(ITEM_TAG)) return;
+    const int item = std::atoi(text.Mid(std::char_traits<char>::length(ITEM_TAG)).utf8_str());
+    if (wxWindow* frame = wxGetTopLevelParent(this)) {
+        PostKXMessage(*frame->GetEventHandler(), WM_KX_SELECT_ITEM, static_cast<std::uintptr_t>(item), 0);
+    }
 }
 
 }  // namespace kx

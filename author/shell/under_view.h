@@ -4,6 +4,7 @@
 #include <wx/panel.h>
 
 class wxWebView;
+class wxWebViewEvent;
 
 namespace kx {
 
@@ -11,7 +12,13 @@ class CKXAuthorApp;
 
 /// The live preview of the material: an embedded browser (WebKitGTK) that shows the
 /// application's preview page. It loads the page again on each update of the document (hint 1),
-/// at the selected item's anchor for hint 2. Without a browser engine the pane stays empty.
+/// at the selected item's anchor for hint 2. From the start of a load until it ends the
+/// application's busy flag is set and the main window is told (ID_KX_PREVIEW_BUSY, then
+/// ID_KX_PREVIEW_DONE); an update during a load stops it and starts the new one, whose end ends
+/// the busy time.
+/// A click on an item of the page ("KXA_TAG#" and its number as the status text) asks the
+/// main window to select that item (WM_KX_SELECT_ITEM). Without a browser engine the pane stays
+/// empty.
 class CUnderView : public wxPanel {
 public:
     CUnderView(wxWindow* parent, CKXAuthorApp& app);
@@ -20,11 +27,19 @@ public:
     void OnUpdate(int hint);
     /// The address the browser was last asked to show; empty before the first update.
     [[nodiscard]] const wxString& GetRequestedUrl() const { return m_strUrl; }
+    /// The browser of the pane; null without a browser engine.
+    [[nodiscard]] wxWebView* GetBrowser() const { return m_pBrowser; }
 
 private:
+    void OnDownloadComplete(wxWebViewEvent& event);
+    void OnStatusTextChange(const wxString& text);
+    void SendToFrame(int command);
+
     CKXAuthorApp* m_pApp;
     wxWebView* m_pBrowser = nullptr;
     wxString m_strUrl;
+    /// Loads so far: each load asks for a fresh copy of the page, also when only its anchor is new.
+    unsigned m_nLoads = 0;
 };
 
 }  // namespace kx

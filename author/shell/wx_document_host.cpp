@@ -113,6 +113,7 @@ void WxDocumentHost::UpdateAllViews(int hint) {
 
 void WxDocumentHost::AddToRecentFileList(std::string_view path) {
     if (app_ != nullptr) app_->AddToRecentFileList(path);
+    if (frame_) frame_->ShowRecentFiles();
 }
 
 void WxDocumentHost::ShowStatusText(std::string_view text) {
