@@ -392,12 +392,7 @@ TEST(AnswerForm, CandidatesAndCommentsCopiedBetweenAnswers) {
             event.SetEventObject(&frame);
             frame.GetEventHandler()->ProcessEvent(event);
         };
-        auto enabled = [&](int id) {
-            wxUpdateUIEvent update(id);
-            update.SetEventObject(&frame);
-            frame.ProcessWindowEvent(update);
-            return update.GetEnabled();
-        };
+        auto enabled = [&](int id) { return testing::IsCommandEnabled(frame, id); };
         auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
         if (form == nullptr) return;
         pasteDisabledBefore = !enabled(ID_ANSWER_PASTE_CANDIDATES);

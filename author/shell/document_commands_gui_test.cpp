@@ -35,6 +35,7 @@ using testing::MakeProgramFolder;
 using testing::MessageRecorder;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::RunCommand;
 using testing::WaitUntil;
 
 std::string ReadFile(const fs::path& path) {
@@ -44,14 +45,9 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-void RunCommand(CMainFrame& frame, int id) {
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
-}
-
 /// The state the menus show for command id now: enabled, checked.
 std::pair<bool, bool> MenuState(CMainFrame& frame, int id) {
+    testing::WaitForPreview(frame);
     frame.GetMenuBar()->UpdateMenus();
     wxMenuItem* item = frame.GetMenuBar()->FindItem(id);
     if (item == nullptr) return {false, false};
@@ -118,45 +114,11 @@ TEST(DocumentCommands, OptionsSwitchTheirMenuMarkProfileValueAndTheNextPage) {
     EXPECT_EQ(ini.at("Auto Preview").at("Switch"), "1");
 }
 
-/// The desktop's default browser in the run's private home: a program that writes down the file
-/// it was given (through the desktop's file types, and $BROWSER for the fallback opener).
-struct RecordingBrowser {
-    explicit RecordingBrowser(ProgramRun& run)
-        : opened(run.root.Path() / "opened.txt"),
-          dataHome("XDG_DATA_HOME", (run.root.Path() / ".local/share").string()),
-          browser("BROWSER", (run.root.Path() / "record-browser.sh").string()) {
-        const fs::path recorder = run.root.Path() / "record-browser.sh";
-        std::ofstream(recorder) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
-        fs::permissions(recorder, fs::perms::owner_all);
-        const fs::path applications = run.root.Sub(".local/share/applications");
-        std::ofstream(applications / "kx-record-browser.desktop")
-            << "[Desktop Entry]\nType=Application\nName=Record\nExec=" << recorder.string()
-            << " %f\nMimeType=text/html;x-scheme-handler/http;x-scheme-handler/https;\n";
-        std::ofstream(run.config / "mimeapps.list")
-            << "[Default Applications]\ntext/html=kx-record-browser.desktop\n"
-               "x-scheme-handler/http=kx-record-browser.desktop\nx-scheme-handler/https=kx-record-browser.desktop\n";
-    }
-
-    /// The path of the last page opened, once there is one (empty when none comes).
-    std::string WaitForPage() {
-        WaitUntil([&] { return fs::exists(opened) && ReadFile(opened).find('\n') != std::string::npos; });
-        std::string text = ReadFile(opened);
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        std::string path = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
-        if (path.rfind("file://", 0) == 0) path = path.substr(7);
-        return path;
-    }
-
-    fs::path opened;
-    testing::ScopedEnv dataHome;
-    testing::ScopedEnv browser;
-};
-
 TEST(DocumentCommands, F5OpensThePreviewPageInTheDefaultBrowser) {
     ProgramRun run;
     MakeProgramFolder(run.program);
     const fs::path document = WriteMaterial(run);
-    RecordingBrowser browser(run);
+    testing::RecordingBrowser browser(run);
     MessageRecorder messages;
 
     bool enabled = false, modifiedAfter = true, runtimeBeside = false;
@@ -217,7 +179,7 @@ TEST(DocumentCommands, FilePropertiesChangeTheMaterialsTextsAndThePage) {
     testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_SENTENCE, 2, ""}});
     MessageRecorder messages;
     FilePropertiesAnswer answer;
-    RecordingBrowser browser(run);
+    testing::RecordingBrowser browser(run);
 
     bool modified = false, labelRenamed = false, previewShowsCaption = false;
     std::string questionPrefix, sendCaption, scoreCaption;

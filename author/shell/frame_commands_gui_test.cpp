@@ -1,6 +1,6 @@
 // The main window's commands that bring things in or start things: files dropped on the tree
-// and on the form, HTML pasted from the clipboard, a click in the preview, the recent files
-// after a restart and the package builder from the Tools menu.
+// and on the form, HTML pasted from the clipboard, a click in the preview, the help pages, the
+// About box, the recent files after a restart and the package builder from the Tools menu.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -9,6 +9,8 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/stattext.h>
 #include <wx/webview.h>
 
 #include <csignal>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "forms/chase_focus_form_view.h"
 #include "forms/question_name_form.h"
@@ -27,6 +30,7 @@
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/under_view.h"
+#include "shell/version_info_dialog.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -205,11 +209,12 @@ TEST(FrameCommands, AClickOnAQuestionInThePreviewSelectsItInTheTree) {
         CLeftView& tree = *frame.GetLeftView();
         wxWebView* browser = frame.GetUnderView()->GetBrowser();
         ASSERT_NE(browser, nullptr);
-        tree.SelectItem(tree.TreeItemFromIndex(0));
-        RunCommand(frame, ID_VIEW_AUTO_PREVIEW);  // the preview shows the material
+        ASSERT_EQ(state.m_bAutoPreview, 1);  // the preview follows the material from the start
+        testing::WaitForPreview(frame);
+        tree.SelectItem(tree.TreeItemFromIndex(1));  // a new selection loads the page again
         busyDuringLoad = state.m_bPreviewBusy == 1;
         treeDisabledDuringLoad = !tree.IsEnabled();
-        insertDisabledDuringLoad = !testing::IsCommandEnabled(frame, ID_INSERT_UNIT);
+        insertDisabledDuringLoad = !frame.IsItemCommandEnabled(ID_INSERT_UNIT);
         loaded = WaitUntil([&] { return state.m_bPreviewBusy == 0 && !browser->IsBusy(); }, std::chrono::seconds(60));
         treeEnabledAfter = tree.IsEnabled() && testing::IsCommandEnabled(frame, ID_INSERT_UNIT);
 
@@ -235,6 +240,73 @@ TEST(FrameCommands, AClickOnAQuestionInThePreviewSelectsItInTheTree) {
     EXPECT_TRUE(treeEnabledAfter);
     EXPECT_EQ(clicked, "clicked");
     EXPECT_TRUE(selected);
+}
+
+TEST(FrameCommands, HelpOpensTheContentsAndThePageOfTheSelectedItemsKind) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "help.kxa";
+    testing::WriteDocumentWithNodes(document, kMaterial);
+    testing::RecordingBrowser browser(run);
+    MessageRecorder messages;
+
+    std::string contents, questionPage;
+    std::vector<std::string> withoutHelp;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        frame.GetLeftView()->SelectItem(frame.GetLeftView()->TreeItemFromIndex(QUESTION));
+        RunCommand(frame, ID_HELP);
+        contents = browser.WaitForPage(1);
+        RunCommand(frame, ID_CONTEXT_HELP);
+        questionPage = browser.WaitForPage(2);
+        fs::remove(run.program / "help");
+        RunCommand(frame, ID_HELP);
+        withoutHelp = messages.messages;
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fs::path(contents), run.program / "help" / "KXAuthor.htm");
+    EXPECT_EQ(fs::path(questionPage), run.program / "help" / "Mondai.htm");
+    ASSERT_EQ(withoutHelp.size(), 1u);
+    EXPECT_EQ(withoutHelp[0], Cp932Literal(u8"ヘルプ ファイルが見つかりません。"));
+}
+
+/// The About box as it opens: its caption, version text and page, then closed with OK.
+class AboutBoxAnswer : public wxModalDialogHook {
+public:
+    AboutBoxAnswer() { Register(); }
+    ~AboutBoxAnswer() override { Unregister(); }
+    std::string title, version;
+    wxString page;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* about = dynamic_cast<CVersionInfoDlg*>(dialog);
+        if (about == nullptr) return wxID_NONE;
+        title = FromWx(about->GetTitle());
+        version = FromWx(about->VersionText()->GetLabel());
+        page = about->GetView() != nullptr ? about->GetView()->GetCurrentURL() : wxString();
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST(FrameCommands, AboutBoxShowsTheProgramsPageAndVersion) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    AboutBoxAnswer about;
+
+    bool enabled = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        enabled = testing::IsCommandEnabled(*app.GetMainFrame(), static_cast<int>(ID_APP_ABOUT));
+        RunCommand(*app.GetMainFrame(), static_cast<int>(ID_APP_ABOUT));
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(about.title, Cp932Literal(u8"Kexomind Author のバージョン情報"));
+    EXPECT_EQ(about.version, "Version 3.10 " + EDITION_TEXT);
+    EXPECT_TRUE(about.page.EndsWith("/ui/about.htm")) << about.page;
 }
 
 /// The label of a menu entry of the main window; empty when there is none.

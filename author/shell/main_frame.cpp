@@ -96,6 +96,7 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     BindPageCommands();
     BindBuilderCommand();
     BindPasteCommand();
+    BindHelpCommands();
 
     if (!LoadUiResources(app.GetProgramFolder())) return;
     wxMenuBar* menus = LoadMainMenuBar();
@@ -108,9 +109,12 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
         static_cast<void>(m_menuManager.LoadToolbar(toolbar));
     }
     BindRecentFileMenu();
-    // Alt+F5: the external preview that opens at the item selected in the tree.
-    wxAcceleratorEntry fitPreview(wxACCEL_ALT, WXK_F5, ID_VIEW_PREVIEW);
-    SetAcceleratorTable(wxAcceleratorTable(1, &fitPreview));
+    // Alt+F5: the external preview that opens at the item selected in the tree; Shift+F1: the
+    // help page of the selected item's kind.
+    wxAcceleratorEntry keys[2];
+    keys[0].Set(wxACCEL_ALT, WXK_F5, ID_VIEW_PREVIEW);
+    keys[1].Set(wxACCEL_SHIFT, WXK_F1, ID_CONTEXT_HELP);
+    SetAcceleratorTable(wxAcceleratorTable(2, keys));
     CreateClient();
     if (!CreateToolBars()) return;
     auto* column = new wxBoxSizer(wxVERTICAL);

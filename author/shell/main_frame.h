@@ -140,6 +140,10 @@ private:
     // ---- The recent-file entries of the File menu ----
     void BindRecentFileMenu();
 
+    // ---- Help: the contents and the page of the selected item's kind ----
+    void BindHelpCommands();
+    void OnHelp(wxCommandEvent& event);
+
     // ---- Tools: the package builder ----
     void BindBuilderCommand();
     void OnStartBuilder(wxCommandEvent& event);

@@ -82,12 +82,14 @@ struct Window {
         tree.SelectItem(tree.TreeItemFromIndex(index));
     }
     [[nodiscard]] bool Enabled(int id) {
+        testing::WaitForPreview(frame);
         wxUpdateUIEvent event(id);
         event.SetEventObject(&frame);
         frame.ProcessWindowEvent(event);
         return event.GetEnabled();
     }
     void Command(int id) {
+        testing::WaitForPreview(frame);
         wxCommandEvent command(wxEVT_MENU, id);
         command.SetEventObject(&frame);
         frame.GetEventHandler()->ProcessEvent(command);

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -88,17 +89,64 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limi
     return true;
 }
 
+void WaitForPreview(CMainFrame& frame) {
+    WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0; }, std::chrono::seconds(60));
+}
+
 void RunCommand(CMainFrame& frame, int id) {
+    WaitForPreview(frame);
     wxCommandEvent command(wxEVT_MENU, id);
     command.SetEventObject(&frame);
     frame.GetEventHandler()->ProcessEvent(command);
 }
 
 bool IsCommandEnabled(CMainFrame& frame, int id) {
+    WaitForPreview(frame);
     wxUpdateUIEvent update(id);
     update.SetEventObject(&frame);
     frame.ProcessWindowEvent(update);
     return update.GetEnabled();
+}
+
+namespace {
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+RecordingBrowser::RecordingBrowser(ProgramRun& run)
+    : opened(run.root.Path() / "opened.txt"),
+      dataHome("XDG_DATA_HOME", (run.root.Path() / ".local/share").string()),
+      browser("BROWSER", (run.root.Path() / "record-browser.sh").string()) {
+    namespace fs = std::filesystem;
+    const fs::path recorder = run.root.Path() / "record-browser.sh";
+    std::ofstream(recorder) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+    fs::permissions(recorder, fs::perms::owner_all);
+    const fs::path applications = run.root.Sub(".local/share/applications");
+    std::ofstream(applications / "kx-record-browser.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Record\nExec=" << recorder.string()
+        << " %f\nMimeType=text/html;x-scheme-handler/http;x-scheme-handler/https;\n";
+    std::ofstream(run.config / "mimeapps.list")
+        << "[Default Applications]\ntext/html=kx-record-browser.desktop\n"
+           "x-scheme-handler/http=kx-record-browser.desktop\nx-scheme-handler/https=kx-record-browser.desktop\n";
+}
+
+std::string RecordingBrowser::WaitForPage(std::size_t count) {
+    const auto lines = [&] {
+        const std::string text = ReadWholeFile(opened);
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+    if (!WaitUntil([&] { return lines() >= count; })) return {};
+    std::istringstream text(ReadWholeFile(opened));
+    std::string path;
+    for (std::size_t i = 0; i < count; ++i) std::getline(text, path);
+    if (path.rfind("file://", 0) == 0) path = path.substr(7);
+    return path;
 }
 
 std::string PreviewPage(ObservedApp& app) {

@@ -89,10 +89,26 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv);
 /// limit (a loaded machine is slow, so the limit is generous and only bounds a failure).
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20));
 
-/// Command id of the menus run on the main window, as the author chooses it.
+/// Waits until the preview has loaded its page: while it loads, the main window keeps the tree
+/// and the item commands disabled, so the author waits for it too.
+void WaitForPreview(CMainFrame& frame);
+/// Command id of the menus run on the main window, as the author chooses it (once the preview
+/// has loaded).
 void RunCommand(CMainFrame& frame, int id);
-/// Whether the main window's enabling rule enables command id now.
+/// Whether the main window's enabling rule enables command id once the preview has loaded.
 [[nodiscard]] bool IsCommandEnabled(CMainFrame& frame, int id);
+
+/// The desktop's default browser in the run's private home: a program that writes down the file
+/// it was given (through the desktop's file types, and $BROWSER for the fallback opener).
+struct RecordingBrowser {
+    explicit RecordingBrowser(ProgramRun& run);
+    /// The path of the count-th page opened, once there is one (empty when none comes).
+    std::string WaitForPage(std::size_t count = 1);
+
+    std::filesystem::path opened;
+    ScopedEnv dataHome;
+    ScopedEnv browser;
+};
 
 /// The preview page as it is on disk now.
 [[nodiscard]] std::string PreviewPage(ObservedApp& app);

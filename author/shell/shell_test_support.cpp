@@ -53,10 +53,12 @@ void MakeProgramFolder(const fs::path& folder, std::string_view skip) {
             std::ofstream(folder / name, std::ios::binary) << "placeholder";
         }
     }
-    // The main window's menus, toolbars and pictures.
-    std::error_code ec;
-    if (programDir && fs::is_directory(fs::path(programDir) / "ui", ec)) {
-        fs::create_directory_symlink(fs::path(programDir) / "ui", folder / "ui", ec);
+    // The main window's menus, toolbars and pictures, and the help pages.
+    for (const char* sub : {"ui", "help"}) {
+        std::error_code ec;
+        if (programDir && fs::is_directory(fs::path(programDir) / sub, ec)) {
+            fs::create_directory_symlink(fs::path(programDir) / sub, folder / sub, ec);
+        }
     }
 }
 

@@ -36,8 +36,8 @@ private:
 };
 
 /// Fills folder with the sixteen support files: the copies found in $KX_TEST_PROGRAM_DIR,
-/// placeholders for the others; skip names one to leave out. The folder "ui" of the main window
-/// links to the one in $KX_TEST_PROGRAM_DIR.
+/// placeholders for the others; skip names one to leave out. The folders "ui" of the main window
+/// and "help" link to the ones in $KX_TEST_PROGRAM_DIR.
 void MakeProgramFolder(const std::filesystem::path& folder, std::string_view skip = {});
 
 /// Writes a document file at path (UTF-8 path) holding the Root and itemCount items more.

@@ -60,8 +60,12 @@ struct Window {
         static_cast<void>(tree.FindNode(tree.GetSelection(), &index));
         return index;
     }
-    void Command(int id) { SendKXMessage(*frame.GetEventHandler(), WM_COMMAND, static_cast<std::uintptr_t>(id), 0); }
+    void Command(int id) {
+        testing::WaitForPreview(frame);
+        SendKXMessage(*frame.GetEventHandler(), WM_COMMAND, static_cast<std::uintptr_t>(id), 0);
+    }
     [[nodiscard]] bool Enabled(int id) {
+        testing::WaitForPreview(frame);
         wxUpdateUIEvent event(id);
         event.SetEventObject(&frame);
         frame.ProcessWindowEvent(event);
