@@ -108,11 +108,7 @@ void Tick(wxRadioButton* button) {
     button->GetEventHandler()->ProcessEvent(change);
 }
 
-void SendMenuCommand(CMainFrame& frame, int id) {
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
-}
+void SendMenuCommand(CMainFrame& frame, int id) { testing::RunCommand(frame, id); }
 
 std::vector<int> Kinds(const CKXAuthorDoc& doc) {
     std::vector<int> kinds;
