@@ -3,8 +3,10 @@
 #include "database/db_material_tables.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 
+#include "database/db_text_rules.h"
 #include "database/db_texts.h"
 #include "document/kx_author_app.h"
 #include "path/path_codec.h"
@@ -14,8 +16,6 @@ namespace {
 
 /// No more failed files than this are listed one by one; the rest are counted.
 constexpr int kListedFailures = 10;
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
@@ -28,10 +28,14 @@ bool CDbMaterialTables::DeleteDetailFiles(const std::vector<std::string>& fileNa
     int more = 0;
     for (const std::string& name : fileNames) {
         const std::string path = folder + name;
-        const std::filesystem::path native = NativePath(path);
+        // A name read from the database names a file of the DB folder only when it is one plain
+        // file name: anything else is never deleted and is listed as failed.
+        const std::filesystem::path native = IsPlainFileNameText(name) ? NativePath(path) : std::filesystem::path();
         errno = 0;
         if (!native.empty() && std::remove(native.c_str()) == 0) continue;
-        const unsigned code = native.empty() ? static_cast<unsigned>(ENOENT) : static_cast<unsigned>(errno);
+        const unsigned code = !IsPlainFileNameText(name) ? static_cast<unsigned>(EINVAL)
+                              : native.empty()           ? static_cast<unsigned>(ENOENT)
+                                                         : static_cast<unsigned>(errno);
         if (listed < kListedFailures) {
             char line[32];
             std::snprintf(line, sizeof line, " (%u)\n", code);
@@ -59,14 +63,7 @@ std::string CDbMaterialTables::MakeDetailFileName(std::string_view id, std::stri
 }
 
 bool CDbMaterialTables::ContainsNoCase(const std::vector<std::string>& list, std::string_view text) {
-    for (const std::string& entry : list) {
-        if (entry.size() == text.size() &&
-            std::equal(entry.begin(), entry.end(), text.begin(),
-                       [](char a, char b) { return AsciiLower(a) == AsciiLower(b); })) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(list.begin(), list.end(), [&](const std::string& entry) { return EqualsNoCase(entry, text); });
 }
 
 }  // namespace kx

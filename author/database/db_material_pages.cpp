@@ -39,20 +39,10 @@ bool HasPageRow(DbSession& session, int code, int indexNo) {
     return session.Sql().got_data();
 }
 
-/// The leading decimal digits of text as a number; 0 when it starts otherwise.
-int LeadingNumber(std::string_view text) {
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9' || value > 99999999) break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 }  // namespace
 
-bool CDbMaterialTables::DeleteMaterialRows(DbSession& session, std::string_view code) {
-    std::vector<std::string> files;
+bool CDbMaterialTables::DeleteMaterialRows(DbSession& session, std::string_view code,
+                                           std::vector<std::string>& files) {
     const bool read = RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] {
         const int number = Number(code);
         std::string fileName;
@@ -71,9 +61,7 @@ bool CDbMaterialTables::DeleteMaterialRows(DbSession& session, std::string_view 
         const int number = Number(code);
         session.Sql() << "DELETE FROM kyouzaiinfo WHERE id=1 AND type=1 AND code=:code", soci::use(number);
     });
-    if (!deleted) return false;
-    if (!files.empty()) DeleteDetailFiles(files);
-    return true;
+    return deleted;
 }
 
 bool CDbMaterialTables::WriteMaterialRows(DbSession& session, std::string_view code,
@@ -85,8 +73,9 @@ bool CDbMaterialTables::WriteMaterialRows(DbSession& session, std::string_view c
         const bool revive = HasPageRow(session, number, indexNo);  // a failure: the outer report
         ReservedTexts reserved;
         if (indexNo == 0) reserved = {GetAnswerDetailsText(), GetQuestionScoreText()};
-        const std::string pageFile = revive ? m_pageFiles[position]
-                                            : MakeDetailFileName("1", "1", code, indexNo, m_pageFiles[position]);
+        // A revived row takes the name of its category and index number too, so that two
+        // categories never share a page file.
+        const std::string pageFile = MakeDetailFileName("1", "1", code, indexNo, m_pageFiles[position]);
         const std::string name = ToDb(position < m_pageNames.size() ? m_pageNames[position] : std::string());
         const std::string htmlFile = ToDb(CKXAuthorApp::ChangeExtension(pageFile, ".htm"));
         const std::string answerDetails = ToDb(reserved.answerDetails);
@@ -210,7 +199,7 @@ bool CDbMaterialTables::ReadCategoryScore(std::string_view code, int& score) {
                                                          "WHERE id=1 AND type=1 AND code=:code AND reserved2 IS NOT NULL",
                                 soci::into(stored, indicator), soci::use(number));
         rows.execute();
-        if (rows.fetch()) score = LeadingNumber(FromDb(stored, indicator));
+        if (rows.fetch()) score = LeadingDecimalValue(FromDb(stored, indicator));
         return true;
     });
 }

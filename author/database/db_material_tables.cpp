@@ -79,11 +79,16 @@ bool CDbMaterialTables::RenameCategory(std::string_view code, std::string_view n
 }
 
 bool CDbMaterialTables::DeleteCategory(std::string_view code) {
-    return WithConnection([&](DbSession& session) {
+    std::vector<std::string> files;
+    const bool deleted = WithConnection([&](DbSession& session) {
         if (m_bUseTransaction) session.Sql().begin();
-        const bool ok = DeleteCategoryRow(session, code) && DeleteMaterialRows(session, code);
+        const bool ok = DeleteCategoryRow(session, code) && DeleteMaterialRows(session, code, files);
         return EndTransaction(session, ok);
     });
+    // The page files go only once the rows are gone for good: a rollback or a failed commit
+    // leaves rows whose files are still there.
+    if (deleted && !files.empty()) DeleteDetailFiles(files);
+    return deleted;
 }
 
 bool CDbMaterialTables::DeleteCategoryRow(DbSession& session, std::string_view code) {

@@ -58,8 +58,8 @@ public:
     /// maxCode = the larger of its value and every category code.
     bool ReadMaxCategoryCode(int& maxCode);
     bool RenameCategory(std::string_view code, std::string_view name);
-    /// Deletes the category row, its page rows and their page files (a failed file deletion is
-    /// reported but does not fail the operation).
+    /// Deletes the category row, its page rows and, once that is committed, their page files (a
+    /// failed file deletion is reported but does not fail the operation).
     bool DeleteCategory(std::string_view code);
     /// Inserts the category (refused with a message when its code is taken) and one page row
     /// per page of m_pageFiles; fills m_savedIndexNos and m_savedPageFiles.
@@ -85,8 +85,9 @@ public:
 
     // ---- Files and names ----------------------------------------------------------------------
 
-    /// Deletes each name from the DB folder; up to ten failures are listed in one message, the
-    /// rest counted. Always true.
+    /// Deletes each name from the DB folder; a name that is not one plain file name is never
+    /// deleted and counts as failed. Up to ten failures are listed in one message, the rest
+    /// counted. Always true.
     bool DeleteDetailFiles(const std::vector<std::string>& fileNames);
     /// "kxa_rand_<id>_<type>_<code>_<indexNo><extension of proposedPageFile>".
     [[nodiscard]] static std::string MakeDetailFileName(std::string_view id, std::string_view type,
@@ -102,7 +103,9 @@ public:
 private:
     // Steps on the connection of the operation that calls them.
     bool DeleteCategoryRow(DbSession& session, std::string_view code);
-    bool DeleteMaterialRows(DbSession& session, std::string_view code);
+    /// Deletes the page rows; files receives the names of their page files (HTML page and page
+    /// file of each row), which the caller deletes once the deletion is committed.
+    bool DeleteMaterialRows(DbSession& session, std::string_view code, std::vector<std::string>& files);
     bool InsertCategoryRow(DbSession& session, std::string_view code, std::string_view name);
     bool WriteMaterialRows(DbSession& session, std::string_view code, std::vector<std::string>& outIndexNos,
                            std::vector<std::string>& outPageFiles);

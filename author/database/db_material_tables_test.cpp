@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "database/db_test_support.h"
 #include "database/db_texts.h"
 #include "text/cp932.h"
@@ -167,11 +169,37 @@ TEST_F(MaterialTables, LeftoverRowsAreRevivedAndTheOthersInserted) {
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1].name, "Q1");
     EXPECT_EQ(rows[1].deleteFlag, 0);
-    EXPECT_EQ(rows[1].fileName, "page1.htm");  // the proposed file of that page
+    EXPECT_EQ(rows[1].fileName, "kxa_rand_1_1_6_1.htm");  // named by category and number
     EXPECT_EQ(rows[2].fileName, "kxa_rand_1_1_6_2.htm");
     EXPECT_EQ(rows[4].indexNo, 7);
     EXPECT_EQ(rows[4].deleteFlag, 1);  // not a page of this material: left alone
-    EXPECT_EQ(tables.m_savedPageFiles[1], "page1.kxa");
+    EXPECT_EQ(tables.m_savedPageFiles[1], "kxa_rand_1_1_6_1.kxa");
+
+    // Another category whose material has the same name revives its rows under its own names.
+    Sql() << "INSERT INTO kyouzaiinfo VALUES (1,1,16,1,1,'gone','old_1.htm',NULL,NULL)";
+    ASSERT_TRUE(tables.RegisterCategory("16", "again"));
+    EXPECT_EQ(tables.m_savedPageFiles[1], "kxa_rand_1_1_16_1.kxa");
+}
+
+TEST_F(MaterialTables, RowsNamingFilesOutsideTheFolderDeleteNothing) {
+    const std::filesystem::path folder = scratch.path / "db";
+    std::filesystem::create_directories(folder / "sub");
+    profile.WriteString("DB", "Path", PathText(folder));
+    for (const char* outside : {"x.htm", "x.kxa", "y.htm", "y.kxa"}) Touch(outside);
+    std::ofstream(folder / "sub" / "z.htm") << "x";
+    Sql() << "INSERT INTO subjectinfo VALUES (1,1,5,0,0,'crafted',NULL,NULL)";
+    Sql() << "INSERT INTO kyouzaiinfo VALUES (1,1,5,0,0,'a','../x.htm',NULL,NULL)";
+    Sql() << "INSERT INTO kyouzaiinfo VALUES (1,1,5,1,0,'b','" + PathText(scratch.path / "y.htm") + "',NULL,NULL)";
+    Sql() << "INSERT INTO kyouzaiinfo VALUES (1,1,5,2,0,'c','sub\\z.htm',NULL,NULL)";
+
+    ASSERT_TRUE(tables.DeleteCategory("5"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo"), 0);
+    for (const char* outside : {"x.htm", "x.kxa", "y.htm", "y.kxa"}) {
+        EXPECT_TRUE(std::filesystem::exists(scratch.path / outside)) << outside;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "sub" / "z.htm"));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find(PathText(folder) + "\\../x.htm (22)\n"), std::string::npos) << Messages()[0];
 }
 
 TEST_F(MaterialTables, RemovedPagesAreFlaggedAndNewPagesNumberedAfterTheHighest) {

@@ -13,6 +13,7 @@
 #include "database/db_error.h"
 #include "database/db_material_tables.h"
 #include "database/db_settings.h"
+#include "database/db_text_rules.h"
 #include "database/db_texts.h"
 #include "document/kx_author_app.h"
 #include "text/cp932.h"
@@ -54,13 +55,6 @@ inline std::string ToDb(std::string_view cp932) { return ToUtf8(cp932); }
 /// empty.
 inline std::string FromDb(const std::string& utf8, soci::indicator indicator) {
     return indicator == soci::i_ok ? ToCp932(utf8) : std::string();
-}
-
-/// text without its trailing blanks.
-inline std::string TrimRight(std::string text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    return text;
 }
 
 /// A category code or index number given as text: decimal digits only, at most nine.

@@ -82,6 +82,10 @@ bool IsContainedRelativePathText(std::string_view path) {
     return true;
 }
 
+bool IsPlainFileNameText(std::string_view name) {
+    return name != "." && IsContainedRelativePathText(name) && GetFileName(name, false) == name;
+}
+
 std::filesystem::path NativePath(std::string_view pathText) {
     if (pathText.empty() || IsWindowsOnlyPathText(pathText)) return {};
     const std::string utf8 = ToUtf8(ReplaceSeparator(pathText, '\\', '/'));

@@ -20,6 +20,9 @@ namespace kx {
 /// True for a relative path text that stays inside the folder it is taken in: not empty, not
 /// absolute, no drive letter of any kind and no ".." part ('/' and '\' both separate).
 [[nodiscard]] bool IsContainedRelativePathText(std::string_view path);
+/// True for one plain file name: a relative path text of one part only (no separator, no drive
+/// letter), neither "." nor "..".
+[[nodiscard]] bool IsPlainFileNameText(std::string_view name);
 /// True for a Windows path with a drive letter or a UNC path, which has no meaning here.
 [[nodiscard]] bool IsWindowsOnlyPathText(std::string_view path);
 

@@ -36,6 +36,17 @@ TEST(PathCodec, FolderAndFileNameAcceptBothSeparators) {
     }
 }
 
+TEST(PathCodec, PlainFileNamesHaveOnePartOnly) {
+    for (const std::string& name : {std::string("kxa_rand_1_1_12_0.kxa"), J(u8"表.kxa"), std::string("a..b"), std::string("...")}) {
+        EXPECT_TRUE(IsPlainFileNameText(name)) << ToUtf8(name);
+    }
+    for (const std::string& name : {std::string(), std::string("."), std::string(".."), std::string("../x"),
+                                    std::string("..\\x.kxa"), std::string("sub/x.kxa"), std::string("sub\\x.kxa"),
+                                    std::string("/etc/passwd"), std::string("C:x.kxa"), std::string("\\\\srv\\x")}) {
+        EXPECT_FALSE(IsPlainFileNameText(name)) << name;
+    }
+}
+
 TEST(PathCodec, NativeAndStoredForms) {
     EXPECT_EQ(NativePath(J(u8"sub\\画像.gif")), std::filesystem::path(u8"sub/画像.gif"));
     EXPECT_EQ(NativePath(J(u8"表\\a")), std::filesystem::path(u8"表/a"));  // trail byte 5C stays
