@@ -132,4 +132,46 @@ DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
     });
 }
 
+DocumentFileResult WriteDbPageFile(CKXAuthorDoc& doc, const ItemNodeList& list,
+                                   std::string_view pathText) {
+    return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
+        Archive ar = Archive::CreateForWriting(AbsoluteNative(pathText));
+        doc.WriteDocument310(ar, list, true, true);
+        ar.Close();
+        return {};
+    });
+}
+
+DocumentFileResult MergeDbPageArchive(CKXAuthorDoc& doc, Archive& ar, int nQuestionId) {
+    DocumentFileHeader header;
+    if (!ReadDocumentFileHeader(ar, header) || !CKXAuthorDoc::IsPageFileSignature(header.Signature)) {
+        return Refused(Status::NotDocument, IDS_NOT_A_DOCUMENT, MSG_NOT_A_DOCUMENT);
+    }
+    if (header.Version < DOC_VERSION_MIN_DB) return Refused(Status::OldVersion, IDS_OLD_DOCUMENT, MSG_OLD_DOCUMENT);
+    const EarlierBodyReader earlier =
+        header.Version == DOC_VERSION_CURRENT || header.Version == DOC_VERSION_COMPAT
+            ? nullptr : EarlierPageReader(header.Version);
+    if (earlier == nullptr && header.Version != DOC_VERSION_CURRENT && header.Version != DOC_VERSION_COMPAT) {
+        return {.status = Status::NotDocument, .messageId = 0, .message = {},
+                .detail = "no reader of page version " + std::to_string(header.Version)};
+    }
+    return Guarded(Status::Damaged, MSG_FILE_DAMAGED, [&]() -> DocumentFileResult {
+        if (earlier != nullptr) {
+            earlier(doc, ar, false, true, nQuestionId);
+        } else if (header.Version == DOC_VERSION_COMPAT) {
+            doc.ReadDocument253(ar, false, true, nQuestionId);
+        } else {
+            doc.ReadDocument310(ar, false, true, nQuestionId);
+        }
+        return {};
+    });
+}
+
+DocumentFileResult MergeDbPageFile(CKXAuthorDoc& doc, std::string_view pathText, int nQuestionId) {
+    return Guarded(Status::Damaged, MSG_FILE_DAMAGED, [&] {
+        Archive ar = Archive::OpenForReading(AbsoluteNative(pathText));
+        return MergeDbPageArchive(doc, ar, nQuestionId);
+    });
+}
+
 }  // namespace kx

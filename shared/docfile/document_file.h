@@ -59,4 +59,17 @@ DocumentFileResult ReadPartsFile(CKXAuthorDoc& doc, std::string_view pathText);
 DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
                                   std::string_view pathText);
 
+/// Writes list (the material entry first, then the items of one page) as a database page file:
+/// version 310, the document signature, the referred files copied into the database folder.
+/// Through a temporary file, like every save.
+DocumentFileResult WriteDbPageFile(CKXAuthorDoc& doc, const ItemNodeList& list,
+                                   std::string_view pathText);
+/// Reads a database page file of version 212, 252, 253, 300, 302, 305 or 310 into the open
+/// material: its items after the material's, its questions given nQuestionId. A file that is no
+/// document (NotDocument, message 61209), older than 212 (OldVersion, 61248), of another version
+/// (NotDocument with an empty message: the page is passed over silently), that cannot be opened
+/// or that is damaged adds nothing.
+DocumentFileResult MergeDbPageArchive(CKXAuthorDoc& doc, Archive& ar, int nQuestionId);
+DocumentFileResult MergeDbPageFile(CKXAuthorDoc& doc, std::string_view pathText, int nQuestionId);
+
 }  // namespace kx

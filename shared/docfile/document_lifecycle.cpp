@@ -42,7 +42,7 @@ bool CKXAuthorDoc::OnNewDocument() {
     BeginNewDocument();
     CKXAuthorApp& app = *m_pApp;
     app.m_bDbMaterial = 0;
-    m_strDbMaterialName.clear();
+    m_strDbCategoryCode.clear();
     m_bPagesWritten = 0;
     app.m_nDocVersion = DOC_VERSION_CURRENT;  // a new material is never an old document
     ClearRedo();
@@ -72,7 +72,7 @@ bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
     m_bOldVersion = 0;
     host.ShowStatusText(MSG_RESTORING_WORK);
     m_pApp->m_bDbMaterial = 0;
-    m_strDbMaterialName.clear();
+    m_strDbCategoryCode.clear();
     m_bPagesWritten = 0;
     ClearRedo();
     ClearUndo();

@@ -277,7 +277,7 @@ TEST(DocumentLifecycle, AnOpenedFileIsUnmodifiedUntilItsFirstEditAfterTheFirstPr
     LifecycleFixture f;
     f.Edit();
     f.t.app.m_bDbMaterial = 1;
-    f.doc.m_strDbMaterialName = "db";
+    f.doc.m_strDbCategoryCode = "db";
     f.doc.m_bPagesWritten = 1;
     f.doc.SetModifiedFlag(false);
     const std::string path = f.MaterialFile("good.kxa");
@@ -290,7 +290,7 @@ TEST(DocumentLifecycle, AnOpenedFileIsUnmodifiedUntilItsFirstEditAfterTheFirstPr
     EXPECT_FALSE(f.doc.IsModified());
     EXPECT_EQ(f.doc.m_nUndoCount, 0);
     EXPECT_EQ(f.t.app.m_bDbMaterial, 0);
-    EXPECT_EQ(f.doc.m_strDbMaterialName, "");
+    EXPECT_EQ(f.doc.m_strDbCategoryCode, "");
     EXPECT_EQ(f.doc.m_bPagesWritten, 0);
     EXPECT_EQ(f.doc.GetPathName(), path);
     EXPECT_EQ(f.doc.GetTitle(), "good.kxa");

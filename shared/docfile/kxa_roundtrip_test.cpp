@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "docfile/db_page_test_support.h"
 #include "docfile/docfile_test_support.h"
 #include "docfile/document_file.h"
 #include "document/doc_messages.h"
@@ -135,6 +136,30 @@ TEST(KxaRoundTrip, DISABLED_WriteSeedFiles) {
     ItemNodeList list;
     ASSERT_EQ(parts.doc.CopySubtree(question, list, false), 3);
     ASSERT_TRUE(WritePartsFile(parts.doc, list, PathText(Seed("question_parts.kxb"))).Ok());
+}
+
+TEST(KxaRoundTrip, DbOpenMergesThePagesAndSavesTheMaterial) {
+    testing::TestDocument source;
+    testing::MakeTwoQuestionMaterial(source);
+    ScratchFolder folder;
+    const std::vector<std::string> pages = testing::WriteDbPages(source.doc, folder.Text());
+    const std::string out = folder.Text() + "out.kxa";
+    const ToolRun run = RunTool(folder, {"--db-open", pages[0], pages[1] + ":1", pages[2] + ":2", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    TestDocument opened;
+    ASSERT_TRUE(ReadDocumentFile(opened.doc, out).Ok());
+    testing::ExpectSameContent(source.doc, opened.doc);  // a document file keeps no index numbers
+
+    // A page that is not read fails the run, naming it; the header is no page to merge.
+    const std::string bad = folder.MakeFile("bad.kxa", "garbage");
+    const ToolRun refused = RunTool(folder, {"--db-open", pages[0], bad + ":3", out});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("bad.kxa"), std::string::npos) << refused.err;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--db-open", pages[0]}, {"--db-open", pages[0], pages[1], out},
+          {"--db-open", pages[0], pages[1] + ":x", out}}) {
+        EXPECT_EQ(RunTool(folder, args).status, 2);
+    }
 }
 
 }  // namespace
