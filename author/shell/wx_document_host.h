@@ -42,7 +42,7 @@ public:
     AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) override;
     bool OpenInBrowser(std::string_view path, bool bDefaultAction) override;
     /// Keeps the windows alive for milliseconds (see WaitWithMessages).
-    void WaitWithMessages(int milliseconds);
+    void WaitWithMessages(int milliseconds) override;
 
 private:
     AskAnswer AskWithStyle(std::string_view text, MessageIcon icon, AskButtons buttons, long extraStyle);

@@ -42,6 +42,8 @@ public:
 
     [[nodiscard]] Profile& GetProfile() const { return m_profile; }
     [[nodiscard]] DocumentHost& Host() const { return m_host; }
+    /// Where the passwords of the settings are kept.
+    [[nodiscard]] SecretStore& Secrets() const { return m_secrets; }
 
     // ---- Utilities ----------------------------------------------------------------------
 

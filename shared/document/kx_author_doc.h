@@ -353,6 +353,11 @@ public:
     /// database page into the open material (its material entry, settings, current index and
     /// strings dropped, its Questions given nQuestionId), neither a whole document.
     void ReadDocument310(Archive& ar, bool bParts, bool bMerge, int nQuestionId);
+    /// Reads the database page file at path (CP932 path text) into the open material, its
+    /// questions given nQuestionId. A refused header shows 61209 or 61248; a file that cannot be
+    /// opened, of a version without a reader or damaged shows nothing. True when the page was
+    /// read; otherwise nothing was added.
+    bool LoadDbPageFile(std::string_view path, int nQuestionId);
     void ReadItemList310(Archive& ar, int n, bool bParts, bool bMerge, int nQuestionId);
     /// count Root bodies, appended unless bDrop.
     void ReadRootRecords310(Archive& ar, unsigned count, bool bDrop);
@@ -406,9 +411,12 @@ public:
     std::array<std::int32_t, ITEM_KIND_COUNT> m_nNextRecordIndex{};
     RecordStores m_records;
     std::array<std::string, MATERIAL_STRING_COUNT> m_materialStrings;
-    std::string m_strDbMaterialName;
+    /// A database material: its category code, and per page (the header page first) its index
+    /// number and its page file name (no folder).
+    std::string m_strDbCategoryCode;
     std::vector<std::string> m_dbPageIndexNos;
-    std::vector<std::string> m_dbPageFileNames;
+    std::vector<std::string> m_dbPageFiles;
+    /// Set to 1 as the last step of a successful database save.
     std::int32_t m_bDbSaveDone = 0;
     std::string m_strDbCopyPath;
     std::int32_t m_bScormOutput = 0;
@@ -850,6 +858,44 @@ public:
     class OutputDialogs* m_pOutputDialogs = nullptr;
     /// The folder the next output file dialog opens in: the last one chosen in this run.
     std::string m_strWebSaveFolder;
+
+    // ==== Database teaching material ===========================================================
+    // Defined with the database store (library kx_db_material in author/database); only code
+    // that links it calls these. The author chooses the category in the dialogs of
+    // m_pDbDialogs; without them every such step cancels.
+
+    /// Command 32948: the material cut into its header page and one page per question, the
+    /// rows of the database registered in the save dialog, each page written as a page file
+    /// into the database folder with its HTML page beside it. Sets m_bDbSaveDone on success.
+    void OnSaveAsDbMaterial();
+    /// Command 32949: a material chosen in the open dialog read back from its page files.
+    void OnOpenDbMaterial();
+    /// Appends one entry per page (the Root, then each Question, in tree order): the proposed
+    /// page file, the name, the state ("0" unchanged, "1" rewrite, "2" new) and the index number
+    /// ("" for a new page).
+    void BuildDbPageList(std::string_view baseName, std::vector<std::string>& files,
+                         std::vector<std::string>& names, std::vector<std::string>& states,
+                         std::vector<std::string>& indexNos);
+    /// False for "0" and for the index number of a Question of the tree; true otherwise.
+    [[nodiscard]] bool IsDbPageRemoved(std::string_view indexNo) const;
+    /// The entry of files at the first position whose entry of indexNos is indexNo; "" if none.
+    [[nodiscard]] static std::string FindDbPageFile(int indexNo, const std::vector<std::string>& indexNos,
+                                                    const std::vector<std::string>& files);
+    /// "[DB教材: #code, name]", the title of a database material.
+    [[nodiscard]] static std::string FormatDbTitle(std::string_view code, std::string_view name);
+    /// True when no item but the Root precedes the first Question.
+    [[nodiscard]] bool HasNoLooseRootItems() const;
+    /// True when the file of path with the extension ".htm" exists.
+    [[nodiscard]] static bool HtmlPageExists(std::string_view path);
+    /// Writes the HTML page of one page file through the database output library; false when
+    /// the library could not be loaded or one of its steps failed.
+    bool WriteDbPageHtml(std::string_view pageFilePath, bool bHeader, int questionScore,
+                         int pageNumber, int projectType, int targetBrowser);
+    /// Waits, keeping the windows alive, while the preview loads a page; at most about 15 s.
+    void WaitForPreviewIdle();
+    /// The dialogs of the database save and open (not owned; null: none).
+    void SetDbMaterialDialogs(class DbMaterialDialogs* dialogs) { m_pDbDialogs = dialogs; }
+    class DbMaterialDialogs* m_pDbDialogs = nullptr;
 
     // ==== Options, the default browser and the external preview ===============================
     // Defined with publishing (library kx_publish in author/publish). Each option is a flag of

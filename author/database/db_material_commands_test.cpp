@@ -1,0 +1,260 @@
+// The DB save and DB open commands against a new SQLite database, with the real database output
+// library and scripted dialogs that do what the dialogs do on OK: a material saved, changed,
+// saved over its own category and opened back; what the author is told when files are missing,
+// damaged or named outside the DB folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <soci/soci.h>
+
+#include "database/db_connection.h"
+#include "database/db_material_dialogs.h"
+#include "database/db_material_texts.h"
+#include "database/db_save_steps.h"
+#include "database/db_schema.h"
+#include "docfile/db_page_test_support.h"
+#include "docfile/docfile_test_support.h"
+#include "document/kx_message_ids.h"
+#include "document/scratch_folder.h"
+#include "path/path_codec.h"
+#include "publish/publish_test_support.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+using testing::TestDocument;
+
+/// What the two dialogs do on OK, without windows: the save registers a new category
+/// (newCode) or updates the material's own; the open reads the rows of openCode.
+class ScriptedDbDialogs final : public DbMaterialDialogs {
+public:
+    explicit ScriptedDbDialogs(CKXAuthorApp& app) : tables_(app, app.Secrets()) {}
+    std::optional<DbSaveOutcome> RunSaveDialog(const DbSaveRequest& request) override {
+        requests.push_back(request);
+        LoadSaveRequest(tables_, request, "10");
+        DbSaveOutcome out;
+        out.categoryCode = request.bDbMaterial ? request.categoryCode : newCode;
+        out.categoryName = request.bDbMaterial ? request.materialName : newName;
+        out.questionScore = 10;
+        const bool ok = request.bDbMaterial ? SaveIntoOwnCategory(tables_, request, out)
+                                            : SaveIntoNewCategory(tables_, newCode, newName, out);
+        if (!ok) return std::nullopt;
+        return out;
+    }
+    std::optional<DbOpenChoice> RunOpenDialog() override {
+        DbOpenChoice choice{.code = openCode, .name = openName, .pages = {}};
+        if (!tables_.ReadMaterialPages(openCode, choice.pages)) return std::nullopt;
+        return choice;
+    }
+    void BeginProgress(const std::string& caption, int maximum) override {
+        progress.push_back(caption + " 0-" + std::to_string(maximum));
+        open = true;
+    }
+    void EndProgress() override { open = false; }
+
+    std::string newCode = "7";
+    std::string newName = "Quiz";
+    std::string openCode = "7";
+    std::string openName = "Quiz";
+    std::vector<DbSaveRequest> requests;
+    std::vector<std::string> progress;
+    bool open = false;
+
+private:
+    CDbMaterialTables tables_;
+};
+
+/// One document of the program over the DB settings of the run: the database "kx.db" beside
+/// the DB folder "db", the delivered support files and the real output library.
+struct Author {
+    explicit Author(const ScratchFolder& scratch) {
+        t.profile.WriteString("DB", "Connection",
+                              MakeDbConnectionString({.kind = DbKind::Sqlite, .database = scratch.Text() + "kx.db"}));
+        t.profile.WriteString("DB", "Path", scratch.Text() + "db");
+        t.app.SetProgramFolder(KX_PROGRAM_DIR);
+        t.doc.SetOutputDialogs(&output);
+        t.doc.SetDbMaterialDialogs(&dialogs);
+        output.confirm = true;
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& call : t.host.calls) {
+            if (call.kind == RecordingDocumentHost::CallKind::ShowMessage) texts.push_back(call.text);
+        }
+        return texts;
+    }
+
+    TestDocument t;
+    testing::FakeOutputDialogs output;
+    ScriptedDbDialogs dialogs{t.app};
+};
+
+class DbMaterialCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateSqliteDatabase(scratch.Text() + "kx.db");
+        fs::create_directories(Db());
+    }
+    fs::path Db() const { return NativePath(scratch.Text() + "db"); }
+    /// Saves a new material "Quiz" of two questions as category 7.
+    void SaveNewMaterial(Author& a) {
+        testing::MakeTwoQuestionMaterial(a.t);
+        a.t.doc.SetPathName(scratch.Text() + "quiz.kxa", false);
+        a.t.doc.OnSaveAsDbMaterial();
+        ASSERT_EQ(a.t.doc.m_bDbSaveDone, 1) << (a.Messages().empty() ? "" : ToUtf8(a.Messages().back()));
+    }
+    ScratchFolder scratch;
+};
+
+TEST_F(DbMaterialCommands, AMaterialIsSavedChangedSavedAgainAndOpenedBack) {
+    Author author(scratch);
+    SaveNewMaterial(author);
+    CKXAuthorDoc& doc = author.t.doc;
+    ASSERT_EQ(author.dialogs.requests.size(), 1u);
+    EXPECT_EQ(author.dialogs.requests[0].pageFiles, (std::vector<std::string>{"Quiz_0.kxa", "Quiz_1.kxa", "Quiz_2.kxa"}));
+    EXPECT_EQ(author.dialogs.requests[0].pageStates, (std::vector<std::string>{"2", "2", "2"}));
+    for (int i = 0; i < 3; ++i) {
+        for (const char* ext : {".kxa", ".htm"}) {
+            EXPECT_TRUE(fs::exists(Db() / ("kxa_rand_1_1_7_" + std::to_string(i) + ext))) << i << ext;
+        }
+    }
+    EXPECT_EQ(author.t.app.m_bDbMaterial, 1);
+    EXPECT_EQ(doc.GetTitle(), "[" + Cp932Literal(u8"DB教材") + ": #7, Quiz]");
+    EXPECT_TRUE(doc.GetPathName().ends_with(DB_UNTITLED_NAME));
+    EXPECT_EQ(doc.m_dbPageIndexNos, (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_EQ(doc.m_strDbCategoryCode, "7");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(author.Messages().back(), MSG_DB_SAVE_DONE);
+    EXPECT_FALSE(author.dialogs.open);
+
+    // The second question changes; the first stays as it was and is not written again.
+    ItemPosition second = author.t.At(4);
+    ASSERT_EQ(second->Kind, ITEM_QUESTION);
+    second->Name = "Q2 changed";
+    doc.MarkQuestionChanged(second);
+    const fs::file_time_type firstWritten = fs::last_write_time(Db() / "kxa_rand_1_1_7_1.kxa");
+    doc.OnSaveAsDbMaterial();
+    ASSERT_EQ(doc.m_bDbSaveDone, 1);
+    ASSERT_EQ(author.dialogs.requests.size(), 2u);
+    EXPECT_EQ(author.dialogs.requests[1].pageStates, (std::vector<std::string>{"1", "0", "1"}));
+    EXPECT_EQ(fs::last_write_time(Db() / "kxa_rand_1_1_7_1.kxa"), firstWritten);
+
+    // A fresh document opens the material back as it was saved.
+    Author reader(scratch);
+    reader.t.doc.OnNewDocument();
+    reader.t.doc.OnOpenDbMaterial();
+    EXPECT_EQ(reader.t.app.m_bDbMaterial, 1) << (reader.Messages().empty() ? "" : ToUtf8(reader.Messages().back()));
+    testing::ExpectSameContent(doc, reader.t.doc);
+    EXPECT_EQ(reader.t.doc.m_dbPageFiles, doc.m_dbPageFiles);
+    EXPECT_EQ(reader.t.doc.m_dbPageIndexNos, doc.m_dbPageIndexNos);
+    EXPECT_EQ(reader.t.doc.GetTitle(), doc.GetTitle());
+    EXPECT_TRUE(reader.Messages().empty());
+}
+
+TEST_F(DbMaterialCommands, RemovedAndAddedQuestionsOfAnOpenedMaterial) {
+    Author author(scratch);
+    SaveNewMaterial(author);
+    CKXAuthorDoc& doc = author.t.doc;
+    ItemPosition first = author.t.At(1);
+    ItemPosition after;
+    doc.EraseItemNodes(first, author.t.At(4), after);  // the first question with its answers
+    testing::AddDbQuestion(author.t, 30);
+    doc.OnSaveAsDbMaterial();
+    ASSERT_EQ(doc.m_bDbSaveDone, 1);
+    EXPECT_EQ(author.dialogs.requests[1].droppedIndexNos, std::vector<std::string>{"1"});
+    EXPECT_EQ(author.dialogs.requests[1].pageFiles.back(), "Quiz_3.kxa");
+    EXPECT_EQ(doc.m_dbPageIndexNos, (std::vector<std::string>{"0", "2", "3"}));
+    EXPECT_EQ(doc.m_dbPageFiles.back(), "kxa_rand_1_1_7_3.kxa");
+    EXPECT_TRUE(fs::exists(Db() / "kxa_rand_1_1_7_3.htm"));
+}
+
+TEST_F(DbMaterialCommands, APageFileThatCannotBeWrittenFailsTheSaveAndRestoresTheWindow) {
+    Author author(scratch);
+    fs::create_directories(Db() / "kxa_rand_1_1_7_1.kxa");  // a folder where the page goes
+    testing::MakeTwoQuestionMaterial(author.t);
+    author.t.doc.OnSaveAsDbMaterial();
+    EXPECT_EQ(author.t.doc.m_bDbSaveDone, 0);
+    EXPECT_EQ(author.Messages().back(), MSG_DB_SAVE_FAILED);
+    EXPECT_FALSE(author.dialogs.open);
+    const auto resets = author.t.host.CallsOf(RecordingDocumentHost::CallKind::ResetStatusText);
+    ASSERT_FALSE(resets.empty());
+    EXPECT_TRUE(resets.back().idle);
+    EXPECT_EQ(author.t.app.m_bDbMaterial, 0);
+}
+
+TEST_F(DbMaterialCommands, RowsNamingFilesOutsideTheFolderAreMissingAndNeverWritten) {
+    Author author(scratch);
+    SaveNewMaterial(author);
+    std::ofstream(NativePath(scratch.Text() + "x.kxa")) << "outside";
+    {
+        DbSession session = DbSession::OpenSqliteFile(NativePath(scratch.Text() + "kx.db"));
+        session.Sql() << "UPDATE kyouzaiinfo SET filename='../x.htm' WHERE indexno=2";
+    }
+    Author reader(scratch);
+    reader.t.doc.OnNewDocument();
+    reader.t.doc.OnOpenDbMaterial();
+    EXPECT_EQ(reader.t.app.m_bDbMaterial, 0);
+    ASSERT_EQ(reader.Messages().size(), 1u);
+    EXPECT_NE(reader.Messages()[0].find("../x.kxa\n"), std::string::npos);
+
+    // The material's own lists naming such a file make its save fail, outside files untouched.
+    author.t.doc.m_dbPageFiles[2] = "../x.kxa";
+    author.t.doc.MarkQuestionChanged(author.t.At(4));
+    author.t.doc.OnSaveAsDbMaterial();
+    EXPECT_EQ(author.Messages().back(), MSG_DB_SAVE_FAILED);
+    std::ifstream in(NativePath(scratch.Text() + "x.kxa"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
+}
+
+TEST_F(DbMaterialCommands, AMissingOrUnreadableHeaderLeavesTheOpenMaterial) {
+    Author author(scratch);
+    SaveNewMaterial(author);
+    Author reader(scratch);
+    reader.t.doc.OnNewDocument();
+    reader.t.doc.m_items.front().Name = "mine";
+
+    std::ofstream(Db() / "kxa_rand_1_1_7_0.kxa", std::ios::trunc) << "garbage";
+    reader.t.doc.OnOpenDbMaterial();
+    {
+        DbSession session = DbSession::OpenSqliteFile(NativePath(scratch.Text() + "kx.db"));
+        session.Sql() << "UPDATE kyouzaiinfo SET deleteflag=1 WHERE indexno=0";
+    }
+    reader.t.doc.OnOpenDbMaterial();
+    const std::vector<std::string> messages = reader.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].find(Cp932Literal(u8"読み込めないため")) != std::string::npos);
+    EXPECT_EQ(messages[1], MSG_DB_NO_HEADER_ROW);
+    EXPECT_EQ(reader.t.doc.m_items.front().Name.str(), "mine");
+    EXPECT_EQ(reader.t.app.m_bDbMaterial, 0);
+}
+
+TEST_F(DbMaterialCommands, AnUnreadablePageIsReportedAndKeptOnTheNextSave) {
+    Author author(scratch);
+    SaveNewMaterial(author);
+    std::ofstream(Db() / "kxa_rand_1_1_7_1.kxa", std::ios::trunc) << "garbage";
+    Author reader(scratch);
+    reader.t.doc.OnNewDocument();
+    reader.t.doc.OnOpenDbMaterial();
+    ASSERT_EQ(reader.t.app.m_bDbMaterial, 1);
+    EXPECT_EQ(reader.t.doc.m_dbPageIndexNos, (std::vector<std::string>{"0", "2"}));
+    EXPECT_EQ(reader.t.doc.CountItemsOfKind(ITEM_QUESTION), 1);
+    EXPECT_NE(reader.Messages().back().find("kxa_rand_1_1_7_1.kxa\n"), std::string::npos);
+
+    reader.t.doc.OnSaveAsDbMaterial();
+    ASSERT_EQ(reader.t.doc.m_bDbSaveDone, 1);
+    EXPECT_TRUE(reader.dialogs.requests[0].droppedIndexNos.empty());
+    DbSession session = DbSession::OpenSqliteFile(NativePath(scratch.Text() + "kx.db"));
+    int removed = -1;
+    session.Sql() << "SELECT COUNT(*) FROM kyouzaiinfo WHERE deleteflag<>0", soci::into(removed);
+    EXPECT_EQ(removed, 0);
+}
+
+}  // namespace
+}  // namespace kx

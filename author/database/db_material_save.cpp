@@ -1,0 +1,280 @@
+// Saving the open material as DB teaching material: the checks and questions before the save,
+// the page list handed to the DB save dialog, and the page files and their HTML pages written
+// into the DB folder under the index numbers and names the dialog gave.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "database/db_material_dialogs.h"
+#include "database/db_material_texts.h"
+#include "database/db_page_paths.h"
+#include "database/db_settings.h"
+#include "database/db_text_rules.h"
+#include "docfile/document_file.h"
+#include "document/doc_messages.h"
+#include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
+#include "publish/publish_texts.h"
+
+namespace kx {
+namespace {
+
+/// Ends a save that stopped after the page loop began: the status bar, the progress window and
+/// the cursor as they were.
+class PageLoopScope {
+public:
+    PageLoopScope(CKXAuthorApp& app, DbMaterialDialogs& dialogs, int questions) : app_(app), dialogs_(dialogs) {
+        app_.Host().SetWaitCursor(true);
+        dialogs_.BeginProgress(DB_SAVE_PROGRESS_CAPTION, questions);
+        app_.Host().ShowStatusText(MSG_DB_ACCESSING);
+    }
+    ~PageLoopScope() {
+        app_.ResetStatusText(true);
+        dialogs_.EndProgress();
+        app_.Host().SetWaitCursor(false);
+    }
+    PageLoopScope(const PageLoopScope&) = delete;
+    PageLoopScope& operator=(const PageLoopScope&) = delete;
+
+private:
+    CKXAuthorApp& app_;
+    DbMaterialDialogs& dialogs_;
+};
+
+}  // namespace
+
+std::string CKXAuthorDoc::FormatDbTitle(std::string_view code, std::string_view name) {
+    std::vector<char> text(DB_TITLE_FORMAT.size() + code.size() + name.size() + 1);
+    std::snprintf(text.data(), text.size(), DB_TITLE_FORMAT.c_str(), std::string(code).c_str(), std::string(name).c_str());
+    return text.data();
+}
+
+bool CKXAuthorDoc::HasNoLooseRootItems() const {
+    int before = 0;
+    for (const ItemNode& node : m_items) {
+        if (node.Kind == ITEM_QUESTION) break;
+        ++before;
+    }
+    return before < 2;
+}
+
+bool CKXAuthorDoc::HtmlPageExists(std::string_view path) {
+    return CKXAuthorApp::FileExists(CKXAuthorApp::ChangeExtension(path, ".htm"));
+}
+
+bool CKXAuthorDoc::IsDbPageRemoved(std::string_view indexNo) const {
+    if (indexNo == "0") return false;
+    for (const ItemNode& node : m_items) {
+        if (node.Kind == ITEM_QUESTION && EqualsNoCase(indexNo, std::to_string(node.DbQuestionId))) return false;
+    }
+    return true;
+}
+
+std::string CKXAuthorDoc::FindDbPageFile(int indexNo, const std::vector<std::string>& indexNos,
+                                         const std::vector<std::string>& files) {
+    const std::string wanted = std::to_string(indexNo);
+    for (std::size_t i = 0; i < files.size() && i < indexNos.size(); ++i) {
+        if (EqualsNoCase(indexNos[i], wanted)) return files[i];
+    }
+    return {};
+}
+
+void CKXAuthorDoc::BuildDbPageList(std::string_view baseName, std::vector<std::string>& files,
+                                   std::vector<std::string>& names, std::vector<std::string>& states,
+                                   std::vector<std::string>& indexNos) {
+    const bool dbMaterial = m_pApp->m_bDbMaterial != 0;
+    int n = 0;
+    if (dbMaterial) {
+        for (const std::string& entry : m_dbPageIndexNos) n = std::max(n, LeadingDecimalValue(entry) + 1);
+    }
+    std::string folder;
+    m_pApp->GetDBPath(folder);
+    for (const ItemNode& node : m_items) {
+        if (node.Kind != ITEM_ROOT && node.Kind != ITEM_QUESTION) continue;
+        if (dbMaterial && node.Kind == ITEM_ROOT) {
+            files.push_back(m_dbPageFiles.empty() ? std::string() : m_dbPageFiles.front());
+            names.push_back(node.Name.str());
+            states.push_back("1");
+            indexNos.push_back("0");
+        } else if (dbMaterial && node.DbQuestionId > -1) {
+            const std::string file = FindDbPageFile(node.DbQuestionId, m_dbPageIndexNos, m_dbPageFiles);
+            files.push_back(file);
+            names.push_back(node.Name.str());
+            // An unchanged page is rewritten when its HTML page is not in the DB folder.
+            const bool rewrite = node.QuestionChanged != 0 || !IsPlainFileNameText(file) ||
+                                 !HtmlPageExists(JoinDbPath(folder, file));
+            states.push_back(rewrite ? "1" : "0");
+            indexNos.push_back(std::to_string(node.DbQuestionId));
+        } else {
+            files.push_back(std::string(baseName) + "_" + std::to_string(n++) + ".kxa");
+            names.push_back(node.Name.str());
+            states.push_back("2");
+            indexNos.push_back("");
+        }
+    }
+}
+
+void CKXAuthorDoc::OnSaveAsDbMaterial() {
+    CKXAuthorApp& app = *m_pApp;
+    DocumentHost& host = app.Host();
+    m_nOverwriteMode = 1;
+    if (!CheckDbConnectionSetting(app) || !CheckDbFolderSetting(app)) return;
+    if (m_pDbDialogs == nullptr) return;
+
+    RootRecord root;
+    GetRootRecord(0, root);
+    if (root.ScormEnabled == 0 && host.Ask(MSG_SCORM_OFF, MessageIcon::Question, AskButtons::YesNo) != AskAnswer::Yes) {
+        return;
+    }
+    const int questions = CountItemsOfKind(ITEM_QUESTION);
+    if (questions == 0 && host.Ask(MSG_DB_NO_QUESTIONS, MessageIcon::Question, AskButtons::YesNo) != AskAnswer::Yes) {
+        return;
+    }
+    if (CountItemsOfKind(ITEM_UNIT) > 0) {
+        host.ShowMessage(MSG_DB_HAS_UNITS, MessageIcon::None);
+        return;
+    }
+    if (!HasNoLooseRootItems() &&
+        host.Ask(MSG_DB_LOOSE_ROOT_ITEMS, MessageIcon::Question, AskButtons::YesNo) != AskAnswer::Yes) {
+        return;
+    }
+
+    // Captured and pasted pictures go into the DB folder itself.
+    std::string folder;
+    app.GetDBPath(folder);
+    int copied = 0;
+    const bool picturesCopied = WithWaitCursor(host, [&] {
+        return m_pPageOutput == nullptr ||
+               m_pPageOutput->CopyTempImageFiles(*this, JoinDbPath(folder, DB_UNTITLED_NAME), &copied);
+    });
+    if (!picturesCopied) {
+        host.ShowMessage(MSG_CAPTURE_COPY_FAILED, MessageIcon::Error);
+        return;
+    }
+    if (copied > 0) {
+        const int kind = m_posCurrentItem.IsNode() ? m_posCurrentItem->Kind : ITEM_ROOT;
+        const bool known = kind >= 0 && kind < ITEM_KIND_COUNT;
+        host.PostToFrame(WM_KX_SHOW_ITEM_FORM, static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[known ? kind : ITEM_ROOT]), 0);
+    }
+
+    if (host.Ask(MSG_DB_ASK_CHECK, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::Yes) {
+        CheckAllItems(false, true);
+        if (!app.m_errorReport.empty()) return;
+    }
+    if (!ShowMaterialSummary(3)) return;
+
+    std::string baseName = m_items.empty() ? std::string() : m_items.front().Name.str();
+    if (CKXAuthorApp::HasInvalidFileNameChars(baseName)) {
+        baseName = DB_DEFAULT_BASE_NAME;
+        host.ShowMessage(MSG_NAME_HAS_INVALID_CHARS, MessageIcon::Information);
+    } else if (baseName.empty()) {
+        baseName = DB_DEFAULT_BASE_NAME;
+    }
+
+    const bool dbMaterial = app.m_bDbMaterial != 0;
+    DbSaveRequest request;
+    request.bDbMaterial = dbMaterial;
+    request.categoryCode = m_strDbCategoryCode;
+    request.materialName = baseName;
+    BuildDbPageList(baseName, request.pageFiles, request.pageNames, request.pageStates, request.pageIndexNos);
+    if (dbMaterial) {
+        for (const std::string& indexNo : m_dbPageIndexNos) {
+            (IsDbPageRemoved(indexNo) ? request.droppedIndexNos : request.keptIndexNos).push_back(indexNo);
+        }
+    }
+    request.bSaveAnswerDetails = root.SaveAnswerDetails == 1;
+    const std::optional<DbSaveOutcome> outcome = m_pDbDialogs->RunSaveDialog(request);
+    if (!outcome) return;
+
+    {
+        PageLoopScope scope(app, *m_pDbDialogs, questions);
+        std::size_t p = 0;
+        int k = -1, w = 0, g = 0;
+        if (!dbMaterial) {
+            m_dbPageIndexNos.clear();
+            m_dbPageFiles.clear();
+        }
+        const auto saved = [&](std::vector<std::string> const& list, int i) {
+            return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : std::string();
+        };
+        for (ItemPosition pos = ItemPosition::Begin(m_items); pos.IsNode(); pos = pos.Next()) {
+            if (pos->Kind != ITEM_ROOT && pos->Kind != ITEM_QUESTION) continue;
+            m_pDbDialogs->SetProgress(g++);
+            const std::string state = p < request.pageStates.size() ? request.pageStates[p] : "2";
+            std::string indexNo, file;
+            if (dbMaterial) {
+                if (state == "0") {
+                    ++p;
+                    continue;
+                }
+                if (k == -1) {
+                    indexNo = "0";
+                    file = m_dbPageFiles.empty() ? std::string() : m_dbPageFiles.front();
+                    k = 0;
+                } else if (state == "2") {
+                    indexNo = saved(outcome->savedIndexNos, k);
+                    file = saved(outcome->savedPageFiles, k);
+                } else {
+                    indexNo = request.pageIndexNos[p];
+                    file = request.pageFiles[p];
+                }
+            } else {
+                indexNo = saved(outcome->savedIndexNos, static_cast<int>(p));
+                file = saved(outcome->savedPageFiles, static_cast<int>(p));
+                m_dbPageIndexNos.push_back(indexNo);
+                m_dbPageFiles.push_back(file);
+            }
+
+            // A name from the database is used only when it names a file of the DB folder.
+            ItemNodeList page;
+            const bool header = pos->Kind == ITEM_ROOT;
+            const int built = header ? AppendNodeCopy(pos, page) : CopySubtreeWithRoot(pos, page);
+            const std::string path = JoinDbPath(folder, file);
+            const bool written = built > 0 && IsPlainFileNameText(file) && WriteDbPageFile(*this, page, path).Ok() &&
+                                 WriteDbPageHtml(path, header, outcome->questionScore, w, root.ProjectType,
+                                                 root.TargetBrowser);
+            if (!written) {
+                host.ShowMessage(MSG_DB_SAVE_FAILED, MessageIcon::None);
+                return;  // the scope restores the status bar, the progress window and the cursor
+            }
+
+            ++w;
+            pos->QuestionChanged = 0;
+            if (header) {
+                pos->DbQuestionId = -1;
+            } else if (state == "2") {
+                pos->DbQuestionId = LeadingDecimalValue(indexNo);
+                if (dbMaterial) {
+                    m_dbPageIndexNos.push_back(indexNo);
+                    m_dbPageFiles.push_back(file);
+                    ++k;
+                }
+            }
+            ++p;
+        }
+
+        if (dbMaterial) {
+            std::vector<std::string> keptIndexNos, keptFiles;
+            for (std::size_t i = 0; i < m_dbPageIndexNos.size(); ++i) {
+                if (IsDbPageRemoved(m_dbPageIndexNos[i])) continue;
+                keptIndexNos.push_back(m_dbPageIndexNos[i]);
+                keptFiles.push_back(i < m_dbPageFiles.size() ? m_dbPageFiles[i] : std::string());
+            }
+            m_dbPageIndexNos = std::move(keptIndexNos);
+            m_dbPageFiles = std::move(keptFiles);
+        } else {
+            SetPathName(CKXAuthorApp::GetFolderPart(GetPathName()) + DB_UNTITLED_NAME, false);
+        }
+    }
+    SetModifiedFlag(false);
+    m_bSkipModifiedOnce = 1;  // the form shown again below previews what was saved
+    SetTitle(FormatDbTitle(outcome->categoryCode, outcome->categoryName));
+    if (!dbMaterial) m_strDbCategoryCode = outcome->categoryCode;
+    app.m_bDbMaterial = 1;
+    host.ShowMessage(MSG_DB_SAVE_DONE, MessageIcon::Information);
+    host.PostToFrame(WM_COMMAND, ID_RELOAD_FORM, 0);
+    m_bDbSaveDone = 1;
+}
+
+}  // namespace kx
