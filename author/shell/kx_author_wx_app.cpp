@@ -69,6 +69,8 @@ wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
     EVT_MENU(ID_TOOLS_SCORM_FRAME, KXAuthorWxApp::OnScormFrameCommand)
     EVT_MENU(ID_FILE_NEW_WIZARD, KXAuthorWxApp::OnFileNewWizardCommand)
     EVT_MENU(ID_OPTIONS_QUESTION_LAYOUT, KXAuthorWxApp::OnQuestionLayoutCommand)
+    EVT_MENU(ID_FILE_SAVE_AS_DB, KXAuthorWxApp::OnSaveAsDbCommand)
+    EVT_MENU(ID_FILE_OPEN_DB, KXAuthorWxApp::OnOpenDbCommand)
 wxEND_EVENT_TABLE()
 
 KXAuthorWxApp::KXAuthorWxApp() {
@@ -83,6 +85,7 @@ KXAuthorWxApp::KXAuthorWxApp() {
     RegisterHandledCommands({ID_FILE_OPEN_TEMPLATE, ID_FILE_PARTS_EXPORT, ID_FILE_PARTS_IMPORT});
     RegisterHandledCommands({ID_TOOLS_ADD_SCORM, ID_TOOLS_SCORM_FRAME});
     RegisterHandledCommands({ID_FILE_NEW_WIZARD, ID_OPTIONS_QUESTION_LAYOUT});
+    RegisterHandledCommands({ID_FILE_SAVE_AS_DB, ID_FILE_OPEN_DB});
 }
 
 KXAuthorWxApp::~KXAuthorWxApp() {
@@ -124,6 +127,8 @@ bool KXAuthorWxApp::InitInstance() {
     m_doc = std::make_unique<CKXAuthorDoc>(*m_app);
     m_doc->SetPageOutput(&m_pageOutput);
     m_doc->SetOutputDialogs(&m_outputDialogs);
+    m_dbDialogs = std::make_unique<WxDbMaterialDialogs>(*m_app);
+    m_doc->SetDbMaterialDialogs(m_dbDialogs.get());
     BindDocumentCommands(*this, *m_doc);
     BindDbSettingsCommands(*this, *m_app, *m_secrets);
 
@@ -318,6 +323,17 @@ void KXAuthorWxApp::OnScormFrameCommand(wxCommandEvent&) { OnCreateScormFrame(m_
 void KXAuthorWxApp::OnFileNewWizardCommand(wxCommandEvent&) { OnFileNewWizard(*m_app, m_frame.get()); }
 
 void KXAuthorWxApp::OnQuestionLayoutCommand(wxCommandEvent&) { OnOptionsQuestionLayout(*m_doc); }
+
+void KXAuthorWxApp::OnSaveAsDbCommand(wxCommandEvent&) {
+    m_doc->OnSaveAsDbMaterial();
+    if (m_frame) m_frame->UpdateTitle(false);
+}
+
+void KXAuthorWxApp::OnOpenDbCommand(wxCommandEvent&) {
+    if (MainFrame() == nullptr) return;
+    m_doc->OnOpenDbMaterial();
+    if (m_frame) m_frame->UpdateTitle(false);
+}
 
 int RunWithoutWindow() {
     const std::unique_ptr<Profile> profile = OpenUserProfile(kProgram);

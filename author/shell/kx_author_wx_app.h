@@ -16,6 +16,7 @@
 #include "profile/profile.h"
 #include "secret/secret_store.h"
 #include "shell/command_line.h"
+#include "shell/db_material_dialogs_wx.h"
 #include "shell/ftp_save_dialogs_wx.h"
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
@@ -97,6 +98,9 @@ private:
     /// Commands 32842 and 32898: the new-document wizard and the question composition.
     void OnFileNewWizardCommand(wxCommandEvent& event);
     void OnQuestionLayoutCommand(wxCommandEvent& event);
+    /// Commands 32948 and 32949: the material saved as DB teaching material, and one opened.
+    void OnSaveAsDbCommand(wxCommandEvent& event);
+    void OnOpenDbCommand(wxCommandEvent& event);
 
     std::vector<std::string> m_arguments;
     bool m_bArgumentsGiven = false;
@@ -112,6 +116,7 @@ private:
     WxPartsFileDialogs m_partsDialogs;
     PartsFileDialogs* m_pPartsDialogs = &m_partsDialogs;
     PartsFileCommands m_partsCommands;
+    std::unique_ptr<WxDbMaterialDialogs> m_dbDialogs;
     wxWeakRef<CMainFrame> m_frame;
     CommandLineInfo m_commandLine;
     /// An embedded or automated start: no window, and the program ends at once.
