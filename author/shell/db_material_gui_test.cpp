@@ -1,8 +1,9 @@
 // Saving a material as DB teaching material and opening it back from the main window under a
 // virtual display: the menu commands, the DB save dialog (a new category, then the locked own
 // category after a question changed) and the DB open dialog, against an SQLite store and, when
-// the run has one, a private PostgreSQL server. The store is named through the settings core;
-// the password of the server lives in the run's keyring.
+// the run has one, a private PostgreSQL server. The SQLite store is set up through the DB
+// settings dialogs; the server's through the settings they store, its password in the run's
+// keyring.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -30,6 +31,8 @@
 #include "document/kx_message_ids.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
+#include "shell/db_connection_dialog_wx.h"
+#include "shell/db_settings_dialogs_wx.h"
 #include "shell/db_material_dialogs_wx.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
@@ -46,13 +49,16 @@ using testing::ProgramRun;
 using testing::RunCommand;
 using testing::WaitUntil;
 
-/// Answers every message box and the summary with Yes, and runs the next script on the DB save
-/// or open dialog once it is up (the dialog then ends by its own buttons).
+/// Answers every message box and the summary with Yes, runs the next script on the DB save or
+/// open dialog once it is up (the dialog then ends by its own buttons), and the settings scripts
+/// on the DB settings and connection dialogs (their answers close them).
 class DialogDriver : public wxModalDialogHook {
 public:
     DialogDriver() { Register(); }
     ~DialogDriver() override { Unregister(); }
     std::vector<std::function<void(wxDialog*)>> scripts;
+    std::function<int(CDbSettingsDialog&)> settings;
+    std::function<int(CDbConnectionDialog&)> connection;
     std::vector<std::string> messages;
 
 protected:
@@ -61,6 +67,8 @@ protected:
             messages.push_back(FromWx(box->GetMessage()));
             return wxID_YES;
         }
+        if (auto* d = dynamic_cast<CDbSettingsDialog*>(dialog)) return settings ? settings(*d) : wxID_CANCEL;
+        if (auto* d = dynamic_cast<CDbConnectionDialog*>(dialog)) return connection ? connection(*d) : wxID_CANCEL;
         if (dynamic_cast<CDbSaveDialog*>(dialog) != nullptr || dynamic_cast<CDbOpenDialog*>(dialog) != nullptr) {
             if (scripts.empty()) return wxID_CANCEL;
             std::function<void(wxDialog*)> run = std::move(scripts.front());
@@ -115,7 +123,7 @@ std::string Snapshot(ObservedApp& app, const fs::path& file) {
 
 /// Save, change, save again, open back in a fresh document: what the store gives back equals
 /// what was saved. settings names the store in the running program.
-void SaveChangeAndOpenBack(const std::function<void(CKXAuthorApp&, const fs::path&)>& settings) {
+void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&, const fs::path&)>& settings) {
     ProgramRun run;
     MakeProgramFolder(run.program);
     const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
@@ -132,7 +140,7 @@ void SaveChangeAndOpenBack(const std::function<void(CKXAuthorApp&, const fs::pat
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         CKXAuthorDoc& doc = *app.GetDocument();
-        settings(*app.GetAppState(), folder);
+        settings(app, driver, folder);
 
         driver.scripts.push_back([&](wxDialog* dialog) {
             auto* save = static_cast<CDbSaveDialog*>(dialog);
@@ -202,19 +210,28 @@ void SaveChangeAndOpenBack(const std::function<void(CKXAuthorApp&, const fs::pat
 }
 
 TEST(DbMaterialGui, SqliteStoreSavesChangesAndOpensBack) {
-    SaveChangeAndOpenBack([](CKXAuthorApp& app, const fs::path& folder) {
+    SaveChangeAndOpenBack([](ObservedApp& app, DialogDriver& driver, const fs::path& folder) {
         fs::create_directories(folder);
         const std::string database = PathText(folder.parent_path() / "kx.db");
-        CreateSqliteDatabase(database);
-        ASSERT_TRUE(DbSettings(app, app.Secrets()).Save({.kind = DbKind::Sqlite, .database = database}, "",
-                                                        PathText(folder), true));
+        driver.connection = [&](CDbConnectionDialog& d) {
+            d.GetFileBox()->SetValue(ToWx(database));
+            return d.Accept() ? wxID_OK : wxID_CANCEL;  // the file is made with its tables
+        };
+        driver.settings = [&](CDbSettingsDialog& d) {
+            Press(d.GetDataSourceButton());
+            d.GetFolderBox()->SetValue(ToWx(PathText(folder)));
+            return d.Accept() ? wxID_OK : wxID_CANCEL;
+        };
+        RunCommand(*app.GetMainFrame(), ID_OPTIONS_DB_INFO);
+        ASSERT_EQ(app.GetAppState()->GetDBConnectionString(), "sqlite3://db='" + database + "'");
     });
 }
 
 TEST(DbMaterialGui, PostgresqlStoreSavesChangesAndOpensBack) {
     const char* host = std::getenv("KX_TEST_PG_HOST");
     if (host == nullptr) GTEST_SKIP() << "no PostgreSQL server for this run";
-    SaveChangeAndOpenBack([host](CKXAuthorApp& app, const fs::path& folder) {
+    SaveChangeAndOpenBack([host](ObservedApp& observed, DialogDriver&, const fs::path& folder) {
+        CKXAuthorApp& app = *observed.GetAppState();
         fs::create_directories(folder);
         const DbConnectionSpec spec{.kind = DbKind::Postgresql, .server = host, .database = "postgres",
                                     .user = std::getenv("KX_TEST_PG_USER")};
