@@ -139,20 +139,6 @@ void Focus(wxWindow& window) {
 }
 
 /// A drag with the left button in the view, in its client coordinates.
-void Drag(wxWindow& view, wxPoint from, wxPoint to) {
-    auto send = [&](wxEventType type, wxPoint at, bool down) {
-        wxMouseEvent event(type);
-        event.SetPosition(at);
-        event.SetLeftDown(down);
-        event.SetEventObject(&view);
-        view.GetEventHandler()->ProcessEvent(event);
-    };
-    send(wxEVT_LEFT_DOWN, from, true);
-    send(wxEVT_MOTION, wxPoint((from.x + to.x) / 2, (from.y + to.y) / 2), true);
-    send(wxEVT_MOTION, to, true);
-    send(wxEVT_LEFT_UP, to, false);
-}
-
 std::vector<std::string> Items(const wxListBox& list) {
     std::vector<std::string> items;
     for (unsigned i = 0; i < list.GetCount(); ++i) items.push_back(Utf8(list.GetString(i)));
@@ -326,9 +312,9 @@ TEST(AnswerDialogs, OrdersCombinationsAreasAndCommentsSetThroughTheDialogsReachT
         area.loaded = !view->LoadFailed();
         area.picture = view->GetImageSize();
         for (int i = 0; i < CPointAreaDlg::MAX_AREAS; ++i) area.enabledButtons += d.AreaButton(i)->IsEnabled() ? 1 : 0;
-        Drag(*view, wxPoint(4, 4), wxPoint(28, 30));
+        testing::DragMouse(*view, wxPoint(4, 4), wxPoint(28, 30));
         PressRadio(*d.AreaButton(1));
-        Drag(*view, wxPoint(36, 4), wxPoint(90, 30));  // beyond the figure's right edge: kept inside
+        testing::DragMouse(*view, wxPoint(36, 4), wxPoint(90, 30));  // beyond the figure's right edge: kept inside
         return PressOk(d);
     };
 
@@ -524,7 +510,7 @@ FigureOutcome OpenAreasOver(const std::string& name, const std::string& contents
         if (d.View() == nullptr) return wxID_CANCEL;
         outcome.failed = d.View()->LoadFailed();
         outcome.picture = d.View()->GetImageSize();
-        Drag(*d.View(), wxPoint(10, 10), wxPoint(50, 40));
+        testing::DragMouse(*d.View(), wxPoint(10, 10), wxPoint(50, 40));
         return PressOk(d);
     };
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {

@@ -2,12 +2,8 @@
 
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
-#include <wx/image.h>
 
-#include <cstdlib>
-#include <cstring>
-
-#include "pagegen/jpeg_picture.h"
+#include "forms/rgb_picture_wx.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -23,12 +19,8 @@ CBitmapScrollView::CBitmapScrollView(wxWindow* parent, wxWindowID id, const std:
 wxBitmap CBitmapScrollView::LoadPicture(const std::filesystem::path& imagePath) {
     RgbPicture picture;
     if (ReadJpegPicture(imagePath, picture)) {
-        // wxImage takes the pixels over and frees them with free().
-        auto* pixels = static_cast<unsigned char*>(std::malloc(picture.Pixels.size()));
-        if (pixels != nullptr) {
-            std::memcpy(pixels, picture.Pixels.data(), picture.Pixels.size());
-            return wxBitmap(wxImage(picture.Width, picture.Height, pixels));
-        }
+        const wxImage image = RgbPictureToImage(picture);
+        if (image.IsOk()) return wxBitmap(image);
     }
     m_bLoadFailed = true;
     wxBitmap failed(FAILED_WIDTH, FAILED_HEIGHT);

@@ -22,6 +22,7 @@
 #include "shell/item_forms.h"
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
+#include "shell/picture_commands.h"
 #include "shell/ui_resources.h"
 #include "shell/under_view.h"
 #include "shell/wx_text.h"
@@ -97,6 +98,7 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     BindBuilderCommand();
     BindPasteCommand();
     BindHelpCommands();
+    BindPictureCommands(*this);
 
     if (!LoadUiResources(app.GetProgramFolder())) return;
     wxMenuBar* menus = LoadMainMenuBar();

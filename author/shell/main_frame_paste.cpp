@@ -1,4 +1,5 @@
-// Edit > "貼り付け(&I)クリップボード": HTML on the clipboard becomes a new HTML item.
+// Edit > "貼り付け(&I)クリップボード": a picture on the clipboard becomes a figure item (it wins
+// over HTML), HTML a new HTML item.
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/utils.h>
@@ -12,6 +13,7 @@
 #include "shell/command_ids.h"
 #include "shell/handled_commands.h"
 #include "shell/main_frame.h"
+#include "shell/picture_commands.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -44,6 +46,10 @@ void CMainFrame::BindPasteCommand() {
 }
 
 void CMainFrame::OnEditPasteClipboard(wxCommandEvent&) {
+    if (ClipboardHoldsPicture()) {
+        PasteClipboardPicture(*this);
+        return;
+    }
     bool html = false;
     {
         wxClipboardLocker locker;

@@ -93,6 +93,20 @@ void WaitForPreview(CMainFrame& frame) {
     WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0; }, std::chrono::seconds(60));
 }
 
+void DragMouse(wxWindow& window, wxPoint from, wxPoint to) {
+    auto send = [&](wxEventType type, wxPoint at, bool down) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetLeftDown(down);
+        event.SetEventObject(&window);
+        window.GetEventHandler()->ProcessEvent(event);
+    };
+    send(wxEVT_LEFT_DOWN, from, true);
+    send(wxEVT_MOTION, wxPoint((from.x + to.x) / 2, (from.y + to.y) / 2), true);
+    send(wxEVT_MOTION, to, true);
+    send(wxEVT_LEFT_UP, to, false);
+}
+
 void RunCommand(CMainFrame& frame, int id) {
     WaitForPreview(frame);
     wxCommandEvent command(wxEVT_MENU, id);

@@ -3,6 +3,7 @@
 // environment of one run, and a main() that runs each case in a process of its own.
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/modalhook.h>
 
 #include <chrono>
@@ -88,6 +89,9 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv);
 /// Keeps the program running until condition holds; false when it still does not after the
 /// limit (a loaded machine is slow, so the limit is generous and only bounds a failure).
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20));
+
+/// A drag with the left mouse button held on window, from one client point to another.
+void DragMouse(wxWindow& window, wxPoint from, wxPoint to);
 
 /// Waits until the preview has loaded its page: while it loads, the main window keeps the tree
 /// and the item commands disabled, so the author waits for it too.

@@ -259,6 +259,8 @@ public:
     /// A new ".bmp" name in the private temporary folder for the scanner; false on failure.
     bool CreateTempScanFile(std::string& out);
     [[nodiscard]] std::string GetScanFile() const { return m_strScanFile; }
+    /// Deletes the scanner's file (failures ignored) and forgets its name.
+    void DeleteScanFile();
     /// The exit steps of the state: the custom colours and the recent-file list are saved,
     /// the temporary files deleted (failures ignored), the reports and control list emptied.
     void ExitInstance();

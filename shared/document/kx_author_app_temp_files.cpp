@@ -86,6 +86,13 @@ bool CKXAuthorApp::CreateTempScanFile(std::string& out) {
     return true;
 }
 
+void CKXAuthorApp::DeleteScanFile() {
+    if (m_strScanFile.empty()) return;
+    std::error_code ignored;
+    fs::remove(NativePath(m_strScanFile), ignored);
+    m_strScanFile.clear();
+}
+
 void CKXAuthorApp::ExitInstance() {
     if (m_bCustomColorsLoaded) SaveCustomColors(m_customColors);
     DeleteFiles(m_tempFiles);

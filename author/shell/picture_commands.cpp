@@ -1,0 +1,206 @@
+#include "shell/picture_commands.h"
+
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/gdicmn.h>
+#include <wx/utils.h>
+
+#include <optional>
+
+#include "document/kx_author_app.h"
+#include "forms/rgb_picture_wx.h"
+#include "path/path_codec.h"
+#include "shell/capture_dlg.h"
+#include "shell/command_ids.h"
+#include "shell/dib_routines.h"
+#include "shell/handled_commands.h"
+#include "shell/insert_hand_over.h"
+#include "shell/main_frame.h"
+#include "shell/scanner_dlg.h"
+#include "shell/wx_text.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+const char8_t* const CAPTURE_FAILED = u8"キャプチャに失敗しました。";
+const char8_t* const SCAN_FAILED = u8"スキャナからイメージの取り込みに失敗しました。";
+
+void Tell(CMainFrame& frame, const char8_t* text, MessageIcon icon) {
+    frame.m_pApp->Host().ShowMessage(Cp932Literal(text), icon);
+}
+
+/// Lets the screen show the change of the main window: its events are handled, then 250 ms pass.
+void WaitForScreen() {
+    if (wxTheApp != nullptr) wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
+    wxMilliSleep(250);
+}
+
+/// The main window goes out of the way of what lies behind it.
+void Minimise(CMainFrame& frame) {
+    frame.Iconize(true);
+    WaitForScreen();
+}
+
+void Restore(CMainFrame& frame) {
+    frame.Iconize(false);
+    WaitForScreen();
+}
+
+/// The whole screen as it is now; an invalid bitmap when it cannot be read.
+wxBitmap SnapScreen() {
+    wxScreenDC screen;
+    if (!screen.IsOk()) return {};
+    const wxSize size = screen.GetSize();
+    if (size.x <= 0 || size.y <= 0) return {};
+    wxBitmap shot(size.x, size.y, 24);
+    if (!shot.IsOk()) return {};
+    wxMemoryDC memory(shot);
+    const bool copied = memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return copied ? shot : wxBitmap();
+}
+
+/// Cuts area out of picture and writes it as a JPEG file at path; false when it cannot.
+bool WriteCutOut(const wxBitmap& picture, const AreaRect& area, const std::string& path) {
+    const wxRect rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    if (rect.IsEmpty() || !wxRect(picture.GetSize()).Contains(rect)) return false;
+    const RgbPicture cut = ImageToRgbPicture(picture.GetSubBitmap(rect).ConvertToImage());
+    return WriteJpegPicture(NativePath(path), cut);
+}
+
+/// The author marks the part to keep on picture (caption: title when not empty); it becomes a
+/// JPEG file at path and a figure item. false when the author cancelled or nothing was written.
+std::optional<bool> CutOutAndInsert(CMainFrame& frame, const wxBitmap& picture, const std::string& path,
+                                    const wxString& title) {
+    CCaptureDlg dialog(nullptr, picture);
+    if (!title.empty()) dialog.SetTitle(title);
+    const int answer = dialog.ShowModal();
+    Restore(frame);
+    if (answer != wxID_OK) return std::nullopt;
+    if (!WriteCutOut(picture, dialog.m_rcArea, path)) return false;
+    InsertFileThroughTree(frame, path, ID_INSERT_IMAGE);
+    return true;
+}
+
+}  // namespace
+
+bool ClipboardHoldsPicture() {
+    wxClipboardLocker locker;
+    return !!locker && wxTheClipboard->IsSupported(wxDF_BITMAP);
+}
+
+void PasteClipboardPicture(CMainFrame& frame) {
+    std::string path;
+    if (!frame.m_pApp->MakeImageFilePath(path)) return;
+    bool written = false;
+    {
+        wxBusyCursor wait;
+        wxClipboardLocker locker;
+        wxBitmapDataObject data;
+        if (!!locker && wxTheClipboard->GetData(data) && data.GetBitmap().IsOk()) {
+            written = WriteJpegPicture(NativePath(path), ImageToRgbPicture(data.GetBitmap().ConvertToImage()));
+        }
+    }
+    if (!written) {
+        Tell(frame, u8"イメージの貼り付けに失敗しました。", MessageIcon::None);
+        return;
+    }
+    InsertFileThroughTree(frame, path, ID_INSERT_IMAGE);
+}
+
+namespace {
+
+// ---- Screen capture ---------------------------------------------------------------------------
+
+void OnCapture(CMainFrame& frame) {
+    if (wxGetDisplayInfo().type == wxDisplayWayland) {
+        Tell(frame, u8"画面のキャプチャは X11 の画面でのみ使用できます。", MessageIcon::Information);
+        return;
+    }
+    Minimise(frame);
+    const wxBitmap screen = SnapScreen();
+    std::string path;
+    if (!screen.IsOk() || !frame.m_pApp->MakeImageFilePath(path)) {
+        Restore(frame);
+        Tell(frame, CAPTURE_FAILED, MessageIcon::Error);
+        return;
+    }
+    // A cancelled capture leaves the picture file to the exit's clean-up.
+    if (CutOutAndInsert(frame, screen, path, {}) == std::optional<bool>(false)) {
+        Tell(frame, CAPTURE_FAILED, MessageIcon::Error);
+    }
+}
+
+// ---- Scanner ----------------------------------------------------------------------------------
+
+void OnScanner(CMainFrame& frame) {
+    CKXAuthorApp& app = *frame.m_pApp;
+    Minimise(frame);
+    bool notReady = false;
+    int answer = wxID_CANCEL;
+    {
+        CScannerDlg scanner(nullptr, false, app);
+        answer = scanner.ShowModal();
+        notReady = scanner.m_bNotReady;
+    }
+    if (answer != wxID_OK) {
+        app.DeleteScanFile();
+        Restore(frame);
+        if (notReady) app.MessageBoxText(Cp932Literal(u8"スキャナの準備ができていません。"));
+        return;
+    }
+    frame.Raise();
+    const std::optional<PackedDib> dib = LoadDibFile(NativePath(app.GetScanFile()));
+    RgbPicture page;
+    if (!dib || !ConvertDibToRgb(*dib, page)) {
+        app.DeleteScanFile();
+        Restore(frame);
+        Tell(frame, SCAN_FAILED, MessageIcon::Error);
+        return;
+    }
+    if (const int percent = ScanReductionPercent(page.Width, page.Height, wxDisplayDepth()); percent > 0) {
+        app.DeleteScanFile();
+        Restore(frame);
+        const std::string question =
+            Cp932Literal(u8"スキャナから取り込んだイメージのサイズが大き過ぎます。\n取り込みのとき、サイズまたは解像度を ") +
+            std::to_string(percent) +
+            Cp932Literal(u8"% 小さくしてください。\n\nスキャナからイメージの取り込みをしますか?");
+        if (app.Host().Ask(question, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::Yes) {
+            frame.GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, ID_INSERT_SCANNER));
+        }
+        return;
+    }
+    const wxImage image = RgbPictureToImage(page);
+    std::string path;
+    if (!image.IsOk() || !app.MakeImageFilePath(path)) {
+        app.DeleteScanFile();
+        Restore(frame);
+        Tell(frame, SCAN_FAILED, MessageIcon::Error);
+        return;
+    }
+    const std::optional<bool> inserted =
+        CutOutAndInsert(frame, wxBitmap(image), path, WxLiteral(u8"スキャナ - Kexomind Author"));
+    app.DeleteScanFile();
+    if (inserted == std::optional<bool>(false)) Tell(frame, SCAN_FAILED, MessageIcon::Error);
+}
+
+void OnScannerSource(CMainFrame& frame) {
+    CScannerDlg chooser(nullptr, true, *frame.m_pApp);
+    if (chooser.ShowModal() == -1) {
+        frame.m_pApp->MessageBoxText(Cp932Literal(u8"TWAIN ドライバがインストールされているか確認してください。"));
+    }
+}
+
+}  // namespace
+
+void BindPictureCommands(CMainFrame& frame) {
+    RegisterHandledCommands({ID_INSERT_CAPTURE, ID_INSERT_SCANNER, ID_OPTIONS_TWAIN_SOURCE});
+    frame.Bind(wxEVT_MENU, [&frame](wxCommandEvent&) { OnCapture(frame); }, ID_INSERT_CAPTURE);
+    frame.Bind(wxEVT_MENU, [&frame](wxCommandEvent&) { OnScanner(frame); }, ID_INSERT_SCANNER);
+    frame.Bind(wxEVT_MENU, [&frame](wxCommandEvent&) { OnScannerSource(frame); }, ID_OPTIONS_TWAIN_SOURCE);
+}
+
+}  // namespace kx

@@ -1,0 +1,277 @@
+// Pictures brought in from outside through the main window's own commands, under a virtual
+// display: a picture pasted from the clipboard, a part of the (virtual) screen captured, and a
+// page scanned from SANE's test scanner, each inserted as a figure item whose JPEG file decodes.
+// Each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "document/kx_author_doc.h"
+#include "pagegen/jpeg_picture.h"
+#include "path/path_codec.h"
+#include "forms/form_gui_test_support.h"
+#include "shell/capture_dlg.h"
+#include "shell/capture_scroll_view.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+#include "shell/scanner_dlg.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MakeProgramFolder;
+using testing::ObservedApp;
+using testing::Press;
+using testing::ProgramRun;
+using testing::RunCommand;
+using testing::WaitUntil;
+
+std::string Utf8(const wxString& text) { return text.utf8_string(); }
+
+/// Message boxes are answered with OK and kept; every other dialog runs for real, with script
+/// called just after it shows (it drives the dialog through its own controls).
+class DialogScript : public wxModalDialogHook {
+public:
+    DialogScript() { Register(); }
+    ~DialogScript() override { Unregister(); }
+    std::vector<std::string> messages;
+    std::function<void(wxDialog&)> script;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(Utf8(box->GetMessage()));
+            return wxID_OK;
+        }
+        if (script) dialog->CallAfter([this, dialog] { script(*dialog); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+/// The figure items of the material, in tree order: the path of each and its picture.
+struct Figure {
+    std::string path;
+    bool decoded = false;
+    RgbPicture picture;
+};
+std::vector<Figure> Figures(CKXAuthorDoc& doc) {
+    std::vector<Figure> figures;
+    for (const ItemNode& node : doc.m_items) {
+        if (node.Kind != ITEM_IMAGE) continue;
+        ImageRecord record;
+        doc.GetImageRecord(node.RecordIndex, record);
+        Figure figure;
+        figure.path = record.Path;
+        figure.decoded = ReadJpegPicture(NativePath(figure.path), figure.picture);
+        figures.push_back(std::move(figure));
+    }
+    return figures;
+}
+
+/// The colour at x, y of a decoded picture is near red, green, blue (JPEG is lossy).
+bool Near(const RgbPicture& p, int x, int y, int r, int g, int b) {
+    const unsigned char* c = p.Pixels.data() + (static_cast<std::size_t>(y) * p.Width + x) * 3;
+    return std::abs(c[0] - r) < 24 && std::abs(c[1] - g) < 24 && std::abs(c[2] - b) < 24;
+}
+
+TEST(PictureCommands, PastedPictureBecomesAFigureAndOtherContentIsRefused) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogScript dialogs;
+    std::vector<std::string> failures;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        // 40 x 30: the left half red, the right half blue.
+        wxImage image(40, 30);
+        image.SetRGB(wxRect(0, 0, 20, 30), 255, 0, 0);
+        image.SetRGB(wxRect(20, 0, 20, 30), 0, 0, 255);
+        {
+            wxClipboardLocker locker;
+            ASSERT_TRUE(!!locker);
+            wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(image)));
+        }
+        RunCommand(frame, ID_EDIT_PASTE_CLIPBOARD);
+        if (!WaitUntil([&] { return Figures(doc).size() == 1; })) {
+            failures.push_back("no figure after the paste");
+            return;
+        }
+        const Figure figure = Figures(doc).front();
+        if (!figure.decoded || figure.picture.Width != 40 || figure.picture.Height != 30) {
+            failures.push_back("the pasted picture's file does not decode at 40 x 30: " + figure.path);
+        } else if (!Near(figure.picture, 5, 15, 255, 0, 0) || !Near(figure.picture, 34, 15, 0, 0, 255)) {
+            failures.push_back("the pasted picture's colours changed");
+        }
+        if (!app.GetAppState()->GetInsertFilePath().empty()) failures.push_back("insert path not cleared");
+        if (!doc.IsModified()) failures.push_back("document not modified");
+
+        // Plain text is for the forms' text boxes: the three-line message, nothing inserted.
+        {
+            wxClipboardLocker locker;
+            wxTheClipboard->SetData(new wxTextDataObject("plain"));
+        }
+        RunCommand(frame, ID_EDIT_PASTE_CLIPBOARD);
+        if (Figures(doc).size() != 1) failures.push_back("text pasted as a figure");
+        wxTheClipboard->Clear();
+    });
+    EXPECT_EQ(status, 0);
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
+              "クリップボードの内容が貼り付けできない形式です。\n\n"
+              "文字列はプロパティ ページのテキスト ボックスで貼り付けてください。\n"
+              "マウス右ボタンで表示されるメニューから[貼り付け]を選択します。");
+}
+
+/// The capture dialog over the virtual screen (1280 x 1024): its prompt and buttons follow the
+/// rectangle, which is shown normalised however it is drawn; Cancel inserts nothing, OK inserts
+/// the part marked.
+TEST(PictureCommands, CaptureOfTheVirtualScreenBecomesAFigure) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogScript dialogs;
+    const std::string prompt = "マウスのドラック操作で、切り出す矩形領域を設定してください...";
+    std::vector<std::string> seen;  // status text and OK state at each step
+    auto step = [&](CCaptureDlg& d) {
+        seen.push_back(Utf8(d.StatusText()) + (d.Button(wxID_OK)->IsEnabled() ? " [OK]" : " [-]") +
+                       (d.Button(CCaptureDlg::IDC_CLEAR_SELECTION)->IsEnabled() ? "[E]" : "[-]"));
+    };
+    std::vector<std::string> failures;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        wxSize picture;
+        std::string caption;
+        dialogs.script = [&](wxDialog& dialog) {
+            auto& d = dynamic_cast<CCaptureDlg&>(dialog);
+            caption = Utf8(d.GetTitle());
+            picture = d.View()->GetImageSize();
+            step(d);
+            Press(*d.Button(wxID_OK));  // no rectangle yet: a beep, the dialog stays
+            Press(*d.Button(CCaptureDlg::IDC_SELECT_ALL));
+            step(d);
+            Press(*d.Button(CCaptureDlg::IDC_CLEAR_SELECTION));
+            step(d);
+            Press(*d.Button(wxID_CANCEL));
+        };
+        RunCommand(frame, ID_INSERT_CAPTURE);
+        if (!Figures(doc).empty()) failures.push_back("a cancelled capture inserted a figure");
+        if (frame.IsIconized()) failures.push_back("main window not restored after Cancel");
+        if (caption != "キャプチャ - Kexomind Author") failures.push_back("caption " + caption);
+        if (picture != wxSize(1280, 1024)) failures.push_back("the view does not show the whole screen");
+
+        dialogs.script = [&](wxDialog& dialog) {
+            auto& d = dynamic_cast<CCaptureDlg&>(dialog);
+            testing::DragMouse(*d.View(), wxPoint(200, 150), wxPoint(50, 40));  // from bottom right to top left
+            step(d);
+            Press(*d.Button(wxID_OK));
+        };
+        RunCommand(frame, ID_INSERT_CAPTURE);
+        const std::vector<Figure> figures = Figures(doc);
+        if (figures.size() != 1 || !figures[0].decoded || figures[0].picture.Width != 150 ||
+            figures[0].picture.Height != 110) {
+            failures.push_back("no figure of the marked 150 x 110 part");
+        }
+        if (frame.IsIconized()) failures.push_back("main window not restored after OK");
+    });
+    EXPECT_EQ(status, 0);
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    EXPECT_EQ(seen, (std::vector<std::string>{prompt + " [-][-]", "原点座標: 0, 0    幅: 1280  高さ: 1024 [OK][E]",
+                                              prompt + " [-][-]", "原点座標: 50, 40    幅: 150  高さ: 110 [OK][E]"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+/// SANE's test backend as the system's only scanner, through a private configuration folder.
+struct TestScanner {
+    fs::path folder;
+    testing::ScopedEnv env;
+    explicit TestScanner(const fs::path& at) : folder(at), env("SANE_CONFIG_DIR", at.string()) {
+        fs::create_directories(folder);
+        Offer(true);
+        // A colour pattern of 39 x 19 pixels (20 x 10 mm at 50 dpi).
+        std::ofstream(folder / "test.conf") << "number_of_devices 2\nmode Gray\ndepth 8\nresolution 50.0\n"
+                                               "test-picture \"Color pattern\"\nbr_x 20.0\nbr_y 10.0\n";
+    }
+    /// Offers the test devices, or no scanner at all.
+    void Offer(bool devices) const { std::ofstream(folder / "dll.conf") << (devices ? "test\n" : ""); }
+};
+
+/// A page scanned from the test device is cut out in the capture dialog and becomes a figure;
+/// the scanner chosen is kept; with no scanner the author is told it is not ready.
+TEST(PictureCommands, ScanFromTheSaneTestDeviceBecomesAFigure) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const TestScanner scanner(run.root.Sub("sane"));
+    DialogScript dialogs;
+    std::vector<std::string> failures;
+    std::vector<std::string> sources;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        CKXAuthorApp& state = *app.GetAppState();
+
+        // The scanner chosen among the devices (the list is filled once the dialog shows).
+        dialogs.script = [&](wxDialog& dialog) {
+            auto& d = dynamic_cast<CScannerDlg&>(dialog);
+            for (unsigned i = 0; i < d.Sources()->GetCount(); ++i) sources.push_back(Utf8(d.Sources()->GetString(i)));
+            d.Sources()->SetSelection(static_cast<int>(d.Sources()->GetCount()) - 1);
+            Press(*dynamic_cast<wxButton*>(d.FindWindow(wxID_OK)));
+        };
+        RunCommand(frame, ID_OPTIONS_TWAIN_SOURCE);
+        if (state.GetProfileStringDefault("Scanner", "Source", "") != "test:1") failures.push_back("source not kept");
+
+        std::string scanFile;
+        std::string caption;
+        wxSize page;
+        dialogs.script = [&](wxDialog& dialog) {
+            if (dynamic_cast<CScannerDlg*>(&dialog) != nullptr) return;  // it scans and ends by itself
+            auto& d = dynamic_cast<CCaptureDlg&>(dialog);
+            scanFile = state.GetScanFile();
+            caption = Utf8(d.GetTitle());
+            page = d.View()->GetImageSize();
+            Press(*d.Button(CCaptureDlg::IDC_SELECT_ALL));
+            Press(*d.Button(wxID_OK));
+        };
+        RunCommand(frame, ID_INSERT_SCANNER);
+        const std::vector<Figure> figures = Figures(doc);
+        if (figures.size() != 1 || !figures[0].decoded || figures[0].picture.Width != 39 ||
+            figures[0].picture.Height != 19) {
+            failures.push_back("no figure of the scanned 39 x 19 page");
+        }
+        if (caption != "スキャナ - Kexomind Author") failures.push_back("caption " + caption);
+        if (page != wxSize(39, 19)) failures.push_back("the capture dialog does not show the page");
+        if (scanFile.empty() || fs::exists(NativePath(scanFile)) || !state.GetScanFile().empty()) {
+            failures.push_back("the scan file was not made, or is still there");
+        }
+        if (frame.IsIconized()) failures.push_back("main window not restored");
+
+        scanner.Offer(false);
+        RunCommand(frame, ID_INSERT_SCANNER);
+        if (Figures(doc).size() != 1) failures.push_back("a figure without a scanner");
+    });
+    EXPECT_EQ(status, 0);
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_NE(sources[0].find("(test:0)"), std::string::npos);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"スキャナの準備ができていません。"});
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
