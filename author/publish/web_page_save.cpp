@@ -42,6 +42,58 @@ const std::string& CompletionMessage(int successId) {
     return successId == IDS_P2P_SAVE_DONE ? MSG_P2P_SAVE_DONE : MSG_WEB_SAVE_DONE;
 }
 
+/// A failure of the support files, told once the wait cursor is gone.
+struct OutputFailure {
+    std::string message;
+    MessageIcon icon;
+};
+
+/// The support files beside the written page at pagePath: the runtime page of the target
+/// browser, the sound icon, the P2P support images, the answer marks and, for a SCORM material,
+/// the structure file listing them. Nothing, or the first failure.
+std::optional<OutputFailure> WriteSupportFiles(CKXAuthorDoc& doc, const std::string& pagePath, bool bP2P) {
+    DocumentHost& host = doc.m_pApp->Host();
+    const std::string modulePath = ProgramFilePath(*doc.m_pApp, PROGRAM_FILE_NAME);
+    const std::string programFolder = CKXAuthorApp::GetFolderPart(modulePath);
+    const std::string outputFolder = CKXAuthorApp::GetFolderPart(pagePath);
+    const bool scorm = doc.m_bScormOutput == 1;
+    const OutputFailure copyFailed{MSG_SUPPORT_COPY_FAILED, MessageIcon::Error};
+    auto copySupport = [&](const std::string& name, bool listed) {
+        if (!CopySupportFile(programFolder + name, outputFolder + name)) return false;
+        if (listed && scorm) doc.m_structureInfo.AddSupportFile(name, "");
+        return true;
+    };
+
+    const int browser = doc.m_pApp->GetTargetBrowser() == BROWSER_NETSCAPE ? BROWSER_NETSCAPE : BROWSER_IE;
+    if (!copySupport(RUNTIME_ASP_PAGES[browser], true)) return copyFailed;
+    if (doc.CountSoundItemsWithValue(SOUND_SHOWS_ICON) > 0 && !copySupport(SOUND_ICON_FILE, true)) {
+        return copyFailed;
+    }
+    if (bP2P) {
+        for (const std::string& image : SUPPORT_IMAGES) {
+            if (!copySupport(image, false)) return copyFailed;
+        }
+    }
+    RootRecord root;
+    doc.GetRootRecord(0, root);
+    if (root.ShowRightWrong == 1) {
+        if (!doc.CopyAnswerMarkImages(pagePath, modulePath)) return copyFailed;
+        if (scorm) {
+            for (const std::string* name : {&CORRECT_MARK_IMAGE, &WRONG_MARK_IMAGE, &SPACER_IMAGE}) {
+                doc.m_structureInfo.AddSupportFile(*name, "");
+            }
+        }
+    }
+
+    if (scorm) {
+        const std::string csvPath = CKXAuthorApp::ChangeExtension(pagePath, ".csv");
+        if (WriteStructureCsv(doc.m_structureInfo, csvPath, host) != 1) {
+            return OutputFailure{csvPath + "\n\n" + MSG_STRUCTURE_FILE_FAILED, MessageIcon::Exclamation};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void CKXAuthorDoc::OnSaveAsWebPage() {
@@ -102,62 +154,44 @@ void CKXAuthorDoc::SaveAsWebPages(std::string_view title, int successId, bool bP
         return;
     }
     std::optional<ScopedWaitCursor> wait(std::in_place, host);
-    const std::string modulePath = ProgramFilePath(*m_pApp, PROGRAM_FILE_NAME);
-    const std::string programFolder = CKXAuthorApp::GetFolderPart(modulePath);
-    const std::string outputFolder = CKXAuthorApp::GetFolderPart(pagePath);
-    const bool scorm = m_bScormOutput == 1;
-    auto fail = [&host, &wait](const std::string& message, MessageIcon icon) {
+    if (std::optional<OutputFailure> failure = WriteSupportFiles(*this, pagePath, bP2P)) {
         wait.reset();
-        host.ShowMessage(message, icon);
-    };
-    auto copySupport = [&](const std::string& name, bool listed) {
-        if (!CopySupportFile(programFolder + name, outputFolder + name)) return false;
-        if (listed && scorm) m_structureInfo.AddSupportFile(name, "");
-        return true;
-    };
-
-    const int browser = m_pApp->GetTargetBrowser() == BROWSER_NETSCAPE ? BROWSER_NETSCAPE : BROWSER_IE;
-    if (!copySupport(RUNTIME_ASP_PAGES[browser], true)) {
-        fail(MSG_SUPPORT_COPY_FAILED, MessageIcon::Error);
+        host.ShowMessage(failure->message, failure->icon);
         return;
-    }
-    if (CountSoundItemsWithValue(SOUND_SHOWS_ICON) > 0 && !copySupport(SOUND_ICON_FILE, true)) {
-        fail(MSG_SUPPORT_COPY_FAILED, MessageIcon::Error);
-        return;
-    }
-    if (bP2P) {
-        for (const std::string& image : SUPPORT_IMAGES) {
-            if (!copySupport(image, false)) {
-                fail(MSG_SUPPORT_COPY_FAILED, MessageIcon::Error);
-                return;
-            }
-        }
-    }
-    RootRecord root;
-    GetRootRecord(0, root);
-    if (root.ShowRightWrong == 1) {
-        if (!CopyAnswerMarkImages(pagePath, modulePath)) {
-            fail(MSG_SUPPORT_COPY_FAILED, MessageIcon::Error);
-            return;
-        }
-        if (scorm) {
-            for (const std::string* name : {&CORRECT_MARK_IMAGE, &WRONG_MARK_IMAGE, &SPACER_IMAGE}) {
-                m_structureInfo.AddSupportFile(*name, "");
-            }
-        }
-    }
-
-    if (scorm) {
-        const std::string csvPath = CKXAuthorApp::ChangeExtension(pagePath, ".csv");
-        if (WriteStructureCsv(m_structureInfo, csvPath, host) != 1) {
-            fail(csvPath + "\n\n" + MSG_STRUCTURE_FILE_FAILED, MessageIcon::Exclamation);
-            return;
-        }
     }
 
     wait.reset();
     host.ShowMessage(CompletionMessage(successId), MessageIcon::Information);
     m_bPagesWritten = 1;
+}
+
+}  // namespace kx
+
+namespace kx {
+
+int CKXAuthorDoc::SaveAsWebPagesBatch(std::string_view outputPath, std::string_view /*fileName*/,
+                                      std::string_view statusText, std::string* /*errorText*/,
+                                      bool /*bFolderChanged*/, bool bP2P) {
+    // The batch's passes and its summary stand in for the checks and dialogs of a single save.
+    const std::string pagePath(outputPath);
+    if (!CheckNotTempFolder(pagePath)) return -1;
+    DocumentHost& host = m_pApp->Host();
+    {
+        const ScopedWaitCursor wait(host);
+        host.ShowStatusText(statusText);
+        if (UpdateOutput(pagePath, false, false, false, false, bP2P) != 0) {
+            host.ResetStatusText(true);
+            host.ShowMessage(MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
+            return -1;
+        }
+        host.ResetStatusText(true);
+    }
+    if (std::optional<OutputFailure> failure = WriteSupportFiles(*this, pagePath, bP2P)) {
+        host.ShowMessage(failure->message, failure->icon);
+        return -1;
+    }
+    m_bPagesWritten = 1;
+    return 0;
 }
 
 }  // namespace kx

@@ -13,10 +13,12 @@
 #include "forms/control_select_dlg.h"
 #include "pagegen/program_folder.h"
 #include "path/path_codec.h"
+#include "publish/batch_save.h"
 #include "publish/ftp_save.h"
 #include "questions/new_doc_wizard_dlg.h"
 #include "questions/question_compose_dlg.h"
 #include "secret/secret_service_store.h"
+#include "shell/batch_save_windows_wx.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/db_settings_commands_wx.h"
@@ -68,6 +70,9 @@ wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
     EVT_MENU(ID_TOOLS_ADD_SCORM, KXAuthorWxApp::OnAddScormCommand)
     EVT_MENU(ID_TOOLS_SCORM_FRAME, KXAuthorWxApp::OnScormFrameCommand)
     EVT_MENU(ID_FILE_NEW_WIZARD, KXAuthorWxApp::OnFileNewWizardCommand)
+    EVT_MENU(ID_FILE_BATCH_SAVE_WEB, KXAuthorWxApp::OnBatchSaveCommand)
+    EVT_MENU(ID_FILE_BATCH_SAVE_WEB_FTP, KXAuthorWxApp::OnBatchSaveCommand)
+    EVT_MENU(ID_FILE_BATCH_SAVE_P2P, KXAuthorWxApp::OnBatchSaveCommand)
     EVT_MENU(ID_OPTIONS_QUESTION_LAYOUT, KXAuthorWxApp::OnQuestionLayoutCommand)
     EVT_MENU(ID_FILE_SAVE_AS_DB, KXAuthorWxApp::OnSaveAsDbCommand)
     EVT_MENU(ID_FILE_OPEN_DB, KXAuthorWxApp::OnOpenDbCommand)
@@ -86,6 +91,7 @@ KXAuthorWxApp::KXAuthorWxApp() {
     RegisterHandledCommands({ID_TOOLS_ADD_SCORM, ID_TOOLS_SCORM_FRAME});
     RegisterHandledCommands({ID_FILE_NEW_WIZARD, ID_OPTIONS_QUESTION_LAYOUT});
     RegisterHandledCommands({ID_FILE_SAVE_AS_DB, ID_FILE_OPEN_DB});
+    RegisterHandledCommands({ID_FILE_BATCH_SAVE_WEB, ID_FILE_BATCH_SAVE_WEB_FTP, ID_FILE_BATCH_SAVE_P2P});
 }
 
 KXAuthorWxApp::~KXAuthorWxApp() {
@@ -321,6 +327,18 @@ void KXAuthorWxApp::OnAddScormCommand(wxCommandEvent&) { OnAddScormToHtml(m_fram
 
 void KXAuthorWxApp::OnScormFrameCommand(wxCommandEvent&) { OnCreateScormFrame(m_frame.get(), *m_app); }
 void KXAuthorWxApp::OnFileNewWizardCommand(wxCommandEvent&) { OnFileNewWizard(*m_app, m_frame.get()); }
+
+void KXAuthorWxApp::OnBatchSaveCommand(wxCommandEvent& event) {
+    WxBatchSaveWindows windows(*this, m_nBatchPauseMs);
+    CBatchSaveCommand command(*m_doc, windows, m_ftpDialogs);
+    command.SetConnectOptions(m_ftpDialogs.ConnectOptions());
+    switch (event.GetId()) {
+        case ID_FILE_BATCH_SAVE_WEB: command.OnBatchSaveAsWebPage(); break;
+        case ID_FILE_BATCH_SAVE_WEB_FTP: command.OnBatchSaveByFtp(); break;
+        default: command.OnBatchSaveAsP2PMaterial(); break;
+    }
+    if (m_frame) m_frame->SetFocus();  // the keyboard goes back to the main window
+}
 
 void KXAuthorWxApp::OnQuestionLayoutCommand(wxCommandEvent&) { OnOptionsQuestionLayout(*m_doc); }
 

@@ -52,6 +52,8 @@ public:
     [[nodiscard]] WxFtpSaveDialogs& GetFtpDialogs() { return m_ftpDialogs; }
     /// The file dialogs of the parts-file and template commands (null: the program's own).
     void SetPartsFileDialogs(PartsFileDialogs* dialogs) { m_pPartsDialogs = dialogs ? dialogs : &m_partsDialogs; }
+    /// How long a batch save lets the windows run between its steps (500 ms unless set).
+    void SetBatchPause(unsigned ms) { m_nBatchPauseMs = ms; }
     /// The parts-file and template commands with the folders they remember.
     [[nodiscard]] const PartsFileCommands& GetPartsFileCommands() const { return m_partsCommands; }
 
@@ -95,6 +97,8 @@ private:
     /// Commands 32832 and 32952: the SCORM interface added to an HTML page, a SCORM frame file.
     void OnAddScormCommand(wxCommandEvent& event);
     void OnScormFrameCommand(wxCommandEvent& event);
+    /// Commands 32955, 32954 and 32957: the batch save as Web pages, by FTP, as P2P material.
+    void OnBatchSaveCommand(wxCommandEvent& event);
     /// Commands 32842 and 32898: the new-document wizard and the question composition.
     void OnFileNewWizardCommand(wxCommandEvent& event);
     void OnQuestionLayoutCommand(wxCommandEvent& event);
@@ -117,6 +121,7 @@ private:
     PartsFileDialogs* m_pPartsDialogs = &m_partsDialogs;
     PartsFileCommands m_partsCommands;
     std::unique_ptr<WxDbMaterialDialogs> m_dbDialogs;
+    unsigned m_nBatchPauseMs = 500;
     wxWeakRef<CMainFrame> m_frame;
     CommandLineInfo m_commandLine;
     /// An embedded or automated start: no window, and the program ends at once.

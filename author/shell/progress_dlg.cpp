@@ -1,5 +1,6 @@
 #include "shell/progress_dlg.h"
 
+#include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 
@@ -20,7 +21,16 @@ bool CProgressDlg::Create() {
     m_progress = new wxGauge(this, 1280, m_nMax > 0 ? m_nMax : 1, wxDefaultPosition,
                              ConvertDialogToPixels(wxSize(192, 10)), wxGA_HORIZONTAL | wxGA_SMOOTH);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_progress, 0, wxALL, ConvertDialogToPixels(wxSize(10, 10)).GetWidth());
+    const int margin = ConvertDialogToPixels(wxSize(10, 10)).GetWidth();
+    sizer->Add(m_progress, 0, wxALL, margin);
+    if (m_bCancellable) {
+        auto* cancel = new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル"));
+        cancel->Bind(wxEVT_BUTTON, [this, cancel](wxCommandEvent&) {
+            m_bCancelled = true;
+            cancel->Disable();  // the operation stops at its next step
+        });
+        sizer->Add(cancel, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, margin);
+    }
     SetSizerAndFit(sizer);
     if (!m_strTitle.empty()) SetTitle(m_strTitle);
     CentreOnScreen();

@@ -8,9 +8,10 @@ class wxGauge;
 
 namespace kx {
 
-/// A progress bar in a small window without any button, so the operation cannot be cancelled
-/// from it. The caller sets m_nMax (and m_strTitle when wanted), calls Create, updates the
-/// position and destroys the window when the operation ends. It pumps no messages of its own.
+/// A progress bar in a small window, without any button unless m_bCancellable is set: then a
+/// Cancel button asks the operation to stop, which it learns from IsCancelled at its next step.
+/// The caller sets m_nMax (and m_strTitle when wanted), calls Create, updates the position and
+/// destroys the window when the operation ends. It pumps no messages of its own.
 class CProgressDlg : public wxDialog {
 public:
     /// The window is made without a parent whatever parent is given, as the operations make it.
@@ -22,10 +23,16 @@ public:
     /// The position, held within the range.
     void SetPos(int position);
     [[nodiscard]] int GetPos() const;
+    /// Whether the author pressed Cancel.
+    [[nodiscard]] bool IsCancelled() const { return m_bCancelled; }
 
     int m_nMax = 0;
     wxString m_strTitle;
+    bool m_bCancellable = false;
     wxGauge* m_progress = nullptr;
+
+private:
+    bool m_bCancelled = false;
 };
 
 }  // namespace kx

@@ -828,6 +828,13 @@ public:
     /// after the pre-checks, the output checks and the summary; successId names the message of
     /// a complete run (61243 or 61254). Every stop ends with nothing further written.
     void SaveAsWebPages(std::string_view title, int successId, bool bP2P);
+    /// A batch's page: the page at outputPath with its support files, without the checks, the
+    /// summary and the dialogs of SaveAsWebPages (the batch has run them for every document);
+    /// statusText is shown while the page is written. 0 when written, -1 after the failure's
+    /// message. The file name, error text and folder-changed flag of the batch's engines are not
+    /// used here.
+    int SaveAsWebPagesBatch(std::string_view outputPath, std::string_view fileName, std::string_view statusText,
+                            std::string* errorText, bool bFolderChanged, bool bP2P);
     /// False when path lies in the database material folder and the author does not go on.
     bool ConfirmSaveInDbFolder(std::string_view path);
     /// False, after a warning, while Image items still show captured or pasted pictures.

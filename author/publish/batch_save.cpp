@@ -1,0 +1,255 @@
+// The batch save: the command of each mode, the refusal, the setting's choice and summary, the
+// six passes over the sources and the loop that writes one page after the other.
+#include "publish/batch_save.h"
+
+#include <cstdint>
+
+#include "checks/report_line.h"
+#include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
+#include "publish/batch_save_texts.h"
+#include "publish/ftp_save.h"
+#include "publish/ftp_save_texts.h"
+#include "publish/publish_texts.h"
+#include "text/cp932_compare.h"
+
+namespace kx {
+namespace {
+
+/// The main window's command that switches the automatic preview.
+constexpr std::uintptr_t AUTO_PREVIEW_COMMAND = 32790;
+/// The number of checking passes: the check progress runs to this many steps per document.
+constexpr int BATCH_PASS_COUNT = 6;
+/// How many sources a pass's message lists by name.
+constexpr std::size_t LISTED_SOURCES = 10;
+
+/// The root record of the open document.
+RootRecord Root(const CKXAuthorDoc& doc) {
+    RootRecord root;
+    doc.GetRootRecord(0, root);
+    return root;
+}
+
+}  // namespace
+
+std::string ListBatchSources(const std::vector<std::string>& sources) {
+    std::string list;
+    for (std::size_t i = 0; i < sources.size() && i < LISTED_SOURCES; ++i) list += sources[i] + "\n";
+    if (sources.size() > LISTED_SOURCES) {
+        list += FormatReportText(MSG_BATCH_MORE_SOURCES, {std::to_string(sources.size() - LISTED_SOURCES)});
+    }
+    return list;
+}
+
+void CBatchSaveCommand::RunCommand(int mode) {
+    DocumentHost& host = m_doc.m_pApp->Host();
+    if (mode == BATCH_MODE_P2P && !m_doc.CheckP2PSettings()) return;
+    bool autoPreviewOff = false;
+    std::vector<std::string> sources, outputs;
+    if (!RunBatchSave(autoPreviewOff, sources, outputs, mode)) return;
+
+    const bool local = mode != BATCH_MODE_FTP;
+    if (local) m_doc.m_nRunMode = 2;
+    const std::size_t count = sources.size();
+    const int total = static_cast<int>(count);
+    m_windows.BeginProgress(BATCH_SAVE_CAPTION, total);
+    auto stop = [&] {
+        m_windows.EndProgress();
+        if (local) m_doc.m_nRunMode = 1;
+        TellStopped(autoPreviewOff);
+    };
+    std::string previousFolder;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string folder = CKXAuthorApp::GetFolderPart(outputs[i]);
+        const bool folderChanged = i == 0 || !EqualIgnoringCaseCp932(folder, previousFolder);
+        if (!OpenSource(sources, i)) {
+            host.ShowMessage(FormatReportText(MSG_BATCH_SOURCE_UNREADABLE, {sources[i]}), MessageIcon::Exclamation);
+            CloseDocument();
+            stop();
+            return;
+        }
+        const std::string status = FormatReportText(BATCH_STATUS_TEXT, {std::to_string(i + 1), std::to_string(total)});
+        const int result = SaveOne(mode, outputs[i], status, folderChanged);
+        m_windows.WaitWithMessages();
+        CloseDocument();
+        m_windows.StepProgress(1);
+        // A cancel takes effect once the document in hand is written.
+        if (result != 0 || (i + 1 < count && m_windows.IsProgressCancelled())) {
+            stop();
+            return;
+        }
+        previousFolder = folder;
+    }
+    m_windows.EndProgress();
+    if (local) m_doc.m_nRunMode = 1;
+    host.ShowMessage(FormatReportText(BATCH_DONE_MESSAGES[mode], {std::to_string(total)}), MessageIcon::Information);
+    if (autoPreviewOff) SwitchAutoPreview();
+}
+
+int CBatchSaveCommand::SaveOne(int mode, const std::string& output, const std::string& statusText,
+                               bool bFolderChanged) {
+    const std::string fileName = CKXAuthorApp::GetFileName(output, false);
+    std::string errorText;
+    int result = 0;
+    if (mode == BATCH_MODE_FTP) {
+        CFtpSaveCommand ftp(m_doc, m_ftpDialogs);
+        ftp.SetConnectOptions(m_options);
+        result = ftp.SaveByFtp(output, fileName, statusText, errorText, bFolderChanged);
+    } else {
+        result = m_doc.SaveAsWebPagesBatch(output, fileName, statusText, &errorText, bFolderChanged,
+                                           mode == BATCH_MODE_P2P);
+    }
+    if (result < 0) {
+        DocumentHost& host = m_doc.m_pApp->Host();
+        if (!errorText.empty()) {
+            host.ShowMessage(errorText, MessageIcon::None);
+        } else {
+            host.ShowMessage(mode == BATCH_MODE_FTP ? MSG_FTP_SAVE_FAILED : MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
+        }
+    }
+    return result;
+}
+
+bool CBatchSaveCommand::RunBatchSave(bool& bAutoPreviewOff, std::vector<std::string>& sources,
+                                     std::vector<std::string>& outputs, int mode) {
+    CKXAuthorApp& app = *m_doc.m_pApp;
+    DocumentHost& host = app.Host();
+    if (!EqualIgnoringCaseCp932(m_doc.GetTitle(), DocumentBase::UntitledTitle()) || m_doc.IsModified()) {
+        host.ShowMessage(MSG_BATCH_DOCUMENT_OPEN, MessageIcon::Information);
+        return false;
+    }
+    std::vector<std::string> chosenSources, chosenOutputs;
+    if (!m_windows.ChooseBatchSetting(mode, BATCH_DIALOG_CAPTIONS[mode], chosenSources, chosenOutputs)) return false;
+    if (!m_doc.ShowBatchSettingsSummary(mode, chosenSources, chosenOutputs)) return false;
+    sources.insert(sources.end(), chosenSources.begin(), chosenSources.end());
+    outputs.insert(outputs.end(), chosenOutputs.begin(), chosenOutputs.end());
+    m_unreadable.clear();
+
+    if (app.m_bAutoPreview != 0) {
+        SwitchAutoPreview();
+        bAutoPreviewOff = app.m_bAutoPreview == 0;
+    }
+    m_windows.BeginProgress(BATCH_CHECK_CAPTION, BATCH_PASS_COUNT * static_cast<int>(sources.size()));
+    const bool scormPasses = mode != BATCH_MODE_P2P;
+    const int count = static_cast<int>(sources.size());
+    auto skipped = [this, count] {
+        m_windows.StepProgress(count);
+        return true;
+    };
+    const bool passed = BatchCheckWritable(sources) && !m_windows.IsProgressCancelled() &&
+                        (scormPasses ? BatchCheckScormEnabled(sources) : skipped()) &&
+                        !m_windows.IsProgressCancelled() &&
+                        (scormPasses ? BatchCheckScormScoreTotal(sources) : skipped()) &&
+                        !m_windows.IsProgressCancelled() &&
+                        (scormPasses ? BatchCheckScormAnswerDetails(sources) : skipped()) &&
+                        !m_windows.IsProgressCancelled() && BatchUpdateOldDocuments(sources) &&
+                        !m_windows.IsProgressCancelled() && BatchCheckAllItems(sources, mode) &&
+                        !m_windows.IsProgressCancelled();
+    m_windows.EndProgress();
+    if (!passed) {
+        TellStopped(bAutoPreviewOff);
+        return false;
+    }
+    return true;
+}
+
+// ---- The passes ---------------------------------------------------------------------------------
+
+bool CBatchSaveCommand::BatchCheckWritable(const std::vector<std::string>& sources) {
+    std::vector<std::string> refused;
+    for (const std::string& source : sources) {
+        m_windows.StepProgress(1);
+        if (!CKXAuthorApp::IsFileWritable(source)) refused.push_back(source);
+    }
+    if (refused.empty()) return true;
+    m_doc.m_pApp->Host().ShowMessage(ListBatchSources(refused) + "\n" + MSG_BATCH_NOT_WRITABLE,
+                                     MessageIcon::Information);
+    return false;
+}
+
+bool CBatchSaveCommand::BatchCheckScormEnabled(const std::vector<std::string>& sources) {
+    return AskAboutSources(SourcesWhere(sources, [this] { return Root(m_doc).ScormEnabled == 0; }), MSG_SCORM_OFF);
+}
+
+bool CBatchSaveCommand::BatchCheckScormScoreTotal(const std::vector<std::string>& sources) {
+    return AskAboutSources(
+        SourcesWhere(sources, [this] { return Root(m_doc).ScormEnabled == 1 && !m_doc.CheckScormScoreTotal(false); }),
+        MSG_SCORM_SCORE_OVER);
+}
+
+bool CBatchSaveCommand::BatchCheckScormAnswerDetails(const std::vector<std::string>& sources) {
+    return AskAboutSources(
+        SourcesWhere(sources, [this] { return Root(m_doc).ScormEnabled == 1 && !m_doc.CheckScormAnswerDetails(false); }),
+        MSG_SCORM_DETAILS);
+}
+
+std::vector<std::string> CBatchSaveCommand::SourcesWhere(const std::vector<std::string>& sources,
+                                                         const std::function<bool()>& test) {
+    std::vector<std::string> listed;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        m_windows.RaiseProgress();
+        m_windows.StepProgress(1);
+        if (!OpenSource(sources, i)) continue;
+        if (test()) listed.push_back(sources[i]);
+        CloseDocument();
+    }
+    return listed;
+}
+
+bool CBatchSaveCommand::BatchUpdateOldDocuments(const std::vector<std::string>& sources) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        m_windows.StepProgress(1);
+        if (!OpenSource(sources, i)) continue;
+        if (!m_doc.CheckOldDocument(false)) {
+            // Saved in the current version before anything is written from it.
+            m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, ID_FILE_SAVE, 0);
+            m_windows.WaitWithMessages();
+        }
+        CloseDocument();
+    }
+    return true;
+}
+
+bool CBatchSaveCommand::BatchCheckAllItems(const std::vector<std::string>& sources, int mode) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        m_windows.StepProgress(1);
+        if (!OpenSource(sources, i)) continue;
+        m_doc.CheckAllItems(mode == BATCH_MODE_P2P, false);
+        // The document with errors stays open beside the Error Report that lists them.
+        if (!m_doc.m_pApp->m_errorReport.empty()) return false;
+        CloseDocument();
+    }
+    return true;
+}
+
+// ---- The steps of a pass ------------------------------------------------------------------------
+
+bool CBatchSaveCommand::OpenSource(const std::vector<std::string>& sources, std::size_t i) {
+    if (m_unreadable.contains(i)) return false;
+    m_windows.WaitWithMessages();
+    m_doc.m_bAddToMru = 0;
+    const bool opened = m_windows.OpenDocumentFile(sources[i]);
+    m_doc.m_bAddToMru = 1;
+    m_windows.WaitWithMessages();
+    if (!opened) m_unreadable.insert(i);
+    return opened;
+}
+
+void CBatchSaveCommand::CloseDocument() { m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, ID_FILE_NEW, 0); }
+
+void CBatchSaveCommand::SwitchAutoPreview() {
+    m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, AUTO_PREVIEW_COMMAND, 0);
+}
+
+bool CBatchSaveCommand::AskAboutSources(const std::vector<std::string>& listed, const std::string& question) {
+    if (listed.empty()) return true;
+    return m_doc.m_pApp->Host().Ask(ListBatchSources(listed) + "\n" + question, MessageIcon::Question,
+                                    AskButtons::YesNo) == AskAnswer::Yes;
+}
+
+void CBatchSaveCommand::TellStopped(bool bAutoPreviewOff) {
+    m_doc.m_pApp->Host().ShowMessage(MSG_BATCH_STOPPED, MessageIcon::Information);
+    if (bAutoPreviewOff) SwitchAutoPreview();
+}
+
+}  // namespace kx

@@ -1,0 +1,115 @@
+// The batch save: a stored list of documents, each opened, checked and written as a Web page (to
+// a local folder, as P2P material, or by FTP) as the single save would write it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "publish/ftp_connection.h"
+
+namespace kx {
+
+class CKXAuthorDoc;
+class FtpSaveDialogs;
+
+/// The batch modes: they select the settings folder, the captions, the checks and the engine.
+inline constexpr int BATCH_MODE_FTP = 0;
+inline constexpr int BATCH_MODE_LOCAL = 1;
+inline constexpr int BATCH_MODE_P2P = 2;
+
+/// What a batch needs of the program's windows; the program implements it on its main window and
+/// dialogs, tests with a recording fake.
+class BatchSaveWindows {
+public:
+    virtual ~BatchSaveWindows() = default;
+    /// The batch-save dialog of mode with its caption. True on OK, with the chosen setting's
+    /// sources and outputs (CP932 path texts, one output for each source).
+    virtual bool ChooseBatchSetting(int mode, const std::string& caption, std::vector<std::string>& sources,
+                                    std::vector<std::string>& outputs) = 0;
+    /// Opens the document file at path as the one document, as the open command does (the views
+    /// follow). False when it could not be read: its own message has told why, and a new empty
+    /// material is left.
+    virtual bool OpenDocumentFile(const std::string& path) = 0;
+    /// Lets the windows repaint and take input for a moment between the steps.
+    virtual void WaitWithMessages() = 0;
+    /// The progress window: its caption and range 0 .. max, with a Cancel button.
+    virtual void BeginProgress(const std::string& caption, int max) = 0;
+    virtual void StepProgress(int count) = 0;
+    /// Brings the progress window in front of the windows a check opened.
+    virtual void RaiseProgress() = 0;
+    /// True once the author pressed Cancel on the progress window.
+    [[nodiscard]] virtual bool IsProgressCancelled() = 0;
+    virtual void EndProgress() = 0;
+};
+
+/// The three batch commands on the one document. A batch starts only from an untouched new
+/// material; it checks every listed document in six passes (writable, the three SCORM questions,
+/// old versions saved in the current one, the output checks), then opens each in turn, writes its
+/// page and closes it again. A stop at any point ends with "一括保存を中断しました。" (a pass's
+/// own message first); the pages written before stay. A document that cannot be read is looked
+/// at by no pass, and its turn stops the batch with a message naming it: nothing is written for
+/// it. Made for one command.
+class CBatchSaveCommand {
+public:
+    CBatchSaveCommand(CKXAuthorDoc& doc, BatchSaveWindows& windows, FtpSaveDialogs& ftpDialogs)
+        : m_doc(doc), m_windows(windows), m_ftpDialogs(ftpDialogs) {}
+
+    /// Commands 32955, 32954 and 32957.
+    void OnBatchSaveAsWebPage() { RunCommand(BATCH_MODE_LOCAL); }
+    void OnBatchSaveByFtp() { RunCommand(BATCH_MODE_FTP); }
+    void OnBatchSaveAsP2PMaterial() { RunCommand(BATCH_MODE_P2P); }
+
+    /// How the FTP batch reaches its server.
+    void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }
+
+    /// The refusal while a document is open, the batch-save dialog, the summary and the six
+    /// passes. True when the batch may write: sources and outputs then hold the setting's lists.
+    /// bAutoPreviewOff is set when the automatic preview was switched off for the batch.
+    bool RunBatchSave(bool& bAutoPreviewOff, std::vector<std::string>& sources, std::vector<std::string>& outputs,
+                      int mode);
+
+    // The passes over the sources; each advances the progress by one per document and returns
+    // false to stop the batch (after its message).
+    bool BatchCheckWritable(const std::vector<std::string>& sources);
+    bool BatchCheckScormEnabled(const std::vector<std::string>& sources);
+    bool BatchCheckScormScoreTotal(const std::vector<std::string>& sources);
+    bool BatchCheckScormAnswerDetails(const std::vector<std::string>& sources);
+    bool BatchUpdateOldDocuments(const std::vector<std::string>& sources);
+    bool BatchCheckAllItems(const std::vector<std::string>& sources, int mode);
+
+private:
+    void RunCommand(int mode);
+    /// One document written by the mode's engine: 0 written, 1 cancelled by the author, -1 failed
+    /// (told).
+    int SaveOne(int mode, const std::string& output, const std::string& statusText, bool bFolderChanged);
+    /// Opens source i as the document between two waits, outside the recent-file list. False for
+    /// a source that could not be read, now or in an earlier pass.
+    bool OpenSource(const std::vector<std::string>& sources, std::size_t i);
+    /// A new material replaces the document (the main window's new command).
+    void CloseDocument();
+    /// The main window's command that switches the automatic preview.
+    void SwitchAutoPreview();
+    /// The sources for which test holds once each is open (passes 2 to 4); one progress step
+    /// each.
+    std::vector<std::string> SourcesWhere(const std::vector<std::string>& sources, const std::function<bool()>& test);
+    /// The Yes/No question of passes 2 to 4 over the listed sources: true to go on.
+    bool AskAboutSources(const std::vector<std::string>& listed, const std::string& question);
+    /// The pass's ends: "一括保存を中断しました。" and the preview back on when it was switched off.
+    void TellStopped(bool bAutoPreviewOff);
+
+    CKXAuthorDoc& m_doc;
+    BatchSaveWindows& m_windows;
+    FtpSaveDialogs& m_ftpDialogs;
+    FtpConnectOptions m_options;
+    /// The sources that could not be read when a pass opened them.
+    std::set<std::size_t> m_unreadable;
+};
+
+/// The lines that list sources in a pass's message: one path and "\n" each for the first ten,
+/// then the line of how many more there are.
+[[nodiscard]] std::string ListBatchSources(const std::vector<std::string>& sources);
+
+}  // namespace kx

@@ -1,0 +1,183 @@
+// The batch save's run without windows: the windows are a recording fake whose open command is
+// the document's own, and the materials are document files written from a material that passes
+// its checks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/kx_message_ids.h"
+#include "publish/batch_save.h"
+#include "publish/batch_save_texts.h"
+#include "publish/ftp_save_test_support.h"
+#include "publish/publish_texts.h"
+
+namespace kx {
+namespace {
+
+using Kind = RecordingDocumentHost::CallKind;
+
+/// The windows of a batch: the setting is given, the open is the document's, the progress is
+/// recorded and Cancel is pressed once cancelAfterOpens documents were opened.
+class FakeBatchWindows : public BatchSaveWindows {
+public:
+    explicit FakeBatchWindows(CKXAuthorDoc& doc) : m_doc(doc) {}
+    bool ChooseBatchSetting(int mode, const std::string& caption, std::vector<std::string>& s,
+                            std::vector<std::string>& o) override {
+        modes.push_back(mode);
+        captions.push_back(caption);
+        if (!choose) return false;
+        s = sources;
+        o = outputs;
+        return true;
+    }
+    bool OpenDocumentFile(const std::string& path) override {
+        opened.push_back(path);
+        return m_doc.OpenDocumentFile(path);
+    }
+    void WaitWithMessages() override {}
+    void BeginProgress(const std::string& caption, int max) override {
+        progress.push_back({caption, max, 0});
+    }
+    void StepProgress(int count) override { progress.back().position += count; }
+    void RaiseProgress() override {}
+    bool IsProgressCancelled() override {
+        return cancelAfterOpens >= 0 && opened.size() >= static_cast<std::size_t>(cancelAfterOpens);
+    }
+    void EndProgress() override {}
+
+    struct Progress {
+        std::string caption;
+        int max = 0;
+        int position = 0;
+    };
+    bool choose = true;
+    std::vector<std::string> sources, outputs, opened, captions;
+    std::vector<int> modes;
+    std::vector<Progress> progress;
+    long cancelAfterOpens = -1;
+
+private:
+    CKXAuthorDoc& m_doc;
+};
+
+struct BatchMaterial : testing::PublishMaterial {
+    FakeBatchWindows windows{doc};
+    testing::FakeFtpSaveDialogs ftp;
+    CBatchSaveCommand command{doc, windows, ftp};
+
+    /// count copies of the material as document files, each listed with its page in the output
+    /// folder; then a new untouched material is open.
+    void WriteSources(int count) {
+        for (int i = 1; i <= count; ++i) {
+            const std::string source = home.Text() + "unit" + std::to_string(i) + ".kxa";
+            ASSERT_TRUE(doc.OnSaveDocument(source));
+            windows.sources.push_back(source);
+            windows.outputs.push_back(out.Text() + "unit" + std::to_string(i) + ".htm");
+        }
+        ASSERT_TRUE(doc.OnFileNew());
+        host.calls.clear();
+    }
+    [[nodiscard]] std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& call : host.CallsOf(Kind::ShowMessage)) texts.push_back(call.text);
+        return texts;
+    }
+};
+
+TEST(BatchSave, LocalBatchChecksEveryDocumentThenWritesEachPage) {
+    BatchMaterial m;
+    m.WriteSources(2);
+    m.Answer({AskAnswer::Yes});  // the SCORM functions are off: go on
+    m.command.OnBatchSaveAsWebPage();
+
+    EXPECT_EQ(m.windows.modes, (std::vector<int>{BATCH_MODE_LOCAL}));
+    EXPECT_EQ(m.windows.captions, (std::vector<std::string>{BATCH_DIALOG_CAPTIONS[BATCH_MODE_LOCAL]}));
+    ASSERT_EQ(m.dialogs.summaries.size(), 1u);
+    EXPECT_EQ(m.dialogs.summaries[0].outputCount, 2);
+    // The checks run to six steps a document, the save to one.
+    ASSERT_EQ(m.windows.progress.size(), 2u);
+    EXPECT_EQ(m.windows.progress[0].caption, BATCH_CHECK_CAPTION);
+    EXPECT_EQ(m.windows.progress[0].max, 12);
+    EXPECT_EQ(m.windows.progress[0].position, 12);
+    EXPECT_EQ(m.windows.progress[1].position, 2);
+    EXPECT_TRUE(m.OutHas("unit1.htm"));
+    EXPECT_TRUE(m.OutHas("unit2.htm"));
+    EXPECT_EQ(m.doc.m_nRunMode, 1);
+    // Passes 2 to 6 open each document, and the save once more.
+    EXPECT_EQ(m.windows.opened.size(), 12u);
+    const auto asks = m.host.CallsOf(Kind::Ask);
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_EQ(asks[0].text, m.windows.sources[0] + "\n" + m.windows.sources[1] + "\n\n" + MSG_SCORM_OFF);
+    ASSERT_FALSE(m.Messages().empty());
+    EXPECT_EQ(m.Messages().back(), Cp932Literal(u8"Web ページとして一括保存が正常に終了しました。(合計2個)"));
+}
+
+TEST(BatchSave, StopsBeforeWritingAnything) {
+    struct Case {
+        const char* name;
+        void (*arrange)(BatchMaterial&);
+        std::string lastMessage;
+        std::size_t summaries;
+    };
+    const Case cases[] = {
+        {"a modified material is open",
+         [](BatchMaterial& m) { m.doc.SetModifiedFlag(true); }, MSG_BATCH_DOCUMENT_OPEN, 0},
+        {"the dialog is cancelled", [](BatchMaterial& m) { m.windows.choose = false; }, "", 0},
+        {"the summary is not confirmed", [](BatchMaterial& m) { m.dialogs.confirm = false; }, "", 1},
+        {"the SCORM question is answered No", [](BatchMaterial& m) { m.Answer({AskAnswer::No}); },
+         MSG_BATCH_STOPPED, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BatchMaterial m;
+        m.WriteSources(2);
+        c.arrange(m);
+        m.command.OnBatchSaveAsWebPage();
+        EXPECT_FALSE(m.OutHas("unit1.htm"));
+        EXPECT_EQ(m.dialogs.summaries.size(), c.summaries);
+        const std::vector<std::string> messages = m.Messages();
+        EXPECT_EQ(messages.empty() ? std::string() : messages.back(), c.lastMessage);
+    }
+}
+
+TEST(BatchSave, SourcesThatCannotBeWrittenAreListedTenByName) {
+    BatchMaterial m;
+    m.WriteSources(0);
+    for (int i = 1; i <= 12; ++i) {
+        m.windows.sources.push_back(m.home.Text() + "missing" + std::to_string(i) + ".kxa");
+        m.windows.outputs.push_back(m.out.Text() + "missing" + std::to_string(i) + ".htm");
+    }
+    m.command.OnBatchSaveAsWebPage();
+    const std::vector<std::string> messages = m.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    std::string listed;
+    for (int i = 1; i <= 10; ++i) listed += m.home.Text() + "missing" + std::to_string(i) + ".kxa\n";
+    EXPECT_EQ(messages[0], listed + Cp932Literal(u8"その他 2個の Kexomind Author ファイル(.kxa)ファイル\n") + "\n" +
+                               MSG_BATCH_NOT_WRITABLE);
+    EXPECT_EQ(messages[1], MSG_BATCH_STOPPED);
+    EXPECT_TRUE(m.windows.opened.empty());
+}
+
+TEST(BatchSave, AnEmptySettingReportsATotalOfNone) {
+    BatchMaterial m;
+    m.WriteSources(0);
+    m.command.OnBatchSaveAsWebPage();
+    EXPECT_TRUE(m.windows.opened.empty());
+    EXPECT_EQ(m.Messages(), (std::vector<std::string>{Cp932Literal(u8"Web ページとして一括保存が正常に終了しました。(合計0個)")}));
+}
+
+TEST(BatchSave, CancelStopsAfterTheDocumentInHand) {
+    BatchMaterial m;
+    m.WriteSources(3);
+    m.Answer({AskAnswer::Yes});
+    m.windows.cancelAfterOpens = 16;  // the checks open 15, the save's first is the 16th
+    m.command.OnBatchSaveAsWebPage();
+    EXPECT_TRUE(m.OutHas("unit1.htm"));
+    EXPECT_FALSE(m.OutHas("unit2.htm"));
+    EXPECT_EQ(m.Messages().back(), MSG_BATCH_STOPPED);
+    EXPECT_EQ(m.doc.m_nRunMode, 1);
+}
+
+}  // namespace
+}  // namespace kx

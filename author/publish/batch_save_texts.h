@@ -1,0 +1,38 @@
+// The texts of the batch save: its messages, captions and status texts. CP932 bytes, converted
+// once from the UTF-8 literals here.
+#pragma once
+
+#include <string>
+
+#include "text/cp932.h"
+
+namespace kx {
+
+inline const std::string MSG_BATCH_DOCUMENT_OPEN = Cp932Literal(
+    u8"ドキュメント編集中は一括保存を実行できません。\n"
+    u8"[ファイル]-[閉じる]で編集中のドキュメントを閉じてください。");
+inline constexpr int IDS_BATCH_STOPPED = 61273;
+inline const std::string MSG_BATCH_STOPPED = Cp932Literal(u8"一括保存を中断しました。");
+inline const std::string MSG_BATCH_NOT_WRITABLE = Cp932Literal(u8"ファイルに書き込み許可がありません。");
+/// After the first ten sources of a list: the number of the others.
+inline const std::string MSG_BATCH_MORE_SOURCES =
+    Cp932Literal(u8"その他 %d個の Kexomind Author ファイル(.kxa)ファイル\n");
+/// A source that could not be read when its turn came (our own words): the path first.
+inline const std::string MSG_BATCH_SOURCE_UNREADABLE =
+    Cp932Literal(u8"'%s'\n\n教材ソース ファイルを開けませんでした。");
+
+inline const std::string BATCH_CHECK_CAPTION = Cp932Literal(u8"一括チェック中...");
+inline const std::string BATCH_SAVE_CAPTION = Cp932Literal(u8"一括保存中...");
+/// The status text of each document: its number and the number of documents.
+inline const std::string BATCH_STATUS_TEXT = Cp932Literal(u8"一括保存中... (%d/%d)");
+
+/// The batch-save dialog's caption by mode (0 FTP, 1 local, 2 P2P).
+inline const std::string BATCH_DIALOG_CAPTIONS[3] = {
+    Cp932Literal(u8"一括保存 - [FTP]"), Cp932Literal(u8"一括保存 - [ローカル]"), Cp932Literal(u8"一括保存 - [P2P]")};
+/// The closing message by mode, with the number of documents.
+inline const std::string BATCH_DONE_MESSAGES[3] = {
+    Cp932Literal(u8"Web ページとして FTP で一括保存が正常に終了しました。(合計%d個)"),
+    Cp932Literal(u8"Web ページとして一括保存が正常に終了しました。(合計%d個)"),
+    Cp932Literal(u8"P2P 教材として一括保存が正常に終了しました。(合計%d個)")};
+
+}  // namespace kx

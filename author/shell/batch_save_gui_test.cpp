@@ -1,0 +1,206 @@
+// The batch save from the File menu in the running program: a new setting made in its dialogs
+// (dropped sources, their proposed pages), the checks and the pages written one after the other,
+// a material that cannot be read stopping the batch at its turn, a stored setting chosen again,
+// the refusal while a material is open, and Cancel on the progress window. The dialogs are driven
+// from a hook; each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "publish/batch_save.h"
+#include "publish/batch_save_texts.h"
+#include "publish/batch_settings_store.h"
+#include "shell/batch_save_gui_test_support.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
+#include "shell/progress_dlg.h"
+#include "shell/shell_gui_test_support.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BatchAuthor;
+using testing::IsCommandEnabled;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::RunCommand;
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts) all += ToUtf8(text) + "\n";
+    return all;
+}
+
+bool Told(const std::vector<std::string>& messages, const std::string& text) {
+    return std::find(messages.begin(), messages.end(), text) != messages.end();
+}
+
+std::string Fill(const std::string& format, const std::string& value) {
+    std::string text = format;
+    text.replace(text.find("%s"), 2, value);
+    return text;
+}
+
+std::string DocumentsFolder(ObservedApp& app) {
+    std::string folder;
+    app.GetAppState()->GetMyDocumentsFolder(folder);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+TEST(BatchSaveGui, NewSettingWritesTwoPagesAndStopsAtTheMaterialThatCannotBeRead) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path unit1 = run.documents / "unit1.kxa", unit2 = run.documents / "unit2.kxa";
+    const fs::path unit3 = run.documents / "unit3.kxa", notes = run.documents / "notes.txt";
+    testing::WriteQuiz(unit1);
+    testing::WriteQuiz(unit2);
+    testing::WriteDamagedQuiz(unit3);
+    std::ofstream(notes) << "notes";
+
+    BatchAuthor author;
+    std::string settingCaption, proposedName;
+    std::vector<std::string> sources, outputs;
+    bool okAfterDrop = false, okWithoutName = true;
+    author.editSetting = [&](CBatchSettingDialog& d) {
+        settingCaption = FromWx(d.GetTitle());
+        proposedName = FromWx(d.GetNameEdit()->GetValue());
+        testing::DropFiles(d, {unit1, notes, unit2, unit3});
+        testing::DropFiles(d, {unit1});  // listed already: told, not added twice
+        okAfterDrop = d.FindWindow(wxID_OK)->IsEnabled();
+        d.GetNameEdit()->SetValue("  ");
+        okWithoutName = d.FindWindow(wxID_OK)->IsEnabled();
+        d.GetNameEdit()->SetValue(ToWx(proposedName));
+        sources = testing::ListLines(*d.GetSourceList());
+        outputs = testing::ListLines(*d.GetOutputList());
+        testing::Press(d, wxID_OK);
+    };
+    author.chooseSetting = [&](CBatchSaveDialog& d) { testing::Press(d, wxID_OK); };
+
+    bool enabled = false;
+    std::string documents, title;
+    std::vector<std::string> index;
+    std::size_t refusals = 0;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        app.SetBatchPause(50);
+        documents = DocumentsFolder(app);
+        // Not while a material is open.
+        ASSERT_TRUE(app.OpenDocumentFile(PathText(unit1)));
+        RunCommand(frame, ID_FILE_BATCH_SAVE_WEB);
+        refusals = author.messages.size();
+        RunCommand(frame, ID_FILE_NEW);
+
+        enabled = IsCommandEnabled(frame, ID_FILE_BATCH_SAVE_WEB);
+        RunCommand(frame, ID_FILE_BATCH_SAVE_WEB);
+        title = app.GetDocument()->GetTitle();
+        std::string folder;
+        app.GetAppState()->GetBatchFolder(folder, BATCH_MODE_LOCAL);
+        static_cast<void>(CBatchSettingsStore::ReadLines(folder + "index.ini", index));
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    EXPECT_TRUE(enabled);
+    ASSERT_GE(author.messages.size(), 1u);
+    EXPECT_EQ(refusals, 1u);
+    EXPECT_EQ(author.messages[0], MSG_BATCH_DOCUMENT_OPEN);
+
+    EXPECT_EQ(settingCaption, Cp932Literal(u8"一括保存の設定 - [ローカル] - [新規]"));
+    EXPECT_EQ(proposedName, Cp932Literal(u8"一括保存の設定1"));
+    EXPECT_TRUE(okAfterDrop);
+    EXPECT_FALSE(okWithoutName);
+    EXPECT_EQ(sources, (std::vector<std::string>{PathText(unit1), PathText(unit2), PathText(unit3)}));
+    EXPECT_EQ(outputs, (std::vector<std::string>{documents + "unit1.htm", documents + "unit2.htm", documents + "unit3.htm"}));
+    EXPECT_TRUE(Told(author.messages, Fill(Cp932Literal(u8"'%s'\n\n既に教材ソース ファイルとして追加されています。"),
+                                           PathText(unit1))));
+    EXPECT_EQ(index, (std::vector<std::string>{Cp932Literal(u8"一括保存の設定1")}));
+
+    // Two pages written, the third material reported at its turn, and the batch stopped.
+    EXPECT_TRUE(fs::exists(NativePath(documents + "unit1.htm")));
+    EXPECT_TRUE(fs::exists(NativePath(documents + "unit2.htm")));
+    EXPECT_TRUE(fs::exists(NativePath(documents + "KXAuthorIE31004.asp")));
+    EXPECT_FALSE(fs::exists(NativePath(documents + "unit3.htm")));
+    ASSERT_GE(author.messages.size(), 2u);
+    EXPECT_EQ(author.messages[author.messages.size() - 2], Fill(MSG_BATCH_SOURCE_UNREADABLE, PathText(unit3)));
+    EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
+    EXPECT_EQ(title, Cp932Literal(u8"無題"));  // an empty untitled material is left
+}
+
+TEST(BatchSaveGui, CancelOnTheProgressWindowStopsAfterTheDocumentInHand) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path out = run.root.Sub("out");
+    std::vector<std::string> sources, outputs;
+    for (const char* name : {"one", "two", "three"}) {
+        const fs::path source = run.documents / (std::string(name) + ".kxa");
+        testing::WriteQuiz(source);
+        sources.push_back(PathText(source));
+        outputs.push_back(PathText(out / (std::string(name) + ".htm")));
+    }
+
+    BatchAuthor author;
+    std::string chosenName;
+    author.chooseSetting = [&](CBatchSaveDialog& d) {
+        testing::ChooseRadio(d, IDC_BATCH_EXISTING);
+        chosenName = FromWx(d.GetSettingList()->GetStringSelection());
+        testing::Press(d, wxID_OK);
+    };
+
+    // Watches for the save's progress window and presses its Cancel button at once.
+    bool pressed = false;
+    std::size_t pagesWhenPressed = 0;
+    auto pageCount = [&] {
+        return static_cast<std::size_t>(std::count_if(outputs.begin(), outputs.end(),
+                                                      [](const std::string& p) { return fs::exists(NativePath(p)); }));
+    };
+    auto watchForProgress = [&](wxTimerEvent&) {
+        if (pressed) return;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* progress = dynamic_cast<CProgressDlg*>(window);
+            if (progress == nullptr || FromWx(progress->GetTitle()) != BATCH_SAVE_CAPTION) continue;
+            if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL)) {
+                pagesWhenPressed = pageCount();
+                testing::Click(*cancel);
+                pressed = true;
+            }
+        }
+    };
+
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        app.SetBatchPause(100);
+        const CBatchSettingsStore store = CBatchSettingsStore::ForMode(*app.GetAppState(), BATCH_MODE_LOCAL);
+        ASSERT_TRUE(store.AppendToIndex("units"));
+        ASSERT_TRUE(store.WriteNewSetting("units", sources, outputs));
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, watchForProgress);
+        watch.Start(20);
+        RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+        watch.Stop();
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    EXPECT_EQ(chosenName, "units");
+    EXPECT_TRUE(pressed);
+    // The document in hand when Cancel was pressed is written; none after it.
+    EXPECT_LE(pageCount(), pagesWhenPressed + 1);
+    EXPECT_GE(pageCount(), 1u);
+    EXPECT_LT(pageCount(), outputs.size());
+    ASSERT_FALSE(author.messages.empty());
+    EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

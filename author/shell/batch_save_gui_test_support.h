@@ -1,0 +1,100 @@
+// What the batch-save GUI tests share: a hook that answers the message boxes and the summary and
+// drives the two batch dialogs as the author would, the materials of a batch, and the drop of
+// files on a dialog.
+#pragma once
+
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "path/path_codec.h"
+#include "shell/batch_save_dialogs_wx.h"
+#include "shell/output_dialogs_wx.h"
+#include "shell/report_window_gui_test_support.h"
+#include "shell/shell_test_support.h"
+#include "shell/wx_text.h"
+
+namespace kx::testing {
+
+/// Message boxes are noted (CP932) and answered Yes or OK, the summary with Yes; the batch-save
+/// dialog and the setting dialog are handed to the test's script inside their modal loops and
+/// closed afterwards if the script left them open.
+class BatchAuthor : public wxModalDialogHook {
+public:
+    BatchAuthor() { Register(); }
+    ~BatchAuthor() override { Unregister(); }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> captions;  ///< of the other dialogs, in order
+    std::function<void(CBatchSaveDialog&)> chooseSetting;
+    std::function<void(CBatchSettingDialog&)> editSetting;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(FromWx(box->GetMessage()));
+            return (box->GetMessageDialogStyle() & wxYES_NO) != 0 ? wxID_YES : wxID_OK;
+        }
+        captions.push_back(FromWx(dialog->GetTitle()));
+        if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) return wxID_YES;
+        if (auto* d = dynamic_cast<CBatchSaveDialog*>(dialog)) return Drive(*d, chooseSetting);
+        if (auto* d = dynamic_cast<CBatchSettingDialog*>(dialog)) return Drive(*d, editSetting);
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    template <class D>
+    static int Drive(D& dialog, const std::function<void(D&)>& script) {
+        dialog.CallAfter([&dialog, script] {
+            if (script) script(dialog);
+            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);  // never left waiting
+        });
+        return wxID_NONE;
+    }
+};
+
+/// A material that passes every check of the output: one question with its answer.
+inline void WriteQuiz(const std::filesystem::path& path) {
+    WriteDocumentWithNodes(path, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}},
+                           [](CKXAuthorDoc& doc) { MakePassingQuiz(doc); });
+}
+
+/// A material whose file breaks off half-way: it exists and may be written, but cannot be read.
+inline void WriteDamagedQuiz(const std::filesystem::path& path) {
+    WriteQuiz(path);
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+}
+
+/// Drops files on window as the desktop does.
+inline void DropFiles(wxWindow& window, const std::vector<std::filesystem::path>& files) {
+    auto* names = new wxString[files.size()];  // the event deletes the array
+    for (std::size_t i = 0; i < files.size(); ++i) names[i] = ToWx(PathText(files[i]));
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, static_cast<int>(files.size()), names);
+    drop.SetEventObject(&window);
+    window.GetEventHandler()->ProcessEvent(drop);
+}
+
+/// Chooses the radio button id of dialog as a click does.
+inline void ChooseRadio(wxWindow& dialog, int id) {
+    auto* radio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(id));
+    if (radio == nullptr) return;
+    radio->SetValue(true);
+    wxCommandEvent clicked(wxEVT_RADIOBUTTON, id);
+    clicked.SetEventObject(radio);
+    clicked.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(clicked);
+}
+
+/// Presses the button id of dialog.
+inline void Press(wxWindow& dialog, int id) {
+    if (wxWindow* button = dialog.FindWindow(id)) Click(*button);
+}
+
+}  // namespace kx::testing

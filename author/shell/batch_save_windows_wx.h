@@ -1,0 +1,36 @@
+// What the batch save needs of the program's windows: the batch-save dialog, the open command of
+// the application, the pauses between its steps and the progress window with its Cancel button.
+#pragma once
+
+#include <memory>
+
+#include "publish/batch_save.h"
+
+namespace kx {
+
+class CProgressDlg;
+class KXAuthorWxApp;
+
+class WxBatchSaveWindows : public BatchSaveWindows {
+public:
+    /// pauseMs: how long the windows run between two steps.
+    WxBatchSaveWindows(KXAuthorWxApp& app, unsigned pauseMs);
+    ~WxBatchSaveWindows() override;
+
+    bool ChooseBatchSetting(int mode, const std::string& caption, std::vector<std::string>& sources,
+                            std::vector<std::string>& outputs) override;
+    bool OpenDocumentFile(const std::string& path) override;
+    void WaitWithMessages() override;
+    void BeginProgress(const std::string& caption, int max) override;
+    void StepProgress(int count) override;
+    void RaiseProgress() override;
+    [[nodiscard]] bool IsProgressCancelled() override;
+    void EndProgress() override;
+
+private:
+    KXAuthorWxApp& m_app;
+    unsigned m_pauseMs;
+    CProgressDlg* m_progress = nullptr;
+};
+
+}  // namespace kx
