@@ -38,6 +38,10 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments) {
                 info.m_bShowSplash = false;
                 continue;
             }
+            if (SameSwitch(flag, "nologo")) {
+                info.m_bShowSplash = false;
+                continue;
+            }
             if (argument[0] == '-') continue;  // other switches are passed over
         }
         if (info.m_nShellCommand == CommandLineInfo::ShellCommand::FileNew &&

@@ -21,7 +21,8 @@ struct CommandLineInfo {
     /// case, after '/' or '-'): no window is made.
     bool m_bRunEmbedded = false;
     bool m_bRunAutomated = false;
-    /// The splash screen may show (not for an embedded or automated start).
+    /// The splash screen may show: not for an embedded or automated start, nor with "/nologo"
+    /// (in either letter case, after '/' or '-').
     bool m_bShowSplash = true;
 };
 

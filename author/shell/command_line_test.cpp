@@ -21,18 +21,21 @@ TEST(CommandLine, SwitchesAndTheDocumentToOpen) {
         std::string file;
         bool embedded;
         bool automated;
+        bool splash;
     };
     const Case cases[] = {
-        {{}, Command::FileNew, "", false, false},
-        {{"/Embedding"}, Command::FileNew, "", true, false},
-        {{"-embedding"}, Command::FileNew, "", true, false},
-        {{"/AUTOMATION"}, Command::FileNew, "", false, true},
-        {{"/home/u/a.kxa"}, Command::FileOpen, "/home/u/a.kxa", false, false},
-        {{"--sync", "/home/u/a.kxa", "/home/u/b.kxa"}, Command::FileOpen, "/home/u/a.kxa", false, false},
-        {{"a.kxa"}, Command::FileOpen, cwd + "/a.kxa", false, false},
-        {{"/p", "x"}, Command::FileOpen, "/p", false, false},  // "/p" is a path here
-        {{"-"}, Command::FileOpen, cwd + "/-", false, false},
-        {{"/Embedding", "/home/u/a.kxa"}, Command::FileOpen, "/home/u/a.kxa", true, false},
+        {{}, Command::FileNew, "", false, false, true},
+        {{"/Embedding"}, Command::FileNew, "", true, false, false},
+        {{"-embedding"}, Command::FileNew, "", true, false, false},
+        {{"/AUTOMATION"}, Command::FileNew, "", false, true, false},
+        {{"/home/u/a.kxa"}, Command::FileOpen, "/home/u/a.kxa", false, false, true},
+        {{"--sync", "/home/u/a.kxa", "/home/u/b.kxa"}, Command::FileOpen, "/home/u/a.kxa", false, false, true},
+        {{"a.kxa"}, Command::FileOpen, cwd + "/a.kxa", false, false, true},
+        {{"/p", "x"}, Command::FileOpen, "/p", false, false, true},  // "/p" is a path here
+        {{"-"}, Command::FileOpen, cwd + "/-", false, false, true},
+        {{"/Embedding", "/home/u/a.kxa"}, Command::FileOpen, "/home/u/a.kxa", true, false, false},
+        {{"/nologo"}, Command::FileNew, "", false, false, false},
+        {{"-NoLogo", "/home/u/a.kxa"}, Command::FileOpen, "/home/u/a.kxa", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -41,7 +44,7 @@ TEST(CommandLine, SwitchesAndTheDocumentToOpen) {
         EXPECT_EQ(info.m_strFileName, c.file);
         EXPECT_EQ(info.m_bRunEmbedded, c.embedded);
         EXPECT_EQ(info.m_bRunAutomated, c.automated);
-        EXPECT_EQ(info.m_bShowSplash, !c.embedded && !c.automated);
+        EXPECT_EQ(info.m_bShowSplash, c.splash);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "shell/handled_commands.h"
 #include "shell/quiet_document_host.h"
 #include "shell/scorm_dialogs_wx.h"
+#include "shell/splash_window.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -151,6 +152,7 @@ bool KXAuthorWxApp::InitInstance() {
     }
 
     if (!m_app->CheckSupportFiles()) return false;
+    CSplashWindow::EnableSplashScreen(m_commandLine.m_bShowSplash);
 
     std::string preview;
     if (!m_app->CreateTempHtmlFile(preview)) {
@@ -191,6 +193,10 @@ bool KXAuthorWxApp::InitInstance() {
 int KXAuthorWxApp::OnRun() {
     if (m_bRunWithoutWindow) return 0;
     return wxApp::OnRun();
+}
+
+int KXAuthorWxApp::FilterEvent(wxEvent& event) {
+    return CSplashWindow::PreTranslateAppMessage(event) ? Event_Processed : wxApp::FilterEvent(event);
 }
 
 int KXAuthorWxApp::OnExit() {

@@ -44,6 +44,8 @@ public:
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
+    /// Every event goes to the splash window first: a press that closes it does nothing else.
+    int FilterEvent(wxEvent& event) override;
 
     [[nodiscard]] CKXAuthorApp* GetAppState() const { return m_app.get(); }
     [[nodiscard]] CKXAuthorDoc* GetDocument() const { return m_doc.get(); }

@@ -23,6 +23,7 @@
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
 #include "shell/picture_commands.h"
+#include "shell/splash_window.h"
 #include "shell/ui_resources.h"
 #include "shell/under_view.h"
 #include "shell/wx_text.h"
@@ -126,6 +127,7 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     column->Add(m_wndSplitter, 1, wxEXPAND);
     SetSizer(column);
     CreateStatusPanes();
+    CSplashWindow::ShowSplashScreen(this);
     SetBrowserIndicator(app.m_nTargetBrowser);
     // The panes take their sizes now, so that they are right even before the window shows.
     Layout();

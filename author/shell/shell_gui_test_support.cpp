@@ -42,6 +42,7 @@ bool ObservedApp::OnInit() {
 }
 
 int ProgramRun::Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running) {
+    if (!splash) arguments.insert(arguments.begin(), "/nologo");
     auto* app = new ObservedApp(std::move(running), frameAfterInit);
     app->SetProgramFolder(program.string());
     app->SetArguments(arguments);

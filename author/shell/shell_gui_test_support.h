@@ -63,6 +63,10 @@ struct ProgramRun {
     /// Whether the main window was there (and not on its way out) when start-up ended.
     bool frameAfterInit = false;
 
+    /// Whether the program may show its splash screen; without it every run starts with "/nologo",
+    /// so that no splash window takes the first key or click of a case.
+    bool splash = false;
+
     /// Runs the program with arguments; returns its exit status.
     int Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running);
 };

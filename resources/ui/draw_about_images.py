@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the About box's page (images/about/logo.png, 86 x 59, the maker's
 logo; images/about/product.png, 296 x 160, the product picture) and the splash screen's
-picture (images/splash.png), with the canvas and PNG writer of draw_ui_images.py.
+picture (images/bitmaps/281.png, bitmap resource 281), with the canvas and PNG writer of draw_ui_images.py.
 
 Run it again after changing a drawing; the pictures are kept in the repository."""
 
@@ -51,7 +51,7 @@ def product(width, height, scale):
 def main():
     write_png(logo(), "about/logo.png")
     write_png(product(296, 160, 14), "about/product.png")
-    write_png(product(400, 240, 20), "splash.png")
+    write_png(product(400, 240, 20), "bitmaps/281.png")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,95 @@
+#include "shell/splash_window.h"
+
+#include <wx/dcclient.h>
+#include <wx/event.h>
+
+#include "document/kx_message_ids.h"
+#include "shell/ui_resources.h"
+
+namespace kx {
+namespace {
+
+constexpr int SPLASH_BITMAP = 281;
+
+/// A key press, or a press of the left, right or middle mouse button.
+bool IsPress(const wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    return type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN || type == wxEVT_LEFT_DOWN ||
+           type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN;
+}
+
+}  // namespace
+
+CSplashWindow* CSplashWindow::s_pSplashWnd = nullptr;
+int CSplashWindow::s_bShowSplashWnd = 0;
+
+void CSplashWindow::EnableSplashScreen(bool enable) { s_bShowSplashWnd = enable ? 1 : 0; }
+
+void CSplashWindow::ShowSplashScreen(wxWindow* parent) {
+    if (!s_bShowSplashWnd || s_pSplashWnd != nullptr) return;
+    auto* splash = new CSplashWindow;
+    if (!splash->Create(parent)) {
+        delete splash;
+        return;
+    }
+    s_pSplashWnd = splash;
+    splash->Update();
+}
+
+bool CSplashWindow::PreTranslateAppMessage(const wxEvent& event) {
+    if (s_pSplashWnd == nullptr || !IsPress(event)) return false;
+    s_pSplashWnd->HideSplashScreen();
+    return true;
+}
+
+CSplashWindow::~CSplashWindow() {
+    if (s_pSplashWnd == this) s_pSplashWnd = nullptr;
+}
+
+bool CSplashWindow::Create(wxWindow* parent) {
+    m_bitmap = LoadBitmapResource(SPLASH_BITMAP);
+    if (!m_bitmap.IsOk()) return false;
+    // Above its owner, without border, caption or taskbar entry; the window paints all of itself.
+    if (!wxFrame::Create(parent, wxID_ANY, wxString(), wxDefaultPosition, m_bitmap.GetSize(),
+                         wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW |
+                             (parent != nullptr ? wxFRAME_FLOAT_ON_PARENT : 0))) {
+        return false;
+    }
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CSplashWindow::OnPaint, this);
+    Bind(wxEVT_TIMER, &CSplashWindow::OnTimer, this);
+    if (parent != nullptr) {
+        // The owner shown later is mapped above a window it does not know of when no window
+        // manager keeps the splash window on top: it comes back to the top then.
+        parent->Bind(wxEVT_SHOW, [](wxShowEvent& event) {
+            event.Skip();
+            if (event.IsShown() && s_pSplashWnd != nullptr) s_pSplashWnd->Raise();
+        });
+    }
+    m_timer.SetOwner(this, TIMER_SPLASH);
+    m_timer.StartOnce(TIMER_SPLASH_MS);
+    Show();
+    // Showing a frame without children shrinks it here: it takes the picture's size again.
+    SetClientSize(m_bitmap.GetSize());
+    if (parent != nullptr) CentreOnParent();
+    return true;
+}
+
+void CSplashWindow::HideSplashScreen() {
+    m_timer.Stop();
+    if (s_pSplashWnd == this) s_pSplashWnd = nullptr;
+    wxWindow* owner = GetParent();
+    Destroy();
+    if (owner != nullptr) owner->Update();
+}
+
+void CSplashWindow::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    dc.DrawBitmap(m_bitmap, 0, 0, false);
+}
+
+void CSplashWindow::OnTimer(wxTimerEvent& event) {
+    if (event.GetId() == TIMER_SPLASH) HideSplashScreen();
+}
+
+}  // namespace kx

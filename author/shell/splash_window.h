@@ -1,0 +1,46 @@
+// The borderless window with the program's picture shown over the main window at start-up.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+class wxEvent;
+
+namespace kx {
+
+/// The splash window: the program's picture (bitmap resource 281) in a window without border or
+/// caption, centred over the main window. It closes after two seconds or at the first key or
+/// mouse-button press, which it takes; it shows once, while the main window is being made.
+class CSplashWindow : public wxFrame {
+public:
+    /// Whether showing is enabled (by the command line at start-up).
+    static void EnableSplashScreen(bool enable);
+    /// Shows the splash window over parent (the main window), unless showing is disabled or a
+    /// splash window exists. Nothing shows when the picture cannot be loaded.
+    static void ShowSplashScreen(wxWindow* parent);
+    /// Offered every event of the program first: true when the event (a key or mouse-button
+    /// press) closed the splash window and must do nothing else.
+    static bool PreTranslateAppMessage(const wxEvent& event);
+
+    /// The one splash window, or null.
+    static CSplashWindow* s_pSplashWnd;
+    /// Whether showing is enabled; initially not.
+    static int s_bShowSplashWnd;
+
+    ~CSplashWindow() override;
+
+private:
+    CSplashWindow() = default;
+    /// Makes the window for the picture; false when the picture cannot be loaded.
+    bool Create(wxWindow* parent);
+    /// Closes the window and repaints the main window.
+    void HideSplashScreen();
+    void OnPaint(wxPaintEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    wxBitmap m_bitmap;
+    wxTimer m_timer;
+};
+
+}  // namespace kx
