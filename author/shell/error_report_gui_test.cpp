@@ -136,7 +136,9 @@ TEST(ErrorReport, ListsTheErrorsJumpsToTheirItemsAndOpensWhereItWasClosed) {
         selectedAfterRootJump = SelectedIndex(tree);
         selectedLineAfterJump = list.GetSelection();
 
-        // Enter in the list jumps as well.
+        // Enter in the list jumps as well, once the Root's preview has loaded (the tree takes no
+        // selection while it loads).
+        testing::WaitForPreview(frame);
         list.SetSelection(imageLine);
         report->Raise();
         list.SetFocus();
