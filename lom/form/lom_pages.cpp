@@ -58,10 +58,10 @@ CGeneralPage::CGeneralPage(wxWindow* parent, CGeneralData* data) : CLomPage(pare
     }
     Select(IDC_GENERAL_STRUCTURE, 0);
     Select(IDC_GENERAL_AGGREGATION_LEVEL, 0);
-    if (const LomGeneral* g = m_pData != nullptr ? m_pData->EntryAt(0) : nullptr) Show(*g);
+    if (const LomGeneral* g = m_pData != nullptr ? m_pData->EntryAt(0) : nullptr) ShowEntry(*g);
 }
 
-void CGeneralPage::Show(const LomGeneral& g) const {
+void CGeneralPage::ShowEntry(const LomGeneral& g) const {
     SetText(IDC_GENERAL_TITLE, FieldText(g.title));
     const int catalog = Slot(g.catalogIndex, REPEATED_GENERAL);
     Select(IDC_GENERAL_CATALOG_INDEX, catalog);
@@ -107,10 +107,10 @@ CLifeCyclePage::CLifeCyclePage(wxWindow* parent, CLifeCycleData* data)
     for (int id : {IDC_LIFECYCLE_STATUS, IDC_LIFECYCLE_CONTRIBUTE_INDEX, IDC_LIFECYCLE_ROLE, IDC_LIFECYCLE_ENTITY_INDEX}) {
         Select(id, 0);
     }
-    if (const LomLifeCycle* l = m_pData != nullptr ? m_pData->EntryAt(0) : nullptr) Show(*l);
+    if (const LomLifeCycle* l = m_pData != nullptr ? m_pData->EntryAt(0) : nullptr) ShowEntry(*l);
 }
 
-void CLifeCyclePage::Show(const LomLifeCycle& l) const {
+void CLifeCyclePage::ShowEntry(const LomLifeCycle& l) const {
     SetText(IDC_LIFECYCLE_VERSION, FieldText(l.version));
     Select(IDC_LIFECYCLE_STATUS, VocabularyEntry(LomStatusVocabulary(), l.status));
     ShowContribution(l, Slot(l.contributeIndex, CONTRIBUTIONS), Slot(l.entityIndex, ENTITIES));

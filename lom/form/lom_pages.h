@@ -42,7 +42,7 @@ public:
     CGeneralPage(wxWindow* parent, CGeneralData* data);
 
 private:
-    void Show(const LomGeneral& g) const;
+    void ShowEntry(const LomGeneral& g) const;
     void OnIndexChanged(wxCommandEvent& event);
     CGeneralData* m_pData;
 };
@@ -53,7 +53,7 @@ public:
     CLifeCyclePage(wxWindow* parent, CLifeCycleData* data);
 
 private:
-    void Show(const LomLifeCycle& l) const;
+    void ShowEntry(const LomLifeCycle& l) const;
     void ShowContribution(const LomLifeCycle& l, int n, int m) const;
     void OnContributionChanged(wxCommandEvent& event);
     void OnEntityChanged(wxCommandEvent& event);
