@@ -1,20 +1,16 @@
 #include "shell/insert_hand_over.h"
 
 #include "document/kx_author_app.h"
-#include "shell/left_view.h"
 #include "shell/main_frame.h"
 
 namespace kx {
 
 void InsertFileThroughTree(CMainFrame& frame, const std::string& path, int command) {
+    if (frame.GetLeftView() == nullptr) return;
     CKXAuthorApp& app = *frame.m_pApp;
     app.SetInsertFilePath(path);
-    if (CLeftView* tree = frame.GetLeftView(); tree != nullptr) {
-        wxCommandEvent insert(wxEVT_MENU, command);
-        insert.SetEventObject(tree);
-        tree->GetEventHandler()->ProcessEventLocally(insert);
-    }
-    app.SetInsertFilePath("");
+    frame.SendCommandToTree(command);
+    app.SetInsertFilePath({});
 }
 
 }  // namespace kx

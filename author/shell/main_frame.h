@@ -88,6 +88,8 @@ public:
     void ApplyHeading(int command);
     /// The same for a font-size command and the size combo.
     void ApplyFontSize(int command);
+    /// command to the tree at once; unhandled there, it goes on to the document.
+    void SendCommandToTree(int command);
 
     CKXAuthorApp* m_pApp;
     CKXAuthorDoc* m_pDoc;
@@ -125,8 +127,6 @@ private:
     bool ImportDroppedPartsFile(const std::string& path);
     void DropOnTree(const wxDropFilesEvent& event);
     void DropOnForm(const wxDropFilesEvent& event);
-    /// command to the tree; unhandled there, it goes on to the document.
-    void SendCommandToTree(int command);
 
     // ---- The property-page commands: previous, next, first, last and the recent item ----
     void BindPageCommands();

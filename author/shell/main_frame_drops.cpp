@@ -11,6 +11,7 @@
 #include "document/kx_message_ids.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/dropped_file_types.h"
+#include "shell/insert_hand_over.h"
 #include "shell/kx_author_wx_app.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -82,9 +83,7 @@ void CMainFrame::DropOnTree(const wxDropFilesEvent& event) {
             return;
         }
         if (!path || ImportDroppedPartsFile(*path)) continue;
-        m_pApp->SetInsertFilePath(*path);
-        SendCommandToTree(InsertCommandFor(type));
-        m_pApp->SetInsertFilePath({});
+        InsertFileThroughTree(*this, *path, InsertCommandFor(type));
     }
 }
 
