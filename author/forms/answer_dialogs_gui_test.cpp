@@ -403,7 +403,7 @@ TEST(AnswerDialogs, OrdersCombinationsAreasAndCommentsSetThroughTheDialogsReachT
         Press(*form->CommentsButton());
         choiceRecord = StoredAnswer(doc, CHOICE);
 
-        Command(*app.GetMainFrame(), static_cast<int>(ID_FILE_SAVE));
+        Command(*app.GetMainFrame(), ID_FILE_SAVE);
         ScriptedFileChoice files(OutputFileChoice{PathText(out) + "/", "dialogs.htm"});
         doc.SetOutputDialogs(&files);
         Command(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB);

@@ -199,7 +199,7 @@ TEST(AnswerFormPages, EachKindAuthoredThroughTheFormAndWrittenAsAWebPage) {
             SCOPED_TRACE(answer.kind);
             AuthorAnswer(app, answer, figure);
         }
-        Command(*app.GetMainFrame(), static_cast<int>(ID_FILE_SAVE));
+        Command(*app.GetMainFrame(), ID_FILE_SAVE);
         saved = !doc.IsModified();
         ScriptedFileChoice dialogs(OutputFileChoice{PathText(out) + "/", "answers.htm"});
         doc.SetOutputDialogs(&dialogs);
@@ -211,7 +211,7 @@ TEST(AnswerFormPages, EachKindAuthoredThroughTheFormAndWrittenAsAWebPage) {
             SCOPED_TRACE(answer.kind);
             AuthorAnswer(app, answer, figure);
         }
-        Command(*app.GetMainFrame(), static_cast<int>(ID_FILE_SAVE));
+        Command(*app.GetMainFrame(), ID_FILE_SAVE);
         saved = saved && !doc.IsModified();
     });
     EXPECT_EQ(status, 0);

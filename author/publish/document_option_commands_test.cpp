@@ -134,7 +134,7 @@ TEST(OptionCommandsTest, DefaultBrowserChangesOnlyWithAnUntouchedNewDocument) {
         const auto sends = m.host.CallsOf(Kind::SendToFrame);
         ASSERT_FALSE(sends.empty());
         EXPECT_EQ(sends.back().message, WM_COMMAND);
-        EXPECT_EQ(sends.back().wParam, ID_FILE_NEW);
+        EXPECT_EQ(sends.back().wParam, static_cast<std::uintptr_t>(ID_FILE_NEW));
     }
 }
 

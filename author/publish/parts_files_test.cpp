@@ -291,7 +291,7 @@ TEST(PartsFiles, OpenTemplateStopsAtCancelAnUnsavedDocumentOrAFailedCopy) {
     const auto sends = f.t.host.CallsOf(Kind::SendToFrame);
     ASSERT_EQ(sends.size(), 1U);
     EXPECT_EQ(sends[0].message, WM_COMMAND);
-    EXPECT_EQ(sends[0].wParam, ID_FILE_SAVE);
+    EXPECT_EQ(sends[0].wParam, static_cast<std::uintptr_t>(ID_FILE_SAVE));
     EXPECT_EQ(f.t.doc.GetPathName(), f.documents.Text() + "course.kxa");
 
     // No: the flag is cleared; a template that has gone cannot be copied.

@@ -242,7 +242,7 @@ void OnFileNewWizard(CKXAuthorApp& app, wxWindow* mainWindow) {
     if (result == wxID_CANCEL) return;
     app.m_newDocOutline.BuildPending = 1;
     if (mainWindow != nullptr) {
-        auto* command = new wxCommandEvent(wxEVT_MENU, static_cast<int>(ID_FILE_NEW));
+        auto* command = new wxCommandEvent(wxEVT_MENU, ID_FILE_NEW);
         command->SetEventObject(mainWindow);
         wxQueueEvent(mainWindow, command);
     }

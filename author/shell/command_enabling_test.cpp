@@ -103,8 +103,8 @@ TEST(CommandEnabling, StatesOfTheFramesCommands) {
         {"paste candidates", [](Enabling& e) { e.app.m_nCurrentKind = ITEM_ANSWER; e.app.m_copiedCandidates[9] = "x"; }, ID_ANSWER_PASTE_CANDIDATES, true},
         {"paste comments", [](Enabling& e) { e.app.m_nCurrentKind = ITEM_ANSWER; e.app.m_copiedCommentCounts[3] = 2; }, ID_ANSWER_PASTE_COMMENTS, true},
         // Database materials and Netscape materials.
-        {"save of a database material", [](Enabling& e) { e.app.m_bDbMaterial = 1; }, static_cast<int>(ID_FILE_SAVE), false},
-        {"save as of a database material", [](Enabling& e) { e.app.m_bDbMaterial = 1; }, static_cast<int>(ID_FILE_SAVE_AS), true},
+        {"save of a database material", [](Enabling& e) { e.app.m_bDbMaterial = 1; }, ID_FILE_SAVE, false},
+        {"save as of a database material", [](Enabling& e) { e.app.m_bDbMaterial = 1; }, ID_FILE_SAVE_AS, true},
         {"web page of a database material", [](Enabling& e) { e.app.m_bDbMaterial = 1; }, ID_FILE_SAVE_AS_WEB, false},
         {"unit into a database material", [](Enabling& e) { e.app.m_bDbMaterial = 1; }, ID_INSERT_UNIT, false},
         {"unit", kind(ITEM_UNIT), ID_INSERT_UNIT, true},
@@ -217,7 +217,7 @@ TEST(CommandEnabling, TheClipboardIsLookedAtUntilItOnceHeldSomethingToPaste) {
 TEST(CommandEnabling, CommandsOutsideTheFramesRulesAreLeftToTheirOwners) {
     Enabling e;
     for (const int command : {ID_EDIT_TREE_UNDO, ID_EDIT_TREE_FIND, ID_TREE_EXPAND_ALL, ID_TREE_RENAME,
-                              static_cast<int>(ID_FILE_NEW), ID_HELP}) {
+                              ID_FILE_NEW, ID_HELP}) {
         EXPECT_FALSE(QueryCommandState(command, e.app, e.context).has_value()) << command;
     }
     // A command that has no row of the item command table is no item command.

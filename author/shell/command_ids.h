@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "constants/framework_command_ids.h"
 #include "document/kx_message_ids.h"
 
 namespace kx {
 
 // ---- File menu -------------------------------------------------------------------------------
-// ID_FILE_NEW .. ID_FILE_SAVE_AS are in document/kx_message_ids.h.
+// ID_FILE_NEW .. ID_FILE_SAVE_AS, the recent-file entries and ID_APP_EXIT are the framework's
+// (constants/framework_command_ids.h).
 inline constexpr int ID_FILE_NEW_WIZARD = 32842;
 inline constexpr int ID_FILE_OPEN_TEMPLATE = 32897;
 inline constexpr int ID_FILE_SAVE_AS_WEB = 32771;
@@ -28,9 +30,6 @@ inline constexpr int ID_FILE_SAVE_AS_DB = 32948;
 inline constexpr int ID_FILE_PARTS_EXPORT = 32901;
 inline constexpr int ID_FILE_PARTS_IMPORT = 32902;
 inline constexpr int ID_FILE_PROPERTIES = 32846;
-/// The recent-file entries: ID_FILE_MRU_FILE1 + 0 .. 3.
-inline constexpr int ID_FILE_MRU_FILE1 = 57616;
-inline constexpr int ID_APP_EXIT = 57665;
 
 // ---- Edit menu and the tree --------------------------------------------------------------------
 inline constexpr int ID_EDIT_TREE_COPY = 32824;
@@ -121,9 +120,7 @@ inline constexpr int ID_OPTIONS_TWAIN_SOURCE = 32946;
 inline constexpr int ID_TOOLS_START_BUILDER = 32956;
 inline constexpr int ID_TOOLS_ADD_SCORM = 32832;
 inline constexpr int ID_TOOLS_SCORM_FRAME = 32952;
-inline constexpr int ID_HELP = 57670;
-inline constexpr int ID_CONTEXT_HELP = 57669;
-// ID_APP_ABOUT is in document/kx_message_ids.h.
+// ID_HELP, ID_CONTEXT_HELP and ID_APP_ABOUT are the framework's.
 
 /// The name of a command id as the menu and toolbar resources spell it.
 struct CommandName {
@@ -133,11 +130,11 @@ struct CommandName {
 
 /// Every command of the resources, so that the resources' names take the fixed ids.
 inline constexpr CommandName COMMAND_NAMES[] = {
-    {"ID_FILE_NEW", static_cast<int>(ID_FILE_NEW)},
-    {"ID_FILE_OPEN", static_cast<int>(ID_FILE_OPEN)},
-    {"ID_FILE_CLOSE", static_cast<int>(ID_FILE_CLOSE)},
-    {"ID_FILE_SAVE", static_cast<int>(ID_FILE_SAVE)},
-    {"ID_FILE_SAVE_AS", static_cast<int>(ID_FILE_SAVE_AS)},
+    {"ID_FILE_NEW", ID_FILE_NEW},
+    {"ID_FILE_OPEN", ID_FILE_OPEN},
+    {"ID_FILE_CLOSE", ID_FILE_CLOSE},
+    {"ID_FILE_SAVE", ID_FILE_SAVE},
+    {"ID_FILE_SAVE_AS", ID_FILE_SAVE_AS},
     {"ID_FILE_NEW_WIZARD", ID_FILE_NEW_WIZARD},
     {"ID_FILE_OPEN_TEMPLATE", ID_FILE_OPEN_TEMPLATE},
     {"ID_FILE_SAVE_AS_WEB", ID_FILE_SAVE_AS_WEB},
@@ -247,7 +244,7 @@ inline constexpr CommandName COMMAND_NAMES[] = {
     {"ID_TOOLS_SCORM_FRAME", ID_TOOLS_SCORM_FRAME},
     {"ID_HELP", ID_HELP},
     {"ID_CONTEXT_HELP", ID_CONTEXT_HELP},
-    {"ID_APP_ABOUT", static_cast<int>(ID_APP_ABOUT)},
+    {"ID_APP_ABOUT", ID_APP_ABOUT},
 };
 
 }  // namespace kx

@@ -175,7 +175,7 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
         WaitUntil([&] { return doc.IsModified(); }, std::chrono::seconds(2));  // a late preview
         modifiedAfterSave = doc.IsModified();
 
-        RunCommand(frame, static_cast<int>(ID_FILE_NEW));
+        RunCommand(frame, ID_FILE_NEW);
         driver.scripts.push_back([&](wxDialog* dialog) {
             auto* open = static_cast<CDbOpenDialog*>(dialog);
             ASSERT_TRUE(WaitUntil([&] { return open->IsReady(); }));

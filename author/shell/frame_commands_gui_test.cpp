@@ -298,8 +298,8 @@ TEST(FrameCommands, AboutBoxShowsTheProgramsPageAndVersion) {
 
     bool enabled = false;
     const int status = run.Start({}, [&](ObservedApp& app) {
-        enabled = testing::IsCommandEnabled(*app.GetMainFrame(), static_cast<int>(ID_APP_ABOUT));
-        RunCommand(*app.GetMainFrame(), static_cast<int>(ID_APP_ABOUT));
+        enabled = testing::IsCommandEnabled(*app.GetMainFrame(), ID_APP_ABOUT);
+        RunCommand(*app.GetMainFrame(), ID_APP_ABOUT);
     });
 
     EXPECT_EQ(status, 0);

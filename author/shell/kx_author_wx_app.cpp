@@ -80,10 +80,8 @@ wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
 wxEND_EVENT_TABLE()
 
 KXAuthorWxApp::KXAuthorWxApp() {
-    RegisterHandledCommands({static_cast<int>(ID_FILE_NEW), static_cast<int>(ID_FILE_OPEN),
-                             static_cast<int>(ID_FILE_CLOSE), static_cast<int>(ID_FILE_SAVE),
-                             static_cast<int>(ID_FILE_SAVE_AS), ID_APP_EXIT, ID_FILE_MRU_FILE1,
-                             ID_FILE_MRU_FILE1 + 1, ID_FILE_MRU_FILE1 + 2, ID_FILE_MRU_FILE1 + 3});
+    RegisterHandledCommands({ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_APP_EXIT,
+                             ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 1, ID_FILE_MRU_FILE1 + 2, ID_FILE_MRU_FILE1 + 3});
     RegisterHandledCommands({ID_FILE_SAVE_AS_WEB, ID_FILE_SAVE_AS_P2P});
     RegisterHandledCommands({ID_EDIT_TREE_FIND});
     RegisterHandledCommands({ID_FILE_SAVE_AS_WEB_FTP, ID_OPTIONS_FTP_PATH});

@@ -28,10 +28,10 @@ std::filesystem::path HelpFolder(const CKXAuthorApp& app) {
 }  // namespace
 
 void CMainFrame::BindHelpCommands() {
-    RegisterHandledCommands({ID_HELP, ID_CONTEXT_HELP, static_cast<int>(ID_APP_ABOUT)});
+    RegisterHandledCommands({ID_HELP, ID_CONTEXT_HELP, ID_APP_ABOUT});
     Bind(wxEVT_MENU, &CMainFrame::OnHelp, this, ID_HELP);
     Bind(wxEVT_MENU, &CMainFrame::OnHelp, this, ID_CONTEXT_HELP);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAppAbout(this, *m_pApp); }, static_cast<int>(ID_APP_ABOUT));
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAppAbout(this, *m_pApp); }, ID_APP_ABOUT);
 }
 
 void CMainFrame::OnHelp(wxCommandEvent& event) {

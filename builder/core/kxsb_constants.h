@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "constants/framework_command_ids.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -40,15 +41,9 @@ inline constexpr std::uint32_t WM_KXSB_CLEAR = 0x8307;
 inline constexpr std::uint32_t WM_KXSB_SHOW_RESOURCE_PAGE = 0x8308;
 
 // ---- Commands -----------------------------------------------------------------------------------
+// The File menu's standard commands and ID_APP_ABOUT are the framework's
+// (constants/framework_command_ids.h).
 inline constexpr int ID_FILE_IMPORT = 32771;
-inline constexpr int ID_APP_ABOUT = 57664;
-inline constexpr int ID_FILE_NEW = 57600;
-inline constexpr int ID_FILE_OPEN = 57601;
-inline constexpr int ID_FILE_CLOSE = 57602;
-inline constexpr int ID_FILE_SAVE = 57603;
-inline constexpr int ID_FILE_SAVE_AS = 57604;
-inline constexpr int ID_FILE_MRU_FILE1 = 57616;
-inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_VIEW_ORGANIZATION = 32772;
 inline constexpr int ID_VIEW_PROPERTY = 32773;
 inline constexpr int ID_VIEW_RESOURCE = 32774;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "constants/framework_command_ids.h"
+
 namespace kx {
 
 // ---- Window messages ---------------------------------------------------------------------
@@ -82,13 +84,8 @@ inline constexpr std::uint32_t ID_TREE_SELECT_LAST = 33283;
 inline constexpr std::uint32_t ID_TREE_SELECT_FIRST = 33285;
 inline constexpr std::uint32_t ID_FORM_FONT_CHANGED = 33292;
 
-// ---- Commands of the class library that the document sends -------------------------------
-
-inline constexpr std::uint32_t ID_FILE_NEW = 57600;
-inline constexpr std::uint32_t ID_FILE_OPEN = 57601;
-inline constexpr std::uint32_t ID_FILE_CLOSE = 57602;
-inline constexpr std::uint32_t ID_FILE_SAVE = 57603;
-inline constexpr std::uint32_t ID_FILE_SAVE_AS = 57604;
+// The commands of the class library that the document sends (ID_FILE_NEW .. ID_FILE_SAVE_AS)
+// are in constants/framework_command_ids.h.
 
 // ---- Timers ------------------------------------------------------------------------------
 
@@ -107,9 +104,8 @@ inline constexpr int TIMER_PREVIEW_WAIT_MS = 15000;
 inline constexpr int TIMER_SPLASH = 1;
 inline constexpr int TIMER_SPLASH_MS = 2000;
 
-// ---- The application's command and ids used only as control or placeholder ids ---------------
+// ---- Ids used only as control or placeholder ids ---------------------------------------------
 
-inline constexpr std::uint32_t ID_APP_ABOUT = 57664;
 inline constexpr int IDC_STYLE_COMBO = 101;           ///< heading combo of the format toolbar
 inline constexpr int IDC_FONT_SIZE_COMBO = 32877;     ///< font-size combo of the format toolbar
 inline constexpr int IDC_COLOR_SEPARATOR = 152;       ///< separator under the colour sample
