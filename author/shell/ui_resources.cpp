@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "gui/wide_menu_ids.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
 
@@ -35,25 +36,7 @@ wxBitmap LoadPicture(const char* kind, const std::string& name) {
     return LoadPictureFile(UiFolder() / "images" / kind / (name + ".png"));
 }
 
-wxAssertHandler_t& PreviousAssertHandler() {
-    static wxAssertHandler_t previous = nullptr;
-    return previous;
-}
-
-void PassWideMenuIds(const wxString& file, int line, const wxString& func, const wxString& cond,
-                     const wxString& msg) {
-    if (func == "wxMenuItemBase" && msg == "invalid itemid value") return;
-    if (PreviousAssertHandler() != nullptr) PreviousAssertHandler()(file, line, func, cond, msg);
-}
-
 }  // namespace
-
-void AcceptWideMenuIds() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    PreviousAssertHandler() = wxSetAssertHandler(PassWideMenuIds);
-}
 
 bool LoadUiResources(std::string_view programFolder) {
     if (!UiFolder().empty()) return true;

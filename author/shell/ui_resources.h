@@ -17,11 +17,6 @@ class wxWindow;
 
 namespace kx {
 
-/// Lets menus take the program's command ids of 0x8000 and above (57600 ...). wx checks menu
-/// ids against the 16-bit limit of Windows menus and asserts on larger ones; GTK menus take any
-/// int. Every other failed check goes on to the handler that was there before.
-void AcceptWideMenuIds();
-
 /// Loads "ui/KXAuthor.xrc" of the program folder (CP932 path text ending with '/'), after
 /// giving the resources' command names their fixed ids. False when the file is missing or
 /// cannot be read; the program then cannot make its main window. A second call does nothing.

@@ -12,6 +12,7 @@
 #include "about_dlg.h"
 #include "builder_texts.h"
 #include "form_views.h"
+#include "gui/wide_menu_ids.h"
 #include "html_import_dlg.h"
 #include "kxsb_constants.h"
 #include "organization_view.h"
@@ -23,18 +24,6 @@ namespace kx::sb {
 namespace {
 
 constexpr std::string_view kProgram = "KXSBuilder";
-
-wxAssertHandler_t& PreviousAssertHandler() {
-    static wxAssertHandler_t previous = nullptr;
-    return previous;
-}
-
-/// The menus carry the program's command ids of 0x8000 and above, which GTK menus take; wx
-/// asserts on them for the sake of Windows menus. Every other failed check goes on.
-void PassWideMenuIds(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
-    if (func == "wxMenuItemBase" && msg == "invalid itemid value") return;
-    if (PreviousAssertHandler() != nullptr) PreviousAssertHandler()(file, line, func, cond, msg);
-}
 
 std::string PathOfWx(const wxString& path) { return PathText(std::filesystem::path(path.utf8_string())); }
 
@@ -89,7 +78,7 @@ void KXSBuilderWxApp::SetArguments(std::vector<std::string> arguments) {
 }
 
 bool KXSBuilderWxApp::OnInit() {
-    PreviousAssertHandler() = wxSetAssertHandler(PassWideMenuIds);
+    AcceptWideMenuIds();
     if (!m_bArgumentsGiven) {
         for (int i = 1; i < argc; ++i) m_arguments.push_back(argv[i].utf8_string());
     }
