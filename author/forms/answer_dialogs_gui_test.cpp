@@ -56,6 +56,7 @@ using testing::NodeSpec;
 using testing::ObservedApp;
 using testing::Press;
 using testing::ProgramRun;
+using testing::RunMenuCommand;
 using testing::ScriptedFileChoice;
 using testing::ShowItemForm;
 using testing::Type;
@@ -143,12 +144,6 @@ std::vector<std::string> Items(const wxListBox& list) {
     std::vector<std::string> items;
     for (unsigned i = 0; i < list.GetCount(); ++i) items.push_back(Utf8(list.GetString(i)));
     return items;
-}
-
-void Command(CMainFrame& frame, int id) {
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(event);
 }
 
 AnswerRecord StoredAnswer(CKXAuthorDoc& doc, int index) {
@@ -403,10 +398,10 @@ TEST(AnswerDialogs, OrdersCombinationsAreasAndCommentsSetThroughTheDialogsReachT
         Press(*form->CommentsButton());
         choiceRecord = StoredAnswer(doc, CHOICE);
 
-        Command(*app.GetMainFrame(), ID_FILE_SAVE);
+        RunMenuCommand(*app.GetMainFrame(), ID_FILE_SAVE);
         ScriptedFileChoice files(OutputFileChoice{PathText(out) + "/", "dialogs.htm"});
         doc.SetOutputDialogs(&files);
-        Command(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB);
+        RunMenuCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB);
         pageWritten = WaitUntil([&] { return fs::exists(out / "dialogs.htm"); });
         for (const ReportEntry& entry : app.GetAppState()->m_errorReport) errors.push_back(ToUtf8(entry.Text.str()));
         doc.SetOutputDialogs(nullptr);

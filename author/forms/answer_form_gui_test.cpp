@@ -387,11 +387,7 @@ TEST(AnswerForm, CandidatesAndCommentsCopiedBetweenAnswers) {
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
         CMainFrame& frame = *app.GetMainFrame();
-        auto command = [&](int id) {
-            wxCommandEvent event(wxEVT_MENU, id);
-            event.SetEventObject(&frame);
-            frame.GetEventHandler()->ProcessEvent(event);
-        };
+        auto command = [&](int id) { testing::RunMenuCommand(frame, id); };
         auto enabled = [&](int id) { return testing::IsCommandEnabled(frame, id); };
         auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
         if (form == nullptr) return;
@@ -489,9 +485,7 @@ TEST(AnswerForm, HyperlinkOutputDroppedFileLineBreakAndLongTexts) {
         afterDrop = StoredAnswer(doc, ANSWER);
 
         lineBreakBefore = StoredAnswer(doc, ANSWER).LineBreakAfter;
-        wxCommandEvent toggle(wxEVT_MENU, ID_FORMAT_LINE_BREAK);
-        toggle.SetEventObject(&frame);
-        frame.GetEventHandler()->ProcessEvent(toggle);
+        testing::RunMenuCommand(frame, ID_FORMAT_LINE_BREAK);
         afterLineBreak = StoredAnswer(doc, ANSWER);
 
         Type(*form->LinkNameEdit(), std::string(259, 'n') + "x");

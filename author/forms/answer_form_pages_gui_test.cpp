@@ -43,6 +43,7 @@ using testing::MakeProgramFolder;
 using testing::MessageRecorder;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::RunMenuCommand;
 using testing::ScriptedFileChoice;
 using testing::ShowItemForm;
 using testing::Type;
@@ -92,12 +93,6 @@ std::vector<AuthoredAnswer> AllAnswers() {
 
 const std::string kLinkName = U8(u8"答えのページを開く");
 
-void Command(CMainFrame& frame, int id) {
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(event);
-}
-
 /// The list index of the last item of kind.
 int LastIndexOf(const CKXAuthorDoc& doc, int kind) {
     int index = -1, i = 0;
@@ -130,14 +125,14 @@ void AuthorAnswer(ObservedApp& app, const AuthoredAnswer& answer, const fs::path
     app.GetMainFrame()->GetLeftView()->SelectItem(app.GetMainFrame()->GetLeftView()->TreeItemFromIndex(0));
     // A tree command reaches the tree later when another pane has the focus.
     const std::size_t before = doc.m_items.size();
-    Command(frame, ID_INSERT_QUESTION);
+    RunMenuCommand(frame, ID_INSERT_QUESTION);
     ASSERT_TRUE(WaitUntil([&] { return doc.m_items.size() > before; }));
     const int question = LastIndexOf(doc, ITEM_QUESTION);
     SetQuestionScore(app, question, answer.pointsPerAnswer);
     if (answer.kind == ANSWER_CLICK) {
         frame.GetLeftView()->SelectItem(frame.GetLeftView()->TreeItemFromIndex(question));
         const std::size_t withoutFigure = doc.m_items.size();
-        Command(frame, ID_INSERT_IMAGE);
+        RunMenuCommand(frame, ID_INSERT_IMAGE);
         ASSERT_TRUE(WaitUntil([&] { return doc.m_items.size() > withoutFigure; }));
         auto* image = ShowItemForm<CQuestionImageForm>(app, LastIndexOf(doc, ITEM_IMAGE));
         ASSERT_NE(image, nullptr);
@@ -199,11 +194,11 @@ TEST(AnswerFormPages, EachKindAuthoredThroughTheFormAndWrittenAsAWebPage) {
             SCOPED_TRACE(answer.kind);
             AuthorAnswer(app, answer, figure);
         }
-        Command(*app.GetMainFrame(), ID_FILE_SAVE);
+        RunMenuCommand(*app.GetMainFrame(), ID_FILE_SAVE);
         saved = !doc.IsModified();
         ScriptedFileChoice dialogs(OutputFileChoice{PathText(out) + "/", "answers.htm"});
         doc.SetOutputDialogs(&dialogs);
-        Command(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB);
+        RunMenuCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB);
         pageWritten = WaitUntil([&] { return fs::exists(out / "answers.htm"); });
         for (const ReportEntry& entry : app.GetAppState()->m_errorReport) errors.push_back(ToUtf8(entry.Text.str()));
         doc.SetOutputDialogs(nullptr);
@@ -211,7 +206,7 @@ TEST(AnswerFormPages, EachKindAuthoredThroughTheFormAndWrittenAsAWebPage) {
             SCOPED_TRACE(answer.kind);
             AuthorAnswer(app, answer, figure);
         }
-        Command(*app.GetMainFrame(), ID_FILE_SAVE);
+        RunMenuCommand(*app.GetMainFrame(), ID_FILE_SAVE);
         saved = saved && !doc.IsModified();
     });
     EXPECT_EQ(status, 0);

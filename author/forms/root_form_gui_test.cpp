@@ -46,6 +46,7 @@ using testing::MakeProgramFolder;
 using testing::MessageRecorder;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::ScriptedFileChoice;
 using testing::SendCommandToForm;
 using testing::ShowItemForm;
 using testing::WaitUntil;
@@ -89,16 +90,6 @@ protected:
 
 private:
     wxColour colour_;
-};
-
-/// The program's dialogs with the page's file given.
-class ScriptedFileChoice : public WxOutputDialogs {
-public:
-    explicit ScriptedFileChoice(OutputFileChoice choice) : choice_(std::move(choice)) {}
-    std::optional<OutputFileChoice> ChooseOutputFile(const OutputFileRequest&) override { return choice_; }
-
-private:
-    OutputFileChoice choice_;
 };
 
 /// Types text into an edit as the author does (its change handlers run).
@@ -182,9 +173,7 @@ TEST(RootForm, SettingsReachTheSavedWebPage) {
 
         ScriptedFileChoice dialogs(OutputFileChoice{PathText(out) + "/", "quiz.htm"});
         doc.SetOutputDialogs(&dialogs);
-        wxCommandEvent save(wxEVT_MENU, ID_FILE_SAVE_AS_WEB);
-        save.SetEventObject(app.GetMainFrame());
-        app.GetMainFrame()->GetEventHandler()->ProcessEvent(save);
+        testing::RunMenuCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB);
         pageWritten = WaitUntil([&] { return fs::exists(out / "quiz.htm"); });
         doc.SetOutputDialogs(nullptr);
     });

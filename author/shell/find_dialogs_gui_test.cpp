@@ -103,11 +103,7 @@ protected:
 };
 
 /// Runs the find command from the main window's menu.
-void RunFindCommand(CMainFrame& frame) {
-    wxCommandEvent command(wxEVT_MENU, ID_EDIT_TREE_FIND);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
-}
+void RunFindCommand(CMainFrame& frame) { testing::RunMenuCommand(frame, ID_EDIT_TREE_FIND); }
 
 Texts FindListTexts(const CKXAuthorApp& app) {
     Texts texts;
@@ -140,10 +136,7 @@ TEST(FindDialogs, ASearchWithHitsListsThemJumpsToTheirItemsAndReopensWhereClosed
             if (event.GetMessage() == WM_KX_SHOW_ITEM_FORM) formIds.push_back(event.GetWParam());
             event.Skip();
         });
-        wxUpdateUIEvent update(ID_EDIT_TREE_FIND);
-        update.SetEventObject(&frame);
-        frame.GetEventHandler()->ProcessEvent(update);
-        commandEnabled = update.GetEnabled();
+        commandEnabled = testing::IsMenuCommandEnabled(frame, ID_EDIT_TREE_FIND);
 
         RunFindCommand(frame);
         CFindReportDialog* report = FindFindReportWindow(frame);

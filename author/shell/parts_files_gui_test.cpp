@@ -81,19 +81,8 @@ struct Window {
         tree.ExpandAll();
         tree.SelectItem(tree.TreeItemFromIndex(index));
     }
-    [[nodiscard]] bool Enabled(int id) {
-        testing::WaitForPreview(frame);
-        wxUpdateUIEvent event(id);
-        event.SetEventObject(&frame);
-        frame.ProcessWindowEvent(event);
-        return event.GetEnabled();
-    }
-    void Command(int id) {
-        testing::WaitForPreview(frame);
-        wxCommandEvent command(wxEVT_MENU, id);
-        command.SetEventObject(&frame);
-        frame.GetEventHandler()->ProcessEvent(command);
-    }
+    [[nodiscard]] bool Enabled(int id) { return testing::IsCommandEnabled(frame, id); }
+    void Command(int id) { testing::RunCommand(frame, id); }
     /// Drops files on the middle of the tree pane.
     void DropOnTree(const std::vector<fs::path>& files) { DropOn(tree, files); }
     /// Drops files on the middle of pane, a window of the main window.

@@ -119,14 +119,10 @@ private:
     }
 };
 
+/// Runs command id as the menu does, with whether it was enabled just before.
 void RunCommand(CMainFrame& frame, int id, bool& enabled) {
-    wxUpdateUIEvent update(id);
-    update.SetEventObject(&frame);
-    frame.ProcessWindowEvent(update);
-    enabled = update.GetEnabled();
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
+    enabled = testing::IsMenuCommandEnabled(frame, id);
+    testing::RunMenuCommand(frame, id);
 }
 
 TEST(ScormTools, InterfaceCommandAddsTheInterfaceToThePageChosenInItsDialog) {

@@ -1,10 +1,5 @@
 #include "shell/shell_gui_test_support.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
@@ -56,31 +51,6 @@ int ProgramRun::Start(std::vector<std::string> arguments, std::function<void(Obs
     return wxEntry(argc, argv.data());
 }
 
-int RunEachCaseInItsOwnProcess(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(filter) != "*") return RUN_ALL_TESTS();
-    int failed = 0;
-    const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
-    for (int s = 0; s < all.total_test_suite_count(); ++s) {
-        const ::testing::TestSuite& suite = *all.GetTestSuite(s);
-        for (int t = 0; t < suite.total_test_count(); ++t) {
-            const std::string filter =
-                std::string("--gtest_filter=") + suite.name() + "." + suite.GetTestInfo(t)->name();
-            const pid_t child = ::fork();
-            if (child == 0) {
-                ::execl("/proc/self/exe", argv[0], filter.c_str(), static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            int status = 0;
-            if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-                WEXITSTATUS(status) != 0) {
-                ++failed;
-            }
-        }
-    }
-    return failed == 0 ? 0 : 1;
-}
-
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
@@ -110,17 +80,12 @@ void DragMouse(wxWindow& window, wxPoint from, wxPoint to) {
 
 void RunCommand(CMainFrame& frame, int id) {
     WaitForPreview(frame);
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
+    RunMenuCommand(frame, id);
 }
 
 bool IsCommandEnabled(CMainFrame& frame, int id) {
     WaitForPreview(frame);
-    wxUpdateUIEvent update(id);
-    update.SetEventObject(&frame);
-    frame.ProcessWindowEvent(update);
-    return update.GetEnabled();
+    return IsMenuCommandEnabled(frame, id);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Test helpers that run the whole program under a virtual display: a recorder that answers every
 // modal dialog, the program with a look inside its running main loop, the folders and
-// environment of one run, and a main() that runs each case in a process of its own.
+// environment of one run, and the menu commands once the preview has loaded (with the helpers
+// that every program's GUI tests share).
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/gui_test_support.h"
 #include "shell/kx_author_wx_app.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/shell_test_support.h"
@@ -85,10 +87,6 @@ public:
 private:
     OutputFileChoice choice_;
 };
-
-/// Each case starts the program once, and a program starts once per process: without a
-/// filter, every case runs in a child process of its own. The main() of a GUI test.
-int RunEachCaseInItsOwnProcess(int argc, char** argv);
 
 /// Keeps the program running until condition holds; false when it still does not after the
 /// limit (a loaded machine is slow, so the limit is generous and only bounds a failure).

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "document/kx_message_ids.h"
+#include "gui/gui_test_support.h"
 #include "shell/image_button.h"
 #include "shell/notify_check_list_box.h"
 #include "shell/number_edit.h"
@@ -138,12 +139,4 @@ TEST(SmallControls, ProgressDialogShowsItsRangeAndCaption) {
 }  // namespace
 }  // namespace kx
 
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-    const int result = RUN_ALL_TESTS();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
-}
+int main(int argc, char** argv) { return kx::testing::RunCasesInPlainApp(argc, argv); }

@@ -64,13 +64,7 @@ struct Window {
         testing::WaitForPreview(frame);
         SendKXMessage(*frame.GetEventHandler(), WM_COMMAND, static_cast<std::uintptr_t>(id), 0);
     }
-    [[nodiscard]] bool Enabled(int id) {
-        testing::WaitForPreview(frame);
-        wxUpdateUIEvent event(id);
-        event.SetEventObject(&frame);
-        frame.ProcessWindowEvent(event);
-        return event.GetEnabled();
-    }
+    [[nodiscard]] bool Enabled(int id) { return testing::IsCommandEnabled(frame, id); }
     /// Runs the command and waits until the list has the expected shape.
     bool CommandGives(int id, const std::vector<std::string>& expected) {
         Command(id);

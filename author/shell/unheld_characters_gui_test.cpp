@@ -36,6 +36,7 @@ using testing::MakeProgramFolder;
 using testing::MessageRecorder;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::RunMenuCommand;
 
 const fs::path kResume = fs::path(reinterpret_cast<const char*>(u8"résumé.kxa"));
 
@@ -56,12 +57,6 @@ protected:
         return MessageRecorder::Enter(dialog);
     }
 };
-
-void RunCommand(CMainFrame& frame, int id) {
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -88,13 +83,13 @@ TEST(UnheldCharacters, FileNamesTheProgramCannotHoldAreRefusedAtTheDialog) {
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         CKXAuthorDoc& doc = *app.GetDocument();
-        RunCommand(frame, ID_FILE_SAVE_AS);
+        RunMenuCommand(frame, ID_FILE_SAVE_AS);
         afterSave = dialogs.messages;
         pathAfterSave = doc.GetPathName();
 
         dialogs.messages.clear();
         fs::copy_file(document, run.documents / kResume);  // a file of that name does exist
-        RunCommand(frame, ID_FILE_OPEN);
+        RunMenuCommand(frame, ID_FILE_OPEN);
         afterOpen = dialogs.messages;
         pathAfterOpen = doc.GetPathName();
 

@@ -63,14 +63,8 @@ TEST(WebPageSave, MenuCommandWritesThePageAfterTheSummaryIsConfirmed) {
         ScriptedFileChoice dialogs(OutputFileChoice{PathText(out) + "/", "quiz.htm"});
         doc.SetOutputDialogs(&dialogs);
 
-        wxUpdateUIEvent update(ID_FILE_SAVE_AS_WEB);
-        update.SetEventObject(&frame);
-        frame.ProcessWindowEvent(update);
-        enabled = update.GetEnabled();
-
-        wxCommandEvent command(wxEVT_MENU, ID_FILE_SAVE_AS_WEB);
-        command.SetEventObject(&frame);
-        frame.GetEventHandler()->ProcessEvent(command);
+        enabled = testing::IsMenuCommandEnabled(frame, ID_FILE_SAVE_AS_WEB);
+        testing::RunMenuCommand(frame, ID_FILE_SAVE_AS_WEB);
         pageWritten = WaitUntil([&] { return fs::exists(out / "quiz.htm"); });
         runtimeWritten = fs::exists(out / "KXAuthorIE31004.asp");
         structureWritten = fs::exists(out / "quiz.csv");

@@ -14,16 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// The output dialogs with the file choice answered.
-class ScriptedPageChoice : public WxOutputDialogs {
-public:
-    explicit ScriptedPageChoice(OutputFileChoice choice) : choice_(std::move(choice)) {}
-    std::optional<OutputFileChoice> ChooseOutputFile(const OutputFileRequest&) override { return choice_; }
-
-private:
-    OutputFileChoice choice_;
-};
-
 int RunAuthor(const fs::path& folder, const std::vector<std::string>& names) {
     ProgramRun run;
     MakeProgramFolder(run.program);
@@ -35,11 +25,9 @@ int RunAuthor(const fs::path& folder, const std::vector<std::string>& names) {
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         for (const std::string& name : names) {
-            ScriptedPageChoice dialogs(OutputFileChoice{PathText(folder) + "/", name});
+            ScriptedFileChoice dialogs(OutputFileChoice{PathText(folder) + "/", name});
             app.GetDocument()->SetOutputDialogs(&dialogs);
-            wxCommandEvent command(wxEVT_MENU, ID_FILE_SAVE_AS_WEB);
-            command.SetEventObject(&frame);
-            frame.GetEventHandler()->ProcessEvent(command);
+            RunMenuCommand(frame, ID_FILE_SAVE_AS_WEB);
             const fs::path csv = folder / (fs::path(name).stem().string() + ".csv");
             written = written && WaitUntil([&] { return fs::exists(folder / name) && fs::exists(csv); });
             app.GetDocument()->SetOutputDialogs(nullptr);

@@ -86,19 +86,19 @@ TEST(KxsbGui, AuthoredPagesBecomeAPackageThatOpensAgain) {
     int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
         app.SetDialogs(dialogs);
         CMainFrame& frame = *app.GetMainFrame();
-        importEnabled = Enabled(frame, ID_FILE_IMPORT);
-        saveEnabledBefore = Enabled(frame, ID_FILE_SAVE_AS);
-        Command(frame, ID_FILE_IMPORT);
+        importEnabled = testing::IsMenuCommandEnabled(frame, ID_FILE_IMPORT);
+        saveEnabledBefore = testing::IsMenuCommandEnabled(frame, ID_FILE_SAVE_AS);
+        testing::RunMenuCommand(frame, ID_FILE_IMPORT);
         afterImport = TreeLines(*frame.GetOrganizationView());
-        importEnabledAfter = Enabled(frame, ID_FILE_IMPORT);
-        saveEnabledAfter = Enabled(frame, ID_FILE_SAVE_AS);
-        Command(frame, ID_FILE_SAVE_AS);
+        importEnabledAfter = testing::IsMenuCommandEnabled(frame, ID_FILE_IMPORT);
+        saveEnabledAfter = testing::IsMenuCommandEnabled(frame, ID_FILE_SAVE_AS);
+        testing::RunMenuCommand(frame, ID_FILE_SAVE_AS);
         windowTitle = frame.GetTitle().utf8_string();
-        Command(frame, ID_FILE_CLOSE);
+        testing::RunMenuCommand(frame, ID_FILE_CLOSE);
         afterClose = TreeLines(*frame.GetOrganizationView());
-        Command(frame, ID_FILE_OPEN);
+        testing::RunMenuCommand(frame, ID_FILE_OPEN);
         afterOpen = TreeLines(*frame.GetOrganizationView());
-        reopenedSaveEnabled = Enabled(frame, ID_FILE_SAVE);
+        reopenedSaveEnabled = testing::IsMenuCommandEnabled(frame, ID_FILE_SAVE);
     }), {});
     EXPECT_EQ(status, 0);
     for (const std::string& m : driver.messages) SCOPED_TRACE(m);
@@ -167,7 +167,7 @@ TEST(KxsbGui, TheWindowKeepsItsPlaceAndFitRestoresTheFactoryLayout) {
     // The next start takes that size; Fit goes back to the factory layout.
     ASSERT_EQ(StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
         started = app.GetMainFrame()->GetSize();
-        Command(*app.GetMainFrame(), ID_VIEW_FIT);
+        testing::RunMenuCommand(*app.GetMainFrame(), ID_VIEW_FIT);
         testing::WaitUntil([&] { return app.GetMainFrame()->GetSize() == wxSize(778, 642); }, std::chrono::seconds(20));
         fitted = app.GetMainFrame()->GetSize();
     }), {}), 0);

@@ -91,19 +91,6 @@ bool RunPackageTool(std::vector<std::string> arguments) {
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void Command(wxFrame& frame, int id) {
-    wxCommandEvent command(wxEVT_MENU, id);
-    command.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(command);
-}
-
-bool Enabled(wxFrame& frame, int id) {
-    wxUpdateUIEvent update(id);
-    update.SetEventObject(&frame);
-    frame.ProcessWindowEvent(update);
-    return update.GetEnabled();
-}
-
 namespace {
 
 void Walk(wxTreeCtrl& tree, const wxTreeItemId& parent, int depth,

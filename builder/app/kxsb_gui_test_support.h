@@ -1,6 +1,6 @@
 // Test helpers of the builder's GUI tests: the program started as a user starts it with a look
 // inside once its main loop runs, scripted file choices, message boxes answered and recorded, and
-// small readers of its windows.
+// small readers of its windows (with the helpers that every program's GUI tests share).
 #pragma once
 
 #include <wx/dialog.h>
@@ -14,12 +14,8 @@
 #include <vector>
 
 #include "builder_dialogs.h"
+#include "gui/gui_test_support.h"
 #include "kxsb_wx_app.h"
-
-namespace kx::testing {
-/// Runs each case in a process of its own (the authoring program's GUI test support).
-int RunEachCaseInItsOwnProcess(int argc, char** argv);
-}  // namespace kx::testing
 
 namespace kx::sb::guitest {
 
@@ -71,10 +67,6 @@ std::optional<std::vector<int>> RunInChildProcess(const std::function<std::vecto
 /// status 0.
 bool RunPackageTool(std::vector<std::string> arguments);
 
-/// Runs a menu command of the main window as the menu does.
-void Command(wxFrame& frame, int id);
-/// Whether the command is enabled, as its update handler says.
-bool Enabled(wxFrame& frame, int id);
 /// The tree's labels, depth-first, indented by two blanks a level.
 std::vector<std::string> TreeLines(wxTreeCtrl& tree);
 /// The first item (depth-first) whose label is label; invalid when there is none.

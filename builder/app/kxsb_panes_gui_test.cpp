@@ -127,7 +127,7 @@ TEST(KxsbPanes, APackageOfExportedPagesShowsItsManifestItemsAndResources) {
     const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
         app.SetDialogs(dialogs);
         CMainFrame& frame = *app.GetMainFrame();
-        Command(frame, ID_FILE_OPEN);
+        testing::RunMenuCommand(frame, ID_FILE_OPEN);
         // The opened manifest is selected by the program itself.
         manifest = Look(frame, {IDC_FIELD_1, IDC_FIELD_2});
         CResourceFormView& resources = *frame.GetResourceView();
@@ -264,7 +264,7 @@ TEST(KxsbPanes, TheLimitsOfReferencesMarksAndPreviews) {
     const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
         app.SetDialogs(dialogs);
         CMainFrame& frame = *app.GetMainFrame();
-        Command(frame, ID_FILE_OPEN);
+        testing::RunMenuCommand(frame, ID_FILE_OPEN);
         messagesAfterOpen = driver.messages.size();
         CResourceFormView& resources = *frame.GetResourceView();
         scoRows = Rows(*resources.ScoPage()->List());

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/gui_test_support.h"
 #include "kxslomform.h"
 #include "lom_dialog_test_support.h"
 #include "lom_metadata.h"
@@ -273,11 +274,4 @@ TEST(KXSLomFormLibrary, AZeroedRecordShowsEmptyFieldsAndASecondAttachReplacesThe
 }  // namespace
 }  // namespace kx
 
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
-    const int result = RUN_ALL_TESTS();
-    wxEntryCleanup();
-    return result;
-}
+int main(int argc, char** argv) { return kx::testing::RunCasesInPlainApp(argc, argv); }

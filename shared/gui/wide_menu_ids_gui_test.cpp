@@ -2,14 +2,13 @@
 // the handler that was there before.
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
 #include <wx/debug.h>
-#include <wx/init.h>
 #include <wx/menu.h>
 
 #include <string>
 #include <vector>
 
+#include "gui/gui_test_support.h"
 #include "gui/wide_menu_ids.h"
 
 namespace kx {
@@ -45,12 +44,4 @@ TEST(WideMenuIds, MenusTakeTheProgramsIdsAndOtherChecksGoOn) {
 }  // namespace
 }  // namespace kx
 
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 1;
-    const int result = RUN_ALL_TESTS();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
-}
+int main(int argc, char** argv) { return kx::testing::RunCasesInPlainApp(argc, argv); }
