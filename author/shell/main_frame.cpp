@@ -1,6 +1,5 @@
 #include "shell/main_frame.h"
 
-#include <wx/accel.h>
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -112,12 +111,7 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
         static_cast<void>(m_menuManager.LoadToolbar(toolbar));
     }
     BindRecentFileMenu();
-    // Alt+F5: the external preview that opens at the item selected in the tree; Shift+F1: the
-    // help page of the selected item's kind.
-    wxAcceleratorEntry keys[2];
-    keys[0].Set(wxACCEL_ALT, WXK_F5, ID_VIEW_PREVIEW);
-    keys[1].Set(wxACCEL_SHIFT, WXK_F1, ID_CONTEXT_HELP);
-    SetAcceleratorTable(wxAcceleratorTable(2, keys));
+    InstallAccelerators();
     CreateClient();
     if (!CreateToolBars()) return;
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -204,6 +198,20 @@ void CMainFrame::ResetStatusText(bool idle) {
         status->SetStatusText(idle ? IdleText() : wxString(), PANE_PROMPT);
         status->Refresh();
     }
+}
+
+void CMainFrame::DoGiveHelp(const wxString& text, bool show) {
+    wxStatusBar* status = GetStatusBar();
+    if (status == nullptr) return;
+    if (show) {
+        m_alert->Clear();  // a prompt replaces the alert, as every status text does
+        wxFrame::DoGiveHelp(text, true);
+        return;
+    }
+    // The idle prompt comes back, unless something else was written over the prompt meanwhile.
+    const bool promptShown = status->GetStatusText(PANE_PROMPT) == m_lastHelpShown;
+    wxFrame::DoGiveHelp(text, false);
+    if (promptShown) status->SetStatusText(IdleText(), PANE_PROMPT);
 }
 
 void CMainFrame::SetStatusPaneText(std::string_view text) {

@@ -98,6 +98,9 @@ protected:
     /// Commands and their update events go to the active pane first, as the class library
     /// routed them to the active view.
     bool TryBefore(wxEvent& event) override;
+    /// The prompt of the highlighted menu item or pointed tool in status pane 0; when the menu
+    /// closes or the pointer leaves the tool, the idle prompt again.
+    void DoGiveHelp(const wxString& text, bool show) override;
 
 private:
     bool CreateToolBars();
@@ -127,6 +130,13 @@ private:
     bool ImportDroppedPartsFile(const std::string& path);
     void DropOnTree(const wxDropFilesEvent& event);
     void DropOnForm(const wxDropFilesEvent& event);
+
+    // ---- Keys and prompts: the accelerator table, the next and previous pane, and the prompts
+    //      of the menus and toolbars in status pane 0 ----
+    void InstallAccelerators();
+    void OnNextPane(wxCommandEvent& event);
+    /// Whether the main window's update handling enables command now, as its menus show it.
+    [[nodiscard]] bool IsCommandEnabledNow(int command);
 
     // ---- The property-page commands: previous, next, first, last and the recent item ----
     void BindPageCommands();

@@ -21,6 +21,8 @@ void CMainFrame::BindPageCommands() {
 }
 
 void CMainFrame::OnPropertyPage(wxCommandEvent& event) {
+    // Ctrl+Tab reaches here even while its menu item is greyed out (no item before this one).
+    if (event.GetId() == ID_EDIT_PROPERTY_RECENT && !IsCommandEnabledNow(event.GetId())) return;
     // The form that asked (its wheel, its context menu) goes with the page it leaves: the page
     // turns once its handler has returned.
     CallAfter(&CMainFrame::TurnPropertyPage, event.GetId());

@@ -1,0 +1,42 @@
+// The main window's keys that no menu item carries: Alt+F5 (the preview at the tree's item),
+// Shift+F1 (the help page of the item's kind), Ctrl+Tab (the item selected before), and F6 and
+// Shift+F6 (the next and the previous pane). A GTK menu cannot carry a Tab accelerator, and the
+// window's own table is asked before the focused control (a text box, the tree) takes the key.
+#include <wx/accel.h>
+
+#include <iterator>
+
+#include "shell/command_ids.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+
+namespace kx {
+
+void CMainFrame::InstallAccelerators() {
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_ALT, WXK_F5, ID_VIEW_PREVIEW},
+        {wxACCEL_SHIFT, WXK_F1, ID_CONTEXT_HELP},
+        {wxACCEL_CTRL, WXK_TAB, ID_EDIT_PROPERTY_RECENT},
+        {wxACCEL_NORMAL, WXK_F6, ID_NEXT_PANE},
+        {wxACCEL_SHIFT, WXK_F6, ID_PREV_PANE},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+    Bind(wxEVT_MENU, &CMainFrame::OnNextPane, this, ID_NEXT_PANE, ID_PREV_PANE);
+}
+
+void CMainFrame::OnNextPane(wxCommandEvent&) {
+    // The tree and the form share the upper row's splitter, so either key moves from one to the
+    // other; from the preview below, the focus goes up to the tree.
+    wxWindow* pane = PaneOf(wxWindow::FindFocus());
+    if (pane == nullptr) pane = m_pActivePane;
+    MakeActivePane(pane == m_pLeftView ? m_pFormView : m_pLeftView);
+}
+
+bool CMainFrame::IsCommandEnabledNow(int command) {
+    wxUpdateUIEvent state(command);
+    state.SetEventObject(this);
+    ProcessWindowEvent(state);
+    return !state.GetSetEnabled() || state.GetEnabled();
+}
+
+}  // namespace kx
