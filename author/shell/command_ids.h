@@ -120,12 +120,8 @@ inline constexpr int ID_OPTIONS_TWAIN_SOURCE = 32946;
 inline constexpr int ID_TOOLS_START_BUILDER = 32956;
 inline constexpr int ID_TOOLS_ADD_SCORM = 32832;
 inline constexpr int ID_TOOLS_SCORM_FRAME = 32952;
-// ID_HELP, ID_CONTEXT_HELP and ID_APP_ABOUT are the framework's.
-
-// ---- Keys without a menu item ------------------------------------------------------------------
-/// F6 and Shift+F6: the focus goes to the next or the previous pane of the main window.
-inline constexpr int ID_NEXT_PANE = 57680;
-inline constexpr int ID_PREV_PANE = 57681;
+// ID_HELP, ID_CONTEXT_HELP and ID_APP_ABOUT are the framework's, and so are ID_NEXT_PANE and
+// ID_PREV_PANE (F6 and Shift+F6).
 
 /// The name of a command id as the menu and toolbar resources spell it.
 struct CommandName {

@@ -18,5 +18,8 @@ inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_CONTEXT_HELP = 57669;
 inline constexpr int ID_HELP = 57670;
+/// The focus goes to the next or the previous pane of the main window (F6 and Shift+F6).
+inline constexpr int ID_NEXT_PANE = 57680;
+inline constexpr int ID_PREV_PANE = 57681;
 
 }  // namespace kx
