@@ -4,6 +4,7 @@
 // damaged or named outside the DB folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +52,7 @@ public:
     std::optional<DbOpenChoice> RunOpenDialog() override {
         DbOpenChoice choice{.code = openCode, .name = openName, .pages = {}};
         if (!tables_.ReadMaterialPages(openCode, choice.pages)) return std::nullopt;
+        if (headerLast && !choice.pages.empty()) std::rotate(choice.pages.begin(), choice.pages.begin() + 1, choice.pages.end());
         return choice;
     }
     void BeginProgress(const std::string& caption, int maximum) override {
@@ -63,6 +65,7 @@ public:
     std::string newName = "Quiz";
     std::string openCode = "7";
     std::string openName = "Quiz";
+    bool headerLast = false;  // the first row moved to the end, as an unordered result might give it
     std::vector<DbSaveRequest> requests;
     std::vector<std::string> progress;
     bool open = false;
@@ -233,6 +236,19 @@ TEST_F(DbMaterialCommands, AMissingOrUnreadableHeaderLeavesTheOpenMaterial) {
     EXPECT_EQ(messages[1], MSG_DB_NO_HEADER_ROW);
     EXPECT_EQ(reader.t.doc.m_items.front().Name.str(), "mine");
     EXPECT_EQ(reader.t.app.m_bDbMaterial, 0);
+}
+
+TEST_F(DbMaterialCommands, TheHeaderIsTheRowOfIndexNumberZeroWhereverItComes) {
+    Author author(scratch);
+    SaveNewMaterial(author);
+    Author reader(scratch);
+    reader.dialogs.headerLast = true;
+    reader.t.doc.OnNewDocument();
+    reader.t.doc.OnOpenDbMaterial();
+    ASSERT_EQ(reader.t.app.m_bDbMaterial, 1) << (reader.Messages().empty() ? "" : ToUtf8(reader.Messages().back()));
+    testing::ExpectSameContent(author.t.doc, reader.t.doc);
+    EXPECT_EQ(reader.t.doc.m_dbPageIndexNos, (std::vector<std::string>{"0", "1", "2"}));
+    EXPECT_TRUE(reader.Messages().empty());
 }
 
 TEST_F(DbMaterialCommands, AnUnreadablePageIsReportedAndKeptOnTheNextSave) {
