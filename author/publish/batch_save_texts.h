@@ -20,6 +20,9 @@ inline const std::string MSG_BATCH_MORE_SOURCES =
 /// A source that could not be read when its turn came (our own words): the path first.
 inline const std::string MSG_BATCH_SOURCE_UNREADABLE =
     Cp932Literal(u8"'%s'\n\n教材ソース ファイルを開けませんでした。");
+/// A setting name longer than its 128 bytes (our own words).
+inline const std::string MSG_BATCH_SETTING_NAME_TOO_LONG =
+    Cp932Literal(u8"設定名が長すぎます。\n半角 128 文字 (全角 64 文字) 以内で入力してください。");
 
 inline const std::string BATCH_CHECK_CAPTION = Cp932Literal(u8"一括チェック中...");
 inline const std::string BATCH_SAVE_CAPTION = Cp932Literal(u8"一括保存中...");

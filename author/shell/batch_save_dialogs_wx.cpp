@@ -14,6 +14,7 @@
 
 #include "document/kx_author_app.h"
 #include "publish/batch_save.h"
+#include "publish/batch_save_texts.h"
 #include "publish/ftp_save_texts.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/wx_text.h"
@@ -356,6 +357,13 @@ void CBatchSettingDialog::OnSameFolder(wxCommandEvent&) {
 bool CBatchSettingDialog::ValidateName() {
     const std::string name = FromWx(m_nameEdit->GetValue());
     DocumentHost& host = m_app.Host();
+    // The edit counts characters, the stored name bytes: a long name of double-byte
+    // characters fits the one and not the other, and is told so rather than blamed on a character.
+    if (name.find_first_of(SETTING_NAME_FORBIDDEN_CHARS) == std::string::npos &&
+        Trimmed(name).size() > BATCH_SETTING_NAME_MAX) {
+        host.ShowMessage(MSG_BATCH_SETTING_NAME_TOO_LONG, MessageIcon::Information);
+        return false;
+    }
     if (name.find_first_of(SETTING_NAME_FORBIDDEN_CHARS) != std::string::npos ||
         !IsStorableBatchSettingName(Trimmed(name))) {
         host.ShowMessage(Fill(u8"設定名に %s は使用できません。", SETTING_NAME_FORBIDDEN_CHARS), MessageIcon::Information);

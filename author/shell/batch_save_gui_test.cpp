@@ -73,6 +73,7 @@ TEST(BatchSaveGui, NewSettingWritesTwoPagesAndStopsAtTheMaterialThatCannotBeRead
     std::string settingCaption, proposedName;
     std::vector<std::string> sources, outputs;
     bool okAfterDrop = false, okWithoutName = true;
+    std::vector<std::string> refusedNames;
     author.editSetting = [&](CBatchSettingDialog& d) {
         settingCaption = FromWx(d.GetTitle());
         proposedName = FromWx(d.GetNameEdit()->GetValue());
@@ -81,6 +82,15 @@ TEST(BatchSaveGui, NewSettingWritesTwoPagesAndStopsAtTheMaterialThatCannotBeRead
         okAfterDrop = d.FindWindow(wxID_OK)->IsEnabled();
         d.GetNameEdit()->SetValue("  ");
         okWithoutName = d.FindWindow(wxID_OK)->IsEnabled();
+        // Refused names: a forbidden character, and a name within the edit's 128 characters
+        // but over the stored 128 bytes.
+        d.GetNameEdit()->SetValue("unit?");
+        testing::Press(d, wxID_OK);
+        std::string longName;
+        for (int i = 0; i < 70; ++i) longName += Cp932Literal(u8"あ");
+        d.GetNameEdit()->SetValue(ToWx(longName));
+        testing::Press(d, wxID_OK);
+        refusedNames = author.messages;
         d.GetNameEdit()->SetValue(ToWx(proposedName));
         sources = testing::ListLines(*d.GetSourceList());
         outputs = testing::ListLines(*d.GetOutputList());
@@ -124,6 +134,9 @@ TEST(BatchSaveGui, NewSettingWritesTwoPagesAndStopsAtTheMaterialThatCannotBeRead
     EXPECT_EQ(outputs, (std::vector<std::string>{documents + "unit1.htm", documents + "unit2.htm", documents + "unit3.htm"}));
     EXPECT_TRUE(Told(author.messages, Fill(Cp932Literal(u8"'%s'\n\n既に教材ソース ファイルとして追加されています。"),
                                            PathText(unit1))));
+    ASSERT_GE(refusedNames.size(), 2u);
+    EXPECT_EQ(refusedNames[refusedNames.size() - 2], Cp932Literal(u8"設定名に \\/:*?<>|\" は使用できません。"));
+    EXPECT_EQ(refusedNames.back(), MSG_BATCH_SETTING_NAME_TOO_LONG);
     EXPECT_EQ(index, (std::vector<std::string>{Cp932Literal(u8"一括保存の設定1")}));
 
     // Two pages written, the third material reported at its turn, and the batch stopped.
