@@ -66,7 +66,7 @@ inline const std::string MSG_DB_MISSING_PAGES_HINT =
 /// The material has no page row of index number 0 in use: there is nothing to open.
 inline const std::string MSG_DB_NO_HEADER_ROW = Cp932Literal(
     u8"DB 教材の教材ページ(インデックス番号 0)が登録されていないため、開くことができません。");
-/// Format: the path of the header page file that could not be read.
+/// Format: the file name of the header page that could not be read.
 inline const std::string MSG_DB_HEADER_UNREADABLE = Cp932Literal(
     u8"DB 教材の教材ページ '%s' を読み込めないため、開くことができません。\n作業中の教材はそのままです。");
 /// Followed by one page file name per line.
