@@ -1,6 +1,7 @@
 // The main window's prompts and keys under a virtual display: the prompt of a highlighted menu
 // item or pointed tool in status pane 0 and the idle prompt after it, the tools' tips, Ctrl+Tab
-// back to the item selected before wherever the focus is, and F6 and Shift+F6 between the panes.
+// back to the item selected before wherever the focus is, F8 and F7 to the next and previous
+// item's form, and F6 and Shift+F6 between the panes.
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
@@ -203,14 +204,14 @@ bool PressIn(wxWindow& window, int key, int modifiers = wxMOD_NONE) {
     return true;
 }
 
-TEST(FrameKeys, CtrlTabReturnsToTheItemBeforeAndF6MovesBetweenThePanes) {
+TEST(FrameKeys, CtrlTabF7F8AndF6MoveBetweenItemsAndPanes) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
     const fs::path document = run.documents / "keys.kxa";
     testing::WriteDocumentWithNodes(document, kMaterial);
     MessageRecorder messages;
 
-    bool backFromTree = false, backFromForm = false;
+    bool backFromTree = false, backFromForm = false, f8ToNext = false, f7ToPrevious = false;
     bool f6ToForm = false, f6ToTree = false, shiftF6ToForm = false, shiftF6ToTree = false, previewToTree = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
@@ -233,6 +234,16 @@ TEST(FrameKeys, CtrlTabReturnsToTheItemBeforeAndF6MovesBetweenThePanes) {
         }
         Settle(frame);
 
+        // F8 in a text box of the form, then F7 in the tree: the next item's form, then back.
+        if (wxWindow* box = frame.GetFormView()->FindWindow(1003); box != nullptr && PressIn(*box, WXK_F8)) {
+            f8ToNext = WaitUntil([&] { return SelectedIndex(tree) == QUESTION + 1; });
+        }
+        Settle(frame);
+        if (PressIn(tree, WXK_F7)) {
+            f7ToPrevious = WaitUntil([&] { return SelectedIndex(tree) == QUESTION; });
+        }
+        Settle(frame);
+
         // F6 and Shift+F6: tree and form take turns either way.
         if (PressIn(tree, WXK_F6)) f6ToForm = WaitUntil([&] { return FocusIn(frame.GetFormView()); });
         wxUIActionSimulator keys;
@@ -251,6 +262,8 @@ TEST(FrameKeys, CtrlTabReturnsToTheItemBeforeAndF6MovesBetweenThePanes) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(backFromTree);
     EXPECT_TRUE(backFromForm);
+    EXPECT_TRUE(f8ToNext);
+    EXPECT_TRUE(f7ToPrevious);
     EXPECT_TRUE(f6ToForm);
     EXPECT_TRUE(f6ToTree);
     EXPECT_TRUE(shiftF6ToForm);
