@@ -68,9 +68,12 @@ CFileOverwriteDlg::CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow
     new wxStaticBitmap(this, wxID_ANY, ProgramDialogIcon(), at(10, 10));
 
     // The existing file: its folder and name, then its size and time beside the new file's icon.
-    label(IDC_FOLDER, ToWx(CKXAuthorApp::GetFolderPart(question.targetPath)), at(40, 10), kWideLabel,
-          wxST_ELLIPSIZE_MIDDLE);
-    label(IDC_EXISTS, ToWx(FileOverwriteExistsText(CKXAuthorApp::GetFileName(question.targetPath, false))),
+    // Names are shown as they are: an "&" in them is no access key.
+    label(IDC_FOLDER, wxControl::EscapeMnemonics(ToWx(CKXAuthorApp::GetFolderPart(question.targetPath))),
+          at(40, 10), kWideLabel, wxST_ELLIPSIZE_MIDDLE);
+    label(IDC_EXISTS,
+          wxControl::EscapeMnemonics(
+              ToWx(FileOverwriteExistsText(CKXAuthorApp::GetFileName(question.targetPath, false)))),
           at(40, 20), kWideLabel, wxST_ELLIPSIZE_MIDDLE);
     label(wxID_ANY, WxLiteral(u8"現在のファイル"), at(40, 40), kWideLabel);
     const wxBitmap fileIcon = AssociatedIcon(question.sourcePath);
@@ -115,12 +118,12 @@ OverwriteAnswer CFileOverwriteDlg::AnswerOf(int buttonId) {
 
 wxStaticText* CFileOverwriteDlg::Label(int id) const { return static_cast<wxStaticText*>(FindWindow(id)); }
 
-wxString CFileOverwriteDlg::GetFolderText() const { return Label(IDC_FOLDER)->GetLabel(); }
-wxString CFileOverwriteDlg::GetExistsText() const { return Label(IDC_EXISTS)->GetLabel(); }
-wxString CFileOverwriteDlg::GetExistingSizeText() const { return Label(IDC_EXISTING_SIZE)->GetLabel(); }
-wxString CFileOverwriteDlg::GetExistingTimeText() const { return Label(IDC_EXISTING_TIME)->GetLabel(); }
-wxString CFileOverwriteDlg::GetNewSizeText() const { return Label(IDC_NEW_SIZE)->GetLabel(); }
-wxString CFileOverwriteDlg::GetNewTimeText() const { return Label(IDC_NEW_TIME)->GetLabel(); }
+wxString CFileOverwriteDlg::GetFolderText() const { return Label(IDC_FOLDER)->GetLabelText(); }
+wxString CFileOverwriteDlg::GetExistsText() const { return Label(IDC_EXISTS)->GetLabelText(); }
+wxString CFileOverwriteDlg::GetExistingSizeText() const { return Label(IDC_EXISTING_SIZE)->GetLabelText(); }
+wxString CFileOverwriteDlg::GetExistingTimeText() const { return Label(IDC_EXISTING_TIME)->GetLabelText(); }
+wxString CFileOverwriteDlg::GetNewSizeText() const { return Label(IDC_NEW_SIZE)->GetLabelText(); }
+wxString CFileOverwriteDlg::GetNewTimeText() const { return Label(IDC_NEW_TIME)->GetLabelText(); }
 
 wxStaticBitmap* CFileOverwriteDlg::GetFileIcon(bool existing) const {
     return static_cast<wxStaticBitmap*>(FindWindow(existing ? IDC_EXISTING_ICON : IDC_NEW_ICON));

@@ -152,7 +152,7 @@ TEST(FileOverwrite, WebSavesOverExistingFiguresAskAndObeyTheAnswers) {
     // pic2.gif an empty file of 5 GB (sparse: it takes no room).
     const std::uintmax_t fiveGigabytes = std::uintmax_t{5} << 30;
     std::vector<fs::path> outs;
-    for (const char* name : {"yes-no", "all", "escape"}) {
+    for (const char* name : {"Q&A yes-no", "all", "escape"}) {
         const fs::path out = run.root.Sub(name);
         WriteFile(out / "pic1.gif", "old");
         SetLocalTime(out / "pic1.gif", 2001, 2, 3, 9, 5, 7);
