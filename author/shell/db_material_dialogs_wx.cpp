@@ -421,7 +421,7 @@ wxTextCtrl* CDbOpenDialog::CodeEdit() const { return m_editCode; }
 void CDbOpenDialog::OnStart() {
     wxBusyCursor wait;
     std::vector<std::string> names;
-    if (!m_tables.ReadCategories(m_categoryCodes, names)) {
+    if (!m_tables.ReadCategoriesToOpen(m_categoryCodes, names)) {
         EndModal(wxID_CANCEL);
         return;
     }
