@@ -39,20 +39,34 @@ bool CDbMaterialTables::EndTransaction(DbSession& session, bool ok) {
     return ok;
 }
 
+namespace {
+
+/// Appends the code and name of every category. Throws what the database throws.
+void ReadCategoryRows(DbSession& session, std::vector<std::string>& codes, std::vector<std::string>& names) {
+    int code = 0;
+    std::string name;
+    soci::indicator nameIndicator = soci::i_ok;
+    soci::statement rows = (session.Sql().prepare << "SELECT code,name FROM subjectinfo WHERE id=1 AND type=1",
+                            soci::into(code), soci::into(name, nameIndicator));
+    rows.execute();
+    while (rows.fetch()) {
+        codes.push_back(std::to_string(code));
+        names.push_back(TrimRight(FromDb(name, nameIndicator)));
+    }
+}
+
+}  // namespace
+
 bool CDbMaterialTables::ReadCategories(std::vector<std::string>& codes, std::vector<std::string>& names) {
     return WithConnection([&](DbSession& session) {
-        return RunStatement(DB_CATEGORY_SEARCH_FAILED, [&] {
-            int code = 0;
-            std::string name;
-            soci::indicator nameIndicator = soci::i_ok;
-            soci::statement rows = (session.Sql().prepare << "SELECT code,name FROM subjectinfo WHERE id=1 AND type=1",
-                                    soci::into(code), soci::into(name, nameIndicator));
-            rows.execute();
-            while (rows.fetch()) {
-                codes.push_back(std::to_string(code));
-                names.push_back(TrimRight(FromDb(name, nameIndicator)));
-            }
-        });
+        return RunStatement(DB_CATEGORY_SEARCH_FAILED, [&] { ReadCategoryRows(session, codes, names); });
+    });
+}
+
+bool CDbMaterialTables::ReadCategoriesToOpen(std::vector<std::string>& codes, std::vector<std::string>& names) {
+    return WithConnection([&](DbSession& session) {
+        ReadCategoryRows(session, codes, names);
+        return true;
     });
 }
 

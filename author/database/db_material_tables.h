@@ -52,6 +52,8 @@ public:
 
     /// Appends the code and name of every category, in the database's order.
     bool ReadCategories(std::vector<std::string>& codes, std::vector<std::string>& names);
+    /// The same list for the DB open dialog, which tells any failure as a failed connection.
+    bool ReadCategoriesToOpen(std::vector<std::string>& codes, std::vector<std::string>& names);
     /// score = the leading digits of the first stored reserved2 of the category (0 when empty
     /// or not a number); unchanged when the category stores none.
     bool ReadCategoryScore(std::string_view code, int& score);

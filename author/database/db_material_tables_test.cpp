@@ -313,6 +313,12 @@ TEST_F(MaterialTables, ADatabaseWithoutTheTablesFailsTheStatement) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_TRUE(Messages()[0].starts_with(DB_CATEGORY_SEARCH_FAILED));
     EXPECT_NE(Messages()[0].find("no such table: subjectinfo"), std::string::npos);
+
+    // The DB open dialog tells any failure of its category list as a failed connection.
+    EXPECT_FALSE(tables.ReadCategoriesToOpen(codes, names));
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_TRUE(Messages()[1].starts_with(DB_CONNECT_FAILED)) << ToUtf8(Messages()[1]);
+    EXPECT_NE(Messages()[1].find("no such table: subjectinfo"), std::string::npos);
 }
 
 TEST(DetailFileNames, NameFromCategoryIndexAndProposedExtension) {

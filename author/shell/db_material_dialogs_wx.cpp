@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "database/db_save_steps.h"
@@ -149,9 +150,13 @@ CDbSaveDialog::CDbSaveDialog(CKXAuthorApp& app, const DbSaveRequest& request)
     FinishLayout(*this, content, m_ok, m_rename);
 
     UpdateControls();
-    m_editScore->ChangeValue(wxString::Format("%d", m_app.GetDefaultInitialPoint()));
-    m_spin->SetValue(m_app.GetDefaultInitialPoint());
+    SetScoreText(wxString::Format("%d", m_app.GetDefaultInitialPoint()));
     m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) { m_editScore->SetValue(wxString::Format("%d", event.GetPosition())); });
+    // The arrows count on from the number in the field, typed or shown.
+    m_editScore->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        FollowScoreText();
+        event.Skip();
+    });
     m_overwrite->Bind(wxEVT_RADIOBUTTON, &CDbSaveDialog::OnOverwrite, this);
     m_saveAsNew->Bind(wxEVT_RADIOBUTTON, &CDbSaveDialog::OnSaveAsNew, this);
     m_editCode->Bind(wxEVT_TEXT, &CDbSaveDialog::OnChangeCode, this);
@@ -253,10 +258,19 @@ void CDbSaveDialog::SelectCategoryByCode() {
     for (std::size_t i = 0; i < m_categoryCodes.size(); ++i) {
         if (!EqualsNoCase(m_categoryCodes[i], code)) continue;
         m_categories->SetSelection(static_cast<int>(i));
-        if (i < m_categoryScores.size()) m_editScore->ChangeValue(ToWx(m_categoryScores[i]));
+        if (i < m_categoryScores.size()) SetScoreText(ToWx(m_categoryScores[i]));
         return;
     }
     m_categories->SetSelection(wxNOT_FOUND);
+}
+
+void CDbSaveDialog::SetScoreText(const wxString& text) {
+    m_editScore->ChangeValue(text);
+    FollowScoreText();
+}
+
+void CDbSaveDialog::FollowScoreText() {
+    m_spin->SetValue(std::clamp(LeadingDecimalValue(FromWx(m_editScore->GetValue())), 0, kMaxCode));
 }
 
 void CDbSaveDialog::OnChangeCode(wxCommandEvent&) {
@@ -421,7 +435,7 @@ wxTextCtrl* CDbOpenDialog::CodeEdit() const { return m_editCode; }
 void CDbOpenDialog::OnStart() {
     wxBusyCursor wait;
     std::vector<std::string> names;
-    if (!m_tables.ReadCategories(m_categoryCodes, names)) {
+    if (!m_tables.ReadCategoriesToOpen(m_categoryCodes, names)) {
         EndModal(wxID_CANCEL);
         return;
     }

@@ -76,6 +76,7 @@ public:
     [[nodiscard]] wxTextCtrl* NewCodeEdit() const;
     [[nodiscard]] wxTextCtrl* NewNameEdit() const { return m_newName; }
     [[nodiscard]] wxTextCtrl* ScoreEdit() const;
+    [[nodiscard]] wxSpinButton* ScoreSpin() const { return m_spin; }
     [[nodiscard]] wxButton* OkButton() const { return m_ok; }
     [[nodiscard]] wxButton* RenameButton() const { return m_rename; }
     /// True once the first mode has been chosen (after the dialog came up).
@@ -98,6 +99,10 @@ private:
     void LoadCategories();
     void LoadCategoryScores();
     void SelectCategoryByCode();
+    /// The score field shows text (no change event) and its arrows count on from it.
+    void SetScoreText(const wxString& text);
+    /// The arrows take the number in the score field as their position.
+    void FollowScoreText();
 
     CKXAuthorApp& m_app;
     DbSaveRequest m_request;

@@ -11,6 +11,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -89,6 +90,14 @@ void Press(wxButton* button) {
     button->GetEventHandler()->ProcessEvent(click);
 }
 
+/// One click on the up arrow of spin, as the control reports it: its own position plus one.
+void SpinUp(wxSpinButton* spin) {
+    wxSpinEvent up(wxEVT_SPIN, spin->GetId());
+    up.SetEventObject(spin);
+    up.SetPosition(spin->GetValue() + 1);
+    spin->GetEventHandler()->ProcessEvent(up);
+}
+
 /// The material "Quiz" of two questions that pass the checks.
 void WriteTwoQuestionQuiz(const fs::path& path) {
     testing::WriteDocumentWithNodes(path, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}},
@@ -135,6 +144,7 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
 
     DialogDriver driver;
     std::string saved, opened, title, openedTitle, savedProposal;
+    std::string storedScore, scoreAfterUp;
     bool firstWritten = false, locked = false, reopened = false, modifiedAfterSave = true;
     std::vector<std::string> pageFiles, openedPageFiles;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
@@ -167,6 +177,10 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
             ASSERT_TRUE(WaitUntil([&] { return save->IsReady(); }));
             locked = !save->CodeEdit()->IsEnabled() && !save->SaveAsNewButton()->IsEnabled() &&
                      save->CategoryList()->GetSelection() == 0;
+            // The arrows count on from the score shown, the category's stored one.
+            storedScore = FromWx(save->ScoreEdit()->GetValue());
+            SpinUp(save->ScoreSpin());
+            scoreAfterUp = FromWx(save->ScoreEdit()->GetValue());
             Press(save->OkButton());
         });
         RunCommand(frame, ID_FILE_SAVE_AS_DB);
@@ -196,6 +210,8 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
     EXPECT_TRUE(firstWritten);
     EXPECT_EQ(title, "[DB教材: #1, Quiz]");
     EXPECT_TRUE(locked);
+    EXPECT_EQ(storedScore, "10");
+    EXPECT_EQ(scoreAfterUp, "11");
     EXPECT_FALSE(modifiedAfterSave);
     EXPECT_EQ(pageFiles, (std::vector<std::string>{"kxa_rand_1_1_1_0.kxa", "kxa_rand_1_1_1_1.kxa", "kxa_rand_1_1_1_2.kxa"}));
     EXPECT_TRUE(reopened);
