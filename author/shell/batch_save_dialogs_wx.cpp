@@ -76,9 +76,10 @@ bool HasUniqueFileNames(const wxListBox& list) {
     return true;
 }
 
-/// folder followed by '/' unless it is empty or already ends with a separator.
+/// folder followed by '/' unless it is empty or already ends with a separator (looked for by
+/// characters: the second byte of a double-byte character may be a backslash).
 std::string WithSeparator(std::string folder) {
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    if (!folder.empty() && Cp932FindLastOf(folder, "/\\") + 1 != folder.size()) folder += '/';
     return folder;
 }
 

@@ -186,6 +186,27 @@ TEST(BatchSaveGui, NameWhoseDoubleByteCharactersEndInABackslashByteIsAccepted) {
     EXPECT_EQ(author.messages.back(), FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_LOCAL], {"1"}));
 }
 
+TEST(BatchSaveGui, ProposedOutputGoesInsideAFolderWhoseLastByteLooksLikeABackslash) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    BatchAuthor author;
+    // The last character of the P2P default folder, 表, ends in the byte of a backslash.
+    const std::string folder = PathText(run.root.Path()) + "/" + Cp932Literal(u8"教材表");
+    std::string output;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("P2P", "Default Folder", folder);
+        auto* dialog = new CBatchSettingDialog(state, BATCH_MODE_P2P, false, {}, "units", {}, {}, {});
+        dialog->AddSourceFile("/work/unit1.kxa");
+        const std::vector<std::string> outputs = testing::ListLines(*dialog->GetOutputList());
+        if (!outputs.empty()) output = outputs.front();
+        dialog->Destroy();
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    EXPECT_EQ(output, folder + "/unit1.htm");
+}
+
 TEST(BatchSaveGui, CancelOnTheProgressWindowStopsAfterTheDocumentInHand) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
