@@ -76,9 +76,10 @@ bool HasUniqueFileNames(const wxListBox& list) {
     return true;
 }
 
-/// folder followed by '/' unless it is empty or already ends with a separator.
+/// folder followed by '/' unless it is empty or already ends with a separator (looked for by
+/// characters: the second byte of a double-byte character may be a backslash).
 std::string WithSeparator(std::string folder) {
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+    if (!folder.empty() && Cp932FindLastOf(folder, "/\\") + 1 != folder.size()) folder += '/';
     return folder;
 }
 
@@ -359,13 +360,14 @@ bool CBatchSettingDialog::ValidateName() {
     DocumentHost& host = m_app.Host();
     // The edit counts characters, the stored name bytes: a long name of double-byte
     // characters fits the one and not the other, and is told so rather than blamed on a character.
-    if (name.find_first_of(SETTING_NAME_FORBIDDEN_CHARS) == std::string::npos &&
-        Trimmed(name).size() > BATCH_SETTING_NAME_MAX) {
+    // Looked for character by character: the second byte of a double-byte character may be a
+    // backslash or a bar.
+    const bool forbidden = CKXAuthorApp::HasInvalidFileNameChars(name);
+    if (!forbidden && Trimmed(name).size() > BATCH_SETTING_NAME_MAX) {
         host.ShowMessage(MSG_BATCH_SETTING_NAME_TOO_LONG, MessageIcon::Information);
         return false;
     }
-    if (name.find_first_of(SETTING_NAME_FORBIDDEN_CHARS) != std::string::npos ||
-        !IsStorableBatchSettingName(Trimmed(name))) {
+    if (forbidden || !IsStorableBatchSettingName(Trimmed(name))) {
         host.ShowMessage(Fill(u8"設定名に %s は使用できません。", SETTING_NAME_FORBIDDEN_CHARS), MessageIcon::Information);
         return false;
     }

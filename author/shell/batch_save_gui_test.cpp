@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/report_line.h"
 #include "publish/batch_save.h"
 #include "publish/batch_save_texts.h"
 #include "publish/batch_settings_store.h"
@@ -148,6 +149,62 @@ TEST(BatchSaveGui, NewSettingWritesTwoPagesAndStopsAtTheMaterialThatCannotBeRead
     EXPECT_EQ(author.messages[author.messages.size() - 2], Fill(MSG_BATCH_SOURCE_UNREADABLE, PathText(unit3)));
     EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
     EXPECT_EQ(title, Cp932Literal(u8"無題"));  // an empty untitled material is left
+}
+
+TEST(BatchSaveGui, NameWhoseDoubleByteCharactersEndInABackslashByteIsAccepted) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path unit1 = run.documents / "unit1.kxa";
+    testing::WriteQuiz(unit1);
+    // The second bytes of 機能表 in code page 932 are '@', '\' and '\'.
+    const std::string name = Cp932Literal(u8"機能表");
+
+    BatchAuthor author;
+    author.editSetting = [&](CBatchSettingDialog& d) {
+        testing::DropFiles(d, {unit1});
+        d.GetNameEdit()->SetValue(ToWx(name));
+        testing::Press(d, wxID_OK);
+    };
+    author.chooseSetting = [&](CBatchSaveDialog& d) { testing::Press(d, wxID_OK); };
+
+    std::string documents;
+    std::vector<std::string> index;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        app.SetBatchPause(20);
+        documents = DocumentsFolder(app);
+        RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+        std::string folder;
+        app.GetAppState()->GetBatchFolder(folder, BATCH_MODE_LOCAL);
+        static_cast<void>(CBatchSettingsStore::ReadLines(folder + "index.ini", index));
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    EXPECT_FALSE(Told(author.messages, Cp932Literal(u8"設定名に \\/:*?<>|\" は使用できません。")));
+    EXPECT_EQ(index, (std::vector<std::string>{name}));
+    EXPECT_TRUE(fs::exists(NativePath(documents + "unit1.htm")));
+    ASSERT_FALSE(author.messages.empty());
+    EXPECT_EQ(author.messages.back(), FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_LOCAL], {"1"}));
+}
+
+TEST(BatchSaveGui, ProposedOutputGoesInsideAFolderWhoseLastByteLooksLikeABackslash) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    BatchAuthor author;
+    // The last character of the P2P default folder, 表, ends in the byte of a backslash.
+    const std::string folder = PathText(run.root.Path()) + "/" + Cp932Literal(u8"教材表");
+    std::string output;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("P2P", "Default Folder", folder);
+        auto* dialog = new CBatchSettingDialog(state, BATCH_MODE_P2P, false, {}, "units", {}, {}, {});
+        dialog->AddSourceFile("/work/unit1.kxa");
+        const std::vector<std::string> outputs = testing::ListLines(*dialog->GetOutputList());
+        if (!outputs.empty()) output = outputs.front();
+        dialog->Destroy();
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    EXPECT_EQ(output, folder + "/unit1.htm");
 }
 
 TEST(BatchSaveGui, CancelOnTheProgressWindowStopsAfterTheDocumentInHand) {
