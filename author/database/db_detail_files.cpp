@@ -22,7 +22,7 @@ constexpr int kListedFailures = 10;
 bool CDbMaterialTables::DeleteDetailFiles(const std::vector<std::string>& fileNames) {
     std::string folder;
     m_app.GetDBPath(folder);
-    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) folder += '\\';
+    if (!EndsWithSeparator(folder)) folder += '\\';
     std::string text = DB_DETAIL_DELETE_FAILED;
     int listed = 0;
     int more = 0;

@@ -142,6 +142,31 @@ TEST_F(MaterialTables, DeletingACategoryRemovesItsRowsAndPageFiles) {
     EXPECT_TRUE(std::filesystem::exists(scratch.path / "kxa_rand_1_1_40_0.kxa"));
 }
 
+TEST_F(MaterialTables, PageFilesAreDeletedInsideAFolderWhoseNameEndsInABackslashByte) {
+    // The second byte of "表" is the byte of '\': the folder still takes its separator.
+    const std::filesystem::path folder = scratch.path / u8"教材表";
+    std::filesystem::create_directories(folder);
+    profile.WriteString("DB", "Path", PathText(folder));
+    ASSERT_TRUE(tables.RegisterCategory("6", "material"));
+    const auto inside = [&](int i) { return folder / ("kxa_rand_1_1_6_" + std::to_string(i) + ".kxa"); };
+    const auto beside = [&](int i) {
+        return scratch.path / (std::filesystem::path(u8"教材表") += "kxa_rand_1_1_6_" + std::to_string(i) + ".kxa");
+    };
+    for (int i = 0; i < 4; ++i) {
+        for (const std::filesystem::path& page : {inside(i), beside(i)}) {
+            std::ofstream(page) << "x";
+            std::ofstream(std::filesystem::path(page).replace_extension(".htm")) << "x";
+        }
+    }
+
+    ASSERT_TRUE(tables.DeleteCategory("6"));
+    EXPECT_TRUE(Messages().empty());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(std::filesystem::exists(inside(i))) << i;
+        EXPECT_TRUE(std::filesystem::exists(beside(i))) << i;
+    }
+}
+
 TEST_F(MaterialTables, PageFilesAlreadyGoneAreListedUpToTenAndCounted) {
     tables.m_pageFiles.assign(6, "p.kxa");
     tables.m_pageNames.assign(6, "p");

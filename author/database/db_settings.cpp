@@ -9,6 +9,7 @@
 #include "database/db_error.h"
 #include "database/db_texts.h"
 #include "document/kx_author_app.h"
+#include "path/path_codec.h"
 #include "secret/secret_store.h"
 
 namespace kx {
@@ -109,7 +110,7 @@ P2PSettingsValues ReadP2PSettings(CKXAuthorApp& app) {
 
 bool SaveP2PSettings(CKXAuthorApp& app, const P2PSettingsValues& values) {
     std::string folder = values.folder;
-    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    if (!folder.empty() && !EndsWithSeparator(folder)) folder += '\\';
     app.WriteProfileStringValue("P2P", "Computer", values.computer);
     app.WriteProfileStringValue("P2P", "User", values.user);
     const bool stored = app.WriteProfileStringValue("P2P", "Password", values.password);

@@ -1,5 +1,6 @@
 #include "publish/output_names.h"
 
+#include "path/path_codec.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -18,7 +19,7 @@ bool IsPlainOutputName(std::string_view name) {
 }
 
 std::string JoinFolder(std::string folder, std::string_view name) {
-    if (!folder.ends_with('/') && !folder.ends_with('\\')) folder += '/';
+    if (!EndsWithSeparator(folder)) folder += '/';
     return folder + std::string(name);
 }
 

@@ -7,6 +7,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "document/same_folder.h"
+#include "path/path_codec.h"
 #include "publish/publish_texts.h"
 #include "publish/support_file_copy.h"
 
@@ -29,7 +30,7 @@ bool CKXAuthorDoc::ConfirmSaveInDbFolder(std::string_view path) {
     m_pApp->GetDBPath(databaseFolder);
     // An empty setting stands for a lone separator, which names no folder a page can be in.
     if (databaseFolder.empty()) return true;
-    if (!databaseFolder.ends_with('\\') && !databaseFolder.ends_with('/')) databaseFolder += '\\';
+    if (!EndsWithSeparator(databaseFolder)) databaseFolder += '\\';
     if (!IsSameFolder(databaseFolder, CKXAuthorApp::GetFolderPart(path))) return true;
     const std::string question = databaseFolder + "\n\n" + MSG_SAVE_INTO_DB_FOLDER;
     return m_pApp->Host().Ask(question, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::Yes;

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "document/kx_author_app.h"
+#include "path/path_codec.h"
 #include "publish/batch_save.h"
 #include "publish/batch_save_texts.h"
 #include "publish/ftp_save_texts.h"
@@ -74,13 +75,6 @@ bool HasUniqueFileNames(const wxListBox& list) {
         }
     }
     return true;
-}
-
-/// folder followed by '/' unless it is empty or already ends with a separator (looked for by
-/// characters: the second byte of a double-byte character may be a backslash).
-std::string WithSeparator(std::string folder) {
-    if (!folder.empty() && Cp932FindLastOf(folder, "/\\") + 1 != folder.size()) folder += '/';
-    return folder;
 }
 
 wxButton* Button(wxWindow* parent, int id, const char8_t* label, const char8_t* tip) {
@@ -221,10 +215,10 @@ void CBatchSettingDialog::AddSourceFile(const std::string& path) {
             if (folder.back() != '/') folder += '/';
             break;
         }
-        case BATCH_MODE_P2P: folder = WithSeparator(m_app.GetP2PDefaultFolder()); break;
+        case BATCH_MODE_P2P: folder = WithFinalSeparator(m_app.GetP2PDefaultFolder()); break;
         default: {
             m_app.GetMyDocumentsFolder(folder);
-            folder = WithSeparator(folder);
+            folder = WithFinalSeparator(folder);
             break;
         }
     }

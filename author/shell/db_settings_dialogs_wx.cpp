@@ -151,8 +151,7 @@ void CFolderSettingsDialog::OnNewFolder() {
     if (!m_newFolder->IsEnabled()) return;  // only under a folder that may be taken
     CNewFolderDialog name;
     if (name.ShowModal() != wxID_OK) return;
-    std::string path = FromWx(m_folder->GetValue());
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    std::string path = WithFinalSeparator(FromWx(m_folder->GetValue()));
     path += name.m_strName;
     if (CKXAuthorApp::FileExists(path)) {
         wxBell();  // taken as it is

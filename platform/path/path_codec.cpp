@@ -82,6 +82,15 @@ bool IsContainedRelativePathText(std::string_view path) {
     return true;
 }
 
+bool EndsWithSeparator(std::string_view path) {
+    return !path.empty() && Cp932FindLastOf(path, "\\/") == path.size() - 1;
+}
+
+std::string WithFinalSeparator(std::string path) {
+    if (!path.empty() && !EndsWithSeparator(path)) path += '/';
+    return path;
+}
+
 bool IsPlainFileNameText(std::string_view name) {
     return name != "." && IsContainedRelativePathText(name) && GetFileName(name, false) == name;
 }

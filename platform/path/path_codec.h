@@ -14,6 +14,12 @@ namespace kx {
 /// The file-name part of a path; without its extension when titleOnly is set.
 [[nodiscard]] std::string GetFileName(std::string_view path, bool titleOnly);
 
+/// True when the path ends with a separator ('\' or '/'); the trail byte of a two-byte character
+/// ("表" ends in the byte of '\') never counts.
+[[nodiscard]] bool EndsWithSeparator(std::string_view path);
+/// path followed by '/' unless it is empty or already ends with a separator.
+[[nodiscard]] std::string WithFinalSeparator(std::string path);
+
 /// True for a path that does not depend on a current folder: a native absolute path ("/..."),
 /// a Windows path with a drive letter ("C:...") or a UNC path ("\\server\...").
 [[nodiscard]] bool IsAbsolutePathText(std::string_view path);

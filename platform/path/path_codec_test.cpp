@@ -36,6 +36,28 @@ TEST(PathCodec, FolderAndFileNameAcceptBothSeparators) {
     }
 }
 
+TEST(PathCodec, AFinalSeparatorIsAWholeCharacter) {
+    struct Case {
+        std::string path;
+        bool ends;
+        std::string withSeparator;
+    };
+    const Case cases[] = {
+        {"", false, ""},
+        {"/srv/db", false, "/srv/db/"},
+        {"/srv/db/", true, "/srv/db/"},
+        {"C:\\db\\", true, "C:\\db\\"},
+        {J(u8"/srv/教材表"), false, J(u8"/srv/教材表/")},  // the last byte of 表 is that of '\'
+        {J(u8"/srv/ソ"), false, J(u8"/srv/ソ/")},
+        {J(u8"/srv/表\\"), true, J(u8"/srv/表\\")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.path));
+        EXPECT_EQ(EndsWithSeparator(c.path), c.ends);
+        EXPECT_EQ(WithFinalSeparator(c.path), c.withSeparator);
+    }
+}
+
 TEST(PathCodec, PlainFileNamesHaveOnePartOnly) {
     for (const std::string& name : {std::string("kxa_rand_1_1_12_0.kxa"), J(u8"表.kxa"), std::string("a..b"), std::string("...")}) {
         EXPECT_TRUE(IsPlainFileNameText(name)) << ToUtf8(name);

@@ -70,7 +70,7 @@ std::string CKXAuthorDoc::ToDocumentRelativePath(std::string_view documentPath,
     m_strDbCopyPath.clear();
     if (name.empty() || name == "." || name == "..") return {};  // names no file
     if (databaseFolder.empty()) return name;  // no database folder to copy into
-    if (!databaseFolder.ends_with('/') && !databaseFolder.ends_with('\\')) databaseFolder += '/';
+    databaseFolder = WithFinalSeparator(databaseFolder);
     const std::string target = NativeForm(databaseFolder + name);
     m_nOverwriteMode = CopyFileAskOverwrite(path, target);
     m_strDbCopyPath = target;

@@ -198,7 +198,7 @@ bool CKXAuthorApp::IsFileWritable(std::string_view path) {
 
 bool CKXAuthorApp::IsFolderShortcut(std::string_view folder) {
     std::string text(folder);
-    if (text.empty() || (text.back() != '/' && text.back() != '\\')) text += '/';
+    if (!EndsWithSeparator(text)) text += '/';
     return FileExists(text + "target.lnk");
 }
 
