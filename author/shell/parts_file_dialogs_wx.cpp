@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include "shell/cp932_checks_wx.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/wx_text.h"
 
@@ -11,14 +12,16 @@ namespace kx {
 namespace {
 
 std::optional<std::string> ChooseFile(const OutputFileRequest& request, long style) {
-    wxFileDialog dialog(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr, ToWx(request.title),
+    wxWindow* parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    wxFileDialog dialog(parent, ToWx(request.title),
                         ToWx(request.initialFolder), ToWx(request.fileName), FileDialogWildcard(request.filter),
                         style);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     wxFileName chosen(dialog.GetPath());
     // A name typed without an extension gets the default one.
     if (!chosen.HasExt() && !request.defaultExtension.empty()) chosen.SetExt(ToWx(request.defaultExtension));
-    return FromWx(chosen.GetFullPath());
+    // A name code page 932 cannot hold is refused, never written or read under another name.
+    return PathTextFromWx(chosen.GetFullPath(), parent);
 }
 
 }  // namespace

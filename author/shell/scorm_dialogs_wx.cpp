@@ -14,6 +14,7 @@
 #include "publish/publish_texts.h"
 #include "publish/scorm_frame_file.h"
 #include "publish/scorm_texts.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/wx_text.h"
 
@@ -120,11 +121,12 @@ void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton*& ok) {
     dialog.CentreOnParent();
 }
 
-/// The last dropped file, when its path is not longer than the dialog takes.
-std::optional<std::string> LastDropped(const wxDropFilesEvent& event) {
+/// The last dropped file, when its path is not longer than the dialog takes and code page 932
+/// holds it (otherwise the author is told).
+std::optional<std::string> LastDropped(wxWindow* parent, const wxDropFilesEvent& event) {
     if (event.GetNumberOfFiles() <= 0) return std::nullopt;
-    std::string path = FromWx(event.GetFiles()[event.GetNumberOfFiles() - 1]);
-    if (path.size() > MAX_DROPPED_PATH) return std::nullopt;
+    std::optional<std::string> path = PathTextFromWx(event.GetFiles()[event.GetNumberOfFiles() - 1], parent);
+    if (path && path->size() > MAX_DROPPED_PATH) return std::nullopt;
     return path;
 }
 
@@ -135,8 +137,8 @@ std::optional<std::string> ChoosePage(wxWindow* parent, CKXAuthorApp& app, std::
     wxFileDialog dialog(parent, WxLiteral(title), ToWx(folder), name, FileDialogWildcard(WEB_PAGE_FILTER),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    std::string path = FromWx(dialog.GetPath());
-    folder = CKXAuthorApp::GetFolderPart(path);
+    std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), parent);
+    if (path) folder = CKXAuthorApp::GetFolderPart(*path);
     return path;
 }
 
@@ -201,7 +203,7 @@ void CScormAddDialog::OnBrowse(wxCommandEvent&) {
 }
 
 void CScormAddDialog::OnDropFiles(wxDropFilesEvent& event) {
-    if (const std::optional<std::string> path = LastDropped(event)) {
+    if (const std::optional<std::string> path = LastDropped(this, event)) {
         m_path->SetValue(ToWx(*path));
         m_path->SetFocus();
     }
@@ -210,6 +212,8 @@ void CScormAddDialog::OnDropFiles(wxDropFilesEvent& event) {
 void CScormAddDialog::OnBrowserChanged(wxCommandEvent&) { m_nBrowser = m_browsers->GetSelection(); }
 
 void CScormAddDialog::OnOK(wxCommandEvent&) {
+    // A typed path code page 932 cannot hold is refused; the dialog stays.
+    if (!PathTextFromWx(m_path->GetValue(), this)) return;
     ScormAddMemory& memory = AddMemory();
     memory.backup = m_backup->GetValue() ? 1 : 0;
     memory.caption = FromWx(m_caption->GetValue());
@@ -299,7 +303,7 @@ void CScormFrameDialog::Browse() {
 void CScormFrameDialog::OnFieldChanged(wxCommandEvent&) { m_ok->Enable(ScormFrameFieldsComplete(Request())); }
 
 void CScormFrameDialog::OnDropFiles(wxDropFilesEvent& event) {
-    if (const std::optional<std::string> path = LastDropped(event)) TakePage(*path);
+    if (const std::optional<std::string> path = LastDropped(this, event)) TakePage(*path);
 }
 
 ScormFrameRequest CScormFrameDialog::Request() const {
@@ -314,6 +318,8 @@ ScormFrameRequest CScormFrameDialog::Request() const {
 }
 
 void CScormFrameDialog::OnOK(wxCommandEvent&) {
+    // A typed frame file name code page 932 cannot hold is refused; the dialog stays.
+    if (!PathTextFromWx(m_frameName->GetValue(), this)) return;
     const ScormFrameRequest request = Request();
     FrameMemory().projectType = request.projectType;
     if (!WriteScormFrameOnOk(m_app, request)) return;  // the message is shown; the dialog stays

@@ -68,7 +68,8 @@ std::string ReadAll(const fs::path& path) {
 /// Drops path on window as the desktop does.
 void DropOn(wxWindow& window, const fs::path& path) {
     auto* names = new wxString[1];  // the event deletes the array
-    names[0] = ToWx(PathText(path));
+    const std::u8string native = path.u8string();  // as the desktop names it
+    names[0] = wxString::FromUTF8(reinterpret_cast<const char*>(native.c_str()));
     wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, names);
     drop.SetEventObject(&window);
     window.GetEventHandler()->ProcessEvent(drop);
@@ -189,20 +190,33 @@ TEST(ScormTools, FrameCommandWritesTheFrameFileBesideADroppedPage) {
     const fs::path pages = PagesFolder(run);
     const fs::path content = pages / "content.htm";
     WritePlainPage(content, u8"フレームの中のページ");
+    const fs::path unheld = pages / u8"résumé.htm";  // code page 932 has no "é"
+    WritePlainPage(unheld, u8"名前に扱えない文字");
     fs::remove(pages / "content_Frame.htm");
+    fs::remove(pages / "r?sum?_Frame.htm");
     fs::remove(pages / "KXCMI_PP.htm");
 
     ScormAuthor author;
-    std::string folderShown, frameNameBefore, frameNameAfter;
-    bool okAfterDrop = false;
+    std::string folderShown, folderAfterUnheld, frameNameBefore, frameNameAfter;
+    bool okAfterDrop = false, stayedForUnheldName = false;
     author.frameAuthor = [&](CScormFrameDialog& dialog) {
-        // The file choice opened first and was cancelled; the page is dropped instead.
-        frameNameBefore = FromWx(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(1338))->GetValue());
+        // The file choice opened first and was cancelled; the page is dropped instead, after a
+        // page whose name code page 932 cannot hold, which is refused.
+        auto& frameName = *dynamic_cast<wxTextCtrl*>(dialog.FindWindow(1338));
+        frameNameBefore = FromWx(frameName.GetValue());
         PressStandardType(dialog);
+        DropOn(dialog, unheld);
+        folderAfterUnheld = FromWx(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(1057))->GetValue());
         DropOn(dialog, content);
         folderShown = FromWx(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(1057))->GetValue());
-        frameNameAfter = FromWx(dynamic_cast<wxTextCtrl*>(dialog.FindWindow(1338))->GetValue());
+        frameNameAfter = FromWx(frameName.GetValue());
         okAfterDrop = dialog.GetOKButton()->IsEnabled();
+        // A typed frame name with such a character is refused and the dialog stays.
+        frameName.SetValue(wxString::FromUTF8(reinterpret_cast<const char*>(u8"résumé_Frame.htm")));
+        Click(*dialog.GetOKButton());
+        stayedForUnheldName = dialog.IsModal();
+        if (!stayedForUnheldName) return;
+        frameName.SetValue(ToWx(frameNameAfter));
         Click(*dialog.GetOKButton());
     };
 
@@ -216,6 +230,8 @@ TEST(ScormTools, FrameCommandWritesTheFrameFileBesideADroppedPage) {
     ASSERT_EQ(author.okEnabledAtStart.size(), 1u);
     EXPECT_FALSE(author.okEnabledAtStart[0]);
     EXPECT_EQ(frameNameBefore, SCORM_FRAME_ASP);
+    EXPECT_EQ(folderAfterUnheld, "");
+    EXPECT_TRUE(stayedForUnheldName);
     EXPECT_EQ(folderShown, PathText(pages) + "/");
     EXPECT_EQ(frameNameAfter, "content_Frame.htm");
     EXPECT_TRUE(okAfterDrop);
@@ -223,8 +239,13 @@ TEST(ScormTools, FrameCommandWritesTheFrameFileBesideADroppedPage) {
     EXPECT_NE(frame.find("content.htm"), std::string::npos);
     EXPECT_TRUE(fs::exists(pages / "KXCMI_PP.htm"));
     EXPECT_TRUE(fs::exists(pages / "KXAuthorIE31004.asp"));
-    ASSERT_EQ(author.messages.size(), 1u);
-    EXPECT_EQ(author.messages[0], PathText(pages) + "/content_Frame.htm\n\n" + MSG_SCORM_FRAME_DONE);
+    EXPECT_FALSE(fs::exists(pages / "r?sum?_Frame.htm"));
+    ASSERT_EQ(author.messages.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NE(author.messages[i].find(Cp932Literal(u8"扱えない文字が含まれています")), std::string::npos)
+            << author.messages[i];
+    }
+    EXPECT_EQ(author.messages[2], PathText(pages) + "/content_Frame.htm\n\n" + MSG_SCORM_FRAME_DONE);
 }
 
 }  // namespace
