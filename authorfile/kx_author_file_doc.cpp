@@ -12,12 +12,6 @@
 namespace kx {
 namespace {
 
-/// What a file name given for an output may be: a name inside the folder of the first file.
-bool IsPlainFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string_view::npos;
-}
-
 /// The root settings that the output options stand in for during one output: show right or
 /// wrong, all choices as check boxes, click areas as rectangles and, in a preview, no saving of
 /// answer details. The record is as it was afterwards.
@@ -107,7 +101,8 @@ bool CKXAuthorFileDoc::WriteHtml(std::string_view outName, std::string_view docu
     // Without the material's settings there is nothing to write from.
     if (m_items.empty() || m_records.Of<RootRecord>().empty()) return false;
     const std::string outputPath = CKXAuthorApp::GetFolderPart(documentPath) + std::string(outName);
-    if (!IsPlainFileName(outName)) {
+    // A name given for an output is one inside the folder of the first file.
+    if (!IsPlainFileNameText(outName)) {
         m_fileApp.Host().ShowMessage(
             PageFileErrorMessage(PageFileError::Cause::CreateFailed, outputPath),
             MessageIcon::Exclamation);

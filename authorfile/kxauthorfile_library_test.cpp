@@ -266,6 +266,11 @@ TEST_F(AuthorFileLibraryTest, TheDbPageFragmentOfAQuestionPage) {
     ExpectGolden(Cycle(path, 10, "page_3_nn.htm",
                        [](const char* name) { return lib().SaveHtmlFileForDB(name, 0, 3, 1, 0, 0); }),
                  "db_page_3_nn.htm");
+
+    // A page name whose double-byte character ends in the byte of '\' is still one plain name.
+    const std::string doubleByte = Cp932Literal(u8"表3.htm");
+    Cycle(path, 10, doubleByte.c_str(), [](const char* name) { return lib().SaveHtmlFileForDB(name, 0, 3, 1, 0, 0); });
+    EXPECT_TRUE(fs::exists(folder_ / u8"表3.htm"));
 }
 
 // The header text file of the header page: twenty lines of the material's values.

@@ -11,6 +11,7 @@
 #include "document/kx_author_app.h"
 #include "path/path_codec.h"
 #include "secret/secret_store.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -20,8 +21,12 @@ constexpr std::string_view kSecretProgram = "KXAuthor";
 constexpr std::string_view kDbSection = "DB";
 constexpr std::string_view kPasswordEntry = "Password";
 
+/// True when the last two characters are backslashes (the trail byte of a two-byte character
+/// is never one).
 bool EndsWithTwoBackslashes(std::string_view text) {
-    return text.size() >= 2 && text[text.size() - 1] == '\\' && text[text.size() - 2] == '\\';
+    const std::size_t last = Cp932FindLastOf(text, "\\");
+    return last != std::string_view::npos && last + 1 == text.size() && last > 0 &&
+           Cp932FindLastOf(text.substr(0, last), "\\") + 1 == last;
 }
 
 /// Existence and the shortcut test shared by both dialogs.

@@ -156,6 +156,9 @@ TEST(SettingsFolders, FolderTestsOfBothDialogsAndTheDbOk) {
     std::filesystem::create_directory(scratch.path / "linked");
     std::ofstream(scratch.path / "linked" / "target.lnk") << "x";
     const std::string missing = folder + "/missing";
+    // "表" ends in the byte of '\': one separator after it is not two.
+    std::filesystem::create_directory(scratch.path / u8"教材表");
+    const std::string doubleByte = PathText(scratch.path / u8"教材表");
 
     struct Case {
         std::string text;
@@ -166,6 +169,8 @@ TEST(SettingsFolders, FolderTestsOfBothDialogsAndTheDbOk) {
         {folder, FolderState::Usable, FolderState::Usable},
         {folder + "\\\\", FolderState::DoubleBackslash, FolderState::DoubleBackslash},
         {missing, FolderState::Missing, FolderState::Missing},
+        {doubleByte + "\\", FolderState::Usable, FolderState::Usable},
+        {doubleByte + "\\\\", FolderState::DoubleBackslash, FolderState::DoubleBackslash},
         {shortcut, FolderState::Shortcut, FolderState::Shortcut},
     };
     for (const Case& c : cases) {
