@@ -51,8 +51,6 @@ std::string EntryNameText(zip_t* archive, zip_uint64_t index) {
     return raw;
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 /// True when the native path lies inside folder (both made absolute without following links
 /// that do not exist yet).
 bool IsInside(const fs::path& path, const fs::path& folder) {
@@ -134,7 +132,8 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
     }
     for (zip_int64_t i = 0; i < count; ++i) {
         const std::string& name = names[static_cast<std::size_t>(i)];
-        const bool isFolder = IsSeparator(name.back());
+        // A folder entry ends in a separator character; "表" ends in the byte of '\\' and is none.
+        const bool isFolder = EndsWithSeparator(name);
         const fs::path target = NativePath(PathText(folder) + "/" + name);
         if (target.empty() || !IsInside(target, folder)) {
             SetReason(reason, name);

@@ -123,6 +123,8 @@ TEST(PackageZipRoundTrip, EveryFileWithItsRelativePathAndJapaneseNames) {
     ScratchFolder scratch;
     // "教材.htm" in code page 932.
     const std::string japanese = "\x8B\xB3\x8D\xDE.htm";
+    // "表" in code page 932: its second byte is that of '\', yet the entry is a file.
+    const std::string table = "\x95\x5C";
     scratch.MakeFile("work/imsmanifest.xml", "<manifest/>");
     scratch.MakeFile("work/s1/page1.htm", "page one");
     scratch.MakeFile("work/s2/" + japanese, "page two");
@@ -131,11 +133,12 @@ TEST(PackageZipRoundTrip, EveryFileWithItsRelativePathAndJapaneseNames) {
     for (unsigned k = 1; noise.size() < 5000; k = k * 1103515245u + 12345u) noise += static_cast<char>(k >> 16);
     scratch.MakeFile("work/s2/noise.jpg", noise);
     scratch.MakeFile("work/s2/empty.txt", "");
+    scratch.MakeFile("work/s2/" + table, "table");
     std::string output;
     const std::string zip = scratch.Text() + "package.zip";
     ASSERT_EQ(ZipPackage(zip, scratch.Text() + "work/", output), 0) << output;
     const auto entries = test::ZipEntries(zip);
-    EXPECT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries.size(), 7u);
     EXPECT_EQ(entries.at("s2/" + japanese), "page two");
     EXPECT_EQ(entries.at("s2/noise.jpg"), noise);
     EXPECT_EQ(entries.at("s2/empty.txt"), "");
@@ -144,6 +147,7 @@ TEST(PackageZipRoundTrip, EveryFileWithItsRelativePathAndJapaneseNames) {
     EXPECT_EQ(UnzipPackage(zip, scratch.Text() + "back/"), UnzipResult::Done);
     EXPECT_EQ(test::ReadFileText(scratch.Text() + "back/s2/" + japanese), "page two");
     EXPECT_EQ(test::ReadFileText(scratch.Text() + "back/s1/page1.htm"), "page one");
+    EXPECT_EQ(test::ReadFileText(scratch.Text() + "back/s2/" + table), "table");
 }
 
 TEST(PackageZipUnzip, UnicodeEntryNamesComeToTheSameFiles) {
