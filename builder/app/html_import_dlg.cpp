@@ -16,16 +16,10 @@
 #include "kxsb_app.h"
 #include "kxsb_constants.h"
 #include "path/path_codec.h"
+#include "text/cp932_compare.h"
 
 namespace kx::sb {
 namespace {
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 /// Pages dropped on the dialog: every file whose extension begins with ".htm".
 class PageDropTarget final : public wxFileDropTarget {
@@ -35,7 +29,7 @@ public:
         std::vector<std::string> pages;
         for (const wxString& file : files) {
             const std::string path = PathText(std::filesystem::path(file.utf8_string()));
-            if (LowerAscii(CKXSBuilderApp::GetExtension(path)).starts_with(".htm")) pages.push_back(path);
+            if (LowerAsciiCp932(CKXSBuilderApp::GetExtension(path)).starts_with(".htm")) pages.push_back(path);
         }
         m_dialog->AddFiles(pages);
         m_dialog->FileList()->SetFocus();
@@ -187,7 +181,7 @@ void CHtmlImportDlg::OnDelete(wxCommandEvent&) {
 void CHtmlImportDlg::OnBrowse(wxCommandEvent&) {
     const std::optional<std::string> path = m_dialogs->ChooseLomFile(this);
     if (!path) return;
-    if (LowerAscii(CKXSBuilderApp::GetFileName(*path, false)) == KXSB_MANIFEST_FILE) {
+    if (LowerAsciiCp932(CKXSBuilderApp::GetFileName(*path, false)) == KXSB_MANIFEST_FILE) {
         wxMessageDialog(this, ToWxText(MSG_KXSB_LOM_IS_MANIFEST), BuilderTitle(), wxOK | wxICON_INFORMATION).ShowModal();
         m_lom->SetFocus();
         return;

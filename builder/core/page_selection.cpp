@@ -6,19 +6,9 @@
 #include "kxsb_app.h"
 #include "kxsb_constants.h"
 #include "path/path_codec.h"
+#include "text/cp932_compare.h"
 
 namespace kx {
-namespace {
-
-std::string LowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-}  // namespace
 
 HtmlFileSelection ClassifyHtmlFiles(const std::vector<std::string>& selected) {
     HtmlFileSelection selection;
@@ -57,11 +47,11 @@ std::vector<std::string> HtmlImportList::Names() const {
 
 int HtmlImportList::Add(const std::vector<std::string>& paths, int* added) {
     std::vector<std::string> names;
-    for (const std::string& name : Names()) names.push_back(LowerAscii(name));
+    for (const std::string& name : Names()) names.push_back(LowerAsciiCp932(name));
     std::vector<std::string> fresh;
     int dropped = 0;
     for (const std::string& path : paths) {
-        std::string name = LowerAscii(GetFileName(path, false));
+        std::string name = LowerAsciiCp932(GetFileName(path, false));
         if (std::find(names.begin(), names.end(), name) != names.end()) {
             ++dropped;
             continue;
@@ -114,7 +104,7 @@ void HtmlImportList::Sort(bool byNumber) {
             const unsigned long long x = NumberInName(na), y = NumberInName(nb);
             return ascending ? x < y : x > y;
         }
-        const std::string la = LowerAscii(na), lb = LowerAscii(nb);
+        const std::string la = LowerAsciiCp932(na), lb = LowerAsciiCp932(nb);
         return ascending ? la < lb : la > lb;
     });
     m_bAscending = !m_bAscending;

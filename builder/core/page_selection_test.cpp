@@ -47,6 +47,16 @@ TEST(HtmlImportListTest, AddKeepsOrderAndRefusesNamesAlreadyListed) {
     EXPECT_EQ(list.Names(), (Paths{"q.htm", "p1.htm", "r.htm", "s.htm", "p2.htm"}));
 }
 
+TEST(HtmlImportListTest, TwoByteNamesDifferingInATrailByteCaseAreDifferentPages) {
+    // "ア" (83 41) and "ヂ" (83 61) differ only in a trail byte that looks like a letter's case.
+    HtmlImportList list;
+    list.Load({"/x/" + Cp932Literal(u8"ヂ.htm")});
+    int added = 0;
+    EXPECT_EQ(list.Add({"/y/" + Cp932Literal(u8"ア.htm"), "/y/" + Cp932Literal(u8"ヂ.HTM")}, &added), 1);
+    EXPECT_EQ(added, 1);
+    EXPECT_EQ(list.Names(), (Paths{Cp932Literal(u8"ア.htm"), Cp932Literal(u8"ヂ.htm")}));
+}
+
 TEST(HtmlImportListTest, MovesAndRemovalFollowTheSelection) {
     HtmlImportList list;
     list.Load({"/a.htm", "/b.htm", "/c.htm"});

@@ -18,4 +18,16 @@ bool EqualIgnoringCaseCp932(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string LowerAsciiCp932(std::string_view text) {
+    std::string out(text);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (IsCp932LeadByte(static_cast<unsigned char>(out[i])) && i + 1 < out.size()) {
+            ++i;
+        } else if (out[i] >= 'A' && out[i] <= 'Z') {
+            out[i] = static_cast<char>(out[i] - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
 }  // namespace kx
