@@ -10,6 +10,7 @@
 #include <wx/listbox.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -247,24 +248,31 @@ std::string LimitsManifest() {
 )";
 }
 
-TEST(KxsbPanes, TheLimitsOfReferencesMarksAndPreviews) {
+/// Runs the program on a package of manifest and its SCO page, opened through File Open, and
+/// lets look read the frame. The program's exit status.
+int RunOnManifestPackage(const std::string& manifest, const std::function<void(CMainFrame&)>& look) {
     testing::RunFolder root("kxsb");
     testing::ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config").string());
     testing::ScopedEnv tmp("TMPDIR", root.Sub("tmp").string());
-    const std::string zip = PathText(root.Sub("in")) + "/limits.zip";
-    kx::test::WriteZip(zip, {{"imsmanifest.xml", LimitsManifest()}, {"s/index.htm", "<html/>"}});
-
+    const std::string zip = PathText(root.Sub("in")) + "/package.zip";
+    kx::test::WriteZip(zip, {{"imsmanifest.xml", manifest}, {"s/index.htm", "<html/>"}});
     ScriptedDialogs dialogs;
     dialogs.openPath = zip;
+    return StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::RunMenuCommand(frame, ID_FILE_OPEN);
+        look(frame);
+    }), {});
+}
+
+TEST(KxsbPanes, TheLimitsOfReferencesMarksAndPreviews) {
     DialogDriver driver;
     std::vector<std::string> scoRows, assetRows, threeColumns, organization;
     std::size_t messagesAfterOpen = 0;
     PaneLook itemSco, itemPlain, three, scoAgain;
     bool previewBeforeChoice = true, previewAfterChoice = false;
-    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
-        app.SetDialogs(dialogs);
-        CMainFrame& frame = *app.GetMainFrame();
-        testing::RunMenuCommand(frame, ID_FILE_OPEN);
+    const int status = RunOnManifestPackage(LimitsManifest(), [&](CMainFrame& frame) {
         messagesAfterOpen = driver.messages.size();
         CResourceFormView& resources = *frame.GetResourceView();
         scoRows = Rows(*resources.ScoPage()->List());
@@ -296,7 +304,7 @@ TEST(KxsbPanes, TheLimitsOfReferencesMarksAndPreviews) {
         // The refused resource left nothing behind: the SCO shows as it is.
         ClickRow(resources, 0, 0);
         scoAgain = Look(frame, {IDC_FIELD_1});
-    }), {});
+    });
     EXPECT_EQ(status, 0);
 
     // 128 arrays (the element and 127 files) are shown; 129 are refused with the error box.
@@ -337,6 +345,49 @@ TEST(KxsbPanes, TheLimitsOfReferencesMarksAndPreviews) {
     EXPECT_EQ(scoAgain.scoFiles, std::vector<std::string>{"s/index.htm"});
     EXPECT_EQ(scoAgain.scoDependencies, std::vector<std::string>{"r_three"});
     EXPECT_EQ(scoAgain.metadata[2], "");  // the property pane's item has no metadata
+}
+
+
+/// A SCO that depends on the asset ア (0x83 0x41 in CP932) while the asset ヂ (0x83 0x61) is
+/// listed before it: the two differ only in a second byte that is an ASCII letter in one of them.
+std::string KatakanaManifest() {
+    return U8(u8R"(<?xml version="1.0" encoding="UTF-8"?>
+<manifest identifier="M1" version="1.2" xmlns="http://www.imsproject.org/xsd/imscp_rootv1p1p2"
+          xmlns:adlcp="http://www.adlnet.org/xsd/adlcp_rootv1p2">
+ <organizations default="ORG1">
+  <organization identifier="ORG1"><title>Course</title>
+   <item identifier="I1" identifierref="R_SCO"><title>One</title></item>
+  </organization>
+ </organizations>
+ <resources>
+  <resource identifier="R_SCO" type="webcontent" adlcp:scormtype="sco" href="s/index.htm">
+   <file href="s/index.htm"/><dependency identifierref="ア"/>
+  </resource>
+  <resource identifier="ヂ" type="webcontent" adlcp:scormtype="asset"><file href="d.gif"/></resource>
+  <resource identifier="ア" type="webcontent" adlcp:scormtype="asset"><file href="a.gif"/></resource>
+ </resources>
+</manifest>
+)");
+}
+
+TEST(KxsbPanes, ADependencyChecksTheAssetWhoseLabelBeginsWithItsCharactersNotItsBytes) {
+    DialogDriver driver;
+    std::vector<std::string> assetRows;
+    std::vector<std::string> dependencies;
+    std::vector<bool> assetChecked;
+    const int status = RunOnManifestPackage(KatakanaManifest(), [&](CMainFrame& frame) {
+        CResourceFormView& resources = *frame.GetResourceView();
+        assetRows = Rows(*resources.AssetPage()->List());
+        if (resources.ScoPage()->List()->GetItemCount() == 0) return;
+        ClickRow(resources, 0, 0);
+        dependencies = resources.ScoPropertyPage()->ListTexts(IDC_DEPENDENCIES);
+        assetChecked = Checks(*resources.AssetPage()->List());
+    });
+    EXPECT_EQ(status, 0);
+
+    EXPECT_EQ(assetRows, (std::vector<std::string>{U8(u8"ヂ"), U8(u8"ア")}));
+    EXPECT_EQ(dependencies, std::vector<std::string>{U8(u8"ア")});
+    EXPECT_EQ(assetChecked, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "kxsb_wx_app.h"
 #include "private_message_target.h"
 #include "property_pages.h"
+#include "text/cp932_compare.h"
 
 namespace kx::sb {
 namespace {
@@ -23,14 +24,9 @@ namespace {
 /// The longest label passed to the reader's resource query (its buffer of 64 bytes).
 constexpr std::size_t LABEL_SIZE = 63;
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
+/// Letters compare without case; the second byte of a two-byte character is never a letter.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (prefix.size() > text.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (LowerAscii(text[i]) != LowerAscii(prefix[i])) return false;
-    }
-    return true;
+    return prefix.size() <= text.size() && EqualIgnoringCaseCp932(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
