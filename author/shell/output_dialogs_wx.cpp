@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "gui/added_extension_check.h"
 #include "publish/publish_texts.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/ui_resources.h"
@@ -93,6 +94,7 @@ std::optional<OutputFileChoice> WxOutputDialogs::ChooseOutputFile(const OutputFi
     wxFileName chosen(dialog.GetPath());
     // A name typed without an extension gets the default one.
     if (!chosen.HasExt() && !request.defaultExtension.empty()) chosen.SetExt(ToWx(request.defaultExtension));
+    if (!MayReplaceWithAddedExtension(dialog.GetPath(), chosen.GetFullPath(), dialog.GetParent())) return std::nullopt;
     // A name the program cannot hold exactly is refused: the page would go under another name.
     if (!PathTextFromWx(chosen.GetFullPath(), dialog.GetParent())) return std::nullopt;
     return OutputFileChoice{FromWx(chosen.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR)),

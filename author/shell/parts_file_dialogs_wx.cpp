@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include "gui/added_extension_check.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/wx_text.h"
@@ -20,6 +21,9 @@ std::optional<std::string> ChooseFile(const OutputFileRequest& request, long sty
     wxFileName chosen(dialog.GetPath());
     // A name typed without an extension gets the default one.
     if (!chosen.HasExt() && !request.defaultExtension.empty()) chosen.SetExt(ToWx(request.defaultExtension));
+    if ((style & wxFD_SAVE) != 0 && !MayReplaceWithAddedExtension(dialog.GetPath(), chosen.GetFullPath(), parent)) {
+        return std::nullopt;
+    }
     // A name code page 932 cannot hold is refused, never written or read under another name.
     return PathTextFromWx(chosen.GetFullPath(), parent);
 }

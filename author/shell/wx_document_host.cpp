@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "gui/added_extension_check.h"
 #include "path/path_codec.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/file_overwrite_dlg.h"
@@ -140,6 +141,7 @@ std::optional<std::string> WxDocumentHost::AskSaveFilePath(std::string_view prop
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     wxFileName chosen(dialog.GetPath());
     if (chosen.GetExt().empty() && dialog.GetFilterIndex() == 0) chosen.SetExt("kxa");
+    if (!MayReplaceWithAddedExtension(dialog.GetPath(), chosen.GetFullPath(), frame_.get())) return std::nullopt;
     // A name the program cannot hold exactly is refused: it would save under another name.
     return PathTextFromWx(chosen.GetFullPath(), frame_.get());
 }

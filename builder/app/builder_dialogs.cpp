@@ -3,6 +3,7 @@
 #include <wx/filedlg.h>
 
 #include "builder_texts.h"
+#include "gui/added_extension_check.h"
 #include "path/path_codec.h"
 
 namespace kx::sb {
@@ -35,8 +36,9 @@ std::optional<std::string> BuilderDialogs::ChooseSavePackage(wxWindow* parent, c
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     std::string path = PathOf(dialog.GetPath());
-    if (!path.ends_with(".zip") && !path.ends_with(".ZIP")) path += ".zip";
-    return path;
+    if (path.ends_with(".zip") || path.ends_with(".ZIP")) return path;
+    if (!MayReplaceWithAddedExtension(dialog.GetPath(), dialog.GetPath() + ".zip", parent)) return std::nullopt;
+    return path + ".zip";
 }
 
 std::optional<std::string> BuilderDialogs::ChooseLomFile(wxWindow* parent) {
