@@ -16,8 +16,9 @@ function(kx_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  # A case that hangs fails after two minutes rather than holding the run for ctest's default.
   gtest_discover_tests(${T_NAME}
-    PROPERTIES LABELS "${T_LABELS}"
+    PROPERTIES LABELS "${T_LABELS}" TIMEOUT 120
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
