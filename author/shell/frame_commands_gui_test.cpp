@@ -25,6 +25,7 @@
 #include "forms/chase_focus_form_view.h"
 #include "forms/question_name_form.h"
 #include "path/path_codec.h"
+#include "profile/profile.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -357,6 +358,53 @@ TEST(FrameCommands, RecentFilesOfTheLastRunOpenFromTheFileMenu) {
     EXPECT_EQ(openedFirst, PathText(last));
     EXPECT_EQ(openedSecond, PathText(older));
     EXPECT_EQ(emptyBefore, "&1 " + wxString::FromUTF8(older.string()));
+}
+
+TEST(FrameCommands, ARecentFileThatNoLongerOpensLeavesTheListForGood) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path first = run.documents / "first.kxa";
+    const fs::path gone = run.documents / "gone.kxa";
+    const fs::path last = run.documents / "last.kxa";
+    for (const fs::path& path : {first, gone, last}) testing::WriteDocumentWithNodes(path, kMaterial);
+
+    const pid_t firstRun = ::fork();
+    if (firstRun == 0) {
+        MessageRecorder messages;
+        const int status = run.Start({first.string()}, [&](ObservedApp& app) {
+            app.OpenDocumentFile(PathText(gone));
+            app.OpenDocumentFile(PathText(last));
+        });
+        ::_exit(status);
+    }
+    int firstStatus = -1;
+    ASSERT_EQ(::waitpid(firstRun, &firstStatus, 0), firstRun);
+    ASSERT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
+    fs::remove(gone);
+
+    MessageRecorder messages;
+    wxString chosen, firstAfter, secondAfter;
+    bool thirdEnabled = true;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        chosen = MenuLabel(frame, ID_FILE_MRU_FILE1 + 1);
+        RunCommand(frame, ID_FILE_MRU_FILE1 + 1);
+        firstAfter = MenuLabel(frame, ID_FILE_MRU_FILE1);
+        secondAfter = MenuLabel(frame, ID_FILE_MRU_FILE1 + 1);
+        thirdEnabled = testing::IsCommandEnabled(frame, ID_FILE_MRU_FILE1 + 2);
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(chosen, "&2 " + wxString::FromUTF8(gone.string()));
+    EXPECT_EQ(messages.messages.size(), 1u);  // the file could not be read
+    EXPECT_EQ(firstAfter, "&1 " + wxString::FromUTF8(last.string()));
+    EXPECT_EQ(secondAfter, "&2 " + wxString::FromUTF8(first.string()));
+    EXPECT_FALSE(thirdEnabled);
+    // The list kept for the next run holds the two that remain, once each.
+    const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+    EXPECT_EQ(profile->GetString("Recent File List", "File1", ""), PathText(last));
+    EXPECT_EQ(profile->GetString("Recent File List", "File2", ""), PathText(first));
+    EXPECT_EQ(profile->GetString("Recent File List", "File3", ""), "");
 }
 
 /// The processes this program started whose program is name.

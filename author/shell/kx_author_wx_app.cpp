@@ -283,7 +283,13 @@ void KXAuthorWxApp::OnFileSaveAsCommand(wxCommandEvent&) {
 
 void KXAuthorWxApp::OnRecentFileCommand(wxCommandEvent& event) {
     const auto entry = static_cast<std::size_t>(event.GetId() - ID_FILE_MRU_FILE1);
-    if (entry < m_app->m_recentFiles.size()) OpenDocumentFile(std::string(m_app->m_recentFiles[entry]));
+    if (entry >= m_app->m_recentFiles.size()) return;
+    const std::string path = m_app->m_recentFiles[entry];
+    // A recent file that does not open leaves the list.
+    if (!OpenDocumentFile(path)) {
+        m_app->RemoveFromRecentFileList(path);
+        if (m_frame) m_frame->ShowRecentFiles();
+    }
 }
 
 void KXAuthorWxApp::OnAppExitCommand(wxCommandEvent&) {

@@ -209,6 +209,8 @@ public:
     void LoadStdProfileSettings(int count);
     /// Puts path first in the recent-file list (once, compared without regard to case).
     void AddToRecentFileList(std::string_view path);
+    /// Takes path out of the recent-file list (a recent file that did not open).
+    void RemoveFromRecentFileList(std::string_view path);
     /// Writes the recent-file list back; entries beyond it are removed.
     void SaveStdProfileSettings();
 

@@ -295,10 +295,20 @@ void CKXAuthorApp::AddToRecentFileList(std::string_view path) {
     }
 }
 
+void CKXAuthorApp::RemoveFromRecentFileList(std::string_view path) {
+    std::erase(m_recentFiles, std::string(path));
+}
+
 void CKXAuthorApp::SaveStdProfileSettings() {
-    for (std::size_t i = 0; i < m_recentFiles.size(); ++i) {
-        m_profile.WriteString("Recent File List", Numbered("File", static_cast<int>(i) + 1),
-                              m_recentFiles[i]);
+    for (int i = 1; i <= RECENT_FILE_COUNT; ++i) {
+        const std::string entry = Numbered("File", i);
+        const auto at = static_cast<std::size_t>(i - 1);
+        if (at < m_recentFiles.size()) {
+            m_profile.WriteString("Recent File List", entry, m_recentFiles[at]);
+        } else if (m_profile.HasValue("Recent File List", entry)) {
+            // An entry of a longer list before reads as none.
+            m_profile.WriteString("Recent File List", entry, "");
+        }
     }
 }
 
