@@ -207,7 +207,7 @@ public:
     int GetWindowShowState();
     /// The recent-file list ("Recent File List"/"File1".."File4", newest first).
     void LoadStdProfileSettings(int count);
-    /// Puts path first in the recent-file list (once, compared without regard to case).
+    /// Puts path first in the recent-file list (once: file names differing in case are different files here).
     void AddToRecentFileList(std::string_view path);
     /// Takes path out of the recent-file list (a recent file that did not open).
     void RemoveFromRecentFileList(std::string_view path);
