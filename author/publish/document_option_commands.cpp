@@ -95,8 +95,8 @@ void CKXAuthorDoc::OnViewPreview() {
         host.ShowMessage(Cp932Literal(u8"テンポラリ ファイルの作成に失敗しました。"), MessageIcon::Error);
         return;
     }
-    std::string previewFolder = CKXAuthorApp::GetFolderPart(tempName) + PREVIEW_TEMP_FOLDER;
-    std::replace(previewFolder.begin(), previewFolder.end(), '\\', '/');
+    // Native separators; a two-byte character ending in the byte of '\' stays as it is.
+    const std::string previewFolder = PathText(NativePath(CKXAuthorApp::GetFolderPart(tempName) + PREVIEW_TEMP_FOLDER));
     std::error_code ignored;
     std::filesystem::create_directory(NativePath(previewFolder), ignored);  // an existing folder is no failure
     const std::string previewFile = previewFolder + CKXAuthorApp::GetFileName(tempName, false);

@@ -2,9 +2,11 @@
 // templates into scratch folders.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "document/kx_message_ids.h"
 #include "publish/publish_test_support.h"
@@ -166,6 +168,30 @@ TEST(OptionCommandsTest, ExternalPreviewWritesANewPageBesideTheRuntimeAndOpensIt
     m.app.ExitInstance();
     EXPECT_FALSE(PathTextExists(opened[0].text));
     EXPECT_FALSE(PathTextExists(opened[1].text));
+}
+
+TEST(OptionCommandsTest, ExternalPreviewWorksInATemporaryFolderWithAJapaneseName) {
+    // "表" ends in the byte of '\'; the preview folder beside the temporary files keeps it.
+    ScratchFolder scratch;
+    const std::string temp = scratch.Text() + Cp932Literal(u8"表示") + "/";
+    std::filesystem::create_directories(NativePath(temp));
+    struct TemporaryFolderAt {
+        std::optional<std::string> saved;
+        explicit TemporaryFolderAt(const std::filesystem::path& folder) {
+            if (const char* old = std::getenv("TMPDIR")) saved = old;
+            setenv("TMPDIR", folder.c_str(), 1);
+        }
+        ~TemporaryFolderAt() { saved ? setenv("TMPDIR", saved->c_str(), 1) : unsetenv("TMPDIR"); }
+    } tmpdir(NativePath(temp));
+
+    OptionMaterial m;
+    m.doc.OnViewPreview();
+
+    EXPECT_TRUE(m.Messages().empty());
+    const auto opened = m.host.CallsOf(Kind::OpenInBrowser);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].text.starts_with(temp)) << opened[0].text;
+    EXPECT_NE(ReadText(opened[0].text).find("Material"), std::string::npos);
 }
 
 TEST(OptionCommandsTest, ExternalPreviewWithAltJumpsToTheSelectedItem) {
