@@ -106,8 +106,9 @@ void CKXAuthorDoc::ConvertHtmlFileLinks(std::string& html, std::vector<std::stri
         if (end == std::string_view::npos || end == at + 1) return;
         const std::string_view lowerValue = inside.substr(at + 1, end - at - 1);
 
-        // The value as written, found again after the tag's "<" with its two quotes.
-        const std::size_t valueAt = lower.find(lowerValue, open + 1);
+        // The value as written, at the place of the source's value (an attribute before it may
+        // hold the same text).
+        const std::size_t valueAt = open + 1 + at + 1;
         const std::string value = html.substr(valueAt, lowerValue.size());
         try {
             files.push_back(FileUrlToPath(value));

@@ -33,6 +33,8 @@ TEST(OutputFiles, ImageReferencesInHtmlPointAtCopiesBesideThePage) {
         {"other tags and text", "<b>bold</b> <a href=\"x.htm\">x</a>",
          "<b>bold</b> <a href=\"x.htm\">x</a>", {}},
         {"an unclosed tag ends the scan", "<img src=\"a.gif\"", "<img src=\"a.gif\"", {}},
+        {"an attribute before the source with the same text stays", "<img alt=\"p/a.gif\" src=\"p/a.gif\">",
+         "<img alt=\"p/a.gif\" src=\"a.gif\">", {"p/a.gif"}},
     };
     PageDocument m;
     for (const Case& c : cases) {
