@@ -4,23 +4,10 @@
 #include <cstdio>
 
 #include "text/cp932.h"
+#include "text/cp932_compare.h"
 
 namespace kx {
 namespace {
-
-/// The text with its ASCII letters in lower case; the bytes of double-byte characters unchanged.
-std::string FoldAsciiCase(std::string_view cp932) {
-    std::string folded(cp932);
-    for (std::size_t i = 0; i < folded.size(); ++i) {
-        const auto c = static_cast<unsigned char>(folded[i]);
-        if (IsCp932LeadByte(c)) {
-            ++i;
-        } else if (c >= 'A' && c <= 'Z') {
-            folded[i] = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return folded;
-}
 
 std::string Message(const char8_t* format, int number) {
     char buffer[256];
@@ -130,7 +117,7 @@ std::optional<std::string> CombinationLimitRefusal(int count) {
 std::optional<std::string> CombinationsRefusal(const std::vector<std::string>& labels) {
     if (labels.empty()) return Cp932Literal(u8"正解の組合せが設定できていません。");
     std::vector<std::string> folded;
-    for (const std::string& label : labels) folded.push_back(FoldAsciiCase(label));
+    for (const std::string& label : labels) folded.push_back(LowerAsciiCp932(label));
     for (std::size_t i = 0; i < folded.size(); ++i) {
         if (std::find(folded.begin(), folded.begin() + static_cast<std::ptrdiff_t>(i), folded[i]) !=
             folded.begin() + static_cast<std::ptrdiff_t>(i)) {

@@ -13,6 +13,7 @@
 #include "pagegen/page_text.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
+#include "text/cp932_compare.h"
 
 namespace kx {
 namespace {
@@ -34,20 +35,6 @@ int MulDiv(int a, int b, int c) {
     return negative ? -static_cast<int>(quotient) : static_cast<int>(quotient);
 }
 
-/// A copy of text with the single-byte letters lower-cased; two-byte characters unchanged.
-std::string LowerCaseAscii(std::string_view text) {
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto c = static_cast<unsigned char>(out[i]);
-        if (IsCp932LeadByte(c)) {
-            ++i;
-        } else if (c >= 'A' && c <= 'Z') {
-            out[i] = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t pos) {
@@ -65,7 +52,7 @@ std::size_t FindImageName(std::string_view inside) {
 }
 
 bool SameFolder(std::string_view a, std::string_view b) {
-    return LowerCaseAscii(PathText(NativePath(a))) == LowerCaseAscii(PathText(NativePath(b)));
+    return LowerAsciiCp932(PathText(NativePath(a))) == LowerAsciiCp932(PathText(NativePath(b)));
 }
 
 }  // namespace
@@ -86,7 +73,7 @@ std::string CKXAuthorDoc::FileUrlToPath(std::string_view url) {
 void CKXAuthorDoc::ConvertHtmlFileLinks(std::string& html, std::vector<std::string>& files) {
     std::size_t scan = 0;
     for (;;) {
-        const std::string lower = LowerCaseAscii(html);
+        const std::string lower = LowerAsciiCp932(html);
         const std::size_t open = lower.find('<', scan);
         if (open == std::string::npos) return;
         const std::size_t close = lower.find('>', open + 1);
