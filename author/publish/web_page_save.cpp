@@ -165,10 +165,6 @@ void CKXAuthorDoc::SaveAsWebPages(std::string_view title, int successId, bool bP
     m_bPagesWritten = 1;
 }
 
-}  // namespace kx
-
-namespace kx {
-
 int CKXAuthorDoc::SaveAsWebPagesBatch(std::string_view outputPath, std::string_view /*fileName*/,
                                       std::string_view statusText, std::string* /*errorText*/,
                                       bool /*bFolderChanged*/, bool bP2P) {
