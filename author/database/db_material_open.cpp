@@ -16,8 +16,6 @@
 namespace kx {
 namespace {
 
-/// The command of the automatic preview switch, sent to the main window.
-constexpr std::uintptr_t ID_VIEW_AUTO_PREVIEW = 32790;
 /// No more missing files than this are named.
 constexpr std::size_t kListedMissing = 10;
 

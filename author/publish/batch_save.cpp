@@ -2,8 +2,6 @@
 // six passes over the sources and the loop that writes one page after the other.
 #include "publish/batch_save.h"
 
-#include <cstdint>
-
 #include "checks/report_line.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
@@ -16,8 +14,6 @@
 namespace kx {
 namespace {
 
-/// The main window's command that switches the automatic preview.
-constexpr std::uintptr_t AUTO_PREVIEW_COMMAND = 32790;
 /// The number of checking passes: the check progress runs to this many steps per document.
 constexpr int BATCH_PASS_COUNT = 6;
 /// How many sources a pass's message lists by name.
@@ -238,7 +234,7 @@ bool CBatchSaveCommand::OpenSource(const std::vector<std::string>& sources, std:
 void CBatchSaveCommand::CloseDocument() { m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, ID_FILE_NEW, 0); }
 
 void CBatchSaveCommand::SwitchAutoPreview() {
-    m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, AUTO_PREVIEW_COMMAND, 0);
+    m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, ID_VIEW_AUTO_PREVIEW, 0);
 }
 
 bool CBatchSaveCommand::AskAboutSources(const std::vector<std::string>& listed, const std::string& question) {

@@ -104,7 +104,6 @@ inline constexpr int ID_FORMAT_LINE_BREAK = 32872;
 
 // ---- Preview, options, tools and help menus ------------------------------------------------
 inline constexpr int ID_VIEW_PREVIEW = 32789;
-inline constexpr int ID_VIEW_AUTO_PREVIEW = 32790;
 inline constexpr int ID_VIEW_PLAY_SOUND = 32845;
 inline constexpr int ID_VIEW_FIT_TO_TREE = 32899;
 inline constexpr int ID_OPTIONS_BROWSER_IE = 32959;

@@ -84,6 +84,10 @@ inline constexpr std::uint32_t ID_TREE_SELECT_LAST = 33283;
 inline constexpr std::uint32_t ID_TREE_SELECT_FIRST = 33285;
 inline constexpr std::uint32_t ID_FORM_FONT_CHANGED = 33292;
 
+/// The main window's menu command that switches the automatic preview, which the batch save
+/// and the DB open also send.
+inline constexpr int ID_VIEW_AUTO_PREVIEW = 32790;
+
 // The commands of the class library that the document sends (ID_FILE_NEW .. ID_FILE_SAVE_AS)
 // are in constants/framework_command_ids.h.
 
