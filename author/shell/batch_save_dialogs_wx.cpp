@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "checks/report_line.h"
 #include "document/kx_author_app.h"
 #include "path/path_codec.h"
 #include "publish/batch_save.h"
@@ -44,13 +45,6 @@ int& LastRadio() {
 }
 
 std::string Text(const char8_t* utf8) { return Cp932Literal(utf8); }
-
-/// A text with one "%s" filled.
-std::string Fill(const char8_t* format, const std::string& value) {
-    std::string text = Cp932Literal(format);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
-    return text;
-}
 
 std::vector<std::string> Rows(const wxListBox& list) {
     std::vector<std::string> rows;
@@ -200,7 +194,8 @@ void CBatchSettingDialog::UpdateButtons() {
 void CBatchSettingDialog::AddSourceFile(const std::string& path) {
     DocumentHost& host = m_app.Host();
     if (IsListed(path, *m_sourceList)) {
-        host.ShowMessage(Fill(u8"'%s'\n\n既に教材ソース ファイルとして追加されています。", path), MessageIcon::Information);
+        host.ShowMessage(FormatReportText(Text(u8"'%s'\n\n既に教材ソース ファイルとして追加されています。"), {path}),
+                         MessageIcon::Information);
         return;
     }
     std::string folder;
@@ -313,7 +308,7 @@ void CBatchSettingDialog::OnChangeOutput(wxCommandEvent&) {
     std::string chosen;
     if (!BrowseOutput(FromWx(m_outputList->GetString(static_cast<unsigned>(row))), chosen)) return;
     if (IsListed(chosen, *m_outputList)) {
-        m_app.Host().ShowMessage(Fill(u8"'%s'\n\n同じ名前の教材 HTML ファイルが存在します。", chosen),
+        m_app.Host().ShowMessage(FormatReportText(Text(u8"'%s'\n\n同じ名前の教材 HTML ファイルが存在します。"), {chosen}),
                                  MessageIcon::Information);
         return;
     }
@@ -339,8 +334,8 @@ void CBatchSettingDialog::OnSameFolder(wxCommandEvent&) {
                          MessageIcon::Information);
         return;
     }
-    if (host.Ask(Fill(u8"%s\n\nすべての出力先フォルダを同じにしてよろしいですか?", folder), MessageIcon::Question,
-                 AskButtons::YesNo) != AskAnswer::Yes) {
+    if (host.Ask(FormatReportText(Text(u8"%s\n\nすべての出力先フォルダを同じにしてよろしいですか?"), {folder}),
+                 MessageIcon::Question, AskButtons::YesNo) != AskAnswer::Yes) {
         return;
     }
     for (unsigned j = 0; j < m_outputList->GetCount(); ++j) {
@@ -362,13 +357,14 @@ bool CBatchSettingDialog::ValidateName() {
         return false;
     }
     if (forbidden || !IsStorableBatchSettingName(Trimmed(name))) {
-        host.ShowMessage(Fill(u8"設定名に %s は使用できません。", SETTING_NAME_FORBIDDEN_CHARS), MessageIcon::Information);
+        host.ShowMessage(FormatReportText(Text(u8"設定名に %s は使用できません。"), {SETTING_NAME_FORBIDDEN_CHARS}),
+                         MessageIcon::Information);
         return false;
     }
     for (const std::string& existing : m_existingNames) {
         if (!EqualIgnoringCaseCp932(existing, Trimmed(name))) continue;
         if (m_bExisting && EqualIgnoringCaseCp932(m_strOldName, existing)) continue;  // its own name
-        host.ShowMessage(Fill(u8"'%s'\n\n既に登録されている設定名です。\n別の設定名に変更してください。", name),
+        host.ShowMessage(FormatReportText(Text(u8"'%s'\n\n既に登録されている設定名です。\n別の設定名に変更してください。"), {name}),
                          MessageIcon::Information);
         return false;
     }
@@ -527,8 +523,8 @@ void CBatchSaveDialog::OnDeleteSetting(wxCommandEvent&) {
     if (row == wxNOT_FOUND) return;
     const BatchSettingRow setting = m_rows[static_cast<std::size_t>(row)];
     DocumentHost& host = m_app.Host();
-    if (host.AskDefaultNo(Fill(u8"'%s'\n\n設定を削除してよろしいですか?", setting.name), MessageIcon::Question) !=
-        AskAnswer::Yes) {
+    if (host.AskDefaultNo(FormatReportText(Text(u8"'%s'\n\n設定を削除してよろしいですか?"), {setting.name}),
+                          MessageIcon::Question) != AskAnswer::Yes) {
         return;
     }
     if (!m_store.RemoveFromIndex(setting.line)) {
