@@ -19,15 +19,13 @@
 #include "publish/batch_save_texts.h"
 #include "publish/ftp_save_texts.h"
 #include "shell/cp932_checks_wx.h"
+#include "shell/dialog_layout_wx.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 #include "text/cp932_compare.h"
 
 namespace kx {
 namespace {
-
-constexpr int GAP = 4;
-constexpr int MARGIN = 7;
 
 /// The characters a setting name may not hold (it names a file).
 const std::string SETTING_NAME_FORBIDDEN_CHARS = "\\/:*?<>|\"";
@@ -85,6 +83,18 @@ wxListBox* PathList(wxWindow* parent, int id, const char8_t* tip) {
     return list;
 }
 
+/// OK (the default button) and Cancel at the bottom right of column; the OK button.
+wxButton* AddOkCancel(wxDialog& dialog, wxSizer* column, int margin) {
+    auto* buttons = new wxStdDialogButtonSizer();
+    auto* ok = new wxButton(&dialog, wxID_OK, "OK");
+    ok->SetDefault();
+    buttons->AddButton(ok);
+    buttons->AddButton(new wxButton(&dialog, wxID_CANCEL, WxLiteral(u8"キャンセル")));
+    buttons->Realize();
+    column->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, margin);
+    return ok;
+}
+
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
@@ -112,8 +122,8 @@ CBatchSettingDialog::CBatchSettingDialog(CKXAuthorApp& app, int mode, bool bExis
              WxLiteral(bExisting ? u8" - [変更]" : u8" - [新規]"));
     m_strOldName = m_strName;
 
-    const int gap = ConvertDialogToPixels(wxSize(GAP, 0)).x;
-    const int margin = ConvertDialogToPixels(wxSize(MARGIN, 0)).x;
+    const int gap = ConvertDialogToPixels(wxSize(DIALOG_GAP, 0)).x;
+    const int margin = ConvertDialogToPixels(wxSize(DIALOG_MARGIN, 0)).x;
     auto* column = new wxBoxSizer(wxVERTICAL);
 
     auto* nameBox = new wxStaticBoxSizer(wxVERTICAL, this, WxLiteral(u8"設定名(&N)"));
@@ -152,13 +162,7 @@ CBatchSettingDialog::CBatchSettingDialog(CKXAuthorApp& app, int mode, bool bExis
     outputBox->Add(outputButtons, 0, wxALIGN_RIGHT | wxALL, gap);
     column->Add(outputBox, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, margin);
 
-    auto* buttons = new wxStdDialogButtonSizer();
-    m_ok = new wxButton(this, wxID_OK, "OK");
-    m_ok->SetDefault();
-    buttons->AddButton(m_ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")));
-    buttons->Realize();
-    column->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, margin);
+    m_ok = AddOkCancel(*this, column, margin);
     SetSizerAndFit(column);
 
     for (std::size_t k = 0; k < sources.size() && k < outputs.size(); ++k) {
@@ -394,8 +398,8 @@ CBatchSaveDialog::CBatchSaveDialog(CKXAuthorApp& app, int mode, const std::strin
       m_nMode(mode),
       m_store(CBatchSettingsStore::ForMode(app, mode)),
       m_browseFtp(std::move(browseFtp)) {
-    const int gap = ConvertDialogToPixels(wxSize(GAP, 0)).x;
-    const int margin = ConvertDialogToPixels(wxSize(MARGIN, 0)).x;
+    const int gap = ConvertDialogToPixels(wxSize(DIALOG_GAP, 0)).x;
+    const int margin = ConvertDialogToPixels(wxSize(DIALOG_MARGIN, 0)).x;
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* radios = new wxStaticBoxSizer(wxVERTICAL, this, wxEmptyString);
     m_new = new wxRadioButton(radios->GetStaticBox(), IDC_BATCH_NEW, WxLiteral(u8"新しい設定で保存(&N)"),
@@ -421,13 +425,7 @@ CBatchSaveDialog::CBatchSaveDialog(CKXAuthorApp& app, int mode, const std::strin
     group->Add(row, 0, wxALIGN_RIGHT | wxALL, gap);
     column->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, margin);
 
-    auto* buttons = new wxStdDialogButtonSizer();
-    auto* ok = new wxButton(this, wxID_OK, "OK");
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")));
-    buttons->Realize();
-    column->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, margin);
+    AddOkCancel(*this, column, margin);
     SetSizerAndFit(column);
 
     (LastRadio() == IDC_BATCH_EXISTING ? m_existing : m_new)->SetValue(true);
