@@ -4,9 +4,9 @@
 #include "shell/batch_save_dialogs_wx.h"
 #include "shell/kx_author_wx_app.h"
 #include "shell/progress_dlg.h"
-#include "text/cp932.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
+#include "text/cp932.h"
 
 namespace kx {
 
