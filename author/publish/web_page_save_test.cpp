@@ -10,6 +10,8 @@
 #include "document/kx_message_ids.h"
 #include "publish/publish_test_support.h"
 #include "publish/publish_texts.h"
+#include "publish/scorm_commands.h"
+#include "publish/scorm_texts.h"
 #include "publish/structure_csv.h"
 
 namespace kx::testing {
@@ -120,6 +122,30 @@ TEST(WebPageSaveTest, NetscapePageTakesItsRuntimeAndTheSoundIcon) {
 
     EXPECT_EQ(m.Messages(), Files{MSG_WEB_SAVE_DONE});
     EXPECT_EQ(m.OutFiles(), (Files{"KXASound.gif", "KXAuthorNN31004.asp", "page.htm", "s.wav"}));
+}
+
+TEST(WebPageSaveTest, TheScormInterfaceCommandRefusesASavedPage) {
+    // A page written here already has the interface: the command tells so and leaves the page
+    // and its folder as they were, for either browser.
+    for (const int browser : {BROWSER_IE, BROWSER_NETSCAPE}) {
+        SCOPED_TRACE(browser);
+        PublishMaterial m;
+        m.app.m_nTargetBrowser = browser;
+        m.Choose("page.htm");
+        m.Answer({AskAnswer::Yes});
+        m.doc.OnSaveAsWebPage();
+        ASSERT_EQ(m.Messages(), Files{MSG_WEB_SAVE_DONE});
+        const std::string saved = m.ReadOut("page.htm");
+        const Files before = m.OutFiles();
+        m.host.calls.clear();
+
+        const std::string page = m.out.Text() + "page.htm";
+        AddScormToHtml(m.app, {.htmlPath = page, .caption = "x", .backup = true, .browser = 1 - browser});
+
+        EXPECT_EQ(m.Messages(), Files{page + "\n\n" + MSG_SCORM_KXAUTHOR_PAGE});
+        EXPECT_EQ(m.ReadOut("page.htm"), saved);
+        EXPECT_EQ(m.OutFiles(), before);  // no backup, no second run-time page
+    }
 }
 
 TEST(WebPageSaveTest, EachStopBeforeTheFileDialogWritesNothing) {
