@@ -341,11 +341,12 @@ TEST(DocumentLifecycle, ItemLevelsThatBreakTheTreeAreMendedOrTheFileRefused) {
     EXPECT_EQ(again.repairedLevels, 0);
     EXPECT_EQ(reread.doc.m_items.back().Level, 3);
 
-    // A Question two levels below the material has no container to belong to.
+    // Two Questions two levels below the material have no container to belong to.
     TestDocument broken;
     testing::MakeEmptyMaterial(broken);
     broken.Add(ITEM_QUESTION, 2, "q");
     broken.Add(ITEM_ANSWER, 3, "a");
+    broken.Add(ITEM_QUESTION, 2, "q2");
     ASSERT_TRUE(WriteDocumentFile(broken.doc, path).Ok());
     f.host.calls.clear();
     f.doc.SetModifiedFlag(false);
@@ -354,6 +355,30 @@ TEST(DocumentLifecycle, ItemLevelsThatBreakTheTreeAreMendedOrTheFileRefused) {
     const auto messages = f.host.CallsOf(Call::ShowMessage);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, MSG_FILE_DAMAGED);
+}
+
+TEST(DocumentLifecycle, ADatabasePageFileOpensWithItsQuestionUnderTheMaterial) {
+    // The DB save writes a question of a unit as the material entry and the question's
+    // subtree at its level in the material: opened as a document, it hangs under the material.
+    TestDocument source;
+    testing::MakeEmptyMaterial(source);
+    source.Add(ITEM_UNIT, 1, "u");
+    const ItemPosition question = source.Add(ITEM_QUESTION, 2, "q");
+    source.Add(ITEM_SENTENCE, 3, "s");
+    source.Add(ITEM_ANSWER, 3, "a");
+    ItemNodeList page;
+    ASSERT_GT(source.doc.CopySubtreeWithRoot(question, page), 0);
+    LifecycleFixture f;
+    const std::string path = f.folder.Text() + "page.kxa";
+    ASSERT_TRUE(WriteDbPageFile(source.doc, page, path).Ok());
+
+    ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    EXPECT_TRUE(f.host.CallsOf(Call::ShowMessage).empty());
+    std::vector<std::pair<int, int>> shape;
+    for (const ItemNode& node : f.doc.m_items) shape.emplace_back(node.Kind, node.Level);
+    EXPECT_EQ(shape, (std::vector<std::pair<int, int>>{
+                         {ITEM_ROOT, 0}, {ITEM_QUESTION, 1}, {ITEM_SENTENCE, 2}, {ITEM_ANSWER, 2}}));
+    EXPECT_TRUE(f.doc.IsModified());  // the lifted levels are not yet in the file
 }
 
 TEST(DocumentLifecycle, SavingIntoTheDatabaseOrImageFolderIsRefused) {

@@ -1,5 +1,5 @@
-// Item levels against the tree their order gives: plain items are mended, broken containers
-// refused.
+// Item levels against the tree their order gives: plain items are mended, a database page's
+// subtree lifted under the material, broken containers refused.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -39,7 +39,7 @@ std::string Levels(const ItemNodeList& items) {
     return out;
 }
 
-TEST(ItemLevels, PlainItemsTakeTheirContainersLevelAndBrokenContainersAreRefused) {
+TEST(ItemLevels, PlainItemsAndPageSubtreesAreMendedAndBrokenContainersRefused) {
     struct Case {
         const char* what;
         const char* outline;
@@ -53,7 +53,14 @@ TEST(ItemLevels, PlainItemsTakeTheirContainersLevelAndBrokenContainersAreRefused
          "0123323"},
         {"items too deep and too shallow", "R:0 c:3 Q:1 s:0 a:7", true, 3, "01122"},
         {"an empty list", "", true, 0, ""},
-        {"a unit two levels below the material", "R:0 U:2 c:3", false, 0, "023"},
+        {"a database page: one question's subtree at its level in the material",
+         "R:0 Q:2 s:3 a:3 c:7", true, 4, "01222"},
+        {"a database page of a unit's subtree", "R:0 U:3 Q:4 a:5", true, 3, "0123"},
+        {"a unit two levels below the material, then one at level 1", "R:0 U:2 c:3 U:1", false, 0,
+         "0231"},
+        {"two questions two levels below the material", "R:0 Q:2 a:3 Q:2 a:3", false, 0, "02323"},
+        {"a lifted subtree broken inside", "R:0 Q:2 a:3 U:4", false, 0, "0234"},
+        {"a plain item before the deep question", "R:0 c:1 Q:2 a:3", false, 0, "0123"},
         {"a question below a question's item", "R:0 Q:1 s:2 Q:3", false, 0, "0123"},
         {"a container at the material's level", "R:0 c:1 U:0", false, 0, "010"},
         {"a second material entry", "R:0 U:1 R:0", false, 0, "010"},
