@@ -14,7 +14,9 @@
 // 300, 302, 305 and 310 are read into the material.
 //
 // Exit status 0 on success, 1 when a file is refused, damaged or cannot be written (the
-// program's message on stderr in UTF-8), 2 for wrong arguments.
+// program's message on stderr in UTF-8), 2 for wrong arguments. With --db-open, a page file that
+// is not read is reported on stderr and left out of the material, which is still written; only
+// the header page and the output fail the run.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -71,7 +73,8 @@ bool ParsePageArgument(std::string_view text, PageArgument& out) {
 }
 
 /// The database open over files: the header page becomes the document, each page is read into
-/// it; a page that is not read is reported and fails the run, as the open reports it.
+/// it; a page that is not read is reported on stderr and left out, and the run goes on, as the
+/// open lists such pages and opens the rest.
 int OpenDbMaterial(const std::filesystem::path& header, const std::vector<PageArgument>& pages,
                    const std::filesystem::path& out) {
     kx::MemoryProfile profile;
@@ -87,7 +90,7 @@ int OpenDbMaterial(const std::filesystem::path& header, const std::vector<PageAr
         if (!merged.Ok()) {
             kx::DocumentFileResult shown = merged;
             if (shown.message.empty()) shown.message = kx::Cp932Literal(u8"読み込めないバージョンのページです。");
-            return Report(page.file, shown);
+            Report(page.file, shown);  // left out of the material, as the open leaves it out
         }
     }
     SelectStoredItem(doc);

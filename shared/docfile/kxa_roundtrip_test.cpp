@@ -17,6 +17,7 @@
 #include "docfile/document_file.h"
 #include "document/doc_messages.h"
 #include "path/path_codec.h"
+#include "text/cp932.h"
 
 extern char** environ;
 
@@ -150,9 +151,28 @@ TEST(KxaRoundTrip, DbOpenMergesThePagesAndSavesTheMaterial) {
     ASSERT_TRUE(ReadDocumentFile(opened.doc, out).Ok());
     testing::ExpectSameContent(source.doc, opened.doc);  // a document file keeps no index numbers
 
-    // A page that is not read fails the run, naming it; the header is no page to merge.
+    // Pages that are not read (an older version under a newer header, a file that is no
+    // document) are each named on stderr and left out; the rest is written and the run succeeds.
+    const std::string good = Contents(NativePath(pages[1]));
+    const std::string header212 = testing::FileBytes().S("KXAUTHOR").I(212).str();
+    const std::string old = folder.MakeFile("old.kxa", testing::FileBytes().S("KXAUTHOR").I(211).str() +
+                                                            good.substr(header212.size()));
     const std::string bad = folder.MakeFile("bad.kxa", "garbage");
-    const ToolRun refused = RunTool(folder, {"--db-open", pages[0], bad + ":3", out});
+    const std::string partial = folder.Text() + "partial.kxa";
+    const ToolRun skipped = RunTool(folder, {"--db-open", pages[0], old + ":1", bad + ":3", pages[2] + ":2", partial});
+    EXPECT_EQ(skipped.status, 0) << skipped.err;
+    EXPECT_NE(skipped.err.find("old.kxa: " + ToUtf8(MSG_OLD_DOCUMENT)), std::string::npos) << skipped.err;
+    EXPECT_NE(skipped.err.find("bad.kxa: " + ToUtf8(MSG_NOT_A_DOCUMENT)), std::string::npos) << skipped.err;
+    TestDocument kept;
+    ASSERT_TRUE(ReadDocumentFile(kept.doc, partial).Ok());
+    std::vector<std::string> questions;
+    for (const ItemNode& node : kept.doc.m_items) {
+        if (node.Kind == ITEM_QUESTION) questions.push_back(node.Name.str());
+    }
+    EXPECT_EQ(questions, std::vector<std::string>{"q20"});
+
+    // A header that is not read still fails the run.
+    const ToolRun refused = RunTool(folder, {"--db-open", bad, pages[1] + ":3", out});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("bad.kxa"), std::string::npos) << refused.err;
     for (const std::vector<std::string>& args :
