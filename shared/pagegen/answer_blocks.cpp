@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "pagegen/page_text.h"
+
 namespace kx {
 namespace {
 
@@ -21,14 +23,14 @@ void AppendLines(std::string& out, const TextList& lines) {
 
 std::string CHtmlTemplateWriter::AttributeOrNone(std::string_view name, const char* value) {
     if (!value) return {};
-    return std::string(name) + "=\"" + value + "\"";
+    return std::string(name) + "=\"" + QuoteSafeAttributeValue(value) + "\"";
 }
 
 std::string CHtmlTemplateWriter::NamedHiddenInput(std::string_view name, std::string_view value) {
     std::string out = "<input name=\"";
     out.append(name);
     out += "\" type=\"hidden\" value=\"";
-    out.append(value);
+    out += QuoteSafeAttributeValue(value);
     out += "\">";
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include "document/kx_author_doc.h"
 #include "pagegen/html_template_writer.h"
+#include "pagegen/page_text.h"
 #include "pagegen/item_writer_support.h"
 
 namespace kx {
@@ -58,8 +59,9 @@ int CKXAuthorDoc::WriteControlItem(CHtmlTemplateWriter* writer, ItemPosition nod
             }
         }
         for (int i = 0; i < CONTROL_PARAM_COUNT && !record.ParamNames[i].empty(); ++i) {
-            lines.push_back("  <param name=\"" + record.ParamNames[i] + "\" value=\"" + values[i] +
-                            "\">");
+            // The catalogue refuses '"' in a name; a value is the author's, typed or dropped.
+            lines.push_back("  <param name=\"" + record.ParamNames[i] + "\" value=\"" +
+                            QuoteSafeAttributeValue(values[i]) + "\">");
         }
     } catch (const std::bad_alloc&) {
         return 1;

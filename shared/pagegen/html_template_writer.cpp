@@ -1,5 +1,6 @@
 #include "pagegen/html_template_writer.h"
 
+#include "pagegen/page_text.h"
 #include "pagegen/program_folder.h"
 #include "path/path_codec.h"
 
@@ -136,7 +137,7 @@ bool CHtmlTemplateWriter::WriteHiddenInput(std::string_view id, std::string_view
     std::string out = "<input id=\"";
     out.append(id);
     out += "\" type=\"hidden\" value=\"";
-    out.append(value);
+    out += QuoteSafeAttributeValue(value);
     out += "\">";
     if (bCrLf) out += "\r\n";
     return WriteText(out);

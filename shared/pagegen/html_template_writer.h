@@ -105,7 +105,9 @@ public:
     /// first takes the template text it matches ("%VALUE" given alone turns "%VALUE1" into the
     /// value followed by "1"), so callers give the longer name first. A name without a value at
     /// its index, and an empty name, are not replaced. With bNewlinesToBr every CR LF of the
-    /// result, values included, becomes "<br>" afterwards. The lists are not changed.
+    /// result, values included, becomes "<br>" afterwards. A value put in inside a
+    /// double-quoted attribute of a tag of the template has its double quotes written as
+    /// "&quot;"; other values go in as they are. The lists are not changed.
     [[nodiscard]] static std::string ReplacePlaceholders(std::string_view line, const TextList& names,
                                                          const TextList& values, bool bNewlinesToBr);
     /// Each line of the section through ReplacePlaceholders, followed by CR LF when

@@ -16,6 +16,19 @@ std::string_view TrimSpace(std::string_view text) {
     return TrimTrailingSpace(text);
 }
 
+std::string QuoteSafeAttributeValue(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '"') {
+            out += "&quot;";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string EscapeScriptLiteral(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -31,6 +31,11 @@ namespace kx {
 /// "\x" codes. Two-byte characters stay whole, trail bytes included.
 [[nodiscard]] std::string EscapeScriptLiteral(std::string_view text);
 
+/// text made safe as the value of a double-quoted HTML attribute: every double quote becomes
+/// "&quot;", so that a typed '"' neither ends the value nor breaks the tag. Everything else,
+/// "&" included, is kept byte for byte, so a value without '"' comes back unchanged.
+[[nodiscard]] std::string QuoteSafeAttributeValue(std::string_view text);
+
 /// text with white space cut at both ends, then every run from "<" to the next ">" removed (a
 /// "<" with no ">" after it is removed alone); white space the removal leaves at the ends stays.
 [[nodiscard]] std::string StripHtmlTags(std::string_view text);

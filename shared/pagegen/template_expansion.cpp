@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "pagegen/page_text.h"
+
 namespace kx {
 namespace {
 
@@ -55,6 +57,28 @@ bool ArePlainPlaceholders(std::span<const std::string_view> names) {
     return true;
 }
 
+/// True when a value put in after the template text before it stands inside a double-quoted
+/// attribute value: the text is inside a tag ("<" after the last ">") and an odd number of
+/// double quotes follows the tag's "<".
+bool InsideQuotedAttribute(std::string_view templateBefore) {
+    const std::size_t open = templateBefore.rfind('<');
+    if (open == std::string_view::npos) return false;
+    const std::size_t close = templateBefore.rfind('>');
+    if (close != std::string_view::npos && close > open) return false;
+    const std::string_view tag = templateBefore.substr(open);
+    return std::count(tag.begin(), tag.end(), '"') % 2 == 1;
+}
+
+/// Appends value to out, made safe (QuoteSafeAttributeValue) where it stands inside a
+/// double-quoted attribute.
+void AppendValue(std::string& out, std::string_view value, bool inAttribute) {
+    if (inAttribute && value.find('"') != std::string_view::npos) {
+        out += QuoteSafeAttributeValue(value);
+    } else {
+        out.append(value);
+    }
+}
+
 /// Appends line with the names replaced (see ReplacePlaceholders) to out.
 void AppendReplaced(std::string& out, std::string_view line, std::span<const std::string_view> names,
                     std::span<const std::string_view> values, bool bNewlinesToBr) {
@@ -69,7 +93,7 @@ void AppendReplaced(std::string& out, std::string_view line, std::span<const std
             std::size_t i = 0;
             while (i < count && line.substr(mark, names[i].size()) != names[i]) ++i;
             if (i < count) {
-                out.append(values[i]);
+                AppendValue(out, values[i], InsideQuotedAttribute(line.substr(0, mark)));
                 pos = mark + names[i].size();
             } else {
                 out += '%';
@@ -81,7 +105,15 @@ void AppendReplaced(std::string& out, std::string_view line, std::span<const std
         for (std::size_t i = 0; i < count; ++i) {
             if (!names[i].empty()) pieces = ReplaceInTemplatePieces(std::move(pieces), names[i], values[i]);
         }
-        for (const Piece& piece : pieces) out += piece.text;
+        std::string templateBefore;
+        for (const Piece& piece : pieces) {
+            if (piece.fromTemplate) {
+                out += piece.text;
+                templateBefore += piece.text;
+            } else {
+                AppendValue(out, piece.text, InsideQuotedAttribute(templateBefore));
+            }
+        }
     }
     if (bNewlinesToBr) ReplaceAll(out, start, "\r\n", "<br>");
 }

@@ -52,6 +52,20 @@ TEST(ReplacePlaceholders, InsertedValuesAreNeverSearchedAgain) {
     });
 }
 
+TEST(ReplacePlaceholders, QuotesOfValuesInsideAQuotedAttributeAreEscaped) {
+    ExpectReplaced({
+        {"a quoted attribute", "<input value=\"%VALUE\">", {"%VALUE"}, {"a\"b"}, "<input value=\"a&quot;b\">"},
+        {"the second attribute of a tag", "<a id=\"%ID\" href=\"%LINK\">%STR</a>", {"%ID", "%LINK", "%STR"},
+         {"i\"d", "x.htm?q=\"1\"&r=2", "say \"hi\""}, "<a id=\"i&quot;d\" href=\"x.htm?q=&quot;1&quot;&r=2\">say \"hi\"</a>"},
+        {"attributes put in whole, outside quotes", "<input %LENGTH %CLASS>", {"%LENGTH", "%CLASS"},
+         {"length=\"3\"", "class=\"c\""}, "<input length=\"3\" class=\"c\">"},
+        {"after the tag", "<b>%STR</b>", {"%STR"}, {"\""}, "<b>\"</b>"},
+        {"no tag", "var s = \"%STR\";", {"%STR"}, {"\""}, "var s = \"\"\";"},
+        {"ordinary values unchanged", "<img src=\"%SRC\" alt=\"\">", {"%SRC"}, {"a&b.gif"}, "<img src=\"a&b.gif\" alt=\"\">"},
+        {"the slow path too", "<p title=\"%A%B\">", {"%A%B", "%A"}, {"x\"y", "z"}, "<p title=\"x&quot;y\">"},
+    });
+}
+
 TEST(ReplacePlaceholders, CrLfInValuesBecomesBrOnlyWhenAsked) {
     const TextList names = {"%STR", "%TITLE"};
     const TextList values = {"one\r\ntwo\r\n", "a\rb\nc"};
