@@ -98,7 +98,8 @@ int CBatchSaveCommand::SaveOne(int mode, const std::string& output, const std::s
     if (result < 0) {
         DocumentHost& host = m_doc.m_pApp->Host();
         if (!errorText.empty()) {
-            host.ShowMessage(errorText, MessageIcon::None);
+            // The FTP save lists the files it could not upload; the page save names its page.
+            host.ShowMessage(errorText, mode == BATCH_MODE_FTP ? MessageIcon::None : MessageIcon::Error);
         } else {
             host.ShowMessage(mode == BATCH_MODE_FTP ? MSG_FTP_SAVE_FAILED : MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
         }

@@ -3,14 +3,17 @@
 // its checks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "checks/report_line.h"
 #include "document/kx_message_ids.h"
 #include "publish/batch_save.h"
 #include "publish/batch_save_texts.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/publish_texts.h"
+#include "publish/scorm_texts.h"
 
 namespace kx {
 namespace {
@@ -72,6 +75,20 @@ struct BatchMaterial : testing::PublishMaterial {
         for (int i = 1; i <= count; ++i) {
             const std::string source = home.Text() + "unit" + std::to_string(i) + ".kxa";
             ASSERT_TRUE(doc.OnSaveDocument(source));
+            windows.sources.push_back(source);
+            windows.outputs.push_back(out.Text() + "unit" + std::to_string(i) + ".htm");
+        }
+        ASSERT_TRUE(doc.OnFileNew());
+        host.calls.clear();
+    }
+    /// count sources as WriteSources writes them, edit(i) changing the material before the
+    /// i-th (from 1) is saved.
+    void WriteSources(int count, const std::function<void(BatchMaterial&, int)>& edit) {
+        for (int i = 1; i <= count; ++i) {
+            edit(*this, i);
+            const std::string source = home.Text() + "unit" + std::to_string(i) + ".kxa";
+            ASSERT_TRUE(doc.OnSaveDocument(source));
+            host.shiftDown = false;
             windows.sources.push_back(source);
             windows.outputs.push_back(out.Text() + "unit" + std::to_string(i) + ".htm");
         }
@@ -176,6 +193,122 @@ TEST(BatchSave, CancelStopsAfterTheDocumentInHand) {
     EXPECT_TRUE(m.OutHas("unit1.htm"));
     EXPECT_FALSE(m.OutHas("unit2.htm"));
     EXPECT_EQ(m.Messages().back(), MSG_BATCH_STOPPED);
+    EXPECT_EQ(m.doc.m_nRunMode, 1);
+}
+
+TEST(BatchSave, TheScormPassesAskOnceAboutTheSourcesTheyConcern) {
+    // Every source has the SCORM functions on, so only the pass of the case asks, naming the
+    // second source alone.
+    struct Case {
+        const char* what;
+        void (*second)(RootRecord&);
+        std::string question;
+    };
+    const Case cases[] = {
+        {"pass 3: a score total over 100",
+         [](RootRecord& r) {
+             r.AutoScore = 1;
+             r.TotalScore = 150;
+         },
+         MSG_SCORM_SCORE_OVER},
+        {"pass 4: answer details under the standard type",
+         [](RootRecord& r) {
+             r.SaveAnswerDetails = 1;
+             r.ProjectType = SCORM_PROJECT_TYPE_STANDARD;
+         },
+         MSG_SCORM_DETAILS},
+    };
+    for (const Case& c : cases) {
+        for (const AskAnswer answer : {AskAnswer::No, AskAnswer::Yes}) {
+            SCOPED_TRACE(std::string(c.what) + (answer == AskAnswer::Yes ? ", Yes" : ", No"));
+            BatchMaterial m;
+            m.WriteSources(2, [&c](BatchMaterial& b, int i) {
+                b.EditRoot([&](RootRecord& r) {
+                    r.ScormEnabled = 1;
+                    if (i == 2) c.second(r);
+                });
+            });
+            m.Answer({answer});
+            m.command.OnBatchSaveAsWebPage();
+
+            const auto asks = m.host.CallsOf(Kind::Ask);
+            ASSERT_EQ(asks.size(), 1u);
+            EXPECT_EQ(asks[0].text, m.windows.sources[1] + "\n\n" + c.question);
+            const bool written = answer == AskAnswer::Yes;
+            EXPECT_EQ(m.OutHas("unit1.htm"), written);
+            EXPECT_EQ(m.OutHas("unit2.htm"), written);
+            EXPECT_EQ(m.Messages().back(), written ? FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_LOCAL], {"2"})
+                                                   : MSG_BATCH_STOPPED);
+        }
+    }
+}
+
+TEST(BatchSave, AnOldDocumentIsSavedInTheCurrentVersionBeforeAnyPageIsWritten) {
+    BatchMaterial m;
+    m.WriteSources(2, [](BatchMaterial& b, int i) { b.host.shiftDown = i == 1; });  // unit1 in the older format
+    m.Answer({AskAnswer::Yes});
+    m.command.OnBatchSaveAsWebPage();
+
+    int savesSent = 0;
+    for (const auto& call : m.host.CallsOf(Kind::SendToFrame)) {
+        if (call.message == WM_COMMAND && call.wParam == ID_FILE_SAVE) ++savesSent;
+    }
+    EXPECT_EQ(savesSent, 1);  // for the older document only
+    EXPECT_TRUE(m.OutHas("unit1.htm"));
+    EXPECT_TRUE(m.OutHas("unit2.htm"));
+}
+
+TEST(BatchSave, ASourceWithInputErrorsStopsTheBatchAndStaysOpen) {
+    BatchMaterial m;
+    m.WriteSources(2, [](BatchMaterial& b, int i) {
+        if (i == 2) b.AddImage(2, b.home.Text() + "missing.gif");  // a figure whose file is gone
+    });
+    m.Answer({AskAnswer::Yes});
+    m.command.OnBatchSaveAsWebPage();
+
+    EXPECT_FALSE(m.app.m_errorReport.empty());
+    EXPECT_EQ(m.doc.GetPathName(), m.windows.sources[1]);
+    EXPECT_FALSE(m.OutHas("unit1.htm"));
+    EXPECT_EQ(m.Messages().back(), MSG_BATCH_STOPPED);
+}
+
+TEST(BatchSave, P2PBatchSkipsTheScormPassesAndWritesP2PPages) {
+    BatchMaterial m;
+    m.profile.WriteString("P2P", "Computer", "kx-management-host");
+    m.profile.WriteString("P2P", "User", "KXAUser");
+    m.profile.WriteString("P2P", "Default Folder", "/srv/kxa");
+    m.WriteSources(2);  // the SCORM functions are off: no question in P2P mode
+    m.command.OnBatchSaveAsP2PMaterial();
+
+    EXPECT_EQ(m.windows.modes, (std::vector<int>{BATCH_MODE_P2P}));
+    EXPECT_TRUE(m.host.CallsOf(Kind::Ask).empty());
+    ASSERT_EQ(m.windows.progress.size(), 2u);
+    EXPECT_EQ(m.windows.progress[0].position, 12);  // the skipped passes advance the bar too
+    // Passes 1, 2 to 4 skipped; 5 and 6 open each document, the save once more.
+    EXPECT_EQ(m.windows.opened.size(), 6u);
+    for (const char* page : {"unit1.htm", "unit2.htm"}) {
+        EXPECT_TRUE(m.OutHas(page)) << page;
+        EXPECT_NE(m.ReadOut(page).find("kx-management-host"), std::string::npos) << page;
+    }
+    EXPECT_FALSE(m.OutHas("unit1.csv"));
+    EXPECT_EQ(m.Messages().back(), FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_P2P], {"2"}));
+}
+
+TEST(BatchSave, AFailedPageStopsTheBatchNamingItAndKeepsThePagesBefore) {
+    BatchMaterial m;
+    m.WriteSources(3);
+    m.windows.outputs[1] = m.out.Text() + "missing/unit2.htm";  // a folder that does not exist
+    m.Answer({AskAnswer::Yes});
+    m.command.OnBatchSaveAsWebPage();
+
+    EXPECT_TRUE(m.OutHas("unit1.htm"));
+    EXPECT_FALSE(m.OutHas("unit3.htm"));
+    // The page writer's own report, then the batch's, once, naming the page it stopped at.
+    const std::vector<std::string> messages = m.Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_NE(messages[0].find(m.windows.outputs[1]), std::string::npos);
+    EXPECT_EQ(messages[1], m.windows.outputs[1] + "\n\n" + MSG_PAGE_WRITE_FAILED);
+    EXPECT_EQ(messages[2], MSG_BATCH_STOPPED);
     EXPECT_EQ(m.doc.m_nRunMode, 1);
 }
 

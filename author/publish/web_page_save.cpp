@@ -166,26 +166,32 @@ void CKXAuthorDoc::SaveAsWebPages(std::string_view title, int successId, bool bP
 }
 
 int CKXAuthorDoc::SaveAsWebPagesBatch(std::string_view outputPath, std::string_view /*fileName*/,
-                                      std::string_view statusText, std::string* /*errorText*/,
+                                      std::string_view statusText, std::string* errorText,
                                       bool /*bFolderChanged*/, bool bP2P) {
     // The batch's passes and its summary stand in for the checks and dialogs of a single save.
     const std::string pagePath(outputPath);
     if (!CheckNotTempFolder(pagePath)) return -1;
     DocumentHost& host = m_pApp->Host();
+    // A failure names the page it stopped at: the batch shows the error text once, in place of
+    // a message of the engine followed by a second one that names nothing.
+    const auto failed = [&](const OutputFailure& failure) {
+        if (errorText != nullptr) {
+            *errorText = pagePath + "\n\n" + failure.message;
+        } else {
+            host.ShowMessage(failure.message, failure.icon);
+        }
+        return -1;
+    };
     {
         const ScopedWaitCursor wait(host);
         host.ShowStatusText(statusText);
         if (UpdateOutput(pagePath, false, false, false, false, bP2P) != 0) {
             host.ResetStatusText(true);
-            host.ShowMessage(MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
-            return -1;
+            return failed({MSG_PAGE_WRITE_FAILED, MessageIcon::Error});
         }
         host.ResetStatusText(true);
     }
-    if (std::optional<OutputFailure> failure = WriteSupportFiles(*this, pagePath, bP2P)) {
-        host.ShowMessage(failure->message, failure->icon);
-        return -1;
-    }
+    if (std::optional<OutputFailure> failure = WriteSupportFiles(*this, pagePath, bP2P)) return failed(*failure);
     m_bPagesWritten = 1;
     return 0;
 }
