@@ -1,5 +1,5 @@
-// The categories: reading, renaming, registering with the material's pages and deleting them
-// with their pages, and the transactions of the last two.
+// The categories: reading, renaming, registering with the material's pages, deleting them with
+// their pages and replacing them, and the transactions of the last three.
 #include "database/db_material_tables.h"
 
 #include <cstdlib>
@@ -103,6 +103,25 @@ bool CDbMaterialTables::DeleteCategory(std::string_view code) {
     // leaves rows whose files are still there.
     if (deleted && !files.empty()) DeleteDetailFiles(files);
     return deleted;
+}
+
+bool CDbMaterialTables::ReplaceCategory(std::string_view code, std::string_view name) {
+    std::vector<std::string> files;
+    const bool replaced = WithConnection([&](DbSession& session) {
+        if (m_bUseTransaction) session.Sql().begin();
+        bool ok = DeleteCategoryRow(session, code) && DeleteMaterialRows(session, code, files) &&
+                  InsertCategoryRow(session, code, name);
+        if (ok) {
+            m_savedIndexNos.clear();
+            m_savedPageFiles.clear();
+            ok = WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles);
+        }
+        return EndTransaction(session, ok);
+    });
+    // The old page files go only once the new rows stand: a failure part-way (rolled back, or
+    // without a transaction some rows gone) leaves every page file in the DB folder.
+    if (replaced && !files.empty()) DeleteDetailFiles(files);
+    return replaced;
 }
 
 bool CDbMaterialTables::DeleteCategoryRow(DbSession& session, std::string_view code) {

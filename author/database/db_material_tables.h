@@ -25,8 +25,9 @@ struct DbPageRow {
 /// secret store) and closes it before it returns. Every value travels as a bound parameter;
 /// texts are CP932 here and UTF-8 in the database. An operation that fails has shown the
 /// failure text with the detail text to the author through the application's host and returns
-/// false; statements already done stay done unless the operation is one of the two that run in
-/// a transaction (RegisterCategory, DeleteCategory, with m_bUseTransaction), which roll back.
+/// false; statements already done stay done unless the operation is one of the three that run in
+/// a transaction (RegisterCategory, DeleteCategory, ReplaceCategory, with m_bUseTransaction),
+/// which roll back.
 class CDbMaterialTables {
 public:
     /// m_bUseTransaction starts from the "DB"/"Transaction" setting (on when it reads 1).
@@ -66,6 +67,11 @@ public:
     /// Inserts the category (refused with a message when its code is taken) and one page row
     /// per page of m_pageFiles; fills m_savedIndexNos and m_savedPageFiles.
     bool RegisterCategory(std::string_view code, std::string_view name);
+    /// DeleteCategory and RegisterCategory in one transaction (with m_bUseTransaction): the
+    /// category of code is registered again under name with the pages of m_pageFiles. Its old
+    /// page files are deleted only once that is committed, so a failure part-way loses none of
+    /// them (and, in a transaction, none of its rows).
+    bool ReplaceCategory(std::string_view code, std::string_view name);
     /// Every page row of the category whose index number is in dropped gets deleteflag 1, in
     /// kept deleteflag 0; the header row gets the answer-details flag and the score, the other
     /// rows touched get empty texts.

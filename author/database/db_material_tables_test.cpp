@@ -142,6 +142,63 @@ TEST_F(MaterialTables, DeletingACategoryRemovesItsRowsAndPageFiles) {
     EXPECT_TRUE(std::filesystem::exists(scratch.path / "kxa_rand_1_1_40_0.kxa"));
 }
 
+TEST_F(MaterialTables, ReplacingACategoryThatFailsPartWayLosesNoPageFile) {
+    // Category 3 holds another material of four pages, 30 a third one; the material saved over
+    // 3 has three pages, and the insert of its third page row fails.
+    const auto exists = [&](const std::string& name) { return std::filesystem::exists(scratch.path / name); };
+    for (const bool transaction : {true, false}) {
+        SCOPED_TRACE(transaction);
+        Sql() << "DELETE FROM subjectinfo";
+        Sql() << "DELETE FROM kyouzaiinfo";
+        Sql() << "DROP TRIGGER IF EXISTS refuse";
+        tables.m_pageFiles = {"page0.kxa", "page1.kxa", "page2.kxa", "page3.kxa"};
+        ASSERT_TRUE(tables.RegisterCategory("3", "other"));
+        ASSERT_TRUE(tables.RegisterCategory("30", "third"));
+        for (const std::string code : {"3", "30"}) {
+            for (int i = 0; i < 4; ++i) {
+                Touch("kxa_rand_1_1_" + code + "_" + std::to_string(i) + ".kxa");
+                Touch("kxa_rand_1_1_" + code + "_" + std::to_string(i) + ".htm");
+            }
+        }
+        FailOn("INSERT", "kyouzaiinfo", "NEW.indexno = 2");
+        host.calls.clear();
+        tables.m_bUseTransaction = transaction;
+        tables.m_pageFiles = {"new0.kxa", "new1.kxa", "new2.kxa"};
+
+        EXPECT_FALSE(tables.ReplaceCategory("3", "new"));
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_TRUE(Messages()[0].starts_with(DB_MATERIAL_INSERT_FAILED)) << Messages()[0];
+        for (const std::string code : {"3", "30"}) {
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_TRUE(exists("kxa_rand_1_1_" + code + "_" + std::to_string(i) + ".kxa")) << code << " " << i;
+                EXPECT_TRUE(exists("kxa_rand_1_1_" + code + "_" + std::to_string(i) + ".htm")) << code << " " << i;
+            }
+        }
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo WHERE code=30"), 4);
+        if (transaction) {
+            // Nothing of the other material changed in the database either.
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo WHERE code=3"), 4);
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo WHERE code=3 AND name='other'"), 1);
+        }
+
+        // Once the database takes the rows, the other material's page files go and the new
+        // rows name the pages the save writes next.
+        Sql() << "DROP TRIGGER refuse";
+        host.calls.clear();
+        ASSERT_TRUE(tables.ReplaceCategory("3", "new"));
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(tables.m_savedPageFiles,
+                  (std::vector<std::string>{"kxa_rand_1_1_3_0.kxa", "kxa_rand_1_1_3_1.kxa", "kxa_rand_1_1_3_2.kxa"}));
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo WHERE code=3"), 3);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo WHERE code=3 AND name='new'"), 1);
+        EXPECT_FALSE(exists("kxa_rand_1_1_3_0.kxa"));
+        // Without a transaction the failed attempt had taken the rows of the old fourth page
+        // already: its files are left in the folder rather than lost.
+        EXPECT_EQ(exists("kxa_rand_1_1_3_3.htm"), !transaction);
+        EXPECT_TRUE(exists("kxa_rand_1_1_30_3.htm"));
+    }
+}
+
 TEST_F(MaterialTables, PageFilesAreDeletedInsideAFolderWhoseNameEndsInABackslashByte) {
     // The second byte of "表" is the byte of '\': the folder still takes its separator.
     const std::filesystem::path folder = scratch.path / u8"教材表";

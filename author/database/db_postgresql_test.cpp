@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "database/db_connection.h"
 #include "database/db_schema.h"
@@ -77,6 +79,32 @@ TEST_F(PostgresTables, AFailedRegistrationLeavesNothingBehind) {
     EXPECT_TRUE(db_test::ShownMessages(host)[0].starts_with(DB_MATERIAL_INSERT_FAILED));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo"), 0);
+}
+
+TEST_F(PostgresTables, ReplacingACategoryThatFailsPartWayKeepsItsRowsAndPageFiles) {
+    db_test::ScratchFolder folder;
+    ASSERT_TRUE(DbSettings(app, secrets).Save(spec, password, PathText(folder.path), true));
+    ASSERT_TRUE(tables.RegisterCategory("6", "other"));
+    for (const std::string& page : tables.m_savedPageFiles) {
+        std::ofstream(folder.path / page) << "page";
+        std::ofstream(folder.path / CKXAuthorApp::ChangeExtension(page, ".htm")) << "html";
+    }
+    {
+        // Rows already there are not checked again: only new ones are refused.
+        DbSession session = DbSession::Open(spec, password);
+        session.Sql() << "ALTER TABLE kyouzaiinfo ADD CONSTRAINT refuse CHECK (indexno <> 2) NOT VALID";
+    }
+    tables.m_pageFiles = {"n0.kxa", "n1.kxa", "n2.kxa", "n3.kxa"};
+    tables.m_bUseTransaction = true;
+    EXPECT_FALSE(tables.ReplaceCategory("6", "new"));
+    ASSERT_EQ(db_test::ShownMessages(host).size(), 1u);
+    EXPECT_TRUE(db_test::ShownMessages(host)[0].starts_with(DB_MATERIAL_INSERT_FAILED));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo WHERE code=6 AND name='other'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo WHERE code=6"), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(std::filesystem::exists(folder.path / ("kxa_rand_1_1_6_" + std::to_string(i) + ".kxa"))) << i;
+        EXPECT_TRUE(std::filesystem::exists(folder.path / ("kxa_rand_1_1_6_" + std::to_string(i) + ".htm"))) << i;
+    }
 }
 
 TEST_F(PostgresTables, AWrongPasswordIsReportedWithoutIt) {

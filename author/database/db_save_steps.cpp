@@ -22,7 +22,10 @@ bool SaveIntoNewCategory(CDbMaterialTables& tables, std::string_view code, std::
 
 bool SaveOverCategory(CDbMaterialTables& tables, std::string_view code, std::string_view name,
                       DbSaveOutcome& out) {
-    return tables.DeleteCategory(code) && SaveIntoNewCategory(tables, code, name, out);
+    if (!tables.ReplaceCategory(code, name)) return false;
+    out.savedIndexNos = tables.m_savedIndexNos;
+    out.savedPageFiles = tables.m_savedPageFiles;
+    return true;
 }
 
 bool SaveIntoOwnCategory(CDbMaterialTables& tables, const DbSaveRequest& request, DbSaveOutcome& out) {

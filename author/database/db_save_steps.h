@@ -17,8 +17,8 @@ void LoadSaveRequest(CDbMaterialTables& tables, const DbSaveRequest& request, st
 /// the saved index numbers and page files.
 bool SaveIntoNewCategory(CDbMaterialTables& tables, std::string_view code, std::string_view name,
                          DbSaveOutcome& out);
-/// Another category overwritten: it is deleted with its pages and page files, then registered
-/// again with this material's pages (each step committed on its own).
+/// Another category overwritten: it is deleted with its pages and registered again with this
+/// material's pages, committed together; its old page files go only once that is done.
 bool SaveOverCategory(CDbMaterialTables& tables, std::string_view code, std::string_view name,
                       DbSaveOutcome& out);
 /// The material's own category: the pages that left it flagged removed, the rewritten pages
