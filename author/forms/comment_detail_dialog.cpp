@@ -14,6 +14,7 @@
 #include "document/kx_author_doc.h"
 #include "forms/answer_comment_rules.h"
 #include "forms/answer_dialog_support.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -221,14 +222,17 @@ void CCommentDetailDlg::OnBrowse() {
                                   u8"すべてのファイル (*.*)|*.*"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
-    const std::string path = FromWx(dialog.GetPath());
-    s_strImageFolder = CKXAuthorApp::GetFolderPart(path);
-    m_image->SetValue(ToWx(path));
+    // A path that code page 932 cannot hold would name another file: refused with a message.
+    const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this);
+    if (!path) return;
+    s_strImageFolder = CKXAuthorApp::GetFolderPart(*path);
+    m_image->SetValue(ToWx(*path));
 }
 
 void CCommentDetailDlg::DropFiles(const wxArrayString& paths) {
     // Only an image element takes a dropped file; any other keeps its strings.
     if (paths.empty() || SelectedKind() != COMMENT_ELEMENT_IMAGE) return;
+    if (!PathTextFromWx(paths.Last(), this)) return;
     m_image->SetValue(paths.Last().Left(PATH_CHARS - 1));
     m_image->SetFocus();
 }

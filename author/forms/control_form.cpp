@@ -192,7 +192,7 @@ void CControlForm::OnInitProperties(wxCommandEvent&) {
     CControlPropertyDlg page(wxGetTopLevelParent(this), control.Name + " ", control);
     const bool accepted = page.ShowModal() == wxID_OK;
     ControlRecord record = GetRecord();
-    InitialiseControlRecord(record, control, accepted ? page.Values() : std::vector<std::string>{});
+    InitialiseControlRecord(record, control, accepted ? page.TakeValues() : std::vector<std::string>{});
     StoreRecord(record);
 
     m_listParams->Clear();
@@ -218,7 +218,9 @@ void CControlForm::OnChangeParameter() {
     CParameterChangeDlg dialog(wxGetTopLevelParent(this), App(), static_cast<int>(selected.size()), files,
                                record.ParamNames[first] + " =", record.ParamValues[first]);
     if (dialog.ShowModal() != wxID_OK) return;
-    const std::string value = dialog.Value();
+    const std::optional<std::string> taken = dialog.TakeValue();
+    if (!taken) return;  // refused with a message: the parameters keep their values
+    const std::string& value = *taken;
     for (const int i : selected) {
         const auto slot = static_cast<std::size_t>(i);
         record = GetRecord();

@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
@@ -78,6 +79,7 @@ public:
 
     std::vector<std::string> messages;  ///< UTF-8 texts of message boxes, "(caption)" of others
     int yesNoAnswer = wxID_YES;
+    std::string filePath;  ///< the path (UTF-8) a file dialog is answered with, by OK
     std::function<int(CControlSelectDlg&)> select;
     std::function<int(CControlPropertyDlg&)> properties;
     std::function<int(CParameterChangeDlg&)> parameter;
@@ -89,6 +91,12 @@ protected:
             return (box->GetMessageDialogStyle() & wxYES_NO) != 0 ? yesNoAnswer : wxID_OK;
         }
         messages.push_back("(" + dialog->GetTitle().utf8_string() + ")");
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+            // The toolkit's chooser takes the path in once its folder is loaded.
+            files->SetPath(wxString::FromUTF8(filePath));
+            WaitUntil([files] { return !files->GetPath().empty(); });
+            return wxID_OK;
+        }
         if (auto* d = dynamic_cast<CControlSelectDlg*>(dialog)) return select ? select(*d) : wxID_CANCEL;
         if (auto* d = dynamic_cast<CControlPropertyDlg*>(dialog)) return properties ? properties(*d) : wxID_CANCEL;
         if (auto* d = dynamic_cast<CParameterChangeDlg*>(dialog)) return parameter ? parameter(*d) : wxID_CANCEL;
@@ -410,6 +418,111 @@ TEST(ControlForms, AnInitialisedControlAsksBeforeItIsInitialisedAgainAndTakesDro
                                                       "volume = " + ToUtf8(path)}));
     EXPECT_EQ(checksAfterDrop, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(selectedAfterDrop, (std::vector<bool>{true, true, true}));
+}
+
+TEST(ControlForms, UnheldNamesAreRefusedAndQuotesReachThePageEscaped) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    std::ofstream(run.program / std::string(CONTROL_CATALOGUE_FILE), std::ios::binary)
+        << "control|{6BF52A52-394A-11D3-B153-00C04F79FAA6}|Player|200|100\n"
+           "param|URL||file\n"
+           "param|volume|50\n";
+    {
+        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+        profile->WriteInt("Enable Control", "Count", 1);
+        profile->WriteString("Enable Control", "C0", "Player");
+    }
+    const fs::path document = run.documents / "control.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_CONTROL, 2, ""}},
+                                    testing::MakePassingQuiz);
+    // "café" would become "caf?", a path to no file; a '"' is a character of the file's name.
+    const std::string accented = (run.documents / U8(u8"café.wmv")).string();
+    std::ofstream(accented, std::ios::binary) << "movie";
+    const fs::path quoted = run.documents / "a\"b.wmv";
+    std::ofstream(quoted, std::ios::binary) << "movie";
+    const fs::path out = run.root.Sub("out");
+    ScriptedDialogs dialogs;
+    dialogs.filePath = accented;
+
+    // The property page: the accented path in the file row, a '"' in the volume.
+    dialogs.properties = [&](CControlPropertyDlg& d) {
+        d.Grid()->ChangePropertyValue("p0", wxString::FromUTF8(accented));
+        d.Grid()->ChangePropertyValue("p1", "8\"0");
+        return wxID_OK;
+    };
+    // The parameter dialog of the URL: browsing to and dropping the accented file are refused,
+    // the quoted file's drop is taken.
+    std::string afterBrowse, afterAccentedDrop, afterQuotedDrop;
+    dialogs.parameter = [&](CParameterChangeDlg& d) {
+        testing::Press(*d.BrowseButton());
+        afterBrowse = d.ValueEdit()->GetValue().utf8_string();
+        const auto drop = [&d](const std::string& path) {
+            auto* files = new wxString[1]{wxString::FromUTF8(path)};  // the event deletes them
+            wxDropFilesEvent event(wxEVT_DROP_FILES, 1, files);
+            event.SetEventObject(&d);
+            d.GetEventHandler()->ProcessEvent(event);
+        };
+        drop(accented);
+        afterAccentedDrop = d.ValueEdit()->GetValue().utf8_string();
+        drop(quoted.string());
+        afterQuotedDrop = d.ValueEdit()->GetValue().utf8_string();
+        return wxID_OK;
+    };
+
+    std::vector<std::string> pageMessages, parameterMessages;
+    ControlRecord afterPage, afterParameter;
+    std::string object;
+    std::vector<std::string> errors;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        auto* form = testing::ShowItemForm<CControlForm>(app, 3);
+        ASSERT_NE(form, nullptr);
+        form->ControlChoice()->SetSelection(0);
+        Notify(*form->ControlChoice(), wxEVT_CHOICE, 0);
+        testing::Press(*form->InitPropertiesButton());
+        doc.GetControlRecord(0, afterPage);
+        pageMessages = dialogs.messages;
+
+        dialogs.messages.clear();
+        form->ParameterList()->SetSelection(0);
+        Notify(*form->ParameterList(), wxEVT_LISTBOX, 0);
+        testing::Press(*form->ChangeParameterButton());
+        doc.GetControlRecord(0, afterParameter);
+        parameterMessages = dialogs.messages;
+
+        ScriptedFileChoice choice(OutputFileChoice{PathText(out) + "/", "page.htm"});
+        doc.SetOutputDialogs(&choice);
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB);
+        WaitUntil([&] { return fs::exists(out / "page.htm"); });
+        object = ObjectBlock(ReadFile(out / "page.htm"));
+        for (const ReportEntry& entry : app.GetAppState()->m_errorReport) errors.push_back(ToUtf8(entry.Text.str()));
+        doc.SetOutputDialogs(nullptr);
+    });
+    EXPECT_EQ(status, 0);
+
+    // The page: the file row refused and kept at its default, the volume as typed.
+    ASSERT_EQ(pageMessages.size(), 2u);
+    EXPECT_NE(pageMessages[1].find("(U+00E9)"), std::string::npos) << pageMessages[1];
+    EXPECT_EQ(afterPage.ParamValues[0], "");
+    EXPECT_EQ(afterPage.ParamValues[1], "8\"0");
+
+    // The parameter dialog: both refusals told, the value untouched by them.
+    ASSERT_EQ(parameterMessages.size(), 4u) << (parameterMessages.empty() ? "" : parameterMessages.back());
+    EXPECT_NE(parameterMessages[2].find("(U+00E9)"), std::string::npos) << parameterMessages[2];
+    EXPECT_NE(parameterMessages[3].find("(U+00E9)"), std::string::npos) << parameterMessages[3];
+    EXPECT_EQ(afterBrowse, "");
+    EXPECT_EQ(afterAccentedDrop, "");
+    EXPECT_EQ(afterQuotedDrop, quoted.string());
+    EXPECT_EQ(afterParameter.ParamValues[0], PathText(quoted));
+
+    // The page holds one object whose values keep their quotes inside the attributes.
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(object,
+              "<object classid=\"clsid:6BF52A52-394A-11D3-B153-00C04F79FAA6\" width=\"200\" height=\"100\">\r\n"
+              "  <param name=\"URL\" value=\"a&quot;b.wmv\">\r\n"
+              "  <param name=\"volume\" value=\"8&quot;0\">\r\n"
+              "</object>");
 }
 
 }  // namespace

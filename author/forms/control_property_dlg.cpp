@@ -4,6 +4,7 @@
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
 
+#include "shell/cp932_checks_wx.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -17,7 +18,8 @@ wxString RowName(std::size_t i) { return wxString::Format("p%zu", i); }
 CControlPropertyDlg::CControlPropertyDlg(wxWindow* parent, const std::string& caption, const CatalogueControl& control)
     : wxDialog(parent, wxID_ANY, ToWx(caption), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_count(control.Parameters.size()) {
+      m_count(control.Parameters.size()),
+      m_parameters(control.Parameters) {
     m_grid = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(420, 360)),
                                 wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
     for (std::size_t i = 0; i < m_count; ++i) {
@@ -41,6 +43,26 @@ std::vector<std::string> CControlPropertyDlg::Values() const {
         const wxPGProperty* row = m_grid->GetPropertyByName(RowName(i));
         values.push_back(row != nullptr ? FromWx(row->GetValueAsString()) : std::string());
     }
+    return values;
+}
+
+std::vector<std::string> CControlPropertyDlg::TakeValues() {
+    wxWindow* parent = GetParent() != nullptr ? GetParent() : this;
+    std::vector<std::string> values;
+    std::u32string replaced;
+    for (std::size_t i = 0; i < m_count; ++i) {
+        const wxPGProperty* row = m_grid->GetPropertyByName(RowName(i));
+        const wxString typed = row != nullptr ? row->GetValueAsString() : wxString();
+        if (m_parameters[i].IsFile) {
+            const std::optional<std::string> path = PathTextFromWx(typed, parent);
+            values.push_back(path ? *path : m_parameters[i].Value);
+            continue;
+        }
+        TypedText text = TypedTextFromWx(typed);
+        replaced += text.replaced;
+        values.push_back(std::move(text.text));
+    }
+    if (!replaced.empty()) TellCharsReplaced(replaced, parent);
     return values;
 }
 

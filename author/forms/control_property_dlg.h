@@ -22,12 +22,19 @@ public:
 
     /// The grid; row i (from 0) is named "p" followed by i.
     [[nodiscard]] wxPropertyGrid* Grid() const { return m_grid; }
-    /// The value of each parameter as the grid holds it (CP932), in the catalogue's order.
+    /// The value of each parameter as the grid holds it (CP932; a character code page 932
+    /// cannot hold reads as '?'), in the catalogue's order.
     [[nodiscard]] std::vector<std::string> Values() const;
+    /// The values to take once the page was closed with OK, in the catalogue's order (CP932).
+    /// A source file's path that code page 932 cannot hold is refused with a message and the
+    /// parameter keeps its default; another value keeps '?' for such characters and the author
+    /// is told which.
+    [[nodiscard]] std::vector<std::string> TakeValues();
 
 private:
     wxPropertyGrid* m_grid = nullptr;
     std::size_t m_count = 0;
+    std::vector<CatalogueParameter> m_parameters;
 };
 
 }  // namespace kx

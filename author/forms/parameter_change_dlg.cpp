@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "document/kx_author_app.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -59,13 +60,24 @@ CParameterChangeDlg::CParameterChangeDlg(wxWindow* parent, CKXAuthorApp& app, in
     m_value->Bind(wxEVT_TEXT, &CParameterChangeDlg::OnChangeValue, this);
     DragAcceptFiles(true);
     Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
-        std::vector<std::string> paths;
-        for (int i = 0; i < event.GetNumberOfFiles(); ++i) paths.push_back(FromWx(event.GetFiles()[i]));
-        TakeDroppedFiles(paths);
+        // The last file counts: a path that code page 932 cannot hold is refused with a
+        // message, and the value stays as it was.
+        if (!AllFiles() || event.GetNumberOfFiles() < 1) return;
+        if (const std::optional<std::string> path = PathTextFromWx(event.GetFiles()[event.GetNumberOfFiles() - 1], this)) {
+            TakeDroppedFiles({*path});
+        }
     });
 }
 
 std::string CParameterChangeDlg::Value() const { return FromWx(m_value->GetValue()); }
+
+std::optional<std::string> CParameterChangeDlg::TakeValue() {
+    wxWindow* parent = GetParent() != nullptr ? GetParent() : this;
+    if (AllFiles()) return PathTextFromWx(m_value->GetValue(), parent);
+    const TypedText typed = TypedTextFromWx(m_value->GetValue());
+    if (!typed.replaced.empty()) TellCharsReplaced(typed.replaced, parent);
+    return typed.text;
+}
 
 void CParameterChangeDlg::OnChangeValue(wxCommandEvent&) {
     if (AllFiles()) UpdateFileToolTip(m_value, Value(), Cp932Literal(VALUE_HINT));
@@ -86,7 +98,8 @@ void CParameterChangeDlg::OnBrowse(wxCommandEvent&) {
     if (s_strSourceFolder.empty()) m_app.GetMyDocumentsFolder(s_strSourceFolder);
     wxFileDialog dialog(this, WxLiteral(u8"ソースファイルを開く"), ToWx(s_strSourceFolder), m_value->GetValue(),
                         WxLiteral(u8"すべてのファイル (*.*)|*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_OK) TakeChosenFile(FromWx(dialog.GetPath()));
+    if (dialog.ShowModal() != wxID_OK) return;
+    if (const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this)) TakeChosenFile(*path);
 }
 
 }  // namespace kx

@@ -3,6 +3,7 @@
 
 #include <wx/dialog.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ class CKXAuthorApp;
 /// "パラメータの変更" (dialog 239): the first selected parameter's name as the label (disabled
 /// when several are changed at once) and one value for all of them. When every changed
 /// parameter is a source file, "参照(&R)..." is shown and files may be dropped on the dialog; the
-/// value's tooltip then names the file the typed path leads to. Any text is accepted.
+/// value's tooltip then names the file the typed path leads to. Any text is accepted, save a
+/// path that code page 932 cannot hold.
 class CParameterChangeDlg : public wxDialog {
 public:
     static constexpr int IDD = 239;
@@ -30,8 +32,12 @@ public:
     CParameterChangeDlg(wxWindow* parent, CKXAuthorApp& app, int selected, int selectedFiles, const std::string& name,
                         const std::string& value);
 
-    /// The value as typed (CP932).
+    /// The value as typed (CP932; a character code page 932 cannot hold reads as '?').
     [[nodiscard]] std::string Value() const;
+    /// The value to store once the dialog was closed with OK (CP932). A source file's path that
+    /// code page 932 cannot hold is refused with a message (no value); another value keeps '?'
+    /// for such characters and the author is told which.
+    [[nodiscard]] std::optional<std::string> TakeValue();
     /// True when every changed parameter is a source file: browsing and dropping work.
     [[nodiscard]] bool AllFiles() const { return m_nSelected == m_nSelectedFiles; }
 

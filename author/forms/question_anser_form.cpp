@@ -26,6 +26,7 @@
 #include "forms/point_area_dialog.h"
 #include "forms/question_score_rules.h"
 #include "shell/command_ids.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/handled_commands.h"
 #include "shell/number_edit.h"
 #include "shell/shell_utilities_wx.h"
@@ -849,7 +850,9 @@ void CQuestionAnserForm::OnBrowseOutputFile(wxCommandEvent&) {
                         wxFD_OPEN);
     dialog.SetFilterIndex(0);
     if (dialog.ShowModal() != wxID_OK) return;
-    std::string chosen = FromWx(dialog.GetPath());
+    const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this);
+    if (!path) return;  // refused with a message: another name would be another file
+    std::string chosen = *path;
     if (CKXAuthorApp::GetExtension(chosen).empty()) chosen += ".csv";
     s_strOutputFolder = CKXAuthorApp::GetFolderPart(chosen);
     m_outputFile->SetValue(ToWx(chosen));

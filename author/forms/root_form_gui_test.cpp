@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/button.h>
 #include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/modalhook.h>
@@ -27,6 +28,7 @@
 #include "document/kx_message_ids.h"
 #include "forms/folder_path_edit.h"
 #include "forms/form_gui_test_support.h"
+#include "forms/form_rules.h"
 #include "forms/root_name_form.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
@@ -366,6 +368,68 @@ TEST(RootForm, NextMaterialTakesP2PFoldersAndDroppedFiles) {
     EXPECT_EQ(stored, "\\\\PC1\\KXA$\\");
     EXPECT_EQ(imageAfterDrop, "/pictures/back.JPEG");
     EXPECT_EQ(nextAfterDrop, "/pages/next.HTML");
+}
+
+TEST(RootForm, NamesAndTextsCodePage932CannotHoldAreRefusedOrTold) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteQuiz(run);
+    const fs::path image = run.documents / U8(u8"café.jpg");
+    const fs::path page = run.documents / U8(u8"café.htm");
+    std::ofstream(image, std::ios::binary) << "jpeg";
+    std::ofstream(page, std::ios::binary) << "<html></html>";
+    testing::FileDialogAnswers dialogs;
+
+    std::vector<std::string> browseMessages, prefixMessages;
+    std::string imageShown, imageStored, nextShown, nextStored;
+    std::string longShown, longStored, accentShown, accentStored;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        Form* form = ShowRootForm(app);
+        ASSERT_NE(form, nullptr);
+        // The two browse dialogs: a name that would become "caf?" is refused.
+        Click(*form->Check(Form::IDC_BACKGROUND_IMAGE));
+        dialogs.path = image;
+        testing::Press(*static_cast<wxButton*>(form->FindWindow(Form::IDC_BROWSE_IMAGE)));
+        imageShown = form->Edit(Form::IDC_BACKGROUND_IMAGE_PATH)->GetValue().utf8_string();
+        imageStored = Root(doc).BackgroundImage.str();
+        Click(*form->Check(Form::IDC_NEXT_MATERIAL));
+        dialogs.path = page;
+        testing::Press(*static_cast<wxButton*>(form->FindWindow(Form::IDC_BROWSE_NEXT_MATERIAL)));
+        nextShown = form->Edit(Form::IDC_NEXT_MATERIAL_PATH)->GetValue().utf8_string();
+        nextStored = Root(doc).NextMaterial.str();
+        browseMessages = dialogs.messages;
+
+        // The user-name prefix: eight double-byte characters do not fit the record, and the
+        // edit shows what it keeps; an accented letter is kept as '?' and told.
+        dialogs.messages.clear();
+        Click(*form->Check(Form::IDC_USER_NAME_PREFIX_ON));
+        Type(*form->Edit(Form::IDC_USER_NAME_PREFIX), U8(u8"あいうえおかきく").c_str());
+        longShown = form->Edit(Form::IDC_USER_NAME_PREFIX)->GetValue().utf8_string();
+        longStored = ToUtf8(Root(doc).UserNamePrefix.str());
+        Type(*form->Edit(Form::IDC_USER_NAME_PREFIX), U8(u8"café").c_str());
+        accentShown = form->Edit(Form::IDC_USER_NAME_PREFIX)->GetValue().utf8_string();
+        accentStored = ToUtf8(Root(doc).UserNamePrefix.str());
+        prefixMessages = dialogs.messages;
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(browseMessages.size(), 4u);
+    EXPECT_EQ(browseMessages[0], "(file dialog)");
+    EXPECT_EQ(browseMessages[2], "(file dialog)");
+    EXPECT_NE(browseMessages[1].find("(U+00E9)"), std::string::npos) << browseMessages[1];
+    EXPECT_NE(browseMessages[3].find("(U+00E9)"), std::string::npos) << browseMessages[3];
+    EXPECT_EQ(imageShown, "");
+    EXPECT_EQ(imageStored, "");
+    EXPECT_EQ(nextShown, "");
+    EXPECT_EQ(nextStored, "");
+
+    EXPECT_EQ(longStored, U8(u8"あいうえおかき"));
+    EXPECT_EQ(longShown, longStored);
+    EXPECT_EQ(accentStored, "caf?");
+    EXPECT_EQ(accentShown, accentStored);
+    ASSERT_EQ(prefixMessages.size(), 2u);
+    EXPECT_EQ(prefixMessages[0], TooLongTextMessage(decltype(RootRecord::UserNamePrefix)::kFieldSize));
+    EXPECT_NE(prefixMessages[1].find("(U+00E9)"), std::string::npos) << prefixMessages[1];
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "forms/form_rules.h"
 #include "forms/root_form_rules.h"
 #include "forms/root_name_form.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/format_toolbar.h"
 #include "shell/number_edit.h"
 #include "shell/shell_utilities_wx.h"
@@ -266,7 +267,8 @@ void CRootNameForm::OnBrowseBackgroundImage(wxCommandEvent&) {
                                   u8"すべてのファイル (*.*)|*"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
-    TakeChosenImage(FromWx(dialog.GetPath()));
+    // A path that code page 932 cannot hold would name another file: refused with a message.
+    if (const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this)) TakeChosenImage(*path);
 }
 
 void CRootNameForm::TakeChosenImage(const std::string& path) {
@@ -309,7 +311,7 @@ void CRootNameForm::OnBrowseNextMaterial(wxCommandEvent&) {
                         ToWx(CKXAuthorApp::GetFileName(current, false)),
                         WxLiteral(u8"Web ページ (*.htm,*.html)|*.htm;*.html|すべてのファイル (*.*)|*"), wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;
-    TakeChosenNextMaterial(FromWx(dialog.GetPath()));
+    if (const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this)) TakeChosenNextMaterial(*path);
 }
 
 void CRootNameForm::TakeChosenNextMaterial(const std::string& path) {

@@ -524,7 +524,9 @@ void CRootNameForm::BindHandlers() {
     Bind(wxEVT_TEXT, &CRootNameForm::OnChangeMaterialId, this, IDC_MATERIAL_ID);
     Bind(wxEVT_CHECKBOX, &CRootNameForm::OnUserNamePrefix, this, IDC_USER_NAME_PREFIX_ON);
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-        const std::string prefix = FromWx(Edit(IDC_USER_NAME_PREFIX)->GetValue());
+        // Characters code page 932 cannot hold and a text longer than the record holds are
+        // told, and the edit shows what the record keeps.
+        const std::string prefix = TakeEditText(*Edit(IDC_USER_NAME_PREFIX), decltype(RootRecord::UserNamePrefix)::kFieldSize);
         StoreAndMarkModified([&prefix](RootRecord& r) { r.UserNamePrefix = prefix; });
     }, IDC_USER_NAME_PREFIX);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {

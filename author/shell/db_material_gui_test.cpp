@@ -14,11 +14,13 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "database/db_material_texts.h"
 #include "database/db_schema.h"
 #include "database/db_settings.h"
+#include "database/db_text_rules.h"
 #include "docfile/document_file.h"
 #include "document/kx_message_ids.h"
 #include "path/path_codec.h"
@@ -61,12 +64,26 @@ public:
     std::function<int(CDbSettingsDialog&)> settings;
     std::function<int(CDbConnectionDialog&)> connection;
     std::vector<std::string> messages;
+    /// The name (CP932) the rename dialog is given before its OK is pressed; empty: Cancel.
+    std::string renameTo;
 
 protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(FromWx(box->GetMessage()));
             return wxID_YES;
+        }
+        if (auto* rename = dynamic_cast<CDbRenameDialog*>(dialog)) {
+            messages.push_back("(rename) " + FromWx(rename->NameEdit()->GetValue()));
+            if (renameTo.empty()) return wxID_CANCEL;
+            const wxString name = ToWx(renameTo);
+            rename->CallAfter([rename, name] {
+                rename->NameEdit()->SetValue(name);
+                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                ok.SetEventObject(rename->FindWindow(wxID_OK));
+                rename->GetEventHandler()->ProcessEvent(ok);
+            });
+            return wxID_NONE;
         }
         if (auto* d = dynamic_cast<CDbSettingsDialog*>(dialog)) return settings ? settings(*d) : wxID_CANCEL;
         if (auto* d = dynamic_cast<CDbConnectionDialog*>(dialog)) return connection ? connection(*d) : wxID_CANCEL;
@@ -225,39 +242,209 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
     EXPECT_EQ(doneCount, 2);
 }
 
-TEST(DbMaterialGui, SqliteStoreSavesChangesAndOpensBack) {
-    SaveChangeAndOpenBack([](ObservedApp& app, DialogDriver& driver, const fs::path& folder) {
-        fs::create_directories(folder);
-        const std::string database = PathText(folder.parent_path() / "kx.db");
-        driver.connection = [&](CDbConnectionDialog& d) {
-            d.GetFileBox()->SetValue(ToWx(database));
-            return d.Accept() ? wxID_OK : wxID_CANCEL;  // the file is made with its tables
-        };
-        driver.settings = [&](CDbSettingsDialog& d) {
-            Press(d.GetDataSourceButton());
-            d.GetFolderBox()->SetValue(ToWx(PathText(folder)));
-            return d.Accept() ? wxID_OK : wxID_CANCEL;
-        };
-        RunCommand(*app.GetMainFrame(), ID_OPTIONS_DB_INFO);
-        ASSERT_EQ(app.GetAppState()->GetDBConnectionString(), "sqlite3://db='" + database + "'");
-    });
+/// The names and bytes of the files of folder.
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = Contents(entry.path());
+    return files;
 }
+
+/// A quiz of three questions, another material than WriteTwoQuestionQuiz's.
+void WriteThreeQuestionQuiz(const fs::path& path) {
+    testing::WriteDocumentWithNodes(path, {{ITEM_QUESTION, 1, "A1"}, {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, "A2"},
+                                           {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, "A3"}, {ITEM_ANSWER, 2, ""}},
+                                    [](CKXAuthorDoc& doc) {
+                                        testing::MakePassingQuiz(doc);
+                                        QuestionRecord question;
+                                        doc.GetQuestionRecord(0, question);
+                                        AnswerRecord answer;
+                                        doc.GetAnswerRecord(0, answer);
+                                        for (int i = 1; i < 3; ++i) {
+                                            doc.SetQuestionRecord(i, question);
+                                            doc.SetAnswerRecord(i, answer);
+                                        }
+                                    });
+}
+
+/// Statements of the store that make the insert of every page row of index number 2 fail, and
+/// that take that back.
+struct RefusedPageRow {
+    std::string refuse;
+    std::string allow;
+};
+
+/// The save over another category, the only path that deletes another material's data: a
+/// material saved as category 1, then a file document saved over it after both confirmations
+/// and the rename. The first attempt fails as the page rows are written: the category keeps its
+/// rows and every page file; the second replaces them.
+void SaveOverAnotherCategory(const std::function<void(ObservedApp&, DialogDriver&, const fs::path&)>& settings,
+                             const RefusedPageRow& failure) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
+    ASSERT_NE(programDir, nullptr);
+    fs::copy_file(fs::path(programDir) / "libKXAuthorFile.so", run.program / "libKXAuthorFile.so");
+    const fs::path other = run.documents / "other.kxa";
+    WriteTwoQuestionQuiz(other);
+    const fs::path quiz = run.documents / "quiz.kxa";
+    WriteThreeQuestionQuiz(quiz);
+    const fs::path folder = run.root.Sub("db");
+
+    DialogDriver driver;
+    driver.renameTo = "Replaced";
+    const auto overwriteCategory1 = [&](wxDialog* dialog) {
+        auto* save = static_cast<CDbSaveDialog*>(dialog);
+        ASSERT_TRUE(WaitUntil([&] { return save->IsReady(); }));
+        save->OverwriteButton()->SetValue(true);
+        wxCommandEvent chosen(wxEVT_RADIOBUTTON, save->OverwriteButton()->GetId());
+        chosen.SetEventObject(save->OverwriteButton());
+        save->OverwriteButton()->GetEventHandler()->ProcessEvent(chosen);
+        save->CodeEdit()->SetValue("1");
+        save->ScoreEdit()->SetValue("10");
+        Press(save->OkButton());
+        // A failed save leaves the dialog open: the author gives up.
+        if (save->IsModal()) save->EndModal(wxID_CANCEL);
+    };
+    std::map<std::string, std::string> before, afterFailure, afterSave;
+    std::vector<std::string> failureMessages, saveMessages;
+    long long rowsAfterFailure = -1, rowsAfterSave = -1;
+    std::string nameAfterFailure, nameAfterSave, title;
+    std::vector<std::string> pageFiles;
+    const int status = run.Start({other.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        settings(app, driver, folder);
+        const auto store = [&](const std::string& sql) {
+            DbSession session = DbSettings(*app.GetAppState(), app.GetAppState()->Secrets()).OpenConnection();
+            session.Sql() << sql;
+        };
+        const auto query = [&](const std::string& sql) {
+            DbSession session = DbSettings(*app.GetAppState(), app.GetAppState()->Secrets()).OpenConnection();
+            std::string value;
+            session.Sql() << sql, soci::into(value);
+            return value;
+        };
+
+        driver.scripts.push_back([&](wxDialog* dialog) {
+            auto* save = static_cast<CDbSaveDialog*>(dialog);
+            ASSERT_TRUE(WaitUntil([&] { return save->IsReady(); }));
+            save->ScoreEdit()->SetValue("10");
+            Press(save->OkButton());
+        });
+        RunCommand(frame, ID_FILE_SAVE_AS_DB);
+        before = FolderFiles(folder);
+
+        ASSERT_TRUE(app.OpenDocumentFile(PathText(quiz)));
+        store(failure.refuse);
+        driver.messages.clear();
+        driver.scripts.push_back(overwriteCategory1);
+        RunCommand(frame, ID_FILE_SAVE_AS_DB);
+        afterFailure = FolderFiles(folder);
+        failureMessages = driver.messages;
+        rowsAfterFailure = std::stoll(query("SELECT CAST(COUNT(*) AS VARCHAR(20)) FROM kyouzaiinfo WHERE code=1"));
+        nameAfterFailure = query("SELECT name FROM subjectinfo WHERE code=1");
+
+        store(failure.allow);
+        driver.messages.clear();
+        driver.scripts.push_back(overwriteCategory1);
+        RunCommand(frame, ID_FILE_SAVE_AS_DB);
+        afterSave = FolderFiles(folder);
+        saveMessages = driver.messages;
+        rowsAfterSave = std::stoll(query("SELECT CAST(COUNT(*) AS VARCHAR(20)) FROM kyouzaiinfo WHERE code=1"));
+        nameAfterSave = query("SELECT name FROM subjectinfo WHERE code=1");
+        title = ToUtf8(doc.GetTitle());
+        pageFiles = doc.m_dbPageFiles;
+    });
+    EXPECT_EQ(status, 0);
+    std::string shown;
+    for (const std::string& text : failureMessages) shown += ToUtf8(text) + "\n";
+    EXPECT_TRUE(driver.scripts.empty()) << shown;
+    EXPECT_TRUE(before.contains("kxa_rand_1_1_1_2.kxa"));  // the header and two questions
+
+    // The failed attempt: both confirmations, the rename (written at once), the failure; the
+    // other material keeps its rows and every page file, byte for byte.
+    const auto first = std::find_if(failureMessages.begin(), failureMessages.end(), [](const std::string& text) {
+        return text.find(Cp932Literal(u8"へ上書き保存しようとしています。")) != std::string::npos;
+    });
+    ASSERT_EQ(failureMessages.end() - first, 4) << shown;
+    EXPECT_NE(first[1].find(Cp932Literal(u8"本当に DB 教材の上書き保存を継続してよろしいですか?")), std::string::npos) << shown;
+    EXPECT_TRUE(first[2].starts_with("(rename) ")) << shown;
+    EXPECT_NE(first[3].find(Cp932Literal(u8"詳細情報")), std::string::npos) << shown;
+    EXPECT_EQ(afterFailure, before);
+    EXPECT_EQ(rowsAfterFailure, 3);
+    EXPECT_EQ(TrimRight(nameAfterFailure), "Replaced");
+
+    // The second: the category holds this material's four pages, written into the DB folder.
+    std::string saved;
+    for (const std::string& text : saveMessages) saved += ToUtf8(text) + "\n";
+    EXPECT_NE(std::find(saveMessages.begin(), saveMessages.end(), MSG_DB_SAVE_DONE), saveMessages.end()) << saved;
+    EXPECT_EQ(rowsAfterSave, 4);
+    EXPECT_EQ(TrimRight(nameAfterSave), "Replaced");
+    EXPECT_EQ(title, "[DB教材: #1, Replaced]");
+    EXPECT_EQ(pageFiles, (std::vector<std::string>{"kxa_rand_1_1_1_0.kxa", "kxa_rand_1_1_1_1.kxa", "kxa_rand_1_1_1_2.kxa",
+                                                  "kxa_rand_1_1_1_3.kxa"}));
+    EXPECT_TRUE(afterSave.contains("kxa_rand_1_1_1_3.kxa"));
+    EXPECT_TRUE(afterSave.contains("kxa_rand_1_1_1_3.htm"));
+    EXPECT_NE(afterSave["kxa_rand_1_1_1_1.kxa"], before["kxa_rand_1_1_1_1.kxa"]);
+}
+
+/// The SQLite store of the run, set up through the DB settings dialogs.
+void UseSqliteStore(ObservedApp& app, DialogDriver& driver, const fs::path& folder) {
+    fs::create_directories(folder);
+    const std::string database = PathText(folder.parent_path() / "kx.db");
+    driver.connection = [database](CDbConnectionDialog& d) {
+        d.GetFileBox()->SetValue(ToWx(database));
+        return d.Accept() ? wxID_OK : wxID_CANCEL;  // the file is made with its tables
+    };
+    driver.settings = [folder](CDbSettingsDialog& d) {
+        Press(d.GetDataSourceButton());
+        d.GetFolderBox()->SetValue(ToWx(PathText(folder)));
+        return d.Accept() ? wxID_OK : wxID_CANCEL;
+    };
+    RunCommand(*app.GetMainFrame(), ID_OPTIONS_DB_INFO);
+    ASSERT_EQ(app.GetAppState()->GetDBConnectionString(), "sqlite3://db='" + database + "'");
+}
+
+/// The private PostgreSQL server of the run, its tables created and emptied, as the store.
+void UsePostgresqlStore(ObservedApp& observed, const char* host, const fs::path& folder) {
+    CKXAuthorApp& app = *observed.GetAppState();
+    fs::create_directories(folder);
+    const DbConnectionSpec spec{.kind = DbKind::Postgresql, .server = host, .database = "postgres",
+                                .user = std::getenv("KX_TEST_PG_USER")};
+    const std::string password = std::getenv("KX_TEST_PG_PASSWORD");
+    ASSERT_TRUE(DbSettings(app, app.Secrets()).Save(spec, password, PathText(folder), true));
+    DbSession session = DbSession::Open(spec, password);
+    CreateDbSchema(session);
+    session.Sql() << "ALTER TABLE kyouzaiinfo DROP CONSTRAINT IF EXISTS refuse";
+    session.Sql() << "DELETE FROM subjectinfo";
+    session.Sql() << "DELETE FROM kyouzaiinfo";
+}
+
+TEST(DbMaterialGui, SqliteStoreSavesChangesAndOpensBack) { SaveChangeAndOpenBack(UseSqliteStore); }
 
 TEST(DbMaterialGui, PostgresqlStoreSavesChangesAndOpensBack) {
     const char* host = std::getenv("KX_TEST_PG_HOST");
     if (host == nullptr) GTEST_SKIP() << "no PostgreSQL server for this run";
-    SaveChangeAndOpenBack([host](ObservedApp& observed, DialogDriver&, const fs::path& folder) {
-        CKXAuthorApp& app = *observed.GetAppState();
-        fs::create_directories(folder);
-        const DbConnectionSpec spec{.kind = DbKind::Postgresql, .server = host, .database = "postgres",
-                                    .user = std::getenv("KX_TEST_PG_USER")};
-        const std::string password = std::getenv("KX_TEST_PG_PASSWORD");
-        ASSERT_TRUE(DbSettings(app, app.Secrets()).Save(spec, password, PathText(folder), true));
-        DbSession session = DbSession::Open(spec, password);
-        CreateDbSchema(session);
-        session.Sql() << "DELETE FROM subjectinfo";
-        session.Sql() << "DELETE FROM kyouzaiinfo";
+    SaveChangeAndOpenBack([host](ObservedApp& app, DialogDriver&, const fs::path& folder) {
+        UsePostgresqlStore(app, host, folder);
     });
+}
+
+TEST(DbMaterialGui, SqliteSaveOverAnotherCategoryLosesNoPageFileWhenItFails) {
+    SaveOverAnotherCategory(UseSqliteStore,
+                            {.refuse = "CREATE TRIGGER refuse BEFORE INSERT ON kyouzaiinfo WHEN NEW.indexno = 2 "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END",
+                             .allow = "DROP TRIGGER refuse"});
+}
+
+TEST(DbMaterialGui, PostgresqlSaveOverAnotherCategoryLosesNoPageFileWhenItFails) {
+    const char* host = std::getenv("KX_TEST_PG_HOST");
+    if (host == nullptr) GTEST_SKIP() << "no PostgreSQL server for this run";
+    SaveOverAnotherCategory(
+        [host](ObservedApp& app, DialogDriver&, const fs::path& folder) { UsePostgresqlStore(app, host, folder); },
+        // Rows already there are not checked again: only the new ones are refused.
+        {.refuse = "ALTER TABLE kyouzaiinfo ADD CONSTRAINT refuse CHECK (indexno <> 2) NOT VALID",
+         .allow = "ALTER TABLE kyouzaiinfo DROP CONSTRAINT refuse"});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/shell_gui_test_support.h"
 
+#include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
@@ -21,6 +22,16 @@ int MessageRecorder::Enter(wxDialog* dialog) {
     }
     windowsAtMessage.push_back(wxTopLevelWindows.size());
     return answer;
+}
+
+int FileDialogAnswers::Enter(wxDialog* dialog) {
+    auto* files = dynamic_cast<wxFileDialog*>(dialog);
+    if (files == nullptr) return MessageRecorder::Enter(dialog);
+    // The toolkit's chooser takes the path in once its folder is loaded.
+    files->SetPath(wxString::FromUTF8(path.string()));
+    WaitUntil([files] { return !files->GetPath().empty(); });
+    messages.push_back("(file dialog)");
+    return wxID_OK;
 }
 
 bool ObservedApp::OnInit() {

@@ -36,6 +36,16 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+/// A MessageRecorder that answers every file dialog with OK and path (noted as "(file dialog)"),
+/// as the author would choose that file.
+class FileDialogAnswers : public MessageRecorder {
+public:
+    std::filesystem::path path;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+};
+
 /// The program with a look inside once its main loop runs: `running` is called then, and the
 /// main window is closed after it.
 class ObservedApp : public KXAuthorWxApp {

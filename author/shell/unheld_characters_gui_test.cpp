@@ -6,7 +6,6 @@
 // a virtual display). Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
-#include <wx/filedlg.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
@@ -33,30 +32,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::MakeProgramFolder;
+using testing::FileDialogAnswers;
 using testing::MessageRecorder;
 using testing::ObservedApp;
 using testing::ProgramRun;
 using testing::RunMenuCommand;
 
 const fs::path kResume = fs::path(reinterpret_cast<const char*>(u8"résumé.kxa"));
-
-/// Answers every file dialog with OK and the path given; other dialogs as MessageRecorder.
-class FileDialogAnswers : public MessageRecorder {
-public:
-    fs::path path;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
-            // The toolkit's chooser takes the path in once its folder is loaded.
-            files->SetPath(wxString::FromUTF8(path.string()));
-            testing::WaitUntil([files] { return !files->GetPath().empty(); });
-            messages.push_back("(file dialog)");
-            return wxID_OK;
-        }
-        return MessageRecorder::Enter(dialog);
-    }
-};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
