@@ -334,24 +334,21 @@ void SaveOverAnotherCategory(const std::function<void(ObservedApp&, DialogDriver
         RunCommand(frame, ID_FILE_SAVE_AS_DB);
         before = FolderFiles(folder);
 
+        // The save over category 1 under the store's rule, and what it left.
+        const auto saveOver = [&](const std::string& rule, std::map<std::string, std::string>& files,
+                                  std::vector<std::string>& messages, long long& rows, std::string& name) {
+            store(rule);
+            driver.messages.clear();
+            driver.scripts.push_back(overwriteCategory1);
+            RunCommand(frame, ID_FILE_SAVE_AS_DB);
+            files = FolderFiles(folder);
+            messages = driver.messages;
+            rows = std::stoll(query("SELECT CAST(COUNT(*) AS VARCHAR(20)) FROM kyouzaiinfo WHERE code=1"));
+            name = query("SELECT name FROM subjectinfo WHERE code=1");
+        };
         ASSERT_TRUE(app.OpenDocumentFile(PathText(quiz)));
-        store(failure.refuse);
-        driver.messages.clear();
-        driver.scripts.push_back(overwriteCategory1);
-        RunCommand(frame, ID_FILE_SAVE_AS_DB);
-        afterFailure = FolderFiles(folder);
-        failureMessages = driver.messages;
-        rowsAfterFailure = std::stoll(query("SELECT CAST(COUNT(*) AS VARCHAR(20)) FROM kyouzaiinfo WHERE code=1"));
-        nameAfterFailure = query("SELECT name FROM subjectinfo WHERE code=1");
-
-        store(failure.allow);
-        driver.messages.clear();
-        driver.scripts.push_back(overwriteCategory1);
-        RunCommand(frame, ID_FILE_SAVE_AS_DB);
-        afterSave = FolderFiles(folder);
-        saveMessages = driver.messages;
-        rowsAfterSave = std::stoll(query("SELECT CAST(COUNT(*) AS VARCHAR(20)) FROM kyouzaiinfo WHERE code=1"));
-        nameAfterSave = query("SELECT name FROM subjectinfo WHERE code=1");
+        saveOver(failure.refuse, afterFailure, failureMessages, rowsAfterFailure, nameAfterFailure);
+        saveOver(failure.allow, afterSave, saveMessages, rowsAfterSave, nameAfterSave);
         title = ToUtf8(doc.GetTitle());
         pageFiles = doc.m_dbPageFiles;
     });
