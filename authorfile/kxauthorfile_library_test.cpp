@@ -390,5 +390,46 @@ TEST_F(AuthorFileLibraryTest, AnOutputThatCannotBeWrittenFails) {
     EXPECT_FALSE(fs::exists(folder_ / "page.htm"));
 }
 
+
+// A process that ends while the library still holds a loaded page (no ReleaseKxaFiles) exits
+// cleanly: the library's application object, released at exit, still converts its texts then.
+// The same whatever the process did last.
+TEST_F(AuthorFileLibraryTest, AProcessEndingWithoutReleaseExitsCleanly) {
+    TestDocument t;
+    BuildQuestionPage(t);
+    const std::string path = WritePage(t.doc, 310, "page.kxa");
+    const std::string missing = Text("missing.kxa");
+    struct Case {
+        const char* name;
+        void (*last)(const std::string& path, const std::string& missing);
+    };
+    const Case cases[] = {
+        {"loaded", [](const std::string& p, const std::string&) {
+             lib().AddKxaFile(p.c_str(), 0);
+             lib().LoadKxaFiles();
+         }},
+        {"saved", [](const std::string& p, const std::string&) {
+             lib().AddKxaFile(p.c_str(), 0);
+             lib().LoadKxaFiles();
+             lib().SaveHtmlFileForDB("page.htm", 0, 1, 0, 0, 0);
+         }},
+        {"added only", [](const std::string& p, const std::string&) { lib().AddKxaFile(p.c_str(), 0); }},
+        {"load failed", [](const std::string& p, const std::string& m) {
+             lib().AddKxaFile(p.c_str(), 0);
+             lib().AddKxaFile(m.c_str(), 0);
+             lib().LoadKxaFiles();
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                c.last(path, missing);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kx::testing

@@ -14,6 +14,7 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -269,6 +270,21 @@ TEST(KXSLomFormLibrary, AZeroedRecordShowsEmptyFieldsAndASecondAttachReplacesThe
         {"rights 4021", ""},  // the pages without data have nothing chosen
     };
     EXPECT_EQ(shown, expected);
+}
+
+
+// A process that ends with a record still attached (no KXSLF_Detach) exits cleanly: the
+// library's state is released at exit without touching the record or a window.
+TEST(KXSLomFormLibrary, AProcessEndingWithARecordAttachedExitsCleanly) {
+    const Library& lib = Lib();
+    ASSERT_NE(lib.handle, nullptr);
+    EXPECT_EXIT(
+        {
+            auto* r = new ZeroedRecord;
+            lib.Attach(&r->record);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

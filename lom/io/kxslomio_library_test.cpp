@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -195,6 +196,23 @@ TEST(KXSLomIOLibrary, ManifestNodesReachTheWindowThroughTheSender) {
     EXPECT_EQ(lib.GetLastError(), KXSLI_ERROR_MODULE);
     EXPECT_EQ(lib.Remove(KXSLI_KIND_MANIFEST), 1);
     lib.SetMessageSender(nullptr);
+}
+
+
+// A process that ends with both readers still loaded, a find list and an error report held (no
+// KXSLI_Remove) exits cleanly: the library's state is released at exit without harm.
+TEST(KXSLomIOLibrary, AProcessEndingWithoutRemoveExitsCleanly) {
+    const Library& lib = Lib();
+    ASSERT_NE(lib.handle, nullptr);
+    EXPECT_EXIT(
+        {
+            lib.Load(Fixture("imsmanifest_scorm12.xml").c_str(), KXSLI_KIND_MANIFEST);
+            lib.Load(Fixture("lom_shift_jis_declared.xml").c_str(), KXSLI_KIND_LOM);
+            lib.Find("general/title/langstring");
+            lib.Load(Fixture("manifest_damaged.xml").c_str(), KXSLI_KIND_MANIFEST);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -2,24 +2,66 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <stdexcept>
 
 namespace kx {
 namespace {
 
-/// One iconv conversion descriptor, opened once per thread and direction.
-class IconvHandle {
-public:
-    IconvHandle(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-        }
+/// The directions of conversion, each with its own iconv descriptor.
+enum Direction { UTF8_TO_CP932, CP932_TO_UTF8, UTF16_TO_CP932, CP932_TO_UTF16, DIRECTION_COUNT };
+constexpr const char* TARGET_CODE[DIRECTION_COUNT] = {"CP932", "UTF-8", "CP932", "UTF-16LE"};
+constexpr const char* SOURCE_CODE[DIRECTION_COUNT] = {"UTF-8", "CP932", "UTF-16LE", "CP932"};
+
+const iconv_t NO_DESCRIPTOR = reinterpret_cast<iconv_t>(-1);
+
+iconv_t OpenDescriptor(Direction direction) {
+    const iconv_t cd = iconv_open(TARGET_CODE[direction], SOURCE_CODE[direction]);
+    if (cd == NO_DESCRIPTOR) {
+        throw std::runtime_error(std::string("iconv cannot convert ") + SOURCE_CODE[direction] + " to " +
+                                 TARGET_CODE[direction]);
     }
-    ~IconvHandle() { iconv_close(cd_); }
-    IconvHandle(const IconvHandle&) = delete;
-    IconvHandle& operator=(const IconvHandle&) = delete;
-    iconv_t get() const { return cd_; }
+    return cd;
+}
+
+/// Set when this thread's descriptors have been closed. It has no destructor, so it can still
+/// be read by code that runs after the thread's other thread_local objects are gone: at exit,
+/// the destructors of static objects (in the program or a library it loaded) run after those
+/// of the main thread's thread_local objects, and they may still convert text.
+thread_local bool t_descriptorsClosed = false;
+
+/// The descriptors of one thread, opened on first use and closed when the thread ends.
+class ThreadDescriptors {
+public:
+    ThreadDescriptors() { descriptors_.fill(NO_DESCRIPTOR); }
+    ~ThreadDescriptors() {
+        for (iconv_t cd : descriptors_) {
+            if (cd != NO_DESCRIPTOR) iconv_close(cd);
+        }
+        t_descriptorsClosed = true;
+    }
+    ThreadDescriptors(const ThreadDescriptors&) = delete;
+    ThreadDescriptors& operator=(const ThreadDescriptors&) = delete;
+
+    iconv_t Get(Direction direction) {
+        iconv_t& cd = descriptors_[direction];
+        if (cd == NO_DESCRIPTOR) cd = OpenDescriptor(direction);
+        return cd;
+    }
+
+private:
+    std::array<iconv_t, DIRECTION_COUNT> descriptors_{};
+};
+
+/// A descriptor opened for one conversion only.
+class OwnDescriptor {
+public:
+    explicit OwnDescriptor(Direction direction) : cd_(OpenDescriptor(direction)) {}
+    ~OwnDescriptor() { iconv_close(cd_); }
+    OwnDescriptor(const OwnDescriptor&) = delete;
+    OwnDescriptor& operator=(const OwnDescriptor&) = delete;
+    [[nodiscard]] iconv_t get() const { return cd_; }
 
 private:
     iconv_t cd_;
@@ -51,7 +93,7 @@ std::size_t SkipUtf16(const unsigned char* p, std::size_t left) {
     return (next >= 0xDC00 && next <= 0xDFFF) ? 4 : 2;  // a lone high surrogate is one character
 }
 
-ConvertedText Convert(iconv_t cd, const char* in, std::size_t inLeft, SkipFn skip, std::string_view replacement) {
+ConvertedText ConvertWith(iconv_t cd, const char* in, std::size_t inLeft, SkipFn skip, std::string_view replacement) {
     ConvertedText out;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char buffer[1024];
@@ -78,32 +120,40 @@ ConvertedText Convert(iconv_t cd, const char* in, std::size_t inLeft, SkipFn ski
     return out;
 }
 
+/// Runs the conversion with the thread's descriptor of that direction, or with one of its own
+/// once the thread's descriptors are closed.
+ConvertedText Convert(Direction direction, const char* in, std::size_t inLeft, SkipFn skip,
+                      std::string_view replacement) {
+    if (!t_descriptorsClosed) {
+        thread_local ThreadDescriptors descriptors;
+        return ConvertWith(descriptors.Get(direction), in, inLeft, skip, replacement);
+    }
+    const OwnDescriptor cd(direction);
+    return ConvertWith(cd.get(), in, inLeft, skip, replacement);
+}
+
 }  // namespace
 
 ConvertedText Cp932FromUtf8(std::string_view utf8) {
-    thread_local IconvHandle cd("CP932", "UTF-8");
-    return Convert(cd.get(), utf8.data(), utf8.size(), SkipUtf8, "?");
+    return Convert(UTF8_TO_CP932, utf8.data(), utf8.size(), SkipUtf8, "?");
 }
 
 ConvertedText Utf8FromCp932(std::string_view cp932) {
-    thread_local IconvHandle cd("UTF-8", "CP932");
-    return Convert(cd.get(), cp932.data(), cp932.size(), SkipCp932, "?");
+    return Convert(CP932_TO_UTF8, cp932.data(), cp932.size(), SkipCp932, "?");
 }
 
 ConvertedText Cp932FromUtf16(std::u16string_view utf16) {
-    thread_local IconvHandle cd("CP932", "UTF-16LE");
     std::string bytes;
     bytes.reserve(utf16.size() * 2);
     for (char16_t unit : utf16) {
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);
     }
-    return Convert(cd.get(), bytes.data(), bytes.size(), SkipUtf16, "?");
+    return Convert(UTF16_TO_CP932, bytes.data(), bytes.size(), SkipUtf16, "?");
 }
 
 std::u16string Utf16FromCp932(std::string_view cp932, bool* lossy) {
-    thread_local IconvHandle cd("UTF-16LE", "CP932");
-    const ConvertedText bytes = Convert(cd.get(), cp932.data(), cp932.size(), SkipCp932, std::string_view("?\0", 2));
+    const ConvertedText bytes = Convert(CP932_TO_UTF16, cp932.data(), cp932.size(), SkipCp932, std::string_view("?\0", 2));
     std::u16string out;
     out.reserve(bytes.text.size() / 2);
     for (std::size_t i = 0; i + 1 < bytes.text.size(); i += 2) {
