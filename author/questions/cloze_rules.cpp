@@ -1,12 +1,11 @@
 #include "questions/cloze_rules.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "document/kx_author_app.h"
 #include "document/text_selection.h"
 #include "forms/form_rules.h"
+#include "path/regular_file.h"
 #include "text/cp932.h"
 #include "text/cp932_compare.h"
 
@@ -25,12 +24,10 @@ void ResetClozeData(CKXAuthorApp& app) {
 }
 
 std::string ReadClozeTextFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return {};
-    std::string text = bytes.str();
+    // One byte past the limit tells a text that is too long from one that just fits.
+    std::optional<std::string> bytes = ReadRegularFile(path, MAX_CLOZE_TEXT_BYTES + 1);
+    if (!bytes) return {};
+    std::string text = std::move(*bytes);
     const std::size_t zero = text.find('\0');
     if (zero != std::string::npos) text.resize(zero);
     return text;

@@ -29,8 +29,9 @@ inline constexpr std::size_t CLOZE_FIELD_BYTES = 255;
 /// Empties the wizard's data, as every new run of the wizard does.
 void ResetClozeData(CKXAuthorApp& app);
 
-/// The bytes of a text file, unchanged, up to its first zero byte; empty when the file cannot
-/// be read.
+/// The bytes of a text file, unchanged, up to its first zero byte, and no more than one byte
+/// past MAX_CLOZE_TEXT_BYTES (enough for CutClozeText to see that it is too long); empty when
+/// the file is no regular file (a pipe or device is never waited for) or cannot be read.
 [[nodiscard]] std::string ReadClozeTextFile(const std::filesystem::path& path);
 
 /// Cuts a text longer than 65,535 bytes to its first 65,535 bytes, less a two-byte character

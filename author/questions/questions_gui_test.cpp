@@ -17,12 +17,21 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "constants/kx_constants.h"
@@ -349,6 +358,90 @@ TEST(ClozeWizard, ThreeBlanksBecomeQuestionsThatArePublishedAndAskToBeSaved) {
     EXPECT_EQ(candidateCounts, (std::vector<int>{2, 2, 2}));
     EXPECT_TRUE(pageWritten);
     EXPECT_TRUE(asked);
+}
+
+
+/// Drops files on a window, as the desktop does.
+void DropOn(wxWindow& target, const std::vector<fs::path>& files) {
+    auto* names = new wxString[files.size()];  // the event deletes the array
+    for (std::size_t i = 0; i < files.size(); ++i) names[i] = ToWx(PathText(files[i]));
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, static_cast<int>(files.size()), names);
+    drop.SetEventObject(&target);
+    target.GetEventHandler()->ProcessEvent(drop);
+}
+
+/// Writes into the pipe whenever a reader has it open, until stopped: a reader that waits on
+/// the pipe gets "from the pipe" instead of waiting for ever.
+class PipeWriter {
+public:
+    explicit PipeWriter(fs::path pipe)
+        : m_thread([this, pipe = std::move(pipe)] {
+              sigset_t signals;
+              sigemptyset(&signals);
+              sigaddset(&signals, SIGPIPE);
+              pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // a reader gone is EPIPE here
+              while (!m_stop) {
+                  const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      static_cast<void>(!::write(fd, "from the pipe", 13));
+                      ::close(fd);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          }) {}
+    ~PipeWriter() {
+        m_stop = true;
+        m_thread.join();
+    }
+    PipeWriter(const PipeWriter&) = delete;
+    PipeWriter& operator=(const PipeWriter&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A pipe dropped on the text page is never read (the window does not wait on it): it counts as
+// a file that cannot be read, which empties the text with a beep. A long text file is read only as far as the text can go, then
+// cut with the message.
+TEST(ClozeWizard, DroppedPipeIsNotReadAndALongFileIsCutAtTheLimit) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    fs::create_directories(run.documents);
+    const fs::path pipe = run.documents / "pipe.txt";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path longText = run.documents / "long.txt";
+    std::ofstream(longText, std::ios::binary) << std::string(100000, 'a');
+    PipeWriter writer(pipe);
+    DialogDriver driver;
+    std::string afterPipe;
+    std::size_t afterLong = 0;
+    std::vector<std::string> messages;
+    bool done = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        driver.script = [&](wxDialog* dialog) {
+            auto* wizard = dynamic_cast<CClozeWizardDlg*>(dialog);
+            ASSERT_NE(wizard, nullptr);
+            Press(wizard->GetNextButton());
+            wxTextCtrl* edit = wizard->GetTextPage()->GetTextEdit();
+            edit->SetValue("typed");
+            DropOn(*edit, {pipe});
+            afterPipe = Utf8Of(edit->GetValue());
+            DropOn(*edit, {longText});
+            afterLong = Utf8Of(edit->GetValue()).size();
+            messages = driver.messages;
+            wizard->EndModal(wxID_CANCEL);
+            done = true;
+        };
+        SendMenuCommand(frame, ID_INSERT_CLOZE_WIZARD);
+        WaitUntil([&] { return done; });
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(afterPipe, "");
+    EXPECT_EQ(afterLong, 65535u);
+    EXPECT_EQ(messages, (std::vector<std::string>{U8(u8"文字列が長過ぎます。(65536 以下)")}));
 }
 
 }  // namespace
