@@ -38,6 +38,7 @@
 #include "forms/order_choice_dialog.h"
 #include "forms/point_area_dialog.h"
 #include "forms/question_anser_form.h"
+#include "pagegen/hostile_jpeg_test_support.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
 #include "shell/number_edit.h"
@@ -476,8 +477,9 @@ TEST(AnswerDialogs, OrdersCombinationsAreasAndCommentsSetThroughTheDialogsReachT
 }
 
 /// The click-area dialog opened from the form over a figure file of these contents; name
-/// decides the extension. Whether it opened, whether its view failed to read the figure, the
-/// picture size it shows, the first row's text after a drag, and the messages.
+/// decides the extension; with memoryLeft, the program may claim no more memory than that from
+/// the moment the dialog is asked for. Whether it opened, whether its view failed to read the
+/// figure, the picture size it shows, the first row's text after a drag, and the messages.
 struct FigureOutcome {
     bool opened = false, failed = false;
     wxSize picture;
@@ -485,7 +487,7 @@ struct FigureOutcome {
     std::vector<std::string> messages;
 };
 
-FigureOutcome OpenAreasOver(const std::string& name, const std::string& contents) {
+FigureOutcome OpenAreasOver(const std::string& name, const std::string& contents, std::size_t memoryLeft = 0) {
     ProgramRun run;
     MakeProgramFolder(run.program);
     const fs::path path = run.documents / name;
@@ -513,6 +515,7 @@ FigureOutcome OpenAreasOver(const std::string& name, const std::string& contents
         if (form == nullptr) return;
         ChooseAnswerKind(*form, ANSWER_CLICK);
         Type(*form->CandidateCountEdit(), "1");
+        if (memoryLeft != 0) test::LimitDataMemory(memoryLeft);
         Press(*form->KindButton(AnswerKindButton::ClickAreas));
         outcome.row = Utf8(form->CandidateEdit(0)->GetValue());
     });
@@ -526,17 +529,20 @@ std::string FigureBytes() {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-/// A figure that cannot be read as a JPEG (cut short, another format inside, empty): the view
+/// A figure that cannot be read as a JPEG (cut short, another format inside, empty, or a small
+/// file that declares 32767 x 32767 pixels, on a machine with little memory to spare): the view
 /// shows the failure on a blank picture of 640 x 200 and areas can still be drawn.
 TEST(AnswerDialogs, DamagedJpegFigureShowsTheFailureInTheView) {
     const std::string jpeg = FigureBytes();
     for (const auto& [name, contents] : {std::pair<std::string, std::string>{"cut.jpg", jpeg.substr(0, jpeg.size() / 2)},
                                          {"png_inside.jpg", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, 'x')},
-                                         {"empty.jpeg", ""}}) {
+                                         {"empty.jpeg", ""},
+                                         {"huge.jpg", test::DeclaringSides(jpeg, 32767, 32767)}}) {
         SCOPED_TRACE(name);
         const pid_t child = ::fork();  // one program per process
         if (child == 0) {
-            const FigureOutcome outcome = OpenAreasOver(name, contents);
+            // Little memory to spare once the program runs: a claim of gigabytes would fail.
+            const FigureOutcome outcome = OpenAreasOver(name, contents, std::size_t{512} << 20);
             const bool ok = outcome.opened && outcome.failed &&
                             outcome.picture == wxSize(CBitmapScrollView::FAILED_WIDTH, CBitmapScrollView::FAILED_HEIGHT) &&
                             outcome.row == "10,10,50,40" && outcome.messages.empty();

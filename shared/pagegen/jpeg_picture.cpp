@@ -1,11 +1,14 @@
 #include "pagegen/jpeg_picture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <system_error>
 
 #include "pagegen/jpeg_errors.h"
 #include "pagegen/jpeg_header.h"
+#include "path/regular_file.h"
 
 namespace kx {
 namespace {
@@ -18,6 +21,15 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 bool SidesFit(std::int64_t width, std::int64_t height) {
     return width >= 1 && height >= 1 && width <= PICTURE_SIDE_MAX && height <= PICTURE_SIDE_MAX;
 }
+
+/// A picture we read: sides within PICTURE_SIDE_MAX and no more than PICTURE_PIXELS_MAX pixels.
+bool SizeFits(std::int64_t width, std::int64_t height) {
+    return SidesFit(width, height) && width * height <= PICTURE_PIXELS_MAX;
+}
+
+/// The most memory libjpeg may take for its own buffers: a progressive or multi-scan file keeps
+/// the coefficients of the whole picture (two bytes a sample, at most four samples a pixel).
+constexpr long JPEG_WORK_MEMORY_MAX = static_cast<long>(PICTURE_PIXELS_MAX * 4 * 2 + (16 << 20));
 
 /// Decodes the file into pixels. Holds only plain data: the vectors belong to the caller, so an
 /// error that returns here by longjmp leaves nothing to release.
@@ -43,26 +55,45 @@ bool Decode(std::FILE* file, std::int32_t& width, std::int32_t& height, std::vec
         return true;
     }
     if (!header ||
-        !SidesFit(static_cast<std::int64_t>(cinfo.image_width), static_cast<std::int64_t>(cinfo.image_height))) {
+        !SizeFits(static_cast<std::int64_t>(cinfo.image_width), static_cast<std::int64_t>(cinfo.image_height))) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    cinfo.mem->max_memory_to_use = JPEG_WORK_MEMORY_MAX;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&cinfo);
     const std::int64_t w = cinfo.output_width;
     const std::int64_t h = cinfo.output_height;
     const int components = cinfo.output_components;
-    if (!SidesFit(w, h) || (components != 3 && components != 4)) {
+    if (!SizeFits(w, h) || (components != 3 && components != 4)) {
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    pixels.assign(static_cast<std::size_t>(w * h * 3), 0);
-    row.resize(static_cast<std::size_t>(w * components));
+    // The pixels grow row by row as the file yields them; a warning (the data ran out or is
+    // damaged) ends the reading, as libjpeg would go on with made-up rows.
+    pixels.clear();
+    try {
+        row.resize(static_cast<std::size_t>(w * components));
+    } catch (const std::bad_alloc&) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     while (cinfo.output_scanline < cinfo.output_height) {
         const std::int64_t y = cinfo.output_scanline;
         JSAMPROW rows[1] = {row.data()};
-        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) break;
+        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1 || errors.warnings != 0) break;
+        try {
+            // Grown by doubling, but never past the whole picture.
+            const auto needed = static_cast<std::size_t>((y + 1) * w * 3);
+            if (needed > pixels.capacity()) {
+                pixels.reserve(std::min(static_cast<std::size_t>(w * h * 3), std::max(needed, 2 * pixels.capacity())));
+            }
+            pixels.resize(needed);
+        } catch (const std::bad_alloc&) {
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
         unsigned char* target = pixels.data() + static_cast<std::size_t>(y * w * 3);
         for (std::int64_t x = 0; x < w; ++x) {
             const unsigned char* source = row.data() + static_cast<std::size_t>(x * components);
@@ -117,7 +148,7 @@ bool Encode(std::FILE* file, const RgbPicture& picture) {
 }  // namespace
 
 bool ReadJpegSize(const std::filesystem::path& path, std::int32_t& width, std::int32_t& height) {
-    File file(std::fopen(path.c_str(), "rb"));
+    File file(OpenRegularFileStream(path));
     if (!file) return false;
     std::int32_t w = 0;
     std::int32_t h = 0;
@@ -129,7 +160,7 @@ bool ReadJpegSize(const std::filesystem::path& path, std::int32_t& width, std::i
 }
 
 bool ReadJpegPicture(const std::filesystem::path& path, RgbPicture& out) {
-    File file(std::fopen(path.c_str(), "rb"));
+    File file(OpenRegularFileStream(path));
     if (!file) return false;
     RgbPicture picture;
     std::vector<unsigned char> row;

@@ -10,6 +10,8 @@ namespace kx {
 
 /// The largest width or height of a picture we take from a file.
 inline constexpr std::int32_t PICTURE_SIDE_MAX = 32767;
+/// The most pixels of a picture we take from a file (8192 x 8192, 192 MB as 24-bit colour).
+inline constexpr std::int64_t PICTURE_PIXELS_MAX = std::int64_t{8192} * 8192;
 
 /// Pixels in rows from the top, three bytes (red, green, blue) a pixel, no padding.
 struct RgbPicture {
@@ -19,8 +21,10 @@ struct RgbPicture {
 };
 
 /// Reads the whole JPEG file (grey, colour or CMYK) as 24-bit pixels. false for a file that is
-/// missing, not a JPEG, damaged or cut short (libjpeg's warnings count as damage), or whose
-/// width or height is not 1 to 32767; out is then unchanged.
+/// missing, not a JPEG, damaged or cut short (libjpeg's warnings count as damage), whose width
+/// or height is not 1 to 32767 or that has more than PICTURE_PIXELS_MAX pixels, and when memory
+/// runs out; out is then unchanged. The pixels grow as the file's rows are decoded, so a small
+/// file that declares a large picture claims no more than its rows.
 [[nodiscard]] bool ReadJpegPicture(const std::filesystem::path& path, RgbPicture& out);
 
 /// Writes the pixels as a colour JPEG file (quality 100, chroma halved both ways) through a

@@ -2,11 +2,13 @@
 // sound JPEG (another format, cut short, damaged, with impossible sides) is refused, not read.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "pagegen/jpeg_header.h"
+#include "pagegen/hostile_jpeg_test_support.h"
 #include "pagegen/jpeg_picture.h"
 #include "pagegen/test_folder.h"
 
@@ -14,6 +16,9 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::DeclaringSides;
+using test::FrameHeightAt;
+using test::LimitDataMemory;
 
 /// A picture of two halves: red on the left, blue on the right.
 RgbPicture TwoColours(int width, int height) {
@@ -37,12 +42,6 @@ std::string Bytes(const fs::path& path) {
 
 void Put(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-/// The offset of the frame header's height field (SOF0: marker, length, precision, height).
-std::size_t FrameHeightAt(const std::string& jpeg) {
-    const std::size_t marker = jpeg.find("\xFF\xC0");
-    return marker == std::string::npos ? 0 : marker + 5;
 }
 
 TEST(JpegPicture, WrittenPictureReadsBackWithItsSidesAndColours) {
@@ -104,6 +103,38 @@ TEST(JpegPicture, UnsoundFilesAreRefusedAndLeaveThePictureAsItWas) {
     }
     RgbPicture picture;
     EXPECT_FALSE(ReadJpegPicture(folder.Path() / "missing.jpg", picture));
+}
+
+// A small file that declares a huge picture claims memory only for the rows it really holds,
+// and one of more pixels than we take is refused before any: reading it fails, and never ends
+// the program, even where memory is short.
+TEST(JpegPicture, ASmallFileDeclaringAHugePictureIsRefusedWithoutClaimingIt) {
+    TestFolder folder;
+    const fs::path good = folder.Path() / "small.jpg";
+    ASSERT_TRUE(WriteJpegPicture(good, TwoColours(16, 16)));
+    const std::string jpeg = Bytes(good);
+    ASSERT_GT(FrameHeightAt(jpeg), 0u);
+    const struct {
+        const char* name;
+        int width, height;
+    } cases[] = {
+        {"32767 x 32767, 3 GB of pixels", 32767, 32767},
+        {"8000 x 8000, within the pixel bound", 8000, 8000},
+        {"9000 x 9000, past the pixel bound", 9000, 9000},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder.Path() / "declaring.jpg";
+        Put(file, DeclaringSides(jpeg, c.width, c.height));
+        ASSERT_LT(fs::file_size(file), 2000u);
+        EXPECT_EXIT(
+            {
+                LimitDataMemory(std::size_t{64} << 20);
+                RgbPicture picture;
+                std::exit(ReadJpegPicture(file, picture) ? 2 : 0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.name;
+    }
 }
 
 TEST(JpegPicture, PixelsThatDoNotMatchTheSidesAreNotWritten) {
