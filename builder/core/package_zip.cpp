@@ -1,17 +1,21 @@
 #include "package_zip.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "deflated_entry.h"
 #include "kxsb_constants.h"
 #include "path/path_codec.h"
+#include "path/regular_file.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -64,33 +68,104 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
     return fEnd == f.end() || (std::next(fEnd) == f.end() && fEnd->empty());
 }
 
-bool WriteEntry(zip_t* archive, zip_uint64_t index, const fs::path& target, std::string* reason) {
+/// The bytes an unpacking may still write, and which bound that is.
+struct ByteBudget {
+    std::uint64_t left = 0;
+    bool freeSpace = false;  ///< the free space of the disk, not the fixed ceiling
+};
+
+/// Why WriteEntry stopped.
+enum class EntryResult { Written, Failed, OverBudget };
+
+/// Writes the data of entry index into target, counting what is really unpacked: more than the
+/// entry declares (declared, when known) or than the budget holds stops it.
+EntryResult WriteEntry(zip_t* archive, zip_uint64_t index, const fs::path& target,
+                       std::optional<std::uint64_t> declared, ByteBudget& budget, std::string* reason) {
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive, index, 0));
     if (!in) {
         SetReason(reason, zip_strerror(archive));
-        return false;
+        return EntryResult::Failed;
     }
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out) {
         SetReason(reason, PathText(target));
-        return false;
+        return EntryResult::Failed;
     }
     std::vector<char> buffer(64 * 1024);
+    std::uint64_t written = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
         if (n < 0) {
             SetReason(reason, zip_file_strerror(in.get()));
-            return false;
+            return EntryResult::Failed;
         }
         if (n == 0) break;
+        const auto count = static_cast<std::uint64_t>(n);
+        written += count;
+        if (declared && written > *declared) {
+            SetReason(reason, PathText(target));
+            return EntryResult::Failed;
+        }
+        if (count > budget.left) {
+            SetReason(reason, PathText(target));
+            return EntryResult::OverBudget;
+        }
+        budget.left -= count;
         out.write(buffer.data(), n);
     }
     out.close();
     if (!out) {
         SetReason(reason, PathText(target));
-        return false;
+        return EntryResult::Failed;
     }
-    return true;
+    return EntryResult::Written;
+}
+
+/// What an unpacking made, so that a failed one can take it away again.
+class Unpacked {
+public:
+    explicit Unpacked(fs::path root) : root_(std::move(root)) {}
+    Unpacked(const Unpacked&) = delete;
+    Unpacked& operator=(const Unpacked&) = delete;
+
+    /// Makes folder and the folders above it up to the root, noting those that were missing.
+    void MakeFolder(const fs::path& folder) {
+        std::vector<fs::path> missing;
+        std::error_code ec;
+        for (fs::path p = folder; !p.empty() && p != root_ && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+            missing.push_back(p);
+            if (p == p.parent_path()) break;
+        }
+        fs::create_directories(folder, ec);
+        folders_.insert(folders_.end(), missing.rbegin(), missing.rend());
+    }
+    void NoteFile(const fs::path& file) { files_.push_back(file); }
+
+    /// Removes the files written and the folders made, the deepest first.
+    void Remove() {
+        std::error_code ec;
+        for (const fs::path& file : files_) fs::remove(file, ec);
+        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) fs::remove_all(*it, ec);
+        files_.clear();
+        folders_.clear();
+    }
+
+private:
+    fs::path root_;
+    std::vector<fs::path> files_;
+    std::vector<fs::path> folders_;
+};
+
+/// The ZIP file at path, opened only when it is a regular file (a pipe would never end).
+zip_t* OpenPackage(std::string_view path, int& error) {
+    const int fd = OpenRegularFile(NativePath(path));
+    if (fd < 0) {
+        error = ZIP_ER_OPEN;
+        return nullptr;
+    }
+    zip_t* archive = zip_fdopen(fd, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (archive == nullptr) ::close(fd);  // on success the archive owns the descriptor
+    return archive;
 }
 
 }  // namespace
@@ -98,21 +173,28 @@ bool WriteEntry(zip_t* archive, zip_uint64_t index, const fs::path& target, std:
 bool IsSafeEntryName(std::string_view name) { return IsContainedRelativePathText(name); }
 
 UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFolder,
-                         std::string* reason) {
+                         std::string* reason, const UnzipLimits& limits) {
     int error = 0;
-    ZipHandle archive(zip_open(NativePath(packagePath).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    ZipHandle archive(OpenPackage(packagePath, error));
     if (!archive) {
         SetReason(reason, OpenErrorText(error));
         return UnzipResult::Failed;
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count < 0 || static_cast<std::uint64_t>(count) > limits.entries) {
+        SetReason(reason, std::to_string(count));
+        return UnzipResult::Failed;
+    }
     std::vector<std::string> names;
-    std::uintmax_t total = 0;
+    std::vector<std::optional<std::uint64_t>> declared;
+    std::uint64_t total = 0;  // the declared sizes, added without overflowing
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
+        std::optional<std::uint64_t> size;
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) == 0 &&
             (stat.valid & ZIP_STAT_SIZE) != 0) {
-            total += stat.size;
+            size = stat.size;
+            total = stat.size > UINT64_MAX - total ? UINT64_MAX : total + stat.size;
         }
         std::string name = EntryNameText(archive.get(), static_cast<zip_uint64_t>(i));
         if (!IsSafeEntryName(name)) {
@@ -120,16 +202,25 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
             return UnzipResult::Failed;
         }
         names.push_back(std::move(name));
+        declared.push_back(size);
     }
     const fs::path folder = NativePath(targetFolder);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    // The sizes the package declares are checked before anything is written.
+    // What the package declares is checked before anything is written, and what it really holds
+    // while it is written.
+    ByteBudget budget{limits.bytes, false};
     const fs::space_info space = fs::space(folder, ec);
-    if (!ec && total > space.available) {
+    if (!ec && space.available < budget.left) budget = {space.available, true};
+    if (total > budget.left) {
         SetReason(reason, PathText(folder));
-        return UnzipResult::NoSpace;
+        return !ec && total > space.available ? UnzipResult::NoSpace : UnzipResult::Failed;
     }
+    Unpacked unpacked(folder);
+    const auto fail = [&unpacked](UnzipResult result) {
+        unpacked.Remove();
+        return result;
+    };
     for (zip_int64_t i = 0; i < count; ++i) {
         const std::string& name = names[static_cast<std::size_t>(i)];
         // A folder entry ends in a separator character; "表" ends in the byte of '\\' and is none.
@@ -137,12 +228,19 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
         const fs::path target = NativePath(PathText(folder) + "/" + name);
         if (target.empty() || !IsInside(target, folder)) {
             SetReason(reason, name);
-            return UnzipResult::Failed;
+            return fail(UnzipResult::Failed);
         }
-        fs::create_directories(isFolder ? target : target.parent_path(), ec);
+        unpacked.MakeFolder(isFolder ? target : target.parent_path());
         if (isFolder) continue;
-        if (!WriteEntry(archive.get(), static_cast<zip_uint64_t>(i), target, reason)) {
-            return UnzipResult::Failed;
+        unpacked.NoteFile(target);
+        switch (WriteEntry(archive.get(), static_cast<zip_uint64_t>(i), target, declared[static_cast<std::size_t>(i)],
+                           budget, reason)) {
+        case EntryResult::Written:
+            break;
+        case EntryResult::Failed:
+            return fail(UnzipResult::Failed);
+        case EntryResult::OverBudget:
+            return fail(budget.freeSpace ? UnzipResult::NoSpace : UnzipResult::Failed);
         }
     }
     return PathTextIsRegularFile(PathText(folder) + "/" + std::string(KXSB_MANIFEST_FILE))

@@ -2,28 +2,44 @@
 // a ZIP package (libzip).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kx {
 
+/// The most a package may unpack to, whatever the free space: 4 GiB.
+inline constexpr std::uint64_t PACKAGE_UNPACKED_BYTES_MAX = std::uint64_t{4} << 30;
+/// The most entries (files and folders) a package may hold.
+inline constexpr std::uint64_t PACKAGE_ENTRIES_MAX = 10000;
+
+/// The bounds of one unpacking.
+struct UnzipLimits {
+    std::uint64_t bytes = PACKAGE_UNPACKED_BYTES_MAX;
+    std::uint64_t entries = PACKAGE_ENTRIES_MAX;
+};
+
 /// What UnzipPackage did.
 enum class UnzipResult {
     Done = 0,        ///< unpacked, "imsmanifest.xml" lies at the top of the folder
-    Failed = 1,      ///< not a readable ZIP file, an unsafe entry name, or a write failure
+    Failed = 1,      ///< not a readable ZIP file, an unsafe entry name, a write failure, or more
+                     ///< entries or bytes than the limits allow
     NoManifest = 2,  ///< unpacked, but there is no "imsmanifest.xml" at the top of the folder
-    NoSpace = 3,     ///< nothing written: the entries would not fit on the target folder's disk
+    NoSpace = 3,     ///< the entries do not fit in the free space of the target folder's disk
 };
 
 /// Unpacks every entry of the ZIP file packagePath into targetFolder (path texts, CP932),
 /// recreating the stored folders and overwriting existing files. Every entry name is checked
 /// before anything is written: a name that is absolute (leading '/' or '\', a drive letter) or
-/// has a ".." part refuses the whole package, and so does a package whose entries together are
-/// larger than the free space of the target folder's disk (NoSpace). Entry names in code page 932 and in UTF-8 are
-/// both understood. On failure *reason (when given) holds the cause (CP932); a failure while
-/// writing leaves what was unpacked so far.
+/// has a ".." part refuses the whole package, and so does a package of more than limits.entries
+/// entries, or whose declared sizes together exceed limits.bytes (Failed) or the free space of
+/// the target folder's disk (NoSpace). The declared sizes are not trusted while writing: the
+/// bytes actually unpacked are counted, and an entry that unpacks to more than it declares, or
+/// a total past either bound, stops the unpacking. Entry names in code page 932 and in UTF-8 are
+/// both understood. On failure *reason (when given) holds the cause (CP932), and the files and
+/// folders unpacked so far are removed again.
 [[nodiscard]] UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFolder,
-                                       std::string* reason = nullptr);
+                                       std::string* reason = nullptr, const UnzipLimits& limits = {});
 
 /// Packs every regular file below workFolder, with its path relative to workFolder ('/'
 /// separators, names in code page 932), into the ZIP file packagePath. The ZIP is written to a

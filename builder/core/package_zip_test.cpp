@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "builder_test_support.h"
 #include "kxsb_constants.h"
@@ -105,6 +107,56 @@ TEST(PackageZipUnzip, PackageLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
     EXPECT_EQ(f.doc.OnOpenDocument(zip), 0);
     EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" + MSG_KXSB_NO_DISK_SPACE});
     EXPECT_TRUE(f.doc.m_strManifestPath.empty());
+}
+
+/// The names in a folder and below it.
+std::vector<std::string> FilesBelow(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(NativePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        names.push_back(PathText(it->path()));
+    }
+    return names;
+}
+
+// The sizes a package declares are not trusted while it is unpacked: an entry that unpacks to
+// far more than it declares (a small file that would fill the disk) stops the opening with the
+// message, and nothing of the package stays in the work folder.
+TEST(PackageZipUnzip, AnEntryUnpackingToMoreThanItDeclaresIsRefusedAndRemoved) {
+    ScratchFolder scratch;
+    const std::string zip = scratch.Text() + "bomb.zip";
+    test::WriteZip(zip, {{"imsmanifest.xml", "<manifest/>"}, {"s1/zeros.bin", std::string(std::size_t{20} << 20, '\0')}});
+    DeclareEntrySizes(zip, 100);
+    ASSERT_LT(test::ReadFileText(zip).size(), 100000u);
+
+    test::BuilderFixture f;
+    EXPECT_EQ(f.doc.OnOpenDocument(zip), 0);
+    EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{MSG_KXSB_PACKAGE_READ_FAILED});
+    EXPECT_EQ(FilesBelow(f.WorkFolder()), std::vector<std::string>{});
+    EXPECT_TRUE(f.doc.m_strManifestPath.empty());
+}
+
+// A package of more entries than the bound is refused before anything is written, and so is one
+// whose entries together exceed the fixed ceiling; the bytes written are counted against it.
+TEST(PackageZipUnzip, PackagesPastTheBoundsAreRefusedWithNothingLeft) {
+    ScratchFolder scratch;
+    const std::string many = scratch.Text() + "many.zip";
+    std::vector<std::pair<std::string, std::string>> entries = {{"imsmanifest.xml", "<manifest/>"}};
+    for (std::uint64_t i = 0; i < PACKAGE_ENTRIES_MAX; ++i) entries.emplace_back("s1/f" + std::to_string(i), "");
+    test::WriteZip(many, entries);
+    test::BuilderFixture f;
+    EXPECT_EQ(f.doc.OnOpenDocument(many), 0);
+    EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{MSG_KXSB_PACKAGE_READ_FAILED});
+    EXPECT_EQ(FilesBelow(f.WorkFolder()), std::vector<std::string>{});
+
+    // Three files of 600 bytes under a ceiling of 1,000 are refused; under 1,800 they fit.
+    const std::string three = scratch.Text() + "three.zip";
+    test::WriteZip(three, {{"imsmanifest.xml", std::string(600, 'm')}, {"s1/a", std::string(600, 'a')},
+                           {"s1/b", std::string(600, 'b')}});
+    const UnzipLimits small{1000, PACKAGE_ENTRIES_MAX};
+    EXPECT_EQ(UnzipPackage(three, scratch.Text() + "w1/", nullptr, small), UnzipResult::Failed);
+    EXPECT_EQ(FilesBelow(scratch.Text() + "w1/"), std::vector<std::string>{});
+    EXPECT_EQ(UnzipPackage(three, scratch.Text() + "w3/", nullptr, UnzipLimits{1800, 3}), UnzipResult::Done);
 }
 
 TEST(PackageZipUnzip, ManifestMustLieAtTheTop) {
