@@ -90,6 +90,10 @@ inline const std::string MSG_KXSB_MANIFEST_WRITE_FAILED =
     Cp932Literal(u8"マニフェスト ファイルの出力に失敗しました。");
 inline const std::string MSG_KXSB_COPY_FAILED =
     Cp932Literal(u8"リソース ファイルのコピーに失敗しました。");
+/// "%s" the files of exported pages left out of an import (each followed by "\n"): symbolic
+/// links, or no regular files.
+inline const std::string MSG_KXSB_LINKED_FILES_SKIPPED = Cp932Literal(
+    u8"次のファイルはシンボリック リンクか通常のファイルではないため、取り込みませんでした。\n\n%s");
 /// "%s" the list of missing files (each followed by "\n"), "%d" their number.
 inline const std::string MSG_KXSB_FILES_MISSING = Cp932Literal(u8"%s\n%d個のファイルが存在しません。");
 /// The page selection: "%d" the number of pages chosen, then the number without a structure file.

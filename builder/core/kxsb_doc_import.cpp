@@ -9,6 +9,7 @@
 #include "kxsb_constants.h"
 #include "kxsb_doc.h"
 #include "manifest_writer.h"
+#include "page_file_links.h"
 #include "path/path_codec.h"
 #include "structure/structure_file.h"
 
@@ -49,6 +50,15 @@ std::string PageReference(int i, std::string_view path) {
     return XmlText(Numbered("s%d", i) + "/" + GetFileName(path, false));
 }
 
+/// The message naming the files that were left out as links (or as no regular files).
+std::string LinkedFilesText(const std::vector<std::string>& paths) {
+    std::string list;
+    for (const std::string& path : paths) list += path + "\n";
+    std::string text = MSG_KXSB_LINKED_FILES_SKIPPED;
+    text.replace(text.find("%s"), 2, list);
+    return text;
+}
+
 /// The first files of the pairs of a flat pair list.
 std::vector<std::string> FirstFiles(const std::vector<std::string>& pairs) {
     std::vector<std::string> firsts;
@@ -75,6 +85,7 @@ int CKXSBuilderDoc::ImportHtmlFiles(std::string_view title, std::string_view lom
     const int n = static_cast<int>(structurePaths.size());
     m_pages.assign(structurePaths.size(), ImportedPage{});
     m_strLomPath = lomPath;
+    std::vector<std::string> skipped;
     for (int i = 0; i < n; ++i) {
         const std::string& path = structurePaths[static_cast<std::size_t>(i)];
         std::vector<std::string> lines;
@@ -82,11 +93,20 @@ int CKXSBuilderDoc::ImportHtmlFiles(std::string_view title, std::string_view lom
             host.ShowMessage(path + MSG_KXSB_STRUCTURE_READ_FAILED, BuilderIcon::Warning);
             return 0;
         }
-        if (!ParseStructureLines(lines, CKXSBuilderApp::GetFolder(path), m_pages[static_cast<std::size_t>(i)])) {
+        const std::string folder = CKXSBuilderApp::GetFolder(path);
+        ImportedPage& page = m_pages[static_cast<std::size_t>(i)];
+        if (!ParseStructureLines(lines, folder, page)) {
             host.ShowMessage(path + "\n\n" + MSG_KXSB_NOT_STRUCTURE_FILE, BuilderIcon::Warning);
             return 0;
         }
+        // Only regular files inside the page's folder travel: links are left out and named.
+        if (IsLinkOrSpecialFile(page.strPagePath, folder)) {
+            host.ShowMessage(LinkedFilesText({page.strPagePath}), BuilderIcon::Warning);
+            return 0;
+        }
+        for (std::string& file : DropLinkedFiles(page, folder)) skipped.push_back(std::move(file));
     }
+    if (!skipped.empty()) host.ShowMessage(LinkedFilesText(skipped), BuilderIcon::Warning);
     if (!GenerateManifest(title, n)) {
         host.ShowMessage(MSG_KXSB_MANIFEST_WRITE_FAILED, BuilderIcon::Warning);
         return 0;

@@ -202,6 +202,53 @@ TEST(KxsbDocImport, FailuresAreReportedAndLeaveTheImportUndone) {
     }
 }
 
+// A symbolic link planted in an exported page's folder (a file, or a folder on the way to one)
+// pulls nothing from outside into the package: it is left out of the manifest and the work
+// folder and named in a warning, and the import goes on with the rest. A page that is itself a
+// link stops the import.
+TEST(KxsbDocImport, LinksInThePageFolderAreLeftOutAndNamed) {
+    ScratchFolder source;
+    ScratchFolder outside;
+    const std::string secret = outside.MakeFile("secret.txt", "private");
+    outside.MakeFile("inner.jpg", "inner");
+    const std::string page = test::WriteExportedPage(
+        source, {.fileName = "page.htm", .title = "P",
+                 .mediaFiles = {{"fig.jpg", "link.txt"}, {"planted.jpg", ""}, {"sub/inner.jpg", ""}}});
+    const auto plant = [&](const std::string& name, const std::string& target) {
+        std::filesystem::remove_all(NativePath(source.Text() + name));
+        std::filesystem::create_symlink(NativePath(target), NativePath(source.Text() + name));
+    };
+    plant("link.txt", secret);
+    plant("planted.jpg", secret);
+    plant("sub", outside.Text());
+
+    test::BuilderFixture f;
+    ASSERT_EQ(f.doc.ImportPages("T", "", {page}), 1);
+    const std::string skipped = source.Text() + "link.txt\n" + source.Text() + "planted.jpg\n" + source.Text() + "sub/inner.jpg\n";
+    std::string warning = MSG_KXSB_LINKED_FILES_SKIPPED;
+    warning.replace(warning.find("%s"), 2, skipped);
+    EXPECT_EQ(f.BoxTexts(), (std::vector<std::string>{warning, MSG_KXSB_IMPORT_DONE}));
+    const std::string work = f.WorkFolder();
+    EXPECT_TRUE(PathTextIsRegularFile(work + "s1/fig.jpg"));
+    for (const char* left : {"s1/link.txt", "s1/planted.jpg", "s1/inner.jpg", "s1/secret.txt"}) {
+        EXPECT_FALSE(PathTextExists(work + left)) << left;
+    }
+    const std::string manifest = test::ReadFileText(f.doc.m_strManifestPath);
+    EXPECT_NE(manifest.find("s1/fig.jpg"), std::string::npos);
+    EXPECT_EQ(manifest.find("planted.jpg"), std::string::npos);
+    EXPECT_EQ(manifest.find("inner.jpg"), std::string::npos);
+
+    // The page itself as a link: nothing is imported.
+    const std::string linkedPage = test::WriteExportedPage(source, {.fileName = "other.htm", .title = "O"});
+    plant("other.htm", secret);
+    test::BuilderFixture g;
+    EXPECT_EQ(g.doc.ImportPages("T", "", {linkedPage}), 0);
+    std::string pageWarning = MSG_KXSB_LINKED_FILES_SKIPPED;
+    pageWarning.replace(pageWarning.find("%s"), 2, linkedPage + "\n");
+    EXPECT_EQ(g.BoxTexts(), std::vector<std::string>{pageWarning});
+    EXPECT_EQ(g.app.m_bImported, 0);
+}
+
 TEST(KxsbDocImport, MissingTemplateStopsTheImport) {
     test::BuilderFixture f;
     f.app.SetProgramFolder("/nonexistent");
