@@ -69,6 +69,8 @@ struct ProgramRun {
     ScopedEnv configHome{"XDG_CONFIG_HOME", config.string()};
     ScopedEnv tmpdir{"TMPDIR", temp.string()};
     ScopedEnv home{"HOME", root.Path().string()};
+    /// The run's own runtime folder: a KXSBuilder started from the run keeps its lock there.
+    ScopedEnv runtime{"XDG_RUNTIME_DIR", root.PrivateSub("runtime").string()};
 
     [[nodiscard]] std::filesystem::path IniFile() const { return config / "TAVRIN" / "KXAuthor.ini"; }
 

@@ -35,6 +35,12 @@ fs::path RunFolder::Sub(std::string_view name) const {
     return sub;
 }
 
+fs::path RunFolder::PrivateSub(std::string_view name) const {
+    const fs::path sub = Sub(name);
+    fs::permissions(sub, fs::perms::owner_all);
+    return sub;
+}
+
 void MakeProgramFolder(const fs::path& folder, std::string_view skip) {
     const char* const names[] = {
         "KXAuthorIE.htm", "KXAuthorNN.htm", "KXAuthorIE31004.asp", "KXAuthorNN31004.asp",

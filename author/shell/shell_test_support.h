@@ -30,6 +30,8 @@ public:
     [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
     /// Creates and returns the sub-folder.
     std::filesystem::path Sub(std::string_view name) const;
+    /// Creates and returns the sub-folder, which only this user may enter (a runtime folder).
+    std::filesystem::path PrivateSub(std::string_view name) const;
 
 private:
     std::filesystem::path path_;

@@ -15,9 +15,12 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -175,6 +178,30 @@ TEST(KxsbGui, TheWindowKeepsItsPlaceAndFitRestoresTheFactoryLayout) {
     EXPECT_EQ(fitted, wxSize(778, 642));
     values = testing::ReadIni(ini);
     EXPECT_EQ(values["Pain Size"]["Width"], "240");
+}
+
+// Another local user who makes the builder's lock first under the name it once had in the
+// shared temporary folder keeps no one from starting it: the lock and the socket lie in the
+// user's private runtime folder.
+TEST(KxsbGui, ALockTakenFirstInTheSharedTemporaryFolderDoesNotStopTheStart) {
+    testing::RunFolder root("kxsb");
+    testing::ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config").string());
+    const fs::path temp = root.Sub("tmp");
+    testing::ScopedEnv tmp("TMPDIR", temp.string());
+    const std::string name = std::string(KXSB_MUTEX_NAME) + "-" + wxGetUserId().utf8_string();
+    // A lock naming a process that runs (process 1), and a socket that answers nobody.
+    std::ofstream(temp / name) << "1\n";
+    fs::permissions(temp / name, fs::perms::owner_read | fs::perms::owner_write);
+    std::ofstream(temp / (name + ".socket")) << "";
+    bool started = false, lockedPrivately = false;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder&) {
+        started = true;
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        lockedPrivately = runtime != nullptr && fs::exists(fs::path(runtime) / name);
+    }), {});
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(lockedPrivately);
 }
 
 TEST(KxsbGui, ASecondStartBringsTheFirstWindowForwardAndEnds) {

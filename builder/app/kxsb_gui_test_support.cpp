@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include "main_frame.h"
@@ -42,6 +43,15 @@ bool ObservedBuilder::OnInit() {
 
 int StartBuilder(ObservedBuilder* app, std::vector<std::string> arguments) {
     if (const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR")) app->SetProgramFolder(programDir);
+    // A run with a temporary folder of its own keeps its single-instance lock beside it, so that
+    // runs side by side (and a builder the user is running) never take one another for the
+    // running instance; the starts a run makes inherit the folder.
+    if (const char* temp = std::getenv("TMPDIR")) {
+        const std::filesystem::path runtime = std::filesystem::path(temp) / "runtime";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
     wxApp::SetInstance(app);
     std::vector<std::string> texts = {"KXSBuilder"};
     texts.insert(texts.end(), arguments.begin(), arguments.end());

@@ -19,6 +19,7 @@
 #include "page_selection.h"
 #include "property_pages.h"
 #include "path/path_codec.h"
+#include "path/runtime_folder.h"
 
 namespace kx::sb {
 namespace {
@@ -30,8 +31,11 @@ std::string PathOfWx(const wxString& path) { return PathText(std::filesystem::pa
 /// The name of the single-instance lock and of the socket by which a later start of the same
 /// user finds the running instance.
 wxString InstanceName() { return wxString(KXSB_MUTEX_NAME.data(), KXSB_MUTEX_NAME.size()) + "-" + wxGetUserId(); }
+/// The user's private folder that holds both: in the shared temporary folder another user could
+/// take the names first and keep the builder from starting. Empty when there is none.
+wxString InstanceFolder() { return wxString::FromUTF8(PrivateRuntimeFolder(kProgram.data()).string()); }
 wxString ActivationSocket() {
-    return wxFileName::GetTempDir() + wxFileName::GetPathSeparator() + InstanceName() + ".socket";
+    return InstanceFolder() + wxFileName::GetPathSeparator() + InstanceName() + ".socket";
 }
 const wxString kActivationTopic = "activate";
 
@@ -83,11 +87,15 @@ bool KXSBuilderWxApp::OnInit() {
         for (int i = 1; i < argc; ++i) m_arguments.push_back(argv[i].utf8_string());
     }
     // One instance per user: a second start brings the first one's window forward and ends.
-    m_instance = std::make_unique<wxSingleInstanceChecker>();
-    if (!m_instance->Create(InstanceName(), wxFileName::GetTempDir())) return false;
-    if (m_instance->IsAnotherRunning()) {
-        static_cast<void>(ActivateRunningInstance());
-        return false;
+    // Without a private folder for the lock the builder starts unchecked.
+    const wxString instanceFolder = InstanceFolder();
+    if (!instanceFolder.empty()) {
+        m_instance = std::make_unique<wxSingleInstanceChecker>();
+        if (!m_instance->Create(InstanceName(), instanceFolder)) return false;
+        if (m_instance->IsAnotherRunning()) {
+            static_cast<void>(ActivateRunningInstance());
+            return false;
+        }
     }
     SetAppName(wxString(kProgram.data(), kProgram.size()));
     m_profile = OpenUserProfile(kProgram);
@@ -139,8 +147,10 @@ bool KXSBuilderWxApp::OnInit() {
     frame->DragAcceptFiles(true);
     m_app->ShowIdleStatus(true);
     // Only now may a later start find this instance's window.
-    m_activation = std::make_unique<ActivationServer>(*this);
-    if (!m_activation->Create(ActivationSocket())) m_activation.reset();
+    if (!instanceFolder.empty()) {
+        m_activation = std::make_unique<ActivationServer>(*this);
+        if (!m_activation->Create(ActivationSocket())) m_activation.reset();
+    }
     return true;
 }
 
