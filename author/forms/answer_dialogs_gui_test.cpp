@@ -321,7 +321,7 @@ TEST(AnswerDialogs, OrdersCombinationsAreasAndCommentsSetThroughTheDialogsReachT
         bool copyEnabled = false;
         std::vector<std::string> afterAdd, afterMoves;
         bool linkEnabled = false, breakDisablesAll = false;
-        std::string offeredUrl;
+        std::string offeredUrl, accentShown;
         std::string cancelledRowZero;
     } comment;
     dialogs.comments = [&](CCommentSettingDlg& d) {
@@ -354,6 +354,8 @@ TEST(AnswerDialogs, OrdersCombinationsAreasAndCommentsSetThroughTheDialogsReachT
             comment.linkEnabled = c.LinkNameEdit()->IsEnabled() && !c.TextEdit()->IsEnabled();
             Focus(*c.LinkUrlEdit());
             comment.offeredUrl = Utf8(c.LinkUrlEdit()->GetValue());
+            Type(*c.LinkNameEdit(), U8(u8"Café"));  // kept as "Caf?", and the author is told
+            comment.accentShown = Utf8(c.LinkNameEdit()->GetValue());
             Type(*c.LinkNameEdit(), U8(u8"詳しく"));
             Type(*c.LinkUrlEdit(), "https://example.com/jupiter");
             SelectRows(*c.Elements(), {2});
@@ -459,6 +461,10 @@ TEST(AnswerDialogs, OrdersCombinationsAreasAndCommentsSetThroughTheDialogsReachT
     EXPECT_EQ(comment.afterMoves, comment.afterAdd);
     EXPECT_TRUE(comment.linkEnabled);
     EXPECT_EQ(comment.offeredUrl, "http://www.");
+    EXPECT_EQ(comment.accentShown, "Caf?");
+    EXPECT_NE(std::find_if(dialogs.messages.begin(), dialogs.messages.end(),
+                           [](const std::string& m) { return m.find("(U+00E9)") != std::string::npos; }),
+              dialogs.messages.end());
     EXPECT_TRUE(comment.breakDisablesAll);
     EXPECT_EQ(comment.hint, U8(u8"木星"));
     EXPECT_NE(std::find(dialogs.messages.begin(), dialogs.messages.end(),

@@ -110,12 +110,14 @@ CCommentDetailDlg::CCommentDetailDlg(CKXAuthorDoc& doc, int row, std::vector<std
     for (const std::string& name : m_names) m_elements->Append(ToWx(name));
     m_elements->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeElements(); });
     m_elements->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnDoubleClick(); });
+    // Characters code page 932 cannot hold become '?' in the edit, and the author is told.
     m_text->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-        StoreElement(COMMENT_ELEMENT_TEXT, WithCrLf(FromWx(m_text->GetValue())), {});
+        StoreElement(COMMENT_ELEMENT_TEXT, WithCrLf(TakeTypedText(*m_text, this)), {});
     });
-    m_image->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { StoreElement(COMMENT_ELEMENT_IMAGE, FromWx(m_image->GetValue()), {}); });
+    m_image->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { StoreElement(COMMENT_ELEMENT_IMAGE, TakeTypedText(*m_image, this), {}); });
     auto storeLink = [this](wxCommandEvent&) {
-        StoreElement(COMMENT_ELEMENT_LINK, FromWx(m_linkName->GetValue()), FromWx(m_linkUrl->GetValue()));
+        const std::string name = TakeTypedText(*m_linkName, this);
+        StoreElement(COMMENT_ELEMENT_LINK, name, TakeTypedText(*m_linkUrl, this));
     };
     m_linkName->Bind(wxEVT_TEXT, storeLink);
     m_linkUrl->Bind(wxEVT_TEXT, storeLink);

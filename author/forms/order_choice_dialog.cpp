@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "forms/answer_dialog_support.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/number_edit.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -174,7 +175,7 @@ void COrderChoiceDlg::OnChangeAnswerCount() {
 
 void COrderChoiceDlg::OnChangeConnective() {
     // The connective's field holds 31 bytes: a longer text is cut on a character boundary.
-    const std::string text = FromWx(m_connective->GetValue());
+    const std::string text = TakeTypedText(*m_connective, this);  // '?' for what CP932 cannot hold, told
     const std::string kept = ConnectiveFieldText(text);
     if (kept.size() == text.size()) return;
     m_connective->ChangeValue(ToWx(kept));

@@ -56,4 +56,15 @@ void TellCharsReplaced(std::u32string_view chars, wxWindow* parent) {
     box.ShowModal();
 }
 
+std::string TakeTypedText(wxTextEntry& edit, wxWindow* parent) {
+    const TypedText typed = TypedTextFromWx(edit.GetValue());
+    if (!typed.replaced.empty()) {
+        const long at = edit.GetInsertionPoint();
+        edit.ChangeValue(ToWx(typed.text));
+        edit.SetInsertionPoint(at);
+        TellCharsReplaced(typed.replaced, parent);
+    }
+    return typed.text;
+}
+
 }  // namespace kx

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <wx/string.h>
+#include <wx/textentry.h>
 #include <wx/window.h>
 
 #include <optional>
@@ -36,5 +37,9 @@ struct TypedText {
 [[nodiscard]] wxString CharsReplacedMessage(std::u32string_view chars);
 /// Tells the author, in a message box over parent, which typed characters became '?'.
 void TellCharsReplaced(std::u32string_view chars, wxWindow* parent);
+/// The text of edit in CP932. When characters of it became '?', the edit shows the text as kept
+/// (without its change handlers running again, the insertion point kept) and the author is
+/// told which, over parent.
+[[nodiscard]] std::string TakeTypedText(wxTextEntry& edit, wxWindow* parent);
 
 }  // namespace kx
