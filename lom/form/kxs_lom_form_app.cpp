@@ -5,7 +5,10 @@
 namespace kx {
 
 int CKXSLomFormApp::Attach(const LomMetadata* record) {
-    if (record == nullptr) return 0;
+    if (record == nullptr) {  // nothing to bind: the dialog shows no data, as after Detach
+        Detach();
+        return 1;
+    }
     auto binders = MakeLomBinders(*record);
     for (std::size_t i = 0; i < m_pData.size(); ++i) m_pData[i] = std::move(binders[i]);
     return 1;

@@ -30,7 +30,7 @@ public:
     explicit CKXSLomFormApp(LomDialogRunner& runner) : m_runner(&runner) {}
 
     /// Makes the nine binders over the record's blocks (a null block leaves its binder null).
-    /// 1; 0 for a null record, which binds nothing.
+    /// 1; a null record binds nothing and leaves every binder null.
     int Attach(const LomMetadata* record);
     /// Deletes the binders. 1, also when none are attached.
     int Detach();

@@ -74,7 +74,7 @@ TEST(KXSLomFormApp, AttachDispDetach) {
 
 TEST(KXSLomFormApp, NoRecordNoRunnerNoError) {
     CKXSLomFormApp app;
-    EXPECT_EQ(app.Attach(nullptr), 0);
+    EXPECT_EQ(app.Attach(nullptr), 1);
     EXPECT_EQ(app.Binder(0), nullptr);
     EXPECT_EQ(app.Binder(9), nullptr);
     EXPECT_EQ(app.Disp(nullptr, "x"), 0);  // nothing to show it on: as a cancelled dialog
@@ -82,6 +82,19 @@ TEST(KXSLomFormApp, NoRecordNoRunnerNoError) {
     EXPECT_EQ(app.GetLastErrorEx(), 0);
     EXPECT_EQ(app.m_strErrorReport, "");
     EXPECT_EQ(app.m_strErrorReportEx, "");
+}
+
+TEST(KXSLomFormApp, ANullRecordIsAcceptedAndBindsNothing) {
+    ZeroedRecord r;
+    CopyToFixedField(r.record.general->title, "lent");
+    FakeDialog dialog;
+    CKXSLomFormApp app(dialog);
+    ASSERT_EQ(app.Attach(&r.record), 1);
+    EXPECT_EQ(app.Attach(nullptr), 1);
+    for (int i = 0; i < LOM_CATEGORY_COUNT; ++i) EXPECT_EQ(app.Binder(i), nullptr) << i;
+    EXPECT_EQ(app.Disp(nullptr, "T"), 1);
+    EXPECT_EQ(dialog.shownGeneralTitle, "<none>");  // the dialog has no data, not the earlier record
+    EXPECT_EQ(app.GetLastError(), 0);
 }
 
 TEST(KXSLomFormApp, ReportTextsAreCodePage932) {

@@ -138,7 +138,7 @@ TEST(KXSLomFormLibrary, AFreshLibraryHasNoErrorAndDetachesHarmlessly) {
     EXPECT_STREQ(report, "");
     EXPECT_EQ(lib.Detach(), 1);
     EXPECT_EQ(lib.Detach(), 1);
-    EXPECT_EQ(lib.Attach(nullptr), 0);
+    EXPECT_EQ(lib.Attach(nullptr), 1);
 }
 
 TEST(KXSLomFormLibrary, ShowsTheLentRecordAndWritesNothingBack) {
