@@ -114,8 +114,7 @@ P2PSettingsValues ReadP2PSettings(CKXAuthorApp& app) {
 }
 
 bool SaveP2PSettings(CKXAuthorApp& app, const P2PSettingsValues& values) {
-    std::string folder = values.folder;
-    if (!folder.empty() && !EndsWithSeparator(folder)) folder += '\\';
+    const std::string folder = WithFinalSeparator(values.folder);
     app.WriteProfileStringValue("P2P", "Computer", values.computer);
     app.WriteProfileStringValue("P2P", "User", values.user);
     const bool stored = app.WriteProfileStringValue("P2P", "Password", values.password);

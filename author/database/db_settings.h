@@ -67,8 +67,8 @@ struct P2PSettingsValues {
 };
 /// The five P2P values as the dialog opens on them (defaults written back when missing).
 [[nodiscard]] P2PSettingsValues ReadP2PSettings(CKXAuthorApp& app);
-/// What the P2P settings dialog stores on OK: the folder gets a trailing backslash when it is
-/// not empty; the password goes to the secret store. False when the store refused it.
+/// What the P2P settings dialog stores on OK: the folder ends with '/' when it is not empty;
+/// the password goes to the secret store. False when the store refused it.
 bool SaveP2PSettings(CKXAuthorApp& app, const P2PSettingsValues& values);
 
 /// OK of the P2P dialog is enabled when computer and user, leading blanks removed, are set.

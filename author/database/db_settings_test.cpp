@@ -114,17 +114,33 @@ TEST(DbSettings, UnsetConnectionOrFolderSendTheAuthorToTheSettings) {
     EXPECT_TRUE(a.Messages().empty());
 }
 
-TEST(P2PSettings, FolderGetsItsBackslashAndAnEmptyPasswordReadsAsTheDefault) {
+TEST(P2PSettings, FolderEndsWithASlashAndAnEmptyPasswordReadsAsTheDefault) {
     App a;
     P2PSettingsValues values = ReadP2PSettings(a.app);
     EXPECT_EQ(values.user, "KXAUser");
     EXPECT_EQ(values.password, "ZELQ4N");
     EXPECT_EQ(values.engine, 0);
 
-    values = {.computer = "mgr", .user = "u", .password = "", .folder = "\\\\mgr\\P2P", .engine = 1};
+    // As chosen or typed, as stored, as read back.
+    const std::string table = Cp932Literal(u8"/srv/表");  // ends in the byte of a backslash
+    const struct {
+        std::string chosen, stored;
+    } folders[] = {{"/srv/p2p", "/srv/p2p/"}, {"/srv/p2p/", "/srv/p2p/"}, {table, table + "/"}, {"", ""}};
+    for (const auto& f : folders) {
+        SCOPED_TRACE(f.chosen);
+        values = {.computer = "mgr", .user = "u", .password = "", .folder = f.chosen, .engine = 1};
+        ASSERT_TRUE(SaveP2PSettings(a.app, values));
+        EXPECT_EQ(a.profile.GetString("P2P", "Default Folder", "?"), f.stored);
+        EXPECT_EQ(ReadP2PSettings(a.app).folder, f.stored);
+    }
+    // A folder stored with a backslash after it by an earlier version reads as the folder.
+    a.profile.WriteString("P2P", "Default Folder", "/srv/p2p\\");
+    EXPECT_EQ(ReadP2PSettings(a.app).folder, "/srv/p2p/");
+    EXPECT_EQ(a.app.GetP2PDefaultFolder(), "/srv/p2p/");
+
+    values = {.computer = "mgr", .user = "u", .password = "", .folder = "/srv/p2p", .engine = 1};
     ASSERT_TRUE(SaveP2PSettings(a.app, values));
     const P2PSettingsValues read = ReadP2PSettings(a.app);
-    EXPECT_EQ(read.folder, "\\\\mgr\\P2P\\");
     EXPECT_EQ(read.password, "ZELQ4N");
     EXPECT_EQ(read.engine, 1);
     EXPECT_FALSE(a.profile.HasValue("P2P", "Password"));

@@ -365,11 +365,15 @@ TEST_F(DbSettingsGui, TheP2PSaveGoesThroughOnceTheP2PSettingsAreSet) {
         bool okEnabled = true, masked = false;
     } first;
     bool okAfterComputer = false, checkWaited = false, newFolderAfterCheck = false;
-    std::string labelAfterEngine;
+    std::string labelAfterEngine, shownShare;
     int p2pDialogs = 0;
     dialogs.p2p = [&](CP2PSettingsDialog& d) {
         if (++p2pDialogs == 1) {  // typed, then cancelled: nothing is stored
             Type(d.GetComputerBox(), "typed");
+            return wxID_CANCEL;
+        }
+        if (p2pDialogs == 3) {  // opened again: the share of the computer set before
+            shownShare = Utf8(d.GetShareFolderBox()->GetValue());
             return wxID_CANCEL;
         }
         first = {Utf8(d.GetUserBox()->GetValue()), Utf8(d.GetPasswordBox()->GetValue()),
@@ -405,6 +409,7 @@ TEST_F(DbSettingsGui, TheP2PSaveGoesThroughOnceTheP2PSettingsAreSet) {
         RunCommand(frame, ID_OPTIONS_P2P_INFO);
         app.GetAppState()->GetP2PSettings(stored);
         shareFolder = app.GetAppState()->GetP2PShareFolder();
+        RunCommand(frame, ID_OPTIONS_P2P_INFO);
 
         RunCommand(frame, ID_FILE_SAVE_AS_P2P);
         pageWritten = WaitUntil([&] { return fs::exists(out / "quiz.htm"); });
@@ -430,10 +435,12 @@ TEST_F(DbSettingsGui, TheP2PSaveGoesThroughOnceTheP2PSettingsAreSet) {
     EXPECT_TRUE(newFolderAfterCheck);
     EXPECT_EQ(labelAfterEngine, ToUtf8(P2P_FOLDER_LABELS[1]));
 
-    // Stored: the folder with its backslash, the engine, the password in the keyring only.
-    const std::string folderStored = PathText(out) + "\\";
+    // Stored: the folder as a path of this system (ending with '/'), the engine, the password
+    // in the keyring only; the management computer's share named as SMB names it here.
+    const std::string folderStored = PathText(out) + "/";
     EXPECT_EQ(stored, (std::vector<std::string>{host, "KXAUser", "p2p-secret", folderStored, "1"}));
-    EXPECT_EQ(shareFolder, std::string("\\\\") + host + "\\KXA$\\");
+    EXPECT_EQ(shareFolder, std::string("//") + host + "/KXA$/");
+    EXPECT_EQ(shownShare, std::string("//") + host + "/KXA$/");
     EXPECT_EQ(FileText(run.IniFile()).find("p2p-secret"), std::string::npos);
 
     // The save opened in the P2P folder and wrote the page with its support files.

@@ -189,7 +189,8 @@ public:
     void GetP2PSettings(std::vector<std::string>& out);
     std::string GetP2PDefaultFolder();
     int GetP2PDBEngine();
-    /// "\\computer\KXA$\" for the P2P computer, empty when none is set.
+    /// "//computer/KXA$/", the management computer's share as SMB names it here; empty when
+    /// no computer is set.
     std::string GetP2PShareFolder();
     /// Appends the three DB settings: [0] "Connection", [1] "Path", [2] "Transaction".
     void GetDBSettings(std::vector<std::string>& out);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "path/path_codec.h"
 #include "profile/setting_defaults.h"
 #include "text/cp932.h"
 
@@ -175,7 +176,11 @@ void CKXAuthorApp::SetScormFrameAlias(std::string_view alias) {
 void CKXAuthorApp::ReadP2PProfileValues(std::vector<std::string>& out) {
     out.push_back(GetProfileStringDefault("P2P", "Computer", ""));
     out.push_back(GetProfileStringDefault("P2P", "User", DEFAULT_DB_USER));
-    out.push_back(GetProfileStringDefault("P2P", "Default Folder", ""));
+    std::string folder = GetProfileStringDefault("P2P", "Default Folder", "");
+    // A folder here ends with '/'; one stored with a backslash after it ("/srv/p2p\") is read
+    // as the folder it names.
+    if (folder.starts_with('/') && folder.ends_with('\\') && EndsWithSeparator(folder)) folder.back() = '/';
+    out.push_back(std::move(folder));
     out.push_back(std::to_string(GetProfileIntDefault("P2P", "DB Engine", 0)));
 }
 
@@ -205,7 +210,7 @@ int CKXAuthorApp::GetP2PDBEngine() {
 std::string CKXAuthorApp::GetP2PShareFolder() {
     const std::string computer = GetProfileStringDefault("P2P", "Computer", "");
     if (computer.empty()) return {};
-    return "\\\\" + computer + "\\KXA$\\";
+    return "//" + computer + "/KXA$/";
 }
 
 void CKXAuthorApp::GetDBSettings(std::vector<std::string>& out) {

@@ -160,7 +160,7 @@ TEST(AppSettings, P2PSettingsWriteTheirDefaultsButNeverThePassword) {
 
     a.profile.WriteString("P2P", "Computer", "Server1");
     a.profile.WriteString("P2P", "DB Engine", "1");
-    EXPECT_EQ(a.app.GetP2PShareFolder(), "\\\\Server1\\KXA$\\");
+    EXPECT_EQ(a.app.GetP2PShareFolder(), "//Server1/KXA$/");
     EXPECT_EQ(a.app.GetP2PDBEngine(), 1);
 }
 
