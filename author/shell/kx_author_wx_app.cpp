@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "document/kx_message_ids.h"
+#include "gui/busy_wait.h"
 #include "forms/control_select_dlg.h"
 #include "pagegen/program_folder.h"
 #include "path/path_codec.h"
@@ -121,7 +122,7 @@ bool KXAuthorWxApp::InitInstance() {
     // The settings: the profile of the program, the recent files, the preferences, the four
     // answer options and the default browser. Passwords live in the desktop's secret store.
     m_profile = OpenUserProfile(kProgram);
-    m_secrets = OpenSecretStore();
+    m_secrets = OpenSecretStore(WaitKeepingWindowsPainted);  // a silent service does not freeze the windows
     m_app = std::make_unique<CKXAuthorApp>(*m_profile, m_host, *m_secrets);
     m_host.SetAppState(m_app.get());
     m_app->SetProgramFolder(m_strProgramFolder.empty() ? PathText(ProgramFolder()) : m_strProgramFolder);

@@ -5,6 +5,7 @@
 
 #include "secret/password_schema.h"
 #include "secret/secret_store_checks.h"
+#include "secret/silent_secret_service.h"
 #include "text/cp932.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 namespace kx {
 namespace {
@@ -116,35 +118,11 @@ TEST(SecretServiceUnreachable, EveryCallFailsAtOnceWithAReason) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
-/// Drops every method call that reaches the connection, so its callers never get an answer.
-GDBusMessage* DropMethodCalls(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer) {
-    if (incoming && g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_METHOD_CALL) {
-        g_object_unref(message);
-        return nullptr;
-    }
-    return message;
-}
-
 /// Run on a private bus without a Secret Service; the test puts a silent one there.
 TEST(SecretServiceSilent, CallIsGivenUpAfterTheTimeLimit) {
     ASSERT_TRUE(InPrivateSession("none")) << "run through platform/secret/run_with_keyring.sh --no-keyring";
-    GError* error = nullptr;
-    GDBusConnection* silent = g_dbus_connection_new_for_address_sync(
-        std::getenv("DBUS_SESSION_BUS_ADDRESS"),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    ASSERT_NE(silent, nullptr) << error->message;
-    g_dbus_connection_add_filter(silent, DropMethodCalls, nullptr, nullptr);
-    GVariant* reply = g_dbus_connection_call_sync(
-        silent, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.freedesktop.secrets", 4u /* do not queue */), G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
-    ASSERT_NE(reply, nullptr) << error->message;
-    guint32 result = 0;
-    g_variant_get(reply, "(u)", &result);
-    g_variant_unref(reply);
-    ASSERT_EQ(result, 1u) << "the name should now be ours";
+    test::SilentSecretService silent;
+    ASSERT_TRUE(silent.Owned()) << silent.Error();
 
     SecretServiceStore store(std::chrono::milliseconds(500));
     const auto start = std::chrono::steady_clock::now();
@@ -156,9 +134,30 @@ TEST(SecretServiceSilent, CallIsGivenUpAfterTheTimeLimit) {
               SecretStoreFailedText() + "\n" + Cp932Literal(u8"応答がないため中止しました (0.5 秒)。"));
     EXPECT_EQ(store.Lookup("KXAuthor", "P2P", "Password"), std::nullopt);
     EXPECT_NE(store.LastError(), "");
+}
 
-    g_dbus_connection_close_sync(silent, nullptr, nullptr);
-    g_object_unref(silent);
+/// The default limit keeps every call of the program under 5 seconds, and a waiter is asked
+/// again and again while the call waits.
+TEST(SecretServiceSilent, DefaultLimitStaysUnderFiveSecondsAndTheWaiterIsServed) {
+    ASSERT_TRUE(InPrivateSession("none")) << "run through platform/secret/run_with_keyring.sh --no-keyring";
+    test::SilentSecretService silent;
+    ASSERT_TRUE(silent.Owned()) << silent.Error();
+
+    int asked = 0;
+    const std::unique_ptr<SecretStore> store = OpenSecretStore([&asked](const std::function<bool()>& ready) {
+        while (!ready()) {
+            ++asked;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(store->Lookup("KXAuthor", "P2P", "Password"), std::nullopt);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, kSecretServiceTimeLimit);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_GT(asked, 50);
+    EXPECT_EQ(store->LastError(),
+              SecretLookupFailedText() + "\n" + Cp932Literal(u8"応答がないため中止しました (4 秒)。"));
 }
 
 }  // namespace

@@ -17,13 +17,12 @@ const std::string& StoredSecretNotCp932Text() {
     return text;
 }
 
-/// Overwrites a copy of a secret before its memory is given back.
-void Wipe(std::string& text) {
+}  // namespace
+
+void WipeSecret(std::string& text) {
     if (!text.empty()) explicit_bzero(text.data(), text.size());
     text.clear();
 }
-
-}  // namespace
 
 const std::string& SecretLookupFailedText() {
     static const std::string text = Cp932Literal(u8"パスワードを読み出せませんでした。");
@@ -79,10 +78,10 @@ std::optional<std::string> SecretStore::Lookup(std::string_view program, std::st
     }
     if (!utf8) return std::nullopt;
     ConvertedText secret = Cp932FromUtf8(*utf8);
-    Wipe(*utf8);
+    WipeSecret(*utf8);
     if (secret.lossy) {
         // A secret with '?' in place of a character would be a wrong password, not a near one.
-        Wipe(secret.text);
+        WipeSecret(secret.text);
         Fail(SecretLookupFailedText(), StoredSecretNotCp932Text());
         return std::nullopt;
     }
@@ -95,12 +94,12 @@ bool SecretStore::Store(std::string_view program, std::string_view section, std:
     if (!key) return false;
     ConvertedText utf8 = Utf8FromCp932(secret);
     if (utf8.lossy) {
-        Wipe(utf8.text);
+        WipeSecret(utf8.text);
         return Fail(SecretStoreFailedText(), BadCharactersText());
     }
     std::string why;
     const bool stored = StoreUtf8(*key, utf8.text, why);
-    Wipe(utf8.text);
+    WipeSecret(utf8.text);
     return stored || Fail(SecretStoreFailedText(), why);
 }
 

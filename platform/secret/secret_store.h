@@ -59,6 +59,9 @@ private:
 [[nodiscard]] std::string LookupOrDefault(SecretStore& store, std::string_view program,
                                           const SettingDefault& setting);
 
+/// Overwrites a copy of a secret before its memory is given back, and empties it.
+void WipeSecret(std::string& text);
+
 /// Leading texts of the reasons in SecretStore::LastError(), one for each operation.
 [[nodiscard]] const std::string& SecretLookupFailedText();
 [[nodiscard]] const std::string& SecretStoreFailedText();
