@@ -29,6 +29,12 @@ inline const std::string MSG_DB_ACCESSING = Cp932Literal(u8"DB アクセス中..
 inline const std::string MSG_DB_SAVE_FAILED = Cp932Literal(u8"DB 教材として保存に失敗しました。");
 inline constexpr int IDS_DB_SAVE_DONE = 61266;
 inline const std::string MSG_DB_SAVE_DONE = Cp932Literal(u8"DB 教材として保存が正常に終了しました。");
+/// OK of the save dialog with a score per question of 0 (or none).
+inline const std::string MSG_DB_SCORE_OUT_OF_RANGE =
+    Cp932Literal(u8"問題得点には 1 から 9999 までの数を入力してください。");
+/// OK of the save dialog in overwrite mode with no category chosen.
+inline const std::string MSG_DB_NO_CATEGORY_CHOSEN =
+    Cp932Literal(u8"上書きする分類を一覧から選択してください。");
 /// The base name of the page files of a material without a usable name.
 inline const std::string DB_DEFAULT_BASE_NAME = Cp932Literal(u8"教材");
 /// The path name a material takes once it is a DB material.

@@ -10,6 +10,7 @@
 #include "questions/question_composition.h"
 #include "questions/wizard_page_dlg.h"
 #include "shell/number_edit.h"
+#include "text/cp932.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -117,9 +118,10 @@ void CQuestionComposeDlg::OnOK() {
     const InitialCountCheck count = CheckInitialCandidateCount(EditNumber(m_editCount));
     if (count.refused) {
         m_editCount->ChangeValue(std::to_string(count.value));
+        m_pApp->Host().ShowMessage(Cp932Literal(u8"選択肢の数には 1 から 10 までの数を入力してください。"),
+                                   MessageIcon::Exclamation);
         m_editCount->SetFocus();
         m_editCount->SelectAll();
-        wxBell();
         return;
     }
     m_editCount->ChangeValue(std::to_string(count.value));

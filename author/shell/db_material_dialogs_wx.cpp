@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "database/db_material_texts.h"
 #include "database/db_save_steps.h"
 #include "database/db_text_rules.h"
 #include "document/kx_author_app.h"
@@ -332,8 +333,9 @@ void CDbSaveDialog::OnRenameCategory(wxCommandEvent&) {
 void CDbSaveDialog::OnOK(wxCommandEvent&) {
     const std::string scoreText = FromWx(m_editScore->GetValue());
     if (LeadingDecimalValue(scoreText) == 0) {
-        m_app.Host().Beep();
+        m_app.Host().ShowMessage(MSG_DB_SCORE_OUT_OF_RANGE, MessageIcon::Exclamation);
         m_editScore->SetFocus();
+        m_editScore->SelectAll();
         return;
     }
     m_outcome = {};
@@ -353,7 +355,8 @@ bool CDbSaveDialog::SaveRows() {
         const std::string code = FromWx(m_editCode->GetValue());
         const int selected = m_categories->GetSelection();
         if (selected == wxNOT_FOUND) {
-            host.Beep();
+            host.ShowMessage(MSG_DB_NO_CATEGORY_CHOSEN, MessageIcon::Exclamation);
+            m_categories->SetFocus();
             return false;
         }
         std::string name = m_categoryNames[static_cast<std::size_t>(selected)];

@@ -162,6 +162,8 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
     DialogDriver driver;
     std::string saved, opened, title, openedTitle, savedProposal;
     std::string storedScore, scoreAfterUp;
+    std::vector<std::string> zeroScoreMessages;
+    bool zeroScoreKeptOpen = false;
     bool firstWritten = false, locked = false, reopened = false, modifiedAfterSave = true;
     std::vector<std::string> pageFiles, openedPageFiles;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
@@ -173,6 +175,12 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
             auto* save = static_cast<CDbSaveDialog*>(dialog);
             ASSERT_TRUE(WaitUntil([&] { return save->IsReady(); }));
             savedProposal = FromWx(save->NewCodeEdit()->GetValue()) + " " + FromWx(save->NewNameEdit()->GetValue());
+            // A score of 0 is refused with the range allowed; the dialog stays for another.
+            save->ScoreEdit()->SetValue("0");
+            const std::size_t before = driver.messages.size();
+            Press(save->OkButton());
+            zeroScoreMessages.assign(driver.messages.begin() + static_cast<std::ptrdiff_t>(before), driver.messages.end());
+            zeroScoreKeptOpen = save->IsShown() && !fs::exists(folder / "kxa_rand_1_1_1_2.htm");
             save->ScoreEdit()->SetValue("10");
             Press(save->OkButton());
         });
@@ -224,6 +232,8 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
     for (const std::string& text : driver.messages) shown += ToUtf8(text) + "\n";
     EXPECT_TRUE(driver.scripts.empty()) << shown;  // every dialog came up and was answered
     EXPECT_EQ(savedProposal, "1 Quiz");
+    EXPECT_EQ(zeroScoreMessages, std::vector<std::string>{MSG_DB_SCORE_OUT_OF_RANGE});
+    EXPECT_TRUE(zeroScoreKeptOpen);
     EXPECT_TRUE(firstWritten);
     EXPECT_EQ(title, "[DB教材: #1, Quiz]");
     EXPECT_TRUE(locked);

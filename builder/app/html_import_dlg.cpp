@@ -207,7 +207,9 @@ void CHtmlImportDlg::OnOk(wxCommandEvent&) {
     m_strTitle = FromWxText(m_title->GetValue());
     m_strLomPath = FromWxText(lom);
     if (!m_strLomPath.empty() && !CKXSBuilderApp::FileExists(m_strLomPath)) {
-        wxBell();
+        wxMessageDialog(this, ToWxText(m_strLomPath + "\n\n" + MSG_KXSB_LOM_MISSING), BuilderTitle(),
+                        wxOK | wxICON_WARNING)
+            .ShowModal();
         m_lom->SetFocus();
         return;
     }
