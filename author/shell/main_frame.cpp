@@ -15,6 +15,7 @@
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "forms/chase_focus_form_view.h"
+#include "gui/lock_indicators.h"
 #include "shell/command_ids.h"
 #include "shell/frame_texts.h"
 #include "shell/handled_commands.h"
@@ -291,12 +292,7 @@ void CMainFrame::OnTimer(wxTimerEvent& event) {
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     // The lock indicators show the state of their keys.
-    if (wxStatusBar* status = GetStatusBar()) {
-        const wxString caps = wxGetKeyState(WXK_CAPITAL) ? "CAP" : "";
-        const wxString num = wxGetKeyState(WXK_NUMLOCK) ? "NUM" : "";
-        if (status->GetStatusText(PANE_CAPS) != caps) status->SetStatusText(caps, PANE_CAPS);
-        if (status->GetStatusText(PANE_NUM) != num) status->SetStatusText(num, PANE_NUM);
-    }
+    if (wxStatusBar* status = GetStatusBar()) ShowLockIndicators(*status, PANE_CAPS, PANE_NUM);
     event.Skip();
 }
 

@@ -1,12 +1,18 @@
 #include "main_frame.h"
 
+#include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/splitter.h>
+#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include <iterator>
+
 #include "builder_texts.h"
+#include "constants/framework_command_ids.h"
+#include "gui/lock_indicators.h"
 #include "form_views.h"
 #include "kxsb_app.h"
 #include "kxsb_constants.h"
@@ -20,6 +26,8 @@ constexpr std::string_view POSITION = "Window Position";
 constexpr std::string_view PANE_SIZE = "Pain Size";
 constexpr int FACTORY_LEFT = 22, FACTORY_TOP = 22, FACTORY_RIGHT = 800, FACTORY_BOTTOM = 664;
 constexpr int FACTORY_WIDTH = 240, FACTORY_HEIGHT = 316;
+/// The status bar: the message pane, then the Caps Lock and Num Lock indicators.
+constexpr int PANE_CAPS = 1, PANE_NUM = 2;
 
 wxMenuBar* MakeMenuBar(wxMenu*& recent) {
     auto* file = new wxMenu;
@@ -97,6 +105,37 @@ CMainFrame::CMainFrame(CKXSBuilderApp& app, CKXSBuilderDoc& doc)
 
     Bind(wxEVT_MENU, &CMainFrame::OnViewFit, this, ID_VIEW_FIT);
     Bind(wxEVT_MENU, &CMainFrame::OnViewPane, this, ID_VIEW_ORGANIZATION, ID_VIEW_RESOURCE);
+
+    // F6 and Shift+F6: the next and the previous pane.
+    wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_F6, ID_NEXT_PANE}, {wxACCEL_SHIFT, WXK_F6, ID_PREV_PANE}};
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+    Bind(wxEVT_MENU, &CMainFrame::OnNextPane, this, ID_NEXT_PANE, ID_PREV_PANE);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+}
+
+wxWindow* CMainFrame::PaneOf(wxWindow* window) const {
+    for (; window != nullptr; window = window->GetParent()) {
+        if (window == m_organization || window == m_property || window == m_resource) return window;
+    }
+    return nullptr;
+}
+
+void CMainFrame::OnNextPane(wxCommandEvent& event) {
+    // Organisation, property, resource and round again; Shift+F6 the other way.
+    wxWindow* const panes[] = {m_organization, m_property, m_resource};
+    const wxWindow* current = PaneOf(wxWindow::FindFocus());
+    int at = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (panes[i] == current) at = i;
+    }
+    const int step = event.GetId() == ID_NEXT_PANE ? 1 : 2;
+    const int next = at < 0 ? 0 : (at + step) % 3;
+    if (panes[next] != nullptr) panes[next]->SetFocus();
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    if (wxStatusBar* status = GetStatusBar()) ShowLockIndicators(*status, PANE_CAPS, PANE_NUM);
+    event.Skip();
 }
 
 std::intptr_t CMainFrame::OnPrivateMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -40,9 +40,14 @@ public:
     /// Shows the window maximised or minimised as "Window Position"/"Position" says.
     void RestoreWindowPlacement();
 
+    /// The pane (organisation, property or resource view) that holds window; null for none.
+    [[nodiscard]] wxWindow* PaneOf(wxWindow* window) const;
+
 private:
     void OnViewFit(wxCommandEvent& event);
     void OnViewPane(wxCommandEvent& event);
+    void OnNextPane(wxCommandEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     CKXSBuilderApp* m_pApp;
     CKXSBuilderDoc* m_pDoc;
