@@ -59,9 +59,11 @@ int HtmlImportList::Add(const std::vector<std::string>& paths, int* added) {
         names.push_back(std::move(name));
         fresh.push_back(path);
     }
-    const int at = m_selection < 0 ? 0 : m_selection + 1;
+    // After the selected row, else at the end; the last page added is selected, so that pages
+    // added one after the other stay in the order they were added.
+    const int at = m_selection < 0 ? static_cast<int>(m_paths.size()) : m_selection + 1;
     m_paths.insert(m_paths.begin() + at, fresh.begin(), fresh.end());
-    if (m_selection < 0 && !m_paths.empty()) m_selection = 0;
+    if (!fresh.empty()) m_selection = at + static_cast<int>(fresh.size()) - 1;
     if (added != nullptr) *added = static_cast<int>(fresh.size());
     return dropped;
 }

@@ -39,10 +39,10 @@ public:
     [[nodiscard]] int Selection() const { return m_selection; }
     void Select(int row) { m_selection = row >= 0 && row < static_cast<int>(m_paths.size()) ? row : -1; }
 
-    /// Adds paths after the selected row (at the top when none is selected), leaving out those
+    /// Adds paths after the selected row (at the end when none is selected), leaving out those
     /// whose file name equals (ASCII case ignored) one already listed or added before them. The
-    /// selection stays on its page (or goes to the first row when there was none). Returns how
-    /// many were left out; *added (when given) how many were added.
+    /// last page added becomes the selected row, so the next pages follow it. Returns how many
+    /// were left out; *added (when given) how many were added.
     int Add(const std::vector<std::string>& paths, int* added = nullptr);
     /// Removes the selected row; the row at its place is selected then, or the new last row.
     void RemoveSelected();
