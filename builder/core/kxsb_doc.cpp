@@ -39,40 +39,68 @@ int CKXSBuilderDoc::NewDocumentCommand() {
 }
 
 int CKXSBuilderDoc::OnOpenDocument(std::string_view path) {
+    // The package is unpacked into a folder of its own first: one that cannot be read leaves
+    // the open package as it is, and its message says why.
+    const std::string opening = OpeningFolderText();
+    if (opening.empty()) {
+        m_pApp->Host().ShowMessage(MSG_KXSB_NO_TEMP_FOLDER, BuilderIcon::Warning);
+        return 0;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(NativePath(opening), ec);
+    if (!LoadPackage(path, opening)) {
+        std::filesystem::remove_all(NativePath(opening), ec);
+        return 0;
+    }
     // Cancel at the save question keeps the document and its work folder as they are.
-    if (!OnFileClose()) return 0;
+    if (!OnFileClose()) {
+        std::filesystem::remove_all(NativePath(opening), ec);
+        return 0;
+    }
     ResetContents();
-    if (!LoadPackage(path)) return 0;
     std::string workFolder;
     if (!m_pApp->GetWorkFolder(workFolder)) return 0;
+    // The closed package's work folder is gone (or empty): the unpacked one takes its place.
+    std::filesystem::remove_all(NativePath(workFolder), ec);
+    std::filesystem::rename(NativePath(opening), NativePath(workFolder), ec);
+    if (ec) {
+        std::filesystem::remove_all(NativePath(opening), ec);
+        m_pApp->Host().ShowMessage(std::string(path) + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED, BuilderIcon::Warning);
+        return 0;
+    }
     m_strManifestPath = workFolder + std::string(KXSB_MANIFEST_FILE);
     m_strPathName = path;
     m_bModified = false;
     return 1;
 }
 
-bool CKXSBuilderDoc::LoadPackage(std::string_view path) {
+std::string CKXSBuilderDoc::OpeningFolderText() {
+    std::string work = m_pApp->WorkFolderText();
+    if (work.empty()) return {};
+    if (EndsWithSeparator(work)) work.pop_back();
+    return work + ".opening/";
+}
+
+bool CKXSBuilderDoc::LoadPackage(std::string_view path, const std::string& folder) {
     BuilderHost& host = m_pApp->Host();
-    std::string workFolder;
-    if (!m_pApp->GetWorkFolder(workFolder)) {
-        host.ShowMessage(MSG_KXSB_NO_TEMP_FOLDER, BuilderIcon::Warning);
-        return false;
-    }
     BuilderWaitCursor wait(host);
     m_pApp->SetStatusText(MSG_KXSB_UNZIPPING);
-    const UnzipResult result = UnzipPackage(path, workFolder);
+    std::string reason;
+    const UnzipResult result = UnzipPackage(path, folder, &reason);
     m_pApp->ShowIdleStatus(true);
+    // Every report names the file; a failure says why it could not be read.
+    const std::string head = std::string(path) + "\n\n";
     switch (result) {
     case UnzipResult::Done:
         return true;
     case UnzipResult::Failed:
-        host.ShowMessage(MSG_KXSB_PACKAGE_READ_FAILED, BuilderIcon::Warning);
+        host.ShowMessage(head + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" + reason, BuilderIcon::Warning);
         return false;
     case UnzipResult::NoSpace:
-        host.ShowMessage(MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" + MSG_KXSB_NO_DISK_SPACE, BuilderIcon::Warning);
+        host.ShowMessage(head + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" + MSG_KXSB_NO_DISK_SPACE, BuilderIcon::Warning);
         return false;
     case UnzipResult::NoManifest:
-        host.ShowMessage(std::string(path) + "\n\n" + MSG_KXSB_NO_MANIFEST_IN_ZIP, BuilderIcon::Warning);
+        host.ShowMessage(head + MSG_KXSB_NO_MANIFEST_IN_ZIP, BuilderIcon::Warning);
         return false;
     }
     return false;

@@ -45,15 +45,16 @@ public:
     int OnNewDocument();
     /// The File New command: SaveModified, then OnNewDocument. FALSE when the user cancelled.
     int NewDocumentCommand();
-    /// Opens the package at path: closes the current package (OnFileClose; FALSE with nothing
-    /// changed when the user cancels the save question), resets, unpacks the
-    /// package into the work folder (LoadPackage) and shows its manifest. FALSE when the package
-    /// could not be read (the message was shown).
+    /// Opens the package at path: unpacks it into a folder of its own (LoadPackage), then
+    /// closes the current package (OnFileClose; FALSE with nothing changed when the user cancels
+    /// the save question), resets, and makes the unpacked folder the work folder. A package that
+    /// cannot be read is refused with its message before anything else happens: the open
+    /// package stays as it was. FALSE then.
     int OnOpenDocument(std::string_view path);
-    /// Unpacks the package at path into the work folder with its messages; false after a
-    /// message when there is no temporary folder, the ZIP cannot be read or holds an unsafe entry
-    /// name, or it has no "imsmanifest.xml" at its top.
-    bool LoadPackage(std::string_view path);
+    /// Unpacks the package at path into folder with its messages, each naming the file: false
+    /// when the ZIP cannot be read or holds an unsafe entry name (with the reason), does not fit
+    /// on the disk, or has no "imsmanifest.xml" at its top.
+    bool LoadPackage(std::string_view path, const std::string& folder);
     /// Packs the work folder into the package at path. FALSE after a message when there is no
     /// temporary folder or the archiver failed (the document stays modified, an existing package
     /// file stays as it was).
@@ -99,6 +100,10 @@ public:
     std::string m_strLomPath;
 
 private:
+    /// The folder a package is unpacked into before it becomes the work folder: beside it, on
+    /// the same disk. Empty when there is no temporary folder.
+    std::string OpeningFolderText();
+
     std::unique_ptr<ManifestLibrary> m_linkedLibrary;
 
 public:

@@ -44,6 +44,20 @@ void SetReason(std::string* reason, std::string text) {
     if (reason != nullptr) *reason = std::move(text);
 }
 
+/// Why the package at path could not be opened as a ZIP file (CP932), for the author.
+std::string UnzipOpenErrorText(int code, std::string_view path) {
+    if (!PathTextExists(path)) return Cp932Literal(u8"ファイルが見つかりません。");
+    switch (code) {
+    case ZIP_ER_NOZIP: return Cp932Literal(u8"ZIP 形式のファイルではありません。");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_CRC:
+    case ZIP_ER_EOF: return Cp932Literal(u8"ZIP 形式のファイルが壊れています。");
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ: return Cp932Literal(u8"ファイルを開けません。(") + OpenErrorText(code) + ")";
+    default: return Cp932Literal(u8"ZIP 形式のファイルとして読めません。(") + OpenErrorText(code) + ")";
+    }
+}
+
 /// The name of entry index as a CP932 path text: a name that reads the same raw and as the
 /// format says is ASCII or marked UTF-8 and is converted; any other name is taken as the CP932
 /// bytes the authoring system's archivers store.
@@ -172,12 +186,16 @@ zip_t* OpenPackage(std::string_view path, int& error) {
 
 bool IsSafeEntryName(std::string_view name) { return IsContainedRelativePathText(name); }
 
+std::string UnsafeEntryText(std::string_view name) {
+    return Cp932Literal(u8"展開先のフォルダの外を指す名前のファイルが含まれています: ") + std::string(name);
+}
+
 UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFolder,
                          std::string* reason, const UnzipLimits& limits) {
     int error = 0;
     ZipHandle archive(OpenPackage(packagePath, error));
     if (!archive) {
-        SetReason(reason, OpenErrorText(error));
+        SetReason(reason, UnzipOpenErrorText(error, packagePath));
         return UnzipResult::Failed;
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -198,7 +216,7 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
         }
         std::string name = EntryNameText(archive.get(), static_cast<zip_uint64_t>(i));
         if (!IsSafeEntryName(name)) {
-            SetReason(reason, name);
+            SetReason(reason, UnsafeEntryText(name));
             return UnzipResult::Failed;
         }
         names.push_back(std::move(name));
@@ -227,7 +245,7 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
         const bool isFolder = EndsWithSeparator(name);
         const fs::path target = NativePath(PathText(folder) + "/" + name);
         if (target.empty() || !IsInside(target, folder)) {
-            SetReason(reason, name);
+            SetReason(reason, UnsafeEntryText(name));
             return fail(UnzipResult::Failed);
         }
         unpacked.MakeFolder(isFolder ? target : target.parent_path());

@@ -36,7 +36,8 @@ enum class UnzipResult {
 /// the target folder's disk (NoSpace). The declared sizes are not trusted while writing: the
 /// bytes actually unpacked are counted, and an entry that unpacks to more than it declares, or
 /// a total past either bound, stops the unpacking. Entry names in code page 932 and in UTF-8 are
-/// both understood. On failure *reason (when given) holds the cause (CP932), and the files and
+/// both understood. On failure *reason (when given) holds the cause (CP932; a sentence for the
+/// author when the file cannot be opened or an entry name is unsafe), and the files and
 /// folders unpacked so far are removed again.
 [[nodiscard]] UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFolder,
                                        std::string* reason = nullptr, const UnzipLimits& limits = {});
@@ -52,5 +53,7 @@ enum class UnzipResult {
 /// True when a ZIP entry name stays inside the folder it is unpacked into: not empty, not
 /// absolute, no drive letter and no ".." part ('/' and '\' both separate).
 [[nodiscard]] bool IsSafeEntryName(std::string_view name);
+/// The reason given for an entry name that leads out of the folder (CP932).
+[[nodiscard]] std::string UnsafeEntryText(std::string_view name);
 
 }  // namespace kx
