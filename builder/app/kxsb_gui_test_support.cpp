@@ -20,7 +20,7 @@ namespace kx::sb::guitest {
 int DialogDriver::Enter(wxDialog* dialog) {
     if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
         messages.push_back(box->GetMessage().utf8_string());
-        return wxID_OK;
+        return answer ? answer(*box) : wxID_OK;
     }
     if (drive) {
         wxTheApp->CallAfter([this, dialog] { drive(*dialog); });

@@ -6,6 +6,7 @@
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
 #include <functional>
@@ -31,14 +32,16 @@ public:
     std::optional<std::string> ChooseLomFile(wxWindow*) override { return std::nullopt; }
 };
 
-/// Answers message boxes with OK and keeps their texts (UTF-8); lets every other dialog show and
-/// hands it to drive, which runs once the dialog's modal loop runs (cancelled without drive).
+/// Answers message boxes with OK (or with what answer gives) and keeps their texts (UTF-8); lets
+/// every other dialog show and hands it to drive, which runs once the dialog's modal loop runs
+/// (cancelled without drive).
 class DialogDriver : public wxModalDialogHook {
 public:
     DialogDriver() { Register(); }
     ~DialogDriver() override { Unregister(); }
     std::vector<std::string> messages;
     std::function<void(wxDialog&)> drive;
+    std::function<int(wxMessageDialogBase&)> answer;
 
 protected:
     int Enter(wxDialog* dialog) override;

@@ -2,14 +2,22 @@
 
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 #include "builder_dialogs.h"
 #include "builder_texts.h"
+#include "kxsb_constants.h"
 #include "private_message_target.h"
 
 namespace kx::sb {
+
+WxBuilderHost::WxBuilderHost(BuilderDialogs& dialogs) : m_dialogs(&dialogs) {}
+
+WxBuilderHost::~WxBuilderHost() = default;
 
 void WxBuilderHost::ShowMessage(std::string_view text, BuilderIcon icon) {
     long style = wxOK;
@@ -51,5 +59,31 @@ void WxBuilderHost::SetWaitCursor(bool on) {
         wxEndBusyCursor();
     }
 }
+
+ReplaceAnswer WxBuilderHost::AskReplaceFile(std::string_view target, std::string_view source) {
+    std::string text = MSG_KXSB_REPLACE_FILE;
+    text.replace(text.find("%s"), 2, target);
+    text.replace(text.find("%s"), 2, source);
+    wxWindow* parent = m_progress != nullptr ? static_cast<wxWindow*>(m_progress.get()) : m_frame;
+    wxMessageDialog box(parent, ToWxText(text), BuilderTitle(), wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    box.SetYesNoCancelLabels(Wx(u8"置き換える(&Y)"), Wx(u8"置き換えない(&N)"), Wx(u8"コピーを中止"));
+    switch (box.ShowModal()) {
+    case wxID_YES: return ReplaceAnswer::Yes;
+    case wxID_NO: return ReplaceAnswer::No;
+    default: return ReplaceAnswer::Cancel;
+    }
+}
+
+void WxBuilderHost::BeginProgress(std::string_view caption, int count) {
+    m_progress = std::make_unique<wxProgressDialog>(BuilderTitle(), ToWxText(caption), std::max(count, 1), m_frame,
+                                                    wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_SMOOTH);
+}
+
+bool WxBuilderHost::StepProgress(int done, std::string_view text) {
+    if (m_progress == nullptr) return true;
+    return m_progress->Update(std::min(done, m_progress->GetRange()), ToWxText(text));
+}
+
+void WxBuilderHost::EndProgress() { m_progress.reset(); }
 
 }  // namespace kx::sb

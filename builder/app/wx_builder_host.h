@@ -1,9 +1,12 @@
 // The package builder's core reaching the user and the main window through wx.
 #pragma once
 
+#include <memory>
+
 #include "builder_host.h"
 
 class wxFrame;
+class wxProgressDialog;
 
 namespace kx::sb {
 
@@ -14,7 +17,8 @@ class PrivateMessageTarget;
 /// and the private messages to the main window.
 class WxBuilderHost final : public BuilderHost {
 public:
-    explicit WxBuilderHost(BuilderDialogs& dialogs) : m_dialogs(&dialogs) {}
+    explicit WxBuilderHost(BuilderDialogs& dialogs);
+    ~WxBuilderHost() override;
     /// The main window (and the target of its private messages); null while there is none.
     void SetFrame(wxFrame* frame, PrivateMessageTarget* target) {
         m_frame = frame;
@@ -29,11 +33,18 @@ public:
     std::intptr_t SendToFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void SetStatusText(std::string_view text) override;
     void SetWaitCursor(bool on) override;
+    ReplaceAnswer AskReplaceFile(std::string_view target, std::string_view source) override;
+    void BeginProgress(std::string_view caption, int count) override;
+    bool StepProgress(int done, std::string_view text) override;
+    void EndProgress() override;
+    /// The progress window while a task shows one; null otherwise.
+    [[nodiscard]] wxProgressDialog* Progress() const { return m_progress.get(); }
 
 private:
     BuilderDialogs* m_dialogs;
     wxFrame* m_frame = nullptr;
     PrivateMessageTarget* m_target = nullptr;
+    std::unique_ptr<wxProgressDialog> m_progress;
 };
 
 }  // namespace kx::sb

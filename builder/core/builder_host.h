@@ -14,6 +14,10 @@ enum class BuilderIcon { None, Information, Warning };
 /// The answer to the save-changes question.
 enum class SaveChangesAnswer { Yes, No, Cancel };
 
+/// The answer to the question whether a file that is there already is replaced: Yes replaces
+/// it, No keeps it and goes on, Cancel stops.
+enum class ReplaceAnswer { Yes, No, Cancel };
+
 /// The services of the builder's main window that its core uses: message boxes, the save-changes
 /// question and the save dialog, the status bar, the wait cursor and messages to the main frame.
 /// Texts are CP932. A host without windows answers neutrally (Cancel, no path, 0).
@@ -34,6 +38,42 @@ public:
     virtual void SetStatusText(std::string_view text) = 0;
     /// Shows the wait cursor (on) or the normal one again.
     virtual void SetWaitCursor(bool on) = 0;
+
+    /// Asks whether the existing file target is replaced by source. A host without windows
+    /// replaces it.
+    virtual ReplaceAnswer AskReplaceFile(std::string_view target, std::string_view source) {
+        static_cast<void>(target);
+        static_cast<void>(source);
+        return ReplaceAnswer::Yes;
+    }
+    /// The progress of a task of count steps, shown under caption until EndProgress.
+    virtual void BeginProgress(std::string_view caption, int count) {
+        static_cast<void>(caption);
+        static_cast<void>(count);
+    }
+    /// Step done of the task is under way on what text names; false once the user cancelled.
+    virtual bool StepProgress(int done, std::string_view text) {
+        static_cast<void>(done);
+        static_cast<void>(text);
+        return true;
+    }
+    virtual void EndProgress() {}
+};
+
+/// Shows the progress of a task for its lifetime.
+class BuilderProgress {
+public:
+    BuilderProgress(BuilderHost& host, std::string_view caption, int count) : host_(host) {
+        host_.BeginProgress(caption, count);
+    }
+    ~BuilderProgress() { host_.EndProgress(); }
+    BuilderProgress(const BuilderProgress&) = delete;
+    BuilderProgress& operator=(const BuilderProgress&) = delete;
+    /// See BuilderHost::StepProgress.
+    bool Step(int done, std::string_view text) { return host_.StepProgress(done, text); }
+
+private:
+    BuilderHost& host_;
 };
 
 /// Shows the wait cursor for its lifetime.

@@ -94,6 +94,11 @@ inline const std::string MSG_KXSB_COPY_FAILED =
 /// links, or no regular files.
 inline const std::string MSG_KXSB_LINKED_FILES_SKIPPED = Cp932Literal(
     u8"次のファイルはシンボリック リンクか通常のファイルではないため、取り込みませんでした。\n\n%s");
+/// The caption of the progress window while the import copies the files.
+inline const std::string MSG_KXSB_COPYING = Cp932Literal(u8"リソース ファイルのコピー中...");
+/// "%s" the file there already, then the file that would replace it.
+inline const std::string MSG_KXSB_REPLACE_FILE = Cp932Literal(
+    u8"%s\n\nこのフォルダには同じ名前のファイルが既にあります。\n次のファイルで置き換えますか?\n\n%s");
 /// "%s" the list of missing files (each followed by "\n"), "%d" their number.
 inline const std::string MSG_KXSB_FILES_MISSING = Cp932Literal(u8"%s\n%d個のファイルが存在しません。");
 /// The page selection: "%d" the number of pages chosen, then the number without a structure file.
@@ -108,6 +113,9 @@ inline const std::string MSG_KXSB_SAME_NAME_ADDED =
     Cp932Literal(u8"既に追加しているファイルと名前が同じです。(%d個)");
 inline const std::string MSG_KXSB_LOM_IS_MANIFEST =
     Cp932Literal(u8"'imsmanifest.xml' はマニフェスト ファイルです。");
+/// Follows the LOM path typed in the import dialog and "\n\n".
+inline const std::string MSG_KXSB_LOM_MISSING =
+    Cp932Literal(u8"この LOM ファイルは見つかりません。ファイルのパスを確かめてください。");
 inline const std::string MSG_KXSB_IMPORT_DONE =
     Cp932Literal(u8"Kexomind Author 教材 HTML ファイルの取り込みが正常に終了しました。");
 /// Follows the manifest path and "\n\n".

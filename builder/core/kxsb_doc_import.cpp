@@ -252,17 +252,27 @@ int CKXSBuilderDoc::CopyResources(int n) {
 
     std::string workFolder;
     if (!m_pApp->GetWorkFolder(workFolder)) return 0;
+    BuilderHost& host = m_pApp->Host();
+    BuilderProgress progress(host, MSG_KXSB_COPYING, static_cast<int>(sources.size()));
     for (std::size_t k = 0; k < sources.size(); ++k) {
-        // Every file lands flat in its page folder, whatever folder it came from.
+        if (!progress.Step(static_cast<int>(k), sources[k])) return 0;  // cancelled
+        // Every file lands flat in its page folder, whatever folder it came from: a file of the
+        // same name copied before is replaced only when the user says so.
         const std::string name = GetFileName(sources[k], false);
         if (name.empty() || name == "." || name == "..") return 0;
         const std::filesystem::path folder = NativePath(workFolder + folders[k]);
+        const std::filesystem::path target = folder / NativePath(name);
         std::error_code ec;
+        if (std::filesystem::exists(target, ec)) {
+            const ReplaceAnswer answer = host.AskReplaceFile(PathText(target), sources[k]);
+            if (answer == ReplaceAnswer::Cancel) return 0;
+            if (answer == ReplaceAnswer::No) continue;
+        }
         std::filesystem::create_directories(folder, ec);
-        std::filesystem::copy_file(NativePath(sources[k]), folder / NativePath(name),
-                                   std::filesystem::copy_options::overwrite_existing, ec);
+        std::filesystem::copy_file(NativePath(sources[k]), target, std::filesystem::copy_options::overwrite_existing, ec);
         if (ec) return 0;
     }
+    progress.Step(static_cast<int>(sources.size()), "");
     return 1;
 }
 

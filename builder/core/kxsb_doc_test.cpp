@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 
 #include "builder_test_support.h"
 #include "kxsb_constants.h"
@@ -249,6 +251,50 @@ TEST(KxsbDocImport, LinksInThePageFolderAreLeftOutAndNamed) {
     EXPECT_EQ(g.app.m_bImported, 0);
 }
 
+TEST(KxsbDocImport, CopyingAsksBeforeReplacingAFileAndShowsItsProgress) {
+    // Two files of one page share a name: both land in the page's folder, s1.
+    ScratchFolder source;
+    const std::string page = test::WriteExportedPage(
+        source, {.fileName = "p.htm", .title = "P", .supportFiles = {{"a/fig.jpg", ""}, {"b/fig.jpg", ""}}});
+    const std::string first = source.Text() + "a/fig.jpg";
+    const std::string second = source.Text() + "b/fig.jpg";
+
+    struct Case {
+        const char* name;
+        std::deque<ReplaceAnswer> answers;
+        int cancelAt;
+        int imported;
+        std::string kept;  // the file s1/fig.jpg holds after the import
+    } cases[] = {
+        {"replace", {ReplaceAnswer::Yes}, -1, 1, "support b/fig.jpg"},
+        {"keep the first", {ReplaceAnswer::No}, -1, 1, "support a/fig.jpg"},
+        {"stop at the question", {ReplaceAnswer::Cancel}, -1, 0, ""},
+        {"cancelled in the progress window", {}, 1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::BuilderFixture f;
+        f.host.replaceAnswers = c.answers;
+        f.host.cancelProgressAt = c.cancelAt;
+        const std::string work = f.WorkFolder();
+        EXPECT_EQ(f.doc.ImportPages("T", "", {page}), c.imported);
+        if (c.imported == 1) {
+            ASSERT_EQ(f.host.replaceQuestions.size(), 1u);
+            EXPECT_EQ(f.host.replaceQuestions[0], std::make_pair(work + "s1/fig.jpg", second));
+            EXPECT_EQ(test::ReadFileText(work + "s1/fig.jpg"), c.kept);
+            EXPECT_TRUE(f.BoxTexts() == std::vector<std::string>{MSG_KXSB_IMPORT_DONE});
+            // Each file (the page, its two pictures) is a step under the caption, then the end.
+            EXPECT_EQ(f.host.progress, (std::vector<std::string>{"begin " + MSG_KXSB_COPYING + " 3", "0 " + page,
+                                                                 "1 " + first, "2 " + second, "3 ", "end"}));
+        } else {
+            EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{MSG_KXSB_COPY_FAILED});
+            EXPECT_EQ(f.app.m_bImported, 0);
+            ASSERT_FALSE(f.host.progress.empty());
+            EXPECT_EQ(f.host.progress.back(), "end");
+        }
+    }
+}
+
 TEST(KxsbDocImport, MissingTemplateStopsTheImport) {
     test::BuilderFixture f;
     f.app.SetProgramFolder("/nonexistent");
@@ -311,24 +357,34 @@ TEST(KxsbDocPackage, OpeningReplacesTheWorkFolderAndRefusesBadPackages) {
     EXPECT_EQ(f.host.frameMessages.size(), 1u);
     EXPECT_EQ(f.host.frameMessages[0].message, WM_KXSB_CLEAR);
 
+    // A package that cannot be read is refused with the reason; the open package stays open,
+    // its work folder whole.
+    const std::string manifest = f.doc.m_strManifestPath;
+    const std::string readFailed = MSG_KXSB_PACKAGE_READ_FAILED + "\n\n";
     struct Case {
         std::string path;
         std::string box;
     } cases[] = {
         {noManifest, noManifest + "\n\n" + MSG_KXSB_NO_MANIFEST_IN_ZIP},
-        {escaping, MSG_KXSB_PACKAGE_READ_FAILED},
-        {damaged, MSG_KXSB_PACKAGE_READ_FAILED},
-        {scratch.Text() + "none.zip", MSG_KXSB_PACKAGE_READ_FAILED},
+        {escaping, escaping + "\n\n" + readFailed + UnsafeEntryText("../../evil.htm")},
+        {damaged, damaged + "\n\n" + readFailed + Cp932Literal(u8"ZIP 形式のファイルではありません。")},
+        {scratch.Text() + "none.zip", scratch.Text() + "none.zip\n\n" + readFailed + Cp932Literal(u8"ファイルが見つかりません。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         f.host.boxes.clear();
+        f.host.frameMessages.clear();
         EXPECT_EQ(f.doc.OnOpenDocument(c.path), 0);
         EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{c.box});
         EXPECT_EQ(f.host.boxes[0].icon, BuilderIcon::Warning);
-        EXPECT_TRUE(f.doc.m_strManifestPath.empty());
         EXPECT_FALSE(PathTextExists(scratch.Text() + "evil.htm"));
+        EXPECT_EQ(f.doc.m_strManifestPath, manifest);
+        EXPECT_EQ(f.doc.GetPathName(), good);
+        EXPECT_TRUE(f.host.frameMessages.empty()) << "the views were not cleared";
+        EXPECT_EQ(test::ReadFileText(f.WorkFolder() + "s1/a.htm"), "a");
+        EXPECT_TRUE(PathTextIsRegularFile(manifest));
     }
+    EXPECT_TRUE(f.host.questions.empty());
 }
 
 TEST(KxsbDocPackage, FailedSaveKeepsTheOldPackageAndTheChanges) {

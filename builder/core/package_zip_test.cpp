@@ -42,7 +42,7 @@ TEST(PackageZipUnzip, EntriesLeavingTheFolderRefuseThePackage) {
         const std::string target = scratch.Text() + "work/inner/";
         std::string reason;
         EXPECT_EQ(UnzipPackage(zip, target, &reason), UnzipResult::Failed);
-        EXPECT_EQ(reason, bad);
+        EXPECT_EQ(reason, UnsafeEntryText(bad));
         // Nothing was written, inside or outside the folder.
         EXPECT_FALSE(PathTextExists(target + "imsmanifest.xml"));
         EXPECT_FALSE(PathTextExists(scratch.Text() + "work/x"));
@@ -105,7 +105,7 @@ TEST(PackageZipUnzip, PackageLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
 
     test::BuilderFixture f;
     EXPECT_EQ(f.doc.OnOpenDocument(zip), 0);
-    EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" + MSG_KXSB_NO_DISK_SPACE});
+    EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{zip + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" + MSG_KXSB_NO_DISK_SPACE});
     EXPECT_TRUE(f.doc.m_strManifestPath.empty());
 }
 

@@ -35,16 +35,26 @@ TEST(HtmlImportListTest, AddKeepsOrderAndRefusesNamesAlreadyListed) {
     HtmlImportList list;
     list.Load({"/x/p1.htm", "/x/p2.htm"});
     int added = 0;
-    // Nothing selected: the new pages go to the top and the first row is selected.
+    // Nothing selected: the new pages go to the end and the last of them is selected.
     EXPECT_EQ(list.Add({"/y/P1.HTM", "/y/q.htm", "/z/q.htm"}, &added), 2);
     EXPECT_EQ(added, 1);
-    EXPECT_EQ(list.Paths(), (Paths{"/y/q.htm", "/x/p1.htm", "/x/p2.htm"}));
-    EXPECT_EQ(list.Selection(), 0);
-    list.Select(1);
-    list.Add({"/y/r.htm", "/y/s.htm"});
-    EXPECT_EQ(list.Paths(), (Paths{"/y/q.htm", "/x/p1.htm", "/y/r.htm", "/y/s.htm", "/x/p2.htm"}));
-    EXPECT_EQ(list.Selection(), 1);
-    EXPECT_EQ(list.Names(), (Paths{"q.htm", "p1.htm", "r.htm", "s.htm", "p2.htm"}));
+    EXPECT_EQ(list.Paths(), (Paths{"/x/p1.htm", "/x/p2.htm", "/y/q.htm"}));
+    EXPECT_EQ(list.Selection(), 2);
+    // The next pages follow the ones added before.
+    list.Add({"/y/r.htm"});
+    list.Add({"/y/s.htm", "/y/t.htm"});
+    EXPECT_EQ(list.Paths(), (Paths{"/x/p1.htm", "/x/p2.htm", "/y/q.htm", "/y/r.htm", "/y/s.htm", "/y/t.htm"}));
+    EXPECT_EQ(list.Selection(), 5);
+    // A row chosen by the user: the pages go below it, in their order.
+    list.Select(0);
+    list.Add({"/y/u.htm", "/y/v.htm"});
+    list.Add({"/y/w.htm"});
+    EXPECT_EQ(list.Names(), (Paths{"p1.htm", "u.htm", "v.htm", "w.htm", "p2.htm", "q.htm", "r.htm", "s.htm", "t.htm"}));
+    EXPECT_EQ(list.Selection(), 3);
+    // Nothing added: the selection stays.
+    EXPECT_EQ(list.Add({"/z/P2.htm"}, &added), 1);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(list.Selection(), 3);
 }
 
 TEST(HtmlImportListTest, TwoByteNamesDifferingInATrailByteCaseAreDifferentPages) {
@@ -54,7 +64,7 @@ TEST(HtmlImportListTest, TwoByteNamesDifferingInATrailByteCaseAreDifferentPages)
     int added = 0;
     EXPECT_EQ(list.Add({"/y/" + Cp932Literal(u8"ア.htm"), "/y/" + Cp932Literal(u8"ヂ.HTM")}, &added), 1);
     EXPECT_EQ(added, 1);
-    EXPECT_EQ(list.Names(), (Paths{Cp932Literal(u8"ア.htm"), Cp932Literal(u8"ヂ.htm")}));
+    EXPECT_EQ(list.Names(), (Paths{Cp932Literal(u8"ヂ.htm"), Cp932Literal(u8"ア.htm")}));
 }
 
 TEST(HtmlImportListTest, MovesAndRemovalFollowTheSelection) {

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builder_host.h"
@@ -42,6 +43,21 @@ public:
     }
     void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
     void SetWaitCursor(bool on) override { waitDepth += on ? 1 : -1; }
+    ReplaceAnswer AskReplaceFile(std::string_view target, std::string_view source) override {
+        replaceQuestions.push_back({std::string(target), std::string(source)});
+        if (replaceAnswers.empty()) return ReplaceAnswer::Cancel;
+        const ReplaceAnswer answer = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return answer;
+    }
+    void BeginProgress(std::string_view caption, int count) override {
+        progress.push_back("begin " + std::string(caption) + " " + std::to_string(count));
+    }
+    bool StepProgress(int done, std::string_view text) override {
+        progress.push_back(std::to_string(done) + " " + std::string(text));
+        return cancelProgressAt < 0 || done < cancelProgressAt;
+    }
+    void EndProgress() override { progress.emplace_back("end"); }
 
     std::vector<Box> boxes;
     std::vector<std::string> questions;
@@ -50,6 +66,14 @@ public:
     std::vector<FrameMessage> frameMessages;
     std::vector<std::string> statusTexts;
     int waitDepth = 0;
+    /// The replace questions asked (target, source), answered from replaceAnswers (Cancel when
+    /// empty).
+    std::vector<std::pair<std::string, std::string>> replaceQuestions;
+    std::deque<ReplaceAnswer> replaceAnswers;
+    /// "begin CAPTION COUNT", "DONE TEXT" for each step, "end"; the step numbered
+    /// cancelProgressAt (when not negative) answers that the user cancelled.
+    std::vector<std::string> progress;
+    int cancelProgressAt = -1;
 };
 
 }  // namespace kx

@@ -1,0 +1,241 @@
+// KXSBuilder under a virtual display: F6 and Shift+F6 between the three panes and the lock-key
+// indicators of the status bar (keys pressed at the display); pages added in the import dialog
+// keeping the order they were added in; a file that cannot be opened leaving the open package
+// and saying why; and the import's copy asking before it replaces a file, over its progress
+// window. The file choices are scripted; every other step goes through the program's own
+// commands and controls. Each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "builder_test_support.h"
+#include "builder_texts.h"
+#include "form_views.h"
+#include "html_import_dlg.h"
+#include "kxsb_constants.h"
+#include "kxsb_gui_test_support.h"
+#include "main_frame.h"
+#include "organization_view.h"
+#include "path/path_codec.h"
+#include "shell/shell_test_support.h"
+#include "text/cp932.h"
+
+namespace kx::testing {
+/// Keeps the program running until condition holds; false when it still does not after the limit.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit);
+}  // namespace kx::testing
+
+namespace kx::sb {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace guitest;
+
+bool WaitFor(const std::function<bool()>& condition) {
+    return testing::WaitUntil(condition, std::chrono::seconds(20));
+}
+
+/// Whether the focus lies in pane or a window inside it.
+bool FocusIn(const wxWindow* pane) {
+    for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
+        if (w == pane) return true;
+    }
+    return false;
+}
+
+/// The folders and settings of one run, and its exported pages.
+struct BuilderRun {
+    testing::RunFolder root{"kxsb"};
+    testing::ScopedEnv config{"XDG_CONFIG_HOME", root.Sub("config").string()};
+    testing::ScopedEnv tmp{"TMPDIR", root.Sub("tmp").string()};
+    kx::testing::ScratchFolder pages;
+    ScriptedDialogs dialogs;
+    DialogDriver driver;
+
+    std::string Page(const std::string& name, const test::ExportedPage& more = {}) {
+        test::ExportedPage page = more;
+        page.fileName = name;
+        if (page.title.empty()) page.title = name;
+        return ToUtf8(test::WriteExportedPage(pages, page));
+    }
+};
+
+TEST(KxsbKeys, F6AndShiftF6MoveBetweenThePanesAndTheStatusBarShowsTheLockKeys) {
+    BuilderRun run;
+    std::vector<std::string> visited;
+    std::vector<std::string> locks;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        frame.Raise();
+        const std::vector<std::pair<const wxWindow*, std::string>> panes = {
+            {frame.GetOrganizationView(), "organization"},
+            {frame.GetPropertyView(), "property"},
+            {frame.GetResourceView(), "resource"}};
+        auto where = [&] {
+            for (const auto& [pane, name] : panes) {
+                if (FocusIn(pane)) return name;
+            }
+            return std::string("elsewhere");
+        };
+        frame.GetOrganizationView()->SetFocus();
+        if (!WaitFor([&] { return FocusIn(frame.GetOrganizationView()); })) return;
+        visited.push_back(where());
+        wxUIActionSimulator keys;
+        const int presses[] = {wxMOD_NONE, wxMOD_NONE, wxMOD_NONE, wxMOD_SHIFT, wxMOD_SHIFT};
+        for (const int modifiers : presses) {
+            const std::string before = where();
+            keys.Char(WXK_F6, modifiers);
+            WaitFor([&] { return where() != before; });
+            visited.push_back(where());
+        }
+
+        // Each lock key turns its indicator on, and off again.
+        wxStatusBar& bar = *frame.GetStatusBar();
+        auto pressAndRead = [&](int key, int pane) {
+            const wxString before = bar.GetStatusText(pane);
+            keys.Char(key);
+            WaitFor([&] { return bar.GetStatusText(pane) != before; });
+            locks.push_back(bar.GetStatusText(pane).utf8_string());
+        };
+        locks.push_back(bar.GetStatusText(1).utf8_string() + "|" + bar.GetStatusText(2).utf8_string());
+        pressAndRead(WXK_CAPITAL, 1);
+        pressAndRead(WXK_CAPITAL, 1);
+        pressAndRead(WXK_NUMLOCK, 2);
+        pressAndRead(WXK_NUMLOCK, 2);
+    }), {});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(visited, (std::vector<std::string>{"organization", "property", "resource", "organization", "resource",
+                                                 "property"}));
+    // Both keys start off here; each press shows, then hides its indicator.
+    EXPECT_EQ(locks, (std::vector<std::string>{"|", "CAP", "", "NUM", ""}));
+}
+
+TEST(KxsbImportDialog, PagesAddedKeepTheOrderTheyWereAddedIn) {
+    BuilderRun run;
+    run.dialogs.pages = {run.Page("b.htm"), run.Page("a.htm")};
+    const std::string c = run.Page("c.htm"), d = run.Page("d.htm"), e = run.Page("e.htm"), f = run.Page("f.htm");
+    std::vector<std::string> shown, afterAdds, afterAddBelowFirst;
+    run.driver.drive = [&](wxDialog& dialog) {
+        auto* import = dynamic_cast<CHtmlImportDlg*>(&dialog);
+        if (import == nullptr) {
+            dialog.EndModal(wxID_CANCEL);
+            return;
+        }
+        wxListCtrl& list = *import->FileList();
+        shown = Rows(list);
+        run.dialogs.pages = {c};
+        Press(dialog, CHtmlImportDlg::IDC_ADD);
+        run.dialogs.pages = {d, e};
+        Press(dialog, CHtmlImportDlg::IDC_ADD);
+        afterAdds = Rows(list);
+        // With a row picked by the user, the pages go below it.
+        list.SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        run.dialogs.pages = {f};
+        Press(dialog, CHtmlImportDlg::IDC_ADD);
+        afterAddBelowFirst = Rows(list);
+        dialog.EndModal(wxID_CANCEL);
+    };
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        testing::RunMenuCommand(*app.GetMainFrame(), ID_FILE_IMPORT);
+    }), {});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"b.htm", "a.htm"}));
+    EXPECT_EQ(afterAdds, (std::vector<std::string>{"b.htm", "a.htm", "c.htm", "d.htm", "e.htm"}));
+    EXPECT_EQ(afterAddBelowFirst, (std::vector<std::string>{"b.htm", "f.htm", "a.htm", "c.htm", "d.htm", "e.htm"}));
+}
+
+TEST(KxsbOpen, AFileThatCannotBeOpenedLeavesTheOpenPackageAndSaysWhy) {
+    BuilderRun run;
+    const std::string zip = PathText(run.root.Sub("out")) + "/course.zip";
+    ASSERT_TRUE(RunPackageTool({zip, run.Page("quiz1.htm")}));
+    const std::string broken = run.pages.MakeFile("broken.zip", "this is no zip file");
+    std::vector<std::string> treeBefore, treeAfter;
+    std::string titleBefore, titleAfter;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        run.dialogs.openPath = zip;
+        testing::RunMenuCommand(frame, ID_FILE_OPEN);
+        treeBefore = TreeLines(*frame.GetOrganizationView());
+        titleBefore = frame.GetTitle().utf8_string();
+        run.driver.messages.clear();
+        run.dialogs.openPath = broken;
+        testing::RunMenuCommand(frame, ID_FILE_OPEN);
+        treeAfter = TreeLines(*frame.GetOrganizationView());
+        titleAfter = frame.GetTitle().utf8_string();
+    }), {});
+    EXPECT_EQ(status, 0);
+    ASSERT_GT(treeBefore.size(), 3u);
+    EXPECT_EQ(treeAfter, treeBefore);
+    EXPECT_EQ(titleBefore, "course.zip - Kexomind SCORM Builder");
+    EXPECT_EQ(titleAfter, titleBefore);
+    // The message names the file and says why it could not be read.
+    EXPECT_EQ(run.driver.messages,
+              std::vector<std::string>{ToUtf8(broken + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" +
+                                              Cp932Literal(u8"ZIP 形式のファイルではありません。"))});
+}
+
+TEST(KxsbImport, CopyingAsksBeforeReplacingAFileOverItsProgressWindow) {
+    BuilderRun run;
+    run.dialogs.pages = {
+        run.Page("quiz1.htm", {.supportFiles = {{"a/fig.jpg", ""}, {"b/fig.jpg", ""}}})};
+    run.driver.drive = [&](wxDialog& dialog) {
+        if (dynamic_cast<CHtmlImportDlg*>(&dialog) == nullptr) {
+            dialog.EndModal(wxID_CANCEL);
+            return;
+        }
+        static_cast<wxTextCtrl*>(dialog.FindWindow(CHtmlImportDlg::IDC_TITLE))->SetValue("T");
+        Press(dialog, wxID_OK);
+    };
+    std::string progressShown;
+    long questionStyle = 0;
+    run.driver.answer = [&](wxMessageDialogBase& box) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* progress = dynamic_cast<wxProgressDialog*>(window); progress != nullptr && progress->IsShown()) {
+                progressShown = progress->GetMessage().utf8_string();
+            }
+        }
+        if ((box.GetMessageDialogStyle() & wxCANCEL) != 0 && (box.GetMessageDialogStyle() & wxYES_NO) != 0) {
+            questionStyle = box.GetMessageDialogStyle();
+            return wxID_NO;  // keep the file copied first
+        }
+        return wxID_OK;
+    };
+    std::string kept;
+    std::vector<std::string> tree;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::RunMenuCommand(frame, ID_FILE_IMPORT);
+        tree = TreeLines(*frame.GetOrganizationView());
+        std::string work;
+        if (app.GetAppState()->GetWorkFolder(work)) kept = test::ReadFileText(work + "s1/fig.jpg");
+    }), {});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(run.driver.messages.size(), 2u);
+    const std::string question = run.driver.messages[0];
+    EXPECT_TRUE(question.starts_with(PathText(run.root.Path()))) << question;  // the work folder's file
+    EXPECT_NE(question.find("s1/fig.jpg"), std::string::npos) << question;
+    EXPECT_TRUE(question.ends_with(ToUtf8(run.pages.Text()) + "b/fig.jpg")) << question;
+    EXPECT_NE(questionStyle, 0);
+    EXPECT_EQ(progressShown, ToUtf8(MSG_KXSB_COPYING));
+    EXPECT_EQ(run.driver.messages[1], ToUtf8(MSG_KXSB_IMPORT_DONE));
+    EXPECT_EQ(kept, "support a/fig.jpg");
+    EXPECT_EQ(tree.size(), 4u);
+}
+
+}  // namespace
+}  // namespace kx::sb
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
