@@ -2,7 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/display.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -85,9 +84,7 @@ void CCaptureDlg::OnAreaChanged(const AreaRect& area) {
 void CCaptureDlg::OnOk() {
     m_rcArea = m_pView->GetAreaRect(0);
     if (m_rcArea.right <= m_rcArea.left || m_rcArea.bottom <= m_rcArea.top) {
-        wxMessageDialog(this, WxLiteral(u8"切り出す矩形領域が設定されていません。\n") + PromptText(), GetTitle(),
-                        wxOK | wxICON_WARNING)
-            .ShowModal();
+        wxBell();
         return;
     }
     EndModal(wxID_OK);

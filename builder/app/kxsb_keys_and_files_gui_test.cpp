@@ -229,7 +229,8 @@ TEST(KxsbImport, CopyingAsksBeforeReplacingAFileOverItsProgressWindow) {
     EXPECT_NE(question.find("s1/fig.jpg"), std::string::npos) << question;
     EXPECT_TRUE(question.ends_with(ToUtf8(run.pages.Text()) + "b/fig.jpg")) << question;
     EXPECT_NE(questionStyle, 0);
-    EXPECT_EQ(progressShown, ToUtf8(MSG_KXSB_COPYING));
+    // The progress window shows its caption and the file under way.
+    EXPECT_EQ(progressShown, ToUtf8(MSG_KXSB_COPYING) + "\n" + ToUtf8(run.pages.Text()) + "b/fig.jpg");
     EXPECT_EQ(run.driver.messages[1], ToUtf8(MSG_KXSB_IMPORT_DONE));
     EXPECT_EQ(kept, "support a/fig.jpg");
     EXPECT_EQ(tree.size(), 4u);

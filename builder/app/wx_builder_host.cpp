@@ -75,13 +75,15 @@ ReplaceAnswer WxBuilderHost::AskReplaceFile(std::string_view target, std::string
 }
 
 void WxBuilderHost::BeginProgress(std::string_view caption, int count) {
-    m_progress = std::make_unique<wxProgressDialog>(BuilderTitle(), ToWxText(caption), std::max(count, 1), m_frame,
+    m_progressCaption = ToWxText(caption);
+    m_progress = std::make_unique<wxProgressDialog>(BuilderTitle(), m_progressCaption, std::max(count, 1), m_frame,
                                                     wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_SMOOTH);
 }
 
 bool WxBuilderHost::StepProgress(int done, std::string_view text) {
     if (m_progress == nullptr) return true;
-    return m_progress->Update(std::min(done, m_progress->GetRange()), ToWxText(text));
+    // The caption stays; the file under way shows below it.
+    return m_progress->Update(std::min(done, m_progress->GetRange()), m_progressCaption + "\n" + ToWxText(text));
 }
 
 void WxBuilderHost::EndProgress() { m_progress.reset(); }

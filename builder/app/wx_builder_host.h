@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include <wx/string.h>
+
 #include "builder_host.h"
 
 class wxFrame;
@@ -45,6 +47,7 @@ private:
     wxFrame* m_frame = nullptr;
     PrivateMessageTarget* m_target = nullptr;
     std::unique_ptr<wxProgressDialog> m_progress;
+    wxString m_progressCaption;
 };
 
 }  // namespace kx::sb
