@@ -131,7 +131,8 @@ TEST(PackageZipUnzip, AnEntryUnpackingToMoreThanItDeclaresIsRefusedAndRemoved) {
 
     test::BuilderFixture f;
     EXPECT_EQ(f.doc.OnOpenDocument(zip), 0);
-    EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{MSG_KXSB_PACKAGE_READ_FAILED});
+    ASSERT_EQ(f.BoxTexts().size(), 1u);
+    EXPECT_TRUE(f.BoxTexts()[0].starts_with(zip + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n"));
     EXPECT_EQ(FilesBelow(f.WorkFolder()), std::vector<std::string>{});
     EXPECT_TRUE(f.doc.m_strManifestPath.empty());
 }
@@ -146,7 +147,8 @@ TEST(PackageZipUnzip, PackagesPastTheBoundsAreRefusedWithNothingLeft) {
     test::WriteZip(many, entries);
     test::BuilderFixture f;
     EXPECT_EQ(f.doc.OnOpenDocument(many), 0);
-    EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{MSG_KXSB_PACKAGE_READ_FAILED});
+    ASSERT_EQ(f.BoxTexts().size(), 1u);
+    EXPECT_TRUE(f.BoxTexts()[0].starts_with(many + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n"));
     EXPECT_EQ(FilesBelow(f.WorkFolder()), std::vector<std::string>{});
 
     // Three files of 600 bytes under a ceiling of 1,000 are refused; under 1,800 they fit.
