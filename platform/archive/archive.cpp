@@ -1,5 +1,6 @@
 #include "archive/archive.h"
 
+#include "path/regular_file.h"
 #include "text/cp932.h"
 
 #include <fcntl.h>
@@ -27,8 +28,13 @@ std::string Describe(const std::filesystem::path& path) {
 Archive Archive::OpenForReading(const std::filesystem::path& path) {
     Archive ar;
     ar.path_ = path;
-    ar.file_ = std::fopen(path.c_str(), "rb");
-    if (!ar.file_) ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(errno));
+    // Only a regular file is read: a pipe or a device named like a document would block the
+    // window or never end.
+    errno = 0;
+    ar.file_ = OpenRegularFileStream(path);
+    if (!ar.file_) {
+        ar.Fail(ArchiveError::Cause::OpenFailed, errno != 0 ? std::strerror(errno) : "not a regular file");
+    }
     std::setvbuf(ar.file_, nullptr, _IONBF, 0);  // the archive reads whole blocks itself
     return ar;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 namespace kx {
@@ -221,6 +223,22 @@ TEST_F(ArchiveFile, AbandonedWriteLeavesTheOldFileUntouched) {
     }
     EXPECT_EQ(Slurp(target), "old contents");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(ArchiveFile, APipeOrAFolderNamedLikeADocumentIsRefusedWithoutWaiting) {
+    // A pipe nobody writes to would block a plain open for ever.
+    const auto pipe = dir_ / "pipe.kxa";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(dir_ / "folder.kxa");
+    for (const auto& name : {"pipe.kxa", "folder.kxa"}) {
+        SCOPED_TRACE(name);
+        try {
+            (void)Archive::OpenForReading(dir_ / name);
+            FAIL() << "no exception";
+        } catch (const ArchiveError& e) {
+            EXPECT_EQ(e.cause(), ArchiveError::Cause::OpenFailed);
+        }
+    }
 }
 
 TEST_F(ArchiveFile, OpeningAMissingFileThrows) {
