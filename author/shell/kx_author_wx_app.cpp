@@ -29,6 +29,7 @@
 #include "shell/quiet_document_host.h"
 #include "shell/scorm_dialogs_wx.h"
 #include "shell/splash_window.h"
+#include "shell/startup_trace.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -121,12 +122,16 @@ bool KXAuthorWxApp::OnInit() {
 bool KXAuthorWxApp::InitInstance() {
     // The settings: the profile of the program, the recent files, the preferences, the four
     // answer options and the default browser. Passwords live in the desktop's secret store.
+    TraceStartup("init start");
     m_profile = OpenUserProfile(kProgram);
+    TraceStartup("profile");
     m_secrets = OpenSecretStore(WaitKeepingWindowsPainted);  // a silent service does not freeze the windows
+    TraceStartup("secret store");
     m_app = std::make_unique<CKXAuthorApp>(*m_profile, m_host, *m_secrets);
     m_host.SetAppState(m_app.get());
     m_app->SetProgramFolder(m_strProgramFolder.empty() ? PathText(ProgramFolder()) : m_strProgramFolder);
     m_app->SetMyDocumentsFolder(FromWx(wxStandardPaths::Get().GetDocumentsDir()));
+    TraceStartup("app state");
     m_app->LoadStartupSettings();
 
     // The one document; its main window is made by the first new or open command.
@@ -136,6 +141,7 @@ bool KXAuthorWxApp::InitInstance() {
     m_dbDialogs = std::make_unique<WxDbMaterialDialogs>(*m_app);
     m_doc->SetDbMaterialDialogs(m_dbDialogs.get());
     BindDocumentCommands(*this, *m_doc);
+    TraceStartup("startup settings");
     BindDbSettingsCommands(*this, *m_app, *m_secrets);
 
     if (!m_bArgumentsGiven) {
@@ -150,6 +156,7 @@ bool KXAuthorWxApp::InitInstance() {
         return true;
     }
 
+    TraceStartup("document and commands");
     if (!m_app->CheckSupportFiles()) return false;
     CSplashWindow::EnableSplashScreen(m_commandLine.m_bShowSplash);
 
@@ -161,18 +168,23 @@ bool KXAuthorWxApp::InitInstance() {
     m_app->SetPreviewFilePath(preview);
 
     // A document named on the command line opens in a main window that already holds a new one.
+    TraceStartup("support files, temp");
     if (m_commandLine.m_nShellCommand == CommandLineInfo::ShellCommand::FileOpen && !OnFileNew()) {
         return false;
     }
+    TraceStartup("new document");
     if (!ProcessShellCommand(m_commandLine)) return false;
 
+    TraceStartup("open document");
     RestoreWindowPlacement();
     CMainFrame* frame = MainFrame();
     if (frame == nullptr) return false;
     g_unix_signal_add(SIGTERM, CloseOnSignal, nullptr);
     g_unix_signal_add(SIGINT, CloseOnSignal, nullptr);
+    TraceStartup("placement");
     frame->Show();
     frame->Update();
+    TraceStartup("shown");
     frame->DragAcceptFiles(true);
     if (const std::string& unheld = m_commandLine.m_strUnheldFileName; !unheld.empty()) {
         wxMessageDialog box(frame, PathNotHeldMessage(wxString::FromUTF8(unheld), CharsWithoutCp932Form(unheld, true)),
@@ -180,12 +192,16 @@ bool KXAuthorWxApp::InitInstance() {
         box.ShowModal();
     }
 
+    TraceStartup("before controls");
     m_app->LoadEnabledControls();
     m_app->LoadControlList(m_app->m_controlList, true);
+    TraceStartup("control list");
     m_app->LoadDefaultItems();
     // Reading the server settings once writes every missing one with its default.
     m_app->LoadServerSettingDefaults();
+    TraceStartup("server settings");
     m_app->LoadCustomColors(m_app->m_customColors);
+    TraceStartup("init end");
     return true;
 }
 

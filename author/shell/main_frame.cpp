@@ -24,6 +24,7 @@
 #include "shell/left_view.h"
 #include "shell/picture_commands.h"
 #include "shell/splash_window.h"
+#include "shell/startup_trace.h"
 #include "shell/ui_resources.h"
 #include "shell/under_view.h"
 #include "shell/wx_text.h"
@@ -93,6 +94,7 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     const int top = app.GetProfileIntDefault("Window Position", "Top", kDefaultTop);
     const int right = app.GetProfileIntDefault("Window Position", "Right", kDefaultRight);
     const int bottom = app.GetProfileIntDefault("Window Position", "Bottom", kDefaultBottom);
+    TraceStartup("frame start");
     Create(nullptr, wxID_ANY, AppTitle(), wxPoint(left, top), wxSize(right - left, bottom - top));
     RegisterHandledCommands({ID_EDIT_PROPERTY_FORM, ID_EDIT_PROPERTY_JUMP});
     BindPageCommands();
@@ -101,19 +103,25 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     BindHelpCommands();
     BindPictureCommands(*this);
 
+    TraceStartup("frame created, commands bound");
     if (!LoadUiResources(app.GetProgramFolder())) return;
+    TraceStartup("ui resources");
     wxMenuBar* menus = LoadMainMenuBar();
     if (menus == nullptr) return;
     SetMenuBar(menus);
     // The menus show the pictures of the toolbars beside their commands.
+    TraceStartup("menus");
     m_menuManager.Install(this);
     for (const int toolbar : {CCoolMenuManager::TOOLBAR_MAIN, CCoolMenuManager::TOOLBAR_INSERT,
                               CCoolMenuManager::TOOLBAR_FORMAT}) {
         static_cast<void>(m_menuManager.LoadToolbar(toolbar));
     }
+    TraceStartup("menu pictures");
     BindRecentFileMenu();
     InstallAccelerators();
+    TraceStartup("recent, accelerators");
     CreateClient();
+    TraceStartup("client panes");
     if (!CreateToolBars()) return;
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(m_wndMainBar, 0, wxEXPAND);
@@ -121,12 +129,16 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     column->Add(m_wndInsertBar, 0, wxEXPAND);
     column->Add(m_wndSplitter, 1, wxEXPAND);
     SetSizer(column);
+    TraceStartup("toolbars");
     CreateStatusPanes();
+    TraceStartup("status");
     CSplashWindow::ShowSplashScreen(this);
+    TraceStartup("splash");
     SetBrowserIndicator(app.m_nTargetBrowser);
     // The panes take their sizes now, so that they are right even before the window shows.
     Layout();
     m_bCreated = true;
+    TraceStartup("frame end");
 }
 
 CMainFrame::~CMainFrame() {
@@ -142,8 +154,11 @@ void CMainFrame::CreateClient() {
     m_wndSplitter->SetMinimumPaneSize(1);
     m_wndTopSplitter->SetMinimumPaneSize(1);
     m_pLeftView = new CLeftView(m_wndTopSplitter, *m_pDoc, *m_pApp);
+    TraceStartup("tree view");
     m_pFormView = CreateItemForm(FORM_IDD_BY_KIND[ITEM_ROOT], m_wndTopSplitter, *m_pDoc);
+    TraceStartup("root form");
     m_pUnderView = new CUnderView(m_wndSplitter, *m_pApp);
+    TraceStartup("preview view");
     m_wndTopSplitter->SplitVertically(
         m_pLeftView, m_pFormView, m_pApp->GetProfileIntDefault(PANE_SIZE_SECTION, "Width", kDefaultTreeWidth));
     m_wndSplitter->SplitHorizontally(
@@ -178,7 +193,9 @@ int CMainFrame::GetUpperRowHeight() const { return m_pLeftView->GetSize().GetHei
 int CMainFrame::GetTreePaneWidth() const { return m_pLeftView->GetSize().GetWidth(); }
 
 void CMainFrame::OnInitialUpdate() {
+    TraceStartup("initial update");
     m_pLeftView->OnInitialUpdate();
+    TraceStartup("initial update end");
     UpdateTitle(false);
 }
 

@@ -140,16 +140,20 @@ void OnScanner(CMainFrame& frame) {
     CKXAuthorApp& app = *frame.m_pApp;
     Minimise(frame);
     bool notReady = false;
+    bool failed = false;
     int answer = wxID_CANCEL;
     {
         CScannerDlg scanner(nullptr, false, app);
         answer = scanner.ShowModal();
         notReady = scanner.m_bNotReady;
+        failed = scanner.m_bFailed;
     }
     if (answer != wxID_OK) {
         app.DeleteScanFile();
         Restore(frame);
         if (notReady) app.MessageBoxText(Cp932Literal(u8"スキャナの準備ができていません。"));
+        // A scan that stalled or broke off is a failed one, not one the author cancelled.
+        if (failed) Tell(frame, SCAN_FAILED, MessageIcon::Error);
         return;
     }
     frame.Raise();

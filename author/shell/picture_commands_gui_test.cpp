@@ -1,15 +1,19 @@
 // Pictures brought in from outside through the main window's own commands, under a virtual
 // display: a picture pasted from the clipboard, a part of the (virtual) screen captured, and a
-// page scanned from SANE's test scanner, each inserted as a figure item whose JPEG file decodes.
-// Each case runs the program once, in a process of its own.
+// page scanned from SANE's test scanner, each inserted as a figure item whose JPEG file decodes;
+// and scans from a scanner that never sends its page (the tests' SANE backend "kxstall"), which
+// fail within their bounds. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/listbox.h>
+#include <wx/gauge.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -196,19 +200,46 @@ TEST(PictureCommands, CaptureOfTheVirtualScreenBecomesAFigure) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-/// SANE's test backend as the system's only scanner, through a private configuration folder.
+/// SANE's test backend as the system's only scanner, through a private configuration folder;
+/// or the tests' backend whose scanner never sends its page, found through LD_LIBRARY_PATH.
 struct TestScanner {
     fs::path folder;
     testing::ScopedEnv env;
-    explicit TestScanner(const fs::path& at) : folder(at), env("SANE_CONFIG_DIR", at.string()) {
+    testing::ScopedEnv libraries{"LD_LIBRARY_PATH", KX_SANE_STALL_BACKEND_DIR};
+    explicit TestScanner(const fs::path& at, const char* backends = "test\n")
+        : folder(at), env("SANE_CONFIG_DIR", at.string()) {
         fs::create_directories(folder);
-        Offer(true);
-        // A colour pattern of 39 x 19 pixels (20 x 10 mm at 50 dpi).
+        Offer(backends);
+        // A colour pattern of 39 x 19 pixels (20 x 10 mm at 50 dpi), read without blocking.
         std::ofstream(folder / "test.conf") << "number_of_devices 2\nmode Gray\ndepth 8\nresolution 50.0\n"
-                                               "test-picture \"Color pattern\"\nbr_x 20.0\nbr_y 10.0\n";
+                                               "test-picture \"Color pattern\"\nbr_x 20.0\nbr_y 10.0\n"
+                                               "non-blocking true\nselect-fd true\n";
     }
-    /// Offers the test devices, or no scanner at all.
-    void Offer(bool devices) const { std::ofstream(folder / "dll.conf") << (devices ? "test\n" : ""); }
+    /// Offers the devices of the backends named, or no scanner at all.
+    void Offer(const char* backends) const { std::ofstream(folder / "dll.conf") << backends; }
+};
+
+/// A bound on a scan the test waits for: when the scanner dialog (which scans and ends by
+/// itself) is still open after the limit, what it shows is kept and its Cancel is pressed.
+/// Disarmed when it goes out of scope, that is once the command has returned.
+class ScanBound {
+public:
+    explicit ScanBound(std::chrono::seconds limit) : limit_(limit) {}
+    ~ScanBound() { timer_.Stop(); }
+    void Arm(CScannerDlg& dialog) {
+        timer_.Bind(wxEVT_TIMER, [this, &dialog](wxTimerEvent&) {
+            seen = "the scanner dialog was still open after " + std::to_string(limit_.count()) +
+                   " s, its gauge at " + std::to_string(dialog.Progress()->GetValue()) + "%";
+            Press(*dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL)));
+        });
+        timer_.StartOnce(static_cast<int>(std::chrono::milliseconds(limit_).count()));
+    }
+    /// Empty unless the bound was reached.
+    std::string seen;
+
+private:
+    std::chrono::seconds limit_;
+    wxTimer timer_;
 };
 
 /// A page scanned from the test device is cut out in the capture dialog and becomes a figure;
@@ -238,8 +269,12 @@ TEST(PictureCommands, ScanFromTheSaneTestDeviceBecomesAFigure) {
         std::string scanFile;
         std::string caption;
         wxSize page;
+        ScanBound bound(std::chrono::seconds(60));
         dialogs.script = [&](wxDialog& dialog) {
-            if (dynamic_cast<CScannerDlg*>(&dialog) != nullptr) return;  // it scans and ends by itself
+            if (auto* scanning = dynamic_cast<CScannerDlg*>(&dialog)) {
+                bound.Arm(*scanning);  // it scans and ends by itself
+                return;
+            }
             auto& d = dynamic_cast<CCaptureDlg&>(dialog);
             scanFile = state.GetScanFile();
             caption = Utf8(d.GetTitle());
@@ -248,6 +283,7 @@ TEST(PictureCommands, ScanFromTheSaneTestDeviceBecomesAFigure) {
             Press(*d.Button(wxID_OK));
         };
         RunCommand(frame, ID_INSERT_SCANNER);
+        if (!bound.seen.empty()) failures.push_back(bound.seen);
         const std::vector<Figure> figures = Figures(doc);
         if (figures.size() != 1 || !figures[0].decoded || figures[0].picture.Width != 39 ||
             figures[0].picture.Height != 19) {
@@ -260,7 +296,7 @@ TEST(PictureCommands, ScanFromTheSaneTestDeviceBecomesAFigure) {
         }
         if (frame.IsIconized()) failures.push_back("main window not restored");
 
-        scanner.Offer(false);
+        scanner.Offer("");
         RunCommand(frame, ID_INSERT_SCANNER);
         if (Figures(doc).size() != 1) failures.push_back("a figure without a scanner");
     });
@@ -269,6 +305,55 @@ TEST(PictureCommands, ScanFromTheSaneTestDeviceBecomesAFigure) {
     ASSERT_EQ(sources.size(), 2u);
     EXPECT_NE(sources[0].find("(test:0)"), std::string::npos);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"スキャナの準備ができていません。"});
+}
+
+/// A scanner that starts its page and never sends a byte of it. One that gives its read back
+/// when cancelled ends the scan at the read limit; one that keeps it even then is left to it by
+/// the dialog a few seconds later. Both scans fail with their message and leave no figure and
+/// no scan file; while the second scanner keeps SANE, the next scan finds the scanner not ready.
+TEST(PictureCommands, AScanThatStallsFailsWithinItsBounds) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const TestScanner scanner(run.root.Sub("sane"), "kxstall\n");
+    // The author's settings: the scanner that blocks, and a read limit of one second.
+    fs::create_directories(run.IniFile().parent_path());
+    std::ofstream(run.IniFile()) << "[Scanner]\nSource=kxstall:block\nRead Limit=1\n";
+    DialogScript dialogs;
+    std::vector<std::string> failures;
+    std::vector<double> seconds;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorApp& state = *app.GetAppState();
+        for (const char* source : {"kxstall:block", "kxstall:hang", "kxstall:block"}) {
+            state.WriteProfileStringValue("Scanner", "Source", source);
+            ScanBound bound(std::chrono::seconds(60));
+            std::string scanFile;
+            dialogs.script = [&](wxDialog& dialog) {
+                scanFile = state.GetScanFile();
+                bound.Arm(dynamic_cast<CScannerDlg&>(dialog));
+            };
+            const auto start = std::chrono::steady_clock::now();
+            RunCommand(frame, ID_INSERT_SCANNER);
+            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (!bound.seen.empty()) failures.push_back(std::string(source) + ": " + bound.seen);
+            if (!scanFile.empty() && fs::exists(NativePath(scanFile))) failures.push_back("a scan file is left");
+            if (!state.GetScanFile().empty()) failures.push_back("the scan file is still held");
+        }
+        if (!Figures(*app.GetDocument()).empty()) failures.push_back("a figure from a stalled scan");
+        if (frame.IsIconized()) failures.push_back("main window not restored");
+    });
+    EXPECT_EQ(status, 0);
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"スキャナからイメージの取り込みに失敗しました。",
+                                                          "スキャナからイメージの取り込みに失敗しました。",
+                                                          "スキャナの準備ができていません。"}));
+    ASSERT_EQ(seconds.size(), 3u);
+    // The read limit, then the dialog's five seconds more; a loaded machine may add some.
+    EXPECT_GE(seconds[0], 1.0);
+    EXPECT_LT(seconds[0], 1.0 + 20.0);
+    EXPECT_GE(seconds[1], 1.0 + 5.0);
+    EXPECT_LT(seconds[1], 1.0 + 5.0 + 20.0);
+    EXPECT_LT(seconds[2], 20.0);
 }
 
 }  // namespace

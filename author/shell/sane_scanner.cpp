@@ -3,12 +3,25 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cstring>
+#include <thread>
+
+#include "shell/scan_watchdog.h"
 
 namespace kx {
 namespace {
 
 SANE_Handle Handle(void* handle) { return static_cast<SANE_Handle>(handle); }
+
+/// Whether a session is open (SANE may be initialised once at a time).
+std::atomic<bool> g_sessionOpen{false};
+
+/// The longest single wait for bytes of a scanner that reads without blocking: cancelling and
+/// the read limit are looked at in between.
+constexpr std::chrono::milliseconds POLL_STEP{50};
 
 /// One frame as read: its parameters and its bytes.
 struct Frame {
@@ -85,12 +98,16 @@ bool FramesToPicture(const std::vector<Frame>& frames, RgbPicture& out) {
 }  // namespace
 
 SaneSession::SaneSession() {
+    if (g_sessionOpen.exchange(true)) return;  // another session is open
     SANE_Int version = 0;
     m_bOk = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
+    if (!m_bOk) g_sessionOpen = false;
 }
 
 SaneSession::~SaneSession() {
-    if (m_bOk) sane_exit();
+    if (!m_bOk) return;
+    sane_exit();
+    g_sessionOpen = false;
 }
 
 std::vector<ScannerDevice> SaneSession::Devices() const {
@@ -145,55 +162,116 @@ void SaneScanner::SelectColorMode() {
     }
 }
 
+namespace {
+
+/// Waits until the scanner's descriptor has bytes (or its end) to read, a step at a time:
+/// GOOD then, CANCELLED when the scan was cancelled meanwhile, IO_ERROR once the read limit
+/// has passed.
+SANE_Status WaitReadable(int fd, const ScanWatchdog& watch, const std::atomic<bool>& cancelled) {
+    for (;;) {
+        if (cancelled) return SANE_STATUS_CANCELLED;
+        if (watch.Expired()) return SANE_STATUS_IO_ERROR;
+        pollfd wait{fd, POLLIN, 0};
+        if (::poll(&wait, 1, static_cast<int>(POLL_STEP.count())) > 0) return SANE_STATUS_GOOD;
+    }
+}
+
+/// Reads one frame after sane_start into frame.bytes. A scanner that offers a descriptor to
+/// wait on is read without blocking once the descriptor has bytes; any other is read blocking,
+/// with the watchdog on each read (a read that answers "nothing yet" while it should block is
+/// not trusted either: some backends answer so for the end of the page).
+SANE_Status ReadFrame(SANE_Handle handle, Frame& frame, ScanWatchdog& watch, const std::atomic<bool>& cancelled,
+                      const std::function<void(int percent)>& progress) {
+    int fd = -1;
+    if (sane_set_io_mode(handle, SANE_TRUE) == SANE_STATUS_GOOD && sane_get_select_fd(handle, &fd) != SANE_STATUS_GOOD) {
+        fd = -1;
+        sane_set_io_mode(handle, SANE_FALSE);
+    }
+    const std::int64_t expected = static_cast<std::int64_t>(frame.params.bytes_per_line) * frame.params.lines;
+    std::vector<unsigned char> buffer(64 * 1024);
+    for (;;) {
+        if (fd >= 0) {
+            if (const SANE_Status waited = WaitReadable(fd, watch, cancelled); waited != SANE_STATUS_GOOD) return waited;
+        }
+        SANE_Int length = 0;
+        watch.Enter();
+        const SANE_Status status =
+            sane_read(handle, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
+        watch.Leave();
+        if (status != SANE_STATUS_GOOD) return status;
+        if (length > 0) {
+            watch.Progress();
+            frame.bytes.insert(frame.bytes.end(), buffer.begin(), buffer.begin() + length);
+            if (progress) {
+                const auto done = static_cast<std::int64_t>(frame.bytes.size());
+                progress(expected > 0 ? static_cast<int>(std::min<std::int64_t>(100, done * 100 / expected)) : 0);
+            }
+            if (static_cast<std::int64_t>(frame.bytes.size()) > std::int64_t{PICTURE_SIDE_MAX} * PICTURE_SIDE_MAX * 6) {
+                return SANE_STATUS_NO_MEM;  // more than any picture we take
+            }
+            continue;
+        }
+        // Nothing this time: read again, within bounds.
+        if (cancelled) return SANE_STATUS_CANCELLED;
+        if (watch.Expired()) return SANE_STATUS_IO_ERROR;  // stalled
+        if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace
+
 ScanResult SaneScanner::Scan(RgbPicture& out, const std::function<void(int percent)>& progress) {
     if (m_handle == nullptr) return ScanResult::Failed;
+    if (m_bCancelled) return ScanResult::Cancelled;
     SelectColorMode();
+    const SANE_Handle handle = Handle(m_handle);
+    ScanWatchdog watch([handle] { sane_cancel(handle); }, m_readLimit);
+    {
+        const std::lock_guard lock(m_watchMutex);
+        m_watch = &watch;
+    }
+    if (m_bCancelled) watch.CancelNow();  // a Cancel that came before the watch
     std::vector<Frame> frames;
-    std::vector<unsigned char> buffer(64 * 1024);
     ScanResult result = ScanResult::Done;
     for (bool last = false; !last && result == ScanResult::Done;) {
         if (m_bCancelled) {
             result = ScanResult::Cancelled;
             break;
         }
-        SANE_Status status = sane_start(Handle(m_handle));
         Frame frame;
-        if (status == SANE_STATUS_GOOD) status = sane_get_parameters(Handle(m_handle), &frame.params);
-        if (status != SANE_STATUS_GOOD) {
-            result = status == SANE_STATUS_CANCELLED ? ScanResult::Cancelled : ScanResult::Failed;
-            break;
-        }
-        const std::int64_t expected = static_cast<std::int64_t>(frame.params.bytes_per_line) * frame.params.lines;
-        for (;;) {
-            SANE_Int length = 0;
-            status = sane_read(Handle(m_handle), buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
-            if (status != SANE_STATUS_GOOD) break;
-            frame.bytes.insert(frame.bytes.end(), buffer.begin(), buffer.begin() + length);
-            if (progress && expected > 0) {
-                const auto done = static_cast<std::int64_t>(frame.bytes.size());
-                progress(static_cast<int>(std::min<std::int64_t>(100, done * 100 / expected)));
-            }
-            if (static_cast<std::int64_t>(frame.bytes.size()) > std::int64_t{PICTURE_SIDE_MAX} * PICTURE_SIDE_MAX * 6) {
-                status = SANE_STATUS_NO_MEM;  // more than any picture we take
-                break;
-            }
-        }
-        if (m_bCancelled || status == SANE_STATUS_CANCELLED) {
+        watch.Enter();
+        SANE_Status status = sane_start(handle);
+        watch.Leave();
+        watch.Progress();
+        if (status == SANE_STATUS_GOOD) status = sane_get_parameters(handle, &frame.params);
+        if (status == SANE_STATUS_GOOD) status = ReadFrame(handle, frame, watch, m_bCancelled, progress);
+        if (m_bCancelled) {
             result = ScanResult::Cancelled;
-        } else if (status != SANE_STATUS_EOF) {
+        } else if (status == SANE_STATUS_EOF) {
+            // the frame is whole
+        } else if (watch.Stalled() || watch.Expired()) {
+            result = ScanResult::Stalled;
+        } else if (status == SANE_STATUS_CANCELLED) {
+            result = ScanResult::Cancelled;
+        } else {
             result = ScanResult::Failed;
         }
         last = frame.params.last_frame != SANE_FALSE;
         frames.push_back(std::move(frame));
     }
-    sane_cancel(Handle(m_handle));  // ends the page (or the scan) in every case
+    {
+        const std::lock_guard lock(m_watchMutex);
+        m_watch = nullptr;
+    }
+    sane_cancel(handle);  // ends the page (or the scan) in every case
     if (result != ScanResult::Done) return result;
     return FramesToPicture(frames, out) ? ScanResult::Done : ScanResult::Failed;
 }
 
 void SaneScanner::Cancel() {
     m_bCancelled = true;
-    if (m_handle != nullptr) sane_cancel(Handle(m_handle));
+    const std::lock_guard lock(m_watchMutex);
+    if (m_watch != nullptr) m_watch->CancelNow();
 }
 
 }  // namespace kx

@@ -1,9 +1,14 @@
 // Scanners through SANE: the list of the scanners the system offers, and one page scanned in
-// colour as 24-bit pixels. A session initialises SANE for the length of one operation.
+// colour as 24-bit pixels. A session initialises SANE for the length of one operation. Every
+// call that waits on the scanner (starting a page, reading its bytes) is bounded in time: one
+// that takes longer than the read limit is cancelled and the scan ends as stalled.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,7 +24,8 @@ struct ScannerDevice {
     std::string type;
 };
 
-/// SANE from construction to destruction. Only one session may exist at a time.
+/// SANE from construction to destruction. Only one session may exist at a time: while one does
+/// (a scan that a stalled scanner still holds among them), another is not OK.
 class SaneSession {
 public:
     SaneSession();
@@ -27,7 +33,7 @@ public:
     SaneSession(const SaneSession&) = delete;
     SaneSession& operator=(const SaneSession&) = delete;
 
-    /// False when SANE could not be initialised.
+    /// False when SANE could not be initialised, or another session is still open.
     [[nodiscard]] bool IsOk() const { return m_bOk; }
     /// The scanners found now (attached and on the network).
     [[nodiscard]] std::vector<ScannerDevice> Devices() const;
@@ -36,7 +42,14 @@ private:
     bool m_bOk = false;
 };
 
-enum class ScanResult { Done, Cancelled, Failed };
+/// Stalled: the scanner sent nothing for longer than the read limit; the scan was cancelled.
+enum class ScanResult { Done, Cancelled, Failed, Stalled };
+
+/// How long a scanner may take to start a page or to send its next bytes (a lamp that warms
+/// up counts) before the scan is cancelled as stalled, unless the caller sets another limit.
+inline constexpr std::chrono::seconds SCAN_READ_LIMIT_DEFAULT{60};
+
+class ScanWatchdog;
 
 /// One opened scanner of a session.
 class SaneScanner {
@@ -51,10 +64,16 @@ public:
     bool Open(const std::string& device);
     /// The name of the opened scanner.
     [[nodiscard]] const std::string& Name() const { return m_strName; }
-    /// Scans one page, in colour where the scanner offers it; blocks until the page is read.
-    /// progress gets the percentage read so far (on the calling thread).
+    /// The longest wait for the start of a page or for the next bytes of it.
+    void SetReadLimit(std::chrono::milliseconds limit) { m_readLimit = limit; }
+    [[nodiscard]] std::chrono::milliseconds ReadLimit() const { return m_readLimit; }
+    /// Scans one page, in colour where the scanner offers it; blocks until the page is read,
+    /// the scan is cancelled or it stalls. progress is called (on the calling thread) each time
+    /// bytes arrive, with the percentage read so far (0 while the length of the page is not
+    /// known).
     ScanResult Scan(RgbPicture& out, const std::function<void(int percent)>& progress);
-    /// Ends a running Scan from another thread: it answers Cancelled.
+    /// Ends a running Scan from another thread: it answers Cancelled. A scan started after it
+    /// answers Cancelled at once.
     void Cancel();
 
 private:
@@ -63,7 +82,11 @@ private:
     const SaneSession& m_session;
     void* m_handle = nullptr;
     std::string m_strName;
+    std::chrono::milliseconds m_readLimit = SCAN_READ_LIMIT_DEFAULT;
     std::atomic<bool> m_bCancelled{false};
+    /// The watchdog of the running scan, which Cancel wakes.
+    std::mutex m_watchMutex;
+    ScanWatchdog* m_watch = nullptr;
 };
 
 }  // namespace kx

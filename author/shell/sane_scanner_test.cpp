@@ -1,11 +1,15 @@
-// Scanning through SANE with its own "test" backend, enabled by a private configuration folder.
+// Scanning through SANE with its own "test" backend, enabled by a private configuration folder,
+// and with the tests' "kxstall" backend, whose scanner never sends its page.
 #include "shell/sane_scanner.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "shell/shell_test_support.h"
 
@@ -15,12 +19,15 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The SANE configuration folder of this process (SANE reads where it lies once a process),
-/// offering the test backend's devices with the settings given.
+/// offering the devices of the backends named (SANE's "test" by default, with the settings
+/// given).
 struct TestScannerConfig {
-    explicit TestScannerConfig(const std::string& settings, bool backend = true) {
+    explicit TestScannerConfig(const std::string& settings, const char* backends = "test\n") {
         static testing::RunFolder folder{"sane"};
         static testing::ScopedEnv env{"SANE_CONFIG_DIR", folder.Path().string()};
-        std::ofstream(folder.Path() / "dll.conf") << (backend ? "test\n" : "");
+        // SANE's dll backend also looks for backends in the folders of LD_LIBRARY_PATH.
+        static testing::ScopedEnv libraries{"LD_LIBRARY_PATH", KX_SANE_STALL_BACKEND_DIR};
+        std::ofstream(folder.Path() / "dll.conf") << backends;
         std::ofstream(folder.Path() / "test.conf")
             << "number_of_devices 2\nmode Gray\ndepth 8\nresolution 50.0\ntest-picture \"Color pattern\"\n"
                "br_x 20.0\nbr_y 10.0\n"
@@ -76,6 +83,10 @@ TEST(SaneScanner, ScansOneColourPageFromEachFrameLayout) {
     EXPECT_EQ(threePass.Width, single.Width);
     EXPECT_EQ(threePass.Height, single.Height);
     EXPECT_EQ(threePass.Pixels, single.Pixels);
+    // A scanner that reads without blocking is waited for on its descriptor; one that offers no
+    // descriptor is read blocking.
+    EXPECT_EQ(ScanWith("non-blocking true\nselect-fd true\n").Pixels, single.Pixels);
+    EXPECT_EQ(ScanWith("non-blocking true\n").Pixels, single.Pixels);
     // The test pattern of 16-bit samples differs from the 8-bit one; the page is still whole.
     const RgbPicture deep = ScanWith("depth 16\n");
     EXPECT_EQ(deep.Width, single.Width);
@@ -85,7 +96,7 @@ TEST(SaneScanner, ScansOneColourPageFromEachFrameLayout) {
 
 TEST(SaneScanner, NoScannerIsNotReadyAndACancelledScanGivesNoPage) {
     {
-        TestScannerConfig none("", false);
+        TestScannerConfig none("", "");
         SaneSession session;
         EXPECT_TRUE(session.Devices().empty());
         SaneScanner scanner(session);
@@ -101,6 +112,73 @@ TEST(SaneScanner, NoScannerIsNotReadyAndACancelledScanGivesNoPage) {
     RgbPicture picture;
     EXPECT_EQ(scanner.Scan(picture, {}), ScanResult::Cancelled);
     EXPECT_TRUE(picture.Pixels.empty());
+}
+
+/// How often the stalling scanner was told to cancel; -1 when its backend is not loaded.
+int StallCancels() {
+    void* backend = ::dlopen(KX_SANE_STALL_BACKEND_DIR "/libsane-kxstall.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (backend == nullptr) return -1;
+    auto* count = reinterpret_cast<int (*)()>(::dlsym(backend, "kxstall_cancel_count"));
+    const int cancels = count != nullptr ? count() : -1;
+    ::dlclose(backend);
+    return cancels;
+}
+
+/// A scanner that starts its page and sends nothing, waited for on its descriptor or blocked in
+/// its read: the scan ends as stalled once the read limit has passed, with the scanner told to
+/// cancel, and neither sooner nor much later.
+TEST(SaneScanner, AScanThatStallsIsCancelledAfterTheReadLimit) {
+    TestScannerConfig config("", "kxstall\n");
+    constexpr auto limit = std::chrono::milliseconds(400);
+    for (const char* device : {"kxstall:select", "kxstall:block"}) {
+        SCOPED_TRACE(device);
+        SaneSession session;
+        SaneScanner scanner(session);
+        ASSERT_TRUE(scanner.Open(device));
+        ASSERT_EQ(scanner.Name(), device);
+        scanner.SetReadLimit(limit);
+        const int cancelsBefore = StallCancels();
+        ASSERT_GE(cancelsBefore, 0) << "the stalling backend is not loaded";
+        RgbPicture picture;
+        int calls = 0;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(scanner.Scan(picture, [&](int) { ++calls; }), ScanResult::Stalled);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, limit);
+        EXPECT_LT(took, limit + std::chrono::seconds(5)) << "the read was not cut short at its limit";
+        // The blocked read was cancelled while it waited, and the page was ended after it.
+        EXPECT_GE(StallCancels() - cancelsBefore, std::string(device) == "kxstall:block" ? 2 : 1);
+        EXPECT_EQ(calls, 0);
+        EXPECT_TRUE(picture.Pixels.empty());
+    }
+}
+
+/// Cancel from another thread ends a read that blocks, long before the read limit.
+TEST(SaneScanner, CancelEndsAReadThatBlocks) {
+    TestScannerConfig config("", "kxstall\n");
+    SaneSession session;
+    SaneScanner scanner(session);
+    ASSERT_TRUE(scanner.Open("kxstall:block"));
+    scanner.SetReadLimit(std::chrono::seconds(60));
+    std::thread cancel([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        scanner.Cancel();
+    });
+    RgbPicture picture;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(scanner.Scan(picture, {}), ScanResult::Cancelled);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    cancel.join();
+}
+
+/// SANE is initialised once at a time: a second session is not OK while the first is open.
+TEST(SaneScanner, OneSessionAtATime) {
+    TestScannerConfig config("");
+    auto first = std::make_unique<SaneSession>();
+    ASSERT_TRUE(first->IsOk());
+    EXPECT_FALSE(SaneSession().IsOk());
+    first.reset();
+    EXPECT_TRUE(SaneSession().IsOk());
 }
 
 }  // namespace

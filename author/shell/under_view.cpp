@@ -11,6 +11,7 @@
 #include "path/path_codec.h"
 #include "shell/kx_message_event.h"
 #include "shell/web_status_text.h"
+#include "shell/startup_trace.h"
 
 namespace kx {
 namespace {
@@ -33,7 +34,9 @@ unsigned long LoadNumberOf(const wxString& address) {
 
 CUnderView::CUnderView(wxWindow* parent, CKXAuthorApp& app) : wxPanel(parent, wxID_ANY), m_pApp(&app) {
     if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) return;
+    TraceStartup("webview new start");
     m_pBrowser = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr);
+    TraceStartup("webview new");
     if (m_pBrowser == nullptr) return;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pBrowser, 1, wxEXPAND);
@@ -42,6 +45,7 @@ CUnderView::CUnderView(wxWindow* parent, CKXAuthorApp& app) : wxPanel(parent, wx
     m_pBrowser->Bind(wxEVT_WEBVIEW_LOADED, &CUnderView::OnDownloadComplete, this);
     m_pBrowser->Bind(wxEVT_WEBVIEW_ERROR, &CUnderView::OnDownloadComplete, this);
     ForwardStatusTexts(*m_pBrowser, [this](const wxString& text) { OnStatusTextChange(text); });
+    TraceStartup("status texts");
 }
 
 void CUnderView::SendToFrame(int command) {

@@ -1,6 +1,12 @@
 #include "shell/web_status_text.h"
 
+#include <dlfcn.h>
+#include <glib-object.h>
 #include <wx/webview.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace kx {
 namespace {
@@ -23,16 +29,88 @@ constexpr const char* STATUS_SCRIPT = R"JS((function () {
   } catch (e) {}
 })();)JS";
 
+/// The few functions of WebKitGTK (4.0) and its JavaScript engine that register a page-message
+/// handler without running a script. The toolkit's AddScriptMessageHandler also runs a script in
+/// the page at once and waits for its answer, that is for the browser's web process to start:
+/// seconds before the main window can show. They come from the libraries the toolkit's browser
+/// has loaded already; none is linked here (no development files of WebKitGTK are needed).
+struct WebKitCalls {
+    void* (*getUserContentManager)(void* webView) = nullptr;
+    int (*registerHandler)(void* manager, const char* name) = nullptr;
+    void* (*resultValue)(void* javascriptResult) = nullptr;
+    char* (*valueToString)(void* value) = nullptr;
+
+    [[nodiscard]] bool IsOk() const {
+        return getUserContentManager != nullptr && registerHandler != nullptr && resultValue != nullptr &&
+               valueToString != nullptr;
+    }
+};
+
+template <typename F>
+void Find(F& function, const char* name) {
+    function = reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
+}
+
+const WebKitCalls& Calls() {
+    static const WebKitCalls calls = [] {
+        WebKitCalls c;
+        Find(c.getUserContentManager, "webkit_web_view_get_user_content_manager");
+        Find(c.registerHandler, "webkit_user_content_manager_register_script_message_handler");
+        Find(c.resultValue, "webkit_javascript_result_get_js_value");
+        Find(c.valueToString, "jsc_value_to_string");
+        return c;
+    }();
+    return calls;
+}
+
+using TextSink = std::function<void(const wxString&)>;
+
+/// "script-message-received::kxaStatusText" of the browser's user content manager.
+void OnStatusMessage(void* /*manager*/, void* javascriptResult, gpointer data) {
+    char* text = Calls().valueToString(Calls().resultValue(javascriptResult));
+    const wxString value = wxString::FromUTF8(text != nullptr ? text : "");
+    g_free(text);
+    (*static_cast<TextSink*>(data))(value);
+}
+
+/// Registers the handler with WebKit itself; false when this browser is not WebKitGTK's or the
+/// functions are not there.
+bool RegisterWithWebKit(wxWebView& browser, TextSink onText) {
+    const WebKitCalls& calls = Calls();
+    void* view = browser.GetNativeBackend();
+    if (!calls.IsOk() || view == nullptr || !G_IS_OBJECT(view) ||
+        std::string_view(G_OBJECT_TYPE_NAME(view)) != "WebKitWebView") {
+        return false;
+    }
+    void* manager = calls.getUserContentManager(view);
+    if (manager == nullptr) return false;
+    auto sink = std::make_unique<TextSink>(std::move(onText));
+    const std::string signal = std::string("script-message-received::") + STATUS_HANDLER;
+    // The sink lives as long as the connection, that is as long as the browser.
+    const gulong id = g_signal_connect_data(
+        manager, signal.c_str(), G_CALLBACK(OnStatusMessage), sink.get(),
+        [](gpointer data, GClosure*) { delete static_cast<TextSink*>(data); }, GConnectFlags{});
+    if (id == 0) return false;
+    static_cast<void>(sink.release());
+    if (calls.registerHandler(manager, STATUS_HANDLER) == 0) {
+        g_signal_handler_disconnect(manager, id);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ForwardStatusTexts(wxWebView& browser, std::function<void(const wxString&)> onText) {
-    if (!browser.AddScriptMessageHandler(STATUS_HANDLER)) return false;
-    if (!browser.AddUserScript(STATUS_SCRIPT, wxWEBVIEW_INJECT_AT_DOCUMENT_START)) return false;
-    browser.Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, [onText = std::move(onText)](wxWebViewEvent& event) {
-        // The only handler of the browser (wxGTK 3.2 does not name it in the event).
-        onText(event.GetString());
-    });
-    return true;
+    if (!RegisterWithWebKit(browser, onText)) {
+        // Another browser engine: the toolkit's own registration, which waits for the page.
+        if (!browser.AddScriptMessageHandler(STATUS_HANDLER)) return false;
+        browser.Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, [onText = std::move(onText)](wxWebViewEvent& event) {
+            // The only handler of the browser (wxGTK 3.2 does not name it in the event).
+            onText(event.GetString());
+        });
+    }
+    return browser.AddUserScript(STATUS_SCRIPT, wxWEBVIEW_INJECT_AT_DOCUMENT_START);
 }
 
 }  // namespace kx
