@@ -97,8 +97,25 @@ void CChaseFocusFormView::OnEditFormatted(wxWindow*) {}
 bool CChaseFocusFormView::BeginInitialUpdate() {
     m_bUpdating = 1;
     m_posItem = m_doc.m_posCurrentItem;
-    if (!m_posItem.IsNode() || m_posItem->Kind != m_nKind || m_doc.m_bSkipModifiedOnce != 0) return false;
+    if (!m_posItem.IsNode() || m_posItem->Kind != m_nKind) return false;
+    if (m_doc.m_bSkipModifiedOnce != 0) {
+        // Shown before the first preview of a material just opened or made: the form fills
+        // itself once that preview is written, so the item can be edited from the start.
+        if (!m_bWaitingForFirstPreview) {
+            m_bWaitingForFirstPreview = true;
+            Bind(wxEVT_IDLE, &CChaseFocusFormView::OnIdleUntilFirstPreview, this);
+        }
+        return false;
+    }
     return true;
+}
+
+void CChaseFocusFormView::OnIdleUntilFirstPreview(wxIdleEvent& event) {
+    event.Skip();
+    if (m_doc.m_bSkipModifiedOnce != 0) return;
+    Unbind(wxEVT_IDLE, &CChaseFocusFormView::OnIdleUntilFirstPreview, this);
+    m_bWaitingForFirstPreview = false;
+    OnInitialUpdate();
 }
 
 int CChaseFocusFormView::RecordIndex() const { return m_posItem->RecordIndex; }

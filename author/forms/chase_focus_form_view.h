@@ -22,8 +22,9 @@ class CKXAuthorDoc;
 /// A property form: a scrolled pane that keeps the focused control visible, turns the mouse
 /// wheel into scrolling and page navigation, shows the page-navigation menu on a right click and
 /// relays the tag menu's commands to the focused edit. A form edits only the record of the item
-/// that was current when it was filled; a form that could not be filled (other kind, the
-/// document's skip-once flag) stays inert: its handlers change nothing.
+/// that was current when it was filled. Filling only shows: it writes no record and leaves the
+/// document unmodified. A form shown before the first preview of a material just opened or made
+/// fills itself once that preview is written; only a form of another kind's item stays inert.
 class CChaseFocusFormView : public wxScrolledWindow {
 public:
     CChaseFocusFormView(wxWindow* parent, int dialogId, CKXAuthorDoc& doc, int kind);
@@ -53,8 +54,9 @@ protected:
     /// The form keeps the control that Tab focused in view by its own rule.
     bool ShouldScrollToChildOnFocus(wxWindow*) override { return false; }
 
-    /// The first steps of filling: the current item, and whether it is this form's to fill.
-    /// False leaves the form inert.
+    /// The first steps of filling: the current item, and whether it is this form's to fill now.
+    /// False leaves the form unfilled: before the first preview of a fresh material the form
+    /// fills itself once that preview is written.
     [[nodiscard]] bool BeginInitialUpdate();
     /// The last step: the change handlers work from now on.
     void EndInitialUpdate() { m_bUpdating = 0; }
@@ -112,6 +114,8 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);
+    /// Fills the form once the first preview of a fresh material was written.
+    void OnIdleUntilFirstPreview(wxIdleEvent& event);
     /// The control that format commands go to: the focused one, else the one focused last.
     [[nodiscard]] wxWindow* FormatTarget() const;
 
@@ -119,6 +123,7 @@ private:
     CKXAuthorApp& m_app;
     int m_nKind;
     wxWindow* m_pLastFocus = nullptr;
+    bool m_bWaitingForFirstPreview = false;
     wxTimer m_editMenuTimer;
 };
 

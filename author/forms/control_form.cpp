@@ -232,11 +232,12 @@ void CControlForm::OnChangeParameter() {
 }
 
 void CControlForm::OnCheckListChanged() {
-    if (!m_posItem.IsNode() || m_posItem->Kind != ITEM_CONTROL) return;
+    if (!IsFilled()) return;
     ControlRecord record = GetRecord();
     const unsigned count = std::min(m_listParams->GetCount(), static_cast<unsigned>(CONTROL_PARAM_COUNT));
     for (unsigned i = 0; i < count; ++i) record.ParamIsFile[i] = m_listParams->IsChecked(i) ? 1 : 0;
     StoreRecord(record);
+    Doc().SetModifiedFlag(true);
 }
 
 void CControlForm::OnFormFileDropped() {

@@ -593,7 +593,8 @@ void CQuestionAnserForm::OnChangeCandidateCount() {
     record.CandidateCount = count;
     const int kind = SelectedKind();
     const std::array<CandidateRowState, ANSWER_ROWS> rows = ApplyCandidateCountRule(record, kind, count);
-    SetRecord(record);
+    // The filling shows the rows as the rule has them; only the author's count is stored.
+    if (m_bUpdating == 0) SetRecord(record);
     for (int i = 0; i < ANSWER_ROWS; ++i) {
         const CandidateRowState& row = rows[Row(i)];
         m_correct[Row(i)]->SetValue(row.correct);
@@ -683,14 +684,15 @@ void CQuestionAnserForm::ShowGroupCandidates() {
     const AnswerRecord record = GetRecord();
     const int count = std::clamp(record.CandidateCount, 0, ANSWER_ROWS);
     const std::size_t group = Row(std::clamp(m_nCurrentGroup, 0, ANSWER_GROUP_SLOTS - 1));
-    // Each text goes through the edit's own change handling, which stores it back.
-    for (int i = 0; i < count; ++i) m_candidates[Row(i)]->SetValue(ToWx(record.CandidateText[Row(i)][group].str()));
+    // The group's texts are shown, not stored again: choosing a group only looks at it.
+    for (int i = 0; i < count; ++i) PutEditText(*m_candidates[Row(i)], record.CandidateText[Row(i)][group].str());
 }
 
 void CQuestionAnserForm::OnSetFocusLinkUrl(wxFocusEvent& event) {
     event.Skip();
     if (!m_linkUrl->GetValue().empty()) return;
-    m_linkUrl->SetValue("http://www.");
+    // The start of a URL is offered, and stored only once the author types on.
+    PutEditText(*m_linkUrl, "http://www.");
     m_linkUrl->SelectAll();
     m_linkUrl->ShowPosition(m_linkUrl->GetLastPosition());
 }
@@ -943,7 +945,8 @@ void CQuestionAnserForm::OnCommentSettings(wxCommandEvent&) {
     const AnswerRecord snapshot = GetRecord();
     CCommentSettingDlg dialog(Doc(), nullptr);
     if (dialog.ShowModal() != wxID_OK) {
-        SetRecord(snapshot);
+        // The dialogs store as they go: cancelled, the record is as it was before.
+        if (!(GetRecord() == snapshot)) SetRecord(snapshot);
         return;
     }
     AnswerRecord record = GetRecord();

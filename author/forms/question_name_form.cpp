@@ -131,9 +131,11 @@ void CQuestionNameForm::OnInitialUpdate() {
 }
 
 void CQuestionNameForm::UpdateScoreFields(std::int32_t scoreUnit) {
-    // Outside the filling, the texts written here are stored by the edits' change handlers.
-    auto write = [this](wxTextCtrl& edit, const std::string& text) {
-        if (m_bUpdating != 0) {
+    // Outside the filling, the texts written here are stored by the edits' change handlers, and
+    // the records follow the score unit; the filling only shows them.
+    const bool filling = m_bUpdating != 0;
+    auto write = [this, filling](wxTextCtrl& edit, const std::string& text) {
+        if (filling) {
             PutEditText(edit, text);
         } else {
             edit.SetValue(ToWx(text));
@@ -153,20 +155,22 @@ void CQuestionNameForm::UpdateScoreFields(std::int32_t scoreUnit) {
         if (hasAnswer) {
             bool changed = false;
             total = TakePerAnswerScore(answer, changed);
-            if (changed) Doc().SetAnswerRecord(answerPos->RecordIndex, answer);
+            if (changed && !filling) Doc().SetAnswerRecord(answerPos->RecordIndex, answer);
         }
         write(*m_score, std::to_string(total));
     } else if (hasAnswer && IsOpenScoreAnswer(answer)) {
         enable = false;
         write(*m_score, "0");
         write(*m_factor, NUMBER_TEXT_1_00);
-        QuestionRecord record = GetRecord();
-        record.Score = 0;
-        record.Factor = 1.0;
-        Doc().SetQuestionRecord(RecordIndex(), record);
+        if (!filling) {
+            QuestionRecord record = GetRecord();
+            record.Score = 0;
+            record.Factor = 1.0;
+            Doc().SetQuestionRecord(RecordIndex(), record);
+            SendMessageToFrame(WM_KX_SCORE_TOTAL_CHANGED, static_cast<std::uintptr_t>(Doc().GetScoreTotal()),
+                               Doc().CountOpenScoreAnswers() & 0xFFFF);
+        }
         UpdatePointsText();
-        SendMessageToFrame(WM_KX_SCORE_TOTAL_CHANGED, static_cast<std::uintptr_t>(Doc().GetScoreTotal()),
-                           Doc().CountOpenScoreAnswers() & 0xFFFF);
     }
     m_score->Enable(enable);
     m_spin->Enable(enable);

@@ -342,14 +342,7 @@ void CRootNameForm::StoreAndMarkModified(const std::function<void(RootRecord&)>&
 // ---- Initial update ------------------------------------------------------------------------------
 
 void CRootNameForm::OnInitialUpdate() {
-    if (!BeginInitialUpdate()) {
-        // Shown before the first preview of a material just opened or made: the form fills
-        // itself once that preview is written, so the settings can be edited from the start.
-        if (m_posItem.IsNode() && m_posItem->Kind == ITEM_ROOT && Doc().m_bSkipModifiedOnce != 0) {
-            Bind(wxEVT_IDLE, &CRootNameForm::OnIdleUntilFirstPreview, this);
-        }
-        return;
-    }
+    if (!BeginInitialUpdate()) return;
     PutEditText(*m_title, m_posItem->Name.str());
     const RootRecord record = GetRecord();
     FillScoring(record);
@@ -371,13 +364,6 @@ void CRootNameForm::OnInitialUpdate() {
     Layout();
     FitInside();
     EndInitialUpdate();
-}
-
-void CRootNameForm::OnIdleUntilFirstPreview(wxIdleEvent& event) {
-    event.Skip();
-    if (Doc().m_bSkipModifiedOnce != 0) return;
-    Unbind(wxEVT_IDLE, &CRootNameForm::OnIdleUntilFirstPreview, this);
-    OnInitialUpdate();
 }
 
 void CRootNameForm::HideForOtherBrowsers() {

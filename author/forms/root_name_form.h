@@ -129,7 +129,6 @@ private:
     void FillAppearance(const RootRecord& record);
     void FillP2P(const RootRecord& record);
     void HideForOtherBrowsers();
-    void OnIdleUntilFirstPreview(wxIdleEvent& event);
 
     [[nodiscard]] RootRecord GetRecord() const;
     void SetRecord(const RootRecord& record);

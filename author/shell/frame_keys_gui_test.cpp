@@ -33,8 +33,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::MessageRecorder;
 using testing::ObservedApp;
+using testing::FocusIn;
+using testing::PressIn;
 using testing::ProgramRun;
 using testing::SelectedIndex;
+using testing::Settle;
 using testing::WaitUntil;
 
 std::string U8(const char8_t* text) { return text == nullptr ? std::string() : reinterpret_cast<const char*>(text); }
@@ -177,31 +180,6 @@ TEST(FrameKeys, MenuItemsAndToolsShowTheirPromptsAndTips) {
     EXPECT_EQ(byToolkit, U8(kPrompts[0].prompt));
     EXPECT_EQ(afterToolkitClose, kIdle);
     EXPECT_EQ(keptAfterClose, "saving");
-}
-
-/// Whether the keyboard focus lies in pane.
-bool FocusIn(const wxWindow* pane) {
-    for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
-        if (w == pane) return true;
-    }
-    return false;
-}
-
-/// Waits until the preview has loaded what the last change asked for: its end gives the focus
-/// back to a pane, so a key pressed before it could land anywhere.
-void Settle(CMainFrame& frame) {
-    WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0 && !frame.IsTimerRunning(TIMER_AUTO_PREVIEW); },
-              std::chrono::seconds(60));
-}
-
-/// Presses key with modifiers at the virtual display, once window has the focus; false when it
-/// never gets it.
-bool PressIn(wxWindow& window, int key, int modifiers = wxMOD_NONE) {
-    window.SetFocus();
-    if (!WaitUntil([&] { return FocusIn(&window); })) return false;
-    wxUIActionSimulator keys;
-    keys.Char(key, modifiers);
-    return true;
 }
 
 TEST(FrameKeys, CtrlTabF7F8AndF6MoveBetweenItemsAndPanes) {

@@ -199,6 +199,12 @@ private:
     void OnImageEffectCommand(wxCommandEvent& event);
     void OnLineBreakCommand(wxCommandEvent& event);
     void OnSyncCommand(wxCommandEvent& event);
+    /// A heading or size command (0: none) becomes the current one and is shown in its combo;
+    /// no form is told.
+    void ShowHeading(int command);
+    void ShowFontSize(int command);
+    /// The combos show the format state's heading and size.
+    void ShowHeadingAndSize();
     void OnUpdateBold(wxUpdateUIEvent& event);
     void RepaintColorSample();
     CFormatToolBar m_formatControls;

@@ -1,6 +1,7 @@
 // The main window's text-format commands: the format state of the application changed by the
 // "書式" menu and the format toolbar and handed to the property form, and the sync commands by
-// which a form that loaded its record shows that record's style on the toolbar.
+// which a form that loaded its record shows that record's style on the toolbar. Showing a style
+// never goes back to a form: only the author's format commands change a record.
 #include <wx/colordlg.h>
 #include <wx/toolbar.h>
 
@@ -42,9 +43,8 @@ bool CMainFrame::SetUpFormatToolBar() {
     }
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBold, this, ID_FORMAT_BOLD);
 
-    // The combos show the current heading and size, and the form is told of them.
-    SendKXMessage(*GetEventHandler(), WM_COMMAND, static_cast<std::uintptr_t>(m_pApp->m_nHeadingCmd), 0);
-    SendKXMessage(*GetEventHandler(), WM_COMMAND, static_cast<std::uintptr_t>(m_pApp->m_nFontSizeCmd), 0);
+    // The combos show the current heading and size.
+    ShowHeadingAndSize();
     return true;
 }
 
@@ -55,21 +55,32 @@ void CMainFrame::SendCommandToForm(std::uint32_t command) {
     m_pFormView->GetEventHandler()->ProcessEventLocally(event);
 }
 
+void CMainFrame::ShowHeading(int command) {
+    if (command == 0) return;
+    m_pApp->m_nHeadingCmd = command;
+    SendKXMessage(*m_formatControls.style->GetEventHandler(), WM_KX_SELECT_STYLE, static_cast<std::uintptr_t>(command),
+                  0);
+}
+
+void CMainFrame::ShowFontSize(int command) {
+    if (command == 0) return;
+    m_pApp->m_nFontSizeCmd = command;
+    SendKXMessage(*m_formatControls.size->GetEventHandler(), WM_KX_SELECT_SIZE, static_cast<std::uintptr_t>(command),
+                  0);
+}
+
+void CMainFrame::ShowHeadingAndSize() {
+    ShowHeading(m_pApp->m_nHeadingCmd);
+    ShowFontSize(m_pApp->m_nFontSizeCmd);
+}
+
 void CMainFrame::ApplyHeading(int command) {
-    if (command != 0) {
-        m_pApp->m_nHeadingCmd = command;
-        SendKXMessage(*m_formatControls.style->GetEventHandler(), WM_KX_SELECT_STYLE,
-                      static_cast<std::uintptr_t>(command), 0);
-    }
+    ShowHeading(command);
     SendCommandToForm(ID_FORM_FONT_CHANGED);
 }
 
 void CMainFrame::ApplyFontSize(int command) {
-    if (command != 0) {
-        m_pApp->m_nFontSizeCmd = command;
-        SendKXMessage(*m_formatControls.size->GetEventHandler(), WM_KX_SELECT_SIZE,
-                      static_cast<std::uintptr_t>(command), 0);
-    }
+    ShowFontSize(command);
     SendCommandToForm(ID_FORM_FONT_CHANGED);
 }
 
@@ -134,18 +145,13 @@ void CMainFrame::OnLineBreakCommand(wxCommandEvent&) {
 }
 
 void CMainFrame::OnSyncCommand(wxCommandEvent& event) {
-    switch (static_cast<std::uint32_t>(event.GetId())) {
-        case ID_KX_SYNC_STYLE:
-            ApplyHeading(m_pApp->m_nHeadingCmd);
-            ApplyFontSize(m_pApp->m_nFontSizeCmd);
-            RepaintColorSample();
-            ApplyHeading(0);
-            break;
-        case ID_KX_SYNC_ALIGN: SendCommandToForm(ID_FORM_ALIGN_CHANGED); break;
-        case ID_KX_SYNC_WRAP: SendCommandToForm(ID_FORM_LINEBREAK_CHANGED); break;
-        // The vertical-alignment sync hands the character effect on, as the forms expect.
-        case ID_KX_SYNC_VALIGN: SendCommandToForm(ID_FORM_SCRIPT_CHANGED); break;
-        default: break;
+    // A form shows its record's style: the toolbar follows the format state, and no form is
+    // told of it (the form that was shown before would take the new item's style).
+    // Alignment, line break and character effect are shown by the update handlers of their
+    // buttons from the format state.
+    if (static_cast<std::uint32_t>(event.GetId()) == ID_KX_SYNC_STYLE) {
+        ShowHeadingAndSize();
+        RepaintColorSample();
     }
 }
 

@@ -3,11 +3,14 @@
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "document/kx_message_ids.h"
+#include "shell/main_frame.h"
 #include "shell/shell_utilities_wx.h"
 #include "text/cp932.h"
 #include "shell/wx_text.h"
@@ -73,6 +76,26 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limi
 
 void WaitForPreview(CMainFrame& frame) {
     WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0; }, std::chrono::seconds(60));
+}
+
+bool FocusIn(const wxWindow* pane) {
+    for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
+        if (w == pane) return true;
+    }
+    return false;
+}
+
+void Settle(CMainFrame& frame) {
+    WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0 && !frame.IsTimerRunning(TIMER_AUTO_PREVIEW); },
+              std::chrono::seconds(60));
+}
+
+bool PressIn(wxWindow& window, int key, int modifiers) {
+    window.SetFocus();
+    if (!WaitUntil([&] { return FocusIn(&window); })) return false;
+    wxUIActionSimulator keys;
+    keys.Char(key, modifiers);
+    return true;
 }
 
 void DragMouse(wxWindow& window, wxPoint from, wxPoint to) {

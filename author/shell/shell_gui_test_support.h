@@ -116,6 +116,15 @@ void RunCommand(CMainFrame& frame, int id);
 /// Whether the main window's enabling rule enables command id once the preview has loaded.
 [[nodiscard]] bool IsCommandEnabled(CMainFrame& frame, int id);
 
+/// Whether the keyboard focus lies in pane.
+[[nodiscard]] bool FocusIn(const wxWindow* pane);
+/// Waits until the preview has loaded what the last change asked for: its end gives the focus
+/// back to a pane, so a key pressed before it could land anywhere.
+void Settle(CMainFrame& frame);
+/// Presses key with modifiers at the virtual display, once window has the focus; false when it
+/// never gets it.
+bool PressIn(wxWindow& window, int key, int modifiers = 0);
+
 /// The desktop's default browser in the run's private home: a program that writes down the file
 /// it was given (through the desktop's file types, and $BROWSER for the fallback opener).
 struct RecordingBrowser {
