@@ -158,6 +158,9 @@ void CKXAuthorDoc::OnOpenDbMaterial() {
     m_bAddToMru = 0;
     const bool opened = OpenDocumentFile(headerPath);
     m_bAddToMru = 1;
+    // As the application's own open: the views show the header page's material (or the new
+    // empty one a failed open left) before the question pages join it.
+    host.InitialUpdateViews();
     std::vector<std::string> unread;
     if (opened) {
         m_dbPageIndexNos.push_back(std::to_string(header->indexNo));

@@ -23,9 +23,14 @@ const std::string& DefaultMaterialText(int index) {
 }
 
 void StoreMaterialTexts(CKXAuthorDoc& doc, const MaterialTexts& texts) {
-    for (std::size_t i = 0; i < texts.size(); ++i) doc.m_materialStrings[i] = texts[i];
+    bool changed = false;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        changed = changed || doc.m_materialStrings[i] != texts[i];
+        doc.m_materialStrings[i] = texts[i];
+    }
     doc.m_pApp->Host().SendToFrame(WM_COMMAND, ID_KX_RESELECT_ITEM, 0);
-    doc.SetModifiedFlag(true);
+    // OK on the texts as they were changes nothing.
+    if (changed) doc.SetModifiedFlag(true);
 }
 
 }  // namespace kx

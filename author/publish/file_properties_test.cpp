@@ -46,6 +46,11 @@ TEST(FilePropertiesTest, OkStoresTheTextsAsTheyAreAndRebuildsTheTree) {
     ASSERT_EQ(sends.size(), 1u);
     EXPECT_EQ(sends[0].message, WM_COMMAND);
     EXPECT_EQ(sends[0].wParam, ID_KX_RESELECT_ITEM);
+
+    // OK again on the same texts: the material is not modified by it.
+    m.doc.SetModifiedFlag(false);
+    StoreMaterialTexts(m.doc, texts);
+    EXPECT_FALSE(m.doc.IsModified());
 }
 
 }  // namespace

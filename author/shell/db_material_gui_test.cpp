@@ -33,11 +33,13 @@
 #include "database/db_text_rules.h"
 #include "docfile/document_file.h"
 #include "document/kx_message_ids.h"
+#include "forms/root_name_form.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
 #include "shell/db_connection_dialog_wx.h"
 #include "shell/db_settings_dialogs_wx.h"
 #include "shell/db_material_dialogs_wx.h"
+#include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
@@ -166,6 +168,9 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
     bool zeroScoreKeptOpen = false;
     bool firstWritten = false, locked = false, reopened = false, modifiedAfterSave = true;
     std::vector<std::string> pageFiles, openedPageFiles;
+    std::size_t treeRows = 0;
+    std::string selectedLabel, position;
+    bool formShowsName = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         CKXAuthorDoc& doc = *app.GetDocument();
@@ -222,6 +227,15 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
             Press(open->OkButton());
         });
         RunCommand(frame, ID_FILE_OPEN_DB);
+        // The tree, the item position and the form show the opened material at once.
+        const CLeftView& tree = *frame.GetLeftView();
+        treeRows = tree.GetCount();
+        if (tree.GetSelection().IsOk()) selectedLabel = FromWx(tree.GetItemText(tree.GetSelection()));
+        position = frame.GetStatusPaneText(3);
+        formShowsName = WaitUntil([&] {
+            const auto* title = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(CRootNameForm::IDC_TITLE));
+            return title != nullptr && title->GetValue() == "Quiz";
+        });
         reopened = app.GetAppState()->m_bDbMaterial == 1;
         openedTitle = ToUtf8(doc.GetTitle());
         openedPageFiles = doc.m_dbPageFiles;
@@ -242,6 +256,10 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
     EXPECT_FALSE(modifiedAfterSave);
     EXPECT_EQ(pageFiles, (std::vector<std::string>{"kxa_rand_1_1_1_0.kxa", "kxa_rand_1_1_1_1.kxa", "kxa_rand_1_1_1_2.kxa"}));
     EXPECT_TRUE(reopened);
+    EXPECT_EQ(treeRows, 5u);
+    EXPECT_EQ(selectedLabel, "Quiz");
+    EXPECT_EQ(position, Cp932Literal(u8"項目: 1/5"));
+    EXPECT_TRUE(formShowsName);
     EXPECT_EQ(openedTitle, title);
     EXPECT_EQ(openedPageFiles, pageFiles);
     EXPECT_FALSE(saved.empty());

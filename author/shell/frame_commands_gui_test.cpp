@@ -407,6 +407,50 @@ TEST(FrameCommands, ARecentFileThatNoLongerOpensLeavesTheListForGood) {
     EXPECT_EQ(profile->GetString("Recent File List", "File3", ""), "");
 }
 
+TEST(FrameCommands, ACancelledSaveQuestionKeepsTheRecentFileAndTheMaterial) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path first = run.documents / "first.kxa";
+    const fs::path last = run.documents / "last.kxa";
+    for (const fs::path& path : {first, last}) testing::WriteDocumentWithNodes(path, kMaterial);
+
+    MessageRecorder messages;
+    wxString chosen, firstAfter, secondAfter;
+    std::string pathAfter;
+    bool modifiedBefore = false, modifiedAfter = false;
+    std::vector<std::string> asked;
+    const int status = run.Start({first.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        app.OpenDocumentFile(PathText(last));
+        RunCommand(frame, ID_INSERT_UNIT);  // a change to ask about
+        modifiedBefore = doc.IsModified();
+
+        messages.answer = wxID_CANCEL;
+        messages.messages.clear();
+        chosen = MenuLabel(frame, ID_FILE_MRU_FILE1 + 1);
+        RunCommand(frame, ID_FILE_MRU_FILE1 + 1);
+        asked = messages.messages;
+        firstAfter = MenuLabel(frame, ID_FILE_MRU_FILE1);
+        secondAfter = MenuLabel(frame, ID_FILE_MRU_FILE1 + 1);
+        pathAfter = doc.GetPathName();
+        modifiedAfter = doc.IsModified();
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(modifiedBefore);
+    EXPECT_EQ(chosen, "&2 " + wxString::FromUTF8(first.string()));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "last.kxa" + Cp932Literal(u8" への変更を保存しますか?"));
+    // Both files stay listed in their order; the changed material stays open.
+    EXPECT_EQ(firstAfter, "&1 " + wxString::FromUTF8(last.string()));
+    EXPECT_EQ(secondAfter, "&2 " + wxString::FromUTF8(first.string()));
+    EXPECT_EQ(pathAfter, PathText(last));
+    EXPECT_TRUE(modifiedAfter);
+    const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+    EXPECT_EQ(profile->GetString("Recent File List", "File2", ""), PathText(first));
+}
+
 /// The processes this program started whose program is name.
 std::vector<pid_t> ChildrenRunning(const std::string& name) {
     std::vector<pid_t> found;

@@ -224,7 +224,10 @@ bool KXAuthorWxApp::ProcessShellCommand(const CommandLineInfo& info) {
         case CommandLineInfo::ShellCommand::FileNew:
             return OnFileNew();
         case CommandLineInfo::ShellCommand::FileOpen:
-            return OpenDocumentFile(info.m_strFileName);
+            // A file that cannot be opened has told why and left a new empty material: the
+            // program runs on with it.
+            static_cast<void>(OpenDocumentFile(info.m_strFileName));
+            return m_frame.get() != nullptr;
     }
     return false;
 }
@@ -302,7 +305,11 @@ void KXAuthorWxApp::OnRecentFileCommand(wxCommandEvent& event) {
     const auto entry = static_cast<std::size_t>(event.GetId() - ID_FILE_MRU_FILE1);
     if (entry >= m_app->m_recentFiles.size()) return;
     const std::string path = m_app->m_recentFiles[entry];
-    // A recent file that does not open leaves the list.
+    // The question about the open material comes first: cancelled, the material and the list
+    // stay as they are. Otherwise the material is saved or given up, and the open asks no more.
+    if (!m_doc->SaveModified()) return;
+    m_doc->SetModifiedFlag(false);
+    // Only a recent file that does not open leaves the list.
     if (!OpenDocumentFile(path)) {
         m_app->RemoveFromRecentFileList(path);
         if (m_frame) m_frame->ShowRecentFiles();

@@ -197,7 +197,8 @@ int CLeftView::RebuildTree(bool expandAll, bool noScrollRestore, int expandBelow
             doc.SetItemNode(ItemPosition(doc.m_items, it), node);
         }
 
-        // The expansion the command asks for is the author's change: it marks the document.
+        // The expansion the command asks for is the author's change: it marks the document
+        // where a node opens or closes.
         i = 0;
         for (auto it = doc.m_items.begin(); it != doc.m_items.end(); ++it, ++i) {
             const ItemPosition pos(doc.m_items, it);
@@ -207,7 +208,7 @@ int CLeftView::RebuildTree(bool expandAll, bool noScrollRestore, int expandBelow
             } else if (!expandAll && expandBelowKind >= 0) {
                 expanded = it->Kind < expandBelowKind ? 1 : 0;
             }
-            if (expandAll || expandBelowKind >= 0) {
+            if ((expandAll || expandBelowKind >= 0) && expanded != it->Expanded) {
                 ItemNode node = *it;
                 node.Expanded = expanded;
                 doc.m_bMarkChanges = 1;
@@ -447,7 +448,7 @@ void CLeftView::OnEndLabelEdit(wxTreeEvent& event) {
         event.Veto();
         CallAfter([this, item, replaced = typed.replaced] {
             const ItemPosition edited = FindNode(item);
-            if (edited.IsNode()) SetItemText(item, ToWx(edited->Name.str()));
+            if (edited.IsNode()) SetItemText(item, ToWx(OneLineText(edited->Name.str())));
             TellCharsReplaced(replaced, this);
         });
     }
@@ -460,7 +461,7 @@ void CLeftView::OnItemTitleChanged(KXMessageEvent& event) {
         return;
     }
     if (IsContainer(node->Kind)) {
-        SetItemText(wxTreeItemId(node->TreeItem), ToWx(node->Name.str()));
+        SetItemText(wxTreeItemId(node->TreeItem), ToWx(OneLineText(node->Name.str())));
         ItemNode changed = *node;
         changed.NamedByUser = 1;
         m_pDoc->m_bMarkChanges = 1;

@@ -186,8 +186,9 @@ void CLeftView::OnExpand(wxCommandEvent& event) {
         case ID_TREE_EXPAND_QUESTIONS: result = RebuildTree(false, false, ITEM_QUESTION); break;
         default: return;
     }
+    // The rebuild has marked the document where a node opened or closed: a tree already
+    // shown so changes nothing.
     if (result != 0) return;
-    m_pDoc->SetModifiedFlag(true);
     if (!m_pDoc->m_items.empty()) SelectItem(wxTreeItemId(m_pDoc->m_items.front().TreeItem));
 }
 

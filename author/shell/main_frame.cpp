@@ -338,7 +338,7 @@ void CMainFrame::SaveWindowPlacement() {
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
     // The material's unsaved changes are offered for saving first, unless the end is forced.
-    if (event.CanVeto() && !m_pDoc->SaveModified()) {
+    if (event.CanVeto() && !m_pDoc->SaveModified(true)) {
         event.Veto();
         return;
     }

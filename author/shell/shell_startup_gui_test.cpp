@@ -1,7 +1,7 @@
 // The program started as a whole under a virtual display: start-up with a document, the refusal
-// without a support file, a document that cannot be opened, the embedded start, and the messages,
-// timers and commands of the running main window. Each case runs the program once, in a process
-// of its own.
+// without a support file, a damaged document that leaves an empty material, the embedded start,
+// and the messages, timers and commands of the running main window. Each case runs the program
+// once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +23,8 @@
 #include "path/path_codec.h"
 #include "shell/kx_author_wx_app.h"
 #include "shell/kx_message_event.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/shell_test_support.h"
 #include "shell/wx_document_host.h"
@@ -141,19 +143,44 @@ TEST(ShellStartup, AMissingSupportFileEndsTheStartWithItsList) {
     EXPECT_TRUE(fs::is_empty(run.temp));
 }
 
-TEST(ShellStartup, ADocumentThatCannotBeOpenedEndsTheStartAfterItsMessage) {
+TEST(ShellStartup, ADamagedDocumentOnTheCommandLineLeavesTheProgramRunningWithAnEmptyMaterial) {
     ProgramRun run;
     MakeProgramFolder(run.program);
+    // A whole document cut short part-way through its items.
+    const fs::path whole = run.root.Sub("whole") / "whole.kxa";
+    testing::WriteDocumentWithItems(whole, 12);
     const fs::path bad = run.documents / "bad.kxa";
-    std::ofstream(bad) << "not a document";
+    fs::copy_file(whole, bad);
+    fs::resize_file(bad, fs::file_size(whole) / 2);
     MessageRecorder messages;
-    const int status = run.Start({bad.string()}, nullptr);
-    EXPECT_NE(status, 0);
-    EXPECT_EQ(messages.messages.size(), 1u);
-    EXPECT_FALSE(run.frameAfterInit);
-    EXPECT_TRUE(fs::is_empty(run.temp)) << "the preview page of the failed start was left";
+
+    bool shown = false;
+    std::size_t items = 0, rows = 0, messagesWhileRunning = 0;
+    std::string path, title;
+    bool modified = true;
+    const int status = run.Start({bad.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        shown = frame.IsShown();
+        messagesWhileRunning = messages.messages.size();
+        items = app.GetDocument()->m_items.size();
+        rows = frame.GetLeftView()->GetCount();
+        path = app.GetDocument()->GetPathName();
+        modified = app.GetDocument()->IsModified();
+        title = FromWx(frame.GetTitle());
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(messagesWhileRunning, 1u);  // the reader's message, and nothing more
+    EXPECT_TRUE(run.frameAfterInit);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(items, 1u);
+    EXPECT_EQ(rows, 1u);
+    EXPECT_EQ(path, "");
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(title, Cp932Literal(u8"無題 - Kexomind Author"));
+    EXPECT_TRUE(fs::is_empty(run.temp)) << "the preview page was left";
     const IniValues ini = ReadIni(run.IniFile());
-    EXPECT_FALSE(ini.contains("Custom Colors")) << "colours never read must not be saved";
+    EXPECT_FALSE(ini.contains("Recent File List")) << "the damaged file entered the recent files";
     EXPECT_TRUE(ini.contains("Window Position"));
 }
 

@@ -1,7 +1,8 @@
 // The tree's move, level, copy, paste and drag commands in the running program: each command
 // through the main window (its enabled state too), the list it leaves, and undo after each.
 // A drag is driven by the tree's own events: the start of the drag on an item and the release
-// of the button over another. Each case runs the program once, in a process of its own.
+// of the button over another. A tree of many items keeps its last one within reach. Each case
+// runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/wx_text.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -243,6 +245,68 @@ TEST(TreeEdits, DragMovesAndCopiesRefusesAndUndoes) {
     EXPECT_EQ(undoAfterRefused, undoBeforeRefused);
     EXPECT_EQ(afterAnswerCopy, kWritten);
     EXPECT_EQ(messages.messages, std::vector<std::string>{Cp932Literal(u8"解答はコピーできません。")});
+}
+
+TEST(TreeEdits, SentencesOfTwoLinesLeaveTheLastItemOfAnExpandedTreeWithinReach) {
+    // Root and six questions, each with a sentence of two lines and an answer, then one more
+    // sentence: 20 items, more than the pane shows.
+    std::vector<NodeSpec> nodes;
+    for (int q = 0; q < 6; ++q) {
+        nodes.push_back({ITEM_QUESTION, 1, ""});
+        nodes.push_back({ITEM_SENTENCE, 2, ""});
+        nodes.push_back({ITEM_ANSWER, 2, ""});
+    }
+    nodes.push_back({ITEM_SENTENCE, 2, ""});
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "lines.kxa";
+    testing::WriteDocumentWithNodes(document, nodes, [](CKXAuthorDoc& doc) {
+        for (int i = 0; i < 7; ++i) {
+            SentenceRecord sentence;
+            doc.GetSentenceRecord(i, sentence);
+            sentence.Text = "first line\r\nsecond line";
+            doc.SetSentenceRecord(i, sentence);
+        }
+    });
+
+    std::size_t rows = 0;
+    bool expanded = false;
+    std::string sentenceLabel;
+    int selected = -1, rowHeight = 0, lastTop = -1, lastBottom = -1, clientHeight = 0;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        Window window(app);
+        // Every item shown, as the author expands the tree from the tree.
+        testing::WaitForPreview(window.frame);
+        window.tree.SetFocus();
+        WaitUntil([&] { return window.frame.GetActivePane() == &window.tree; });
+        testing::RunMenuCommand(window.frame, ID_TREE_EXPAND_ALL);
+        expanded = WaitUntil([&] { return window.tree.IsExpanded(window.tree.TreeItemFromIndex(16)); });
+        rows = window.tree.GetCount();
+        sentenceLabel = FromWx(window.tree.GetItemText(window.tree.TreeItemFromIndex(2)));
+        wxRect first;
+        if (window.tree.GetBoundingRect(window.tree.TreeItemFromIndex(0), first)) rowHeight = first.GetHeight();
+        // The last item, as the last property page shows it: the tree brings it into view.
+        testing::RunCommand(window.frame, ID_EDIT_PROPERTY_LAST);
+        WaitUntil([&] { return window.Selected() == 19; });
+        selected = window.Selected();
+        window.tree.Update();
+        wxRect last;
+        if (window.tree.GetBoundingRect(window.tree.TreeItemFromIndex(19), last)) {
+            lastTop = last.GetTop();
+            lastBottom = last.GetBottom();
+        }
+        clientHeight = window.tree.GetClientSize().GetHeight();
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(expanded);
+    EXPECT_EQ(rows, 20u);
+    EXPECT_EQ(ToUtf8(sentenceLabel), reinterpret_cast<const char*>(u8"問題文 (first line second line)"));
+    EXPECT_EQ(selected, 19);
+    EXPECT_GT(rowHeight, 0);
+    EXPECT_GT(rowHeight * 20, clientHeight) << "the pane shows every row: nothing to scroll";
+    EXPECT_GE(lastTop, 0);
+    EXPECT_LE(lastBottom, clientHeight) << "the last item lies below the end of the pane";
 }
 
 }  // namespace

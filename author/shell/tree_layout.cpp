@@ -71,12 +71,28 @@ std::string GenerateItemName(const ItemNode& node, TreeNumbering& numbering,
     return {};
 }
 
+std::string OneLineText(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // Neither byte is ever the second byte of a two-byte character.
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            line += ' ';
+        } else {
+            line += text[i];
+        }
+    }
+    return line;
+}
+
 std::string MakeItemLabel(std::string_view name, std::string_view content) {
-    if (content.empty()) return std::string(name);
-    std::string label(name);
+    std::string label = OneLineText(name);
+    if (content.empty()) return label;
+    const std::string caption = OneLineText(content);
     label += " (";
-    label += CutCp932(content, TREE_CAPTION_BYTES);
-    if (content.size() > TREE_CAPTION_BYTES) label += "...";
+    label += CutCp932(caption, TREE_CAPTION_BYTES);
+    if (caption.size() > TREE_CAPTION_BYTES) label += "...";
     label += ")";
     return label;
 }

@@ -47,9 +47,14 @@ private:
                                            const std::string& unitLabel,
                                            const std::string& questionLabel);
 
+/// text (CP932) on one line, as a tree row shows it: each line break (CR LF, CR or LF) becomes
+/// one space.
+[[nodiscard]] std::string OneLineText(std::string_view text);
+
 /// The label of a node from its name and the content of its record: the name alone when the
 /// content is empty, else name " (" content ")" with the content cut to TREE_CAPTION_BYTES
-/// bytes (on a character boundary) and "..." when it was longer.
+/// bytes (on a character boundary) and "..." when it was longer. A label is one line: the
+/// line breaks of the name and the content show as spaces.
 [[nodiscard]] std::string MakeItemLabel(std::string_view name, std::string_view content);
 
 /// The content a label shows for a node: the text of a Comment, Sentence or Hint, the answer

@@ -148,6 +148,20 @@ TEST(TreeLayout, ContentCutsOnACharacterBoundary) {
     EXPECT_EQ(MakeItemLabel("N", std::string(32, 'a')), "N (" + std::string(32, 'a') + ")");
 }
 
+TEST(TreeLayout, LabelsAreOneLineWhateverBreaksTheTextHolds) {
+    // A line break of any form shows as one space; it counts as that space in the 32 bytes.
+    const struct {
+        std::string name, content, label;
+    } cases[] = {
+        {"N", "one\r\ntwo", "N (one two)"},
+        {"N", "one\ntwo\rthree\r\n", "N (one two three )"},
+        {"Unit\r\n1", "", "Unit 1"},
+        {"N", std::string(30, 'a') + "\r\nbc", "N (" + std::string(30, 'a') + " b...)"},
+        {"N", J(u8"表\r\n示"), J(u8"N (表 示)")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MakeItemLabel(c.name, c.content), c.label) << c.label;
+}
+
 TEST(TreeLayout, AClickAnswerFigureHasItsOwnImage) {
     Material t;
     t.Add(ITEM_ROOT, 0);

@@ -5,6 +5,9 @@
 // program once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/tooltip.h>
 
@@ -18,6 +21,7 @@
 #include "path/path_codec.h"
 #include "publish/publish_texts.h"
 #include "shell/command_ids.h"
+#include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/shell_gui_test_support.h"
@@ -33,6 +37,7 @@ using testing::MakeProgramFolder;
 using testing::MessageRecorder;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::RunCommand;
 using testing::ScriptedFileChoice;
 using testing::WaitUntil;
 
@@ -85,6 +90,95 @@ TEST(WebPageSave, MenuCommandWritesThePageAfterTheSummaryIsConfirmed) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(ToUtf8(shown[0]), U8(u8"(dialog) 教材 HTML ファイルの出力確認 - [WEB 教材]"));
     EXPECT_EQ(shown[1], MSG_WEB_SAVE_DONE);
+}
+
+/// Answers the open dialog with the next path of files, the question whether to save changes
+/// with No and every other dialog with Yes (the summary is confirmed); keeps the messages.
+class OpenAnswers : public wxModalDialogHook {
+public:
+    OpenAnswers() { Register(); }
+    ~OpenAnswers() override { Unregister(); }
+    std::vector<fs::path> files;
+    std::vector<std::string> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog)) {
+            if (files.empty()) return wxID_CANCEL;
+            // The toolkit's chooser takes the path in once its folder is loaded.
+            chooser->SetPath(wxString::FromUTF8(files.front().string()));
+            files.erase(files.begin());
+            WaitUntil([chooser] { return !chooser->GetPath().empty(); });
+            return wxID_OK;
+        }
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(FromWx(box->GetMessage()));
+            return messages.back().ends_with(Cp932Literal(u8" への変更を保存しますか?")) ? wxID_NO : wxID_YES;
+        }
+        messages.push_back("(dialog) " + FromWx(dialog->GetTitle()));
+        return wxID_YES;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST(WebPageSave, SavingAPageChangesNothingAndTheNextOpenAsksAtMostOnce) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path quiz = run.documents / "quiz.kxa";
+    const fs::path other = run.documents / "other.kxa";
+    WriteQuiz(quiz);
+    WriteQuiz(other);
+    const fs::path out = run.root.Sub("out");
+    OpenAnswers answers;
+
+    bool modifiedAfterSave = true, modifiedByExpanding = false;
+    std::vector<std::string> firstOpen, secondOpen;
+    std::string openedFirst, openedSecond;
+    const int status = run.Start({quiz.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        ScriptedFileChoice quizPage(OutputFileChoice{PathText(out) + "/", "quiz.htm"});
+        doc.SetOutputDialogs(&quizPage);
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(out / "quiz.htm"); }));
+        WaitUntil([&] { return doc.IsModified(); }, std::chrono::seconds(2));  // a late preview
+        modifiedAfterSave = doc.IsModified();
+
+        // Nothing changed: the open asks nothing.
+        answers.messages.clear();
+        answers.files = {other};
+        RunCommand(frame, ID_FILE_OPEN);
+        firstOpen = answers.messages;
+        openedFirst = doc.GetPathName();
+
+        // A change, then a page of it: the open asks once whether to save, and No opens. The
+        // tree is expanded as the author does it, from the tree.
+        testing::WaitForPreview(frame);
+        frame.GetLeftView()->SetFocus();
+        WaitUntil([&] { return frame.GetActivePane() == frame.GetLeftView(); });
+        testing::RunMenuCommand(frame, ID_TREE_EXPAND_ALL);
+        modifiedByExpanding = WaitUntil([&] { return doc.IsModified(); });
+        ScriptedFileChoice otherPage(OutputFileChoice{PathText(out) + "/", "other.htm"});
+        doc.SetOutputDialogs(&otherPage);
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB);
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(out / "other.htm"); }));
+        answers.messages.clear();
+        answers.files = {quiz};
+        RunCommand(frame, ID_FILE_OPEN);
+        secondOpen = answers.messages;
+        openedSecond = doc.GetPathName();
+        doc.SetOutputDialogs(nullptr);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(modifiedAfterSave);
+    EXPECT_EQ(firstOpen.size(), 0u) << (firstOpen.empty() ? "" : ToUtf8(firstOpen.front()));
+    EXPECT_EQ(openedFirst, PathText(other));
+    EXPECT_TRUE(modifiedByExpanding);
+    std::string asked;
+    for (const std::string& text : secondOpen) asked += ToUtf8(text) + "\n";
+    ASSERT_EQ(secondOpen.size(), 1u) << asked;
+    EXPECT_EQ(secondOpen[0], "other.kxa" + Cp932Literal(u8" への変更を保存しますか?"));
+    EXPECT_EQ(openedSecond, PathText(quiz));
 }
 
 TEST(WebPageSave, ConfirmationDialogShowsTheSummaryAndAnswersOnlyYes) {

@@ -112,6 +112,10 @@ void WxDocumentHost::UpdateAllViews(int hint) {
     if (frame_) frame_->UpdateAllViews(hint);
 }
 
+void WxDocumentHost::InitialUpdateViews() {
+    if (frame_) frame_->OnInitialUpdate();
+}
+
 void WxDocumentHost::AddToRecentFileList(std::string_view path) {
     if (app_ != nullptr) app_->AddToRecentFileList(path);
     if (frame_) frame_->ShowRecentFiles();

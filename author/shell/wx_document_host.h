@@ -34,6 +34,7 @@ public:
     [[nodiscard]] std::uint32_t GetSystemWindowColor() const override;
     void ResetStatusText(bool idle) override;
     void UpdateAllViews(int hint) override;
+    void InitialUpdateViews() override;
     void AddToRecentFileList(std::string_view path) override;
     void ShowStatusText(std::string_view text) override;
     void SetWaitCursor(bool on) override;

@@ -139,7 +139,7 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     return true;
 }
 
-bool CKXAuthorDoc::SaveModified() {
+bool CKXAuthorDoc::SaveModified(bool bQuitting) {
     const AskAnswer answer = AskSaveChanges();
     if (answer == AskAnswer::Cancel) return false;
     if (m_pApp->m_bDbMaterial != 0) {
@@ -150,7 +150,7 @@ bool CKXAuthorDoc::SaveModified() {
         return m_bDbSaveDone == 1;
     }
     if (answer == AskAnswer::Yes && !DoFileSave()) return false;
-    if (IsModified() && m_bPagesWritten == 1) {
+    if (bQuitting && IsModified() && m_bPagesWritten == 1) {
         // Pages written from a material that is not kept cannot be edited again.
         return m_pApp->Host().AskDefaultNo(MSG_QUIT_WITHOUT_SAVING, MessageIcon::Question) ==
                AskAnswer::Yes;

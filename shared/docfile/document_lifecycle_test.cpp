@@ -115,24 +115,24 @@ TEST(DocumentLifecycle, CloseAsksAndLeavesANewEmptyMaterial) {
     EXPECT_EQ(f.doc.m_nUndoCount, 2);
     EXPECT_EQ(f.doc.GetPathName(), path);
 
-    // No, then Yes to quitting without saving: the material goes.
-    f.host.askAnswers = {AskAnswer::No, AskAnswer::Yes};
+    // No: the material goes. Nothing is quitting, so pages written from it bring no second
+    // question.
+    f.host.askAnswers = {AskAnswer::No};
     f.host.calls.clear();
     EXPECT_TRUE(f.doc.OnFileClose());
     const auto questions = f.host.CallsOf(Call::Ask);
-    ASSERT_EQ(questions.size(), 2u);
+    ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].text, "older.kxa" + Cp932Literal(u8" への変更を保存しますか?"));
-    EXPECT_EQ(questions[1].text, MSG_QUIT_WITHOUT_SAVING);
-    EXPECT_TRUE(questions[1].defaultNo);
     f.ExpectNewEmptyMaterial();
     f.ExpectMaterialWindowsClosed();
     EXPECT_EQ(f.doc.m_bPagesWritten, 0);
     EXPECT_EQ(Contents(path).size(), 29038u);  // the file was not touched
 }
 
-TEST(DocumentLifecycle, QuittingWithPagesWrittenAndChangesUnsavedAsksTwice) {
+TEST(DocumentLifecycle, OnlyQuittingWithPagesWrittenAndChangesUnsavedAsksTwice) {
     struct Case {
         const char* what;
+        bool quitting;
         bool modified;
         int pagesWritten;
         std::deque<AskAnswer> answers;
@@ -140,11 +140,13 @@ TEST(DocumentLifecycle, QuittingWithPagesWrittenAndChangesUnsavedAsksTwice) {
         std::size_t questions;
     };
     const Case cases[] = {
-        {"No to saving, No to quitting: the exit is cancelled", true, 1,
+        {"quitting, No to saving, No to quitting: the exit is cancelled", true, true, 1,
          {AskAnswer::No, AskAnswer::No}, false, 2},
-        {"No to saving, Yes to quitting", true, 1, {AskAnswer::No, AskAnswer::Yes}, true, 2},
-        {"no pages written: one question", true, 0, {AskAnswer::No}, true, 1},
-        {"not modified: no question", false, 1, {}, true, 0},
+        {"quitting, No to saving, Yes to quitting", true, true, 1, {AskAnswer::No, AskAnswer::Yes}, true, 2},
+        {"quitting, no pages written: one question", true, true, 0, {AskAnswer::No}, true, 1},
+        {"quitting, not modified: no question", true, false, 1, {}, true, 0},
+        {"another material comes, No to saving: one question", false, true, 1, {AskAnswer::No}, true, 1},
+        {"another material comes, Cancel", false, true, 1, {AskAnswer::Cancel}, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,8 +154,13 @@ TEST(DocumentLifecycle, QuittingWithPagesWrittenAndChangesUnsavedAsksTwice) {
         f.doc.SetModifiedFlag(c.modified);
         f.doc.m_bPagesWritten = c.pagesWritten;
         f.host.askAnswers = c.answers;
-        EXPECT_EQ(f.doc.SaveModified(), c.result);
-        EXPECT_EQ(f.host.CountOf(Call::Ask), c.questions);
+        EXPECT_EQ(f.doc.SaveModified(c.quitting), c.result);
+        const auto questions = f.host.CallsOf(Call::Ask);
+        ASSERT_EQ(questions.size(), c.questions);
+        if (c.questions == 2) {
+            EXPECT_EQ(questions[1].text, MSG_QUIT_WITHOUT_SAVING);
+            EXPECT_TRUE(questions[1].defaultNo);
+        }
     }
 }
 

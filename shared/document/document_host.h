@@ -72,6 +72,9 @@ public:
     /// The views of the document are updated with hint: 1 reload the preview page, 2 reload it
     /// at the current item's anchor.
     virtual void UpdateAllViews(int hint) { static_cast<void>(hint); }
+    /// The views take up the material just made or opened, as after the application's own new
+    /// and open: the tree is built from the item list and its saved item selected, with its form.
+    virtual void InitialUpdateViews() {}
     /// Puts path at the head of the recent-file list.
     virtual void AddToRecentFileList(std::string_view path) { static_cast<void>(path); }
     /// Pane 0 of the status bar shows text.

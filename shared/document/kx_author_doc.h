@@ -630,9 +630,10 @@ public:
     /// the temporary image folder, or the captured pictures could not be copied beside it.
     bool OnSaveDocument(std::string_view path);
     /// Asks before the material is discarded: a database material whether to save it to the
-    /// database (command 32948), a file document whether to save it to its file and, when pages
-    /// were written from it and it is still unsaved, whether to quit without saving.
-    bool SaveModified();
+    /// database (command 32948), a file document whether to save it to its file and, when the
+    /// program is quitting (bQuitting) with pages written from the material and it is still
+    /// unsaved, whether to quit without saving. A new, an open or a close asks one question.
+    bool SaveModified(bool bQuitting = false);
     /// Command 57604: save as. A database material saves a backup document file of itself in
     /// the documents folder and stays bound to the database.
     bool OnFileSaveAs();
