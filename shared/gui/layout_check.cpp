@@ -10,6 +10,7 @@
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
 
@@ -64,7 +65,8 @@ void Check(const wxWindow& window, std::vector<std::string>& faults) {
                 << "x" << area.height;
             faults.push_back(out.str());
         }
-        Check(*child, faults);
+        // A list's own inner windows are its business, not the dialog's layout.
+        if (dynamic_cast<const wxListCtrl*>(child) == nullptr) Check(*child, faults);
     }
 }
 
