@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "document/kx_author_doc.h"
+#include "gui/best_size_fit.h"
 #include "questions/question_composition.h"
 #include "questions/wizard_page_dlg.h"
 #include "shell/number_edit.h"
@@ -80,6 +81,7 @@ CQuestionComposeDlg::CQuestionComposeDlg(CKXAuthorApp& app, wxWindow* parent)
     buttons->Add(new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")));
     column->Add(buttons, 0, wxEXPAND | wxALL, 7);
     SetSizerAndFit(column);
+    FitControlsToBestSize(*this);
     ok->SetDefault();
 
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); });

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "forms/form_rules.h"
+#include "gui/best_size_fit.h"
 #include "shell/number_edit.h"
 #include "shell/wx_text.h"
 
@@ -42,7 +43,7 @@ void CWizardPageDlg::AddInstruction(int id, const std::string& text) {
 }
 
 CWizardFrameDlg::CWizardFrameDlg(wxWindow* parent, int id, int pageCount)
-    : wxDialog(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+    : wxDialog(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_steps(pageCount) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     m_pageArea = new wxBoxSizer(wxVERTICAL);
@@ -76,6 +77,14 @@ void CWizardFrameDlg::AddPage(CWizardPageDlg* page) {
 }
 
 void CWizardFrameDlg::ShowFirstPage() {
+    // Every page gets the room of the largest one: a hidden page does not count in the sizer,
+    // so the page area asks for it itself.
+    wxSize largest;
+    for (CWizardPageDlg* page : m_pages) {
+        FitControlsToBestSize(*page);
+        largest.IncTo(page->GetBestSize());
+    }
+    m_pageArea->SetMinSize(largest);
     GetSizer()->SetSizeHints(this);
     ShowPage(0);
     UpdateCaption(0);

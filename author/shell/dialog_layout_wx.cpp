@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "gui/best_size_fit.h"
 #include "shell/image_button.h"
 
 namespace kx {
@@ -36,12 +37,16 @@ void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton* ok, wxButton* ca
     content->Add(buttons, 0, wxEXPAND | wxTOP, gap);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(content, 1, wxEXPAND | wxALL, dialog.ConvertDialogToPixels(wxSize(DIALOG_MARGIN, 0)).x);
-    dialog.SetSizerAndFit(outer);
+    dialog.SetSizer(outer);
+    FitControlsToBestSize(dialog);
     dialog.CentreOnScreen();
 }
 
 wxButton* DialogButton(wxWindow* parent, int id, const wxString& label) {
-    return new wxButton(parent, id, label, wxDefaultPosition, parent->ConvertDialogToPixels(wxSize(50, 14)));
+    // The classic size, or more where the theme's buttons need it.
+    auto* button = new wxButton(parent, id, label, wxDefaultPosition, parent->ConvertDialogToPixels(wxSize(50, 14)));
+    AtLeastBestSize(*button);
+    return button;
 }
 
 CImageButton* NewFolderButton(wxWindow* parent, int id, const wxString& name) {

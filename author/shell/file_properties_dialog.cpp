@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "document/kx_author_doc.h"
+#include "gui/best_size_fit.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -64,6 +65,7 @@ CFilePropertiesDlg::CFilePropertiesDlg(wxWindow* parent)
     row->Add(texts, 1, wxEXPAND | wxALL, gap * 2);
     row->Add(side, 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, gap * 2);
     SetSizerAndFit(row);
+    FitControlsToBestSize(*this);
     SetDefaultItem(FindWindow(wxID_OK));
 }
 

@@ -2,12 +2,13 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/stattext.h>
+#include <wx/sizer.h>
 
 #include <vector>
 
 #include "checks/text_search.h"
 #include "document/kx_author_doc.h"
+#include "shell/dialog_layout_wx.h"
 #include "shell/find_dialog_texts.h"
 #include "shell/find_history.h"
 #include "shell/wx_text.h"
@@ -17,26 +18,17 @@ namespace {
 
 constexpr int IDC_FIND_TEXT = 1290;
 
-/// The dialog and its controls in dialog units: the label and the box above, the buttons below.
-const wxSize kDialogSize(223, 55);
-const wxPoint kLabelPlace(7, 9);
-const wxPoint kBoxPlace(70, 7);
-const wxSize kBoxSize(146, 12);
-const wxPoint kOKPlace(112, 34);
-const wxPoint kCancelPlace(166, 34);
-const wxSize kButtonSize(50, 14);
-
 }  // namespace
 
 CFindStringDlg::CFindStringDlg(CKXAuthorApp& app, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, ToWx(FIND_STRING_CAPTION)), m_pApp(&app) {
-    SetClientSize(ConvertDialogToPixels(kDialogSize));
-    new wxStaticText(this, wxID_STATIC, ToWx(FIND_STRING_LABEL), ConvertDialogToPixels(kLabelPlace));
-    m_comboText = new wxComboBox(this, IDC_FIND_TEXT, wxEmptyString, ConvertDialogToPixels(kBoxPlace),
-                                 ConvertDialogToPixels(kBoxSize), 0, nullptr, wxCB_DROPDOWN);
-    m_okButton = new wxButton(this, wxID_OK, "OK", ConvertDialogToPixels(kOKPlace), ConvertDialogToPixels(kButtonSize));
-    new wxButton(this, wxID_CANCEL, ToWx(FIND_STRING_CANCEL), ConvertDialogToPixels(kCancelPlace),
-                 ConvertDialogToPixels(kButtonSize));
+    // The label and the box on one line, OK and Cancel below at the right.
+    m_comboText = new wxComboBox(this, IDC_FIND_TEXT, wxEmptyString, wxDefaultPosition,
+                                 ConvertDialogToPixels(wxSize(146, -1)), 0, nullptr, wxCB_DROPDOWN);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(Labelled(this, ToWx(FIND_STRING_LABEL), m_comboText, 60), 0, wxEXPAND);
+    m_okButton = DialogButton(this, wxID_OK, "OK");
+    FinishLayout(*this, content, m_okButton, DialogButton(this, wxID_CANCEL, ToWx(FIND_STRING_CANCEL)));
     m_okButton->SetDefault();
     m_okButton->Disable();
 

@@ -32,13 +32,16 @@
 namespace kx {
 
 // The normal rectangle of the main window, its show state and the pane sizes in the profile.
+// The first window is as large as a 1366x768 screen allows with a panel, so that the property
+// forms show whole beside the tree (with the desktop's fonts and themes they are wider than the
+// classic 768x556 window gave them), and the form's row takes most of the height.
 namespace {
 constexpr int kDefaultLeft = 22;
 constexpr int kDefaultTop = 22;
-constexpr int kDefaultRight = 790;
-constexpr int kDefaultBottom = 578;
+constexpr int kDefaultRight = 1002;
+constexpr int kDefaultBottom = 722;
 constexpr int kDefaultTreeWidth = 224;
-constexpr int kDefaultUpperHeight = 308;
+constexpr int kDefaultUpperHeight = 360;
 constexpr const char* PANE_SIZE_SECTION = "Pain Size";  // spelled so in every profile
 
 /// The status panes: prompts, online indicator, browser, item position, score total, and the
@@ -137,6 +140,16 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     SetBrowserIndicator(app.m_nTargetBrowser);
     // The panes take their sizes now, so that they are right even before the window shows.
     Layout();
+    // A window manager may place a new window by its own rule: the kept position is asked for
+    // again once the window is on the screen.
+    Bind(wxEVT_SHOW, [this, left, top](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown() || m_bPlaced) return;
+        m_bPlaced = true;
+        CallAfter([this, left, top] {
+            if (!IsMaximized() && !IsIconized()) Move(left, top);
+        });
+    });
     m_bCreated = true;
     TraceStartup("frame end");
 }
@@ -176,13 +189,20 @@ bool CMainFrame::CreateToolBars() {
 
 void CMainFrame::CreateStatusPanes() {
     wxStatusBar* status = CreateStatusBar(PANE_COUNT);
-    // The panes of the browser code and the lock keys are as wide as their texts with the
-    // field's padding; the others have their fixed widths.
+    // Every pane is as wide as the largest text it shows with the field's padding (the position
+    // and the score total never narrower than their classic widths), and the bar as high as its
+    // Japanese texts, whose glyphs come from a taller font than the Latin ones.
     const int padding = 12;
-    const int browserWidth = std::max(16, status->GetTextExtent("NN").GetWidth() + padding);
-    const int lockWidth = status->GetTextExtent("CAP").GetWidth() + padding;
-    const int widths[PANE_COUNT] = {-1, 12, browserWidth, 88, 112, lockWidth, lockWidth};
+    const auto fits = [&](const wxString& text, int least) {
+        return std::max(least, status->GetTextExtent(text).GetWidth() + padding);
+    };
+    const int browserWidth = fits("NN", 16);
+    const int positionWidth = fits(ToWx(ItemPositionText(9999, 9999)), 88);
+    const int scoreWidth = fits(ToWx(ScoreTotalText(99999, 999)), 112);
+    const int lockWidth = fits("CAP", 0);
+    const int widths[PANE_COUNT] = {-1, 12, browserWidth, positionWidth, scoreWidth, lockWidth, lockWidth};
     status->SetStatusWidths(PANE_COUNT, widths);
+    status->SetMinHeight(status->GetTextExtent(IdleText() + "Ag").GetHeight() + 2 * status->GetBorderY());
     SetStatusBarPane(PANE_PROMPT);
     status->SetStatusText(IdleText(), PANE_PROMPT);
     m_alert = new StatusAlertBar(status);

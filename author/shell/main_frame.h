@@ -211,6 +211,8 @@ private:
     CCoolMenuManager m_menuManager;
 
     bool m_bCreated = false;
+    /// Whether the kept position was asked for again once the window showed.
+    bool m_bPlaced = false;
     wxSplitterWindow* m_wndSplitter = nullptr;
     wxWindow* m_pFormView = nullptr;
     int m_nContainerKind = 0;

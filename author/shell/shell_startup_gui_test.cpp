@@ -77,8 +77,8 @@ IniValues FirstStartValues(const std::string& documentPath) {
         {"Project", {{"Type", "0"}}},
         {"Content ID", {{"Sequential", "2"}}},  // the new document made before the open
         {"Window Position",
-         {{"Left", "22"}, {"Top", "22"}, {"Right", "790"}, {"Bottom", "578"}, {"Position", "1"}}},
-        {"Pain Size", {{"Width", "224"}, {"Height", "308"}}},
+         {{"Left", "22"}, {"Top", "22"}, {"Right", "1002"}, {"Bottom", "722"}, {"Position", "1"}}},
+        {"Pain Size", {{"Width", "224"}, {"Height", "360"}}},
         {"Enable Control", {{"Count", "0"}}},
         {"Default Item", {{"Count", "4"}, {"N0", "3"}, {"N1", "4"}, {"N2", "5"}, {"N3", "9"}}},
         {"P2P", {{"Computer", ""}, {"User", "KXAUser"}, {"Default Folder", ""}, {"DB Engine", "0"}}},

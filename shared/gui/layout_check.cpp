@@ -1,0 +1,161 @@
+#include "gui/layout_check.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/colordlg.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/dialog.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/fontdlg.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/scrolwin.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "gui/best_size_fit.h"
+
+namespace kx::testing {
+namespace {
+
+/// How a window is named in a fault: its class, id and label.
+std::string Describe(const wxWindow& window) {
+    std::ostringstream out;
+    out << wxString(window.GetClassInfo()->GetClassName()).utf8_string() << " " << window.GetId();
+    const wxString label = window.GetLabel();
+    if (!label.empty()) out << " \"" << label.utf8_string() << "\"";
+    return out.str();
+}
+
+/// The area a child of parent may take, in the coordinates of the children's positions: the
+/// client area, or the whole scrolled area of a scrolled window. (The toolkit's group box draws
+/// its label above its own window, so the screen rectangles of boxes are not compared.)
+wxRect ClientArea(const wxWindow& parent) {
+    wxSize size = parent.GetClientSize();
+    wxPoint origin(0, 0);
+    if (const auto* scrolled = dynamic_cast<const wxScrollHelperBase*>(&parent)) {
+        size.IncTo(parent.GetVirtualSize());
+        origin = scrolled->CalcScrolledPosition(wxPoint(0, 0));
+    }
+    return {origin, size};
+}
+
+void Check(const wxWindow& window, std::vector<std::string>& faults) {
+    for (const wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown()) continue;
+        const wxSize size = child->GetSize();
+        const wxSize best = KeepsItsBestSize(*child) ? child->GetBestSize() : child->GetMinSize();
+        if (size.x < best.x || size.y < best.y) {
+            std::ostringstream out;
+            out << Describe(*child) << " is " << size.x << "x" << size.y << ", smaller than its " << best.x << "x"
+                << best.y;
+            faults.push_back(out.str());
+        }
+        const wxRect area = ClientArea(window);
+        const wxRect rect = child->GetRect();
+        if (!area.Contains(rect)) {
+            std::ostringstream out;
+            out << Describe(*child) << " at " << rect.x - area.x << "," << rect.y - area.y << " size " << rect.width
+                << "x" << rect.height << " reaches outside " << Describe(window) << "'s client area " << area.width
+                << "x" << area.height;
+            faults.push_back(out.str());
+        }
+        // A list's own inner windows are its business, not the dialog's layout.
+        if (dynamic_cast<const wxListCtrl*>(child) == nullptr) Check(*child, faults);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutFaults(wxWindow& top) {
+    std::vector<std::string> faults;
+    Check(top, faults);
+    return faults;
+}
+
+void WaitUntilLaidOut(wxWindow& top) {
+    // The toolkit maps the window and reports its size after the window is shown; a few idle
+    // rounds let the size allocations reach every control.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!top.IsShownOnScreen() && std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (int round = 0; round < 10; ++round) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+/// The window as it is on the screen, kept as a PNG file.
+static void SaveScreenshot(wxWindow& window, const std::string& file) {
+    window.Update();
+    const wxRect rect = window.GetScreenRect();
+    wxBitmap shot(rect.GetWidth(), rect.GetHeight());
+    {
+        wxMemoryDC memory(shot);
+        wxScreenDC screen;
+        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
+    }
+    shot.ConvertToImage().SaveFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
+}
+
+static std::string Name(const wxDialog& dialog) {
+    return std::string(wxString(dialog.GetClassInfo()->GetClassName()).utf8_string()) + ": " +
+           dialog.GetTitle().utf8_string();
+}
+
+std::string LayoutInspector::Report() const {
+    std::string report;
+    for (const auto& [dialog, lines] : faults) {
+        report += dialog + "\n";
+        for (const std::string& line : lines) report += "    " + line + "\n";
+    }
+    return report;
+}
+
+int LayoutInspector::Enter(wxDialog* dialog) {
+    if (const auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
+        messages.push_back(box->GetMessage().utf8_string());
+        return answer;
+    }
+    if (dynamic_cast<wxFileDialogBase*>(dialog) != nullptr || dynamic_cast<wxDirDialogBase*>(dialog) != nullptr ||
+        dynamic_cast<wxColourDialog*>(dialog) != nullptr || dynamic_cast<wxFontDialogBase*>(dialog) != nullptr) {
+        return wxID_CANCEL;
+    }
+    dialog->CallAfter([this, dialog] { Inspect(*dialog); });
+    return wxID_NONE;
+}
+
+void LayoutInspector::Inspect(wxDialog& dialog) {
+    const std::string name = Name(dialog);
+    int page = 1;
+    for (;;) {
+        WaitUntilLaidOut(dialog);
+        const std::string key = page == 1 ? name : name + " page " + std::to_string(page);
+        seen.push_back(key);
+        if (!screenshots.empty()) SaveScreenshot(dialog, screenshots + "/" + std::to_string(seen.size()) + ".png");
+        std::vector<std::string> found = LayoutFaults(dialog);
+        if (!found.empty()) faults[key] = std::move(found);
+        if (!pages || !pages(dialog)) break;
+        ++page;
+    }
+    if (within) within(dialog);
+    CancelDialog(dialog);
+}
+
+void CancelDialog(wxDialog& dialog) {
+    if (auto* cancel = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL)); cancel != nullptr && cancel->IsEnabled()) {
+        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+        click.SetEventObject(cancel);
+        cancel->GetEventHandler()->ProcessEvent(click);
+    }
+    if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+}
+
+}  // namespace kx::testing
