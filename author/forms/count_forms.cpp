@@ -40,8 +40,7 @@ CCountForm<Kind>::CCountForm(wxWindow* parent, CKXAuthorDoc& doc)
     m_count->SetMaxLength(2);
     m_count->SetMinSize(wxSize(DluWidth(24), -1));
     m_count->SetToolTip(WxLiteral(TextsOf(Kind).tip));
-    m_spin = new wxSpinButton(this, IDC_COUNT_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    m_spin->SetRange(COUNT_MIN, COUNT_MAX);
+    m_spin = m_count->MakeSpin(this, IDC_COUNT_SPIN, COUNT_MIN, COUNT_MAX);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_count, 0, wxALIGN_CENTER_VERTICAL);
     row->Add(m_spin, 0, wxALIGN_CENTER_VERTICAL);
@@ -51,7 +50,6 @@ CCountForm<Kind>::CCountForm(wxWindow* parent, CKXAuthorDoc& doc)
     top->Add(group, 0, wxALL, DluWidth(7));
     SetSizer(top);
     m_count->Bind(wxEVT_TEXT, &CCountForm::OnChangeCount, this);
-    m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) { m_count->SetValue(wxString::Format("%d", event.GetPosition())); });
 }
 
 template <ItemKind Kind>
@@ -60,14 +58,12 @@ void CCountForm<Kind>::OnInitialUpdate() {
     CountRecord<Kind> record;
     GetCount(Doc(), RecordIndex(), record);
     PutEditText(*m_count, std::to_string(record.Count));
-    m_spin->SetValue(std::clamp(record.Count, COUNT_MIN, COUNT_MAX));
     EndInitialUpdate();
 }
 
 template <ItemKind Kind>
 void CCountForm<Kind>::OnChangeCount(wxCommandEvent&) {
     const std::int32_t count = ParseTypedNumber(FromWx(m_count->GetValue()));
-    m_spin->SetValue(std::clamp(count, COUNT_MIN, COUNT_MAX));
     if (m_bUpdating != 0) return;
     CountRecord<Kind> record;
     GetCount(Doc(), RecordIndex(), record);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 
+#include "gui/file_dialog_folder.h"
 #include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
@@ -34,7 +35,7 @@ wxString NativeText(std::string_view pathText) { return wxString::FromUTF8(Nativ
 
 std::optional<std::string> ChooseTemplateWithDialog(const HtmlTemplateRequest& request) {
     wxFileDialog dialog(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr, ToWx(request.title),
-                        NativeText(request.initialFolder), ToWx(GetFileName(request.fileName, false)),
+                        FileDialogFolder(NativeText(request.initialFolder)), ToWx(GetFileName(request.fileName, false)),
                         FileDialogWildcard(request.filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return PathTextFromWx(dialog.GetPath(), dialog.GetParent());

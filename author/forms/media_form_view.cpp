@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "gui/file_dialog_folder.h"
 #include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
@@ -73,9 +74,7 @@ CNumberEdit* CMediaFormView::MakeSizeEdit(int id, int spinId, wxSpinButton*& spi
     auto* edit = new CNumberEdit(this, id);
     edit->SetMaxLength(MEDIA_SIZE_DIGITS);
     edit->SetMinSize(wxSize(DluWidth(28), -1));
-    spin = new wxSpinButton(this, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    spin->SetRange(0, MEDIA_SIZE_MAX);
-    spin->Bind(wxEVT_SPIN, [edit](wxSpinEvent& event) { edit->SetValue(wxString::Format("%d", event.GetPosition())); });
+    spin = edit->MakeSpin(this, spinId, 0, MEDIA_SIZE_MAX);
     return edit;
 }
 
@@ -134,10 +133,6 @@ void CMediaFormView::FillFileAndSize(const std::string& path, std::int32_t fileI
     PutNumber(*m_heightPx, size.HeightPx);
     PutNumber(*m_widthPercent, size.WidthPercent);
     PutNumber(*m_heightPercent, size.HeightPercent);
-    m_widthPxSpin->SetValue(std::clamp(size.WidthPx, 0, MEDIA_SIZE_MAX));
-    m_heightPxSpin->SetValue(std::clamp(size.HeightPx, 0, MEDIA_SIZE_MAX));
-    m_widthPercentSpin->SetValue(std::clamp(size.WidthPercent, 0, MEDIA_SIZE_MAX));
-    m_heightPercentSpin->SetValue(std::clamp(size.HeightPercent, 0, MEDIA_SIZE_MAX));
     m_keepAspect->SetValue(size.KeepAspect != 0);
     (size.SizeUnit == 0 ? m_pixels : m_percent)->SetValue(true);
     if (m_file != nullptr) UpdateFileToolTip(*m_file, path, m_fileHint);
@@ -223,7 +218,7 @@ bool CMediaFormView::BrowseForFile(const MediaBrowseSpec& spec, std::string& fol
     }
     // An open dialog takes the file with its own extension: the default extension only
     // completes names typed without one, which an existing file never needs.
-    wxFileDialog dialog(wxGetTopLevelParent(this), ToWx(spec.title), ToWx(folder), current, ToWx(spec.filter),
+    wxFileDialog dialog(wxGetTopLevelParent(this), ToWx(spec.title), FileDialogFolder(ToWx(folder)), current, ToWx(spec.filter),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
     const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this);

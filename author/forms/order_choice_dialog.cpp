@@ -44,8 +44,7 @@ COrderChoiceDlg::COrderChoiceDlg(CKXAuthorDoc& doc, wxWindow* parent)
     m_editAnswerCount = new CNumberEdit(countBox->GetStaticBox(), IDC_ANSWER_COUNT);
     m_editAnswerCount->SetMaxLength(2);
     m_editAnswerCount->SetToolTip(WxLiteral(u8"正解を複数にしたいときは正解数を入力してください。"));
-    m_spin = new wxSpinButton(countBox->GetStaticBox(), IDC_ANSWER_COUNT_SPIN, wxDefaultPosition, wxDefaultSize,
-                              wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    m_spin = m_editAnswerCount->MakeSpin(countBox->GetStaticBox(), IDC_ANSWER_COUNT_SPIN, 1, ORDER_ANSWER_SLOTS);
     countRow->Add(m_editAnswerCount, 0, wxALIGN_CENTER_VERTICAL);
     countRow->Add(m_spin, 0, wxALIGN_CENTER_VERTICAL);
     countBox->Add(countRow, 0, wxALL, 4);
@@ -89,9 +88,6 @@ COrderChoiceDlg::COrderChoiceDlg(CKXAuthorDoc& doc, wxWindow* parent)
     top->Add(MakeOkCancelButtons(*this), 0, wxALIGN_RIGHT | wxALL, 8);
     SetSizerAndFit(top);
 
-    m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
-        m_editAnswerCount->SetValue(wxString::Format("%d", event.GetPosition()));
-    });
     m_editAnswerCount->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnChangeAnswerCount(); });
     m_answerList->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowAnswerOrder(std::max(0, m_answerList->GetSelection())); });
     m_connective->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnChangeConnective(); });
@@ -124,8 +120,6 @@ void COrderChoiceDlg::OnInitDialog() {
         m_connective->ChangeValue(connective);
     }
     (record.OrderVertical != 0 ? m_vertical : m_horizontal)->SetValue(true);
-    m_spin->SetRange(1, ORDER_ANSWER_SLOTS);
-    m_spin->SetValue(count);
     m_bInitializing = 0;
 }
 
@@ -162,7 +156,6 @@ void COrderChoiceDlg::OnChangeAnswerCount() {
     const wxString text = m_editAnswerCount->GetValue();
     if (text.ToLong(&value) && value >= 1 && value <= ORDER_ANSWER_SLOTS) {
         SetAnswerCount(static_cast<int>(value));
-        m_spin->SetValue(static_cast<int>(value));
         return;
     }
     // Anything else puts the current count back, with the focus on the field.

@@ -29,9 +29,7 @@ CQuestionAnimationForm::CQuestionAnimationForm(wxWindow* parent, CKXAuthorDoc& d
     m_playCount = new CNumberEdit(this, IDC_PLAY_COUNT);
     m_playCount->SetMaxLength(PLAY_COUNT_DIGITS);
     m_playCount->SetMinSize(wxSize(DluWidth(24), -1));
-    m_playCountSpin = new wxSpinButton(this, IDC_PLAY_COUNT_SPIN, wxDefaultPosition, wxDefaultSize,
-                                       wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    m_playCountSpin->SetRange(0, PLAY_COUNT_MAX);
+    m_playCountSpin = m_playCount->MakeSpin(this, IDC_PLAY_COUNT_SPIN, 0, PLAY_COUNT_MAX);
     m_controlPanel = new wxCheckBox(this, IDC_CONTROL_PANEL, WxLiteral(u8"コントロール パネル(&P)"));
 
     wxStaticBoxSizer* sizeGroup = MakeIdGroup(wxID_ANY, WxLiteral(u8"サイズ"));
@@ -72,8 +70,6 @@ CQuestionAnimationForm::CQuestionAnimationForm(wxWindow* parent, CKXAuthorDoc& d
 
     m_playForever->Bind(wxEVT_CHECKBOX, &CQuestionAnimationForm::OnPlayForever, this);
     m_playCount->Bind(wxEVT_TEXT, &CQuestionAnimationForm::OnChangePlayCount, this);
-    m_playCountSpin->Bind(wxEVT_SPIN,
-                          [this](wxSpinEvent& event) { m_playCount->SetValue(wxString::Format("%d", event.GetPosition())); });
     m_controlPanel->Bind(wxEVT_CHECKBOX, &CQuestionAnimationForm::OnShowControlPanel, this);
 }
 
@@ -85,7 +81,6 @@ void CQuestionAnimationForm::OnInitialUpdate() {
     SyncLineBreak(record.LineBreakAfter);
     m_playForever->SetValue(record.PlayForever != 0);
     PutEditText(*m_playCount, std::to_string(record.PlayCount));
-    m_playCountSpin->SetValue(std::clamp(record.PlayCount, 0, PLAY_COUNT_MAX));
     m_playCount->Enable(record.PlayForever == 0);
     m_playCountSpin->Enable(record.PlayForever == 0);
     m_controlPanel->SetValue(record.ShowControlPanel != 0);

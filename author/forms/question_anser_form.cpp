@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "gui/file_dialog_folder.h"
 #include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
@@ -79,9 +80,7 @@ CNumberEdit* CQuestionAnserForm::MakeCountEdit(int id, int spinId, int min, int 
     auto* edit = new CNumberEdit(this, id);
     edit->SetMaxLength(static_cast<unsigned long>(digits));
     edit->SetMinSize(wxSize(DluWidth(8 + 6 * digits), -1));
-    spin = new wxSpinButton(this, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    spin->SetRange(min, max);
-    spin->Bind(wxEVT_SPIN, [edit](wxSpinEvent& event) { edit->SetValue(wxString::Format("%d", event.GetPosition())); });
+    spin = edit->MakeSpin(this, spinId, min, max);
     return edit;
 }
 
@@ -231,9 +230,7 @@ void CQuestionAnserForm::BuildCandidateRows(wxSizer* top) {
         m_candidates[r]->SetMinSize(wxSize(DluWidth(120), -1));
         m_scores[r] = new CNumberEdit(this, ANSWER_ROW_SCORE_IDS[r]);
         m_scores[r]->SetMinSize(wxSize(DluWidth(28), -1));
-        m_scoreSpins[r] = new wxSpinButton(this, ANSWER_ROW_SCORE_SPIN_IDS[r], wxDefaultPosition, wxDefaultSize,
-                                           wxSP_VERTICAL | wxSP_ARROW_KEYS);
-        m_scoreSpins[r]->SetRange(0, ANSWER_SCORE_MAX);
+        m_scoreSpins[r] = m_scores[r]->MakeSpin(this, ANSWER_ROW_SCORE_SPIN_IDS[r], 0, ANSWER_SCORE_MAX);
         m_times[r] = new wxStaticText(this, ANSWER_ROW_TIMES_IDS[r], WxLiteral(u8"×"));
         m_factors[r] = new CDecimalEdit(this, ANSWER_ROW_FACTOR_IDS[r]);
         m_factors[r]->SetMinSize(wxSize(DluWidth(32), -1));
@@ -257,10 +254,6 @@ void CQuestionAnserForm::BuildCandidateRows(wxSizer* top) {
         m_candidates[r]->Bind(wxEVT_TEXT, [this, i](wxCommandEvent&) { OnCandidateChanged(i); });
         m_scores[r]->Bind(wxEVT_TEXT, [this, i](wxCommandEvent&) { OnScoreChanged(i); });
         m_factors[r]->Bind(wxEVT_TEXT, [this, i](wxCommandEvent&) { OnFactorChanged(i); });
-        CNumberEdit* scoreEdit = m_scores[r];
-        m_scoreSpins[r]->Bind(wxEVT_SPIN, [scoreEdit](wxSpinEvent& event) {
-            scoreEdit->SetValue(wxString::Format("%d", event.GetPosition()));
-        });
     }
     group->Add(grid, 0, wxEXPAND | wxALL, DluWidth(4));
     top->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, DluWidth(7));
@@ -373,11 +366,6 @@ void CQuestionAnserForm::OnInitialUpdate() {
     PutEditText(*m_groupCount, std::to_string(record.GroupCount));
     PutEditText(*m_columns, std::to_string(record.Columns));
     PutEditText(*m_rows, std::to_string(record.Rows));
-    m_candidateCountSpin->SetValue(std::clamp(record.CandidateCount, 1, CANDIDATE_COUNT_MAX));
-    m_maxCharsSpin->SetValue(std::clamp(record.MaxChars, 0, MAX_CHARS_MAX));
-    m_groupCountSpin->SetValue(std::clamp(record.GroupCount, 1, GROUP_COUNT_MAX));
-    m_columnsSpin->SetValue(std::clamp(record.Columns, 1, TEXT_AREA_MAX));
-    m_rowsSpin->SetValue(std::clamp(record.Rows, 1, TEXT_AREA_MAX));
     FillGroupCombo(record.GroupCount);
     ShowKindButtons(record.AnswerKind);
 
@@ -385,7 +373,6 @@ void CQuestionAnserForm::OnInitialUpdate() {
         m_correct[r]->SetValue(record.Correct[r] != 0);
         PutEditText(*m_candidates[r], record.CandidateText[r][0].str());
         PutEditText(*m_scores[r], std::to_string(record.Points[r]));
-        m_scoreSpins[r]->SetValue(std::clamp(record.Points[r], 0, ANSWER_SCORE_MAX));
         PutEditText(*m_factors[r], FactorText(record.Factor[r]));
     }
     // The candidate-count rule brings the rows and marks in line with the kind and count.
@@ -586,7 +573,6 @@ void CQuestionAnserForm::OnChangeCandidateCount() {
         count = *putBack;
         PutBackCount(*m_candidateCount, count, m_bSettingCount);
     }
-    m_candidateCountSpin->SetValue(count);
     // The rule needs no stored record while the form is inert.
     if (!m_posItem.IsNode() || m_posItem->Kind != ITEM_ANSWER) return;
     AnswerRecord record = GetRecord();
@@ -611,7 +597,6 @@ void CQuestionAnserForm::OnChangeCandidateCount() {
 void CQuestionAnserForm::OnChangeMaxChars(wxCommandEvent&) {
     if (m_bUpdating != 0) return;
     const int value = ParseTypedNumber(FromWx(m_maxChars->GetValue()));
-    m_maxCharsSpin->SetValue(std::clamp(value, 0, MAX_CHARS_MAX));
     AnswerRecord record = GetRecord();
     record.MaxChars = value;
     SetRecord(record);
@@ -625,7 +610,6 @@ void CQuestionAnserForm::OnChangeGroupCount(wxCommandEvent&) {
         value = *putBack;
         PutBackCount(*m_groupCount, value, m_bUpdating);
     }
-    m_groupCountSpin->SetValue(value);
     AnswerRecord record = GetRecord();
     record.GroupCount = value;
     SetRecord(record);
@@ -644,7 +628,6 @@ void CQuestionAnserForm::OnChangeTextAreaSize(wxCommandEvent& event) {
         value = *putBack;
         PutBackCount(edit, value, m_bUpdating);
     }
-    (columns ? m_columnsSpin : m_rowsSpin)->SetValue(std::clamp(value, 1, TEXT_AREA_MAX));
     AnswerRecord record = GetRecord();
     (columns ? record.Columns : record.Rows) = value;
     SetRecord(record);
@@ -748,7 +731,6 @@ void CQuestionAnserForm::OnScoreChanged(int row) {
     if (score != stored && IsRowScoreRefused(record, row, score)) {
         CallAfter([this, row, stored] { OnResetEditNumber(row, stored); });
     }
-    m_scoreSpins[Row(row)]->SetValue(std::clamp(score, 0, ANSWER_SCORE_MAX));
     record.Points[Row(row)] = score;
     SetRecord(record);
     UpdateProductLabels();
@@ -846,7 +828,8 @@ void CQuestionAnserForm::OnChangeLinkText(wxTextCtrl& edit, PathField AnswerReco
 void CQuestionAnserForm::OnBrowseOutputFile(wxCommandEvent&) {
     // The first browse of a run opens in the documents folder.
     if (s_strOutputFolder.empty()) App().GetMyDocumentsFolder(s_strOutputFolder);
-    wxFileDialog dialog(wxGetTopLevelParent(this), WxLiteral(u8"出力ファイルを参照する"), ToWx(s_strOutputFolder),
+    wxFileDialog dialog(wxGetTopLevelParent(this), WxLiteral(u8"出力ファイルを参照する"),
+                        FileDialogFolder(ToWx(s_strOutputFolder)),
                         m_outputFile->GetValue(),
                         WxLiteral(u8"出力ファイル (*.csv,*.txt)|*.csv;*.txt|すべてのファイル (*.*)|*.*"),
                         wxFD_OPEN);

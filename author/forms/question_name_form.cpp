@@ -35,8 +35,7 @@ CQuestionNameForm::CQuestionNameForm(wxWindow* parent, CKXAuthorDoc& doc)
     m_score->SetMaxLength(SCORE_DIGITS);
     m_score->SetMinSize(wxSize(DluWidth(28), -1));
     m_score->SetToolTip(WxLiteral(u8"この位置に問題の得点を入力してください。"));
-    m_spin = new wxSpinButton(this, IDC_SCORE_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    m_spin->SetRange(0, QUESTION_SCORE_MAX);
+    m_spin = m_score->MakeSpin(this, IDC_SCORE_SPIN, 0, QUESTION_SCORE_MAX);
     m_factor = new CDecimalEdit(this, IDC_FACTOR);
     m_factor->SetMaxLength(static_cast<unsigned long>(NUMBER_TEXT_100_00.size()));
     m_factor->SetMinSize(wxSize(DluWidth(32), -1));
@@ -82,7 +81,6 @@ CQuestionNameForm::CQuestionNameForm(wxWindow* parent, CKXAuthorDoc& doc)
     m_title->Bind(wxEVT_TEXT, &CQuestionNameForm::OnChangeTitle, this);
     m_score->Bind(wxEVT_TEXT, &CQuestionNameForm::OnChangeScore, this);
     m_factor->Bind(wxEVT_TEXT, &CQuestionNameForm::OnChangeFactor, this);
-    m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) { m_score->SetValue(wxString::Format("%d", event.GetPosition())); });
     m_perQuestion->Bind(wxEVT_RADIOBUTTON, &CQuestionNameForm::OnScorePerQuestion, this);
     m_perAnswer->Bind(wxEVT_RADIOBUTTON, &CQuestionNameForm::OnScorePerAnswer, this);
 }
@@ -110,7 +108,6 @@ void CQuestionNameForm::OnInitialUpdate() {
     m_perQuestion->Enable(!autoScore);
     m_perAnswer->Enable(!autoScore);
     PutEditText(*m_score, std::to_string(record.Score));
-    m_spin->SetValue(std::clamp(record.Score, 0, QUESTION_SCORE_MAX));
     PutEditText(*m_factor, FactorText(record.Factor));
     UpdateScoreFields(record.ScoreUnit);
     UpdatePointsText();
@@ -208,7 +205,6 @@ void CQuestionNameForm::OnChangeScore(wxCommandEvent&) {
     if (IsScoreOutOfRange(score, record.Factor)) {
         CallAfter([this, stored = record.Score] { ResetEditNumber(IDC_SCORE, stored); });
     }
-    m_spin->SetValue(std::clamp(score, 0, QUESTION_SCORE_MAX));
     record.Score = score;
     Doc().SetQuestionRecord(RecordIndex(), record);
     UpdatePointsText();

@@ -39,9 +39,7 @@ CQuestionSoundForm::CQuestionSoundForm(wxWindow* parent, CKXAuthorDoc& doc)
     m_playCount = new CNumberEdit(this, IDC_PLAY_COUNT);
     m_playCount->SetMaxLength(PLAY_COUNT_DIGITS);
     m_playCount->SetMinSize(wxSize(DluWidth(24), -1));
-    m_playCountSpin = new wxSpinButton(this, IDC_PLAY_COUNT_SPIN, wxDefaultPosition, wxDefaultSize,
-                                       wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    m_playCountSpin->SetRange(1, PLAY_COUNT_MAX);
+    m_playCountSpin = m_playCount->MakeSpin(this, IDC_PLAY_COUNT_SPIN, 1, PLAY_COUNT_MAX);
     m_autoPlay = new wxCheckBox(this, IDC_AUTO_PLAY, WxLiteral(u8"自動的に再生する(&A)"));
     const char8_t* displayTexts[4] = {u8"コントロール パネルを表示する(&1)", u8"アイコンを表示する(&2)",
                                       u8"表示しない(&3)", u8"指定した画像を表示する(&4)"};
@@ -102,8 +100,6 @@ CQuestionSoundForm::CQuestionSoundForm(wxWindow* parent, CKXAuthorDoc& doc)
     m_soundBrowse->Bind(wxEVT_BUTTON, &CQuestionSoundForm::OnBrowseSound, this);
     m_playForever->Bind(wxEVT_CHECKBOX, &CQuestionSoundForm::OnPlayForever, this);
     m_playCount->Bind(wxEVT_TEXT, &CQuestionSoundForm::OnChangePlayCount, this);
-    m_playCountSpin->Bind(wxEVT_SPIN,
-                          [this](wxSpinEvent& event) { m_playCount->SetValue(wxString::Format("%d", event.GetPosition())); });
     m_autoPlay->Bind(wxEVT_CHECKBOX, &CQuestionSoundForm::OnAutoPlay, this);
 }
 
@@ -116,7 +112,6 @@ void CQuestionSoundForm::OnInitialUpdate() {
     UpdateFileToolTip(*m_sound, record.Path.str(), SOUND_HINT);
     m_playForever->SetValue(record.PlayForever != 0);
     PutEditText(*m_playCount, std::to_string(record.PlayCount));
-    m_playCountSpin->SetValue(std::clamp(record.PlayCount, 1, PLAY_COUNT_MAX));
     m_autoPlay->SetValue(record.AutoPlay != 0);
     m_playCount->Enable(record.PlayForever == 0);
     m_playCountSpin->Enable(record.PlayForever == 0);

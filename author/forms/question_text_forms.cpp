@@ -79,14 +79,7 @@ CNumberEdit* CTextBodyForm<Kind>::AddNumberRow(wxSizer* rows, int editId, int sp
     auto* edit = new CNumberEdit(this, editId);
     edit->SetMaxLength(maximum >= 100 ? 3 : 2);
     edit->SetMinSize(wxSize(DluWidth(24), -1));
-    auto* spin = new wxSpinButton(this, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    spin->SetRange(0, maximum);
-    spin->Bind(wxEVT_SPIN, [edit](wxSpinEvent& event) { edit->SetValue(wxString::Format("%d", event.GetPosition())); });
-    edit->Bind(wxEVT_TEXT, [edit, spin](wxCommandEvent& event) {
-        spin->SetValue(std::clamp(static_cast<int>(ParseTypedNumber(FromWx(edit->GetValue()))), spin->GetMin(),
-                                  spin->GetMax()));
-        event.Skip();
-    });
+    wxSpinButton* spin = edit->MakeSpin(this, spinId, 0, maximum);
     rows->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
     rows->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
     rows->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
@@ -125,10 +118,6 @@ void CTextBodyForm<Kind>::OnInitialUpdate() {
     PutEditText(*m_spacing, std::to_string(record.Vertical.Spacing));
     PutEditText(*m_width, std::to_string(record.Vertical.Width));
     PutEditText(*m_height, std::to_string(record.Vertical.Height));
-    for (std::size_t i = 0; i + 1 < m_verticalControls.size(); i += 2) {
-        auto* edit = static_cast<wxTextCtrl*>(m_verticalControls[i]);
-        static_cast<wxSpinButton*>(m_verticalControls[i + 1])->SetValue(ParseTypedNumber(FromWx(edit->GetValue())));
-    }
     EnableVerticalControls(record.VerticalWriting == 1);
     if (App().m_nTargetBrowser != BROWSER_IE) {
         m_verticalGroup->ShowItems(false);

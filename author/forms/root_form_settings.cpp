@@ -8,6 +8,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include "gui/file_dialog_folder.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "forms/folder_path_edit.h"
@@ -259,7 +260,7 @@ void CRootNameForm::OnChangeBackgroundImage(wxCommandEvent&) {
 
 void CRootNameForm::OnBrowseBackgroundImage(wxCommandEvent&) {
     if (s_strImageFolder.empty()) App().GetMyPicturesFolder(s_strImageFolder);
-    wxFileDialog dialog(nullptr, WxLiteral(u8"背景画像ファイルを開く"), ToWx(s_strImageFolder),
+    wxFileDialog dialog(nullptr, WxLiteral(u8"背景画像ファイルを開く"), FileDialogFolder(ToWx(s_strImageFolder)),
                         Edit(IDC_BACKGROUND_IMAGE_PATH)->GetValue(),
                         WxLiteral(u8"すべての画像ファイル (*.jpg,*.gif,*.bmp,*.png)|*.jpg;*.gif;*.bmp;*.png|"
                                   u8"JPEG ファイル (*.jp*)|*.jp*|GIF ファイル (*.gif)|*.gif|"
@@ -307,7 +308,8 @@ void CRootNameForm::OnBrowseNextMaterial(wxCommandEvent&) {
         if (!p2pFolder.empty() && CKXAuthorApp::FileExists(p2pFolder)) s_strNextMaterialFolder = p2pFolder;
     }
     // The file need not exist yet.
-    wxFileDialog dialog(nullptr, WxLiteral(u8"次に表示する HTML 教材の選択"), ToWx(s_strNextMaterialFolder),
+    wxFileDialog dialog(nullptr, WxLiteral(u8"次に表示する HTML 教材の選択"),
+                        FileDialogFolder(ToWx(s_strNextMaterialFolder)),
                         ToWx(CKXAuthorApp::GetFileName(current, false)),
                         WxLiteral(u8"Web ページ (*.htm,*.html)|*.htm;*.html|すべてのファイル (*.*)|*"), wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return;

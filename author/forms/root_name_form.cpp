@@ -81,14 +81,7 @@ CNumberEdit* CRootNameForm::MakeNumberEdit(int id, int spinId, unsigned digits, 
     auto* edit = new CNumberEdit(this, id);
     edit->SetMaxLength(digits);
     edit->SetMinSize(wxSize(DluWidth(static_cast<int>(digits) * 6 + 6), -1));
-    auto* spin = new wxSpinButton(this, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    spin->SetRange(0, spinMax);
-    // The spin writes its value into its edit and follows what is typed there.
-    spin->Bind(wxEVT_SPIN, [edit](wxSpinEvent& event) { edit->SetValue(wxString::Format("%d", event.GetPosition())); });
-    edit->Bind(wxEVT_TEXT, [edit, spin, spinMax](wxCommandEvent& event) {
-        spin->SetValue(std::clamp(ParseTypedNumber(FromWx(edit->GetValue())), 0, spinMax));
-        event.Skip();
-    });
+    wxSpinButton* spin = edit->MakeSpin(this, spinId, 0, spinMax);
     row->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
     row->Add(spin, 0, wxALIGN_CENTER_VERTICAL);
     return edit;

@@ -115,6 +115,9 @@ void CKXAuthorDoc::SaveAsWebPages(std::string_view title, int successId, bool bP
     // The file: a P2P save opens in the P2P default folder when there is one, without making
     // it the folder remembered for the next dialog.
     const std::string fileName = ProposedFileName(*this);
+    // The first page of the run goes beside the material's file; a new material's, into the
+    // documents folder.
+    if (m_strWebSaveFolder.empty()) m_strWebSaveFolder = CKXAuthorApp::GetFolderPart(GetPathName());
     if (m_strWebSaveFolder.empty()) m_pApp->GetMyDocumentsFolder(m_strWebSaveFolder);
     std::string initialFolder = m_strWebSaveFolder;
     bool usedP2PFolder = false;

@@ -302,6 +302,15 @@ TEST(WebPageSaveTest, ProposedFileNameComesFromTheMaterialsName) {
     }
 }
 
+TEST(WebPageSaveTest, FirstDialogOpensBesideTheMaterialsFile) {
+    PublishMaterial m;
+    m.doc.SetPathName(m.out.Text() + "course.kxa", false);
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();  // cancelled
+    ASSERT_EQ(m.dialogs.requests.size(), 1u);
+    EXPECT_EQ(m.dialogs.requests[0].initialFolder, m.out.Text());
+}
+
 TEST(WebPageSaveTest, NextDialogOpensInTheLastChosenFolder) {
     PublishMaterial m;
     m.Choose("page.htm");

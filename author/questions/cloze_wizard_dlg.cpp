@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "gui/file_dialog_folder.h"
 #include "document/kx_author_app.h"
 #include "path/path_codec.h"
 #include "questions/cloze_item_pages.h"
@@ -101,7 +102,7 @@ void CClozeTextPage::OnTextChanged() {
 void CClozeTextPage::OnBrowse() {
     std::string& folder = BrowseFolder();
     if (folder.empty()) m_pApp->GetMyDocumentsFolder(folder);
-    wxFileDialog dialog(this, WxLiteral(u8"テキスト文書を開く"), ToWx(folder), wxEmptyString,
+    wxFileDialog dialog(this, WxLiteral(u8"テキスト文書を開く"), FileDialogFolder(ToWx(folder)), wxEmptyString,
                         WxLiteral(u8"テキスト文書 (*.txt)|*.txt|すべてのファイル (*.*)|*"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;

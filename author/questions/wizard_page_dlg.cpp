@@ -134,17 +134,7 @@ CNumberEdit* AddSpinNumberEdit(wxWindow* parent, wxSizer* sizer, int editId, int
                                int highest, int maxLength, wxSpinButton** spinOut) {
     auto* edit = new CNumberEdit(parent, editId);
     edit->SetMaxLength(static_cast<unsigned long>(maxLength));
-    auto* spin = new wxSpinButton(parent, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    spin->SetRange(lowest, highest);
-    // The up-down control sets its buddy's number; it starts from what the edit holds.
-    spin->Bind(wxEVT_SPIN, [edit, spin](wxSpinEvent& event) {
-        edit->SetValue(std::to_string(event.GetPosition()));
-        static_cast<void>(spin);
-    });
-    edit->Bind(wxEVT_TEXT, [edit, spin, lowest, highest](wxCommandEvent& event) {
-        spin->SetValue(std::clamp(EditNumber(edit), lowest, highest));
-        event.Skip();
-    });
+    wxSpinButton* spin = edit->MakeSpin(parent, spinId, lowest, highest);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(edit, 0, wxALIGN_CENTER_VERTICAL);
     row->Add(spin, 0, wxALIGN_CENTER_VERTICAL);

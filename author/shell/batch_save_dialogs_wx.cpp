@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "gui/file_dialog_folder.h"
 #include "checks/report_line.h"
 #include "document/kx_author_app.h"
 #include "path/path_codec.h"
@@ -238,7 +239,7 @@ void CBatchSettingDialog::OnOutputSelChange(wxCommandEvent&) {
 void CBatchSettingDialog::OnAdd(wxCommandEvent&) {
     std::string& folder = AddFolder();
     if (folder.empty()) m_app.GetMyDocumentsFolder(folder);
-    wxFileDialog dialog(this, WxLiteral(u8"教材ソース ファイルを開く"), ToWx(folder), wxEmptyString,
+    wxFileDialog dialog(this, WxLiteral(u8"教材ソース ファイルを開く"), FileDialogFolder(ToWx(folder)), wxEmptyString,
                         WxLiteral(u8"Kexomind Author ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     if (dialog.ShowModal() == wxID_OK) {
@@ -288,7 +289,8 @@ bool CBatchSettingDialog::BrowseOutput(const std::string& current, std::string& 
         const std::string p2p = m_app.GetP2PDefaultFolder();
         if (!p2p.empty() && CKXAuthorApp::FileExists(p2p)) folder = p2p;
     }
-    wxFileDialog dialog(this, WxLiteral(u8"教材 HTML ファイルを出力する場所/ファイル名"), ToWx(folder),
+    wxFileDialog dialog(this, WxLiteral(u8"教材 HTML ファイルを出力する場所/ファイル名"),
+                        FileDialogFolder(ToWx(folder)),
                         ToWx(CKXAuthorApp::GetFileName(current, false)),
                         WxLiteral(u8"Web ページ (*.htm,*.html)|*.htm;*.html|すべてのファイル (*.*)|*"),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);

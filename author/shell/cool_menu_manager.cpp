@@ -3,6 +3,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
+#include "gui/gtk_calls.h"
 #include "shell/ui_resources.h"
 
 namespace kx {
@@ -94,6 +95,8 @@ void CCoolMenuManager::ConvertMenu(wxMenu& menu, bool replace) {
         menu.Remove(item);
         item->SetBitmap(m_images[static_cast<std::size_t>(image)]);
         menu.Insert(position, item);
+        // The desktop hides menu pictures by default; these are the menus' own, so they show.
+        static_cast<void>(ShowMenuItemPicture(item->GetMenuItem()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -12,6 +13,7 @@
 
 #include <exception>
 
+#include "gui/file_dialog_folder.h"
 #include "database/db_error.h"
 #include "database/db_schema.h"
 #include "database/db_settings.h"
@@ -139,7 +141,8 @@ void CDbConnectionDialog::OnEngineChanged() {
 }
 
 void CDbConnectionDialog::OnBrowseFile() {
-    wxFileDialog dialog(this, WxLiteral(u8"データベース ファイル"), wxEmptyString, m_file->GetValue(),
+    const wxFileName file(m_file->GetValue());
+    wxFileDialog dialog(this, WxLiteral(u8"データベース ファイル"), FileDialogFolder(m_file->GetValue()), file.GetFullName(),
                         WxLiteral(u8"SQLite データベース (*.db;*.sqlite)|*.db;*.sqlite|すべてのファイル (*.*)|*"),
                         wxFD_SAVE);
     if (dialog.ShowModal() != wxID_OK) return;

@@ -136,8 +136,7 @@ CDbSaveDialog::CDbSaveDialog(CKXAuthorApp& app, const DbSaveRequest& request)
     m_editScore->SetMaxLength(kCodeLength);
     m_editScore->SetMinSize(ConvertDialogToPixels(wxSize(30, -1)));
     m_editScore->SetToolTip(WxLiteral(u8"この位置に問題１問当たりの得点を入力してください。"));
-    m_spin = new wxSpinButton(score->GetStaticBox(), IDC_SCORE_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    m_spin->SetRange(0, kMaxCode);
+    m_spin = m_editScore->MakeSpin(score->GetStaticBox(), IDC_SCORE_SPIN, 0, kMaxCode);
     score->Add(m_editScore);
     score->Add(m_spin);
     content->Add(score, 0, wxTOP, gap);
@@ -152,12 +151,6 @@ CDbSaveDialog::CDbSaveDialog(CKXAuthorApp& app, const DbSaveRequest& request)
 
     UpdateControls();
     SetScoreText(wxString::Format("%d", m_app.GetDefaultInitialPoint()));
-    m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) { m_editScore->SetValue(wxString::Format("%d", event.GetPosition())); });
-    // The arrows count on from the number in the field, typed or shown.
-    m_editScore->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
-        FollowScoreText();
-        event.Skip();
-    });
     m_overwrite->Bind(wxEVT_RADIOBUTTON, &CDbSaveDialog::OnOverwrite, this);
     m_saveAsNew->Bind(wxEVT_RADIOBUTTON, &CDbSaveDialog::OnSaveAsNew, this);
     m_editCode->Bind(wxEVT_TEXT, &CDbSaveDialog::OnChangeCode, this);
@@ -267,11 +260,6 @@ void CDbSaveDialog::SelectCategoryByCode() {
 
 void CDbSaveDialog::SetScoreText(const wxString& text) {
     m_editScore->ChangeValue(text);
-    FollowScoreText();
-}
-
-void CDbSaveDialog::FollowScoreText() {
-    m_spin->SetValue(std::clamp(LeadingDecimalValue(FromWx(m_editScore->GetValue())), 0, kMaxCode));
 }
 
 void CDbSaveDialog::OnChangeCode(wxCommandEvent&) {

@@ -99,10 +99,8 @@ private:
     void LoadCategories();
     void LoadCategoryScores();
     void SelectCategoryByCode();
-    /// The score field shows text (no change event) and its arrows count on from it.
+    /// The score field shows text (no change event); its arrows count on from it.
     void SetScoreText(const wxString& text);
-    /// The arrows take the number in the score field as their position.
-    void FollowScoreText();
 
     CKXAuthorApp& m_app;
     DbSaveRequest m_request;

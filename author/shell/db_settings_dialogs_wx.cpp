@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "gui/file_dialog_folder.h"
 #include "constants/kx_constants.h"
 #include "database/db_settings.h"
 #include "database/db_texts.h"
@@ -139,7 +140,8 @@ wxStaticBoxSizer* CFolderSettingsDialog::MakeFolderGroup(const wxString& caption
 
 void CFolderSettingsDialog::OnBrowseFolder() {
     const std::string current = FromWx(m_folder->GetValue());
-    wxDirDialog browser(this, ToWx(m_strBrowseTitle), ToWx(PathText(NativePath(current))),
+    wxDirDialog browser(this, ToWx(m_strBrowseTitle),
+                        FileDialogFolder(ToWx(PathText(NativePath(current)))),
                         wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (browser.ShowModal() != wxID_OK) return;
     if (const std::optional<std::string> chosen = PathTextFromWx(browser.GetPath(), this)) {

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <filesystem>
 
+#include "gui/file_dialog_folder.h"
+#include "gui/toolkit_language.h"
 #include "document/kx_message_ids.h"
 #include "gui/busy_wait.h"
 #include "forms/control_select_dlg.h"
@@ -112,6 +114,8 @@ bool KXAuthorWxApp::OnInit() {
     SetAppName(wxString(kProgram.data(), kProgram.size()));
     SetVendorName("TAVRIN");
     SetAppDisplayName(AppTitle());
+    UseJapaneseToolkitTexts();
+    m_toolTips = std::make_unique<CToolTipGuard>();
     if (InitInstance()) return true;
     // A failed start ends as an exit does: the main window goes, the temporary files too.
     if (m_frame) m_frame->Close(true);
@@ -278,7 +282,9 @@ bool KXAuthorWxApp::OpenDocumentFile(const std::string& path) {
 void KXAuthorWxApp::OnFileNewCommand(wxCommandEvent&) { OnFileNew(); }
 
 void KXAuthorWxApp::OnFileOpenCommand(wxCommandEvent&) {
-    wxFileDialog dialog(m_frame.get(), WxLiteral(u8"開く"), wxEmptyString, wxEmptyString,
+    // The folder of the material open now; for a new material, the documents folder.
+    const wxString folder = FileDialogFolder(ToWx(CKXAuthorApp::GetFolderPart(m_doc->GetPathName())));
+    wxFileDialog dialog(m_frame.get(), WxLiteral(u8"開く"), folder, wxEmptyString,
                         WxLiteral(u8"Kexomind Author ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;

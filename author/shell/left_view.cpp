@@ -14,6 +14,7 @@
 #include "shell/frame_texts.h"
 #include "shell/handled_commands.h"
 #include "shell/kx_message_event.h"
+#include "shell/main_frame.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/tree_layout.h"
 #include "shell/ui_resources.h"
@@ -291,7 +292,9 @@ void CLeftView::ShowContextMenu() {
     wxRect rect;
     if (!GetBoundingRect(item, rect, true)) return;
     std::unique_ptr<wxMenu> menu(LoadContextMenu(ContextMenuName(TREE_MENU_BY_KIND[*kind])));
-    if (menu) PopupMenu(menu.get(), rect.GetBottomLeft());
+    if (!menu) return;
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this))) frame->PutCommandPictures(*menu);
+    PopupMenu(menu.get(), rect.GetBottomLeft());
 }
 
 void CLeftView::SendCommand(int command) {

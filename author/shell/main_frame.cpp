@@ -369,4 +369,9 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     event.Skip();  // the frame is destroyed
 }
 
+bool CMainFrame::DoPopupMenu(wxMenu* menu, int x, int y) {
+    if (menu != nullptr) PutCommandPictures(*menu);
+    return wxFrame::DoPopupMenu(menu, x, y);
+}
+
 }  // namespace kx

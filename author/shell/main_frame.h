@@ -91,6 +91,10 @@ public:
     /// command to the tree at once; unhandled there, it goes on to the document.
     void SendCommandToTree(int command);
 
+    /// Gives the items of menu (a context menu) the toolbars' pictures of their commands, as
+    /// the menu bar's items have them.
+    void PutCommandPictures(wxMenu& menu) { m_menuManager.ConvertMenu(menu, false); }
+
     CKXAuthorApp* m_pApp;
     CKXAuthorDoc* m_pDoc;
 
@@ -101,6 +105,8 @@ protected:
     /// The prompt of the highlighted menu item or pointed tool in status pane 0; when the menu
     /// closes or the pointer leaves the tool, the idle prompt again.
     void DoGiveHelp(const wxString& text, bool show) override;
+    /// A context menu shown over the window (the form's) carries the commands' pictures.
+    bool DoPopupMenu(wxMenu* menu, int x, int y) override;
 
 private:
     bool CreateToolBars();

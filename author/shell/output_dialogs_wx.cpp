@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "gui/file_dialog_folder.h"
 #include "gui/added_extension_check.h"
 #include "publish/publish_texts.h"
 #include "shell/cp932_checks_wx.h"
@@ -88,7 +89,8 @@ bool WxOutputDialogs::ConfirmOutput(const OutputConfirmation& confirmation) {
 
 std::optional<OutputFileChoice> WxOutputDialogs::ChooseOutputFile(const OutputFileRequest& request) {
     wxFileDialog dialog(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr, ToWx(request.title),
-                        ToWx(request.initialFolder), ToWx(request.fileName), FileDialogWildcard(request.filter),
+                        FileDialogFolder(ToWx(request.initialFolder)), ToWx(request.fileName),
+                        FileDialogWildcard(request.filter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     wxFileName chosen(dialog.GetPath());

@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include "gui/file_dialog_folder.h"
 #include "gui/added_extension_check.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/output_dialogs_wx.h"
@@ -15,7 +16,8 @@ namespace {
 std::optional<std::string> ChooseFile(const OutputFileRequest& request, long style) {
     wxWindow* parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
     wxFileDialog dialog(parent, ToWx(request.title),
-                        ToWx(request.initialFolder), ToWx(request.fileName), FileDialogWildcard(request.filter),
+                        FileDialogFolder(ToWx(request.initialFolder)), ToWx(request.fileName),
+                        FileDialogWildcard(request.filter),
                         style);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     wxFileName chosen(dialog.GetPath());

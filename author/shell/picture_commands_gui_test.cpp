@@ -96,6 +96,11 @@ bool Near(const RgbPicture& p, int x, int y, int r, int g, int b) {
 TEST(PictureCommands, PastedPictureBecomesAFigureAndOtherContentIsRefused) {
     ProgramRun run;
     MakeProgramFolder(run.program);
+    // The desktop's pictures folder: the pasted picture's file goes there, and no other
+    // pictures folder is made.
+    const fs::path pictures = run.root.Sub("Bilder");
+    fs::create_directories(run.config);
+    std::ofstream(run.config / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     DialogScript dialogs;
     std::vector<std::string> failures;
     const int status = run.Start({}, [&](ObservedApp& app) {
@@ -123,6 +128,9 @@ TEST(PictureCommands, PastedPictureBecomesAFigureAndOtherContentIsRefused) {
         }
         if (!app.GetAppState()->GetInsertFilePath().empty()) failures.push_back("insert path not cleared");
         if (!doc.IsModified()) failures.push_back("document not modified");
+        if (fs::path(NativePath(figure.path)).parent_path() != pictures / "KXAuthor") {
+            failures.push_back("the pasted picture is not in the desktop's pictures folder: " + figure.path);
+        }
 
         // Plain text is for the forms' text boxes: the three-line message, nothing inserted.
         {
@@ -135,6 +143,9 @@ TEST(PictureCommands, PastedPictureBecomesAFigureAndOtherContentIsRefused) {
     });
     EXPECT_EQ(status, 0);
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    for (const auto& entry : fs::recursive_directory_iterator(run.root.Path())) {
+        EXPECT_NE(entry.path().filename(), "My Pictures") << entry.path();
+    }
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0],
               "クリップボードの内容が貼り付けできない形式です。\n\n"

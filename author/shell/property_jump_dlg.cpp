@@ -92,6 +92,14 @@ CPropertyJumpDlg::CPropertyJumpDlg(wxWindow& mainWindow, CKXAuthorApp& app)
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
     SetEscapeId(wxID_CANCEL);
+    // Escape is Cancel from every control of the window.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) {
+            OnCancel();
+            return;
+        }
+        event.Skip();
+    });
     Show();
 }
 

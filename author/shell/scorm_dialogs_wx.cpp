@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "gui/file_dialog_folder.h"
 #include "constants/kx_constants.h"
 #include "document/kx_author_app.h"
 #include "publish/publish_texts.h"
@@ -134,7 +135,7 @@ std::optional<std::string> LastDropped(wxWindow* parent, const wxDropFilesEvent&
 std::optional<std::string> ChoosePage(wxWindow* parent, CKXAuthorApp& app, std::string& folder,
                                       const char8_t* title, const wxString& name) {
     if (folder.empty()) app.GetMyDocumentsFolder(folder);
-    wxFileDialog dialog(parent, WxLiteral(title), ToWx(folder), name, FileDialogWildcard(WEB_PAGE_FILTER),
+    wxFileDialog dialog(parent, WxLiteral(title), FileDialogFolder(ToWx(folder)), name, FileDialogWildcard(WEB_PAGE_FILTER),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), parent);

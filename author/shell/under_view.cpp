@@ -46,6 +46,12 @@ CUnderView::CUnderView(wxWindow* parent, CKXAuthorApp& app) : wxPanel(parent, wx
     m_pBrowser->Bind(wxEVT_WEBVIEW_ERROR, &CUnderView::OnDownloadComplete, this);
     ForwardStatusTexts(*m_pBrowser, [this](const wxString& text) { OnStatusTextChange(text); });
     TraceStartup("status texts");
+    // A turn of the wheel over the page first makes the preview the active pane, as over the
+    // tree and the form; the page scrolls as usual.
+    m_pBrowser->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) {
+        SendToFrame(ID_KX_WHEEL_PANE);
+        event.Skip();
+    });
 }
 
 void CUnderView::SendToFrame(int command) {

@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "gui/file_dialog_folder.h"
 #include "gui/added_extension_check.h"
 #include "path/path_codec.h"
 #include "shell/cp932_checks_wx.h"
@@ -138,7 +139,7 @@ void WxDocumentHost::SetWaitCursor(bool on) {
 std::optional<std::string> WxDocumentHost::AskSaveFilePath(std::string_view proposedPath) {
     const std::filesystem::path proposed = NativePath(proposedPath);
     wxFileDialog dialog(frame_.get(), WxLiteral(u8"名前を付けて保存"),
-                        wxString::FromUTF8(proposed.parent_path().string()),
+                        FileDialogFolder(wxString::FromUTF8(proposed.parent_path().string())),
                         wxString::FromUTF8(proposed.filename().string()),
                         WxLiteral(u8"Kexomind Author ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*"),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);

@@ -1,7 +1,9 @@
 #include "builder_dialogs.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
+#include "gui/file_dialog_folder.h"
 #include "builder_texts.h"
 #include "gui/added_extension_check.h"
 #include "path/path_codec.h"
@@ -14,7 +16,8 @@ std::string PathOf(const wxString& path) { return PathText(std::filesystem::path
 }  // namespace
 
 std::vector<std::string> BuilderDialogs::ChooseHtmlFiles(wxWindow* parent) {
-    wxFileDialog dialog(parent, Wx(u8"Kexomind Author 教材 HTML ファイルの取り込み(1/2) - [ファイル選択]"), "", "",
+    wxFileDialog dialog(parent, Wx(u8"Kexomind Author 教材 HTML ファイルの取り込み(1/2) - [ファイル選択]"),
+                        FileDialogFolder(), "",
                         Wx(u8"Kexomind Author 教材 HTML ファイル (*.htm)|*.htm;*.html"),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     std::vector<std::string> paths;
@@ -26,13 +29,16 @@ std::vector<std::string> BuilderDialogs::ChooseHtmlFiles(wxWindow* parent) {
 }
 
 std::optional<std::string> BuilderDialogs::ChooseOpenPackage(wxWindow* parent) {
-    wxFileDialog dialog(parent, Wx(u8"開く"), "", "", PackageWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(parent, Wx(u8"開く"), FileDialogFolder(), "", PackageWildcard(), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return PathOf(dialog.GetPath());
 }
 
 std::optional<std::string> BuilderDialogs::ChooseSavePackage(wxWindow* parent, const std::string& proposed) {
-    wxFileDialog dialog(parent, Wx(u8"名前を付けて保存"), "", ToWxText(proposed), PackageWildcard(),
+    // Beside the package's file, or in the documents folder for a new package.
+    const wxFileName proposedFile(ToWxText(proposed));
+    wxFileDialog dialog(parent, Wx(u8"名前を付けて保存"), FileDialogFolder(proposedFile.GetPath()),
+                        proposedFile.GetFullName(), PackageWildcard(),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     std::string path = PathOf(dialog.GetPath());
@@ -42,7 +48,7 @@ std::optional<std::string> BuilderDialogs::ChooseSavePackage(wxWindow* parent, c
 }
 
 std::optional<std::string> BuilderDialogs::ChooseLomFile(wxWindow* parent) {
-    wxFileDialog dialog(parent, Wx(u8"LOM ファイルの選択"), "", "",
+    wxFileDialog dialog(parent, Wx(u8"LOM ファイルの選択"), FileDialogFolder(), "",
                         Wx(u8"LOM ファイル (*.xml)|*.xml|すべてのファイル (*.*)|*"), wxFD_OPEN);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return PathOf(dialog.GetPath());

@@ -12,6 +12,7 @@
 #include "about_dlg.h"
 #include "builder_texts.h"
 #include "form_views.h"
+#include "gui/toolkit_language.h"
 #include "gui/wide_menu_ids.h"
 #include "html_import_dlg.h"
 #include "kxsb_constants.h"
@@ -98,6 +99,8 @@ bool KXSBuilderWxApp::OnInit() {
         }
     }
     SetAppName(wxString(kProgram.data(), kProgram.size()));
+    UseJapaneseToolkitTexts();
+    m_toolTips = std::make_unique<CToolTipGuard>();
     m_profile = OpenUserProfile(kProgram);
     m_library = std::make_unique<SharedManifestLibrary>();
     m_app = std::make_unique<CKXSBuilderApp>(m_host, m_profile.get());

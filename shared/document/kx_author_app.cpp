@@ -15,22 +15,45 @@
 namespace kx {
 namespace {
 
-/// The folder that $XDG_CONFIG_HOME/user-dirs.dirs names for XDG_DOCUMENTS_DIR, with $HOME
-/// expanded; empty when the file does not name one.
-std::filesystem::path DocumentsDirFromUserDirs(const std::filesystem::path& home) {
+/// The folder that $XDG_CONFIG_HOME/user-dirs.dirs names for name (XDG_DOCUMENTS_DIR), with
+/// $HOME expanded; empty when the file does not name one.
+std::filesystem::path UserDirFromUserDirs(const std::filesystem::path& home, std::string_view name) {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     const std::filesystem::path config =
         (configHome && *configHome) ? std::filesystem::path(configHome) : home / ".config";
     std::ifstream in(config / "user-dirs.dirs");
-    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+    const std::string key = std::string(name) + "=\"";
     for (std::string line; std::getline(in, line);) {
-        if (!line.starts_with(kKey) || !line.ends_with('"')) continue;
-        std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+        if (!line.starts_with(key) || !line.ends_with('"')) continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
         if (value == "$HOME") return home;
         if (value.starts_with("$HOME/")) return home / value.substr(6);
         return value;
     }
     return {};
+}
+
+/// The desktop's folder of the user's name (XDG_PICTURES_DIR): the one user-dirs.dirs names,
+/// else ~/usual, else the home folder; in stored form, without a trailing separator. Only an
+/// existing folder is given; none is made.
+std::string UserFolder(std::string_view name, std::string_view usual) {
+    const char* homeText = std::getenv("HOME");
+    const std::filesystem::path home = (homeText && *homeText) ? homeText : "/";
+    std::filesystem::path folder = UserDirFromUserDirs(home, name);
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
+        folder = home / usual;
+        if (!std::filesystem::is_directory(folder, ec)) folder = home;
+    }
+    std::string out = PathText(folder);
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+/// folder without its trailing separators.
+std::string WithoutTrailingSeparator(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
 }
 
 }  // namespace
@@ -53,21 +76,12 @@ std::int32_t CKXAuthorApp::GetCurrentTimeValue() {
 }
 
 void CKXAuthorApp::GetMyDocumentsFolder(std::string& out) const {
-    if (!m_strMyDocuments.empty()) {
-        out = m_strMyDocuments;
-        while (out.size() > 1 && out.back() == '/') out.pop_back();
-        return;
-    }
-    const char* homeText = std::getenv("HOME");
-    const std::filesystem::path home = (homeText && *homeText) ? homeText : "/";
-    std::filesystem::path folder = DocumentsDirFromUserDirs(home);
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) {
-        folder = home / "Documents";
-        if (!std::filesystem::is_directory(folder, ec)) folder = home;
-    }
-    out = PathText(folder);
-    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    out = m_strMyDocuments.empty() ? UserFolder("XDG_DOCUMENTS_DIR", "Documents")
+                                   : WithoutTrailingSeparator(m_strMyDocuments);
+}
+
+void CKXAuthorApp::GetMyPicturesFolder(std::string& out) const {
+    out = m_strMyPictures.empty() ? UserFolder("XDG_PICTURES_DIR", "Pictures") : WithoutTrailingSeparator(m_strMyPictures);
 }
 
 std::string CKXAuthorApp::GetFolderPart(std::string_view path) { return kx::GetFolderPart(path); }

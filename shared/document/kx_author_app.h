@@ -272,9 +272,13 @@ public:
 
     /// Sets the user's documents folder (the desktop's, as the shell finds it).
     void SetMyDocumentsFolder(std::string folder) { m_strMyDocuments = std::move(folder); }
-    /// My Documents + "/My Pictures", without a trailing separator.
+    /// Sets the user's pictures folder (in tests; the desktop's XDG folder otherwise).
+    void SetMyPicturesFolder(std::string folder) { m_strMyPictures = std::move(folder); }
+    /// The user's pictures folder: the one set, else the desktop's (XDG_PICTURES_DIR, else
+    /// ~/Pictures, else the home folder), without a trailing separator. Nothing is made.
     void GetMyPicturesFolder(std::string& out) const;
-    /// The folder for captured, scanned and pasted pictures (made when missing).
+    /// The folder for captured, scanned and pasted pictures: "KXAuthor/" in the pictures
+    /// folder. Asking for it makes nothing; the first picture made there makes it.
     void GetImageFolder(std::string& out) const;
     /// The document template folder under the program folder (made when missing).
     void GetKxaTemplateFolder(std::string& out) const;
@@ -408,6 +412,7 @@ private:
     SecretStore& m_secrets;
     std::string m_strProgramFolder;
     std::string m_strMyDocuments;
+    std::string m_strMyPictures;
     PrivateTempFolder m_tempFolder{"KXAuthor-"};
     std::int32_t m_bCustomColorsLoaded = 0;
 };

@@ -99,16 +99,10 @@ CopyResult CopyThroughNewFile(const fs::path& source, const fs::path& target, bo
 
 // ---- Folders -----------------------------------------------------------------------------
 
-void CKXAuthorApp::GetMyPicturesFolder(std::string& out) const {
-    GetMyDocumentsFolder(out);
-    out = SubFolder(out, "My Pictures");
-}
-
 void CKXAuthorApp::GetImageFolder(std::string& out) const {
     std::string pictures;
     GetMyPicturesFolder(pictures);
-    out = SubFolder(SubFolder(GetFolderPart(pictures), MY_PICTURES_FOLDER), PICTURES_SUBFOLDER);
-    MakeFolder(out);
+    out = SubFolder(pictures, PICTURES_SUBFOLDER);
 }
 
 void CKXAuthorApp::GetKxaTemplateFolder(std::string& out) const {

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,19 +135,17 @@ TEST(AppPaths, FoldersUnderTheDocumentsFolderAreMade) {
     App a;
     a.app.SetMyDocumentsFolder(documents.Text());
     struct Case {
-        int mode;  // -1: the parts folder, -2: the image folder
+        int mode;  // -1: the parts folder
         std::string expected;
     };
     const Case cases[] = {
-        {-2, "My Pictures/KXAuthor/"}, {-1, "KXAuthor/Parts/"},   {0, "KXAuthor/Batchs/"},
-        {1, "KXAuthor/Batchs2/"},      {2, "KXAuthor/Batchs3/"},  {7, "KXAuthor/"},
+        {-1, "KXAuthor/Parts/"},   {0, "KXAuthor/Batchs/"}, {1, "KXAuthor/Batchs2/"},
+        {2, "KXAuthor/Batchs3/"},  {7, "KXAuthor/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         std::string folder;
-        if (c.mode == -2) {
-            a.app.GetImageFolder(folder);
-        } else if (c.mode == -1) {
+        if (c.mode == -1) {
             a.app.GetPartsFolder(folder);
         } else {
             a.app.GetBatchFolder(folder, c.mode);
@@ -153,9 +153,54 @@ TEST(AppPaths, FoldersUnderTheDocumentsFolderAreMade) {
         EXPECT_EQ(folder, documents.Text() + c.expected);
         EXPECT_TRUE(fs::is_directory(NativePath(folder)));
     }
-    std::string pictures;
+}
+
+/// An environment variable set for the life of the object, then put back.
+class EnvFor {
+public:
+    EnvFor(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvFor() {
+        if (saved_) {
+            setenv(name_, saved_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    EnvFor(const EnvFor&) = delete;
+    EnvFor& operator=(const EnvFor&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST(AppPaths, PicturesGoToTheDesktopsPicturesFolderAndNothingIsMadeUnasked) {
+    ScratchFolder home;
+    const std::string root = home.Text();
+    fs::create_directories(NativePath(root + "config"));
+    fs::create_directories(NativePath(root + "Bilder"));
+    std::ofstream(NativePath(root + "config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    EnvFor homeEnv("HOME", NativePath(root).string());
+    EnvFor config("XDG_CONFIG_HOME", NativePath(root + "config").string());
+    App a;
+    std::string pictures, images;
     a.app.GetMyPicturesFolder(pictures);
-    EXPECT_EQ(pictures, documents.Text() + "My Pictures");
+    a.app.GetImageFolder(images);
+    EXPECT_EQ(pictures, root + "Bilder");
+    EXPECT_EQ(images, root + "Bilder/KXAuthor/");
+    EXPECT_FALSE(fs::exists(NativePath(images)));
+    EXPECT_FALSE(fs::exists(NativePath(root + "My Pictures")));
+
+    // Without the desktop's setting: ~/Pictures when it is there, else the home folder itself.
+    fs::remove(NativePath(root + "config/user-dirs.dirs"));
+    a.app.GetMyPicturesFolder(pictures);
+    EXPECT_EQ(pictures, root.substr(0, root.size() - 1));
+    fs::create_directories(NativePath(root + "Pictures"));
+    a.app.GetMyPicturesFolder(pictures);
+    EXPECT_EQ(pictures, root + "Pictures");
 }
 
 TEST(AppPaths, FileTests) {

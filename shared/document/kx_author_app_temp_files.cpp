@@ -71,6 +71,8 @@ void CKXAuthorApp::ReplaceLastTempFile(std::string path) {
 bool CKXAuthorApp::MakeImageFilePath(std::string& out) {
     std::string folder;
     GetImageFolder(folder);
+    std::error_code ec;
+    fs::create_directories(NativePath(folder), ec);  // the first picture makes the folder
     const fs::path picture = PrivateTempFolder::CreateUniqueFile(NativePath(folder), TEMP_FILE_PREFIX, ".jpg");
     if (picture.empty()) return false;
     out = PathText(picture);

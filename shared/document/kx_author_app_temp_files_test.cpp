@@ -136,21 +136,21 @@ TEST(AppStartup, TemporaryPagesLiveInAPrivateFolderAndGoAtExit) {
 
 TEST(AppStartup, PicturesAreMadeInTheImageFolderAndGoAtExit) {
     TemporaryFolderHere temp;
-    ScratchFolder documents;
+    ScratchFolder pictures;
     App a;
-    a.app.SetMyDocumentsFolder(documents.Text());
+    a.app.SetMyPicturesFolder(pictures.Text());
     std::string first;
     std::string second;
     ASSERT_TRUE(a.app.MakeImageFilePath(first));
     ASSERT_TRUE(a.app.MakeImageFilePath(second));
     EXPECT_NE(first, second);
-    EXPECT_EQ(CKXAuthorApp::GetFolderPart(first), documents.Text() + "My Pictures/KXAuthor/");
+    EXPECT_EQ(CKXAuthorApp::GetFolderPart(first), pictures.Text() + "KXAuthor/");
     EXPECT_EQ(CKXAuthorApp::GetExtension(first), ".jpg");
     EXPECT_TRUE(fs::is_regular_file(NativePath(first)));
     a.app.ExitInstance();
     EXPECT_FALSE(fs::exists(NativePath(first)));
     EXPECT_FALSE(fs::exists(NativePath(second)));
-    EXPECT_TRUE(fs::is_directory(NativePath(documents.Text() + "My Pictures/KXAuthor/")));
+    EXPECT_TRUE(fs::is_directory(NativePath(pictures.Text() + "KXAuthor/")));
 }
 
 TEST(AppStartup, NoTemporaryFolderMeansNoTemporaryFile) {

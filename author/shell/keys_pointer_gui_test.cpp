@@ -1,0 +1,297 @@
+// Keys and the pointer in the running program under a virtual display: the access keys of the
+// menus and the wizard's buttons from a number box, and the number boxes and their up-down
+// controls agreeing in every form and in the wizard.
+// Each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/spinbutt.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "questions/new_doc_wizard_dlg.h"
+#include "shell/command_ids.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/number_edit.h"
+#include "shell/report_window_gui_test_support.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::ScopedWindowManager;
+using testing::SelectedIndex;
+using testing::WaitUntil;
+
+/// Runs script on the next dialog that is not a message box once its modal loop runs, and
+/// answers every other dialog with Cancel.
+class DialogScript : public wxModalDialogHook {
+public:
+    DialogScript() { Register(); }
+    ~DialogScript() override { Unregister(); }
+    std::function<void(wxDialog&)> script;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<wxMessageDialog*>(dialog) != nullptr || !script) return wxID_CANCEL;
+        std::function<void(wxDialog&)> run = std::move(script);
+        script = nullptr;
+        dialog->CallAfter([run, dialog] { run(*dialog); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+/// Whether the keyboard focus lies in window.
+bool FocusIn(const wxWindow* window) {
+    for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
+        if (w == window) return true;
+    }
+    return false;
+}
+
+/// Presses key with modifiers at the virtual display once window has the focus; false when it
+/// never gets it.
+bool PressIn(wxWindow& window, int key, int modifiers = wxMOD_NONE) {
+    window.SetFocus();
+    if (!WaitUntil([&] { return FocusIn(&window); }, std::chrono::seconds(10))) return false;
+    wxUIActionSimulator keys;
+    keys.Char(key, modifiers);
+    return true;
+}
+
+/// Waits until the preview shows what the last change asked for.
+void Settle(CMainFrame& frame) {
+    WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0 && !frame.IsTimerRunning(TIMER_AUTO_PREVIEW); },
+              std::chrono::seconds(60));
+}
+
+/// Selects the tree's item at index and waits until its form is up.
+void SelectItem(CMainFrame& frame, int index) {
+    CLeftView& tree = *frame.GetLeftView();
+    tree.SelectItem(tree.TreeItemFromIndex(index));
+    Settle(frame);
+}
+
+/// The number boxes under window that have an up-down control, in creation order.
+void CollectSpinEdits(wxWindow& window, std::vector<CNumberEdit*>& out) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* edit = dynamic_cast<CNumberEdit*>(child); edit != nullptr && edit->GetSpin() != nullptr) {
+            out.push_back(edit);
+        }
+        CollectSpinEdits(*child, out);
+    }
+}
+
+/// The up-down controls under window.
+int CountSpins(wxWindow& window) {
+    int count = 0;
+    for (wxWindow* child : window.GetChildren()) {
+        if (dynamic_cast<wxSpinButton*>(child) != nullptr) ++count;
+        count += CountSpins(*child);
+    }
+    return count;
+}
+
+/// The number a box shows, as its up-down control takes it (leading digits, in range).
+int ShownNumber(const CNumberEdit& edit) {
+    const wxSpinButton& spin = *edit.GetSpin();
+    long value = 0;
+    if (!edit.GetValue().ToLong(&value)) value = spin.GetMin();
+    return std::clamp(static_cast<int>(value), spin.GetMin(), spin.GetMax());
+}
+
+/// "<where>: box <id> shows <text>, control holds <n>" for each box under window whose control
+/// disagrees, and a line when a control has no box.
+void CheckAgreement(wxWindow& window, const std::string& where, std::vector<std::string>& disagreements) {
+    std::vector<CNumberEdit*> edits;
+    CollectSpinEdits(window, edits);
+    for (const CNumberEdit* edit : edits) {
+        if (edit->GetSpin()->GetValue() != ShownNumber(*edit)) {
+            disagreements.push_back(where + ": box " + std::to_string(edit->GetId()) + " shows " +
+                                    edit->GetValue().utf8_string() + ", control holds " +
+                                    std::to_string(edit->GetSpin()->GetValue()));
+        }
+    }
+    if (static_cast<int>(edits.size()) != CountSpins(window)) {
+        disagreements.push_back(where + ": an up-down control without its box");
+    }
+}
+
+/// Clicks the upper (up) half of an up-down control at the virtual display.
+void ClickUp(wxSpinButton& spin) {
+    const wxRect rect = spin.GetScreenRect();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 4);
+    wxYield();
+    mouse.MouseClick();
+}
+
+TEST(KeysAndPointer, AccessKeysWorkFromANumberBoxOfTheFormAndTheWizard) {
+    ScopedWindowManager windowManager;
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "keys.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
+    DialogScript dialogs;
+
+    bool scoreFocused = false, fileMenuByAlt = false, digitsTyped = false;
+    int wizardPageBefore = -1, wizardPageAfterAltN = -1;
+    bool countFocused = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        frame.Raise();
+        testing::WaitForPreview(frame);
+        SelectItem(frame, 1);
+
+        // Alt+F from the question's score box opens the File menu.
+        std::vector<CNumberEdit*> boxes;
+        CollectSpinEdits(*frame.GetFormView(), boxes);
+        if (boxes.empty()) return;
+        CNumberEdit& score = *boxes.front();
+        bool menuOpen = false;
+        frame.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+            menuOpen = true;
+            event.Skip();
+        });
+        frame.Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+            menuOpen = false;
+            event.Skip();
+        });
+        scoreFocused = PressIn(score, 'F', wxMOD_ALT);
+        fileMenuByAlt = WaitUntil([&] { return menuOpen; }, std::chrono::seconds(10));
+        wxUIActionSimulator keys;
+        for (int i = 0; i < 3 && menuOpen; ++i) {
+            keys.Char(WXK_ESCAPE);
+            WaitUntil([&] { return !menuOpen; }, std::chrono::seconds(3));
+        }
+        // The box still takes its digits.
+        score.ChangeValue("");
+        if (PressIn(score, '7')) digitsTyped = WaitUntil([&] { return score.GetValue() == "7"; }, std::chrono::seconds(5));
+
+        // Alt+N from the wizard's candidate-count box goes to the next page.
+        dialogs.script = [&](wxDialog& dialog) {
+            auto* wizard = dynamic_cast<CNewDocWizardDlg*>(&dialog);
+            if (wizard == nullptr) {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            testing::Click(*wizard->GetNextButton());
+            testing::Click(*wizard->GetNextButton());
+            wizardPageBefore = wizard->GetPageIndex();
+            std::vector<CNumberEdit*> count;
+            CollectSpinEdits(*wizard->GetPage(wizardPageBefore), count);
+            if (!count.empty()) {
+                wizard->Raise();
+                countFocused = PressIn(*count.front(), 'N', wxMOD_ALT);
+                WaitUntil([&] { return wizard->GetPageIndex() != wizardPageBefore; }, std::chrono::seconds(10));
+            }
+            wizardPageAfterAltN = wizard->GetPageIndex();
+            wizard->EndModal(wxID_CANCEL);
+        };
+        testing::RunCommand(frame, ID_FILE_NEW_WIZARD);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(scoreFocused);
+    EXPECT_TRUE(fileMenuByAlt);
+    EXPECT_TRUE(digitsTyped);
+    EXPECT_TRUE(countFocused);
+    EXPECT_EQ(wizardPageBefore, 2);
+    EXPECT_EQ(wizardPageAfterAltN, 3);
+}
+
+TEST(KeysAndPointer, NumberBoxesAndTheirUpDownControlsAgreeInEveryFormAndTheWizard) {
+    ScopedWindowManager windowManager;
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "spins.kxa";
+    // An item of every kind whose form has number boxes with up-down controls.
+    const std::vector<testing::NodeSpec> nodes = {
+        {ITEM_QUESTION, 1, ""},  {ITEM_SENTENCE, 2, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_IMAGE, 2, ""},
+        {ITEM_ANIMATION, 2, ""}, {ITEM_SOUND, 2, ""},    {ITEM_LINE, 2, ""},   {ITEM_HORIZON, 2, ""},
+    };
+    testing::WriteDocumentWithNodes(document, nodes, [](CKXAuthorDoc& doc) {
+        // Numbers outside the controls' ranges too: the control holds the nearest end.
+        QuestionRecord question;
+        doc.GetQuestionRecord(0, question);
+        question.Score = 123456;
+        doc.SetQuestionRecord(0, question);
+    });
+    DialogScript dialogs;
+
+    std::vector<std::string> disagreements;
+    int formsWithBoxes = 0;
+    std::string countShown, countAfterUp;
+    int countSpinHeld = -1;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        frame.Raise();
+        testing::WaitForPreview(frame);
+        for (int index = 0; index <= static_cast<int>(nodes.size()); ++index) {
+            SelectItem(frame, index);
+            if (SelectedIndex(*frame.GetLeftView()) != index) {
+                disagreements.push_back("item " + std::to_string(index) + " not shown");
+                continue;
+            }
+            std::vector<CNumberEdit*> boxes;
+            CollectSpinEdits(*frame.GetFormView(), boxes);
+            if (!boxes.empty()) ++formsWithBoxes;
+            CheckAgreement(*frame.GetFormView(), "item " + std::to_string(index), disagreements);
+        }
+
+        // The wizard: its pages' boxes agree with their controls, and "+" counts on from the
+        // number shown.
+        dialogs.script = [&](wxDialog& dialog) {
+            auto* wizard = dynamic_cast<CNewDocWizardDlg*>(&dialog);
+            if (wizard == nullptr) {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            wizard->Raise();
+            for (int page = 0; page < 6; ++page) {
+                CheckAgreement(*wizard->GetPage(page), "wizard page " + std::to_string(page), disagreements);
+            }
+            testing::Click(*wizard->GetNextButton());
+            testing::Click(*wizard->GetNextButton());
+            std::vector<CNumberEdit*> count;
+            CollectSpinEdits(*wizard->GetPage(wizard->GetPageIndex()), count);
+            if (!count.empty()) {
+                countShown = count.front()->GetValue().utf8_string();
+                countSpinHeld = count.front()->GetSpin()->GetValue();
+                ClickUp(*count.front()->GetSpin());
+                WaitUntil([&] { return count.front()->GetValue().utf8_string() != countShown; },
+                          std::chrono::seconds(10));
+                countAfterUp = count.front()->GetValue().utf8_string();
+            }
+            wizard->EndModal(wxID_CANCEL);
+        };
+        testing::RunCommand(frame, ID_FILE_NEW_WIZARD);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(formsWithBoxes, 6);
+    EXPECT_EQ(disagreements, std::vector<std::string>{});
+    ASSERT_FALSE(countShown.empty());
+    EXPECT_EQ(countSpinHeld, std::stoi(countShown));
+    EXPECT_EQ(countAfterUp, std::to_string(std::stoi(countShown) + 1));
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

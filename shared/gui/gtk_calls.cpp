@@ -1,0 +1,138 @@
+#include "gui/gtk_calls.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+namespace kx {
+namespace {
+
+/// The toolkit's function name as type F; null when the running program has no such function.
+template <typename F>
+F Toolkit(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+/// The toolkit's list cell.
+struct List {
+    void* data;
+    List* next;
+    List* prev;
+};
+
+/// The toolkit's stock item record (GtkStockItem).
+struct StockItem {
+    char* stockId;
+    char* label;
+    int modifier;
+    unsigned keyval;
+    char* translationDomain;
+};
+
+constexpr int TYPE_HINT_TOOLTIP = 10;  // GDK_WINDOW_TYPE_HINT_TOOLTIP
+
+/// The toolkit's tooltip windows that are shown now.
+std::vector<void*> ShownToolTipWindows() {
+    using ListToplevels = List* (*)();
+    using TypeHint = int (*)(void*);
+    using Visible = int (*)(void*);
+    using FreeList = void (*)(List*);
+    const auto listToplevels = Toolkit<ListToplevels>("gtk_window_list_toplevels");
+    const auto typeHint = Toolkit<TypeHint>("gtk_window_get_type_hint");
+    const auto visible = Toolkit<Visible>("gtk_widget_get_visible");
+    const auto freeList = Toolkit<FreeList>("g_list_free");
+    std::vector<void*> shown;
+    if (listToplevels == nullptr || typeHint == nullptr || visible == nullptr || freeList == nullptr) return shown;
+    List* windows = listToplevels();
+    for (List* cell = windows; cell != nullptr; cell = cell->next) {
+        if (typeHint(cell->data) == TYPE_HINT_TOOLTIP && visible(cell->data) != 0) shown.push_back(cell->data);
+    }
+    freeList(windows);
+    return shown;
+}
+
+bool IsA(void* instance, const char* typeName) {
+    using TypeFromName = unsigned long (*)(const char*);
+    using CheckInstance = int (*)(void*, unsigned long);
+    const auto fromName = Toolkit<TypeFromName>("g_type_from_name");
+    const auto check = Toolkit<CheckInstance>("g_type_check_instance_is_a");
+    if (fromName == nullptr || check == nullptr || instance == nullptr) return false;
+    const unsigned long type = fromName(typeName);
+    return type != 0 && check(instance, type) != 0;
+}
+
+void CollectLabels(void* widget, std::vector<std::string>& out) {
+    using LabelText = const char* (*)(void*);
+    using Children = List* (*)(void*);
+    using FreeList = void (*)(List*);
+    if (IsA(widget, "GtkLabel")) {
+        if (const auto text = Toolkit<LabelText>("gtk_label_get_text")) {
+            if (const char* value = text(widget)) out.emplace_back(value);
+        }
+        return;
+    }
+    if (!IsA(widget, "GtkContainer")) return;
+    const auto children = Toolkit<Children>("gtk_container_get_children");
+    const auto freeList = Toolkit<FreeList>("g_list_free");
+    if (children == nullptr || freeList == nullptr) return;
+    List* list = children(widget);
+    for (List* cell = list; cell != nullptr; cell = cell->next) CollectLabels(cell->data, out);
+    freeList(list);
+}
+
+}  // namespace
+
+bool HideToolkitToolTips() {
+    using Hide = void (*)(void*);
+    const auto hide = Toolkit<Hide>("gtk_widget_hide");
+    const std::vector<void*> shown = ShownToolTipWindows();
+    if (hide == nullptr) return false;
+    for (void* window : shown) hide(window);
+    return !shown.empty();
+}
+
+bool ToolkitToolTipShown() { return !ShownToolTipWindows().empty(); }
+
+bool RelabelToolkitStockItems(const std::vector<StockButtonLabel>& labels) {
+    using Lookup = int (*)(const char*, StockItem*);
+    using Add = void (*)(const StockItem*, unsigned);
+    const auto lookup = Toolkit<Lookup>("gtk_stock_lookup");
+    const auto add = Toolkit<Add>("gtk_stock_add");
+    if (lookup == nullptr || add == nullptr) return false;
+    for (const StockButtonLabel& entry : labels) {
+        StockItem item{};
+        if (lookup(entry.stockId.c_str(), &item) == 0) continue;
+        // The toolkit copies the record: the strings need only live through the call. The
+        // label is final, so it is not looked up in the toolkit's own catalogue again.
+        StockItem relabelled = item;
+        relabelled.stockId = const_cast<char*>(entry.stockId.c_str());
+        relabelled.label = const_cast<char*>(entry.label.c_str());
+        relabelled.translationDomain = nullptr;
+        add(&relabelled, 1);
+    }
+    return true;
+}
+
+std::string ToolkitStockLabel(const char* stockId) {
+    using Lookup = int (*)(const char*, StockItem*);
+    const auto lookup = Toolkit<Lookup>("gtk_stock_lookup");
+    StockItem item{};
+    if (lookup == nullptr || lookup(stockId, &item) == 0 || item.label == nullptr) return {};
+    return item.label;
+}
+
+bool ShowMenuItemPicture(void* menuItemWidget) {
+    using AlwaysShow = void (*)(void*, int);
+    const auto alwaysShow = Toolkit<AlwaysShow>("gtk_image_menu_item_set_always_show_image");
+    if (alwaysShow == nullptr || !IsA(menuItemWidget, "GtkImageMenuItem")) return false;
+    alwaysShow(menuItemWidget, 1);
+    return true;
+}
+
+std::vector<std::string> ToolkitLabelsIn(void* widget) {
+    std::vector<std::string> labels;
+    CollectLabels(widget, labels);
+    return labels;
+}
+
+}  // namespace kx

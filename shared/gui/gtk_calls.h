@@ -1,0 +1,38 @@
+// The few calls of the toolkit underneath wxWidgets (GTK 3) that wx does not offer: found by
+// name in the running program, where wx has loaded the toolkit, so that the build needs none
+// of its headers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kx {
+
+/// Hides every tooltip the toolkit shows now; true when one was shown.
+bool HideToolkitToolTips();
+/// Whether the toolkit shows a tooltip now.
+[[nodiscard]] bool ToolkitToolTipShown();
+
+/// One stock item of the toolkit's buttons: its name ("gtk-cancel") and label with the
+/// toolkit's mnemonic mark ("キャンセル(_C)").
+struct StockButtonLabel {
+    std::string stockId;
+    std::string label;
+};
+/// Gives the toolkit's stock buttons these labels (UTF-8), in place of the ones in the desktop's
+/// language; false when the toolkit offers no stock items.
+bool RelabelToolkitStockItems(const std::vector<StockButtonLabel>& labels);
+
+/// The label of the toolkit's stock item stockId ("gtk-cancel"), as its buttons show it; empty
+/// when there is no such item.
+[[nodiscard]] std::string ToolkitStockLabel(const char* stockId);
+
+/// Lets the menu item widget (a GtkImageMenuItem) show its picture whatever the desktop's
+/// setting for menu pictures; false when the widget is not such an item.
+bool ShowMenuItemPicture(void* menuItemWidget);
+
+/// The texts of the toolkit's labels inside widget and its children, in their order (for
+/// buttons, the label the toolkit shows, a stock item's included).
+[[nodiscard]] std::vector<std::string> ToolkitLabelsIn(void* widget);
+
+}  // namespace kx
