@@ -364,8 +364,8 @@ TEST(RootForm, NextMaterialTakesP2PFoldersAndDroppedFiles) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(withoutComputer, "");
-    EXPECT_EQ(withComputer, "\\\\PC1\\KXA$\\");
-    EXPECT_EQ(stored, "\\\\PC1\\KXA$\\");
+    EXPECT_EQ(withComputer, "//PC1/KXA$/");
+    EXPECT_EQ(stored, "//PC1/KXA$/");
     EXPECT_EQ(imageAfterDrop, "/pictures/back.JPEG");
     EXPECT_EQ(nextAfterDrop, "/pages/next.HTML");
 }
