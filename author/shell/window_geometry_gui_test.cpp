@@ -8,10 +8,8 @@
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "document/kx_message_ids.h"
@@ -85,44 +83,62 @@ TEST(WindowGeometry, TheFirstWindowShowsTheWholeFormOnALaptopScreen) {
     EXPECT_GT(formClient.y, previewHeight) << "form " << formClient.y << " high, preview " << previewHeight;
 }
 
-// Disabled: in a full parallel run this case has once hung until the run's limit, in one of its
-// two program runs under the window manager; the cause is not found yet. It passes alone.
-TEST(WindowGeometry, DISABLED_SizePositionAndPanesComeBackInTheNextRun) {
+/// The variables that tell the case of the first run where the run's folders are.
+constexpr const char* kFirstRunConfig = "KX_KEPT_GEOMETRY_CONFIG";
+constexpr const char* kFirstRunProgram = "KX_KEPT_GEOMETRY_PROGRAM";
+
+const wxRect kChosen(130, 70, 1010, 640);
+constexpr int kTreeWidth = 300;
+constexpr int kUpperHeight = 250;
+
+// The first run of the case below, in a process of its own: the user moves and sizes the window
+// and drags both splitters, then closes it. (Disabled: it runs only when that case starts it.)
+TEST(WindowGeometry, DISABLED_FirstRunOfTheKeptGeometry) {
+    const char* config = std::getenv(kFirstRunConfig);
+    const char* program = std::getenv(kFirstRunProgram);
+    if (config == nullptr || program == nullptr) GTEST_SKIP() << "started only by the case of the kept geometry";
+    ProgramRun run;
+    run.program = program;
+    testing::ScopedEnv sameSettings{"XDG_CONFIG_HOME", config};
+    MessageRecorder messages;
+    bool settled = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        testing::WaitUntil([&] { return frame.IsShownOnScreen(); }, std::chrono::seconds(10));
+        frame.SetSize(kChosen);
+        settled = testing::WaitUntil([&] { return frame.GetScreenRect() == kChosen; }, std::chrono::seconds(10));
+        InnerSplitter(frame)->SetSashPosition(kTreeWidth);
+        OuterSplitter(frame)->SetSashPosition(kUpperHeight);
+        WaitWithMessages(200);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(settled) << "the window did not take " << Text({kChosen, 0, 0});
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST(WindowGeometry, SizePositionAndPanesComeBackInTheNextRun) {
     ProgramRun run;
     MakeProgramFolder(run.program);
     ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
-    const wxRect chosen(130, 70, 1010, 640);
-    constexpr int kTreeWidth = 300;
-    constexpr int kUpperHeight = 250;
 
-    // The first run: the user moves and sizes the window and drags both splitters, then closes it.
-    const pid_t firstRun = ::fork();
-    if (firstRun == 0) {
-        MessageRecorder messages;
-        bool settled = false;
-        const int status = run.Start({}, [&](ObservedApp& app) {
-            CMainFrame& frame = *app.GetMainFrame();
-            testing::WaitForPreview(frame);
-            testing::WaitUntil([&] { return frame.IsShownOnScreen(); }, std::chrono::seconds(10));
-            frame.SetSize(chosen);
-            settled = testing::WaitUntil([&] { return frame.GetScreenRect() == chosen; }, std::chrono::seconds(10));
-            InnerSplitter(frame)->SetSashPosition(kTreeWidth);
-            OuterSplitter(frame)->SetSashPosition(kUpperHeight);
-            WaitWithMessages(200);
-        });
-        ::_exit(status == 0 && settled ? 0 : 1);
-    }
-    int firstStatus = -1;
-    ASSERT_EQ(::waitpid(firstRun, &firstStatus, 0), firstRun);
-    ASSERT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
+    // The first run in a process started afresh (a fork of this one would copy the locks its
+    // libraries' threads hold), bounded: a run that does not end is killed and reported.
+    const testing::CaseRun first =
+        testing::RunCaseInNewProcess("WindowGeometry.DISABLED_FirstRunOfTheKeptGeometry",
+                                     {{kFirstRunConfig, run.config.string()}, {kFirstRunProgram, run.program.string()}},
+                                     std::chrono::seconds(150), run.root.Path() / "first-run.txt");
+    ASSERT_TRUE(first.ended) << "the first run did not end within its limit; it wrote:\n" << first.output;
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_NE(first.output.find("[  PASSED  ] 1 test"), std::string::npos) << first.output;
 
     MessageRecorder messages;
     Geometry shown;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         testing::WaitForPreview(frame);
-        testing::WaitUntil([&] { return frame.IsShownOnScreen() && frame.GetScreenRect() == chosen; },
+        testing::WaitUntil([&] { return frame.IsShownOnScreen() && frame.GetScreenRect() == kChosen; },
                            std::chrono::seconds(10));
         WaitWithMessages(200);
         shown = GeometryOf(frame);
@@ -130,7 +146,7 @@ TEST(WindowGeometry, DISABLED_SizePositionAndPanesComeBackInTheNextRun) {
 
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(messages.messages.empty());
-    EXPECT_EQ(Text(shown), Text({chosen, kTreeWidth, kUpperHeight}));
+    EXPECT_EQ(Text(shown), Text({kChosen, kTreeWidth, kUpperHeight}));
 }
 
 /// Whether the text of pane i fits its field, as the status bar draws it.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +13,12 @@
 #include <wx/init.h>
 #include <wx/window.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
+
+extern char** environ;
 
 namespace kx::testing {
 
@@ -50,6 +58,58 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv) {
         }
     }
     return failed == 0 ? 0 : 1;
+}
+
+CaseRun RunCaseInNewProcess(const std::string& name, const std::vector<std::pair<std::string, std::string>>& env,
+                            std::chrono::seconds limit, const std::filesystem::path& outputFile) {
+    std::vector<std::string> texts = {"/proc/self/exe", "--gtest_filter=" + name, "--gtest_also_run_disabled_tests"};
+    for (char** e = environ; *e != nullptr; ++e) texts.emplace_back(*e);
+    for (const auto& [variable, value] : env) texts.push_back(variable + "=" + value);
+    std::vector<char*> argv, envp;
+    for (std::size_t i = 0; i < 3; ++i) argv.push_back(texts[i].data());
+    argv.push_back(nullptr);
+    for (std::size_t i = 3; i < texts.size(); ++i) envp.push_back(texts[i].data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    // A group of its own, so that what it starts (the browser's processes) goes with it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t child = -1;
+    const int spawned = ::posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+
+    CaseRun run;
+    if (spawned != 0) {
+        run.output = "the case could not be started: " + std::to_string(spawned);
+        return run;
+    }
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    pid_t waited = 0;
+    while ((waited = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (waited == child) {
+        run.ended = true;
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    } else {
+        ::kill(-child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    // Whatever the case left running in its group goes too.
+    ::kill(-child, SIGKILL);
+    std::ifstream in(outputFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    return run;
 }
 
 int RunCasesInPlainApp(int argc, char** argv) {

@@ -3,6 +3,12 @@
 // need only the toolkit.
 #pragma once
 
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
 class wxWindow;
 
 namespace kx::testing {
@@ -15,6 +21,25 @@ void RunMenuCommand(wxWindow& window, int id);
 /// Each case starts the program once, and a program starts once per process: without a
 /// filter, every case runs in a child process of its own. The main() of a GUI test.
 int RunEachCaseInItsOwnProcess(int argc, char** argv);
+
+/// How a case run in a process of its own ended.
+struct CaseRun {
+    /// Whether the process ended by itself within the limit (else it was killed).
+    bool ended = false;
+    /// Its exit code when it ended by exiting (-1 when a signal ended it).
+    int exitCode = -1;
+    /// What it wrote to its standard output and error.
+    std::string output;
+};
+
+/// Runs the case name ("Suite.Case", disabled ones too) of this test binary in a new process,
+/// with the variables env added to the environment, and waits for it at most limit; after the
+/// limit the process and everything it started are killed. The process is started afresh, not
+/// forked: the toolkit's libraries start threads when they load, and a forked copy of a process
+/// with threads may wait forever on a lock one of them held. Its output is kept in outputFile.
+[[nodiscard]] CaseRun RunCaseInNewProcess(const std::string& name,
+                                          const std::vector<std::pair<std::string, std::string>>& env,
+                                          std::chrono::seconds limit, const std::filesystem::path& outputFile);
 
 /// Runs the cases inside a plain application of the toolkit, for tests of windows and controls
 /// that need no program. The main() of such a GUI test.
