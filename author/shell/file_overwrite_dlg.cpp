@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/iconloc.h>
+#include <wx/sizer.h>
 #include <wx/image.h>
 #include <wx/mimetype.h>
 #include <wx/statbmp.h>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "document/kx_author_app.h"
+#include "gui/best_size_fit.h"
 #include "path/path_codec.h"
 #include "shell/file_overwrite_texts.h"
 #include "shell/ui_resources.h"
@@ -30,8 +32,7 @@ constexpr int IDC_EXISTS = 1296;
 constexpr int IDC_EXISTING_ICON = 1300;
 constexpr int IDC_NEW_ICON = 1301;
 
-/// The dialog and its controls in dialog units.
-const wxSize kDialogSize(279, 149);
+/// The controls in dialog units (the least they take; the theme may need more).
 const wxSize kIconSize(32, 32);
 const wxSize kWideLabel(232, 8);
 const wxSize kFileLabel(190, 8);
@@ -57,46 +58,60 @@ wxBitmap AssociatedIcon(const std::string& path) {
 
 CFileOverwriteDlg::CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow* parent)
     : wxDialog(parent, wxID_ANY, ToWx(FileOverwriteCaption())) {
-    SetClientSize(ConvertDialogToPixels(kDialogSize));
-    const auto at = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
+    const auto dlu = [this](int units) { return ConvertDialogToPixels(wxSize(units, 0)).x; };
     const auto size = [this](const wxSize& s) { return ConvertDialogToPixels(s); };
-    const auto label = [&](int id, const wxString& text, const wxPoint& place, const wxSize& extent,
-                           long style = 0) {
-        new wxStaticText(this, id, text, place, size(extent), style | wxST_NO_AUTORESIZE);
+    const auto label = [&](int id, const wxString& text, const wxSize& extent, long style = 0) {
+        return new wxStaticText(this, id, text, wxDefaultPosition, size(extent), style | wxST_NO_AUTORESIZE);
     };
-
-    new wxStaticBitmap(this, wxID_ANY, ProgramDialogIcon(), at(10, 10));
 
     // The existing file: its folder and name, then its size and time beside the new file's icon.
     // Names are shown as they are: an "&" in them is no access key.
-    label(IDC_FOLDER, wxControl::EscapeMnemonics(ToWx(CKXAuthorApp::GetFolderPart(question.targetPath))),
-          at(40, 10), kWideLabel, wxST_ELLIPSIZE_MIDDLE);
-    label(IDC_EXISTS,
-          wxControl::EscapeMnemonics(
-              ToWx(FileOverwriteExistsText(CKXAuthorApp::GetFileName(question.targetPath, false)))),
-          at(40, 20), kWideLabel, wxST_ELLIPSIZE_MIDDLE);
-    label(wxID_ANY, WxLiteral(u8"現在のファイル"), at(40, 40), kWideLabel);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(label(IDC_FOLDER, wxControl::EscapeMnemonics(ToWx(CKXAuthorApp::GetFolderPart(question.targetPath))),
+                      kWideLabel, wxST_ELLIPSIZE_MIDDLE));
+    column->Add(label(IDC_EXISTS,
+                      wxControl::EscapeMnemonics(
+                          ToWx(FileOverwriteExistsText(CKXAuthorApp::GetFileName(question.targetPath, false)))),
+                      kWideLabel, wxST_ELLIPSIZE_MIDDLE),
+                0, wxTOP, dlu(2));
     const wxBitmap fileIcon = AssociatedIcon(question.sourcePath);
-    new wxStaticBitmap(this, IDC_EXISTING_ICON, fileIcon, at(50, 54));
-    label(IDC_EXISTING_SIZE, ToWx(FileOverwriteSizeText(question.targetSize)), at(80, 55), kFileLabel);
-    label(IDC_EXISTING_TIME, ToWx(FileOverwriteTimeText(question.targetTime)), at(80, 65), kFileLabel);
-
-    label(wxID_ANY, WxLiteral(u8"に次の新しいファイルを上書きしますか?"), at(40, 80), kWideLabel);
-    new wxStaticBitmap(this, IDC_NEW_ICON, fileIcon, at(50, 94));
-    label(IDC_NEW_SIZE, ToWx(FileOverwriteSizeText(question.sourceSize)), at(80, 95), kFileLabel);
-    label(IDC_NEW_TIME, ToWx(FileOverwriteTimeText(question.sourceTime)), at(80, 105), kFileLabel);
+    // One file: its icon, and its size above its time.
+    const auto file = [&](int iconId, int sizeId, std::uintmax_t bytes, int timeId, std::time_t time) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(new wxStaticBitmap(this, iconId, fileIcon), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, dlu(10));
+        auto* texts = new wxBoxSizer(wxVERTICAL);
+        texts->Add(label(sizeId, ToWx(FileOverwriteSizeText(bytes)), kFileLabel));
+        texts->Add(label(timeId, ToWx(FileOverwriteTimeText(time)), kFileLabel), 0, wxTOP, dlu(2));
+        row->Add(texts, 0, wxALIGN_CENTER_VERTICAL);
+        column->Add(row, 0, wxTOP, dlu(4));
+    };
+    column->Add(label(wxID_ANY, WxLiteral(u8"現在のファイル"), kWideLabel), 0, wxTOP, dlu(12));
+    file(IDC_EXISTING_ICON, IDC_EXISTING_SIZE, question.targetSize, IDC_EXISTING_TIME, question.targetTime);
+    column->Add(label(wxID_ANY, WxLiteral(u8"に次の新しいファイルを上書きしますか?"), kWideLabel), 0, wxTOP, dlu(8));
+    file(IDC_NEW_ICON, IDC_NEW_SIZE, question.sourceSize, IDC_NEW_TIME, question.sourceTime);
 
     const struct {
         int id;
         const char8_t* text;
-        int x;
-    } buttons[] = {{wxID_YES, u8"はい(&Y)", 40},
-                   {wxID_OK, u8"すべて上書き(&A)", 95},
-                   {wxID_NO, u8"いいえ(&N)", 150},
-                   {wxID_CANCEL, u8"すべていいえ", 205}};
+    } buttons[] = {{wxID_YES, u8"はい(&Y)"},
+                   {wxID_OK, u8"すべて上書き(&A)"},
+                   {wxID_NO, u8"いいえ(&N)"},
+                   {wxID_CANCEL, u8"すべていいえ"}};
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     for (const auto& b : buttons) {
-        new wxButton(this, b.id, WxLiteral(b.text), at(b.x, 125), size(kButtonSize));
+        buttonRow->Add(new wxButton(this, b.id, WxLiteral(b.text), wxDefaultPosition, size(kButtonSize)), 0,
+                       b.id == wxID_YES ? 0 : wxLEFT, dlu(5));
     }
+    column->Add(buttonRow, 0, wxTOP, dlu(10));
+
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(new wxStaticBitmap(this, wxID_ANY, ProgramDialogIcon()), 0, wxRIGHT, dlu(8));
+    top->Add(column, 1);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(top, 1, wxEXPAND | wxALL, dlu(10));
+    SetSizer(outer);
+    FitControlsToBestSize(*this);
+
     // Yes and No end the question with their own ids; OK and Cancel end it as every dialog does.
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_YES); }, wxID_YES);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_NO); }, wxID_NO);

@@ -4,12 +4,16 @@
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <utility>
+
 #include "gui/file_dialog_folder.h"
 #include "gui/added_extension_check.h"
+#include "gui/best_size_fit.h"
 #include "publish/publish_texts.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/ui_resources.h"
@@ -22,17 +26,10 @@ constexpr int IDC_MATERIAL_BOX = 1369;
 constexpr int IDC_SETTINGS_BOX = 1320;
 constexpr int KIND_BATCH = 4;
 
-/// The dialog and its controls in dialog units.
-const wxSize kDialogSize(274, 150);
-const wxPoint kIconPlace(10, 10);
-const wxPoint kPromptPlace(40, 15);
+/// The controls in dialog units (the least they take; the theme may need more).
 const wxSize kPromptSize(200, 8);
-const wxPoint kLeftBoxPlace(10, 40);
 const wxSize kLeftBoxSize(100, 75);
-const wxPoint kRightBoxPlace(115, 40);
 const wxSize kRightBoxSize(150, 75);
-const wxPoint kYesPlace(83, 125);
-const wxPoint kNoPlace(139, 125);
 const wxSize kButtonSize(50, 14);
 
 /// A summary text as the box shows it: its CR LF line ends as the toolkit's line ends.
@@ -46,33 +43,45 @@ wxString BoxText(const std::string& cp932) {
 
 COutputConfirmDlg::COutputConfirmDlg(const OutputConfirmation& confirmation)
     : wxDialog(nullptr, wxID_ANY, ToWx(OutputConfirmCaption(confirmation.kind, confirmation.outputCount))) {
-    SetClientSize(ConvertDialogToPixels(kDialogSize));
-    new wxStaticBitmap(this, wxID_ANY, ProgramDialogIcon(), ConvertDialogToPixels(kIconPlace));
-    new wxStaticText(this, wxID_ANY, ToWx(OUTPUT_CONFIRM_PROMPT), ConvertDialogToPixels(kPromptPlace),
-                     ConvertDialogToPixels(kPromptSize));
+    const auto dlu = [this](int units) { return ConvertDialogToPixels(wxSize(units, 0)).x; };
+    auto* prompt = new wxBoxSizer(wxHORIZONTAL);
+    prompt->Add(new wxStaticBitmap(this, wxID_ANY, ProgramDialogIcon()), 0, wxRIGHT, dlu(8));
+    prompt->Add(new wxStaticText(this, wxID_ANY, ToWx(OUTPUT_CONFIRM_PROMPT), wxDefaultPosition,
+                                 ConvertDialogToPixels(kPromptSize)),
+                0, wxALIGN_CENTER_VERTICAL);
 
-    // A batch lists its outputs on the left: the boxes exchange their widths, the right box
-    // keeping its right edge.
-    wxPoint rightPlace = kRightBoxPlace;
+    // A batch lists its outputs on the left: the boxes exchange their widths.
     wxSize leftSize = kLeftBoxSize;
     wxSize rightSize = kRightBoxSize;
-    if (confirmation.kind == KIND_BATCH) {
-        std::swap(leftSize.x, rightSize.x);
-        rightPlace.x = kRightBoxPlace.x + kRightBoxSize.x - rightSize.x;
-    }
+    if (confirmation.kind == KIND_BATCH) std::swap(leftSize.x, rightSize.x);
     const long boxStyle = wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL;
-    m_material = new wxTextCtrl(this, IDC_MATERIAL_BOX, BoxText(confirmation.materialText),
-                                ConvertDialogToPixels(kLeftBoxPlace), ConvertDialogToPixels(leftSize),
-                                boxStyle);
-    m_settings = new wxTextCtrl(this, IDC_SETTINGS_BOX, BoxText(confirmation.settingsText),
-                                ConvertDialogToPixels(rightPlace), ConvertDialogToPixels(rightSize), boxStyle);
+    m_material = new wxTextCtrl(this, IDC_MATERIAL_BOX, BoxText(confirmation.materialText), wxDefaultPosition,
+                                ConvertDialogToPixels(leftSize), boxStyle);
+    m_settings = new wxTextCtrl(this, IDC_SETTINGS_BOX, BoxText(confirmation.settingsText), wxDefaultPosition,
+                                ConvertDialogToPixels(rightSize), boxStyle);
     m_material->SetToolTip(ToWx(OUTPUT_CONFIRM_TIP));
     m_settings->SetToolTip(ToWx(OUTPUT_CONFIRM_TIP));
+    auto* boxes = new wxBoxSizer(wxHORIZONTAL);
+    boxes->Add(m_material, leftSize.x, wxEXPAND | wxRIGHT, dlu(5));
+    boxes->Add(m_settings, rightSize.x, wxEXPAND);
 
-    auto* yes = new wxButton(this, wxID_YES, ToWx(OUTPUT_CONFIRM_YES), ConvertDialogToPixels(kYesPlace),
+    auto* yes = new wxButton(this, wxID_YES, ToWx(OUTPUT_CONFIRM_YES), wxDefaultPosition,
                              ConvertDialogToPixels(kButtonSize));
-    new wxButton(this, wxID_NO, ToWx(OUTPUT_CONFIRM_NO), ConvertDialogToPixels(kNoPlace),
-                 ConvertDialogToPixels(kButtonSize));
+    auto* no = new wxButton(this, wxID_NO, ToWx(OUTPUT_CONFIRM_NO), wxDefaultPosition,
+                            ConvertDialogToPixels(kButtonSize));
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(yes, 0, wxRIGHT, dlu(6));
+    buttons->Add(no);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(prompt);
+    column->Add(boxes, 1, wxEXPAND | wxTOP, dlu(10));
+    column->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, dlu(10));
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(column, 1, wxEXPAND | wxALL, dlu(10));
+    SetSizer(outer);
+    FitControlsToBestSize(*this);
+
     yes->SetDefault();
     yes->SetFocus();
     SetAffirmativeId(wxID_YES);
