@@ -336,12 +336,7 @@ TEST(ControlForms, ADamagedCatalogueLineIsReportedAtStartUpAndTheRestIsOffered) 
 TEST(ControlForms, AnInitialisedControlAsksBeforeItIsInitialisedAgainAndTakesDroppedFiles) {
     ProgramRun run;
     MakeProgramFolder(run.program);
-    std::ofstream(run.program / std::string(CONTROL_CATALOGUE_FILE), std::ios::binary) << kCatalogue;
-    {
-        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
-        profile->WriteInt("Enable Control", "Count", 1);
-        profile->WriteString("Enable Control", "C0", "Player");
-    }
+    testing::WritePlayerCatalogue(run.program, kCatalogue);
     const fs::path document = run.documents / "control.kxa";
     testing::WriteDocumentWithNodes(
         document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_CONTROL, 2, ""}}, [](CKXAuthorDoc& doc) {
@@ -423,15 +418,10 @@ TEST(ControlForms, AnInitialisedControlAsksBeforeItIsInitialisedAgainAndTakesDro
 TEST(ControlForms, UnheldNamesAreRefusedAndQuotesReachThePageEscaped) {
     ProgramRun run;
     MakeProgramFolder(run.program);
-    std::ofstream(run.program / std::string(CONTROL_CATALOGUE_FILE), std::ios::binary)
-        << "control|{6BF52A52-394A-11D3-B153-00C04F79FAA6}|Player|200|100\n"
-           "param|URL||file\n"
-           "param|volume|50\n";
-    {
-        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
-        profile->WriteInt("Enable Control", "Count", 1);
-        profile->WriteString("Enable Control", "C0", "Player");
-    }
+    testing::WritePlayerCatalogue(run.program,
+                                  "control|{6BF52A52-394A-11D3-B153-00C04F79FAA6}|Player|200|100\n"
+                                  "param|URL||file\n"
+                                  "param|volume|50\n");
     const fs::path document = run.documents / "control.kxa";
     testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_CONTROL, 2, ""}},
                                     testing::MakePassingQuiz);

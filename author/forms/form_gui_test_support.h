@@ -6,9 +6,14 @@
 #include <wx/checkbox.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
+#include "document/control_catalogue.h"
 #include "document/kx_message_ids.h"
+#include "profile/profile.h"
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -39,6 +44,15 @@ inline void SendCommandToForm(wxWindow& form, std::uint32_t command) {
 /// True when the preview page, as it is on disk now, holds text.
 inline bool PreviewPageHolds(ObservedApp& app, const std::string& text) {
     return PreviewPage(app).find(text) != std::string::npos;
+}
+
+/// The control catalogue of the program folder, and its control "Player" enabled for the
+/// author (in the profile of the run's settings folder).
+inline void WritePlayerCatalogue(const std::filesystem::path& program, const std::string& catalogue) {
+    std::ofstream(program / std::string(CONTROL_CATALOGUE_FILE), std::ios::binary) << catalogue;
+    const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+    profile->WriteInt("Enable Control", "Count", 1);
+    profile->WriteString("Enable Control", "C0", "Player");
 }
 
 /// A click on a check box as the author makes it.

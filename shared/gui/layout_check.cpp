@@ -146,7 +146,7 @@ void LayoutInspector::Inspect(wxDialog& dialog) {
         ++page;
     }
     if (within) within(dialog);
-    CancelDialog(dialog);
+    if (dialog.IsModal()) CancelDialog(dialog);  // unless within closed it its own way
 }
 
 void CancelDialog(wxDialog& dialog) {

@@ -31,8 +31,8 @@ namespace kx::testing {
 
 /// Looks at the layout of every modal dialog the program opens while it lives: once the dialog
 /// shows, its faults are kept under its name, `pages` turns its further pages (a wizard's Next;
-/// false when there is none), `within` may open the dialogs it leads to, and the dialog is closed
-/// by its Cancel button. The desktop's own choosers and message boxes are answered with `answer`
+/// false when there is none), `within` may open the dialogs it leads to (or close the dialog its
+/// own way), and the dialog is closed by its Cancel button. The desktop's own choosers and message boxes are answered with `answer`
 /// and not looked into.
 class LayoutInspector : public wxModalDialogHook {
 public:
