@@ -50,7 +50,8 @@ COutputConfirmDlg::COutputConfirmDlg(const OutputConfirmation& confirmation)
                                  ConvertDialogToPixels(kPromptSize)),
                 0, wxALIGN_CENTER_VERTICAL);
 
-    // A batch lists its outputs on the left: the boxes exchange their widths.
+    // A batch lists its outputs on the left: the boxes exchange their widths, the right box
+    // keeping its right edge (neither box takes more than its width when the dialog is wider).
     wxSize leftSize = kLeftBoxSize;
     wxSize rightSize = kRightBoxSize;
     if (confirmation.kind == KIND_BATCH) std::swap(leftSize.x, rightSize.x);
@@ -62,8 +63,8 @@ COutputConfirmDlg::COutputConfirmDlg(const OutputConfirmation& confirmation)
     m_material->SetToolTip(ToWx(OUTPUT_CONFIRM_TIP));
     m_settings->SetToolTip(ToWx(OUTPUT_CONFIRM_TIP));
     auto* boxes = new wxBoxSizer(wxHORIZONTAL);
-    boxes->Add(m_material, leftSize.x, wxEXPAND | wxRIGHT, dlu(5));
-    boxes->Add(m_settings, rightSize.x, wxEXPAND);
+    boxes->Add(m_material, 0, wxEXPAND | wxRIGHT, dlu(5));
+    boxes->Add(m_settings, 0, wxEXPAND);
 
     auto* yes = new wxButton(this, wxID_YES, ToWx(OUTPUT_CONFIRM_YES), wxDefaultPosition,
                              ConvertDialogToPixels(kButtonSize));
