@@ -3,17 +3,24 @@
 // are closed with their Cancel buttons, so nothing is imported.
 #include <gtest/gtest.h>
 
+#include <wx/notebook.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "authored_pages_for_test.h"
+#include "bitmap_push_button.h"
 #include "constants/framework_command_ids.h"
+#include "form_views.h"
 #include "gui/layout_check.h"
 #include "kxsb_constants.h"
 #include "kxsb_gui_test_support.h"
+#include "lom_package_for_test.h"
 #include "main_frame.h"
+#include "organization_view.h"
+#include "property_pages.h"
 #include "path/path_codec.h"
 #include "shell/shell_test_support.h"
 
@@ -42,6 +49,45 @@ TEST(KxsbDialogLayout, TheImportDialogAndTheAboutBoxShowTheirControlsWhole) {
 
     EXPECT_EQ(status, 0);
     EXPECT_EQ(inspector.seen.size(), 2u);
+    EXPECT_EQ(inspector.Report(), "");
+}
+
+/// The LOM dialog's next tab, as the author clicks it; false on the last one.
+bool NextLomTab(wxDialog& dialog) {
+    auto* sheet = wxDynamicCast(dialog.FindWindow(4001), wxNotebook);
+    if (sheet == nullptr || sheet->GetSelection() + 1 >= static_cast<int>(sheet->GetPageCount())) return false;
+    sheet->SetSelection(static_cast<std::size_t>(sheet->GetSelection() + 1));
+    return true;
+}
+
+TEST(KxsbDialogLayout, TheLomDialogShowsTheControlsOfEveryTabWhole) {
+    testing::RunFolder root("kxsb_layout_lom");
+    const std::string zip = BuildLomPackage(root, std::string(KX_LOM_TESTDATA) + "/lom_course.xml", "course_lom.xml");
+    testing::ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config").string());
+    testing::ScopedEnv tmp("TMPDIR", root.Sub("tmp").string());
+    testing::LayoutInspector inspector;
+    inspector.pages = NextLomTab;
+
+    // The metadata page's preview button of the organisation that carries the LOM file.
+    bool previewed = false;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        COrganizationView& tree = *frame.GetOrganizationView();
+        const wxTreeItemId organization = FindTreeItem(tree, reinterpret_cast<const char*>(u8"オーガニゼーション [B0]"));
+        if (!organization.IsOk()) return;
+        tree.SelectItem(organization);
+        wxWindow& button = *frame.GetPropertyView()->MetadataPage()->PreviewButton();
+        if (!button.IsEnabled()) return;
+        wxCommandEvent click(wxEVT_BUTTON, IDC_PREVIEW);
+        click.SetEventObject(&button);
+        button.GetEventHandler()->ProcessEvent(click);
+        previewed = true;
+    }), {zip});
+
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(previewed);
+    // Every tab was looked at: one for each of the nine categories of the metadata.
+    EXPECT_EQ(inspector.seen.size(), 9u);
     EXPECT_EQ(inspector.Report(), "");
 }
 

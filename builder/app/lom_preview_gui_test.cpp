@@ -16,6 +16,7 @@
 
 #include "builder_test_support.h"
 #include "kxsb_gui_test_support.h"
+#include "lom_package_for_test.h"
 #include "lom_dialog_test_support.h"
 #include "bitmap_push_button.h"
 #include "form_views.h"
@@ -82,24 +83,9 @@ Preview PreviewPackageLom(const testing::RunFolder& root, const std::string& zip
     return preview;
 }
 
-/// A package of one exported page with the LOM file, built by kxsb-package.
-std::string BuildPackage(const testing::RunFolder& root, const std::string& lomFixture, const std::string& lomName) {
-    testing::ScratchFolder pages;
-    test::ExportedPage page;
-    page.fileName = "page1.htm";
-    page.title = "P1";
-    page.masteryScore = "80";
-    const std::string pagePath = test::WriteExportedPage(pages, page);
-    const std::string lom = PathText(root.Sub("lom")) + "/" + lomName;
-    fs::copy_file(lomFixture, NativePath(lom), fs::copy_options::overwrite_existing);
-    const std::string zip = PathText(root.Sub("out")) + "/course.zip";
-    EXPECT_TRUE(RunPackageTool({"--title", "LOM", "--lom", lom, zip, pagePath}));
-    return zip;
-}
-
 TEST(KxsbLomPreview, ShowsTheGeneralAndLifeCycleValuesOfThePackagesLomFile) {
     testing::RunFolder root("kxsb-lom");
-    const std::string zip = BuildPackage(root, std::string(KX_LOM_TESTDATA) + "/lom_course.xml", "course_lom.xml");
+    const std::string zip = BuildLomPackage(root, std::string(KX_LOM_TESTDATA) + "/lom_course.xml", "course_lom.xml");
     DialogDriver driver;
     const Preview p = PreviewPackageLom(root, zip, driver, [](wxNotebook& sheet, Preview& p) {
         wxWindow& general = *sheet.GetPage(0);
@@ -152,7 +138,7 @@ TEST(KxsbLomPreview, ShowsTheGeneralAndLifeCycleValuesOfThePackagesLomFile) {
 
 TEST(KxsbLomPreview, ALomFileTooLongForTheRecordShowsItsValuesCut) {
     testing::RunFolder root("kxsb-lom");
-    const std::string zip = BuildPackage(root, test::BuilderFixturePath("lom_overflowing.xml"), "big_lom.xml");
+    const std::string zip = BuildLomPackage(root, test::BuilderFixturePath("lom_overflowing.xml"), "big_lom.xml");
     DialogDriver driver;
     const Preview p = PreviewPackageLom(root, zip, driver, [](wxNotebook& sheet, Preview& p) {
         wxWindow& general = *sheet.GetPage(0);

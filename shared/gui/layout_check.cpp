@@ -1,6 +1,7 @@
 #include "gui/layout_check.h"
 
 #include <wx/app.h>
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/colordlg.h>
 #include <wx/dcmemory.h>
@@ -58,7 +59,11 @@ void Check(const wxWindow& window, std::vector<std::string>& faults) {
         }
         const wxRect area = ClientArea(window);
         const wxRect rect = child->GetRect();
-        if (!area.Contains(rect)) {
+        // A notebook places its pages itself, inside its frame (which the toolkit may let a page
+        // overlap by a pixel); what the pages hold is looked at below.
+        const auto* book = dynamic_cast<const wxBookCtrlBase*>(&window);
+        const bool page = book != nullptr && book->FindPage(child) != wxNOT_FOUND;
+        if (!page && !area.Contains(rect)) {
             std::ostringstream out;
             out << Describe(*child) << " at " << rect.x - area.x << "," << rect.y - area.y << " size " << rect.width
                 << "x" << rect.height << " reaches outside " << Describe(window) << "'s client area " << area.width
