@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/menu.h>
+#include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -168,8 +169,10 @@ void CMainFrame::CreateClient() {
     m_wndTopSplitter->SetMinimumPaneSize(1);
     m_pLeftView = new CLeftView(m_wndTopSplitter, *m_pDoc, *m_pApp);
     TraceStartup("tree view");
-    m_pFormView = CreateItemForm(FORM_IDD_BY_KIND[ITEM_ROOT], m_wndTopSplitter, *m_pDoc);
-    TraceStartup("root form");
+    // The form pane starts empty: the initial update selects an item, and its selection puts
+    // that item's form in the pane (building a form here only to replace it costs start-up).
+    m_pFormView = new wxPanel(m_wndTopSplitter, FORM_IDD_BY_KIND[ITEM_ROOT]);
+    TraceStartup("form pane");
     m_pUnderView = new CUnderView(m_wndSplitter, *m_pApp);
     TraceStartup("preview view");
     m_wndTopSplitter->SplitVertically(
