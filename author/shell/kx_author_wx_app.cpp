@@ -171,9 +171,12 @@ bool KXAuthorWxApp::InitInstance() {
     }
     m_app->SetPreviewFilePath(preview);
 
-    // A document named on the command line opens in a main window that already holds a new one.
+    // A document named on the command line opens in a main window that already holds a new one
+    // (a document that does not open leaves it). The views show the new material only then:
+    // the open shows the document in them.
     TraceStartup("support files, temp");
-    if (m_commandLine.m_nShellCommand == CommandLineInfo::ShellCommand::FileOpen && !OnFileNew()) {
+    if (m_commandLine.m_nShellCommand == CommandLineInfo::ShellCommand::FileOpen &&
+        (MainFrame() == nullptr || !m_doc->OnFileNew())) {
         return false;
     }
     TraceStartup("new document");
