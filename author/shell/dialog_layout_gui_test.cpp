@@ -10,6 +10,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +39,7 @@
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/notify_check_list_box.h"
+#include "shell/progress_dlg.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -326,6 +328,72 @@ TEST(DialogLayout, TheOutputConfirmationAndTheOverwriteQuestionShowTheirControls
     EXPECT_EQ(Lines(inspector.seen), "wxDialog: " + U8(u8"教材 HTML ファイルの出力確認 - [WEB 教材]") + "\nwxDialog: " +
                                          U8(u8"ファイルの上書き確認") + "\n")
         << "messages:\n" << Lines(inspector.messages);
+    EXPECT_EQ(inspector.Report(), "");
+}
+
+/// Looks at the progress window whenever the program waits while it shows (a window of its own,
+/// not a modal dialog): the faults of the last look once it is on the screen, and its caption.
+struct ProgressSeen {
+    std::string caption;
+    std::vector<std::string> faults;
+};
+
+class ProgressWatch : public wxTimer {
+public:
+    explicit ProgressWatch(ProgressSeen& seen) : seen_(seen) {}
+
+    void Notify() override {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* progress = dynamic_cast<CProgressDlg*>(window); progress != nullptr && progress->IsShownOnScreen()) {
+                seen_.caption = progress->GetTitle().utf8_string();
+                seen_.faults = testing::LayoutFaults(*progress);
+            }
+        }
+    }
+
+private:
+    ProgressSeen& seen_;
+};
+
+TEST(DialogLayout, TheProgressOfABatchSaveShowsItsControlsWhole) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "quiz.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}}, testing::MakePassingQuiz);
+    LayoutInspector inspector;
+    inspector.answer = wxID_OK;  // the message at the end
+    // A new setting of the material, dropped on the setting dialog, saved with the summary's Yes.
+    inspector.within = [&](wxDialog& dialog) {
+        if (dynamic_cast<CBatchSaveDialog*>(&dialog) != nullptr) {
+            if (auto* fresh = dynamic_cast<wxRadioButton*>(dialog.FindWindow(IDC_BATCH_NEW))) {
+                fresh->SetValue(true);
+                Notify(*fresh, wxEVT_RADIOBUTTON, 1);
+            }
+            PressIn(dialog, wxID_OK);
+        } else if (dynamic_cast<CBatchSettingDialog*>(&dialog) != nullptr) {
+            auto* files = new wxString[1]{wxString::FromUTF8(PathText(document))};  // the event deletes them
+            wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
+            drop.SetEventObject(&dialog);
+            dialog.GetEventHandler()->ProcessEvent(drop);
+            PressIn(dialog, wxID_OK);
+        } else {
+            PressIn(dialog, wxID_YES);
+        }
+    };
+    ProgressSeen progress;
+
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        ProgressWatch watch(progress);
+        watch.Start(20);
+        testing::RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+        watch.Stop();
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Lines(inspector.messages), U8(u8"Web ページとして一括保存が正常に終了しました。(合計1個)\n"))
+        << Lines(inspector.seen);
+    EXPECT_EQ(progress.caption, U8(u8"一括保存中...")) << Lines(inspector.seen);
+    EXPECT_EQ(Lines(progress.faults), "");
     EXPECT_EQ(inspector.Report(), "");
 }
 
