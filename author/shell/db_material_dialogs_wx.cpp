@@ -16,6 +16,7 @@
 #include "database/db_save_steps.h"
 #include "database/db_text_rules.h"
 #include "document/kx_author_app.h"
+#include "gui/best_size_fit.h"
 #include "shell/number_edit.h"
 #include "shell/progress_dlg.h"
 #include "shell/wx_text.h"
@@ -43,7 +44,8 @@ void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton* ok, wxButton* ex
     content->Add(buttons, 0, wxEXPAND | wxTOP, gap * 2);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(content, 1, wxEXPAND | wxALL, gap * 2);
-    dialog.SetSizerAndFit(outer);
+    dialog.SetSizer(outer);
+    FitControlsToBestSize(dialog);
     dialog.CentreOnScreen();
 }
 

@@ -35,6 +35,8 @@
 #include "questions/wizard_page_dlg.h"
 #include "shell/batch_save_dialogs_wx.h"
 #include "shell/command_ids.h"
+#include "shell/db_connection_dialog_wx.h"
+#include "shell/db_material_dialogs_wx.h"
 #include "shell/db_settings_dialogs_wx.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -327,6 +329,46 @@ TEST(DialogLayout, TheOutputConfirmationAndTheOverwriteQuestionShowTheirControls
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Lines(inspector.seen), "wxDialog: " + U8(u8"教材 HTML ファイルの出力確認 - [WEB 教材]") + "\nwxDialog: " +
                                          U8(u8"ファイルの上書き確認") + "\n")
+        << "messages:\n" << Lines(inspector.messages);
+    EXPECT_EQ(inspector.Report(), "");
+}
+
+TEST(DialogLayout, TheDbMaterialDialogsShowTheirControlsWhole) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "quiz.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}}, testing::MakePassingQuiz);
+    const fs::path folder = run.root.Sub("db");
+    const std::string database = PathText(run.root.Path() / "kx.db");
+    LayoutInspector inspector;
+    inspector.screenshots = PictureFolder("db_dialogs");
+    inspector.answer = wxID_YES;  // the database file is made
+    // The SQLite store is set up through the settings dialogs (a save dialog's rename would lead on).
+    inspector.within = [&](wxDialog& dialog) {
+        if (auto* settings = dynamic_cast<CDbSettingsDialog*>(&dialog)) {
+            PressIn(dialog, CDbSettingsDialog::IDC_DATA_SOURCE);
+            settings->GetFolderBox()->SetValue(wxString::FromUTF8(PathText(folder)));
+            PressIn(dialog, wxID_OK);
+        } else if (auto* connection = dynamic_cast<CDbConnectionDialog*>(&dialog)) {
+            connection->GetFileBox()->SetValue(wxString::FromUTF8(database));
+            PressIn(dialog, wxID_OK);
+        } else if (dynamic_cast<CDbSaveDialog*>(&dialog) != nullptr) {
+            PressIn(dialog, CDbSaveDialog::IDC_RENAME);
+        }
+    };
+
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        for (const int command : {ID_OPTIONS_DB_INFO, ID_FILE_SAVE_AS_DB, ID_FILE_OPEN_DB}) {
+            testing::RunCommand(*app.GetMainFrame(), command);
+        }
+    });
+
+    EXPECT_EQ(status, 0);
+    // The save stops before its dialog while the store has no category; the open shows its
+    // dialog before it finds none.
+    EXPECT_EQ(Lines(inspector.seen), "wxDialog: " + U8(u8"DB 教材の設定") + "\nwxDialog: " + U8(u8"データ ソース接続情報の設定") +
+                                         "\nwxDialog: " + U8(u8"教材 HTML ファイルの出力確認 - [DB 教材]") + "\nwxDialog: " +
+                                         U8(u8"DB 教材を開く") + "\n")
         << "messages:\n" << Lines(inspector.messages);
     EXPECT_EQ(inspector.Report(), "");
 }
