@@ -12,6 +12,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
@@ -141,12 +143,28 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     SetBrowserIndicator(app.m_nTargetBrowser);
     // The panes take their sizes now, so that they are right even before the window shows.
     Layout();
-    // A window manager may place a new window by its own rule: the kept position is asked for
-    // again once the window is on the screen.
+    // A window manager may place a new window by its own rule, even after the program asked for
+    // the kept position: once the window is shown it is put back at the kept position whenever
+    // it is moved elsewhere, until it has stood there once (for a few seconds at most, so that
+    // the author's own moves are never undone).
     Bind(wxEVT_SHOW, [this, left, top](wxShowEvent& event) {
         event.Skip();
         if (!event.IsShown() || m_bPlaced) return;
         m_bPlaced = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto reached = std::make_shared<bool>(false);
+        auto place = [this, left, top, until, reached] {
+            if (*reached || IsMaximized() || IsIconized() || std::chrono::steady_clock::now() > until) return;
+            if (GetPosition() == wxPoint(left, top)) {
+                *reached = true;
+                return;
+            }
+            Move(left, top);
+        };
+        Bind(wxEVT_MOVE, [this, place](wxMoveEvent& move) {
+            move.Skip();
+            CallAfter(place);
+        });
         CallAfter([this, left, top] {
             if (!IsMaximized() && !IsIconized()) Move(left, top);
         });
