@@ -1,8 +1,11 @@
 // Keys and the pointer in the running program under a virtual display: the access keys of the
-// menus and the wizard's buttons from a number box, and the number boxes and their up-down
-// controls agreeing in every form and in the wizard.
+// menus and the wizard's buttons from a number box, the number boxes and their up-down controls
+// agreeing in every form and in the wizard, Escape in the Property Jump window and the wheel over
+// the preview making it the active pane.
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -11,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/spinbutt.h>
 #include <wx/uiaction.h>
+#include <wx/webview.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,8 +29,10 @@
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/number_edit.h"
+#include "shell/property_jump_dlg.h"
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/under_view.h"
 #include "shell/window_manager_test_support.h"
 
 namespace kx {
@@ -34,9 +40,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ObservedApp;
+using testing::PressIn;
 using testing::ProgramRun;
 using testing::ScopedWindowManager;
 using testing::SelectedIndex;
+using testing::Settle;
 using testing::WaitUntil;
 
 /// Runs script on the next dialog that is not a message box once its modal loop runs, and
@@ -57,30 +65,6 @@ protected:
     }
     void Exit(wxDialog*) override {}
 };
-
-/// Whether the keyboard focus lies in window.
-bool FocusIn(const wxWindow* window) {
-    for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
-        if (w == window) return true;
-    }
-    return false;
-}
-
-/// Presses key with modifiers at the virtual display once window has the focus; false when it
-/// never gets it.
-bool PressIn(wxWindow& window, int key, int modifiers = wxMOD_NONE) {
-    window.SetFocus();
-    if (!WaitUntil([&] { return FocusIn(&window); }, std::chrono::seconds(10))) return false;
-    wxUIActionSimulator keys;
-    keys.Char(key, modifiers);
-    return true;
-}
-
-/// Waits until the preview shows what the last change asked for.
-void Settle(CMainFrame& frame) {
-    WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0 && !frame.IsTimerRunning(TIMER_AUTO_PREVIEW); },
-              std::chrono::seconds(60));
-}
 
 /// Selects the tree's item at index and waits until its form is up.
 void SelectItem(CMainFrame& frame, int index) {
@@ -134,12 +118,25 @@ void CheckAgreement(wxWindow& window, const std::string& where, std::vector<std:
     }
 }
 
-/// Clicks the upper (up) half of an up-down control at the virtual display.
+/// Clicks the upper (up) half of an up-down control at the virtual display, once the pointer is
+/// over it (a dialog just opened may not be on the display yet).
 void ClickUp(wxSpinButton& spin) {
-    const wxRect rect = spin.GetScreenRect();
+    bool entered = false;
+    const auto enter = [&entered](wxMouseEvent& event) {
+        entered = true;
+        event.Skip();
+    };
+    spin.Bind(wxEVT_ENTER_WINDOW, enter);
+    spin.Bind(wxEVT_MOTION, enter);
     wxUIActionSimulator mouse;
-    mouse.MouseMove(rect.x + rect.width / 2, rect.y + rect.height / 4);
-    wxYield();
+    WaitUntil([&] {
+        const wxRect rect = spin.GetScreenRect();
+        mouse.MouseMove(rect.x + rect.width / 2 + (entered ? 0 : 1), rect.y + rect.height / 4);
+        wxYield();
+        return entered;
+    }, std::chrono::seconds(10));
+    spin.Unbind(wxEVT_ENTER_WINDOW, enter);
+    spin.Unbind(wxEVT_MOTION, enter);
     mouse.MouseClick();
 }
 
@@ -289,6 +286,92 @@ TEST(KeysAndPointer, NumberBoxesAndTheirUpDownControlsAgreeInEveryFormAndTheWiza
     ASSERT_FALSE(countShown.empty());
     EXPECT_EQ(countSpinHeld, std::stoi(countShown));
     EXPECT_EQ(countAfterUp, std::to_string(std::stoi(countShown) + 1));
+}
+
+TEST(KeysAndPointer, EscapeClosesThePropertyJumpWindowFromItsButtons) {
+    ScopedWindowManager windowManager;
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "jump.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
+    testing::MessageRecorder messages;
+
+    bool jumpActive = false, nextFocused = false, closedByEscape = false, mainStaysOpen = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        frame.Raise();
+        testing::WaitForPreview(frame);
+        Settle(frame);
+        testing::RunCommand(frame, ID_EDIT_PROPERTY_JUMP);
+        CPropertyJumpDlg* jump = FindPropertyJumpWindow(frame);
+        if (jump == nullptr) return;
+        // The new window takes the keyboard, as a window opened by the author does.
+        jump->Raise();
+        jumpActive = WaitUntil([&] { return jump->IsActive(); });
+        // Escape on its Next button (a control that takes no Escape of its own).
+        nextFocused = PressIn(*jump->GetNextButton(), WXK_ESCAPE);
+        closedByEscape = WaitUntil([&] { return FindPropertyJumpWindow(frame) == nullptr; });
+        mainStaysOpen = frame.IsShown();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(jumpActive);
+    EXPECT_TRUE(nextFocused);
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_TRUE(mainStaysOpen);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+/// Turns the wheel one notch at the virtual display, where the pointer is.
+bool TurnWheel() {
+    using DisplayOf = void* (*)();
+    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
+    using Flush = int (*)(void*);
+    const auto display = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    const auto fake = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
+    if (display == nullptr || fake == nullptr || flush == nullptr) return false;
+    void* x = display();
+    fake(x, 5, 1, 0);  // button 5: the wheel turned towards the author
+    fake(x, 5, 0, 0);
+    flush(x);
+    return true;
+}
+
+TEST(KeysAndPointer, TheWheelOverThePreviewMakesItTheActivePane) {
+    ScopedWindowManager windowManager;
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "wheel.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
+    testing::MessageRecorder messages;
+
+    bool treeActiveBefore = false, wheelTurned = false, previewActive = false, wheelSeen = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        frame.Raise();
+        testing::WaitForPreview(frame);
+        frame.GetLeftView()->SetFocus();
+        WaitUntil([&] { return frame.GetActivePane() == frame.GetLeftView(); }, std::chrono::seconds(10));
+        treeActiveBefore = frame.GetActivePane() == frame.GetLeftView();
+        wxWebView* browser = frame.GetUnderView()->GetBrowser();
+        if (browser == nullptr) return;
+        browser->Bind(wxEVT_MOUSEWHEEL, [&](wxMouseEvent& event) {
+            wheelSeen = true;
+            event.Skip();
+        });
+        const wxRect page = browser->GetScreenRect();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(page.GetLeft() + page.GetWidth() / 2, page.GetTop() + page.GetHeight() / 2);
+        wxYield();
+        wheelTurned = TurnWheel();
+        previewActive = WaitUntil([&] { return frame.GetActivePane() == frame.GetUnderView(); },
+                                  std::chrono::seconds(10));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(treeActiveBefore);
+    EXPECT_TRUE(wheelTurned);
+    EXPECT_TRUE(wheelSeen);
+    EXPECT_TRUE(previewActive);
 }
 
 }  // namespace
