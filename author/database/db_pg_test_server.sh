@@ -34,7 +34,13 @@ printf '%s\n' "$password" > "$folder/pwfile"
 
 stop() {
   as_server "$bindir/pg_ctl" -D "$folder/data" -m immediate stop >/dev/null 2>&1 || true
-  rm -rf "$folder"
+  # A server process may still be ending for a moment: removing the folder is tried again for a
+  # few seconds, and a folder that stays only earns a warning, never the run's failure.
+  for _ in $(seq 50); do
+    rm -rf "$folder" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "db_pg_test_server: could not remove $folder" >&2
 }
 trap stop EXIT INT TERM
 

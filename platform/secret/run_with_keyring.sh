@@ -20,6 +20,17 @@ if [ $# -eq 0 ]; then
   exit 2
 fi
 
+# A helper process of the command (a web view's renderer writing its shader cache) may still be
+# writing below the folder for a moment after the command ended: removing it is tried again for
+# a few seconds, and a folder that stays only earns a warning, never the run's failure.
+remove_folder() {
+  for _ in $(seq 50); do
+    rm -rf "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "$(basename "$0"): could not remove $1" >&2
+}
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/kx-keyring.XXXXXX")
 daemon=
 cleanup() {
@@ -27,7 +38,7 @@ cleanup() {
     kill "$daemon" 2>/dev/null || true
     wait "$daemon" 2>/dev/null || true
   fi
-  rm -rf "$work"
+  remove_folder "$work"
 }
 trap cleanup EXIT
 
