@@ -1,9 +1,10 @@
 // KXSBuilder under a virtual display: F6 and Shift+F6 between the three panes and the lock-key
 // indicators of the status bar (keys pressed at the display); pages added in the import dialog
 // keeping the order they were added in; a file that cannot be opened leaving the open package
-// and saying why; and the import's copy asking before it replaces a file, over its progress
-// window. The file choices are scripted; every other step goes through the program's own
-// commands and controls. Each case runs the program once, in a process of its own.
+// and saying why, and one named on the command line leaving the program running; and the
+// import's copy asking before it replaces a file, over its progress window. The file choices
+// are scripted; every other step goes through the program's own commands and controls. Each
+// case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/msgdlg.h>
@@ -181,6 +182,24 @@ TEST(KxsbOpen, AFileThatCannotBeOpenedLeavesTheOpenPackageAndSaysWhy) {
     EXPECT_EQ(titleBefore, "course.zip - Kexomind SCORM Builder");
     EXPECT_EQ(titleAfter, titleBefore);
     // The message names the file and says why it could not be read.
+    EXPECT_EQ(run.driver.messages,
+              std::vector<std::string>{ToUtf8(broken + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" +
+                                              Cp932Literal(u8"ZIP 形式のファイルではありません。"))});
+}
+
+TEST(KxsbOpen, APackageOnTheCommandLineThatCannotBeOpenedSaysWhyAndTheProgramRunsOn) {
+    BuilderRun run;
+    const std::string broken = run.pages.MakeFile("broken.zip", "this is no zip file");
+    bool shown = false;
+    std::string title;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        shown = frame.IsShown();
+        title = frame.GetTitle().utf8_string();
+    }), {broken});
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(title, ToUtf8(KXSB_UNTITLED) + " - Kexomind SCORM Builder");
     EXPECT_EQ(run.driver.messages,
               std::vector<std::string>{ToUtf8(broken + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" +
                                               Cp932Literal(u8"ZIP 形式のファイルではありません。"))});

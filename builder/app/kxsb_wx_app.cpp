@@ -136,13 +136,11 @@ bool KXSBuilderWxApp::OnInit() {
 
     m_doc->OnNewDocument();
     UpdateViews();
-    // A package named on the command line opens after the empty document exists.
+    // A package named on the command line opens after the empty document exists. One that cannot
+    // be opened has said why; the program runs on with the empty package.
     for (const std::string& argument : m_arguments) {
         if (argument.empty() || argument.front() == '-') continue;
-        if (!OpenPackage(PathOfWx(wxString::FromUTF8(argument)))) {
-            frame->Destroy();
-            return false;
-        }
+        OpenPackage(PathOfWx(wxString::FromUTF8(argument)));
         break;
     }
     frame->RestoreWindowPlacement();

@@ -831,9 +831,10 @@ public:
     void SaveAsWebPages(std::string_view title, int successId, bool bP2P);
     /// A batch's page: the page at outputPath with its support files, without the checks, the
     /// summary and the dialogs of SaveAsWebPages (the batch has run them for every document);
-    /// statusText is shown while the page is written. 0 when written, -1 after the failure's
-    /// message. The file name, error text and folder-changed flag of the batch's engines are not
-    /// used here.
+    /// statusText is shown while the page is written. 0 when written; -1 on a failure, whose
+    /// text (the page's path and the reason) goes to errorText for the batch to show, or is shown
+    /// here when errorText is null. The file name and folder-changed flag of the batch's engines
+    /// are not used here.
     int SaveAsWebPagesBatch(std::string_view outputPath, std::string_view fileName, std::string_view statusText,
                             std::string* errorText, bool bFolderChanged, bool bP2P);
     /// False when path lies in the database material folder and the author does not go on.
