@@ -22,21 +22,35 @@ function(kx_add_test)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# kx_add_gui_test(NAME name SOURCES ... [LIBS ...] [LABELS ...])
+# kx_add_gui_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [SHARDS n])
 # A GoogleTest executable that needs a display: CTest runs it whole under a private virtual X
-# server (xvfb-run -a), labelled gui unless told otherwise.
+# server (xvfb-run -a), labelled gui unless told otherwise. With SHARDS, a long executable runs as
+# n CTest tests side by side, name_1 .. name_n, each with its share of the cases (GoogleTest's
+# sharding variables).
 function(kx_add_gui_test)
   if(NOT KX_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS gui)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest)
-  add_test(NAME ${T_NAME}
-    COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
-  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
-    ENVIRONMENT "KX_TEST_PROGRAM_DIR=${KX_PROGRAM_DIR};NO_AT_BRIDGE=1;GDK_BACKEND=x11")
+  set(environment "KX_TEST_PROGRAM_DIR=${KX_PROGRAM_DIR};NO_AT_BRIDGE=1;GDK_BACKEND=x11")
+  if(NOT T_SHARDS)
+    add_test(NAME ${T_NAME}
+      COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
+      ENVIRONMENT "${environment}")
+    return()
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(index RANGE 0 ${last})
+    math(EXPR number "${index} + 1")
+    add_test(NAME ${T_NAME}_${number}
+      COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
+    set_tests_properties(${T_NAME}_${number} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()

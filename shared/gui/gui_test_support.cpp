@@ -13,6 +13,7 @@
 #include <wx/init.h>
 #include <wx/window.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,6 +22,30 @@
 extern char** environ;
 
 namespace kx::testing {
+namespace {
+
+struct Shard {
+    int total = 1;
+    int index = 0;
+};
+
+/// The share of the cases given to this run by GoogleTest's sharding variables, which are then
+/// taken away so that the processes of single cases run their case whatever its number.
+Shard TakeShardOfRun() {
+    Shard shard;
+    const char* total = std::getenv("GTEST_TOTAL_SHARDS");
+    const char* index = std::getenv("GTEST_SHARD_INDEX");
+    if (total != nullptr && index != nullptr) {
+        const int t = std::atoi(total);
+        const int i = std::atoi(index);
+        if (t > 0 && i >= 0 && i < t) shard = {t, i};
+    }
+    ::unsetenv("GTEST_TOTAL_SHARDS");
+    ::unsetenv("GTEST_SHARD_INDEX");
+    return shard;
+}
+
+}  // namespace
 
 void RunMenuCommand(wxWindow& window, int id) {
     wxCommandEvent command(wxEVT_MENU, id);
@@ -38,11 +63,16 @@ bool IsMenuCommandEnabled(wxWindow& window, int id) {
 int RunEachCaseInItsOwnProcess(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(filter) != "*") return RUN_ALL_TESTS();
+    // A sharded run (GoogleTest's variables) takes every total-th case from index on, as
+    // GoogleTest would; each case's own process runs it whole.
+    const Shard shard = TakeShardOfRun();
     int failed = 0;
+    int number = 0;
     const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
     for (int s = 0; s < all.total_test_suite_count(); ++s) {
         const ::testing::TestSuite& suite = *all.GetTestSuite(s);
         for (int t = 0; t < suite.total_test_count(); ++t) {
+            if (number++ % shard.total != shard.index) continue;
             const std::string filter =
                 std::string("--gtest_filter=") + suite.name() + "." + suite.GetTestInfo(t)->name();
             const pid_t child = ::fork();
