@@ -27,6 +27,7 @@ namespace {
 
 const char8_t* const CAPTURE_FAILED = u8"キャプチャに失敗しました。";
 const char8_t* const SCAN_FAILED = u8"スキャナからイメージの取り込みに失敗しました。";
+const char8_t* const SCANNER_NOT_READY = u8"スキャナの準備ができていません。";
 
 void Tell(CMainFrame& frame, const char8_t* text, MessageIcon icon) {
     frame.m_pApp->Host().ShowMessage(Cp932Literal(text), icon);
@@ -151,7 +152,7 @@ void OnScanner(CMainFrame& frame) {
     if (answer != wxID_OK) {
         app.DeleteScanFile();
         Restore(frame);
-        if (notReady) app.MessageBoxText(Cp932Literal(u8"スキャナの準備ができていません。"));
+        if (notReady) app.MessageBoxText(Cp932Literal(SCANNER_NOT_READY));
         // A scan that stalled or broke off is a failed one, not one the author cancelled.
         if (failed) Tell(frame, SCAN_FAILED, MessageIcon::Error);
         return;
@@ -192,9 +193,17 @@ void OnScanner(CMainFrame& frame) {
 }
 
 void OnScannerSource(CMainFrame& frame) {
-    CScannerDlg chooser(nullptr, true, *frame.m_pApp);
-    if (chooser.ShowModal() == -1) {
+    bool notReady = false;
+    int answer = wxID_CANCEL;
+    {
+        CScannerDlg chooser(nullptr, true, *frame.m_pApp);
+        answer = chooser.ShowModal();
+        notReady = chooser.m_bNotReady;
+    }
+    if (answer == -1) {
         frame.m_pApp->MessageBoxText(Cp932Literal(u8"TWAIN ドライバがインストールされているか確認してください。"));
+    } else if (notReady) {
+        frame.m_pApp->MessageBoxText(Cp932Literal(SCANNER_NOT_READY));
     }
 }
 

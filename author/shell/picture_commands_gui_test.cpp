@@ -239,8 +239,8 @@ public:
     ~ScanBound() { timer_.Stop(); }
     void Arm(CScannerDlg& dialog) {
         timer_.Bind(wxEVT_TIMER, [this, &dialog](wxTimerEvent&) {
-            seen = "the scanner dialog was still open after " + std::to_string(limit_.count()) +
-                   " s, its gauge at " + std::to_string(dialog.Progress()->GetValue()) + "%";
+            seen = "the scanner dialog was still open after " + std::to_string(limit_.count()) + " s";
+            if (dialog.Progress() != nullptr) seen += ", its gauge at " + std::to_string(dialog.Progress()->GetValue()) + "%";
             Press(*dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL)));
         });
         timer_.StartOnce(static_cast<int>(std::chrono::milliseconds(limit_).count()));
@@ -270,6 +270,12 @@ TEST(PictureCommands, ScanFromTheSaneTestDeviceBecomesAFigure) {
         // The scanner chosen among the devices (the list is filled once the dialog shows).
         dialogs.script = [&](wxDialog& dialog) {
             auto& d = dynamic_cast<CScannerDlg&>(dialog);
+            // The list comes from a thread of its own; OK is enabled once it is there.
+            if (!WaitUntil([&] { return d.FindWindow(wxID_OK)->IsEnabled(); })) {
+                failures.push_back("no scanners listed");
+                Press(*dynamic_cast<wxButton*>(d.FindWindow(wxID_CANCEL)));
+                return;
+            }
             for (unsigned i = 0; i < d.Sources()->GetCount(); ++i) sources.push_back(Utf8(d.Sources()->GetString(i)));
             d.Sources()->SetSelection(static_cast<int>(d.Sources()->GetCount()) - 1);
             Press(*dynamic_cast<wxButton*>(d.FindWindow(wxID_OK)));
@@ -318,6 +324,12 @@ TEST(PictureCommands, ScanFromTheSaneTestDeviceBecomesAFigure) {
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"スキャナの準備ができていません。"});
 }
 
+/// After a scan that failed: the scan file it had is gone and the program holds none.
+void CheckNoScanFileLeft(const std::string& scanFile, CKXAuthorApp& state, std::vector<std::string>& failures) {
+    if (!scanFile.empty() && fs::exists(NativePath(scanFile))) failures.push_back("a scan file is left");
+    if (!state.GetScanFile().empty()) failures.push_back("the scan file is still held");
+}
+
 /// A scanner that starts its page and never sends a byte of it. One that gives its read back
 /// when cancelled ends the scan at the read limit; one that keeps it even then is left to it by
 /// the dialog a few seconds later. Both scans fail with their message and leave no figure and
@@ -347,8 +359,7 @@ TEST(PictureCommands, AScanThatStallsFailsWithinItsBounds) {
             RunCommand(frame, ID_INSERT_SCANNER);
             seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             if (!bound.seen.empty()) failures.push_back(std::string(source) + ": " + bound.seen);
-            if (!scanFile.empty() && fs::exists(NativePath(scanFile))) failures.push_back("a scan file is left");
-            if (!state.GetScanFile().empty()) failures.push_back("the scan file is still held");
+            CheckNoScanFileLeft(scanFile, state, failures);
         }
         if (!Figures(*app.GetDocument()).empty()) failures.push_back("a figure from a stalled scan");
         if (frame.IsIconized()) failures.push_back("main window not restored");
@@ -365,6 +376,108 @@ TEST(PictureCommands, AScanThatStallsFailsWithinItsBounds) {
     EXPECT_GE(seconds[1], 1.0 + 5.0);
     EXPECT_LT(seconds[1], 1.0 + 5.0 + 20.0);
     EXPECT_LT(seconds[2], 20.0);
+}
+
+/// Runs command (which opens the scanner dialog) on the main window under a ScanBound of a minute,
+/// counting the ticks of a 100 ms timer while the dialog is open; shown is called as it shows.
+/// Returns the seconds the command took; what the bound saw goes to failures.
+double TimedScannerCommand(CMainFrame& frame, DialogScript& dialogs, int command, int& ticks,
+                           std::vector<std::string>& failures, const std::function<void()>& shown = {}) {
+    ScanBound bound(std::chrono::seconds(60));
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
+    dialogs.script = [&](wxDialog& dialog) {
+        if (shown) shown();
+        bound.Arm(dynamic_cast<CScannerDlg&>(dialog));
+        ticker.Start(100);
+    };
+    const auto start = std::chrono::steady_clock::now();
+    RunCommand(frame, command);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ticker.Stop();
+    if (!bound.seen.empty()) failures.push_back(bound.seen);
+    return seconds;
+}
+
+/// The tests' stalling backend as the only scanner, its call named never returning; the scanner
+/// that blocks is chosen, with a read limit of one second.
+struct HangingScanner {
+    TestScanner scanner;
+    testing::ScopedEnv hang;
+    HangingScanner(ProgramRun& run, const char* call)
+        : scanner(run.root.Sub("sane"), "kxstall\n"), hang("KXSTALL_HANG", call) {
+        fs::create_directories(run.IniFile().parent_path());
+        std::ofstream(run.IniFile()) << "[Scanner]\nSource=kxstall:block\nRead Limit=1\n";
+    }
+};
+
+/// A list of the scanners that never comes: choosing the source ends at the read limit with the
+/// scanners not ready, the window answering all along, and the source kept as it was. The
+/// listing still holds SANE, so a scan finds the scanner not ready at once; the program ends
+/// normally with the listing still waiting.
+TEST(PictureCommands, ChoosingASourceWhoseListNeverComesEndsAtTheReadLimit) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const HangingScanner scanner(run, "get_devices");
+    DialogScript dialogs;
+    std::vector<std::string> failures;
+    std::vector<double> seconds;
+    int ticks = 0;  // of a timer while the dialog waits for the list
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorApp& state = *app.GetAppState();
+        seconds.push_back(TimedScannerCommand(frame, dialogs, ID_OPTIONS_TWAIN_SOURCE, ticks, failures));
+        int later = 0;
+        seconds.push_back(TimedScannerCommand(frame, dialogs, ID_INSERT_SCANNER, later, failures));
+        if (state.GetProfileStringDefault("Scanner", "Source", "") != "kxstall:block") failures.push_back("source changed");
+        if (!state.GetScanFile().empty()) failures.push_back("the scan file is still held");
+        if (frame.IsIconized()) failures.push_back("main window not restored");
+    });
+    EXPECT_EQ(status, 0);
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    EXPECT_EQ(dialogs.messages,
+              (std::vector<std::string>{"スキャナの準備ができていません。", "スキャナの準備ができていません。"}));
+    ASSERT_EQ(seconds.size(), 2u);
+    EXPECT_GE(seconds[0], 1.0);
+    EXPECT_LT(seconds[0], 1.0 + 20.0);
+    EXPECT_GE(ticks, 5) << "the window did not answer while the list was awaited";
+    EXPECT_LT(seconds[1], 20.0);
+}
+
+/// A scanner that never returns from being opened: the scan fails at the read limit and the
+/// dialog's five seconds more, the window answering all along, and leaves no scan file. The
+/// opening still holds SANE, so the next scan finds the scanner not ready at once; the program
+/// ends normally with the opening still waiting.
+TEST(PictureCommands, AScannerThatNeverOpensFailsWithinItsBounds) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const HangingScanner scanner(run, "open");
+    DialogScript dialogs;
+    std::vector<std::string> failures;
+    std::vector<double> seconds;
+    int ticks = 0;  // of a timer while the first scan waits
+    int later = 0;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorApp& state = *app.GetAppState();
+        for (int* counted : {&ticks, &later}) {
+            std::string scanFile;
+            seconds.push_back(TimedScannerCommand(frame, dialogs, ID_INSERT_SCANNER, *counted, failures,
+                                                  [&] { scanFile = state.GetScanFile(); }));
+            CheckNoScanFileLeft(scanFile, state, failures);
+        }
+        if (!Figures(*app.GetDocument()).empty()) failures.push_back("a figure from an unopened scanner");
+        if (frame.IsIconized()) failures.push_back("main window not restored");
+    });
+    EXPECT_EQ(status, 0);
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"スキャナからイメージの取り込みに失敗しました。",
+                                                          "スキャナの準備ができていません。"}));
+    ASSERT_EQ(seconds.size(), 2u);
+    EXPECT_GE(seconds[0], 1.0 + 5.0);
+    EXPECT_LT(seconds[0], 1.0 + 5.0 + 20.0);
+    EXPECT_GE(ticks, 30) << "the window did not answer while the scanner was opened";
+    EXPECT_LT(seconds[1], 20.0);
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 //                   never becomes readable;
 //   kxstall:block   reads only blocking: sane_read waits until sane_cancel ends it;
 //   kxstall:hang    reads only blocking and ignores sane_cancel: sane_read never returns.
-// kxstall_cancel_count() tells how often sane_cancel was called.
+// kxstall_cancel_count() tells how often sane_cancel was called. With KXSTALL_HANG set to
+// "get_devices" or "open" in the environment, that call never returns.
 #include <fcntl.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <atomic>
 #include <cerrno>
@@ -41,6 +44,13 @@ SANE_Option_Descriptor g_count = {SANE_NAME_NUM_OPTIONS, SANE_TITLE_NUM_OPTIONS,
 
 Device* Of(SANE_Handle handle) { return static_cast<Device*>(handle); }
 
+/// Never returns when KXSTALL_HANG names call.
+void HangIfAsked(const char* call) {
+    const char* hang = std::getenv("KXSTALL_HANG");
+    if (hang == nullptr || std::strcmp(hang, call) != 0) return;
+    for (;;) ::pause();
+}
+
 }  // namespace
 
 extern "C" {
@@ -55,11 +65,13 @@ __attribute__((visibility("default"))) SANE_Status sane_kxstall_init(SANE_Int* v
 __attribute__((visibility("default"))) void sane_kxstall_exit() {}
 
 __attribute__((visibility("default"))) SANE_Status sane_kxstall_get_devices(const SANE_Device*** list, SANE_Bool) {
+    HangIfAsked("get_devices");
     *list = g_devices;
     return SANE_STATUS_GOOD;
 }
 
 __attribute__((visibility("default"))) SANE_Status sane_kxstall_open(SANE_String_Const name, SANE_Handle* handle) {
+    HangIfAsked("open");
     const std::string device = name != nullptr ? name : "";
     Mode mode = Mode::Select;
     if (device == "block" || device == "kxstall:block") {

@@ -4,7 +4,8 @@
 // as soon as it shows and ends by itself when the operation is over. It never waits on the
 // scanner without a bound: a scan that sends nothing for the read limit ("Scanner"/"Read
 // Limit" in the profile, in seconds) is cancelled and fails, and a scanner that does not give
-// the scan back even then is left to it while the dialog ends.
+// the scan back even then, or takes as long to start or open, is left to it while the dialog
+// ends; a list of the scanners that does not come within the read limit finds them not ready.
 #pragma once
 
 #include <wx/dialog.h>
@@ -23,6 +24,7 @@ namespace kx {
 
 class CKXAuthorApp;
 struct ScanJob;
+struct SourceListing;
 
 class CScannerDlg : public wxDialog {
 public:
@@ -41,7 +43,8 @@ public:
 
     /// Scan: wxID_OK when the page was written to the scan file, wxID_CANCEL otherwise
     /// (m_bNotReady when no scanner could be used, m_bFailed when the scan stalled or failed).
-    /// Source: wxID_OK when a scanner was chosen; -1 when SANE cannot be used at all.
+    /// Source: wxID_OK when a scanner was chosen; -1 when SANE cannot be used at all; wxID_CANCEL
+    /// otherwise (m_bNotReady when the scanners were not listed within the read limit).
     int ShowModal() override;
 
     bool m_bSelectSource;
@@ -56,7 +59,14 @@ private:
     void OnScanStart(wxCommandEvent& event);
     void OnSelectSource(wxCommandEvent& event);
     void OnScanFinished();
+    void OnSourcesListed();
     void OnSourceChosen();
+    /// Ends the dialog when the scanners are not listed within the read limit.
+    void WatchListing();
+    /// Leaves the listing thread to itself: it no longer tells the dialog anything.
+    void ForgetListing();
+    /// The read limit of the profile.
+    [[nodiscard]] std::chrono::milliseconds ReadLimit() const;
     void OnCancel();
     void OnWatchTimer(wxTimerEvent& event);
     /// Cancels the scan and waits for it STOP_LIMIT at most; true when it ended.
@@ -68,7 +78,9 @@ private:
     std::vector<std::string> m_sourceNames;
     /// The running scan, shared with its thread.
     std::shared_ptr<ScanJob> m_job;
-    /// Looks at the running scan: one that outlasts its bounds is given up.
+    /// The scanners being listed, shared with the thread that lists them.
+    std::shared_ptr<SourceListing> m_listing;
+    /// Looks at the running scan or listing: one that outlasts its bounds is given up.
     wxTimer m_watch;
 };
 
