@@ -1,7 +1,7 @@
 // Keys and the pointer in the running program under a virtual display: the access keys of the
 // menus and the wizard's buttons from a number box, the number boxes and their up-down controls
-// agreeing in every form and in the wizard, Escape in the Property Jump window and the wheel over
-// the preview making it the active pane.
+// agreeing in every form and in the wizard, Escape in the Property Jump window, a tooltip going
+// before a modal dialog, and the wheel over the preview making it the active pane.
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "constants/kx_constants.h"
+#include "gui/gtk_calls.h"
 #include "questions/new_doc_wizard_dlg.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
@@ -319,6 +320,58 @@ TEST(KeysAndPointer, EscapeClosesThePropertyJumpWindowFromItsButtons) {
     EXPECT_TRUE(closedByEscape);
     EXPECT_TRUE(mainStaysOpen);
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+TEST(KeysAndPointer, ATooltipGoesWhenAModalDialogOpens) {
+    ScopedWindowManager windowManager;
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "tips.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
+    DialogScript dialogs;
+
+    bool tipShown = false, tipOverDialog = true, dialogRan = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        frame.Raise();
+        testing::WaitForPreview(frame);
+        SelectItem(frame, 1);
+        // The pointer rests on the score box until its tooltip shows.
+        std::vector<CNumberEdit*> boxes;
+        CollectSpinEdits(*frame.GetFormView(), boxes);
+        if (boxes.empty()) return;
+        const wxRect box = boxes.front()->GetScreenRect();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(box.GetLeft() + 3, box.GetTop() + box.GetHeight() / 2);
+        wxYield();
+        mouse.MouseMove(box.GetLeft() + 5, box.GetTop() + box.GetHeight() / 2);
+        const std::string tip = boxes.front()->GetToolTipText().utf8_string();
+        const auto tipUp = [&tip] {
+            const std::vector<std::string> shown = ShownToolkitToolTipTexts();
+            return std::find(shown.begin(), shown.end(), tip) != shown.end();
+        };
+        tipShown = WaitUntil(tipUp, std::chrono::seconds(15));
+
+        // A modal dialog opens by its key while the pointer stays: the tooltip goes.
+        dialogs.script = [&, tipUp, box](wxDialog& dialog) {
+            dialogRan = true;
+            // The pointer stirs over the box behind the dialog, which would bring its tooltip
+            // back; the toolkit's pending work runs first; then no tooltip lies over the dialog.
+            mouse.MouseMove(box.GetLeft() + 6, box.GetTop() + box.GetHeight() / 2);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+            while (std::chrono::steady_clock::now() < until) {
+                wxYield();
+                wxMilliSleep(50);
+            }
+            tipOverDialog = tipUp();
+            dialog.EndModal(wxID_CANCEL);
+        };
+        testing::RunCommand(frame, ID_OPTIONS_QUESTION_LAYOUT);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(tipShown);
+    EXPECT_TRUE(dialogRan);
+    EXPECT_FALSE(tipOverDialog);
 }
 
 /// Turns the wheel one notch at the virtual display, where the pointer is.

@@ -93,6 +93,54 @@ bool HideToolkitToolTips() {
 
 bool ToolkitToolTipShown() { return !ShownToolTipWindows().empty(); }
 
+std::vector<std::string> ShownToolkitToolTipTexts() {
+    std::vector<std::string> texts;
+    for (void* window : ShownToolTipWindows()) CollectLabels(window, texts);
+    return texts;
+}
+
+std::vector<void*> SuspendToolkitToolTips(void* widget) {
+    using HasToolTip = int (*)(void*);
+    using SetHasToolTip = void (*)(void*, int);
+    using Ref = void* (*)(void*);
+    using Callback = void (*)(void*, void*);
+    using ForAll = void (*)(void*, Callback, void*);
+    struct Walk {
+        HasToolTip has = Toolkit<HasToolTip>("gtk_widget_get_has_tooltip");
+        SetHasToolTip set = Toolkit<SetHasToolTip>("gtk_widget_set_has_tooltip");
+        Ref ref = Toolkit<Ref>("g_object_ref");
+        ForAll forAll = Toolkit<ForAll>("gtk_container_forall");
+        std::vector<void*> stopped;
+        static void Visit(void* child, void* self) {
+            auto& walk = *static_cast<Walk*>(self);
+            if (walk.has(child) != 0) {
+                walk.set(child, 0);
+                walk.stopped.push_back(walk.ref(child));
+            }
+            // Internal children too: a spin box's entry or a toolbar's items carry their own.
+            if (IsA(child, "GtkContainer")) walk.forAll(child, &Visit, self);
+        }
+    } walk;
+    if (widget == nullptr || walk.has == nullptr || walk.set == nullptr || walk.ref == nullptr ||
+        walk.forAll == nullptr) {
+        return {};
+    }
+    Walk::Visit(widget, &walk);
+    return walk.stopped;
+}
+
+void ResumeToolkitToolTips(const std::vector<void*>& widgets) {
+    using SetHasToolTip = void (*)(void*, int);
+    using Unref = void (*)(void*);
+    const auto set = Toolkit<SetHasToolTip>("gtk_widget_set_has_tooltip");
+    const auto unref = Toolkit<Unref>("g_object_unref");
+    if (set == nullptr || unref == nullptr) return;
+    for (void* widget : widgets) {
+        set(widget, 1);
+        unref(widget);
+    }
+}
+
 bool RelabelToolkitStockItems(const std::vector<StockButtonLabel>& labels) {
     using Lookup = int (*)(const char*, StockItem*);
     using Add = void (*)(const StockItem*, unsigned);

@@ -12,6 +12,13 @@ namespace kx {
 bool HideToolkitToolTips();
 /// Whether the toolkit shows a tooltip now.
 [[nodiscard]] bool ToolkitToolTipShown();
+/// The texts of the tooltips the toolkit shows now.
+[[nodiscard]] std::vector<std::string> ShownToolkitToolTipTexts();
+/// Stops the toolkit from showing the tooltips of widget and everything in it, pending ones
+/// included; returns the widgets so stopped, each held until ResumeToolkitToolTips.
+[[nodiscard]] std::vector<void*> SuspendToolkitToolTips(void* widget);
+/// Lets the widgets SuspendToolkitToolTips stopped show their tooltips again, and lets go of them.
+void ResumeToolkitToolTips(const std::vector<void*>& widgets);
 
 /// One stock item of the toolkit's buttons: its name ("gtk-cancel") and label with the
 /// toolkit's mnemonic mark ("キャンセル(_C)").

@@ -8,6 +8,11 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "gui/gtk_calls.h"
 
 namespace kx {
@@ -18,18 +23,59 @@ bool HasToolTips(const wxWindow& window) {
     return window.GetToolTip() != nullptr || wxDynamicCast(&window, wxToolBar) != nullptr;
 }
 
-/// Hides the tooltips when a modal dialog opens, and again once it shows.
+/// While a modal dialog is open, the other windows show no tooltips: the one shown goes when the
+/// dialog opens, and the toolkit cannot bring it (or a pending one) back while the pointer rests
+/// over the window behind the dialog. They show again once the dialog closes.
 class ModalDialogToolTips : public wxModalDialogHook {
+public:
+    ModalDialogToolTips() = default;
+    ModalDialogToolTips(const ModalDialogToolTips&) = delete;
+    ModalDialogToolTips& operator=(const ModalDialogToolTips&) = delete;
+    ~ModalDialogToolTips() override {
+        for (const auto& suspended : m_suspended) ResumeToolkitToolTips(suspended.second);
+    }
+
 protected:
     int Enter(wxDialog* dialog) override {
+        std::vector<void*> stopped;
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (window == dialog) continue;
+            const std::vector<void*> more = SuspendToolkitToolTips(window->GetHandle());
+            stopped.insert(stopped.end(), more.begin(), more.end());
+        }
+        m_suspended.emplace_back(dialog, std::move(stopped));
         HideToolkitToolTips();
-        dialog->Bind(wxEVT_SHOW, [dialog](wxShowEvent& event) {
-            if (event.IsShown()) dialog->CallAfter([] { HideToolkitToolTips(); });
-            event.Skip();
-        });
+        dialog->Unbind(wxEVT_SHOW, &ModalDialogToolTips::OnShown, this);
+        dialog->Bind(wxEVT_SHOW, &ModalDialogToolTips::OnShown, this);
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override { HideToolkitToolTips(); }
+    void Exit(wxDialog* dialog) override {
+        dialog->Unbind(wxEVT_SHOW, &ModalDialogToolTips::OnShown, this);
+        HideToolkitToolTips();
+        // Dialogs close in the reverse order of opening; one another hook kept from opening
+        // has no Exit, so its windows are given back with the dialog below it.
+        const auto entry = std::find_if(m_suspended.rbegin(), m_suspended.rend(),
+                                        [dialog](const auto& suspended) { return suspended.first == dialog; });
+        if (entry == m_suspended.rend()) return;
+        const auto first = std::prev(entry.base());
+        for (auto it = m_suspended.end(); it != first;) {
+            --it;
+            ResumeToolkitToolTips(it->second);
+        }
+        m_suspended.erase(first, m_suspended.end());
+    }
+
+private:
+    void OnShown(wxShowEvent& event) {
+        if (event.IsShown()) {
+            if (auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog)) {
+                dialog->CallAfter([] { HideToolkitToolTips(); });
+            }
+        }
+        event.Skip();
+    }
+
+    std::vector<std::pair<wxDialog*, std::vector<void*>>> m_suspended;
 };
 
 /// Hides the tooltips when their window loses the pointer, goes or is hidden.

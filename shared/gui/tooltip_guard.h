@@ -6,9 +6,10 @@
 namespace kx {
 
 /// While it lives, a tooltip shown by the toolkit goes when its window loses the pointer, is
-/// hidden or destroyed, when a window is deactivated, and when a modal dialog opens (and once
-/// more when the dialog shows, in case the toolkit's pending tooltip came up meanwhile): no
-/// tooltip stays over a dialog or a closed window to hide what lies below and take its clicks.
+/// hidden or destroyed, when a window is deactivated, and when a modal dialog opens; while the
+/// dialog is open the other windows show none (the toolkit would bring one back where the
+/// pointer rests): no tooltip stays over a dialog or a closed window to hide what lies below
+/// and take its clicks.
 /// Each program's application object holds one.
 class CToolTipGuard {
 public:
