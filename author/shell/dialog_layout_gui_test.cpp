@@ -41,6 +41,7 @@
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/notify_check_list_box.h"
+#include "shell/output_dialogs_wx.h"
 #include "shell/progress_dlg.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
@@ -352,6 +353,8 @@ TEST(DialogLayout, TheDbMaterialDialogsShowTheirControlsWhole) {
         } else if (auto* connection = dynamic_cast<CDbConnectionDialog*>(&dialog)) {
             connection->GetFileBox()->SetValue(wxString::FromUTF8(database));
             PressIn(dialog, wxID_OK);
+        } else if (dynamic_cast<COutputConfirmDlg*>(&dialog) != nullptr) {
+            PressIn(dialog, wxID_YES);  // the save goes on to its own dialog
         } else if (dynamic_cast<CDbSaveDialog*>(&dialog) != nullptr) {
             PressIn(dialog, CDbSaveDialog::IDC_RENAME);
         }
@@ -364,11 +367,11 @@ TEST(DialogLayout, TheDbMaterialDialogsShowTheirControlsWhole) {
     });
 
     EXPECT_EQ(status, 0);
-    // The save stops before its dialog while the store has no category; the open shows its
-    // dialog before it finds none.
+    // The save shows its dialog once its output is confirmed (its rename needs a category, which
+    // the new store has none of); the open shows its dialog before it finds none.
     EXPECT_EQ(Lines(inspector.seen), "wxDialog: " + U8(u8"DB 教材の設定") + "\nwxDialog: " + U8(u8"データ ソース接続情報の設定") +
                                          "\nwxDialog: " + U8(u8"教材 HTML ファイルの出力確認 - [DB 教材]") + "\nwxDialog: " +
-                                         U8(u8"DB 教材を開く") + "\n")
+                                         U8(u8"DB 教材として保存") + "\nwxDialog: " + U8(u8"DB 教材を開く") + "\n")
         << "messages:\n" << Lines(inspector.messages);
     EXPECT_EQ(inspector.Report(), "");
 }
