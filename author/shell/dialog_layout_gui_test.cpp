@@ -13,13 +13,16 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "constants/framework_command_ids.h"
 #include "constants/kx_constants.h"
+#include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "forms/answer_form_gui_test_support.h"
@@ -38,11 +41,15 @@
 #include "shell/db_connection_dialog_wx.h"
 #include "shell/db_material_dialogs_wx.h"
 #include "shell/db_settings_dialogs_wx.h"
+#include "shell/error_report_window.h"
+#include "shell/find_report_window.h"
+#include "shell/find_string_dialog.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/notify_check_list_box.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/progress_dlg.h"
+#include "shell/property_jump_dlg.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -339,12 +346,17 @@ TEST(DialogLayout, TheDbMaterialDialogsShowTheirControlsWhole) {
     MakeProgramFolder(run.program);
     const fs::path document = run.documents / "quiz.kxa";
     testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}}, testing::MakePassingQuiz);
+    const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
+    ASSERT_NE(programDir, nullptr);
+    fs::copy_file(fs::path(programDir) / "libKXAuthorFile.so", run.program / "libKXAuthorFile.so");  // the DB save's writer
     const fs::path folder = run.root.Sub("db");
     const std::string database = PathText(run.root.Path() / "kx.db");
     LayoutInspector inspector;
     inspector.screenshots = PictureFolder("db_dialogs");
     inspector.answer = wxID_YES;  // the database file is made
-    // The SQLite store is set up through the settings dialogs (a save dialog's rename would lead on).
+    // The SQLite store is set up through the settings dialogs. The first save makes a category;
+    // the second save's dialog then leads on to its rename dialog.
+    int saves = 0;
     inspector.within = [&](wxDialog& dialog) {
         if (auto* settings = dynamic_cast<CDbSettingsDialog*>(&dialog)) {
             PressIn(dialog, CDbSettingsDialog::IDC_DATA_SOURCE);
@@ -355,24 +367,74 @@ TEST(DialogLayout, TheDbMaterialDialogsShowTheirControlsWhole) {
             PressIn(dialog, wxID_OK);
         } else if (dynamic_cast<COutputConfirmDlg*>(&dialog) != nullptr) {
             PressIn(dialog, wxID_YES);  // the save goes on to its own dialog
-        } else if (dynamic_cast<CDbSaveDialog*>(&dialog) != nullptr) {
-            PressIn(dialog, CDbSaveDialog::IDC_RENAME);
+        } else if (auto* save = dynamic_cast<CDbSaveDialog*>(&dialog)) {
+            testing::WaitUntil([&] { return save->IsReady(); });
+            if (++saves == 1) save->ScoreEdit()->SetValue("10");
+            PressIn(dialog, saves == 1 ? wxID_OK : CDbSaveDialog::IDC_RENAME);
         }
     };
 
+    // A DB material open refuses another: a new material comes before the open.
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        for (const int command : {ID_OPTIONS_DB_INFO, ID_FILE_SAVE_AS_DB, ID_FILE_OPEN_DB}) {
+        for (const int command : {ID_OPTIONS_DB_INFO, ID_FILE_SAVE_AS_DB, ID_FILE_SAVE_AS_DB, ID_FILE_NEW, ID_FILE_OPEN_DB}) {
             testing::RunCommand(*app.GetMainFrame(), command);
         }
     });
 
     EXPECT_EQ(status, 0);
-    // The save shows its dialog once its output is confirmed (its rename needs a category, which
-    // the new store has none of); the open shows its dialog before it finds none.
+    // Each save shows its dialog once its output is confirmed; the second leads to the rename.
+    const std::string save = "wxDialog: " + U8(u8"教材 HTML ファイルの出力確認 - [DB 教材]") + "\nwxDialog: " +
+                             U8(u8"DB 教材として保存") + "\n";
     EXPECT_EQ(Lines(inspector.seen), "wxDialog: " + U8(u8"DB 教材の設定") + "\nwxDialog: " + U8(u8"データ ソース接続情報の設定") +
-                                         "\nwxDialog: " + U8(u8"教材 HTML ファイルの出力確認 - [DB 教材]") + "\nwxDialog: " +
-                                         U8(u8"DB 教材として保存") + "\nwxDialog: " + U8(u8"DB 教材を開く") + "\n")
+                                         "\n" + save + save + "wxDialog: " + U8(u8"分類名の変更") +
+                                         "\nwxDialog: " + U8(u8"DB 教材を開く") + "\n")
         << "messages:\n" << Lines(inspector.messages);
+    EXPECT_EQ(inspector.Report(), "");
+}
+
+TEST(DialogLayout, TheWindowsThatStayOpenShowTheirControlsWhole) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "named.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_UNIT, 1, "alpha"}, {ITEM_QUESTION, 2, "alpha q"},
+                                               {ITEM_SENTENCE, 3, ""}, {ITEM_ANSWER, 3, ""}});
+    LayoutInspector inspector;
+    inspector.answer = wxID_YES;  // the checks before the save run
+    // The find looks for a name; the save's output is confirmed, and its checks list the errors.
+    inspector.within = [&](wxDialog& dialog) {
+        if (auto* find = dynamic_cast<CFindStringDlg*>(&dialog)) {
+            find->GetTextBox()->SetValue("alpha");
+            PressIn(dialog, wxID_OK);
+        } else if (dynamic_cast<COutputConfirmDlg*>(&dialog) != nullptr) {
+            PressIn(dialog, wxID_YES);
+        }
+    };
+
+    std::vector<std::string> looked;
+    std::map<std::string, std::vector<std::string>> faults;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        const auto look = [&](wxDialog* window) {
+            if (window == nullptr) return;
+            testing::WaitUntilLaidOut(*window);
+            looked.push_back(window->GetTitle().utf8_string());
+            if (auto found = testing::LayoutFaults(*window); !found.empty()) faults[looked.back()] = found;
+        };
+        testing::RunCommand(frame, ID_EDIT_PROPERTY_JUMP);
+        look(FindPropertyJumpWindow(frame));
+        testing::RunCommand(frame, ID_EDIT_TREE_FIND);
+        look(FindFindReportWindow(frame));
+        ScriptedFileChoice choice(OutputFileChoice{PathText(run.root.Sub("out")) + "/", "named.htm"});
+        app.GetDocument()->SetOutputDialogs(&choice);
+        testing::RunCommand(frame, ID_FILE_SAVE_AS_WEB);
+        look(FindErrorReportWindow(frame));
+        app.GetDocument()->SetOutputDialogs(nullptr);
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(looked.size(), 3u) << Lines(looked) << "dialogs:\n" << Lines(inspector.seen) << "messages:\n"
+                                 << Lines(inspector.messages);
+    for (const auto& [caption, found] : faults) ADD_FAILURE() << caption << ":\n" << Lines(found);
     EXPECT_EQ(inspector.Report(), "");
 }
 
@@ -457,16 +519,19 @@ TEST(DialogLayout, TheBatchSaveDialogsShowTheirControlsWhole) {
         PressIn(dialog, wxID_OK);
     };
 
-    // The batch saves start with no material open.
+    // The batch saves start with no material open; the P2P one needs its computer and folder set.
     const int status = run.Start({}, [&](ObservedApp& app) {
-        for (const int command : {ID_FILE_BATCH_SAVE_WEB, ID_FILE_BATCH_SAVE_WEB_FTP}) {
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("P2P", "Computer", "PC1");
+        state.WriteProfileStringValue("P2P", "Default Folder", PathText(run.root.Sub("p2p")) + "/");
+        for (const int command : {ID_FILE_BATCH_SAVE_WEB, ID_FILE_BATCH_SAVE_WEB_FTP, ID_FILE_BATCH_SAVE_P2P}) {
             testing::RunCommand(*app.GetMainFrame(), command);
         }
     });
 
     EXPECT_EQ(status, 0);
     for (const char8_t* name : {u8"一括保存 - [ローカル]", u8"一括保存の設定 - [ローカル] - [新規]", u8"一括保存 - [FTP]",
-                                u8"一括保存の設定 - [FTP] - [新規]"}) {
+                                u8"一括保存の設定 - [FTP] - [新規]", u8"一括保存 - [P2P]", u8"一括保存の設定 - [P2P] - [新規]"}) {
         EXPECT_TRUE(Saw(inspector, "wxDialog: " + U8(name))) << U8(name) << "\nseen:\n" << Lines(inspector.seen);
     }
     EXPECT_EQ(inspector.Report(), "");

@@ -9,6 +9,7 @@
 
 #include <climits>
 
+#include "gui/best_size_fit.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
 
@@ -31,7 +32,8 @@ CFtpCopyProgressDialog::CFtpCopyProgressDialog(wxWindow* parent)
     sizer->Add(m_status, 0, wxLEFT | wxRIGHT, gap);
     sizer->Add(m_progress, 0, wxALL, gap);
     sizer->Add(cancel, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, gap);
-    SetSizerAndFit(sizer);
+    SetSizer(sizer);
+    FitControlsToBestSize(*this);
     m_animation->Start();
 
     // Cancel only notes the wish; the window stays until the upload ends.

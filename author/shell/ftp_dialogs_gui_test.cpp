@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "constants/kx_constants.h"
+#include "gui/layout_check.h"
 #include "path/path_codec.h"
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_test_server.h"
@@ -49,6 +50,7 @@ namespace fs = std::filesystem;
 using testing::FtpServerTest;
 using testing::FtpTestServer;
 using testing::IsCommandEnabled;
+using testing::LayoutInspector;
 using testing::MakeProgramFolder;
 using testing::ObservedApp;
 using testing::ProgramRun;
@@ -103,6 +105,15 @@ std::vector<std::string> ListItems(const CFtpBrowseDialog& dialog) {
     return items;
 }
 
+/// A click on the button id of dialog, as the author's.
+void Click(wxDialog& dialog, int id) {
+    wxWindow* button = dialog.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
 /// Types text into a box as the author does (the box's change handlers run).
 void Type(wxTextCtrl* box, const std::string& utf8) { box->SetValue(wxString::FromUTF8(utf8)); }
 
@@ -128,6 +139,16 @@ protected:
             sound.Display = 1;
             doc.SetSoundRecord(0, sound);
         });
+    }
+
+    /// The material with a sound large enough that its copy takes many blocks, each followed by a
+    /// pump, so that the copy window stays up a while; the server gets a folder "pages".
+    fs::path WriteMaterialWithALargeSound() {
+        const fs::path sound = run.documents / "big.wav";
+        std::ofstream(sound, std::ios::binary) << std::string(3 * 1024 * 1024, 'w');
+        WriteMaterial(PathText(sound));
+        fs::create_directories(server_->Home() / "pages");
+        return sound;
     }
 
     /// The stored FTP settings of the server's user, and the dialogs and upload reaching it.
@@ -239,11 +260,7 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
 }
 
 TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage) {
-    // A sound large enough that its copy takes many blocks, each followed by a pump.
-    const fs::path sound = run.documents / "big.wav";
-    std::ofstream(sound, std::ios::binary) << std::string(3 * 1024 * 1024, 'w');
-    WriteMaterial(PathText(sound));
-    fs::create_directories(server_->Home() / "pages");
+    const fs::path sound = WriteMaterialWithALargeSound();
     ScriptedDialogs dialogs;
     std::string location;
     dialogs.browse = [&](CFtpBrowseDialog& d) {
@@ -291,6 +308,49 @@ TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage
     // The output confirmation and the browse dialog only.
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
                                                            U8(u8"(Web ページとして FTP で保存)")}));
+}
+
+TEST_F(FtpDialogsGui, TheBrowseFolderAndCopyDialogsShowTheirControlsWhole) {
+    WriteMaterialWithALargeSound();
+    LayoutInspector inspector;
+    // The browse dialog shows, then leads to the folder-name dialog through its own button; the
+    // page is then named there and saved.
+    inspector.within = [&](wxDialog& dialog) {
+        if (dynamic_cast<COutputConfirmDlg*>(&dialog) != nullptr) {
+            Click(dialog, wxID_YES);
+        } else if (auto* browse = dynamic_cast<CFtpBrowseDialog*>(&dialog)) {
+            Click(dialog, CFtpBrowseDialog::IDC_NEW_FOLDER);
+            Type(browse->GetNameBox(), "quiz.htm");
+            if (browse->AcceptChoice()) dialog.EndModal(wxID_OK);
+        }
+    };
+
+    std::string copyCaption;
+    std::vector<std::string> copyFaults;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        // The copy window is looked at once it is on the screen and has begun the sound.
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            CFtpCopyProgressDialog* window = app.GetFtpDialogs().Progress().Window();
+            if (window == nullptr || !copyCaption.empty() || !window->IsShownOnScreen()) return;
+            if (window->GetProgressBar()->GetValue() == 0) return;
+            copyCaption = Utf8(window->GetTitle());
+            copyFaults = testing::LayoutFaults(*window);
+        });
+        watch.Start(5);
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+        watch.Stop();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(inspector.seen, (std::vector<std::string>{"wxDialog: " + U8(u8"教材 HTML ファイルの出力確認 - [WEB 教材]"),
+                                                        "wxDialog: " + U8(u8"Web ページとして FTP で保存"),
+                                                        "wxDialog: " + U8(u8"フォルダの作成")}))
+        << Joined(inspector.messages);
+    EXPECT_EQ(inspector.Report(), "");
+    EXPECT_EQ(copyCaption, U8(u8"FTP へファイルのコピー中..."));
+    EXPECT_EQ(Joined(copyFaults), "");
+    EXPECT_TRUE(server_->Exists("pages/big.wav"));
 }
 
 TEST_F(FtpDialogsGui, RefusedLogonClosesTheBrowseDialogWithTheReason) {

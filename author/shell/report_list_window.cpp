@@ -3,23 +3,21 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/listbox.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
 
 #include <vector>
 
 #include "checks/error_list.h"
 #include "document/kx_author_app.h"
+#include "gui/best_size_fit.h"
 #include "shell/wx_text.h"
 
 namespace kx {
 namespace {
 
-/// The window and its controls in dialog units: the list on the left, the two buttons beside it.
-const wxSize kWindowSize(299, 105);
-const wxPoint kListPlace(5, 5);
+/// The list and the buttons beside it in dialog units; the buttons grow to what their labels need.
 const wxSize kListSize(225, 92);
-const wxPoint kJumpPlace(240, 10);
-const wxPoint kClosePlace(240, 30);
 const wxSize kButtonSize(50, 14);
 constexpr unsigned REPORT_ALERT_DELAY_MS = 500;
 
@@ -35,13 +33,21 @@ bool CReportListWindow::CreateReportWindow(wxWindow* owner, int listId, const st
                           wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX)) {
         return false;
     }
-    SetClientSize(ConvertDialogToPixels(kWindowSize));
-    m_listBox = new wxListBox(this, listId, ConvertDialogToPixels(kListPlace), ConvertDialogToPixels(kListSize), 0,
-                              nullptr, wxLB_SINGLE | wxLB_HSCROLL | wxLB_ALWAYS_SB);
-    m_jumpButton = new wxButton(this, wxID_OK, ToWx(ERROR_REPORT_JUMP_BUTTON), ConvertDialogToPixels(kJumpPlace),
+    m_listBox = new wxListBox(this, listId, wxDefaultPosition, ConvertDialogToPixels(kListSize), 0, nullptr,
+                              wxLB_SINGLE | wxLB_HSCROLL | wxLB_ALWAYS_SB);
+    m_jumpButton = new wxButton(this, wxID_OK, ToWx(ERROR_REPORT_JUMP_BUTTON), wxDefaultPosition,
                                 ConvertDialogToPixels(kButtonSize));
-    new wxButton(this, wxID_CANCEL, ToWx(ERROR_REPORT_CLOSE_BUTTON), ConvertDialogToPixels(kClosePlace),
-                 ConvertDialogToPixels(kButtonSize));
+    auto* close = new wxButton(this, wxID_CANCEL, ToWx(ERROR_REPORT_CLOSE_BUTTON), wxDefaultPosition,
+                               ConvertDialogToPixels(kButtonSize));
+    const auto dlu = [this](int units) { return ConvertDialogToPixels(wxSize(units, 0)).x; };
+    auto* buttons = new wxBoxSizer(wxVERTICAL);
+    buttons->Add(m_jumpButton, 0, wxEXPAND | wxBOTTOM, dlu(6));
+    buttons->Add(close, 0, wxEXPAND);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(m_listBox, 1, wxEXPAND | wxALL, dlu(5));
+    row->Add(buttons, 0, wxTOP | wxLEFT | wxRIGHT, dlu(9));
+    SetSizer(row);
+    FitControlsToBestSize(*this);
     m_jumpButton->SetDefault();
     SetEscapeId(wxID_CANCEL);
 
