@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "constants/kx_constants.h"
@@ -338,9 +339,15 @@ int main(int argc, char** argv) {
     WriteQuestions(small, kSmallQuestions);
     WriteQuestions(large, kLargeQuestions);
     if (!documents.empty()) {
-        // Only the documents, for a look at one start by hand.
+        // Only the documents, for a look at one start by hand; the folder is made when missing.
+        std::error_code error;
+        fs::create_directories(documents, error);
         for (const fs::path& doc : {doc500, small, large}) {
-            fs::copy_file(doc, fs::path(documents) / doc.filename(), fs::copy_options::overwrite_existing);
+            if (!error) fs::copy_file(doc, fs::path(documents) / doc.filename(), fs::copy_options::overwrite_existing, error);
+        }
+        if (error) {
+            std::fprintf(stderr, "cannot write the documents to %s: %s\n", documents.c_str(), error.message().c_str());
+            return 1;
         }
         return 0;
     }
