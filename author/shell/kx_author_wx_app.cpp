@@ -128,6 +128,9 @@ bool KXAuthorWxApp::InitInstance() {
     // answer options and the default browser. Passwords live in the desktop's secret store.
     TraceStartup("init start");
     m_profile = OpenUserProfile(kProgram);
+    // Reading a missing setting writes its default: a first start writes many, stored together
+    // when the start ends.
+    const ProfileWriteHold defaults(*m_profile);
     TraceStartup("profile");
     m_secrets = OpenSecretStore(WaitKeepingWindowsPainted);  // a silent service does not freeze the windows
     TraceStartup("secret store");

@@ -52,11 +52,19 @@ public:
     }
 
     bool WriteInt(std::string_view section, std::string_view entry, int value) override {
-        return config_->Write(Key(section, entry), static_cast<long>(value)) && Flush();
+        return config_->Write(Key(section, entry), static_cast<long>(value)) && Stored();
     }
 
     bool WriteString(std::string_view section, std::string_view entry, std::string_view value) override {
-        return config_->Write(Key(section, entry), FromCp932(value)) && Flush();
+        return config_->Write(Key(section, entry), FromCp932(value)) && Stored();
+    }
+
+    void HoldWrites() override { ++holds_; }
+
+    bool ReleaseWrites() override {
+        if (holds_ == 0 || --holds_ > 0 || !unstored_) return true;
+        unstored_ = false;
+        return Flush();
     }
 
 private:
@@ -68,6 +76,12 @@ private:
     static wxString Key(std::string_view section, std::string_view entry) {
         return "/" + Escape(section) + "/" + Escape(entry);
     }
+    /// A value written: stored at once, or when the hold ends.
+    bool Stored() {
+        if (holds_ == 0) return Flush();
+        unstored_ = true;
+        return true;
+    }
     /// Writes the whole file through a temporary file renamed over the old one.
     bool Flush() {
         std::error_code ec;
@@ -78,6 +92,8 @@ private:
 
     std::filesystem::path file_;
     std::unique_ptr<wxFileConfig> config_;
+    int holds_ = 0;
+    bool unstored_ = false;
 };
 
 }  // namespace

@@ -23,6 +23,25 @@ public:
 
     /// The integer value, or defaultValue written back and returned when the value is missing.
     int GetIntWritingDefault(std::string_view section, std::string_view entry, int defaultValue);
+
+    /// From here until the matching ReleaseWrites, writes are kept in memory and stored together
+    /// then (the many defaults written while the program starts); holds nest. A store that keeps
+    /// nothing on disk has nothing to hold.
+    virtual void HoldWrites() {}
+    /// Ends a hold; the last one stores what was written meanwhile. False when that failed.
+    virtual bool ReleaseWrites() { return true; }
+};
+
+/// Holds the writes of a profile for its lifetime (see Profile::HoldWrites).
+class ProfileWriteHold {
+public:
+    explicit ProfileWriteHold(Profile& profile) : profile_(profile) { profile_.HoldWrites(); }
+    ~ProfileWriteHold() { static_cast<void>(profile_.ReleaseWrites()); }
+    ProfileWriteHold(const ProfileWriteHold&) = delete;
+    ProfileWriteHold& operator=(const ProfileWriteHold&) = delete;
+
+private:
+    Profile& profile_;
 };
 
 /// The profile of `program` kept in $XDG_CONFIG_HOME/TAVRIN/<program>.ini (~/.config when the

@@ -62,6 +62,28 @@ TEST_F(ProfileFile, ValuesSurviveReopeningByteForByte) {
     EXPECT_FALSE(profile->HasValue("A", "B"));
 }
 
+TEST_F(ProfileFile, HeldWritesReachTheFileWhenTheLastHoldEnds) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    auto profile = OpenUserProfile("KXAuthor");
+    {
+        ProfileWriteHold outer(*profile);
+        {
+            ProfileWriteHold inner(*profile);
+            EXPECT_TRUE(profile->WriteInt("Window Position", "Left", 10));
+        }
+        EXPECT_TRUE(profile->WriteString("DB", "Path", "/srv/db"));
+        // Nothing on disk yet, but the values read back from the open profile.
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(profile->GetInt("Window Position", "Left", 0), 10);
+    }
+    auto reopened = OpenUserProfile("KXAuthor");
+    EXPECT_EQ(reopened->GetInt("Window Position", "Left", 0), 10);
+    EXPECT_EQ(reopened->GetString("DB", "Path", ""), "/srv/db");
+    // Without a hold, each write goes to the file at once again.
+    EXPECT_TRUE(profile->WriteInt("Window Position", "Top", 20));
+    EXPECT_EQ(OpenUserProfile("KXAuthor")->GetInt("Window Position", "Top", 0), 20);
+}
+
 TEST(Profile, MissingValuesGiveTheDefaultAndCanBeWrittenBack) {
     for (bool inMemory : {true, false}) {
         SCOPED_TRACE(inMemory);
