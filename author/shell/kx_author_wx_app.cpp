@@ -401,6 +401,7 @@ void KXAuthorWxApp::OnOpenDbCommand(wxCommandEvent&) {
 
 int RunWithoutWindow() {
     const std::unique_ptr<Profile> profile = OpenUserProfile(kProgram);
+    const ProfileWriteHold defaults(*profile);
     QuietDocumentHost host;
     CKXAuthorApp app(*profile, host);
     app.LoadStartupSettings();
