@@ -141,12 +141,30 @@ void ClickUp(wxSpinButton& spin) {
     mouse.MouseClick();
 }
 
-TEST(KeysAndPointer, AccessKeysWorkFromANumberBoxOfTheFormAndTheWizard) {
+/// Each case: a window manager on the virtual display and a program run with its folder.
+class KeysAndPointer : public ::testing::Test {
+protected:
+    void SetUp() override { testing::MakeProgramFolder(run.program); }
+
+    /// A question with its answer, written as name in the run's documents folder.
+    [[nodiscard]] fs::path WriteQuestionWithAnswer(const char* name) const {
+        const fs::path document = run.documents / name;
+        testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
+        return document;
+    }
+
+    /// The main window in front with its first preview loaded, as the author finds it.
+    static void BringToFront(CMainFrame& frame) {
+        frame.Raise();
+        testing::WaitForPreview(frame);
+    }
+
     ScopedWindowManager windowManager;
     ProgramRun run;
-    testing::MakeProgramFolder(run.program);
-    const fs::path document = run.documents / "keys.kxa";
-    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
+};
+
+TEST_F(KeysAndPointer, AccessKeysWorkFromANumberBoxOfTheFormAndTheWizard) {
+    const fs::path document = WriteQuestionWithAnswer("keys.kxa");
     DialogScript dialogs;
 
     bool scoreFocused = false, fileMenuByAlt = false, digitsTyped = false;
@@ -154,8 +172,7 @@ TEST(KeysAndPointer, AccessKeysWorkFromANumberBoxOfTheFormAndTheWizard) {
     bool countFocused = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        frame.Raise();
-        testing::WaitForPreview(frame);
+        BringToFront(frame);
         SelectItem(frame, 1);
 
         // Alt+F from the question's score box opens the File menu.
@@ -214,10 +231,7 @@ TEST(KeysAndPointer, AccessKeysWorkFromANumberBoxOfTheFormAndTheWizard) {
     EXPECT_EQ(wizardPageAfterAltN, 3);
 }
 
-TEST(KeysAndPointer, NumberBoxesAndTheirUpDownControlsAgreeInEveryFormAndTheWizard) {
-    ScopedWindowManager windowManager;
-    ProgramRun run;
-    testing::MakeProgramFolder(run.program);
+TEST_F(KeysAndPointer, NumberBoxesAndTheirUpDownControlsAgreeInEveryFormAndTheWizard) {
     const fs::path document = run.documents / "spins.kxa";
     // An item of every kind whose form has number boxes with up-down controls.
     const std::vector<testing::NodeSpec> nodes = {
@@ -239,8 +253,7 @@ TEST(KeysAndPointer, NumberBoxesAndTheirUpDownControlsAgreeInEveryFormAndTheWiza
     int countSpinHeld = -1;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        frame.Raise();
-        testing::WaitForPreview(frame);
+        BringToFront(frame);
         for (int index = 0; index <= static_cast<int>(nodes.size()); ++index) {
             SelectItem(frame, index);
             if (SelectedIndex(*frame.GetLeftView()) != index) {
@@ -289,19 +302,14 @@ TEST(KeysAndPointer, NumberBoxesAndTheirUpDownControlsAgreeInEveryFormAndTheWiza
     EXPECT_EQ(countAfterUp, std::to_string(std::stoi(countShown) + 1));
 }
 
-TEST(KeysAndPointer, EscapeClosesThePropertyJumpWindowFromItsButtons) {
-    ScopedWindowManager windowManager;
-    ProgramRun run;
-    testing::MakeProgramFolder(run.program);
-    const fs::path document = run.documents / "jump.kxa";
-    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
+TEST_F(KeysAndPointer, EscapeClosesThePropertyJumpWindowFromItsButtons) {
+    const fs::path document = WriteQuestionWithAnswer("jump.kxa");
     testing::MessageRecorder messages;
 
     bool jumpActive = false, nextFocused = false, closedByEscape = false, mainStaysOpen = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        frame.Raise();
-        testing::WaitForPreview(frame);
+        BringToFront(frame);
         Settle(frame);
         testing::RunCommand(frame, ID_EDIT_PROPERTY_JUMP);
         CPropertyJumpDlg* jump = FindPropertyJumpWindow(frame);
@@ -322,19 +330,14 @@ TEST(KeysAndPointer, EscapeClosesThePropertyJumpWindowFromItsButtons) {
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
-TEST(KeysAndPointer, ATooltipGoesWhenAModalDialogOpens) {
-    ScopedWindowManager windowManager;
-    ProgramRun run;
-    testing::MakeProgramFolder(run.program);
-    const fs::path document = run.documents / "tips.kxa";
-    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
+TEST_F(KeysAndPointer, ATooltipGoesWhenAModalDialogOpens) {
+    const fs::path document = WriteQuestionWithAnswer("tips.kxa");
     DialogScript dialogs;
 
     bool tipShown = false, tipOverDialog = true, dialogRan = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        frame.Raise();
-        testing::WaitForPreview(frame);
+        BringToFront(frame);
         SelectItem(frame, 1);
         // The pointer rests on the score box until its tooltip shows.
         std::vector<CNumberEdit*> boxes;
@@ -390,19 +393,14 @@ bool TurnWheel() {
     return true;
 }
 
-TEST(KeysAndPointer, TheWheelOverThePreviewMakesItTheActivePane) {
-    ScopedWindowManager windowManager;
-    ProgramRun run;
-    testing::MakeProgramFolder(run.program);
-    const fs::path document = run.documents / "wheel.kxa";
-    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
+TEST_F(KeysAndPointer, TheWheelOverThePreviewMakesItTheActivePane) {
+    const fs::path document = WriteQuestionWithAnswer("wheel.kxa");
     testing::MessageRecorder messages;
 
     bool treeActiveBefore = false, wheelTurned = false, previewActive = false, wheelSeen = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        frame.Raise();
-        testing::WaitForPreview(frame);
+        BringToFront(frame);
         frame.GetLeftView()->SetFocus();
         WaitUntil([&] { return frame.GetActivePane() == frame.GetLeftView(); }, std::chrono::seconds(10));
         treeActiveBefore = frame.GetActivePane() == frame.GetLeftView();
