@@ -153,17 +153,19 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
         m_bPlaced = true;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         auto reached = std::make_shared<bool>(false);
-        auto place = [this, left, top, until, reached] {
-            if (*reached || IsMaximized() || IsIconized() || std::chrono::steady_clock::now() > until) return;
+        const auto settled = [until, reached] { return *reached || std::chrono::steady_clock::now() > until; };
+        auto place = [this, left, top, settled, reached] {
+            if (settled() || IsMaximized() || IsIconized()) return;
             if (GetPosition() == wxPoint(left, top)) {
                 *reached = true;
                 return;
             }
             Move(left, top);
         };
-        Bind(wxEVT_MOVE, [this, place](wxMoveEvent& move) {
+        // Once settled, the author's moves post nothing more.
+        Bind(wxEVT_MOVE, [this, place, settled](wxMoveEvent& move) {
             move.Skip();
-            CallAfter(place);
+            if (!settled()) CallAfter(place);
         });
         CallAfter([this, left, top] {
             if (!IsMaximized() && !IsIconized()) Move(left, top);
