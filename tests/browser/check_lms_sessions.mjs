@@ -163,13 +163,15 @@ function checkSession(calls, { points, status, exit }) {
     if (c.result === 'false') errors.push(`${c.name}(${c.args.join(', ')}) returned false, error ${c.error}`);
   }
   const values = {};
-  const setTimes = {};
-  for (const c of calls) {
+  // For each element, when the call before its last send had returned: the page read its clock
+  // after that moment.
+  const readAfter = {};
+  calls.forEach((c, i) => {
     if (c.name === 'LMSSetValue') {
       values[c.args[0]] = c.args[1];
-      setTimes[c.args[0]] = c.start;
+      readAfter[c.args[0]] = i > 0 ? calls[i - 1].time : c.start;
     }
-  }
+  });
   const expected = { 'cmi.core.score.raw': points === undefined ? undefined : String(points),
                      'cmi.core.lesson_status': status, 'cmi.core.exit': exit };
   for (const [element, value] of Object.entries(expected)) {
@@ -177,10 +179,12 @@ function checkSession(calls, { points, status, exit }) {
   }
   const session = values['cmi.core.session_time'];
   const seconds = timespanSeconds(session);
-  const spent = (setTimes['cmi.core.session_time'] - calls[0].time) / 1000;
-  // Spent: from the moment LMSInitialize answered to the moment the time was handed to the LMS.
-  // The run-time reads its clock just before it hands the value over: allow 10 ms for that.
-  if (!(seconds >= spent - 0.01 && seconds * 1000 >= STAY)) {
+  // Spent: from the moment LMSInitialize answered to the moment the call before the session
+  // time's send returned. The page read its clock for the session time later than that, and
+  // rounds up, so it can send no less; the moment of the send itself is no bound, because the
+  // page may be held up between reading its clock and handing the value over.
+  const spent = (readAfter['cmi.core.session_time'] - calls[0].time) / 1000;
+  if (!(seconds >= spent && seconds * 1000 >= STAY)) {
     errors.push(`session time ${session} for ${spent} s spent`);
   }
   const lastSet = names.lastIndexOf('LMSSetValue');
