@@ -44,6 +44,7 @@
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/quiet_document_host.h"
+#include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -52,6 +53,7 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Click;
 using testing::IsCommandEnabled;
 using testing::ObservedApp;
 using testing::ProgramRun;
@@ -66,12 +68,6 @@ std::string Tip(const wxWindow* window) {
 
 /// Types text into a box as the author does (the box's change handlers run).
 void Type(wxTextCtrl* box, const std::string& utf8) { box->SetValue(wxString::FromUTF8(utf8)); }
-/// Presses a button: its own click handler runs.
-void Click(wxWindow* button) {
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
 /// Picks entry index of a drop-down list as the author does.
 void Pick(wxChoice* list, int index) {
     list->SetSelection(index);
@@ -170,7 +166,7 @@ TEST_F(DbSettingsGui, AnSqliteStoreIsSetUpThroughTheSettingsDialogs) {
         EXPECT_FALSE(d.GetServerBox()->IsEnabled());
         if (connectionDialogs == 1) return wxID_CANCEL;  // cancel keeps the old (empty) connection
         Type(d.GetFileBox(), PathText(databaseFile));
-        Click(d.GetTestButton());  // no such file yet
+        Click(*d.GetTestButton());  // no such file yet
         testMessages = dialogs.Take();
         const bool accepted = d.Accept();  // asks whether to create it: Yes
         createMessages = dialogs.Take();
@@ -190,8 +186,8 @@ TEST_F(DbSettingsGui, AnSqliteStoreIsSetUpThroughTheSettingsDialogs) {
         refusedWithoutConnection = !d.Accept();
         okMessages = dialogs.Take();
 
-        Click(d.GetDataSourceButton());  // cancelled
-        Click(d.GetDataSourceButton());
+        Click(*d.GetDataSourceButton());  // cancelled
+        Click(*d.GetDataSourceButton());
         connectionShown = Utf8(d.GetConnectionBox()->GetValue());
         connectionTipAfter = Tip(d.GetConnectionBox());
 
@@ -201,7 +197,7 @@ TEST_F(DbSettingsGui, AnSqliteStoreIsSetUpThroughTheSettingsDialogs) {
         doubleBackslashDisablesIt = !d.GetNewFolderButton()->IsEnabled();
         Type(d.GetFolderBox(), folderText);
         existingEnablesIt = d.GetNewFolderButton()->IsEnabled();
-        Click(d.GetNewFolderButton());
+        Click(*d.GetNewFolderButton());
         folderAfterNewFolder = Utf8(d.GetFolderBox()->GetValue());
         return d.Accept() ? wxID_OK : wxID_CANCEL;
     };
@@ -292,17 +288,17 @@ TEST_F(DbSettingsGui, AServerPasswordGoesToTheKeyringAndNeverIntoTheSettingsFile
         Type(d.GetDatabaseBox(), server->spec.database);
         Type(d.GetUserBox(), server->spec.user);
         Type(d.GetPasswordBox(), wrong);
-        Click(d.GetTestButton());
+        Click(*d.GetTestButton());
         refusedTest = dialogs.Take();
         EXPECT_FALSE(d.Accept());  // the server refuses: the dialog stays
         refusedOk = dialogs.Take();
         Type(d.GetPasswordBox(), server->password);
-        Click(d.GetTestButton());
+        Click(*d.GetTestButton());
         acceptedTest = dialogs.Take();
         return d.Accept() ? wxID_OK : wxID_CANCEL;
     };
     dialogs.db = [&](CDbSettingsDialog& d) {
-        Click(d.GetDataSourceButton());
+        Click(*d.GetDataSourceButton());
         Type(d.GetFolderBox(), PathText(folder));
         return d.Accept() ? wxID_OK : wxID_CANCEL;
     };
@@ -322,7 +318,7 @@ TEST_F(DbSettingsGui, AServerPasswordGoesToTheKeyringAndNeverIntoTheSettingsFile
         connection = app.GetAppState()->GetDBConnectionString();
         // Opened again, the connection dialog shows the kept password (masked).
         dialogs.db = [&](CDbSettingsDialog& d) {
-            Click(d.GetDataSourceButton());
+            Click(*d.GetDataSourceButton());
             return wxID_CANCEL;
         };
         dialogs.connection = [&](CDbConnectionDialog& d) {

@@ -39,6 +39,7 @@
 #include "shell/ftp_dialogs_wx.h"
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
+#include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -109,9 +110,7 @@ std::vector<std::string> ListItems(const CFtpBrowseDialog& dialog) {
 void Click(wxDialog& dialog, int id) {
     wxWindow* button = dialog.FindWindow(id);
     ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
+    testing::Click(*button);
 }
 
 /// Types text into a box as the author does (the box's change handlers run).
