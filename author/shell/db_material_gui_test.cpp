@@ -154,9 +154,7 @@ std::string Snapshot(ObservedApp& app, const fs::path& file) {
 void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&, const fs::path&)>& settings) {
     ProgramRun run;
     MakeProgramFolder(run.program);
-    const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
-    ASSERT_NE(programDir, nullptr);
-    fs::copy_file(fs::path(programDir) / "libKXAuthorFile.so", run.program / "libKXAuthorFile.so");
+    ASSERT_TRUE(testing::CopyAuthorFileLibrary(run.program));
     const fs::path document = run.documents / "quiz.kxa";
     WriteTwoQuestionQuiz(document);
     const fs::path folder = run.root.Sub("db");
@@ -309,9 +307,7 @@ void SaveOverAnotherCategory(const std::function<void(ObservedApp&, DialogDriver
                              const RefusedPageRow& failure) {
     ProgramRun run;
     MakeProgramFolder(run.program);
-    const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
-    ASSERT_NE(programDir, nullptr);
-    fs::copy_file(fs::path(programDir) / "libKXAuthorFile.so", run.program / "libKXAuthorFile.so");
+    ASSERT_TRUE(testing::CopyAuthorFileLibrary(run.program));
     const fs::path other = run.documents / "other.kxa";
     WriteTwoQuestionQuiz(other);
     const fs::path quiz = run.documents / "quiz.kxa";

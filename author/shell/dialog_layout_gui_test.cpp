@@ -13,7 +13,6 @@
 #include <wx/timer.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -346,9 +345,7 @@ TEST(DialogLayout, TheDbMaterialDialogsShowTheirControlsWhole) {
     MakeProgramFolder(run.program);
     const fs::path document = run.documents / "quiz.kxa";
     testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}}, testing::MakePassingQuiz);
-    const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
-    ASSERT_NE(programDir, nullptr);
-    fs::copy_file(fs::path(programDir) / "libKXAuthorFile.so", run.program / "libKXAuthorFile.so");  // the DB save's writer
+    ASSERT_TRUE(testing::CopyAuthorFileLibrary(run.program));  // the DB save's writer
     const fs::path folder = run.root.Sub("db");
     const std::string database = PathText(run.root.Path() / "kx.db");
     LayoutInspector inspector;

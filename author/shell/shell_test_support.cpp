@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "docfile/document_file.h"
 #include "document/kx_author_doc.h"
@@ -66,6 +67,13 @@ void MakeProgramFolder(const fs::path& folder, std::string_view skip) {
             fs::create_directory_symlink(fs::path(programDir) / sub, folder / sub, ec);
         }
     }
+}
+
+bool CopyAuthorFileLibrary(const fs::path& folder) {
+    const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
+    if (programDir == nullptr) return false;
+    std::error_code ec;
+    return fs::copy_file(fs::path(programDir) / "libKXAuthorFile.so", folder / "libKXAuthorFile.so", ec) && !ec;
 }
 
 void WriteDocumentWithItems(const fs::path& path, int itemCount) {

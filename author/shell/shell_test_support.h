@@ -42,6 +42,10 @@ private:
 /// and "help" link to the ones in $KX_TEST_PROGRAM_DIR.
 void MakeProgramFolder(const std::filesystem::path& folder, std::string_view skip = {});
 
+/// Copies the page writer of DB materials (libKXAuthorFile.so) from $KX_TEST_PROGRAM_DIR into
+/// folder; false when it cannot.
+[[nodiscard]] bool CopyAuthorFileLibrary(const std::filesystem::path& folder);
+
 /// Writes a document file at path (UTF-8 path) holding the Root and itemCount items more.
 void WriteDocumentWithItems(const std::filesystem::path& path, int itemCount);
 
