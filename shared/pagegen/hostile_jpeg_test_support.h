@@ -1,20 +1,35 @@
-// Test helpers for pictures from outside: a JPEG file whose frame header declares other sides
-// than the rows it holds, and a process with little memory left to claim.
+// Test helpers for pictures from outside: JPEG files of one colour written by libjpeg, a JPEG
+// file whose frame header declares other sides than the rows it holds, a process with little
+// memory left to claim, and the most memory a process held.
 #pragma once
 
 #include <sys/resource.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace kx::test {
 
-/// The offset of the frame header's height field (SOF0: marker, length, precision, height); 0
-/// when the file has no such header.
+/// The offset of the frame header's height field (any SOFn, baseline or progressive: marker,
+/// length, precision, height), found by walking the segments before the first scan; 0 when the
+/// file has no such header.
 inline std::size_t FrameHeightAt(const std::string& jpeg) {
-    const std::size_t marker = jpeg.find("\xFF\xC0");
-    return marker == std::string::npos ? 0 : marker + 5;
+    auto byte = [&jpeg](std::size_t at) { return static_cast<unsigned char>(jpeg[at]); };
+    if (jpeg.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return 0;
+    for (std::size_t at = 2; at + 4 <= jpeg.size() && byte(at) == 0xFF;) {
+        const unsigned marker = byte(at + 1);
+        if (marker == 0xDA || marker == 0xD9) return 0;  // the scan or the end came first
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) return at + 9 <= jpeg.size() ? at + 5 : 0;
+        at += 2 + (std::size_t{byte(at + 2)} << 8 | byte(at + 3));
+    }
+    return 0;
 }
 
 /// The JPEG file with the sides of its frame header set to width x height; its rows stay those
@@ -29,17 +44,60 @@ inline std::string DeclaringSides(std::string jpeg, int width, int height) {
     return jpeg;
 }
 
+/// A JPEG file written by libjpeg of a width x height picture whose every pixel is `pixel`: one
+/// grey value, a red, a green and a blue value, or the four values of CMYK; progressive or
+/// baseline.
+inline std::string OneColourJpeg(int width, int height, const std::vector<JSAMPLE>& pixel, bool progressive = false) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = static_cast<int>(pixel.size());
+    cinfo.in_color_space = pixel.size() == 1 ? JCS_GRAYSCALE : pixel.size() == 4 ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    if (progressive) jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<JSAMPLE> row;
+    for (int x = 0; x < width; ++x) row.insert(row.end(), pixel.begin(), pixel.end());
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+    return bytes;
+}
+
+/// The value in kB of a "Vm..." field of the process's status; 0 when it has none.
+inline std::size_t ProcessStatusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1));
+    }
+    return 0;
+}
+
 /// Keeps the process's data memory within `extra` bytes of what it holds now, as a machine with
 /// little free memory would: a larger claim fails instead of being granted.
 inline void LimitDataMemory(std::size_t extra) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    std::size_t dataKb = 0;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmData:", 0) == 0) dataKb = std::stoul(line.substr(7));
-    }
-    const rlimit limit{dataKb * 1024 + extra, dataKb * 1024 + extra};
+    const std::size_t data = ProcessStatusKb("VmData") * 1024;
+    const rlimit limit{data + extra, data + extra};
     ::setrlimit(RLIMIT_DATA, &limit);
 }
+
+/// The most memory the process has held (resident) since it started or since the last
+/// ResetPeakMemory, in bytes.
+inline std::size_t PeakMemory() { return ProcessStatusKb("VmHWM") * 1024; }
+
+/// Starts PeakMemory over from what the process holds now.
+inline void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 }  // namespace kx::test

@@ -6,6 +6,8 @@
 #include <new>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "pagegen/jpeg_errors.h"
 #include "pagegen/jpeg_header.h"
 #include "path/regular_file.h"
@@ -27,9 +29,30 @@ bool SizeFits(std::int64_t width, std::int64_t height) {
     return SidesFit(width, height) && width * height <= PICTURE_PIXELS_MAX;
 }
 
-/// The most memory libjpeg may take for its own buffers: a progressive or multi-scan file keeps
-/// the coefficients of the whole picture (two bytes a sample, at most four samples a pixel).
-constexpr long JPEG_WORK_MEMORY_MAX = static_cast<long>(PICTURE_PIXELS_MAX * 4 * 2 + (16 << 20));
+/// Room for libjpeg's tables and rows, up to those of the widest picture we take.
+constexpr std::int64_t JPEG_ROW_MEMORY = std::int64_t{8} << 20;
+/// The most memory libjpeg may need for any picture we take: a progressive or multi-scan file
+/// keeps the coefficients of the whole picture (two bytes a sample, at most four samples a pixel).
+constexpr std::int64_t JPEG_WORK_MEMORY_MAX = PICTURE_PIXELS_MAX * 4 * 2 + JPEG_ROW_MEMORY;
+/// The coefficients a byte of the file can account for: a Huffman-coded scan spends at least one
+/// bit on each block of 64 coefficients it covers, and a complete picture has every block of its
+/// components covered by a first scan of their DC values.
+constexpr std::int64_t JPEG_WORK_MEMORY_PER_FILE_BYTE = 8 * DCTSIZE2 * static_cast<std::int64_t>(sizeof(JCOEF));
+
+/// The most memory libjpeg may take for the picture of a file of fileBytes bytes. The buffers of
+/// the whole picture are claimed before a row is read, so their size is bounded by what the file
+/// can hold: a small file that declares a large picture is refused before they are claimed.
+long JpegWorkMemoryLimit(std::uintmax_t fileBytes) {
+    const std::int64_t perFileByteMax = JPEG_WORK_MEMORY_MAX / JPEG_WORK_MEMORY_PER_FILE_BYTE;
+    const auto bytes = static_cast<std::int64_t>(std::min<std::uintmax_t>(fileBytes, perFileByteMax));
+    return static_cast<long>(std::min(JPEG_WORK_MEMORY_MAX, JPEG_ROW_MEMORY + bytes * JPEG_WORK_MEMORY_PER_FILE_BYTE));
+}
+
+/// The size of the open file; 0 when it cannot be told.
+std::uintmax_t FileBytes(std::FILE* file) {
+    struct stat status {};
+    return ::fstat(::fileno(file), &status) == 0 && status.st_size > 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
+}
 
 /// Decodes the file into pixels. Holds only plain data: the vectors belong to the caller, so an
 /// error that returns here by longjmp leaves nothing to release.
@@ -59,7 +82,8 @@ bool Decode(std::FILE* file, std::int32_t& width, std::int32_t& height, std::vec
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
-    cinfo.mem->max_memory_to_use = JPEG_WORK_MEMORY_MAX;
+    // With the limit set, libjpeg refuses (JERR_NO_BACKING_STORE) whole-picture buffers above it.
+    cinfo.mem->max_memory_to_use = JpegWorkMemoryLimit(FileBytes(file));
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&cinfo);

@@ -24,7 +24,10 @@ struct RgbPicture {
 /// missing, not a JPEG, damaged or cut short (libjpeg's warnings count as damage), whose width
 /// or height is not 1 to 32767 or that has more than PICTURE_PIXELS_MAX pixels, and when memory
 /// runs out; out is then unchanged. The pixels grow as the file's rows are decoded, so a small
-/// file that declares a large picture claims no more than its rows.
+/// file that declares a large picture claims no more than its rows; the buffers libjpeg keeps
+/// for the whole picture of a progressive or multi-scan file are bounded by what the file's size
+/// can account for (eight blocks of 64 coefficients a byte, beyond 8 MB for its rows), and
+/// such a file whose picture needs more is refused before they are claimed.
 [[nodiscard]] bool ReadJpegPicture(const std::filesystem::path& path, RgbPicture& out);
 
 /// Writes the pixels as a colour JPEG file (quality 100, chroma halved both ways) through a

@@ -2,10 +2,12 @@
 // sound JPEG (another format, cut short, damaged, with impossible sides) is refused, not read.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "pagegen/jpeg_header.h"
 #include "pagegen/hostile_jpeg_test_support.h"
@@ -19,6 +21,9 @@ namespace fs = std::filesystem;
 using test::DeclaringSides;
 using test::FrameHeightAt;
 using test::LimitDataMemory;
+using test::OneColourJpeg;
+using test::PeakMemory;
+using test::ResetPeakMemory;
 
 /// A picture of two halves: red on the left, blue on the right.
 RgbPicture TwoColours(int width, int height) {
@@ -134,6 +139,69 @@ TEST(JpegPicture, ASmallFileDeclaringAHugePictureIsRefusedWithoutClaimingIt) {
             },
             ::testing::ExitedWithCode(0), "")
             << c.name;
+    }
+}
+
+// A progressive file (and a multi-scan one) needs buffers for the whole picture before its
+// first row: a small one that declares a huge picture is refused at little cost, whether its
+// colours are YCbCr or CMYK. The cost is measured as the most memory the reading held.
+TEST(JpegPicture, ASmallProgressiveFileDeclaringAHugePictureIsRefusedCheaply) {
+    TestFolder folder;
+    const struct {
+        const char* name;
+        std::vector<JSAMPLE> pixel;
+    } cases[] = {{"colour", {200, 100, 50}}, {"CMYK", {200, 100, 255, 255}}};
+    for (const auto& c : cases) {
+        const std::string jpeg = DeclaringSides(OneColourJpeg(16, 16, c.pixel, true), 8192, 8192);
+        ASSERT_GT(FrameHeightAt(jpeg), 0u) << c.name;
+        ASSERT_LT(jpeg.size(), 2000u) << c.name;
+        const fs::path file = folder.Path() / "declaring.jpg";
+        Put(file, jpeg);
+        EXPECT_EXIT(
+            {
+                ResetPeakMemory();
+                const std::size_t before = PeakMemory();
+                RgbPicture picture;
+                const bool read = ReadJpegPicture(file, picture);
+                const std::size_t grew = PeakMemory() - before;
+                std::fprintf(stderr, "read %d, held %zu MB more\n", read ? 1 : 0, grew >> 20);
+                std::exit(!read && grew < (std::size_t{32} << 20) ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << c.name;
+    }
+}
+
+// Progressive files of their real size read whole, a flat one whose file is small for its
+// picture (a bit or two a block) among them, and so do CMYK ones.
+TEST(JpegPicture, ProgressiveAndCmykFilesReadWhole) {
+    TestFolder folder;
+    // CMYK as Adobe stores it (255 - ink): 200, 100, 255 with no black is red 200, green 100,
+    // blue 255.
+    const struct {
+        const char* name;
+        int width, height;
+        std::vector<JSAMPLE> pixel;
+        bool progressive;
+        int red, green, blue;
+    } cases[] = {
+        {"progressive colour", 64, 48, {200, 100, 50}, true, 200, 100, 50},
+        {"flat progressive 2048 x 2048", 2048, 2048, {200, 100, 50}, true, 200, 100, 50},
+        {"progressive CMYK", 40, 30, {200, 100, 255, 255}, true, 200, 100, 255},
+        {"baseline CMYK", 40, 30, {200, 100, 255, 255}, false, 200, 100, 255},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder.Path() / "picture.jpg";
+        Put(file, OneColourJpeg(c.width, c.height, c.pixel, c.progressive));
+        RgbPicture picture;
+        ASSERT_TRUE(ReadJpegPicture(file, picture)) << c.name << ", " << fs::file_size(file) << " bytes";
+        EXPECT_EQ(picture.Width, c.width) << c.name;
+        EXPECT_EQ(picture.Height, c.height) << c.name;
+        const unsigned char* middle =
+            &picture.Pixels[(static_cast<std::size_t>(c.height / 2) * c.width + c.width / 2) * 3];
+        EXPECT_NEAR(middle[0], c.red, 4) << c.name;
+        EXPECT_NEAR(middle[1], c.green, 4) << c.name;
+        EXPECT_NEAR(middle[2], c.blue, 4) << c.name;
     }
 }
 

@@ -7,8 +7,7 @@
 #include <random>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "pagegen/hostile_jpeg_test_support.h"
 #include "pagegen/test_folder.h"
 #include "text/cp932.h"
 
@@ -25,31 +24,7 @@ std::string Be32(std::uint32_t v) {
 }
 
 /// A grey JPEG of the given size, written by libjpeg.
-std::string MakeJpeg(int width, int height) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width), 128);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
-    return bytes;
-}
+std::string MakeJpeg(int width, int height) { return test::OneColourJpeg(width, height, {128}); }
 
 std::string MakeGif(unsigned width, unsigned height) {
     return "GIF89a" + Le16(width) + Le16(height) + std::string("\x00\x00\x00", 3) + ";";
