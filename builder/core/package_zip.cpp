@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,32 @@ std::string OpenErrorText(int code) {
 
 void SetReason(std::string* reason, std::string text) {
     if (reason != nullptr) *reason = std::move(text);
+}
+
+// Why an unpacking stopped, for the author (CP932). Each names the entry of the package, never
+// the folder it was being unpacked into.
+
+std::string TooManyEntriesText(zip_int64_t count, std::uint64_t limit) {
+    return Cp932Literal(u8"含まれているファイルが多すぎます。(") + std::to_string(count) +
+           Cp932Literal(u8" 個、上限 ") + std::to_string(limit) + Cp932Literal(u8" 個)");
+}
+
+std::string TooLargeText(std::uint64_t limit) {
+    return Cp932Literal(u8"展開した大きさが上限を超えます。(上限 ") + std::to_string(limit) + Cp932Literal(u8" バイト)");
+}
+
+std::string LargerThanDeclaredText(std::string_view name, std::uint64_t declared) {
+    return Cp932Literal(u8"記録されている大きさ (") + std::to_string(declared) +
+           Cp932Literal(u8" バイト) より大きく展開されるファイルが含まれています: ") + std::string(name);
+}
+
+std::string EntryUnreadableText(std::string_view name, std::string_view why) {
+    return Cp932Literal(u8"ファイルを展開できません: ") + std::string(name) + " (" + std::string(why) + ")";
+}
+
+std::string EntryUnwritableText(std::string_view name, int error) {
+    return Cp932Literal(u8"展開したファイルを書き込めません: ") + std::string(name) + " (" +
+           ToCp932(std::generic_category().message(error)) + ")";
 }
 
 /// Why the package at path could not be opened as a ZIP file (CP932), for the author.
@@ -91,18 +118,19 @@ struct ByteBudget {
 /// Why WriteEntry stopped.
 enum class EntryResult { Written, Failed, OverBudget };
 
-/// Writes the data of entry index into target, counting what is really unpacked: more than the
-/// entry declares (declared, when known) or than the budget holds stops it.
-EntryResult WriteEntry(zip_t* archive, zip_uint64_t index, const fs::path& target,
+/// Writes the data of entry index (named name) into target, counting what is really unpacked:
+/// more than the entry declares (declared, when known) or than the budget holds stops it.
+EntryResult WriteEntry(zip_t* archive, zip_uint64_t index, std::string_view name, const fs::path& target,
                        std::optional<std::uint64_t> declared, ByteBudget& budget, std::string* reason) {
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive, index, 0));
     if (!in) {
-        SetReason(reason, zip_strerror(archive));
+        SetReason(reason, EntryUnreadableText(name, zip_strerror(archive)));
         return EntryResult::Failed;
     }
+    errno = 0;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out) {
-        SetReason(reason, PathText(target));
+        SetReason(reason, EntryUnwritableText(name, errno != 0 ? errno : EIO));
         return EntryResult::Failed;
     }
     std::vector<char> buffer(64 * 1024);
@@ -110,26 +138,24 @@ EntryResult WriteEntry(zip_t* archive, zip_uint64_t index, const fs::path& targe
     for (;;) {
         const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
         if (n < 0) {
-            SetReason(reason, zip_file_strerror(in.get()));
+            SetReason(reason, EntryUnreadableText(name, zip_file_strerror(in.get())));
             return EntryResult::Failed;
         }
         if (n == 0) break;
         const auto count = static_cast<std::uint64_t>(n);
         written += count;
         if (declared && written > *declared) {
-            SetReason(reason, PathText(target));
+            SetReason(reason, LargerThanDeclaredText(name, *declared));
             return EntryResult::Failed;
         }
-        if (count > budget.left) {
-            SetReason(reason, PathText(target));
-            return EntryResult::OverBudget;
-        }
+        if (count > budget.left) return EntryResult::OverBudget;
         budget.left -= count;
         out.write(buffer.data(), n);
     }
+    errno = 0;
     out.close();
     if (!out) {
-        SetReason(reason, PathText(target));
+        SetReason(reason, EntryUnwritableText(name, errno != 0 ? errno : EIO));
         return EntryResult::Failed;
     }
     return EntryResult::Written;
@@ -199,8 +225,12 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
         return UnzipResult::Failed;
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    if (count < 0 || static_cast<std::uint64_t>(count) > limits.entries) {
-        SetReason(reason, std::to_string(count));
+    if (count < 0) {
+        SetReason(reason, EntryUnreadableText("", zip_strerror(archive.get())));
+        return UnzipResult::Failed;
+    }
+    if (static_cast<std::uint64_t>(count) > limits.entries) {
+        SetReason(reason, TooManyEntriesText(count, limits.entries));
         return UnzipResult::Failed;
     }
     std::vector<std::string> names;
@@ -231,8 +261,9 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
     const fs::space_info space = fs::space(folder, ec);
     if (!ec && space.available < budget.left) budget = {space.available, true};
     if (total > budget.left) {
-        SetReason(reason, PathText(folder));
-        return !ec && total > space.available ? UnzipResult::NoSpace : UnzipResult::Failed;
+        if (!ec && total > space.available) return UnzipResult::NoSpace;
+        SetReason(reason, TooLargeText(limits.bytes));
+        return UnzipResult::Failed;
     }
     Unpacked unpacked(folder);
     const auto fail = [&unpacked](UnzipResult result) {
@@ -251,14 +282,16 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
         unpacked.MakeFolder(isFolder ? target : target.parent_path());
         if (isFolder) continue;
         unpacked.NoteFile(target);
-        switch (WriteEntry(archive.get(), static_cast<zip_uint64_t>(i), target, declared[static_cast<std::size_t>(i)],
-                           budget, reason)) {
+        switch (WriteEntry(archive.get(), static_cast<zip_uint64_t>(i), name, target,
+                           declared[static_cast<std::size_t>(i)], budget, reason)) {
         case EntryResult::Written:
             break;
         case EntryResult::Failed:
             return fail(UnzipResult::Failed);
         case EntryResult::OverBudget:
-            return fail(budget.freeSpace ? UnzipResult::NoSpace : UnzipResult::Failed);
+            if (budget.freeSpace) return fail(UnzipResult::NoSpace);
+            SetReason(reason, TooLargeText(limits.bytes));
+            return fail(UnzipResult::Failed);
         }
     }
     return PathTextIsRegularFile(PathText(folder) + "/" + std::string(KXSB_MANIFEST_FILE))

@@ -125,14 +125,18 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
 TEST(PackageZipUnzip, AnEntryUnpackingToMoreThanItDeclaresIsRefusedAndRemoved) {
     ScratchFolder scratch;
     const std::string zip = scratch.Text() + "bomb.zip";
-    test::WriteZip(zip, {{"imsmanifest.xml", "<manifest/>"}, {"s1/zeros.bin", std::string(std::size_t{20} << 20, '\0')}});
+    // The manifest holds the 100 bytes every entry is declared to hold; the zeros far more.
+    const std::string manifest = "<manifest/>" + std::string(89, ' ');
+    test::WriteZip(zip, {{"imsmanifest.xml", manifest}, {"s1/zeros.bin", std::string(std::size_t{20} << 20, '\0')}});
     DeclareEntrySizes(zip, 100);
     ASSERT_LT(test::ReadFileText(zip).size(), 100000u);
 
     test::BuilderFixture f;
     EXPECT_EQ(f.doc.OnOpenDocument(zip), 0);
-    ASSERT_EQ(f.BoxTexts().size(), 1u);
-    EXPECT_TRUE(f.BoxTexts()[0].starts_with(zip + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n"));
+    // The message names the package and the entry, and says why.
+    EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{zip + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" +
+                                                     Cp932Literal(u8"記録されている大きさ (100 バイト) より大きく展開されるファイルが含まれています: ") +
+                                                     "s1/zeros.bin"});
     EXPECT_EQ(FilesBelow(f.WorkFolder()), std::vector<std::string>{});
     EXPECT_TRUE(f.doc.m_strManifestPath.empty());
 }
@@ -147,8 +151,8 @@ TEST(PackageZipUnzip, PackagesPastTheBoundsAreRefusedWithNothingLeft) {
     test::WriteZip(many, entries);
     test::BuilderFixture f;
     EXPECT_EQ(f.doc.OnOpenDocument(many), 0);
-    ASSERT_EQ(f.BoxTexts().size(), 1u);
-    EXPECT_TRUE(f.BoxTexts()[0].starts_with(many + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n"));
+    EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{many + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" +
+                                                     Cp932Literal(u8"含まれているファイルが多すぎます。(10001 個、上限 10000 個)")});
     EXPECT_EQ(FilesBelow(f.WorkFolder()), std::vector<std::string>{});
 
     // Three files of 600 bytes under a ceiling of 1,000 are refused; under 1,800 they fit.
@@ -156,7 +160,9 @@ TEST(PackageZipUnzip, PackagesPastTheBoundsAreRefusedWithNothingLeft) {
     test::WriteZip(three, {{"imsmanifest.xml", std::string(600, 'm')}, {"s1/a", std::string(600, 'a')},
                            {"s1/b", std::string(600, 'b')}});
     const UnzipLimits small{1000, PACKAGE_ENTRIES_MAX};
-    EXPECT_EQ(UnzipPackage(three, scratch.Text() + "w1/", nullptr, small), UnzipResult::Failed);
+    std::string reason;
+    EXPECT_EQ(UnzipPackage(three, scratch.Text() + "w1/", &reason, small), UnzipResult::Failed);
+    EXPECT_EQ(reason, Cp932Literal(u8"展開した大きさが上限を超えます。(上限 1000 バイト)"));
     EXPECT_EQ(FilesBelow(scratch.Text() + "w1/"), std::vector<std::string>{});
     EXPECT_EQ(UnzipPackage(three, scratch.Text() + "w3/", nullptr, UnzipLimits{1800, 3}), UnzipResult::Done);
 }
