@@ -22,6 +22,7 @@ void CKXSBuilderDoc::ResetContents() {
     m_strManifestPath.clear();
     m_pApp->m_bImported = 0;
     for (ImportedPage& page : m_pages) page.Clear();
+    m_pageFilesLeftOut.clear();
 }
 
 int CKXSBuilderDoc::OnNewDocument() {
@@ -38,47 +39,96 @@ int CKXSBuilderDoc::NewDocumentCommand() {
     return OnNewDocument();
 }
 
+namespace {
+
+std::string WithoutTrailingSeparator(std::string text) {
+    while (text.size() > 1 && EndsWithSeparator(text)) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+bool CKXSBuilderDoc::AskToSaveChanges() {
+    if (!IsModified()) return true;
+    BuilderHost& host = m_pApp->Host();
+    switch (host.AskSaveChanges(m_strPathName.empty() ? KXSB_UNTITLED : GetFileName(m_strPathName, false))) {
+    case SaveChangesAnswer::Cancel:
+        return false;
+    case SaveChangesAnswer::No:
+        return true;
+    case SaveChangesAnswer::Yes:
+        break;
+    }
+    const std::optional<std::string> target =
+        m_strPathName.empty() ? host.AskSavePackagePath() : std::optional(m_strPathName);
+    return target.has_value() && OnSaveDocument(*target) == 1;
+}
+
 int CKXSBuilderDoc::OnOpenDocument(std::string_view path) {
-    // The package is unpacked into a folder of its own first: one that cannot be read leaves
-    // the open package as it is, and its message says why.
-    const std::string opening = OpeningFolderText();
+    const std::string opening = SideFolderText(".opening");
     if (opening.empty()) {
         m_pApp->Host().ShowMessage(MSG_KXSB_NO_TEMP_FOLDER, BuilderIcon::Warning);
         return 0;
     }
+    // The question comes before the package is read: a Yes may save the current package over
+    // the very file being opened, which is then read as the save left it.
+    if (!AskToSaveChanges()) return 0;
+    // The package is unpacked into a folder of its own: one that cannot be read leaves the open
+    // package as it is, and its message says why.
     std::error_code ec;
     std::filesystem::remove_all(NativePath(opening), ec);
     if (!LoadPackage(path, opening)) {
         std::filesystem::remove_all(NativePath(opening), ec);
         return 0;
     }
-    // Cancel at the save question keeps the document and its work folder as they are.
-    if (!OnFileClose()) {
-        std::filesystem::remove_all(NativePath(opening), ec);
-        return 0;
-    }
-    ResetContents();
-    std::string workFolder;
-    if (!m_pApp->GetWorkFolder(workFolder)) return 0;
-    // The closed package's work folder is gone (or empty): the unpacked one takes its place.
-    std::filesystem::remove_all(NativePath(workFolder), ec);
-    std::filesystem::rename(NativePath(opening), NativePath(workFolder), ec);
-    if (ec) {
-        std::filesystem::remove_all(NativePath(opening), ec);
+    if (!ReplaceWorkFolder(opening)) {
         m_pApp->Host().ShowMessage(std::string(path) + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED, BuilderIcon::Warning);
         return 0;
     }
-    m_strManifestPath = workFolder + std::string(KXSB_MANIFEST_FILE);
+    CloseContents();
+    m_strManifestPath = m_pApp->WorkFolderText() + std::string(KXSB_MANIFEST_FILE);
     m_strPathName = path;
-    m_bModified = false;
     return 1;
 }
 
-std::string CKXSBuilderDoc::OpeningFolderText() {
-    std::string work = m_pApp->WorkFolderText();
+std::string CKXSBuilderDoc::SideFolderText(std::string_view suffix) {
+    const std::string work = m_pApp->WorkFolderText();
     if (work.empty()) return {};
-    if (EndsWithSeparator(work)) work.pop_back();
-    return work + ".opening/";
+    return WithoutTrailingSeparator(work) + std::string(suffix) + "/";
+}
+
+bool CKXSBuilderDoc::ReplaceWorkFolder(const std::string& folderText) {
+    namespace fs = std::filesystem;
+    const fs::path from = NativePath(WithoutTrailingSeparator(folderText));
+    std::error_code ec;
+    std::string workText;
+    if (!m_pApp->GetWorkFolder(workText)) {
+        fs::remove_all(from, ec);
+        return false;
+    }
+    // The closed package's folder steps aside first, so that it can come back when the new one
+    // cannot take its place.
+    const fs::path work = NativePath(WithoutTrailingSeparator(workText));
+    const fs::path aside = NativePath(WithoutTrailingSeparator(SideFolderText(".closing")));
+    fs::remove_all(aside, ec);
+    fs::rename(work, aside, ec);
+    if (ec) {
+        fs::remove_all(from, ec);
+        return false;
+    }
+    fs::rename(from, work, ec);
+    if (ec) {
+        fs::rename(aside, work, ec);
+        fs::remove_all(from, ec);
+        return false;
+    }
+    fs::remove_all(aside, ec);
+    return true;
+}
+
+void CKXSBuilderDoc::CloseContents() {
+    m_bModified = false;
+    NewDocumentCommand();  // asks nothing now: releases the manifest and clears the views
 }
 
 bool CKXSBuilderDoc::LoadPackage(std::string_view path, const std::string& folder) {
@@ -127,29 +177,8 @@ int CKXSBuilderDoc::OnSaveDocument(std::string_view path) {
     return 1;
 }
 
-namespace {
-
-/// The class library's save-changes question: true when the document may go (saved, not
-/// modified, or the user said No).
-bool AskToSaveChanges(CKXSBuilderDoc& doc, BuilderHost& host) {
-    if (!doc.IsModified()) return true;
-    const std::string& path = doc.GetPathName();
-    switch (host.AskSaveChanges(path.empty() ? KXSB_UNTITLED : GetFileName(path, false))) {
-    case SaveChangesAnswer::Cancel:
-        return false;
-    case SaveChangesAnswer::No:
-        return true;
-    case SaveChangesAnswer::Yes:
-        break;
-    }
-    std::optional<std::string> target = path.empty() ? host.AskSavePackagePath() : std::optional(path);
-    return target.has_value() && doc.OnSaveDocument(*target) == 1;
-}
-
-}  // namespace
-
 int CKXSBuilderDoc::SaveModified() {
-    if (!AskToSaveChanges(*this, m_pApp->Host())) return 0;
+    if (!AskToSaveChanges()) return 0;
     m_manifestLoader.Remove();
     m_pApp->Host().SendToFrame(WM_KXSB_CLEAR, 0, 0);
     return 1;
@@ -162,9 +191,8 @@ void CKXSBuilderDoc::OnCloseDocument() {
 }
 
 int CKXSBuilderDoc::OnFileClose() {
-    if (!AskToSaveChanges(*this, m_pApp->Host())) return 0;
-    m_bModified = false;
-    NewDocumentCommand();
+    if (!AskToSaveChanges()) return 0;
+    CloseContents();
     // An absent work folder (closed twice) has nothing to delete and says nothing.
     if (!DeleteWorkFolder() && PathTextExists(m_pApp->WorkFolderText())) {
         m_pApp->Host().ShowMessage(MSG_KXSB_DELETE_TEMP_FAILED, BuilderIcon::Warning);

@@ -17,6 +17,7 @@ namespace kx {
 
 class CKXSBuilderApp;
 class CKXSLomIOApp;
+class ImportSources;
 
 /// The single document of the builder. It never holds the package in memory: the work folder
 /// does. Every failure is shown through the application's host where it happens; the operations
@@ -45,11 +46,12 @@ public:
     int OnNewDocument();
     /// The File New command: SaveModified, then OnNewDocument. FALSE when the user cancelled.
     int NewDocumentCommand();
-    /// Opens the package at path: unpacks it into a folder of its own (LoadPackage), then
-    /// closes the current package (OnFileClose; FALSE with nothing changed when the user cancels
-    /// the save question), resets, and makes the unpacked folder the work folder. A package that
-    /// cannot be read is refused with its message before anything else happens: the open
-    /// package stays as it was. FALSE then.
+    /// Opens the package at path: the save-changes question first (FALSE with nothing changed
+    /// when the user cancels it or the save fails); then the package, as it is after the answer
+    /// (a Yes may have saved over it), is unpacked into a folder of its own (LoadPackage), which
+    /// takes the work folder's place; only then is the current package closed (the views
+    /// cleared, the document reset). A package that cannot be read is refused with its message:
+    /// the open package stays as it was (modified still when the answer was No). FALSE then.
     int OnOpenDocument(std::string_view path);
     /// Unpacks the package at path into folder with its messages, each naming the file: false
     /// when the ZIP cannot be read or holds an unsafe entry name (with the reason), does not fit
@@ -82,27 +84,47 @@ public:
     /// dialog's order, ImportHtmlFiles, and the application's imported flag set on success.
     int ImportPages(std::string_view title, std::string_view lomPath,
                     const std::vector<std::string>& pagePaths);
-    /// Reads the structure files, writes the manifest, copies the files into the work folder and
-    /// opens the result as a new modified document. FALSE after the failure's message.
+    /// Reads the structure files and opens every file they name (and the LOM file), writes the
+    /// manifest and copies the opened files into a folder of its own, then asks the
+    /// save-changes question of the current document; that folder then takes the work folder's
+    /// place and the result opens as a new modified document. FALSE after the failure's message
+    /// (none when the question was cancelled); the document and its work folder stay as they were.
     int ImportHtmlFiles(std::string_view title, std::string_view lomPath,
                         const std::vector<std::string>& structurePaths);
-    /// Writes "imsmanifest.xml" for the first n page records into a new work folder.
-    int GenerateManifest(std::string_view title, int n);
+    /// Writes "imsmanifest.xml" for the first n page records into folder, made anew. A page
+    /// whose page files were all left out of the import gets no page asset.
+    int GenerateManifest(std::string_view title, int n, const std::string& folder);
     /// Appends "S1%05d" for 1 ... n to out; returns n.
     static int MakeItemIdentifiers(int n, std::vector<std::string>& out);
-    /// Copies every page, its files and the LOM file into the work folder ("s<i>/" per page).
-    int CopyResources(int n);
-    /// TRUE when every path exists; otherwise an information box listing the missing ones.
-    int CheckSourcesExist(const std::vector<std::string>& paths);
+    /// Copies every page, its files and the LOM file, as opened in sources, into folder ("s<i>/"
+    /// per page); a file that is there already is replaced only when the user says so (the
+    /// question names the file as it will lie in the work folder).
+    int CopyResources(int n, const std::string& folder, const ImportSources& sources);
+    /// TRUE when no path was found missing in sources; otherwise an information box listing
+    /// the missing ones.
+    int CheckSourcesExist(const std::vector<std::string>& paths, const ImportSources& sources);
 
     std::string m_strManifestPath;
     std::vector<ImportedPage> m_pages;
     std::string m_strLomPath;
 
 private:
-    /// The folder a package is unpacked into before it becomes the work folder: beside it, on
-    /// the same disk. Empty when there is no temporary folder.
-    std::string OpeningFolderText();
+    /// The class library's save-changes question (Yes saves, under the package path or one the
+    /// save dialog gives): true when the document may go (not modified, saved, or No).
+    bool AskToSaveChanges();
+    /// A folder beside the work folder, on the same disk, named after it with suffix: where a
+    /// package is unpacked or an import is built before it becomes the work folder. Empty when
+    /// there is no temporary folder.
+    std::string SideFolderText(std::string_view suffix);
+    /// Puts the folder at folderText in the work folder's place; false (with folderText removed
+    /// and the work folder as it was) when that cannot be done.
+    bool ReplaceWorkFolder(const std::string& folderText);
+    /// The close step of a document whose question has been answered: the manifest released,
+    /// the views cleared, and a new document (which adopts the pending manifest).
+    void CloseContents();
+
+    /// Per page record: its page files were named but all left out of the import.
+    std::vector<bool> m_pageFilesLeftOut;
 
     std::unique_ptr<ManifestLibrary> m_linkedLibrary;
 

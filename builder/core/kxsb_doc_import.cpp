@@ -9,7 +9,7 @@
 #include "kxsb_constants.h"
 #include "kxsb_doc.h"
 #include "manifest_writer.h"
-#include "page_file_links.h"
+#include "import_sources.h"
 #include "path/path_codec.h"
 #include "structure/structure_file.h"
 
@@ -84,7 +84,11 @@ int CKXSBuilderDoc::ImportHtmlFiles(std::string_view title, std::string_view lom
     BuilderHost& host = m_pApp->Host();
     const int n = static_cast<int>(structurePaths.size());
     m_pages.assign(structurePaths.size(), ImportedPage{});
+    m_pageFilesLeftOut.assign(structurePaths.size(), false);
     m_strLomPath = lomPath;
+    // Every file is opened now and copied later from that descriptor: what was looked at is
+    // what travels, whatever becomes of its path meanwhile.
+    ImportSources sources;
     std::vector<std::string> skipped;
     for (int i = 0; i < n; ++i) {
         const std::string& path = structurePaths[static_cast<std::size_t>(i)];
@@ -100,25 +104,45 @@ int CKXSBuilderDoc::ImportHtmlFiles(std::string_view title, std::string_view lom
             return 0;
         }
         // Only regular files inside the page's folder travel: links are left out and named.
-        if (IsLinkOrSpecialFile(page.strPagePath, folder)) {
+        if (sources.OpenInside(page.strPagePath, folder) == ImportSources::Outcome::Refused) {
             host.ShowMessage(LinkedFilesText({page.strPagePath}), BuilderIcon::Warning);
             return 0;
         }
-        for (std::string& file : DropLinkedFiles(page, folder)) skipped.push_back(std::move(file));
+        const bool namesPageFiles = !page.pageFiles.empty();
+        for (std::string& file : sources.OpenPageFiles(page, folder)) skipped.push_back(std::move(file));
+        m_pageFilesLeftOut[static_cast<std::size_t>(i)] = namesPageFiles && page.pageFiles.empty();
     }
+    if (!m_strLomPath.empty()) static_cast<void>(sources.OpenChosen(m_strLomPath));
     if (!skipped.empty()) host.ShowMessage(LinkedFilesText(skipped), BuilderIcon::Warning);
-    if (!GenerateManifest(title, n)) {
+
+    // The package is built in a folder of its own: the open one stays whole until it is done.
+    const std::string building = SideFolderText(".import");
+    const auto discard = [&building] {
+        std::error_code ec;
+        std::filesystem::remove_all(NativePath(building), ec);
+    };
+    if (building.empty() || !GenerateManifest(title, n, building)) {
+        discard();
         host.ShowMessage(MSG_KXSB_MANIFEST_WRITE_FAILED, BuilderIcon::Warning);
         return 0;
     }
-    if (!CopyResources(n)) {
+    if (!CopyResources(n, building, sources)) {
+        discard();
         host.ShowMessage(MSG_KXSB_COPY_FAILED, BuilderIcon::Warning);
         return 0;
     }
-    std::string workFolder;
-    static_cast<void>(m_pApp->GetWorkFolder(workFolder));
-    m_pApp->SetPendingManifest(workFolder + std::string(KXSB_MANIFEST_FILE));
-    NewDocumentCommand();
+    // The new document takes the place of the open one only after its question: a Yes saves
+    // the open package from its work folder, which the import has not touched.
+    if (!AskToSaveChanges()) {
+        discard();
+        return 0;
+    }
+    if (!ReplaceWorkFolder(building)) {
+        host.ShowMessage(MSG_KXSB_COPY_FAILED, BuilderIcon::Warning);
+        return 0;
+    }
+    m_pApp->SetPendingManifest(m_pApp->WorkFolderText() + std::string(KXSB_MANIFEST_FILE));
+    CloseContents();
     m_pApp->SetPendingManifest("");
     host.ShowMessage(MSG_KXSB_IMPORT_DONE, BuilderIcon::Information);
     return 1;
@@ -129,14 +153,13 @@ int CKXSBuilderDoc::MakeItemIdentifiers(int n, std::vector<std::string>& out) {
     return n;
 }
 
-int CKXSBuilderDoc::GenerateManifest(std::string_view title, int n) {
+int CKXSBuilderDoc::GenerateManifest(std::string_view title, int n, const std::string& folder) {
     BuilderHost& host = m_pApp->Host();
     BuilderWaitCursor wait(host);
-    // A work folder that is already gone (after File Close) needs no removing.
-    if (!DeleteWorkFolder() && PathTextExists(m_pApp->WorkFolderText())) return 0;
-    std::string workFolder;
-    if (!m_pApp->GetWorkFolder(workFolder)) return 0;
-    const std::string outputPath = workFolder + std::string(KXSB_MANIFEST_FILE);
+    std::error_code ec;
+    std::filesystem::remove_all(NativePath(folder), ec);
+    if (ec || !std::filesystem::create_directories(NativePath(folder), ec)) return 0;
+    const std::string outputPath = folder + std::string(KXSB_MANIFEST_FILE);
 
     CManifestWriter writer(m_pApp->ProgramFolder());
     if (!writer.LoadTemplate(outputPath)) {
@@ -148,6 +171,11 @@ int CKXSBuilderDoc::GenerateManifest(std::string_view title, int n) {
     std::vector<std::string> items;
     MakeItemIdentifiers(n, items);
     const std::vector<ImportedPage>& pages = m_pages;
+    // A page whose page files were all left out keeps no empty page asset to depend on.
+    const auto hasPageAsset = [this](int i) {
+        const auto at = static_cast<std::size_t>(i - 1);
+        return at >= m_pageFilesLeftOut.size() || !m_pageFilesLeftOut[at];
+    };
     try {
         writer.WriteXmlHeader();
         writer.WriteManifestStart({"KexomindAuthorManifest"});
@@ -178,7 +206,7 @@ int CKXSBuilderDoc::GenerateManifest(std::string_view title, int n) {
             const std::string href = PageReference(i, page.strPagePath);
             writer.WriteResourceStart({"R_" + items[static_cast<std::size_t>(i - 1)], "webcontent", "sco", "", href});
             writer.WriteResourceFile({href});
-            writer.WriteResourceDependency({Numbered("R_D%d", i)});
+            if (hasPageAsset(i)) writer.WriteResourceDependency({Numbered("R_D%d", i)});
             for (std::size_t k = 0; k < page.assetFiles.size(); k += 2) {
                 writer.WriteResourceDependency({Numbered("R_A%d", ++asset)});
             }
@@ -186,6 +214,7 @@ int CKXSBuilderDoc::GenerateManifest(std::string_view title, int n) {
             writer.WriteBlankLines(1);
         }
         for (int i = 1; i <= n; ++i) {
+            if (!hasPageAsset(i)) continue;
             writer.WriteResourceStart({Numbered("R_D%d", i), "webcontent", "asset", "", ""});
             for (const std::string& file : FirstFiles(pages[static_cast<std::size_t>(i - 1)].pageFiles)) {
                 writer.WriteResourceFile({PageReference(i, file)});
@@ -212,11 +241,11 @@ int CKXSBuilderDoc::GenerateManifest(std::string_view title, int n) {
     return 1;
 }
 
-int CKXSBuilderDoc::CheckSourcesExist(const std::vector<std::string>& paths) {
+int CKXSBuilderDoc::CheckSourcesExist(const std::vector<std::string>& paths, const ImportSources& sources) {
     std::string missing;
     int count = 0;
     for (const std::string& path : paths) {
-        if (PathTextExists(path)) continue;
+        if (!sources.IsMissing(path)) continue;
         missing += path + "\n";
         ++count;
     }
@@ -228,51 +257,49 @@ int CKXSBuilderDoc::CheckSourcesExist(const std::vector<std::string>& paths) {
     return 0;
 }
 
-int CKXSBuilderDoc::CopyResources(int n) {
-    std::vector<std::string> sources;
-    std::vector<std::string> folders;  // the target sub-folder of each source
-    auto add = [&](const std::string& source, const std::string& folder) {
-        sources.push_back(source);
-        folders.push_back(folder);
+int CKXSBuilderDoc::CopyResources(int n, const std::string& folder, const ImportSources& sources) {
+    std::vector<std::string> paths;
+    std::vector<std::string> subFolders;  // the target sub-folder of each path
+    auto add = [&](const std::string& path, const std::string& subFolder) {
+        paths.push_back(path);
+        subFolders.push_back(subFolder);
     };
     for (int i = 1; i <= n; ++i) {
         const ImportedPage& page = m_pages[static_cast<std::size_t>(i - 1)];
-        const std::string folder = Numbered("s%d/", i);
-        add(page.strPagePath, folder);
-        if (!page.strExtraFile.empty()) add(page.strExtraFile, folder);
+        const std::string pageFolder = Numbered("s%d/", i);
+        add(page.strPagePath, pageFolder);
+        if (!page.strExtraFile.empty()) add(page.strExtraFile, pageFolder);
         for (const std::vector<std::string>* list : {&page.pageFiles, &page.assetFiles}) {
             for (std::size_t k = 0; k < list->size(); ++k) {
                 // The second file of a pair travels only when it is named.
-                if (k % 2 == 0 || !(*list)[k].empty()) add((*list)[k], folder);
+                if (k % 2 == 0 || !(*list)[k].empty()) add((*list)[k], pageFolder);
             }
         }
     }
     if (!m_strLomPath.empty()) add(m_strLomPath, "");
-    if (!CheckSourcesExist(sources)) return 0;
+    if (!CheckSourcesExist(paths, sources)) return 0;
 
-    std::string workFolder;
-    if (!m_pApp->GetWorkFolder(workFolder)) return 0;
+    // The replace question names the file where it will lie once the import is done.
+    const std::string workFolder = m_pApp->WorkFolderText();
     BuilderHost& host = m_pApp->Host();
-    BuilderProgress progress(host, MSG_KXSB_COPYING, static_cast<int>(sources.size()));
-    for (std::size_t k = 0; k < sources.size(); ++k) {
-        if (!progress.Step(static_cast<int>(k), sources[k])) return 0;  // cancelled
+    BuilderProgress progress(host, MSG_KXSB_COPYING, static_cast<int>(paths.size()));
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        if (!progress.Step(static_cast<int>(k), paths[k])) return 0;  // cancelled
         // Every file lands flat in its page folder, whatever folder it came from: a file of the
         // same name copied before is replaced only when the user says so.
-        const std::string name = GetFileName(sources[k], false);
+        const std::string name = GetFileName(paths[k], false);
         if (name.empty() || name == "." || name == "..") return 0;
-        const std::filesystem::path folder = NativePath(workFolder + folders[k]);
-        const std::filesystem::path target = folder / NativePath(name);
+        const std::filesystem::path target = NativePath(folder + subFolders[k]) / NativePath(name);
         std::error_code ec;
-        if (std::filesystem::exists(target, ec)) {
-            const ReplaceAnswer answer = host.AskReplaceFile(PathText(target), sources[k]);
+        if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
+            const ReplaceAnswer answer = host.AskReplaceFile(workFolder + subFolders[k] + name, paths[k]);
             if (answer == ReplaceAnswer::Cancel) return 0;
             if (answer == ReplaceAnswer::No) continue;
         }
-        std::filesystem::create_directories(folder, ec);
-        std::filesystem::copy_file(NativePath(sources[k]), target, std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) return 0;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (!sources.CopyTo(paths[k], target)) return 0;
     }
-    progress.Step(static_cast<int>(sources.size()), "");
+    progress.Step(static_cast<int>(paths.size()), "");
     return 1;
 }
 

@@ -251,6 +251,96 @@ TEST(KxsbDocImport, LinksInThePageFolderAreLeftOutAndNamed) {
     EXPECT_EQ(g.app.m_bImported, 0);
 }
 
+// The files are opened when the import starts and copied from those descriptors after the
+// manifest and the replace questions: a file swapped for a link meanwhile pulls nothing in.
+TEST(KxsbDocImport, FilesAreCopiedAsTheyWereWhenTheImportOpenedThem) {
+    ScratchFolder source;
+    ScratchFolder outside;
+    const std::string secret = outside.MakeFile("secret.txt", "private");
+    const std::string page = test::WriteExportedPage(
+        source, {.fileName = "p.htm", .title = "P", .supportFiles = {{"a/fig.jpg", ""}, {"b/fig.jpg", ""}},
+                 .mediaFiles = {{"late.jpg", ""}, {"sub/deep.jpg", ""}}});
+    test::BuilderFixture f;
+    f.host.replaceAnswers = {ReplaceAnswer::Yes};
+    // While the author answers the question about s1/fig.jpg, a file still to be copied and a
+    // folder on the way to another become links to a file of the user's.
+    f.host.whileAskingToReplace = [&] {
+        std::filesystem::remove(NativePath(source.Text() + "late.jpg"));
+        std::filesystem::create_symlink(NativePath(secret), NativePath(source.Text() + "late.jpg"));
+        std::filesystem::rename(NativePath(source.Text() + "sub"), NativePath(source.Text() + "sub.old"));
+        std::filesystem::create_symlink(NativePath(outside.Text()), NativePath(source.Text() + "sub"));
+        outside.MakeFile("deep.jpg", "private too");
+    };
+    ASSERT_EQ(f.doc.ImportPages("T", "", {page}), 1) << f.BoxTexts().front();
+    ASSERT_EQ(f.host.replaceQuestions.size(), 1u);
+    const std::string work = f.WorkFolder();
+    EXPECT_EQ(test::ReadFileText(work + "s1/late.jpg"), "media late.jpg");
+    EXPECT_EQ(test::ReadFileText(work + "s1/deep.jpg"), "media sub/deep.jpg");
+    EXPECT_EQ(test::ReadFileText(work + "s1/fig.jpg"), "support b/fig.jpg");
+    EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{MSG_KXSB_IMPORT_DONE});
+}
+
+// A page whose page files were all left out (links) keeps no empty page asset for its SCO to
+// depend on; a page that names none keeps its file-less one.
+TEST(KxsbDocImport, APageWhoseFilesWereAllLeftOutKeepsNoEmptyAsset) {
+    ScratchFolder source;
+    ScratchFolder outside;
+    const std::string secret = outside.MakeFile("secret.txt", "private");
+    const std::string linked = test::WriteExportedPage(
+        source, {.fileName = "linked.htm", .title = "L", .supportFiles = {{"planted.asp", ""}}});
+    std::filesystem::remove(NativePath(source.Text() + "planted.asp"));
+    std::filesystem::create_symlink(NativePath(secret), NativePath(source.Text() + "planted.asp"));
+    const std::string bare = test::WriteExportedPage(source, {.fileName = "bare.htm", .title = "B"});
+
+    test::BuilderFixture f;
+    ASSERT_EQ(f.doc.ImportPages("T", "", {linked, bare}), 1);
+    const std::vector<ResourceRecord> resources = ResourcesOf(f, f.doc.m_strManifestPath);
+    ASSERT_EQ(ResourceIds(resources), (std::vector<std::string>{"R_S100001", "R_S100002", "R_D2"}));
+    EXPECT_TRUE(DependenciesOf(resources[0]).empty());
+    EXPECT_EQ(DependenciesOf(resources[1]), std::vector<std::string>{"R_D2"});
+    EXPECT_FALSE(PathTextExists(f.WorkFolder() + "s1/planted.asp"));
+}
+
+// An import that does not finish (stopped at a replace question, or its save question
+// cancelled) leaves the open package, its work folder and the views as they were, and says
+// nothing of success.
+TEST(KxsbDocImport, AnImportThatDoesNotFinishLeavesTheOpenPackageWhole) {
+    ScratchFolder source;
+    const std::string good = source.Text() + "good.zip";
+    test::WriteZip(good, {{"imsmanifest.xml", "<manifest identifier=\"M\"/>"}, {"s1/a.htm", "a"}});
+    const std::string page = test::WriteExportedPage(
+        source, {.fileName = "p.htm", .title = "P", .supportFiles = {{"a/fig.jpg", ""}, {"b/fig.jpg", ""}}});
+
+    test::BuilderFixture f;
+    ASSERT_EQ(f.doc.OnOpenDocument(good), 1);
+    f.host.frameMessages.clear();
+    EXPECT_EQ(f.doc.ImportPages("T", "", {page}), 0);  // the replace question is answered Cancel
+    EXPECT_EQ(f.BoxTexts(), std::vector<std::string>{MSG_KXSB_COPY_FAILED});
+    EXPECT_EQ(f.doc.GetPathName(), good);
+    EXPECT_EQ(f.doc.m_strManifestPath, f.WorkFolder() + "imsmanifest.xml");
+    EXPECT_EQ(test::ReadFileText(f.doc.m_strManifestPath), "<manifest identifier=\"M\"/>");
+    EXPECT_EQ(test::ReadFileText(f.WorkFolder() + "s1/a.htm"), "a");
+    EXPECT_FALSE(PathTextExists(f.WorkFolder() + "s1/p.htm"));
+    EXPECT_TRUE(f.host.frameMessages.empty());
+
+    // An imported package, not saved: a second import whose save question is cancelled.
+    test::BuilderFixture g;
+    const std::string other = test::WriteExportedPage(source, {.fileName = "other.htm", .title = "O"});
+    ASSERT_EQ(g.doc.ImportPages("T", "", {other}), 1);
+    const std::string manifest = test::ReadFileText(g.doc.m_strManifestPath);
+    g.host.boxes.clear();
+    g.host.frameMessages.clear();
+    g.host.replaceAnswers = {ReplaceAnswer::Yes};
+    EXPECT_EQ(g.doc.ImportPages("T2", "", {page}), 0);
+    EXPECT_EQ(g.host.questions, std::vector<std::string>{KXSB_UNTITLED});
+    EXPECT_TRUE(g.BoxTexts().empty());
+    EXPECT_TRUE(g.doc.IsModified());
+    EXPECT_EQ(test::ReadFileText(g.doc.m_strManifestPath), manifest);
+    EXPECT_TRUE(PathTextIsRegularFile(g.WorkFolder() + "s1/other.htm"));
+    EXPECT_FALSE(PathTextExists(g.WorkFolder() + "s1/p.htm"));
+    EXPECT_TRUE(g.host.frameMessages.empty());
+}
+
 TEST(KxsbDocImport, CopyingAsksBeforeReplacingAFileAndShowsItsProgress) {
     // Two files of one page share a name: both land in the page's folder, s1.
     ScratchFolder source;
@@ -458,6 +548,38 @@ TEST(KxsbDocLifecycle, CancelAtTheSaveQuestionStopsAnOpen) {
     ASSERT_EQ(f.doc.OnOpenDocument(other), 1);
     EXPECT_EQ(test::ReadFileText(f.WorkFolder() + "s1/p.htm"), "other page");
     EXPECT_EQ(f.app.m_bImported, 0);
+}
+
+// Opening the package the open document is about to be saved over: the question comes first,
+// and what is opened is the package as the Yes saved it, whole, not the one the file held.
+TEST(KxsbDocLifecycle, SavingOverThePackageBeingOpenedOpensWhatWasSaved) {
+    ScratchFolder source;
+    const std::string course = source.Text() + "course.zip";
+    test::WriteZip(course, {{"imsmanifest.xml", "<manifest identifier=\"Old\"/>"}, {"s1/old.htm", "old"}});
+    const std::string page = test::WriteExportedPage(source, {.fileName = "new.htm", .title = "N"});
+
+    test::BuilderFixture f;
+    ASSERT_EQ(f.doc.ImportPages("T", "", {page}), 1);
+    const std::string manifest = test::ReadFileText(f.doc.m_strManifestPath);
+    f.host.saveChangesAnswers = {SaveChangesAnswer::Yes};
+    f.host.savePath = course;
+    ASSERT_EQ(f.doc.OnOpenDocument(course), 1) << f.BoxTexts().back();
+    EXPECT_EQ(f.host.questions, std::vector<std::string>{KXSB_UNTITLED});
+    EXPECT_EQ(f.doc.GetPathName(), course);
+    EXPECT_FALSE(f.doc.IsModified());
+    EXPECT_EQ(test::ReadFileText(f.doc.m_strManifestPath), manifest);
+    EXPECT_EQ(test::ReadFileText(f.WorkFolder() + "s1/new.htm"), "<html>new.htm</html>");
+    EXPECT_FALSE(PathTextExists(f.WorkFolder() + "s1/old.htm"));
+
+    // Opened again (nothing to ask now), and saved: the package stays the author's.
+    ASSERT_EQ(f.doc.OnOpenDocument(course), 1);
+    EXPECT_EQ(f.host.questions.size(), 1u);
+    EXPECT_EQ(test::ReadFileText(f.doc.m_strManifestPath), manifest);
+    ASSERT_EQ(f.doc.OnSaveDocument(course), 1);
+    const auto entries = test::ZipEntries(course);
+    EXPECT_EQ(entries.at("imsmanifest.xml"), manifest);
+    EXPECT_EQ(entries.count("s1/new.htm"), 1u);
+    EXPECT_EQ(entries.count("s1/old.htm"), 0u);
 }
 
 TEST(KxsbDocLifecycle, ItemIdentifiers) {

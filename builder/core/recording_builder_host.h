@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,7 @@ public:
     void SetWaitCursor(bool on) override { waitDepth += on ? 1 : -1; }
     ReplaceAnswer AskReplaceFile(std::string_view target, std::string_view source) override {
         replaceQuestions.push_back({std::string(target), std::string(source)});
+        if (whileAskingToReplace) whileAskingToReplace();
         if (replaceAnswers.empty()) return ReplaceAnswer::Cancel;
         const ReplaceAnswer answer = replaceAnswers.front();
         replaceAnswers.pop_front();
@@ -70,6 +72,8 @@ public:
     /// empty).
     std::vector<std::pair<std::string, std::string>> replaceQuestions;
     std::deque<ReplaceAnswer> replaceAnswers;
+    /// What happens meanwhile, while a replace question waits for its answer.
+    std::function<void()> whileAskingToReplace;
     /// "begin CAPTION COUNT", "DONE TEXT" for each step, "end"; the step numbered
     /// cancelProgressAt (when not negative) answers that the user cancelled.
     std::vector<std::string> progress;
