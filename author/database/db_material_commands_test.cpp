@@ -15,7 +15,7 @@
 #include "database/db_connection.h"
 #include "database/db_material_dialogs.h"
 #include "database/db_material_texts.h"
-#include "database/db_save_steps.h"
+#include "database/db_material_test_support.h"
 #include "database/db_schema.h"
 #include "docfile/db_page_test_support.h"
 #include "docfile/docfile_test_support.h"
@@ -32,72 +32,7 @@ namespace fs = std::filesystem;
 using testing::ScratchFolder;
 using testing::TestDocument;
 
-/// What the two dialogs do on OK, without windows: the save registers a new category
-/// (newCode) or updates the material's own; the open reads the rows of openCode.
-class ScriptedDbDialogs final : public DbMaterialDialogs {
-public:
-    explicit ScriptedDbDialogs(CKXAuthorApp& app) : tables_(app, app.Secrets()) {}
-    std::optional<DbSaveOutcome> RunSaveDialog(const DbSaveRequest& request) override {
-        requests.push_back(request);
-        LoadSaveRequest(tables_, request, "10");
-        DbSaveOutcome out;
-        out.categoryCode = request.bDbMaterial ? request.categoryCode : newCode;
-        out.categoryName = request.bDbMaterial ? request.materialName : newName;
-        out.questionScore = 10;
-        const bool ok = request.bDbMaterial ? SaveIntoOwnCategory(tables_, request, out)
-                                            : SaveIntoNewCategory(tables_, newCode, newName, out);
-        if (!ok) return std::nullopt;
-        return out;
-    }
-    std::optional<DbOpenChoice> RunOpenDialog() override {
-        DbOpenChoice choice{.code = openCode, .name = openName, .pages = {}};
-        if (!tables_.ReadMaterialPages(openCode, choice.pages)) return std::nullopt;
-        if (headerLast && !choice.pages.empty()) std::rotate(choice.pages.begin(), choice.pages.begin() + 1, choice.pages.end());
-        return choice;
-    }
-    void BeginProgress(const std::string& caption, int maximum) override {
-        progress.push_back(caption + " 0-" + std::to_string(maximum));
-        open = true;
-    }
-    void EndProgress() override { open = false; }
-
-    std::string newCode = "7";
-    std::string newName = "Quiz";
-    std::string openCode = "7";
-    std::string openName = "Quiz";
-    bool headerLast = false;  // the first row moved to the end, as an unordered result might give it
-    std::vector<DbSaveRequest> requests;
-    std::vector<std::string> progress;
-    bool open = false;
-
-private:
-    CDbMaterialTables tables_;
-};
-
-/// One document of the program over the DB settings of the run: the database "kx.db" beside
-/// the DB folder "db", the delivered support files and the real output library.
-struct Author {
-    explicit Author(const ScratchFolder& scratch) {
-        t.profile.WriteString("DB", "Connection",
-                              MakeDbConnectionString({.kind = DbKind::Sqlite, .database = scratch.Text() + "kx.db"}));
-        t.profile.WriteString("DB", "Path", scratch.Text() + "db");
-        t.app.SetProgramFolder(KX_PROGRAM_DIR);
-        t.doc.SetOutputDialogs(&output);
-        t.doc.SetDbMaterialDialogs(&dialogs);
-        output.confirm = true;
-    }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const auto& call : t.host.calls) {
-            if (call.kind == RecordingDocumentHost::CallKind::ShowMessage) texts.push_back(call.text);
-        }
-        return texts;
-    }
-
-    TestDocument t;
-    testing::FakeOutputDialogs output;
-    ScriptedDbDialogs dialogs{t.app};
-};
+using testing::Author;
 
 class DbMaterialCommands : public ::testing::Test {
 protected:
@@ -178,13 +113,21 @@ TEST_F(DbMaterialCommands, RemovedAndAddedQuestionsOfAnOpenedMaterial) {
     EXPECT_TRUE(fs::exists(Db() / "kxa_rand_1_1_7_3.htm"));
 }
 
-TEST_F(DbMaterialCommands, APageFileThatCannotBeWrittenFailsTheSaveAndRestoresTheWindow) {
+TEST_F(DbMaterialCommands, APageThatCannotBeWrittenFailsTheSaveAndRestoresTheWindow) {
     Author author(scratch);
-    fs::create_directories(Db() / "kxa_rand_1_1_7_1.kxa");  // a folder where the page goes
+    const fs::path program = NativePath(scratch.Text() + "program");  // no page library there
+    fs::create_directories(program);
+    author.t.app.SetProgramFolder(PathText(program));
     testing::MakeTwoQuestionMaterial(author.t);
     author.t.doc.OnSaveAsDbMaterial();
     EXPECT_EQ(author.t.doc.m_bDbSaveDone, 0);
-    EXPECT_EQ(author.Messages().back(), MSG_DB_SAVE_FAILED);
+    EXPECT_TRUE(author.Messages().back().starts_with(MSG_DB_SAVE_FAILED)) << author.LastMessage();
+    EXPECT_NE(author.Messages().back().find(MSG_DB_SAVE_KEPT_BEFORE), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(Db()));  // no page written part-way is left
+    DbSession session = DbSession::OpenSqliteFile(NativePath(scratch.Text() + "kx.db"));
+    int rows = -1;
+    session.Sql() << "SELECT COUNT(*) FROM kyouzaiinfo", soci::into(rows);
+    EXPECT_EQ(rows, 0);
     EXPECT_FALSE(author.dialogs.open);
     const auto resets = author.t.host.CallsOf(RecordingDocumentHost::CallKind::ResetStatusText);
     ASSERT_FALSE(resets.empty());
@@ -211,7 +154,7 @@ TEST_F(DbMaterialCommands, RowsNamingFilesOutsideTheFolderAreMissingAndNeverWrit
     author.t.doc.m_dbPageFiles[2] = "../x.kxa";
     author.t.doc.MarkQuestionChanged(author.t.At(4));
     author.t.doc.OnSaveAsDbMaterial();
-    EXPECT_EQ(author.Messages().back(), MSG_DB_SAVE_FAILED);
+    EXPECT_TRUE(author.Messages().back().starts_with(MSG_DB_SAVE_FAILED)) << author.LastMessage();
     std::ifstream in(NativePath(scratch.Text() + "x.kxa"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
 }

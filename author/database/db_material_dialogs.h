@@ -1,8 +1,9 @@
 // What the DB save and DB open commands ask of their dialogs: the dialog of the save, which
-// registers the pages in the database before it closes, the dialog of the open, which reads the
+// saves the material's pages and rows before it closes, the dialog of the open, which reads the
 // chosen material's page rows, and the progress window of the save.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "database/db_material_tables.h"
 
 namespace kx {
+
+class DbStagedPages;
 
 /// What the save command hands to the DB save dialog. Texts are CP932; one entry per page in
 /// every page list, the header page first.
@@ -24,17 +27,24 @@ struct DbSaveRequest {
     std::vector<std::string> droppedIndexNos;  ///< DB material only: pages that are gone
     std::vector<std::string> keptIndexNos;     ///< DB material only: pages still there
     bool bSaveAnswerDetails = false;
+    /// Writes the pages the save writes (IsDbPageWritten), in page order, each at a path that
+    /// pages.AddPage() gives, with the score per question; false, after a message that says
+    /// which page, when one cannot be written.
+    std::function<bool(DbStagedPages& pages, int questionScore)> writePages;
 };
 
-/// What the DB save dialog gives back after OK, when the database holds the rows.
+/// What the DB save dialog gives back after OK, when the database holds the rows and the DB
+/// folder their pages.
 struct DbSaveOutcome {
     std::string categoryCode;
     std::string categoryName;
     int questionScore = 0;  ///< never 0
-    /// The pages the caller writes: every page after a save into a new or overwritten category,
-    /// only the new pages after a save into the material's own.
+    /// The new page rows: every page after a save into a new or overwritten category, only the
+    /// new pages after a save into the material's own.
     std::vector<std::string> savedIndexNos;
     std::vector<std::string> savedPageFiles;
+    /// Files the material no longer uses that could not be removed, one line each.
+    std::vector<std::string> leftoverFiles;
 };
 
 /// The material chosen in the DB open dialog with its page rows, by index number.

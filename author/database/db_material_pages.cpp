@@ -101,93 +101,104 @@ bool CDbMaterialTables::WriteMaterialRows(DbSession& session, std::string_view c
     return true;
 }
 
-bool CDbMaterialTables::UpdateDeleteFlags(std::string_view code, const std::vector<std::string>& dropped,
-                                          const std::vector<std::string>& kept) {
-    return WithConnection([&](DbSession& session) {
-        std::vector<int> indexNos;
-        if (!RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] { indexNos = ReadIndexNos(session, Number(code)); })) {
+bool CDbMaterialTables::UpdateOwnCategory(std::string_view code, const std::vector<std::string>& dropped,
+                                          const std::vector<std::string>& kept,
+                                          const std::vector<std::string>& renamedIndexNos,
+                                          const std::vector<std::string>& renamedNames,
+                                          const std::vector<std::string>& newNames,
+                                          const std::vector<std::string>& newFiles, const DbCommitSteps& commit) {
+    m_savedIndexNos.clear();
+    m_savedPageFiles.clear();
+    return InTransaction(commit, [&](DbSession& session) {
+        if (!UpdateDeleteFlagRows(session, code, dropped, kept)) return false;
+        if (!renamedIndexNos.empty() && !UpdatePageNameRows(session, code, renamedIndexNos, renamedNames)) return false;
+        if (newNames.empty()) return true;
+        int maxIndexNo = 0;
+        return ReadMaxIndexNo(session, code, maxIndexNo) &&
+               InsertNewPageRows(session, code, maxIndexNo + 1, newNames, newFiles, m_savedIndexNos, m_savedPageFiles);
+    });
+}
+
+bool CDbMaterialTables::UpdateDeleteFlagRows(DbSession& session, std::string_view code,
+                                             const std::vector<std::string>& dropped,
+                                             const std::vector<std::string>& kept) {
+    std::vector<int> indexNos;
+    if (!RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] { indexNos = ReadIndexNos(session, Number(code)); })) {
+        return false;
+    }
+    for (const int indexNo : indexNos) {
+        ReservedTexts reserved;
+        if (indexNo == 0) reserved = {GetAnswerDetailsText(), GetQuestionScoreText()};
+        const std::string text = std::to_string(indexNo);
+        int flag = 0;
+        if (ContainsNoCase(dropped, text)) {
+            flag = 1;
+        } else if (!ContainsNoCase(kept, text)) {
+            continue;
+        }
+        const bool ok = RunStatement(DB_MATERIAL_UPDATE_FAILED, [&] {
+            const int number = Number(code);
+            const std::string answerDetails = ToDb(reserved.answerDetails);
+            const std::string score = ToDb(reserved.score);
+            session.Sql() << "UPDATE kyouzaiinfo SET deleteflag=:flag,reserved1=:reserved1,reserved2=:reserved2 "
+                             "WHERE id=1 AND type=1 AND code=:code AND indexno=:indexno",
+                soci::use(flag), soci::use(answerDetails), soci::use(score), soci::use(number), soci::use(indexNo);
+        });
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool CDbMaterialTables::UpdatePageNameRows(DbSession& session, std::string_view code,
+                                           const std::vector<std::string>& indexNos,
+                                           const std::vector<std::string>& names) {
+    for (std::size_t i = 0; i < indexNos.size() && i < names.size(); ++i) {
+        bool found = false;
+        if (!RunStatement(DB_MATERIAL_SEARCH_FAILED,
+                          [&] { found = HasPageRow(session, Number(code), Number(indexNos[i])); })) {
             return false;
         }
-        for (const int indexNo : indexNos) {
-            ReservedTexts reserved;
-            if (indexNo == 0) reserved = {GetAnswerDetailsText(), GetQuestionScoreText()};
-            const std::string text = std::to_string(indexNo);
-            int flag = 0;
-            if (ContainsNoCase(dropped, text)) {
-                flag = 1;
-            } else if (!ContainsNoCase(kept, text)) {
-                continue;
-            }
-            const bool ok = RunStatement(DB_MATERIAL_UPDATE_FAILED, [&] {
-                const int number = Number(code);
-                const std::string answerDetails = ToDb(reserved.answerDetails);
-                const std::string score = ToDb(reserved.score);
-                session.Sql() << "UPDATE kyouzaiinfo SET deleteflag=:flag,reserved1=:reserved1,reserved2=:reserved2 "
-                                 "WHERE id=1 AND type=1 AND code=:code AND indexno=:indexno",
-                    soci::use(flag), soci::use(answerDetails), soci::use(score), soci::use(number),
-                    soci::use(indexNo);
-            });
-            if (!ok) return false;
-        }
-        return true;
-    });
+        if (!found) continue;
+        const bool ok = RunStatement(DB_MATERIAL_UPDATE_FAILED, [&] {
+            const int number = Number(code);
+            const int indexNo = Number(indexNos[i]);
+            const std::string name = ToDb(names[i]);
+            session.Sql() << "UPDATE kyouzaiinfo SET name=:name WHERE id=1 AND type=1 AND code=:code AND indexno=:indexno",
+                soci::use(name), soci::use(number), soci::use(indexNo);
+        });
+        if (!ok) return false;
+    }
+    return true;
 }
 
-bool CDbMaterialTables::UpdatePageNames(std::string_view code, const std::vector<std::string>& indexNos,
-                                        const std::vector<std::string>& names) {
-    return WithConnection([&](DbSession& session) {
-        for (std::size_t i = 0; i < indexNos.size() && i < names.size(); ++i) {
-            bool found = false;
-            if (!RunStatement(DB_MATERIAL_SEARCH_FAILED,
-                              [&] { found = HasPageRow(session, Number(code), Number(indexNos[i])); })) {
-                return false;
-            }
-            if (!found) continue;
-            const bool ok = RunStatement(DB_MATERIAL_UPDATE_FAILED, [&] {
-                const int number = Number(code);
-                const int indexNo = Number(indexNos[i]);
-                const std::string name = ToDb(names[i]);
-                session.Sql() << "UPDATE kyouzaiinfo SET name=:name WHERE id=1 AND type=1 AND code=:code AND indexno=:indexno",
-                    soci::use(name), soci::use(number), soci::use(indexNo);
-            });
-            if (!ok) return false;
-        }
-        return true;
-    });
-}
-
-bool CDbMaterialTables::ReadMaxIndexNo(std::string_view code, int& maxIndexNo) {
-    return WithConnection([&](DbSession& session) {
+bool CDbMaterialTables::ReadMaxIndexNo(DbSession& session, std::string_view code, int& maxIndexNo) {
+    return RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] {
         for (const int indexNo : ReadIndexNos(session, Number(code))) maxIndexNo = std::max(maxIndexNo, indexNo);
-        return true;
     });
 }
 
-bool CDbMaterialTables::InsertNewPageRows(std::string_view code, int firstIndexNo,
-                                          const std::vector<std::string>& indexNos,
+bool CDbMaterialTables::InsertNewPageRows(DbSession& session, std::string_view code, int firstIndexNo,
                                           const std::vector<std::string>& names,
                                           const std::vector<std::string>& pageFiles,
                                           std::vector<std::string>& outIndexNos,
                                           std::vector<std::string>& outPageFiles) {
-    return WithConnection([&](DbSession& session) {
-        for (std::size_t j = 0; j < indexNos.size(); ++j) {
-            const int indexNo = firstIndexNo + static_cast<int>(j);
-            const std::string pageFile =
-                MakeDetailFileName("1", "1", code, indexNo, j < pageFiles.size() ? pageFiles[j] : std::string());
-            const bool ok = RunStatement(DB_MATERIAL_ADD_FAILED, [&] {
-                const int number = Number(code);
-                const std::string name = ToDb(j < names.size() ? names[j] : std::string());
-                const std::string htmlFile = ToDb(CKXAuthorApp::ChangeExtension(pageFile, ".htm"));
-                session.Sql() << "INSERT INTO kyouzaiinfo (id,type,code,indexno,deleteflag,name,filename,reserved1,reserved2) "
-                                 "VALUES (1,1,:code,:indexno,0,:name,:filename,NULL,NULL)",
-                    soci::use(number), soci::use(indexNo), soci::use(name), soci::use(htmlFile);
-            });
-            if (!ok) return false;
-            outIndexNos.push_back(std::to_string(indexNo));
-            outPageFiles.push_back(pageFile);
-        }
-        return true;
-    });
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        const int indexNo = firstIndexNo + static_cast<int>(j);
+        const std::string pageFile =
+            MakeDetailFileName("1", "1", code, indexNo, j < pageFiles.size() ? pageFiles[j] : std::string());
+        const bool ok = RunStatement(DB_MATERIAL_ADD_FAILED, [&] {
+            const int number = Number(code);
+            const std::string name = ToDb(names[j]);
+            const std::string htmlFile = ToDb(CKXAuthorApp::ChangeExtension(pageFile, ".htm"));
+            session.Sql() << "INSERT INTO kyouzaiinfo (id,type,code,indexno,deleteflag,name,filename,reserved1,reserved2) "
+                             "VALUES (1,1,:code,:indexno,0,:name,:filename,NULL,NULL)",
+                soci::use(number), soci::use(indexNo), soci::use(name), soci::use(htmlFile);
+        });
+        if (!ok) return false;
+        outIndexNos.push_back(std::to_string(indexNo));
+        outPageFiles.push_back(pageFile);
+    }
+    return true;
 }
 
 bool CDbMaterialTables::ReadCategoryScore(std::string_view code, int& score) {

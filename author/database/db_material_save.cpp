@@ -1,6 +1,6 @@
 // Saving the open material as DB teaching material: the checks and questions before the save,
-// the page list handed to the DB save dialog, and the page files and their HTML pages written
-// into the DB folder under the index numbers and names the dialog gave.
+// the page list handed to the DB save dialog, the page files and their HTML pages written for
+// it, and the material's record of the pages once the dialog has put them in place.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -9,7 +9,9 @@
 #include "database/db_material_dialogs.h"
 #include "database/db_material_texts.h"
 #include "database/db_page_paths.h"
+#include "database/db_save_steps.h"
 #include "database/db_settings.h"
+#include "database/db_staged_pages.h"
 #include "database/db_text_rules.h"
 #include "docfile/document_file.h"
 #include "document/doc_messages.h"
@@ -41,6 +43,35 @@ private:
     CKXAuthorApp& app_;
     DbMaterialDialogs& dialogs_;
 };
+
+/// Writes the pages the save writes, in page order, each where pages puts it, under the progress
+/// window; false after a message naming the page that could not be written.
+bool WriteStagedPages(CKXAuthorDoc& doc, const std::vector<std::string>& states, DbStagedPages& pages,
+                      int questionScore, int questions) {
+    CKXAuthorApp& app = *doc.m_pApp;
+    PageLoopScope scope(app, *doc.m_pDbDialogs, questions);
+    RootRecord root;
+    doc.GetRootRecord(0, root);
+    std::size_t p = 0;
+    int w = 0, g = 0;
+    for (ItemPosition pos = ItemPosition::Begin(doc.m_items); pos.IsNode(); pos = pos.Next()) {
+        if (pos->Kind != ITEM_ROOT && pos->Kind != ITEM_QUESTION) continue;
+        doc.m_pDbDialogs->SetProgress(g++);
+        if (!IsDbPageWritten(states, p++)) continue;
+        ItemNodeList page;
+        const bool header = pos->Kind == ITEM_ROOT;
+        const int built = header ? doc.AppendNodeCopy(pos, page) : doc.CopySubtreeWithRoot(pos, page);
+        const std::string path = pages.AddPage();
+        const bool written = built > 0 && WriteDbPageFile(doc, page, path).Ok() &&
+                             doc.WriteDbPageHtml(path, header, questionScore, w, root.ProjectType, root.TargetBrowser);
+        if (!written) {
+            app.Host().ShowMessage(FormatDbSaveStop(MSG_DB_SAVE_STOPPED_WRITING, pos->Name.str()), MessageIcon::None);
+            return false;  // the scope restores the status bar, the progress window and the cursor
+        }
+        ++w;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -184,95 +215,54 @@ void CKXAuthorDoc::OnSaveAsDbMaterial() {
         }
     }
     request.bSaveAnswerDetails = root.SaveAnswerDetails == 1;
+    request.writePages = [this, states = request.pageStates, questions](DbStagedPages& pages, int score) {
+        return WriteStagedPages(*this, states, pages, score, questions);
+    };
     const std::optional<DbSaveOutcome> outcome = m_pDbDialogs->RunSaveDialog(request);
     if (!outcome) return;
 
-    {
-        PageLoopScope scope(app, *m_pDbDialogs, questions);
-        std::size_t p = 0;
-        int k = -1, w = 0, g = 0;
-        if (!dbMaterial) {
-            m_dbPageIndexNos.clear();
-            m_dbPageFiles.clear();
+    // The pages stand under the names of their rows: the document records them.
+    if (!dbMaterial) {
+        m_dbPageIndexNos.clear();
+        m_dbPageFiles.clear();
+    }
+    std::size_t p = 0, k = 0;
+    for (ItemPosition pos = ItemPosition::Begin(m_items); pos.IsNode(); pos = pos.Next()) {
+        if (pos->Kind != ITEM_ROOT && pos->Kind != ITEM_QUESTION) continue;
+        const std::size_t page = p++;
+        if (!IsDbPageWritten(request.pageStates, page)) continue;
+        pos->QuestionChanged = 0;
+        if (request.pageStates[page] == "2") {
+            const std::string indexNo = k < outcome->savedIndexNos.size() ? outcome->savedIndexNos[k] : std::string();
+            m_dbPageIndexNos.push_back(indexNo);
+            m_dbPageFiles.push_back(k < outcome->savedPageFiles.size() ? outcome->savedPageFiles[k] : std::string());
+            ++k;
+            if (pos->Kind == ITEM_QUESTION) pos->DbQuestionId = LeadingDecimalValue(indexNo);
         }
-        const auto saved = [&](std::vector<std::string> const& list, int i) {
-            return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : std::string();
-        };
-        for (ItemPosition pos = ItemPosition::Begin(m_items); pos.IsNode(); pos = pos.Next()) {
-            if (pos->Kind != ITEM_ROOT && pos->Kind != ITEM_QUESTION) continue;
-            m_pDbDialogs->SetProgress(g++);
-            const std::string state = p < request.pageStates.size() ? request.pageStates[p] : "2";
-            std::string indexNo, file;
-            if (dbMaterial) {
-                if (state == "0") {
-                    ++p;
-                    continue;
-                }
-                if (k == -1) {
-                    indexNo = "0";
-                    file = m_dbPageFiles.empty() ? std::string() : m_dbPageFiles.front();
-                    k = 0;
-                } else if (state == "2") {
-                    indexNo = saved(outcome->savedIndexNos, k);
-                    file = saved(outcome->savedPageFiles, k);
-                } else {
-                    indexNo = request.pageIndexNos[p];
-                    file = request.pageFiles[p];
-                }
-            } else {
-                indexNo = saved(outcome->savedIndexNos, static_cast<int>(p));
-                file = saved(outcome->savedPageFiles, static_cast<int>(p));
-                m_dbPageIndexNos.push_back(indexNo);
-                m_dbPageFiles.push_back(file);
-            }
-
-            // A name from the database is used only when it names a file of the DB folder.
-            ItemNodeList page;
-            const bool header = pos->Kind == ITEM_ROOT;
-            const int built = header ? AppendNodeCopy(pos, page) : CopySubtreeWithRoot(pos, page);
-            const std::string path = JoinDbPath(folder, file);
-            const bool written = built > 0 && IsPlainFileNameText(file) && WriteDbPageFile(*this, page, path).Ok() &&
-                                 WriteDbPageHtml(path, header, outcome->questionScore, w, root.ProjectType,
-                                                 root.TargetBrowser);
-            if (!written) {
-                host.ShowMessage(MSG_DB_SAVE_FAILED, MessageIcon::None);
-                return;  // the scope restores the status bar, the progress window and the cursor
-            }
-
-            ++w;
-            pos->QuestionChanged = 0;
-            if (header) {
-                pos->DbQuestionId = -1;
-            } else if (state == "2") {
-                pos->DbQuestionId = LeadingDecimalValue(indexNo);
-                if (dbMaterial) {
-                    m_dbPageIndexNos.push_back(indexNo);
-                    m_dbPageFiles.push_back(file);
-                    ++k;
-                }
-            }
-            ++p;
+        if (pos->Kind == ITEM_ROOT) pos->DbQuestionId = -1;
+    }
+    if (dbMaterial) {
+        std::vector<std::string> keptIndexNos, keptFiles;
+        for (std::size_t i = 0; i < m_dbPageIndexNos.size(); ++i) {
+            if (IsDbPageRemoved(m_dbPageIndexNos[i])) continue;
+            keptIndexNos.push_back(m_dbPageIndexNos[i]);
+            keptFiles.push_back(i < m_dbPageFiles.size() ? m_dbPageFiles[i] : std::string());
         }
-
-        if (dbMaterial) {
-            std::vector<std::string> keptIndexNos, keptFiles;
-            for (std::size_t i = 0; i < m_dbPageIndexNos.size(); ++i) {
-                if (IsDbPageRemoved(m_dbPageIndexNos[i])) continue;
-                keptIndexNos.push_back(m_dbPageIndexNos[i]);
-                keptFiles.push_back(i < m_dbPageFiles.size() ? m_dbPageFiles[i] : std::string());
-            }
-            m_dbPageIndexNos = std::move(keptIndexNos);
-            m_dbPageFiles = std::move(keptFiles);
-        } else {
-            SetPathName(CKXAuthorApp::GetFolderPart(GetPathName()) + DB_UNTITLED_NAME, false);
-        }
+        m_dbPageIndexNos = std::move(keptIndexNos);
+        m_dbPageFiles = std::move(keptFiles);
+    } else {
+        SetPathName(CKXAuthorApp::GetFolderPart(GetPathName()) + DB_UNTITLED_NAME, false);
     }
     SetModifiedFlag(false);
-    m_bSkipModifiedOnce = 1;  // the form shown again below previews what was saved
+    m_bSkipModifiedOnce = 1;  // a preview still due from before the save leaves it unmodified
     SetTitle(FormatDbTitle(outcome->categoryCode, outcome->categoryName));
     if (!dbMaterial) m_strDbCategoryCode = outcome->categoryCode;
     app.m_bDbMaterial = 1;
-    host.ShowMessage(MSG_DB_SAVE_DONE, MessageIcon::Information);
+    if (outcome->leftoverFiles.empty()) {
+        host.ShowMessage(MSG_DB_SAVE_DONE, MessageIcon::Information);
+    } else {
+        host.ShowMessage(ListFailedFiles(MSG_DB_SAVE_DONE_LEFTOVERS, outcome->leftoverFiles), MessageIcon::Exclamation);
+    }
     host.PostToFrame(WM_COMMAND, ID_RELOAD_FORM, 0);
     m_bDbSaveDone = 1;
 }

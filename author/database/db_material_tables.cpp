@@ -21,22 +21,38 @@ std::string CDbMaterialTables::DatabaseName() {
     return spec->kind == DbKind::Postgresql ? "PostgreSQL" : "SQLite";
 }
 
+std::string CDbMaterialTables::DbFolder() const {
+    std::string folder;
+    m_app.GetDBPath(folder);
+    return folder;
+}
+
 void CDbMaterialTables::Report(const std::string& failureText, const std::exception& error) {
     m_app.Host().ShowMessage(FormatFailure(failureText, error), MessageIcon::None);
 }
 
 std::string CDbMaterialTables::FormatFailure(const std::string& failureText, const std::exception& error) {
-    return failureText + FormatDbError(DescribeDbError(error, Password(), DatabaseName()));
+    std::string text = failureText + FormatDbError(DescribeDbError(error, Password(), DatabaseName()));
+    if (!m_strFailureNote.empty()) text += "\n" + m_strFailureNote;
+    return text;
 }
 
-bool CDbMaterialTables::EndTransaction(DbSession& session, bool ok) {
+bool CDbMaterialTables::EndTransaction(DbSession& session, bool ok, const DbCommitSteps& commit) {
+    if (ok && commit.beforeCommit) ok = commit.beforeCommit();
     if (!m_bUseTransaction) return ok;
-    if (ok) {
-        session.Sql().commit();
-    } else {
+    if (!ok) {
         session.Sql().rollback();
+        return false;
     }
-    return ok;
+    try {
+        session.Sql().commit();
+    } catch (const std::exception& error) {
+        // The database keeps none of the rows: the files go back to match them.
+        if (commit.afterFailedCommit) commit.afterFailedCommit();
+        Report(DB_COMMIT_FAILED, error);
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -94,10 +110,8 @@ bool CDbMaterialTables::RenameCategory(std::string_view code, std::string_view n
 
 bool CDbMaterialTables::DeleteCategory(std::string_view code) {
     std::vector<std::string> files;
-    const bool deleted = WithConnection([&](DbSession& session) {
-        if (m_bUseTransaction) session.Sql().begin();
-        const bool ok = DeleteCategoryRow(session, code) && DeleteMaterialRows(session, code, files);
-        return EndTransaction(session, ok);
+    const bool deleted = InTransaction({}, [&](DbSession& session) {
+        return DeleteCategoryRow(session, code) && DeleteMaterialRows(session, code, files);
     });
     // The page files go only once the rows are gone for good: a rollback or a failed commit
     // leaves rows whose files are still there.
@@ -105,23 +119,15 @@ bool CDbMaterialTables::DeleteCategory(std::string_view code) {
     return deleted;
 }
 
-bool CDbMaterialTables::ReplaceCategory(std::string_view code, std::string_view name) {
-    std::vector<std::string> files;
-    const bool replaced = WithConnection([&](DbSession& session) {
-        if (m_bUseTransaction) session.Sql().begin();
-        bool ok = DeleteCategoryRow(session, code) && DeleteMaterialRows(session, code, files) &&
-                  InsertCategoryRow(session, code, name);
-        if (ok) {
-            m_savedIndexNos.clear();
-            m_savedPageFiles.clear();
-            ok = WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles);
-        }
-        return EndTransaction(session, ok);
+bool CDbMaterialTables::ReplaceCategory(std::string_view code, std::string_view name, const DbCommitSteps& commit) {
+    m_replacedFiles.clear();
+    m_savedIndexNos.clear();
+    m_savedPageFiles.clear();
+    return InTransaction(commit, [&](DbSession& session) {
+        return DeleteCategoryRow(session, code) && DeleteMaterialRows(session, code, m_replacedFiles) &&
+               InsertCategoryRow(session, code, name) &&
+               WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles);
     });
-    // The old page files go only once the new rows stand: a failure part-way (rolled back, or
-    // without a transaction some rows gone) leaves every page file in the DB folder.
-    if (replaced && !files.empty()) DeleteDetailFiles(files);
-    return replaced;
 }
 
 bool CDbMaterialTables::DeleteCategoryRow(DbSession& session, std::string_view code) {
@@ -131,16 +137,12 @@ bool CDbMaterialTables::DeleteCategoryRow(DbSession& session, std::string_view c
     });
 }
 
-bool CDbMaterialTables::RegisterCategory(std::string_view code, std::string_view name) {
-    return WithConnection([&](DbSession& session) {
-        if (m_bUseTransaction) session.Sql().begin();
-        bool ok = InsertCategoryRow(session, code, name);
-        if (ok) {
-            m_savedIndexNos.clear();
-            m_savedPageFiles.clear();
-            ok = WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles);
-        }
-        return EndTransaction(session, ok);
+bool CDbMaterialTables::RegisterCategory(std::string_view code, std::string_view name, const DbCommitSteps& commit) {
+    m_savedIndexNos.clear();
+    m_savedPageFiles.clear();
+    return InTransaction(commit, [&](DbSession& session) {
+        return InsertCategoryRow(session, code, name) &&
+               WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles);
     });
 }
 

@@ -1,6 +1,7 @@
 // The categories and pages of DB teaching materials in the tables subjectinfo and kyouzaiinfo.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,14 @@ class CKXAuthorApp;
 class DbSession;
 class SecretStore;
 
+/// What a save does around the commit of its rows: beforeCommit puts its page files under the
+/// names the rows give (false, after its own message, rolls the rows back); afterFailedCommit
+/// puts them back when the database does not commit.
+struct DbCommitSteps {
+    std::function<bool()> beforeCommit;
+    std::function<void()> afterFailedCommit;
+};
+
 /// One page row of a material, as the DB open reads it.
 struct DbPageRow {
     int indexNo = 0;
@@ -24,10 +33,10 @@ struct DbPageRow {
 /// of an operation opens its own connection from the "DB" settings (the password from the
 /// secret store) and closes it before it returns. Every value travels as a bound parameter;
 /// texts are CP932 here and UTF-8 in the database. An operation that fails has shown the
-/// failure text with the detail text to the author through the application's host and returns
-/// false; statements already done stay done unless the operation is one of the three that run in
-/// a transaction (RegisterCategory, DeleteCategory, ReplaceCategory, with m_bUseTransaction),
-/// which roll back.
+/// failure text with the detail text (and m_strFailureNote) to the author through the
+/// application's host and returns false; statements already done stay done unless the operation
+/// is one of those that run in a transaction (RegisterCategory, DeleteCategory, ReplaceCategory,
+/// UpdateOwnCategory, with m_bUseTransaction), which roll back.
 class CDbMaterialTables {
 public:
     /// m_bUseTransaction starts from the "DB"/"Transaction" setting (on when it reads 1).
@@ -43,11 +52,15 @@ public:
     /// The score per question exactly as typed (reserved2 of the header page).
     std::string m_strQuestionScore;
     bool m_bUseTransaction = true;
+    /// Follows every failure report (with a line break before it) while it is not empty.
+    std::string m_strFailureNote;
 
-    // ---- What RegisterCategory gives back ------------------------------------------------------
+    // ---- What RegisterCategory, ReplaceCategory and UpdateOwnCategory give back ----------------
 
     std::vector<std::string> m_savedIndexNos;
     std::vector<std::string> m_savedPageFiles;
+    /// ReplaceCategory: the file names (HTML page and page file) of the rows it replaced.
+    std::vector<std::string> m_replacedFiles;
 
     // ---- Operations, each on a connection of its own ------------------------------------------
 
@@ -65,29 +78,25 @@ public:
     /// failed file deletion is reported but does not fail the operation).
     bool DeleteCategory(std::string_view code);
     /// Inserts the category (refused with a message when its code is taken) and one page row
-    /// per page of m_pageFiles; fills m_savedIndexNos and m_savedPageFiles.
-    bool RegisterCategory(std::string_view code, std::string_view name);
+    /// per page of m_pageFiles; fills m_savedIndexNos and m_savedPageFiles. commit runs around
+    /// the commit (in a transaction only).
+    bool RegisterCategory(std::string_view code, std::string_view name, const DbCommitSteps& commit = {});
     /// DeleteCategory and RegisterCategory in one transaction (with m_bUseTransaction): the
     /// category of code is registered again under name with the pages of m_pageFiles. Its old
-    /// page files are deleted only once that is committed, so a failure part-way loses none of
-    /// them (and, in a transaction, none of its rows).
-    bool ReplaceCategory(std::string_view code, std::string_view name);
-    /// Every page row of the category whose index number is in dropped gets deleteflag 1, in
-    /// kept deleteflag 0; the header row gets the answer-details flag and the score, the other
-    /// rows touched get empty texts.
-    bool UpdateDeleteFlags(std::string_view code, const std::vector<std::string>& dropped,
-                           const std::vector<std::string>& kept);
-    /// Renames the pages of the index numbers that have rows; the others are skipped.
-    bool UpdatePageNames(std::string_view code, const std::vector<std::string>& indexNos,
-                         const std::vector<std::string>& names);
-    /// maxIndexNo = the larger of its value and every index number of the category (removed
-    /// pages included).
-    bool ReadMaxIndexNo(std::string_view code, int& maxIndexNo);
-    /// One row per entry of indexNos (only their count is used), numbered firstIndexNo on, named
-    /// from names and pageFiles; appends each number and page file to the output lists.
-    bool InsertNewPageRows(std::string_view code, int firstIndexNo, const std::vector<std::string>& indexNos,
-                           const std::vector<std::string>& names, const std::vector<std::string>& pageFiles,
-                           std::vector<std::string>& outIndexNos, std::vector<std::string>& outPageFiles);
+    /// page files stay: m_replacedFiles names them for the caller, which removes those that the
+    /// new rows do not name once its new pages stand.
+    bool ReplaceCategory(std::string_view code, std::string_view name, const DbCommitSteps& commit = {});
+    /// The save of a material into its own category, in one transaction (with
+    /// m_bUseTransaction): every page row whose index number is in dropped gets deleteflag 1, in
+    /// kept deleteflag 0 (the header row gets the answer-details flag and the score, the other
+    /// rows touched empty texts); the rows of renamedIndexNos that exist get renamedNames; one
+    /// new row per entry of newNames, numbered after the highest index number of the category
+    /// (removed pages included) and named from newFiles. m_savedIndexNos and m_savedPageFiles
+    /// get the new pages.
+    bool UpdateOwnCategory(std::string_view code, const std::vector<std::string>& dropped,
+                           const std::vector<std::string>& kept, const std::vector<std::string>& renamedIndexNos,
+                           const std::vector<std::string>& renamedNames, const std::vector<std::string>& newNames,
+                           const std::vector<std::string>& newFiles, const DbCommitSteps& commit = {});
     /// The page rows of a material for the DB open, by index number.
     bool ReadMaterialPages(std::string_view code, std::vector<DbPageRow>& pages);
 
@@ -107,6 +116,9 @@ public:
     [[nodiscard]] std::string GetQuestionScoreText() const { return m_strQuestionScore; }
     /// Whether list holds text, ASCII letters compared without regard to case.
     [[nodiscard]] static bool ContainsNoCase(const std::vector<std::string>& list, std::string_view text);
+    /// The DB folder of the settings, as stored.
+    [[nodiscard]] std::string DbFolder() const;
+    [[nodiscard]] CKXAuthorApp& App() const { return m_app; }
 
 private:
     // Steps on the connection of the operation that calls them.
@@ -117,6 +129,19 @@ private:
     bool InsertCategoryRow(DbSession& session, std::string_view code, std::string_view name);
     bool WriteMaterialRows(DbSession& session, std::string_view code, std::vector<std::string>& outIndexNos,
                            std::vector<std::string>& outPageFiles);
+    bool UpdateDeleteFlagRows(DbSession& session, std::string_view code, const std::vector<std::string>& dropped,
+                              const std::vector<std::string>& kept);
+    bool UpdatePageNameRows(DbSession& session, std::string_view code, const std::vector<std::string>& indexNos,
+                            const std::vector<std::string>& names);
+    bool ReadMaxIndexNo(DbSession& session, std::string_view code, int& maxIndexNo);
+    bool InsertNewPageRows(DbSession& session, std::string_view code, int firstIndexNo,
+                           const std::vector<std::string>& names, const std::vector<std::string>& pageFiles,
+                           std::vector<std::string>& outIndexNos, std::vector<std::string>& outPageFiles);
+
+    /// Opens the connection and runs steps on it in a transaction (with m_bUseTransaction), then
+    /// commit's steps around the commit.
+    template <class Steps>
+    bool InTransaction(const DbCommitSteps& commit, Steps&& steps);
 
     /// Opens the connection, runs body on it and closes it. A failure that body does not catch
     /// itself is reported as "データベースに接続できません。" and gives false.
@@ -125,8 +150,10 @@ private:
     /// Runs one statement; a failure is reported with failureText and gives false.
     template <class Step>
     bool RunStatement(const std::string& failureText, Step&& step);
-    /// Ends a transactional operation: commit when ok, else roll back; the result is ok.
-    bool EndTransaction(DbSession& session, bool ok);
+    /// Ends a transactional operation: when ok, commit's beforeCommit, then the commit (a
+    /// failed commit is reported, then afterFailedCommit); else, or when beforeCommit fails, a
+    /// rollback. True when the rows stand.
+    bool EndTransaction(DbSession& session, bool ok, const DbCommitSteps& commit);
     void Report(const std::string& failureText, const std::exception& error);
     [[nodiscard]] std::string Password();
     /// The name of the database the settings name ("SQLite", "PostgreSQL"), for the reports.

@@ -181,8 +181,9 @@ TEST_F(MaterialTables, ReplacingACategoryThatFailsPartWayLosesNoPageFile) {
             EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo WHERE code=3 AND name='other'"), 1);
         }
 
-        // Once the database takes the rows, the other material's page files go and the new
-        // rows name the pages the save writes next.
+        // Once the database takes the rows, the new rows name the pages the save puts in place;
+        // the other material's page files stay for the save, which removes those the new rows
+        // do not name once its pages stand.
         Sql() << "DROP TRIGGER refuse";
         host.calls.clear();
         ASSERT_TRUE(tables.ReplaceCategory("3", "new"));
@@ -191,10 +192,11 @@ TEST_F(MaterialTables, ReplacingACategoryThatFailsPartWayLosesNoPageFile) {
                   (std::vector<std::string>{"kxa_rand_1_1_3_0.kxa", "kxa_rand_1_1_3_1.kxa", "kxa_rand_1_1_3_2.kxa"}));
         EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo WHERE code=3"), 3);
         EXPECT_EQ(Count("SELECT COUNT(*) FROM subjectinfo WHERE code=3 AND name='new'"), 1);
-        EXPECT_FALSE(exists("kxa_rand_1_1_3_0.kxa"));
-        // Without a transaction the failed attempt had taken the rows of the old fourth page
-        // already: its files are left in the folder rather than lost.
-        EXPECT_EQ(exists("kxa_rand_1_1_3_3.htm"), !transaction);
+        EXPECT_TRUE(exists("kxa_rand_1_1_3_0.kxa"));
+        EXPECT_TRUE(exists("kxa_rand_1_1_3_3.htm"));
+        // Without a transaction the failed attempt had taken the rows of the old pages 2 and 3
+        // already: their files are no longer named by any row.
+        EXPECT_EQ(tables.m_replacedFiles.size(), transaction ? 8u : 4u);
         EXPECT_TRUE(exists("kxa_rand_1_1_30_3.htm"));
     }
 }
@@ -288,18 +290,12 @@ TEST_F(MaterialTables, RemovedPagesAreFlaggedAndNewPagesNumberedAfterTheHighest)
     ASSERT_TRUE(tables.RegisterCategory("2", "material"));
     tables.m_bAnswerDetails = false;
     tables.m_strQuestionScore = "5";
-    ASSERT_TRUE(tables.UpdateDeleteFlags("2", {"3"}, {"0", "1", "2"}));
+    ASSERT_TRUE(tables.UpdateOwnCategory("2", {"3"}, {"0", "1", "2"}, {"1", "9"}, {"renamed", "nobody"},
+                                         {"N1", "N2"}, {"a.kxa", "b.kxa"}));
+    // The removed page keeps its number: the new ones follow it.
+    EXPECT_EQ(tables.m_savedIndexNos, (std::vector<std::string>{"4", "5"}));
+    EXPECT_EQ(tables.m_savedPageFiles, (std::vector<std::string>{"kxa_rand_1_1_2_4.kxa", "kxa_rand_1_1_2_5.kxa"}));
 
-    int maxIndexNo = 0;
-    ASSERT_TRUE(tables.ReadMaxIndexNo("2", maxIndexNo));
-    EXPECT_EQ(maxIndexNo, 3);  // the removed page keeps its number
-    std::vector<std::string> outIndexNos, outPageFiles;
-    ASSERT_TRUE(tables.InsertNewPageRows("2", maxIndexNo + 1, {"x", "y"}, {"N1", "N2"}, {"a.kxa", "b.kxa"},
-                                         outIndexNos, outPageFiles));
-    EXPECT_EQ(outIndexNos, (std::vector<std::string>{"4", "5"}));
-    EXPECT_EQ(outPageFiles, (std::vector<std::string>{"kxa_rand_1_1_2_4.kxa", "kxa_rand_1_1_2_5.kxa"}));
-
-    ASSERT_TRUE(tables.UpdatePageNames("2", {"1", "9", "5"}, {"renamed", "nobody", "N2 renamed"}));
     const std::vector<PageRow> rows = PageRows(2);
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0].reserved1, "0");
@@ -308,7 +304,7 @@ TEST_F(MaterialTables, RemovedPagesAreFlaggedAndNewPagesNumberedAfterTheHighest)
     EXPECT_EQ(rows[1].reserved2, "");
     EXPECT_EQ(rows[3].deleteFlag, 1);
     EXPECT_EQ(rows[4].reserved1, "<NULL>");
-    EXPECT_EQ(rows[5].name, "N2 renamed");
+    EXPECT_EQ(rows[5].name, "N2");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM kyouzaiinfo WHERE name='nobody'"), 0);
     EXPECT_TRUE(Messages().empty());
 
@@ -318,6 +314,23 @@ TEST_F(MaterialTables, RemovedPagesAreFlaggedAndNewPagesNumberedAfterTheHighest)
     EXPECT_EQ(pages[0].indexNo, 0);
     EXPECT_EQ(pages[0].fileName, "kxa_rand_1_1_2_0.htm");
     EXPECT_EQ(pages[3].deleteFlag, 1);
+}
+
+TEST_F(MaterialTables, ASaveIntoTheOwnCategoryThatFailsPartWayChangesNoRow) {
+    ASSERT_TRUE(tables.RegisterCategory("2", "material"));
+    FailOn("INSERT", "kyouzaiinfo", "NEW.indexno = 5");
+    tables.m_bUseTransaction = true;
+    tables.m_strFailureNote = "kept";
+    EXPECT_FALSE(tables.UpdateOwnCategory("2", {"3"}, {"0", "1", "2"}, {"1"}, {"renamed"}, {"N1", "N2"},
+                                          {"a.kxa", "b.kxa"}));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0].starts_with(DB_MATERIAL_ADD_FAILED)) << Messages()[0];
+    EXPECT_TRUE(Messages()[0].ends_with("\nkept")) << Messages()[0];
+    const std::vector<PageRow> rows = PageRows(2);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1].name, "Q1");
+    EXPECT_EQ(rows[3].deleteFlag, 0);
+    EXPECT_EQ(rows[0].reserved2, "10");
 }
 
 TEST_F(MaterialTables, StoredScoreAndHighestCodeAreRead) {
@@ -353,7 +366,7 @@ TEST_F(MaterialTables, QuotesAndSqlTextInNamesAreStoredAsTheyAre) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(tables.RenameCategory("1", name));
-        ASSERT_TRUE(tables.UpdatePageNames("1", {"1"}, {name}));
+        ASSERT_TRUE(tables.UpdateOwnCategory("1", {}, {}, {"1"}, {name}, {}, {}));
         std::vector<std::string> codes, read;
         ASSERT_TRUE(tables.ReadCategories(codes, read));
         EXPECT_EQ(read, std::vector<std::string>{name});

@@ -35,6 +35,14 @@ bool CDbMaterialTables::WithConnection(Body&& body) {
     }
 }
 
+template <class Steps>
+bool CDbMaterialTables::InTransaction(const DbCommitSteps& commit, Steps&& steps) {
+    return WithConnection([&](DbSession& session) {
+        if (m_bUseTransaction) session.Sql().begin();
+        return EndTransaction(session, steps(session), commit);
+    });
+}
+
 template <class Step>
 bool CDbMaterialTables::RunStatement(const std::string& failureText, Step&& step) {
     try {

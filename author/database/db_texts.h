@@ -19,6 +19,8 @@ inline const std::string DB_MATERIAL_INSERT_FAILED = Cp932Literal(u8"教材管�
 inline const std::string DB_MATERIAL_UPDATE_FAILED = Cp932Literal(u8"教材管理テーブルの更新に失敗しました。\n\n");
 inline const std::string DB_MATERIAL_DELETE_FAILED = Cp932Literal(u8"教材管理テーブルの削除に失敗しました。\n\n");
 inline const std::string DB_MATERIAL_ADD_FAILED = Cp932Literal(u8"教材管理テーブルの挿入に失敗しました。\n\n");
+/// The statements were taken but the database did not commit them.
+inline const std::string DB_COMMIT_FAILED = Cp932Literal(u8"データベースへの変更を確定できませんでした。\n\n");
 
 /// A category code that subjectinfo holds already.
 inline const std::string DB_CATEGORY_CODE_TAKEN = Cp932Literal(u8"指定した分類コードは既に登録されています。");

@@ -161,7 +161,6 @@ CDbSaveDialog::CDbSaveDialog(CKXAuthorApp& app, const DbSaveRequest& request)
     m_newName->Bind(wxEVT_TEXT, &CDbSaveDialog::OnChangeNewCategory, this);
     m_rename->Bind(wxEVT_BUTTON, &CDbSaveDialog::OnRenameCategory, this);
     m_ok->Bind(wxEVT_BUTTON, &CDbSaveDialog::OnOK, this);
-    m_tables.m_bUseTransaction = LeadingDecimalValue(m_app.GetDBTransaction()) == 1;
     // The mode is chosen, and the database first read, once the dialog is on the screen.
     CallAfter(&CDbSaveDialog::OnChooseInitialMode);
 }
@@ -328,19 +327,18 @@ void CDbSaveDialog::OnOK(wxCommandEvent&) {
         m_editScore->SelectAll();
         return;
     }
-    m_outcome = {};
-    m_outcome.questionScore = LeadingDecimalValue(scoreText);
-    LoadSaveRequest(m_tables, m_request, scoreText);
     bool saved = false;
     {
         wxBusyCursor wait;
-        saved = SaveRows();
+        saved = Save(scoreText);
     }
     if (saved) EndModal(wxID_OK);
 }
 
-bool CDbSaveDialog::SaveRows() {
+bool CDbSaveDialog::Save(const std::string& scoreText) {
     DocumentHost& host = m_app.Host();
+    DbSaveTarget target;
+    target.scoreText = scoreText;
     if (!IsSaveAsNew()) {
         const std::string code = FromWx(m_editCode->GetValue());
         const int selected = m_categories->GetSelection();
@@ -350,7 +348,7 @@ bool CDbSaveDialog::SaveRows() {
             return false;
         }
         std::string name = m_categoryNames[static_cast<std::size_t>(selected)];
-        if (!EqualsNoCase(code, m_request.categoryCode)) {
+        if (!m_request.bDbMaterial || !EqualsNoCase(code, m_request.categoryCode)) {
             const std::string first = Cp932Literal(u8"分類 '") + name +
                                       Cp932Literal(u8"' へ上書き保存しようとしています。\n"
                                                    u8"上書きすると、この分類に従属するすべての教材情報が消滅します。\n\n"
@@ -371,27 +369,26 @@ bool CDbSaveDialog::SaveRows() {
                     host.Beep();
                 }
             }
-            if (!SaveOverCategory(m_tables, code, name, m_outcome)) return false;
-        } else if (!SaveIntoOwnCategory(m_tables, m_request, m_outcome)) {
-            return false;
+            target.kind = DbSaveTarget::Kind::OtherCategory;
+        } else {
+            target.kind = DbSaveTarget::Kind::OwnCategory;
         }
-        m_outcome.categoryCode = code;
-        m_outcome.categoryName = TrimRight(name);
-        return true;
+        target.code = code;
+        target.name = name;
+        return SaveDbMaterial(m_tables, m_request, target, m_outcome);
     }
-    const std::string code = FromWx(m_editNewCode->GetValue());
-    const std::string name = FromWx(m_newName->GetValue());
-    if (LeadingDecimalValue(code) == 0) {
+    target.kind = DbSaveTarget::Kind::NewCategory;
+    target.code = FromWx(m_editNewCode->GetValue());
+    target.name = FromWx(m_newName->GetValue());
+    if (LeadingDecimalValue(target.code) == 0) {
         host.ShowMessage(Cp932Literal(u8"分類コードは1以上にしてください。"), MessageIcon::None);
         m_editNewCode->SetFocus();
         return false;
     }
-    if (!SaveIntoNewCategory(m_tables, code, name, m_outcome)) {
+    if (!SaveDbMaterial(m_tables, m_request, target, m_outcome)) {
         m_editNewCode->SetFocus();
         return false;
     }
-    m_outcome.categoryCode = code;
-    m_outcome.categoryName = name;
     return true;
 }
 

@@ -49,8 +49,8 @@ private:
 };
 
 /// Dialog 276 "DB 教材として保存": over an existing category or into a new one, with the score
-/// per question. OK does all the database work of the save before the dialog closes; Outcome()
-/// then tells the caller where the pages go.
+/// per question. OK saves the material, its pages and its rows, before the dialog closes;
+/// Outcome() then tells the caller where the pages went.
 class CDbSaveDialog : public wxDialog {
 public:
     static constexpr int IDC_OVERWRITE = 1318;
@@ -93,8 +93,8 @@ private:
     void OnChangeNewCategory(wxCommandEvent& event);
     void OnRenameCategory(wxCommandEvent& event);
     void OnOK(wxCommandEvent& event);
-    /// The database work of OK; false when the dialog stays open.
-    bool SaveRows();
+    /// The save of OK with the score as typed; false when the dialog stays open.
+    bool Save(const std::string& scoreText);
     void UpdateControls();
     void LoadCategories();
     void LoadCategoryScores();
