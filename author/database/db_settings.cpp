@@ -50,6 +50,9 @@ std::optional<DbConnectionSpec> DbSettings::GetConnection() {
 }
 
 std::string DbSettings::GetPassword() {
+    // Only a server login has a password: the secret store is not asked for an SQLite file.
+    const std::optional<DbConnectionSpec> spec = GetConnection();
+    if (!spec || spec->kind != DbKind::Postgresql) return {};
     return m_secrets.Lookup(kSecretProgram, kDbSection, kPasswordEntry).value_or(std::string());
 }
 
@@ -62,6 +65,8 @@ DbSession DbSettings::OpenConnection() {
 bool DbSettings::Save(const DbConnectionSpec& connection, std::string_view password, std::string_view folder,
                       bool useTransaction) {
     SaveValues(MakeDbConnectionString(connection), folder, useTransaction);
+    // An SQLite file has no login: the secret store keeps what it holds and is not touched.
+    if (connection.kind != DbKind::Postgresql) return true;
     const bool stored = password.empty() ? m_secrets.Clear(kSecretProgram, kDbSection, kPasswordEntry)
                                          : m_secrets.Store(kSecretProgram, kDbSection, kPasswordEntry, password);
     if (!stored) m_app.Host().ShowMessage(m_secrets.LastError(), MessageIcon::Exclamation);

@@ -22,16 +22,18 @@ public:
 
     /// The stored connection; nullopt when none is set or it is not one the program accepts.
     [[nodiscard]] std::optional<DbConnectionSpec> GetConnection();
-    /// The password of the connection; empty when none is kept or the store cannot be read.
+    /// The password of the server login the settings name; empty when none is kept, the store
+    /// cannot be read or the connection is no server login (the store is then not asked).
     [[nodiscard]] std::string GetPassword();
     /// Opens the connection the settings name, with the password from the secret store: the
     /// database every operation on the tables works on. Throws DbError when no connection the
     /// program accepts is set, else what DbSession::Open throws.
     [[nodiscard]] DbSession OpenConnection();
     /// What the DB settings dialog stores on OK: "Connection" (without the password), "Path"
-    /// exactly as given, "Transaction" "1" or "0", and the password in the secret store (an
-    /// empty one removes it). False, after a message with the reason, when the secret store
-    /// refused the password; the profile values are written all the same.
+    /// exactly as given, "Transaction" "1" or "0", and for a server login the password in the
+    /// secret store (an empty one removes it; an SQLite file leaves the store alone). False,
+    /// after a message with the reason, when the secret store refused the password; the profile
+    /// values are written all the same.
     bool Save(const DbConnectionSpec& connection, std::string_view password, std::string_view folder,
               bool useTransaction);
     /// The three profile values alone, the connection as its stored text; the password stays.

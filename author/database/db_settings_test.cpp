@@ -47,11 +47,25 @@ TEST(DbSettings, ARefusingSecretStoreIsReportedAndTheOtherValuesStay) {
     App a;
     a.secrets.SetFailure("store locked");
     DbSettings settings(a.app, a.secrets);
-    EXPECT_FALSE(settings.Save({.kind = DbKind::Sqlite, .database = "/a.db"}, "pw", "/f", true));
+    EXPECT_FALSE(settings.Save({.kind = DbKind::Postgresql, .server = "db", .database = "kx"}, "pw", "/f", true));
     ASSERT_EQ(a.Messages().size(), 1u);
     EXPECT_EQ(a.Messages()[0].find("pw"), std::string::npos);
-    EXPECT_EQ(a.profile.GetString("DB", "Connection", ""), "sqlite3://db='/a.db'");
+    EXPECT_EQ(a.profile.GetString("DB", "Connection", ""), "postgresql://host='db' dbname='kx'");
     EXPECT_EQ(settings.GetPassword(), "");
+}
+
+TEST(DbSettings, AnSqliteFileNeverAsksTheSecretStore) {
+    App a;
+    a.secrets.SetFailure("no secret store");
+    DbSettings settings(a.app, a.secrets);
+    for (const char* password : {"", "pw"}) {
+        SCOPED_TRACE(password);
+        EXPECT_TRUE(settings.Save({.kind = DbKind::Sqlite, .database = "/a.db"}, password, "/f", true));
+        EXPECT_TRUE(a.Messages().empty());
+        EXPECT_EQ(a.profile.GetString("DB", "Connection", ""), "sqlite3://db='/a.db'");
+        EXPECT_EQ(settings.GetPassword(), "");
+        EXPECT_TRUE(a.Messages().empty());
+    }
 }
 
 TEST(DbSettings, OpenConnectionReachesTheDatabaseTheSettingsName) {
