@@ -394,6 +394,8 @@ TEST(DocumentLifecycle, SavingIntoTheDatabaseOrImageFolderIsRefused) {
     f.t.profile.WriteString("DB", "Path", database);
     std::string images;
     f.t.app.GetImageFolder(images);
+    std::filesystem::create_directories(NativePath(database));
+    std::filesystem::create_directory_symlink(NativePath(database), NativePath(f.folder.Text() + "link"));
     struct Case {
         const char* what;
         std::string path;
@@ -403,6 +405,7 @@ TEST(DocumentLifecycle, SavingIntoTheDatabaseOrImageFolderIsRefused) {
         {"the database folder", database + "/a.kxa", MSG_NO_SAVE_INTO_DB_FOLDER},
         {"the database folder in other letters", f.folder.Text() + "dbmaterials/a.kxa",
          MSG_NO_SAVE_INTO_DB_FOLDER},
+        {"the database folder through a link", f.folder.Text() + "link/a.kxa", MSG_NO_SAVE_INTO_DB_FOLDER},
         {"the image folder", images + "a.kxa", images + MSG_NO_SAVE_INTO_TEMP_FOLDER},
         {"a folder inside the database folder", database + "/sub/a.kxa", ""},
         {"another folder", f.folder.Text() + "a.kxa", ""},
@@ -422,6 +425,19 @@ TEST(DocumentLifecycle, SavingIntoTheDatabaseOrImageFolderIsRefused) {
         }
     }
     EXPECT_EQ(HexDump(MSG_NO_SAVE_INTO_DB_FOLDER.substr(0, 8)), "44 42 20 8B B3 8D DE 82");
+
+    // The setting names the same folder in other ways.
+    for (const std::string& setting : {f.folder.Text() + "./DbMaterials", f.folder.Text() + "/DbMaterials//",
+                                       f.folder.Text() + "link"}) {
+        SCOPED_TRACE(setting);
+        f.t.profile.WriteString("DB", "Path", setting);
+        f.host.calls.clear();
+        EXPECT_FALSE(f.doc.OnSaveDocument(database + "/b.kxa"));
+        EXPECT_FALSE(Exists(database + "/b.kxa"));
+        const auto messages = f.host.CallsOf(Call::ShowMessage);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, MSG_NO_SAVE_INTO_DB_FOLDER);
+    }
 }
 
 TEST(DocumentLifecycle, CapturedPicturesAreCopiedBeforeTheFileIsWritten) {

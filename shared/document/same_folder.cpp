@@ -1,7 +1,10 @@
 #include "document/same_folder.h"
 
 #include <cstddef>
+#include <filesystem>
+#include <system_error>
 
+#include "path/path_codec.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -27,11 +30,8 @@ std::string_view WithoutTrailingSeparators(std::string_view text) {
 
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-}  // namespace
-
-bool IsSameFolder(std::string_view a, std::string_view b) {
-    a = WithoutTrailingSeparators(a);
-    b = WithoutTrailingSeparators(b);
+/// Whether the two texts, as they are written, name the same folder.
+bool IsSameFolderText(std::string_view a, std::string_view b) {
     if (a.empty() || b.empty() || a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (IsCp932LeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
@@ -44,6 +44,20 @@ bool IsSameFolder(std::string_view a, std::string_view b) {
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool IsSameFolder(std::string_view a, std::string_view b) {
+    a = WithoutTrailingSeparators(a);
+    b = WithoutTrailingSeparators(b);
+    if (a.empty() || b.empty()) return false;
+    if (IsSameFolderText(a, b)) return true;
+    // The same folder reached another way: through a link, "//" or "/./".
+    std::error_code error;
+    const std::filesystem::path first = NativePath(a);
+    const std::filesystem::path second = NativePath(b);
+    return !first.empty() && !second.empty() && std::filesystem::equivalent(first, second, error) && !error;
 }
 
 }  // namespace kx
