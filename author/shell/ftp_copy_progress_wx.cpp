@@ -18,6 +18,7 @@ namespace kx {
 CFtpCopyProgressDialog::CFtpCopyProgressDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, WxLiteral(u8"FTP へファイルのコピー中..."), wxDefaultPosition, wxDefaultSize,
                wxCAPTION) {
+    m_held.emplace();
     const int gap = ConvertDialogToPixels(wxSize(5, 0)).x;
     m_animation = new wxActivityIndicator(this, IDC_ANIMATION);
     m_progress = new wxGauge(this, IDC_PROGRESS, 1, wxDefaultPosition, ConvertDialogToPixels(wxSize(195, 9)),
@@ -48,6 +49,11 @@ CFtpCopyProgressDialog::CFtpCopyProgressDialog(wxWindow* parent)
     });
     SetEscapeId(wxID_NONE);
     CentreOnParent();
+}
+
+bool CFtpCopyProgressDialog::Destroy() {
+    m_held.reset();
+    return wxDialog::Destroy();
 }
 
 void CFtpCopyProgressDialog::SetRange(std::uint64_t total) {

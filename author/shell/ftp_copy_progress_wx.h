@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "gui/command_wait.h"
 #include "publish/ftp_copy_progress.h"
 #include "publish/ftp_save_dialogs.h"
 
@@ -36,10 +37,14 @@ public:
 
     [[nodiscard]] wxGauge* GetProgressBar() const { return m_progress; }
     [[nodiscard]] wxStaticText* GetStatus() const { return m_status; }
+    /// Lets the held windows go with the window.
+    bool Destroy() override;
 
     bool m_bCancelled = false;
 
 private:
+    /// The windows shown before this one: the upload waits in it.
+    std::optional<HeldWindows> m_held;
     wxStaticText* m_status = nullptr;
     wxGauge* m_progress = nullptr;
     wxActivityIndicator* m_animation = nullptr;

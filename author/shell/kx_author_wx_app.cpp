@@ -116,6 +116,7 @@ bool KXAuthorWxApp::OnInit() {
     SetAppDisplayName(AppTitle());
     UseJapaneseToolkitTexts();
     m_toolTips = std::make_unique<CToolTipGuard>();
+    m_commandWaits = std::make_unique<CCommandWaitGuard>();
     if (InitInstance()) return true;
     // A failed start ends as an exit does: the main window goes, the temporary files too.
     if (m_frame) m_frame->Close(true);

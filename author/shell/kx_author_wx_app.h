@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/kx_author_app.h"
+#include "gui/command_wait.h"
 #include "gui/tooltip_guard.h"
 #include "document/kx_author_doc.h"
 #include "pagegen/template_page_output.h"
@@ -113,6 +114,7 @@ private:
     bool m_bArgumentsGiven = false;
     std::string m_strProgramFolder;
     std::unique_ptr<CToolTipGuard> m_toolTips;
+    std::unique_ptr<CCommandWaitGuard> m_commandWaits;
     std::unique_ptr<Profile> m_profile;
     std::unique_ptr<SecretStore> m_secrets;
     WxDocumentHost m_host;

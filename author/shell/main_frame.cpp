@@ -1,5 +1,7 @@
 #include "shell/main_frame.h"
 
+#include "gui/command_wait.h"
+
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -291,7 +293,11 @@ void CMainFrame::SetBrowserIndicator(int browser) {
 
 void CMainFrame::StartTimer(int id, int milliseconds) {
     std::unique_ptr<wxTimer>& timer = m_timers[id];
-    if (!timer) timer = std::make_unique<wxTimer>(this, id);
+    if (!timer) {
+        timer = std::make_unique<wxTimer>(this, id);
+        // The status bar's indicators go on blinking while a command waits for its transfer.
+        if (id == TIMER_STATUS_ALERT || id == TIMER_FTP_ONLINE) LetTimerRunWhileHeld(*this, id);
+    }
     timer->Start(milliseconds < 1 ? 1 : milliseconds);
 }
 

@@ -34,8 +34,14 @@ bool CProgressDlg::Create() {
     SetSizerAndFit(sizer);
     if (!m_strTitle.empty()) SetTitle(m_strTitle);
     CentreOnScreen();
+    m_held.emplace();
     Show();
     return true;
+}
+
+bool CProgressDlg::Destroy() {
+    m_held.reset();
+    return wxDialog::Destroy();
 }
 
 void CProgressDlg::SetPos(int position) {

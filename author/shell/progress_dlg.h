@@ -4,6 +4,10 @@
 #include <wx/dialog.h>
 #include <wx/string.h>
 
+#include <optional>
+
+#include "gui/command_wait.h"
+
 class wxGauge;
 
 namespace kx {
@@ -11,7 +15,8 @@ namespace kx {
 /// A progress bar in a small window, without any button unless m_bCancellable is set: then a
 /// Cancel button asks the operation to stop, which it learns from IsCancelled at its next step.
 /// The caller sets m_nMax (and m_strTitle when wanted), calls Create, updates the position and
-/// destroys the window when the operation ends. It pumps no messages of its own.
+/// destroys the window when the operation ends. It pumps no messages of its own; while it is
+/// shown, the windows shown before it are held (see HeldWindows): the operation waits in it.
 class CProgressDlg : public wxDialog {
 public:
     /// The window is made without a parent whatever parent is given, as the operations make it.
@@ -20,6 +25,8 @@ public:
     /// Makes and shows the window: range 0 .. m_nMax, the caption m_strTitle unless it is empty
     /// ("DB 教材の保存中..." then). False when the window could not be made.
     bool Create();
+    /// Lets the held windows go with the window.
+    bool Destroy() override;
     /// The position, held within the range.
     void SetPos(int position);
     [[nodiscard]] int GetPos() const;
@@ -33,6 +40,7 @@ public:
 
 private:
     bool m_bCancelled = false;
+    std::optional<HeldWindows> m_held;
 };
 
 }  // namespace kx

@@ -1,25 +1,35 @@
 // The P2P settings with a Secret Service that never answers (a private session bus on which the
 // test owns the service's name and drops every call): opening the dialog and its OK each wait
-// for the password at most 5 seconds, the main window keeps running its timers meanwhile, and
-// the author is told why the password was not kept. The dialog is driven by the program's own
-// command and buttons from a modal hook.
+// for the password at most 5 seconds; meanwhile the windows keep painting and nothing else
+// happens: a close request, a dropped document and the automatic preview's timer that fall in
+// the wait change nothing, and the preview follows once the command is over. The author is told
+// why the password was not kept. The dialog is driven by the program's own command and buttons
+// from a modal hook.
 #include <gtest/gtest.h>
 
+#include <wx/dnd.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
+#include "gui/command_wait.h"
 #include "secret/secret_service_store.h"
 #include "secret/secret_store.h"
 #include "secret/silent_secret_service.h"
 #include "shell/command_ids.h"
 #include "shell/db_settings_dialogs_wx.h"
+#include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
@@ -60,19 +70,55 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-/// Notes the times its timer fired: a frozen window notes none.
-class TimerProbe : public wxTimer {
+/// Looks at the program every 50 ms (a timer of the test's own, which the program's holds do
+/// not touch): when the program holds its windows (it waits for the secret store), whether
+/// the automatic preview's timer is still pending, and the paints of the status bar it asks for
+/// each time. Once the first wait has gone on for a second, it sends the main window a close
+/// request (as the window manager's close button does) and drops a document on the tree.
+class WaitProbe : public wxTimer {
 public:
-    std::vector<Clock::time_point> ticks;
-    void Notify() override { ticks.push_back(Clock::now()); }
-    [[nodiscard]] int Between(Clock::time_point from, Clock::time_point to) const {
-        int n = 0;
-        for (const Clock::time_point t : ticks) n += t > from && t < to ? 1 : 0;
-        return n;
+    WaitProbe(CMainFrame& frame, std::string dropped) : frame_(frame), dropped_(std::move(dropped)) {
+        frame_.GetStatusBar()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            if (HeldWindows::AnyHeld()) ++paintsWhileBusy;
+            event.Skip();
+        });
     }
+
+    /// The ticks that saw the windows held.
+    std::vector<Clock::time_point> held;
+    int paintsWhileBusy = 0;
+    bool previewRanWhileBusy = false;
+    bool closeSent = false;
+    bool dropSent = false;
+
+    void Notify() override {
+        const Clock::time_point now = Clock::now();
+        if (HeldWindows::AnyHeld()) {
+            held.push_back(now);
+            if (!frame_.IsTimerRunning(TIMER_AUTO_PREVIEW)) previewRanWhileBusy = true;
+            frame_.GetStatusBar()->Refresh();
+            if (now - held.front() > std::chrono::seconds(1) && !closeSent) Intrude();
+        }
+    }
+
+private:
+    void Intrude() {
+        closeSent = true;
+        frame_.Close();
+        wxWindow* tree = frame_.GetLeftView();
+        wxString* files = new wxString[1]{wxString::FromUTF8(dropped_)};
+        wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
+        drop.SetEventObject(&frame_);
+        drop.m_pos = frame_.ScreenToClient(tree->GetScreenRect().GetPosition() + wxPoint(10, 10));
+        frame_.GetEventHandler()->ProcessEvent(drop);
+        dropSent = true;
+    }
+
+    CMainFrame& frame_;
+    std::string dropped_;
 };
 
-TEST(SecretStoreWait, ASilentServiceHoldsNoCallLongerThanFiveSecondsAndFreezesNothing) {
+TEST(SecretStoreWait, ASilentServiceHoldsNoCallLongerThanFiveSecondsAndNothingElseRunsMeanwhile) {
     ASSERT_STREQ(std::getenv("KX_TEST_KEYRING"), "none") << "run through run_with_keyring.sh --no-keyring";
     test::SilentSecretService silent;
     ASSERT_TRUE(silent.Owned()) << silent.Error();
@@ -81,36 +127,63 @@ TEST(SecretStoreWait, ASilentServiceHoldsNoCallLongerThanFiveSecondsAndFreezesNo
     P2PDialogScript dialog;
 
     Clock::time_point started, ended;
-    int ticksWhileOpening = 0, ticksWhileStoring = 0;
-    std::string computer;
+    std::string computer, pathAfter;
+    bool frameStayed = false, previewPendingAtEnd = false, previewFollowed = false;
+    std::vector<Clock::time_point> heldTicks;
+    int paints = 0;
+    bool previewRan = true, closeSent = false, dropSent = false;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         testing::WaitForPreview(frame);
-        TimerProbe probe;
+        WaitProbe probe(frame, KX_DROPPED_DOCUMENT);
         probe.Start(50);
+        // An edit's preview falls due half a second later, in the middle of the wait.
+        app.GetDocument()->SchedulePreviewUpdate();
         started = Clock::now();
         testing::RunMenuCommand(frame, ID_OPTIONS_P2P_INFO);
         ended = Clock::now();
         probe.Stop();
-        ticksWhileOpening = probe.Between(started, dialog.shown);
-        ticksWhileStoring = probe.Between(dialog.closed, ended);
+        frameStayed = app.GetMainFrame() == &frame && !frame.IsBeingDeleted() && frame.IsShown();
+        pathAfter = app.GetDocument()->GetPathName();
+        previewPendingAtEnd = frame.IsTimerRunning(TIMER_AUTO_PREVIEW);
+        previewFollowed = testing::WaitUntil([&] { return !frame.IsTimerRunning(TIMER_AUTO_PREVIEW); });
+        testing::WaitForPreview(frame);
+        heldTicks = probe.held;
+        paints = probe.paintsWhileBusy;
+        previewRan = probe.previewRanWhileBusy;
+        closeSent = probe.closeSent;
+        dropSent = probe.dropSent;
         computer = app.GetAppState()->GetProfileStringDefault("P2P", "Computer", "");
     });
     EXPECT_EQ(status, 0);
 
-    // Opening reads the password, OK stores it: each waits for the service, never past 5 s.
+    // Opening reads the password, OK stores it: each waits for the service for at least its time
+    // limit and never 5 s. The waits themselves are timed by the ticks that saw the windows held
+    // (which can only make them look shorter); the command as a whole by the clock (only longer).
     ASSERT_NE(dialog.shown, Clock::time_point());
-    const auto opening = dialog.shown - started;
-    const auto storing = ended - dialog.closed;
-    EXPECT_GE(opening, kSecretServiceTimeLimit);
-    EXPECT_LT(opening, std::chrono::seconds(5));
-    EXPECT_GE(storing, kSecretServiceTimeLimit);
-    EXPECT_LT(storing, std::chrono::seconds(5));
-    // The window's timers ran all the while (every 50 ms over 4 s: some 80 times each).
-    EXPECT_GT(ticksWhileOpening, 20);
-    EXPECT_GT(ticksWhileStoring, 20);
+    EXPECT_GE(dialog.shown - started, kSecretServiceTimeLimit);
+    EXPECT_GE(ended - dialog.closed, kSecretServiceTimeLimit);
+    // Each wait's ticks lie between the command's start and the dialog, or after the dialog.
+    ASSERT_FALSE(heldTicks.empty());
+    const auto second = std::find_if(heldTicks.begin(), heldTicks.end(),
+                                     [&](Clock::time_point t) { return t > dialog.closed; });
+    ASSERT_NE(second, heldTicks.begin());
+    ASSERT_NE(second, heldTicks.end());
+    EXPECT_LT(*std::prev(second), dialog.shown);
+    EXPECT_LT(*std::prev(second) - heldTicks.front(), std::chrono::seconds(5));
+    EXPECT_LT(heldTicks.back() - *second, std::chrono::seconds(5));
 
-    // The author learns why the password was not kept; the other values are.
+    // The windows painted all the while; nothing else reached the program.
+    EXPECT_GT(paints, 10);
+    ASSERT_TRUE(closeSent);
+    ASSERT_TRUE(dropSent);
+    EXPECT_TRUE(frameStayed) << "the close request closed the main window";
+    EXPECT_EQ(pathAfter, "") << "the dropped document was opened";
+    EXPECT_FALSE(previewRan) << "the automatic preview ran during the wait";
+    EXPECT_TRUE(previewPendingAtEnd);
+    EXPECT_TRUE(previewFollowed) << "the preview put off by the wait never came";
+
+    // The author learns why the password was not kept (and nothing else); the other values are kept.
     EXPECT_EQ(dialog.messages, std::vector<std::string>{SecretStoreFailedText() + "\n" +
                                                         Cp932Literal(u8"応答がないため中止しました (4 秒)。")});
     EXPECT_EQ(computer, "kxserver");

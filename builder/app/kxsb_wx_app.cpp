@@ -101,6 +101,7 @@ bool KXSBuilderWxApp::OnInit() {
     SetAppName(wxString(kProgram.data(), kProgram.size()));
     UseJapaneseToolkitTexts();
     m_toolTips = std::make_unique<CToolTipGuard>();
+    m_commandWaits = std::make_unique<CCommandWaitGuard>();
     m_profile = OpenUserProfile(kProgram);
     m_library = std::make_unique<SharedManifestLibrary>();
     m_app = std::make_unique<CKXSBuilderApp>(m_host, m_profile.get());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "builder_dialogs.h"
+#include "gui/command_wait.h"
 #include "gui/tooltip_guard.h"
 #include "kxsb_app.h"
 #include "kxsb_constants.h"
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<wxServer> m_activation;
     int m_nActivations = 0;
     std::unique_ptr<CToolTipGuard> m_toolTips;
+    std::unique_ptr<CCommandWaitGuard> m_commandWaits;
     std::unique_ptr<Profile> m_profile;
     BuilderDialogs m_desktopDialogs;
     WxBuilderHost m_host{m_desktopDialogs};

@@ -5,15 +5,43 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
+#include "gui/command_wait.h"
+
 namespace kx {
+namespace {
+
+/// While it lives, the events the program posts to itself wait (waits may nest).
+class PostedEventsHeld {
+public:
+    PostedEventsHeld() {
+        if (wxTheApp != nullptr && s_depth++ == 0) wxTheApp->SuspendProcessingOfPendingEvents();
+    }
+    ~PostedEventsHeld() {
+        if (wxTheApp != nullptr && --s_depth == 0) wxTheApp->ResumeProcessingOfPendingEvents();
+    }
+    PostedEventsHeld(const PostedEventsHeld&) = delete;
+    PostedEventsHeld& operator=(const PostedEventsHeld&) = delete;
+
+private:
+    static inline int s_depth = 0;
+};
+
+}  // namespace
 
 void WaitKeepingWindowsPainted(const std::function<bool()>& ready) {
     if (ready()) return;
     wxEventLoopBase* loop = wxThread::IsMain() ? wxEventLoopBase::GetActive() : nullptr;
+    if (loop == nullptr) {
+        while (!ready()) wxMilliSleep(10);
+        return;
+    }
     wxBusyCursor busy;
+    const HeldWindows held;
+    const PostedEventsHeld posted;
     while (!ready()) {
-        // Paints and timers only: input is kept for later, so nothing starts over this wait.
-        if (loop != nullptr) loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_TIMER);
+        // The author's input is taken now, so that the held windows drop it rather than find it
+        // waiting when the wait is over; the rest of what the toolkit reports repaints them.
+        loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
         wxMilliSleep(10);
     }
 }

@@ -6,8 +6,10 @@
 namespace kx {
 
 /// Waits until ready() answers true, asking it again every few milliseconds. Meanwhile the
-/// windows keep painting and the timers keep running, under the busy cursor; keys and clicks
-/// wait until the wait is over. Without a running event loop it only waits.
+/// windows keep painting under the busy cursor, and nothing else happens: the windows are held
+/// (see HeldWindows: no close, drop, key, click, menu command or timer reaches them) and the
+/// events the program posted itself wait until the wait is over. Without a running event loop
+/// it only waits.
 void WaitKeepingWindowsPainted(const std::function<bool()>& ready);
 
 }  // namespace kx

@@ -82,6 +82,12 @@ void CollectLabels(void* widget, std::vector<std::string>& out) {
 
 }  // namespace
 
+bool ToolkitWidgetVisible(void* widget) {
+    using Visible = int (*)(void*);
+    static const auto visible = Toolkit<Visible>("gtk_widget_get_visible");
+    return widget != nullptr && visible != nullptr && visible(widget) != 0;
+}
+
 bool HideToolkitToolTips() {
     using Hide = void (*)(void*);
     const auto hide = Toolkit<Hide>("gtk_widget_hide");

@@ -1,0 +1,241 @@
+#include "gui/command_wait.h"
+
+#include <wx/dialog.h>
+#include <wx/dnd.h>
+#include <wx/eventfilter.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <list>
+#include <utility>
+#include <vector>
+
+#include "gui/gtk_calls.h"
+
+namespace kx {
+namespace {
+
+/// One hold: the windows it holds, and the dialog whose modal wait it lasts for (if any).
+struct Hold {
+    unsigned long number = 0;
+    std::vector<wxWeakRef<wxWindow>> windows;
+    bool forDialog = false;
+    wxWeakRef<wxWindow> dialog;
+};
+
+/// What the holds of the program know; used on the user-interface thread only.
+struct HoldState {
+    std::list<Hold> holds;
+    unsigned long lastHold = 0;
+    /// The timers that fell due on a held window, to fire once no window is held.
+    std::vector<wxWeakRef<wxTimer>> putOff;
+    /// The timers that only draw: owner and id.
+    std::vector<std::pair<const wxEvtHandler*, int>> drawing;
+};
+
+HoldState& State() {
+    static HoldState state;
+    return state;
+}
+
+/// Whether the dialog is on the screen in its modal wait: a wx dialog is shown, a dialog of the
+/// toolkit's own (a message box, the colour chooser) runs the toolkit's loop and is only seen to
+/// be. A dialog that another hook answered in its place never shows. Only the window's own calls
+/// are made, so that a dialog on its way out is never asked as a dialog.
+bool IsWaitingIn(const wxWindow& dialog) { return dialog.IsShown() || ToolkitWidgetVisible(dialog.GetHandle()); }
+
+/// A window on its way out is no dialog to wait in any more.
+void ForgetDialog(const wxObject* window) {
+    for (Hold& hold : State().holds) {
+        if (hold.forDialog && static_cast<const wxObject*>(hold.dialog.get()) == window) hold.dialog = nullptr;
+    }
+}
+
+bool IsActive(const Hold& hold) { return !hold.forDialog || (hold.dialog && IsWaitingIn(*hold.dialog)); }
+
+bool AnyActive() {
+    const auto& holds = State().holds;
+    return std::any_of(holds.begin(), holds.end(), IsActive);
+}
+
+bool IsHeld(const wxWindow* window) {
+    if (window == nullptr) return false;
+    for (const Hold& hold : State().holds) {
+        if (!IsActive(hold)) continue;
+        for (const wxWeakRef<wxWindow>& held : hold.windows) {
+            if (held.get() == window) return true;
+        }
+    }
+    return false;
+}
+
+/// Fires, once, each put-off timer that is not running any more (a running one falls due again
+/// by itself).
+void FirePutOffTimers() {
+    std::vector<wxWeakRef<wxTimer>> timers;
+    timers.swap(State().putOff);
+    for (const wxWeakRef<wxTimer>& timer : timers) {
+        if (timer && !timer->IsRunning()) timer->StartOnce(1);
+    }
+}
+
+/// The windows shown now.
+std::vector<wxWeakRef<wxWindow>> ShownTopLevelWindows() {
+    std::vector<wxWeakRef<wxWindow>> windows;
+    for (wxWindow* window : wxTopLevelWindows) {
+        // A modal dialog about to show is not shown yet: it is what the wait is in.
+        if (window->IsShown() && !window->IsBeingDeleted()) windows.emplace_back(window);
+    }
+    return windows;
+}
+
+bool IsInHeldWindow(const wxWindow* window) {
+    return window != nullptr && IsHeld(wxGetTopLevelParent(const_cast<wxWindow*>(window)));
+}
+
+/// The window an event from the author's hand is aimed at: the window itself, or for a menu
+/// command the window of its menu or tool bar; null for a command the program sends itself.
+const wxWindow* InputTarget(const wxEvent& event) {
+    wxObject* object = event.GetEventObject();
+    if (event.GetEventType() == wxEVT_MENU) {
+        if (auto* menu = wxDynamicCast(object, wxMenu)) {
+            const wxMenu* top = menu;
+            while (top->GetParent() != nullptr) top = top->GetParent();
+            if (top->GetWindow() != nullptr) return top->GetWindow();
+            return top->GetInvokingWindow();
+        }
+        return wxDynamicCast(object, wxToolBarBase);
+    }
+    return wxDynamicCast(object, wxWindow);
+}
+
+/// The events that only the author's hand (or the window manager or desktop on the author's
+/// behalf) makes: a held window takes none of them.
+bool IsFromTheAuthor(wxEventType type) {
+    static const wxEventType kTypes[] = {
+        wxEVT_CLOSE_WINDOW,   wxEVT_DROP_FILES,   wxEVT_MENU,         wxEVT_KEY_DOWN,     wxEVT_KEY_UP,
+        wxEVT_CHAR,           wxEVT_CHAR_HOOK,    wxEVT_LEFT_DOWN,    wxEVT_LEFT_UP,      wxEVT_LEFT_DCLICK,
+        wxEVT_MIDDLE_DOWN,    wxEVT_MIDDLE_UP,    wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN,  wxEVT_RIGHT_UP,
+        wxEVT_RIGHT_DCLICK,   wxEVT_AUX1_DOWN,    wxEVT_AUX1_UP,      wxEVT_AUX1_DCLICK,  wxEVT_AUX2_DOWN,
+        wxEVT_AUX2_UP,        wxEVT_AUX2_DCLICK,  wxEVT_MOUSEWHEEL,   wxEVT_CONTEXT_MENU,
+    };
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+/// Refuses what the author does to a held window and puts off the timers of held windows.
+class HeldWindowFilter : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_DESTROY) ForgetDialog(event.GetEventObject());
+        if (!AnyActive()) {
+            // The last hold went without a word (its dialog was answered by another hook).
+            if (!State().putOff.empty()) FirePutOffTimers();
+            return Event_Skip;
+        }
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_TIMER) return PutOff(static_cast<wxTimerEvent&>(event));
+        if (!IsFromTheAuthor(type) || !IsInHeldWindow(InputTarget(event))) return Event_Skip;
+        if (type == wxEVT_CLOSE_WINDOW) {
+            auto& close = static_cast<wxCloseEvent&>(event);
+            if (!close.CanVeto()) return Event_Skip;  // the desktop's session ends: nothing stops it
+            close.Veto();
+        }
+        return Event_Processed;
+    }
+
+private:
+    static int PutOff(wxTimerEvent& event) {
+        wxTimer& timer = event.GetTimer();
+        const wxEvtHandler* owner = timer.GetOwner();
+        if (!IsInHeldWindow(wxDynamicCast(owner, wxWindow))) return Event_Skip;
+        HoldState& state = State();
+        const std::pair<const wxEvtHandler*, int> key{owner, timer.GetId()};
+        if (std::find(state.drawing.begin(), state.drawing.end(), key) != state.drawing.end()) return Event_Skip;
+        const bool known = std::any_of(state.putOff.begin(), state.putOff.end(),
+                                       [&timer](const wxWeakRef<wxTimer>& t) { return t.get() == &timer; });
+        if (!known) state.putOff.emplace_back(&timer);
+        return Event_Processed;
+    }
+};
+
+/// Each modal dialog's wait holds the windows shown before it.
+class ModalDialogHolds : public wxModalDialogHook {
+public:
+    ModalDialogHolds() = default;
+    ModalDialogHolds(const ModalDialogHolds&) = delete;
+    ModalDialogHolds& operator=(const ModalDialogHolds&) = delete;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        // Holds of dialogs that never showed (another hook answered them) are dropped here.
+        std::erase_if(m_holds, [](const auto& hold) { return !hold.first; });
+        m_holds.emplace_back(dialog, std::make_unique<HeldWindows>(*dialog));
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        // Dialogs close in the reverse order of opening; a dialog another hook kept from opening
+        // has no Exit, so its hold goes with the dialog below it.
+        const auto entry = std::find_if(m_holds.rbegin(), m_holds.rend(),
+                                        [dialog](const auto& hold) { return hold.first.get() == dialog; });
+        if (entry == m_holds.rend()) return;
+        m_holds.erase(std::prev(entry.base()), m_holds.end());
+    }
+
+private:
+    std::vector<std::pair<wxWeakRef<wxDialog>, std::unique_ptr<HeldWindows>>> m_holds;
+};
+
+}  // namespace
+
+HeldWindows::HeldWindows() {
+    HoldState& state = State();
+    m_number = ++state.lastHold;
+    state.holds.push_back(
+        Hold{.number = m_number, .windows = ShownTopLevelWindows(), .forDialog = false, .dialog = {}});
+}
+
+HeldWindows::HeldWindows(wxDialog& dialog) {
+    HoldState& state = State();
+    m_number = ++state.lastHold;
+    state.holds.push_back(
+        Hold{.number = m_number, .windows = ShownTopLevelWindows(), .forDialog = true, .dialog = &dialog});
+}
+
+HeldWindows::~HeldWindows() {
+    HoldState& state = State();
+    state.holds.remove_if([this](const Hold& hold) { return hold.number == m_number; });
+    if (!AnyActive()) FirePutOffTimers();
+}
+
+bool HeldWindows::AnyHeld() { return AnyActive(); }
+
+void LetTimerRunWhileHeld(const wxEvtHandler& owner, int id) {
+    HoldState& state = State();
+    const std::pair<const wxEvtHandler*, int> key{&owner, id};
+    if (std::find(state.drawing.begin(), state.drawing.end(), key) == state.drawing.end()) {
+        state.drawing.push_back(key);
+    }
+}
+
+struct CCommandWaitGuard::Hooks {
+    ModalDialogHolds modal;
+    HeldWindowFilter filter;
+};
+
+CCommandWaitGuard::CCommandWaitGuard() : m_hooks(std::make_unique<Hooks>()) {
+    m_hooks->modal.Register();
+    wxEvtHandler::AddFilter(&m_hooks->filter);
+}
+
+CCommandWaitGuard::~CCommandWaitGuard() {
+    wxEvtHandler::RemoveFilter(&m_hooks->filter);
+    m_hooks->modal.Unregister();
+}
+
+}  // namespace kx
