@@ -7,6 +7,7 @@
 #include <wx/gdicmn.h>
 #include <wx/utils.h>
 
+#include <new>
 #include <optional>
 
 #include "document/kx_author_app.h"
@@ -137,6 +138,17 @@ void OnCapture(CMainFrame& frame) {
 
 // ---- Scanner ----------------------------------------------------------------------------------
 
+/// The scanned page of the bitmap file at path as 24-bit pixels; false when it cannot be read,
+/// memory running out included.
+bool LoadScannedPage(const std::filesystem::path& path, RgbPicture& page) {
+    try {
+        const std::optional<PackedDib> dib = LoadDibFile(path);
+        return dib && ConvertDibToRgb(*dib, page);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 void OnScanner(CMainFrame& frame) {
     CKXAuthorApp& app = *frame.m_pApp;
     Minimise(frame);
@@ -158,9 +170,8 @@ void OnScanner(CMainFrame& frame) {
         return;
     }
     frame.Raise();
-    const std::optional<PackedDib> dib = LoadDibFile(NativePath(app.GetScanFile()));
     RgbPicture page;
-    if (!dib || !ConvertDibToRgb(*dib, page)) {
+    if (!LoadScannedPage(NativePath(app.GetScanFile()), page)) {
         app.DeleteScanFile();
         Restore(frame);
         Tell(frame, SCAN_FAILED, MessageIcon::Error);

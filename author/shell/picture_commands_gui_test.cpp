@@ -1,8 +1,8 @@
 // Pictures brought in from outside through the main window's own commands, under a virtual
 // display: a picture pasted from the clipboard, a part of the (virtual) screen captured, and a
 // page scanned from SANE's test scanner, each inserted as a figure item whose JPEG file decodes;
-// and scans from a scanner that never sends its page (the tests' SANE backend "kxstall"), which
-// fail within their bounds. Each case runs the program once, in a process of its own.
+// and scans from a scanner that never sends its page or sends one too large (the tests' SANE
+// backend "kxstall"), which fail within their bounds. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -22,6 +22,7 @@
 
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
+#include "pagegen/hostile_jpeg_test_support.h"
 #include "pagegen/jpeg_picture.h"
 #include "path/path_codec.h"
 #include "forms/form_gui_test_support.h"
@@ -330,6 +331,24 @@ void CheckNoScanFileLeft(const std::string& scanFile, CKXAuthorApp& state, std::
     if (!state.GetScanFile().empty()) failures.push_back("the scan file is still held");
 }
 
+/// Runs the scan command on a scan meant to fail, under a ScanBound of a minute: what the bound
+/// saw and a scan file left go to failures, under label. Returns the seconds the command took.
+double FailingScan(CMainFrame& frame, DialogScript& dialogs, const std::string& label, std::vector<std::string>& failures) {
+    CKXAuthorApp& state = *frame.m_pApp;
+    ScanBound bound(std::chrono::seconds(60));
+    std::string scanFile;
+    dialogs.script = [&](wxDialog& dialog) {
+        scanFile = state.GetScanFile();
+        bound.Arm(dynamic_cast<CScannerDlg&>(dialog));
+    };
+    const auto start = std::chrono::steady_clock::now();
+    RunCommand(frame, ID_INSERT_SCANNER);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!bound.seen.empty()) failures.push_back(label + ": " + bound.seen);
+    CheckNoScanFileLeft(scanFile, state, failures);
+    return seconds;
+}
+
 /// A scanner that starts its page and never sends a byte of it. One that gives its read back
 /// when cancelled ends the scan at the read limit; one that keeps it even then is left to it by
 /// the dialog a few seconds later. Both scans fail with their message and leave no figure and
@@ -349,17 +368,7 @@ TEST(PictureCommands, AScanThatStallsFailsWithinItsBounds) {
         CKXAuthorApp& state = *app.GetAppState();
         for (const char* source : {"kxstall:block", "kxstall:hang", "kxstall:block"}) {
             state.WriteProfileStringValue("Scanner", "Source", source);
-            ScanBound bound(std::chrono::seconds(60));
-            std::string scanFile;
-            dialogs.script = [&](wxDialog& dialog) {
-                scanFile = state.GetScanFile();
-                bound.Arm(dynamic_cast<CScannerDlg&>(dialog));
-            };
-            const auto start = std::chrono::steady_clock::now();
-            RunCommand(frame, ID_INSERT_SCANNER);
-            seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            if (!bound.seen.empty()) failures.push_back(std::string(source) + ": " + bound.seen);
-            CheckNoScanFileLeft(scanFile, state, failures);
+            seconds.push_back(FailingScan(frame, dialogs, source, failures));
         }
         if (!Figures(*app.GetDocument()).empty()) failures.push_back("a figure from a stalled scan");
         if (frame.IsIconized()) failures.push_back("main window not restored");
@@ -376,6 +385,37 @@ TEST(PictureCommands, AScanThatStallsFailsWithinItsBounds) {
     EXPECT_GE(seconds[1], 1.0 + 5.0);
     EXPECT_LT(seconds[1], 1.0 + 5.0 + 20.0);
     EXPECT_LT(seconds[2], 20.0);
+}
+
+/// A page larger than any picture we take (a hand scanner's that never ends), and one within the
+/// bound that does not fit in the memory left, fail as scans with their message; the program
+/// goes on, with no figure and no scan file left.
+TEST(PictureCommands, AScanBeyondThePictureBoundOrTheMemoryLeftFails) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const TestScanner scanner(run.root.Sub("sane"), "kxstall\n");
+    fs::create_directories(run.IniFile().parent_path());
+    std::ofstream(run.IniFile()) << "[Scanner]\nSource=kxstall:page\n";
+    DialogScript dialogs;
+    std::vector<std::string> failures;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        const struct {
+            const char* page;  ///< KXSTALL_PAGE: width, lines, depth
+            std::size_t memoryLeft;  ///< 0: as much as there is
+        } cases[] = {{"8192 -1 8", 0}, {"8192 8192 8", std::size_t{24} << 20}};
+        for (const auto& c : cases) {
+            const testing::ScopedEnv page("KXSTALL_PAGE", c.page);
+            if (c.memoryLeft != 0) test::LimitDataMemory(c.memoryLeft);
+            FailingScan(frame, dialogs, c.page, failures);
+        }
+        if (!Figures(*app.GetDocument()).empty()) failures.push_back("a figure from a failed scan");
+        if (frame.IsIconized()) failures.push_back("main window not restored");
+    });
+    EXPECT_EQ(status, 0);
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"スキャナからイメージの取り込みに失敗しました。",
+                                                          "スキャナからイメージの取り込みに失敗しました。"}));
 }
 
 /// Runs command (which opens the scanner dialog) on the main window under a ScanBound of a minute,

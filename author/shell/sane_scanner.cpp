@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <thread>
 
 #include "shell/scan_watchdog.h"
@@ -29,6 +31,41 @@ struct Frame {
     std::vector<unsigned char> bytes;
 };
 
+/// The most padding a line of a frame may carry beyond its samples.
+constexpr std::int64_t LINE_PADDING_MAX = 64;
+
+/// The shape of the frames of a picture we take.
+struct FrameShape {
+    std::int64_t width = 0;
+    std::int64_t stride = 0;  ///< bytes a line
+    int depth = 0;
+    int samples = 0;  ///< a pixel
+    std::int64_t linesMax = 0;  ///< the most lines of a picture of this width we take
+
+    /// The most bytes a frame of this shape may bring.
+    [[nodiscard]] std::int64_t BytesMax() const { return stride * linesMax; }
+};
+
+/// The shape of frames of these parameters; nullopt when they make no picture we take: a width
+/// beyond PICTURE_SIDE_MAX, a depth other than 1, 8 or 16, lines too short or much too long for
+/// their samples, or more lines declared than a picture of that width may have (PICTURE_SIDE_MAX
+/// and PICTURE_PIXELS_MAX). A hand scanner declares no lines.
+std::optional<FrameShape> ShapeOf(const SANE_Parameters& p) {
+    FrameShape shape;
+    shape.width = p.pixels_per_line;
+    shape.stride = p.bytes_per_line;
+    shape.depth = p.depth;
+    shape.samples = p.format == SANE_FRAME_RGB ? 3 : 1;
+    if (shape.width <= 0 || shape.width > PICTURE_SIDE_MAX) return std::nullopt;
+    if (shape.depth != 1 && shape.depth != 8 && shape.depth != 16) return std::nullopt;
+    if (shape.samples == 3 && shape.depth == 1) return std::nullopt;
+    const std::int64_t rowBytes = (shape.width * shape.samples * shape.depth + 7) / 8;
+    if (shape.stride < rowBytes || shape.stride > rowBytes + LINE_PADDING_MAX) return std::nullopt;
+    shape.linesMax = std::min<std::int64_t>(PICTURE_SIDE_MAX, PICTURE_PIXELS_MAX / shape.width);
+    if (p.lines > shape.linesMax) return std::nullopt;
+    return shape;
+}
+
 /// Sample x of a row of depth 1, 8 or 16 bits as 8 bits (depth 1: a set bit is black).
 unsigned char Sample(const unsigned char* row, std::int64_t x, int depth) {
     switch (depth) {
@@ -42,26 +79,28 @@ unsigned char Sample(const unsigned char* row, std::int64_t x, int depth) {
     }
 }
 
-/// Puts the frames together as 24-bit pixels; false when their shapes make no picture.
+/// Puts the frames together as 24-bit pixels; false when their shapes make no picture we take
+/// or memory runs out.
 bool FramesToPicture(const std::vector<Frame>& frames, RgbPicture& out) {
     if (frames.empty()) return false;
     const SANE_Parameters& first = frames.front().params;
-    const std::int64_t width = first.pixels_per_line;
-    const std::int64_t stride = first.bytes_per_line;
-    if (width <= 0 || width > PICTURE_SIDE_MAX || stride <= 0) return false;
-    const int depth = first.depth;
-    if (depth != 1 && depth != 8 && depth != 16) return false;
+    const std::optional<FrameShape> shape = ShapeOf(first);
+    if (!shape) return false;
+    const std::int64_t width = shape->width;
+    const std::int64_t stride = shape->stride;
+    const int depth = shape->depth;
     // A hand scanner does not know its lines beforehand: the bytes read tell them.
     const std::int64_t height = static_cast<std::int64_t>(frames.front().bytes.size()) / stride;
-    if (height <= 0 || height > PICTURE_SIDE_MAX) return false;
-    const int samples = first.format == SANE_FRAME_RGB ? 3 : 1;
-    if (samples == 3 && depth == 1) return false;
-    if ((width * samples * depth + 7) / 8 > stride) return false;
+    if (height <= 0 || height > shape->linesMax) return false;
 
     RgbPicture picture;
     picture.Width = static_cast<std::int32_t>(width);
     picture.Height = static_cast<std::int32_t>(height);
-    picture.Pixels.assign(static_cast<std::size_t>(width * height * 3), 0);
+    try {
+        picture.Pixels.assign(static_cast<std::size_t>(width * height * 3), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (const Frame& frame : frames) {
         const SANE_Parameters& p = frame.params;
         if (p.pixels_per_line != first.pixels_per_line || p.bytes_per_line != first.bytes_per_line ||
@@ -176,18 +215,32 @@ SANE_Status WaitReadable(int fd, const ScanWatchdog& watch, const std::atomic<bo
     }
 }
 
-/// Reads one frame after sane_start into frame.bytes. A scanner that offers a descriptor to
-/// wait on is read without blocking once the descriptor has bytes; any other is read blocking,
-/// with the watchdog on each read (a read that answers "nothing yet" while it should block is
-/// not trusted either: some backends answer so for the end of the page).
-SANE_Status ReadFrame(SANE_Handle handle, Frame& frame, ScanWatchdog& watch, const std::atomic<bool>& cancelled,
-                      const std::function<void(int percent)>& progress) {
+/// Appends bytes to the frame, claiming room by doubling but never past bytesMax; false when the
+/// frame would grow past bytesMax.
+bool Append(Frame& frame, const unsigned char* bytes, std::size_t length, std::int64_t bytesMax) {
+    const std::size_t needed = frame.bytes.size() + length;
+    if (static_cast<std::int64_t>(needed) > bytesMax) return false;
+    if (needed > frame.bytes.capacity()) {
+        frame.bytes.reserve(std::min(static_cast<std::size_t>(bytesMax), std::max(needed, 2 * frame.bytes.capacity())));
+    }
+    frame.bytes.insert(frame.bytes.end(), bytes, bytes + length);
+    return true;
+}
+
+/// Reads one frame after sane_start into frame.bytes, no more than the shape allows (NO_MEM
+/// then). A scanner that offers a descriptor to wait on is read without blocking once the
+/// descriptor has bytes; any other is read blocking, with the watchdog on each read (a read that
+/// answers "nothing yet" while it should block is not trusted either: some backends answer so
+/// for the end of the page). Memory that runs out is thrown as std::bad_alloc.
+SANE_Status ReadFrame(SANE_Handle handle, Frame& frame, const FrameShape& shape, ScanWatchdog& watch,
+                      const std::atomic<bool>& cancelled, const std::function<void(int percent)>& progress) {
     int fd = -1;
     if (sane_set_io_mode(handle, SANE_TRUE) == SANE_STATUS_GOOD && sane_get_select_fd(handle, &fd) != SANE_STATUS_GOOD) {
         fd = -1;
         sane_set_io_mode(handle, SANE_FALSE);
     }
     const std::int64_t expected = static_cast<std::int64_t>(frame.params.bytes_per_line) * frame.params.lines;
+    if (expected > 0) frame.bytes.reserve(static_cast<std::size_t>(expected));  // within the shape's bound
     std::vector<unsigned char> buffer(64 * 1024);
     for (;;) {
         if (fd >= 0) {
@@ -201,13 +254,12 @@ SANE_Status ReadFrame(SANE_Handle handle, Frame& frame, ScanWatchdog& watch, con
         if (status != SANE_STATUS_GOOD) return status;
         if (length > 0) {
             watch.Progress();
-            frame.bytes.insert(frame.bytes.end(), buffer.begin(), buffer.begin() + length);
+            if (!Append(frame, buffer.data(), static_cast<std::size_t>(length), shape.BytesMax())) {
+                return SANE_STATUS_NO_MEM;  // more than any picture we take
+            }
             if (progress) {
                 const auto done = static_cast<std::int64_t>(frame.bytes.size());
                 progress(expected > 0 ? static_cast<int>(std::min<std::int64_t>(100, done * 100 / expected)) : 0);
-            }
-            if (static_cast<std::int64_t>(frame.bytes.size()) > std::int64_t{PICTURE_SIDE_MAX} * PICTURE_SIDE_MAX * 6) {
-                return SANE_STATUS_NO_MEM;  // more than any picture we take
             }
             continue;
         }
@@ -233,31 +285,37 @@ ScanResult SaneScanner::Scan(RgbPicture& out, const std::function<void(int perce
     if (m_bCancelled) watch.CancelNow();  // a Cancel that came before the watch
     std::vector<Frame> frames;
     ScanResult result = ScanResult::Done;
-    for (bool last = false; !last && result == ScanResult::Done;) {
-        if (m_bCancelled) {
-            result = ScanResult::Cancelled;
-            break;
+    try {
+        for (bool last = false; !last && result == ScanResult::Done;) {
+            if (m_bCancelled) {
+                result = ScanResult::Cancelled;
+                break;
+            }
+            Frame frame;
+            watch.Enter();
+            SANE_Status status = sane_start(handle);
+            watch.Leave();
+            watch.Progress();
+            if (status == SANE_STATUS_GOOD) status = sane_get_parameters(handle, &frame.params);
+            const std::optional<FrameShape> shape = ShapeOf(frame.params);
+            if (status == SANE_STATUS_GOOD && !shape) status = SANE_STATUS_INVAL;  // no picture we take
+            if (status == SANE_STATUS_GOOD) status = ReadFrame(handle, frame, *shape, watch, m_bCancelled, progress);
+            if (m_bCancelled) {
+                result = ScanResult::Cancelled;
+            } else if (status == SANE_STATUS_EOF) {
+                // the frame is whole
+            } else if (watch.Stalled() || watch.Expired()) {
+                result = ScanResult::Stalled;
+            } else if (status == SANE_STATUS_CANCELLED) {
+                result = ScanResult::Cancelled;
+            } else {
+                result = ScanResult::Failed;
+            }
+            last = frame.params.last_frame != SANE_FALSE;
+            frames.push_back(std::move(frame));
         }
-        Frame frame;
-        watch.Enter();
-        SANE_Status status = sane_start(handle);
-        watch.Leave();
-        watch.Progress();
-        if (status == SANE_STATUS_GOOD) status = sane_get_parameters(handle, &frame.params);
-        if (status == SANE_STATUS_GOOD) status = ReadFrame(handle, frame, watch, m_bCancelled, progress);
-        if (m_bCancelled) {
-            result = ScanResult::Cancelled;
-        } else if (status == SANE_STATUS_EOF) {
-            // the frame is whole
-        } else if (watch.Stalled() || watch.Expired()) {
-            result = ScanResult::Stalled;
-        } else if (status == SANE_STATUS_CANCELLED) {
-            result = ScanResult::Cancelled;
-        } else {
-            result = ScanResult::Failed;
-        }
-        last = frame.params.last_frame != SANE_FALSE;
-        frames.push_back(std::move(frame));
+    } catch (const std::bad_alloc&) {
+        result = m_bCancelled ? ScanResult::Cancelled : ScanResult::Failed;  // the page does not fit in memory
     }
     {
         const std::lock_guard lock(m_watchMutex);

@@ -11,12 +11,14 @@
 #include <string>
 #include <thread>
 
+#include "pagegen/hostile_jpeg_test_support.h"
 #include "shell/shell_test_support.h"
 
 namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::LimitDataMemory;
 
 /// The SANE configuration folder of this process (SANE reads where it lies once a process),
 /// offering the devices of the backends named (SANE's "test" by default, with the settings
@@ -169,6 +171,57 @@ TEST(SaneScanner, CancelEndsAReadThatBlocks) {
     EXPECT_EQ(scanner.Scan(picture, {}), ScanResult::Cancelled);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     cancel.join();
+}
+
+/// Scans the page of the tests' backend that KXSTALL_PAGE describes ("WIDTH LINES DEPTH").
+ScanResult ScanPage(const std::string& page, RgbPicture& picture) {
+    const testing::ScopedEnv env{"KXSTALL_PAGE", page};
+    SaneSession session;
+    SaneScanner scanner(session);
+    EXPECT_TRUE(scanner.Open("kxstall:page"));
+    return scanner.Scan(picture, {});
+}
+
+/// A page is taken only within the picture bound: one that declares more pixels than we take is
+/// refused before it is read, and a hand scanner's page that never ends is read no further than
+/// the largest picture of its width, then fails.
+TEST(SaneScanner, APageBeyondThePictureBoundFails) {
+    TestScannerConfig config("", "kxstall\n");
+    const struct {
+        const char* page;
+        ScanResult result;
+        int width, height;
+    } cases[] = {
+        {"10 10 8", ScanResult::Done, 10, 10},
+        {"32767 3 8", ScanResult::Done, 32767, 3},
+        {"1 32767 1", ScanResult::Done, 1, 32767},
+        {"40000 3 8", ScanResult::Failed, 0, 0},
+        {"10 40000 8", ScanResult::Failed, 0, 0},
+        {"8192 8193 8", ScanResult::Failed, 0, 0},
+        {"8192 -1 8", ScanResult::Failed, 0, 0},
+    };
+    for (const auto& c : cases) {
+        RgbPicture picture;
+        EXPECT_EQ(ScanPage(c.page, picture), c.result) << c.page;
+        EXPECT_EQ(picture.Width, c.width) << c.page;
+        EXPECT_EQ(picture.Height, c.height) << c.page;
+    }
+}
+
+/// A page within the bound that does not fit in the memory left fails as a scan; the program
+/// goes on.
+TEST(SaneScanner, APageThatRunsOutOfMemoryFails) {
+    TestScannerConfig config("", "kxstall\n");
+    for (const char* page : {"8192 8192 8", "8192 -1 8"}) {
+        EXPECT_EXIT(
+            {
+                LimitDataMemory(std::size_t{24} << 20);
+                RgbPicture picture;
+                std::exit(ScanPage(page, picture) == ScanResult::Failed && picture.Pixels.empty() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << page;
+    }
 }
 
 /// SANE is initialised once at a time: a second session is not OK while the first is open.

@@ -5,6 +5,10 @@
 //                   never becomes readable;
 //   kxstall:block   reads only blocking: sane_read waits until sane_cancel ends it;
 //   kxstall:hang    reads only blocking and ignores sane_cancel: sane_read never returns.
+// A fourth does not stall:
+//   kxstall:page    reads only blocking and sends a grey page at once, as large as
+//                   KXSTALL_PAGE says ("WIDTH LINES DEPTH", "10 10 8" by default, read at each
+//                   page's start); LINES -1 is a hand scanner's page, which never ends.
 // kxstall_cancel_count() tells how often sane_cancel was called. With KXSTALL_HANG set to
 // "get_devices" or "open" in the environment, that call never returns.
 #include <fcntl.h>
@@ -12,8 +16,10 @@
 #include <sane/saneopts.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -21,13 +27,15 @@
 
 namespace {
 
-enum class Mode { Select, Block, Hang };
+enum class Mode { Select, Block, Hang, Page };
 
 struct Device {
     Mode mode;
     int pipe[2] = {-1, -1};  ///< the bytes that never come; sane_cancel of "block" writes one
     std::atomic<bool> nonBlocking{false};
     std::atomic<bool> scanning{false};
+    SANE_Parameters page{};      ///< of "page": the page being sent
+    long long bytesLeft = 0;     ///< of "page": -1 without end
 };
 
 std::atomic<int> g_cancels{0};
@@ -36,13 +44,30 @@ std::atomic<int> g_cancels{0};
 const SANE_Device g_select = {"select", "KX", "stall (select)", "virtual device"};
 const SANE_Device g_block = {"block", "KX", "stall (block)", "virtual device"};
 const SANE_Device g_hang = {"hang", "KX", "stall (hang)", "virtual device"};
-const SANE_Device* g_devices[] = {&g_select, &g_block, &g_hang, nullptr};
+const SANE_Device g_page = {"page", "KX", "page", "virtual device"};
+const SANE_Device* g_devices[] = {&g_select, &g_block, &g_hang, &g_page, nullptr};
 
 SANE_Option_Descriptor g_count = {SANE_NAME_NUM_OPTIONS, SANE_TITLE_NUM_OPTIONS, SANE_DESC_NUM_OPTIONS,
                                   SANE_TYPE_INT, SANE_UNIT_NONE, sizeof(SANE_Word), SANE_CAP_SOFT_DETECT,
                                   SANE_CONSTRAINT_NONE, {nullptr}};
 
 Device* Of(SANE_Handle handle) { return static_cast<Device*>(handle); }
+
+/// The grey page that KXSTALL_PAGE describes.
+SANE_Parameters PageParameters() {
+    int width = 10;
+    int lines = 10;
+    int depth = 8;
+    if (const char* page = std::getenv("KXSTALL_PAGE")) std::sscanf(page, "%d %d %d", &width, &lines, &depth);
+    SANE_Parameters params{};
+    params.format = SANE_FRAME_GRAY;
+    params.last_frame = SANE_TRUE;
+    params.pixels_per_line = width;
+    params.bytes_per_line = (width * depth + 7) / 8;
+    params.lines = lines;
+    params.depth = depth;
+    return params;
+}
 
 /// Never returns when KXSTALL_HANG names call.
 void HangIfAsked(const char* call) {
@@ -78,6 +103,8 @@ __attribute__((visibility("default"))) SANE_Status sane_kxstall_open(SANE_String
         mode = Mode::Block;
     } else if (device == "hang" || device == "kxstall:hang") {
         mode = Mode::Hang;
+    } else if (device == "page" || device == "kxstall:page") {
+        mode = Mode::Page;
     } else if (!device.empty() && device != "select" && device != "kxstall:select") {
         return SANE_STATUS_INVAL;
     }
@@ -115,7 +142,12 @@ __attribute__((visibility("default"))) SANE_Status sane_kxstall_control_option(S
     return SANE_STATUS_GOOD;
 }
 
-__attribute__((visibility("default"))) SANE_Status sane_kxstall_get_parameters(SANE_Handle, SANE_Parameters* params) {
+__attribute__((visibility("default"))) SANE_Status sane_kxstall_get_parameters(SANE_Handle handle,
+                                                                             SANE_Parameters* params) {
+    if (Of(handle)->mode == Mode::Page) {
+        *params = Of(handle)->page;
+        return SANE_STATUS_GOOD;
+    }
     params->format = SANE_FRAME_RGB;
     params->last_frame = SANE_TRUE;
     params->pixels_per_line = 10;
@@ -129,14 +161,26 @@ __attribute__((visibility("default"))) SANE_Status sane_kxstall_start(SANE_Handl
     Device* d = Of(handle);
     d->scanning = true;
     d->nonBlocking = false;
+    if (d->mode == Mode::Page) {
+        d->page = PageParameters();
+        d->bytesLeft = d->page.lines < 0 ? -1 : static_cast<long long>(d->page.bytes_per_line) * d->page.lines;
+    }
     return SANE_STATUS_GOOD;
 }
 
-__attribute__((visibility("default"))) SANE_Status sane_kxstall_read(SANE_Handle handle, SANE_Byte*, SANE_Int,
-                                                                   SANE_Int* length) {
+__attribute__((visibility("default"))) SANE_Status sane_kxstall_read(SANE_Handle handle, SANE_Byte* data,
+                                                                   SANE_Int maxLength, SANE_Int* length) {
     Device* d = Of(handle);
     *length = 0;
     if (!d->scanning) return SANE_STATUS_CANCELLED;
+    if (d->mode == Mode::Page) {
+        if (d->bytesLeft == 0) return SANE_STATUS_EOF;
+        const long long sent = d->bytesLeft < 0 ? maxLength : std::min<long long>(maxLength, d->bytesLeft);
+        std::memset(data, 0x80, static_cast<std::size_t>(sent));
+        if (d->bytesLeft > 0) d->bytesLeft -= sent;
+        *length = static_cast<SANE_Int>(sent);
+        return SANE_STATUS_GOOD;
+    }
     if (d->nonBlocking) return SANE_STATUS_GOOD;  // nothing yet, and never anything
     char byte = 0;
     ssize_t n = 0;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -179,7 +180,13 @@ void CScannerDlg::OnScanStart(wxCommandEvent&) {
                 }
             });
         }
-        const bool written = result == ScanResult::Done && WriteDibFile(path, page);
+        bool written = false;
+        try {
+            written = result == ScanResult::Done && WriteDibFile(path, page);
+        } catch (const std::bad_alloc&) {
+            result = ScanResult::Failed;  // the page does not fit in memory as a bitmap file
+        }
+        page = {};
         bool abandoned = false;
         {
             const std::lock_guard lock(job->mutex);
