@@ -1,17 +1,18 @@
 #include "shell/picture_commands.h"
 
-#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/gdicmn.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <new>
 #include <optional>
 
 #include "document/kx_author_app.h"
 #include "forms/rgb_picture_wx.h"
+#include "gui/busy_wait.h"
 #include "path/path_codec.h"
 #include "shell/capture_dlg.h"
 #include "shell/command_ids.h"
@@ -34,10 +35,11 @@ void Tell(CMainFrame& frame, const char8_t* text, MessageIcon icon) {
     frame.m_pApp->Host().ShowMessage(Cp932Literal(text), icon);
 }
 
-/// Lets the screen show the change of the main window: its events are handled, then 250 ms pass.
+/// Lets the screen show the change of the main window for 250 ms: the windows paint meanwhile,
+/// and nothing else reaches the program (no close, drop, key, click, timer or posted event).
 void WaitForScreen() {
-    if (wxTheApp != nullptr) wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
-    wxMilliSleep(250);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    WaitKeepingWindowsPainted([until] { return std::chrono::steady_clock::now() >= until; });
 }
 
 /// The main window goes out of the way of what lies behind it.

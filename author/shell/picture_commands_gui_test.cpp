@@ -22,6 +22,7 @@
 
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
 #include "pagegen/hostile_jpeg_test_support.h"
 #include "pagegen/jpeg_picture.h"
 #include "path/path_codec.h"
@@ -209,6 +210,50 @@ TEST(PictureCommands, CaptureOfTheVirtualScreenBecomesAFigure) {
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
     EXPECT_EQ(seen, (std::vector<std::string>{prompt + " [-][-]", "原点座標: 0, 0    幅: 1280  高さ: 1024 [OK][E]",
                                               prompt + " [-][-]", "原点座標: 50, 40    幅: 150  高さ: 110 [OK][E]"}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+/// Lets the program run as it does between commands (its timers and posted events included)
+/// until condition answers true, for 20 seconds at most; whether it did.
+bool RunFreelyUntil(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        wxYield();
+        wxMilliSleep(10);
+    }
+    return true;
+}
+
+/// The capture waits for the screen as the main window goes out of the way and as it comes back;
+/// meanwhile the windows only paint. The automatic preview of an edit that falls due as the
+/// command starts waits until the command is over (through the capture dialog too), then
+/// follows.
+TEST(PictureCommands, NothingElseRunsWhileTheCaptureWaitsForTheScreen) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogScript dialogs;
+    bool pendingAtDialog = false;
+    bool pendingAfter = false;
+    bool followed = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        dialogs.script = [&](wxDialog& dialog) {
+            pendingAtDialog = frame.IsTimerRunning(TIMER_AUTO_PREVIEW);
+            Press(*dynamic_cast<CCaptureDlg&>(dialog).Button(wxID_CANCEL));
+        };
+        app.GetDocument()->SchedulePreviewUpdate();
+        wxMilliSleep(TIMER_AUTO_PREVIEW_MS + 200);  // nothing runs: the preview is due as the command starts
+        testing::RunMenuCommand(frame, ID_INSERT_CAPTURE);
+        pendingAfter = frame.IsTimerRunning(TIMER_AUTO_PREVIEW);
+        followed = RunFreelyUntil([&] { return !frame.IsTimerRunning(TIMER_AUTO_PREVIEW); });
+        testing::WaitForPreview(frame);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(pendingAtDialog) << "the preview ran while the main window went out of the way";
+    EXPECT_TRUE(pendingAfter) << "the preview ran during the command";
+    EXPECT_TRUE(followed) << "the preview put off by the command never came";
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
