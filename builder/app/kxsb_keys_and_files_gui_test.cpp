@@ -1,10 +1,11 @@
 // KXSBuilder under a virtual display: F6 and Shift+F6 between the three panes and the lock-key
 // indicators of the status bar (keys pressed at the display); pages added in the import dialog
 // keeping the order they were added in; a file that cannot be opened leaving the open package
-// and saying why, and one named on the command line leaving the program running; and the
-// import's copy asking before it replaces a file, over its progress window. The file choices
-// are scripted; every other step goes through the program's own commands and controls. Each
-// case runs the program once, in a process of its own.
+// and saying why, opens refused in a row leaving its panes as they were, and one named on the
+// command line leaving the program running; an open whose save question saves over the very
+// package being opened; and the import's copy asking before it replaces a file, over its
+// progress window. The file choices are scripted; every other step goes through the program's
+// own commands and controls. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/msgdlg.h>
@@ -28,6 +29,7 @@
 #include "main_frame.h"
 #include "organization_view.h"
 #include "path/path_codec.h"
+#include "resource_pages.h"
 #include "shell/shell_test_support.h"
 #include "text/cp932.h"
 
@@ -62,6 +64,18 @@ struct BuilderRun {
     kx::testing::ScratchFolder pages;
     ScriptedDialogs dialogs;
     DialogDriver driver;
+
+    /// The import dialog, when it shows, gets title and OK; any other dialog is cancelled.
+    void ImportTitled(const std::string& title) {
+        driver.drive = [title](wxDialog& dialog) {
+            if (dynamic_cast<CHtmlImportDlg*>(&dialog) == nullptr) {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            static_cast<wxTextCtrl*>(dialog.FindWindow(CHtmlImportDlg::IDC_TITLE))->SetValue(title);
+            Press(dialog, wxID_OK);
+        };
+    }
 
     std::string Page(const std::string& name, const test::ExportedPage& more = {}) {
         test::ExportedPage page = more;
@@ -187,6 +201,90 @@ TEST(KxsbOpen, AFileThatCannotBeOpenedLeavesTheOpenPackageAndSaysWhy) {
                                               Cp932Literal(u8"ZIP 形式のファイルではありません。"))});
 }
 
+/// What the panes show: the tree's lines, then the SCO and the asset rows.
+struct PanesShown {
+    std::vector<std::string> tree, sco, assets;
+    bool operator==(const PanesShown&) const = default;
+};
+
+PanesShown PanesOf(CMainFrame& frame) {
+    CResourceFormView& resources = *frame.GetResourceView();
+    return {TreeLines(*frame.GetOrganizationView()), Rows(*resources.ScoPage()->List()),
+            Rows(*resources.AssetPage()->List())};
+}
+
+TEST(KxsbOpen, OpensRefusedInARowLeaveThePanesAsTheyWere) {
+    BuilderRun run;
+    const std::string zip = PathText(run.root.Sub("out")) + "/course.zip";
+    ASSERT_TRUE(RunPackageTool({zip, run.Page("quiz1.htm", {.mediaFiles = {{"fig.jpg", ""}}})}));
+    const std::string broken = run.pages.MakeFile("broken.zip", "this is no zip file");
+    const std::string noManifest = PathText(run.root.Sub("out")) + "/nomanifest.zip";
+    test::WriteZip(noManifest, {{"s1/a.htm", "a"}});
+    PanesShown before;
+    std::vector<PanesShown> after;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        run.dialogs.openPath = zip;
+        testing::RunMenuCommand(frame, ID_FILE_OPEN);
+        before = PanesOf(frame);
+        for (const std::string& refused : {broken, noManifest, PathText(run.root.Sub("out")) + "/none.zip"}) {
+            run.dialogs.openPath = refused;
+            testing::RunMenuCommand(frame, ID_FILE_OPEN);
+            after.push_back(PanesOf(frame));
+        }
+    }), {});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(before.sco, std::vector<std::string>{"R_S100001"});
+    EXPECT_EQ(before.assets, (std::vector<std::string>{"R_D1", "R_A1"}));
+    EXPECT_EQ(run.driver.messages.size(), 3u);
+    ASSERT_EQ(after.size(), 3u);
+    for (const PanesShown& shown : after) {
+        EXPECT_EQ(shown.tree, before.tree);
+        EXPECT_EQ(shown.sco, before.sco);
+        EXPECT_EQ(shown.assets, before.assets);
+    }
+}
+
+// With an import not saved yet, the author opens course.zip and answers Yes to the save
+// question, saving the import as course.zip: the window shows the package just saved, and
+// opening it once more shows it again.
+TEST(KxsbOpen, SavingOverThePackageBeingOpenedShowsWhatWasSaved) {
+    BuilderRun run;
+    const std::string zip = PathText(run.root.Sub("out")) + "/course.zip";
+    ASSERT_TRUE(RunPackageTool({"--title", "Old", zip, run.Page("old.htm")}));
+    run.dialogs.pages = {run.Page("new1.htm"), run.Page("new2.htm")};
+    run.dialogs.savePath = zip;
+    run.dialogs.openPath = zip;
+    run.ImportTitled("New");
+    int questions = 0;
+    run.driver.answer = [&](wxMessageDialogBase& box) {
+        if ((box.GetMessageDialogStyle() & wxCANCEL) == 0) return wxID_OK;
+        ++questions;
+        return wxID_YES;
+    };
+    PanesShown imported, opened, reopened;
+    std::string title;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::RunMenuCommand(frame, ID_FILE_IMPORT);
+        imported = PanesOf(frame);
+        testing::RunMenuCommand(frame, ID_FILE_OPEN);
+        opened = PanesOf(frame);
+        title = frame.GetTitle().utf8_string();
+        testing::RunMenuCommand(frame, ID_FILE_OPEN);
+        reopened = PanesOf(frame);
+    }), {});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(imported.sco, (std::vector<std::string>{"R_S100001", "R_S100002"}));
+    EXPECT_TRUE(opened == imported) << "the window shows what the file held before the save";
+    EXPECT_TRUE(reopened == imported);
+    EXPECT_EQ(title, "course.zip - Kexomind SCORM Builder");
+    EXPECT_EQ(test::ZipEntries(zip).count("s2/new2.htm"), 1u);
+}
+
 TEST(KxsbOpen, APackageOnTheCommandLineThatCannotBeOpenedSaysWhyAndTheProgramRunsOn) {
     BuilderRun run;
     const std::string broken = run.pages.MakeFile("broken.zip", "this is no zip file");
@@ -209,14 +307,7 @@ TEST(KxsbImport, CopyingAsksBeforeReplacingAFileOverItsProgressWindow) {
     BuilderRun run;
     run.dialogs.pages = {
         run.Page("quiz1.htm", {.supportFiles = {{"a/fig.jpg", ""}, {"b/fig.jpg", ""}}})};
-    run.driver.drive = [&](wxDialog& dialog) {
-        if (dynamic_cast<CHtmlImportDlg*>(&dialog) == nullptr) {
-            dialog.EndModal(wxID_CANCEL);
-            return;
-        }
-        static_cast<wxTextCtrl*>(dialog.FindWindow(CHtmlImportDlg::IDC_TITLE))->SetValue("T");
-        Press(dialog, wxID_OK);
-    };
+    run.ImportTitled("T");
     std::string progressShown;
     long questionStyle = 0;
     run.driver.answer = [&](wxMessageDialogBase& box) {

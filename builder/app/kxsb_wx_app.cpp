@@ -178,6 +178,8 @@ int KXSBuilderWxApp::OnExit() {
 
 void KXSBuilderWxApp::UpdateViews() {
     if (m_frame == nullptr) return;
+    // The panes are filled anew from the manifest: nothing of what they showed stays.
+    m_frame->OnPrivateMessage(WM_KXSB_CLEAR, 0, 0);
     m_frame->GetResourceView()->OnInitialUpdate();
     m_frame->GetOrganizationView()->OnInitialUpdate();
     UpdateTitle();
@@ -191,10 +193,15 @@ void KXSBuilderWxApp::UpdateTitle() {
 }
 
 bool KXSBuilderWxApp::OpenPackage(const std::string& path) {
-    const bool opened = m_doc->OnOpenDocument(path) == 1;
-    if (opened) m_history.AddFileToHistory(ToWxText(path));
+    // An open that does not finish leaves the package open as it was, and its panes with it
+    // (its save question may have given it a name).
+    if (m_doc->OnOpenDocument(path) != 1) {
+        UpdateTitle();
+        return false;
+    }
+    m_history.AddFileToHistory(ToWxText(path));
     UpdateViews();
-    return opened;
+    return true;
 }
 
 std::vector<std::string> KXSBuilderWxApp::SelectHtmlFiles() {
@@ -273,8 +280,11 @@ void KXSBuilderWxApp::OnFileImport(wxCommandEvent&) {
     const std::string title = dialog.Title();
     const std::string lom = dialog.LomPath();
     const std::vector<std::string> paths = dialog.Paths();
-    m_doc->ImportPages(title, lom, paths);
-    UpdateViews();
+    if (m_doc->ImportPages(title, lom, paths) == 1) {
+        UpdateViews();
+    } else {
+        UpdateTitle();  // unchanged, but for a name its save question may have given it
+    }
 }
 
 void KXSBuilderWxApp::OnRecentFile(wxCommandEvent& event) {
