@@ -5,10 +5,11 @@
 #include <libxml/xmlerror.h>
 
 #include <climits>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 #include <mutex>
+
+#include "path/regular_file.h"
 
 namespace kx {
 namespace {
@@ -145,16 +146,19 @@ std::string TrimXmlWhiteSpace(std::string text) {
 bool XmlDomDocument::LoadFile(const std::string& nativePath) {
     doc_.reset();
     error_ = {};
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(nativePath, ec)) in.open(nativePath, std::ios::binary);
-    if (!in.is_open() || !in) {
+    // The file is looked at through the descriptor it is read from: a pipe put in its place is
+    // refused, never waited for.
+    const auto close = [](std::FILE* file) { std::fclose(file); };
+    std::unique_ptr<std::FILE, decltype(close)> in(OpenRegularFileStream(nativePath), close);
+    if (!in) {
         error_.code = XmlParseError::kUnreadable;
         error_.reason = "The file cannot be opened: " + nativePath;
         return false;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) bytes.append(buffer, n);
+    if (std::ferror(in.get()) != 0) {
         error_.code = XmlParseError::kUnreadable;
         error_.reason = "The file cannot be read: " + nativePath;
         return false;
