@@ -97,25 +97,7 @@ void CChaseFocusFormView::OnEditFormatted(wxWindow*) {}
 bool CChaseFocusFormView::BeginInitialUpdate() {
     m_bUpdating = 1;
     m_posItem = m_doc.m_posCurrentItem;
-    if (!m_posItem.IsNode() || m_posItem->Kind != m_nKind) return false;
-    if (m_doc.m_bSkipModifiedOnce != 0) {
-        // Shown before the first preview of a material just opened or made: the form fills
-        // itself once that preview is written, so the item can be edited from the start.
-        if (!m_bWaitingForFirstPreview) {
-            m_bWaitingForFirstPreview = true;
-            Bind(wxEVT_IDLE, &CChaseFocusFormView::OnIdleUntilFirstPreview, this);
-        }
-        return false;
-    }
-    return true;
-}
-
-void CChaseFocusFormView::OnIdleUntilFirstPreview(wxIdleEvent& event) {
-    event.Skip();
-    if (m_doc.m_bSkipModifiedOnce != 0) return;
-    Unbind(wxEVT_IDLE, &CChaseFocusFormView::OnIdleUntilFirstPreview, this);
-    m_bWaitingForFirstPreview = false;
-    OnInitialUpdate();
+    return m_posItem.IsNode() && m_posItem->Kind == m_nKind;
 }
 
 int CChaseFocusFormView::RecordIndex() const { return m_posItem->RecordIndex; }
@@ -168,9 +150,21 @@ void CChaseFocusFormView::StoreItemTitle(const std::string& title) {
     SchedulePreview();
 }
 
-void CChaseFocusFormView::UpdatePreviewNow() { m_doc.UpdateOutput("", true, false, false, false, false); }
+void CChaseFocusFormView::TakeEditForPreview() {
+    // The preview that a fresh material skips when it marks the material modified is the one of
+    // its opening, never the one of an edit.
+    if (m_bUpdating == 0) m_doc.m_bSkipModifiedOnce = 0;
+}
 
-void CChaseFocusFormView::SchedulePreview() { m_doc.SchedulePreviewUpdate(); }
+void CChaseFocusFormView::UpdatePreviewNow() {
+    TakeEditForPreview();
+    m_doc.UpdateOutput("", true, false, false, false, false);
+}
+
+void CChaseFocusFormView::SchedulePreview() {
+    TakeEditForPreview();
+    m_doc.SchedulePreviewUpdate();
+}
 
 // ---- The format state ------------------------------------------------------------------------------
 

@@ -54,9 +54,8 @@ protected:
     /// The form keeps the control that Tab focused in view by its own rule.
     bool ShouldScrollToChildOnFocus(wxWindow*) override { return false; }
 
-    /// The first steps of filling: the current item, and whether it is this form's to fill now.
-    /// False leaves the form unfilled: before the first preview of a fresh material the form
-    /// fills itself once that preview is written.
+    /// The first steps of filling: the current item, and whether it is this form's to fill.
+    /// A form fills whenever it is shown, also before the first preview of a fresh material.
     [[nodiscard]] bool BeginInitialUpdate();
     /// The last step: the change handlers work from now on.
     void EndInitialUpdate() { m_bUpdating = 0; }
@@ -78,9 +77,11 @@ protected:
     /// The title of the edited node: one undo step of the tree, the node renamed, the tree
     /// relabelled, the preview scheduled.
     void StoreItemTitle(const std::string& title);
-    /// The preview rewritten at once (a toolbar format, a check box).
+    /// The preview rewritten at once after an edit (a toolbar format, a check box). An edit
+    /// marks the material modified, also before the first preview of a fresh material.
     void UpdatePreviewNow();
-    /// The preview rewritten 500 ms after the last edit (typed texts and numbers).
+    /// The preview rewritten 500 ms after the last edit (typed texts and numbers); marks the
+    /// material modified as UpdatePreviewNow does.
     void SchedulePreview();
 
     /// The record's style into the application's format state, each followed by its sync
@@ -114,8 +115,8 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);
-    /// Fills the form once the first preview of a fresh material was written.
-    void OnIdleUntilFirstPreview(wxIdleEvent& event);
+    /// An edit: the preview it writes marks the material modified.
+    void TakeEditForPreview();
     /// The control that format commands go to: the focused one, else the one focused last.
     [[nodiscard]] wxWindow* FormatTarget() const;
 
@@ -123,7 +124,6 @@ private:
     CKXAuthorApp& m_app;
     int m_nKind;
     wxWindow* m_pLastFocus = nullptr;
-    bool m_bWaitingForFirstPreview = false;
     wxTimer m_editMenuTimer;
 };
 

@@ -451,6 +451,55 @@ TEST(DbMaterialGui, PostgresqlStoreSavesChangesAndOpensBack) {
     });
 }
 
+TEST(DbMaterialGui, TheMaterialFormShowsAndStoresItsValuesAfterADbSave) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    ASSERT_TRUE(testing::CopyAuthorFileLibrary(run.program));
+    const fs::path document = run.documents / "quiz.kxa";
+    WriteTwoQuestionQuiz(document);
+
+    DialogDriver driver;
+    bool formReplaced = false, formFilled = false, modified = false;
+    std::string shownTitle, storedName;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        UseSqliteStore(app, driver, run.root.Sub("db"));
+        const auto titleEdit = [&] {
+            return dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(CRootNameForm::IDC_TITLE));
+        };
+        ASSERT_TRUE(WaitUntil([&] { return titleEdit() != nullptr && titleEdit()->GetValue() == "Quiz"; }));
+
+        driver.scripts.push_back([&](wxDialog* dialog) {
+            auto* save = static_cast<CDbSaveDialog*>(dialog);
+            ASSERT_TRUE(WaitUntil([&] { return save->IsReady(); }));
+            save->ScoreEdit()->SetValue("10");
+            Press(save->OkButton());
+        });
+        // The form before the save is marked: the one shown again after it is a new window.
+        testing::WaitForPreview(frame);
+        frame.GetFormView()->SetName("shown before the save");
+        RunCommand(frame, ID_FILE_SAVE_AS_DB);
+        // The material's form is shown again after the save, with the material's values.
+        formReplaced = WaitUntil([&] { return frame.GetFormView()->GetName() != "shown before the save"; });
+        formFilled = WaitUntil([&] { return titleEdit() != nullptr && titleEdit()->GetValue() == "Quiz"; },
+                               std::chrono::seconds(3));
+        if (titleEdit() != nullptr) shownTitle = FromWx(titleEdit()->GetValue());
+
+        // What is typed there is stored, and the material is modified.
+        if (titleEdit() != nullptr) titleEdit()->SetValue("Quiz two");
+        modified = WaitUntil([&] { return doc.IsModified(); });
+        storedName = doc.m_items.front().Name.str();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(driver.scripts.empty());
+    EXPECT_NE(std::find(driver.messages.begin(), driver.messages.end(), MSG_DB_SAVE_DONE), driver.messages.end());
+    EXPECT_TRUE(formReplaced);
+    EXPECT_TRUE(formFilled) << shownTitle;
+    EXPECT_EQ(storedName, "Quiz two");
+    EXPECT_TRUE(modified);
+}
+
 TEST(DbMaterialGui, SqliteSaveOverAnotherCategoryLosesNoPageFileWhenItFails) {
     SaveOverAnotherCategory(UseSqliteStore,
                             {.refuse = "CREATE TRIGGER refuse BEFORE INSERT ON kyouzaiinfo WHEN NEW.indexno = 2 "
