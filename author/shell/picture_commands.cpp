@@ -1,14 +1,14 @@
 #include "shell/picture_commands.h"
 
 #include <wx/clipbrd.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/gdicmn.h>
 #include <wx/utils.h>
 
 #include <chrono>
+#include <filesystem>
 #include <new>
 #include <optional>
+#include <system_error>
 
 #include "document/kx_author_app.h"
 #include "forms/rgb_picture_wx.h"
@@ -21,6 +21,7 @@
 #include "shell/insert_hand_over.h"
 #include "shell/main_frame.h"
 #include "shell/scanner_dlg.h"
+#include "shell/screen_snapshot.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -55,16 +56,17 @@ void Restore(CMainFrame& frame) {
 
 /// The whole screen as it is now; an invalid bitmap when it cannot be read.
 wxBitmap SnapScreen() {
-    wxScreenDC screen;
-    if (!screen.IsOk()) return {};
-    const wxSize size = screen.GetSize();
-    if (size.x <= 0 || size.y <= 0) return {};
-    wxBitmap shot(size.x, size.y, 24);
-    if (!shot.IsOk()) return {};
-    wxMemoryDC memory(shot);
-    const bool copied = memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return copied ? shot : wxBitmap();
+    RgbPicture screen;
+    if (!ReadScreen(screen)) return {};
+    const wxImage image = RgbPictureToImage(screen);
+    return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+/// Removes a picture file that was made for a picture that did not come (failures ignored): a
+/// cancelled or failed command leaves nothing behind.
+void DiscardPictureFile(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(NativePath(path), ignored);
 }
 
 /// Cuts area out of picture and writes it as a JPEG file at path; false when it cannot.
@@ -76,15 +78,22 @@ bool WriteCutOut(const wxBitmap& picture, const AreaRect& area, const std::strin
 }
 
 /// The author marks the part to keep on picture (caption: title when not empty); it becomes a
-/// JPEG file at path and a figure item. false when the author cancelled or nothing was written.
+/// JPEG file at path and a figure item. nullopt when the author cancelled, false when nothing
+/// was written; the file at path is removed then.
 std::optional<bool> CutOutAndInsert(CMainFrame& frame, const wxBitmap& picture, const std::string& path,
                                     const wxString& title) {
     CCaptureDlg dialog(nullptr, picture);
     if (!title.empty()) dialog.SetTitle(title);
     const int answer = dialog.ShowModal();
     Restore(frame);
-    if (answer != wxID_OK) return std::nullopt;
-    if (!WriteCutOut(picture, dialog.m_rcArea, path)) return false;
+    if (answer != wxID_OK) {
+        DiscardPictureFile(path);
+        return std::nullopt;
+    }
+    if (!WriteCutOut(picture, dialog.m_rcArea, path)) {
+        DiscardPictureFile(path);
+        return false;
+    }
     InsertFileThroughTree(frame, path, ID_INSERT_IMAGE);
     return true;
 }
@@ -109,6 +118,7 @@ void PasteClipboardPicture(CMainFrame& frame) {
         }
     }
     if (!written) {
+        DiscardPictureFile(path);
         Tell(frame, u8"イメージの貼り付けに失敗しました。", MessageIcon::None);
         return;
     }
@@ -132,7 +142,6 @@ void OnCapture(CMainFrame& frame) {
         Tell(frame, CAPTURE_FAILED, MessageIcon::Error);
         return;
     }
-    // A cancelled capture leaves the picture file to the exit's clean-up.
     if (CutOutAndInsert(frame, screen, path, {}) == std::optional<bool>(false)) {
         Tell(frame, CAPTURE_FAILED, MessageIcon::Error);
     }

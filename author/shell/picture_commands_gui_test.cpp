@@ -1,16 +1,20 @@
 // Pictures brought in from outside through the main window's own commands, under a virtual
-// display: a picture pasted from the clipboard, a part of the (virtual) screen captured, and a
-// page scanned from SANE's test scanner, each inserted as a figure item whose JPEG file decodes;
-// and scans from a scanner that never sends its page or sends one too large (the tests' SANE
-// backend "kxstall"), which fail within their bounds. Each case runs the program once, in a process of its own.
+// display: a picture pasted from the clipboard, a part of the (virtual) screen captured (in the
+// colours of the windows on it), and a page scanned from SANE's test scanner, each inserted as a
+// figure item whose JPEG file decodes, a cancelled one leaving no file behind; and scans from a
+// scanner that never sends its page or sends one too large (the tests' SANE backend "kxstall"),
+// which fail within their bounds. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/gauge.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -93,6 +97,16 @@ std::vector<Figure> Figures(CKXAuthorDoc& doc) {
 bool Near(const RgbPicture& p, int x, int y, int r, int g, int b) {
     const unsigned char* c = p.Pixels.data() + (static_cast<std::size_t>(y) * p.Width + x) * 3;
     return std::abs(c[0] - r) < 24 && std::abs(c[1] - g) < 24 && std::abs(c[2] - b) < 24;
+}
+
+/// The files in the program's pictures folder (where captured, scanned and pasted pictures go).
+std::vector<std::string> PictureFiles(const CKXAuthorApp& state) {
+    std::string folder;
+    state.GetImageFolder(folder);
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(NativePath(folder), error)) files.push_back(entry.path().filename());
+    return files;
 }
 
 TEST(PictureCommands, PastedPictureBecomesAFigureAndOtherContentIsRefused) {
@@ -188,6 +202,9 @@ TEST(PictureCommands, CaptureOfTheVirtualScreenBecomesAFigure) {
         };
         RunCommand(frame, ID_INSERT_CAPTURE);
         if (!Figures(doc).empty()) failures.push_back("a cancelled capture inserted a figure");
+        for (const std::string& file : PictureFiles(*app.GetAppState())) {
+            failures.push_back("a cancelled capture left " + file);
+        }
         if (frame.IsIconized()) failures.push_back("main window not restored after Cancel");
         if (caption != "キャプチャ - Kexomind Author") failures.push_back("caption " + caption);
         if (picture != wxSize(1280, 1024)) failures.push_back("the view does not show the whole screen");
@@ -368,6 +385,82 @@ TEST(PictureCommands, ScanFromTheSaneTestDeviceBecomesAFigure) {
     ASSERT_EQ(sources.size(), 2u);
     EXPECT_NE(sources[0].find("(test:0)"), std::string::npos);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"スキャナの準備ができていません。"});
+}
+
+/// A top-level window of the test's own in two known colours, red on the left and blue on the
+/// right, beside the main window (with no window manager on the virtual display, the main window
+/// stays where it is while the screen is read).
+class ColourWindow : public wxFrame {
+public:
+    ColourWindow() : wxFrame(nullptr, wxID_ANY, "colours", wxPoint(1020, 760), wxSize(200, 100), wxBORDER_NONE) {
+        auto* left = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
+        auto* right = new wxPanel(this, wxID_ANY, wxPoint(100, 0), wxSize(100, 100));
+        left->SetBackgroundColour(*wxRED);
+        right->SetBackgroundColour(*wxBLUE);
+        right->Bind(wxEVT_PAINT, [this, right](wxPaintEvent&) {
+            wxPaintDC dc(right);
+            painted = true;
+        });
+    }
+    bool painted = false;
+};
+
+/// After a scan (which left its picture and a cancelled one nothing in the pictures folder), a
+/// capture of the screen shows the windows on it in their colours: the part marked over a window
+/// of known colours becomes a figure of those colours.
+TEST(PictureCommands, CaptureAfterAScanShowsTheWindowsInTheirColours) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const TestScanner scanner(run.root.Sub("sane"));
+    DialogScript dialogs;
+    std::vector<std::string> failures;
+    Figure captured;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        CKXAuthorApp& state = *app.GetAppState();
+        ScanBound bound(std::chrono::seconds(60));
+        for (const int button : {wxID_CANCEL, wxID_OK}) {
+            dialogs.script = [&](wxDialog& dialog) {
+                if (auto* scanning = dynamic_cast<CScannerDlg*>(&dialog)) {
+                    bound.Arm(*scanning);
+                    return;
+                }
+                auto& d = dynamic_cast<CCaptureDlg&>(dialog);
+                Press(*d.Button(CCaptureDlg::IDC_SELECT_ALL));
+                Press(*d.Button(button));
+            };
+            RunCommand(frame, ID_INSERT_SCANNER);
+        }
+        if (!bound.seen.empty()) failures.push_back(bound.seen);
+        if (Figures(doc).size() != 1 || PictureFiles(state).size() != 1) {
+            failures.push_back("the scans did not leave one figure and its picture file");
+        }
+
+        ColourWindow colours;
+        colours.Show();
+        colours.Raise();
+        if (!RunFreelyUntil([&] { return colours.painted; })) failures.push_back("the colour window never painted");
+        wxMilliSleep(200);
+        const wxRect shown = colours.GetScreenRect();
+        dialogs.script = [&](wxDialog& dialog) {
+            auto& d = dynamic_cast<CCaptureDlg&>(dialog);
+            // The view shows the screen from its top-left corner, one pixel a pixel.
+            testing::DragMouse(*d.View(), shown.GetTopLeft() + wxPoint(10, 10), shown.GetBottomRight() - wxPoint(9, 9));
+            Press(*d.Button(wxID_OK));
+        };
+        RunCommand(frame, ID_INSERT_CAPTURE);
+        const std::vector<Figure> figures = Figures(doc);
+        if (figures.size() == 2) captured = figures[1];
+    });
+    EXPECT_EQ(status, 0);
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_TRUE(captured.decoded) << "no figure of the capture";
+    ASSERT_EQ(captured.picture.Width, 180);
+    ASSERT_EQ(captured.picture.Height, 80);
+    EXPECT_TRUE(Near(captured.picture, 20, 40, 255, 0, 0)) << "the red half";
+    EXPECT_TRUE(Near(captured.picture, 160, 40, 0, 0, 255)) << "the blue half";
 }
 
 /// After a scan that failed: the scan file it had is gone and the program holds none.
