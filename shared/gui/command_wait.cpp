@@ -44,11 +44,12 @@ HoldState& State() {
     return state;
 }
 
-/// Whether the dialog is on the screen in its modal wait: a wx dialog is shown, a dialog of the
-/// toolkit's own (a message box, the colour chooser) runs the toolkit's loop and is only seen to
-/// be. A dialog that another hook answered in its place never shows. Only the window's own calls
-/// are made, so that a dialog on its way out is never asked as a dialog.
-bool IsWaitingIn(const wxWindow& dialog) { return dialog.IsShown() || ToolkitWidgetVisible(dialog.GetHandle()); }
+/// Whether the dialog is on the screen in its modal wait: its window is shown and modal, whether
+/// wx runs its loop or the toolkit does (a message box, the colour chooser). A dialog that
+/// another hook answered in its place never shows; one shown later without a modal wait is not
+/// modal. Only the window's own calls are made, so that a dialog on its way out is never asked
+/// as a dialog.
+bool IsWaitingIn(const wxWindow& dialog) { return ToolkitWindowShownModal(dialog.GetHandle()); }
 
 /// A window on its way out is no dialog to wait in any more.
 void ForgetDialog(const wxObject* window) {

@@ -82,10 +82,12 @@ void CollectLabels(void* widget, std::vector<std::string>& out) {
 
 }  // namespace
 
-bool ToolkitWidgetVisible(void* widget) {
-    using Visible = int (*)(void*);
-    static const auto visible = Toolkit<Visible>("gtk_widget_get_visible");
-    return widget != nullptr && visible != nullptr && visible(widget) != 0;
+bool ToolkitWindowShownModal(void* window) {
+    using Query = int (*)(void*);
+    static const auto visible = Toolkit<Query>("gtk_widget_get_visible");
+    static const auto modal = Toolkit<Query>("gtk_window_get_modal");
+    if (window == nullptr || visible == nullptr || modal == nullptr || !IsA(window, "GtkWindow")) return false;
+    return visible(window) != 0 && modal(window) != 0;
 }
 
 bool HideToolkitToolTips() {

@@ -10,8 +10,8 @@ namespace kx {
 
 /// Hides every tooltip the toolkit shows now; true when one was shown.
 bool HideToolkitToolTips();
-/// Whether the toolkit widget is shown (false for null).
-[[nodiscard]] bool ToolkitWidgetVisible(void* widget);
+/// Whether the toolkit window is shown as a modal window (false for null).
+[[nodiscard]] bool ToolkitWindowShownModal(void* window);
 /// Whether the toolkit shows a tooltip now.
 [[nodiscard]] bool ToolkitToolTipShown();
 /// The texts of the tooltips the toolkit shows now.
