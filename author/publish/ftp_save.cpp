@@ -123,6 +123,18 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     }
     if (!IsSafeRemoteName(pageName)) return fail(MSG_FTP_PAGE_NAME_REFUSED, MessageIcon::Exclamation);
 
+    // The stored logon, read before anything is written: reading the password may wait for the
+    // desktop's secret store. The server comes from the address alone.
+    std::vector<std::string> ftp;
+    if (!app.GetFtpSettings(ftp)) {
+        host.ShowMessage(MSG_FTP_NOT_SET, MessageIcon::Exclamation);
+        return -1;
+    }
+    struct LogonWipe {
+        std::string& password;
+        ~LogonWipe() { std::fill(password.begin(), password.end(), '\0'); }
+    } const wipe{ftp[2]};
+
     std::string tempName;
     if (!app.CreateTempHtmlFile(tempName)) return fail(MSG_TEMP_FILE_FAILED, MessageIcon::Error);
     const FtpTempFolder temp(tempName);
@@ -134,26 +146,20 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     if (m_doc.UpdateOutput(pagePath, false, false, true, false, false) != 0) {
         return fail(MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
     }
+    // The files to upload are this save's own: what runs while the upload waits cannot change them.
+    std::vector<std::string> files;
     try {
         AppendSupportFiles(m_doc, bWithRuntimePage);
+        files = m_doc.m_outputPaths;
     } catch (const std::bad_alloc&) {
         return fail(MSG_OUT_OF_MEMORY, MessageIcon::Error);
-    }
-
-    // The stored logon; the server comes from the address alone.
-    std::vector<std::string> ftp;
-    if (!app.GetFtpSettings(ftp)) {
-        host.ShowMessage(MSG_FTP_NOT_SET, MessageIcon::Exclamation);
-        return -1;
     }
 
     host.ShowStatusText(statusText);
     host.StartTimer(TIMER_FTP_ONLINE, TIMER_FTP_ONLINE_MS);
     CFtpClient client;
     client.SetConnectOptions(m_options);
-    const int result = client.UploadFiles(m_doc.m_outputPaths, remoteUrl, ftp[1], ftp[2],
-                                          m_dialogs.CopyProgress());
-    std::fill(ftp[2].begin(), ftp[2].end(), '\0');
+    const int result = client.UploadFiles(files, remoteUrl, ftp[1], ftp[2], m_dialogs.CopyProgress());
     host.KillTimer(TIMER_FTP_ONLINE);
     host.ResetStatusText(true);
 

@@ -108,7 +108,7 @@ OutputConfirmation MakeBatchSummary(CKXAuthorDoc& doc, int mode,
     std::string base;
     if (mode == BATCH_FTP) {
         std::vector<std::string> ftp;
-        app.GetFtpSettings(ftp);
+        app.GetFtpSettings(ftp, false);
         base = ftp.empty() ? std::string() : ftp[0];
         if (!base.empty() && !base.ends_with('/')) base += '/';
     } else if (mode == BATCH_P2P) {

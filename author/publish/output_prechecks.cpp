@@ -69,7 +69,7 @@ bool CKXAuthorDoc::CheckScormAnswerDetails(bool bAsk) {
 
 bool CKXAuthorDoc::CheckP2PSettings() {
     std::vector<std::string> settings;
-    m_pApp->GetP2PSettings(settings);
+    m_pApp->GetP2PSettings(settings, false);
     settings.resize(5);
     std::string missing;
     if (IsBlankAfterTrim(settings[0])) missing += MSG_P2P_NO_COMPUTER + "\n";

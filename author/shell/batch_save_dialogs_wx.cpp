@@ -207,7 +207,7 @@ void CBatchSettingDialog::AddSourceFile(const std::string& path) {
     switch (m_nMode) {
         case BATCH_MODE_FTP: {
             std::vector<std::string> ftp;
-            if (!m_app.GetFtpSettings(ftp) || ftp.empty() || ftp[0].empty()) {
+            if (!m_app.GetFtpSettings(ftp, false) || ftp.empty() || ftp[0].empty()) {
                 host.ShowMessage(MSG_FTP_NOT_SET, MessageIcon::Exclamation);
                 return;
             }

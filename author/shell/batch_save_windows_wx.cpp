@@ -1,5 +1,6 @@
 #include "shell/batch_save_windows_wx.h"
 
+#include "gui/command_wait.h"
 #include "publish/ftp_save.h"
 #include "shell/batch_save_dialogs_wx.h"
 #include "shell/kx_author_wx_app.h"
@@ -36,7 +37,11 @@ bool WxBatchSaveWindows::ChooseBatchSetting(int mode, const std::string& caption
 
 bool WxBatchSaveWindows::OpenDocumentFile(const std::string& path) { return m_app.OpenDocumentFile(path); }
 
-void WxBatchSaveWindows::WaitWithMessages() { kx::WaitWithMessages(m_pauseMs); }
+void WxBatchSaveWindows::WaitWithMessages() {
+    // The batch waits: the windows it does not wait in take none of the author's input.
+    const HeldWindows held;
+    kx::WaitWithMessages(m_pauseMs);
+}
 
 void WxBatchSaveWindows::BeginProgress(const std::string& caption, int max) {
     EndProgress();

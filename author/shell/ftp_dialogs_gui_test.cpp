@@ -29,6 +29,8 @@
 #include <vector>
 
 #include "constants/kx_constants.h"
+#include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
 #include "gui/layout_check.h"
 #include "path/path_codec.h"
 #include "publish/ftp_save_texts.h"
@@ -307,6 +309,50 @@ TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage
     // The output confirmation and the browse dialog only.
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
                                                            U8(u8"(Web ページとして FTP で保存)")}));
+}
+
+TEST_F(FtpDialogsGui, ThePreviewThatFallsDueDuringTheUploadWaitsAndTheUploadHoldsThePageAndItsFiles) {
+    WriteMaterialWithALargeSound();
+    ScriptedDialogs dialogs;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        Type(d.GetNameBox(), "quiz.htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+
+    bool scheduled = false, previewRanDuringUpload = false, previewFollowed = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        // Once the copy window is up, an edit's preview is asked for; it falls due half a second
+        // later, while the sound (some 3 s of copying) is still on its way.
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (app.GetFtpDialogs().Progress().Window() == nullptr) return;
+            if (!scheduled) {
+                app.GetDocument()->SchedulePreviewUpdate();
+                scheduled = true;
+            } else if (!frame.IsTimerRunning(TIMER_AUTO_PREVIEW)) {
+                previewRanDuringUpload = true;
+            }
+        });
+        watch.Start(20);
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        watch.Stop();
+        previewFollowed = testing::WaitUntil([&] { return !frame.IsTimerRunning(TIMER_AUTO_PREVIEW); });
+        testing::WaitForPreview(frame);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(scheduled);
+    EXPECT_FALSE(previewRanDuringUpload);
+    EXPECT_TRUE(previewFollowed);
+    // The page, its sound and its runtime page, whole.
+    EXPECT_NE(server_->Read("pages/quiz.htm").find("big.wav"), std::string::npos);
+    EXPECT_EQ(server_->Read("pages/big.wav").size(), 3U * 1024 * 1024);
+    EXPECT_TRUE(server_->Exists("pages/KXAuthorIE31004.asp"));
+    SCOPED_TRACE(Joined(dialogs.messages));
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 TEST_F(FtpDialogsGui, TheBrowseFolderAndCopyDialogsShowTheirControlsWhole) {

@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "gui/command_wait.h"
 #include "gui/file_dialog_folder.h"
 #include "gui/added_extension_check.h"
 #include "path/path_codec.h"
@@ -152,6 +153,8 @@ std::optional<std::string> WxDocumentHost::AskSaveFilePath(std::string_view prop
 }
 
 void WxDocumentHost::WaitWithMessages(int milliseconds) {
+    // The command waits: the windows it does not wait in take none of the author's input.
+    const HeldWindows held;
     kx::WaitWithMessages(milliseconds < 0 ? 0u : static_cast<unsigned>(milliseconds));
 }
 

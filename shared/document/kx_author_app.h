@@ -185,8 +185,9 @@ public:
     void SetScormFrameAlias(std::string_view alias);
     /// Appends the five P2P settings: [0] "Computer", [1] "User", [2] the password (from the
     /// secret store; a page that carries it must encode it), [3] "Default Folder", [4] "DB
-    /// Engine" as "%d".
-    void GetP2PSettings(std::vector<std::string>& out);
+    /// Engine" as "%d". Without withPassword, [2] stays empty and the secret store, which may
+    /// keep its caller waiting, is not asked.
+    void GetP2PSettings(std::vector<std::string>& out, bool withPassword = true);
     std::string GetP2PDefaultFolder();
     int GetP2PDBEngine();
     /// "//computer/KXA$/", the management computer's share as SMB names it here; empty when
@@ -197,7 +198,8 @@ public:
     std::string GetDBConnectionString();
     std::string GetDBTransaction();
     /// Appends [0] "Site", [1] "User", [2] the password; true when the site or the user is set.
-    bool GetFtpSettings(std::vector<std::string>& out);
+    /// Without withPassword, [2] stays empty and the secret store is not asked.
+    bool GetFtpSettings(std::vector<std::string>& out, bool withPassword = true);
     /// Reads the P2P values (all but the password) and the DB settings once, so that every
     /// missing one is written back with its default.
     void LoadServerSettingDefaults();

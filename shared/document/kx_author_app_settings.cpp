@@ -184,13 +184,14 @@ void CKXAuthorApp::ReadP2PProfileValues(std::vector<std::string>& out) {
     out.push_back(std::to_string(GetProfileIntDefault("P2P", "DB Engine", 0)));
 }
 
-void CKXAuthorApp::GetP2PSettings(std::vector<std::string>& out) {
+void CKXAuthorApp::GetP2PSettings(std::vector<std::string>& out, bool withPassword) {
     std::vector<std::string> values;
     ReadP2PProfileValues(values);
     out.push_back(values[0]);
     out.push_back(values[1]);
-    out.push_back(GetProfileStringDefault(kP2pPasswordDefault.section, kP2pPasswordDefault.entry,
-                                          kP2pPasswordDefault.value));
+    out.push_back(withPassword ? GetProfileStringDefault(kP2pPasswordDefault.section, kP2pPasswordDefault.entry,
+                                                         kP2pPasswordDefault.value)
+                               : std::string());
     out.push_back(values[2]);
     out.push_back(values[3]);
 }
@@ -237,12 +238,12 @@ std::string CKXAuthorApp::GetDBTransaction() {
     return values[2];
 }
 
-bool CKXAuthorApp::GetFtpSettings(std::vector<std::string>& out) {
+bool CKXAuthorApp::GetFtpSettings(std::vector<std::string>& out, bool withPassword) {
     const std::string site = GetProfileStringDefault("FTP Information", "Site", "");
     const std::string user = GetProfileStringDefault("FTP Information", "User", "");
     out.push_back(site);
     out.push_back(user);
-    out.push_back(GetProfileStringDefault("FTP Information", "Password", ""));
+    out.push_back(withPassword ? GetProfileStringDefault("FTP Information", "Password", "") : std::string());
     return !site.empty() || !user.empty();
 }
 

@@ -51,7 +51,7 @@ int CKXAuthorDoc::WriteRootItem(CHtmlTemplateWriter* writer, ItemPosition node) 
     if (p2p) {
         if (root.NextMaterialEnabled == 1) info.NextMaterial = root.NextMaterial.str();
         std::vector<std::string> settings;
-        m_pApp->GetP2PSettings(settings);
+        m_pApp->GetP2PSettings(settings, false);
         settings.resize(5);
         info.DbComputer = settings[0];
         info.DbUser = settings[1];
