@@ -23,8 +23,13 @@ std::string TimeLimitText(std::chrono::milliseconds limit) {
     return Cp932Literal(u8"応答がないため中止しました (") + number + Cp932Literal(u8" 秒)。");
 }
 
-/// The reason of a failed libsecret or GDBus call (CP932).
-std::string ErrorText(const GError* error) { return error ? ToCp932(error->message) : std::string(); }
+/// The reason of a failed libsecret or GDBus call as the author reads it (CP932). The service's
+/// own words (English, naming D-Bus details) go to the program's log on standard error.
+std::string ErrorText(const GError* error) {
+    if (error == nullptr) return {};
+    std::fprintf(stderr, "secret store: %s\n", error->message);
+    return Cp932Literal(u8"パスワードの保管サービスがエラーを返しました。");
+}
 
 /// One call to the service: its cancellable, and what it gave. Shared by the caller and the
 /// thread that makes the call, so a caller that stops waiting leaves the thread to end alone.

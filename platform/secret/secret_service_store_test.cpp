@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
@@ -116,6 +117,20 @@ TEST(SecretServiceUnreachable, EveryCallFailsAtOnceWithAReason) {
     const auto start = std::chrono::steady_clock::now();
     secret_checks::FailsWithReason(store);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    // The author reads the reason in Japanese; the service's own English words go to the log.
+    const bool stored = store.Store("KXAuthor", "P2P", "Password", "x");
+    const std::string storeFailure = store.LastError();
+    const bool cleared = store.Clear("KXAuthor", "P2P", "Password");
+    EXPECT_FALSE(stored);
+    EXPECT_FALSE(cleared);
+    for (const std::string& failure : {storeFailure, store.LastError()}) {
+        std::string shown = Utf8FromCp932(failure).text;
+        ASSERT_NE(shown.find('\n'), std::string::npos) << "a reason follows the failure";
+        for (std::size_t at; (at = shown.find("Secret Service")) != std::string::npos;) shown.erase(at, 14);
+        EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+            << shown;
+    }
 }
 
 /// Run on a private bus without a Secret Service; the test puts a silent one there.
