@@ -1,7 +1,8 @@
 // Keys and the pointer in the running program under a virtual display: the access keys of the
 // menus and the wizard's buttons from a number box, the number boxes and their up-down controls
 // agreeing in every form and in the wizard, Escape in the Property Jump window, a tooltip going
-// before a modal dialog, and the wheel over the preview making it the active pane.
+// before a modal dialog, the wheel over the preview making it the active pane, and a click in
+// the tree keeping the keys in the tree.
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/spinbutt.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/webview.h>
 
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "constants/kx_constants.h"
+#include "document/kx_author_doc.h"
 #include "gui/gtk_calls.h"
 #include "questions/new_doc_wizard_dlg.h"
 #include "shell/command_ids.h"
@@ -40,6 +43,7 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FocusIn;
 using testing::ObservedApp;
 using testing::PressIn;
 using testing::ProgramRun;
@@ -47,6 +51,9 @@ using testing::ScopedWindowManager;
 using testing::SelectedIndex;
 using testing::Settle;
 using testing::WaitUntil;
+
+/// The name box of the forms of the material, units and questions.
+constexpr int kNameBox = 1003;
 
 /// Runs script on the next dialog that is not a message box once its modal loop runs, and
 /// answers every other dialog with Cancel.
@@ -423,6 +430,98 @@ TEST_F(KeysAndPointer, TheWheelOverThePreviewMakesItTheActivePane) {
     EXPECT_TRUE(wheelTurned);
     EXPECT_TRUE(wheelSeen);
     EXPECT_TRUE(previewActive);
+}
+
+/// The text of the name box of the form shown now; empty when the form has none.
+std::string NameBoxText(CMainFrame& frame) {
+    auto* box = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(kNameBox));
+    return box == nullptr ? std::string() : box->GetValue().utf8_string();
+}
+
+/// The label of the tree's item at index.
+std::string TreeLabel(CLeftView& tree, int index) {
+    return tree.GetItemText(tree.TreeItemFromIndex(index)).utf8_string();
+}
+
+TEST_F(KeysAndPointer, AClickInTheTreeLeavesTheNextKeyToTheTree) {
+    // A unit shown open, holding a question shown closed with its answer, and a second question.
+    constexpr int ASK = 2, ANSWER = 3, NEXT = 4;
+    const fs::path document = run.documents / "click.kxa";
+    testing::WriteDocumentWithNodes(
+        document, {{ITEM_UNIT, 1, "Intro"}, {ITEM_QUESTION, 2, "Ask"}, {ITEM_ANSWER, 3, ""}, {ITEM_QUESTION, 2, "Next"}},
+        [](CKXAuthorDoc& doc) {
+            int index = 0;
+            for (ItemNode& node : doc.m_items) node.Expanded = index++ == ASK ? 0 : 1;
+        });
+    testing::MessageRecorder messages;
+
+    bool formFocused = false, treeFocusedAfterClick = false, starOpened = false, arrowMoved = false;
+    bool treeFocusedAfterArrow = false, f6ToForm = false, shiftF6ToTree = false;
+    std::string nameAfterStar, typedLabel, labelAfterUndo;
+    bool treeFocusedAfterSecondClick = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        BringToFront(frame);
+        Settle(frame);
+        // The author is in the material's name box when they click the question in the tree.
+        wxWindow* materialName = frame.GetFormView()->FindWindow(kNameBox);
+        if (materialName == nullptr) return;
+        materialName->SetFocus();
+        formFocused = WaitUntil([&] { return FocusIn(frame.GetFormView()); });
+        testing::ClickTreeRow(tree, ASK);
+        if (!WaitUntil([&] { return SelectedIndex(tree) == ASK; })) return;
+        Settle(frame);
+        treeFocusedAfterClick = WaitUntil([&] { return FocusIn(&tree); }, std::chrono::seconds(5));
+
+        // The next key is the tree's: the keypad's "*" opens the question, its name stays.
+        wxUIActionSimulator keys;
+        keys.Char(WXK_NUMPAD_MULTIPLY);
+        starOpened = WaitUntil([&] { return tree.IsExpanded(tree.TreeItemFromIndex(ASK)); }, std::chrono::seconds(10));
+        Settle(frame);
+        nameAfterStar = NameBoxText(frame);
+        // The arrow keys move on from there and keep the tree focused.
+        keys.Char(WXK_DOWN);
+        arrowMoved = WaitUntil([&] { return SelectedIndex(tree) == ANSWER; });
+        Settle(frame);
+        treeFocusedAfterArrow = WaitUntil([&] { return FocusIn(&tree); }, std::chrono::seconds(5));
+        // F6 and Shift+F6 take turns between the panes as before.
+        keys.Char(WXK_F6);
+        f6ToForm = WaitUntil([&] { return FocusIn(frame.GetFormView()); });
+        keys.Char(WXK_F6, wxMOD_SHIFT);
+        shiftF6ToTree = WaitUntil([&] { return FocusIn(&tree); });
+
+        // A name typed in the question's form, then a click on the next question: Ctrl+Z in the
+        // tree brings the name back.
+        keys.Char(WXK_UP);
+        if (!WaitUntil([&] { return SelectedIndex(tree) == ASK; })) return;
+        Settle(frame);
+        wxWindow* askName = frame.GetFormView()->FindWindow(kNameBox);
+        if (askName == nullptr || !PressIn(*askName, 'X')) return;
+        WaitUntil([&] { return TreeLabel(tree, ASK) != "Ask"; });
+        typedLabel = TreeLabel(tree, ASK);
+        Settle(frame);
+        testing::ClickTreeRow(tree, NEXT);
+        if (!WaitUntil([&] { return SelectedIndex(tree) == NEXT; })) return;
+        Settle(frame);
+        treeFocusedAfterSecondClick = WaitUntil([&] { return FocusIn(&tree); }, std::chrono::seconds(5));
+        keys.Char('Z', wxMOD_CONTROL);
+        WaitUntil([&] { return TreeLabel(tree, ASK) == "Ask"; }, std::chrono::seconds(10));
+        labelAfterUndo = TreeLabel(tree, ASK);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(formFocused);
+    EXPECT_TRUE(treeFocusedAfterClick);
+    EXPECT_TRUE(starOpened);
+    EXPECT_EQ(nameAfterStar, "Ask");
+    EXPECT_TRUE(arrowMoved);
+    EXPECT_TRUE(treeFocusedAfterArrow);
+    EXPECT_TRUE(f6ToForm);
+    EXPECT_TRUE(shiftF6ToTree);
+    EXPECT_EQ(typedLabel, "x");  // the key X, without Shift
+    EXPECT_TRUE(treeFocusedAfterSecondClick);
+    EXPECT_EQ(labelAfterUndo, "Ask");
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
 }  // namespace

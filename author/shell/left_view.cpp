@@ -73,6 +73,8 @@ wxBEGIN_EVENT_TABLE(CLeftView, wxTreeCtrl)
     EVT_KEY_UP(CLeftView::OnKeyUp)
     EVT_CHAR(CLeftView::OnChar)
     EVT_LEFT_DCLICK(CLeftView::OnLButtonDblClk)
+    EVT_LEFT_DOWN(CLeftView::OnButtonDown)
+    EVT_RIGHT_DOWN(CLeftView::OnButtonDown)
     EVT_MOUSEWHEEL(CLeftView::OnMouseWheel)
     EVT_TIMER(TIMER_PREVIEW_WAIT, CLeftView::OnTimer)
     EVT_KX_MESSAGE(WM_KX_ITEM_TITLE_CHANGED, CLeftView::OnItemTitleChanged)
@@ -577,6 +579,20 @@ void CLeftView::OnKeyDown(wxKeyEvent& event) {
         RefreshDragFeedback();
         return;
     }
+    if (key == WXK_NUMPAD_MULTIPLY || key == WXK_NUMPAD_ADD || key == WXK_NUMPAD_SUBTRACT) {
+        // The keypad opens every level below the selected item ("*"), opens it ("+") or closes it
+        // ("-"). Typed characters are swallowed, so these keys act here, before they become one.
+        const wxTreeItemId item = GetSelection();
+        if (!item.IsOk()) return;
+        if (key == WXK_NUMPAD_MULTIPLY) {
+            ExpandAllChildren(item);
+        } else if (key == WXK_NUMPAD_ADD) {
+            Expand(item);
+        } else {
+            Collapse(item);
+        }
+        return;
+    }
     if (key == WXK_DELETE) {
         const ItemPosition node = FindNode(GetSelection());
         if (!node.IsNode()) return;  // nothing at all without a selection
@@ -617,6 +633,18 @@ void CLeftView::OnLButtonDblClk(wxMouseEvent& event) {
         const wxTreeItemId selected = GetSelection();
         if (selected.IsOk()) ScrollTo(selected);
     }
+    event.Skip();
+}
+
+void CLeftView::OnButtonDown(wxMouseEvent& event) {
+    // A click that selects another item activates the tree first, as the keys find it active:
+    // the new item's preview disables the tree until it is loaded, too early for the toolkit's
+    // own focus change, and its end gives the focus back to the pane that was active when it
+    // began. A click on the selected item leaves the focus to the toolkit, so that a click that
+    // only comes back to the tree does not start editing the label.
+    int flags = 0;
+    const wxTreeItemId hit = HitTest(event.GetPosition(), flags);
+    if (hit.IsOk() && hit != GetSelection()) m_pApp->Host().SendToFrame(WM_COMMAND, ID_KX_ACTIVATE_TREE, 0);
     event.Skip();
 }
 

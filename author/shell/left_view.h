@@ -83,6 +83,9 @@ private:
     void OnKeyUp(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnLButtonDblClk(wxMouseEvent& event);
+    /// A mouse button pressed on another item than the selected one: the tree becomes the active
+    /// pane first.
+    void OnButtonDown(wxMouseEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
     void OnTimer(wxTimerEvent& event);
 

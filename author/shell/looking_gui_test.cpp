@@ -9,7 +9,6 @@
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
-#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -286,25 +285,6 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-/// Clicks the tree's row of item index with the mouse at the virtual display.
-void ClickRow(CLeftView& tree, int index) {
-    const wxTreeItemId item = tree.TreeItemFromIndex(index);
-    tree.EnsureVisible(item);
-    // The tree scrolls the row into view when it next draws.
-    wxRect rect;
-    const bool inView = WaitUntil([&] {
-        return tree.GetBoundingRect(item, rect, true) && rect.GetTop() >= 0 &&
-               rect.GetBottom() < tree.GetClientSize().GetHeight();
-    });
-    if (!inView) return;
-    // Near the label's left end: a long label runs past the pane's right edge.
-    const wxPoint at = tree.ClientToScreen(rect.GetPosition() + wxSize(std::min(8, rect.GetWidth() / 2), rect.GetHeight() / 2));
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(at);
-    WaitUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(5));
-    mouse.MouseClick();
-}
-
 TEST(Looking, WalkingTheTreeAndCancellingTheAnswerDialogsChangesNothing) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
@@ -346,7 +326,7 @@ TEST(Looking, WalkingTheTreeAndCancellingTheAnswerDialogsChangesNothing) {
         Settle(frame);
         look("keyboard", [&](int target) { PressIn(tree, target > SelectedIndex(tree) ? WXK_DOWN : WXK_UP); });
         look("F7 and F8", [&](int target) { PressIn(tree, target > SelectedIndex(tree) ? WXK_F8 : WXK_F7); });
-        look("mouse", [&](int target) { ClickRow(tree, target); });
+        look("mouse", [&](int target) { testing::ClickTreeRow(tree, target); });
 
         // The answer form's settings dialogs, each opened and cancelled.
         auto* form = testing::ShowItemForm<CQuestionAnserForm>(app, FIRST_ANSWER);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "document/kx_message_ids.h"
+#include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/shell_utilities_wx.h"
 #include "text/cp932.h"
@@ -96,6 +97,24 @@ bool PressIn(wxWindow& window, int key, int modifiers) {
     wxUIActionSimulator keys;
     keys.Char(key, modifiers);
     return true;
+}
+
+void ClickTreeRow(CLeftView& tree, int index) {
+    const wxTreeItemId item = tree.TreeItemFromIndex(index);
+    tree.EnsureVisible(item);
+    // The tree scrolls the row into view when it next draws.
+    wxRect rect;
+    const bool inView = WaitUntil([&] {
+        return tree.GetBoundingRect(item, rect, true) && rect.GetTop() >= 0 &&
+               rect.GetBottom() < tree.GetClientSize().GetHeight();
+    });
+    if (!inView) return;
+    // Near the label's left end: a long label runs past the pane's right edge.
+    const wxPoint at = tree.ClientToScreen(rect.GetPosition() + wxSize(std::min(8, rect.GetWidth() / 2), rect.GetHeight() / 2));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(at);
+    WaitUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(5));
+    mouse.MouseClick();
 }
 
 void DragMouse(wxWindow& window, wxPoint from, wxPoint to) {

@@ -18,6 +18,10 @@
 #include "shell/output_dialogs_wx.h"
 #include "shell/shell_test_support.h"
 
+namespace kx {
+class CLeftView;
+}
+
 namespace kx::testing {
 
 /// Answers every modal dialog with OK (or with the answer set) and keeps its message: a message
@@ -115,6 +119,10 @@ void WaitForPreview(CMainFrame& frame);
 void RunCommand(CMainFrame& frame, int id);
 /// Whether the main window's enabling rule enables command id once the preview has loaded.
 [[nodiscard]] bool IsCommandEnabled(CMainFrame& frame, int id);
+
+/// Clicks the row of the tree's item at index with the mouse at the virtual display, once the
+/// row is in view.
+void ClickTreeRow(CLeftView& tree, int index);
 
 /// Whether the keyboard focus lies in pane.
 [[nodiscard]] bool FocusIn(const wxWindow* pane);
