@@ -63,7 +63,6 @@ public:
 
     bool ReleaseWrites() override {
         if (holds_ == 0 || --holds_ > 0 || !unstored_) return true;
-        unstored_ = false;
         return Flush();
     }
 
@@ -82,12 +81,15 @@ private:
         unstored_ = true;
         return true;
     }
-    /// Writes the whole file through a temporary file renamed over the old one.
+    /// Writes the whole file through a temporary file renamed over the old one. What it could
+    /// not store stays unstored, so that the next write or the end of the next hold tries again.
     bool Flush() {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
         wxTempFileOutputStream out(wxString::FromUTF8(file_.string()));
-        return out.IsOk() && config_->Save(out, wxConvUTF8) && out.Commit();
+        const bool stored = out.IsOk() && config_->Save(out, wxConvUTF8) && out.Commit();
+        unstored_ = !stored;
+        return stored;
     }
 
     std::filesystem::path file_;

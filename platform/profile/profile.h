@@ -1,9 +1,11 @@
 // The program's settings store: integers and strings by section and value name.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kx {
 
@@ -28,20 +30,29 @@ public:
     /// then (the many defaults written while the program starts); holds nest. A store that keeps
     /// nothing on disk has nothing to hold.
     virtual void HoldWrites() {}
-    /// Ends a hold; the last one stores what was written meanwhile. False when that failed.
+    /// Ends a hold; the last one stores what was written meanwhile. False when that failed: the
+    /// values then stay unstored, and the next write or the end of the next hold stores them.
     virtual bool ReleaseWrites() { return true; }
 };
 
-/// Holds the writes of a profile for its lifetime (see Profile::HoldWrites).
+/// Holds the writes of a profile for its lifetime (see Profile::HoldWrites). When what was
+/// written meanwhile cannot be stored at the end, notStored is called (the values stay unstored
+/// and the next write tries again).
 class ProfileWriteHold {
 public:
-    explicit ProfileWriteHold(Profile& profile) : profile_(profile) { profile_.HoldWrites(); }
-    ~ProfileWriteHold() { static_cast<void>(profile_.ReleaseWrites()); }
+    explicit ProfileWriteHold(Profile& profile, std::function<void()> notStored = {})
+        : profile_(profile), notStored_(std::move(notStored)) {
+        profile_.HoldWrites();
+    }
+    ~ProfileWriteHold() {
+        if (!profile_.ReleaseWrites() && notStored_) notStored_();
+    }
     ProfileWriteHold(const ProfileWriteHold&) = delete;
     ProfileWriteHold& operator=(const ProfileWriteHold&) = delete;
 
 private:
     Profile& profile_;
+    std::function<void()> notStored_;
 };
 
 /// The profile of `program` kept in $XDG_CONFIG_HOME/TAVRIN/<program>.ini (~/.config when the

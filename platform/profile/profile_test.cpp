@@ -84,6 +84,41 @@ TEST_F(ProfileFile, HeldWritesReachTheFileWhenTheLastHoldEnds) {
     EXPECT_EQ(OpenUserProfile("KXAuthor")->GetInt("Window Position", "Top", 0), 20);
 }
 
+TEST_F(ProfileFile, HeldWritesThatCouldNotBeStoredAreToldAndStoredByTheNextHold) {
+    // A file where the settings folder belongs: nothing can be stored under it.
+    const std::filesystem::path blocker = home_ / "TAVRIN";
+    std::filesystem::create_directories(home_);
+    std::ofstream(blocker) << "not a folder";
+    auto profile = OpenUserProfile("KXAuthor");
+    int told = 0;
+    {
+        ProfileWriteHold defaults(*profile, [&told] { ++told; });
+        EXPECT_TRUE(profile->WriteInt("Auto Preview", "Switch", 1));
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(profile->GetInt("Auto Preview", "Switch", 0), 1);  // still held in the open profile
+
+    // Once the folder can be made, the end of a hold with no writes of its own stores them.
+    std::filesystem::remove(blocker);
+    {
+        ProfileWriteHold later(*profile, [&told] { ++told; });
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(OpenUserProfile("KXAuthor")->GetInt("Auto Preview", "Switch", 0), 1);
+}
+
+TEST_F(ProfileFile, AWriteThatCouldNotBeStoredIsStoredByTheEndOfTheNextHold) {
+    const std::filesystem::path blocker = home_ / "TAVRIN";
+    std::filesystem::create_directories(home_);
+    std::ofstream(blocker) << "not a folder";
+    auto profile = OpenUserProfile("KXAuthor");
+    EXPECT_FALSE(profile->WriteString("DB", "Path", "/srv/db"));
+    std::filesystem::remove(blocker);
+    profile->HoldWrites();
+    EXPECT_TRUE(profile->ReleaseWrites());
+    EXPECT_EQ(OpenUserProfile("KXAuthor")->GetString("DB", "Path", ""), "/srv/db");
+}
+
 TEST(Profile, MissingValuesGiveTheDefaultAndCanBeWrittenBack) {
     for (bool inMemory : {true, false}) {
         SCOPED_TRACE(inMemory);
