@@ -29,6 +29,14 @@ protected:
         else unsetenv("XDG_CONFIG_HOME");
         std::filesystem::remove_all(home_);
     }
+    /// Puts a file where the settings folder belongs, so that nothing can be stored under it;
+    /// returns its path.
+    [[nodiscard]] std::filesystem::path BlockSettingsFolder() const {
+        const std::filesystem::path blocker = home_ / "TAVRIN";
+        std::filesystem::create_directories(home_);
+        std::ofstream(blocker) << "not a folder";
+        return blocker;
+    }
     std::filesystem::path home_;
     std::string old_;
     bool hadOld_ = false;
@@ -85,10 +93,7 @@ TEST_F(ProfileFile, HeldWritesReachTheFileWhenTheLastHoldEnds) {
 }
 
 TEST_F(ProfileFile, HeldWritesThatCouldNotBeStoredAreToldAndStoredByTheNextHold) {
-    // A file where the settings folder belongs: nothing can be stored under it.
-    const std::filesystem::path blocker = home_ / "TAVRIN";
-    std::filesystem::create_directories(home_);
-    std::ofstream(blocker) << "not a folder";
+    const std::filesystem::path blocker = BlockSettingsFolder();
     auto profile = OpenUserProfile("KXAuthor");
     int told = 0;
     {
@@ -108,9 +113,7 @@ TEST_F(ProfileFile, HeldWritesThatCouldNotBeStoredAreToldAndStoredByTheNextHold)
 }
 
 TEST_F(ProfileFile, AWriteThatCouldNotBeStoredIsStoredByTheEndOfTheNextHold) {
-    const std::filesystem::path blocker = home_ / "TAVRIN";
-    std::filesystem::create_directories(home_);
-    std::ofstream(blocker) << "not a folder";
+    const std::filesystem::path blocker = BlockSettingsFolder();
     auto profile = OpenUserProfile("KXAuthor");
     EXPECT_FALSE(profile->WriteString("DB", "Path", "/srv/db"));
     std::filesystem::remove(blocker);
