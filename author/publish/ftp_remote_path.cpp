@@ -3,16 +3,24 @@
 #include "text/cp932.h"
 
 namespace kx {
+namespace {
+
+/// A byte that can follow a lead byte in a two-byte character of code page 932.
+constexpr bool IsCp932TrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
+}  // namespace
 
 bool IsSafeRemoteName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
-        if (IsCp932LeadByte(c) && i + 1 < name.size()) {
-            ++i;  // the trail byte may be any value from 0x40 up
+        // A control character ends or splits an FTP command whatever byte stands before it.
+        if (c < 0x20 || c == 0x7F) return false;
+        if (IsCp932LeadByte(c) && i + 1 < name.size() && IsCp932TrailByte(static_cast<unsigned char>(name[i + 1]))) {
+            ++i;  // a trail byte may be '\\' or any other value of its range
             continue;
         }
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+        if (c == '/' || c == '\\') return false;
     }
     return true;
 }

@@ -9,8 +9,9 @@
 namespace kx {
 
 /// True for a name of one entry in the current remote folder: not empty, not "." or "..",
-/// without '/' or a single-byte '\' (trail bytes of two-byte characters do not count) and
-/// without control characters, which would end or split an FTP command.
+/// without a byte below 0x20 or 0x7F anywhere (such a byte would end or split an FTP command,
+/// even where it follows a lead byte), and without '/' or a single-byte '\' (the trail byte of a
+/// two-byte character does not count; a lead byte takes only a byte of the trail range).
 [[nodiscard]] bool IsSafeRemoteName(std::string_view name);
 
 /// The remote folder as an absolute path ending with '/' ("/a/b" gives "/a/b/", "/" stays);

@@ -23,7 +23,9 @@
 #include "profile/memory_profile.h"
 #include "publish/ftp_texts.h"
 #include "secret/memory_secret_store.h"
+#include "publish/ftp_remote_path.h"
 #include "text/cp932.h"
+#include "text/hex_dump.h"
 
 namespace kx {
 namespace {
@@ -331,6 +333,37 @@ TEST_F(FtpTransfer, AConnectionListsEntersMakesAndRemovesFolders) {
     EXPECT_TRUE(connection->Remove("run.asp"));
     EXPECT_FALSE(server_->Exists("site/run.asp"));
     EXPECT_FALSE(connection->Remove("run.asp"));
+    CFtpClient::Disconnect(connection);
+}
+
+TEST_F(FtpTransfer, AControlCharacterAfterALeadByteNeverSplitsTheCommand) {
+    // The file a second command would remove, in the logon folder and in the current folder.
+    std::filesystem::create_directories(server_->Home() / "site");
+    std::ofstream(server_->Home() / "victim.htm") << "v";
+    std::ofstream(server_->Home() / "site/victim.htm") << "v";
+    std::unique_ptr<CFtpConnection> connection;
+    std::string error;
+    ASSERT_TRUE(client.Connect(connection, "ftp://127.0.0.1/", FtpTestServer::USER, FtpTestServer::PASSWORD, error))
+        << error;
+    ASSERT_TRUE(connection->SetCurrentDirectory("site", false));
+    // A lead byte takes only a byte of its trail range: CR, LF, NUL and '/' stand on their own.
+    const std::string names[] = {
+        "a\x81\r\x81\nDELE victim.htm",
+        "a\x81\nDELE victim.htm",
+        std::string("a\x81\0DELE victim.htm", 18),
+        "\x81/../victim.htm",
+        "\x9F\x1F",
+    };
+    const CFtpConnection::BlockSource nothing = [](char*, std::size_t) -> std::size_t { return 0; };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(HexDump(name));
+        EXPECT_FALSE(IsSafeRemoteName(name));
+        EXPECT_FALSE(connection->Remove(name));
+        EXPECT_FALSE(connection->CreateDirectory(name));
+        EXPECT_FALSE(connection->Store(name, 0, nothing));
+        // Nothing of the name reaches the server: no folder or file is made or removed.
+        EXPECT_EQ(server_->Listing(), "site/\nsite/victim.htm\nvictim.htm\n");
+    }
     CFtpClient::Disconnect(connection);
 }
 
