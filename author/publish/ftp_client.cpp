@@ -11,6 +11,7 @@
 
 #include "path/path_codec.h"
 #include "publish/ftp_texts.h"
+#include "publish/ftp_url.h"
 
 namespace kx {
 namespace {
@@ -50,9 +51,8 @@ bool CFtpClient::Connect(std::unique_ptr<CFtpConnection>& connection, std::strin
         error = FtpSessionFailedText();
         return false;
     }
-    std::string server, folder, file;
-    ParseFtpUrl(address, server, folder, file);
-    if (connection->Open(server, user, password, m_options)) return true;
+    const FtpAddress parts = ParseFtpAddress(address);
+    if (connection->Open(parts.server, parts.port, user, password, m_options)) return true;
     error = connection->LastFailure().text;
     return false;
 }

@@ -17,8 +17,8 @@ namespace kx {
 /// Opens a connection from an ftp:// address, user and password, turning failures into the
 /// user's texts, and uploads a list of local files into one remote folder, each under its own
 /// file name, with copy progress and cancel. Made on the stack by its user; no connection
-/// outlives a call. The port and the passive mode come from the connection options; a port in
-/// the address is not used. Every wait is bounded by those options.
+/// outlives a call. A port in the address is used; the connection options give the port of an
+/// address without one, the passive mode and the waits, which bound every wait.
 class CFtpClient {
 public:
     /// Milliseconds from any fixed point; the remaining-time estimate measures with it.
@@ -38,7 +38,7 @@ public:
     /// when the address has no "://"; an address without a path has the folder "/".
     static void ParseFtpUrl(std::string_view address, std::string& server, std::string& folder,
                             std::string& file);
-    /// Opens a connection to the server of address and logs on. False with the user's text in
+    /// Opens a connection to the server (and port) of address and logs on. False with the user's text in
     /// error: the time-out, logon and connection texts, or the transfer library's own message
     /// (at most 1024 bytes).
     bool Connect(std::unique_ptr<CFtpConnection>& connection, std::string_view address,

@@ -93,7 +93,7 @@ void CFtpConnection::ResetRequest() {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorBuffer.data());
-    if (m_options.port > 0) curl_easy_setopt(curl, CURLOPT_PORT, static_cast<long>(m_options.port));
+    if (m_port == 0 && m_options.port > 0) curl_easy_setopt(curl, CURLOPT_PORT, static_cast<long>(m_options.port));
     if (!m_user.empty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, m_user.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, m_password.c_str());
@@ -135,18 +135,21 @@ bool CFtpConnection::Perform() {
     }
 }
 
-bool CFtpConnection::Open(std::string_view server, std::string_view user, std::string_view password,
+bool CFtpConnection::Open(std::string_view server, int port, std::string_view user, std::string_view password,
                           const FtpConnectOptions& options) {
     Close();
     if (m_curl == nullptr) return Fail(FTP_ERROR_EXTENDED, FtpSessionFailedText());
-    if (!IsSafeServerName(server)) return Fail(FTP_ERROR_NAME_NOT_RESOLVED, FtpCannotConnectText());
+    if (!IsSafeServerName(server) || port < 0 || port > 65535) {
+        return Fail(FTP_ERROR_NAME_NOT_RESOLVED, FtpCannotConnectText());
+    }
     m_server = server;
+    m_port = port;
     m_user = user;
     m_password = password;
     m_options = options;
     ResetRequest();
     // A request without a transfer logs on and learns the logon folder.
-    const std::string url = "ftp://" + m_server + "/";
+    const std::string url = ServerUrl() + "/";
     curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
     curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
     if (!Perform()) {
@@ -170,12 +173,17 @@ void CFtpConnection::Close() {
     Wipe(m_password);
     m_user.clear();
     m_server.clear();
+    m_port = 0;
     m_currentDir = "/";
     m_atLogon = true;
 }
 
+std::string CFtpConnection::ServerUrl() const {
+    return "ftp://" + m_server + (m_port > 0 ? ":" + std::to_string(m_port) : std::string());
+}
+
 std::string CFtpConnection::FolderUrl() const {
-    std::string url = "ftp://" + m_server + "/";
+    std::string url = ServerUrl() + "/";
     if (m_atLogon) return url;
     url += "%2F/";
     std::string_view rest = std::string_view(m_currentDir).substr(1);
@@ -253,7 +261,7 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
 
 bool CFtpConnection::RunCommand(const std::string& command) {
     ResetRequest();
-    const std::string url = "ftp://" + m_server + "/";
+    const std::string url = ServerUrl() + "/";
     curl_slist* commands = curl_slist_append(nullptr, command.c_str());
     curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
     curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);

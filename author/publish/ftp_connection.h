@@ -15,7 +15,7 @@ namespace kx {
 /// How a connection reaches its server and how long it waits. Every wait is bounded, so a
 /// silent or vanished server ends a call with the time-out failure instead of hanging.
 struct FtpConnectOptions {
-    int port = 0;                      ///< 0: the protocol's default port (21)
+    int port = 0;                      ///< for an address without a port; 0: the protocol's own (21)
     bool passive = false;              ///< data connections opened by the server (off: by us)
     long connectTimeoutMs = 15000;     ///< to open the control connection
     long responseTimeoutMs = 30000;    ///< for each reply of the server
@@ -58,16 +58,18 @@ public:
     /// False when no session could be started (then nothing else works).
     [[nodiscard]] bool HasSession() const { return m_curl != nullptr; }
 
-    /// Logs on to server (a host name or address, no port) as user (anonymous when empty).
-    bool Open(std::string_view server, std::string_view user, std::string_view password,
+    /// Logs on to server (a host name or address) on port (0: the port of the options) as user
+    /// (anonymous when empty).
+    bool Open(std::string_view server, int port, std::string_view user, std::string_view password,
               const FtpConnectOptions& options);
     /// Closes the connection; the object can be opened again.
     void Close();
 
     /// The current folder, absolute, ending with '/'.
     [[nodiscard]] const std::string& GetCurrentDirectory() const { return m_currentDir; }
-    /// The current folder as an address: "ftp://" + server + the current folder.
-    [[nodiscard]] std::string GetCurrentDirectoryUrl() const { return "ftp://" + m_server + m_currentDir; }
+    /// The current folder as an address: "ftp://" + server (with ":" and the port when one was
+    /// given to Open) + the current folder.
+    [[nodiscard]] std::string GetCurrentDirectoryUrl() const { return ServerUrl() + m_currentDir; }
     /// The entries of the current folder whose names match pattern (MatchesFtpPattern), in
     /// the server's order, always read afresh: the machine listing, or the plain listing from a
     /// server without one. A listing above 16 MB fails.
@@ -88,6 +90,8 @@ public:
     [[nodiscard]] const FtpFailure& LastFailure() const { return m_failure; }
 
 private:
+    /// "ftp://" + server, with the port given to Open.
+    [[nodiscard]] std::string ServerUrl() const;
     /// The address of the current folder for the transfer library, ending with '/': relative
     /// to the logon for the logon folder, else absolute from the server's root, every
     /// component escaped.
@@ -104,6 +108,7 @@ private:
 
     void* m_curl = nullptr;  // CURL*, kept opaque so users need not include the library
     std::string m_server;
+    int m_port = 0;
     std::string m_user;
     std::string m_password;
     FtpConnectOptions m_options;

@@ -9,6 +9,7 @@
 #include "publish/ftp_listing.h"
 #include "publish/ftp_remote_path.h"
 #include "publish/ftp_texts.h"
+#include "publish/ftp_url.h"
 #include "text/cp932.h"
 #include "text/hex_dump.h"
 
@@ -39,6 +40,46 @@ TEST(FtpUrl, SplitsServerFolderAndFileAndDropsLogonAndPort) {
         EXPECT_EQ(server, c.server);
         EXPECT_EQ(folder, c.folder);
         EXPECT_EQ(file, c.file);
+    }
+}
+
+TEST(FtpUrl, ThePortOfTheAddressIsKeptAndComparedWithTheServer) {
+    struct Case {
+        const char* address;
+        int port;
+    };
+    const Case ports[] = {
+        {"ftp://127.0.0.1:2121", 2121}, {"ftp://host:21/a/", 21}, {"ftp://host/", 0},
+        {"ftp://host:/", 0},            {"ftp://u@host:65535/", 65535}, {"ftp://[::1]:990/x", 990},
+        {"ftp://host:0/", -1},          {"ftp://host:65536/", -1}, {"ftp://host:2x/", -1},
+        {"ftp://[::1]x/", -1},
+    };
+    for (const Case& c : ports) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(ParseFtpAddress(c.address).port, c.port);
+    }
+
+    struct Pair {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Pair pairs[] = {
+        {"ftp://Example.COM/dir/", "ftp://example.com/other/page.htm", true},
+        {"ftp://example.com/", "ftp://example.com:21/page.htm", true},
+        {"ftp://stored@example.com/", "ftp://example.com/page.htm", true},
+        {"ftp://example.com:2121/", "ftp://example.com/page.htm", false},
+        {"ftp://example.com:2121/", "ftp://example.com:2122/page.htm", false},
+        {"ftp://example.com/", "ftp://example.com.evil.net/page.htm", false},
+        {"ftp://example.com/", "ftp://evil.net@example.com.evil.net/", false},
+        {"ftp://example.com/", "ftp://other.example.com/", false},
+        {"", "ftp://example.com/", false},
+        {"ftp://example.com:x/", "ftp://example.com:x/", false},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(std::string(p.a) + " / " + p.b);
+        EXPECT_EQ(IsSameFtpServer(p.a, p.b), p.same);
+        EXPECT_EQ(IsSameFtpServer(p.b, p.a), p.same);
     }
 }
 

@@ -103,8 +103,6 @@ TEST_F(FtpTransfer, ReplacesAFileOfTheSameNameAndUsesTheLogonFolderForTheRoot) {
     const Case cases[] = {
         {"ftp://127.0.0.1/site/page.htm", "site/page.htm"},
         {"ftp://127.0.0.1/page.htm", "page.htm"},
-        // A port in the address is not used: the connection options name the port.
-        {"ftp://127.0.0.1:1/site/x.htm", "site/page.htm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
@@ -112,6 +110,33 @@ TEST_F(FtpTransfer, ReplacesAFileOfTheSameNameAndUsesTheLogonFolderForTheRoot) {
         EXPECT_EQ(Upload({page}, c.address), 0);
         EXPECT_EQ(server_->Read(c.remote), "new");
     }
+}
+
+TEST_F(FtpTransfer, APortInTheAddressIsThePortConnectedTo) {
+    const std::string page = local.MakeFile("page.htm", "p");
+    // The options name a port where nothing listens: only the address's port reaches the server.
+    FtpConnectOptions options = ServerOptions();
+    options.port = 1;
+    client.SetConnectOptions(options);
+    const std::string site = "ftp://127.0.0.1:" + std::to_string(server_->Port());
+    ASSERT_EQ(Upload({page}, site + "/site/page.htm"), 0);
+    EXPECT_EQ(server_->Read("site/page.htm"), "p");
+
+    std::unique_ptr<CFtpConnection> connection;
+    std::string error;
+    ASSERT_TRUE(client.Connect(connection, site, FtpTestServer::USER, FtpTestServer::PASSWORD, error)) << error;
+    ASSERT_TRUE(connection->SetCurrentDirectory("site", false));
+    // The folder's address keeps the port, so a name chosen in it reaches the same server.
+    EXPECT_EQ(connection->GetCurrentDirectoryUrl(), site + "/site/");
+    CFtpClient::Disconnect(connection);
+
+    for (const char* bad : {":0", ":65536", ":21x", ":-5"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(client.Connect(connection, std::string("ftp://127.0.0.1") + bad + "/", FtpTestServer::USER,
+                                    FtpTestServer::PASSWORD, error));
+        EXPECT_EQ(error, FtpCannotConnectText());
+    }
+    CFtpClient::Disconnect(connection);
 }
 
 TEST_F(FtpTransfer, ARefusedPasswordFailsTheConnectionWithItsMessageAndSendsNothing) {

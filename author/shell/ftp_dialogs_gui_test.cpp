@@ -398,6 +398,33 @@ TEST_F(FtpDialogsGui, TheBrowseFolderAndCopyDialogsShowTheirControlsWhole) {
     EXPECT_TRUE(server_->Exists("pages/big.wav"));
 }
 
+TEST_F(FtpDialogsGui, ThePortOfTheStoredSiteIsTheOneTheBrowseDialogAndTheUploadReach) {
+    fs::create_directories(server_->Home() / "pages");
+    WriteMaterial();
+    ScriptedDialogs dialogs;
+    const std::string site = "ftp://127.0.0.1:" + std::to_string(server_->Port());
+    std::string location;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        location = Utf8(d.GetLocationBox()->GetValue());
+        Type(d.GetNameBox(), "page.htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app, FtpTestServer::PASSWORD, site + "/pages");
+        // Addresses without a port would go where nothing listens.
+        FtpConnectOptions options = ServerOptions();
+        options.port = 1;
+        app.GetFtpDialogs().SetConnectOptions(options);
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_EQ(location, site + "/pages/");
+    EXPECT_NE(server_->Read("pages/page.htm").find("<"), std::string::npos);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+}
+
 TEST_F(FtpDialogsGui, RefusedLogonClosesTheBrowseDialogWithTheReason) {
     WriteMaterial();
     ScriptedDialogs dialogs;
