@@ -329,25 +329,29 @@ TEST(ItemForms, CountsAndHyperlink) {
     EXPECT_EQ(messagesSeen, std::vector<std::string>{J(u8"文字列が長過ぎます。(260 以下)")});
 }
 
-TEST(ItemForms, InertFormsTagRemovalAndTheVerticalWritingOfOtherBrowsers) {
+TEST(ItemForms, FormsBeforeTheFirstPreviewTagRemovalAndTheVerticalWritingOfOtherBrowsers) {
     ProgramRun run;
     MakeProgramFolder(run.program);
     const fs::path document = WriteMaterial(run);
     MessageRecorder messages;
 
-    bool filled = true, verticalShownForIe = false, verticalShownForNetscape = true;
+    bool filled = false, modifiedByTyping = false, verticalShownForIe = false, verticalShownForNetscape = true;
     std::string shownText = "?";
     CommentRecord afterTyping, afterRefusedPlain, afterPlain;
     std::vector<std::string> questionsAsked;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
+        // Before the first preview of a fresh material, a form shows its values all the same, and
+        // what is typed there is stored.
         doc.m_bSkipModifiedOnce = 1;
-        auto* inert = ShowItemForm<CQuestionCommentForm>(app, COMMENT);
-        ASSERT_NE(inert, nullptr);
-        filled = inert->IsFilled();
-        shownText = FromWx(inert->TextEdit()->GetValue());
-        inert->TextEdit()->SetValue("never stored");
+        auto* early = ShowItemForm<CQuestionCommentForm>(app, COMMENT);
+        ASSERT_NE(early, nullptr);
+        filled = early->IsFilled();
+        shownText = FromWx(early->TextEdit()->GetValue());
+        early->TextEdit()->SetValue("typed early");
         doc.GetCommentRecord(0, afterTyping);
+        // The edit's preview marks the material modified: the first preview's exception is gone.
+        modifiedByTyping = doc.m_bSkipModifiedOnce == 0;
         doc.m_bSkipModifiedOnce = 0;
 
         ShowItemForm<CQuestionSentenceForm>(app, SENTENCE);  // another item first: a new form each time
@@ -374,9 +378,10 @@ TEST(ItemForms, InertFormsTagRemovalAndTheVerticalWritingOfOtherBrowsers) {
     });
 
     EXPECT_EQ(status, 0);
-    EXPECT_FALSE(filled);
-    EXPECT_EQ(shownText, "");
-    EXPECT_EQ(afterTyping.Text, "first");
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(shownText, "first");
+    EXPECT_EQ(afterTyping.Text, "typed early");
+    EXPECT_TRUE(modifiedByTyping);
     EXPECT_TRUE(verticalShownForIe);
     EXPECT_FALSE(verticalShownForNetscape);
     EXPECT_EQ(afterRefusedPlain.Text, "<B>a</B> <I>b</I>");
