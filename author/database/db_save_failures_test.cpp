@@ -5,6 +5,7 @@
 // old one after a failure, the new one once the rows stand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "database/db_material_test_support.h"
 #include "database/db_material_texts.h"
 #include "database/db_test_store.h"
+#include "database/db_texts.h"
 #include "docfile/db_page_test_support.h"
 #include "path/path_codec.h"
 
@@ -177,6 +179,16 @@ TEST_P(DbSaveFailures, EveryStepLeavesOneWholeMaterial) {
         } else {
             EXPECT_EQ(saver.t.doc.m_bDbSaveDone, 0);
             EXPECT_NE(saver.Messages().back().find(MSG_DB_SAVE_KEPT_BEFORE), std::string::npos) << saver.LastMessage();
+            if (c.step == Step::TheCommit) {
+                // The database was reached: the refused commit is told as such, with its reason.
+                const std::vector<std::string> told = saver.Messages();
+                EXPECT_TRUE(std::any_of(told.begin(), told.end(),
+                                        [](const std::string& m) { return m.starts_with(DB_COMMIT_FAILED); }))
+                    << saver.LastMessage();
+                EXPECT_TRUE(std::none_of(told.begin(), told.end(),
+                                         [](const std::string& m) { return m.starts_with(DB_CONNECT_FAILED); }))
+                    << saver.LastMessage();
+            }
             EXPECT_EQ(PageFiles(), before);
             ExpectCategoryOpens(first, 3);
 
