@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kx {
 
@@ -14,6 +15,7 @@ struct OutputFileRequest {
     std::string fileName;       ///< the proposed file name, with its extension
     std::string defaultExtension;
     std::string filter;  ///< "name|patterns|...||" as the file dialogs take it
+    std::vector<std::string> otherFolders;  ///< further folders the dialog offers to go to
 };
 
 /// The author's choice: a folder and a file name in it (CP932 path texts).

@@ -1,8 +1,6 @@
 #include "publish/parts_files.h"
 
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
 #include "constants/kx_constants.h"
 #include "document/doc_messages.h"
@@ -64,11 +62,6 @@ const std::string& OpenTemplateTitle() {
     return text;
 }
 
-const std::string& TemplateCopyFailedMessage() {
-    static const std::string text = Cp932Literal(u8"テンプレート ファイルのコピーに失敗しました。");
-    return text;
-}
-
 std::string PartsDefaultFileName(std::string_view title) {
     if (title.empty() || title == "." || title == "..") return {};
     // Walk by characters: the second byte of a two-byte character may look like '\'.
@@ -127,7 +120,8 @@ DocumentFileResult PartsFileCommands::ExportParts(CKXAuthorDoc& doc, PartsFileDi
         .initialFolder = Remembered(m_exportFolder, [&](std::string& f) { app.GetPartsFolder(f); }),
         .fileName = PartsDefaultFileName(title),
         .defaultExtension = "kxb",
-        .filter = PartsFileFilter()};
+        .filter = PartsFileFilter(),
+        .otherFolders = {}};
     const std::optional<std::string> path = dialogs.ChooseSaveFile(request);
     if (!path) return Quiet(DocumentFileResult::Status::CannotOpen);
     m_exportFolder = CKXAuthorApp::GetFolderPart(*path);
@@ -143,7 +137,8 @@ void PartsFileCommands::ImportParts(CKXAuthorDoc& doc, PartsFileDialogs& dialogs
         .initialFolder = Remembered(m_importFolder, [&](std::string& f) { app.GetPartsFolder(f); }),
         .fileName = {},
         .defaultExtension = "kxb",
-        .filter = PartsFileFilter()};
+        .filter = PartsFileFilter(),
+        .otherFolders = {}};
     const std::optional<std::string> path = dialogs.ChooseOpenFile(request);
     if (!path) return;
     m_importFolder = CKXAuthorApp::GetFolderPart(*path);
@@ -158,13 +153,18 @@ void PartsFileCommands::ImportDroppedParts(CKXAuthorDoc& doc) {
 PartsFileCommands::TemplateResult PartsFileCommands::OpenTemplate(CKXAuthorDoc& doc, PartsFileDialogs& dialogs) {
     CKXAuthorApp& app = *doc.m_pApp;
     DocumentHost& host = app.Host();
-    const OutputFileRequest request{
+    OutputFileRequest request{
         .title = OpenTemplateTitle(),
         .initialFolder =
             Remembered(m_templateFolder, [&](std::string& f) { app.GetKxaTemplateFolder(f); }),
         .fileName = {},
         .defaultExtension = "kxa",
-        .filter = TemplateFileFilter()};
+        .filter = TemplateFileFilter(),
+        .otherFolders = {}};
+    // The templates that come with the program are offered beside the author's own.
+    std::string programTemplates;
+    app.GetProgramKxaTemplateFolder(programTemplates);
+    if (!programTemplates.empty()) request.otherFolders.push_back(programTemplates);
     const std::optional<std::string> templatePath = dialogs.ChooseOpenFile(request);
     if (!templatePath) return TemplateResult::Ended;
     m_templateFolder = CKXAuthorApp::GetFolderPart(*templatePath);
@@ -184,27 +184,17 @@ PartsFileCommands::TemplateResult PartsFileCommands::OpenTemplate(CKXAuthorDoc& 
         }
     }
 
-    std::string copyPath;
-    app.MakeTemplateDocumentName(copyPath, doc.GetPathName());
-    {
-        ScopedWaitCursor wait(host);
-        std::error_code ec;
-        const bool copied = std::filesystem::copy_file(NativePath(*templatePath), NativePath(copyPath),
-                                                       std::filesystem::copy_options::none, ec);
-        if (!copied || ec) {
-            host.ShowMessage(TemplateCopyFailedMessage(), MessageIcon::Error);
-            return TemplateResult::Ended;
-        }
-    }
-    // The open reports a copy it cannot read itself; the copy goes, and the new material that
-    // failed open left keeps the empty path of every failed open.
+    // The template is read where it lies, so that the media it names beside itself are found
+    // there; nothing is written beside it (the program's templates may lie in a read-only
+    // folder). A template that cannot be read gives the open's own message and leaves the new
+    // material of every failed open, without a path.
     doc.m_bAddToMru = 0;
-    const bool opened = doc.OpenDocumentFile(copyPath);
+    const bool opened = doc.OpenDocumentFile(*templatePath);
     doc.m_bAddToMru = 1;
-    std::error_code ec;
-    std::filesystem::remove(NativePath(copyPath), ec);
     if (!opened) return TemplateResult::OpenFailed;
 
+    // Until a save takes them beside the material, its media are those beside the template.
+    app.m_strMaterialTemplateFolder = CKXAuthorApp::GetFolderPart(*templatePath);
     std::string untitled;
     app.MakeUntitledDocumentPath(untitled);
     doc.SetPathName(untitled, false);

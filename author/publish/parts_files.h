@@ -30,8 +30,6 @@ public:
 [[nodiscard]] const std::string& ExportPartsTitle();
 [[nodiscard]] const std::string& ImportPartsTitle();
 [[nodiscard]] const std::string& OpenTemplateTitle();
-/// "テンプレート ファイルのコピーに失敗しました。"
-[[nodiscard]] const std::string& TemplateCopyFailedMessage();
 
 /// The name the export proposes for title (the document title and the item's name): title with
 /// ".kxb", or nothing when title would not name a file inside the dialog's folder (empty, "." or
@@ -60,12 +58,14 @@ public:
     /// The parts file dropped on the main window (the application's dropped path) is imported;
     /// the import folder stays as it was.
     static void ImportDroppedParts(CKXAuthorDoc& doc);
-    /// Open template: the chosen template is copied to a free name in the template folder,
-    /// opened, and the copy deleted; the untitled material gets a free "無題" path in the
-    /// documents folder, not in the recent-file list. A modified document is first offered to be
-    /// saved (Cancel, or a save that did not happen, ends the command). A template that cannot
-    /// be read gives the open's own message and leaves a new empty material without a path, as
-    /// every failed open does (no "無題" path is given to it).
+    /// Open template: the dialog opens in the author's template folder and offers the program's
+    /// templates too. The chosen template is read where it lies (its media beside it are found
+    /// there, and go beside the material when it is saved) and nothing is written beside it;
+    /// the untitled material gets a free "無題" path in the documents folder, not in the
+    /// recent-file list. A modified document is first offered to be saved (Cancel, or a save
+    /// that did not happen, ends the command). A template that cannot be read gives the open's
+    /// own message and leaves a new empty material without a path, as every failed open does
+    /// (no "無題" path is given to it).
     enum class TemplateResult { Ended, Opened, OpenFailed };
     TemplateResult OpenTemplate(CKXAuthorDoc& doc, PartsFileDialogs& dialogs);
 

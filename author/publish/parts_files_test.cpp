@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -47,11 +49,34 @@ private:
     }
 };
 
+/// $XDG_DATA_HOME is folder while it lives (the author's templates lie there).
+class DataHomeFor {
+public:
+    explicit DataHomeFor(const std::string& folder) {
+        if (const char* old = std::getenv("XDG_DATA_HOME")) saved_ = old;
+        setenv("XDG_DATA_HOME", NativePath(folder).c_str(), 1);
+    }
+    ~DataHomeFor() {
+        if (saved_) {
+            setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+    }
+    DataHomeFor(const DataHomeFor&) = delete;
+    DataHomeFor& operator=(const DataHomeFor&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
 /// A titled document (root, a unit with a question holding two items, a comment) with its
 /// documents and program folders in scratch folders.
 struct PartsFixture {
     ScratchFolder documents;
     ScratchFolder program;
+    ScratchFolder dataHome;
+    DataHomeFor dataHomeEnv{dataHome.Text()};
     TestDocument t;
     RecordingPartsDialogs dialogs;
     PartsFileCommands commands;
@@ -241,14 +266,21 @@ TEST(PartsFiles, ImportCommandRemembersItsFolderAndActivatesTheTreeButADropDoesN
     EXPECT_EQ(f.commands.ImportFolder(), f.documents.Text() + "sub/");
 }
 
-TEST(PartsFiles, OpenTemplateLoadsACopyThatIsDeletedAndLeavesAnUntitledPath) {
+/// The names of the files in folder.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(NativePath(folder))) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(PartsFiles, OpenTemplateReadsTheTemplateWhereItLiesAndLeavesAnUntitledPath) {
     PartsFixture f;
-    std::string templates;
-    f.t.app.GetKxaTemplateFolder(templates);
-    const std::string templatePath = templates + "quiz.kxa";
+    // A template that comes with the program, in a folder of its own.
+    const std::string programTemplates = f.program.Text() + "Templates/kxa/";
+    fs::create_directories(NativePath(programTemplates));
+    const std::string templatePath = programTemplates + "quiz.kxa";
     ASSERT_TRUE(WriteDocumentFile(f.t.doc, templatePath).Ok());
-    const std::string untitled = Cp932Literal(u8"無題.kxa");
-    std::ofstream(NativePath(templates + untitled)) << "taken";
 
     TestDocument t2;
     t2.app.SetMyDocumentsFolder(f.documents.Text());
@@ -257,20 +289,20 @@ TEST(PartsFiles, OpenTemplateLoadsACopyThatIsDeletedAndLeavesAnUntitledPath) {
     f.dialogs.answers.push_back(templatePath);
     ASSERT_EQ(f.commands.OpenTemplate(t2.doc, f.dialogs), PartsFileCommands::TemplateResult::Opened);
 
-    EXPECT_EQ(f.dialogs.requests.back().title, Cp932Literal(u8"テンプレートを開く"));
-    EXPECT_EQ(f.dialogs.requests.back().filter,
-              Cp932Literal(u8"テンプレート ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*.*||"));
-    EXPECT_EQ(f.dialogs.requests.back().initialFolder, templates);
+    const OutputFileRequest& request = f.dialogs.requests.back();
+    EXPECT_EQ(request.title, Cp932Literal(u8"テンプレートを開く"));
+    EXPECT_EQ(request.filter, Cp932Literal(u8"テンプレート ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*.*||"));
+    EXPECT_EQ(request.initialFolder, f.dataHome.Text() + "KXAuthor/Templates/");  // the author's own
+    EXPECT_EQ(request.otherFolders, std::vector<std::string>{programTemplates});  // and the program's
     EXPECT_EQ(t2.doc.m_items.size(), f.t.doc.m_items.size());
     EXPECT_EQ(std::string_view(t2.doc.m_items.front().Name), "material");
-    EXPECT_EQ(t2.doc.GetPathName(), f.documents.Text() + untitled);
-    EXPECT_FALSE(PathTextExists(templates + Cp932Literal(u8"無題2.kxa")));
-    EXPECT_EQ(ReadBytes(templates + untitled), "taken");
+    EXPECT_EQ(t2.doc.GetPathName(), f.documents.Text() + Cp932Literal(u8"無題.kxa"));
+    EXPECT_EQ(FilesIn(programTemplates), std::vector<std::string>{"quiz.kxa"});  // nothing written beside it
     EXPECT_TRUE(t2.host.CallsOf(Kind::AddToRecentFileList).empty());
     EXPECT_EQ(t2.doc.m_bAddToMru, 1);
 }
 
-TEST(PartsFiles, OpenTemplateStopsAtCancelAnUnsavedDocumentOrAFailedCopy) {
+TEST(PartsFiles, OpenTemplateStopsAtCancelOrAnUnsavedDocument) {
     PartsFixture f;
     std::string templates;
     f.t.app.GetKxaTemplateFolder(templates);
@@ -293,33 +325,32 @@ TEST(PartsFiles, OpenTemplateStopsAtCancelAnUnsavedDocumentOrAFailedCopy) {
     EXPECT_EQ(sends[0].message, WM_COMMAND);
     EXPECT_EQ(sends[0].wParam, static_cast<std::uintptr_t>(ID_FILE_SAVE));
     EXPECT_EQ(f.t.doc.GetPathName(), f.documents.Text() + "course.kxa");
+    EXPECT_TRUE(f.t.host.CallsOf(Kind::ShowMessage).empty());
 
-    // No: the flag is cleared; a template that has gone cannot be copied.
+    // No: the flag is cleared (the open asks nothing more) and the template opens.
     f.t.host.askAnswers = {AskAnswer::No};
-    f.dialogs.answers.push_back(templates + "gone.kxa");
-    EXPECT_EQ(f.commands.OpenTemplate(f.t.doc, f.dialogs), PartsFileCommands::TemplateResult::Ended);
-    EXPECT_FALSE(f.t.doc.IsModified());
-    const auto messages = f.t.host.CallsOf(Kind::ShowMessage);
-    ASSERT_EQ(messages.size(), 1U);
-    EXPECT_EQ(messages[0].text, Cp932Literal(u8"テンプレート ファイルのコピーに失敗しました。"));
-    EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+    f.dialogs.answers.push_back(templatePath);
+    EXPECT_EQ(f.commands.OpenTemplate(f.t.doc, f.dialogs), PartsFileCommands::TemplateResult::Opened);
+    EXPECT_EQ(f.t.host.CallsOf(Kind::Ask).size(), 3U);
     EXPECT_EQ(f.t.doc.m_items.size(), 6U);
 }
 
-TEST(PartsFiles, ADamagedTemplateIsNotGivenTheUntitledPath) {
+TEST(PartsFiles, ADamagedOrMissingTemplateIsNotGivenTheUntitledPath) {
     PartsFixture f;
     std::string templates;
     f.t.app.GetKxaTemplateFolder(templates);
-    const std::string templatePath = templates + "broken.kxa";
-    std::ofstream(NativePath(templatePath)) << "not a document";
+    std::ofstream(NativePath(templates + "broken.kxa")) << "not a document";
 
-    f.dialogs.answers.push_back(templatePath);
-    EXPECT_EQ(f.commands.OpenTemplate(f.t.doc, f.dialogs), PartsFileCommands::TemplateResult::OpenFailed);
-    // The failed open left a new material without a name, as every failed open does: saving it
-    // asks for a name, and no "無題" file is taken.
-    EXPECT_TRUE(f.t.doc.GetPathName().empty());
-    EXPECT_FALSE(f.t.host.CallsOf(Kind::ShowMessage).empty());  // the open's own message
-    EXPECT_FALSE(PathTextExists(templates + Cp932Literal(u8"無題.kxa")));  // the copy went
+    for (const std::string name : {"broken.kxa", "gone.kxa"}) {
+        f.t.host.calls.clear();
+        f.dialogs.answers.push_back(templates + name);
+        EXPECT_EQ(f.commands.OpenTemplate(f.t.doc, f.dialogs), PartsFileCommands::TemplateResult::OpenFailed);
+        // The failed open left a new material without a name, as every failed open does: saving
+        // it asks for a name, and no "無題" file is taken.
+        EXPECT_TRUE(f.t.doc.GetPathName().empty());
+        EXPECT_EQ(f.t.host.CallsOf(Kind::ShowMessage).size(), 1U) << name;  // the open's own message
+        EXPECT_EQ(FilesIn(templates), std::vector<std::string>{"broken.kxa"});
+    }
 }
 
 }  // namespace

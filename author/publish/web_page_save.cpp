@@ -132,7 +132,8 @@ void CKXAuthorDoc::SaveAsWebPages(std::string_view title, int successId, bool bP
                                     .initialFolder = initialFolder,
                                     .fileName = fileName,
                                     .defaultExtension = "htm",
-                                    .filter = WEB_PAGE_FILTER};
+                                    .filter = WEB_PAGE_FILTER,
+                                    .otherFolders = {}};
     const std::optional<OutputFileChoice> choice =
         m_pOutputDialogs != nullptr ? m_pOutputDialogs->ChooseOutputFile(request) : std::nullopt;
     if (!choice) return;

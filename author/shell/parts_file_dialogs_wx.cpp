@@ -19,6 +19,7 @@ std::optional<std::string> ChooseFile(const OutputFileRequest& request, long sty
                         FileDialogFolder(ToWx(request.initialFolder)), ToWx(request.fileName),
                         FileDialogWildcard(request.filter),
                         style);
+    for (const std::string& folder : request.otherFolders) dialog.AddShortcut(ToWx(folder));
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     wxFileName chosen(dialog.GetPath());
     // A name typed without an extension gets the default one.

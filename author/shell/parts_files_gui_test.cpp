@@ -6,7 +6,10 @@
 // program once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <wx/filedlg.h>
 #include <wx/menu.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <deque>
@@ -228,9 +231,10 @@ TEST(PartsFilesGui, PartsFileDroppedOnTheMainWindowIsPastedAtTheSelection) {
     EXPECT_TRUE(importFolderAfter.empty());  // and the import folder is left as it was
 }
 
-TEST(PartsFilesGui, TemplateCommandOpensACopyAsAnUntitledMaterial) {
+TEST(PartsFilesGui, TemplateCommandOpensTheTemplateAsAnUntitledMaterial) {
     ProgramRun run;
     Materials m(run);
+    testing::ScopedEnv dataHome("XDG_DATA_HOME", run.root.Sub("data").string());
     MessageRecorder messages;
     ScriptedPartsDialogs dialogs;
 
@@ -266,7 +270,118 @@ TEST(PartsFilesGui, TemplateCommandOpensACopyAsAnUntitledMaterial) {
     EXPECT_NE(std::find(names.begin(), names.end(), "A"), names.end());
     EXPECT_EQ(path, expectedPath);  // in the documents folder, not the template itself
     EXPECT_EQ(title.rfind(Cp932Literal(u8"無題"), 0), 0u) << ToUtf8(title);
-    EXPECT_EQ(leftInTemplates, (std::vector<std::string>{"quiz.kxa"}));  // the working copy went
+    EXPECT_EQ(leftInTemplates, (std::vector<std::string>{"quiz.kxa"}));  // nothing written beside it
+}
+
+/// The folders the toolkit's file chooser offers in its side pane besides the usual places.
+std::vector<std::string> ChooserShortcutFolders(wxFileDialog& dialog) {
+    struct SList {
+        void* data;
+        SList* next;
+    };
+    using ListShortcuts = SList* (*)(void*);
+    using FreeFull = void (*)(SList*, void (*)(void*));
+    using Free = void (*)(void*);
+    const auto list = reinterpret_cast<ListShortcuts>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_list_shortcut_folders"));
+    const auto freeFull = reinterpret_cast<FreeFull>(dlsym(RTLD_DEFAULT, "g_slist_free_full"));
+    const auto free = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+    std::vector<std::string> folders;
+    if (list == nullptr || freeFull == nullptr || free == nullptr) return folders;
+    SList* shortcuts = list(dialog.GetHandle());
+    for (SList* cell = shortcuts; cell != nullptr; cell = cell->next) folders.emplace_back(static_cast<const char*>(cell->data));
+    freeFull(shortcuts, free);
+    return folders;
+}
+
+/// Answers each file dialog with the next path (none left: Cancel), keeping the folder it
+/// opened in and the folders it offered; other dialogs are recorded.
+class ChooserAnswers : public MessageRecorder {
+public:
+    std::deque<fs::path> paths;
+    std::vector<std::string> openedIn;
+    std::vector<std::vector<std::string>> offered;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        if (files == nullptr) return MessageRecorder::Enter(dialog);
+        openedIn.push_back(files->GetDirectory().utf8_string());
+        offered.push_back(ChooserShortcutFolders(*files));
+        if (paths.empty()) return wxID_CANCEL;
+        // The toolkit's chooser takes the path in once its folder is loaded.
+        files->SetPath(wxString::FromUTF8(paths.front().string()));
+        paths.pop_front();
+        WaitUntil([files] { return !files->GetPath().empty(); });
+        return wxID_OK;
+    }
+};
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PartsFilesGui, TemplatesComeFromTheAuthorsFolderAndTheirFiguresGoWithTheSavedMaterial) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    testing::ScopedEnv dataHome("XDG_DATA_HOME", run.root.Sub("data").string());
+    // The author's template with its figure beside it (stored by its bare name).
+    const fs::path own = run.root.Sub("data/KXAuthor/Templates");
+    const fs::path figure = own / "fig.jpg";
+    fs::copy_file(run.program / "g871.jpg", figure);
+    testing::WriteDocumentWithNodes(own / "quiz.kxa", {{ITEM_IMAGE, 1, "picture"}}, [&](CKXAuthorDoc& doc) {
+        ImageRecord image;
+        doc.GetImageRecord(0, image);
+        image.Path = PathText(figure);
+        doc.SetImageRecord(0, image);
+    });
+    ASSERT_NE(Bytes(own / "quiz.kxa").find("\x07" "fig.jpg"), std::string::npos);  // its bare name
+    // The folder the material is saved into already holds a file of that name of its own.
+    const fs::path course = run.documents / "course";
+    fs::create_directories(course);
+    std::ofstream(course / "fig.jpg") << "the author's own";
+    const fs::path shipped = run.program / "Templates" / "kxa";
+
+    ChooserAnswers answers;
+    answers.paths = {own / "quiz.kxa", course / "mine.kxa"};
+    bool programFolderMade = true, shown = false;
+    std::string figureInMaterial, figureAfterSave;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        Window w(app);
+        w.Command(ID_FILE_OPEN_TEMPLATE);
+        programFolderMade = fs::exists(run.program / "Templates");
+        ImageRecord image;
+        w.doc.GetImageRecord(0, image);
+        figureInMaterial = image.Path.str();
+        // The preview shows the figure from beside the template.
+        shown = WaitUntil([&] { return testing::PreviewPage(app).find(figure.string()) != std::string::npos; });
+
+        w.Command(ID_FILE_SAVE_AS);
+        w.doc.GetImageRecord(0, image);
+        figureAfterSave = image.Path.str();
+
+        // The program's own templates are offered once there are any.
+        fs::create_directories(shipped);
+        w.Command(ID_FILE_OPEN_TEMPLATE);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(answers.messages.empty()) << ToUtf8(answers.messages.front());
+    EXPECT_FALSE(programFolderMade);  // nothing is made in the program folder
+    ASSERT_EQ(answers.openedIn.size(), 3u);
+    EXPECT_EQ(answers.openedIn[0], (own / "").string());  // the author's own templates
+    EXPECT_TRUE(answers.offered[0].empty());
+    EXPECT_EQ(figureInMaterial, PathText(figure));
+    EXPECT_TRUE(shown);
+
+    // The figure went beside the saved material under a name of its own, and the material names it.
+    EXPECT_EQ(Bytes(course / "fig.jpg"), "the author's own");
+    EXPECT_EQ(Bytes(course / "fig2.jpg"), Bytes(figure));
+    EXPECT_EQ(figureAfterSave, PathText(course / "fig2.jpg"));
+    const std::string saved = Bytes(course / "mine.kxa");
+    EXPECT_NE(saved.find("\x08" "fig2.jpg"), std::string::npos);
+    EXPECT_EQ(saved.find(own.string()), std::string::npos);
+
+    EXPECT_EQ(answers.offered[2], std::vector<std::string>{shipped.string()});
 }
 
 }  // namespace

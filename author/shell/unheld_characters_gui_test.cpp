@@ -81,7 +81,7 @@ TEST(UnheldCharacters, FileNamesTheProgramCannotHoldAreRefusedAtTheDialog) {
         WxOutputDialogs output;
         exportChosen = output.ChooseOutputFile(OutputFileRequest{.title = "t", .initialFolder = PathText(run.documents),
                                                                  .fileName = "a.htm", .defaultExtension = "htm",
-                                                                 .filter = "*.htm|*.htm"})
+                                                                 .filter = "*.htm|*.htm", .otherFolders = {}})
                            .has_value();
     });
     EXPECT_EQ(status, 0);

@@ -1,5 +1,8 @@
 #include "docfile/body_io.h"
 
+#include <utility>
+
+#include "docfile/template_media.h"
 #include "path/path_codec.h"
 
 namespace kx {
@@ -7,10 +10,18 @@ namespace kx {
 BodyWriter::BodyWriter(CKXAuthorDoc& doc, Archive& ar, bool forDatabase)
     : doc_(doc), ar_(ar), documentPath_(PathText(ar.FilePath())), forDatabase_(forDatabase) {}
 
-std::string BodyWriter::Stored(std::string_view path, bool forDatabase, std::string& copy) {
+std::string BodyWriter::Stored(std::string_view path, bool forDatabase, std::string& copy, bool media) {
     copy.clear();
     if (path.empty()) return {};  // an empty path stays empty and copies nothing
     doc_.m_strDbCopyPath.clear();
+    if (!forDatabase && media) {
+        // A medium of the template the material was started from goes beside the material.
+        std::string beside = TemplateMediumBesideDocument(*doc_.m_pApp, documentPath_, path);
+        if (!beside.empty()) {
+            copy = std::move(beside);
+            return doc_.ToDocumentRelativePath(documentPath_, copy, false);
+        }
+    }
     std::string stored = doc_.ToDocumentRelativePath(documentPath_, path, forDatabase);
     if (forDatabase) copy = doc_.m_strDbCopyPath;
     return stored;

@@ -19,7 +19,9 @@ enum class BodyLayout { V253, V310 };
 
 /// Stores record fields into a storing archive. File paths go out relative to the file being
 /// written where they lie in its folder; in database mode each named file is copied into the
-/// database material folder and goes out as its bare name. Archive errors pass through.
+/// database material folder and goes out as its bare name. The media beside the template a
+/// material was started from are copied beside the file being written (template_media.h).
+/// Archive errors pass through.
 class BodyWriter {
 public:
     BodyWriter(CKXAuthorDoc& doc, Archive& ar, bool forDatabase);
@@ -35,18 +37,18 @@ public:
         ar_.WriteString(text.str());
     }
 
-    /// A file path of a record. In database mode the record names the copy afterwards.
+    /// A file path of a record. The record names a copy made for it afterwards.
     template <std::size_t N>
     void Path(FixedText<N>& path) {
         std::string copy;
         ar_.WriteString(Stored(path, forDatabase_, copy));
         if (!copy.empty() && FixedText<N>::Fits(copy)) path = copy;
     }
-    /// A file path that is never copied for the database (the next material).
+    /// A file path that is never copied (the next material).
     template <std::size_t N>
     void PathNeverCopied(FixedText<N>& path) {
         std::string copy;
-        ar_.WriteString(Stored(path, false, copy));
+        ar_.WriteString(Stored(path, false, copy, false));
     }
     /// The picture of an answer comment element: converted like a path, but the record keeps
     /// the path it had, even in database mode.
@@ -63,8 +65,9 @@ public:
 
 private:
     /// The stored form of path; copy becomes the full path of a copy made or kept in the
-    /// database material folder, else empty.
-    std::string Stored(std::string_view path, bool forDatabase, std::string& copy);
+    /// database material folder or beside the file being written (a template's medium, unless
+    /// media is false), else empty.
+    std::string Stored(std::string_view path, bool forDatabase, std::string& copy, bool media = true);
 
     CKXAuthorDoc& doc_;
     Archive& ar_;

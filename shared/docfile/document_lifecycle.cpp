@@ -42,6 +42,7 @@ bool CKXAuthorDoc::OnNewDocument() {
     BeginNewDocument();
     CKXAuthorApp& app = *m_pApp;
     app.m_bDbMaterial = 0;
+    app.m_strMaterialTemplateFolder.clear();
     m_strDbCategoryCode.clear();
     m_bPagesWritten = 0;
     app.m_nDocVersion = DOC_VERSION_CURRENT;  // a new material is never an old document
@@ -72,6 +73,7 @@ bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
     m_bOldVersion = 0;
     host.ShowStatusText(MSG_RESTORING_WORK);
     m_pApp->m_bDbMaterial = 0;
+    m_pApp->m_strMaterialTemplateFolder.clear();
     m_strDbCategoryCode.clear();
     m_bPagesWritten = 0;
     ClearRedo();

@@ -118,6 +118,9 @@ public:
     std::int32_t m_bCanUndo = 0;
     std::int32_t m_bCanRedo = 0;
     std::int32_t m_bDbMaterial = 0;
+    /// The folder of the template the open material was started from (its media lie there
+    /// until a save takes them beside the material); empty for every other material.
+    std::string m_strMaterialTemplateFolder;
     /// The creation time of the Root record appended last; 0 before the first.
     std::int32_t m_tDocCreated = 0;
 
@@ -282,9 +285,15 @@ public:
     /// The folder for captured, scanned and pasted pictures: "KXAuthor/" in the pictures
     /// folder. Asking for it makes nothing; the first picture made there makes it.
     void GetImageFolder(std::string& out) const;
-    /// The document template folder under the program folder (made when missing).
+    /// The user's document template folder, "KXAuthor/Templates/" in the user's data folder
+    /// ($XDG_DATA_HOME, else ~/.local/share); made when missing.
     void GetKxaTemplateFolder(std::string& out) const;
-    /// The HTML template folder under the program folder (made when missing).
+    /// The document templates that come with the program ("Templates/kxa/" in the program
+    /// folder); empty when there is no such folder. Nothing is made: the program folder may be
+    /// read-only.
+    void GetProgramKxaTemplateFolder(std::string& out) const;
+    /// The HTML template folder under the program folder. Nothing is made: the program folder
+    /// may be read-only.
     void GetHtmlTemplateFolder(std::string& out) const;
     /// The parts folder under My Documents (made when missing).
     void GetPartsFolder(std::string& out) const;

@@ -33,6 +33,17 @@ std::string SubFolder(std::string base, std::string_view storedFolder) {
     return base;
 }
 
+/// The program's folder in the user's data folder.
+constexpr std::string_view USER_DATA_SUBFOLDER = "KXAuthor\\";
+
+/// The user's data folder: $XDG_DATA_HOME when it names an absolute path, else ~/.local/share.
+std::string UserDataFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') return PathText(fs::path(dataHome));
+    const char* home = std::getenv("HOME");
+    return PathText(fs::path(home != nullptr && home[0] != '\0' ? home : "/") / ".local" / "share");
+}
+
 /// Makes the folder and its parents; a failure shows later, when a file is made in it.
 void MakeFolder(std::string_view folder) {
     std::error_code ec;
@@ -106,13 +117,18 @@ void CKXAuthorApp::GetImageFolder(std::string& out) const {
 }
 
 void CKXAuthorApp::GetKxaTemplateFolder(std::string& out) const {
-    out = SubFolder(SubFolder(m_strProgramFolder, TEMPLATES_FOLDER), KXA_TEMPLATES_SUBFOLDER);
+    out = SubFolder(SubFolder(UserDataFolder(), USER_DATA_SUBFOLDER), TEMPLATES_FOLDER);
     MakeFolder(out);
+}
+
+void CKXAuthorApp::GetProgramKxaTemplateFolder(std::string& out) const {
+    out = SubFolder(SubFolder(m_strProgramFolder, TEMPLATES_FOLDER), KXA_TEMPLATES_SUBFOLDER);
+    std::error_code ec;
+    if (!fs::is_directory(NativePath(out), ec)) out.clear();
 }
 
 void CKXAuthorApp::GetHtmlTemplateFolder(std::string& out) const {
     out = SubFolder(SubFolder(m_strProgramFolder, TEMPLATES_FOLDER_2), HTML_TEMPLATES_SUBFOLDER);
-    MakeFolder(out);
 }
 
 void CKXAuthorApp::GetPartsFolder(std::string& out) const {

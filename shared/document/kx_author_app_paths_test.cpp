@@ -26,6 +26,27 @@ namespace fs = std::filesystem;
 using testing::ScratchFolder;
 using CallKind = RecordingDocumentHost::CallKind;
 
+class EnvFor {
+public:
+    EnvFor(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvFor() {
+        if (saved_) {
+            setenv(name_, saved_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    EnvFor(const EnvFor&) = delete;
+    EnvFor& operator=(const EnvFor&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
 /// The application state over settings in memory and a recording host.
 using App = testing::TestDocument;
 
@@ -83,6 +104,8 @@ TEST(AppPaths, RectanglesSkipEmptyFieldsAndNeedFour) {
 TEST(AppPaths, UntitledAndTemplateNamesTakeTheFirstFreeNumber) {
     ScratchFolder documents;
     ScratchFolder program;
+    ScratchFolder data;
+    EnvFor dataHome("XDG_DATA_HOME", NativePath(data.Text()).string());
     App a;
     a.app.SetMyDocumentsFolder(documents.Text());
     a.app.SetProgramFolder(program.Text());
@@ -97,12 +120,41 @@ TEST(AppPaths, UntitledAndTemplateNamesTakeTheFirstFreeNumber) {
 
     std::string folder;
     a.app.GetKxaTemplateFolder(folder);
-    EXPECT_EQ(folder, program.Text() + "Templates/kxa/");
-    EXPECT_TRUE(fs::is_directory(NativePath(folder)));
     a.app.MakeTemplateDocumentName(path, "");
     EXPECT_EQ(path, folder + Untitled());
     a.app.MakeTemplateDocumentName(path, folder + Untitled());
     EXPECT_EQ(path, folder + Untitled("2"));
+}
+
+TEST(AppPaths, TemplatesAreTheAuthorsInTheDataFolderAndNothingIsMadeInTheProgramFolder) {
+    ScratchFolder data;
+    ScratchFolder program;
+    App a;
+    a.app.SetProgramFolder(program.Text());
+    std::string folder;
+    {
+        EnvFor dataHome("XDG_DATA_HOME", NativePath(data.Text()).string());
+        a.app.GetKxaTemplateFolder(folder);
+        EXPECT_EQ(folder, data.Text() + "KXAuthor/Templates/");
+        EXPECT_TRUE(fs::is_directory(NativePath(folder)));
+    }
+    {
+        // Without the setting (or with a relative one): ~/.local/share.
+        EnvFor home("HOME", NativePath(data.Text()).string());
+        EnvFor dataHome("XDG_DATA_HOME", "relative");
+        a.app.GetKxaTemplateFolder(folder);
+        EXPECT_EQ(folder, data.Text() + ".local/share/KXAuthor/Templates/");
+    }
+
+    // The program's own templates and HTML templates are only read: nothing is made there.
+    a.app.GetProgramKxaTemplateFolder(folder);
+    EXPECT_EQ(folder, "");
+    a.app.GetHtmlTemplateFolder(folder);
+    EXPECT_EQ(folder, program.Text() + "Templates/html/");
+    EXPECT_FALSE(fs::exists(NativePath(program.Text() + "Templates")));
+    fs::create_directories(NativePath(program.Text() + "Templates/kxa"));
+    a.app.GetProgramKxaTemplateFolder(folder);
+    EXPECT_EQ(folder, program.Text() + "Templates/kxa/");
 }
 
 TEST(AppPaths, UntitledNameAfterAHundredTakenNamesIsTheHundredAndFirst) {
@@ -156,26 +208,6 @@ TEST(AppPaths, FoldersUnderTheDocumentsFolderAreMade) {
 }
 
 /// An environment variable set for the life of the object, then put back.
-class EnvFor {
-public:
-    EnvFor(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) saved_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvFor() {
-        if (saved_) {
-            setenv(name_, saved_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    EnvFor(const EnvFor&) = delete;
-    EnvFor& operator=(const EnvFor&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 TEST(AppPaths, PicturesGoToTheDesktopsPicturesFolderAndNothingIsMadeUnasked) {
     ScratchFolder home;
