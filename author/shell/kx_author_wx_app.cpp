@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 
 #include "gui/file_dialog_folder.h"
 #include "gui/toolkit_language.h"
@@ -49,6 +50,13 @@ gboolean CloseOnSignal(gpointer) {
         wxTheApp->WakeUpIdle();  // the closed window goes in the idle time that follows
     }
     return G_SOURCE_CONTINUE;
+}
+
+/// What the author is told when the settings written during the start could not be stored.
+wxString SettingsNotStoredText() {
+    return WxLiteral(u8"設定を保存できませんでした。\n設定ファイル: ") +
+           wxString::FromUTF8(UserProfilePath(kProgram)) +
+           WxLiteral(u8"\n\nフォルダに書き込めることを確かめてください。次に設定を書き込むときに、もう一度保存します。");
 }
 
 }  // namespace
@@ -130,8 +138,11 @@ bool KXAuthorWxApp::InitInstance() {
     TraceStartup("init start");
     m_profile = OpenUserProfile(kProgram);
     // Reading a missing setting writes its default: a first start writes many, stored together
-    // when the start ends.
-    const ProfileWriteHold defaults(*m_profile);
+    // when the start ends (and told when they cannot be, over the main window if there is one).
+    const ProfileWriteHold defaults(*m_profile, [this] {
+        wxMessageDialog box(m_frame.get(), SettingsNotStoredText(), AppTitle(), wxOK | wxICON_EXCLAMATION);
+        box.ShowModal();
+    });
     TraceStartup("profile");
     m_secrets = OpenSecretStore(WaitKeepingWindowsPainted);  // a silent service does not freeze the windows
     TraceStartup("secret store");
@@ -402,11 +413,17 @@ void KXAuthorWxApp::OnOpenDbCommand(wxCommandEvent&) {
 
 int RunWithoutWindow() {
     const std::unique_ptr<Profile> profile = OpenUserProfile(kProgram);
-    const ProfileWriteHold defaults(*profile);
-    QuietDocumentHost host;
-    CKXAuthorApp app(*profile, host);
-    app.LoadStartupSettings();
-    return 0;
+    bool stored = true;
+    {
+        const ProfileWriteHold defaults(*profile, [&stored] { stored = false; });
+        QuietDocumentHost host;
+        CKXAuthorApp app(*profile, host);
+        app.LoadStartupSettings();
+    }
+    if (stored) return 0;
+    // No window to tell it in.
+    std::cerr << kProgram << ": " << SettingsNotStoredText().utf8_string() << '\n';
+    return 1;
 }
 
 }  // namespace kx

@@ -1,6 +1,7 @@
 // The program started as a whole under a virtual display: start-up with a document, the refusal
 // without a support file, a damaged document that leaves an empty material, the embedded start,
-// and the messages, timers and commands of the running main window. Each case runs the program
+// settings the start cannot store, and the messages, timers and commands of the running main
+// window. Each case runs the program
 // once, in a process of its own.
 #include <gtest/gtest.h>
 
@@ -9,12 +10,14 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 #include <wx/app.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,8 +46,9 @@ using testing::ProgramRun;
 using testing::ReadIni;
 
 /// Starts the program of $KX_TEST_PROGRAM_DIR in a process of its own with arguments, without a
-/// display when withoutDisplay is set; the child process's id, or -1.
-pid_t SpawnProgram(const std::vector<std::string>& arguments, bool withoutDisplay) {
+/// display when withoutDisplay is set, its error output into errorFile when one is given; the
+/// child process's id, or -1.
+pid_t SpawnProgram(const std::vector<std::string>& arguments, bool withoutDisplay, const fs::path& errorFile = {}) {
     const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
     if (programDir == nullptr) return -1;
     std::vector<std::string> texts = {std::string(programDir) + "/KXAuthor"};
@@ -52,6 +56,10 @@ pid_t SpawnProgram(const std::vector<std::string>& arguments, bool withoutDispla
     const pid_t child = ::fork();
     if (child == 0) {
         if (withoutDisplay) ::unsetenv("DISPLAY");
+        if (!errorFile.empty()) {
+            const int errors = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (errors < 0 || ::dup2(errors, STDERR_FILENO) < 0) ::_exit(126);
+        }
         std::vector<char*> argv;
         for (std::string& t : texts) argv.push_back(t.data());
         argv.push_back(nullptr);
@@ -200,6 +208,50 @@ TEST(ShellStartup, EmbeddedAndAutomatedStartsEndAtOnceWithoutAWindow) {
         EXPECT_FALSE(ini.contains("Custom Colors"));
         EXPECT_TRUE(fs::is_empty(run.temp));
     }
+}
+
+/// Puts a file where the run's settings folder belongs: no settings can be stored under it.
+fs::path BlockSettingsFolder(const ProgramRun& run) {
+    const fs::path blocker = run.IniFile().parent_path();
+    std::ofstream(blocker) << "not a folder";
+    return blocker;
+}
+
+TEST(ShellStartup, SettingsTheStartCannotStoreAreToldAndStoredByALaterWrite) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path blocker = BlockSettingsFolder(run);
+    MessageRecorder messages;
+    std::vector<std::string> toldAtStart;
+    const int status = run.Start({}, [&](ObservedApp&) {
+        toldAtStart = messages.messages;
+        fs::remove(blocker);  // the author makes room; closing the window writes settings again
+    });
+
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(toldAtStart.size(), 1u);
+    EXPECT_TRUE(toldAtStart[0].starts_with(Cp932Literal(u8"設定を保存できませんでした。")));
+    EXPECT_NE(toldAtStart[0].find(run.IniFile().string()), std::string::npos);
+    const IniValues ini = ReadIni(run.IniFile());
+    ASSERT_TRUE(ini.contains("Auto Preview")) << "the start's defaults were never stored";
+    EXPECT_EQ(ini.at("Auto Preview").at("Switch"), "1");
+    EXPECT_TRUE(ini.contains("Window Position"));
+}
+
+TEST(ShellStartup, AStartWithoutAWindowThatCannotStoreItsSettingsSaysSoAndFails) {
+    ProgramRun run;
+    BlockSettingsFolder(run);
+    const fs::path errors = run.root.Path() / "errors.txt";
+    const pid_t child = SpawnProgram({"/Embedding"}, true, errors);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    std::ifstream in(errors);
+    const std::string told((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(told.find(reinterpret_cast<const char*>(u8"設定を保存できませんでした。")), std::string::npos) << told;
+    EXPECT_NE(told.find(run.IniFile().string()), std::string::npos) << told;
 }
 
 TEST(ShellStartup, AskedToEndFromOutsideTheProgramClosesAsTheAuthorWould) {

@@ -3,6 +3,7 @@
 #include "text/cp932.h"
 
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/sstream.h>
 #include <wx/wfstream.h>
 
@@ -63,6 +64,8 @@ public:
 
     bool ReleaseWrites() override {
         if (holds_ == 0 || --holds_ > 0 || !unstored_) return true;
+        // The owner of the hold tells the author in words of its own.
+        const wxLogNull noToolkitMessage;
         return Flush();
     }
 
