@@ -53,7 +53,7 @@ bool CFtpClient::Connect(std::unique_ptr<CFtpConnection>& connection, std::strin
     }
     const FtpAddress parts = ParseFtpAddress(address);
     if (connection->Open(parts.server, parts.port, user, password, m_options)) return true;
-    error = connection->LastFailure().text;
+    error = FtpTextWithReason(connection->LastFailure().text, connection->LastFailure().reason);
     return false;
 }
 
@@ -66,6 +66,7 @@ int CFtpClient::UploadFiles(const std::vector<std::string>& localPaths, std::str
                             std::string_view user, std::string_view password,
                             FtpCopyProgress& progress) {
     m_strError.clear();
+    m_strConnectError.clear();
     std::uint64_t total = 0;
     for (const std::string& path : localPaths) {
         const auto size = ReadableFileSize(NativePath(path));
@@ -74,15 +75,14 @@ int CFtpClient::UploadFiles(const std::vector<std::string>& localPaths, std::str
     }
 
     std::unique_ptr<CFtpConnection> connection;
-    std::string connectError;
-    if (!Connect(connection, address, user, password, connectError)) {
+    if (!Connect(connection, address, user, password, m_strConnectError)) {
         Disconnect(connection);
         return -1;
     }
     std::string server, folder, file;
     ParseFtpUrl(address, server, folder, file);
     if (folder != "/" && !connection->SetCurrentDirectory(folder, true)) {
-        m_strError = FtpFailedFileLine(folder, connection->LastFailure().code);
+        m_strError = FtpFailedFileLine(folder, connection->LastFailure().code, connection->LastFailure().reason);
         Disconnect(connection);
         return -1;
     }
@@ -95,9 +95,10 @@ int CFtpClient::UploadFiles(const std::vector<std::string>& localPaths, std::str
     for (const std::string& path : localPaths) {
         const std::string remoteName = GetFileName(path, false);
         int errorCode = 0;
-        const int r = UploadFile(path, remoteName, *connection, progress, total, copied, errorCode);
+        std::string reason;
+        const int r = UploadFile(path, remoteName, *connection, progress, total, copied, errorCode, reason);
         if (r < 0) {
-            m_strError += FtpFailedFileLine(remoteName, errorCode);
+            m_strError += FtpFailedFileLine(remoteName, errorCode, reason);
             continue;
         }
         if (progress.IsCancelled() || r == 1) {
@@ -113,8 +114,9 @@ int CFtpClient::UploadFiles(const std::vector<std::string>& localPaths, std::str
 
 int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteName,
                            CFtpConnection& connection, FtpCopyProgress& progress, std::uint64_t total,
-                           std::uint64_t& copied, int& errorCode) {
+                           std::uint64_t& copied, int& errorCode, std::string& reason) {
     errorCode = 0;
+    reason.clear();
     progress.SetStatusText(FtpCopyingText(localPath));
     progress.PumpMessages(PUMP_MS);
 
@@ -124,6 +126,7 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
     const std::uint64_t size = in ? std::filesystem::file_size(native, sizeError) : 0;
     if (!in || sizeError) {
         errorCode = errno != 0 ? errno : ENOENT;
+        reason = std::generic_category().message(errorCode);
         return -1;
     }
 
@@ -165,6 +168,7 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
         return 1;
     }
     errorCode = localError != 0 ? localError : connection.LastFailure().code;
+    reason = localError != 0 ? std::generic_category().message(localError) : connection.LastFailure().reason;
     return -1;
 }
 

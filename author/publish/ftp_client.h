@@ -40,7 +40,7 @@ public:
                             std::string& file);
     /// Opens a connection to the server (and port) of address and logs on. False with the user's text in
     /// error: the time-out, logon and connection texts, or the transfer library's own message
-    /// (at most 1024 bytes).
+    /// (at most 1024 bytes), with the server's reply or the library's reason beneath it.
     bool Connect(std::unique_ptr<CFtpConnection>& connection, std::string_view address,
                  std::string_view user, std::string_view password, std::string& error);
     /// Closes and drops the connection, when there is one.
@@ -50,21 +50,25 @@ public:
     /// missing; a folder of "/" means the logon folder), each under its file name. 0 when all
     /// were uploaded; 1 when the author cancelled (the file being copied is removed from the
     /// server, earlier ones stay); -1 on failure. A local file that cannot be read before the
-    /// copy or a failed connection fails at once with an empty GetError(); a folder that is
-    /// refused or cannot be made gives one line for it; a file that fails during the copy adds
-    /// the line "<name> (<code>)\n" to GetError() and the next file is still uploaded.
+    /// copy or a failed connection fails at once with an empty GetError() (a failed connection
+    /// leaves its text in GetConnectError()); a folder that is refused or cannot be made gives
+    /// one entry for it; a file that fails during the copy adds the entry of FtpFailedFileLine,
+    /// with the server's reply or the reason, to GetError() and the next file is still uploaded.
     int UploadFiles(const std::vector<std::string>& localPaths, std::string_view address,
                     std::string_view user, std::string_view password, FtpCopyProgress& progress);
     /// Uploads one file into the connection's current folder as remoteName. copied grows by the
     /// bytes sent; total is the size of the whole upload, for the estimate. 0 copied, 1
     /// cancelled (the partial remote file is removed), -1 failed with errorCode set (the
-    /// FtpFailure code, or the system's error number for a local file).
+    /// FtpFailure code, or the system's error number for a local file) and reason (the
+    /// server's reply, or the library's or the system's reason).
     int UploadFile(std::string_view localPath, std::string_view remoteName, CFtpConnection& connection,
                    FtpCopyProgress& progress, std::uint64_t total, std::uint64_t& copied,
-                   int& errorCode);
+                   int& errorCode, std::string& reason);
 
     /// The list of files that were not uploaded by the last UploadFiles.
     [[nodiscard]] std::string GetError() const { return m_strError; }
+    /// Why the last UploadFiles could not connect (as Connect tells it); empty otherwise.
+    [[nodiscard]] const std::string& GetConnectError() const { return m_strConnectError; }
 
     void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }
     [[nodiscard]] const FtpConnectOptions& GetConnectOptions() const { return m_options; }
@@ -77,6 +81,7 @@ public:
 
 private:
     std::string m_strError;
+    std::string m_strConnectError;
     FtpConnectOptions m_options;
     TickSource m_ticks;
 };

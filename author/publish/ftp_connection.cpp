@@ -69,6 +69,25 @@ size_t AppendListing(char* data, size_t size, size_t count, void* userdata) {
     return size * count;
 }
 
+/// Keeps the last line of the server's replies as they arrive in *userdata (a std::string).
+int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* userdata) {
+    if (kind != CURLINFO_HEADER_IN) return 0;  // what we send (the password among it) is never kept
+    std::string& reply = *static_cast<std::string*>(userdata);
+    std::string_view text(data, size);
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+        if (line.empty()) continue;
+        reply.assign(line.substr(0, kMaxMessageBytes));
+        for (char& c : reply) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 CFtpConnection::CFtpConnection() {
@@ -81,11 +100,13 @@ CFtpConnection::~CFtpConnection() {
     if (m_curl != nullptr) curl_easy_cleanup(Handle(m_curl));
 }
 
-bool CFtpConnection::Fail(int code, std::string text) {
+bool CFtpConnection::Fail(int code, std::string text, std::string_view reason) {
     m_failure.code = code;
     m_failure.text = CutCp932(text, kMaxMessageBytes);
+    m_failure.reason = CutCp932(reason, kMaxMessageBytes);
     return false;
 }
+
 
 void CFtpConnection::ResetRequest() {
     CURL* curl = Handle(m_curl);
@@ -93,6 +114,9 @@ void CFtpConnection::ResetRequest() {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorBuffer.data());
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &KeepLastReply);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &m_lastReply);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);  // hands the replies to KeepLastReply, prints nothing
     if (m_port == 0 && m_options.port > 0) curl_easy_setopt(curl, CURLOPT_PORT, static_cast<long>(m_options.port));
     if (!m_user.empty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, m_user.c_str());
@@ -111,6 +135,7 @@ void CFtpConnection::ResetRequest() {
 
 bool CFtpConnection::Perform() {
     m_errorBuffer.assign(m_errorBuffer.size(), '\0');
+    m_lastReply.clear();
     const CURLcode rc = curl_easy_perform(Handle(m_curl));
     if (rc == CURLE_OK) {
         m_failure = {};
@@ -118,20 +143,29 @@ bool CFtpConnection::Perform() {
     }
     std::string message = m_errorBuffer.c_str();
     if (message.empty()) message = curl_easy_strerror(rc);
+    // The server's refusal in its own words; else what the library found.
+    const bool refused = !m_lastReply.empty() && (m_lastReply.front() == '4' || m_lastReply.front() == '5');
+    std::string reason = refused ? m_lastReply : message;
+    if (refused && !m_password.empty()) {
+        // A server may say anything back: the password it was sent never reaches the author's eyes.
+        for (std::size_t at = reason.find(m_password); at != std::string::npos; at = reason.find(m_password, at)) {
+            reason.replace(at, m_password.size(), "****");
+        }
+    }
     switch (rc) {
         case CURLE_OPERATION_TIMEDOUT:
         case CURLE_FTP_ACCEPT_TIMEOUT:
-            return Fail(FTP_ERROR_TIMEOUT, FtpTimeoutText());
+            return Fail(FTP_ERROR_TIMEOUT, FtpTimeoutText(), reason);
         case CURLE_LOGIN_DENIED:
-            return Fail(FTP_ERROR_LOGIN_FAILURE, FtpLoginFailedText());
+            return Fail(FTP_ERROR_LOGIN_FAILURE, FtpLoginFailedText(), reason);
         case CURLE_COULDNT_RESOLVE_HOST:
-            return Fail(FTP_ERROR_NAME_NOT_RESOLVED, FtpCannotConnectText());
+            return Fail(FTP_ERROR_NAME_NOT_RESOLVED, FtpCannotConnectText(), reason);
         case CURLE_COULDNT_CONNECT:
-            return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+            return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText(), reason);
         case CURLE_ABORTED_BY_CALLBACK:
             return Fail(FTP_ERROR_CANCELLED, message);
         default:
-            return Fail(FTP_ERROR_EXTENDED, message);
+            return Fail(FTP_ERROR_EXTENDED, message, reason);
     }
 }
 
@@ -206,7 +240,7 @@ bool CFtpConnection::SetCurrentDirectory(std::string_view folder, bool createMis
         target = m_currentDir + std::string(folder);
     }
     const auto checked = CheckedRemoteFolder(target);
-    if (!checked) return Fail(FTP_ERROR_EXTENDED, std::string(folder));
+    if (!checked) return Fail(FTP_ERROR_EXTENDED, std::string(folder), FtpNameRefusedText());
     const std::string before = m_currentDir;
     const bool beforeAtLogon = m_atLogon;
     m_currentDir = *checked;
@@ -274,19 +308,19 @@ bool CFtpConnection::RunCommand(const std::string& command) {
 
 bool CFtpConnection::CreateDirectory(std::string_view name) {
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
-    if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name));
+    if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     return RunCommand("MKD " + m_currentDir + std::string(name));
 }
 
 bool CFtpConnection::Remove(std::string_view name) {
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
-    if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name));
+    if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     return RunCommand("DELE " + m_currentDir + std::string(name));
 }
 
 bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const BlockSource& source) {
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
-    if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name));
+    if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     ResetRequest();
     CURL* curl = Handle(m_curl);
     const std::string url = FolderUrl() + Escaped(curl, name);

@@ -24,10 +24,13 @@ struct FtpConnectOptions {
 
 /// Why the last call failed: a code in the numbering of the program's original internet layer
 /// (12002 time-out, 12014 logon refused, 12029 no connection, 12007 unknown server name, 12017
-/// cancelled, 12003 any other refusal of the server) and a text for the user (CP932).
+/// cancelled, 12003 any other refusal of the server), a text for the user (CP932) and the
+/// reason in the words of whoever gave it: the server's own reply to the failed request, else
+/// the transfer library's message (empty when there is none, as for a cancel).
 struct FtpFailure {
     int code = 0;
     std::string text;
+    std::string reason;
 };
 
 /// The codes of FtpFailure.
@@ -104,7 +107,7 @@ private:
     bool RunCommand(const std::string& command);
     /// Puts the handle back to the connection's own settings between requests.
     void ResetRequest();
-    bool Fail(int code, std::string text);
+    bool Fail(int code, std::string text, std::string_view reason = {});
 
     void* m_curl = nullptr;  // CURL*, kept opaque so users need not include the library
     std::string m_server;
@@ -115,6 +118,7 @@ private:
     std::string m_currentDir = "/";
     bool m_atLogon = true;  ///< the current folder is the logon folder, never changed
     std::string m_errorBuffer;
+    std::string m_lastReply;  ///< the server's last reply line in the running request
     FtpFailure m_failure;
 };
 

@@ -136,7 +136,13 @@ TEST(FtpTexts, MessagesAreTheProgramsOwnBytes) {
               "82 BD 81 42 0A 46 54 50 83 54 81 5B 83 6F 81 5B 96 BC 82 F0 8A 6D 94 46 82 B5 82 C4 "
               "82 AD 82 BE 82 B3 82 A2 81 42");
     EXPECT_EQ(HexDump(FtpCopyingText("a")), "61 20 82 F0 83 52 83 73 81 5B 92 86 2E 2E 2E");
-    EXPECT_EQ(FtpFailedFileLine("pic.jpg", 12003), "pic.jpg (12003)\n");
+    // The reason, when there is one, stands indented under its file; under a message after a
+    // blank line, unless it says the same.
+    EXPECT_EQ(FtpFailedFileLine("pic.jpg", 12003, ""), "pic.jpg (12003)\n");
+    EXPECT_EQ(FtpFailedFileLine("pic.jpg", 12003, "550 Not allowed."), "pic.jpg (12003)\n  550 Not allowed.\n");
+    EXPECT_EQ(FtpTextWithReason("text", ""), "text");
+    EXPECT_EQ(FtpTextWithReason("text", "text"), "text");
+    EXPECT_EQ(FtpTextWithReason("text", "530 No."), "text\n\n530 No.");
 }
 
 TEST(FtpEstimate, RemainingTimeCountsWholeUnitsLeftAndPicksItsForm) {

@@ -164,7 +164,12 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     host.ResetStatusText(true);
 
     if (result < 0) {
-        if (!client.GetError().empty()) errorText = MSG_FTP_FILES_NOT_SAVED + "\n\n" + client.GetError();
+        // The files that did not go, or why the server could not be reached, under the message.
+        if (!client.GetError().empty()) {
+            errorText = MSG_FTP_FILES_NOT_SAVED + "\n\n" + client.GetError();
+        } else if (!client.GetConnectError().empty()) {
+            errorText = MSG_FTP_SAVE_FAILED + "\n\n" + client.GetConnectError();
+        }
         return -1;
     }
     if (result > 0) return 1;

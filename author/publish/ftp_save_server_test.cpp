@@ -9,6 +9,7 @@
 #include "ftp_test_server.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/ftp_save_texts.h"
+#include "publish/ftp_texts.h"
 
 namespace kx::testing {
 namespace {
@@ -94,8 +95,10 @@ TEST_F(FtpSaveServer, AWrongPasswordEndsWithTheFailureMessageAndLeavesNoTemporar
     m.NoteTempFolder();
     m.RunCommand();
 
+    // The failure message with the refused logon and the server's reply beneath it.
     EXPECT_EQ(m.Messages().size(), 1u);
-    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_FAILED, MessageIcon::Error));
+    EXPECT_EQ(m.LastMessage().first,
+              MSG_FTP_SAVE_FAILED + "\n\n" + FtpLoginFailedText() + "\n\n530 Authentication failed.");
     EXPECT_EQ(server_->Listing(), "");
     EXPECT_TRUE(m.TempFolderAsNoted());
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
@@ -129,9 +132,9 @@ TEST_F(FtpSaveServer, FilesThatCouldNotBeUploadedAreListedAfterABlankLine) {
     ASSERT_EQ(m.Messages().size(), 1u);
     const auto [message, icon] = m.LastMessage();
     const std::string head = MSG_FTP_FILES_NOT_SAVED + "\n\n";
-    EXPECT_EQ(message.substr(0, head.size()), head);
-    EXPECT_NE(message.find(" ("), std::string::npos);
-    EXPECT_TRUE(message.ends_with(")\n"));
+    // The folder's entry with the server's refusal indented beneath it.
+    EXPECT_TRUE(message.starts_with(head + "/dir/ (12003)\n  550 ")) << message;
+    EXPECT_EQ(message.find('\n', head.size() + 15), message.size() - 1) << message;
     EXPECT_EQ(icon, MessageIcon::None);
     EXPECT_TRUE(m.TempFolderAsNoted());
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);

@@ -7,6 +7,7 @@
 #include "document/fake_page_output.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/ftp_save_texts.h"
+#include "publish/ftp_texts.h"
 #include "publish/publish_texts.h"
 
 namespace kx::testing {
@@ -171,8 +172,13 @@ TEST(FtpSaveTest, AServerThatCannotBeReachedEndsWithTheFailureMessage) {
     m.NoteTempFolder();
     m.RunCommand();
 
+    // The failure message, with the program's text of the connection and the library's reason
+    // beneath it.
     EXPECT_EQ(m.Messages().size(), 1u);
-    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_FAILED, MessageIcon::Error));
+    const std::string told = m.LastMessage().first;
+    const std::string expected = MSG_FTP_SAVE_FAILED + "\n\n" + FtpCannotConnectText() + "\n\n";
+    EXPECT_TRUE(told.starts_with(expected)) << told;
+    EXPECT_NE(told.find("port 1", expected.size()), std::string::npos) << told;
     EXPECT_TRUE(m.TempFolderAsNoted());
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
     // The indicator ran for the dialog and again for the upload; the wait cursor is gone.

@@ -35,6 +35,11 @@ const std::string& FtpCannotConnectText() {
     return text;
 }
 
+const std::string& FtpNameRefusedText() {
+    static const std::string text = Cp932Literal(u8"この名前は FTP サーバーに送れない文字を含んでいます。");
+    return text;
+}
+
 std::string FtpCopyingText(std::string_view localPath) { return std::string(localPath) + COPYING; }
 
 std::string FtpRemainingText(std::string_view localPath, std::uint64_t remainingMs) {
@@ -46,8 +51,15 @@ std::string FtpRemainingText(std::string_view localPath, std::uint64_t remaining
     return text + std::to_string(seconds) + SECONDS;
 }
 
-std::string FtpFailedFileLine(std::string_view remoteName, int errorCode) {
-    return std::string(remoteName) + " (" + std::to_string(errorCode) + ")\n";
+std::string FtpFailedFileLine(std::string_view remoteName, int errorCode, std::string_view reason) {
+    std::string line = std::string(remoteName) + " (" + std::to_string(errorCode) + ")\n";
+    if (!reason.empty()) line += "  " + std::string(reason) + "\n";
+    return line;
+}
+
+std::string FtpTextWithReason(std::string_view text, std::string_view reason) {
+    if (reason.empty() || reason == text) return std::string(text);
+    return std::string(text) + "\n\n" + std::string(reason);
 }
 
 }  // namespace kx

@@ -16,13 +16,19 @@ namespace kx {
 [[nodiscard]] const std::string& FtpLoginFailedText();
 /// No connection could be made to the server.
 [[nodiscard]] const std::string& FtpCannotConnectText();
+/// A remote name or folder that cannot be sent in an FTP command (our own words).
+[[nodiscard]] const std::string& FtpNameRefusedText();
 
 /// "<localPath> をコピー中...", shown while a file is copied before any estimate.
 [[nodiscard]] std::string FtpCopyingText(std::string_view localPath);
 /// The copy status with the remaining time of the whole upload: "... 残り <m>分<s>秒" when
 /// at least a minute is left, else "... 残り <s>秒" (an ideographic space before "残り").
 [[nodiscard]] std::string FtpRemainingText(std::string_view localPath, std::uint64_t remainingMs);
-/// One line of the list of files that were not uploaded: "<name> (<code>)\n".
-[[nodiscard]] std::string FtpFailedFileLine(std::string_view remoteName, int errorCode);
+/// One entry of the list of files that were not uploaded: "<name> (<code>)\n", followed, when
+/// the reason is known, by the reason on a line of its own, indented: "  <reason>\n".
+[[nodiscard]] std::string FtpFailedFileLine(std::string_view remoteName, int errorCode, std::string_view reason);
+/// A message with its reason beneath it after a blank line; the message alone when the reason
+/// is empty or says the same.
+[[nodiscard]] std::string FtpTextWithReason(std::string_view text, std::string_view reason);
 
 }  // namespace kx

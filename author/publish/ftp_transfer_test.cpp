@@ -143,17 +143,19 @@ TEST_F(FtpTransfer, ARefusedPasswordFailsTheConnectionWithItsMessageAndSendsNoth
     std::unique_ptr<CFtpConnection> connection;
     std::string error;
     EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", FtpTestServer::USER, "wrong", error));
-    EXPECT_EQ(error, FtpLoginFailedText());
+    // The program's text, and the server's own reply beneath it.
+    EXPECT_EQ(error, FtpLoginFailedText() + "\n\n530 Authentication failed.");
     // Neither password shows in what the author is told, even in an address given with one.
     EXPECT_FALSE(client.Connect(connection, std::string("ftp://x:") + FtpTestServer::PASSWORD + "@127.0.0.1/",
                                 "nobody", FtpTestServer::PASSWORD, error));
-    EXPECT_EQ(error, FtpLoginFailedText());
+    EXPECT_EQ(error, FtpLoginFailedText() + "\n\n530 Authentication failed.");
     CFtpClient::Disconnect(connection);
     EXPECT_EQ(connection, nullptr);
 
     const std::string page = local.MakeFile("page.htm", "p");
     EXPECT_EQ(Upload({page}, "ftp://127.0.0.1/dir/page.htm", "wrong"), -1);
-    EXPECT_EQ(client.GetError(), "");  // the caller shows its own message
+    EXPECT_EQ(client.GetError(), "");  // no file is listed: the caller tells why it could not connect
+    EXPECT_EQ(client.GetConnectError(), FtpLoginFailedText() + "\n\n530 Authentication failed.");
     EXPECT_TRUE(progress.events.empty());
     EXPECT_EQ(server_->Listing(), "");
 }
@@ -192,11 +194,11 @@ TEST(FtpConnect, AnUnreachableOrSilentServerFailsSoonWithItsMessage) {
     struct Case {
         const char* what;
         int port;
-        const std::string& error;
+        std::string error;  ///< the program's text and the first words of the library's reason
     };
     const Case cases[] = {
-        {"nothing listens", closed.Port(), FtpCannotConnectText()},
-        {"no greeting", silent.Port(), FtpTimeoutText()},
+        {"nothing listens", closed.Port(), FtpCannotConnectText() + "\n\nFailed to connect to 127.0.0.1 port "},
+        {"no greeting", silent.Port(), FtpTimeoutText() + "\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,7 +213,8 @@ TEST(FtpConnect, AnUnreachableOrSilentServerFailsSoonWithItsMessage) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "u", "p", error));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+        EXPECT_GT(error.size(), c.error.size());
     }
 }
 
@@ -263,7 +266,20 @@ TEST_F(FtpTransfer, NamesThatWouldLeaveTheTargetFolderAreRefused) {
     const std::string tab = local.MakeFile("tab\t.htm", "t");
     EXPECT_EQ(Upload({newline, page, tab}, "ftp://127.0.0.1/ok/page.htm"), -1);
     EXPECT_EQ(server_->Listing(), "ok/\nok/page.htm\n");
-    EXPECT_EQ(client.GetError(), "two\nlines.htm (12003)\ntab\t.htm (12003)\n");
+    EXPECT_EQ(client.GetError(), "two\nlines.htm (12003)\n  " + FtpNameRefusedText() + "\ntab\t.htm (12003)\n  " +
+                                     FtpNameRefusedText() + "\n");
+}
+
+TEST_F(FtpTransfer, AFileTheServerRefusesIsListedWithTheServersReply) {
+    // A folder where the page would go: the server refuses the file.
+    std::filesystem::create_directories(server_->Home() / "dir/page.htm");
+    const std::string page = local.MakeFile("page.htm", "p");
+    const std::string picture = local.MakeFile("pic.jpg", "j");
+    EXPECT_EQ(Upload({page, picture}, "ftp://127.0.0.1/dir/page.htm"), -1);
+    EXPECT_EQ(server_->Read("dir/pic.jpg"), "j");
+    const std::string error = client.GetError();
+    ASSERT_TRUE(error.starts_with("page.htm (12003)\n  550 ")) << error;
+    EXPECT_EQ(error.find('\n', 19), error.size() - 1) << error;  // one entry, its reply on one line
 }
 
 TEST_F(FtpTransfer, AnUnreadableLocalFileStopsTheUploadBeforeAnythingIsSent) {

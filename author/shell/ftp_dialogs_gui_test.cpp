@@ -254,9 +254,15 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
     SCOPED_TRACE(Joined(dialogs.messages));
     ASSERT_GE(dialogs.messages.size(), 3u);
     EXPECT_EQ(dialogs.messages[0], U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"));
-    for (const char8_t* told : {u8"フォルダの移動ができませんでした。", u8"フォルダを作成できません。"}) {
-        EXPECT_NE(std::find(dialogs.messages.begin(), dialogs.messages.end(), U8(told)), dialogs.messages.end());
-    }
+    // Each refusal with the server's reply beneath it; a name refused here has no reply.
+    const auto told = [&](const std::string& text) {
+        return std::find(dialogs.messages.begin(), dialogs.messages.end(), text) != dialogs.messages.end();
+    };
+    EXPECT_TRUE(told(U8(u8"フォルダを作成できません。\n\n") + ToUtf8(FtpNameRefusedText())));
+    const auto moved = std::find_if(dialogs.messages.begin(), dialogs.messages.end(), [](const std::string& m) {
+        return m.starts_with(U8(u8"フォルダの移動ができませんでした。\n\n550 "));
+    });
+    EXPECT_NE(moved, dialogs.messages.end());
     EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
@@ -440,8 +446,9 @@ TEST_F(FtpDialogsGui, RefusedLogonClosesTheBrowseDialogWithTheReason) {
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(browseOpened);
     // The summary, the reason, and nothing after it.
+    // The server's own reply is shown under the program's text.
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
-                                                           ToUtf8(FtpLoginFailedText())}));
+                                                           ToUtf8(FtpLoginFailedText()) + "\n\n530 Authentication failed."}));
     EXPECT_EQ(server_->Listing(), "");
 }
 

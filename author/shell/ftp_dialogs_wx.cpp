@@ -16,10 +16,12 @@
 #include <algorithm>
 
 #include "publish/ftp_client.h"
+#include "publish/ftp_texts.h"
 #include "shell/dialog_layout_wx.h"
 #include "shell/image_button.h"
 #include "shell/ui_resources.h"
 #include "shell/wx_text.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -201,7 +203,9 @@ bool CFtpBrowseDialog::ActivateSelection() {
         const auto folder = static_cast<std::size_t>(value - FOLDER_ITEM_BASE);
         if (folder >= m_folders.size()) return false;
         if (!m_connection->SetCurrentDirectory(m_folders[folder], false)) {
-            wxMessageDialog box(this, WxLiteral(u8"フォルダの移動ができませんでした。"), AppTitle(), wxOK);
+            const std::string text = FtpTextWithReason(Cp932Literal(u8"フォルダの移動ができませんでした。"),
+                                                       m_connection->LastFailure().reason);
+            wxMessageDialog box(this, ToWx(text), AppTitle(), wxOK);
             box.ShowModal();
             return false;
         }
@@ -244,7 +248,9 @@ void CFtpBrowseDialog::CreateFolder() {
         if (ask.ShowModal() != wxID_OK) return;
         name = ask.m_strFolderName;
         if (m_connection && m_connection->CreateDirectory(name)) break;
-        wxMessageDialog box(this, WxLiteral(u8"フォルダを作成できません。"), WxLiteral(u8"エラー"), wxOK);
+        const std::string reason = m_connection ? m_connection->LastFailure().reason : std::string();
+        const std::string text = FtpTextWithReason(Cp932Literal(u8"フォルダを作成できません。"), reason);
+        wxMessageDialog box(this, ToWx(text), WxLiteral(u8"エラー"), wxOK);
         box.ShowModal();
     }
     RefreshList();
