@@ -9,6 +9,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "gui/command_wait.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/frame_texts.h"
@@ -133,6 +134,8 @@ CLeftView::CLeftView(wxWindow* parent, CKXAuthorDoc& doc, CKXAuthorApp& app)
                              ID_INSERT_KXA_FILE, ID_INSERT_LINE, ID_INSERT_HORIZON, ID_EDIT_TREE_DELETE,
                              ID_TREE_RENAME, ID_TREE_AUTO_NAME, ID_TREE_EXPAND_ALL, ID_TREE_EXPAND_UNITS,
                              ID_TREE_EXPAND_QUESTIONS, ID_EDIT_TREE_UNDO, ID_EDIT_TREE_REDO});
+    // The wait for the preview before the context menu ends at this timer, held windows or not.
+    LetTimerRunWhileHeld(*this, TIMER_PREVIEW_WAIT);
     RegisterHandledCommands({ID_EDIT_MOVE_UP, ID_EDIT_MOVE_DOWN, ID_EDIT_LEVEL_UP, ID_EDIT_LEVEL_DOWN,
                              ID_EDIT_TREE_COPY, ID_EDIT_TREE_PASTE});
     RegisterHandledCommands({ID_INSERT_CLOZE_WIZARD});
@@ -556,6 +559,8 @@ void CLeftView::OnRightClick(wxTreeEvent& event) {
 }
 
 void CLeftView::WaitForPreview() {
+    // The menu waits for the preview: meanwhile the windows take none of the author's input.
+    const HeldWindows held;
     m_bWaitTimedOut = 0;
     m_waitTimer.StartOnce(TIMER_PREVIEW_WAIT_MS);
     while (m_pApp->m_bPreviewBusy != 0 && m_bWaitTimedOut == 0) WaitWithMessages(PREVIEW_WAIT_STEP_MS);
