@@ -50,7 +50,7 @@ CClozeItemPage::CClozeItemPage(wxWindow* frame, CKXAuthorApp& app)
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_editText = new wxTextCtrl(this, IDC_ITEM_TEXT, wxEmptyString, wxDefaultPosition,
                                 ConvertDialogToPixels(wxSize(110, 137)),
-                                wxTE_MULTILINE | wxTE_READONLY | wxTE_NOHIDESEL | wxHSCROLL);
+                                wxTE_MULTILINE | wxTE_READONLY | wxTE_NOHIDESEL);
     m_editText->SetToolTip(WxLiteral(u8"穴埋め項目にする文字列を選択してください。"));
     row->Add(m_editText, 1, wxEXPAND | wxRIGHT, 5);
     auto* side = new wxBoxSizer(wxVERTICAL);
@@ -191,20 +191,26 @@ CClozeAnswerPage::CClozeAnswerPage(wxWindow* frame, CKXAuthorApp& app)
                                      ConvertDialogToPixels(wxSize(90, 13)), wxTE_PROCESS_ENTER);
     m_editCandidate->SetToolTip(WxLiteral(u8"この位置に解答候補文字列を入力してください。"));
     right->Add(m_editCandidate, 0, wxEXPAND | wxBOTTOM, 3);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    const auto button = [&](int id, const char8_t* label, const char8_t* tip) {
-        auto* b = new wxButton(this, id, WxLiteral(label), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    // The buttons keep the toolkit's usual size and room around their labels, in two rows
+    // that share the column's width.
+    const int gap = ConvertDialogToPixels(wxSize(3, 3)).x;
+    const auto button = [&](wxSizer* row, int id, const char8_t* label, const char8_t* tip) {
+        auto* b = new wxButton(this, id, WxLiteral(label));
         b->SetToolTip(WxLiteral(tip));
-        buttons->Add(b, 0, wxRIGHT, 2);
+        if (!row->IsEmpty()) row->AddSpacer(gap);
+        row->Add(b, 1);
         b->Disable();
         return b;
     };
-    m_add = button(IDC_CANDIDATE_ADD, u8"追加", u8"追加");
-    m_up = button(IDC_CANDIDATE_UP, u8"上へ", u8"上へ移動");
-    m_down = button(IDC_CANDIDATE_DOWN, u8"下へ", u8"下へ移動");
-    m_delete = button(IDC_CANDIDATE_DELETE, u8"削除", u8"削除");
-    m_deleteAll = button(IDC_CANDIDATE_DELETE_ALL, u8"すべて削除", u8"すべて削除");
-    right->Add(buttons, 0, wxBOTTOM, 3);
+    auto* moves = new wxBoxSizer(wxHORIZONTAL);
+    m_add = button(moves, IDC_CANDIDATE_ADD, u8"追加", u8"追加");
+    m_up = button(moves, IDC_CANDIDATE_UP, u8"上へ", u8"上へ移動");
+    m_down = button(moves, IDC_CANDIDATE_DOWN, u8"下へ", u8"下へ移動");
+    auto* deletes = new wxBoxSizer(wxHORIZONTAL);
+    m_delete = button(deletes, IDC_CANDIDATE_DELETE, u8"削除", u8"削除");
+    m_deleteAll = button(deletes, IDC_CANDIDATE_DELETE_ALL, u8"すべて削除", u8"すべて削除");
+    right->Add(moves, 0, wxEXPAND | wxBOTTOM, gap);
+    right->Add(deletes, 0, wxEXPAND | wxBOTTOM, gap);
     m_candidates = new wxListBox(this, IDC_CANDIDATE_LIST, wxDefaultPosition, ConvertDialogToPixels(wxSize(90, 83)), 0,
                                  nullptr, wxLB_SINGLE | wxHSCROLL);
     m_candidates->SetToolTip(WxLiteral(u8"解答候補文字列の一覧"));

@@ -69,7 +69,7 @@ CClozeTextPage::CClozeTextPage(wxWindow* frame, CKXAuthorApp& app)
     top->Add(m_browse, 0, wxALIGN_BOTTOM);
     Content()->Add(top, 0, wxEXPAND | wxBOTTOM, 5);
     m_editText = new wxTextCtrl(this, IDC_CLOZE_TEXT, wxEmptyString, wxDefaultPosition,
-                                ConvertDialogToPixels(wxSize(189, 137)), wxTE_MULTILINE | wxHSCROLL);
+                                ConvertDialogToPixels(wxSize(189, 137)), wxTE_MULTILINE);
     // A multi-line edit of this toolkit takes no length limit: a typed text that grows too long
     // beeps (OnTextChanged), and a text taken from a file is cut (SetText).
     m_editText->SetToolTip(WxLiteral(u8"文章"));

@@ -444,6 +444,87 @@ TEST(ClozeWizard, DroppedPipeIsNotReadAndALongFileIsCutAtTheLimit) {
     EXPECT_EQ(messages, (std::vector<std::string>{U8(u8"文字列が長過ぎます。(65536 以下)")}));
 }
 
+/// Whether the edit shows its text wrapped inside its width: the last character lies on a
+/// lower line than the first, and inside the visible width.
+bool ShowsWrapped(wxTextCtrl& edit) {
+    wxPoint first, last;
+    const bool laidOut = WaitUntil([&] {
+        first = edit.PositionToCoords(0);
+        last = edit.PositionToCoords(edit.GetLastPosition());
+        return last != wxDefaultPosition && last.y > first.y;
+    }, std::chrono::seconds(5));
+    return laidOut && last.x >= 0 && last.x < edit.GetClientSize().x;
+}
+
+/// The room between the labels of two buttons side by side (negative: they overlap).
+int RoomBetweenLabels(wxButton& left, wxButton& right) {
+    const auto labelEdges = [](wxButton& button) {
+        const wxRect rect = button.GetRect();
+        const int width = button.GetTextExtent(button.GetLabelText()).x;
+        return std::pair(rect.x + (rect.width - width) / 2, rect.x + (rect.width + width) / 2);
+    };
+    return labelEdges(right).first - labelEdges(left).second;
+}
+
+// The cloze wizard's text wraps inside its box on both pages that show it, and the five buttons
+// of the candidates keep their labels well apart.
+TEST(ClozeWizard, TheTextWrapsAndTheCandidateButtonsKeepTheirLabelsApart) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogDriver driver;
+    bool textWrapped = false, blanksTextWrapped = false, done = false;
+    std::vector<std::string> cramped;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        driver.script = [&](wxDialog* dialog) {
+            auto* wizard = dynamic_cast<CClozeWizardDlg*>(dialog);
+            ASSERT_NE(wizard, nullptr);
+            Press(wizard->GetNextButton());
+            wxTextCtrl* edit = wizard->GetTextPage()->GetTextEdit();
+            wxString text;
+            for (int i = 0; i < 12; ++i) text += WxLiteral(u8"日本の首都は東京です。");
+            edit->SetValue(text);
+            textWrapped = ShowsWrapped(*edit);
+            Press(wizard->GetNextButton());
+            CClozeItemPage* items = wizard->GetItemPage();
+            blanksTextWrapped = ShowsWrapped(*items->GetTextEdit());
+            AddBlank(items, 6, 8, U8(u8"7-8 文字"));
+            Press(wizard->GetNextButton());
+            CClozeAnswerPage* answers = wizard->GetAnswerPage();
+            const std::vector<int> ids = {1323, 1331, 1332, 1324, 3};
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                wxButton& button = *answers->GetButton(ids[i]);
+                const wxRect rect = button.GetRect();
+                if (rect.width < button.GetTextExtent(button.GetLabelText()).x + 16) {
+                    cramped.push_back(Utf8Of(button.GetLabelText()) + " is narrow");
+                }
+                for (std::size_t j = i + 1; j < ids.size(); ++j) {
+                    wxButton& other = *answers->GetButton(ids[j]);
+                    const wxRect otherRect = other.GetRect();
+                    if (rect.Intersects(otherRect)) cramped.push_back(Utf8Of(button.GetLabelText()) + " overlaps");
+                    const bool sideBySide = rect.y < otherRect.GetBottom() && otherRect.y < rect.GetBottom();
+                    if (!sideBySide) continue;
+                    wxButton& left = rect.x < otherRect.x ? button : other;
+                    wxButton& right = rect.x < otherRect.x ? other : button;
+                    if (RoomBetweenLabels(left, right) < 16) {
+                        cramped.push_back(Utf8Of(left.GetLabelText()) + " | " + Utf8Of(right.GetLabelText()) + ": " +
+                                          std::to_string(RoomBetweenLabels(left, right)) + " px");
+                    }
+                }
+            }
+            wizard->EndModal(wxID_CANCEL);
+            done = true;
+        };
+        SendMenuCommand(frame, ID_INSERT_CLOZE_WIZARD);
+        WaitUntil([&] { return done; });
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(textWrapped);
+    EXPECT_TRUE(blanksTextWrapped);
+    EXPECT_TRUE(cramped.empty()) << ::testing::PrintToString(cramped);
+}
+
 }  // namespace
 }  // namespace kx
 
