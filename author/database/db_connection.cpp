@@ -13,6 +13,7 @@
 
 #include "database/db_error.h"
 #include "database/db_texts.h"
+#include "database/db_tls_probe.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
 
@@ -77,27 +78,64 @@ std::optional<std::vector<std::pair<std::string, std::string>>> SplitPairs(std::
     }
 }
 
-/// The libpq connection text of spec with the password; every value quoted.
+/// The keys of a server connection and the fields that hold their values, in stored order.
+template <class Spec>
+auto ServerValues(Spec& spec) {
+    using Field = decltype(&spec.server);
+    return std::array<std::pair<std::string_view, Field>, 6>{{{"host", &spec.server},
+                                                              {"port", &spec.port},
+                                                              {"dbname", &spec.database},
+                                                              {"user", &spec.user},
+                                                              {"sslmode", &spec.sslMode},
+                                                              {"sslrootcert", &spec.sslRootCert}}};
+}
+
+bool IsThisComputer(std::string_view host) {
+    if (host.empty() || host.starts_with('/')) return true;  // the local socket
+    std::string lower(host);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower == "localhost" || lower == "127.0.0.1" || lower == "::1";
+}
+
+/// The libpq connection text of spec with the password; every value quoted. The mode is
+/// EffectiveSslMode's and the certificate file is a native path.
 std::string PostgresConnectText(const DbConnectionSpec& spec, std::string_view password) {
+    DbConnectionSpec values = spec;
+    values.sslMode = EffectiveSslMode(spec);
+    if (!spec.sslRootCert.empty()) values.sslRootCert = PathText(NativePath(spec.sslRootCert));
     std::string text = Quoted("connect_timeout", kConnectTimeoutSeconds);
-    const std::pair<std::string_view, const std::string*> values[] = {
-        {"host", &spec.server}, {"port", &spec.port}, {"dbname", &spec.database}, {"user", &spec.user}};
-    for (const auto& [key, value] : values) {
+    for (const auto& [key, value] : ServerValues(values)) {
         if (!value->empty()) text += " " + Quoted(key, ToUtf8(*value));
     }
     if (!password.empty()) text += " " + Quoted("password", ToUtf8(password));
     return text;
 }
 
+/// What the author is told when the server could not be reached with the encryption asked.
+std::string TlsRefusal(const DbConnectionSpec& spec, const std::string& mode, const std::string& reason) {
+    std::string text = DB_TLS_REFUSED;
+    text.replace(text.rfind("%s"), 2, mode);  // the server's name may hold "%s" itself
+    text.replace(text.find("%s"), 2, spec.server);
+    if (spec.sslMode.empty()) text += DB_TLS_REQUIRED_FOR_SERVER;
+    return text + DB_TLS_HOW_TO_CHANGE + "\n\n" + ToCp932(reason);
+}
+
 }  // namespace
+
+std::string EffectiveSslMode(const DbConnectionSpec& spec) {
+    if (!spec.sslMode.empty()) return spec.sslMode;
+    return IsThisComputer(spec.server) ? std::string() : std::string("verify-full");
+}
+
+bool SslModeRequiresEncryption(std::string_view mode) {
+    return mode == "require" || mode == "verify-ca" || mode == "verify-full";
+}
 
 std::string MakeDbConnectionString(const DbConnectionSpec& spec) {
     if (spec.kind == DbKind::Sqlite) return std::string(kSqlitePrefix) + Quoted("db", spec.database);
     std::string text(kPostgresPrefix);
-    const std::pair<std::string_view, const std::string*> values[] = {
-        {"host", &spec.server}, {"port", &spec.port}, {"dbname", &spec.database}, {"user", &spec.user}};
     bool first = true;
-    for (const auto& [key, value] : values) {
+    for (const auto& [key, value] : ServerValues(spec)) {
         if (value->empty()) continue;
         if (!first) text += ' ';
         text += Quoted(key, *value);
@@ -124,19 +162,19 @@ std::optional<DbConnectionSpec> ParseDbConnectionString(std::string_view text) {
         std::string* field = nullptr;
         if (spec.kind == DbKind::Sqlite) {
             if (key == "db") field = &spec.database;
-        } else if (key == "host") {
-            field = &spec.server;
-        } else if (key == "port") {
-            field = &spec.port;
-        } else if (key == "dbname") {
-            field = &spec.database;
-        } else if (key == "user") {
-            field = &spec.user;
+        } else {
+            for (const auto& [name, server] : ServerValues(spec)) {
+                if (key == name) field = server;
+            }
         }
         if (field == nullptr) return std::nullopt;  // a password has no place here either
         *field = value;
     }
     if (!AllDigits(spec.port)) return std::nullopt;
+    if (!spec.sslMode.empty() && std::find(std::begin(kDbSslModes), std::end(kDbSslModes), spec.sslMode) ==
+                                     std::end(kDbSslModes)) {
+        return std::nullopt;  // a misspelt mode must not fall back to a plain connection
+    }
     if (spec.kind == DbKind::Sqlite && spec.database.empty()) return std::nullopt;
     return spec;
 }
@@ -170,8 +208,16 @@ DbSession DbSession::OpenSqliteFile(const std::filesystem::path& file) {
 
 DbSession DbSession::Open(const DbConnectionSpec& spec, std::string_view password) {
     if (spec.kind == DbKind::Postgresql) {
-        return DbSession(std::make_unique<soci::session>(*soci::factory_postgresql(),
-                                                         PostgresConnectText(spec, password)));
+        try {
+            return DbSession(std::make_unique<soci::session>(*soci::factory_postgresql(),
+                                                             PostgresConnectText(spec, password)));
+        } catch (const soci::soci_error& error) {
+            // Whether the encryption was the obstacle is asked of the server again, without the
+            // password: the client library tells the step that failed only in its own words.
+            const std::string mode = EffectiveSslMode(spec);
+            if (!SslModeRequiresEncryption(mode) || !RefusedAtEncryption(PostgresConnectText(spec, {}))) throw;
+            throw DbError(TlsRefusal(spec, mode, error.get_error_message()));
+        }
     }
     const std::filesystem::path file = NativePath(spec.database);
     std::error_code error;

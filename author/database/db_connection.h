@@ -25,16 +25,35 @@ struct DbConnectionSpec {
     std::string port{};    ///< PostgreSQL: port number, digits; empty for the default
     std::string database{};  ///< SQLite: the database file; PostgreSQL: the database name
     std::string user{};    ///< PostgreSQL: the user name
+    /// PostgreSQL: how the connection is encrypted, one of kDbSslModes; empty for the program's
+    /// choice (EffectiveSslMode).
+    std::string sslMode{};
+    /// PostgreSQL: the file of the certificates that the server's certificate must come from;
+    /// empty for the default of the client library (root.crt in ~/.postgresql).
+    std::string sslRootCert{};
 
     bool operator==(const DbConnectionSpec&) const = default;
 };
 
+/// The encryption modes of a PostgreSQL connection, the strictest first.
+inline constexpr std::string_view kDbSslModes[] = {"verify-full", "verify-ca", "require",
+                                                   "prefer",      "allow",     "disable"};
+/// The mode a PostgreSQL connection uses: the one spec names; without one, "verify-full" for a
+/// server that is not this computer (a host other than empty, a socket folder, "localhost",
+/// "127.0.0.1" or "::1"), so that the password never crosses a network in the clear or to a
+/// server whose certificate was not checked; else empty (the client library's default).
+[[nodiscard]] std::string EffectiveSslMode(const DbConnectionSpec& spec);
+/// True for the modes that refuse a connection without encryption.
+[[nodiscard]] bool SslModeRequiresEncryption(std::string_view mode);
+
 /// The stored form of a connection: "sqlite3://db='<file>'" or
-/// "postgresql://host='..' port='..' dbname='..' user='..'" (empty values left out). Values
-/// are quoted, with backslash and single quote escaped by a backslash.
+/// "postgresql://host='..' port='..' dbname='..' user='..' sslmode='..' sslrootcert='..'"
+/// (empty values left out). Values are quoted, with backslash and single quote escaped by a
+/// backslash.
 [[nodiscard]] std::string MakeDbConnectionString(const DbConnectionSpec& spec);
 /// The connection of a stored form; nullopt for anything else: an unknown kind, a key the kind
-/// does not take (a password among them), a broken quote, a port that is not digits.
+/// does not take (a password among them), a broken quote, a port that is not digits, an
+/// sslmode that is none of kDbSslModes.
 [[nodiscard]] std::optional<DbConnectionSpec> ParseDbConnectionString(std::string_view text);
 
 /// One open connection; closed when the object goes.
@@ -46,7 +65,9 @@ public:
 
     /// Opens the database of spec with password (CP932, PostgreSQL only). An SQLite file must
     /// exist and be a database. Throws DbError for what is refused before the database is
-    /// reached, soci::soci_error for what the database refuses.
+    /// reached, and for a server that could not be reached with the encryption its mode asks
+    /// (DB_TLS_REFUSED: what was asked and how to change it, then the client library's reason);
+    /// soci::soci_error for what the database refuses.
     [[nodiscard]] static DbSession Open(const DbConnectionSpec& spec, std::string_view password);
     /// Opens (and creates when missing) an SQLite database file, without the checks of Open.
     [[nodiscard]] static DbSession OpenSqliteFile(const std::filesystem::path& file);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "database/db_error.h"
+#include "database/db_plain_server.h"
 #include "database/db_schema.h"
 #include "database/db_test_support.h"
 #include "database/db_texts.h"
@@ -26,6 +27,9 @@ TEST(DbConnectionString, StoredFormsReadBackAsTheSameConnection) {
         {.kind = DbKind::Postgresql, .server = "db.example", .port = "5432", .database = "kx", .user = "KXAUser"},
         {.kind = DbKind::Postgresql, .database = "kx"},
         {.kind = DbKind::Postgresql, .server = "h", .database = "a b' c", .user = Cp932Literal(u8"作者")},
+        {.kind = DbKind::Postgresql, .server = "db.example", .database = "kx", .sslMode = "verify-ca",
+         .sslRootCert = Cp932Literal(u8"/home/作者/it's ca.crt")},
+        {.kind = DbKind::Postgresql, .server = "db.example", .database = "kx", .sslMode = "disable"},
     };
     for (const DbConnectionSpec& spec : cases) {
         const std::string text = MakeDbConnectionString(spec);
@@ -34,6 +38,9 @@ TEST(DbConnectionString, StoredFormsReadBackAsTheSameConnection) {
     }
     EXPECT_EQ(MakeDbConnectionString({.kind = DbKind::Postgresql, .server = "h", .database = "kx", .user = "u"}),
               "postgresql://host='h' dbname='kx' user='u'");
+    EXPECT_EQ(ParseDbConnectionString("postgresql://host='h' dbname='kx' sslmode='verify-full' sslrootcert='/etc/ca.crt'"),
+              (DbConnectionSpec{.kind = DbKind::Postgresql, .server = "h", .database = "kx",
+                                .sslMode = "verify-full", .sslRootCert = "/etc/ca.crt"}));
     EXPECT_EQ(MakeDbConnectionString({.kind = DbKind::Sqlite, .database = "/a/it's.db"}), "sqlite3://db='/a/it\\'s.db'");
 }
 
@@ -50,11 +57,74 @@ TEST(DbConnectionString, AnythingElseIsRefused) {
         "postgresql://dbname='kx",                   // quote not closed
         "postgresql://dbname='kx\\",
         "postgresql://dbname",
+        "postgresql://dbname='kx' sslmode='verify_full'",  // a misspelt mode is no plain connection
+        "postgresql://dbname='kx' sslmode='VERIFY-FULL'",
+        "sqlite3://db='/a.db' sslmode='require'",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ParseDbConnectionString(text).has_value());
     }
+}
+
+TEST(DbConnectionString, AServerOtherThanThisComputerIsReachedOnlyWithACheckedCertificate) {
+    struct Case {
+        const char* server;
+        const char* mode;
+        const char* effective;
+    };
+    const Case cases[] = {
+        {"", "", ""},  // the local socket: the client library's default
+        {"/run/postgresql", "", ""},
+        {"localhost", "", ""},
+        {"LocalHost", "", ""},
+        {"127.0.0.1", "", ""},
+        {"::1", "", ""},
+        {"db.example", "", "verify-full"},
+        {"127.0.0.2", "", "verify-full"},
+        {"192.168.0.10", "", "verify-full"},
+        {"localhost.example", "", "verify-full"},
+        {"db.example", "disable", "disable"},  // the author's choice stands
+        {"db.example", "require", "require"},
+        {"localhost", "verify-full", "verify-full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.server) + " " + c.mode);
+        const DbConnectionSpec spec{.kind = DbKind::Postgresql, .server = c.server, .database = "kx", .sslMode = c.mode};
+        EXPECT_EQ(EffectiveSslMode(spec), c.effective);
+    }
+    for (std::string_view mode : kDbSslModes) {
+        EXPECT_EQ(SslModeRequiresEncryption(mode), mode == "require" || mode.starts_with("verify-")) << mode;
+    }
+}
+
+TEST(DbSession, APlainServerElsewhereIsRefusedBeforeThePasswordLeaves) {
+    // A server that offers no encryption and asks for the password in the clear.
+    db_test::PlainPostgresServer server;
+    ASSERT_TRUE(server.Listening());
+    const std::string password = "S3cret-plain'pass";
+    const DbConnectionSpec spec{.kind = DbKind::Postgresql, .server = server.Address(), .port = server.Port(),
+                                .database = "kx", .user = "author"};
+    std::string told;
+    try {
+        DbSession session = DbSession::Open(spec, password);
+        ADD_FAILURE() << "connected to a plain server";
+    } catch (const std::exception& error) {
+        told = FormatDbError(DescribeDbError(error, password, "PostgreSQL"));
+    }
+    const std::string received = server.Received();
+    EXPECT_EQ(received.find(password), std::string::npos);
+    std::string refusal = DB_TLS_REFUSED;
+    refusal.replace(refusal.find("%s"), 2, server.Address());
+    refusal.replace(refusal.find("%s"), 2, "verify-full");
+    EXPECT_NE(told.find(refusal + DB_TLS_REQUIRED_FOR_SERVER + DB_TLS_HOW_TO_CHANGE), std::string::npos) << ToUtf8(told);
+    EXPECT_NE(told.find("server does not support SSL"), std::string::npos) << told;
+
+    // The author may allow a plain connection: then the client library goes on to the login.
+    DbConnectionSpec plain = spec;
+    plain.sslMode = "prefer";
+    EXPECT_ANY_THROW(DbSession::Open(plain, "other-pass"));
+    EXPECT_NE(server.Received().find("other-pass"), std::string::npos);
 }
 
 TEST(DbSchema, ANewDatabaseHoldsBothTablesAndAnExistingFileIsNeverTouched) {

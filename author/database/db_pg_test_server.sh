@@ -1,10 +1,14 @@
 #!/bin/sh
 # Runs a command (a test program and its arguments, or a wrapper such as run_with_keyring.sh
 # with the test program after it) against a private PostgreSQL server that lives only for the
-# run: a new cluster in a temporary folder, reached through a socket in that folder (no TCP
-# port), with a password login. PostgreSQL refuses to run as root, so under root the server runs
-# as nobody. The command finds the server in KX_TEST_PG_HOST, KX_TEST_PG_USER and
-# KX_TEST_PG_PASSWORD.
+# run: a new cluster in a temporary folder, reached through a socket in that folder, with a
+# password login. It also listens on TCP at 127.0.0.1 and 127.0.0.2 (a loopback address that is
+# not written as this computer) with TLS, plain connections allowed, and a certificate for 127.0.0.2
+# alone from a certificate authority made for the run. PostgreSQL refuses to run as root,
+# so under root the server runs as nobody. The command finds the server in KX_TEST_PG_HOST (the
+# socket folder), KX_TEST_PG_PORT (also in PGPORT, for every client of the run),
+# KX_TEST_PG_USER and KX_TEST_PG_PASSWORD; the authority's certificate in KX_TEST_PG_CA and
+# that of another authority, which signed nothing of the server's, in KX_TEST_PG_OTHER_CA.
 # Without the server programs the command runs alone and its cases skip, unless
 # KX_REQUIRE_DB_SERVER=1 (set by .ci/run): then the run fails.
 set -eu
@@ -47,7 +51,38 @@ trap stop EXIT INT TERM
 as_server "$bindir/initdb" -D "$folder/data" -A scram-sha-256 -U kx --pwfile="$folder/pwfile" \
   -E UTF8 --locale=C.UTF-8 >"$folder/initdb.log" 2>&1 || { cat "$folder/initdb.log"; exit 1; }
 rm -f "$folder/pwfile"
-as_server "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 30 \
-  -o "-k $folder -c listen_addresses=''" start >/dev/null || { cat "$folder/server.log"; exit 1; }
+echo "host all all 127.0.0.2/32 scram-sha-256" >>"$folder/data/pg_hba.conf"
 
-KX_TEST_PG_HOST="$folder" KX_TEST_PG_USER=kx KX_TEST_PG_PASSWORD="$password" "$@"
+# The certificates: an authority of the run, the server's own from it, and another authority.
+tls="$folder/tls"
+mkdir "$tls"
+make_authority() {
+  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=$2" -keyout "$tls/$1.key" \
+    -out "$tls/$1.crt" >>"$tls/openssl.log" 2>&1 || { cat "$tls/openssl.log"; exit 1; }
+}
+make_authority ca "KX test authority"
+make_authority other-ca "KX other authority"
+openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.2" -keyout "$tls/server.key" -out "$tls/server.csr" \
+  >>"$tls/openssl.log" 2>&1 || { cat "$tls/openssl.log"; exit 1; }
+printf 'subjectAltName=IP:127.0.0.2\n' >"$tls/server.ext"
+openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.crt" -CAkey "$tls/ca.key" -CAcreateserial -days 2 \
+  -extfile "$tls/server.ext" -out "$tls/server.crt" >>"$tls/openssl.log" 2>&1 || { cat "$tls/openssl.log"; exit 1; }
+cp "$tls/server.crt" "$tls/server.key" "$folder/data/"
+chmod 600 "$folder/data/server.key"
+[ "$(id -u)" = 0 ] && chown nobody "$folder/data/server.crt" "$folder/data/server.key"
+chmod 755 "$tls" && chmod 644 "$tls/ca.crt" "$tls/other-ca.crt"
+
+# Another run may hold a port: a few are tried.
+started=0
+for _ in 1 2 3 4 5; do
+  port=$(( 20000 + $(od -An -N2 -tu2 /dev/urandom | tr -d ' ') % 40000 ))
+  if as_server "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 30 \
+      -o "-k $folder -p $port -c listen_addresses=127.0.0.1,127.0.0.2 -c ssl=on" start >/dev/null; then
+    started=1
+    break
+  fi
+done
+[ "$started" = 1 ] || { cat "$folder/server.log"; exit 1; }
+
+PGPORT="$port" KX_TEST_PG_HOST="$folder" KX_TEST_PG_PORT="$port" KX_TEST_PG_USER=kx \
+  KX_TEST_PG_PASSWORD="$password" KX_TEST_PG_CA="$tls/ca.crt" KX_TEST_PG_OTHER_CA="$tls/other-ca.crt" "$@"

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <soci/soci.h>
+
 #include "database/db_connection.h"
 #include "database/db_schema.h"
 #include "database/db_settings.h"
@@ -127,6 +129,108 @@ TEST_F(PostgresTables, AWrongPasswordIsReportedWithoutIt) {
     EXPECT_EQ(refused.message.find("Wr0ng"), std::string::npos);
     const DbConnectionTrial accepted = TryDbConnection(spec, password);
     EXPECT_TRUE(accepted.ok) << accepted.message;
+}
+
+/// The server of the run over TCP at 127.0.0.2 with its certificate authorities, or a skip.
+class PostgresTls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::optional<db_test::PostgresServer> server = db_test::PostgresTestServer();
+        const char* authority = std::getenv("KX_TEST_PG_CA");
+        const char* other = std::getenv("KX_TEST_PG_OTHER_CA");
+        if (!server || authority == nullptr || other == nullptr) GTEST_SKIP() << "no PostgreSQL server for this run";
+        password = server->password;
+        spec = server->spec;
+        spec.server = "127.0.0.2";
+        ownAuthority = authority;
+        otherAuthority = other;
+        // No certificates of the user's own: the client library's default file is missing.
+        const char* home = std::getenv("HOME");
+        if (home != nullptr) savedHome = home;
+        ::setenv("HOME", PathText(emptyHome.path).c_str(), 1);
+    }
+    void TearDown() override {
+        if (!savedHome.empty()) ::setenv("HOME", savedHome.c_str(), 1);
+    }
+
+    /// True when a connection with spec is encrypted, as the server sees it.
+    bool Encrypted(const DbConnectionSpec& with) {
+        DbSession session = DbSession::Open(with, password);
+        int ssl = 0;
+        session.Sql() << "SELECT CASE WHEN ssl THEN 1 ELSE 0 END FROM pg_stat_ssl WHERE pid = pg_backend_pid()",
+            soci::into(ssl);
+        return ssl == 1;
+    }
+    /// The refusal text for server with mode, as the author reads it.
+    static std::string Refusal(const std::string& server, const std::string& mode) {
+        std::string text = DB_TLS_REFUSED;
+        text.replace(text.find("%s"), 2, server);
+        text.replace(text.find("%s"), 2, mode);
+        return text;
+    }
+
+    DbConnectionSpec spec;
+    std::string password, ownAuthority, otherAuthority, savedHome;
+    db_test::ScratchFolder emptyHome;
+};
+
+TEST_F(PostgresTls, AServerElsewhereIsReachedEncryptedWithItsCertificateChecked) {
+    spec.sslRootCert = ownAuthority;
+    EXPECT_TRUE(Encrypted(spec));
+    EXPECT_TRUE(TryDbConnection(spec, password).ok);
+    spec.sslMode = "verify-ca";
+    EXPECT_TRUE(Encrypted(spec));
+
+    // The author may choose a plain connection, or take this computer by its own name.
+    DbConnectionSpec plain = spec;
+    plain.sslMode = "disable";
+    EXPECT_FALSE(Encrypted(plain));
+    DbConnectionSpec local = spec;
+    local.server = "127.0.0.1";
+    local.sslMode.clear();
+    local.sslRootCert.clear();
+    EXPECT_TRUE(TryDbConnection(local, password).ok);
+    DbConnectionSpec socket = db_test::PostgresTestServer()->spec;
+    EXPECT_FALSE(Encrypted(socket));
+}
+
+TEST_F(PostgresTls, ACertificateThatDoesNotCheckOutRefusesTheConnectionAndSaysHowToChangeIt) {
+    struct Case {
+        const char* what;
+        std::string mode, rootCert;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"another authority", "", otherAuthority, "certificate verify failed"},
+        {"no certificates at all", "", "", "root certificate file"},
+        {"the author's strict mode, another authority", "verify-full", otherAuthority, "certificate verify failed"},
+        {"the address that the certificate does not name", "verify-full", ownAuthority, "does not match host name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbConnectionSpec with = spec;
+        with.sslMode = c.mode;
+        with.sslRootCert = c.rootCert;
+        // The certificate names 127.0.0.2 alone.
+        if (std::string(c.reason) == "does not match host name") with.server = "127.0.0.1";
+        const DbConnectionTrial trial = TryDbConnection(with, password);
+        EXPECT_FALSE(trial.ok);
+        const std::string& told = trial.message;
+        EXPECT_TRUE(told.starts_with(DB_CONNECT_FAILED)) << ToUtf8(told);
+        const std::string expected =
+            Refusal(with.server, "verify-full") + (c.mode.empty() ? DB_TLS_REQUIRED_FOR_SERVER : std::string()) + DB_TLS_HOW_TO_CHANGE;
+        EXPECT_NE(told.find(expected), std::string::npos) << ToUtf8(told);
+        EXPECT_NE(told.find(c.reason), std::string::npos) << ToUtf8(told);
+        EXPECT_EQ(told.find(password), std::string::npos);
+    }
+}
+
+TEST_F(PostgresTls, AWrongPasswordOverACheckedConnectionIsNoEncryptionProblem) {
+    spec.sslRootCert = ownAuthority;
+    const DbConnectionTrial trial = TryDbConnection(spec, "Wr0ng-" + password);
+    EXPECT_FALSE(trial.ok);
+    EXPECT_NE(trial.message.find("password authentication failed"), std::string::npos) << trial.message;
+    EXPECT_EQ(trial.message.find(Refusal(spec.server, "verify-full")), std::string::npos) << ToUtf8(trial.message);
 }
 
 }  // namespace

@@ -16,8 +16,10 @@ std::optional<PostgresServer> PostgresTestServer() {
     const char* host = std::getenv("KX_TEST_PG_HOST");
     const char* user = std::getenv("KX_TEST_PG_USER");
     const char* password = std::getenv("KX_TEST_PG_PASSWORD");
+    const char* port = std::getenv("KX_TEST_PG_PORT");
     if (host == nullptr || user == nullptr || password == nullptr) return std::nullopt;
-    return PostgresServer{{.kind = DbKind::Postgresql, .server = host, .database = "postgres", .user = user},
+    return PostgresServer{{.kind = DbKind::Postgresql, .server = host, .port = port == nullptr ? "" : port,
+                           .database = "postgres", .user = user},
                           password};
 }
 

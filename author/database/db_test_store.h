@@ -30,8 +30,9 @@ struct PostgresServer {
     DbConnectionSpec spec;
     std::string password;
 };
-/// The server that db_pg_test_server.sh started for this run (KX_TEST_PG_HOST, KX_TEST_PG_USER,
-/// KX_TEST_PG_PASSWORD), or nullopt when the run has none.
+/// The server that db_pg_test_server.sh started for this run (KX_TEST_PG_HOST, KX_TEST_PG_PORT,
+/// KX_TEST_PG_USER, KX_TEST_PG_PASSWORD), reached through its socket, or nullopt when the run
+/// has none.
 [[nodiscard]] std::optional<PostgresServer> PostgresTestServer();
 
 /// Sets app's "DB" settings to a database with empty tables, folder as the DB folder and

@@ -38,6 +38,16 @@ inline const std::string DB_FILE_MISSING = Cp932Literal(u8"データベース �
 inline const std::string DB_FILE_NOT_DATABASE = Cp932Literal(u8"データベース ファイルではないか、壊れています: ");
 inline const std::string DB_FILE_EXISTS = Cp932Literal(u8"同じ名前のファイルが既にあります: ");
 inline const std::string DB_BAD_CODE = Cp932Literal(u8"分類コードまたはインデックス番号が数字ではありません: ");
+/// The server could not be reached with the encryption its connection asks. Format: the
+/// server, then the mode; followed by DB_TLS_REQUIRED_FOR_SERVER when the program chose the
+/// mode, then DB_TLS_HOW_TO_CHANGE and the client library's reason.
+inline const std::string DB_TLS_REFUSED =
+    Cp932Literal(u8"サーバー '%s' と暗号化した接続 (sslmode=%s) ができなかったため、接続しませんでした。\n");
+inline const std::string DB_TLS_REQUIRED_FOR_SERVER =
+    Cp932Literal(u8"このコンピュータ以外のサーバーには、パスワードを守るため、サーバーの証明書とホスト名を確かめた暗号化接続だけで接続します。\n");
+inline const std::string DB_TLS_HOW_TO_CHANGE =
+    Cp932Literal(u8"[設定]-[DB 教材の情報] の [設定...] で、サーバーの証明書を発行した認証局の証明書ファイルを"
+                 u8" [ルート証明書] に指定してください。暗号化しない接続を許すときは、[暗号化] で別の方式を選んでください。");
 
 // ---- DB and P2P settings ----------------------------------------------------------------------
 
