@@ -49,6 +49,11 @@ bool DeleteFile(std::string_view path) {
     return fs::remove(NativePath(path), ec) && !ec;
 }
 
+bool SameFile(std::string_view a, std::string_view b) {
+    std::error_code ec;
+    return fs::equivalent(NativePath(a), NativePath(b), ec) && !ec;
+}
+
 }  // namespace
 
 std::vector<BatchSettingRow> ListBatchSettings(const std::vector<std::string>& indexLines) {
@@ -168,14 +173,29 @@ bool CBatchSettingsStore::WriteNewSetting(std::string_view name, const std::vect
     return WriteLines(SettingPath(name), Interleave(sources, outputs), false);
 }
 
-bool CBatchSettingsStore::RewriteSetting(std::string_view oldName, std::string_view newName,
-                                         const std::vector<std::string>& sources,
-                                         const std::vector<std::string>& outputs) const {
-    if (!IsStorableBatchSettingName(oldName) || !IsStorableBatchSettingName(newName) ||
-        sources.size() != outputs.size())
-        return false;
-    if (!DeleteSettingFile(oldName)) return false;
-    return WriteLines(SettingPath(newName), Interleave(sources, outputs), false);
+BatchSettingStore CBatchSettingsStore::AddSetting(std::string_view name, const std::vector<std::string>& sources,
+                                                  const std::vector<std::string>& outputs) const {
+    if (!WriteNewSetting(name, sources, outputs)) return BatchSettingStore::FileFailed;
+    if (AppendToIndex(name)) return BatchSettingStore::Stored;
+    static_cast<void>(DeleteFile(SettingPath(name)));
+    return BatchSettingStore::IndexFailed;
+}
+
+BatchSettingStore CBatchSettingsStore::ChangeSetting(int line, std::string_view oldName, std::string_view newName,
+                                                     const std::vector<std::string>& sources,
+                                                     const std::vector<std::string>& outputs) const {
+    if (!IsStorableBatchSettingName(oldName)) return BatchSettingStore::FileFailed;
+    if (!WriteNewSetting(newName, sources, outputs)) return BatchSettingStore::FileFailed;
+    if (oldName == newName) return BatchSettingStore::Stored;  // the index names it already
+    // A name that differs only where the file system does not tell names apart names one file.
+    const std::string oldPath = SettingPath(oldName), newPath = SettingPath(newName);
+    const bool sameFile = SameFile(oldPath, newPath);
+    if (!RenameInIndex(line, newName)) {
+        if (!sameFile) static_cast<void>(DeleteFile(newPath));
+        return BatchSettingStore::IndexFailed;
+    }
+    if (!sameFile) static_cast<void>(DeleteFile(oldPath));
+    return BatchSettingStore::Stored;
 }
 
 bool CBatchSettingsStore::DeleteSettingFile(std::string_view name) const {

@@ -40,6 +40,9 @@ struct BatchSettingRow {
 /// character that a file name may not hold, no line break.
 [[nodiscard]] bool IsStorableBatchSettingName(std::string_view name);
 
+/// How storing a setting ended: stored, or which of its two files could not be written.
+enum class BatchSettingStore { Stored, IndexFailed, FileFailed };
+
 /// Reads and writes the settings of one mode in its folder. Every operation returns true on
 /// success and false on failure (a file that could not be read or written, a line out of range,
 /// a name that cannot name a file, a setting file with an odd number of lines). Files are
@@ -71,10 +74,18 @@ public:
     /// Writes the setting file of a new setting; a file of that name left behind is replaced.
     [[nodiscard]] bool WriteNewSetting(std::string_view name, const std::vector<std::string>& sources,
                                        const std::vector<std::string>& outputs) const;
-    /// Deletes the old name's file, then writes the new name's file afresh.
-    [[nodiscard]] bool RewriteSetting(std::string_view oldName, std::string_view newName,
-                                      const std::vector<std::string>& sources,
-                                      const std::vector<std::string>& outputs) const;
+    /// Stores a new setting: its file first, then its name at the end of the index. When the
+    /// index cannot take the name the file is removed again: the settings stay as they were.
+    [[nodiscard]] BatchSettingStore AddSetting(std::string_view name, const std::vector<std::string>& sources,
+                                               const std::vector<std::string>& outputs) const;
+    /// Stores the setting of index line `line` under newName with these pairs: the new name's
+    /// file first, then, when the name changed, the index line, and only then the old name's
+    /// file is removed. A failure at any step before that leaves the setting as it was (a new
+    /// name's file already written is removed again); an old file that cannot be removed stays
+    /// behind unused.
+    [[nodiscard]] BatchSettingStore ChangeSetting(int line, std::string_view oldName, std::string_view newName,
+                                                  const std::vector<std::string>& sources,
+                                                  const std::vector<std::string>& outputs) const;
     [[nodiscard]] bool DeleteSettingFile(std::string_view name) const;
 
     /// Appends the lines of the file, each without its CR LF or LF; a missing file is created

@@ -105,22 +105,58 @@ TEST(BatchSettingsStore, IndexLinesAreRenamedRemovedAndMovedToTheTopInPlace) {
     EXPECT_EQ(FileBytes(store.IndexPath()), before);
 }
 
-TEST(BatchSettingsStore, RewriteReplacesTheOldFileAndANewSettingReplacesALeftoverFile) {
+/// A name the store takes (128 bytes in code page 932) but the file system refuses: each
+/// half-width katakana is three bytes in a file name, 384 in all.
+std::string NameTooLongOnDisk() { return std::string(BATCH_SETTING_NAME_MAX, '\xB1'); }
+
+TEST(BatchSettingsStore, ChangeWritesTheNewFileThenTheIndexThenRemovesTheOldFile) {
     ScratchFolder folder;
     const CBatchSettingsStore store(folder.Text());
-    ASSERT_TRUE(store.WriteNewSetting("A", {"a.kxa"}, {"a.htm"}));
-    ASSERT_TRUE(store.RewriteSetting("A", "B", {"b.kxa"}, {"b.htm"}));
+    ASSERT_EQ(store.AddSetting("A", {"a.kxa"}, {"a.htm"}), BatchSettingStore::Stored);
+    ASSERT_EQ(store.AddSetting("Z", {"z.kxa"}, {"z.htm"}), BatchSettingStore::Stored);
+    ASSERT_EQ(store.ChangeSetting(0, "A", "B", {"b.kxa"}, {"b.htm"}), BatchSettingStore::Stored);
     EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("A"))));
     EXPECT_EQ(FileBytes(store.SettingPath("B")), "b.kxa\r\nb.htm\r\n");
-    // Renaming from a setting whose file is gone writes nothing.
-    EXPECT_FALSE(store.RewriteSetting("A", "C", {"c.kxa"}, {"c.htm"}));
-    EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("C"))));
+    EXPECT_EQ(Index(store), (Lines{"B", "Z"}));
+    // Kept name: the file is rewritten in place, the index stays.
+    ASSERT_EQ(store.ChangeSetting(0, "B", "B", {"c.kxa"}, {"c.htm"}), BatchSettingStore::Stored);
+    EXPECT_EQ(FileBytes(store.SettingPath("B")), "c.kxa\r\nc.htm\r\n");
+    EXPECT_EQ(Index(store), (Lines{"B", "Z"}));
 
-    ASSERT_TRUE(store.WriteNewSetting("B", {"n.kxa"}, {"n.htm"}));
-    EXPECT_EQ(FileBytes(store.SettingPath("B")), "n.kxa\r\nn.htm\r\n");
+    // A new setting replaces a file left behind under its name.
+    WriteBytes(store.SettingPath("N"), "old.kxa\r\nold.htm\r\n");
+    ASSERT_EQ(store.AddSetting("N", {"n.kxa"}, {"n.htm"}), BatchSettingStore::Stored);
+    EXPECT_EQ(FileBytes(store.SettingPath("N")), "n.kxa\r\nn.htm\r\n");
 
-    EXPECT_TRUE(store.DeleteSettingFile("B"));
-    EXPECT_FALSE(store.DeleteSettingFile("B"));
+    EXPECT_TRUE(store.DeleteSettingFile("N"));
+    EXPECT_FALSE(store.DeleteSettingFile("N"));
+}
+
+TEST(BatchSettingsStore, AFailedChangeOrAddLeavesTheSettingsAsTheyWere) {
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    ASSERT_EQ(store.AddSetting("A", {"a.kxa", "b.kxa"}, {"a.htm", "b.htm"}), BatchSettingStore::Stored);
+    const std::string setting = FileBytes(store.SettingPath("A"));
+    const std::string index = FileBytes(store.IndexPath());
+    auto unchanged = [&] {
+        EXPECT_EQ(FileBytes(store.IndexPath()), index);
+        Lines sources, outputs;
+        EXPECT_TRUE(store.ReadSetting("A", sources, outputs));
+        EXPECT_EQ(sources, (Lines{"a.kxa", "b.kxa"}));
+        EXPECT_EQ(FileBytes(store.SettingPath("A")), setting);
+    };
+
+    // The new name's file cannot be made: nothing else is touched.
+    ASSERT_TRUE(IsStorableBatchSettingName(NameTooLongOnDisk()));
+    EXPECT_EQ(store.ChangeSetting(0, "A", NameTooLongOnDisk(), {"n.kxa"}, {"n.htm"}), BatchSettingStore::FileFailed);
+    unchanged();
+    EXPECT_EQ(store.AddSetting(NameTooLongOnDisk(), {"n.kxa"}, {"n.htm"}), BatchSettingStore::FileFailed);
+    unchanged();
+
+    // The index line is not there: the new name's file is removed again.
+    EXPECT_EQ(store.ChangeSetting(5, "A", "B", {"n.kxa"}, {"n.htm"}), BatchSettingStore::IndexFailed);
+    unchanged();
+    EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("B"))));
 }
 
 TEST(BatchSettingsStore, NamesAndLinesThatCannotBeStoredAreRefusedWithoutWriting) {

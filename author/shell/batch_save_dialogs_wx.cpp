@@ -96,6 +96,13 @@ wxButton* AddOkCancel(wxDialog& dialog, wxSizer* column, int margin) {
     return ok;
 }
 
+/// True when the setting was stored; else tells which of its files failed.
+bool Stored(DocumentHost& host, BatchSettingStore result, const char8_t* indexFailed, const char8_t* fileFailed) {
+    if (result == BatchSettingStore::Stored) return true;
+    host.ShowMessage(Text(result == BatchSettingStore::IndexFailed ? indexFailed : fileFailed), MessageIcon::None);
+    return false;
+}
+
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
@@ -482,22 +489,14 @@ bool CBatchSaveDialog::EditSetting(bool bExisting, const std::string& name, cons
         const int row = m_settings->GetSelection();
         if (row == wxNOT_FOUND) return false;
         const BatchSettingRow old = m_rows[static_cast<std::size_t>(row)];
-        if (!m_store.RenameInIndex(old.line, dialog.m_strName)) {
-            host.ShowMessage(Text(u8"インデックス ファイルの更新に失敗しました。"), MessageIcon::None);
-            return false;
-        }
-        if (!m_store.RewriteSetting(old.name, dialog.m_strName, dialog.m_sources, dialog.m_outputs)) {
-            host.ShowMessage(Text(u8"設定ファイルの更新に失敗しました。"), MessageIcon::None);
+        if (!Stored(host, m_store.ChangeSetting(old.line, old.name, dialog.m_strName, dialog.m_sources, dialog.m_outputs),
+                    u8"インデックス ファイルの更新に失敗しました。", u8"設定ファイルの更新に失敗しました。")) {
             return false;
         }
         FillSettingList(row);
     } else {
-        if (!m_store.AppendToIndex(dialog.m_strName)) {
-            host.ShowMessage(Text(u8"インデックス ファイルの保存に失敗しました。"), MessageIcon::None);
-            return false;
-        }
-        if (!m_store.WriteNewSetting(dialog.m_strName, dialog.m_sources, dialog.m_outputs)) {
-            host.ShowMessage(Text(u8"設定ファイルの保存に失敗しました。"), MessageIcon::None);
+        if (!Stored(host, m_store.AddSetting(dialog.m_strName, dialog.m_sources, dialog.m_outputs),
+                    u8"インデックス ファイルの保存に失敗しました。", u8"設定ファイルの保存に失敗しました。")) {
             return false;
         }
         FillSettingList(static_cast<int>(m_rows.size()));
@@ -531,9 +530,9 @@ void CBatchSaveDialog::OnDeleteSetting(wxCommandEvent&) {
         host.ShowMessage(Text(u8"インデックス ファイルの削除に失敗しました。"), MessageIcon::None);
         return;
     }
+    // The name has left the index: the list follows it even when its file stays behind.
     if (!m_store.DeleteSettingFile(setting.name)) {
         host.ShowMessage(Text(u8"設定ファイルの削除に失敗しました。"), MessageIcon::None);
-        return;
     }
     FillSettingList(std::max(row - 1, 0));
     UpdateControls();

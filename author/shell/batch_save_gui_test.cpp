@@ -207,6 +207,44 @@ TEST(BatchSaveGui, ProposedOutputGoesInsideAFolderWhoseLastByteLooksLikeABacksla
     EXPECT_EQ(output, folder + "/unit1.htm");
 }
 
+TEST(BatchSaveGui, AnEditThatCannotBeStoredKeepsTheSettingAsItWas) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const std::vector<std::string> sources = {"/work/unit1.kxa"}, outputs = {"/work/unit1.htm"};
+    // 128 bytes in code page 932, as the dialog allows, but three bytes each in a file name:
+    // a name the file system refuses.
+    const std::string refusedName(BATCH_SETTING_NAME_MAX, '\xB1');
+
+    BatchAuthor author;
+    author.chooseSetting = [&](CBatchSaveDialog& d) {
+        testing::ChooseRadio(d, IDC_BATCH_EXISTING);
+        testing::Press(d, IDC_BATCH_EDIT);
+    };
+    author.editSetting = [&](CBatchSettingDialog& d) {
+        d.GetNameEdit()->SetValue(ToWx(refusedName));
+        testing::Press(d, wxID_OK);
+    };
+
+    std::vector<std::string> index, readSources, readOutputs;
+    bool read = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        const CBatchSettingsStore store = CBatchSettingsStore::ForMode(*app.GetAppState(), BATCH_MODE_LOCAL);
+        ASSERT_TRUE(store.AppendToIndex("units"));
+        ASSERT_TRUE(store.WriteNewSetting("units", sources, outputs));
+        RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+        static_cast<void>(store.ReadIndex(index));
+        read = store.ReadSetting("units", readSources, readOutputs);
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    ASSERT_FALSE(author.messages.empty());
+    EXPECT_EQ(author.messages.back(), Cp932Literal(u8"設定ファイルの更新に失敗しました。"));
+    EXPECT_EQ(index, (std::vector<std::string>{"units"}));
+    EXPECT_TRUE(read);
+    EXPECT_EQ(readSources, sources);
+    EXPECT_EQ(readOutputs, outputs);
+}
+
 TEST(BatchSaveGui, CancelOnTheProgressWindowStopsAfterTheDocumentInHand) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
