@@ -2,10 +2,13 @@
 // six passes over the sources and the loop that writes one page after the other.
 #include "publish/batch_save.h"
 
+#include <optional>
+
 #include "checks/report_line.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "publish/batch_save_texts.h"
+#include "publish/batch_settings_store.h"
 #include "publish/ftp_save.h"
 #include "publish/ftp_save_texts.h"
 #include "publish/publish_texts.h"
@@ -117,6 +120,11 @@ bool CBatchSaveCommand::RunBatchSave(bool& bAutoPreviewOff, std::vector<std::str
     }
     std::vector<std::string> chosenSources, chosenOutputs;
     if (!m_windows.ChooseBatchSetting(mode, BATCH_DIALOG_CAPTIONS[mode], chosenSources, chosenOutputs)) return false;
+    // Two sources are never written to one page, one over the other.
+    if (const std::optional<SharedBatchOutput> shared = FindSharedBatchOutput(chosenOutputs)) {
+        host.ShowMessage(SharedBatchOutputText(chosenSources, chosenOutputs, *shared), MessageIcon::Information);
+        return false;
+    }
     if (!m_doc.ShowBatchSettingsSummary(mode, chosenSources, chosenOutputs)) return false;
     sources.insert(sources.end(), chosenSources.begin(), chosenSources.end());
     outputs.insert(outputs.end(), chosenOutputs.begin(), chosenOutputs.end());

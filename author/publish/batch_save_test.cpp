@@ -130,6 +130,19 @@ TEST(BatchSave, LocalBatchChecksEveryDocumentThenWritesEachPage) {
     EXPECT_EQ(m.Messages().back(), Cp932Literal(u8"Web ページとして一括保存が正常に終了しました。(合計2個)"));
 }
 
+TEST(BatchSave, TwoSourcesOfOnePageAreRefusedBeforeAnythingIsAsked) {
+    BatchMaterial m;
+    m.WriteSources(3);
+    m.windows.outputs[2] = m.windows.outputs[0];
+    m.command.OnBatchSaveAsWebPage();
+    EXPECT_EQ(m.Messages(), (std::vector<std::string>{FormatReportText(
+                                MSG_BATCH_SHARED_OUTPUT,
+                                {m.windows.outputs[0], m.windows.sources[0], m.windows.sources[2]})}));
+    EXPECT_TRUE(m.dialogs.summaries.empty());
+    EXPECT_TRUE(m.windows.opened.empty());
+    EXPECT_TRUE(m.OutFiles().empty());
+}
+
 TEST(BatchSave, StopsBeforeWritingAnything) {
     struct Case {
         const char* name;

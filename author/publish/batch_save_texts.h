@@ -23,6 +23,11 @@ inline const std::string MSG_BATCH_SOURCE_UNREADABLE =
 /// A setting name longer than its 128 bytes (our own words).
 inline const std::string MSG_BATCH_SETTING_NAME_TOO_LONG =
     Cp932Literal(u8"設定名が長すぎます。\n半角 128 文字 (全角 64 文字) 以内で入力してください。");
+/// Two sources of a setting would be written to one page (our own words): the page, then the
+/// two sources.
+inline const std::string MSG_BATCH_SHARED_OUTPUT = Cp932Literal(
+    u8"'%s'\n\n次の 2 つの教材ソース ファイルが同じ教材 HTML ファイルに出力されます。\n"
+    u8"%s\n%s\n\n重複しない出力先に変更してください。");
 
 inline const std::string BATCH_CHECK_CAPTION = Cp932Literal(u8"一括チェック中...");
 inline const std::string BATCH_SAVE_CAPTION = Cp932Literal(u8"一括保存中...");

@@ -6,11 +6,14 @@
 #include <iterator>
 #include <system_error>
 
+#include "checks/report_line.h"
 #include "document/kx_author_app.h"
 #include "pagegen/page_text.h"
 #include "path/path_codec.h"
+#include "publish/batch_save_texts.h"
 #include "publish/formatted_lines.h"
 #include "text/cp932.h"
+#include "text/cp932_compare.h"
 
 namespace kx {
 
@@ -78,6 +81,24 @@ std::string ProposeBatchSettingName(const std::vector<BatchSettingRow>& rows) {
 bool IsStorableBatchSettingName(std::string_view name) {
     return !name.empty() && name.size() <= BATCH_SETTING_NAME_MAX && !HoldsLineBreak(name) &&
            !CKXAuthorApp::HasInvalidFileNameChars(name);
+}
+
+std::optional<SharedBatchOutput> FindSharedBatchOutput(const std::vector<std::string>& outputs) {
+    for (std::size_t j = 1; j < outputs.size(); ++j) {
+        for (std::size_t k = 0; k < j; ++k) {
+            if (EqualIgnoringCaseCp932(outputs[k], outputs[j])) return SharedBatchOutput{k, j};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string SharedBatchOutputText(const std::vector<std::string>& sources, const std::vector<std::string>& outputs,
+                                  const SharedBatchOutput& shared) {
+    const auto row = [](const std::vector<std::string>& list, std::size_t k) {
+        return k < list.size() ? std::string_view(list[k]) : std::string_view();
+    };
+    return FormatReportText(MSG_BATCH_SHARED_OUTPUT,
+                            {row(outputs, shared.second), row(sources, shared.first), row(sources, shared.second)});
 }
 
 CBatchSettingsStore CBatchSettingsStore::ForMode(const CKXAuthorApp& app, int mode) {

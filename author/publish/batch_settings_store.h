@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,21 @@ struct BatchSettingRow {
 
 /// How storing a setting ended: stored, or which of its two files could not be written.
 enum class BatchSettingStore { Stored, IndexFailed, FileFailed };
+
+/// Two rows whose outputs name one page: the earlier row and the later one.
+struct SharedBatchOutput {
+    std::size_t first = 0;
+    std::size_t second = 0;
+};
+
+/// The first two rows whose outputs are one path text, letter case ignored (the pages go to
+/// shares and servers that do not tell letter cases apart); nothing when every output is a
+/// page of its own.
+[[nodiscard]] std::optional<SharedBatchOutput> FindSharedBatchOutput(const std::vector<std::string>& outputs);
+/// The message that names the page and the two sources of shared.
+[[nodiscard]] std::string SharedBatchOutputText(const std::vector<std::string>& sources,
+                                                const std::vector<std::string>& outputs,
+                                                const SharedBatchOutput& shared);
 
 /// Reads and writes the settings of one mode in its folder. Every operation returns true on
 /// success and false on failure (a file that could not be read or written, a line out of range,

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -209,6 +211,27 @@ TEST(BatchSettingsList, ProposesTheFirstFreeNumberedName) {
         std::vector<BatchSettingRow> rows;
         for (const std::string& name : c.names) rows.push_back({name, 0});
         EXPECT_EQ(ProposeBatchSettingName(rows), c.expected);
+    }
+}
+
+TEST(BatchSettingsList, FindsTheFirstTwoRowsWritingOnePage) {
+    struct Case {
+        Lines outputs;
+        std::optional<std::pair<std::size_t, std::size_t>> expected;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"/p/a.htm", "/q/a.htm", "/p/b.htm"}, std::nullopt},
+        {{"/p/a.htm", "/p/b.htm", "/p/A.HTM"}, std::pair<std::size_t, std::size_t>{0, 2}},
+        {{"/p/a.htm", "/p/b.htm", "/p/b.htm", "/p/a.htm"}, std::pair<std::size_t, std::size_t>{1, 2}},
+        {{"ftp://h/x/a.htm", "ftp://h/y/a.htm"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outputs.size());
+        const std::optional<SharedBatchOutput> shared = FindSharedBatchOutput(c.outputs);
+        ASSERT_EQ(shared.has_value(), c.expected.has_value());
+        if (!shared) continue;
+        EXPECT_EQ(shared->first, c.expected->first);
+        EXPECT_EQ(shared->second, c.expected->second);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "gui/file_dialog_folder.h"
 #include "checks/report_line.h"
@@ -94,6 +95,12 @@ wxButton* AddOkCancel(wxDialog& dialog, wxSizer* column, int margin) {
     buttons->Realize();
     column->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, margin);
     return ok;
+}
+
+/// Tells which two sources of a setting would be written to one page.
+void TellSharedOutput(DocumentHost& host, const std::vector<std::string>& sources,
+                      const std::vector<std::string>& outputs, const SharedBatchOutput& shared) {
+    host.ShowMessage(SharedBatchOutputText(sources, outputs, shared), MessageIcon::Information);
 }
 
 /// True when the setting was stored; else tells which of its files failed.
@@ -391,10 +398,19 @@ void CBatchSettingDialog::OnOK(wxCommandEvent&) {
         UpdateButtons();
         return;
     }
+    const std::vector<std::string> sources = Rows(*m_sourceList), outputs = Rows(*m_outputList);
+    if (const std::optional<SharedBatchOutput> shared = FindSharedBatchOutput(outputs)) {
+        // The later row is shown selected, ready for 変更.
+        TellSharedOutput(m_app.Host(), sources, outputs, *shared);
+        m_sourceList->SetSelection(static_cast<int>(shared->second));
+        m_outputList->SetSelection(static_cast<int>(shared->second));
+        UpdateButtons();
+        return;
+    }
     // Stored without the blanks at its ends, as the list shows it and finds its file.
     m_strName = Trimmed(FromWx(m_nameEdit->GetValue()));
-    m_sources = Rows(*m_sourceList);
-    m_outputs = Rows(*m_outputList);
+    m_sources = sources;
+    m_outputs = outputs;
     EndModal(wxID_OK);
 }
 
@@ -559,6 +575,11 @@ void CBatchSaveDialog::OnOK(wxCommandEvent&) {
     std::vector<std::string> sources, outputs;
     if (!m_store.ReadSetting(setting.name, sources, outputs)) {
         host.ShowMessage(Text(u8"一括保存ファイルの読み込みに失敗しました。"), MessageIcon::None);
+        return;
+    }
+    // A setting stored with two rows on one page is not run: 編集 shows and mends it.
+    if (const std::optional<SharedBatchOutput> shared = FindSharedBatchOutput(outputs)) {
+        TellSharedOutput(host, sources, outputs, *shared);
         return;
     }
     m_sources = std::move(sources);

@@ -207,6 +207,75 @@ TEST(BatchSaveGui, ProposedOutputGoesInsideAFolderWhoseLastByteLooksLikeABacksla
     EXPECT_EQ(output, folder + "/unit1.htm");
 }
 
+TEST(BatchSaveGui, TwoRowsWritingOnePageAreRefusedNamingBoth) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path x = run.root.Sub("x") / "lesson.kxa", y = run.root.Sub("y") / "lesson.kxa";
+    testing::WriteQuiz(x);
+    testing::WriteQuiz(y);
+
+    BatchAuthor author;
+    std::vector<std::string> outputs;
+    bool openAfterOk = false;
+    int selectedRow = -1;
+    author.chooseSetting = [&](CBatchSaveDialog& d) { testing::Press(d, wxID_OK); };
+    author.editSetting = [&](CBatchSettingDialog& d) {
+        testing::DropFiles(d, {x, y});
+        outputs = testing::ListLines(*d.GetOutputList());
+        testing::Press(d, wxID_OK);
+        openAfterOk = d.IsModal();
+        selectedRow = d.GetOutputList()->GetSelection();
+    };
+
+    std::string documents;
+    std::vector<std::string> index;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        documents = DocumentsFolder(app);
+        RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+        const CBatchSettingsStore store = CBatchSettingsStore::ForMode(*app.GetAppState(), BATCH_MODE_LOCAL);
+        static_cast<void>(store.ReadIndex(index));
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    const std::string page = documents + "lesson.htm";
+    EXPECT_EQ(outputs, (std::vector<std::string>{page, page}));
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(selectedRow, 1);
+    EXPECT_TRUE(Told(author.messages, FormatReportText(MSG_BATCH_SHARED_OUTPUT, {page, PathText(x), PathText(y)})));
+    EXPECT_TRUE(index.empty());
+    EXPECT_FALSE(fs::exists(NativePath(page)));
+}
+
+TEST(BatchSaveGui, AStoredSettingWithTwoRowsOnOnePageIsNotRun) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path out = run.root.Sub("out");
+    const fs::path x = run.root.Sub("x") / "lesson.kxa", y = run.root.Sub("y") / "lesson.kxa";
+    testing::WriteQuiz(x);
+    testing::WriteQuiz(y);
+    const std::string page = PathText(out / "lesson.htm");
+
+    BatchAuthor author;
+    bool openAfterOk = false;
+    author.chooseSetting = [&](CBatchSaveDialog& d) {
+        testing::ChooseRadio(d, IDC_BATCH_EXISTING);
+        testing::Press(d, wxID_OK);
+        openAfterOk = d.IsModal();
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        app.SetBatchPause(20);
+        const CBatchSettingsStore store = CBatchSettingsStore::ForMode(*app.GetAppState(), BATCH_MODE_LOCAL);
+        ASSERT_TRUE(store.AppendToIndex("units"));
+        ASSERT_TRUE(store.WriteNewSetting("units", {PathText(x), PathText(y)}, {page, page}));
+        RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_TRUE(Told(author.messages, FormatReportText(MSG_BATCH_SHARED_OUTPUT, {page, PathText(x), PathText(y)})));
+    EXPECT_FALSE(fs::exists(NativePath(page)));
+}
+
 TEST(BatchSaveGui, AnEditThatCannotBeStoredKeepsTheSettingAsItWas) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
