@@ -18,6 +18,7 @@
 #include "publish/ftp_client.h"
 #include "publish/ftp_remote_path.h"
 #include "publish/ftp_save_texts.h"
+#include "publish/ftp_url.h"
 #include "publish/output_gate.h"
 #include "publish/publish_texts.h"
 
@@ -134,6 +135,20 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         std::string& password;
         ~LogonWipe() { std::fill(password.begin(), password.end(), '\0'); }
     } const wipe{ftp[2]};
+    // The stored logon goes only to the server it was stored for; another server gets the logon
+    // the author gives for it now.
+    if (!IsSameFtpServer(ftp[0], remoteUrl)) {
+        const FtpAddress target = ParseFtpAddress(remoteUrl);
+        FtpSiteSettings logon;
+        logon.site = "ftp://" + target.server + (target.port > 0 ? ":" + std::to_string(target.port) : "") + "/";
+        std::fill(ftp[2].begin(), ftp[2].end(), '\0');
+        ftp[1].clear();
+        ftp[2].clear();
+        const bool given = m_dialogs.AskFtpLogon(logon);
+        ftp[1] = std::move(logon.user);
+        ftp[2] = std::move(logon.password);
+        if (!given) return 1;
+    }
 
     std::string tempName;
     if (!app.CreateTempHtmlFile(tempName)) return fail(MSG_TEMP_FILE_FAILED, MessageIcon::Error);

@@ -29,7 +29,9 @@ public:
     /// Writes the page as fileName into the temporary folder and uploads it, every media file it
     /// refers to and the support files (the runtime page only with bWithRuntimePage) into the
     /// folder of remoteUrl (an ftp:// address; its last component is not used) with the stored
-    /// logon; statusText is shown in the status bar meanwhile. 0 when every file was uploaded, 1
+    /// logon when remoteUrl names the stored site's server and port, else with the logon the
+    /// author gives for that server in the logon dialog (its Cancel gives 1, nothing written);
+    /// statusText is shown in the status bar meanwhile. 0 when every file was uploaded, 1
     /// when the author cancelled the copy, -1 on failure: errorText then lists the files that
     /// were not uploaded, or is empty when the failure was told otherwise or not at all. An
     /// empty fileName is taken from remoteUrl.

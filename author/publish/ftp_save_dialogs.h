@@ -48,6 +48,10 @@ public:
     /// The FTP site dialog, run modally on the given values; true on OK with the author's values
     /// in them, false (values untouched) otherwise.
     virtual bool EditFtpSite(FtpSiteSettings& values) = 0;
+    /// The FTP site dialog asking for the logon to the server of values.site, which the author
+    /// cannot change there; true on OK with the author's user (empty: anonymous) and password in
+    /// values, false (values untouched) otherwise. Nothing of it is stored.
+    virtual bool AskFtpLogon(FtpSiteSettings& values) = 0;
 };
 
 }  // namespace kx

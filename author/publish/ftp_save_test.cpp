@@ -185,6 +185,39 @@ TEST(FtpSaveTest, AServerThatCannotBeReachedEndsWithTheFailureMessage) {
     EXPECT_EQ(m.OnlineTimer(), "SKSK");
 }
 
+TEST(FtpSaveTest, TheStoredLogonIsAskedAgainForAnyOtherServer) {
+    struct Case {
+        const char* storedSite;
+        const char* target;
+        const char* asked;  ///< the server the logon is asked for; nullptr: the stored logon is used
+    };
+    const Case cases[] = {
+        {"ftp://127.0.0.1/", "ftp://other.example/dir/page.htm", "ftp://other.example/"},
+        {"ftp://127.0.0.1/", "ftp://127.0.0.1:2121/dir/page.htm", "ftp://127.0.0.1:2121/"},
+        {"ftp://127.0.0.1:2121/pub/", "ftp://127.0.0.1/dir/page.htm", "ftp://127.0.0.1/"},
+        {"ftp://127.0.0.1/", "ftp://author@127.0.0.1.evil.example/page.htm", "ftp://127.0.0.1.evil.example/"},
+        // A user stored without a site belongs to no server.
+        {"", "ftp://127.0.0.1/dir/page.htm", "ftp://127.0.0.1/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.storedSite) + " -> " + c.target);
+        FtpSaveMaterial m;
+        m.app.WriteProfileStringValue("FTP Information", "Site", c.storedSite);
+        m.NoteTempFolder();
+        std::string errorText = "old";
+        // Cancelled: nothing is written or sent, and nothing is told.
+        EXPECT_EQ(m.command.SaveByFtp(c.target, "page.htm", "status", errorText, true), 1);
+        EXPECT_EQ(errorText, "");
+        ASSERT_EQ(m.ftpDialogs.logonShown.size(), 1u);
+        EXPECT_EQ(m.ftpDialogs.logonShown[0].site, c.asked);
+        EXPECT_EQ(m.ftpDialogs.logonShown[0].user, "");
+        EXPECT_EQ(m.ftpDialogs.logonShown[0].password, "");
+        EXPECT_TRUE(m.ftpDialogs.progress.events.empty());
+        EXPECT_TRUE(m.Messages().empty());
+        EXPECT_TRUE(m.TempFolderAsNoted());
+    }
+}
+
 TEST(FtpSaveTest, TheSiteDialogEditsTheStoredSiteLogonAndPassword) {
     FtpSaveMaterial m("author", "s3cret");
     m.ftpDialogs.siteAnswer = FtpSiteSettings{"ftp://example.org/pub/", "", "other"};

@@ -21,7 +21,8 @@
 namespace kx::testing {
 
 /// The browse dialog answers with the queued targets (empty: cancel), the site dialog with
-/// siteAnswer; both record what they were shown.
+/// siteAnswer and the logon asked for another server with logonAnswer; all record what they
+/// were shown.
 class FakeFtpSaveDialogs final : public FtpSaveDialogs {
 public:
     std::optional<FtpSaveTarget> BrowseFtpTarget(const FtpBrowseRequest& request) override {
@@ -38,6 +39,13 @@ public:
         values = *siteAnswer;
         return true;
     }
+    bool AskFtpLogon(FtpSiteSettings& values) override {
+        logonShown.push_back(values);
+        if (!logonAnswer) return false;
+        values.user = logonAnswer->user;
+        values.password = logonAnswer->password;
+        return true;
+    }
 
     std::deque<FtpSaveTarget> targets;
     std::vector<FtpBrowseRequest> requests;
@@ -45,6 +53,9 @@ public:
     /// The site dialog's answer: the values of OK, or nothing for Cancel.
     std::optional<FtpSiteSettings> siteAnswer;
     std::vector<FtpSiteSettings> siteShown;
+    /// The logon asked for another server: the user and password of OK, or nothing for Cancel.
+    std::optional<FtpSiteSettings> logonAnswer;
+    std::vector<FtpSiteSettings> logonShown;
 };
 
 /// A material that passes its checks, with FTP settings stored (site, user and password in the

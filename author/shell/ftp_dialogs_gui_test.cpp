@@ -431,6 +431,66 @@ TEST_F(FtpDialogsGui, ThePortOfTheStoredSiteIsTheOneTheBrowseDialogAndTheUploadR
     EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
+/// The author types into the browse dialog the address of the same server under another name
+/// and with its port: not the server the logon was stored for.
+class FtpLogonElsewhere : public FtpDialogsGui {
+protected:
+    /// Runs the save there, the logon dialog answered with the server's logon or cancelled.
+    void SaveThere(bool giveLogon) {
+        fs::create_directories(server_->Home() / "pages");
+        WriteMaterial();
+        const std::string other = "ftp://localhost:" + std::to_string(server_->Port()) + "/";
+        ScriptedDialogs dialogs;
+        dialogs.browse = [&](CFtpBrowseDialog& d) {
+            Type(d.GetNameBox(), other + "pages/typed.htm");
+            return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+        };
+        std::vector<std::string> asked;
+        bool siteFixed = false;
+        dialogs.site = [&](CFtpSiteDialog& d) {
+            asked.push_back(Utf8(d.GetSiteBox()->GetValue()) + "|" + Utf8(d.GetUserBox()->GetValue()) + "|" +
+                            Utf8(d.GetPasswordBox()->GetValue()));
+            siteFixed = !d.GetSiteBox()->IsEditable();
+            if (!giveLogon) return wxID_CANCEL;
+            Type(d.GetUserBox(), FtpTestServer::USER);
+            Type(d.GetPasswordBox(), FtpTestServer::PASSWORD);
+            return d.Accept() ? wxID_OK : wxID_CANCEL;
+        };
+        std::vector<std::string> storedAfter;
+        const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+            LogOnToServer(app);
+            RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+            app.GetAppState()->GetFtpSettings(storedAfter);
+        });
+        EXPECT_EQ(status, 0);
+        messages = dialogs.messages;
+        SCOPED_TRACE(Joined(messages));
+        // Asked once, for that server alone, with nothing of the stored logon filled in.
+        EXPECT_EQ(asked, (std::vector<std::string>{other + "||"}));
+        EXPECT_TRUE(siteFixed);
+        // The stored logon stays as it was.
+        EXPECT_EQ(storedAfter,
+                  (std::vector<std::string>{"ftp://127.0.0.1/", FtpTestServer::USER, FtpTestServer::PASSWORD}));
+    }
+
+    std::vector<std::string> messages;
+};
+
+TEST_F(FtpLogonElsewhere, ACancelledLogonSendsNothing) {
+    SaveThere(false);
+    // Nothing arrives (the stored logon would have opened the server) and no message follows.
+    EXPECT_FALSE(server_->Exists("pages/typed.htm"));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), U8(u8"(FTP サイトの設定)"));
+}
+
+TEST_F(FtpLogonElsewhere, TheLogonGivenOpensThatServer) {
+    SaveThere(true);
+    EXPECT_NE(server_->Read("pages/typed.htm").find("<"), std::string::npos);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+}
+
 TEST_F(FtpDialogsGui, RefusedLogonClosesTheBrowseDialogWithTheReason) {
     WriteMaterial();
     ScriptedDialogs dialogs;

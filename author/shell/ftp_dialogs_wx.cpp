@@ -359,6 +359,8 @@ int CFtpSiteDialog::ShowModal() {
     return wxDialog::ShowModal();
 }
 
+void CFtpSiteDialog::SetSiteFixed() { m_site->SetEditable(false); }
+
 void CFtpSiteDialog::FillControls() {
     const bool anonymous = m_strUser.empty();
     m_anonymous->SetValue(anonymous);

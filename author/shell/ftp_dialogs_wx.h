@@ -152,6 +152,8 @@ public:
     ~CFtpSiteDialog() override;
 
     int ShowModal() override;
+    /// The site is shown but cannot be changed: the dialog asks only for the logon to it.
+    void SetSiteFixed();
     /// Fills the controls from the members.
     void FillControls();
     /// OK: the site normalised, then checked; true (members set) when the dialog is to close.

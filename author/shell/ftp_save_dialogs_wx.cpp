@@ -18,17 +18,27 @@ std::optional<FtpSaveTarget> WxFtpSaveDialogs::BrowseFtpTarget(const FtpBrowseRe
     return FtpSaveTarget{dialog.m_strResultUrl, dialog.m_strResultName};
 }
 
-bool WxFtpSaveDialogs::EditFtpSite(FtpSiteSettings& values) {
+namespace {
+
+/// The site dialog on values; on OK they take the author's (the site stays when it is fixed).
+bool RunSiteDialog(FtpSiteSettings& values, bool siteFixed) {
     CFtpSiteDialog dialog;
     dialog.m_strSite = values.site;
     dialog.m_strUser = values.user;
     dialog.m_strPassword = values.password;
+    if (siteFixed) dialog.SetSiteFixed();
     if (dialog.ShowModal() != wxID_OK) return false;
-    values.site = dialog.m_strSite;
+    if (!siteFixed) values.site = dialog.m_strSite;
     values.user = dialog.m_strUser;
     std::fill(values.password.begin(), values.password.end(), '\0');
     values.password = dialog.m_strPassword;
     return true;
 }
+
+}  // namespace
+
+bool WxFtpSaveDialogs::EditFtpSite(FtpSiteSettings& values) { return RunSiteDialog(values, false); }
+
+bool WxFtpSaveDialogs::AskFtpLogon(FtpSiteSettings& values) { return RunSiteDialog(values, true); }
 
 }  // namespace kx

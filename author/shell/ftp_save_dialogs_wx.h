@@ -14,6 +14,7 @@ public:
     std::optional<FtpSaveTarget> BrowseFtpTarget(const FtpBrowseRequest& request) override;
     FtpCopyProgress& CopyProgress() override { return m_progress; }
     bool EditFtpSite(FtpSiteSettings& values) override;
+    bool AskFtpLogon(FtpSiteSettings& values) override;
 
     /// How the browse dialog and the upload reach the server.
     void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }
