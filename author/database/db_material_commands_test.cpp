@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,35 @@ TEST_F(DbMaterialCommands, AMaterialIsSavedChangedSavedAgainAndOpenedBack) {
     EXPECT_EQ(reader.t.doc.m_dbPageIndexNos, doc.m_dbPageIndexNos);
     EXPECT_EQ(reader.t.doc.GetTitle(), doc.GetTitle());
     EXPECT_TRUE(reader.Messages().empty());
+}
+
+TEST_F(DbMaterialCommands, TwoFilesOfOneNameLandInTheFolderUnderTwoNames) {
+    Author author(scratch);
+    testing::MakeTwoQuestionMaterial(author.t);
+    for (const char* folder : {"a", "b", "a"}) {
+        const std::string path = scratch.Text() + folder + "/pic.gif";
+        fs::create_directories(NativePath(scratch.Text() + folder));
+        std::ofstream(NativePath(path), std::ios::binary) << "GIF89a" << folder;
+        const ItemPosition image = author.t.Add(ITEM_IMAGE, 2);
+        ImageRecord record;
+        author.t.doc.GetImageRecord(image->RecordIndex, record);
+        record.Path = path;
+        author.t.doc.SetImageRecord(image->RecordIndex, record);
+    }
+    author.t.doc.SetPathName(scratch.Text() + "quiz.kxa", false);
+    author.t.doc.OnSaveAsDbMaterial();
+    ASSERT_EQ(author.t.doc.m_bDbSaveDone, 1) << author.LastMessage();
+
+    auto bytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(Db() / "pic.gif"), "GIF89aa");
+    EXPECT_EQ(bytes(Db() / "pic2.gif"), "GIF89ab");
+    EXPECT_EQ(author.t.host.CountOf(RecordingDocumentHost::CallKind::AskOverwrite), 0u);
+    const std::string page = bytes(Db() / "kxa_rand_1_1_7_2.htm");
+    EXPECT_NE(page.find("\"pic.gif\""), std::string::npos);
+    EXPECT_NE(page.find("\"pic2.gif\""), std::string::npos);
 }
 
 TEST_F(DbMaterialCommands, RemovedAndAddedQuestionsOfAnOpenedMaterial) {

@@ -150,6 +150,7 @@ void CKXAuthorDoc::OnSaveAsDbMaterial() {
     CKXAuthorApp& app = *m_pApp;
     DocumentHost& host = app.Host();
     m_nOverwriteMode = 1;
+    m_outputNames.Clear();  // one name per file over all the pages of this save
     if (!CheckDbConnectionSetting(app) || !CheckDbFolderSetting(app)) return;
     if (m_pDbDialogs == nullptr) return;
 

@@ -143,6 +143,28 @@ TEST(BatchSave, TwoSourcesOfOnePageAreRefusedBeforeAnythingIsAsked) {
     EXPECT_TRUE(m.OutFiles().empty());
 }
 
+TEST(BatchSave, TwoFiguresOfOneNameGetTwoNamesBesideThePage) {
+    BatchMaterial m;
+    const std::string a = m.MakeGif("a/pic.gif", 1, 1), b = m.MakeGif("b/pic.gif", 2, 2);
+    m.WriteSources(1, [&](BatchMaterial& material, int) {
+        material.AddImage(2, a);
+        const ItemPosition html = material.Add(ITEM_HTML, 2);
+        material.EditRecord(html->RecordIndex, &CKXAuthorDoc::GetHtmlRecord, &CKXAuthorDoc::SetHtmlRecord,
+                            [&](HtmlRecord& r) { r.Text = "<img src=\"" + b + "\">"; });
+    });
+    m.Answer({AskAnswer::Yes});
+    m.command.OnBatchSaveAsWebPage();
+    ASSERT_FALSE(m.Messages().empty());
+    EXPECT_EQ(m.Messages().back(), FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_LOCAL], {"1"}));
+    ASSERT_EQ(m.ReadOut("pic.gif").size(), 18u);
+    ASSERT_EQ(m.ReadOut("pic2.gif").size(), 18u);
+    EXPECT_EQ(m.ReadOut("pic.gif")[6], '\x01');  // a's width
+    EXPECT_EQ(m.ReadOut("pic2.gif")[6], '\x02');  // b's width
+    const std::string page = m.ReadOut("unit1.htm");
+    EXPECT_NE(page.find("\"pic.gif\""), std::string::npos);
+    EXPECT_NE(page.find("\"pic2.gif\""), std::string::npos);
+}
+
 TEST(BatchSave, StopsBeforeWritingAnything) {
     struct Case {
         const char* name;

@@ -90,6 +90,35 @@ TEST_F(FtpSaveServer, TheMaterialLandsInTheRemoteFolderWithItsMediaAndSupportFil
     }
 }
 
+TEST_F(FtpSaveServer, TwoFilesOfOneNameGoUpUnderTwoNamesThePageUses) {
+    Material m;
+    const std::string a = m.MakeGif("a/pic.gif", 1, 1), b = m.MakeGif("b/pic.gif", 2, 2);
+    m.AddImage(2, a);
+    const ItemPosition html = m.Add(ITEM_HTML, 2);
+    m.EditRecord(html->RecordIndex, &CKXAuthorDoc::GetHtmlRecord, &CKXAuthorDoc::SetHtmlRecord,
+                 [&](HtmlRecord& r) { r.Text = "<img src=\"" + b + "\">"; });
+    m.AddImage(2, a);
+    const ItemPosition sound = m.Add(ITEM_SOUND, 2);
+    m.EditSound(sound, [&](SoundRecord& s) { s.Path = m.files.MakeFile("c/pic.wav", "RIFF"); });
+    m.NoteTempFolder();
+    m.host.askAnswers.assign({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/quiz.htm", "quiz.htm");
+    m.command.OnSaveAsWebPageByFtp();
+
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(server_->Listing(),
+              "dir/\ndir/KXAuthorIE31004.asp\ndir/pic.gif\ndir/pic.wav\ndir/pic2.gif\ndir/quiz.htm\n");
+    EXPECT_EQ(server_->Read("dir/pic.gif"), ReadLocal(a));
+    EXPECT_EQ(server_->Read("dir/pic2.gif"), ReadLocal(b));
+    const std::string page = server_->Read("dir/quiz.htm");
+    EXPECT_NE(page.find("\"pic.gif\""), std::string::npos);
+    EXPECT_NE(page.find("\"pic2.gif\""), std::string::npos);
+    EXPECT_EQ(page.find(a), std::string::npos);
+    EXPECT_EQ(page.find(b), std::string::npos);
+    EXPECT_TRUE(m.TempFolderAsNoted());  // the renamed copy went with the temporary folder
+    EXPECT_TRUE(PathTextExists(b));
+}
+
 TEST_F(FtpSaveServer, AWrongPasswordEndsWithTheFailureMessageAndLeavesNoTemporaryFiles) {
     Material m("wrong");
     m.NoteTempFolder();

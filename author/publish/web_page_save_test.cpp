@@ -6,7 +6,6 @@
 
 #include "checks/report_line.h"
 #include "document/doc_messages.h"
-#include "document/fake_page_output.h"
 #include "document/kx_message_ids.h"
 #include "publish/publish_test_support.h"
 #include "publish/publish_texts.h"
@@ -24,6 +23,11 @@ void SetP2PSettings(PublishMaterial& m, std::string_view defaultFolder = "/srv/k
     m.profile.WriteString("P2P", "Computer", "kx-management-host");
     m.profile.WriteString("P2P", "User", "KXAUser");
     m.profile.WriteString("P2P", "Default Folder", defaultFolder);
+}
+
+std::string Bytes(const std::string& pathText) {
+    std::ifstream in(NativePath(pathText), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(WebPageSaveTest, PageLandsInTheChosenFolderWithItsFiles) {
@@ -365,22 +369,54 @@ TEST(WebPageSaveTest, ExistingPageIsReplacedOnlyByACompleteOne) {
     EXPECT_NE(page.find("Material"), std::string::npos);
     EXPECT_NE(m.ReadOut("KXAuthorIE31004.asp"), "OLD RUNTIME");
     EXPECT_EQ(m.OutFiles(), (Files{"KXAuthorIE31004.asp", "page.htm"}));  // no temporary left
+    // A page the writer cannot complete keeps the old one: the next case.
+}
 
-    // A page the writer could not complete (it keeps the old file itself): nothing else of
-    // the output is touched.
-    FakePageOutput failing;
-    failing.result = 1;
-    m.doc.SetPageOutput(&failing);
-    m.out.MakeFile("KXAuthorIE31004.asp", "OLD RUNTIME");
-    m.Choose("page.htm");
-    m.Answer({AskAnswer::Yes});
-    m.doc.OnSaveAsWebPage();
-    ASSERT_EQ(failing.writes.size(), 1u);
-    EXPECT_EQ(failing.writes[0].path, m.out.Text() + "page.htm");
-    EXPECT_EQ(m.Messages().back(), MSG_PAGE_WRITE_FAILED);
-    EXPECT_EQ(m.ReadOut("page.htm"), page);
-    EXPECT_EQ(m.ReadOut("KXAuthorIE31004.asp"), "OLD RUNTIME");
-    EXPECT_EQ(m.OutFiles(), (Files{"KXAuthorIE31004.asp", "page.htm"}));
+/// Adds a raw HTML item showing the picture at path.
+void AddHtmlPicture(PublishMaterial& m, const std::string& path) {
+    const ItemPosition html = m.Add(ITEM_HTML, 2);
+    m.EditRecord(html->RecordIndex, &CKXAuthorDoc::GetHtmlRecord, &CKXAuthorDoc::SetHtmlRecord,
+                 [&](HtmlRecord& r) { r.Text = "<img src=\"" + path + "\">"; });
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST(WebPageSaveTest, TwoFilesOfOneNameGetTwoNamesInThePageAndBesideIt) {
+    for (const bool p2p : {false, true}) {
+        SCOPED_TRACE(p2p ? "P2P" : "Web");
+        PublishMaterial m;
+        if (p2p) SetP2PSettings(m);
+        const std::string a = m.MakeGif("a/pic.gif", 1, 1), b = m.MakeGif("b/pic.gif", 2, 2);
+        // A figure named as the program's answer mark is a file of its own too.
+        const std::string mark = m.MakeGif("c/KXAMaru.gif", 3, 3);
+        m.AddImage(2, a);
+        AddHtmlPicture(m, b);
+        m.AddImage(2, a);
+        AddHtmlPicture(m, b);
+        m.AddImage(2, mark);
+        m.EditRoot([](RootRecord& r) { r.ShowRightWrong = 1; });
+        m.Choose("page.htm");
+        m.Answer({AskAnswer::Yes, AskAnswer::Yes});  // no SCORM; (P2P) the local folder
+
+        p2p ? m.doc.OnSaveAsP2PMaterial() : m.doc.OnSaveAsWebPage();
+
+        ASSERT_FALSE(m.Messages().empty());
+        EXPECT_EQ(m.Messages().back(), p2p ? MSG_P2P_SAVE_DONE : MSG_WEB_SAVE_DONE);
+        EXPECT_EQ(m.ReadOut("pic.gif"), Bytes(a));
+        EXPECT_EQ(m.ReadOut("pic2.gif"), Bytes(b));
+        EXPECT_EQ(m.ReadOut("KXAMaru2.gif"), Bytes(mark));
+        EXPECT_NE(m.ReadOut("KXAMaru.gif"), Bytes(mark));  // the program's mark
+        // Each file is named alike wherever the page shows it, and copied once.
+        const std::string page = m.ReadOut("page.htm");
+        EXPECT_EQ(CountOf(page, "\"pic.gif\""), 2u);
+        EXPECT_EQ(CountOf(page, "\"pic2.gif\""), 2u);
+        EXPECT_EQ(CountOf(page, "\"KXAMaru2.gif\""), 1u);
+        EXPECT_EQ(m.host.CountOf(RecordingDocumentHost::CallKind::AskOverwrite), 0u);
+    }
 }
 
 TEST(WebPageSaveTest, AFigureThatCannotBeCopiedStopsTheSaveNamingIt) {

@@ -63,8 +63,9 @@ std::string CKXAuthorDoc::ToDocumentRelativePath(std::string_view documentPath,
         return ToStoredSeparators(folder.substr(documentFolder.size()) + GetFileName(path, false));
     }
 
-    // The copy keeps the bare file name, so it can only land inside the database folder.
-    const std::string name = GetFileName(path, false);
+    // The copy is named by the save's names (a bare file name), so it can only land inside the
+    // database folder, and two files of one name do not land on one copy.
+    const std::string name = m_outputNames.NameFor(path);
     std::string databaseFolder;
     m_pApp->GetDBPath(databaseFolder);
     m_strDbCopyPath.clear();
@@ -72,7 +73,7 @@ std::string CKXAuthorDoc::ToDocumentRelativePath(std::string_view documentPath,
     if (databaseFolder.empty()) return name;  // no database folder to copy into
     databaseFolder = WithFinalSeparator(databaseFolder);
     const std::string target = NativeForm(databaseFolder + name);
-    m_nOverwriteMode = CopyFileAskOverwrite(path, target);
+    if (m_outputNames.FirstPlacement(path)) m_nOverwriteMode = CopyFileAskOverwrite(path, target);
     m_strDbCopyPath = target;
     return name;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "document/item_node.h"
 #include "document/kx_author_app.h"
 #include "document/media_records.h"
+#include "document/output_file_names.h"
 #include "document/page_output.h"
 #include "document/record_stores.h"
 #include "document/root_record.h"
@@ -295,8 +297,9 @@ public:
                                                     std::string_view storedPath);
     /// path relative to the folder of documentPath (stored form, '\' separators) when it lies
     /// in that folder or below, else unchanged. forDatabase instead copies the file into the
-    /// database material folder (asking about overwriting), sets m_strDbCopyPath to the copy
-    /// and returns its bare file name; without a database folder nothing is copied and
+    /// database material folder (asking about overwriting) under its name in m_outputNames
+    /// (copied once per save), sets m_strDbCopyPath to the copy and returns that bare file
+    /// name; without a database folder nothing is copied and
     /// m_strDbCopyPath is empty.
     std::string ToDocumentRelativePath(std::string_view documentPath, std::string_view path,
                                        bool forDatabase);
@@ -400,6 +403,9 @@ public:
     std::int32_t m_nSelectIndex = 0;
     std::string m_strOutputPath;
     std::vector<std::string> m_outputPaths;
+    /// The names the files of the output being written get beside its page (or, in a database
+    /// save, in the database folder): one name per file, never one name for two files.
+    COutputFileNames m_outputNames;
     std::int32_t m_bOutPreview = 0;
     std::int32_t m_bOutBrowser = 0;
     std::int32_t m_bOutFtp = 0;
@@ -481,7 +487,11 @@ public:
     int WriteAnswerItem(CHtmlTemplateWriter* writer, ItemPosition node);
 
     /// Places file for the page being written (see above) and sets pageName to the name the page
-    /// uses. A file whose name is no plain file name (empty, "." or "..") is never copied.
+    /// uses: its name in m_outputNames, the same for every place the page shows the file. A
+    /// file is copied (or listed) once per page; on an FTP save a file whose name was taken
+    /// by another is copied under its own name beside the page in the temporary folder and
+    /// listed from there. A file whose name is no plain file name (empty, "." or "..") is
+    /// never copied.
     /// False when the upload list could not grow, or when the file is missing or its copy
     /// failed (the author was told which file).
     bool PlaceOutputFile(std::string_view file, std::string& pageName);
@@ -565,10 +575,11 @@ public:
     /// id = "ID_KXA_H_" and the next hint number of the program's run, in four digits.
     static void MakeHintElementId(std::string& id);
 
-    /// Points every image source of html at the file's bare name and appends the referenced
-    /// files (as paths) to files. Stops at the first image tag whose source is not a
-    /// double-quoted, non-empty value.
-    void ConvertHtmlFileLinks(std::string& html, std::vector<std::string>& files);
+    /// Points every image source of html at the file's bare name (or at the name that nameOf
+    /// gives for the file's path) and appends the referenced files (as paths) to files. Stops at
+    /// the first image tag whose source is not a double-quoted, non-empty value.
+    void ConvertHtmlFileLinks(std::string& html, std::vector<std::string>& files,
+                              const std::function<std::optional<std::string>(const std::string&)>& nameOf = {});
     /// A "file:///" URL as a path (only "%20" decoded); any other text unchanged.
     [[nodiscard]] static std::string FileUrlToPath(std::string_view url);
     /// Image items whose file lies in the application's image folder (captured or pasted

@@ -46,9 +46,9 @@ int CKXAuthorDoc::WriteAnswerClick(CHtmlTemplateWriter* writer, const AnswerReco
                     rects[k].right, rects[k].bottom};
     }
 
-    // A figure placed beside a saved page is named there by its bare name.
+    // A figure placed beside a saved page is named there as its Image item names it.
     std::string src = image.Path.str();
-    if (image.FileIsLocal == 0 && m_bOutPreview == 0) src = CKXAuthorApp::GetFileName(src, false);
+    if (image.FileIsLocal == 0 && !PlaceOutputFile(image.Path.str(), src)) return 1;
     const bool sized = image.Size.SizeGiven == 1;
     if (sized) {
         // The natural size comes from the figure's own file, wherever the page names it.

@@ -15,17 +15,9 @@ bool IsPlainFileName(std::string_view name) {
 
 }  // namespace
 
-bool CKXAuthorDoc::PlaceOutputFile(std::string_view file, std::string& pageName) {
+bool CKXAuthorDoc::PlaceOutputFile(std::string_view fileText, std::string& pageName) {
+    const std::string file(fileText);  // pageName may be the text file views
     if (m_bOutNamesOnly != 0) {
-        pageName = CKXAuthorApp::GetFileName(file, false);
-        return true;
-    }
-    if (m_bOutFtp != 0) {
-        try {
-            m_outputPaths.emplace_back(file);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
         pageName = CKXAuthorApp::GetFileName(file, false);
         return true;
     }
@@ -33,17 +25,37 @@ bool CKXAuthorDoc::PlaceOutputFile(std::string_view file, std::string& pageName)
         pageName = file;
         return true;
     }
-    // GetFileName drops everything up to the last separator of either kind, so the copy
-    // lands in the page's folder.
-    const std::string name = CKXAuthorApp::GetFileName(file, false);
+    const std::string name = m_outputNames.NameFor(file);
+    const std::string pageFolder = CKXAuthorApp::GetFolderPart(m_strOutputPath);
+    if (m_bOutFtp != 0) {
+        if (m_outputNames.FirstPlacement(file)) {
+            // The server gets each file under its file name: a file whose name was taken goes
+            // up from a copy under its own name beside the page in the temporary folder.
+            std::string upload = file;
+            if (name != CKXAuthorApp::GetFileName(file, false) && IsPlainFileName(name)) {
+                upload = pageFolder + name;
+                bool failed = false;
+                static_cast<void>(CopyFileAskOverwrite(file, upload, &failed));
+                if (failed) return false;  // the author was told which file
+            }
+            try {
+                m_outputPaths.push_back(std::move(upload));
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        }
+        pageName = name;
+        return true;
+    }
+    // Each file once: the name has no separator, so the copy lands in the page's folder.
+    pageName = name;
+    if (!m_outputNames.FirstPlacement(file)) return true;
     if (IsPlainFileName(name)) {
         bool failed = false;
-        m_nOverwriteMode =
-            CopyFileAskOverwrite(file, CKXAuthorApp::GetFolderPart(m_strOutputPath) + name, &failed);
+        m_nOverwriteMode = CopyFileAskOverwrite(file, pageFolder + name, &failed);
         if (failed) return false;  // the page is incomplete without it; the author was told
     }
     if (m_bScormOutput == 1) m_structureInfo.AddMediaFile(name, "");
-    pageName = name;
     return true;
 }
 
@@ -52,7 +64,12 @@ bool CKXAuthorDoc::PlaceHtmlFileLinks(std::string& html) {
     try {
         std::string converted = html;
         std::vector<std::string> files;
-        ConvertHtmlFileLinks(converted, files);
+        // A file that is there gets its name beside the page; any other reference its bare name.
+        const auto nameOf = [this](const std::string& file) -> std::optional<std::string> {
+            if (m_bOutNamesOnly != 0 || !PathTextIsRegularFile(file)) return std::nullopt;
+            return m_outputNames.NameFor(file);
+        };
+        ConvertHtmlFileLinks(converted, files, nameOf);
         for (const std::string& file : files) {
             // Only a name that leads to a file is worth a copy: a folder, a device or a
             // missing file stays where it is.

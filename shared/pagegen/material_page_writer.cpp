@@ -8,6 +8,7 @@
 #include "document/kx_author_doc.h"
 #include "pagegen/html_template_writer.h"
 #include "pagegen/page_write_messages.h"
+#include "pagegen/program_file.h"
 #include "pagegen/program_folder.h"
 #include "path/path_codec.h"
 
@@ -43,6 +44,24 @@ std::unique_ptr<CHtmlTemplateWriter> MakePageWriter(const CKXAuthorApp& app, std
 void ReportPageFileError(DocumentHost& host, CHtmlTemplateWriter& writer, const PageFileError& error) {
     writer.AbandonPage();
     host.ShowMessage(PageFileErrorMessage(error.cause(), writer.GetOutputPath()), MessageIcon::Exclamation);
+}
+
+/// Starts the names of a page's files afresh with the names of the files the save puts beside
+/// the page itself: the page, its structure file and the program's support files. A media file
+/// of the same name gets a name of its own.
+void ReserveOutputNames(CKXAuthorDoc& doc, std::string_view outputPath, int browser) {
+    // A preview places nothing: the names of a save in progress stay.
+    if (doc.m_bOutPreview != 0 || doc.m_bOutNamesOnly != 0) return;
+    COutputFileNames& names = doc.m_outputNames;
+    names.Clear();
+    names.Reserve(CKXAuthorApp::GetFileName(outputPath, false), outputPath);
+    names.Reserve(CKXAuthorApp::GetFileName(CKXAuthorApp::ChangeExtension(outputPath, ".csv"), false), "");
+    const CKXAuthorApp& app = *doc.m_pApp;
+    auto support = [&](const std::string& name) { names.Reserve(name, ProgramFilePath(app, name)); };
+    support(RUNTIME_ASP_PAGES[browser]);
+    support(SOUND_ICON_FILE);
+    for (const std::string* name : {&CORRECT_MARK_IMAGE, &WRONG_MARK_IMAGE, &SPACER_IMAGE}) support(*name);
+    for (const std::string& name : SUPPORT_IMAGES) support(name);
 }
 
 }  // namespace
@@ -126,25 +145,14 @@ int CKXAuthorDoc::WriteMaterialPage(std::string_view outputPath, bool bUseDocume
         writer = ownWriter.get();
     }
 
+    // The files the page shows are placed beside this page.
+    m_strOutputPath = outputPath;
+    ReserveOutputNames(*this, outputPath, browser);
     // The background image: queued for upload, copied beside the page, or left in place.
-    std::string image = root.BackgroundImage.str();
-    if (!image.empty() && root.BackgroundImageEnabled == 1) {
-        const std::string name = CKXAuthorApp::GetFileName(image, false);
-        if (m_bOutFtp != 0) {
-            try {
-                m_outputPaths.push_back(image);
-            } catch (const std::bad_alloc&) {
-                return 1;
-            }
-            image = name;
-        } else if (m_bOutPreview == 0) {
-            bool failed = false;
-            m_nOverwriteMode =
-                CopyFileAskOverwrite(image, CKXAuthorApp::GetFolderPart(outputPath) + name, &failed);
-            if (failed) return 1;  // told to the author; the page is not written without it
-            image = name;
-            if (m_bScormOutput == 1) m_structureInfo.AddMediaFile(name, "");
-        }
+    const std::string imageFile = root.BackgroundImage.str();
+    std::string image = imageFile;
+    if (!imageFile.empty() && root.BackgroundImageEnabled == 1 && !PlaceOutputFile(imageFile, image)) {
+        return 1;  // told to the author; the page is not written without it
     }
 
     PageHeadInfo head;

@@ -70,7 +70,9 @@ std::string CKXAuthorDoc::FileUrlToPath(std::string_view url) {
     return path;
 }
 
-void CKXAuthorDoc::ConvertHtmlFileLinks(std::string& html, std::vector<std::string>& files) {
+void CKXAuthorDoc::ConvertHtmlFileLinks(
+    std::string& html, std::vector<std::string>& files,
+    const std::function<std::optional<std::string>(const std::string&)>& nameOf) {
     std::size_t scan = 0;
     for (;;) {
         const std::string lower = LowerAsciiCp932(html);
@@ -97,13 +99,15 @@ void CKXAuthorDoc::ConvertHtmlFileLinks(std::string& html, std::vector<std::stri
         // hold the same text).
         const std::size_t valueAt = open + 1 + at + 1;
         const std::string value = html.substr(valueAt, lowerValue.size());
+        std::optional<std::string> name;
         try {
             files.push_back(FileUrlToPath(value));
+            if (nameOf) name = nameOf(files.back());
         } catch (const std::bad_alloc&) {
             return;
         }
         std::string quoted(1, '"');
-        quoted += CKXAuthorApp::GetFileName(value, false);
+        quoted += name ? *name : CKXAuthorApp::GetFileName(value, false);
         quoted += '"';
         html.replace(valueAt - 1, value.size() + 2, quoted);
         scan = scan + quoted.size() - (value.size() + 2);

@@ -1,0 +1,64 @@
+#include "document/output_file_names.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "document/kx_author_app.h"
+#include "path/path_codec.h"
+#include "text/cp932_compare.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Plain(std::string_view source) { return NativePath(source).lexically_normal(); }
+
+bool IsPlainName(std::string_view name) { return !name.empty() && name != "." && name != ".."; }
+
+}  // namespace
+
+COutputFileNames::Entry& COutputFileNames::Lookup(std::string_view source) {
+    const fs::path plain = Plain(source);
+    for (Entry& entry : m_entries) {
+        if (!entry.source.empty() && Plain(entry.source) == plain) return entry;
+    }
+    const std::string own = CKXAuthorApp::GetFileName(source, false);
+    std::string name = own;
+    if (IsPlainName(own)) {
+        const std::string title = CKXAuthorApp::GetFileName(source, true);
+        const std::string extension = CKXAuthorApp::GetExtension(own);
+        for (int n = 2;; ++n) {
+            Entry* holder = Holder(name);
+            if (holder == nullptr) break;
+            // The same file under another spelling of its path keeps the name it has.
+            std::error_code ec;
+            if (!holder->source.empty() && fs::equivalent(Plain(holder->source), plain, ec) && !ec) return *holder;
+            name = title + std::to_string(n) + extension;
+        }
+    }
+    m_entries.push_back({std::string(source), name, false});
+    return m_entries.back();
+}
+
+COutputFileNames::Entry* COutputFileNames::Holder(std::string_view name) {
+    for (Entry& entry : m_entries) {
+        if (EqualIgnoringCaseCp932(entry.name, name)) return &entry;
+    }
+    return nullptr;
+}
+
+void COutputFileNames::Reserve(std::string_view name, std::string_view source) {
+    m_entries.push_back({std::string(source), std::string(name), false});
+}
+
+std::string COutputFileNames::NameFor(std::string_view source) { return Lookup(source).name; }
+
+bool COutputFileNames::FirstPlacement(std::string_view source) {
+    Entry& entry = Lookup(source);
+    if (entry.placed) return false;
+    entry.placed = true;
+    return true;
+}
+
+}  // namespace kx
