@@ -27,9 +27,12 @@
 #include "path/path_codec.h"
 #include "profile/profile.h"
 #include "shell/command_ids.h"
+#include "shell/ftp_dialogs_wx.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/screen_snapshot.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/shell_utilities_wx.h"
 #include "shell/under_view.h"
 #include "shell/version_info_dialog.h"
 #include "shell/wx_text.h"
@@ -241,6 +244,81 @@ TEST(FrameCommands, AClickOnAQuestionInThePreviewSelectsItInTheTree) {
     EXPECT_TRUE(treeEnabledAfter);
     EXPECT_EQ(clicked, "clicked");
     EXPECT_TRUE(selected);
+}
+
+/// The pixels of rect (screen coordinates, inside the picture) of a screen reading.
+std::vector<unsigned char> PixelsIn(const RgbPicture& screen, const wxRect& rect) {
+    std::vector<unsigned char> pixels;
+    for (int y = rect.GetTop(); y <= rect.GetBottom(); ++y) {
+        const auto* row = screen.Pixels.data() + (static_cast<std::size_t>(y) * screen.Width + rect.GetLeft()) * 3;
+        pixels.insert(pixels.end(), row, row + static_cast<std::size_t>(rect.width) * 3);
+    }
+    return pixels;
+}
+
+/// Shows the FTP site dialog over the preview once it opens, notes where it stood, and closes it
+/// with Cancel.
+class SiteDialogOverPreview : public wxModalDialogHook {
+public:
+    SiteDialogOverPreview() { Register(); }
+    ~SiteDialogOverPreview() override { Unregister(); }
+    wxRect previewRect;
+    wxRect stood;
+    std::vector<std::string> others;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<CFtpSiteDialog*>(dialog) == nullptr) {
+            others.push_back(FromWx(dialog->GetTitle()));
+            return wxID_CANCEL;
+        }
+        dialog->CallAfter([this, dialog] {
+            dialog->Move(previewRect.GetPosition() + wxPoint(20, 20));
+            WaitUntil([&] { return dialog->IsShownOnScreen() && dialog->GetScreenPosition() == previewRect.GetPosition() + wxPoint(20, 20); });
+            kx::WaitWithMessages(500);  // drawn
+            stood = dialog->GetScreenRect();
+            dialog->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// The screen where the FTP site dialog stood over the preview shows the page again, as it showed
+// before the dialog opened, once the dialog is closed.
+TEST(FrameCommands, ThePreviewShowsItsPageAgainWhereTheFtpSettingsDialogStood) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "preview.kxa";
+    testing::WriteDocumentWithNodes(document, kMaterial);
+    SiteDialogOverPreview dialog;
+
+    bool read = false, repainted = false;
+    wxRect uncovered;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        wxWebView* browser = frame.GetUnderView()->GetBrowser();
+        ASSERT_NE(browser, nullptr);
+        testing::Settle(frame);
+        WaitUntil([&] { return !browser->IsBusy(); });
+        kx::WaitWithMessages(1000);  // the page drawn
+        RgbPicture before;
+        read = ReadScreen(before) == ScreenReading::Read;
+        dialog.previewRect = browser->GetScreenRect();
+        RunCommand(frame, ID_OPTIONS_FTP_PATH);
+        uncovered = dialog.stood.Intersect(dialog.previewRect).Intersect(wxRect(0, 0, before.Width, before.Height));
+        if (!read || uncovered.IsEmpty()) return;
+        const std::vector<unsigned char> page = PixelsIn(before, uncovered);
+        repainted = WaitUntil([&] {
+            RgbPicture after;
+            return ReadScreen(after) == ScreenReading::Read && PixelsIn(after, uncovered) == page;
+        }, std::chrono::seconds(10));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(dialog.others.empty());
+    ASSERT_TRUE(read);
+    ASSERT_FALSE(uncovered.IsEmpty());
+    EXPECT_TRUE(repainted);
 }
 
 TEST(FrameCommands, HelpOpensTheContentsAndThePageOfTheSelectedItemsKind) {

@@ -1,6 +1,8 @@
 #include "shell/under_view.h"
 
+#include <wx/dialog.h>
 #include <wx/filesys.h>
+#include <wx/modalhook.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
@@ -32,12 +34,45 @@ unsigned long LoadNumberOf(const wxString& address) {
 
 }  // namespace
 
+/// The browser draws its page itself and may not take the toolkit's word that a closed window
+/// uncovered part of it: each modal dialog that closes asks the pane to draw that part again,
+/// once the dialog is gone.
+class CUnderView::ClosedDialogRepaint : public wxModalDialogHook {
+public:
+    explicit ClosedDialogRepaint(CUnderView& view) : m_view(view) { Register(); }
+    ~ClosedDialogRepaint() override { Unregister(); }
+    ClosedDialogRepaint(const ClosedDialogRepaint&) = delete;
+    ClosedDialogRepaint& operator=(const ClosedDialogRepaint&) = delete;
+
+protected:
+    int Enter(wxDialog*) override { return wxID_NONE; }
+    void Exit(wxDialog* dialog) override {
+        const wxRect stood = dialog->GetScreenRect();
+        m_view.CallAfter([view = &m_view, stood] { view->RepaintUncovered(stood); });
+    }
+
+private:
+    CUnderView& m_view;
+};
+
+CUnderView::~CUnderView() = default;
+
+void CUnderView::RepaintUncovered(const wxRect& screenRect) {
+    if (m_pBrowser == nullptr || !m_pBrowser->IsShownOnScreen()) return;
+    const wxRect browser = m_pBrowser->GetScreenRect();
+    if (!browser.Intersects(screenRect)) return;
+    wxRect uncovered = browser.Intersect(screenRect);
+    uncovered.SetPosition(m_pBrowser->ScreenToClient(uncovered.GetPosition()));
+    m_pBrowser->RefreshRect(uncovered);
+}
+
 CUnderView::CUnderView(wxWindow* parent, CKXAuthorApp& app) : wxPanel(parent, wxID_ANY), m_pApp(&app) {
     if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) return;
     TraceStartup("webview new start");
     m_pBrowser = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr);
     TraceStartup("webview new");
     if (m_pBrowser == nullptr) return;
+    m_closedDialogRepaint = std::make_unique<ClosedDialogRepaint>(*this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pBrowser, 1, wxEXPAND);
     SetSizer(sizer);

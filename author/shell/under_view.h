@@ -3,6 +3,8 @@
 
 #include <wx/panel.h>
 
+#include <memory>
+
 class wxWebView;
 class wxWebViewEvent;
 
@@ -17,11 +19,13 @@ class CKXAuthorApp;
 /// ID_KX_PREVIEW_DONE); an update during a load stops it and starts the new one, whose end ends
 /// the busy time.
 /// A click on an item of the page ("KXA_TAG#" and its number as the status text) asks the
-/// main window to select that item (WM_KX_SELECT_ITEM). Without a browser engine the pane stays
-/// empty.
+/// main window to select that item (WM_KX_SELECT_ITEM). Where a dialog of the program stood
+/// over the pane, the pane draws its page again once the dialog closes. Without a browser
+/// engine the pane stays empty.
 class CUnderView : public wxPanel {
 public:
     CUnderView(wxWindow* parent, CKXAuthorApp& app);
+    ~CUnderView() override;
 
     /// The document's views are updated with hint.
     void OnUpdate(int hint);
@@ -34,6 +38,11 @@ private:
     void OnDownloadComplete(wxWebViewEvent& event);
     void OnStatusTextChange(const wxString& text);
     void SendToFrame(int command);
+    /// Draws the page again where screenRect (a closed window's place) covered the browser.
+    void RepaintUncovered(const wxRect& screenRect);
+
+    class ClosedDialogRepaint;
+    std::unique_ptr<ClosedDialogRepaint> m_closedDialogRepaint;
 
     CKXAuthorApp* m_pApp;
     wxWebView* m_pBrowser = nullptr;
