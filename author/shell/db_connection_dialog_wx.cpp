@@ -11,7 +11,9 @@
 #include <wx/utils.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
 #include <exception>
+#include <iterator>
 
 #include "gui/file_dialog_folder.h"
 #include "database/db_error.h"
@@ -77,6 +79,13 @@ CDbConnectionDialog::CDbConnectionDialog() : wxDialog(nullptr, wxID_ANY, WxLiter
     for (const auto& [label, box] : rows) {
         serverGroup->Add(Labelled(serverBox, WxLiteral(label), box, LABEL_WIDTH - 6), 0, wxEXPAND | wxALL, gap);
     }
+    m_sslMode = new wxChoice(serverBox, IDC_SSL_MODE);
+    m_sslMode->Append(WxLiteral(u8"既定 (このコンピュータ以外は verify-full)"));
+    for (std::string_view mode : kDbSslModes) m_sslMode->Append(wxString::FromUTF8(mode.data(), mode.size()));
+    serverGroup->Add(Labelled(serverBox, WxLiteral(u8"暗号化(&L):"), m_sslMode, LABEL_WIDTH - 6), 0, wxEXPAND | wxALL, gap);
+    m_sslRootCert = new wxTextCtrl(serverBox, IDC_SSL_ROOT_CERT);
+    serverGroup->Add(Labelled(serverBox, WxLiteral(u8"ルート証明書(&R):"), m_sslRootCert, LABEL_WIDTH - 6), 0,
+                     wxEXPAND | wxALL, gap);
     content->Add(serverGroup, 0, wxEXPAND | wxTOP, gap);
 
     m_test = new wxButton(this, IDC_TEST, WxLiteral(u8"接続のテスト(&T)"));
@@ -94,6 +103,10 @@ CDbConnectionDialog::CDbConnectionDialog() : wxDialog(nullptr, wxID_ANY, WxLiter
     m_database->SetToolTip(WxLiteral(u8"教材管理テーブルのあるデータベースの名前を入力してください。"));
     m_user->SetToolTip(WxLiteral(u8"データベースに接続するユーザー名を入力してください。"));
     m_password->SetToolTip(WxLiteral(u8"データベースに接続するパスワードです。設定ファイルには保存されません。"));
+    m_sslMode->SetToolTip(WxLiteral(u8"サーバーとの接続を暗号化する方式 (sslmode) です。既定では、このコンピュータ以外のサーバーには、"
+                                    u8"証明書とホスト名を確かめた暗号化接続 (verify-full) だけで接続します。"));
+    m_sslRootCert->SetToolTip(WxLiteral(u8"サーバーの証明書を発行した認証局の証明書ファイル (sslrootcert) をフルパスで入力してください。"
+                                        u8"空のときは ~/.postgresql/root.crt を使います。"));
     m_test->SetToolTip(WxLiteral(u8"この設定でデータベースに接続できるかどうかを確かめます。"));
 
     m_engine->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnEngineChanged(); });
@@ -129,6 +142,11 @@ void CDbConnectionDialog::FillControls() {
     m_database->ChangeValue(server ? ToWx(m_connection.database) : wxString());
     m_user->ChangeValue(ToWx(m_connection.user));
     m_password->ChangeValue(ToWx(m_strPassword));
+    const auto* mode = std::find(std::begin(kDbSslModes), std::end(kDbSslModes), m_connection.sslMode);
+    m_sslMode->SetSelection(mode == std::end(kDbSslModes)
+                                ? SSL_MODE_DEFAULT
+                                : SSL_MODE_DEFAULT + 1 + static_cast<int>(mode - std::begin(kDbSslModes)));
+    m_sslRootCert->ChangeValue(ToWx(m_connection.sslRootCert));
     OnEngineChanged();
 }
 
@@ -136,7 +154,8 @@ void CDbConnectionDialog::OnEngineChanged() {
     const bool server = m_engine->GetSelection() == ENGINE_POSTGRESQL;
     m_file->Enable(!server);
     m_browse->Enable(!server);
-    for (wxTextCtrl* box : {m_server, m_port, m_database, m_user, m_password}) box->Enable(server);
+    for (wxTextCtrl* box : {m_server, m_port, m_database, m_user, m_password, m_sslRootCert}) box->Enable(server);
+    m_sslMode->Enable(server);
     (server ? m_server : m_file)->SetFocus();
 }
 
@@ -165,7 +184,8 @@ bool CDbConnectionDialog::ReadControls(DbConnectionSpec& connection, std::string
     const std::pair<wxTextCtrl*, std::string*> values[] = {{m_server, &connection.server},
                                                           {m_port, &connection.port},
                                                           {m_database, &connection.database},
-                                                          {m_user, &connection.user}};
+                                                          {m_user, &connection.user},
+                                                          {m_sslRootCert, &connection.sslRootCert}};
     for (const auto& [box, value] : values) {
         std::optional<std::string> typed = TypedValueOf(box, this, false);
         if (!typed) return false;
@@ -175,6 +195,8 @@ bool CDbConnectionDialog::ReadControls(DbConnectionSpec& connection, std::string
         return Refuse(this, m_port, DB_CONNECTION_BAD_PORT);
     }
     if (connection.database.empty()) return Refuse(this, m_database, DB_CONNECTION_NO_DATABASE);
+    const int mode = m_sslMode->GetSelection();
+    if (mode > SSL_MODE_DEFAULT) connection.sslMode = kDbSslModes[mode - SSL_MODE_DEFAULT - 1];
     std::optional<std::string> typed = TypedValueOf(m_password, this, true);
     if (!typed) return false;
     password = std::move(*typed);

@@ -29,6 +29,12 @@ public:
     static constexpr int IDC_USER = 1407;
     static constexpr int IDC_PASSWORD = 1408;
     static constexpr int IDC_TEST = 1409;
+    static constexpr int IDC_SSL_MODE = 1410;
+    static constexpr int IDC_SSL_ROOT_CERT = 1411;
+
+    /// The first entry of the encryption list: the program's choice (EffectiveSslMode); the
+    /// others are kDbSslModes in their order.
+    static constexpr int SSL_MODE_DEFAULT = 0;
 
     /// The entries of the engine list, by DbKind.
     static constexpr int ENGINE_SQLITE = 0;
@@ -59,6 +65,8 @@ public:
     [[nodiscard]] wxTextCtrl* GetDatabaseBox() const { return m_database; }
     [[nodiscard]] wxTextCtrl* GetUserBox() const { return m_user; }
     [[nodiscard]] wxTextCtrl* GetPasswordBox() const { return m_password; }
+    [[nodiscard]] wxChoice* GetSslModeList() const { return m_sslMode; }
+    [[nodiscard]] wxTextCtrl* GetSslRootCertBox() const { return m_sslRootCert; }
     [[nodiscard]] wxButton* GetTestButton() const { return m_test; }
 
     DbConnectionSpec m_connection;
@@ -77,6 +85,8 @@ private:
     wxTextCtrl* m_database = nullptr;
     wxTextCtrl* m_user = nullptr;
     wxTextCtrl* m_password = nullptr;
+    wxChoice* m_sslMode = nullptr;
+    wxTextCtrl* m_sslRootCert = nullptr;
     wxButton* m_test = nullptr;
 };
 

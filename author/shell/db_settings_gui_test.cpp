@@ -141,6 +141,24 @@ protected:
         return DbSettings(*app.GetAppState(), *secrets).GetPassword();
     }
 
+    /// The DB settings dialog's script: the connection dialog, then folder, then OK.
+    void ChooseConnectionWithFolder(const fs::path& folder) {
+        dialogs.db = [folder](CDbSettingsDialog& d) {
+            Click(*d.GetDataSourceButton());
+            Type(d.GetFolderBox(), PathText(folder));
+            return d.Accept() ? wxID_OK : wxID_CANCEL;
+        };
+    }
+    /// The tables of the run's server, emptied: the database's own, made as its administrator
+    /// would.
+    static void MakeServerTables(const fs::path& folder) {
+        MemoryProfile profile;
+        MemorySecretStore secrets;
+        QuietDocumentHost quiet;
+        CKXAuthorApp administrator(profile, quiet, secrets);
+        db_test::ConfigureTestStore(administrator, secrets, folder, DbKind::Postgresql);
+    }
+
     ProgramRun run;
     ScriptedDialogs dialogs;
 };
@@ -297,22 +315,11 @@ TEST_F(DbSettingsGui, AServerPasswordGoesToTheKeyringAndNeverIntoTheSettingsFile
         acceptedTest = dialogs.Take();
         return d.Accept() ? wxID_OK : wxID_CANCEL;
     };
-    dialogs.db = [&](CDbSettingsDialog& d) {
-        Click(*d.GetDataSourceButton());
-        Type(d.GetFolderBox(), PathText(folder));
-        return d.Accept() ? wxID_OK : wxID_CANCEL;
-    };
+    ChooseConnectionWithFolder(folder);
     std::string kept, connection, shownAgain;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        // The tables are the database's own: made here as its administrator would.
-        {
-            MemoryProfile profile;
-            MemorySecretStore secrets;
-            QuietDocumentHost quiet;
-            CKXAuthorApp administrator(profile, quiet, secrets);
-            db_test::ConfigureTestStore(administrator, secrets, folder, DbKind::Postgresql);
-        }
+        MakeServerTables(folder);
         RunCommand(frame, ID_OPTIONS_DB_INFO);
         kept = KeptDbPassword(app);
         connection = app.GetAppState()->GetDBConnectionString();
@@ -347,6 +354,75 @@ TEST_F(DbSettingsGui, AServerPasswordGoesToTheKeyringAndNeverIntoTheSettingsFile
     EXPECT_NE(ini.find("postgresql://"), std::string::npos);
     EXPECT_EQ(ini.find(server->password), std::string::npos);
     EXPECT_EQ(ini.find("assword"), std::string::npos);
+}
+
+TEST_F(DbSettingsGui, AServerElsewhereIsChosenWithTheEncryptionAndCertificateItNeeds) {
+    const std::optional<db_test::PostgresServer> server = db_test::PostgresTestServer();
+    const char* authority = std::getenv("KX_TEST_PG_CA");
+    const char* other = std::getenv("KX_TEST_PG_OTHER_CA");
+    if (!server || authority == nullptr || other == nullptr) GTEST_SKIP() << "no PostgreSQL server for this run";
+    const fs::path folder = run.root.Sub("db-pages");
+    // The server's certificate names 127.0.0.2, which the program does not take for this computer.
+    std::string refusal = ToUtf8(DB_TLS_REFUSED + DB_TLS_REQUIRED_FOR_SERVER + DB_TLS_HOW_TO_CHANGE);
+    refusal.replace(refusal.find("%s"), 2, "127.0.0.2");
+    refusal.replace(refusal.find("%s"), 2, "verify-full");
+
+    int shownMode = -1;
+    std::vector<std::string> refusedTest, acceptedTest;
+    dialogs.connection = [&](CDbConnectionDialog& d) {
+        Pick(d.GetEngineList(), CDbConnectionDialog::ENGINE_POSTGRESQL);
+        EXPECT_TRUE(d.GetSslModeList()->IsEnabled());
+        shownMode = d.GetSslModeList()->GetSelection();
+        Type(d.GetServerBox(), "127.0.0.2");
+        Type(d.GetPortBox(), server->spec.port);
+        Type(d.GetDatabaseBox(), server->spec.database);
+        Type(d.GetUserBox(), server->spec.user);
+        Type(d.GetPasswordBox(), server->password);
+        Type(d.GetSslRootCertBox(), other);
+        Click(*d.GetTestButton());
+        refusedTest = dialogs.Take();
+        Type(d.GetSslRootCertBox(), authority);
+        Click(*d.GetTestButton());
+        acceptedTest = dialogs.Take();
+        return d.Accept() ? wxID_OK : wxID_CANCEL;
+    };
+    ChooseConnectionWithFolder(folder);
+    std::string chosen, shownCertificate, changed;
+    int shownAgainMode = -1;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        MakeServerTables(folder);
+        RunCommand(frame, ID_OPTIONS_DB_INFO);
+        chosen = app.GetAppState()->GetDBConnectionString();
+        // Opened again, the dialog shows the certificate; the author then names a mode.
+        dialogs.connection = [&](CDbConnectionDialog& d) {
+            shownCertificate = Utf8(d.GetSslRootCertBox()->GetValue());
+            shownAgainMode = d.GetSslModeList()->GetSelection();
+            Pick(d.GetSslModeList(), d.GetSslModeList()->FindString("verify-ca"));
+            return d.Accept() ? wxID_OK : wxID_CANCEL;
+        };
+        dialogs.db = [&](CDbSettingsDialog& d) {
+            Click(*d.GetDataSourceButton());
+            return d.Accept() ? wxID_OK : wxID_CANCEL;
+        };
+        RunCommand(frame, ID_OPTIONS_DB_INFO);
+        changed = app.GetAppState()->GetDBConnectionString();
+    });
+    EXPECT_EQ(status, 0);
+
+    EXPECT_EQ(shownMode, CDbConnectionDialog::SSL_MODE_DEFAULT);
+    ASSERT_EQ(refusedTest.size(), 1u);
+    EXPECT_NE(refusedTest[0].find(refusal), std::string::npos) << refusedTest[0];
+    EXPECT_NE(refusedTest[0].find("certificate verify failed"), std::string::npos) << refusedTest[0];
+    EXPECT_EQ(refusedTest[0].find(server->password), std::string::npos);
+    EXPECT_EQ(acceptedTest, std::vector<std::string>{ToUtf8(DB_CONNECTION_TEST_OK)});
+
+    const std::string stored = "postgresql://host='127.0.0.2' port='" + server->spec.port + "' dbname='" +
+                               server->spec.database + "' user='" + server->spec.user + "'";
+    EXPECT_EQ(chosen, stored + " sslrootcert='" + authority + "'");
+    EXPECT_EQ(shownCertificate, authority);
+    EXPECT_EQ(shownAgainMode, CDbConnectionDialog::SSL_MODE_DEFAULT);
+    EXPECT_EQ(changed, stored + " sslmode='verify-ca' sslrootcert='" + authority + "'");
 }
 
 TEST_F(DbSettingsGui, TheP2PSaveGoesThroughOnceTheP2PSettingsAreSet) {
