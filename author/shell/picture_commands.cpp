@@ -54,10 +54,9 @@ void Restore(CMainFrame& frame) {
     WaitForScreen();
 }
 
-/// The whole screen as it is now; an invalid bitmap when it cannot be read.
-wxBitmap SnapScreen() {
-    RgbPicture screen;
-    if (!ReadScreen(screen)) return {};
+/// The screen as read into a bitmap; an invalid bitmap when it was not read or cannot be shown.
+wxBitmap ScreenBitmap(ScreenReading reading, const RgbPicture& screen) {
+    if (reading != ScreenReading::Read) return {};
     const wxImage image = RgbPictureToImage(screen);
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
@@ -130,12 +129,14 @@ namespace {
 // ---- Screen capture ---------------------------------------------------------------------------
 
 void OnCapture(CMainFrame& frame) {
-    if (wxGetDisplayInfo().type == wxDisplayWayland) {
-        Tell(frame, u8"画面のキャプチャは X11 の画面でのみ使用できます。", MessageIcon::Information);
+    Minimise(frame);
+    RgbPicture picture;
+    const ScreenReading reading = ReadScreen(picture);
+    if (reading == ScreenReading::Cancelled) {
+        Restore(frame);
         return;
     }
-    Minimise(frame);
-    const wxBitmap screen = SnapScreen();
+    const wxBitmap screen = ScreenBitmap(reading, picture);
     std::string path;
     if (!screen.IsOk() || !frame.m_pApp->MakeImageFilePath(path)) {
         Restore(frame);

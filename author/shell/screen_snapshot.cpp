@@ -10,6 +10,9 @@
 #include <memory>
 #include <new>
 
+#include "gui/busy_wait.h"
+#include "shell/screenshot_portal.h"
+
 namespace kx {
 namespace {
 
@@ -58,12 +61,17 @@ Image GetRootImage(Display* display, Window root, int width, int height) {
     return image;
 }
 
-}  // namespace
+/// Whether the X server is a Wayland desktop's server for X programs.
+bool IsXwayland(Display* display) {
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    return XQueryExtension(display, "XWAYLAND", &opcode, &event, &error) != 0;
+}
 
-bool ReadScreen(RgbPicture& out) {
-    const wxDisplayInfo info = wxGetDisplayInfo();
-    if (info.type != wxDisplayX11 || info.dpy == nullptr) return false;
-    auto* display = static_cast<Display*>(info.dpy);
+/// The whole screen from the X server's root window; false (out unchanged) when it cannot be
+/// read (see ReadScreen).
+bool ReadRootWindow(Display* display, RgbPicture& out) {
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, root, &attributes) == 0 || attributes.visual == nullptr) return false;
@@ -101,6 +109,18 @@ bool ReadScreen(RgbPicture& out) {
     if (std::all_of(picture.Pixels.begin(), picture.Pixels.end(), [](unsigned char c) { return c == 0; })) return false;
     out = std::move(picture);
     return true;
+}
+
+}  // namespace
+
+ScreenReading ReadScreen(RgbPicture& out) {
+    const wxDisplayInfo info = wxGetDisplayInfo();
+    auto* display = info.type == wxDisplayX11 ? static_cast<Display*>(info.dpy) : nullptr;
+    const ScreenEnvironment environment{display != nullptr, display != nullptr && IsXwayland(display)};
+    if (ChooseScreenSource(environment) == ScreenSource::XServer) {
+        return ReadRootWindow(display, out) ? ScreenReading::Read : ScreenReading::Failed;
+    }
+    return TakePortalScreenshot(out, WaitKeepingWindowsPainted);
 }
 
 }  // namespace kx
