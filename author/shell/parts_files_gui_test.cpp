@@ -345,7 +345,8 @@ TEST(PartsFilesGui, TemplatesComeFromTheAuthorsFolderAndTheirFiguresGoWithTheSav
     ChooserAnswers answers;
     answers.paths = {own / "quiz.kxa", course / "mine.kxa"};
     bool programFolderMade = true, shown = false;
-    std::string figureInMaterial, figureAfterSave;
+    std::string figureInMaterial, figureAfterSave, shippedFigure;
+    std::vector<std::string> besideShipped;
     const int status = run.Start({}, [&](ObservedApp& app) {
         Window w(app);
         w.Command(ID_FILE_OPEN_TEMPLATE);
@@ -360,9 +361,22 @@ TEST(PartsFilesGui, TemplatesComeFromTheAuthorsFolderAndTheirFiguresGoWithTheSav
         w.doc.GetImageRecord(0, image);
         figureAfterSave = image.Path.str();
 
-        // The program's own templates are offered once there are any.
+        // The program's own templates are offered once there are any, and one of them is read
+        // where it lies, its figure with it, without anything written beside it.
         fs::create_directories(shipped);
+        fs::copy_file(run.program / "g871.jpg", shipped / "logo.jpg");
+        testing::WriteDocumentWithNodes(shipped / "shipped.kxa", {{ITEM_IMAGE, 1, "logo"}}, [&](CKXAuthorDoc& doc) {
+            ImageRecord logo;
+            doc.GetImageRecord(0, logo);
+            logo.Path = PathText(shipped / "logo.jpg");
+            doc.SetImageRecord(0, logo);
+        });
+        answers.paths = {shipped / "shipped.kxa"};
         w.Command(ID_FILE_OPEN_TEMPLATE);
+        w.doc.GetImageRecord(0, image);
+        shippedFigure = image.Path.str();
+        for (const auto& entry : fs::directory_iterator(shipped)) besideShipped.push_back(entry.path().filename().string());
+        std::sort(besideShipped.begin(), besideShipped.end());
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(answers.messages.empty()) << ToUtf8(answers.messages.front());
@@ -382,6 +396,8 @@ TEST(PartsFilesGui, TemplatesComeFromTheAuthorsFolderAndTheirFiguresGoWithTheSav
     EXPECT_EQ(saved.find(own.string()), std::string::npos);
 
     EXPECT_EQ(answers.offered[2], std::vector<std::string>{shipped.string()});
+    EXPECT_EQ(shippedFigure, PathText(shipped / "logo.jpg"));
+    EXPECT_EQ(besideShipped, (std::vector<std::string>{"logo.jpg", "shipped.kxa"}));
 }
 
 }  // namespace
