@@ -401,6 +401,24 @@ private:
     std::thread m_thread;
 };
 
+/// Runs the program, opens the cloze wizard from the Insert menu, lets look(wizard) work on it and
+/// cancels it; the material is left unmodified for the exit. The program's exit status.
+int LookIntoClozeWizard(ProgramRun& run, DialogDriver& driver, const std::function<void(CClozeWizardDlg&)>& look) {
+    bool done = false;
+    return run.Start({}, [&](ObservedApp& app) {
+        driver.script = [&](wxDialog* dialog) {
+            auto* wizard = dynamic_cast<CClozeWizardDlg*>(dialog);
+            ASSERT_NE(wizard, nullptr);
+            look(*wizard);
+            wizard->EndModal(wxID_CANCEL);
+            done = true;
+        };
+        SendMenuCommand(*app.GetMainFrame(), ID_INSERT_CLOZE_WIZARD);
+        WaitUntil([&] { return done; });
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+}
+
 // A pipe dropped on the text page is never read (the window does not wait on it): it counts as
 // a file that cannot be read, which empties the text with a beep. A long text file is read only as far as the text can go, then
 // cut with the message.
@@ -417,26 +435,15 @@ TEST(ClozeWizard, DroppedPipeIsNotReadAndALongFileIsCutAtTheLimit) {
     std::string afterPipe;
     std::size_t afterLong = 0;
     std::vector<std::string> messages;
-    bool done = false;
-    const int status = run.Start({}, [&](ObservedApp& app) {
-        CMainFrame& frame = *app.GetMainFrame();
-        driver.script = [&](wxDialog* dialog) {
-            auto* wizard = dynamic_cast<CClozeWizardDlg*>(dialog);
-            ASSERT_NE(wizard, nullptr);
-            Press(wizard->GetNextButton());
-            wxTextCtrl* edit = wizard->GetTextPage()->GetTextEdit();
-            edit->SetValue("typed");
-            DropOn(*edit, {pipe});
-            afterPipe = Utf8Of(edit->GetValue());
-            DropOn(*edit, {longText});
-            afterLong = Utf8Of(edit->GetValue()).size();
-            messages = driver.messages;
-            wizard->EndModal(wxID_CANCEL);
-            done = true;
-        };
-        SendMenuCommand(frame, ID_INSERT_CLOZE_WIZARD);
-        WaitUntil([&] { return done; });
-        app.GetDocument()->SetModifiedFlag(false);
+    const int status = LookIntoClozeWizard(run, driver, [&](CClozeWizardDlg& wizard) {
+        Press(wizard.GetNextButton());
+        wxTextCtrl* edit = wizard.GetTextPage()->GetTextEdit();
+        edit->SetValue("typed");
+        DropOn(*edit, {pipe});
+        afterPipe = Utf8Of(edit->GetValue());
+        DropOn(*edit, {longText});
+        afterLong = Utf8Of(edit->GetValue()).size();
+        messages = driver.messages;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(afterPipe, "");
@@ -472,52 +479,42 @@ TEST(ClozeWizard, TheTextWrapsAndTheCandidateButtonsKeepTheirLabelsApart) {
     ProgramRun run;
     MakeProgramFolder(run.program);
     DialogDriver driver;
-    bool textWrapped = false, blanksTextWrapped = false, done = false;
+    bool textWrapped = false, blanksTextWrapped = false;
     std::vector<std::string> cramped;
-    const int status = run.Start({}, [&](ObservedApp& app) {
-        CMainFrame& frame = *app.GetMainFrame();
-        driver.script = [&](wxDialog* dialog) {
-            auto* wizard = dynamic_cast<CClozeWizardDlg*>(dialog);
-            ASSERT_NE(wizard, nullptr);
-            Press(wizard->GetNextButton());
-            wxTextCtrl* edit = wizard->GetTextPage()->GetTextEdit();
-            wxString text;
-            for (int i = 0; i < 12; ++i) text += WxLiteral(u8"日本の首都は東京です。");
-            edit->SetValue(text);
-            textWrapped = ShowsWrapped(*edit);
-            Press(wizard->GetNextButton());
-            CClozeItemPage* items = wizard->GetItemPage();
-            blanksTextWrapped = ShowsWrapped(*items->GetTextEdit());
-            AddBlank(items, 6, 8, U8(u8"7-8 文字"));
-            Press(wizard->GetNextButton());
-            CClozeAnswerPage* answers = wizard->GetAnswerPage();
-            const std::vector<int> ids = {1323, 1331, 1332, 1324, 3};
-            for (std::size_t i = 0; i < ids.size(); ++i) {
-                wxButton& button = *answers->GetButton(ids[i]);
-                const wxRect rect = button.GetRect();
-                if (rect.width < button.GetTextExtent(button.GetLabelText()).x + 16) {
-                    cramped.push_back(Utf8Of(button.GetLabelText()) + " is narrow");
-                }
-                for (std::size_t j = i + 1; j < ids.size(); ++j) {
-                    wxButton& other = *answers->GetButton(ids[j]);
-                    const wxRect otherRect = other.GetRect();
-                    if (rect.Intersects(otherRect)) cramped.push_back(Utf8Of(button.GetLabelText()) + " overlaps");
-                    const bool sideBySide = rect.y < otherRect.GetBottom() && otherRect.y < rect.GetBottom();
-                    if (!sideBySide) continue;
-                    wxButton& left = rect.x < otherRect.x ? button : other;
-                    wxButton& right = rect.x < otherRect.x ? other : button;
-                    if (RoomBetweenLabels(left, right) < 16) {
-                        cramped.push_back(Utf8Of(left.GetLabelText()) + " | " + Utf8Of(right.GetLabelText()) + ": " +
-                                          std::to_string(RoomBetweenLabels(left, right)) + " px");
-                    }
+    const int status = LookIntoClozeWizard(run, driver, [&](CClozeWizardDlg& wizard) {
+        Press(wizard.GetNextButton());
+        wxTextCtrl* edit = wizard.GetTextPage()->GetTextEdit();
+        wxString text;
+        for (int i = 0; i < 12; ++i) text += WxLiteral(u8"日本の首都は東京です。");
+        edit->SetValue(text);
+        textWrapped = ShowsWrapped(*edit);
+        Press(wizard.GetNextButton());
+        CClozeItemPage* items = wizard.GetItemPage();
+        blanksTextWrapped = ShowsWrapped(*items->GetTextEdit());
+        AddBlank(items, 6, 8, U8(u8"7-8 文字"));
+        Press(wizard.GetNextButton());
+        CClozeAnswerPage* answers = wizard.GetAnswerPage();
+        const std::vector<int> ids = {1323, 1331, 1332, 1324, 3};
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            wxButton& button = *answers->GetButton(ids[i]);
+            const wxRect rect = button.GetRect();
+            if (rect.width < button.GetTextExtent(button.GetLabelText()).x + 16) {
+                cramped.push_back(Utf8Of(button.GetLabelText()) + " is narrow");
+            }
+            for (std::size_t j = i + 1; j < ids.size(); ++j) {
+                wxButton& other = *answers->GetButton(ids[j]);
+                const wxRect otherRect = other.GetRect();
+                if (rect.Intersects(otherRect)) cramped.push_back(Utf8Of(button.GetLabelText()) + " overlaps");
+                const bool sideBySide = rect.y < otherRect.GetBottom() && otherRect.y < rect.GetBottom();
+                if (!sideBySide) continue;
+                wxButton& left = rect.x < otherRect.x ? button : other;
+                wxButton& right = rect.x < otherRect.x ? other : button;
+                if (RoomBetweenLabels(left, right) < 16) {
+                    cramped.push_back(Utf8Of(left.GetLabelText()) + " | " + Utf8Of(right.GetLabelText()) + ": " +
+                                      std::to_string(RoomBetweenLabels(left, right)) + " px");
                 }
             }
-            wizard->EndModal(wxID_CANCEL);
-            done = true;
-        };
-        SendMenuCommand(frame, ID_INSERT_CLOZE_WIZARD);
-        WaitUntil([&] { return done; });
-        app.GetDocument()->SetModifiedFlag(false);
+        }
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(textWrapped);
