@@ -131,6 +131,11 @@ void CFtpConnection::ResetRequest() {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_options.stalledTransferSeconds);
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
+    // Explicit FTPS: "AUTH TLS" first; the logon, commands and data then go encrypted. The
+    // certificate checks keep the library's defaults, which check the chain and the name.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(m_options.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    if (!m_options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, m_options.caFile.c_str());
 }
 
 bool CFtpConnection::Perform() {
@@ -162,6 +167,12 @@ bool CFtpConnection::Perform() {
             return Fail(FTP_ERROR_NAME_NOT_RESOLVED, FtpCannotConnectText(), reason);
         case CURLE_COULDNT_CONNECT:
             return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText(), reason);
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+            return Fail(FTP_ERROR_CANNOT_CONNECT, FtpTlsFailedText(), reason);
         case CURLE_ABORTED_BY_CALLBACK:
             return Fail(FTP_ERROR_CANCELLED, message);
         default:

@@ -20,6 +20,10 @@ struct FtpConnectOptions {
     long connectTimeoutMs = 15000;     ///< to open the control connection
     long responseTimeoutMs = 30000;    ///< for each reply of the server
     long stalledTransferSeconds = 30;  ///< a transfer that moves no byte this long fails
+    /// TLS (explicit FTPS) is used whenever the server offers it; with requireTls a server that
+    /// does not is refused. The server's certificate and name are always checked.
+    bool requireTls = false;
+    std::string caFile;  ///< the CA certificates (PEM) trusted; empty: the system's
 };
 
 /// Why the last call failed: a code in the numbering of the program's original internet layer

@@ -173,7 +173,7 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     host.ShowStatusText(statusText);
     host.StartTimer(TIMER_FTP_ONLINE, TIMER_FTP_ONLINE_MS);
     CFtpClient client;
-    client.SetConnectOptions(m_options);
+    client.SetConnectOptions(OptionsWithStoredTls());
     const int result = client.UploadFiles(files, remoteUrl, ftp[1], ftp[2], m_dialogs.CopyProgress());
     host.KillTimer(TIMER_FTP_ONLINE);
     host.ResetStatusText(true);

@@ -53,6 +53,9 @@ public:
     void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }
 
 private:
+    /// The connection options with the stored TLS settings ("Require TLS", "CA File").
+    [[nodiscard]] FtpConnectOptions OptionsWithStoredTls() const;
+
     CKXAuthorDoc& m_doc;
     FtpSaveDialogs& m_dialogs;
     FtpConnectOptions m_options;

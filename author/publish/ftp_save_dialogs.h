@@ -19,6 +19,8 @@ struct FtpBrowseRequest {
     std::string filter;  ///< "name|pattern|..." pairs, each ending with '|'
     std::string defaultExtension;
     std::string fileName;  ///< the proposed page name
+    bool requireTls = false;  ///< the stored setting: only an encrypted (TLS) connection
+    std::string caFile;       ///< the stored CA certificates to trust (empty: the system's)
 };
 
 /// The author's choice in the browse dialog: the complete ftp:// address of the page (its folder
@@ -33,6 +35,7 @@ struct FtpSiteSettings {
     std::string site;
     std::string user;  ///< empty: an anonymous logon
     std::string password;
+    bool requireTls = false;  ///< connect only over TLS (explicit FTPS)
 };
 
 /// The FTP dialogs of the save, implemented on wx windows by the program and by a recording

@@ -38,7 +38,9 @@ bool CFtpSaveCommand::BrowseFtpSaveTarget(std::string_view title, std::string_vi
                                    .title = std::string(title),
                                    .filter = FTP_BROWSE_FILTER,
                                    .defaultExtension = "htm",
-                                   .fileName = name};
+                                   .fileName = name,
+                                   .requireTls = OptionsWithStoredTls().requireTls,
+                                   .caFile = OptionsWithStoredTls().caFile};
     const std::optional<FtpSaveTarget> target = m_dialogs.BrowseFtpTarget(request);
     host.KillTimer(TIMER_FTP_ONLINE);
     host.ResetStatusText(true);

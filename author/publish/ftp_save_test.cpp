@@ -185,6 +185,21 @@ TEST(FtpSaveTest, AServerThatCannotBeReachedEndsWithTheFailureMessage) {
     EXPECT_EQ(m.OnlineTimer(), "SKSK");
 }
 
+TEST(FtpSaveTest, TheStoredTlsSettingsReachTheBrowseDialog) {
+    FtpSaveMaterial m;
+    m.Answer({AskAnswer::Yes});
+    m.command.OnSaveAsWebPageByFtp();
+    m.app.WriteProfileIntValue("FTP Information", "Require TLS", 1);
+    m.app.WriteProfileStringValue("FTP Information", "CA File", "/etc/kx/ca.pem");
+    m.Answer({AskAnswer::Yes});
+    m.command.OnSaveAsWebPageByFtp();
+    ASSERT_EQ(m.ftpDialogs.requests.size(), 2u);
+    EXPECT_FALSE(m.ftpDialogs.requests[0].requireTls);
+    EXPECT_EQ(m.ftpDialogs.requests[0].caFile, "");
+    EXPECT_TRUE(m.ftpDialogs.requests[1].requireTls);
+    EXPECT_EQ(m.ftpDialogs.requests[1].caFile, "/etc/kx/ca.pem");
+}
+
 TEST(FtpSaveTest, TheStoredLogonIsAskedAgainForAnyOtherServer) {
     struct Case {
         const char* storedSite;

@@ -37,9 +37,13 @@ FtpTestServer::~FtpTestServer() {
     Stop();
     std::error_code ec;
     std::filesystem::remove_all(m_home, ec);
+    if (!m_certificate.empty()) {
+        std::filesystem::remove(m_certificate, ec);
+        std::filesystem::remove(m_certificate.string() + ".key", ec);
+    }
 }
 
-bool FtpTestServer::Start(bool withoutMachineListing) {
+bool FtpTestServer::Start(bool withoutMachineListing, bool tls) {
     int in[2];
     int out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
@@ -53,10 +57,15 @@ bool FtpTestServer::Start(bool withoutMachineListing) {
     const std::string python = KX_FTP_TEST_PYTHON;
     const std::string script = KX_FTP_TEST_SERVER_SCRIPT;
     const std::string home = m_home.string();
+    // The certificate lies beside the home folder, out of the server's reach.
+    m_certificate = m_home.string() + "_ca.pem";
+    const std::string tlsOption = "tls=" + m_certificate.string();
     std::vector<char*> argv = {const_cast<char*>(python.c_str()), const_cast<char*>(script.c_str()),
                                const_cast<char*>(home.c_str()), const_cast<char*>(USER),
-                               const_cast<char*>(PASSWORD), nullptr, nullptr};
-    if (withoutMachineListing) argv[5] = const_cast<char*>("no-mlsd");
+                               const_cast<char*>(PASSWORD)};
+    if (withoutMachineListing) argv.push_back(const_cast<char*>("no-mlsd"));
+    if (tls) argv.push_back(const_cast<char*>(tlsOption.c_str()));
+    argv.push_back(nullptr);
     const int spawned = posix_spawn(&m_pid, python.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);

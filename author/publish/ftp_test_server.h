@@ -24,11 +24,14 @@ public:
     FtpTestServer(const FtpTestServer&) = delete;
     FtpTestServer& operator=(const FtpTestServer&) = delete;
 
-    /// Without a machine listing (MLSD) when withoutMachineListing is set.
-    bool Start(bool withoutMachineListing = false);
+    /// Without a machine listing (MLSD) when withoutMachineListing is set; with tls, explicit
+    /// FTPS only, under a self-signed certificate for 127.0.0.1 written to CertificateFile().
+    bool Start(bool withoutMachineListing = false, bool tls = false);
     void Stop();
 
     [[nodiscard]] int Port() const { return m_port; }
+    /// The server's certificate (PEM) of a TLS server, to be trusted as a CA.
+    [[nodiscard]] std::string CertificateFile() const { return m_certificate.string(); }
     /// The folder the user logs on to.
     [[nodiscard]] const std::filesystem::path& Home() const { return m_home; }
     /// The contents of a file below the home folder (UTF-8 relative path); empty when missing.
@@ -39,6 +42,7 @@ public:
 
 private:
     std::filesystem::path m_home;
+    std::filesystem::path m_certificate;
     pid_t m_pid = -1;
     int m_stdin = -1;
     int m_port = 0;

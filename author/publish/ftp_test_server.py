@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """A throw-away FTP server on 127.0.0.1 for the transfer tests.
 
-Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd]
+Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [tls=CERTFILE]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
-With "no-mlsd" the server knows no machine listing, as older servers do.
+With "no-mlsd" the server knows no machine listing, as older servers do. With "tls=CERTFILE" it
+serves explicit FTPS, the logon and commands only over TLS (AUTH TLS), with a self-signed certificate
+for 127.0.0.1 that it makes and writes to CERTFILE (PEM) before it prints its port, so that a client
+can trust it as its CA.
 """
 import os
 import sys
@@ -35,20 +38,64 @@ class Cp932Handler(FTPHandler):
         return data.decode("cp932", self.unicode_errors)
 
 
+def make_certificate(path):
+    """A self-signed CA certificate for 127.0.0.1 and its key; the certificate goes to path."""
+    from OpenSSL import crypto
+
+    key = crypto.PKey()
+    key.generate_key(crypto.TYPE_RSA, 2048)
+    cert = crypto.X509()
+    cert.set_version(2)
+    cert.set_serial_number(int.from_bytes(os.urandom(8), "big"))
+    cert.get_subject().CN = "127.0.0.1"
+    cert.set_issuer(cert.get_subject())
+    cert.gmtime_adj_notBefore(-3600)
+    cert.gmtime_adj_notAfter(2 * 24 * 3600)
+    cert.set_pubkey(key)
+    cert.add_extensions([
+        crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
+        crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1"),
+    ])
+    cert.sign(key, "sha256")
+    with open(path, "wb") as out:
+        out.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+    key_path = path + ".key"
+    with open(key_path, "wb") as out:
+        out.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
+    return key_path
+
+
 def main():
     logging.basicConfig(level=logging.WARNING)
     home, user, password = sys.argv[1:4]
+    options = sys.argv[4:]
+    handler = Cp932Handler
+    for option in options:
+        if option.startswith("tls="):
+            from pyftpdlib.handlers import TLS_FTPHandler
+
+            cert_path = option[4:]
+            key_path = make_certificate(cert_path)
+
+            class Cp932TlsHandler(TLS_FTPHandler):
+                def decode(self, data):
+                    return data.decode("cp932", self.unicode_errors)
+
+            Cp932TlsHandler.certfile = cert_path
+            Cp932TlsHandler.keyfile = key_path
+            Cp932TlsHandler.tls_control_required = True
+            handler = Cp932TlsHandler
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmwMT")
-    Cp932Handler.authorizer = authorizer
-    Cp932Handler.abstracted_fs = Cp932FS
-    if sys.argv[4:5] == ["no-mlsd"]:
-        Cp932Handler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k != "MLSD"}
-    Cp932Handler.banner = "kx test server"
-    Cp932Handler.timeout = 30
+    handler.authorizer = authorizer
+    handler.abstracted_fs = Cp932FS
+    if "no-mlsd" in options:
+        handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items() if k != "MLSD"}
+    handler.banner = "kx test server"
+    handler.timeout = 30
     # A refused password is answered at once, so the tests stay fast.
-    Cp932Handler.auth_failed_timeout = 0.01
-    server = FTPServer(("127.0.0.1", 0), Cp932Handler)
+    handler.auth_failed_timeout = 0.01
+    server = FTPServer(("127.0.0.1", 0), handler)
     print("PORT %d" % server.address[1], flush=True)
 
     # The test ends the server by closing our standard input (or by killing us).

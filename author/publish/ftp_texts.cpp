@@ -35,6 +35,12 @@ const std::string& FtpCannotConnectText() {
     return text;
 }
 
+const std::string& FtpTlsFailedText() {
+    static const std::string text = Cp932Literal(
+        u8"サーバーと暗号化された接続 (TLS) を確立できませんでした。\nFTP パスの情報とサーバーの証明書を確認してください。");
+    return text;
+}
+
 const std::string& FtpNameRefusedText() {
     static const std::string text = Cp932Literal(u8"この名前は FTP サーバーに送れない文字を含んでいます。");
     return text;

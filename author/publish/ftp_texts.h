@@ -16,6 +16,9 @@ namespace kx {
 [[nodiscard]] const std::string& FtpLoginFailedText();
 /// No connection could be made to the server.
 [[nodiscard]] const std::string& FtpCannotConnectText();
+/// No encrypted (TLS) connection could be made: the server offers none where one is required,
+/// or its certificate does not pass the checks (our own words).
+[[nodiscard]] const std::string& FtpTlsFailedText();
 /// A remote name or folder that cannot be sent in an FTP command (our own words).
 [[nodiscard]] const std::string& FtpNameRefusedText();
 

@@ -427,6 +427,52 @@ TEST(FtpFind, AServerWithoutMachineListingIsReadFromItsPlainListing) {
     EXPECT_EQ(entries, (std::vector<FtpFindEntry>{{"media", true}, {ToCp932(U8(u8"教材 表.htm")), false}}));
 }
 
+TEST(FtpTls, AServerOfferingTlsIsLoggedOnToOnlyThroughItAndItsCertificateIsChecked) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, true));  // explicit FTPS only
+    CFtpClient client;
+    FtpConnectOptions options;
+    options.port = server.Port();
+    options.connectTimeoutMs = 3000;
+    options.responseTimeoutMs = 3000;
+
+    // The certificate is not one the system trusts: the connection stops with the reason.
+    client.SetConnectOptions(options);
+    std::unique_ptr<CFtpConnection> connection;
+    std::string error;
+    EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", FtpTestServer::USER, FtpTestServer::PASSWORD, error));
+    EXPECT_TRUE(error.starts_with(FtpTlsFailedText() + "\n\n")) << error;
+    EXPECT_NE(error.find("certificate"), std::string::npos) << error;
+    CFtpClient::Disconnect(connection);
+
+    // Trusted as a CA, the same server takes the logon and the commands, which it allows over
+    // TLS alone, whether TLS is required or only offered.
+    options.caFile = server.CertificateFile();
+    for (const bool required : {false, true}) {
+        SCOPED_TRACE(required ? "required" : "offered");
+        options.requireTls = required;
+        client.SetConnectOptions(options);
+        ASSERT_TRUE(client.Connect(connection, "ftp://127.0.0.1/", FtpTestServer::USER, FtpTestServer::PASSWORD,
+                                   error))
+            << error;
+        const std::string folder = required ? "required" : "offered";
+        EXPECT_TRUE(connection->CreateDirectory(folder));
+        EXPECT_TRUE(connection->SetCurrentDirectory(folder, false));
+        EXPECT_TRUE(std::filesystem::is_directory(server.Home() / folder));
+        CFtpClient::Disconnect(connection);
+    }
+}
+
+TEST_F(FtpTransfer, AServerWithoutTlsIsRefusedWhereTlsIsRequired) {
+    const std::string page = local.MakeFile("page.htm", "p");
+    FtpConnectOptions options = ServerOptions();
+    options.requireTls = true;
+    client.SetConnectOptions(options);
+    EXPECT_EQ(Upload({page}, "ftp://127.0.0.1/dir/page.htm"), -1);
+    EXPECT_TRUE(client.GetConnectError().starts_with(FtpTlsFailedText() + "\n\n")) << client.GetConnectError();
+    EXPECT_EQ(server_->Listing(), "");
+}
+
 TEST_F(FtpTransfer, TheStoredLogonAndTheSecretStorePasswordOpenTheServer) {
     MemoryProfile profile;
     MemorySecretStore secrets;

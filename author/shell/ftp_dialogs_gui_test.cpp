@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
@@ -491,25 +492,45 @@ TEST_F(FtpLogonElsewhere, TheLogonGivenOpensThatServer) {
     EXPECT_EQ(messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
-TEST_F(FtpDialogsGui, RefusedLogonClosesTheBrowseDialogWithTheReason) {
-    WriteMaterial();
-    ScriptedDialogs dialogs;
-    bool browseOpened = false;
-    dialogs.browse = [&](CFtpBrowseDialog&) {
-        browseOpened = true;
-        return wxID_CANCEL;
-    };
-    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        LogOnToServer(app, "wrong-password");
-        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+/// The save by FTP whose browse dialog cannot connect: the messages the author saw.
+class FtpBrowseRefused : public FtpDialogsGui {
+protected:
+    /// Runs the command after storing the logon with password and setting up the rest.
+    std::vector<std::string> Save(const std::string& password, const std::function<void(CKXAuthorApp&)>& setUp) {
+        WriteMaterial();
+        ScriptedDialogs dialogs;
+        bool browseOpened = false;
+        dialogs.browse = [&](CFtpBrowseDialog&) {
+            browseOpened = true;
+            return wxID_CANCEL;
+        };
+        const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+            LogOnToServer(app, password);
+            setUp(*app.GetAppState());
+            RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(browseOpened);
+        EXPECT_EQ(server_->Listing(), "");
+        return dialogs.messages;
+    }
+};
+
+TEST_F(FtpBrowseRefused, RequiredTlsSendsNoLogonToAServerWithoutIt) {
+    const std::vector<std::string> messages = Save(FtpTestServer::PASSWORD, [](CKXAuthorApp& app) {
+        app.WriteProfileIntValue("FTP Information", "Require TLS", 1);
     });
-    EXPECT_EQ(status, 0);
-    EXPECT_FALSE(browseOpened);
-    // The summary, the reason, and nothing after it.
-    // The server's own reply is shown under the program's text.
-    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
-                                                           ToUtf8(FtpLoginFailedText()) + "\n\n530 Authentication failed."}));
-    EXPECT_EQ(server_->Listing(), "");
+    SCOPED_TRACE(Joined(messages));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[1].starts_with(ToUtf8(FtpTlsFailedText()) + "\n\n")) << messages[1];
+}
+
+TEST_F(FtpBrowseRefused, RefusedLogonClosesTheBrowseDialogWithTheReason) {
+    const std::vector<std::string> messages = Save("wrong-password", [](CKXAuthorApp&) {});
+    // The summary, the reason with the server's own reply under the program's text, and nothing
+    // after it.
+    EXPECT_EQ(messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
+                                                   ToUtf8(FtpLoginFailedText()) + "\n\n530 Authentication failed."}));
 }
 
 TEST_F(FtpDialogsGui, SiteDialogStoresTheSettingsWithThePasswordInTheKeyring) {
@@ -520,12 +541,14 @@ TEST_F(FtpDialogsGui, SiteDialogStoresTheSettingsWithThePasswordInTheKeyring) {
         std::string site, user, siteTip, userTip;
     };
     std::vector<Shown> shown;
-    bool switchedToUser = false, okAfterNormalising = false;
+    bool switchedToUser = false, okAfterNormalising = false, tlsAtFirst = true;
+    std::vector<bool> tlsShown;
     int pass = 0;
     dialogs.site = [&](CFtpSiteDialog& d) {
         shown.push_back({d.GetAnonymousButton()->GetValue(), d.GetUserBox()->IsEnabled(), d.GetOkButton()->IsEnabled(),
                          d.GetPasswordBox()->HasFlag(wxTE_PASSWORD), Utf8(d.GetSiteBox()->GetValue()),
                          Utf8(d.GetUserBox()->GetValue()), Tip(d.GetSiteBox()), Tip(d.GetUserBox())});
+        tlsShown.push_back(d.GetRequireTlsBox()->GetValue());
         if (++pass == 2) return wxID_CANCEL;  // the second opening only shows what was stored
         Type(d.GetSiteBox(), "127.0.0.1//dir");
         d.NormaliseSite();
@@ -537,6 +560,8 @@ TEST_F(FtpDialogsGui, SiteDialogStoresTheSettingsWithThePasswordInTheKeyring) {
         Type(d.GetUserBox(), FtpTestServer::USER);
         switchedToUser = d.GetUserLogonButton()->GetValue() && !d.GetAnonymousButton()->GetValue();
         Type(d.GetPasswordBox(), password);
+        tlsAtFirst = d.GetRequireTlsBox()->GetValue();
+        d.GetRequireTlsBox()->SetValue(true);
         return d.Accept() ? wxID_OK : wxID_CANCEL;
     };
     std::vector<std::string> stored;
@@ -570,6 +595,10 @@ TEST_F(FtpDialogsGui, SiteDialogStoresTheSettingsWithThePasswordInTheKeyring) {
     const testing::IniValues ini = testing::ReadIni(run.IniFile());
     ASSERT_TRUE(ini.contains("FTP Information"));
     EXPECT_EQ(ini.at("FTP Information").at("Site"), "ftp://127.0.0.1");
+    // TLS is off until the author requires it; then it is stored and shown again.
+    EXPECT_FALSE(tlsAtFirst);
+    EXPECT_EQ(tlsShown, (std::vector<bool>{false, true}));
+    EXPECT_EQ(ini.at("FTP Information").at("Require TLS"), "1");
     EXPECT_FALSE(ini.at("FTP Information").contains("Password"));
     std::ifstream in(run.IniFile());
     const std::string text((std::istreambuf_iterator<char>(in)), {});

@@ -2,6 +2,7 @@
 
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
@@ -324,6 +325,10 @@ CFtpSiteDialog::CFtpSiteDialog() : wxDialog(nullptr, wxID_ANY, WxLiteral(u8"FTP 
 
     m_password = new wxTextCtrl(this, IDC_PASSWORD, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
     content->Add(Labelled(this, WxLiteral(u8"パスワード(&P):"), m_password, 60), 0, wxEXPAND | wxTOP, gap);
+    m_requireTls = new wxCheckBox(this, IDC_REQUIRE_TLS, WxLiteral(u8"暗号化された接続 (TLS) だけを使う(&T)"));
+    m_requireTls->SetToolTip(
+        WxLiteral(u8"TLS に対応していないサーバーや、証明書を確認できないサーバーには接続しません。"));
+    content->Add(m_requireTls, 0, wxTOP, gap);
 
     m_ok = DialogButton(this, wxID_OK, "OK");
     m_ok->SetDefault();
@@ -369,6 +374,7 @@ void CFtpSiteDialog::FillControls() {
     OnLogonChanged(false);
     m_password->ChangeValue(ToWx(m_strPassword));
     m_site->ChangeValue(ToWx(m_strSite));
+    m_requireTls->SetValue(m_bRequireTls);
     UpdateOkButton();
     m_site->SetFocus();
 }
@@ -407,6 +413,7 @@ bool CFtpSiteDialog::Accept() {
     WipeText(m_strPassword);
     m_strPassword = FromWx(m_password->GetValue());
     m_strSite = FromWx(m_site->GetValue());
+    m_bRequireTls = m_requireTls->GetValue();
     return true;
 }
 

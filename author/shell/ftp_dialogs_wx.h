@@ -12,6 +12,7 @@
 #include "shell/ftp_dialog_rules.h"
 
 class wxButton;
+class wxCheckBox;
 class wxChoice;
 class wxListCtrl;
 class wxListEvent;
@@ -147,6 +148,7 @@ public:
     static constexpr int IDC_USER_LOGON = 1100;
     static constexpr int IDC_USER = 1101;
     static constexpr int IDC_PASSWORD = 1102;
+    static constexpr int IDC_REQUIRE_TLS = 1103;
 
     CFtpSiteDialog();
     ~CFtpSiteDialog() override;
@@ -167,10 +169,12 @@ public:
     [[nodiscard]] wxRadioButton* GetAnonymousButton() const { return m_anonymous; }
     [[nodiscard]] wxRadioButton* GetUserLogonButton() const { return m_userLogon; }
     [[nodiscard]] wxButton* GetOkButton() const { return m_ok; }
+    [[nodiscard]] wxCheckBox* GetRequireTlsBox() const { return m_requireTls; }
 
     std::string m_strUser;
     std::string m_strPassword;
     std::string m_strSite;
+    bool m_bRequireTls = false;  ///< connect only over TLS
 
 private:
     void OnLogonChanged(bool focusUser);
@@ -183,6 +187,7 @@ private:
     wxTextCtrl* m_site = nullptr;
     wxRadioButton* m_anonymous = nullptr;
     wxRadioButton* m_userLogon = nullptr;
+    wxCheckBox* m_requireTls = nullptr;
 };
 
 }  // namespace kx

@@ -13,7 +13,10 @@ std::optional<FtpSaveTarget> WxFtpSaveDialogs::BrowseFtpTarget(const FtpBrowseRe
     dialog.SetFilter(request.filter);
     dialog.SetDefaultExt(request.defaultExtension);
     dialog.SetFileName(request.fileName);
-    dialog.SetConnectOptions(m_options);
+    FtpConnectOptions options = m_options;
+    options.requireTls = request.requireTls;
+    options.caFile = request.caFile;
+    dialog.SetConnectOptions(options);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return FtpSaveTarget{dialog.m_strResultUrl, dialog.m_strResultName};
 }
@@ -26,10 +29,12 @@ bool RunSiteDialog(FtpSiteSettings& values, bool siteFixed) {
     dialog.m_strSite = values.site;
     dialog.m_strUser = values.user;
     dialog.m_strPassword = values.password;
+    dialog.m_bRequireTls = values.requireTls;
     if (siteFixed) dialog.SetSiteFixed();
     if (dialog.ShowModal() != wxID_OK) return false;
     if (!siteFixed) values.site = dialog.m_strSite;
     values.user = dialog.m_strUser;
+    if (!siteFixed) values.requireTls = dialog.m_bRequireTls;
     std::fill(values.password.begin(), values.password.end(), '\0');
     values.password = dialog.m_strPassword;
     return true;
