@@ -187,6 +187,12 @@ bool CFtpConnection::Open(std::string_view server, int port, std::string_view us
     if (!IsSafeServerName(server) || port < 0 || port > 65535) {
         return Fail(FTP_ERROR_NAME_NOT_RESOLVED, FtpCannotConnectText());
     }
+    // The user and password go into commands of their own: a control character would add another.
+    for (const std::string_view logon : {user, password}) {
+        if (std::any_of(logon.begin(), logon.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+            return Fail(FTP_ERROR_LOGIN_FAILURE, FtpLoginFailedText(), FtpNameRefusedText());
+        }
+    }
     m_server = server;
     m_port = port;
     m_user = user;

@@ -42,7 +42,7 @@ const std::string& FtpTlsFailedText() {
 }
 
 const std::string& FtpNameRefusedText() {
-    static const std::string text = Cp932Literal(u8"この名前は FTP サーバーに送れない文字を含んでいます。");
+    static const std::string text = Cp932Literal(u8"FTP サーバーに送れない文字 (制御文字など) が含まれています。");
     return text;
 }
 

@@ -19,7 +19,7 @@ namespace kx {
 /// No encrypted (TLS) connection could be made: the server offers none where one is required,
 /// or its certificate does not pass the checks (our own words).
 [[nodiscard]] const std::string& FtpTlsFailedText();
-/// A remote name or folder that cannot be sent in an FTP command (our own words).
+/// A remote name, folder or logon that cannot be sent in an FTP command (our own words).
 [[nodiscard]] const std::string& FtpNameRefusedText();
 
 /// "<localPath> をコピー中...", shown while a file is copied before any estimate.

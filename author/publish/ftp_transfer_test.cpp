@@ -149,6 +149,11 @@ TEST_F(FtpTransfer, ARefusedPasswordFailsTheConnectionWithItsMessageAndSendsNoth
     EXPECT_FALSE(client.Connect(connection, std::string("ftp://x:") + FtpTestServer::PASSWORD + "@127.0.0.1/",
                                 "nobody", FtpTestServer::PASSWORD, error));
     EXPECT_EQ(error, FtpLoginFailedText() + "\n\n530 Authentication failed.");
+    // A control character in the logon would send a command of its own once logged on.
+    EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", FtpTestServer::USER,
+                                std::string(FtpTestServer::PASSWORD) + "\r\nMKD injected", error));
+    EXPECT_EQ(error, FtpLoginFailedText() + "\n\n" + FtpNameRefusedText());
+    EXPECT_FALSE(server_->Exists("injected"));
     CFtpClient::Disconnect(connection);
     EXPECT_EQ(connection, nullptr);
 
