@@ -72,14 +72,19 @@ chmod 600 "$folder/data/server.key"
 [ "$(id -u)" = 0 ] && chown nobody "$folder/data/server.crt" "$folder/data/server.key"
 chmod 755 "$tls" && chmod 644 "$tls/ca.crt" "$tls/other-ca.crt"
 
-# Another run may hold a port: a few are tried.
+# Another run may hold a port: a few are tried, below the range the system hands out to its
+# own connections. The server starts when it can listen on one of its addresses, so a port is
+# kept only once both addresses answer.
 started=0
-for _ in 1 2 3 4 5; do
-  port=$(( 20000 + $(od -An -N2 -tu2 /dev/urandom | tr -d ' ') % 40000 ))
+for _ in 1 2 3 4 5 6 7 8; do
+  port=$(( 20000 + $(od -An -N2 -tu2 /dev/urandom | tr -d ' ') % 12000 ))
   if as_server "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 30 \
       -o "-k $folder -p $port -c listen_addresses=127.0.0.1,127.0.0.2 -c ssl=on" start >/dev/null; then
-    started=1
-    break
+    if "$bindir/pg_isready" -q -h 127.0.0.1 -p "$port" -t 10 && "$bindir/pg_isready" -q -h 127.0.0.2 -p "$port" -t 10; then
+      started=1
+      break
+    fi
+    as_server "$bindir/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null 2>&1 || true
   fi
 done
 [ "$started" = 1 ] || { cat "$folder/server.log"; exit 1; }
