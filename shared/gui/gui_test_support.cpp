@@ -61,6 +61,9 @@ bool IsMenuCommandEnabled(wxWindow& window, int id) {
 }
 
 int RunEachCaseInItsOwnProcess(int argc, char** argv) {
+    // The preview's web process paints with the CPU: its GPU painting on the virtual display's
+    // software renderer has crashed the web process, leaving the preview loading for good.
+    ::setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(filter) != "*") return RUN_ALL_TESTS();
     // A sharded run (GoogleTest's variables) takes every total-th case from index on, as
