@@ -230,18 +230,6 @@ TEST(PictureCommands, CaptureOfTheVirtualScreenBecomesAFigure) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-/// Lets the program run as it does between commands (its timers and posted events included)
-/// until condition answers true, for 20 seconds at most; whether it did.
-bool RunFreelyUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        wxYield();
-        wxMilliSleep(10);
-    }
-    return true;
-}
-
 /// The capture waits for the screen as the main window goes out of the way and as it comes back;
 /// meanwhile the windows only paint. The automatic preview of an edit that falls due as the
 /// command starts waits until the command is over (through the capture dialog too), then
@@ -264,7 +252,7 @@ TEST(PictureCommands, NothingElseRunsWhileTheCaptureWaitsForTheScreen) {
         wxMilliSleep(TIMER_AUTO_PREVIEW_MS + 200);  // nothing runs: the preview is due as the command starts
         testing::RunMenuCommand(frame, ID_INSERT_CAPTURE);
         pendingAfter = frame.IsTimerRunning(TIMER_AUTO_PREVIEW);
-        followed = RunFreelyUntil([&] { return !frame.IsTimerRunning(TIMER_AUTO_PREVIEW); });
+        followed = WaitUntil([&] { return !frame.IsTimerRunning(TIMER_AUTO_PREVIEW); });
         testing::WaitForPreview(frame);
     });
     EXPECT_EQ(status, 0);
@@ -440,7 +428,7 @@ TEST(PictureCommands, CaptureAfterAScanShowsTheWindowsInTheirColours) {
         ColourWindow colours;
         colours.Show();
         colours.Raise();
-        if (!RunFreelyUntil([&] { return colours.painted; })) failures.push_back("the colour window never painted");
+        if (!WaitUntil([&] { return colours.painted; })) failures.push_back("the colour window never painted");
         wxMilliSleep(200);
         const wxRect shown = colours.GetScreenRect();
         dialogs.script = [&](wxDialog& dialog) {
