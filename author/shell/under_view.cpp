@@ -6,12 +6,14 @@
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "document/kx_author_app.h"
 #include "document/kx_message_ids.h"
 #include "path/path_codec.h"
 #include "shell/kx_message_event.h"
+#include "shell/web_process_watch.h"
 #include "shell/web_status_text.h"
 #include "shell/startup_trace.h"
 
@@ -79,6 +81,9 @@ CUnderView::CUnderView(wxWindow* parent, CKXAuthorApp& app) : wxPanel(parent, wx
     // A load ends in one of two ways, and either ends the busy time.
     m_pBrowser->Bind(wxEVT_WEBVIEW_LOADED, &CUnderView::OnDownloadComplete, this);
     m_pBrowser->Bind(wxEVT_WEBVIEW_ERROR, &CUnderView::OnDownloadComplete, this);
+    // A web process that ends under a load never reports the load's end: without this the tree
+    // would wait for it for ever.
+    WatchWebProcessEnd(*m_pBrowser, [this] { CallAfter(&CUnderView::OnWebProcessEnded); });
     ForwardStatusTexts(*m_pBrowser, [this](const wxString& text) { OnStatusTextChange(text); });
     TraceStartup("status texts");
     // A turn of the wheel over the page first makes the preview the active pane, as over the
@@ -103,20 +108,43 @@ void CUnderView::OnUpdate(int hint) {
     const wxString file = wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(native)));
     const wxString anchor = hint == HINT_RELOAD_PREVIEW_AT_ITEM ? wxString("#") + VIEW_ANCHOR : wxString();
     m_strUrl = file + anchor;
+    m_strPageUrl = file;
+    m_strAnchor = anchor;
     if (m_pBrowser == nullptr) return;
     // A load under way stops; the browser reports no end for it, and the end of the new load
     // ends the busy time.
     if (m_pApp->m_bPreviewBusy != 0) m_pBrowser->Stop();
     m_pApp->m_bPreviewBusy = 1;
     SendToFrame(ID_KX_PREVIEW_BUSY);
+    Load();
+}
+
+void CUnderView::Load() {
     // Each load has a number of its own, so that the page is read again from the disk even when
     // only its anchor changed, and the end of an earlier load is told from the end of this one.
-    m_pBrowser->LoadURL(file + wxString::Format("?%u", ++m_nLoads) + anchor);
+    m_pBrowser->LoadURL(m_strPageUrl + wxString::Format("?%u", ++m_nLoads) + m_strAnchor);
+}
+
+void CUnderView::OnWebProcessEnded() {
+    std::fputs("KXAuthor: the preview's browser process ended unexpectedly\n", stderr);
+    if (m_pApp->m_bPreviewBusy != 0) {
+        // The load under way will never end: the busy time ends here, so the tree is the
+        // author's again.
+        m_pApp->m_bPreviewBusy = 0;
+        SendToFrame(ID_KX_PREVIEW_DONE);
+    }
+    // The page is shown again by a new process, once: a page that ends its process each time
+    // stays blank until the next change asks for it.
+    if (m_nEndsInARow++ > 0 || m_strPageUrl.empty()) return;
+    m_pApp->m_bPreviewBusy = 1;
+    SendToFrame(ID_KX_PREVIEW_BUSY);
+    Load();
 }
 
 void CUnderView::OnDownloadComplete(wxWebViewEvent& event) {
     event.Skip();
     if (m_pApp->m_bPreviewBusy == 0 || LoadNumberOf(event.GetURL()) != m_nLoads) return;
+    if (event.GetEventType() == wxEVT_WEBVIEW_LOADED) m_nEndsInARow = 0;
     m_pApp->m_bPreviewBusy = 0;
     SendToFrame(ID_KX_PREVIEW_DONE);
 }

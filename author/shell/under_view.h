@@ -17,7 +17,8 @@ class CKXAuthorApp;
 /// at the selected item's anchor for hint 2. From the start of a load until it ends the
 /// application's busy flag is set and the main window is told (ID_KX_PREVIEW_BUSY, then
 /// ID_KX_PREVIEW_DONE); an update during a load stops it and starts the new one, whose end ends
-/// the busy time.
+/// the busy time. When the browser's web process ends under a load, the busy time ends too and
+/// the page is loaded again (once) by a new process.
 /// A click on an item of the page ("KXA_TAG#" and its number as the status text) asks the
 /// main window to select that item (WM_KX_SELECT_ITEM). Where a dialog of the program stood
 /// over the pane, the pane draws its page again once the dialog closes. Without a browser
@@ -35,7 +36,12 @@ public:
     [[nodiscard]] wxWebView* GetBrowser() const { return m_pBrowser; }
 
 private:
+    /// Asks the browser for the page and anchor last asked for, under a new load number.
+    void Load();
     void OnDownloadComplete(wxWebViewEvent& event);
+    /// The browser's web process ended: ends the busy time of a load it leaves unfinished and
+    /// shows the page again.
+    void OnWebProcessEnded();
     void OnStatusTextChange(const wxString& text);
     void SendToFrame(int command);
     /// Draws the page again where screenRect (a closed window's place) covered the browser.
@@ -47,8 +53,13 @@ private:
     CKXAuthorApp* m_pApp;
     wxWebView* m_pBrowser = nullptr;
     wxString m_strUrl;
+    /// m_strUrl without its anchor, and the anchor ("#..." or empty).
+    wxString m_strPageUrl;
+    wxString m_strAnchor;
     /// Loads so far: each load asks for a fresh copy of the page, also when only its anchor is new.
     unsigned m_nLoads = 0;
+    /// Ends of the web process since the last load that finished.
+    unsigned m_nEndsInARow = 0;
 };
 
 }  // namespace kx

@@ -1,0 +1,38 @@
+#include "shell/web_process_watch.h"
+
+#include <glib-object.h>
+#include <wx/webview.h>
+
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace kx {
+namespace {
+
+using EndSink = std::function<void()>;
+
+/// "web-process-terminated" of the WebKitWebView (its reason is not needed).
+void OnWebProcessTerminated(void* /*webView*/, int /*reason*/, gpointer data) {
+    (*static_cast<EndSink*>(data))();
+}
+
+}  // namespace
+
+bool WatchWebProcessEnd(wxWebView& browser, std::function<void()> onEnd) {
+    void* view = browser.GetNativeBackend();
+    if (view == nullptr || !G_IS_OBJECT(view) || std::string_view(G_OBJECT_TYPE_NAME(view)) != "WebKitWebView" ||
+        g_signal_lookup("web-process-terminated", G_OBJECT_TYPE(view)) == 0) {
+        return false;
+    }
+    auto sink = std::make_unique<EndSink>(std::move(onEnd));
+    // The sink lives as long as the connection, that is as long as the browser.
+    const gulong id = g_signal_connect_data(
+        view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), sink.get(),
+        [](gpointer data, GClosure*) { delete static_cast<EndSink*>(data); }, GConnectFlags{});
+    if (id == 0) return false;
+    static_cast<void>(sink.release());
+    return true;
+}
+
+}  // namespace kx
