@@ -103,6 +103,7 @@ bool KXSBuilderWxApp::OnInit() {
     m_toolTips = std::make_unique<CToolTipGuard>();
     m_commandWaits = std::make_unique<CCommandWaitGuard>();
     m_profile = OpenUserProfile(kProgram);
+    m_desktopDialogs.KeepFoldersIn(m_profile.get());
     m_library = std::make_unique<SharedManifestLibrary>();
     m_app = std::make_unique<CKXSBuilderApp>(m_host, m_profile.get());
     if (!m_strProgramFolder.empty()) m_app->SetProgramFolder(std::filesystem::path(m_strProgramFolder));
@@ -182,6 +183,7 @@ void KXSBuilderWxApp::UpdateViews() {
     m_frame->OnPrivateMessage(WM_KXSB_CLEAR, 0, 0);
     m_frame->GetResourceView()->OnInitialUpdate();
     m_frame->GetOrganizationView()->OnInitialUpdate();
+    m_frame->FitOrganizationPane();
     UpdateTitle();
 }
 
@@ -262,8 +264,7 @@ void KXSBuilderWxApp::OnFileSave(wxCommandEvent&) {
 void KXSBuilderWxApp::OnFileSaveAs(wxCommandEvent&) { SaveAs(); }
 
 bool KXSBuilderWxApp::SaveAs() {
-    const std::string proposed =
-        m_doc->GetPathName().empty() ? "KXSB.zip" : CKXSBuilderApp::GetFileName(m_doc->GetPathName(), false);
+    const std::string proposed = m_doc->GetPathName().empty() ? "KXSB.zip" : m_doc->GetPathName();
     const std::optional<std::string> path = m_host.Dialogs().ChooseSavePackage(m_frame, proposed);
     if (!path || m_doc->OnSaveDocument(*path) != 1) return false;
     m_history.AddFileToHistory(ToWxText(*path));

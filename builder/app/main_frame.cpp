@@ -8,6 +8,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include "builder_texts.h"
@@ -100,7 +101,8 @@ CMainFrame::CMainFrame(CKXSBuilderApp& app, CKXSBuilderDoc& doc)
     m_resource = new CResourceFormView(m_inner, app, doc);
     m_outer->SetMinimumPaneSize(1);
     m_inner->SetMinimumPaneSize(1);
-    m_outer->SplitVertically(m_organization, m_inner, app.GetProfileIntDefault(PANE_SIZE, "Width", FACTORY_WIDTH));
+    m_nStartWidth = app.GetProfileIntDefault(PANE_SIZE, "Width", FACTORY_WIDTH);
+    m_outer->SplitVertically(m_organization, m_inner, m_nStartWidth);
     m_inner->SplitHorizontally(m_property, m_resource, app.GetProfileIntDefault(PANE_SIZE, "Height", FACTORY_HEIGHT));
 
     Bind(wxEVT_MENU, &CMainFrame::OnViewFit, this, ID_VIEW_FIT);
@@ -187,13 +189,15 @@ bool CMainFrame::ChangeFormView(int formId) {
         m_pApp->ShowAppError("CMainFrame::ChangeFormView");
         return false;
     }
+    // Before the window shows, the splitter keeps the height it was given until it has its size.
+    const bool laidOut = m_inner->IsShownOnScreen();
     const int height = m_inner->GetSashPosition();
     m_inner->Freeze();
     CParentFormView* old = m_property;
     m_inner->ReplaceWindow(old, view);
     m_property = view;
     if (old != nullptr) old->Destroy();
-    m_inner->SetSashPosition(height);
+    if (laidOut) m_inner->SetSashPosition(height);
     m_inner->Thaw();
     return true;
 }
@@ -224,6 +228,17 @@ void CMainFrame::RestoreWindowPlacement() {
     if (position == 2) Iconize(true);
 }
 
+void CMainFrame::FitOrganizationPane() {
+    // The tree's best width holds every label of its open branches.
+    m_organization->InvalidateBestSize();
+    const int border = m_organization->GetSize().GetWidth() - m_organization->GetClientSize().GetWidth();
+    const int needed = m_organization->GetBestSize().GetWidth() + std::max(border, 0);
+    const int width = std::min(needed, GetClientSize().GetWidth() / 2);
+    // Before the window shows, the splitter keeps the width it was given until it has its size.
+    const int current = m_outer->IsShownOnScreen() ? m_outer->GetSashPosition() : m_nStartWidth;
+    if (width > current) m_outer->SetSashPosition(width);
+}
+
 void CMainFrame::OnViewFit(wxCommandEvent&) {
     if (IsMaximized()) Maximize(false);
     if (IsIconized()) Iconize(false);
@@ -231,6 +246,7 @@ void CMainFrame::OnViewFit(wxCommandEvent&) {
     SetSize(FACTORY_RIGHT - FACTORY_LEFT, FACTORY_BOTTOM - FACTORY_TOP);
     m_pApp->WriteProfileIntValue(PANE_SIZE, "Width", FACTORY_WIDTH);
     m_outer->SetSashPosition(FACTORY_WIDTH);
+    FitOrganizationPane();
     m_pApp->WriteProfileIntValue(PANE_SIZE, "Height", FACTORY_HEIGHT);
     m_inner->SetSashPosition(FACTORY_HEIGHT);
 }

@@ -39,6 +39,9 @@ public:
     void SaveGeometry(bool reset);
     /// Shows the window maximised or minimised as "Window Position"/"Position" says.
     void RestoreWindowPlacement();
+    /// Widens the organisation pane until the tree's labels show whole, to half the window's
+    /// width at most; it is never narrowed.
+    void FitOrganizationPane();
 
     /// The pane (organisation, property or resource view) that holds window; null for none.
     [[nodiscard]] wxWindow* PaneOf(wxWindow* window) const;
@@ -57,6 +60,8 @@ private:
     COrganizationView* m_organization = nullptr;
     CParentFormView* m_property = nullptr;
     CResourceFormView* m_resource = nullptr;
+    /// The organisation pane's width when the window was made.
+    int m_nStartWidth = 0;
 };
 
 }  // namespace kx::sb

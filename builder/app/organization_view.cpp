@@ -8,6 +8,7 @@
 #include "kxsb_app.h"
 #include "kxsb_constants.h"
 #include "kxsb_doc.h"
+#include "kxslomio.h"
 #include "node_description.h"
 
 namespace kx::sb {
@@ -79,11 +80,15 @@ void COrganizationView::OnInitialUpdate() {
     m_parentsByDepth.clear();
     const std::string path = m_pDoc->m_strManifestPath;
     if (path.empty()) {
-        const wxTreeItemId item = InsertNode({std::string(KXSB_ROOT_ELEMENT), ""}, 0);
+        const NodeDataArray manifest{std::string(KXSB_ROOT_ELEMENT), ""};
+        const wxTreeItemId item = InsertNode(manifest, 0);
         m_currentParent = item;
-        SelectItem(item);  // nothing loaded: there is nothing to show of it
+        SelectItem(item);  // the reader has no manifest to send of it
         m_bLoading = false;
         Thaw();
+        // The property pane shows the selected node's page as a selection does, with nothing in it.
+        m_pFrame->OnPrivateMessage(WM_KXSB_UPDATE_PROPERTY, 0, reinterpret_cast<std::intptr_t>(&manifest));
+        m_pFrame->OnPrivateMessage(WM_KXSB_UPDATE_PROPERTY, KXSLI_SERIES_END, 1);
         return;
     }
     if (m_pDoc->LoadManifest(path, KXSB_ROOT_ELEMENT, static_cast<PrivateMessageTarget*>(this),

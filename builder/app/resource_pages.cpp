@@ -1,6 +1,7 @@
 #include "resource_pages.h"
 
 #include <wx/app.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -23,6 +24,14 @@ namespace {
 
 /// The longest label passed to the reader's resource query (its buffer of 64 bytes).
 constexpr std::size_t LABEL_SIZE = 63;
+
+/// The width a column needs to show its title whole: the title with the header's margins on both
+/// sides and the column's border.
+int TitleWidth(const wxListCtrl& list, const wxString& title) {
+    constexpr int BORDER = 8;
+    return list.GetTextExtent(title).GetWidth() +
+           2 * wxRendererNative::Get().GetHeaderButtonMargin(const_cast<wxListCtrl*>(&list)) + BORDER;
+}
 
 /// Letters compare without case; the second byte of a two-byte character is never a letter.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -93,13 +102,28 @@ CResourceListPage::CResourceListPage(wxWindow* parent, CKXSBuilderApp& app, CKXS
 }
 
 void CResourceListPage::SetColumns(std::initializer_list<std::pair<const char8_t*, int>> columns) {
+    // Each column at least as wide as its title; the widest column gives up what the others take.
+    std::vector<int> widths, needs;
+    for (const auto& [title, width] : columns) {
+        widths.push_back(width);
+        needs.push_back(TitleWidth(*m_list, Wx(title)));
+    }
+    int taken = 0;
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+        if (widths[c] < needs[c]) {
+            taken += needs[c] - widths[c];
+            widths[c] = needs[c];
+        }
+    }
+    const auto widest = static_cast<std::size_t>(std::max_element(widths.begin(), widths.end()) - widths.begin());
+    if (!widths.empty()) widths[widest] = std::max(needs[widest], widths[widest] - taken);
     const bool append = m_list->GetColumnCount() == 0;
     int c = 0;
     for (const auto& [title, width] : columns) {
         if (append) {
-            m_list->AppendColumn(Wx(title), wxLIST_FORMAT_LEFT, width);
+            m_list->AppendColumn(Wx(title), wxLIST_FORMAT_LEFT, widths[static_cast<std::size_t>(c)]);
         } else {
-            m_list->SetColumnWidth(c, width);
+            m_list->SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
         }
         ++c;
     }

@@ -67,7 +67,8 @@ protected:
     /// The columns of the list, their widths parts of the list's width; called again once the
     /// list has its first real width.
     virtual void SetupColumns() = 0;
-    /// Appends the columns (titles and widths), or gives the existing ones these widths.
+    /// Appends the columns (titles and widths), or gives the existing ones these widths. A column
+    /// narrower than its title is widened to show it whole; the widest column gives up the room.
     void SetColumns(std::initializer_list<std::pair<const char8_t*, int>> columns);
 
 private:
