@@ -43,22 +43,22 @@ constexpr std::size_t MAX_DROPPED_PATH = 260;
 constexpr int GAP = 4;
 constexpr int MARGIN = 7;
 
-/// What the interface dialog remembers for the rest of the program run.
+/// What the interface dialog remembers for the rest of the program run (its browse folder is
+/// kept in the settings).
 struct ScormAddMemory {
     int backup = 1;
     std::string caption = SCORM_DEFAULT_CAPTION;
     int projectType = 0;
-    std::string folder;
 };
 ScormAddMemory& AddMemory() {
     static ScormAddMemory memory;
     return memory;
 }
 
-/// What the frame dialog remembers for the rest of the program run.
+/// What the frame dialog remembers for the rest of the program run (its browse folder is kept
+/// in the settings).
 struct ScormFrameMemory {
     int projectType = 0;
-    std::string folder;
 };
 ScormFrameMemory& FrameMemory() {
     static ScormFrameMemory memory;
@@ -131,15 +131,22 @@ std::optional<std::string> LastDropped(wxWindow* parent, const wxDropFilesEvent&
     return path;
 }
 
-/// The open dialog of a page; the folder is remembered after a choice.
-std::optional<std::string> ChoosePage(wxWindow* parent, CKXAuthorApp& app, std::string& folder,
-                                      const char8_t* title, const wxString& name) {
-    if (folder.empty()) app.GetMyDocumentsFolder(folder);
-    wxFileDialog dialog(parent, WxLiteral(title), FileDialogFolder(ToWx(folder)), name, FileDialogWildcard(WEB_PAGE_FILTER),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+/// The settings entries of the folders the two dialogs' browse buttons chose from last.
+constexpr const char* ADD_FOLDER = "SCORM Interface";
+constexpr const char* FRAME_FOLDER = "SCORM Frame";
+
+/// The open dialog of a page: it opens in the folder this kind of choice chose from last (the
+/// documents folder before the first), which is kept after a choice.
+std::optional<std::string> ChoosePage(wxWindow* parent, CKXAuthorApp& app, const char* kind, const char8_t* title,
+                                      const wxString& name) {
+    LastFileFolder folder(&app.GetProfile(), kind);
+    std::string documents;
+    app.GetMyDocumentsFolder(documents);
+    wxFileDialog dialog(parent, WxLiteral(title), folder.Folder(ToWx(documents)), name,
+                        FileDialogWildcard(WEB_PAGE_FILTER), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), parent);
-    if (path) folder = CKXAuthorApp::GetFolderPart(*path);
+    if (path) folder.Keep(dialog.GetPath());
     return path;
 }
 
@@ -197,7 +204,7 @@ void CScormAddDialog::OnPathChanged(wxCommandEvent&) {
 
 void CScormAddDialog::OnBrowse(wxCommandEvent&) {
     const std::optional<std::string> path =
-        ChoosePage(this, m_app, AddMemory().folder, u8"SCORM 機能を追加する HTML ファイルの選択", m_path->GetValue());
+        ChoosePage(this, m_app, ADD_FOLDER, u8"SCORM 機能を追加する HTML ファイルの選択", m_path->GetValue());
     if (!path) return;
     m_path->SetValue(ToWx(*path));
     m_path->SetFocus();
@@ -295,8 +302,8 @@ void CScormFrameDialog::TakePage(const std::string& path) {
 }
 
 void CScormFrameDialog::Browse() {
-    if (const std::optional<std::string> path = ChoosePage(this, m_app, FrameMemory().folder,
-                                                           u8"フレームに格納する HTML ファイルの選択", wxString())) {
+    if (const std::optional<std::string> path =
+            ChoosePage(this, m_app, FRAME_FOLDER, u8"フレームに格納する HTML ファイルの選択", wxString())) {
         TakePage(*path);
     }
 }

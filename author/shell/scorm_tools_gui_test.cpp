@@ -10,15 +10,20 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "constants/kx_constants.h"
 #include "path/path_codec.h"
@@ -246,6 +251,70 @@ TEST(ScormTools, FrameCommandWritesTheFrameFileBesideADroppedPage) {
             << author.messages[i];
     }
     EXPECT_EQ(author.messages[2], PathText(pages) + "/content_Frame.htm\n\n" + MSG_SCORM_FRAME_DONE);
+}
+
+/// The SCORM dialogs answered as ScormAuthor does, with each file choice given the page named for
+/// its title; the folders the choices opened in are kept, the documents folder as "documents".
+class BrowsingAuthor : public ScormAuthor {
+public:
+    std::map<std::string, fs::path> pages;  ///< by title
+    std::vector<std::string> folders;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        if (files == nullptr) return ScormAuthor::Enter(dialog);
+        const wxString documents = wxStandardPaths::Get().GetDocumentsDir();
+        folders.push_back(files->GetDirectory() == documents ? "documents" : FromWx(files->GetDirectory()));
+        const auto page = pages.find(FromWx(files->GetMessage()));
+        if (page == pages.end()) return wxID_CANCEL;
+        // The toolkit's chooser takes the path in once its folder is loaded.
+        files->SetPath(wxString::FromUTF8(page->second.string()));
+        testing::WaitUntil([files] { return !files->GetPath().empty(); });
+        return files->GetPath().empty() ? wxID_CANCEL : wxID_OK;
+    }
+};
+
+/// One run of the program: the interface dialog's browse button chooses addPage, the frame
+/// dialog's choice (which opens by itself) framePage, and both dialogs are left. The folders the
+/// two choices opened in, then the program's exit status.
+std::vector<std::string> BrowseInBothDialogs(ProgramRun& run, const fs::path& addPage, const fs::path& framePage) {
+    BrowsingAuthor author;
+    author.pages = {{Cp932Literal(u8"SCORM 機能を追加する HTML ファイルの選択"), addPage},
+                    {Cp932Literal(u8"フレームに格納する HTML ファイルの選択"), framePage}};
+    author.addAuthor = [](CScormAddDialog& dialog) { Click(*dialog.FindWindow(1122)); };
+    author.frameAuthor = [](CScormFrameDialog&) {};
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        bool enabled = false;
+        RunCommand(*app.GetMainFrame(), ID_TOOLS_ADD_SCORM, enabled);
+        RunCommand(*app.GetMainFrame(), ID_TOOLS_SCORM_FRAME, enabled);
+    });
+    std::vector<std::string> folders = author.folders;
+    folders.push_back("exit status " + std::to_string(status));
+    return folders;
+}
+
+TEST(ScormTools, BrowseButtonsOpenWhereTheirDialogChoseInTheLastRun) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path pages = run.root.Sub("pages");
+    const fs::path frames = run.root.Sub("frames");
+    WritePlainPage(pages / "lesson.htm", u8"学習ページ");
+    WritePlainPage(frames / "content.htm", u8"フレームの中のページ");
+
+    // The first run, before any choice, opens both in the documents folder; it ends before the
+    // second starts.
+    const pid_t firstRun = ::fork();
+    if (firstRun == 0) {
+        const std::vector<std::string> folders = BrowseInBothDialogs(run, pages / "lesson.htm", frames / "content.htm");
+        ::_exit(folders == std::vector<std::string>{"documents", "documents", "exit status 0"} ? 0 : 1);
+    }
+    int firstStatus = -1;
+    ASSERT_EQ(::waitpid(firstRun, &firstStatus, 0), firstRun);
+    ASSERT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0);
+
+    const std::vector<std::string> second = BrowseInBothDialogs(run, pages / "lesson.htm", frames / "content.htm");
+    EXPECT_EQ(second, (std::vector<std::string>{PathText(pages), PathText(frames), "exit status 0"}));
 }
 
 }  // namespace
