@@ -115,6 +115,9 @@ private:
     /// Writes the placement of the window and the pane sizes into the profile, as closing does.
     void SaveWindowPlacement();
     void MakeActivePane(wxWindow* pane);
+    /// Gives pane the keys; while another window of the program has them, pane takes them once
+    /// the author comes back to the main window.
+    void GiveKeysTo(wxWindow& pane);
     /// The tree or form pane that holds window; null for any other.
     [[nodiscard]] wxWindow* PaneOf(wxWindow* window) const;
     /// The pane under the mouse pointer: tree, form or preview.

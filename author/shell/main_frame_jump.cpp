@@ -6,22 +6,17 @@
 namespace kx {
 
 void CMainFrame::OnEditPropertyJump(wxCommandEvent&) {
-    if (CPropertyJumpDlg* open = FindPropertyJumpWindow(*this)) {
-        open->Show();
-        open->Raise();
-        open->SetFocus();
-        return;
-    }
-    auto* jump = new CPropertyJumpDlg(*this, *m_pApp);
+    // The window, new or open, comes forward and takes the keys.
+    CPropertyJumpDlg* jump = FindPropertyJumpWindow(*this);
+    if (jump == nullptr) jump = new CPropertyJumpDlg(*this, *m_pApp);
+    jump->Show();
+    jump->Raise();
     jump->RefreshJump();
 }
 
 void CMainFrame::RefreshJumpWindow() {
-    CPropertyJumpDlg* jump = FindPropertyJumpWindow(*this);
-    if (jump == nullptr) return;
-    wxWindow* focus = wxWindow::FindFocus();
-    jump->RefreshJump();
-    if (focus != nullptr && wxGetTopLevelParent(focus) == this && wxWindow::FindFocus() != focus) focus->SetFocus();
+    // The window follows the selection behind the main window; the keys stay where they are.
+    if (CPropertyJumpDlg* jump = FindPropertyJumpWindow(*this)) jump->RefreshJump();
 }
 
 void CMainFrame::OnCloseJump(wxCommandEvent&) { DestroyJumpWindow(); }

@@ -17,6 +17,7 @@
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/under_view.h"
+#include "shell/window_focus.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -262,7 +263,17 @@ wxWindow* CMainFrame::PaneOf(wxWindow* window) const {
 void CMainFrame::MakeActivePane(wxWindow* pane) {
     if (pane == nullptr) return;
     m_pActivePane = pane;
-    pane->SetFocus();
+    GiveKeysTo(*pane);
+}
+
+void CMainFrame::GiveKeysTo(wxWindow& pane) {
+    // Another window of the program that has the keys (the Property Jump window the author
+    // steps with) keeps them: the pane takes them when the author comes back here.
+    if (AnotherWindowIsActive(*this)) {
+        static_cast<void>(FocusWithinItsWindow(pane));
+    } else {
+        pane.SetFocus();
+    }
 }
 
 void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
@@ -300,7 +311,7 @@ void CMainFrame::OnPreviewDone(wxCommandEvent&) {
     if (m_pPaneBeforePreview == m_pLeftView && m_pActivePane != m_pFormView) {
         MakeActivePane(m_pLeftView);
     } else if (m_pFormView != nullptr) {
-        m_pFormView->SetFocus();
+        GiveKeysTo(*m_pFormView);
     }
 }
 

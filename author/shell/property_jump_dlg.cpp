@@ -16,6 +16,7 @@
 #include "shell/kx_message_event.h"
 #include "shell/report_list_window.h"
 #include "shell/ui_resources.h"
+#include "shell/window_focus.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -100,6 +101,15 @@ CPropertyJumpDlg::CPropertyJumpDlg(wxWindow& mainWindow, CKXAuthorApp& app)
         }
         event.Skip();
     });
+    // The keys need a control to go to: when the author comes to the window without one (by
+    // its title bar, or after the focused button was disabled), the focus goes where a refresh
+    // puts it, once the toolkit has moved its own focus.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive()) CallAfter([this] {
+            if (IsActive() && !HasWorkingFocus()) FocusKeyControl();
+        });
+    });
     Show();
 }
 
@@ -110,8 +120,23 @@ std::intptr_t CPropertyJumpDlg::KindFilter() const {
 }
 
 void CPropertyJumpDlg::RefreshJump() {
-    (g_bLastBack ? m_btnBack : m_btnNext)->SetFocus();
     UpdateButtons();
+    FocusKeyControl();
+}
+
+void CPropertyJumpDlg::FocusKeyControl() {
+    // The button used last; when there is nothing to go to that way, the other one; when there
+    // is nothing either way, the kind. A disabled button would leave the keys nowhere.
+    wxWindow* last = g_bLastBack ? m_btnBack : m_btnNext;
+    wxWindow* other = g_bLastBack ? m_btnNext : m_btnBack;
+    wxWindow* target = last->IsEnabled() ? last : other->IsEnabled() ? other : static_cast<wxWindow*>(m_wndKind);
+    // While the author works in the main window, the window keeps its place behind it.
+    static_cast<void>(FocusWithinItsWindow(*target));
+}
+
+bool CPropertyJumpDlg::HasWorkingFocus() const {
+    const wxWindow* focus = wxWindow::FindFocus();
+    return focus != nullptr && focus->IsEnabled() && wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == this;
 }
 
 void CPropertyJumpDlg::UpdateButtons() {

@@ -23,8 +23,9 @@ public:
     /// Makes the window over mainWindow, at its place of last time, and shows it.
     CPropertyJumpDlg(wxWindow& mainWindow, CKXAuthorApp& app);
 
-    /// Puts the focus on the button used last and enables the buttons by what the tree has
-    /// before and after its selection. The main window calls it on each new selection.
+    /// Enables the buttons by what the tree has before and after its selection and puts the
+    /// focus on the button used last (on an enabled control when that one is disabled), without
+    /// bringing the window forward. The main window calls it on each new selection.
     void RefreshJump();
     /// Keeps the chosen kind and the window's place, then destroys it.
     bool Destroy() override;
@@ -39,6 +40,8 @@ public:
 
 private:
     void UpdateButtons();
+    void FocusKeyControl();
+    [[nodiscard]] bool HasWorkingFocus() const;
     void Step(bool next);
     void OnCancel();
 
