@@ -52,7 +52,7 @@ gboolean CloseOnSignal(gpointer) {
     return G_SOURCE_CONTINUE;
 }
 
-/// What the author is told when the settings written during the start could not be stored.
+/// What the author is told when settings could not be stored.
 wxString SettingsNotStoredText() {
     return WxLiteral(u8"設定を保存できませんでした。\n設定ファイル: ") +
            wxString::FromUTF8(UserProfilePath(kProgram)) +
@@ -136,13 +136,16 @@ bool KXAuthorWxApp::InitInstance() {
     // The settings: the profile of the program, the recent files, the preferences, the four
     // answer options and the default browser. Passwords live in the desktop's secret store.
     TraceStartup("init start");
-    m_profile = OpenUserProfile(kProgram);
-    // Reading a missing setting writes its default: a first start writes many, stored together
-    // when the start ends (and told when they cannot be, over the main window if there is one).
-    const ProfileWriteHold defaults(*m_profile, [this] {
+    // Settings that cannot be stored are told over the main window if there is one: a setting
+    // that a dialog keeps or the window's place at the end.
+    const auto tellNotStored = [this] {
         wxMessageDialog box(m_frame.get(), SettingsNotStoredText(), AppTitle(), wxOK | wxICON_EXCLAMATION);
         box.ShowModal();
-    });
+    };
+    m_profile = OpenUserProfile(kProgram, tellNotStored);
+    // Reading a missing setting writes its default: a first start writes many, stored together
+    // when the start ends (and told when they cannot be).
+    const ProfileWriteHold defaults(*m_profile, tellNotStored);
     TraceStartup("profile");
     m_secrets = OpenSecretStore(WaitKeepingWindowsPainted);  // a silent service does not freeze the windows
     TraceStartup("secret store");

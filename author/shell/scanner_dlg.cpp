@@ -348,9 +348,10 @@ void CScannerDlg::OnSourcesListed() {
 void CScannerDlg::OnSourceChosen() {
     const int selection = m_sources->GetSelection();
     if (selection == wxNOT_FOUND) return;
-    if (!m_app.WriteProfileStringValue(SOURCE_SECTION, SOURCE_ENTRY, m_sourceNames[static_cast<std::size_t>(selection)])) {
-        return;
-    }
+    // The choice is remembered for the next scan; a settings file that cannot take it is told
+    // by the settings themselves, and this scan goes on with the chosen source.
+    static_cast<void>(
+        m_app.WriteProfileStringValue(SOURCE_SECTION, SOURCE_ENTRY, m_sourceNames[static_cast<std::size_t>(selection)]));
     EndModal(wxID_OK);
 }
 

@@ -23,7 +23,9 @@
 #include <vector>
 
 #include "document/kx_message_ids.h"
+#include "document/kx_author_app.h"
 #include "path/path_codec.h"
+#include "shell/command_ids.h"
 #include "shell/kx_author_wx_app.h"
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
@@ -236,6 +238,33 @@ TEST(ShellStartup, SettingsTheStartCannotStoreAreToldAndStoredByALaterWrite) {
     ASSERT_TRUE(ini.contains("Auto Preview")) << "the start's defaults were never stored";
     EXPECT_EQ(ini.at("Auto Preview").at("Switch"), "1");
     EXPECT_TRUE(ini.contains("Window Position"));
+}
+
+TEST(ShellStartup, ASettingThatCannotBeStoredLaterIsToldOnceAndTheProgramGoesOn) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    MessageRecorder messages;
+    std::vector<std::string> toldAfterSwitches;
+    bool switchedTwice = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        fs::remove_all(run.IniFile().parent_path());
+        BlockSettingsFolder(run);
+        const bool before = app.GetAppState()->m_bAutoPreview != 0;
+        testing::RunCommand(frame, ID_VIEW_AUTO_PREVIEW);
+        testing::RunCommand(frame, ID_VIEW_AUTO_PREVIEW);
+        switchedTwice = (app.GetAppState()->m_bAutoPreview != 0) == before;
+        toldAfterSwitches = messages.messages;
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(switchedTwice);
+    ASSERT_EQ(toldAfterSwitches.size(), 1u);
+    EXPECT_TRUE(toldAfterSwitches[0].starts_with(Cp932Literal(u8"設定を保存できませんでした。")));
+    EXPECT_NE(toldAfterSwitches[0].find(run.IniFile().string()), std::string::npos);
+    // The window's place written at the end fails in the same run of failures: told no more.
+    EXPECT_EQ(messages.messages.size(), 1u);
 }
 
 TEST(ShellStartup, AStartWithoutAWindowThatCannotStoreItsSettingsSaysSoAndFails) {

@@ -20,7 +20,8 @@ wxString FromCp932(std::string_view text) { return wxString::FromUTF8(ToUtf8(tex
 /// name would open a sub-group, so it is escaped.
 class IniProfile final : public Profile {
 public:
-    explicit IniProfile(std::filesystem::path file) : file_(std::move(file)) {
+    IniProfile(std::filesystem::path file, std::function<void()> notStored)
+        : file_(std::move(file)), notStored_(std::move(notStored)) {
         // Read through a stream: the file-name constructor would ask for an application object.
         std::error_code ec;
         if (std::filesystem::is_regular_file(file_, ec)) {
@@ -66,7 +67,9 @@ public:
         if (holds_ == 0 || --holds_ > 0 || !unstored_) return true;
         // The owner of the hold tells the author in words of its own.
         const wxLogNull noToolkitMessage;
-        return Flush();
+        const bool stored = Flush();
+        told_ = !stored;
+        return stored;
     }
 
 private:
@@ -80,9 +83,16 @@ private:
     }
     /// A value written: stored at once, or when the hold ends.
     bool Stored() {
-        if (holds_ == 0) return Flush();
-        unstored_ = true;
-        return true;
+        if (holds_ > 0) {
+            unstored_ = true;
+            return true;
+        }
+        const wxLogNull noToolkitMessage;
+        const bool stored = Flush();
+        // Told once for each run of writes that fail, not once for each value.
+        if (!stored && !told_ && notStored_) notStored_();
+        told_ = !stored;
+        return stored;
     }
     /// Writes the whole file through a temporary file renamed over the old one. What it could
     /// not store stays unstored, so that the next write or the end of the next hold tries again.
@@ -97,8 +107,11 @@ private:
 
     std::filesystem::path file_;
     std::unique_ptr<wxFileConfig> config_;
+    std::function<void()> notStored_;
     int holds_ = 0;
     bool unstored_ = false;
+    /// Whether the last store failed (and was told).
+    bool told_ = false;
 };
 
 }  // namespace
@@ -115,8 +128,8 @@ std::string UserProfilePath(std::string_view program) {
     return (base / "TAVRIN" / (std::string(program) + ".ini")).string();
 }
 
-std::unique_ptr<Profile> OpenUserProfile(std::string_view program) {
-    return std::make_unique<IniProfile>(UserProfilePath(program));
+std::unique_ptr<Profile> OpenUserProfile(std::string_view program, std::function<void()> notStored) {
+    return std::make_unique<IniProfile>(UserProfilePath(program), std::move(notStored));
 }
 
 }  // namespace kx

@@ -57,7 +57,11 @@ private:
 
 /// The profile of `program` kept in $XDG_CONFIG_HOME/TAVRIN/<program>.ini (~/.config when the
 /// variable is unset); the folder is created on the first write.
-[[nodiscard]] std::unique_ptr<Profile> OpenUserProfile(std::string_view program);
+/// notStored is called when a write outside a hold cannot store the file: once for the first of
+/// a run of such writes (the values stay unstored; each later write tries again, and a stored
+/// write ends the run).
+[[nodiscard]] std::unique_ptr<Profile> OpenUserProfile(std::string_view program,
+                                                       std::function<void()> notStored = {});
 /// The file OpenUserProfile uses.
 [[nodiscard]] std::string UserProfilePath(std::string_view program);
 

@@ -122,6 +122,40 @@ TEST_F(ProfileFile, AWriteThatCouldNotBeStoredIsStoredByTheEndOfTheNextHold) {
     EXPECT_EQ(OpenUserProfile("KXAuthor")->GetString("DB", "Path", ""), "/srv/db");
 }
 
+TEST_F(ProfileFile, WritesThatCannotBeStoredAreToldOnceForEachRunOfThem) {
+    int told = 0;
+    const std::filesystem::path blocker = BlockSettingsFolder();
+    auto profile = OpenUserProfile("KXAuthor", [&told] { ++told; });
+    EXPECT_FALSE(profile->WriteString("DB", "Path", "/srv/db"));
+    EXPECT_FALSE(profile->WriteInt("DB", "Transaction", 1));
+    EXPECT_EQ(told, 1);
+
+    // A stored write ends the run (and stores what the failed ones left); the next failure is
+    // told again.
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(profile->WriteInt("P2P", "DB Engine", 2));
+    EXPECT_EQ(OpenUserProfile("KXAuthor")->GetString("DB", "Path", ""), "/srv/db");
+    std::filesystem::remove_all(blocker);
+    std::ofstream(blocker) << "not a folder";
+    EXPECT_FALSE(profile->WriteString("DB", "Path", "/srv/other"));
+    EXPECT_EQ(told, 2);
+
+    // Writes under a hold are told by the hold's owner, and the writes that fail after it are
+    // the same run.
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(profile->WriteInt("P2P", "DB Engine", 1));
+    std::filesystem::remove_all(blocker);
+    std::ofstream(blocker) << "not a folder";
+    int toldByHold = 0;
+    {
+        ProfileWriteHold hold(*profile, [&toldByHold] { ++toldByHold; });
+        EXPECT_TRUE(profile->WriteInt("Auto Preview", "Switch", 1));
+    }
+    EXPECT_FALSE(profile->WriteInt("Auto Preview", "Sound", 0));
+    EXPECT_EQ(toldByHold, 1);
+    EXPECT_EQ(told, 2);
+}
+
 TEST(Profile, MissingValuesGiveTheDefaultAndCanBeWrittenBack) {
     for (bool inMemory : {true, false}) {
         SCOPED_TRACE(inMemory);

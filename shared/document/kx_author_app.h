@@ -155,7 +155,8 @@ public:
                                         std::string_view defaultValue);
     void WriteProfileIntValue(std::string_view section, std::string_view entry, int value);
     /// A password setting goes to the secret store, never into the profile; false when the
-    /// store refused it (after a message with the reason).
+    /// store refused it (after a message with the reason) or the profile could not store the
+    /// value (the profile's owner tells the author).
     bool WriteProfileStringValue(std::string_view section, std::string_view entry,
                                  std::string_view value);
     /// True for the settings that hold a password ("P2P"/"Password", "FTP Information"/

@@ -82,10 +82,7 @@ void CKXAuthorApp::WriteProfileIntValue(std::string_view section, std::string_vi
 bool CKXAuthorApp::WriteProfileStringValue(std::string_view section, std::string_view entry,
                                            std::string_view value) {
     const PasswordSetting* password = FindPasswordSetting(section, entry);
-    if (password == nullptr) {
-        m_profile.WriteString(section, entry, value);
-        return true;
-    }
+    if (password == nullptr) return m_profile.WriteString(section, entry, value);
     if (m_secrets.Store(kSecretProgram, password->section, password->entry, value)) return true;
     m_host.ShowMessage(m_secrets.LastError(), MessageIcon::Exclamation);  // never holds the secret
     return false;
