@@ -74,7 +74,10 @@ void CAreaScrollView::OnPaint(wxPaintEvent&) {
             dc.SetBrush(*wxBLACK_BRUSH);
             dc.DrawRectangle(rect.GetRight() - HANDLE + 1, rect.GetBottom() - HANDLE + 1, HANDLE, HANDLE);
         }
-        DrawAreaLabel(dc, static_cast<int>(i), area);
+    }
+    // The labels come last, so that no area's hatching or frame covers the label of another.
+    for (std::size_t i = 0; i < m_areas.size(); ++i) {
+        if (!IsEmpty(m_areas[i])) DrawAreaLabel(dc, static_cast<int>(i), m_areas[i]);
     }
 }
 

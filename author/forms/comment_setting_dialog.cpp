@@ -140,8 +140,8 @@ void CCommentSettingDlg::ShowCandidateHint(int row) {
 }
 
 void CCommentSettingDlg::RunHidden(wxDialog& dialog, int& result) {
-    // This dialog stays where it is behind the modal sub-dialog: hiding a modal dialog ends
-    // its run here.
+    // This dialog stays where it is, behind the modal sub-dialog that belongs to it (hiding a
+    // modal dialog would end its run here).
     result = dialog.ShowModal();
 }
 
@@ -157,7 +157,7 @@ void CCommentSettingDlg::StoreComposedRow(int row) {
 void CCommentSettingDlg::EditComposition(int row) {
     ShowCandidateHint(row);
     const AnswerRecord undo = CurrentAnswerRecord(*m_pDoc);
-    CCommentComposeDlg compose(*m_pDoc, row, CommentElementNames(undo, row), nullptr);
+    CCommentComposeDlg compose(*m_pDoc, row, CommentElementNames(undo, row), this);
     int result = wxID_CANCEL;
     RunHidden(compose, result);
     if (result != wxID_OK) {
@@ -183,7 +183,7 @@ void CCommentSettingDlg::EditDetails(int row) {
         m_pDoc->m_pApp->MessageBoxText(message);
         return;
     }
-    CCommentDetailDlg details(*m_pDoc, row, CommentElementNames(undo, row), nullptr);
+    CCommentDetailDlg details(*m_pDoc, row, CommentElementNames(undo, row), this);
     int result = wxID_CANCEL;
     RunHidden(details, result);
     if (result != wxID_OK) {

@@ -1,0 +1,227 @@
+// The answer form's dialogs as windows on the screen, opened through the form's buttons: the
+// comment settings stay behind the composition and detail dialogs they open, and the numbers
+// of the click areas are drawn over every area's hatching. Each case runs the program once, in
+// a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "document/kx_author_doc.h"
+#include "forms/answer_form_gui_test_support.h"
+#include "forms/bitmap_scroll_view.h"
+#include "forms/comment_compose_dialog.h"
+#include "forms/comment_detail_dialog.h"
+#include "forms/comment_setting_dialog.h"
+#include "forms/form_gui_test_support.h"
+#include "forms/point_area_dialog.h"
+#include "forms/question_anser_form.h"
+#include "path/path_codec.h"
+#include "shell/number_edit.h"
+#include "shell/screen_snapshot.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/shell_utilities_wx.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::MakeProgramFolder;
+using testing::NodeSpec;
+using testing::ObservedApp;
+using testing::Press;
+using testing::ProgramRun;
+using testing::ShowItemForm;
+
+/// The toolkit window a sub-dialog is kept above (its transient parent); null for none.
+void* KeptAbove(wxWindow& window) {
+    using TransientFor = void* (*)(void*);
+    const auto transientFor = reinterpret_cast<TransientFor>(dlsym(RTLD_DEFAULT, "gtk_window_get_transient_for"));
+    return transientFor != nullptr ? transientFor(window.GetHandle()) : nullptr;
+}
+
+/// Answers the answer form's dialogs with the test's scripts; message boxes with OK.
+class ScriptedDialogs : public wxModalDialogHook {
+public:
+    ScriptedDialogs() { Register(); }
+    ~ScriptedDialogs() override { Unregister(); }
+    std::function<int(CPointAreaDlg&)> areas;
+    std::function<int(CCommentSettingDlg&)> comments;
+    std::function<int(wxDialog&)> sub;
+    std::vector<std::string> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return wxID_OK;
+        }
+        if (auto* d = dynamic_cast<CPointAreaDlg*>(dialog)) {
+            // Drawn on the screen: the script runs once the dialog shows, and ends it.
+            if (!areas) return wxID_CANCEL;
+            d->CallAfter([this, d] { d->EndModal(areas(*d)); });
+            return wxID_NONE;
+        }
+        if (auto* d = dynamic_cast<CCommentSettingDlg*>(dialog)) return comments ? comments(*d) : wxID_CANCEL;
+        return sub ? sub(*dialog) : wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+/// A question with a choice answer of two candidates, its comments on; and a question with a
+/// figure and a click answer of two areas.
+const std::vector<NodeSpec> kMaterial = {
+    {ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, ""}, {ITEM_IMAGE, 2, ""}, {ITEM_ANSWER, 2, ""},
+};
+constexpr int CHOICE = 2, CLICK = 5;
+
+void WriteMaterial(const fs::path& document, const fs::path& figure) {
+    testing::WriteDocumentWithNodes(document, kMaterial, [&](CKXAuthorDoc& doc) {
+        AnswerRecord choice;
+        doc.GetAnswerRecord(0, choice);
+        choice.AnswerKind = ANSWER_CHOICE;
+        choice.CandidateCount = 2;
+        choice.CandidateText[0][0] = "a";
+        choice.CandidateText[1][0] = "b";
+        choice.Correct[0] = 1;
+        choice.CommentsEnabled = 1;
+        doc.SetAnswerRecord(0, choice);
+        ImageRecord image;
+        doc.GetImageRecord(0, image);
+        image.Path = PathText(figure);
+        doc.SetImageRecord(0, image);
+    });
+}
+
+/// The program on a material of kMaterial with a JPEG figure; work runs once it shows.
+int RunOnMaterial(ProgramRun& run, const std::function<void(ObservedApp&)>& work) {
+    MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "windows.kxa";
+    const fs::path figure = run.documents / "figure.jpg";
+    fs::copy_file(fs::path(KX_PROGRAM_DIR) / "g871.jpg", figure);
+    WriteMaterial(document, figure);
+    return run.Start({document.string()}, work);
+}
+
+TEST(AnswerDialogWindows, TheCommentSettingsStayBehindTheirSubDialogs) {
+    ProgramRun run;
+    ScriptedDialogs dialogs;
+    std::vector<std::string> owners;
+    dialogs.comments = [&](CCommentSettingDlg& settings) {
+        // The sub-dialogs belong to the settings dialog, which the toolkit keeps under them.
+        const auto note = [&](wxDialog& sub) {
+            const bool owned = sub.GetParent() == &settings && KeptAbove(sub) == settings.GetHandle();
+            owners.push_back(sub.GetTitle().utf8_string() + (owned ? ": over the settings" : ": on its own"));
+            return wxID_CANCEL;
+        };
+        dialogs.sub = note;
+        Press(*settings.CompositionButton(0));
+        // Details need a composed row: one text element, then the details dialog.
+        dialogs.sub = [&](wxDialog& sub) {
+            if (auto* compose = dynamic_cast<CCommentComposeDlg*>(&sub)) {
+                compose->Kinds()->SetSelection(0);
+                wxCommandEvent select(wxEVT_LISTBOX, compose->Kinds()->GetId());
+                select.SetEventObject(compose->Kinds());
+                compose->Kinds()->GetEventHandler()->ProcessEvent(select);
+                Press(*compose->Button(CCommentComposeDlg::IDC_ADD));
+                wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                ok.SetEventObject(compose->FindWindow(wxID_OK));
+                compose->GetEventHandler()->ProcessEvent(ok);
+                return wxID_OK;
+            }
+            return wxID_CANCEL;
+        };
+        Press(*settings.CompositionButton(1));
+        dialogs.sub = note;
+        Press(*settings.DetailsButton(1));
+        return wxID_CANCEL;
+    };
+    const int status = RunOnMaterial(run, [&](ObservedApp& app) {
+        auto* form = ShowItemForm<CQuestionAnserForm>(app, CHOICE);
+        if (form == nullptr) return;
+        Press(*form->CommentsButton());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+    EXPECT_EQ(owners, (std::vector<std::string>{reinterpret_cast<const char*>(u8"コメントの構成: over the settings"),
+                                                reinterpret_cast<const char*>(u8"コメントの詳細設定: over the settings")}));
+}
+
+/// The pixels of the screen in rect, as the display shows them; empty when it cannot be read.
+std::vector<unsigned char> ScreenPixels(const wxRect& rect) {
+    RgbPicture screen;
+    if (ReadScreen(screen) != ScreenReading::Read) return {};
+    std::vector<unsigned char> pixels;
+    for (int y = rect.y; y < rect.GetBottom() + 1; ++y) {
+        for (int x = rect.x; x < rect.GetRight() + 1; ++x) {
+            if (x < 0 || y < 0 || x >= screen.Width || y >= screen.Height) return {};
+            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(screen.Width) + x) * 3;
+            pixels.insert(pixels.end(), screen.Pixels.begin() + static_cast<long>(at),
+                          screen.Pixels.begin() + static_cast<long>(at) + 3);
+        }
+    }
+    return pixels;
+}
+
+bool IsWhite(const std::vector<unsigned char>& pixels, std::size_t i) {
+    return pixels[i * 3] > 230 && pixels[i * 3 + 1] > 230 && pixels[i * 3 + 2] > 230;
+}
+
+TEST(AnswerDialogWindows, TheAreaNumbersShowOverTheHatchingOfOtherAreas) {
+    ProgramRun run;
+    ScriptedDialogs dialogs;
+    std::size_t whiteAlone = 0, whiteKept = 0;
+    bool read = false;
+    dialogs.areas = [&](CPointAreaDlg& d) {
+        CBitmapScrollView* view = d.View();
+        if (view == nullptr) return wxID_CANCEL;
+        if (!testing::WaitUntil([&] { return d.IsShownOnScreen(); })) return wxID_CANCEL;
+        WaitWithMessages(300);
+        // Area 1 down to the right, its number near its top-left corner.
+        testing::DragMouse(*view, wxPoint(20, 20), wxPoint(50, 50));
+        WaitWithMessages(300);
+        const wxRect label(view->ClientToScreen(wxPoint(22, 20)), wxSize(16, 18));
+        const std::vector<unsigned char> alone = ScreenPixels(label);
+        // Area 2 over the first one's number.
+        d.AreaButton(1)->SetValue(true);
+        wxCommandEvent radio(wxEVT_RADIOBUTTON, d.AreaButton(1)->GetId());
+        radio.SetEventObject(d.AreaButton(1));
+        d.AreaButton(1)->GetEventHandler()->ProcessEvent(radio);
+        testing::DragMouse(*view, wxPoint(2, 2), wxPoint(44, 44));
+        WaitWithMessages(300);
+        const std::vector<unsigned char> covered = ScreenPixels(label);
+        read = !alone.empty() && alone.size() == covered.size();
+        for (std::size_t i = 0; read && i < alone.size() / 3; ++i) {
+            if (!IsWhite(alone, i)) continue;
+            ++whiteAlone;
+            if (IsWhite(covered, i)) ++whiteKept;
+        }
+        return wxID_CANCEL;
+    };
+    const int status = RunOnMaterial(run, [&](ObservedApp& app) {
+        auto* form = ShowItemForm<CQuestionAnserForm>(app, CLICK);
+        if (form == nullptr) return;
+        testing::ChooseAnswerKind(*form, ANSWER_CLICK);
+        testing::Type(*form->CandidateCountEdit(), "2");
+        Press(*form->KindButton(AnswerKindButton::ClickAreas));
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(read) << "the screen could not be read";
+    EXPECT_GT(whiteAlone, 5u);                // the white digit "1"
+    EXPECT_EQ(whiteKept, whiteAlone);         // every pixel of it still white under area 2
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
