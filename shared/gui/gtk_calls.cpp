@@ -2,7 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace kx {
 namespace {
@@ -149,6 +152,144 @@ void ResumeToolkitToolTips(const std::vector<void*>& widgets) {
     }
 }
 
+namespace {
+
+/// The toolkit's rectangle (GdkRectangle).
+struct Rectangle {
+    int x, y, width, height;
+};
+
+/// The screen rectangle of a shown toolkit window; empty when it has none.
+Rectangle WindowRect(void* gdkWindow) {
+    using Origin = int (*)(void*, int*, int*);
+    using Extent = int (*)(void*);
+    const auto origin = Toolkit<Origin>("gdk_window_get_origin");
+    const auto width = Toolkit<Extent>("gdk_window_get_width");
+    const auto height = Toolkit<Extent>("gdk_window_get_height");
+    Rectangle rect{};
+    if (gdkWindow == nullptr || origin == nullptr || width == nullptr || height == nullptr) return rect;
+    origin(gdkWindow, &rect.x, &rect.y);
+    rect.width = width(gdkWindow);
+    rect.height = height(gdkWindow);
+    return rect;
+}
+
+/// Lets every click on the toolkit window fall through to the window under it.
+void LetClicksThrough(void* gdkWindow) {
+    using NewRegion = void* (*)();
+    using FreeRegion = void (*)(void*);
+    using InputShape = void (*)(void*, const void*, int, int);
+    const auto newRegion = Toolkit<NewRegion>("cairo_region_create");
+    const auto freeRegion = Toolkit<FreeRegion>("cairo_region_destroy");
+    const auto inputShape = Toolkit<InputShape>("gdk_window_input_shape_combine_region");
+    if (newRegion == nullptr || freeRegion == nullptr || inputShape == nullptr) return;
+    void* empty = newRegion();
+    inputShape(gdkWindow, empty, 0, 0);
+    freeRegion(empty);
+}
+
+/// Moves the toolkit window beside the pointer: right of the pointer's picture, its middle at
+/// the pointer's height, or left of the pointer where the screen's work area ends first. Only an
+/// X display places windows by screen position; elsewhere the window stays where the toolkit put
+/// it.
+void PlaceBesidePointer(void* gdkWindow) {
+    using Display = void* (*)(void*);
+    using Seat = void* (*)(void*);
+    using Position = void (*)(void*, void**, int*, int*);
+    using CursorSize = unsigned (*)(void*);
+    using MonitorAt = void* (*)(void*, int, int);
+    using WorkArea = void (*)(void*, Rectangle*);
+    using Move = void (*)(void*, int, int);
+    const auto display = Toolkit<Display>("gdk_window_get_display");
+    const auto seat = Toolkit<Seat>("gdk_display_get_default_seat");
+    const auto pointerOf = Toolkit<Seat>("gdk_seat_get_pointer");
+    const auto position = Toolkit<Position>("gdk_device_get_position");
+    const auto cursorSize = Toolkit<CursorSize>("gdk_display_get_default_cursor_size");
+    const auto monitorAt = Toolkit<MonitorAt>("gdk_display_get_monitor_at_point");
+    const auto workArea = Toolkit<WorkArea>("gdk_monitor_get_workarea");
+    const auto move = Toolkit<Move>("gdk_window_move");
+    if (display == nullptr || seat == nullptr || pointerOf == nullptr || position == nullptr ||
+        cursorSize == nullptr || monitorAt == nullptr || workArea == nullptr || move == nullptr) {
+        return;
+    }
+    void* shownOn = display(gdkWindow);
+    if (!IsA(shownOn, "GdkX11Display")) return;
+    void* pointer = pointerOf(seat(shownOn));
+    if (pointer == nullptr) return;
+    int x = 0, y = 0;
+    position(pointer, nullptr, &x, &y);
+    Rectangle area{};
+    workArea(monitorAt(shownOn, x, y), &area);
+    const Rectangle tip = WindowRect(gdkWindow);
+    const int size = static_cast<int>(cursorSize(shownOn));
+    // The pointer's picture reaches right and down from its hot spot.
+    int left = x + size;
+    if (left + tip.width > area.x + area.width) left = x - size / 2 - tip.width;
+    left = std::max(area.x, std::min(left, area.x + area.width - tip.width));
+    const int top = std::max(area.y, std::min(y - tip.height / 2, area.y + area.height - tip.height));
+    move(gdkWindow, left, top);
+}
+
+/// Each time the toolkit maps a tooltip window: its clicks fall through and it moves beside the
+/// pointer.
+int OnWidgetMapped(void* /*hint*/, unsigned /*count*/, const void* values, void* /*data*/) {
+    using Object = void* (*)(const void*);
+    using TypeHint = int (*)(void*);
+    using GdkWindowOf = void* (*)(void*);
+    static const auto object = Toolkit<Object>("g_value_get_object");
+    static const auto typeHint = Toolkit<TypeHint>("gtk_window_get_type_hint");
+    static const auto gdkWindowOf = Toolkit<GdkWindowOf>("gtk_widget_get_window");
+    if (object == nullptr || typeHint == nullptr || gdkWindowOf == nullptr) return 1;
+    void* widget = object(values);
+    if (!IsA(widget, "GtkWindow") || typeHint(widget) != TYPE_HINT_TOOLTIP) return 1;
+    if (void* gdkWindow = gdkWindowOf(widget)) {
+        LetClicksThrough(gdkWindow);
+        PlaceBesidePointer(gdkWindow);
+    }
+    return 1;  // stay hooked
+}
+
+/// The emission hooks are kept per signal: the id of "map".
+unsigned MapSignal() {
+    using WidgetType = unsigned long (*)();
+    using Lookup = unsigned (*)(const char*, unsigned long);
+    const auto widgetType = Toolkit<WidgetType>("gtk_widget_get_type");
+    const auto lookup = Toolkit<Lookup>("g_signal_lookup");
+    if (widgetType == nullptr || lookup == nullptr) return 0;
+    return lookup("map", widgetType());
+}
+
+}  // namespace
+
+unsigned long PlaceToolkitToolTipsBesidePointer() {
+    using Hook = int (*)(void*, unsigned, const void*, void*);
+    using AddHook = unsigned long (*)(unsigned, unsigned, Hook, void*, void (*)(void*));
+    const auto addHook = Toolkit<AddHook>("g_signal_add_emission_hook");
+    const unsigned signal = MapSignal();
+    if (addHook == nullptr || signal == 0) return 0;
+    return addHook(signal, 0, &OnWidgetMapped, nullptr, nullptr);
+}
+
+void StopPlacingToolkitToolTips(unsigned long placement) {
+    using RemoveHook = void (*)(unsigned, unsigned long);
+    const auto removeHook = Toolkit<RemoveHook>("g_signal_remove_emission_hook");
+    const unsigned signal = MapSignal();
+    if (placement == 0 || removeHook == nullptr || signal == 0) return;
+    removeHook(signal, placement);
+}
+
+std::vector<std::vector<int>> ShownToolkitToolTipRects() {
+    using GdkWindowOf = void* (*)(void*);
+    const auto gdkWindowOf = Toolkit<GdkWindowOf>("gtk_widget_get_window");
+    std::vector<std::vector<int>> rects;
+    if (gdkWindowOf == nullptr) return rects;
+    for (void* window : ShownToolTipWindows()) {
+        const Rectangle rect = WindowRect(gdkWindowOf(window));
+        rects.push_back({rect.x, rect.y, rect.width, rect.height});
+    }
+    return rects;
+}
+
 bool RelabelToolkitStockItems(const std::vector<StockButtonLabel>& labels) {
     using Lookup = int (*)(const char*, StockItem*);
     using Add = void (*)(const StockItem*, unsigned);
@@ -189,6 +330,121 @@ std::vector<std::string> ToolkitLabelsIn(void* widget) {
     std::vector<std::string> labels;
     CollectLabels(widget, labels);
     return labels;
+}
+
+namespace {
+
+/// The first widget in widget and its children (internal ones too) for which found holds.
+void* FindWidget(void* widget, const std::function<bool(void*)>& found) {
+    using Callback = void (*)(void*, void*);
+    using ForAll = void (*)(void*, Callback, void*);
+    struct Search {
+        const std::function<bool(void*)>& found;
+        ForAll forAll = Toolkit<ForAll>("gtk_container_forall");
+        void* match = nullptr;
+        static void Visit(void* child, void* self) {
+            auto& search = *static_cast<Search*>(self);
+            if (search.match != nullptr) return;
+            if (search.found(child)) {
+                search.match = child;
+            } else if (IsA(child, "GtkContainer") && search.forAll != nullptr) {
+                search.forAll(child, &Visit, self);
+            }
+        }
+    } search{found};
+    if (widget != nullptr) Search::Visit(widget, &search);
+    return search.match;
+}
+
+}  // namespace
+
+bool ClickToolkitButton(void* widget, const std::string& text) {
+    using Query = int (*)(void*);
+    using Click = void (*)(void*);
+    const auto sensitive = Toolkit<Query>("gtk_widget_is_sensitive");
+    const auto clicked = Toolkit<Click>("gtk_button_clicked");
+    if (sensitive == nullptr || clicked == nullptr) return false;
+    void* button = FindWidget(widget, [&](void* candidate) {
+        if (!IsA(candidate, "GtkButton") || sensitive(candidate) == 0) return false;
+        const std::vector<std::string> labels = ToolkitLabelsIn(candidate);
+        return std::find(labels.begin(), labels.end(), text) != labels.end();
+    });
+    if (button == nullptr) return false;
+    clicked(button);
+    return true;
+}
+
+bool ToolkitPictureShownIn(void* widget) {
+    using Query = int (*)(void*);
+    using StorageType = int (*)(void*);
+    const auto visible = Toolkit<Query>("gtk_widget_get_visible");
+    const auto storage = Toolkit<StorageType>("gtk_image_get_storage_type");
+    if (visible == nullptr || storage == nullptr) return false;
+    constexpr int IMAGE_EMPTY = 0;  // GTK_IMAGE_EMPTY
+    return FindWidget(widget, [&](void* candidate) {
+               return IsA(candidate, "GtkImage") && visible(candidate) != 0 && storage(candidate) != IMAGE_EMPTY;
+           }) != nullptr;
+}
+
+bool IsToolkitDialog(void* window) { return IsA(window, "GtkDialog"); }
+
+bool WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data) {
+    using WidgetType = unsigned long (*)();
+    using Lookup = unsigned (*)(const char*, unsigned long);
+    using Hook = int (*)(void*, unsigned, const void*, void*);
+    using AddHook = unsigned long (*)(unsigned, unsigned, Hook, void*, void (*)(void*));
+    using ValueObject = void* (*)(const void*);
+    static const auto valueObject = Toolkit<ValueObject>("g_value_get_object");
+    const auto widgetType = Toolkit<WidgetType>("gtk_widget_get_type");
+    const auto lookup = Toolkit<Lookup>("g_signal_lookup");
+    const auto addHook = Toolkit<AddHook>("g_signal_add_emission_hook");
+    if (widgetType == nullptr || lookup == nullptr || addHook == nullptr || valueObject == nullptr) return false;
+    const unsigned signal = lookup("map", widgetType());
+    if (signal == 0) return false;
+    struct Listener {
+        void (*mapped)(void*, void*);
+        void* data;
+        // Called after the widget's own handler of the signal: the window has its size then,
+        // and the screen has not drawn it yet.
+        static int Run(void*, unsigned count, const void* values, void* self) {
+            auto& listener = *static_cast<Listener*>(self);
+            void* window = count > 0 ? valueObject(values) : nullptr;
+            if (IsA(window, "GtkWindow")) listener.mapped(window, listener.data);
+            return 1;  // stays for the next emissions
+        }
+    };
+    addHook(signal, 0, &Listener::Run, new Listener{mapped, data}, [](void* self) { delete static_cast<Listener*>(self); });
+    return true;
+}
+
+bool ToolkitWindowSize(void* window, int& width, int& height) {
+    using Size = void (*)(void*, int*, int*);
+    const auto size = Toolkit<Size>("gtk_window_get_size");
+    if (size == nullptr || !IsA(window, "GtkWindow")) return false;
+    size(window, &width, &height);
+    return width > 0 && height > 0;
+}
+
+void MoveToolkitWindow(void* window, int x, int y) {
+    using Move = void (*)(void*, int, int);
+    const auto move = Toolkit<Move>("gtk_window_move");
+    if (move != nullptr && IsA(window, "GtkWindow")) move(window, x, y);
+}
+
+bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height) {
+    using DrawnWindow = void* (*)(void*);
+    using Query = int (*)(void*);
+    using Origin = int (*)(void*, int*, int*);
+    const auto drawn = Toolkit<DrawnWindow>("gtk_widget_get_window");
+    const auto mapped = Toolkit<Query>("gtk_widget_get_mapped");
+    const auto origin = Toolkit<Origin>("gdk_window_get_origin");
+    if (drawn == nullptr || mapped == nullptr || origin == nullptr || !IsA(window, "GtkWindow") || mapped(window) == 0) {
+        return false;
+    }
+    void* surface = drawn(window);
+    if (surface == nullptr || !ToolkitWindowSize(window, width, height)) return false;
+    origin(surface, &x, &y);
+    return true;
 }
 
 }  // namespace kx

@@ -109,14 +109,17 @@ public:
 struct CToolTipGuard::Hooks {
     ModalDialogToolTips modal;
     WindowToolTips windows;
+    unsigned long placement = 0;
 };
 
 CToolTipGuard::CToolTipGuard() : m_hooks(std::make_unique<Hooks>()) {
     m_hooks->modal.Register();
     wxEvtHandler::AddFilter(&m_hooks->windows);
+    m_hooks->placement = PlaceToolkitToolTipsBesidePointer();
 }
 
 CToolTipGuard::~CToolTipGuard() {
+    StopPlacingToolkitToolTips(m_hooks->placement);
     wxEvtHandler::RemoveFilter(&m_hooks->windows);
     m_hooks->modal.Unregister();
 }

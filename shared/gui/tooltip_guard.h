@@ -9,7 +9,8 @@ namespace kx {
 /// hidden or destroyed, when a window is deactivated, and when a modal dialog opens; while the
 /// dialog is open the other windows show none (the toolkit would bring one back where the
 /// pointer rests): no tooltip stays over a dialog or a closed window to hide what lies below
-/// and take its clicks.
+/// and take its clicks. A tooltip shown stands beside the pointer, not below it over the next
+/// row or button, and a click where it stands reaches what lies under it.
 /// Each program's application object holds one.
 class CToolTipGuard {
 public:

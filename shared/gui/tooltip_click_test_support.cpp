@@ -1,0 +1,79 @@
+#include "gui/tooltip_click_test_support.h"
+
+#include <dlfcn.h>
+
+#include <wx/app.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "gui/gtk_calls.h"
+
+namespace kx::testing {
+namespace {
+
+/// The rectangle of the tooltip shown with text; empty when none is.
+wxRect ShownTip(const std::string& text) {
+    const std::vector<std::string> texts = ShownToolkitToolTipTexts();
+    const std::vector<std::vector<int>> rects = ShownToolkitToolTipRects();
+    if (std::find(texts.begin(), texts.end(), text) == texts.end() || rects.empty()) return {};
+    const std::vector<int>& r = rects.front();
+    return {r[0], r[1], r[2], r[3]};
+}
+
+/// Moves the pointer to at and clicks the left button there, the three events sent to the
+/// display together: the program sees none of them before the display has routed all three.
+bool MoveAndClick(wxPoint at) {
+    using DisplayOf = void* (*)();
+    using FakeMotion = int (*)(void*, int, int, int, unsigned long);
+    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
+    using Flush = int (*)(void*);
+    const auto display = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    const auto motion = reinterpret_cast<FakeMotion>(dlsym(RTLD_DEFAULT, "XTestFakeMotionEvent"));
+    const auto button = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
+    if (display == nullptr || motion == nullptr || button == nullptr || flush == nullptr) return false;
+    void* x = display();
+    motion(x, -1, at.x, at.y, 0);
+    button(x, 1, 1, 0);
+    button(x, 1, 0, 0);
+    flush(x);
+    return true;
+}
+
+}  // namespace
+
+ToolTipClick ClickBesideToolTip(wxPoint rest, const std::string& text, const wxRect& target) {
+    ToolTipClick click;
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(rest - wxSize(2, 0));
+    wxYield();
+    mouse.MouseMove(rest);
+    // The toolkit shows a tooltip after the pointer rested; a loaded machine may take long.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    wxRect tip;
+    while (tip.IsEmpty() && std::chrono::steady_clock::now() < until) {
+        wxYield();
+        wxMilliSleep(20);
+        tip = ShownTip(text);
+    }
+    click.tipShown = !tip.IsEmpty();
+    if (!click.tipShown) return click;
+    // Settled where the toolkit leaves it once shown.
+    for (int i = 0; i < 5; ++i) {
+        wxYield();
+        wxMilliSleep(20);
+    }
+    tip = ShownTip(text);
+    const wxRect covered = tip.Intersect(target);
+    click.tipOverTarget = !covered.IsEmpty();
+    click.at = click.tipOverTarget ? wxPoint(covered.x + covered.width / 2, covered.y + covered.height / 2)
+                                   : wxPoint(target.x + target.width / 2, target.y + target.height / 2);
+    if (!MoveAndClick(click.at)) click.tipShown = false;
+    return click;
+}
+
+}  // namespace kx::testing
