@@ -30,6 +30,7 @@
 #include "shell/picture_commands.h"
 #include "shell/splash_window.h"
 #include "shell/startup_trace.h"
+#include "shell/toolbar_look.h"
 #include "shell/ui_resources.h"
 #include "shell/under_view.h"
 #include "shell/wx_text.h"
@@ -208,8 +209,13 @@ bool CMainFrame::CreateToolBars() {
     m_wndMainBar = LoadToolBar(this, "TOOLBAR_MAIN");
     m_wndFormatBar = LoadToolBar(this, "TOOLBAR_FORMAT");
     m_wndInsertBar = LoadToolBar(this, "TOOLBAR_INSERT");
-    return m_wndMainBar != nullptr && m_wndFormatBar != nullptr && m_wndInsertBar != nullptr &&
-           SetUpFormatToolBar();
+    if (m_wndMainBar == nullptr || m_wndFormatBar == nullptr || m_wndInsertBar == nullptr) return false;
+    // The bars fit the first window with buttons of the classic size; a theme without style
+    // sheets keeps its own.
+    for (wxToolBar* bar : {m_wndMainBar, m_wndFormatBar, m_wndInsertBar}) {
+        static_cast<void>(UseCompactToolBarButtons(*bar));
+    }
+    return SetUpFormatToolBar();
 }
 
 void CMainFrame::CreateStatusPanes() {

@@ -1,14 +1,18 @@
 #include "shell/output_dialogs_wx.h"
 
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/gdicmn.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "gui/file_dialog_folder.h"
@@ -39,6 +43,20 @@ wxString BoxText(const std::string& cp932) {
     return text;
 }
 
+/// Widens box, where its lines need it, so that each shows whole beside the box's frame, its
+/// text's margins and a vertical scroll bar; never wider than half the screen, where a longer
+/// line (a batch's long path) is reached by scrolling sideways.
+void WidenToLongestLine(wxTextCtrl& box) {
+    int longest = 0;
+    for (const wxString& line : wxSplit(box.GetValue(), '\n', '\0')) {
+        longest = std::max(longest, box.GetTextExtent(line).x);
+    }
+    const int room = box.ConvertDialogToPixels(wxSize(8, 0)).x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &box);
+    const int limit = wxGetClientDisplayRect().width / 2;
+    const int width = std::min(longest + room, limit);
+    if (width > box.GetMinSize().x) box.SetMinSize(wxSize(width, box.GetMinSize().y));
+}
+
 }  // namespace
 
 COutputConfirmDlg::COutputConfirmDlg(const OutputConfirmation& confirmation)
@@ -62,6 +80,8 @@ COutputConfirmDlg::COutputConfirmDlg(const OutputConfirmation& confirmation)
                                 ConvertDialogToPixels(rightSize), boxStyle);
     m_material->SetToolTip(ToWx(OUTPUT_CONFIRM_TIP));
     m_settings->SetToolTip(ToWx(OUTPUT_CONFIRM_TIP));
+    WidenToLongestLine(*m_material);
+    WidenToLongestLine(*m_settings);
     auto* boxes = new wxBoxSizer(wxHORIZONTAL);
     boxes->Add(m_material, 0, wxEXPAND | wxRIGHT, dlu(5));
     boxes->Add(m_settings, 0, wxEXPAND);

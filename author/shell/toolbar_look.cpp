@@ -1,0 +1,62 @@
+#include "shell/toolbar_look.h"
+
+#include <wx/toolbar.h>
+
+#include <dlfcn.h>
+
+namespace kx {
+namespace {
+
+/// The name the compact toolbars carry, which the style sheet below selects them by.
+constexpr const char* COMPACT_TOOLBAR_NAME = "kx-compact-toolbar";
+
+/// A toolbar button: its picture with two pixels around it and the theme's frame, and a
+/// separator as thin as its line.
+constexpr const char* COMPACT_TOOLBAR_CSS =
+    "#kx-compact-toolbar { padding: 1px; }\n"
+    "#kx-compact-toolbar toolbutton > button { padding: 2px; min-width: 0; min-height: 0; }\n"
+    "#kx-compact-toolbar separator { margin: 0 2px; }\n";
+
+constexpr unsigned STYLE_PROVIDER_PRIORITY_APPLICATION = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
+
+/// The toolkit's function name as type F; null when the running program has no such function.
+template <typename F>
+F Toolkit(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+/// The style sheet, given to the screen once for every compact toolbar; null without one.
+void* CompactStyleProvider() {
+    static void* const provider = [] () -> void* {
+        using ProviderNew = void* (*)();
+        using LoadFromData = int (*)(void*, const char*, long, void**);
+        using DefaultScreen = void* (*)();
+        using AddForScreen = void (*)(void*, void*, unsigned);
+        const auto providerNew = Toolkit<ProviderNew>("gtk_css_provider_new");
+        const auto load = Toolkit<LoadFromData>("gtk_css_provider_load_from_data");
+        const auto screen = Toolkit<DefaultScreen>("gdk_screen_get_default");
+        const auto add = Toolkit<AddForScreen>("gtk_style_context_add_provider_for_screen");
+        if (providerNew == nullptr || load == nullptr || screen == nullptr || add == nullptr || screen() == nullptr) {
+            return nullptr;
+        }
+        void* made = providerNew();
+        if (made == nullptr || load(made, COMPACT_TOOLBAR_CSS, -1, nullptr) == 0) return nullptr;
+        add(screen(), made, STYLE_PROVIDER_PRIORITY_APPLICATION);
+        return made;  // kept for the life of the program, as the screen keeps it
+    }();
+    return provider;
+}
+
+}  // namespace
+
+bool UseCompactToolBarButtons(wxToolBar& bar) {
+    using SetName = void (*)(void*, const char*);
+    const auto setName = Toolkit<SetName>("gtk_widget_set_name");
+    void* widget = bar.GetHandle();
+    if (setName == nullptr || widget == nullptr || CompactStyleProvider() == nullptr) return false;
+    setName(widget, COMPACT_TOOLBAR_NAME);
+    bar.InvalidateBestSize();
+    return true;
+}
+
+}  // namespace kx

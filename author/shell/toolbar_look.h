@@ -1,0 +1,15 @@
+// The look of the main window's toolbars: buttons as small as their pictures allow.
+#pragma once
+
+class wxToolBar;
+
+namespace kx {
+
+/// Gives the buttons of bar the padding of the classic toolbars (a 16x15 picture in a button
+/// a few pixels larger) in place of the desktop theme's roomy one, so that the three toolbars
+/// fit the first window whole instead of hiding commands in the toolkit's overflow menu, which
+/// shows them without their texts or pictures. False when the toolkit offers no style sheets
+/// (the buttons keep the theme's size).
+bool UseCompactToolBarButtons(wxToolBar& bar);
+
+}  // namespace kx
