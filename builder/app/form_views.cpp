@@ -2,6 +2,8 @@
 
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 #include "builder_texts.h"
 #include "text/cp932_compare.h"
 #include "kxsb_app.h"
@@ -67,8 +69,10 @@ void CParentFormView::BuildSheet(std::initializer_list<wxWindow*> pages) {
         m_sheet->AddPage(page, caption);
     }
     // The forms are 283 dialog units wide and 185 (the resource form 125) high: a smaller pane
-    // scrolls them.
-    m_sheet->SetMinSize(ConvertDialogToPixels(wxSize(283, m_nFormId == IDD_RESOURCE_FORM ? 125 : 185)));
+    // scrolls them. A form is no wider than its pages need, so that the panes of the window the
+    // program starts with hold it whole (this font's dialog units are wider than the forms').
+    const wxSize form = ConvertDialogToPixels(wxSize(283, m_nFormId == IDD_RESOURCE_FORM ? 125 : 185));
+    m_sheet->SetMinSize(wxSize(std::min(form.GetWidth(), m_sheet->GetBestSize().GetWidth()), form.GetHeight()));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_sheet, 1, wxEXPAND);
     SetSizer(sizer);

@@ -9,6 +9,7 @@
 #include <wx/filedlg.h>
 #include <wx/renderer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -91,49 +92,6 @@ PropertyLook LookAtProperty(CMainFrame& frame) {
     return look;
 }
 
-TEST(KxsbViews, NewAndCloseShowThePageOfTheManifestThenSelected) {
-    ScriptedRun run;
-    ASSERT_FALSE(run.zip.empty());
-    std::map<int, PropertyLook> before, after;
-    PropertyLook atStart;
-    wxSize treeAtStart, propertyAtStart;
-    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
-        app.SetDialogs(run.dialogs);
-        CMainFrame& frame = *app.GetMainFrame();
-        kx::testing::WaitUntilLaidOut(frame);
-        atStart = LookAtProperty(frame);
-        treeAtStart = frame.GetOrganizationView()->GetSize();
-        propertyAtStart = frame.GetPropertyView()->GetSize();
-        for (int command : {ID_FILE_NEW, ID_FILE_CLOSE}) {
-            kx::testing::RunMenuCommand(frame, ID_FILE_OPEN);
-            COrganizationView& tree = *frame.GetOrganizationView();
-            const wxTreeItemId item = FindTreeItem(tree, U8(u8"アイテム [S100001]"));
-            if (!item.IsOk()) return;
-            tree.SelectItem(item);
-            before[command] = LookAtProperty(frame);
-            kx::testing::RunMenuCommand(frame, command);
-            after[command] = LookAtProperty(frame);
-        }
-    }), {});
-    EXPECT_EQ(status, 0);
-    for (const std::string& m : run.driver.messages) ADD_FAILURE() << "message box: " << m;
-    // The empty package the program starts with, in panes of the factory sizes.
-    EXPECT_EQ(atStart.selected, U8(u8"マニフェスト"));
-    EXPECT_EQ(atStart.formId, IDD_MANIFEST_FORM);
-    EXPECT_EQ(treeAtStart.GetWidth(), 240);
-    EXPECT_EQ(propertyAtStart.GetHeight(), 316);
-    for (int command : {ID_FILE_NEW, ID_FILE_CLOSE}) {
-        SCOPED_TRACE(command == ID_FILE_NEW ? "New" : "Close");
-        EXPECT_EQ(before[command].formId, IDD_ITEM_FORM);
-        EXPECT_EQ(before[command].fields[0], "S100001");
-        // The empty package's one node is selected, and the pane shows its page, empty.
-        EXPECT_EQ(after[command].selected, U8(u8"マニフェスト"));
-        EXPECT_EQ(after[command].formId, IDD_MANIFEST_FORM);
-        EXPECT_EQ(after[command].caption, U8(u8"マニフェスト"));
-        EXPECT_EQ(after[command].fields, (std::vector<std::string>{"", ""}));
-    }
-}
-
 /// The tree's labels (of its open branches) that do not show whole in its client area.
 std::vector<std::string> CutLabels(COrganizationView& tree) {
     std::vector<std::string> cut;
@@ -158,19 +116,27 @@ std::vector<std::string> CutLabels(COrganizationView& tree) {
 }
 
 /// The column titles of a list that its columns cut: a title needs its text and the header's
-/// margin on both sides.
-std::vector<std::string> CutTitles(wxListCtrl& list) {
+/// margin on both sides, and its column must end inside the list and inside the pane's visible
+/// area (a form wider than its pane is scrolled).
+std::vector<std::string> CutTitles(wxListCtrl& list, wxWindow& pane) {
+    const int visible = std::min(list.ClientToScreen(wxPoint(list.GetClientSize().GetWidth(), 0)).x,
+                                 pane.ClientToScreen(wxPoint(pane.GetClientSize().GetWidth(), 0)).x);
     std::vector<std::string> cut;
     const int margin = wxRendererNative::Get().GetHeaderButtonMargin(&list);
+    int right = 0;
     for (int c = 0; c < list.GetColumnCount(); ++c) {
         wxListItem column;
         column.SetMask(wxLIST_MASK_TEXT);
         list.GetColumn(c, column);
+        const std::string title = column.GetText().utf8_string();
         const int needed = list.GetTextExtent(column.GetText()).GetWidth() + 2 * margin;
-        if (list.GetColumnWidth(c) < needed) {
-            cut.push_back(column.GetText().utf8_string() + " is " + std::to_string(list.GetColumnWidth(c)) +
-                          " wide, its title needs " + std::to_string(needed));
+        const int width = list.GetColumnWidth(c);
+        right += width;
+        if (width < needed) {
+            cut.push_back(title + " is " + std::to_string(width) + " wide, its title needs " + std::to_string(needed));
         }
+        const int end = list.ClientToScreen(wxPoint(right, 0)).x;
+        if (end > visible) cut.push_back(title + " ends " + std::to_string(end - visible) + " pixels out of sight");
     }
     return cut;
 }
@@ -180,9 +146,55 @@ std::vector<std::string> CutTexts(CMainFrame& frame) {
     kx::testing::WaitUntilLaidOut(frame);
     std::vector<std::string> cut = CutLabels(*frame.GetOrganizationView());
     for (wxListCtrl* list : {frame.GetResourceView()->ScoPage()->List(), frame.GetResourceView()->AssetPage()->List()}) {
-        for (const std::string& title : CutTitles(*list)) cut.push_back(title);
+        for (const std::string& title : CutTitles(*list, *frame.GetResourceView())) cut.push_back(title);
     }
     return cut;
+}
+
+TEST(KxsbViews, NewAndCloseShowThePageOfTheManifestThenSelected) {
+    ScriptedRun run;
+    ASSERT_FALSE(run.zip.empty());
+    std::map<int, PropertyLook> before, after;
+    PropertyLook atStart;
+    wxSize treeAtStart, propertyAtStart;
+    std::vector<std::string> cutAfterOpen;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        kx::testing::WaitUntilLaidOut(frame);
+        atStart = LookAtProperty(frame);
+        treeAtStart = frame.GetOrganizationView()->GetSize();
+        propertyAtStart = frame.GetPropertyView()->GetSize();
+        for (int command : {ID_FILE_NEW, ID_FILE_CLOSE}) {
+            kx::testing::RunMenuCommand(frame, ID_FILE_OPEN);
+            if (command == ID_FILE_NEW) cutAfterOpen = CutTexts(frame);  // the tree widened, the lists narrowed
+            COrganizationView& tree = *frame.GetOrganizationView();
+            const wxTreeItemId item = FindTreeItem(tree, U8(u8"アイテム [S100001]"));
+            if (!item.IsOk()) return;
+            tree.SelectItem(item);
+            before[command] = LookAtProperty(frame);
+            kx::testing::RunMenuCommand(frame, command);
+            after[command] = LookAtProperty(frame);
+        }
+    }), {});
+    EXPECT_EQ(status, 0);
+    for (const std::string& m : run.driver.messages) ADD_FAILURE() << "message box: " << m;
+    // The empty package the program starts with, in panes of the factory sizes.
+    EXPECT_EQ(atStart.selected, U8(u8"マニフェスト"));
+    EXPECT_EQ(atStart.formId, IDD_MANIFEST_FORM);
+    EXPECT_EQ(treeAtStart.GetWidth(), 240);
+    EXPECT_EQ(propertyAtStart.GetHeight(), 316);
+    EXPECT_EQ(cutAfterOpen, std::vector<std::string>{});
+    for (int command : {ID_FILE_NEW, ID_FILE_CLOSE}) {
+        SCOPED_TRACE(command == ID_FILE_NEW ? "New" : "Close");
+        EXPECT_EQ(before[command].formId, IDD_ITEM_FORM);
+        EXPECT_EQ(before[command].fields[0], "S100001");
+        // The empty package's one node is selected, and the pane shows its page, empty.
+        EXPECT_EQ(after[command].selected, U8(u8"マニフェスト"));
+        EXPECT_EQ(after[command].formId, IDD_MANIFEST_FORM);
+        EXPECT_EQ(after[command].caption, U8(u8"マニフェスト"));
+        EXPECT_EQ(after[command].fields, (std::vector<std::string>{"", ""}));
+    }
 }
 
 TEST(KxsbViews, AtTheStartSizeTheTreeLabelsAndTheColumnTitlesShowWhole) {

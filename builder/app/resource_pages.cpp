@@ -93,11 +93,15 @@ CResourceListPage::CResourceListPage(wxWindow* parent, CKXSBuilderApp& app, CKXS
             main->OnPrivateMessage(WM_KXSB_SHOW_RESOURCE_PAGE, static_cast<std::uintptr_t>(listNumber), 0);
         }
     });
+    // The columns share the list's width as it changes, until the user drags a column's border.
     m_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        if (m_bSized || m_list->GetClientSize().GetWidth() <= 0) return;
-        m_bSized = true;
+        if (m_bColumnsDragged || m_list->GetClientSize().GetWidth() <= 0) return;
         SetupColumns();
+    });
+    m_list->Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& event) {
+        event.Skip();
+        m_bColumnsDragged = true;
     });
 }
 

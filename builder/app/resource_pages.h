@@ -64,8 +64,8 @@ public:
     void DeleteAll();
 
 protected:
-    /// The columns of the list, their widths parts of the list's width; called again once the
-    /// list has its first real width.
+    /// The columns of the list, their widths parts of the list's width; called again whenever the
+    /// list's width changes, until the user drags a column's border.
     virtual void SetupColumns() = 0;
     /// Appends the columns (titles and widths), or gives the existing ones these widths. A column
     /// narrower than its title is widened to show it whole; the widest column gives up the room.
@@ -74,7 +74,7 @@ protected:
 private:
     wxString m_caption;
     CResourceListCtrl* m_list;
-    bool m_bSized = false;
+    bool m_bColumnsDragged = false;
 };
 
 /// The SCO list: identifier, entry point, number of files, number of dependencies. A double click
