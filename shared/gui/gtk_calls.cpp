@@ -189,8 +189,9 @@ void LetClicksThrough(void* gdkWindow) {
 /// Moves the toolkit window beside the pointer: right of the pointer's picture, its middle at
 /// the pointer's height, or left of the pointer where the screen's work area ends first. Only an
 /// X display places windows by screen position; elsewhere the window stays where the toolkit put
-/// it.
-void PlaceBesidePointer(void* gdkWindow) {
+/// it, and so does a tooltip shown while the pointer is outside its window (one asked for from
+/// the keyboard).
+void PlaceBesidePointer(void* gdkWindow, void* ownerGdkWindow) {
     using Display = void* (*)(void*);
     using Seat = void* (*)(void*);
     using Position = void (*)(void*, void**, int*, int*);
@@ -216,6 +217,8 @@ void PlaceBesidePointer(void* gdkWindow) {
     if (pointer == nullptr) return;
     int x = 0, y = 0;
     position(pointer, nullptr, &x, &y);
+    const Rectangle owner = WindowRect(ownerGdkWindow);
+    if (x < owner.x || y < owner.y || x >= owner.x + owner.width || y >= owner.y + owner.height) return;
     Rectangle area{};
     workArea(monitorAt(shownOn, x, y), &area);
     const Rectangle tip = WindowRect(gdkWindow);
@@ -234,15 +237,18 @@ int OnWidgetMapped(void* /*hint*/, unsigned /*count*/, const void* values, void*
     using Object = void* (*)(const void*);
     using TypeHint = int (*)(void*);
     using GdkWindowOf = void* (*)(void*);
+    using Owner = void* (*)(void*);
     static const auto object = Toolkit<Object>("g_value_get_object");
     static const auto typeHint = Toolkit<TypeHint>("gtk_window_get_type_hint");
     static const auto gdkWindowOf = Toolkit<GdkWindowOf>("gtk_widget_get_window");
-    if (object == nullptr || typeHint == nullptr || gdkWindowOf == nullptr) return 1;
+    static const auto owner = Toolkit<Owner>("gtk_window_get_transient_for");
+    if (object == nullptr || typeHint == nullptr || gdkWindowOf == nullptr || owner == nullptr) return 1;
     void* widget = object(values);
     if (!IsA(widget, "GtkWindow") || typeHint(widget) != TYPE_HINT_TOOLTIP) return 1;
     if (void* gdkWindow = gdkWindowOf(widget)) {
         LetClicksThrough(gdkWindow);
-        PlaceBesidePointer(gdkWindow);
+        // The toolkit makes the tooltip's window belong to the window of its widget.
+        if (void* ownerWindow = owner(widget)) PlaceBesidePointer(gdkWindow, gdkWindowOf(ownerWindow));
     }
     return 1;  // stay hooked
 }
