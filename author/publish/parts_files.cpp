@@ -91,7 +91,7 @@ DocumentFileResult ImportPartsFile(CKXAuthorDoc& doc, std::string_view path) {
     if (!result.Ok()) {
         // A body that broke off: nothing of it is offered to the tree.
         doc.m_partsItems.clear();
-        host.ShowMessage(result.message, MessageIcon::Error);
+        host.ShowMessage(FileNamedMessage(path, result.message), MessageIcon::Error);
         return result;
     }
     host.SendToFrame(WM_COMMAND, ID_KX_PASTE_PARTS, 0);

@@ -11,6 +11,8 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "shell/shell_gui_test_support.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -161,6 +164,33 @@ TEST(WindowDetails, TheWebSaveSummaryShowsEachLineWhole) {
     EXPECT_NE(material.find(U8(u8"<SCORM 形式> VE DED（自動）")), std::string::npos) << material;
     EXPECT_EQ(cutMaterial, std::vector<std::string>{});
     EXPECT_EQ(cutSettings, std::vector<std::string>{});
+}
+
+TEST(WindowDetails, ADamagedFileOpenedFromTheMenuIsNamedInItsMessage) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    // A material cut off in the middle of its items.
+    const fs::path whole = run.documents / "whole.kxa";
+    WriteQuiz(whole);
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const fs::path damaged = run.documents / "damaged.kxa";
+    std::ofstream(damaged, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    testing::FileDialogAnswers answers;
+    answers.path = damaged;
+
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        testing::RunCommand(*app.GetMainFrame(), ID_FILE_OPEN);
+        WaitUntil([&] { return answers.messages.size() >= 2; });
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(answers.messages.size(), 2u);
+    EXPECT_EQ(answers.messages[0], "(file dialog)");
+    EXPECT_EQ(ToUtf8(answers.messages[1]),
+              damaged.string() + "\n\n" + U8(u8"ファイルが壊れているため、読み込めませんでした。"));
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
     // position into the emptied list survives.
     const DocumentFileResult result = ReadDocumentFile(*this, path);
     if (IsReadFailure(result)) {
-        host.ShowMessage(result.message, MessageIcon::Error);
+        host.ShowMessage(FileNamedMessage(path, result.message), MessageIcon::Error);
         SetModifiedFlag(false);
         OnNewDocument();
         m_pApp->ResetStatusText(true);

@@ -246,14 +246,15 @@ TEST(DocumentLifecycle, ARefusedOrBrokenFileEndsInANewEmptyMaterial) {
         const char* what;
         std::string bytes;  // no file at all when empty
         std::string message;
+        bool named = false;  // a file that could not be read is named above the message
     };
     const Case cases[] = {
         {"another signature", FileBytes().S("KXAUTHOX").I(310).Raw(tail).str(), MSG_NOT_A_DOCUMENT},
         {"a parts file", FileBytes().S("KXAUTHOR_PARTS").I(310).Raw(tail).str(), MSG_NOT_A_DOCUMENT},
         {"version 311", FileBytes().S("KXAUTHOR").I(311).Raw(tail).str(), MSG_NOT_A_DOCUMENT},
         {"version 106", FileBytes().S("KXAUTHOR").I(106).Raw(tail).str(), MSG_OLD_DOCUMENT},
-        {"cut short", good.substr(0, good.size() / 2), MSG_FILE_DAMAGED},
-        {"missing", "", MSG_FILE_CANNOT_OPEN},
+        {"cut short", good.substr(0, good.size() / 2), MSG_FILE_DAMAGED, true},
+        {"missing", "", MSG_FILE_CANNOT_OPEN, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -269,7 +270,7 @@ TEST(DocumentLifecycle, ARefusedOrBrokenFileEndsInANewEmptyMaterial) {
         f.ExpectNewEmptyMaterial();
         const auto messages = f.host.CallsOf(Call::ShowMessage);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, c.message);
+        EXPECT_EQ(messages[0].text, c.named ? path + "\n\n" + c.message : c.message);
         EXPECT_EQ(messages[0].icon, MessageIcon::Error);
         const auto status = f.host.CallsOf(Call::ShowStatusText);
         ASSERT_EQ(status.size(), 1u);
@@ -361,7 +362,7 @@ TEST(DocumentLifecycle, ItemLevelsThatBreakTheTreeAreMendedOrTheFileRefused) {
     f.ExpectNewEmptyMaterial();
     const auto messages = f.host.CallsOf(Call::ShowMessage);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, MSG_FILE_DAMAGED);
+    EXPECT_EQ(messages[0].text, path + "\n\n" + MSG_FILE_DAMAGED);
 }
 
 TEST(DocumentLifecycle, ADatabasePageFileOpensWithItsQuestionUnderTheMaterial) {
