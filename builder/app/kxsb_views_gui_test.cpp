@@ -138,10 +138,18 @@ std::vector<std::string> CutTitles(wxListCtrl& list, wxWindow& pane) {
         const int end = list.ClientToScreen(wxPoint(right, 0)).x;
         if (end > visible) cut.push_back(title + " ends " + std::to_string(end - visible) + " pixels out of sight");
     }
+    // The identifiers of the first column beside their check boxes.
+    const int box = wxRendererNative::Get().GetCheckBoxSize(&list).GetWidth();
+    for (long row = 0; row < list.GetItemCount(); ++row) {
+        const wxString identifier = list.GetItemText(row);
+        if (list.GetColumnWidth(0) < box + list.GetTextExtent(identifier).GetWidth()) {
+            cut.push_back(identifier.utf8_string() + " is wider than its column");
+        }
+    }
     return cut;
 }
 
-/// Everything the start size cuts, one line each.
+/// Everything the start size cuts in the tree and the resource lists, one line each.
 std::vector<std::string> CutTexts(CMainFrame& frame) {
     kx::testing::WaitUntilLaidOut(frame);
     std::vector<std::string> cut = CutLabels(*frame.GetOrganizationView());

@@ -25,12 +25,21 @@ namespace {
 /// The longest label passed to the reader's resource query (its buffer of 64 bytes).
 constexpr std::size_t LABEL_SIZE = 63;
 
+/// The room a column gives its text beside the text itself.
+constexpr int CELL_BORDER = 8;
+
 /// The width a column needs to show its title whole: the title with the header's margins on both
 /// sides and the column's border.
 int TitleWidth(const wxListCtrl& list, const wxString& title) {
-    constexpr int BORDER = 8;
     return list.GetTextExtent(title).GetWidth() +
-           2 * wxRendererNative::Get().GetHeaderButtonMargin(const_cast<wxListCtrl*>(&list)) + BORDER;
+           2 * wxRendererNative::Get().GetHeaderButtonMargin(const_cast<wxListCtrl*>(&list)) + CELL_BORDER;
+}
+
+/// The width column c needs to show text whole in a row (the first column holds the check box too).
+int CellWidth(const wxListCtrl& list, int c, const wxString& text) {
+    constexpr int CHECK_BOX_MARGIN = 5;
+    const int box = wxRendererNative::Get().GetCheckBoxSize(const_cast<wxListCtrl*>(&list)).GetWidth();
+    return list.GetTextExtent(text).GetWidth() + CELL_BORDER + (c == 0 ? box + 2 * CHECK_BOX_MARGIN : 0);
 }
 
 /// Letters compare without case; the second byte of a two-byte character is never a letter.
@@ -106,21 +115,24 @@ CResourceListPage::CResourceListPage(wxWindow* parent, CKXSBuilderApp& app, CKXS
 }
 
 void CResourceListPage::SetColumns(std::initializer_list<std::pair<const char8_t*, int>> columns) {
-    // Each column at least as wide as its title; the widest column gives up what the others take.
+    // Each column at least as wide as its title, and as its rows' texts but for the widest column,
+    // which gives up what the others take.
     std::vector<int> widths, needs;
     for (const auto& [title, width] : columns) {
         widths.push_back(width);
         needs.push_back(TitleWidth(*m_list, Wx(title)));
     }
+    if (widths.empty()) return;
+    const auto widest = static_cast<std::size_t>(std::max_element(widths.begin(), widths.end()) - widths.begin());
     int taken = 0;
     for (std::size_t c = 0; c < widths.size(); ++c) {
+        if (c != widest && c < m_cellWidths.size()) needs[c] = std::max(needs[c], m_cellWidths[c]);
         if (widths[c] < needs[c]) {
             taken += needs[c] - widths[c];
             widths[c] = needs[c];
         }
     }
-    const auto widest = static_cast<std::size_t>(std::max_element(widths.begin(), widths.end()) - widths.begin());
-    if (!widths.empty()) widths[widest] = std::max(needs[widest], widths[widest] - taken);
+    widths[widest] = std::max(needs[widest], widths[widest] - taken);
     const bool append = m_list->GetColumnCount() == 0;
     int c = 0;
     for (const auto& [title, width] : columns) {
@@ -137,6 +149,17 @@ void CResourceListPage::AddRow(const std::vector<std::string>& texts) {
     if (texts.empty()) return;
     const long row = m_list->InsertItem(m_list->GetItemCount(), ToWxText(texts[0]));
     for (std::size_t c = 1; c < texts.size(); ++c) m_list->SetItem(row, static_cast<int>(c), ToWxText(texts[c]));
+    // A text wider than its column widens it (while the columns follow the list's width).
+    bool wider = false;
+    if (m_cellWidths.size() < texts.size()) m_cellWidths.resize(texts.size(), 0);
+    for (std::size_t c = 0; c < texts.size(); ++c) {
+        const int need = CellWidth(*m_list, static_cast<int>(c), ToWxText(texts[c]));
+        if (need > m_cellWidths[c]) {
+            m_cellWidths[c] = need;
+            wider = wider || (static_cast<int>(c) < m_list->GetColumnCount() && need > m_list->GetColumnWidth(static_cast<int>(c)));
+        }
+    }
+    if (wider && !m_bColumnsDragged) SetupColumns();
 }
 
 int CResourceListPage::FindAndCheck(const std::string& identifier) {
@@ -163,7 +186,11 @@ void CResourceListPage::ClearSelection() {
     }
 }
 
-void CResourceListPage::DeleteAll() { m_list->DeleteAllItems(); }
+void CResourceListPage::DeleteAll() {
+    m_list->DeleteAllItems();
+    m_cellWidths.clear();
+    if (!m_bColumnsDragged) SetupColumns();
+}
 
 namespace {
 

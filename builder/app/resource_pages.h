@@ -68,13 +68,16 @@ protected:
     /// list's width changes, until the user drags a column's border.
     virtual void SetupColumns() = 0;
     /// Appends the columns (titles and widths), or gives the existing ones these widths. A column
-    /// narrower than its title is widened to show it whole; the widest column gives up the room.
+    /// narrower than its title (or, but for the widest column, than its rows' texts) is widened to
+    /// show it whole; the widest column gives up the room.
     void SetColumns(std::initializer_list<std::pair<const char8_t*, int>> columns);
 
 private:
     wxString m_caption;
     CResourceListCtrl* m_list;
     bool m_bColumnsDragged = false;
+    /// The width each column needs for the widest text of its rows.
+    std::vector<int> m_cellWidths;
 };
 
 /// The SCO list: identifier, entry point, number of files, number of dependencies. A double click
