@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "document/kx_author_app.h"
+#include "questions/whole_rows_list.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -217,6 +218,8 @@ CClozeAnswerPage::CClozeAnswerPage(wxWindow* frame, CKXAuthorApp& app)
     right->Add(m_candidates, 1, wxEXPAND);
     row->Add(right, 1, wxEXPAND);
     Content()->Add(row, 1, wxEXPAND);
+    KeepWholeRows(*m_correct);
+    KeepWholeRows(*m_candidates);
 
     m_correct->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeCorrect(); });
     m_candidates->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeCandidate(); });

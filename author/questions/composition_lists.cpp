@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "questions/question_composition.h"
+#include "questions/whole_rows_list.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -75,6 +76,8 @@ CCompositionLists::CCompositionLists(wxWindow* parent, wxSizer* sizer, const CKX
     m_itemList->SetToolTip(WxLiteral(u8"新規作成ウィザードで追加可能な問題項目の一覧です。"));
     m_composition->SetToolTip(WxLiteral(u8"新規作成ウィザードで作成する問題項目の構成です。"));
 
+    KeepWholeRows(*m_itemList);
+    KeepWholeRows(*m_composition);
     for (const std::string& text : QuestionItemRows(browser)) m_itemList->Append(ToWx(text));
     SetRows(DefaultCompositionRows(app, browser));
     m_add->Disable();

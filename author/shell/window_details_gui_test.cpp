@@ -4,6 +4,8 @@
 // read. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
+#include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -19,6 +21,7 @@
 
 #include "constants/kx_constants.h"
 #include "path/path_codec.h"
+#include "questions/wizard_page_dlg.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
@@ -164,6 +167,69 @@ TEST(WindowDetails, TheWebSaveSummaryShowsEachLineWhole) {
     EXPECT_NE(material.find(U8(u8"<SCORM 形式> VE DED（自動）")), std::string::npos) << material;
     EXPECT_EQ(cutMaterial, std::vector<std::string>{});
     EXPECT_EQ(cutSettings, std::vector<std::string>{});
+}
+
+/// Where list shows a row only in part: its rows' height and the height that shows them, when
+/// the last row in view is cut; empty when every row in view shows whole.
+std::string CutRow(wxListBox& list) {
+    using Child = void* (*)(void*);
+    using Adjustment = void* (*)(void*);
+    using Value = double (*)(void*);
+    using FirstPath = void* (*)();
+    using FreePath = void (*)(void*);
+    struct Rectangle {
+        int x, y, width, height;
+    };
+    using BackgroundArea = void (*)(void*, void*, void*, Rectangle*);
+    const auto child = Toolkit<Child>("gtk_bin_get_child");
+    const auto adjustment = Toolkit<Adjustment>("gtk_scrolled_window_get_vadjustment");
+    const auto page = Toolkit<Value>("gtk_adjustment_get_page_size");
+    const auto firstPath = Toolkit<FirstPath>("gtk_tree_path_new_first");
+    const auto freePath = Toolkit<FreePath>("gtk_tree_path_free");
+    const auto area = Toolkit<BackgroundArea>("gtk_tree_view_get_background_area");
+    if (child == nullptr || adjustment == nullptr || page == nullptr || firstPath == nullptr || freePath == nullptr ||
+        area == nullptr) {
+        return "(no toolkit)";
+    }
+    void* view = child(list.GetHandle());
+    void* path = firstPath();
+    Rectangle row{};
+    area(view, path, nullptr, &row);
+    freePath(path);
+    const int shown = static_cast<int>(page(adjustment(list.GetHandle())));
+    if (row.height <= 0) return "(no rows)";
+    if (shown % row.height == 0) return {};
+    return std::to_string(shown) + " high for rows of " + std::to_string(row.height);
+}
+
+TEST(WindowDetails, TheNewDocumentWizardsListsShowTheirLastRowsWhole) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogScript dialogs;
+    std::vector<std::string> cut;
+    int page = -1;
+    dialogs.script = [&](wxDialog& dialog) {
+        if (auto* wizard = dynamic_cast<CWizardFrameDlg*>(&dialog)) {
+            wxCommandEvent next(wxEVT_BUTTON, wizard->GetNextButton()->GetId());
+            next.SetEventObject(wizard->GetNextButton());
+            wizard->GetNextButton()->GetEventHandler()->ProcessEvent(next);
+            WaitWithMessages(300);
+            page = wizard->GetPageIndex();
+            for (wxWindow* window : wizard->GetPage(page)->GetChildren()) {
+                if (auto* list = dynamic_cast<wxListBox*>(window)) {
+                    if (std::string fault = CutRow(*list); !fault.empty()) cut.push_back(fault);
+                }
+            }
+        }
+        dialog.EndModal(wxID_CANCEL);
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        testing::RunCommand(*app.GetMainFrame(), ID_FILE_NEW_WIZARD);
+        WaitUntil([&] { return page >= 0; });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(page, 1);  // the second page: the composition of a question
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 TEST(WindowDetails, ADamagedFileOpenedFromTheMenuIsNamedInItsMessage) {

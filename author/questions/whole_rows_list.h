@@ -1,0 +1,14 @@
+// Lists whose last row in view shows whole.
+#pragma once
+
+class wxListBox;
+
+namespace kx {
+
+/// Once list shows with its rows, shrinks it to the height of the whole rows that fit in it (at
+/// least one), so that the last row in view is never cut in the middle; a taller list than its
+/// sizer gives would hide rows below the dialog. The list keeps that height; the toolkit's
+/// theme decides the rows' height, so it is read from the shown list.
+void KeepWholeRows(wxListBox& list);
+
+}  // namespace kx
