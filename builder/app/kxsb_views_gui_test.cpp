@@ -138,11 +138,12 @@ std::vector<std::string> CutTitles(wxListCtrl& list, wxWindow& pane) {
         const int end = list.ClientToScreen(wxPoint(right, 0)).x;
         if (end > visible) cut.push_back(title + " ends " + std::to_string(end - visible) + " pixels out of sight");
     }
-    // The identifiers of the first column beside their check boxes.
+    // The identifiers of the first column beside their check boxes: the list draws a row's text
+    // after its indent of 2, the box with 5 on either side, and keeps 8 at the column's end.
     const int box = wxRendererNative::Get().GetCheckBoxSize(&list).GetWidth();
     for (long row = 0; row < list.GetItemCount(); ++row) {
         const wxString identifier = list.GetItemText(row);
-        if (list.GetColumnWidth(0) < box + list.GetTextExtent(identifier).GetWidth()) {
+        if (list.GetColumnWidth(0) < 2 + box + 10 + list.GetTextExtent(identifier).GetWidth() + 8) {
             cut.push_back(identifier.utf8_string() + " is wider than its column");
         }
     }

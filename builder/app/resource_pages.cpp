@@ -35,11 +35,12 @@ int TitleWidth(const wxListCtrl& list, const wxString& title) {
            2 * wxRendererNative::Get().GetHeaderButtonMargin(const_cast<wxListCtrl*>(&list)) + CELL_BORDER;
 }
 
-/// The width column c needs to show text whole in a row (the first column holds the check box too).
+/// The width column c needs to show text whole in a row. The first column holds the check box
+/// too, with its margins and the row's indent.
 int CellWidth(const wxListCtrl& list, int c, const wxString& text) {
-    constexpr int CHECK_BOX_MARGIN = 5;
+    constexpr int CHECK_BOX_ROOM = 2 * 5 + 4;
     const int box = wxRendererNative::Get().GetCheckBoxSize(const_cast<wxListCtrl*>(&list)).GetWidth();
-    return list.GetTextExtent(text).GetWidth() + CELL_BORDER + (c == 0 ? box + 2 * CHECK_BOX_MARGIN : 0);
+    return list.GetTextExtent(text).GetWidth() + CELL_BORDER + (c == 0 ? box + CHECK_BOX_ROOM : 0);
 }
 
 /// Letters compare without case; the second byte of a two-byte character is never a letter.
