@@ -18,7 +18,7 @@ foreach(file bin/KXAuthor bin/supecer1815.gif share/applications/jp.tavrin.KXAut
 endforeach()
 file(READ "${prefix}/share/applications/jp.tavrin.KXAuthor.desktop" desktop)
 if(NOT desktop MATCHES "MimeType=application/x-kxauthor-document;application/x-kxauthor-parts;"
-   OR NOT desktop MATCHES "\nExec=KXAuthor %f\n")
+   OR NOT desktop MATCHES "\nExec=env LANG=ja_JP.UTF-8 KXAuthor %f\n")
   message(FATAL_ERROR "the .desktop file does not open both file types")
 endif()
 find_program(UPDATE_MIME update-mime-database)
