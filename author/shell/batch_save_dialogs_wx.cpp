@@ -123,8 +123,8 @@ std::string Trimmed(const std::string& text) {
 CBatchSettingDialog::CBatchSettingDialog(CKXAuthorApp& app, int mode, bool bExisting,
                                          std::vector<std::string> existingNames, std::string name,
                                          std::vector<std::string> sources, std::vector<std::string> outputs,
-                                         BrowseFtpOutputFn browseFtp)
-    : wxDialog(nullptr, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                         BrowseFtpOutputFn browseFtp, wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_strName(std::move(name)),
       m_app(app),
@@ -498,7 +498,8 @@ void CBatchSaveDialog::OnRadio(wxCommandEvent& event) {
 
 bool CBatchSaveDialog::EditSetting(bool bExisting, const std::string& name, const std::vector<std::string>& sources,
                                    const std::vector<std::string>& outputs) {
-    CBatchSettingDialog dialog(m_app, m_nMode, bExisting, RowNames(), name, sources, outputs, m_browseFtp);
+    // The setting belongs to this dialog, which stays under it.
+    CBatchSettingDialog dialog(m_app, m_nMode, bExisting, RowNames(), name, sources, outputs, m_browseFtp, this);
     if (dialog.ShowModal() != wxID_OK) return false;
     DocumentHost& host = m_app.Host();
     if (bExisting) {

@@ -49,7 +49,7 @@ class CBatchSettingDialog : public wxDialog {
 public:
     CBatchSettingDialog(CKXAuthorApp& app, int mode, bool bExisting, std::vector<std::string> existingNames,
                         std::string name, std::vector<std::string> sources, std::vector<std::string> outputs,
-                        BrowseFtpOutputFn browseFtp);
+                        BrowseFtpOutputFn browseFtp, wxWindow* parent = nullptr);
 
     /// Adds path as a source with its proposed output, unless it is listed already or (FTP) no
     /// site is set: both are told.

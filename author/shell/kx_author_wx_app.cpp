@@ -117,6 +117,11 @@ void KXAuthorWxApp::SetArguments(std::vector<std::string> arguments) {
 
 void KXAuthorWxApp::SetProgramFolder(std::string folder) { m_strProgramFolder = std::move(folder); }
 
+bool KXAuthorWxApp::Initialize(int& argc, wxChar** argv) {
+    UseJapaneseLocaleWhereInstalled();
+    return wxApp::Initialize(argc, argv);
+}
+
 bool KXAuthorWxApp::OnInit() {
     // The base class's command-line parser is not used: the program reads its own switches.
     SetAppName(wxString(kProgram.data(), kProgram.size()));
@@ -125,6 +130,7 @@ bool KXAuthorWxApp::OnInit() {
     UseJapaneseToolkitTexts();
     m_toolTips = std::make_unique<CToolTipGuard>();
     m_commandWaits = std::make_unique<CCommandWaitGuard>();
+    m_dialogs = std::make_unique<CProgramDialogs>([this]() -> wxWindow* { return GetMainFrame(); });
     if (InitInstance()) return true;
     // A failed start ends as an exit does: the main window goes, the temporary files too.
     if (m_frame) m_frame->Close(true);

@@ -12,6 +12,7 @@
 
 #include "document/kx_author_app.h"
 #include "gui/command_wait.h"
+#include "gui/program_dialogs.h"
 #include "gui/tooltip_guard.h"
 #include "document/kx_author_doc.h"
 #include "pagegen/template_page_output.h"
@@ -43,6 +44,8 @@ public:
     /// The folder of the support files; without it, the folder of the executable.
     void SetProgramFolder(std::string folder);
 
+    /// Takes the Japanese locale where it is installed, before the toolkit starts.
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
@@ -115,6 +118,7 @@ private:
     std::string m_strProgramFolder;
     std::unique_ptr<CToolTipGuard> m_toolTips;
     std::unique_ptr<CCommandWaitGuard> m_commandWaits;
+    std::unique_ptr<CProgramDialogs> m_dialogs;
     std::unique_ptr<Profile> m_profile;
     std::unique_ptr<SecretStore> m_secrets;
     WxDocumentHost m_host;

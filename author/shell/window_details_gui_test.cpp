@@ -1,7 +1,8 @@
 // The details of the main window and its dialogs under a virtual display, each reached through
 // the program's own commands: the toolbars at the first window's width, the lines of the output
-// summary shown whole, the new-document wizard's lists and the message of a file that cannot be
-// read. Each case runs the program once, in a process of its own.
+// summary shown whole, the new-document wizard's lists, the batch save's setting dialog over the
+// batch dialog and the message of a file that cannot be read. Each case runs the program once,
+// in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -22,6 +23,8 @@
 #include "constants/kx_constants.h"
 #include "path/path_codec.h"
 #include "questions/wizard_page_dlg.h"
+#include "shell/batch_save_dialogs_wx.h"
+#include "shell/batch_save_gui_test_support.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
@@ -230,6 +233,32 @@ TEST(WindowDetails, TheNewDocumentWizardsListsShowTheirLastRowsWhole) {
     EXPECT_EQ(status, 0);
     EXPECT_EQ(page, 1);  // the second page: the composition of a question
     EXPECT_EQ(cut, std::vector<std::string>{});
+}
+
+/// The toolkit window a dialog is kept above (its transient parent); null for none.
+void* KeptAbove(wxWindow& window) {
+    using TransientFor = void* (*)(void*);
+    const auto transientFor = Toolkit<TransientFor>("gtk_window_get_transient_for");
+    return transientFor != nullptr ? transientFor(window.GetHandle()) : nullptr;
+}
+
+TEST(WindowDetails, TheBatchSaveDialogStaysBehindItsSettingDialog) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    testing::BatchAuthor author;
+    std::string owner = "(not opened)";
+    author.chooseSetting = [&](CBatchSaveDialog& d) { testing::Press(d, wxID_OK); };  // a new setting
+    author.editSetting = [&](CBatchSettingDialog& d) {
+        wxWindow* batch = d.GetParent();
+        const bool owned = dynamic_cast<CBatchSaveDialog*>(batch) != nullptr && KeptAbove(d) == batch->GetHandle();
+        owner = owned ? "over the batch dialog" : "on its own";
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        testing::RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+        WaitUntil([&] { return owner != "(not opened)"; });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(owner, "over the batch dialog");
 }
 
 TEST(WindowDetails, ADamagedFileOpenedFromTheMenuIsNamedInItsMessage) {

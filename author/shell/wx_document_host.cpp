@@ -31,8 +31,6 @@ long IconStyle(MessageIcon icon) {
     return wxICON_NONE;
 }
 
-wxString Cancel() { return WxLiteral(u8"キャンセル"); }
-
 }  // namespace
 
 void WxDocumentHost::ShowMessage(std::string_view text, MessageIcon icon) {
@@ -63,9 +61,8 @@ AskAnswer WxDocumentHost::AskWithStyle(std::string_view text, MessageIcon icon, 
         case AskButtons::YesNo: style |= wxYES_NO; break;
         case AskButtons::YesNoCancel: style |= wxYES_NO | wxCANCEL; break;
     }
+    // Its buttons are given Japanese labels as it opens, as every message box's are.
     wxMessageDialog dialog(frame_.get(), ToWx(text), AppTitle(), style);
-    dialog.SetYesNoCancelLabels(WxLiteral(u8"はい(&Y)"), WxLiteral(u8"いいえ(&N)"), Cancel());
-    dialog.SetOKCancelLabels("OK", Cancel());
     switch (dialog.ShowModal()) {
         case wxID_OK: return AskAnswer::Ok;
         case wxID_YES: return AskAnswer::Yes;

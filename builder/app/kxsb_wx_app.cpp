@@ -82,6 +82,11 @@ void KXSBuilderWxApp::SetArguments(std::vector<std::string> arguments) {
     m_bArgumentsGiven = true;
 }
 
+bool KXSBuilderWxApp::Initialize(int& argc, wxChar** argv) {
+    UseJapaneseLocaleWhereInstalled();
+    return wxApp::Initialize(argc, argv);
+}
+
 bool KXSBuilderWxApp::OnInit() {
     AcceptWideMenuIds();
     if (!m_bArgumentsGiven) {
@@ -102,6 +107,7 @@ bool KXSBuilderWxApp::OnInit() {
     UseJapaneseToolkitTexts();
     m_toolTips = std::make_unique<CToolTipGuard>();
     m_commandWaits = std::make_unique<CCommandWaitGuard>();
+    m_dialogs = std::make_unique<CProgramDialogs>([this]() -> wxWindow* { return m_frame.get(); });
     m_profile = OpenUserProfile(kProgram);
     m_desktopDialogs.KeepFoldersIn(m_profile.get());
     m_library = std::make_unique<SharedManifestLibrary>();

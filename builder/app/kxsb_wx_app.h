@@ -14,6 +14,7 @@
 
 #include "builder_dialogs.h"
 #include "gui/command_wait.h"
+#include "gui/program_dialogs.h"
 #include "gui/tooltip_guard.h"
 #include "kxsb_app.h"
 #include "kxsb_constants.h"
@@ -42,6 +43,8 @@ public:
     /// The file choices (the desktop's dialogs by default).
     void SetDialogs(BuilderDialogs& dialogs) { m_host.SetDialogs(dialogs); }
 
+    /// Takes the Japanese locale where it is installed, before the toolkit starts.
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
 
@@ -98,6 +101,7 @@ private:
     int m_nActivations = 0;
     std::unique_ptr<CToolTipGuard> m_toolTips;
     std::unique_ptr<CCommandWaitGuard> m_commandWaits;
+    std::unique_ptr<CProgramDialogs> m_dialogs;
     std::unique_ptr<Profile> m_profile;
     BuilderDialogs m_desktopDialogs;
     WxBuilderHost m_host{m_desktopDialogs};

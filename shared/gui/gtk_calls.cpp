@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace kx {
 namespace {
@@ -334,6 +336,114 @@ std::vector<std::string> ToolkitLabelsIn(void* widget) {
     std::vector<std::string> labels;
     CollectLabels(widget, labels);
     return labels;
+}
+
+namespace {
+
+/// The first widget in widget and its children (internal ones too) for which found holds.
+void* FindWidget(void* widget, const std::function<bool(void*)>& found) {
+    using Callback = void (*)(void*, void*);
+    using ForAll = void (*)(void*, Callback, void*);
+    struct Search {
+        const std::function<bool(void*)>& found;
+        ForAll forAll = Toolkit<ForAll>("gtk_container_forall");
+        void* match = nullptr;
+        static void Visit(void* child, void* self) {
+            auto& search = *static_cast<Search*>(self);
+            if (search.match != nullptr) return;
+            if (search.found(child)) {
+                search.match = child;
+            } else if (IsA(child, "GtkContainer") && search.forAll != nullptr) {
+                search.forAll(child, &Visit, self);
+            }
+        }
+    } search{found};
+    if (widget != nullptr) Search::Visit(widget, &search);
+    return search.match;
+}
+
+}  // namespace
+
+bool ClickToolkitButton(void* widget, const std::string& text) {
+    using Query = int (*)(void*);
+    using Click = void (*)(void*);
+    const auto sensitive = Toolkit<Query>("gtk_widget_is_sensitive");
+    const auto clicked = Toolkit<Click>("gtk_button_clicked");
+    if (sensitive == nullptr || clicked == nullptr) return false;
+    void* button = FindWidget(widget, [&](void* candidate) {
+        if (!IsA(candidate, "GtkButton") || sensitive(candidate) == 0) return false;
+        const std::vector<std::string> labels = ToolkitLabelsIn(candidate);
+        return std::find(labels.begin(), labels.end(), text) != labels.end();
+    });
+    if (button == nullptr) return false;
+    clicked(button);
+    return true;
+}
+
+bool ToolkitPictureShownIn(void* widget) {
+    using Query = int (*)(void*);
+    using StorageType = int (*)(void*);
+    const auto visible = Toolkit<Query>("gtk_widget_get_visible");
+    const auto storage = Toolkit<StorageType>("gtk_image_get_storage_type");
+    if (visible == nullptr || storage == nullptr) return false;
+    constexpr int IMAGE_EMPTY = 0;  // GTK_IMAGE_EMPTY
+    return FindWidget(widget, [&](void* candidate) {
+               return IsA(candidate, "GtkImage") && visible(candidate) != 0 && storage(candidate) != IMAGE_EMPTY;
+           }) != nullptr;
+}
+
+bool IsToolkitDialog(void* window) { return IsA(window, "GtkDialog"); }
+
+bool WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data) {
+    using Hook = int (*)(void*, unsigned, const void*, void*);
+    using AddHook = unsigned long (*)(unsigned, unsigned, Hook, void*, void (*)(void*));
+    using Object = void* (*)(const void*);
+    static const auto object = Toolkit<Object>("g_value_get_object");
+    const auto addHook = Toolkit<AddHook>("g_signal_add_emission_hook");
+    const unsigned signal = MapSignal();
+    if (addHook == nullptr || object == nullptr || signal == 0) return false;
+    struct Listener {
+        void (*mapped)(void*, void*);
+        void* data;
+        // Called after the widget's own handler of the signal: the window has its size then,
+        // and the screen has not drawn it yet.
+        static int Run(void*, unsigned count, const void* values, void* self) {
+            auto& listener = *static_cast<Listener*>(self);
+            void* window = count > 0 ? object(values) : nullptr;
+            if (IsA(window, "GtkWindow")) listener.mapped(window, listener.data);
+            return 1;  // stays for the next emissions
+        }
+    };
+    addHook(signal, 0, &Listener::Run, new Listener{mapped, data}, [](void* self) { delete static_cast<Listener*>(self); });
+    return true;
+}
+
+bool ToolkitWindowSize(void* window, int& width, int& height) {
+    using Size = void (*)(void*, int*, int*);
+    const auto size = Toolkit<Size>("gtk_window_get_size");
+    if (size == nullptr || !IsA(window, "GtkWindow")) return false;
+    size(window, &width, &height);
+    return width > 0 && height > 0;
+}
+
+void MoveToolkitWindow(void* window, int x, int y) {
+    using Move = void (*)(void*, int, int);
+    const auto move = Toolkit<Move>("gtk_window_move");
+    if (move != nullptr && IsA(window, "GtkWindow")) move(window, x, y);
+}
+
+bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height) {
+    using GdkWindowOf = void* (*)(void*);
+    using Query = int (*)(void*);
+    const auto gdkWindowOf = Toolkit<GdkWindowOf>("gtk_widget_get_window");
+    const auto mapped = Toolkit<Query>("gtk_widget_get_mapped");
+    if (gdkWindowOf == nullptr || mapped == nullptr || !IsA(window, "GtkWindow") || mapped(window) == 0) return false;
+    const Rectangle rect = WindowRect(gdkWindowOf(window));
+    x = rect.x;
+    y = rect.y;
+    width = rect.width;
+    height = rect.height;
+    return width > 0 && height > 0;
 }
 
 }  // namespace kx

@@ -51,5 +51,25 @@ bool ShowMenuItemPicture(void* menuItemWidget);
 /// The texts of the toolkit's labels inside widget and its children, in their order (for
 /// buttons, the label the toolkit shows, a stock item's included).
 [[nodiscard]] std::vector<std::string> ToolkitLabelsIn(void* widget);
+/// Clicks the first enabled button inside widget whose label reads text as the toolkit shows it
+/// (its access key's mark left out); false when there is none.
+bool ClickToolkitButton(void* widget, const std::string& text);
+/// Whether widget holds a picture that is shown (a message box's icon, say).
+[[nodiscard]] bool ToolkitPictureShownIn(void* widget);
+
+/// Whether window is one of the toolkit's own dialogs (a message box, a file or colour
+/// chooser), not a window that wx draws itself.
+[[nodiscard]] bool IsToolkitDialog(void* window);
+/// Calls mapped(window, data) each time a window of the toolkit (a frame, a dialog, a menu or a
+/// tooltip) is put on the screen, once it has its size and before the screen draws it;
+/// installed once for the whole run. False when the toolkit cannot tell.
+bool WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data);
+/// The size of the toolkit's window as it will be shown; false for a window of no size.
+bool ToolkitWindowSize(void* window, int& width, int& height);
+/// Moves the toolkit's window so that its top-left corner lies at (x, y) on the screen.
+void MoveToolkitWindow(void* window, int x, int y);
+/// Where the toolkit's window stands on the screen now, as the display has it: its top-left
+/// corner and its size; false when it is not on the screen.
+bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height);
 
 }  // namespace kx

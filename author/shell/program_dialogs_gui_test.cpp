@@ -1,0 +1,311 @@
+// The program's dialogs as they come on a virtual display without a window manager, where a
+// window stands where the program puts it: a message box's buttons read Japanese whatever the
+// desktop's language (the SQLite file question of the DB settings, answered with its No), the
+// toolkit's colour and file choosers speak Japanese where the Japanese locale is installed, and
+// every dialog opens centred on the main window (the cloze wizard from its menu command), or on
+// the screen while there is none (the message at start-up). Each case runs the program once, in a
+// process of its own; the dialogs are shown, read on the screen and closed with their own buttons.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/colordlg.h>
+#include <wx/display.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "gui/gtk_calls.h"
+#include "path/path_codec.h"
+#include "questions/cloze_wizard_dlg.h"
+#include "shell/command_ids.h"
+#include "shell/db_connection_dialog_wx.h"
+#include "shell/db_settings_dialogs_wx.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/report_window_gui_test_support.h"
+#include "shell/shell_gui_test_support.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::RunCommand;
+using testing::ScopedEnv;
+using testing::WaitUntil;
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+/// A dialog as it stood on the screen, with the texts of its labels.
+struct ShownDialog {
+    wxRect frame;
+    std::vector<std::string> labels;
+    bool picture = false;
+};
+
+/// The centre of rect.
+wxPoint Centre(const wxRect& rect) { return {rect.x + rect.width / 2, rect.y + rect.height / 2}; }
+
+/// Whether two centres are one within the rounding of a half pixel each way.
+bool SameCentre(wxPoint a, wxPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+
+std::string Text(const wxPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
+/// Whether dialog stands centred on area, but for an edge of the screen that keeps it from
+/// going further (a chooser larger than the room around the main window).
+bool CentredAsFarAsTheScreenLets(const wxRect& dialog, const wxRect& area) {
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const auto fits = [](int start, int length, int centre, int screenStart, int screenLength) {
+        return std::abs(start + length / 2 - centre) <= 1 || start == screenStart ||
+               start + length == screenStart + screenLength;
+    };
+    return fits(dialog.x, dialog.width, area.x + area.width / 2, screen.x, screen.width) &&
+           fits(dialog.y, dialog.height, area.y + area.height / 2, screen.y, screen.height);
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+std::string Lines(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts) all += "[" + text + "] ";
+    return all;
+}
+
+/// Lets the program's modal dialogs come on the screen. The toolkit's own (message boxes,
+/// choosers) are read once they stand there and closed with the button the test names; the
+/// program's other dialogs go to script while their ShowModal runs, which shows them (wxID_NONE)
+/// or answers for them.
+class ScreenDialogs : public wxModalDialogHook {
+public:
+    ScreenDialogs() { Register(); }
+    ~ScreenDialogs() override { Unregister(); }
+
+    std::vector<ShownDialog> shown;
+    /// The label of the button that closes each of the toolkit's dialogs, in the toolkit's form
+    /// ("いいえ(N)"); when a dialog has none such, its first button's label that is not OK.
+    std::vector<std::string> closeWith;
+    std::function<int(wxDialog&)> script;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        const bool toolkits = dynamic_cast<wxMessageDialog*>(dialog) != nullptr ||
+                              dynamic_cast<wxColourDialog*>(dialog) != nullptr ||
+                              dynamic_cast<wxFileDialog*>(dialog) != nullptr;
+        if (!toolkits) return script ? script(*dialog) : wxID_CANCEL;
+        // A file chooser's ShowModal passes here twice on its way to the toolkit.
+        if (dialog == m_reading) return wxID_NONE;
+        m_reading = dialog;
+        dialog->CallAfter([this, dialog] {
+            ReadAndClose(*dialog);
+            m_reading = nullptr;
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxDialog* m_reading = nullptr;
+
+    void ReadAndClose(wxDialog& dialog) {
+        void* window = dialog.GetHandle();
+        ShownDialog seen;
+        WaitUntil([&] {
+            return ToolkitWindowOnScreen(window, seen.frame.x, seen.frame.y, seen.frame.width, seen.frame.height);
+        });
+        // The file chooser fills its places once it runs.
+        if (dynamic_cast<wxFileDialog*>(&dialog) != nullptr) {
+            WaitUntil([&] { return ToolkitLabelsIn(window).size() > 12; }, std::chrono::seconds(10));
+        }
+        seen.labels = ToolkitLabelsIn(window);
+        seen.picture = ToolkitPictureShownIn(window);
+        shown.push_back(seen);
+        const std::string button = closeWith.empty() ? "" : closeWith.front();
+        if (!closeWith.empty()) closeWith.erase(closeWith.begin());
+        if (ClickToolkitButton(window, button)) return;
+        // Not there (in another language): a button that answers No or Cancel, else any.
+        for (const char* other : {"No", "Cancel", "OK"}) {
+            if (ClickToolkitButton(window, other)) return;
+        }
+    }
+};
+
+/// Whether the Japanese locale is installed on this computer.
+bool JapaneseLocaleInstalled() {
+    locale_t japanese = newlocale(LC_ALL_MASK, "ja_JP.UTF-8", nullptr);
+    if (japanese == nullptr) return false;
+    freelocale(japanese);
+    return true;
+}
+
+/// The SQLite file question of the DB settings, through the settings menu and the connection
+/// dialog's OK with a file that is not there; the question is answered with "いいえ(N)".
+struct SqliteQuestion {
+    ShownDialog box;
+    wxRect mainWindow;
+    bool accepted = true;
+    bool created = true;
+};
+
+SqliteQuestion AskToCreateAnSqliteFile() {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path file = run.root.Sub("store") / "materials.db";
+    ScreenDialogs dialogs;
+    dialogs.closeWith = {U8(u8"いいえ(N)")};
+    SqliteQuestion result;
+    dialogs.script = [&](wxDialog& dialog) {
+        if (auto* settings = dynamic_cast<CDbSettingsDialog*>(&dialog)) {
+            testing::Click(*settings->GetDataSourceButton());
+            return wxID_CANCEL;
+        }
+        if (auto* connection = dynamic_cast<CDbConnectionDialog*>(&dialog)) {
+            connection->GetFileBox()->SetValue(wxString::FromUTF8(PathText(file)));
+            result.accepted = connection->Accept();
+            return wxID_CANCEL;
+        }
+        return wxID_CANCEL;
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        result.mainWindow = frame.GetScreenRect();
+        RunCommand(frame, ID_OPTIONS_DB_INFO);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    if (!dialogs.shown.empty()) result.box = dialogs.shown.front();
+    result.created = fs::exists(file);
+    return result;
+}
+
+/// The question's buttons read Japanese, "いいえ(N)" answers it (the file is not made and the
+/// connection dialog stays), it stands centred on the main window and shows no picture: the
+/// toolkit's message boxes keep no room for one.
+void ExpectAJapaneseQuestion(const SqliteQuestion& question) {
+    const std::vector<std::string>& labels = question.box.labels;
+    EXPECT_TRUE(Has(labels, U8(u8"はい(Y)"))) << Lines(labels);
+    EXPECT_TRUE(Has(labels, U8(u8"いいえ(N)"))) << Lines(labels);
+    for (const char* other : {"Yes", "No", "_Yes", "_No", "Ja", "Nein"}) EXPECT_FALSE(Has(labels, other)) << other;
+    EXPECT_FALSE(question.accepted);
+    EXPECT_FALSE(question.created);
+    EXPECT_TRUE(SameCentre(Centre(question.box.frame), Centre(question.mainWindow)))
+        << Text(Centre(question.box.frame)) << " / " << Text(Centre(question.mainWindow));
+    EXPECT_FALSE(question.box.picture);
+}
+
+TEST(ProgramDialogs, TheSqliteFileQuestionAnswersInJapanese) {
+    ScopedEnv all("LC_ALL", "C");
+    ScopedEnv lang("LANG", "C");
+    ScopedEnv language("LANGUAGE", "");
+    ExpectAJapaneseQuestion(AskToCreateAnSqliteFile());
+}
+
+TEST(ProgramDialogs, TheSqliteFileQuestionAnswersInJapaneseOnADesktopInGerman) {
+    // The desktop asks for German messages first: the toolkit's own texts follow it where the
+    // locale is installed, the buttons of our message boxes do not.
+    ScopedEnv language("LANGUAGE", "de");
+    ExpectAJapaneseQuestion(AskToCreateAnSqliteFile());
+}
+
+TEST(ProgramDialogs, TheColourAndFileChoosersSpeakJapaneseWhereTheLocaleIsInstalled) {
+    if (!JapaneseLocaleInstalled()) GTEST_SKIP() << "no ja_JP.UTF-8 on this computer (scripts/setup makes it)";
+    ScopedEnv all("LC_ALL", "C");
+    ScopedEnv lang("LANG", "C");
+    ScopedEnv language("LANGUAGE", "");
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    ScreenDialogs dialogs;
+    // The chooser's own button, and the one wx gives the file chooser from the stock items.
+    dialogs.closeWith = {U8(u8"キャンセル(C)"), U8(u8"キャンセル (C)")};
+    wxRect mainWindow;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        mainWindow = frame.GetScreenRect();
+        RunCommand(frame, ID_FORMAT_COLOR);
+        RunCommand(frame, ID_FILE_OPEN);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    const std::vector<std::string>& colour = dialogs.shown[0].labels;
+    EXPECT_TRUE(Has(colour, U8(u8"色相(H):"))) << Lines(colour);
+    EXPECT_TRUE(Has(colour, U8(u8"選択(S)"))) << Lines(colour);
+    for (const char* english : {"Hue:", "Saturation:", "Cancel", "_Cancel", "Select", "_Select"}) {
+        EXPECT_FALSE(Has(colour, english)) << english;
+    }
+    const std::vector<std::string>& files = dialogs.shown[1].labels;
+    EXPECT_TRUE(Has(files, U8(u8"ホーム"))) << Lines(files);
+    EXPECT_TRUE(Has(files, U8(u8"他の場所"))) << Lines(files);
+    for (const char* english : {"Home", "Other Locations", "Recent", "Cancel", "_Cancel"}) {
+        EXPECT_FALSE(Has(files, english)) << english;
+    }
+    // Both stand centred on the main window, as far as the screen lets the file chooser.
+    for (const ShownDialog& chooser : dialogs.shown) {
+        EXPECT_TRUE(CentredAsFarAsTheScreenLets(chooser.frame, mainWindow))
+            << Text(Centre(chooser.frame)) << " / " << Text(Centre(mainWindow));
+    }
+}
+
+TEST(ProgramDialogs, TheClozeWizardOpensCentredOnTheMainWindow) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "cloze.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}});
+    ScreenDialogs dialogs;
+    wxRect wizard, mainWindow;
+    dialogs.script = [&](wxDialog& dialog) {
+        if (dynamic_cast<CClozeWizardDlg*>(&dialog) == nullptr) return wxID_CANCEL;
+        dialog.CallAfter([&] {
+            WaitUntil([&] { return dialog.IsShownOnScreen(); });
+            wxYield();
+            wizard = dialog.GetScreenRect();
+            dialog.EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    };
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        CLeftView& tree = *frame.GetLeftView();
+        tree.SelectItem(tree.TreeItemFromIndex(1));  // the question
+        testing::Settle(frame);
+        mainWindow = frame.GetScreenRect();
+        RunCommand(frame, ID_INSERT_CLOZE_WIZARD);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(wizard.IsEmpty());
+    EXPECT_TRUE(SameCentre(Centre(wizard), Centre(mainWindow))) << Text(Centre(wizard)) << " / " << Text(Centre(mainWindow));
+}
+
+TEST(ProgramDialogs, AMessageBeforeTheMainWindowOpensCentredOnTheScreen) {
+    // A program folder without its support files: the start ends with a message, before any
+    // window of the program is there.
+    ProgramRun run;
+    ScreenDialogs dialogs;
+    dialogs.closeWith = {"OK"};
+    const int status = run.Start({}, [](ObservedApp&) {});
+    EXPECT_NE(status, 0);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    EXPECT_TRUE(SameCentre(Centre(dialogs.shown[0].frame), Centre(screen)))
+        << Text(Centre(dialogs.shown[0].frame)) << " / " << Text(Centre(screen));
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

@@ -1,0 +1,96 @@
+// KXSBuilder's message boxes on a virtual display without a window manager: the import's question
+// about pages without their structure file reads Japanese buttons under any desktop language,
+// stands centred on the main window and is answered with its own "いいえ(N)" (nothing is
+// imported). The page choice is scripted; the question goes through the program's Import
+// command. The case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "builder_test_support.h"
+#include "gui/gtk_calls.h"
+#include "html_import_dlg.h"
+#include "kxsb_constants.h"
+#include "kxsb_gui_test_support.h"
+#include "main_frame.h"
+#include "shell/shell_test_support.h"
+
+namespace kx::testing {
+/// Keeps the program running until condition holds; false when it still does not after the limit.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit);
+}  // namespace kx::testing
+
+namespace kx::sb {
+namespace {
+
+using namespace guitest;
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(KxsbMessageBoxes, TheImportsQuestionAnswersInJapaneseOverTheMainWindow) {
+    testing::RunFolder root{"kxsb"};
+    testing::ScopedEnv config{"XDG_CONFIG_HOME", root.Sub("config").string()};
+    testing::ScopedEnv tmp{"TMPDIR", root.Sub("tmp").string()};
+    // A desktop in the C locale that asks for German messages first.
+    testing::ScopedEnv all{"LC_ALL", "C"};
+    testing::ScopedEnv language{"LANGUAGE", "de"};
+    testing::ScratchFolder pages;
+    ScriptedDialogs dialogs;
+    dialogs.pages = {test::WriteExportedPage(pages, {.fileName = "with.htm", .title = "with"})};
+    const std::string without = pages.Text() + "without.htm";
+    std::ofstream(without) << "<html><body>no structure file</body></html>";
+    dialogs.pages.push_back(without);
+
+    DialogDriver driver;
+    std::vector<std::string> labels;
+    wxRect box;
+    bool answered = false, importShown = false;
+    driver.answer = [&](wxMessageDialogBase& question) {
+        question.CallAfter([&] {
+            void* window = question.GetHandle();
+            testing::WaitUntil([&] { return ToolkitWindowOnScreen(window, box.x, box.y, box.width, box.height); },
+                               std::chrono::seconds(20));
+            labels = ToolkitLabelsIn(window);
+            answered = ClickToolkitButton(window, U8(u8"いいえ(N)"));
+            if (!answered) ClickToolkitButton(window, "No");
+        });
+        return wxID_NONE;
+    };
+    driver.drive = [&](wxDialog& dialog) {
+        importShown = importShown || dynamic_cast<CHtmlImportDlg*>(&dialog) != nullptr;
+        dialog.EndModal(wxID_CANCEL);
+    };
+    wxRect mainWindow;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        mainWindow = frame.GetScreenRect();
+        testing::RunMenuCommand(frame, ID_FILE_IMPORT);
+    }), {});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(driver.messages.size(), 1u);
+    EXPECT_TRUE(Has(labels, U8(u8"はい(Y)")));
+    EXPECT_TRUE(answered);
+    for (const char* other : {"Yes", "No", "Ja", "Nein"}) EXPECT_FALSE(Has(labels, other)) << other;
+    EXPECT_FALSE(importShown);  // No: nothing is imported
+    const wxPoint centre(box.x + box.width / 2, box.y + box.height / 2);
+    const wxPoint mainCentre(mainWindow.x + mainWindow.width / 2, mainWindow.y + mainWindow.height / 2);
+    EXPECT_LE(std::abs(centre.x - mainCentre.x), 1) << centre.x << " / " << mainCentre.x;
+    EXPECT_LE(std::abs(centre.y - mainCentre.y), 1) << centre.y << " / " << mainCentre.y;
+}
+
+}  // namespace
+}  // namespace kx::sb
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

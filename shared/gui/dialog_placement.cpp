@@ -1,0 +1,44 @@
+#include "gui/dialog_placement.h"
+
+#include <wx/display.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <algorithm>
+
+namespace kx {
+namespace {
+
+/// Whether window is on the screen to centre a dialog on.
+bool OnScreen(const wxWindow* window) {
+    if (window == nullptr || !window->IsShownOnScreen()) return false;
+    const auto* topLevel = dynamic_cast<const wxTopLevelWindow*>(window);
+    return topLevel == nullptr || !topLevel->IsIconized();
+}
+
+/// The work area of display, or of the first display when there is no such display.
+wxRect WorkArea(int display) {
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
+
+}  // namespace
+
+wxPoint CentredPosition(const wxRect& area, const wxSize& size, const wxRect& screen) {
+    const auto fit = [](int start, int length, int screenStart, int screenLength) {
+        return std::max(screenStart, std::min(start, screenStart + screenLength - length));
+    };
+    return {fit(area.x + (area.width - size.x) / 2, size.x, screen.x, screen.width),
+            fit(area.y + (area.height - size.y) / 2, size.y, screen.y, screen.height)};
+}
+
+wxPoint DialogPosition(const wxWindow* mainWindow, const wxSize& size) {
+    if (OnScreen(mainWindow)) {
+        return CentredPosition(mainWindow->GetScreenRect(), size, WorkArea(wxDisplay::GetFromWindow(mainWindow)));
+    }
+    // No main window yet (a message at start-up) or none to be seen: the screen the pointer is on.
+    const wxRect screen = WorkArea(wxDisplay::GetFromPoint(wxGetMousePosition()));
+    return CentredPosition(screen, size, screen);
+}
+
+}  // namespace kx

@@ -1,0 +1,64 @@
+#include "gui/program_dialogs.h"
+
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+
+#include <utility>
+
+#include "gui/dialog_placement.h"
+#include "gui/gtk_calls.h"
+#include "gui/toolkit_language.h"
+
+namespace kx {
+
+class CProgramDialogs::Hook : public wxModalDialogHook {
+public:
+    explicit Hook(std::function<wxWindow*()> mainWindow) : m_mainWindow(std::move(mainWindow)) {
+        // The toolkit makes its own dialogs inside their ShowModal, after this hook has run:
+        // they are placed as they come on the screen, with the size the toolkit gave them.
+        static const bool listening = WhenToolkitWindowsMap(&Hook::OnWindowMapped, nullptr);
+        static_cast<void>(listening);
+        s_current = this;
+        Register();
+    }
+    ~Hook() override {
+        Unregister();
+        if (s_current == this) s_current = nullptr;
+    }
+    Hook(const Hook&) = delete;
+    Hook& operator=(const Hook&) = delete;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) GiveJapaneseButtons(*box);
+        void* handle = dialog->GetHandle();
+        if (handle != nullptr && !IsToolkitDialog(handle)) {
+            // A dialog whose pages were hidden as it was fitted grows to its best size as it
+            // shows: it is centred with the size it will have.
+            wxSize size = dialog->GetSize();
+            size.IncTo(dialog->GetBestSize());
+            dialog->SetPosition(DialogPosition(m_mainWindow(), size));
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    static void OnWindowMapped(void* window, void*) {
+        int width = 0, height = 0;
+        if (s_current == nullptr || !IsToolkitDialog(window) || !ToolkitWindowSize(window, width, height)) return;
+        const wxPoint corner = DialogPosition(s_current->m_mainWindow(), wxSize(width, height));
+        MoveToolkitWindow(window, corner.x, corner.y);
+    }
+
+    static inline Hook* s_current = nullptr;
+    std::function<wxWindow*()> m_mainWindow;
+};
+
+CProgramDialogs::CProgramDialogs(std::function<wxWindow*()> mainWindow)
+    : m_hook(std::make_unique<Hook>(std::move(mainWindow))) {}
+
+CProgramDialogs::~CProgramDialogs() = default;
+
+}  // namespace kx

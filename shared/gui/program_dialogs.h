@@ -1,0 +1,28 @@
+// How every modal dialog of the programs opens: where, and with which buttons.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class wxWindow;
+
+namespace kx {
+
+/// While it lives, every modal dialog of the program opens centred on the main window (on the
+/// screen while there is none): the dialogs that wx draws as they are shown, the toolkit's own
+/// (message boxes, file and colour choosers) as they come on the screen. A message box that
+/// names no buttons of its own gets Japanese ones, whatever the desktop's language.
+/// Each program's application object holds one; mainWindow gives its main window (or null).
+class CProgramDialogs {
+public:
+    explicit CProgramDialogs(std::function<wxWindow*()> mainWindow);
+    ~CProgramDialogs();
+    CProgramDialogs(const CProgramDialogs&) = delete;
+    CProgramDialogs& operator=(const CProgramDialogs&) = delete;
+
+private:
+    class Hook;
+    std::unique_ptr<Hook> m_hook;
+};
+
+}  // namespace kx
