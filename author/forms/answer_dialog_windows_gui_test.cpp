@@ -8,8 +8,6 @@
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 
-#include <dlfcn.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,13 +40,6 @@ using testing::ObservedApp;
 using testing::Press;
 using testing::ProgramRun;
 using testing::ShowItemForm;
-
-/// The toolkit window a sub-dialog is kept above (its transient parent); null for none.
-void* KeptAbove(wxWindow& window) {
-    using TransientFor = void* (*)(void*);
-    const auto transientFor = reinterpret_cast<TransientFor>(dlsym(RTLD_DEFAULT, "gtk_window_get_transient_for"));
-    return transientFor != nullptr ? transientFor(window.GetHandle()) : nullptr;
-}
 
 /// Answers the answer form's dialogs with the test's scripts; message boxes with OK.
 class ScriptedDialogs : public wxModalDialogHook {
@@ -120,7 +111,7 @@ TEST(AnswerDialogWindows, TheCommentSettingsStayBehindTheirSubDialogs) {
     dialogs.comments = [&](CCommentSettingDlg& settings) {
         // The sub-dialogs belong to the settings dialog, which the toolkit keeps under them.
         const auto note = [&](wxDialog& sub) {
-            const bool owned = sub.GetParent() == &settings && KeptAbove(sub) == settings.GetHandle();
+            const bool owned = sub.GetParent() == &settings && testing::KeptAbove(sub) == settings.GetHandle();
             owners.push_back(sub.GetTitle().utf8_string() + (owned ? ": over the settings" : ": on its own"));
             return wxID_CANCEL;
         };

@@ -1,5 +1,7 @@
 #include "shell/shell_gui_test_support.h"
 
+#include <dlfcn.h>
+
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -129,6 +131,12 @@ void DragMouse(wxWindow& window, wxPoint from, wxPoint to) {
     send(wxEVT_MOTION, wxPoint((from.x + to.x) / 2, (from.y + to.y) / 2), true);
     send(wxEVT_MOTION, to, true);
     send(wxEVT_LEFT_UP, to, false);
+}
+
+void* KeptAbove(wxWindow& window) {
+    using TransientFor = void* (*)(void*);
+    const auto transientFor = reinterpret_cast<TransientFor>(dlsym(RTLD_DEFAULT, "gtk_window_get_transient_for"));
+    return transientFor != nullptr && window.GetHandle() != nullptr ? transientFor(window.GetHandle()) : nullptr;
 }
 
 void RunCommand(CMainFrame& frame, int id) {

@@ -124,6 +124,10 @@ void RunCommand(CMainFrame& frame, int id);
 /// row is in view.
 void ClickTreeRow(CLeftView& tree, int index);
 
+/// The toolkit window that window (a dialog) is kept above, its transient parent: the window it
+/// belongs to on the screen; null for none.
+[[nodiscard]] void* KeptAbove(wxWindow& window);
+
 /// Whether the keyboard focus lies in pane.
 [[nodiscard]] bool FocusIn(const wxWindow* pane);
 /// Waits until the preview has loaded what the last change asked for: its end gives the focus

@@ -235,13 +235,6 @@ TEST(WindowDetails, TheNewDocumentWizardsListsShowTheirLastRowsWhole) {
     EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
-/// The toolkit window a dialog is kept above (its transient parent); null for none.
-void* KeptAbove(wxWindow& window) {
-    using TransientFor = void* (*)(void*);
-    const auto transientFor = Toolkit<TransientFor>("gtk_window_get_transient_for");
-    return transientFor != nullptr ? transientFor(window.GetHandle()) : nullptr;
-}
-
 TEST(WindowDetails, TheBatchSaveDialogStaysBehindItsSettingDialog) {
     ProgramRun run;
     MakeProgramFolder(run.program);
@@ -250,7 +243,8 @@ TEST(WindowDetails, TheBatchSaveDialogStaysBehindItsSettingDialog) {
     author.chooseSetting = [&](CBatchSaveDialog& d) { testing::Press(d, wxID_OK); };  // a new setting
     author.editSetting = [&](CBatchSettingDialog& d) {
         wxWindow* batch = d.GetParent();
-        const bool owned = dynamic_cast<CBatchSaveDialog*>(batch) != nullptr && KeptAbove(d) == batch->GetHandle();
+        const bool owned =
+            dynamic_cast<CBatchSaveDialog*>(batch) != nullptr && testing::KeptAbove(d) == batch->GetHandle();
         owner = owned ? "over the batch dialog" : "on its own";
     };
     const int status = run.Start({}, [&](ObservedApp& app) {
