@@ -16,7 +16,6 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -95,8 +94,8 @@ public:
     ~ScreenDialogs() override { Unregister(); }
 
     std::vector<ShownDialog> shown;
-    /// The label of the button that closes each of the toolkit's dialogs, in the toolkit's form
-    /// ("いいえ(N)"); when a dialog has none such, its first button's label that is not OK.
+    /// The label of the button that closes each of the toolkit's dialogs in turn, as the toolkit
+    /// shows it ("いいえ(N)"); where it is not there (another language), No, Cancel or OK does.
     std::vector<std::string> closeWith;
     std::function<int(wxDialog&)> script;
 
@@ -126,10 +125,6 @@ private:
         WaitUntil([&] {
             return ToolkitWindowOnScreen(window, seen.frame.x, seen.frame.y, seen.frame.width, seen.frame.height);
         });
-        // The file chooser fills its places once it runs.
-        if (dynamic_cast<wxFileDialog*>(&dialog) != nullptr) {
-            WaitUntil([&] { return ToolkitLabelsIn(window).size() > 12; }, std::chrono::seconds(10));
-        }
         seen.labels = ToolkitLabelsIn(window);
         seen.picture = ToolkitPictureShownIn(window);
         shown.push_back(seen);
