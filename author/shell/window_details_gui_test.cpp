@@ -279,7 +279,7 @@ TEST(WindowDetails, ADamagedFileOpenedFromTheMenuIsNamedInItsMessage) {
     ASSERT_EQ(answers.messages.size(), 2u);
     EXPECT_EQ(answers.messages[0], "(file dialog)");
     EXPECT_EQ(ToUtf8(answers.messages[1]),
-              damaged.string() + "\n\n" + U8(u8"ファイルが壊れているため、読み込めませんでした。"));
+              "'" + damaged.string() + "'\n\n" + U8(u8"ファイルが壊れているため、読み込めませんでした。"));
 }
 
 }  // namespace

@@ -270,7 +270,7 @@ TEST(DocumentLifecycle, ARefusedOrBrokenFileEndsInANewEmptyMaterial) {
         f.ExpectNewEmptyMaterial();
         const auto messages = f.host.CallsOf(Call::ShowMessage);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, c.named ? path + "\n\n" + c.message : c.message);
+        EXPECT_EQ(messages[0].text, c.named ? "'" + path + "'\n\n" + c.message : c.message);
         EXPECT_EQ(messages[0].icon, MessageIcon::Error);
         const auto status = f.host.CallsOf(Call::ShowStatusText);
         ASSERT_EQ(status.size(), 1u);
@@ -362,7 +362,7 @@ TEST(DocumentLifecycle, ItemLevelsThatBreakTheTreeAreMendedOrTheFileRefused) {
     f.ExpectNewEmptyMaterial();
     const auto messages = f.host.CallsOf(Call::ShowMessage);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, path + "\n\n" + MSG_FILE_DAMAGED);
+    EXPECT_EQ(messages[0].text, "'" + path + "'\n\n" + MSG_FILE_DAMAGED);
 }
 
 TEST(DocumentLifecycle, ADatabasePageFileOpensWithItsQuestionUnderTheMaterial) {

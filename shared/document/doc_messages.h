@@ -30,10 +30,11 @@ inline const std::string MSG_FILE_DAMAGED =
     Cp932Literal(u8"ファイルが壊れているため、読み込めませんでした。");
 inline const std::string MSG_FILE_SAVE_FAILED =
     Cp932Literal(u8"ファイルを保存できませんでした。保存先のファイルは変更されていません。");
-/// A failure to read the file at path as the author is told it: the path, a blank line, then
-/// message, so that a file opened from a list (recent files, a batch, a drop) is named.
+/// A failure to read the file at path as the author is told it: the path in quotes, a blank
+/// line, then message (as the program's other messages about one file), so that a file opened
+/// from a list (recent files, a batch, a drop) is named.
 inline std::string FileNamedMessage(std::string_view path, std::string_view message) {
-    return std::string(path) + "\n\n" + std::string(message);
+    return "'" + std::string(path) + "'\n\n" + std::string(message);
 }
 
 // ---- Lifecycle of a material, undo and the compatibility format ------------------------------

@@ -157,7 +157,7 @@ TEST(EarlierVersionsOpen, ACutOffFileIsReportedAndGivesWayToANewEmptyMaterial) {
     EXPECT_FALSE(f.doc.OpenDocumentFile(path));
     const auto messages = f.t.host.CallsOf(Call::ShowMessage);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, path + "\n\n" + MSG_FILE_DAMAGED);
+    EXPECT_EQ(messages[0].text, "'" + path + "'\n\n" + MSG_FILE_DAMAGED);
     EXPECT_EQ(messages[0].icon, MessageIcon::Error);
     ASSERT_EQ(f.doc.m_items.size(), 1u);
     EXPECT_EQ(f.doc.m_items.front().Kind, ITEM_ROOT);
