@@ -16,26 +16,36 @@ F Toolkit(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
 }
 
-/// The height of list's rows and the height that shows them, once the toolkit has laid the
-/// list out; false before that, for an empty list, or without the toolkit's calls.
-bool ShownRows(const wxListBox& list, int& rowHeight, int& shownHeight) {
+/// What the toolkit shows of list: its rows' height, the height that shows them and the height
+/// the list was given, once the toolkit has laid it out; false before that, for an empty list,
+/// or without the toolkit's calls.
+struct ShownRows {
+    int rowHeight = 0;
+    int shownHeight = 0;
+    int listHeight = 0;
+};
+
+bool ReadShownRows(const wxListBox& list, ShownRows& out) {
     struct Rectangle {
         int x, y, width, height;
     };
     using Child = void* (*)(void*);
     using Adjustment = void* (*)(void*);
     using PageSize = double (*)(void*);
+    using Height = int (*)(void*);
     using FirstPath = void* (*)();
     using FreePath = void (*)(void*);
     using BackgroundArea = void (*)(void*, void*, void*, Rectangle*);
     static const auto child = Toolkit<Child>("gtk_bin_get_child");
     static const auto adjustment = Toolkit<Adjustment>("gtk_scrolled_window_get_vadjustment");
     static const auto pageSize = Toolkit<PageSize>("gtk_adjustment_get_page_size");
+    static const auto allocatedHeight = Toolkit<Height>("gtk_widget_get_allocated_height");
     static const auto firstPath = Toolkit<FirstPath>("gtk_tree_path_new_first");
     static const auto freePath = Toolkit<FreePath>("gtk_tree_path_free");
     static const auto backgroundArea = Toolkit<BackgroundArea>("gtk_tree_view_get_background_area");
-    if (child == nullptr || adjustment == nullptr || pageSize == nullptr || firstPath == nullptr ||
-        freePath == nullptr || backgroundArea == nullptr || list.IsEmpty() || !list.IsShownOnScreen()) {
+    if (child == nullptr || adjustment == nullptr || pageSize == nullptr || allocatedHeight == nullptr ||
+        firstPath == nullptr || freePath == nullptr || backgroundArea == nullptr || list.IsEmpty() ||
+        !list.IsShownOnScreen()) {
         return false;
     }
     void* scrolled = list.GetHandle();
@@ -46,27 +56,38 @@ bool ShownRows(const wxListBox& list, int& rowHeight, int& shownHeight) {
     Rectangle row{};
     backgroundArea(view, first, nullptr, &row);
     freePath(first);
-    rowHeight = row.height;
-    shownHeight = static_cast<int>(pageSize(vertical));
-    return rowHeight > 0 && shownHeight > 0;
+    out = {row.height, static_cast<int>(pageSize(vertical)), allocatedHeight(scrolled)};
+    return out.rowHeight > 0 && out.shownHeight > 0 && out.listHeight > 0;
 }
 
-/// Shrinks list to whole rows when it can be measured; true once it shows whole rows.
-bool FitToWholeRows(wxListBox& list) {
-    int rowHeight = 0;
-    int shownHeight = 0;
-    if (!ShownRows(list, rowHeight, shownHeight)) return false;
-    const int cut = shownHeight % rowHeight;
-    if (cut == 0 || shownHeight < rowHeight) return true;
+/// The fitting of one list: the height it was last given, until the toolkit has laid it out so.
+struct Fitting {
+    int pendingHeight = 0;
+    int rounds = 0;
+    bool done = false;
+};
+
+/// One step of fitting list to whole rows; done once it shows whole rows (or cannot).
+void FitToWholeRows(wxListBox& list, Fitting& fitting) {
+    ShownRows shown;
+    if (!ReadShownRows(list, shown)) return;
+    // A height given is measured only once the toolkit has laid the list out with it.
+    if (fitting.pendingHeight != 0 && shown.listHeight != fitting.pendingHeight) return;
+    fitting.pendingHeight = 0;
+    const int cut = shown.shownHeight % shown.rowHeight;
+    constexpr int MAX_ROUNDS = 3;  // a theme that never gives whole rows is left as it is
+    if (cut == 0 || shown.shownHeight < shown.rowHeight || ++fitting.rounds > MAX_ROUNDS) {
+        fitting.done = true;
+        return;
+    }
     // The list takes that height and no more from its sizer.
-    const wxSize size = list.GetSize();
-    list.SetMinSize(wxSize(list.GetMinSize().x, size.y - cut));
+    const int height = shown.listHeight - cut;
+    list.SetMinSize(wxSize(list.GetMinSize().x, height));
     if (wxSizer* sizer = list.GetContainingSizer()) {
         if (wxSizerItem* item = sizer->GetItem(&list)) item->SetProportion(0);
     }
-    list.SetSize(wxSize(size.x, size.y - cut));
+    fitting.pendingHeight = height;
     if (wxWindow* parent = list.GetParent()) parent->Layout();
-    return false;  // measured again once the toolkit has the new height
 }
 
 }  // namespace
@@ -74,10 +95,10 @@ bool FitToWholeRows(wxListBox& list) {
 void KeepWholeRows(wxListBox& list) {
     // Measured when the program is idle: the list is laid out then, whether it shows at once or
     // on a later page.
-    auto whole = std::make_shared<bool>(false);
-    list.Bind(wxEVT_IDLE, [&list, whole](wxIdleEvent& event) {
+    auto fitting = std::make_shared<Fitting>();
+    list.Bind(wxEVT_IDLE, [&list, fitting](wxIdleEvent& event) {
         event.Skip();
-        if (!*whole) *whole = FitToWholeRows(list);
+        if (!fitting->done) FitToWholeRows(list, *fitting);
     });
 }
 
