@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 
 #include "gui/gtk_calls.h"
+#include "shell/menu_key_texts.h"
 #include "shell/ui_resources.h"
 
 namespace kx {
@@ -89,14 +90,18 @@ void CCoolMenuManager::ConvertMenu(wxMenu& menu, bool replace) {
         // The toolkit draws a check or radio item with its mark, never with a picture.
         if (item->GetKind() != wxITEM_NORMAL) continue;
         const int image = ImageOf(item->GetId());
-        if (image < 0 || (item->GetBitmap().IsOk() && !replace)) continue;
-        // The toolkit makes an item with a picture only when it is inserted: the item goes out
-        // and comes back in its place with the picture, keeping its text, state and command.
-        menu.Remove(item);
-        item->SetBitmap(m_images[static_cast<std::size_t>(image)]);
-        menu.Insert(position, item);
-        // The desktop hides menu pictures by default; these are the menus' own, so they show.
-        static_cast<void>(ShowMenuItemPicture(item->GetMenuItem()));
+        if (image >= 0 && (!item->GetBitmap().IsOk() || replace)) {
+            // The toolkit makes an item with a picture only when it is inserted: the item goes
+            // out and comes back in its place with the picture, keeping its text, state and
+            // command.
+            menu.Remove(item);
+            item->SetBitmap(m_images[static_cast<std::size_t>(image)]);
+            menu.Insert(position, item);
+            // The desktop hides menu pictures by default; these are the menus' own, so they show.
+            static_cast<void>(ShowMenuItemPicture(item->GetMenuItem()));
+        }
+        // The key beside the text, on the item as it is now (an inserted item is a new one).
+        static_cast<void>(ShowOwnKeyOfCommand(*item));
     }
 }
 

@@ -1,7 +1,9 @@
 // Keys reaching what the author meant, in the running program under a virtual display with a
 // window manager: the Property Jump window keeping the keyboard while the author steps with
 // Space, putting its focus on a button that works, and closing with Escape whenever it is the
-// active window (after a click on its title bar too).
+// active window (after a click on its title bar too); the menus' keys from every control of the
+// forms, lists included; the keys the menus show beside the commands the tree and the main
+// window take themselves.
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
@@ -9,14 +11,22 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/statbox.h>
+#include <wx/textentry.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "constants/kx_constants.h"
+#include "document/kx_author_doc.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -221,6 +231,203 @@ TEST_F(KeyboardReach, ThePropertyJumpWindowPutsTheKeysOnAButtonThatWorksAndEscap
     EXPECT_EQ(holderAfterTitleClick, "jump:IDB_BACK");
     EXPECT_TRUE(closedAfterTitleClick);
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+/// The controls of window that take the keys and edit no text, in creation order.
+void CollectKeyControls(wxWindow& window, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (!child->IsShownOnScreen() || !child->IsEnabled()) continue;
+        const bool label = dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxStaticBox*>(child) != nullptr;
+        if (!label && dynamic_cast<wxTextEntry*>(child) == nullptr && child->GetChildren().empty() &&
+            child->CanAcceptFocus()) {
+            out.push_back(child);
+        }
+        CollectKeyControls(*child, out);
+    }
+}
+
+/// The first list of the form shown now; null when it has none.
+wxListBox* FormList(CMainFrame& frame) {
+    std::vector<wxWindow*> controls;
+    CollectKeyControls(*frame.GetFormView(), controls);
+    for (wxWindow* control : controls) {
+        if (auto* list = dynamic_cast<wxListBox*>(control)) return list;
+    }
+    return nullptr;
+}
+
+/// An item of every kind that has a form, under a question.
+const std::vector<testing::NodeSpec> kEveryForm = {
+    {ITEM_UNIT, 1, ""},      {ITEM_QUESTION, 2, ""}, {ITEM_SENTENCE, 3, ""}, {ITEM_ANSWER, 3, ""},
+    {ITEM_IMAGE, 3, ""},     {ITEM_ANIMATION, 3, ""}, {ITEM_SOUND, 3, ""},   {ITEM_HINT, 3, ""},
+    {ITEM_HTML, 3, ""},      {ITEM_LINK, 3, ""},      {ITEM_CONTROL, 3, ""}, {ITEM_LINE, 3, ""},
+    {ITEM_HORIZON, 3, ""},   {ITEM_COMMENT, 3, ""},
+};
+
+/// The index in kEveryForm's tree (the Root first) of the item of kind.
+int IndexOfKind(int kind) {
+    for (std::size_t i = 0; i < kEveryForm.size(); ++i) {
+        if (kEveryForm[i].kind == kind) return static_cast<int>(i) + 1;
+    }
+    return -1;
+}
+
+TEST_F(KeyboardReach, TheMenusKeysReachTheirCommandsFromEveryControlOfTheForms) {
+    const fs::path document = run.documents / "forms.kxa";
+    testing::WriteDocumentWithNodes(document, kEveryForm);
+    // The text search's dialog goes unanswered; a question whether to keep changes is answered
+    // No (the up-down controls of the line form mark the material changed when they lose the
+    // focus, which this test does not judge).
+    testing::MessageRecorder dialogs;
+    dialogs.answer = wxID_NO;
+    const int items = static_cast<int>(kEveryForm.size()) + 1;
+
+    int controlsTried = 0;
+    std::vector<std::string> missed;
+    bool kindListFocused = false, itemsKeptAfterDelete = false, newByKindList = false, newByParameterList = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        if (!TreeTakesKeys(frame)) return;
+        // Ctrl+F (the text search) from each control of each form that edits no text.
+        for (int index = 0; index < items; ++index) {
+            tree.SelectItem(tree.TreeItemFromIndex(index));
+            Settle(frame);
+            std::vector<wxWindow*> controls;
+            CollectKeyControls(*frame.GetFormView(), controls);
+            for (wxWindow* control : controls) {
+                const std::size_t before = dialogs.messages.size();
+                if (!testing::PressIn(*control, 'F', wxMOD_CONTROL)) continue;
+                ++controlsTried;
+                if (!WaitUntil([&] { return dialogs.messages.size() > before; }, std::chrono::seconds(10))) {
+                    missed.push_back("item " + std::to_string(index) + ": " +
+                                     wxString(control->GetClassInfo()->GetClassName()).utf8_string() + " " +
+                                     std::to_string(control->GetId()));
+                }
+            }
+        }
+
+        // The answer's 解答形式 list: Delete stays the list's (it deletes no item), Ctrl+N makes
+        // a new material.
+        tree.SelectItem(tree.TreeItemFromIndex(IndexOfKind(ITEM_ANSWER)));
+        Settle(frame);
+        wxListBox* kinds = FormList(frame);
+        if (kinds == nullptr) return;
+        kindListFocused = testing::PressIn(*kinds, WXK_DELETE);
+        const std::size_t before = dialogs.messages.size();
+        wxUIActionSimulator keys;
+        keys.Char('F', wxMOD_CONTROL);
+        WaitUntil([&] { return dialogs.messages.size() > before; }, std::chrono::seconds(10));
+        itemsKeptAfterDelete = static_cast<int>(frame.m_pDoc->m_items.size()) == items;
+        keys.Char('N', wxMOD_CONTROL);
+        newByKindList = WaitUntil([&] { return static_cast<int>(frame.m_pDoc->m_items.size()) < items; },
+                                  std::chrono::seconds(10));
+
+        // The control's parameter list, in the material opened again.
+        app.OpenDocumentFile(document.string());
+        testing::WaitForPreview(frame);
+        if (static_cast<int>(frame.m_pDoc->m_items.size()) != items) return;
+        tree.SelectItem(tree.TreeItemFromIndex(IndexOfKind(ITEM_CONTROL)));
+        Settle(frame);
+        wxListBox* parameters = FormList(frame);
+        if (parameters == nullptr || !testing::PressIn(*parameters, 'N', wxMOD_CONTROL)) return;
+        newByParameterList = WaitUntil([&] { return static_cast<int>(frame.m_pDoc->m_items.size()) < items; },
+                                       std::chrono::seconds(10));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_GE(controlsTried, 20);
+    EXPECT_EQ(missed, std::vector<std::string>{});
+    EXPECT_TRUE(kindListFocused);
+    EXPECT_TRUE(itemsKeptAfterDelete);
+    EXPECT_TRUE(newByKindList);
+    EXPECT_TRUE(newByParameterList);
+}
+
+/// The key that the toolkit shows beside item as set for the item itself, as "Ctrl+Z" or
+/// "Delete"; empty when none is.
+std::string ShownKey(const wxMenuItem& item) {
+    using ChildOf = void* (*)(void*);
+    using GetAccel = void (*)(void*, unsigned*, unsigned*);
+    const auto childOf = reinterpret_cast<ChildOf>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
+    const auto getAccel = reinterpret_cast<GetAccel>(dlsym(RTLD_DEFAULT, "gtk_accel_label_get_accel"));
+    if (childOf == nullptr || getAccel == nullptr || item.GetMenuItem() == nullptr) return "";
+    unsigned key = 0, modifiers = 0;
+    getAccel(childOf(item.GetMenuItem()), &key, &modifiers);
+    std::string text = (modifiers & (1u << 2)) != 0 ? "Ctrl+" : "";
+    if (key >= 'a' && key <= 'z') return text + static_cast<char>(key - 'a' + 'A');
+    if (key == 0xFFFF) return text + "Delete";
+    if (key == 0xFF09) return text + "Tab";
+    return key == 0 ? "" : text + "?";
+}
+
+/// Clicks the row of the tree's item at index with the right mouse button.
+void RightClickTreeRow(CLeftView& tree, int index) {
+    wxRect rect;
+    if (!tree.GetBoundingRect(tree.TreeItemFromIndex(index), rect, true)) return;
+    const wxPoint at = tree.ClientToScreen(rect.GetPosition() + wxSize(std::min(8, rect.GetWidth() / 2), rect.GetHeight() / 2));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(at);
+    WaitUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(5));
+    mouse.MouseClick(wxMOUSE_BTN_RIGHT);
+}
+
+/// The keys shown beside the items of commands in menu and its sub-menus: "id=key".
+void CollectShownKeys(const wxMenu& menu, const std::vector<int>& commands, std::vector<std::string>& out) {
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (const wxMenu* sub = item->GetSubMenu()) {
+            CollectShownKeys(*sub, commands, out);
+        } else if (std::find(commands.begin(), commands.end(), item->GetId()) != commands.end()) {
+            out.push_back(std::to_string(item->GetId()) + "=" + ShownKey(*item));
+        }
+    }
+}
+
+std::string Shown(int command, const char* key) { return std::to_string(command) + "=" + key; }
+
+TEST_F(KeyboardReach, TheMenusShowTheKeysThatTheTreeAndTheMainWindowTakeThemselves) {
+    const fs::path document = WriteQuestions();
+    testing::MessageRecorder messages;
+    const std::vector<int> commands = {ID_EDIT_TREE_UNDO,   ID_EDIT_TREE_REDO,   ID_EDIT_TREE_COPY,
+                                       ID_EDIT_TREE_PASTE,  ID_EDIT_TREE_DELETE, ID_EDIT_PROPERTY_RECENT};
+
+    std::vector<std::string> menuBar, treeMenu;
+    bool treeMenuOpened = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        wxMenuBar& bar = *frame.GetMenuBar();
+        for (std::size_t i = 0; i < bar.GetMenuCount(); ++i) CollectShownKeys(*bar.GetMenu(i), commands, menuBar);
+
+        // The tree's context menu of a question, opened by a right click on its row.
+        if (!TreeTakesKeys(frame)) return;
+        tree.SelectItem(tree.TreeItemFromIndex(1));
+        Settle(frame);
+        // The menu holds the program in its own loop until it closes: it is read and closed
+        // from there (and closed anyway should it never say it opened).
+        const auto close = [&tree] { tree.CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); }); };
+        tree.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+            event.Skip();
+            if (event.GetMenu() == nullptr || treeMenuOpened) return;
+            treeMenuOpened = true;
+            CollectShownKeys(*event.GetMenu(), commands, treeMenu);
+            close();
+        });
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { close(); });
+        guard.StartOnce(20000);
+        RightClickTreeRow(tree, 1);
+        WaitUntil([&] { return treeMenuOpened; }, std::chrono::seconds(10));
+        guard.Stop();
+        Settle(frame);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(menuBar, (std::vector<std::string>{Shown(ID_EDIT_TREE_UNDO, "Ctrl+Z"), Shown(ID_EDIT_TREE_REDO, "Ctrl+Y"),
+                                                  Shown(ID_EDIT_TREE_COPY, "Ctrl+C"), Shown(ID_EDIT_TREE_PASTE, "Ctrl+V"),
+                                                  Shown(ID_EDIT_TREE_DELETE, "Delete"),
+                                                  Shown(ID_EDIT_PROPERTY_RECENT, "Ctrl+Tab")}));
+    EXPECT_TRUE(treeMenuOpened);
+    EXPECT_EQ(treeMenu, (std::vector<std::string>{Shown(ID_EDIT_TREE_COPY, "Ctrl+C"), Shown(ID_EDIT_TREE_PASTE, "Ctrl+V"),
+                                                   Shown(ID_EDIT_TREE_DELETE, "Delete")}));
 }
 
 }  // namespace

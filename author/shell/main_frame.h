@@ -144,6 +144,8 @@ private:
     //      of the menus and toolbars in status pane 0 ----
     void InstallAccelerators();
     void OnNextPane(wxCommandEvent& event);
+    /// A key of the menus pressed in a control of the form that would take it for itself.
+    void OnFormMenuKey(wxKeyEvent& event);
     /// Whether the main window's update handling enables command now, as its menus show it.
     [[nodiscard]] bool IsCommandEnabledNow(int command);
 
