@@ -15,6 +15,7 @@
 #include "document/kx_author_doc.h"
 #include "forms/answer_comment_rules.h"
 #include "forms/answer_dialog_support.h"
+#include "forms/url_start_edit.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/wx_text.h"
 
@@ -122,7 +123,8 @@ CCommentDetailDlg::CCommentDetailDlg(CKXAuthorDoc& doc, int row, std::vector<std
     };
     m_linkName->Bind(wxEVT_TEXT, storeLink);
     m_linkUrl->Bind(wxEVT_TEXT, storeLink);
-    m_linkUrl->Bind(wxEVT_SET_FOCUS, &CCommentDetailDlg::OnSetFocusLinkUrl, this);
+    // The start of a URL is offered and stored as the element's target.
+    MakeUrlStartEdit(*m_linkUrl, [this](const std::string& start) { m_linkUrl->SetValue(ToWx(start)); });
     m_browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndDialogWith(*this, wxID_OK); }, wxID_OK);
 
@@ -206,14 +208,6 @@ void CCommentDetailDlg::OnDoubleClick() {
         case COMMENT_ELEMENT_LINK: m_linkName->SetFocus(); break;
         default: wxBell(); break;
     }
-}
-
-void CCommentDetailDlg::OnSetFocusLinkUrl(wxFocusEvent& event) {
-    event.Skip();
-    if (!m_linkUrl->IsEmpty()) return;
-    m_linkUrl->SetValue("http://www.");
-    m_linkUrl->SelectAll();
-    m_linkUrl->ShowPosition(m_linkUrl->GetLastPosition());
 }
 
 void CCommentDetailDlg::OnBrowse() {

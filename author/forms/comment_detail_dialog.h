@@ -47,7 +47,6 @@ private:
     [[nodiscard]] int SelectedKind() const;
     [[nodiscard]] std::string ReadSlot(int kind, bool second) const;
     void OnDoubleClick();
-    void OnSetFocusLinkUrl(wxFocusEvent& event);
     void OnBrowse();
 
     CKXAuthorDoc* m_pDoc;

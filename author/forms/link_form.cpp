@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "document/kx_author_doc.h"
+#include "forms/url_start_edit.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -34,6 +35,8 @@ CLinkForm::CLinkForm(wxWindow* parent, CKXAuthorDoc& doc) : CChaseFocusFormView(
 
     m_linkText->Bind(wxEVT_TEXT, &CLinkForm::OnChangeLinkText, this);
     m_url->Bind(wxEVT_TEXT, &CLinkForm::OnChangeUrl, this);
+    // A new link holds the start of a URL: a click selects it whole, for the author to replace.
+    MakeUrlStartEdit(*m_url, nullptr);
     m_newWindow->Bind(wxEVT_CHECKBOX, &CLinkForm::OnNewWindowClicked, this);
 }
 

@@ -26,6 +26,7 @@
 #include "forms/order_choice_dialog.h"
 #include "forms/point_area_dialog.h"
 #include "forms/question_score_rules.h"
+#include "forms/url_start_edit.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/handled_commands.h"
@@ -210,7 +211,8 @@ void CQuestionAnserForm::BuildHyperlinkGroup(wxSizer* top) {
     m_linkUrl->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnChangeLinkText(*m_linkUrl, &AnswerRecord::LinkUrl); });
     m_outputFile->Bind(wxEVT_TEXT,
                        [this](wxCommandEvent&) { OnChangeLinkText(*m_outputFile, &AnswerRecord::LinkOutputFile); });
-    m_linkUrl->Bind(wxEVT_SET_FOCUS, &CQuestionAnserForm::OnSetFocusLinkUrl, this);
+    // The start of a URL is offered, and stored only once the author types on.
+    MakeUrlStartEdit(*m_linkUrl, [this](const std::string& start) { PutEditText(*m_linkUrl, start); });
     m_browse->Bind(wxEVT_BUTTON, &CQuestionAnserForm::OnBrowseOutputFile, this);
     m_answerOutput->Bind(wxEVT_RADIOBUTTON, &CQuestionAnserForm::OnAnswerOutput, this);
     m_scoreOutput->Bind(wxEVT_RADIOBUTTON, &CQuestionAnserForm::OnScoreOutput, this);
@@ -669,15 +671,6 @@ void CQuestionAnserForm::ShowGroupCandidates() {
     const std::size_t group = Row(std::clamp(m_nCurrentGroup, 0, ANSWER_GROUP_SLOTS - 1));
     // The group's texts are shown, not stored again: choosing a group only looks at it.
     for (int i = 0; i < count; ++i) PutEditText(*m_candidates[Row(i)], record.CandidateText[Row(i)][group].str());
-}
-
-void CQuestionAnserForm::OnSetFocusLinkUrl(wxFocusEvent& event) {
-    event.Skip();
-    if (!m_linkUrl->GetValue().empty()) return;
-    // The start of a URL is offered, and stored only once the author types on.
-    PutEditText(*m_linkUrl, "http://www.");
-    m_linkUrl->SelectAll();
-    m_linkUrl->ShowPosition(m_linkUrl->GetLastPosition());
 }
 
 void CQuestionAnserForm::OnFileDropped(wxCommandEvent&) {

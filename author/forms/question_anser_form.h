@@ -162,7 +162,6 @@ private:
     void OnChangeTextAreaSize(wxCommandEvent& event);
     void OnMatchRule(wxCommandEvent& event);
     void OnSelChangeGroup(wxCommandEvent& event);
-    void OnSetFocusLinkUrl(wxFocusEvent& event);
     void OnFileDropped(wxCommandEvent& event);
     bool StoreFormatChange(FormatChange change) override;
     void OnCandidateChanged(int row);
