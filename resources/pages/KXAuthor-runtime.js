@@ -157,9 +157,16 @@ window.addEventListener("pagehide", function () { kxaUnLoad(); });
 
 // ---- Hints ------------------------------------------------------------------------------------
 
+// Whether element shows anything: text other than white space, or an element other than a
+// line break (a picture, a link with a picture, ...).
+function kxaHasContent(element) {
+    return /\S/.test(element.textContent) || element.querySelector(":not(br)") !== null;
+}
+
+// A hint left empty opens no empty box.
 function clickHint(id) {
     var text = document.getElementById(id);
-    if (text) text.hidden = !text.hidden;
+    if (text && (kxaHasContent(text) || !text.hidden)) text.hidden = !text.hidden;
 }
 
 // ---- Time limit -------------------------------------------------------------------------------
@@ -567,7 +574,7 @@ function kxaJudge(answer) {
 
 // Comments show once the answer is judged (the second time with data-first "0"): a combo box,
 // choice or click answer shows those of the chosen candidates, the other forms their one
-// comment.
+// comment. A candidate without a comment has an empty row, which shows nothing.
 function kxaShowComments(answer, judged) {
     answer.judgings++;
     var perCandidate = answer.kind === "combo" || answer.kind === "choice" || answer.kind === "click";
@@ -575,7 +582,7 @@ function kxaShowComments(answer, judged) {
         var comment = answer.comments[k];
         var due = answer.judgings >= (comment.getAttribute("data-first") === "0" ? 2 : 1);
         var wanted = perCandidate ? judged.chosen.indexOf(k) >= 0 : k === 0;
-        comment.hidden = judged.open || !due || !wanted;
+        comment.hidden = judged.open || !due || !wanted || !kxaHasContent(comment);
     }
 }
 
