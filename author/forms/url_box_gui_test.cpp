@@ -1,8 +1,8 @@
 // The URL boxes that offer the start of a Web address, driven with the mouse and the keys at
 // the virtual display as the author uses them: a click into the empty box of a hyperlink answer
 // and into the box of a new link item, then the address typed; a second click that puts the
-// caret inside the start, then an address pasted. Each case runs the program once, in a process
-// of its own.
+// caret inside the start, then an address pasted; a middle click pasting the text selected
+// elsewhere into the empty box. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/clipbrd.h>
@@ -37,12 +37,13 @@ using testing::ProgramRun;
 using testing::ShowItemForm;
 using testing::WaitUntil;
 
-/// Two questions with a hyperlink answer each, and a question with a new link item.
+/// Two questions with a hyperlink answer each, a question with a new link item and a third
+/// question with a hyperlink answer.
 const std::vector<testing::NodeSpec> kMaterial = {
-    {ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, ""},
-    {ITEM_ANSWER, 2, ""},   {ITEM_QUESTION, 1, ""}, {ITEM_LINK, 2, ""},
+    {ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""},
+    {ITEM_QUESTION, 1, ""}, {ITEM_LINK, 2, ""},   {ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""},
 };
-constexpr int FIRST_ANSWER = 2, SECOND_ANSWER = 4, LINK = 6;  // the material is item 0
+constexpr int FIRST_ANSWER = 2, SECOND_ANSWER = 4, LINK = 6, THIRD_ANSWER = 8;  // the material is item 0
 
 template <class Record>
 Record Stored(CKXAuthorDoc& doc, int index, void (CKXAuthorDoc::*get)(int, Record&) const) {
@@ -71,16 +72,16 @@ void ScrollIntoView(wxTextCtrl& edit) {
     WaitUntil(inView, std::chrono::seconds(5));
 }
 
-/// A click with the left button at fraction of edit's width (on its text, inside the start of
-/// a URL it shows), once the pointer is there.
-void ClickAt(wxTextCtrl& edit, double fraction) {
+/// A click with button at fraction of edit's width (on its text, inside the start of a URL it
+/// shows), once the pointer is there.
+void ClickAt(wxTextCtrl& edit, double fraction, int button = wxMOUSE_BTN_LEFT) {
     ScrollIntoView(edit);
     const wxRect rect = edit.GetScreenRect();
     const wxPoint at(rect.GetLeft() + static_cast<int>(rect.GetWidth() * fraction), rect.GetTop() + rect.GetHeight() / 2);
     wxUIActionSimulator mouse;
     mouse.MouseMove(at);
     WaitUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(5));
-    mouse.MouseClick();
+    mouse.MouseClick(button);
 }
 
 /// Selects item index of the tree and returns its form once it is up and the preview has
@@ -106,7 +107,7 @@ protected:
     [[nodiscard]] fs::path WriteMaterial() const {
         const fs::path document = run.documents / "links.kxa";
         testing::WriteDocumentWithNodes(document, kMaterial, [](CKXAuthorDoc& doc) {
-            for (int record = 0; record < 2; ++record) {
+            for (int record = 0; record < 3; ++record) {
                 AnswerRecord answer;
                 doc.GetAnswerRecord(record, answer);
                 answer.AnswerKind = ANSWER_HYPERLINK;
@@ -132,7 +133,8 @@ TEST_F(UrlBoxes, TheStartOfAUrlNeverMixesWithTheAddressTypedOrPasted) {
     const std::string pasted = "https://example.org/pasted";
     const std::string linked = "https://example.org/link";
 
-    std::string offered, afterTyping, afterPasting, linkShown, afterLinkTyping;
+    const std::string selected = "example.org/middle";
+    std::string offered, afterTyping, afterPasting, linkShown, afterLinkTyping, afterMiddleClick;
     long selectedFrom = -1, selectedTo = -1;
     AnswerRecord firstStored, secondStored;
     LinkRecord linkStored;
@@ -188,6 +190,22 @@ TEST_F(UrlBoxes, TheStartOfAUrlNeverMixesWithTheAddressTypedOrPasted) {
         Shows(url, linked);
         afterLinkTyping = Text(url);
         linkStored = Stored(doc, LINK, &CKXAuthorDoc::GetLinkRecord);
+
+        // A middle click into the third answer's empty box pastes the text selected elsewhere
+        // where the pointer is: no start is offered to paste it into.
+        form = Show<CQuestionAnserForm>(app, THIRD_ANSWER);
+        if (form == nullptr) return;
+        wxTextCtrl& third = *form->LinkUrlEdit();
+        wxTheClipboard->UsePrimarySelection(true);
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(selected)));
+            wxTheClipboard->Close();
+        }
+        wxTheClipboard->UsePrimarySelection(false);
+        ClickAt(third, 0.1, wxMOUSE_BTN_MIDDLE);
+        WaitUntil([&] { return FocusIn(&third) && !Text(third).empty() && Text(third) != "http://www."; },
+                  std::chrono::seconds(10));
+        afterMiddleClick = Text(third);
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(offered, "http://www.");
@@ -200,6 +218,7 @@ TEST_F(UrlBoxes, TheStartOfAUrlNeverMixesWithTheAddressTypedOrPasted) {
     EXPECT_EQ(linkShown, "http://www.");
     EXPECT_EQ(afterLinkTyping, linked);
     EXPECT_EQ(linkStored.Url.str(), linked);
+    EXPECT_EQ(afterMiddleClick, selected);
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
