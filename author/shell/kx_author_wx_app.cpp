@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "gui/file_dialog_folder.h"
+#include "gui/settings_not_stored.h"
 #include "gui/toolkit_language.h"
 #include "document/kx_message_ids.h"
 #include "gui/busy_wait.h"
@@ -50,13 +51,6 @@ gboolean CloseOnSignal(gpointer) {
         wxTheApp->WakeUpIdle();  // the closed window goes in the idle time that follows
     }
     return G_SOURCE_CONTINUE;
-}
-
-/// What the author is told when settings could not be stored.
-wxString SettingsNotStoredText() {
-    return WxLiteral(u8"設定を保存できませんでした。\n設定ファイル: ") +
-           wxString::FromUTF8(UserProfilePath(kProgram)) +
-           WxLiteral(u8"\n\nフォルダに書き込めることを確かめてください。次に設定を書き込むときに、もう一度保存します。");
 }
 
 }  // namespace
@@ -144,10 +138,7 @@ bool KXAuthorWxApp::InitInstance() {
     TraceStartup("init start");
     // Settings that cannot be stored are told over the main window if there is one: a setting
     // that a dialog keeps or the window's place at the end.
-    const auto tellNotStored = [this] {
-        wxMessageDialog box(m_frame.get(), SettingsNotStoredText(), AppTitle(), wxOK | wxICON_EXCLAMATION);
-        box.ShowModal();
-    };
+    const auto tellNotStored = [this] { TellSettingsNotStored(m_frame.get(), kProgram, AppTitle()); };
     m_profile = OpenUserProfile(kProgram, tellNotStored);
     // Reading a missing setting writes its default: a first start writes many, stored together
     // when the start ends (and told when they cannot be).
@@ -431,7 +422,7 @@ int RunWithoutWindow() {
     }
     if (stored) return 0;
     // No window to tell it in.
-    std::cerr << kProgram << ": " << SettingsNotStoredText().utf8_string() << '\n';
+    std::cerr << kProgram << ": " << SettingsNotStoredText(kProgram).utf8_string() << '\n';
     return 1;
 }
 

@@ -2,7 +2,8 @@
 // commands: after New and Close the property pane shows the page of the node then selected; at
 // the size the program starts with (and after 最適化) the tree's labels and the resource lists'
 // column titles show whole; and the desktop's file choices of Open, the import, its Add and its
-// LOM browse button open in the folder their kind chose from last, also in a later run.
+// LOM browse button open in the folder their kind chose from last, also in a later run; settings
+// that cannot be stored are told.
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -336,6 +337,27 @@ TEST(KxsbViews, TheFileChoicesOpenWhereTheirKindChoseLastAlsoInALaterRun) {
     EXPECT_EQ(second, (std::vector<std::string>{packages.string(), pagesFolder.string(), pagesFolder.string(),
                                                 lomFolder.string(), packages.string(),
                                                 "message box: " + U8(u8"既に追加しているファイルと名前が同じです。(1個)")}));
+}
+
+TEST(KxsbViews, SettingsThatCannotBeStoredAreToldOnce) {
+    ScriptedRun run;
+    ASSERT_FALSE(run.zip.empty());
+    // A file where the settings folder belongs: nothing can be stored under it.
+    std::ofstream(run.root.Sub("config") / "TAVRIN") << "not a folder";
+    std::size_t toldWhileRunning = 0;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        kx::testing::RunMenuCommand(frame, ID_FILE_OPEN);
+        toldWhileRunning = run.driver.messages.size();
+    }), {});
+    EXPECT_EQ(status, 0);
+    // The window's factory place, written at the start, told once the start ends; the recent
+    // files written at the end fail in the same run of failures and are told no more.
+    EXPECT_EQ(toldWhileRunning, 1u);
+    ASSERT_EQ(run.driver.messages.size(), 1u);
+    EXPECT_TRUE(run.driver.messages[0].starts_with(U8(u8"設定を保存できませんでした。"))) << run.driver.messages[0];
+    EXPECT_NE(run.driver.messages[0].find("TAVRIN/KXSBuilder.ini"), std::string::npos) << run.driver.messages[0];
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "about_dlg.h"
 #include "builder_texts.h"
 #include "form_views.h"
+#include "gui/settings_not_stored.h"
 #include "gui/toolkit_language.h"
 #include "gui/wide_menu_ids.h"
 #include "html_import_dlg.h"
@@ -108,7 +109,13 @@ bool KXSBuilderWxApp::OnInit() {
     m_toolTips = std::make_unique<CToolTipGuard>();
     m_commandWaits = std::make_unique<CCommandWaitGuard>();
     m_dialogs = std::make_unique<CProgramDialogs>([this]() -> wxWindow* { return m_frame.get(); });
-    m_profile = OpenUserProfile(kProgram);
+    // Settings that cannot be stored (a folder chosen last, the recent files) are told over the
+    // main window, once for each run of failed writes.
+    const auto tellNotStored = [this] { TellSettingsNotStored(m_frame.get(), kProgram, BuilderTitle()); };
+    m_profile = OpenUserProfile(kProgram, tellNotStored);
+    // The window's first start writes its factory place and sizes: stored together when the start
+    // ends, and told then, over the window.
+    const ProfileWriteHold defaults(*m_profile, tellNotStored);
     m_desktopDialogs.KeepFoldersIn(m_profile.get());
     m_library = std::make_unique<SharedManifestLibrary>();
     m_app = std::make_unique<CKXSBuilderApp>(m_host, m_profile.get());
