@@ -3,18 +3,12 @@
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 
-#include <dlfcn.h>
+#include "gui/gtk_calls.h"
 
 #include <memory>
 
 namespace kx {
 namespace {
-
-/// The toolkit's function name as type F; null when the running program has no such function.
-template <typename F>
-F Toolkit(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
 
 /// What the toolkit shows of list: its rows' height, the height that shows them and the height
 /// the list was given, once the toolkit has laid it out; false before that, for an empty list,
@@ -36,13 +30,13 @@ bool ReadShownRows(const wxListBox& list, ShownRows& out) {
     using FirstPath = void* (*)();
     using FreePath = void (*)(void*);
     using BackgroundArea = void (*)(void*, void*, void*, Rectangle*);
-    static const auto child = Toolkit<Child>("gtk_bin_get_child");
-    static const auto adjustment = Toolkit<Adjustment>("gtk_scrolled_window_get_vadjustment");
-    static const auto pageSize = Toolkit<PageSize>("gtk_adjustment_get_page_size");
-    static const auto allocatedHeight = Toolkit<Height>("gtk_widget_get_allocated_height");
-    static const auto firstPath = Toolkit<FirstPath>("gtk_tree_path_new_first");
-    static const auto freePath = Toolkit<FreePath>("gtk_tree_path_free");
-    static const auto backgroundArea = Toolkit<BackgroundArea>("gtk_tree_view_get_background_area");
+    static const auto child = ToolkitFunction<Child>("gtk_bin_get_child");
+    static const auto adjustment = ToolkitFunction<Adjustment>("gtk_scrolled_window_get_vadjustment");
+    static const auto pageSize = ToolkitFunction<PageSize>("gtk_adjustment_get_page_size");
+    static const auto allocatedHeight = ToolkitFunction<Height>("gtk_widget_get_allocated_height");
+    static const auto firstPath = ToolkitFunction<FirstPath>("gtk_tree_path_new_first");
+    static const auto freePath = ToolkitFunction<FreePath>("gtk_tree_path_free");
+    static const auto backgroundArea = ToolkitFunction<BackgroundArea>("gtk_tree_view_get_background_area");
     if (child == nullptr || adjustment == nullptr || pageSize == nullptr || allocatedHeight == nullptr ||
         firstPath == nullptr || freePath == nullptr || backgroundArea == nullptr || list.IsEmpty() ||
         !list.IsShownOnScreen()) {

@@ -1,12 +1,11 @@
 #include "shell/menu_key_texts.h"
 
-#include <dlfcn.h>
-
 #include <wx/menuitem.h>
 
 #include <algorithm>
 #include <iterator>
 
+#include "gui/gtk_calls.h"
 #include "shell/command_ids.h"
 
 namespace kx {
@@ -26,11 +25,6 @@ const struct {
     {ID_EDIT_PROPERTY_RECENT, 0xFF09, CONTROL_MASK},  // GDK_KEY_Tab
 };
 
-template <typename F>
-F Toolkit(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
 }  // namespace
 
 bool ShowOwnKeyOfCommand(wxMenuItem& item) {
@@ -41,10 +35,10 @@ bool ShowOwnKeyOfCommand(wxMenuItem& item) {
     using TypeFromName = unsigned long (*)(const char*);
     using IsA = int (*)(void*, unsigned long);
     using SetAccel = void (*)(void*, unsigned, unsigned);
-    const auto childOf = Toolkit<ChildOf>("gtk_bin_get_child");
-    const auto typeFromName = Toolkit<TypeFromName>("g_type_from_name");
-    const auto isA = Toolkit<IsA>("g_type_check_instance_is_a");
-    const auto setAccel = Toolkit<SetAccel>("gtk_accel_label_set_accel");
+    const auto childOf = ToolkitFunction<ChildOf>("gtk_bin_get_child");
+    const auto typeFromName = ToolkitFunction<TypeFromName>("g_type_from_name");
+    const auto isA = ToolkitFunction<IsA>("g_type_check_instance_is_a");
+    const auto setAccel = ToolkitFunction<SetAccel>("gtk_accel_label_set_accel");
     void* widget = item.GetMenuItem();
     if (widget == nullptr || childOf == nullptr || typeFromName == nullptr || isA == nullptr || setAccel == nullptr) {
         return false;

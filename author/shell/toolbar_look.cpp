@@ -2,7 +2,7 @@
 
 #include <wx/toolbar.h>
 
-#include <dlfcn.h>
+#include "gui/gtk_calls.h"
 
 namespace kx {
 namespace {
@@ -19,12 +19,6 @@ constexpr const char* COMPACT_TOOLBAR_CSS =
 
 constexpr unsigned STYLE_PROVIDER_PRIORITY_APPLICATION = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
 
-/// The toolkit's function name as type F; null when the running program has no such function.
-template <typename F>
-F Toolkit(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
 /// The style sheet, given to the screen once for every compact toolbar; null without one.
 void* CompactStyleProvider() {
     static void* const provider = [] () -> void* {
@@ -32,10 +26,10 @@ void* CompactStyleProvider() {
         using LoadFromData = int (*)(void*, const char*, long, void**);
         using DefaultScreen = void* (*)();
         using AddForScreen = void (*)(void*, void*, unsigned);
-        const auto providerNew = Toolkit<ProviderNew>("gtk_css_provider_new");
-        const auto load = Toolkit<LoadFromData>("gtk_css_provider_load_from_data");
-        const auto screen = Toolkit<DefaultScreen>("gdk_screen_get_default");
-        const auto add = Toolkit<AddForScreen>("gtk_style_context_add_provider_for_screen");
+        const auto providerNew = ToolkitFunction<ProviderNew>("gtk_css_provider_new");
+        const auto load = ToolkitFunction<LoadFromData>("gtk_css_provider_load_from_data");
+        const auto screen = ToolkitFunction<DefaultScreen>("gdk_screen_get_default");
+        const auto add = ToolkitFunction<AddForScreen>("gtk_style_context_add_provider_for_screen");
         if (providerNew == nullptr || load == nullptr || screen == nullptr || add == nullptr || screen() == nullptr) {
             return nullptr;
         }
@@ -51,7 +45,7 @@ void* CompactStyleProvider() {
 
 bool UseCompactToolBarButtons(wxToolBar& bar) {
     using SetName = void (*)(void*, const char*);
-    const auto setName = Toolkit<SetName>("gtk_widget_set_name");
+    const auto setName = ToolkitFunction<SetName>("gtk_widget_set_name");
     void* widget = bar.GetHandle();
     if (setName == nullptr || widget == nullptr || CompactStyleProvider() == nullptr) return false;
     setName(widget, COMPACT_TOOLBAR_NAME);

@@ -1,9 +1,9 @@
 #include "shell/window_focus.h"
 
-#include <dlfcn.h>
-
 #include <wx/toplevel.h>
 #include <wx/window.h>
+
+#include "gui/gtk_calls.h"
 
 namespace kx {
 namespace {
@@ -16,7 +16,7 @@ void* FocusWidgetOf(wxWindow& window) {
 /// Whether the toolkit lets widget take the keyboard focus.
 bool WidgetCanFocus(void* widget) {
     using CanFocus = int (*)(void*);
-    const auto canFocus = reinterpret_cast<CanFocus>(dlsym(RTLD_DEFAULT, "gtk_widget_get_can_focus"));
+    const auto canFocus = ToolkitFunction<CanFocus>("gtk_widget_get_can_focus");
     return widget != nullptr && canFocus != nullptr && canFocus(widget) != 0;
 }
 
@@ -42,7 +42,7 @@ bool FocusWithinItsWindow(wxWindow& control) {
     }
     wxWindow* target = FocusTarget(control);
     using SetWindowFocus = void (*)(void*, void*);
-    const auto setFocus = reinterpret_cast<SetWindowFocus>(dlsym(RTLD_DEFAULT, "gtk_window_set_focus"));
+    const auto setFocus = ToolkitFunction<SetWindowFocus>("gtk_window_set_focus");
     if (target == nullptr || setFocus == nullptr) return false;
     setFocus(top->m_widget, FocusWidgetOf(*target));
     return true;

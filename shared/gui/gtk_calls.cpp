@@ -1,7 +1,5 @@
 #include "gui/gtk_calls.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <algorithm>
 #include <cstring>
@@ -9,12 +7,6 @@
 
 namespace kx {
 namespace {
-
-/// The toolkit's function name as type F; null when the running program has no such function.
-template <typename F>
-F Toolkit(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
 
 /// The toolkit's list cell.
 struct List {
@@ -40,10 +32,10 @@ std::vector<void*> ShownToolTipWindows() {
     using TypeHint = int (*)(void*);
     using Visible = int (*)(void*);
     using FreeList = void (*)(List*);
-    const auto listToplevels = Toolkit<ListToplevels>("gtk_window_list_toplevels");
-    const auto typeHint = Toolkit<TypeHint>("gtk_window_get_type_hint");
-    const auto visible = Toolkit<Visible>("gtk_widget_get_visible");
-    const auto freeList = Toolkit<FreeList>("g_list_free");
+    const auto listToplevels = ToolkitFunction<ListToplevels>("gtk_window_list_toplevels");
+    const auto typeHint = ToolkitFunction<TypeHint>("gtk_window_get_type_hint");
+    const auto visible = ToolkitFunction<Visible>("gtk_widget_get_visible");
+    const auto freeList = ToolkitFunction<FreeList>("g_list_free");
     std::vector<void*> shown;
     if (listToplevels == nullptr || typeHint == nullptr || visible == nullptr || freeList == nullptr) return shown;
     List* windows = listToplevels();
@@ -57,8 +49,8 @@ std::vector<void*> ShownToolTipWindows() {
 bool IsA(void* instance, const char* typeName) {
     using TypeFromName = unsigned long (*)(const char*);
     using CheckInstance = int (*)(void*, unsigned long);
-    const auto fromName = Toolkit<TypeFromName>("g_type_from_name");
-    const auto check = Toolkit<CheckInstance>("g_type_check_instance_is_a");
+    const auto fromName = ToolkitFunction<TypeFromName>("g_type_from_name");
+    const auto check = ToolkitFunction<CheckInstance>("g_type_check_instance_is_a");
     if (fromName == nullptr || check == nullptr || instance == nullptr) return false;
     const unsigned long type = fromName(typeName);
     return type != 0 && check(instance, type) != 0;
@@ -69,14 +61,14 @@ void CollectLabels(void* widget, std::vector<std::string>& out) {
     using Children = List* (*)(void*);
     using FreeList = void (*)(List*);
     if (IsA(widget, "GtkLabel")) {
-        if (const auto text = Toolkit<LabelText>("gtk_label_get_text")) {
+        if (const auto text = ToolkitFunction<LabelText>("gtk_label_get_text")) {
             if (const char* value = text(widget)) out.emplace_back(value);
         }
         return;
     }
     if (!IsA(widget, "GtkContainer")) return;
-    const auto children = Toolkit<Children>("gtk_container_get_children");
-    const auto freeList = Toolkit<FreeList>("g_list_free");
+    const auto children = ToolkitFunction<Children>("gtk_container_get_children");
+    const auto freeList = ToolkitFunction<FreeList>("g_list_free");
     if (children == nullptr || freeList == nullptr) return;
     List* list = children(widget);
     for (List* cell = list; cell != nullptr; cell = cell->next) CollectLabels(cell->data, out);
@@ -87,15 +79,15 @@ void CollectLabels(void* widget, std::vector<std::string>& out) {
 
 bool ToolkitWindowShownModal(void* window) {
     using Query = int (*)(void*);
-    static const auto visible = Toolkit<Query>("gtk_widget_get_visible");
-    static const auto modal = Toolkit<Query>("gtk_window_get_modal");
+    static const auto visible = ToolkitFunction<Query>("gtk_widget_get_visible");
+    static const auto modal = ToolkitFunction<Query>("gtk_window_get_modal");
     if (window == nullptr || visible == nullptr || modal == nullptr || !IsA(window, "GtkWindow")) return false;
     return visible(window) != 0 && modal(window) != 0;
 }
 
 bool HideToolkitToolTips() {
     using Hide = void (*)(void*);
-    const auto hide = Toolkit<Hide>("gtk_widget_hide");
+    const auto hide = ToolkitFunction<Hide>("gtk_widget_hide");
     const std::vector<void*> shown = ShownToolTipWindows();
     if (hide == nullptr) return false;
     for (void* window : shown) hide(window);
@@ -117,10 +109,10 @@ std::vector<void*> SuspendToolkitToolTips(void* widget) {
     using Callback = void (*)(void*, void*);
     using ForAll = void (*)(void*, Callback, void*);
     struct Walk {
-        HasToolTip has = Toolkit<HasToolTip>("gtk_widget_get_has_tooltip");
-        SetHasToolTip set = Toolkit<SetHasToolTip>("gtk_widget_set_has_tooltip");
-        Ref ref = Toolkit<Ref>("g_object_ref");
-        ForAll forAll = Toolkit<ForAll>("gtk_container_forall");
+        HasToolTip has = ToolkitFunction<HasToolTip>("gtk_widget_get_has_tooltip");
+        SetHasToolTip set = ToolkitFunction<SetHasToolTip>("gtk_widget_set_has_tooltip");
+        Ref ref = ToolkitFunction<Ref>("g_object_ref");
+        ForAll forAll = ToolkitFunction<ForAll>("gtk_container_forall");
         std::vector<void*> stopped;
         static void Visit(void* child, void* self) {
             auto& walk = *static_cast<Walk*>(self);
@@ -143,8 +135,8 @@ std::vector<void*> SuspendToolkitToolTips(void* widget) {
 void ResumeToolkitToolTips(const std::vector<void*>& widgets) {
     using SetHasToolTip = void (*)(void*, int);
     using Unref = void (*)(void*);
-    const auto set = Toolkit<SetHasToolTip>("gtk_widget_set_has_tooltip");
-    const auto unref = Toolkit<Unref>("g_object_unref");
+    const auto set = ToolkitFunction<SetHasToolTip>("gtk_widget_set_has_tooltip");
+    const auto unref = ToolkitFunction<Unref>("g_object_unref");
     if (set == nullptr || unref == nullptr) return;
     for (void* widget : widgets) {
         set(widget, 1);
@@ -163,9 +155,9 @@ struct Rectangle {
 Rectangle WindowRect(void* gdkWindow) {
     using Origin = int (*)(void*, int*, int*);
     using Extent = int (*)(void*);
-    const auto origin = Toolkit<Origin>("gdk_window_get_origin");
-    const auto width = Toolkit<Extent>("gdk_window_get_width");
-    const auto height = Toolkit<Extent>("gdk_window_get_height");
+    const auto origin = ToolkitFunction<Origin>("gdk_window_get_origin");
+    const auto width = ToolkitFunction<Extent>("gdk_window_get_width");
+    const auto height = ToolkitFunction<Extent>("gdk_window_get_height");
     Rectangle rect{};
     if (gdkWindow == nullptr || origin == nullptr || width == nullptr || height == nullptr) return rect;
     origin(gdkWindow, &rect.x, &rect.y);
@@ -179,9 +171,9 @@ void LetClicksThrough(void* gdkWindow) {
     using NewRegion = void* (*)();
     using FreeRegion = void (*)(void*);
     using InputShape = void (*)(void*, const void*, int, int);
-    const auto newRegion = Toolkit<NewRegion>("cairo_region_create");
-    const auto freeRegion = Toolkit<FreeRegion>("cairo_region_destroy");
-    const auto inputShape = Toolkit<InputShape>("gdk_window_input_shape_combine_region");
+    const auto newRegion = ToolkitFunction<NewRegion>("cairo_region_create");
+    const auto freeRegion = ToolkitFunction<FreeRegion>("cairo_region_destroy");
+    const auto inputShape = ToolkitFunction<InputShape>("gdk_window_input_shape_combine_region");
     if (newRegion == nullptr || freeRegion == nullptr || inputShape == nullptr) return;
     void* empty = newRegion();
     inputShape(gdkWindow, empty, 0, 0);
@@ -201,14 +193,14 @@ void PlaceBesidePointer(void* gdkWindow, void* ownerGdkWindow) {
     using MonitorAt = void* (*)(void*, int, int);
     using WorkArea = void (*)(void*, Rectangle*);
     using Move = void (*)(void*, int, int);
-    const auto display = Toolkit<Display>("gdk_window_get_display");
-    const auto seat = Toolkit<Seat>("gdk_display_get_default_seat");
-    const auto pointerOf = Toolkit<Seat>("gdk_seat_get_pointer");
-    const auto position = Toolkit<Position>("gdk_device_get_position");
-    const auto cursorSize = Toolkit<CursorSize>("gdk_display_get_default_cursor_size");
-    const auto monitorAt = Toolkit<MonitorAt>("gdk_display_get_monitor_at_point");
-    const auto workArea = Toolkit<WorkArea>("gdk_monitor_get_workarea");
-    const auto move = Toolkit<Move>("gdk_window_move");
+    const auto display = ToolkitFunction<Display>("gdk_window_get_display");
+    const auto seat = ToolkitFunction<Seat>("gdk_display_get_default_seat");
+    const auto pointerOf = ToolkitFunction<Seat>("gdk_seat_get_pointer");
+    const auto position = ToolkitFunction<Position>("gdk_device_get_position");
+    const auto cursorSize = ToolkitFunction<CursorSize>("gdk_display_get_default_cursor_size");
+    const auto monitorAt = ToolkitFunction<MonitorAt>("gdk_display_get_monitor_at_point");
+    const auto workArea = ToolkitFunction<WorkArea>("gdk_monitor_get_workarea");
+    const auto move = ToolkitFunction<Move>("gdk_window_move");
     if (display == nullptr || seat == nullptr || pointerOf == nullptr || position == nullptr ||
         cursorSize == nullptr || monitorAt == nullptr || workArea == nullptr || move == nullptr) {
         return;
@@ -240,10 +232,10 @@ int OnWidgetMapped(void* /*hint*/, unsigned /*count*/, const void* values, void*
     using TypeHint = int (*)(void*);
     using GdkWindowOf = void* (*)(void*);
     using Owner = void* (*)(void*);
-    static const auto object = Toolkit<Object>("g_value_get_object");
-    static const auto typeHint = Toolkit<TypeHint>("gtk_window_get_type_hint");
-    static const auto gdkWindowOf = Toolkit<GdkWindowOf>("gtk_widget_get_window");
-    static const auto owner = Toolkit<Owner>("gtk_window_get_transient_for");
+    static const auto object = ToolkitFunction<Object>("g_value_get_object");
+    static const auto typeHint = ToolkitFunction<TypeHint>("gtk_window_get_type_hint");
+    static const auto gdkWindowOf = ToolkitFunction<GdkWindowOf>("gtk_widget_get_window");
+    static const auto owner = ToolkitFunction<Owner>("gtk_window_get_transient_for");
     if (object == nullptr || typeHint == nullptr || gdkWindowOf == nullptr || owner == nullptr) return 1;
     void* widget = object(values);
     if (!IsA(widget, "GtkWindow") || typeHint(widget) != TYPE_HINT_TOOLTIP) return 1;
@@ -259,8 +251,8 @@ int OnWidgetMapped(void* /*hint*/, unsigned /*count*/, const void* values, void*
 unsigned MapSignal() {
     using WidgetType = unsigned long (*)();
     using Lookup = unsigned (*)(const char*, unsigned long);
-    const auto widgetType = Toolkit<WidgetType>("gtk_widget_get_type");
-    const auto lookup = Toolkit<Lookup>("g_signal_lookup");
+    const auto widgetType = ToolkitFunction<WidgetType>("gtk_widget_get_type");
+    const auto lookup = ToolkitFunction<Lookup>("g_signal_lookup");
     if (widgetType == nullptr || lookup == nullptr) return 0;
     return lookup("map", widgetType());
 }
@@ -270,7 +262,7 @@ unsigned MapSignal() {
 unsigned long PlaceToolkitToolTipsBesidePointer() {
     using Hook = int (*)(void*, unsigned, const void*, void*);
     using AddHook = unsigned long (*)(unsigned, unsigned, Hook, void*, void (*)(void*));
-    const auto addHook = Toolkit<AddHook>("g_signal_add_emission_hook");
+    const auto addHook = ToolkitFunction<AddHook>("g_signal_add_emission_hook");
     const unsigned signal = MapSignal();
     if (addHook == nullptr || signal == 0) return 0;
     return addHook(signal, 0, &OnWidgetMapped, nullptr, nullptr);
@@ -278,7 +270,7 @@ unsigned long PlaceToolkitToolTipsBesidePointer() {
 
 void StopPlacingToolkitToolTips(unsigned long placement) {
     using RemoveHook = void (*)(unsigned, unsigned long);
-    const auto removeHook = Toolkit<RemoveHook>("g_signal_remove_emission_hook");
+    const auto removeHook = ToolkitFunction<RemoveHook>("g_signal_remove_emission_hook");
     const unsigned signal = MapSignal();
     if (placement == 0 || removeHook == nullptr || signal == 0) return;
     removeHook(signal, placement);
@@ -286,7 +278,7 @@ void StopPlacingToolkitToolTips(unsigned long placement) {
 
 std::vector<std::vector<int>> ShownToolkitToolTipRects() {
     using GdkWindowOf = void* (*)(void*);
-    const auto gdkWindowOf = Toolkit<GdkWindowOf>("gtk_widget_get_window");
+    const auto gdkWindowOf = ToolkitFunction<GdkWindowOf>("gtk_widget_get_window");
     std::vector<std::vector<int>> rects;
     if (gdkWindowOf == nullptr) return rects;
     for (void* window : ShownToolTipWindows()) {
@@ -299,8 +291,8 @@ std::vector<std::vector<int>> ShownToolkitToolTipRects() {
 bool RelabelToolkitStockItems(const std::vector<StockButtonLabel>& labels) {
     using Lookup = int (*)(const char*, StockItem*);
     using Add = void (*)(const StockItem*, unsigned);
-    const auto lookup = Toolkit<Lookup>("gtk_stock_lookup");
-    const auto add = Toolkit<Add>("gtk_stock_add");
+    const auto lookup = ToolkitFunction<Lookup>("gtk_stock_lookup");
+    const auto add = ToolkitFunction<Add>("gtk_stock_add");
     if (lookup == nullptr || add == nullptr) return false;
     for (const StockButtonLabel& entry : labels) {
         StockItem item{};
@@ -318,7 +310,7 @@ bool RelabelToolkitStockItems(const std::vector<StockButtonLabel>& labels) {
 
 std::string ToolkitStockLabel(const char* stockId) {
     using Lookup = int (*)(const char*, StockItem*);
-    const auto lookup = Toolkit<Lookup>("gtk_stock_lookup");
+    const auto lookup = ToolkitFunction<Lookup>("gtk_stock_lookup");
     StockItem item{};
     if (lookup == nullptr || lookup(stockId, &item) == 0 || item.label == nullptr) return {};
     return item.label;
@@ -326,7 +318,7 @@ std::string ToolkitStockLabel(const char* stockId) {
 
 bool ShowMenuItemPicture(void* menuItemWidget) {
     using AlwaysShow = void (*)(void*, int);
-    const auto alwaysShow = Toolkit<AlwaysShow>("gtk_image_menu_item_set_always_show_image");
+    const auto alwaysShow = ToolkitFunction<AlwaysShow>("gtk_image_menu_item_set_always_show_image");
     if (alwaysShow == nullptr || !IsA(menuItemWidget, "GtkImageMenuItem")) return false;
     alwaysShow(menuItemWidget, 1);
     return true;
@@ -346,7 +338,7 @@ void* FindWidget(void* widget, const std::function<bool(void*)>& found) {
     using ForAll = void (*)(void*, Callback, void*);
     struct Search {
         const std::function<bool(void*)>& found;
-        ForAll forAll = Toolkit<ForAll>("gtk_container_forall");
+        ForAll forAll = ToolkitFunction<ForAll>("gtk_container_forall");
         void* match = nullptr;
         static void Visit(void* child, void* self) {
             auto& search = *static_cast<Search*>(self);
@@ -367,8 +359,8 @@ void* FindWidget(void* widget, const std::function<bool(void*)>& found) {
 bool ClickToolkitButton(void* widget, const std::string& text) {
     using Query = int (*)(void*);
     using Click = void (*)(void*);
-    const auto sensitive = Toolkit<Query>("gtk_widget_is_sensitive");
-    const auto clicked = Toolkit<Click>("gtk_button_clicked");
+    const auto sensitive = ToolkitFunction<Query>("gtk_widget_is_sensitive");
+    const auto clicked = ToolkitFunction<Click>("gtk_button_clicked");
     if (sensitive == nullptr || clicked == nullptr) return false;
     void* button = FindWidget(widget, [&](void* candidate) {
         if (!IsA(candidate, "GtkButton") || sensitive(candidate) == 0) return false;
@@ -383,8 +375,8 @@ bool ClickToolkitButton(void* widget, const std::string& text) {
 bool ToolkitPictureShownIn(void* widget) {
     using Query = int (*)(void*);
     using StorageType = int (*)(void*);
-    const auto visible = Toolkit<Query>("gtk_widget_get_visible");
-    const auto storage = Toolkit<StorageType>("gtk_image_get_storage_type");
+    const auto visible = ToolkitFunction<Query>("gtk_widget_get_visible");
+    const auto storage = ToolkitFunction<StorageType>("gtk_image_get_storage_type");
     if (visible == nullptr || storage == nullptr) return false;
     constexpr int IMAGE_EMPTY = 0;  // GTK_IMAGE_EMPTY
     return FindWidget(widget, [&](void* candidate) {
@@ -398,8 +390,8 @@ bool WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data)
     using Hook = int (*)(void*, unsigned, const void*, void*);
     using AddHook = unsigned long (*)(unsigned, unsigned, Hook, void*, void (*)(void*));
     using Object = void* (*)(const void*);
-    static const auto object = Toolkit<Object>("g_value_get_object");
-    const auto addHook = Toolkit<AddHook>("g_signal_add_emission_hook");
+    static const auto object = ToolkitFunction<Object>("g_value_get_object");
+    const auto addHook = ToolkitFunction<AddHook>("g_signal_add_emission_hook");
     const unsigned signal = MapSignal();
     if (addHook == nullptr || object == nullptr || signal == 0) return false;
     struct Listener {
@@ -420,7 +412,7 @@ bool WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data)
 
 bool ToolkitWindowSize(void* window, int& width, int& height) {
     using Size = void (*)(void*, int*, int*);
-    const auto size = Toolkit<Size>("gtk_window_get_size");
+    const auto size = ToolkitFunction<Size>("gtk_window_get_size");
     if (size == nullptr || !IsA(window, "GtkWindow")) return false;
     size(window, &width, &height);
     return width > 0 && height > 0;
@@ -428,15 +420,15 @@ bool ToolkitWindowSize(void* window, int& width, int& height) {
 
 void MoveToolkitWindow(void* window, int x, int y) {
     using Move = void (*)(void*, int, int);
-    const auto move = Toolkit<Move>("gtk_window_move");
+    const auto move = ToolkitFunction<Move>("gtk_window_move");
     if (move != nullptr && IsA(window, "GtkWindow")) move(window, x, y);
 }
 
 bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height) {
     using GdkWindowOf = void* (*)(void*);
     using Query = int (*)(void*);
-    const auto gdkWindowOf = Toolkit<GdkWindowOf>("gtk_widget_get_window");
-    const auto mapped = Toolkit<Query>("gtk_widget_get_mapped");
+    const auto gdkWindowOf = ToolkitFunction<GdkWindowOf>("gtk_widget_get_window");
+    const auto mapped = ToolkitFunction<Query>("gtk_widget_get_mapped");
     if (gdkWindowOf == nullptr || mapped == nullptr || !IsA(window, "GtkWindow") || mapped(window) == 0) return false;
     const Rectangle rect = WindowRect(gdkWindowOf(window));
     x = rect.x;

@@ -3,10 +3,18 @@
 // of its headers.
 #pragma once
 
+#include <dlfcn.h>
+
 #include <string>
 #include <vector>
 
 namespace kx {
+
+/// The toolkit's function name as type F; null when the running program has no such function.
+template <typename F>
+F ToolkitFunction(const char* name) {
+    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
 
 /// Hides every tooltip the toolkit shows now; true when one was shown.
 bool HideToolkitToolTips();
