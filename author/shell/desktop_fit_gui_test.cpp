@@ -1,9 +1,13 @@
 // The program on the desktop under a virtual display: its file dialogs open in the user's
 // folders (the material's own folder, else the desktop's documents folder), never in the
-// program's folder, and nothing is made in the home folder unasked; the toolkit's stock buttons
+// program's folder, and Open starts where it chose from last after 閉じる and in a later run;
+// nothing is made in the home folder unasked; the toolkit's stock buttons
 // read in Japanese under the C locale; the menus and context menus show the commands' pictures.
-// Each case runs the program once, in a process of its own.
+// Each case runs in a process of its own.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -108,6 +112,63 @@ TEST(DesktopFit, OpenAndSaveDialogsStartInTheMaterialsFolderOrTheDocumentsFolder
     for (const char* name : {"My Pictures", "Pictures", "KXAuthor"}) {
         EXPECT_EQ(std::count(homeAfter.begin(), homeAfter.end(), name), 0) << name;
     }
+}
+
+/// Answers the first file dialog with path, as the author would choose that file, then notes
+/// the folder each later one opens in and cancels it.
+class ChooseThenRecordFolders : public wxModalDialogHook {
+public:
+    explicit ChooseThenRecordFolders(fs::path chosen) : path(std::move(chosen)) { Register(); }
+    ~ChooseThenRecordFolders() override { Unregister(); }
+    fs::path path;
+    std::vector<std::string> folders;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        if (files == nullptr) return wxID_NO;
+        if (!path.empty()) {
+            files->SetPath(wxString::FromUTF8(path.string()));
+            WaitUntil([files] { return !files->GetPath().empty(); });
+            path.clear();
+            return wxID_OK;
+        }
+        folders.push_back(fs::path(files->GetDirectory().utf8_string() + "/").lexically_normal().string());
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST(DesktopFit, OpenStartsInTheFolderItChoseFromLastAfterCloseAndInALaterRun) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    SetDocumentsFolder(run);
+    const fs::path materials = run.root.Sub("materials");
+    const fs::path material = materials / "course.kxa";
+    testing::WriteDocumentWithNodes(material, {{ITEM_QUESTION, 1, ""}});
+    const std::string inMaterials = (materials / "").string();
+    // The first run: the author opens the material, closes it and opens again. It ends before the
+    // second starts.
+    const pid_t firstRun = ::fork();
+    if (firstRun == 0) {
+        ChooseThenRecordFolders dialogs(material);
+        const int status = run.Start({}, [&](ObservedApp& app) {
+            CMainFrame& frame = *app.GetMainFrame();
+            testing::RunCommand(frame, ID_FILE_OPEN);  // the author chooses the material
+            testing::WaitForPreview(frame);
+            testing::RunCommand(frame, ID_FILE_CLOSE);
+            testing::RunCommand(frame, ID_FILE_OPEN);
+        });
+        ::_exit(status == 0 && dialogs.folders == std::vector<std::string>{inMaterials} ? 0 : 1);
+    }
+    int firstStatus = -1;
+    ASSERT_EQ(::waitpid(firstRun, &firstStatus, 0), firstRun);
+    EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0) << "after 閉じる, Open did not start there";
+
+    ChooseThenRecordFolders later({});
+    const int status = run.Start({}, [&](ObservedApp& app) { testing::RunCommand(*app.GetMainFrame(), ID_FILE_OPEN); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(later.folders, std::vector<std::string>{inMaterials});
 }
 
 TEST(DesktopFit, StockButtonsReadInJapaneseUnderTheCLocale) {

@@ -300,12 +300,16 @@ bool KXAuthorWxApp::OpenDocumentFile(const std::string& path) {
 void KXAuthorWxApp::OnFileNewCommand(wxCommandEvent&) { OnFileNew(); }
 
 void KXAuthorWxApp::OnFileOpenCommand(wxCommandEvent&) {
-    // The folder of the material open now; for a new material, the documents folder.
-    const wxString folder = FileDialogFolder(ToWx(CKXAuthorApp::GetFolderPart(m_doc->GetPathName())));
+    // The folder of the material open now; for a new material, the folder Open chose from last
+    // (kept in the settings, also after 閉じる and in a later run), else the documents folder.
+    LastFileFolder lastChosen(m_profile.get(), "Material");
+    const std::string openFolder = CKXAuthorApp::GetFolderPart(m_doc->GetPathName());
+    const wxString folder = openFolder.empty() ? lastChosen.Folder() : FileDialogFolder(ToWx(openFolder));
     wxFileDialog dialog(m_frame.get(), WxLiteral(u8"開く"), folder, wxEmptyString,
                         WxLiteral(u8"Kexomind Author ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
+    lastChosen.Keep(dialog.GetPath());
     if (const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), m_frame.get())) {
         OpenDocumentFile(*path);
     }
