@@ -233,9 +233,13 @@ void CControlForm::OnChangeParameter() {
 
 void CControlForm::OnCheckListChanged() {
     if (!IsFilled()) return;
+    // The list tells of every click and key, also of those that only move the focus or the
+    // selection: only a check mark that changed is the author's edit.
     ControlRecord record = GetRecord();
+    const ControlRecord before = record;
     const unsigned count = std::min(m_listParams->GetCount(), static_cast<unsigned>(CONTROL_PARAM_COUNT));
     for (unsigned i = 0; i < count; ++i) record.ParamIsFile[i] = m_listParams->IsChecked(i) ? 1 : 0;
+    if (record == before) return;
     StoreRecord(record);
     Doc().SetModifiedFlag(true);
 }

@@ -1,0 +1,293 @@
+// Moving the keyboard focus through a form changes nothing: in the running program, under a
+// virtual display with a window manager, the item is selected with a click in the tree, F6
+// takes the keys into its form and Tab is pressed until every control of the form has had the
+// focus (the number boxes, their up-down controls, the lists and the check boxes); the document
+// stays unmodified and every record as it was. An Up key on an up-down control then is an edit:
+// the number counts on, its record takes it and the document is modified.
+// Each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/radiobut.h>
+#include <wx/spinbutt.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textentry.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "document/kx_author_doc.h"
+#include "document/control_catalogue.h"
+#include "document/record_stores.h"
+#include "forms/form_gui_test_support.h"
+#include "gui/gtk_calls.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/number_edit.h"
+#include "shell/report_window_gui_test_support.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FocusIn;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::SelectedIndex;
+using testing::Settle;
+using testing::WaitUntil;
+
+/// The records of each kind that differ between a and b, as "kind K".
+template <std::size_t... Slot>
+std::vector<std::string> DifferingKinds(RecordStores a, RecordStores b, std::index_sequence<Slot...> /*slots*/) {
+    std::vector<std::string> differing;
+    auto compare = [&]<std::size_t S>() {
+        if (!(a.AtSlot<S>() == b.AtSlot<S>())) differing.push_back("kind " + std::to_string(KIND_BY_CONTAINER_SLOT[S]));
+    };
+    (compare.template operator()<Slot>(), ...);
+    return differing;
+}
+
+std::vector<std::string> DifferingKinds(const RecordStores& a, const RecordStores& b) {
+    return DifferingKinds(a, b, std::make_index_sequence<ITEM_KIND_COUNT>{});
+}
+
+/// The controls under window that the author can reach with Tab: shown, enabled, taking the
+/// focus, no labels; of a group of radio buttons the one chosen (the arrow keys choose another).
+void CollectTabStops(wxWindow& window, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (!child->IsShownOnScreen() || !child->IsEnabled()) continue;
+        if (auto* radio = dynamic_cast<wxRadioButton*>(child); radio != nullptr && !radio->GetValue()) continue;
+        const bool label = dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxStaticBox*>(child) != nullptr;
+        if (!label && (dynamic_cast<wxTextEntry*>(child) != nullptr || child->GetChildren().empty()) &&
+            child->CanAcceptFocus()) {
+            out.push_back(child);
+        }
+        if (dynamic_cast<wxTextEntry*>(child) == nullptr) CollectTabStops(*child, out);
+    }
+}
+
+/// The control of controls that holds the keyboard focus now, also where the toolkit gives it
+/// to a part of the control (the button of a drop-down list); null when none of them does.
+wxWindow* FocusedOf(const std::vector<wxWindow*>& controls) {
+    using FocusOf = void* (*)(void*);
+    using IsAncestor = int (*)(void*, void*);
+    const auto focusOf = ToolkitFunction<FocusOf>("gtk_window_get_focus");
+    const auto isAncestor = ToolkitFunction<IsAncestor>("gtk_widget_is_ancestor");
+    for (wxWindow* control : controls) {
+        if (FocusIn(control)) return control;
+        void* focus = focusOf == nullptr ? nullptr : focusOf(wxGetTopLevelParent(control)->GetHandle());
+        if (focus != nullptr && isAncestor != nullptr && isAncestor(focus, control->GetHandle()) != 0) return control;
+    }
+    return nullptr;
+}
+
+std::string NameOf(const wxWindow& control) {
+    return wxString(control.GetClassInfo()->GetClassName()).utf8_string() + " " + std::to_string(control.GetId());
+}
+
+/// One form: the item's kind, its record as the author left it, and the number box whose
+/// up-down control the author then steps (0: none).
+struct FocusCase {
+    const char* name;
+    int kind;
+    std::function<void(CKXAuthorDoc&)> fill;
+    int steppedBox = 0;
+    bool catalogue = false;  ///< the control catalogue offers a control to choose
+};
+
+template <class R>
+std::function<void(CKXAuthorDoc&)> Edit(void (CKXAuthorDoc::*get)(int, R&) const, void (CKXAuthorDoc::*set)(int, R),
+                                         std::function<void(R&)> change) {
+    return [=](CKXAuthorDoc& doc) {
+        R record;
+        (doc.*get)(0, record);
+        change(record);
+        (doc.*set)(0, record);
+    };
+}
+
+std::function<void(CKXAuthorDoc&)> Answer(int kind) {
+    return Edit<AnswerRecord>(&CKXAuthorDoc::GetAnswerRecord, &CKXAuthorDoc::SetAnswerRecord, [kind](AnswerRecord& r) {
+        r.AnswerKind = kind;
+        r.CandidateCount = 3;
+        r.Correct[0] = 1;
+    });
+}
+
+template <class R>
+std::function<void(CKXAuthorDoc&)> Count(void (CKXAuthorDoc::*get)(int, R&) const, void (CKXAuthorDoc::*set)(int, R),
+                                          int count) {
+    return Edit<R>(get, set, [count](R& r) { r.Count = count; });
+}
+
+template <class R>
+std::function<void(CKXAuthorDoc&)> Vertical(void (CKXAuthorDoc::*get)(int, R&) const, void (CKXAuthorDoc::*set)(int, R)) {
+    return Edit<R>(get, set, [](R& r) {
+        r.Text = "text";
+        r.VerticalWriting = 1;
+        r.Vertical = {0, 0, 0};
+    });
+}
+
+template <class R>
+std::function<void(CKXAuthorDoc&)> Sized(void (CKXAuthorDoc::*get)(int, R&) const, void (CKXAuthorDoc::*set)(int, R)) {
+    return Edit<R>(get, set, [](R& r) { r.Size = {1, 0, 0, 0, 0, 1, 1}; });
+}
+
+/// A control taken from the catalogue, its two file parameters checked in the list.
+void PlayerControl(CKXAuthorDoc& doc) {
+    ControlRecord control;
+    doc.GetControlRecord(0, control);
+    control.Created = 1;
+    EXPECT_TRUE(ParseClassId("{6BF52A52-394A-11D3-B153-00C04F79FAA6}", control.ClassId));
+    control.NaturalWidth = 200;
+    control.NaturalHeight = 100;
+    control.Size = {1, 200, 100, 0, 0, 1, 0};
+    const char* names[] = {"URL", "autoStart", "volume"};
+    const char* values[] = {"a.wmv", "-1", "b.wmv"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        control.ParamNames[i] = names[i];
+        control.ParamValues[i] = values[i];
+        control.ParamIsFile[i] = i == 1 ? 0 : 1;
+    }
+    doc.SetControlRecord(0, control);
+}
+
+std::vector<FocusCase> Cases() {
+    return {
+        {"Root", ITEM_ROOT, {}, 0},
+        {"Question", ITEM_QUESTION, {}, 1061},
+        {"LineAsNew", ITEM_LINE, {}, 1018},
+        {"LineOfThree", ITEM_LINE, Count(&CKXAuthorDoc::GetLineRecord, &CKXAuthorDoc::SetLineRecord, 3), 1018},
+        {"LineOfNone", ITEM_LINE, Count(&CKXAuthorDoc::GetLineRecord, &CKXAuthorDoc::SetLineRecord, 0), 1018},
+        {"HorizonOfNone", ITEM_HORIZON, Count(&CKXAuthorDoc::GetHorizonRecord, &CKXAuthorDoc::SetHorizonRecord, 0), 1018},
+        {"SentenceVertical", ITEM_SENTENCE, Vertical(&CKXAuthorDoc::GetSentenceRecord, &CKXAuthorDoc::SetSentenceRecord), 1345},
+        {"CommentVertical", ITEM_COMMENT, Vertical(&CKXAuthorDoc::GetCommentRecord, &CKXAuthorDoc::SetCommentRecord), 1345},
+        {"AnswerChoice", ITEM_ANSWER, Answer(ANSWER_CHOICE), 0},
+        {"AnswerFreeInput", ITEM_ANSWER, Answer(ANSWER_FREE_INPUT), 0},
+        {"ImageSized", ITEM_IMAGE, Sized(&CKXAuthorDoc::GetImageRecord, &CKXAuthorDoc::SetImageRecord), 0},
+        {"AnimationSized", ITEM_ANIMATION, Sized(&CKXAuthorDoc::GetAnimationRecord, &CKXAuthorDoc::SetAnimationRecord), 0},
+        {"Sound", ITEM_SOUND, {}, 0},
+        {"ControlToChoose", ITEM_CONTROL, {}, 0, true},
+        {"ControlWithParameters", ITEM_CONTROL, PlayerControl, 1045, true},
+    };
+}
+
+class FocusWalk : public ::testing::TestWithParam<FocusCase> {
+protected:
+    void SetUp() override {
+        testing::MakeProgramFolder(run.program);
+        if (GetParam().catalogue) {
+            testing::WritePlayerCatalogue(run.program, "control|{6BF52A52-394A-11D3-B153-00C04F79FAA6}|Player|200|100\n"
+                                                       "param|URL|\n"
+                                                       "param|autoStart|-1\n"
+                                                       "param|volume|50\n");
+        }
+    }
+
+    testing::ScopedWindowManager windowManager;
+    ProgramRun run;
+};
+
+TEST_P(FocusWalk, TabThroughTheFormChangesNothingAndAStepOfTheUpDownControlIsAnEdit) {
+    const FocusCase& c = GetParam();
+    const fs::path document = run.documents / "walk.kxa";
+    std::vector<testing::NodeSpec> nodes = {{ITEM_QUESTION, 1, ""}};
+    if (c.kind != ITEM_ROOT && c.kind != ITEM_QUESTION) nodes.push_back({c.kind, 2, ""});
+    const int index = c.kind == ITEM_ROOT ? 0 : (c.kind == ITEM_QUESTION ? 1 : 2);
+    testing::WriteDocumentWithNodes(document, nodes, [&](CKXAuthorDoc& doc) {
+        for (ItemNode& node : doc.m_items) node.Expanded = 1;  // the item in view as the file opens
+        if (c.fill) c.fill(doc);
+    });
+    // A question whether to keep changes is answered No.
+    testing::MessageRecorder dialogs;
+    dialogs.answer = wxID_NO;
+
+    bool selected = false, formTakesKeys = false, modifiedByWalk = true, modifiedByStep = false;
+    std::vector<std::string> missed, differingAfterWalk, differingAfterStep;
+    std::string shownAfterStep, expectedAfterStep;
+    std::size_t stops = 0;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        frame.Raise();
+        testing::WaitForPreview(frame);
+        Settle(frame);
+        if (index != SelectedIndex(tree)) testing::ClickTreeRow(tree, index);
+        selected = WaitUntil([&] { return SelectedIndex(tree) == index; });
+        Settle(frame);
+        wxWindow* form = frame.GetFormView();
+        if (!selected || form == nullptr) return;
+        const RecordStores opened = frame.m_pDoc->m_records;
+
+        std::vector<wxWindow*> controls;
+        CollectTabStops(*form, controls);
+        stops = controls.size();
+        formTakesKeys = testing::PressIn(tree, WXK_F6) && WaitUntil([&] { return FocusedOf(controls) != nullptr; });
+        if (!formTakesKeys) return;
+        // Tab on and on until every control had the focus, each press waiting for it to move.
+        std::vector<wxWindow*> reached = {FocusedOf(controls)};
+        wxUIActionSimulator keys;
+        for (std::size_t press = 0; press < 2 * controls.size() + 2 && reached.size() < controls.size() + 1; ++press) {
+            wxWindow* before = wxWindow::FindFocus();
+            keys.Char(WXK_TAB);
+            WaitUntil([&] { return wxWindow::FindFocus() != before; }, std::chrono::seconds(5));
+            if (wxWindow* now = FocusedOf(controls); now != nullptr && std::find(reached.begin(), reached.end(), now) == reached.end()) {
+                reached.push_back(now);
+            }
+        }
+        // And back into the tree: the last control loses the focus too.
+        testing::PressIn(*controls.back(), WXK_F6);
+        WaitUntil([&] { return FocusIn(&tree); }, std::chrono::seconds(5));
+        Settle(frame);
+        for (wxWindow* control : controls) {
+            if (std::find(reached.begin(), reached.end(), control) == reached.end()) missed.push_back(NameOf(*control));
+        }
+        differingAfterWalk = DifferingKinds(opened, frame.m_pDoc->m_records);
+        modifiedByWalk = frame.m_pDoc->IsModified();
+
+        // A step of the up-down control is the author's edit.
+        auto* box = c.steppedBox != 0 ? dynamic_cast<CNumberEdit*>(form->FindWindow(c.steppedBox)) : nullptr;
+        if (box == nullptr || box->GetSpin() == nullptr) return;
+        // The control steps on from the number shown, brought into its range.
+        const std::string shownBefore = box->GetValue().utf8_string();
+        const wxSpinButton& spin = *box->GetSpin();
+        expectedAfterStep = std::to_string(std::clamp(std::stoi(shownBefore), spin.GetMin(), spin.GetMax()) + 1);
+        testing::PressIn(*box->GetSpin(), WXK_UP);
+        WaitUntil([&] { return box->GetValue().utf8_string() != shownBefore; }, std::chrono::seconds(10));
+        shownAfterStep = box->GetValue().utf8_string();
+        Settle(frame);
+        differingAfterStep = DifferingKinds(opened, frame.m_pDoc->m_records);
+        modifiedByStep = frame.m_pDoc->IsModified();
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(selected);
+    ASSERT_TRUE(formTakesKeys);
+    EXPECT_GE(stops, 2U);
+    EXPECT_EQ(missed, std::vector<std::string>{});
+    EXPECT_EQ(differingAfterWalk, std::vector<std::string>{});
+    EXPECT_FALSE(modifiedByWalk);
+    if (c.steppedBox != 0) {
+        EXPECT_EQ(shownAfterStep, expectedAfterStep);
+        EXPECT_EQ(differingAfterStep, std::vector<std::string>{"kind " + std::to_string(c.kind)});
+        EXPECT_TRUE(modifiedByStep);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FormsWithNumbersAndLists, FocusWalk, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
