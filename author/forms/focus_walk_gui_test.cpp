@@ -2,8 +2,9 @@
 // virtual display with a window manager, the item is selected with a click in the tree, F6
 // takes the keys into its form and Tab is pressed until every control of the form has had the
 // focus (the number boxes, their up-down controls, the lists and the check boxes); the document
-// stays unmodified and every record as it was. An Up key on an up-down control then is an edit:
-// the number counts on, its record takes it and the document is modified.
+// stays unmodified and every record as it was. Keys that an up-down control does not step with,
+// typed into it before the focus leaves it, leave its number as it was. An Up key on the control
+// then is an edit: the number counts on, its record takes it and the document is modified.
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
@@ -135,13 +136,13 @@ std::function<void(CKXAuthorDoc&)> Vertical(void (CKXAuthorDoc::*get)(int, R&) c
     return Edit<R>(get, set, [](R& r) {
         r.Text = "text";
         r.VerticalWriting = 1;
-        r.Vertical = {0, 0, 0};
+        r.Vertical = {3, 40, 50};
     });
 }
 
 template <class R>
 std::function<void(CKXAuthorDoc&)> Sized(void (CKXAuthorDoc::*get)(int, R&) const, void (CKXAuthorDoc::*set)(int, R)) {
-    return Edit<R>(get, set, [](R& r) { r.Size = {1, 0, 0, 0, 0, 1, 1}; });
+    return Edit<R>(get, set, [](R& r) { r.Size = {1, 120, 80, 50, 40, 0, 0}; });
 }
 
 /// A control taken from the catalogue, its two file parameters checked in the list.
@@ -166,14 +167,18 @@ void PlayerControl(CKXAuthorDoc& doc) {
 std::vector<FocusCase> Cases() {
     return {
         {"Root", ITEM_ROOT, {}, 0},
-        {"Question", ITEM_QUESTION, {}, 1061},
+        {"Question", ITEM_QUESTION,
+         Edit<QuestionRecord>(&CKXAuthorDoc::GetQuestionRecord, &CKXAuthorDoc::SetQuestionRecord,
+                              [](QuestionRecord& r) { r.Score = 10; }),
+         1061},
         {"LineAsNew", ITEM_LINE, {}, 1018},
         {"LineOfThree", ITEM_LINE, Count(&CKXAuthorDoc::GetLineRecord, &CKXAuthorDoc::SetLineRecord, 3), 1018},
         {"LineOfNone", ITEM_LINE, Count(&CKXAuthorDoc::GetLineRecord, &CKXAuthorDoc::SetLineRecord, 0), 1018},
         {"HorizonOfNone", ITEM_HORIZON, Count(&CKXAuthorDoc::GetHorizonRecord, &CKXAuthorDoc::SetHorizonRecord, 0), 1018},
+        {"HorizonOfTwo", ITEM_HORIZON, Count(&CKXAuthorDoc::GetHorizonRecord, &CKXAuthorDoc::SetHorizonRecord, 2), 1018},
         {"SentenceVertical", ITEM_SENTENCE, Vertical(&CKXAuthorDoc::GetSentenceRecord, &CKXAuthorDoc::SetSentenceRecord), 1345},
         {"CommentVertical", ITEM_COMMENT, Vertical(&CKXAuthorDoc::GetCommentRecord, &CKXAuthorDoc::SetCommentRecord), 1345},
-        {"AnswerChoice", ITEM_ANSWER, Answer(ANSWER_CHOICE), 0},
+        {"AnswerChoice", ITEM_ANSWER, Answer(ANSWER_CHOICE), 1018},
         {"AnswerFreeInput", ITEM_ANSWER, Answer(ANSWER_FREE_INPUT), 0},
         {"ImageSized", ITEM_IMAGE, Sized(&CKXAuthorDoc::GetImageRecord, &CKXAuthorDoc::SetImageRecord), 0},
         {"AnimationSized", ITEM_ANIMATION, Sized(&CKXAuthorDoc::GetAnimationRecord, &CKXAuthorDoc::SetAnimationRecord), 0},
@@ -213,9 +218,9 @@ TEST_P(FocusWalk, TabThroughTheFormChangesNothingAndAStepOfTheUpDownControlIsAnE
     testing::MessageRecorder dialogs;
     dialogs.answer = wxID_NO;
 
-    bool selected = false, formTakesKeys = false, modifiedByWalk = true, modifiedByStep = false;
-    std::vector<std::string> missed, differingAfterWalk, differingAfterStep;
-    std::string shownAfterStep, expectedAfterStep;
+    bool selected = false, formTakesKeys = false, modifiedByWalk = true, modifiedByKeys = true, modifiedByStep = false;
+    std::vector<std::string> missed, differingAfterWalk, differingAfterKeys, differingAfterStep;
+    std::string shownBeforeKeys, shownAfterKeys, shownAfterStep, expectedAfterStep;
     std::size_t stops = 0;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
@@ -256,11 +261,24 @@ TEST_P(FocusWalk, TabThroughTheFormChangesNothingAndAStepOfTheUpDownControlIsAnE
         differingAfterWalk = DifferingKinds(opened, frame.m_pDoc->m_records);
         modifiedByWalk = frame.m_pDoc->IsModified();
 
-        // A step of the up-down control is the author's edit.
+        // Keys that the up-down control does not step with (a letter, a blank, Backspace), then
+        // Tab away from it: the number stays.
         auto* box = c.steppedBox != 0 ? dynamic_cast<CNumberEdit*>(form->FindWindow(c.steppedBox)) : nullptr;
         if (box == nullptr || box->GetSpin() == nullptr) return;
-        // The control steps on from the number shown, brought into its range.
         const std::string shownBefore = box->GetValue().utf8_string();
+        shownBeforeKeys = shownBefore;
+        if (testing::PressIn(*box->GetSpin(), 'a')) {
+            for (const int key : {static_cast<int>(' '), static_cast<int>(WXK_BACK)}) keys.Char(key);
+            keys.Char(WXK_TAB);
+            WaitUntil([&] { return !FocusIn(box->GetSpin()); }, std::chrono::seconds(5));
+            Settle(frame);
+            shownAfterKeys = box->GetValue().utf8_string();
+            differingAfterKeys = DifferingKinds(opened, frame.m_pDoc->m_records);
+            modifiedByKeys = frame.m_pDoc->IsModified();
+        }
+
+        // A step of the up-down control is the author's edit; it steps on from the number shown,
+        // brought into its range.
         const wxSpinButton& spin = *box->GetSpin();
         expectedAfterStep = std::to_string(std::clamp(std::stoi(shownBefore), spin.GetMin(), spin.GetMax()) + 1);
         testing::PressIn(*box->GetSpin(), WXK_UP);
@@ -278,6 +296,9 @@ TEST_P(FocusWalk, TabThroughTheFormChangesNothingAndAStepOfTheUpDownControlIsAnE
     EXPECT_EQ(differingAfterWalk, std::vector<std::string>{});
     EXPECT_FALSE(modifiedByWalk);
     if (c.steppedBox != 0) {
+        EXPECT_EQ(shownAfterKeys, shownBeforeKeys);
+        EXPECT_EQ(differingAfterKeys, std::vector<std::string>{});
+        EXPECT_FALSE(modifiedByKeys);
         EXPECT_EQ(shownAfterStep, expectedAfterStep);
         EXPECT_EQ(differingAfterStep, std::vector<std::string>{"kind " + std::to_string(c.kind)});
         EXPECT_TRUE(modifiedByStep);

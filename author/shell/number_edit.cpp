@@ -7,6 +7,7 @@
 #include <charconv>
 #include <string>
 
+#include "gui/gtk_calls.h"
 #include "shell/char_filter.h"
 
 namespace kx {
@@ -21,6 +22,28 @@ int LeadingNumberIn(const wxString& text, int lowest, int highest) {
     if (error == std::errc::result_out_of_range) return highest;
     if (error != std::errc() || end == digits.data()) return lowest;
     return static_cast<int>(std::clamp<long long>(value, lowest, highest));
+}
+
+/// The toolkit's "input" of an up-down control: the number it holds, whatever its own text shows.
+/// The toolkit gives the control a text of its own, out of sight beside the edit; keys typed
+/// while the control has the focus went into it, and when the focus left, the toolkit read
+/// that text (a letter or an empty text as the lowest number) and stepped the control to it.
+int KeepSpinValue(void* spin, double* value, void* /*data*/) {
+    using GetValue = double (*)(void*);
+    static const auto getValue = ToolkitFunction<GetValue>("gtk_spin_button_get_value");
+    if (getValue == nullptr) return 0;  // the toolkit's own reading
+    *value = getValue(spin);
+    return 1;
+}
+
+/// Lets the up-down control take its number only from its steps (arrow keys, clicks, the
+/// program), never from the text the toolkit keeps inside it.
+void KeepSpinFromItsText(wxSpinButton& spin) {
+    using Callback = void (*)();
+    using Connect = unsigned long (*)(void*, const char*, Callback, void*, void*, int);
+    static const auto connect = ToolkitFunction<Connect>("g_signal_connect_data");
+    if (connect == nullptr || spin.GetHandle() == nullptr) return;
+    connect(spin.GetHandle(), "input", reinterpret_cast<Callback>(&KeepSpinValue), nullptr, nullptr, 0);
 }
 
 }  // namespace
@@ -56,6 +79,7 @@ CNumberEdit::CNumberEdit(wxWindow* parent, wxWindowID id) : CFilteredEdit(parent
 wxSpinButton* CNumberEdit::MakeSpin(wxWindow* parent, int spinId, int lowest, int highest) {
     m_spin = new wxSpinButton(parent, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
     m_spin->SetRange(lowest, highest);
+    KeepSpinFromItsText(*m_spin);
     FollowText();
     m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) { SetValue(wxString::Format("%d", event.GetPosition())); });
     return m_spin;

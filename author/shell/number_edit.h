@@ -33,7 +33,8 @@ public:
     /// control steps from the number the edit shows, however the number came there (typed, set
     /// by the program with or without a change event): the two always agree, the control
     /// holding the edit's number brought into its range. A step sets the edit's text as typing
-    /// does (the edit's change event follows).
+    /// does (the edit's change event follows). Only a step moves the control: keys typed while it
+    /// has the focus, and the focus leaving it, leave its number as it was.
     wxSpinButton* MakeSpin(wxWindow* parent, int spinId, int lowest, int highest);
     /// The up-down control made for this edit; null when there is none.
     [[nodiscard]] wxSpinButton* GetSpin() const { return m_spin; }
