@@ -342,17 +342,7 @@ TEST(ControlForms, AnInitialisedControlAsksBeforeItIsInitialisedAgainAndTakesDro
         document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_CONTROL, 2, ""}}, [](CKXAuthorDoc& doc) {
             ControlRecord control;
             doc.GetControlRecord(0, control);
-            control.Created = 1;
-            EXPECT_TRUE(ParseClassId(kPlayerId, control.ClassId));
-            control.NaturalWidth = 200;
-            control.NaturalHeight = 100;
-            const char* names[] = {"URL", "autoStart", "volume"};
-            const char* values[] = {"a.wmv", "-1", "b.wmv"};
-            for (std::size_t i = 0; i < 3; ++i) {
-                control.ParamNames[i] = names[i];
-                control.ParamValues[i] = values[i];
-                control.ParamIsFile[i] = i == 1 ? 0 : 1;
-            }
+            EXPECT_TRUE(testing::MakePlayerControl(control));
             doc.SetControlRecord(0, control);
         });
     const fs::path dropped = run.documents / "dropped.wmv";

@@ -25,7 +25,6 @@
 
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
-#include "document/control_catalogue.h"
 #include "document/record_stores.h"
 #include "forms/form_gui_test_support.h"
 #include "gui/gtk_calls.h"
@@ -145,22 +144,13 @@ std::function<void(CKXAuthorDoc&)> Sized(void (CKXAuthorDoc::*get)(int, R&) cons
     return Edit<R>(get, set, [](R& r) { r.Size = {1, 120, 80, 50, 40, 0, 0}; });
 }
 
-/// A control taken from the catalogue, its two file parameters checked in the list.
+/// A control taken from the catalogue, its two file parameters checked in the list, shown at a
+/// size of its own.
 void PlayerControl(CKXAuthorDoc& doc) {
     ControlRecord control;
     doc.GetControlRecord(0, control);
-    control.Created = 1;
-    EXPECT_TRUE(ParseClassId("{6BF52A52-394A-11D3-B153-00C04F79FAA6}", control.ClassId));
-    control.NaturalWidth = 200;
-    control.NaturalHeight = 100;
+    EXPECT_TRUE(testing::MakePlayerControl(control));
     control.Size = {1, 200, 100, 0, 0, 1, 0};
-    const char* names[] = {"URL", "autoStart", "volume"};
-    const char* values[] = {"a.wmv", "-1", "b.wmv"};
-    for (std::size_t i = 0; i < 3; ++i) {
-        control.ParamNames[i] = names[i];
-        control.ParamValues[i] = values[i];
-        control.ParamIsFile[i] = i == 1 ? 0 : 1;
-    }
     doc.SetControlRecord(0, control);
 }
 

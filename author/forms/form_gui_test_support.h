@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "document/control_catalogue.h"
 #include "document/kx_message_ids.h"
+#include "document/media_records.h"
 #include "profile/profile.h"
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
@@ -44,6 +46,23 @@ inline void SendCommandToForm(wxWindow& form, std::uint32_t command) {
 /// True when the preview page, as it is on disk now, holds text.
 inline bool PreviewPageHolds(ObservedApp& app, const std::string& text) {
     return PreviewPage(app).find(text) != std::string::npos;
+}
+
+/// Makes control the control "Player" ({6BF52A52-394A-11D3-B153-00C04F79FAA6}, 200 x 100) as an
+/// item holds it once its properties were taken: the parameters URL "a.wmv", autoStart "-1" and
+/// volume "b.wmv", the first and the last marked as files. False when the class id is not read.
+inline bool MakePlayerControl(ControlRecord& control) {
+    control.Created = 1;
+    control.NaturalWidth = 200;
+    control.NaturalHeight = 100;
+    const char* names[] = {"URL", "autoStart", "volume"};
+    const char* values[] = {"a.wmv", "-1", "b.wmv"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        control.ParamNames[i] = names[i];
+        control.ParamValues[i] = values[i];
+        control.ParamIsFile[i] = i == 1 ? 0 : 1;
+    }
+    return ParseClassId("{6BF52A52-394A-11D3-B153-00C04F79FAA6}", control.ClassId);
 }
 
 /// The control catalogue of the program folder, and its control "Player" enabled for the
