@@ -275,9 +275,9 @@ int IndexOfKind(int kind) {
 TEST_F(KeyboardReach, TheMenusKeysReachTheirCommandsFromEveryControlOfTheForms) {
     const fs::path document = run.documents / "forms.kxa";
     testing::WriteDocumentWithNodes(document, kEveryForm);
-    // The text search's dialog goes unanswered; a question whether to keep changes is answered
-    // No (the up-down controls of the line form mark the material changed when they lose the
-    // focus, which this test does not judge).
+    // The text search's dialog goes unanswered; a question whether to keep changes, should one
+    // come, is answered No (that walking the forms changes nothing is judged by the forms' own
+    // focus-walk test).
     testing::MessageRecorder dialogs;
     dialogs.answer = wxID_NO;
     const int items = static_cast<int>(kEveryForm.size()) + 1;
