@@ -1,7 +1,6 @@
 #include "gui/gtk_calls.h"
 
 #include <algorithm>
-#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -225,26 +224,21 @@ void PlaceBesidePointer(void* gdkWindow, void* ownerGdkWindow) {
     move(gdkWindow, left, top);
 }
 
-/// Each time the toolkit maps a tooltip window: its clicks fall through and it moves beside the
-/// pointer.
-int OnWidgetMapped(void* /*hint*/, unsigned /*count*/, const void* values, void* /*data*/) {
-    using Object = void* (*)(const void*);
+/// A window the toolkit maps: a tooltip's clicks fall through and it moves beside the pointer.
+void PlaceIfToolTip(void* window, void* /*data*/) {
     using TypeHint = int (*)(void*);
     using GdkWindowOf = void* (*)(void*);
     using Owner = void* (*)(void*);
-    static const auto object = ToolkitFunction<Object>("g_value_get_object");
     static const auto typeHint = ToolkitFunction<TypeHint>("gtk_window_get_type_hint");
     static const auto gdkWindowOf = ToolkitFunction<GdkWindowOf>("gtk_widget_get_window");
     static const auto owner = ToolkitFunction<Owner>("gtk_window_get_transient_for");
-    if (object == nullptr || typeHint == nullptr || gdkWindowOf == nullptr || owner == nullptr) return 1;
-    void* widget = object(values);
-    if (!IsA(widget, "GtkWindow") || typeHint(widget) != TYPE_HINT_TOOLTIP) return 1;
-    if (void* gdkWindow = gdkWindowOf(widget)) {
+    if (typeHint == nullptr || gdkWindowOf == nullptr || owner == nullptr) return;
+    if (typeHint(window) != TYPE_HINT_TOOLTIP) return;
+    if (void* gdkWindow = gdkWindowOf(window)) {
         LetClicksThrough(gdkWindow);
         // The toolkit makes the tooltip's window belong to the window of its widget.
-        if (void* ownerWindow = owner(widget)) PlaceBesidePointer(gdkWindow, gdkWindowOf(ownerWindow));
+        if (void* ownerWindow = owner(window)) PlaceBesidePointer(gdkWindow, gdkWindowOf(ownerWindow));
     }
-    return 1;  // stay hooked
 }
 
 /// The emission hooks are kept per signal: the id of "map".
@@ -259,22 +253,9 @@ unsigned MapSignal() {
 
 }  // namespace
 
-unsigned long PlaceToolkitToolTipsBesidePointer() {
-    using Hook = int (*)(void*, unsigned, const void*, void*);
-    using AddHook = unsigned long (*)(unsigned, unsigned, Hook, void*, void (*)(void*));
-    const auto addHook = ToolkitFunction<AddHook>("g_signal_add_emission_hook");
-    const unsigned signal = MapSignal();
-    if (addHook == nullptr || signal == 0) return 0;
-    return addHook(signal, 0, &OnWidgetMapped, nullptr, nullptr);
-}
+unsigned long PlaceToolkitToolTipsBesidePointer() { return WhenToolkitWindowsMap(&PlaceIfToolTip, nullptr); }
 
-void StopPlacingToolkitToolTips(unsigned long placement) {
-    using RemoveHook = void (*)(unsigned, unsigned long);
-    const auto removeHook = ToolkitFunction<RemoveHook>("g_signal_remove_emission_hook");
-    const unsigned signal = MapSignal();
-    if (placement == 0 || removeHook == nullptr || signal == 0) return;
-    removeHook(signal, placement);
-}
+void StopPlacingToolkitToolTips(unsigned long placement) { StopWatchingToolkitWindows(placement); }
 
 std::vector<std::vector<int>> ShownToolkitToolTipRects() {
     using GdkWindowOf = void* (*)(void*);
@@ -386,14 +367,14 @@ bool ToolkitPictureShownIn(void* widget) {
 
 bool IsToolkitDialog(void* window) { return IsA(window, "GtkDialog"); }
 
-bool WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data) {
+unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data) {
     using Hook = int (*)(void*, unsigned, const void*, void*);
     using AddHook = unsigned long (*)(unsigned, unsigned, Hook, void*, void (*)(void*));
     using Object = void* (*)(const void*);
     static const auto object = ToolkitFunction<Object>("g_value_get_object");
     const auto addHook = ToolkitFunction<AddHook>("g_signal_add_emission_hook");
     const unsigned signal = MapSignal();
-    if (addHook == nullptr || object == nullptr || signal == 0) return false;
+    if (addHook == nullptr || object == nullptr || signal == 0) return 0;
     struct Listener {
         void (*mapped)(void*, void*);
         void* data;
@@ -406,8 +387,16 @@ bool WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data)
             return 1;  // stays for the next emissions
         }
     };
-    addHook(signal, 0, &Listener::Run, new Listener{mapped, data}, [](void* self) { delete static_cast<Listener*>(self); });
-    return true;
+    return addHook(signal, 0, &Listener::Run, new Listener{mapped, data},
+                   [](void* self) { delete static_cast<Listener*>(self); });
+}
+
+void StopWatchingToolkitWindows(unsigned long watch) {
+    using RemoveHook = void (*)(unsigned, unsigned long);
+    const auto removeHook = ToolkitFunction<RemoveHook>("g_signal_remove_emission_hook");
+    const unsigned signal = MapSignal();
+    if (watch == 0 || removeHook == nullptr || signal == 0) return;
+    removeHook(signal, watch);
 }
 
 bool ToolkitWindowSize(void* window, int& width, int& height) {

@@ -70,8 +70,10 @@ bool ClickToolkitButton(void* widget, const std::string& text);
 [[nodiscard]] bool IsToolkitDialog(void* window);
 /// Calls mapped(window, data) each time a window of the toolkit (a frame, a dialog, a menu or a
 /// tooltip) is put on the screen, once it has its size and before the screen draws it;
-/// installed once for the whole run. False when the toolkit cannot tell.
-bool WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data);
+/// returns what StopWatchingToolkitWindows takes (0 when the toolkit cannot tell).
+unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data);
+/// Ends what WhenToolkitWindowsMap started.
+void StopWatchingToolkitWindows(unsigned long watch);
 /// The size of the toolkit's window as it will be shown; false for a window of no size.
 bool ToolkitWindowSize(void* window, int& width, int& height);
 /// Moves the toolkit's window so that its top-left corner lies at (x, y) on the screen.

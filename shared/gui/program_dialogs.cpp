@@ -17,7 +17,7 @@ public:
     explicit Hook(std::function<wxWindow*()> mainWindow) : m_mainWindow(std::move(mainWindow)) {
         // The toolkit makes its own dialogs inside their ShowModal, after this hook has run:
         // they are placed as they come on the screen, with the size the toolkit gave them.
-        static const bool listening = WhenToolkitWindowsMap(&Hook::OnWindowMapped, nullptr);
+        static const bool listening = WhenToolkitWindowsMap(&Hook::OnWindowMapped, nullptr) != 0;
         static_cast<void>(listening);
         s_current = this;
         Register();
