@@ -7,7 +7,6 @@
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
@@ -27,6 +26,7 @@
 
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
+#include "gui/gtk_calls.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -49,7 +49,7 @@ using testing::WaitUntil;
 /// The widget that has the keyboard focus inside the toolkit window of window; null when none.
 void* ToolkitFocusOf(const wxWindow& window) {
     using FocusOf = void* (*)(void*);
-    const auto focusOf = reinterpret_cast<FocusOf>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
+    const auto focusOf = ToolkitFunction<FocusOf>("gtk_window_get_focus");
     return focusOf == nullptr ? nullptr : focusOf(window.GetHandle());
 }
 
@@ -348,8 +348,8 @@ TEST_F(KeyboardReach, TheMenusKeysReachTheirCommandsFromEveryControlOfTheForms) 
 std::string ShownKey(const wxMenuItem& item) {
     using ChildOf = void* (*)(void*);
     using GetAccel = void (*)(void*, unsigned*, unsigned*);
-    const auto childOf = reinterpret_cast<ChildOf>(dlsym(RTLD_DEFAULT, "gtk_bin_get_child"));
-    const auto getAccel = reinterpret_cast<GetAccel>(dlsym(RTLD_DEFAULT, "gtk_accel_label_get_accel"));
+    const auto childOf = ToolkitFunction<ChildOf>("gtk_bin_get_child");
+    const auto getAccel = ToolkitFunction<GetAccel>("gtk_accel_label_get_accel");
     if (childOf == nullptr || getAccel == nullptr || item.GetMenuItem() == nullptr) return "";
     unsigned key = 0, modifiers = 0;
     getAccel(childOf(item.GetMenuItem()), &key, &modifiers);

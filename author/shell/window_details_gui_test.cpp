@@ -11,7 +11,6 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include <dlfcn.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "constants/kx_constants.h"
+#include "gui/gtk_calls.h"
 #include "path/path_codec.h"
 #include "questions/wizard_page_dlg.h"
 #include "shell/batch_save_dialogs_wx.h"
@@ -112,20 +112,14 @@ void WriteQuiz(const fs::path& path) {
     });
 }
 
-/// The toolkit's function name as type F (the program has loaded the toolkit).
-template <typename F>
-F Toolkit(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
 /// The lines of a multi-line box that are wider than the part of the box that shows them: the
 /// box scrolls sideways to show them.
 std::vector<std::string> CutLines(wxTextCtrl& box) {
     using Adjustment = void* (*)(void*);
     using Value = double (*)(void*);
-    const auto adjustment = Toolkit<Adjustment>("gtk_scrolled_window_get_hadjustment");
-    const auto upper = Toolkit<Value>("gtk_adjustment_get_upper");
-    const auto page = Toolkit<Value>("gtk_adjustment_get_page_size");
+    const auto adjustment = ToolkitFunction<Adjustment>("gtk_scrolled_window_get_hadjustment");
+    const auto upper = ToolkitFunction<Value>("gtk_adjustment_get_upper");
+    const auto page = ToolkitFunction<Value>("gtk_adjustment_get_page_size");
     if (adjustment == nullptr || upper == nullptr || page == nullptr) return {"(no toolkit)"};
     void* sideways = adjustment(box.GetHandle());
     if (sideways == nullptr) return {"(no scrolled window)"};
@@ -184,12 +178,12 @@ std::string CutRow(wxListBox& list) {
         int x, y, width, height;
     };
     using BackgroundArea = void (*)(void*, void*, void*, Rectangle*);
-    const auto child = Toolkit<Child>("gtk_bin_get_child");
-    const auto adjustment = Toolkit<Adjustment>("gtk_scrolled_window_get_vadjustment");
-    const auto page = Toolkit<Value>("gtk_adjustment_get_page_size");
-    const auto firstPath = Toolkit<FirstPath>("gtk_tree_path_new_first");
-    const auto freePath = Toolkit<FreePath>("gtk_tree_path_free");
-    const auto area = Toolkit<BackgroundArea>("gtk_tree_view_get_background_area");
+    const auto child = ToolkitFunction<Child>("gtk_bin_get_child");
+    const auto adjustment = ToolkitFunction<Adjustment>("gtk_scrolled_window_get_vadjustment");
+    const auto page = ToolkitFunction<Value>("gtk_adjustment_get_page_size");
+    const auto firstPath = ToolkitFunction<FirstPath>("gtk_tree_path_new_first");
+    const auto freePath = ToolkitFunction<FreePath>("gtk_tree_path_free");
+    const auto area = ToolkitFunction<BackgroundArea>("gtk_tree_view_get_background_area");
     if (child == nullptr || adjustment == nullptr || page == nullptr || firstPath == nullptr || freePath == nullptr ||
         area == nullptr) {
         return "(no toolkit)";

@@ -1,6 +1,5 @@
 #include "gui/tooltip_click_test_support.h"
 
-#include <dlfcn.h>
 
 #include <wx/app.h>
 #include <wx/uiaction.h>
@@ -31,10 +30,10 @@ bool MoveAndClick(wxPoint at) {
     using FakeMotion = int (*)(void*, int, int, int, unsigned long);
     using FakeButton = int (*)(void*, unsigned, int, unsigned long);
     using Flush = int (*)(void*);
-    const auto display = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
-    const auto motion = reinterpret_cast<FakeMotion>(dlsym(RTLD_DEFAULT, "XTestFakeMotionEvent"));
-    const auto button = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
-    const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
+    const auto display = ToolkitFunction<DisplayOf>("gdk_x11_get_default_xdisplay");
+    const auto motion = ToolkitFunction<FakeMotion>("XTestFakeMotionEvent");
+    const auto button = ToolkitFunction<FakeButton>("XTestFakeButtonEvent");
+    const auto flush = ToolkitFunction<Flush>("XFlush");
     if (display == nullptr || motion == nullptr || button == nullptr || flush == nullptr) return false;
     void* x = display();
     motion(x, -1, at.x, at.y, 0);
