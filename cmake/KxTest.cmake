@@ -1,9 +1,14 @@
 # kx_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...])
-# Builds one GoogleTest executable and registers its tests with CTest.
+# Builds one GoogleTest executable and registers its tests with CTest. Each run of it has a fresh
+# $HOME of its own, so tests that make the user's folders never meet another run's files.
 if(KX_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
   include(GoogleTest)
+  # The GUI-free test programs' entry point: each run works in a home folder of its own.
+  add_library(kx_private_home_test_main STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/support/private_home_main.cpp)
+  target_link_libraries(kx_private_home_test_main PUBLIC GTest::gtest)
 endif()
 
 function(kx_add_test)
@@ -15,7 +20,7 @@ function(kx_add_test)
     set(T_LABELS core)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kx_private_home_test_main)
   # A case that hangs fails after two minutes rather than holding the run for ctest's default.
   gtest_discover_tests(${T_NAME}
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT 120

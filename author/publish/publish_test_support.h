@@ -56,6 +56,7 @@ struct PublishMaterial : CheckMaterial {
     PublishMaterial() {
         app.SetProgramFolder(KX_PROGRAM_DIR);
         app.SetMyDocumentsFolder(home.Text() + "Documents");
+        app.SetMyPicturesFolder(home.Text() + "Pictures");
         app.SetPreviewFilePath(home.Text() + "preview.htm");
         doc.m_materialStrings = CKXAuthorDoc::DefaultMaterialStrings();
         doc.SetPageOutput(&pageOutput);

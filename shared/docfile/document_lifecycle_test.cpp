@@ -41,6 +41,7 @@ struct LifecycleFixture {
 
     LifecycleFixture() {
         t.app.SetMyDocumentsFolder(folder.Text() + "documents");
+        t.app.SetMyPicturesFolder(folder.Text() + "pictures");
         std::filesystem::create_directories(NativePath(folder.Text() + "documents"));
         doc.SetPageOutput(&pages);
         EXPECT_TRUE(doc.OnNewDocument());

@@ -54,11 +54,12 @@ TEST(OutputFiles, FileUrlsBecomePaths) {
     EXPECT_EQ(Doc::FileUrlToPath("http://host/a%20b.gif"), "http://host/a%20b.gif");
 }
 
-/// A document whose "My Documents" is a scratch folder, with two captured pictures of the same
-/// name (in the image folder and below it) and one picture elsewhere.
+/// A document whose "My Documents" and "My Pictures" are scratch folders, with two captured
+/// pictures of the same name (in the image folder and below it) and one picture elsewhere.
 struct CapturedImages : PageDocument {
     CapturedImages() {
         app.SetMyDocumentsFolder(folder.Text() + "docs");
+        app.SetMyPicturesFolder(folder.Text() + "pictures");
         app.GetImageFolder(imageFolder);
         AddRoot("I");
         first = AddImage(MakeIn(imageFolder, "cap.jpg", "one"), 1);

@@ -85,6 +85,7 @@ TEST(TemplatePageOutput, AWebPageIsWrittenToItsPathAndRecorded) {
 TEST(TemplatePageOutput, CopiesNothingWhenNoPictureWaitsInTheImageFolder) {
     OutputDocument d;
     d.app.SetMyDocumentsFolder(d.folder.Text() + "documents");
+    d.app.SetMyPicturesFolder(d.folder.Text() + "pictures");
     TemplatePageOutput output;
     int copied = -1;
     EXPECT_TRUE(output.CopyTempImageFiles(d.doc, d.folder.Text() + "saved.kxa", &copied));
