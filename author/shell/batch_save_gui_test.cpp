@@ -341,7 +341,7 @@ TEST(BatchSaveGui, CancelOnTheProgressWindowStopsAfterTheDocumentInHand) {
         return static_cast<std::size_t>(std::count_if(outputs.begin(), outputs.end(),
                                                       [](const std::string& p) { return fs::exists(NativePath(p)); }));
     };
-    auto watchForProgress = [&](wxTimerEvent&) {
+    auto watchForProgress = [&] {
         if (pressed) return;
         for (wxWindow* window : wxTopLevelWindows) {
             auto* progress = dynamic_cast<CProgressDlg*>(window);
@@ -355,15 +355,7 @@ TEST(BatchSaveGui, CancelOnTheProgressWindowStopsAfterTheDocumentInHand) {
     };
 
     const int status = run.Start({}, [&](ObservedApp& app) {
-        app.SetBatchPause(100);
-        const CBatchSettingsStore store = CBatchSettingsStore::ForMode(*app.GetAppState(), BATCH_MODE_LOCAL);
-        ASSERT_TRUE(store.AppendToIndex("units"));
-        ASSERT_TRUE(store.WriteNewSetting("units", sources, outputs));
-        wxTimer watch;
-        watch.Bind(wxEVT_TIMER, watchForProgress);
-        watch.Start(20);
-        RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
-        watch.Stop();
+        testing::BatchSaveAKeptSetting(app, sources, outputs, 100, watchForProgress);
     });
     EXPECT_EQ(status, 0);
     SCOPED_TRACE(Joined(author.messages));

@@ -6,6 +6,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/timer.h>
 
 #include <filesystem>
 #include <functional>
@@ -14,9 +15,14 @@
 
 #include "constants/kx_constants.h"
 #include "path/path_codec.h"
+#include "publish/batch_save.h"
+#include "publish/batch_settings_store.h"
 #include "shell/batch_save_dialogs_wx.h"
+#include "shell/command_ids.h"
+#include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/report_window_gui_test_support.h"
+#include "shell/shell_gui_test_support.h"
 #include "shell/shell_test_support.h"
 #include "shell/wx_text.h"
 
@@ -79,6 +85,23 @@ inline void DropFiles(wxWindow& window, const std::vector<std::filesystem::path>
     wxDropFilesEvent drop(wxEVT_DROP_FILES, static_cast<int>(files.size()), names);
     drop.SetEventObject(&window);
     window.GetEventHandler()->ProcessEvent(drop);
+}
+
+/// Keeps sources and outputs as the Web batch save's setting "units", then runs File's batch Web
+/// save (the author chooses the setting) with a pause of pauseMs between its steps, calling look
+/// every 20 ms while it runs, to see the windows it shows.
+inline void BatchSaveAKeptSetting(ObservedApp& app, const std::vector<std::string>& sources,
+                                  const std::vector<std::string>& outputs, unsigned pauseMs,
+                                  const std::function<void()>& look) {
+    app.SetBatchPause(pauseMs);
+    const CBatchSettingsStore store = CBatchSettingsStore::ForMode(*app.GetAppState(), BATCH_MODE_LOCAL);
+    ASSERT_TRUE(store.AppendToIndex("units"));
+    ASSERT_TRUE(store.WriteNewSetting("units", sources, outputs));
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&look](wxTimerEvent&) { look(); });
+    watch.Start(20);
+    RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+    watch.Stop();
 }
 
 /// Chooses the radio button id of dialog as a click does.

@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "gui/best_size_fit.h"
+#include "gui/program_dialogs.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
 
@@ -48,7 +49,7 @@ CFtpCopyProgressDialog::CFtpCopyProgressDialog(wxWindow* parent)
         }
     });
     SetEscapeId(wxID_NONE);
-    CentreOnParent();
+    CProgramDialogs::PlaceOnMainWindow(*this);
 }
 
 bool CFtpCopyProgressDialog::Destroy() {

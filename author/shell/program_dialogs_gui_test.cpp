@@ -3,8 +3,10 @@
 // desktop's language (the SQLite file question of the DB settings, answered with its No), the
 // toolkit's colour and file choosers speak Japanese where the Japanese locale is installed, and
 // every dialog opens centred on the main window (the cloze wizard from its menu command), or on
-// the screen while there is none (the message at start-up). Each case runs the program once, in a
-// process of its own; the dialogs are shown, read on the screen and closed with their own buttons.
+// the screen while there is none (the message at start-up), and so do the windows that show
+// without a modal loop of their own (the progress windows of a batch save). Each case runs the
+// program once, in a process of its own; the dialogs are shown, read on the screen and closed
+// with their own buttons.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -20,20 +22,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "constants/kx_constants.h"
 #include "gui/gtk_calls.h"
 #include "path/path_codec.h"
+#include "profile/profile.h"
+#include "publish/batch_save_texts.h"
 #include "questions/cloze_wizard_dlg.h"
+#include "shell/batch_save_gui_test_support.h"
 #include "shell/command_ids.h"
 #include "shell/db_connection_dialog_wx.h"
 #include "shell/db_settings_dialogs_wx.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/progress_dlg.h"
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/wx_text.h"
 
 namespace kx {
 namespace {
@@ -298,6 +307,68 @@ TEST(ProgramDialogs, AMessageBeforeTheMainWindowOpensCentredOnTheScreen) {
     const wxRect screen = wxDisplay(0u).GetClientArea();
     EXPECT_TRUE(SameCentre(Centre(dialogs.shown[0].frame), Centre(screen)))
         << Text(Centre(dialogs.shown[0].frame)) << " / " << Text(Centre(screen));
+}
+
+/// Where window stands on the screen as the display has it; empty when it is not there.
+wxRect OnTheScreen(const wxWindow& window) {
+    wxRect rect;
+    if (!ToolkitWindowOnScreen(window.GetHandle(), rect.x, rect.y, rect.width, rect.height)) return {};
+    return rect;
+}
+
+TEST(ProgramDialogs, TheProgressWindowsOfABatchSaveOpenCentredOnTheMainWindow) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    {
+        // The main window in the screen's upper left, well away from its centre.
+        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+        profile->WriteInt("Window Position", "Left", 30);
+        profile->WriteInt("Window Position", "Top", 30);
+        profile->WriteInt("Window Position", "Right", 730);
+        profile->WriteInt("Window Position", "Bottom", 530);
+        profile->WriteInt("Window Position", "Position", 1);
+    }
+    const fs::path out = run.root.Sub("out");
+    std::vector<std::string> sources, outputs;
+    for (const char* name : {"one", "two"}) {
+        const fs::path source = run.documents / (std::string(name) + ".kxa");
+        testing::WriteQuiz(source);
+        sources.push_back(PathText(source));
+        outputs.push_back(PathText(out / (std::string(name) + ".htm")));
+    }
+    testing::BatchAuthor author;
+    author.chooseSetting = [](CBatchSaveDialog& dialog) {
+        testing::ChooseRadio(dialog, IDC_BATCH_EXISTING);
+        testing::Press(dialog, wxID_OK);
+    };
+    // Each progress window where it stands on the screen, by its caption.
+    std::map<std::string, wxRect> progress;
+    const auto look = [&] {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* shown = dynamic_cast<CProgressDlg*>(window); shown != nullptr && shown->IsShown()) {
+                if (const wxRect rect = OnTheScreen(*shown); !rect.IsEmpty()) progress[FromWx(shown->GetTitle())] = rect;
+            }
+        }
+    };
+    wxRect mainWindow;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        WaitUntil([&] { return !OnTheScreen(frame).IsEmpty(); });
+        mainWindow = OnTheScreen(frame);
+        testing::BatchSaveAKeptSetting(app, sources, outputs, 100, look);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(fs::exists(out / "two.htm"));
+    const wxPoint screenCentre = Centre(wxDisplay(0u).GetClientArea());
+    ASSERT_GT(std::abs(Centre(mainWindow).x - screenCentre.x), 100) << Text(Centre(mainWindow));
+    ASSERT_GT(std::abs(Centre(mainWindow).y - screenCentre.y), 100) << Text(Centre(mainWindow));
+    for (const std::string& caption : {BATCH_CHECK_CAPTION, BATCH_SAVE_CAPTION}) {
+        SCOPED_TRACE(ToUtf8(caption));
+        ASSERT_TRUE(progress.contains(caption));
+        EXPECT_TRUE(SameCentre(Centre(progress[caption]), Centre(mainWindow)))
+            << Text(Centre(progress[caption])) << " / " << Text(Centre(mainWindow));
+    }
 }
 
 }  // namespace

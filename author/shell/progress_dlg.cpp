@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "gui/program_dialogs.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -33,7 +34,7 @@ bool CProgressDlg::Create() {
     }
     SetSizerAndFit(sizer);
     if (!m_strTitle.empty()) SetTitle(m_strTitle);
-    CentreOnScreen();
+    CProgramDialogs::PlaceOnMainWindow(*this);
     m_held.emplace();
     Show();
     return true;

@@ -10,6 +10,7 @@
 
 #include "builder_dialogs.h"
 #include "builder_texts.h"
+#include "gui/program_dialogs.h"
 #include "kxsb_constants.h"
 #include "private_message_target.h"
 
@@ -78,6 +79,8 @@ void WxBuilderHost::BeginProgress(std::string_view caption, int count) {
     m_progressCaption = ToWxText(caption);
     m_progress = std::make_unique<wxProgressDialog>(BuilderTitle(), m_progressCaption, std::max(count, 1), m_frame,
                                                     wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_SMOOTH);
+    // It shows as it is made, without ShowModal: it moves where the program's dialogs open.
+    CProgramDialogs::PlaceOnMainWindow(*m_progress);
 }
 
 bool WxBuilderHost::StepProgress(int done, std::string_view text) {

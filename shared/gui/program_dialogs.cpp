@@ -11,6 +11,17 @@
 #include "gui/toolkit_language.h"
 
 namespace kx {
+namespace {
+
+/// Centres window on mainWindow with the size it will have: a dialog whose pages were hidden as
+/// it was fitted grows to its best size as it shows.
+void CentreOnMainWindow(wxTopLevelWindow& window, const wxWindow* mainWindow) {
+    wxSize size = window.GetSize();
+    size.IncTo(window.GetBestSize());
+    window.SetPosition(DialogPosition(mainWindow, size));
+}
+
+}  // namespace
 
 class CProgramDialogs::Hook : public wxModalDialogHook {
 public:
@@ -29,17 +40,14 @@ public:
     Hook(const Hook&) = delete;
     Hook& operator=(const Hook&) = delete;
 
+    /// The main window of the program's hook; null while there is none.
+    static wxWindow* CurrentMainWindow() { return s_current != nullptr ? s_current->m_mainWindow() : nullptr; }
+
 protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) GiveJapaneseButtons(*box);
         void* handle = dialog->GetHandle();
-        if (handle != nullptr && !IsToolkitDialog(handle)) {
-            // A dialog whose pages were hidden as it was fitted grows to its best size as it
-            // shows: it is centred with the size it will have.
-            wxSize size = dialog->GetSize();
-            size.IncTo(dialog->GetBestSize());
-            dialog->SetPosition(DialogPosition(m_mainWindow(), size));
-        }
+        if (handle != nullptr && !IsToolkitDialog(handle)) CentreOnMainWindow(*dialog, m_mainWindow());
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
@@ -60,5 +68,9 @@ CProgramDialogs::CProgramDialogs(std::function<wxWindow*()> mainWindow)
     : m_hook(std::make_unique<Hook>(std::move(mainWindow))) {}
 
 CProgramDialogs::~CProgramDialogs() = default;
+
+void CProgramDialogs::PlaceOnMainWindow(wxTopLevelWindow& window) {
+    CentreOnMainWindow(window, Hook::CurrentMainWindow());
+}
 
 }  // namespace kx

@@ -1,9 +1,10 @@
-// How every modal dialog of the programs opens: where, and with which buttons.
+// How the programs' dialogs open: where, and with which buttons.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+class wxTopLevelWindow;
 class wxWindow;
 
 namespace kx {
@@ -19,6 +20,11 @@ public:
     ~CProgramDialogs();
     CProgramDialogs(const CProgramDialogs&) = delete;
     CProgramDialogs& operator=(const CProgramDialogs&) = delete;
+
+    /// Puts window, one that shows without ShowModal (a progress window), where the modal
+    /// dialogs open: centred on the main window of the program's CProgramDialogs (on the screen
+    /// while there is none), with the size it will show at. Called before the window shows.
+    static void PlaceOnMainWindow(wxTopLevelWindow& window);
 
 private:
     class Hook;
