@@ -4,13 +4,10 @@
 // window's own table is asked before the focused control (a text box, the tree) takes the key.
 // The menus' own keys reach their commands from every control of the form.
 #include <wx/accel.h>
-#include <wx/menu.h>
-#include <wx/textentry.h>
 
 #include <iterator>
-#include <memory>
-#include <vector>
 
+#include "gui/menu_keys.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -30,22 +27,6 @@ void CMainFrame::InstallAccelerators() {
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnFormMenuKey, this);
 }
 
-namespace {
-
-/// Adds the keys of menu's items and of its sub-menus' items to keys, each with its command.
-void CollectMenuKeys(const wxMenu& menu, std::vector<wxAcceleratorEntry>& keys) {
-    for (const wxMenuItem* item : menu.GetMenuItems()) {
-        if (const wxMenu* sub = item->GetSubMenu()) {
-            CollectMenuKeys(*sub, keys);
-            continue;
-        }
-        const std::unique_ptr<wxAcceleratorEntry> key(item->GetAccel());
-        if (key && key->IsOk()) keys.emplace_back(key->GetFlags(), key->GetKeyCode(), item->GetId());
-    }
-}
-
-}  // namespace
-
 void CMainFrame::OnFormMenuKey(wxKeyEvent& event) {
     event.Skip();
     // The toolkit gives a key to the focused control before the menus, and a list takes some
@@ -55,19 +36,7 @@ void CMainFrame::OnFormMenuKey(wxKeyEvent& event) {
     // (F6, Ctrl+Tab, ...) is asked before any control anyway.
     auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (control == nullptr || m_pFormView == nullptr || PaneOf(control) != m_pFormView) return;
-    if (dynamic_cast<wxTextEntry*>(control) != nullptr || GetMenuBar() == nullptr) return;
-    if (const wxAcceleratorTable* own = GetAcceleratorTable(); own != nullptr && own->GetCommand(event) != -1) return;
-    std::vector<wxAcceleratorEntry> keys;
-    for (std::size_t i = 0; i < GetMenuBar()->GetMenuCount(); ++i) CollectMenuKeys(*GetMenuBar()->GetMenu(i), keys);
-    const int command = wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()).GetCommand(event);
-    wxMenuItem* item = command == -1 ? nullptr : GetMenuBar()->FindItem(command);
-    // A command that is disabled now leaves the key to the control, as its menu item does.
-    if (item == nullptr || !IsCommandEnabledNow(item->GetId())) return;
-    event.Skip(false);
-    // As the menu does: a check item turns over, a radio item is chosen.
-    if (item->IsCheck()) item->Check(!item->IsChecked());
-    if (item->IsRadio()) item->Check(true);
-    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? static_cast<int>(item->IsChecked()) : -1);
+    RunMenuCommandOfKey(*this, event);
 }
 
 void CMainFrame::OnNextPane(wxCommandEvent&) {
@@ -78,11 +47,6 @@ void CMainFrame::OnNextPane(wxCommandEvent&) {
     MakeActivePane(pane == m_pLeftView ? m_pFormView : m_pLeftView);
 }
 
-bool CMainFrame::IsCommandEnabledNow(int command) {
-    wxUpdateUIEvent state(command);
-    state.SetEventObject(this);
-    ProcessWindowEvent(state);
-    return !state.GetSetEnabled() || state.GetEnabled();
-}
+bool CMainFrame::IsCommandEnabledNow(int command) { return kx::IsCommandEnabledNow(*this, command); }
 
 }  // namespace kx

@@ -1,0 +1,26 @@
+// The menu bar's keys from controls that would take them for their own moves. The toolkit gives
+// a key to the focused control before the menus' accelerators, and a list takes some of the
+// menus' keys itself (Ctrl+N and Ctrl+P step its cursor, Ctrl+F starts its search, Ctrl+arrows
+// move its cursor): a main window hands such a key to its menu command first.
+#pragma once
+
+class wxFrame;
+class wxKeyEvent;
+class wxWindow;
+
+namespace kx {
+
+/// Whether the update handlers of window (a main window) enable command now; a command that no
+/// handler speaks of is enabled, as its menu item is.
+[[nodiscard]] bool IsCommandEnabledNow(wxWindow& window, int command);
+
+/// For a key event (wxEVT_CHAR_HOOK) of frame: when its key is the key of a command of frame's
+/// menu bar that is enabled now, runs the command as a click on its menu item does (a check
+/// item turns over, a radio item is chosen), stops the key there and answers true. Answers
+/// false, leaving the event as it was, for a key pressed in a text box (it keeps its editing
+/// keys), a key of frame's own accelerator table (asked before any control anyway), any other
+/// key, and the key of a disabled command (it stays the control's, as a disabled menu item
+/// leaves it).
+bool RunMenuCommandOfKey(wxFrame& frame, wxKeyEvent& event);
+
+}  // namespace kx
