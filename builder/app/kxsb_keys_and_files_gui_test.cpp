@@ -1,5 +1,6 @@
-// KXSBuilder under a virtual display: F6 and Shift+F6 between the three panes and the lock-key
-// indicators of the status bar (keys pressed at the display); pages added in the import dialog
+// KXSBuilder under a virtual display: F6 and Shift+F6 between the three panes, the lock-key
+// indicators of the status bar and the menus' keys from the resource pane's lists (keys pressed
+// at the display); pages added in the import dialog
 // keeping the order they were added in; a file that cannot be opened leaving the open package
 // and saying why, opens refused in a row leaving its panes as they were, and one named on the
 // command line leaving the program running; an open whose save question saves over the very
@@ -8,6 +9,7 @@
 // own commands and controls. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
@@ -29,14 +31,11 @@
 #include "main_frame.h"
 #include "organization_view.h"
 #include "path/path_codec.h"
+#include "property_pages.h"
 #include "resource_pages.h"
+#include "shell/shell_gui_test_support.h"
 #include "shell/shell_test_support.h"
 #include "text/cp932.h"
-
-namespace kx::testing {
-/// Keeps the program running until condition holds; false when it still does not after the limit.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit);
-}  // namespace kx::testing
 
 namespace kx::sb {
 namespace {
@@ -48,13 +47,7 @@ bool WaitFor(const std::function<bool()>& condition) {
     return testing::WaitUntil(condition, std::chrono::seconds(20));
 }
 
-/// Whether the focus lies in pane or a window inside it.
-bool FocusIn(const wxWindow* pane) {
-    for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent()) {
-        if (w == pane) return true;
-    }
-    return false;
-}
+using testing::FocusIn;
 
 /// The folders and settings of one run, and its exported pages.
 struct BuilderRun {
@@ -133,6 +126,70 @@ TEST(KxsbKeys, F6AndShiftF6MoveBetweenThePanesAndTheStatusBarShowsTheLockKeys) {
                                                  "property"}));
     // Both keys start off here; each press shows, then hides its indicator.
     EXPECT_EQ(locks, (std::vector<std::string>{"|", "CAP", "", "NUM", ""}));
+}
+
+/// The lists of the resource pane's property pages: the side (0 SCO, 1 asset), the resource
+/// shown and the list.
+const struct ResourcePageList {
+    const char* name;
+    int side;
+    const char* resource;
+    int id;
+} kResourcePageLists[] = {
+    {"SCO files", 0, "R_S100001", IDC_FILES},
+    {"SCO dependencies", 0, "R_S100001", IDC_DEPENDENCIES},
+    {"asset files", 1, "R_A1", IDC_FILES},
+};
+
+// A list holding rows takes Ctrl+N and Ctrl+P for its own cursor before the menus see them: the
+// menu's key makes a new package from it all the same.
+TEST(KxsbKeys, CtrlNMakesANewPackageFromTheListsOfTheResourcePane) {
+    BuilderRun run;
+    const std::string zip = PathText(run.root.Sub("out")) + "/course.zip";
+    ASSERT_TRUE(RunPackageTool({zip, run.Page("quiz1.htm", {.mediaFiles = {{"fig.jpg", ""}}})}));
+    run.dialogs.openPath = zip;
+    const std::string untitled = ToUtf8(KXSB_UNTITLED) + " - Kexomind SCORM Builder";
+    std::vector<std::string> outcomes;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        frame.Raise();
+        for (const ResourcePageList& list : kResourcePageLists) {
+            testing::RunMenuCommand(frame, ID_FILE_OPEN);
+            const std::size_t treeLines = TreeLines(*frame.GetOrganizationView()).size();
+            // The resource chosen in its side's list, as a click does, and its property page
+            // brought forward with the resource's files and dependencies.
+            CResourceFormView& resources = *frame.GetResourceView();
+            wxListCtrl& resourceList = *(list.side == 0 ? static_cast<CResourceListPage*>(resources.ScoPage())
+                                                        : resources.AssetPage())->List();
+            resources.ActivatePage(list.side == 0 ? 0 : 3);
+            const long row = resourceList.FindItem(-1, list.resource);
+            if (row >= 0) {
+                resourceList.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            }
+            resources.ActivatePage(list.side == 0 ? 1 : 4);
+            wxWindow* page = list.side == 0 ? static_cast<wxWindow*>(resources.ScoPropertyPage())
+                                            : resources.AssetPropertyPage();
+            auto* box = dynamic_cast<wxListBox*>(page->FindWindow(list.id));
+            std::string outcome = std::string(list.name) + ": ";
+            if (box == nullptr || box->IsEmpty() || frame.GetTitle().utf8_string() == untitled) {
+                outcomes.push_back(outcome + "no rows to start from");
+                continue;
+            }
+            if (!testing::PressIn(*box, 'N', wxMOD_CONTROL)) {
+                outcomes.push_back(outcome + "the list never took the focus");
+                continue;
+            }
+            const bool made = WaitFor([&] { return frame.GetTitle().utf8_string() == untitled; });
+            const bool emptied = TreeLines(*frame.GetOrganizationView()).size() < treeLines;
+            outcomes.push_back(outcome + (made && emptied ? "new package" : "nothing"));
+        }
+    }), {});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"SCO files: new package", "SCO dependencies: new package",
+                                                 "asset files: new package"}));
+    EXPECT_EQ(run.driver.messages, std::vector<std::string>{});
 }
 
 TEST(KxsbImportDialog, PagesAddedKeepTheOrderTheyWereAddedIn) {

@@ -14,6 +14,7 @@
 #include "builder_texts.h"
 #include "constants/framework_command_ids.h"
 #include "gui/lock_indicators.h"
+#include "gui/menu_keys.h"
 #include "form_views.h"
 #include "kxsb_app.h"
 #include "kxsb_constants.h"
@@ -112,6 +113,7 @@ CMainFrame::CMainFrame(CKXSBuilderApp& app, CKXSBuilderDoc& doc)
     wxAcceleratorEntry keys[] = {{wxACCEL_NORMAL, WXK_F6, ID_NEXT_PANE}, {wxACCEL_SHIFT, WXK_F6, ID_PREV_PANE}};
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
     Bind(wxEVT_MENU, &CMainFrame::OnNextPane, this, ID_NEXT_PANE, ID_PREV_PANE);
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnMenuKey, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
 }
 
@@ -133,6 +135,14 @@ void CMainFrame::OnNextPane(wxCommandEvent& event) {
     const int step = event.GetId() == ID_NEXT_PANE ? 1 : 2;
     const int next = at < 0 ? 0 : (at + step) % 3;
     if (panes[next] != nullptr) panes[next]->SetFocus();
+}
+
+void CMainFrame::OnMenuKey(wxKeyEvent& event) {
+    event.Skip();
+    // The menus' keys work from every control of the panes: a list of the resource pane would
+    // otherwise take Ctrl+N for its own cursor before the menu sees it.
+    auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (control != nullptr && PaneOf(control) != nullptr) RunMenuCommandOfKey(*this, event);
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {

@@ -1,6 +1,7 @@
 // The package builder's main window: the organisation tree, the property pane and the resource
-// pane, the window geometry kept in the profile, the View commands and the relay of the private
-// messages between the manifest reader, the document and the panes.
+// pane, the window geometry kept in the profile, the View commands, the menus' keys from every
+// control of the panes and the relay of the private messages between the manifest reader, the
+// document and the panes.
 #pragma once
 
 #include <wx/frame.h>
@@ -50,6 +51,7 @@ private:
     void OnViewFit(wxCommandEvent& event);
     void OnViewPane(wxCommandEvent& event);
     void OnNextPane(wxCommandEvent& event);
+    void OnMenuKey(wxKeyEvent& event);
     void OnIdle(wxIdleEvent& event);
 
     CKXSBuilderApp* m_pApp;
