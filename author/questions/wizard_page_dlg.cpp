@@ -88,7 +88,6 @@ void CWizardFrameDlg::ShowFirstPage() {
     GetSizer()->SetSizeHints(this);
     ShowPage(0);
     UpdateCaption(0);
-    CentreOnScreen();
 }
 
 void CWizardFrameDlg::ShowPage(int index) {

@@ -197,7 +197,6 @@ CBatchSettingDialog::CBatchSettingDialog(CKXAuthorApp& app, int mode, bool bExis
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateButtons(); }, IDC_SETTING_NAME);
     Bind(wxEVT_DROP_FILES, &CBatchSettingDialog::OnDropFiles, this);
     UpdateButtons();
-    CentreOnScreen();
 }
 
 void CBatchSettingDialog::UpdateButtons() {
@@ -461,7 +460,6 @@ CBatchSaveDialog::CBatchSaveDialog(CKXAuthorApp& app, int mode, const std::strin
     Bind(wxEVT_BUTTON, &CBatchSaveDialog::OnOK, this, wxID_OK);
     FillSettingList(0);
     UpdateControls();
-    CentreOnScreen();
 }
 
 void CBatchSaveDialog::FillSettingList(int row) {

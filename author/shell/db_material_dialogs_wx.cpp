@@ -46,7 +46,6 @@ void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton* ok, wxButton* ex
     outer->Add(content, 1, wxEXPAND | wxALL, gap * 2);
     dialog.SetSizer(outer);
     FitControlsToBestSize(dialog);
-    dialog.CentreOnScreen();
 }
 
 }  // namespace

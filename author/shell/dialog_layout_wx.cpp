@@ -39,7 +39,6 @@ void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton* ok, wxButton* ca
     outer->Add(content, 1, wxEXPAND | wxALL, dialog.ConvertDialogToPixels(wxSize(DIALOG_MARGIN, 0)).x);
     dialog.SetSizer(outer);
     FitControlsToBestSize(dialog);
-    dialog.CentreOnScreen();
 }
 
 wxButton* DialogButton(wxWindow* parent, int id, const wxString& label) {

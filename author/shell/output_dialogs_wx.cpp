@@ -109,7 +109,6 @@ COutputConfirmDlg::COutputConfirmDlg(const OutputConfirmation& confirmation)
     SetEscapeId(wxID_NO);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_YES); }, wxID_YES);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_NO); }, wxID_NO);
-    CentreOnScreen();
 }
 
 bool WxOutputDialogs::ConfirmOutput(const OutputConfirmation& confirmation) {
