@@ -1,6 +1,7 @@
 #include "shell/left_view.h"
 
 #include <wx/menu.h>
+#include <wx/scopeguard.h>
 #include <wx/wupdlock.h>
 
 #include <new>
@@ -63,7 +64,6 @@ wxBitmap TreeIcon(int id) {
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(CLeftView, wxTreeCtrl)
-    EVT_TREE_SEL_CHANGING(wxID_ANY, CLeftView::OnSelChanging)
     EVT_TREE_SEL_CHANGED(wxID_ANY, CLeftView::OnSelChanged)
     EVT_TREE_BEGIN_LABEL_EDIT(wxID_ANY, CLeftView::OnBeginLabelEdit)
     EVT_TREE_END_LABEL_EDIT(wxID_ANY, CLeftView::OnEndLabelEdit)
@@ -316,13 +316,25 @@ void CLeftView::UpdatePreviewKeepingModified() {
 
 // ---- Selection -------------------------------------------------------------------------------
 
-void CLeftView::OnSelChanging(wxTreeEvent& event) {
-    if (m_bRebuilding == 0) m_bSelecting = 1;
-    event.Skip();
+void CLeftView::WhileShowingItem(const std::function<void()>& show) {
+    const int showing = m_bShowingItem;
+    m_bShowingItem = 1;
+    wxON_BLOCK_EXIT_SET(m_bShowingItem, showing);
+    show();
+}
+
+void CLeftView::SelectItem(const wxTreeItemId& item, bool select) {
+    // The toolkit opens the item's closed parents before it reports the new selection.
+    WhileShowingItem([&] { wxTreeCtrl::SelectItem(item, select); });
+}
+
+void CLeftView::EnsureVisible(const wxTreeItemId& item) {
+    WhileShowingItem([&] { wxTreeCtrl::EnsureVisible(item); });
 }
 
 void CLeftView::OnSelChanged(wxTreeEvent& event) {
-    m_bSelecting = 0;
+    // The item is shown now; what follows (its form, the preview) is no longer part of it.
+    m_bShowingItem = 0;
     if (m_bRebuilding != 0) return;
     const wxTreeItemId item = event.GetItem();
     int index = -1;
@@ -513,7 +525,7 @@ void CLeftView::OnItemExpanded(wxTreeEvent& event) {
     if (node->Expanded == expanded) return;
     ItemNode changed = *node;
     changed.Expanded = expanded;
-    m_pDoc->m_bMarkChanges = m_bSelecting == 0 ? 1 : 0;
+    m_pDoc->m_bMarkChanges = m_bShowingItem == 0 ? 1 : 0;
     m_pDoc->SetItemNode(node, changed);
     m_pDoc->m_bMarkChanges = 0;
 }

@@ -5,6 +5,7 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,11 @@ public:
     [[nodiscard]] int ContainerKindOf(ItemPosition node) const;
     /// The selected item; with none and complain, the message that an item must be selected.
     wxTreeItemId GetCurrentTreeItem(bool complain);
+    /// Selects item as the toolkit does; the closed branches it opens on the way show the item
+    /// and are no change of the author's (they are stored, the document stays unmodified).
+    void SelectItem(const wxTreeItemId& item, bool select = true) override;
+    /// Brings item into view as the toolkit does, opening its closed branches as a selection does.
+    void EnsureVisible(const wxTreeItemId& item) override;
     /// The context menu of the selected item at its label's lower left corner.
     void ShowContextMenu();
     /// Inserts a new item of kind at the selected item (a new question with its default items)
@@ -73,7 +79,6 @@ public:
     ItemNodeList m_copyBuffer;
 
 private:
-    void OnSelChanging(wxTreeEvent& event);
     void OnSelChanged(wxTreeEvent& event);
     void OnBeginLabelEdit(wxTreeEvent& event);
     void OnEndLabelEdit(wxTreeEvent& event);
@@ -142,6 +147,9 @@ private:
     [[nodiscard]] std::optional<int> KindOf(const wxTreeItemId& item) const;
     /// Sends a command to this view, as a menu command would arrive.
     void SendCommand(int command);
+    /// Runs show, which opens closed branches to show an item: the openings are stored in the
+    /// nodes without marking the document.
+    void WhileShowingItem(const std::function<void()>& show);
     /// Rewrites the preview at once without changing the document's modified flag.
     void UpdatePreviewKeepingModified();
 
@@ -150,9 +158,9 @@ private:
     std::unique_ptr<wxImageList> m_pImageList;
     int m_bLabelEditing = 0;
     int m_bRebuilding = 0;
-    /// Set from the start to the end of a selection change, during which the control opens the
-    /// new item's parents: that is no change of the author's to the document.
-    int m_bSelecting = 0;
+    /// Set while the view opens closed branches to show an item (a selection, bringing an item
+    /// into view, a drag resting on a closed item).
+    int m_bShowingItem = 0;
     int m_bWaitTimedOut = 0;
     wxTimer m_waitTimer;
     int m_bDragging = 0;

@@ -173,9 +173,10 @@ void CLeftView::OnDragTimer(wxTimerEvent&) {
         return;
     }
     m_dragTimer.Stop();
-    // A collapsed item opens when the cursor rests on it.
+    // A collapsed item opens when the cursor rests on it, to show where the drag may go: that
+    // is no change of the author's, dropped or not.
     const wxTreeItemId item = NodeAtPoint(at);
-    if (item.IsOk() && ItemHasChildren(item) && !IsExpanded(item)) Expand(item);
+    if (item.IsOk() && ItemHasChildren(item) && !IsExpanded(item)) WhileShowingItem([&] { Expand(item); });
 }
 
 void CLeftView::EndDrag() {
