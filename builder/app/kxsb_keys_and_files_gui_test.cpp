@@ -1,12 +1,12 @@
 // KXSBuilder under a virtual display: F6 and Shift+F6 between the three panes, the lock-key
 // indicators of the status bar and the menus' keys from the resource pane's lists (keys pressed
-// at the display); pages added in the import dialog
-// keeping the order they were added in; a file that cannot be opened leaving the open package
-// and saying why, opens refused in a row leaving its panes as they were, and one named on the
-// command line leaving the program running; an open whose save question saves over the very
-// package being opened; and the import's copy asking before it replaces a file, over its
-// progress window. The file choices are scripted; every other step goes through the program's
-// own commands and controls. Each case runs the program once, in a process of its own.
+// at the display); pages added in the import dialog keeping the order they were added in; a
+// file that cannot be opened leaving the open package and saying why, opens refused in a row
+// leaving its panes as they were, and one named on the command line leaving the program
+// running; an open whose save question saves over the very package being opened; and the
+// import's copy asking before it replaces a file, over its progress window. The file choices
+// are scripted; every other step goes through the program's own commands and controls. Each
+// case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/listbox.h>
