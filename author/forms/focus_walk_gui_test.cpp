@@ -39,27 +39,13 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DifferingKinds;
 using testing::FocusIn;
 using testing::ObservedApp;
 using testing::ProgramRun;
 using testing::SelectedIndex;
 using testing::Settle;
 using testing::WaitUntil;
-
-/// The records of each kind that differ between a and b, as "kind K".
-template <std::size_t... Slot>
-std::vector<std::string> DifferingKinds(RecordStores a, RecordStores b, std::index_sequence<Slot...> /*slots*/) {
-    std::vector<std::string> differing;
-    auto compare = [&]<std::size_t S>() {
-        if (!(a.AtSlot<S>() == b.AtSlot<S>())) differing.push_back("kind " + std::to_string(KIND_BY_CONTAINER_SLOT[S]));
-    };
-    (compare.template operator()<Slot>(), ...);
-    return differing;
-}
-
-std::vector<std::string> DifferingKinds(const RecordStores& a, const RecordStores& b) {
-    return DifferingKinds(a, b, std::make_index_sequence<ITEM_KIND_COUNT>{});
-}
 
 /// The controls under window that the author can reach with Tab: shown, enabled, taking the
 /// focus, no labels; of a group of radio buttons the one chosen (the arrow keys choose another).
@@ -182,12 +168,7 @@ class FocusWalk : public ::testing::TestWithParam<FocusCase> {
 protected:
     void SetUp() override {
         testing::MakeProgramFolder(run.program);
-        if (GetParam().catalogue) {
-            testing::WritePlayerCatalogue(run.program, "control|{6BF52A52-394A-11D3-B153-00C04F79FAA6}|Player|200|100\n"
-                                                       "param|URL|\n"
-                                                       "param|autoStart|-1\n"
-                                                       "param|volume|50\n");
-        }
+        if (GetParam().catalogue) testing::WritePlayerCatalogueOfThreeParameters(run.program);
     }
 
     testing::ScopedWindowManager windowManager;
@@ -197,13 +178,7 @@ protected:
 TEST_P(FocusWalk, TabThroughTheFormChangesNothingAndAStepOfTheUpDownControlIsAnEdit) {
     const FocusCase& c = GetParam();
     const fs::path document = run.documents / "walk.kxa";
-    std::vector<testing::NodeSpec> nodes = {{ITEM_QUESTION, 1, ""}};
-    if (c.kind != ITEM_ROOT && c.kind != ITEM_QUESTION) nodes.push_back({c.kind, 2, ""});
-    const int index = c.kind == ITEM_ROOT ? 0 : (c.kind == ITEM_QUESTION ? 1 : 2);
-    testing::WriteDocumentWithNodes(document, nodes, [&](CKXAuthorDoc& doc) {
-        for (ItemNode& node : doc.m_items) node.Expanded = 1;  // the item in view as the file opens
-        if (c.fill) c.fill(doc);
-    });
+    const int index = testing::WriteMaterialWithItem(document, c.kind, c.fill);
     // A question whether to keep changes is answered No.
     testing::MessageRecorder dialogs;
     dialogs.answer = wxID_NO;

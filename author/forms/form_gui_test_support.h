@@ -8,18 +8,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "constants/kx_constants.h"
 #include "document/control_catalogue.h"
 #include "document/kx_message_ids.h"
 #include "document/media_records.h"
+#include "document/record_stores.h"
 #include "profile/profile.h"
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/shell_test_support.h"
 
 namespace kx::testing {
 
@@ -74,6 +80,28 @@ inline void WritePlayerCatalogue(const std::filesystem::path& program, const std
     profile->WriteString("Enable Control", "C0", "Player");
 }
 
+/// WritePlayerCatalogue with the control's three parameters URL, autoStart and volume.
+inline void WritePlayerCatalogueOfThreeParameters(const std::filesystem::path& program) {
+    WritePlayerCatalogue(program, "control|{6BF52A52-394A-11D3-B153-00C04F79FAA6}|Player|200|100\n"
+                                  "param|URL|\n"
+                                  "param|autoStart|-1\n"
+                                  "param|volume|50\n");
+}
+
+/// Writes at path a material of one question holding, unless kind is the root or a question,
+/// an item of kind; every branch open, so that the item is in view as the file opens, and its
+/// records then changed by fill (if any). Returns the item's index in the tree.
+inline int WriteMaterialWithItem(const std::filesystem::path& path, int kind,
+                                 const std::function<void(CKXAuthorDoc&)>& fill) {
+    std::vector<NodeSpec> nodes = {{ITEM_QUESTION, 1, ""}};
+    if (kind != ITEM_ROOT && kind != ITEM_QUESTION) nodes.push_back({kind, 2, ""});
+    WriteDocumentWithNodes(path, nodes, [&](CKXAuthorDoc& doc) {
+        for (ItemNode& node : doc.m_items) node.Expanded = 1;
+        if (fill) fill(doc);
+    });
+    return kind == ITEM_ROOT ? 0 : (kind == ITEM_QUESTION ? 1 : 2);
+}
+
 /// A click on a check box as the author makes it.
 inline void Click(wxCheckBox& box) {
     box.SetValue(!box.GetValue());
@@ -81,6 +109,21 @@ inline void Click(wxCheckBox& box) {
     event.SetEventObject(&box);
     event.SetInt(box.GetValue() ? 1 : 0);
     box.GetEventHandler()->ProcessEvent(event);
+}
+
+/// The records of each kind that differ between a and b, as "kind K".
+template <std::size_t... Slot>
+std::vector<std::string> DifferingKinds(RecordStores a, RecordStores b, std::index_sequence<Slot...> /*slots*/) {
+    std::vector<std::string> differing;
+    auto compare = [&]<std::size_t S>() {
+        if (!(a.AtSlot<S>() == b.AtSlot<S>())) differing.push_back("kind " + std::to_string(KIND_BY_CONTAINER_SLOT[S]));
+    };
+    (compare.template operator()<Slot>(), ...);
+    return differing;
+}
+
+inline std::vector<std::string> DifferingKinds(const RecordStores& a, const RecordStores& b) {
+    return DifferingKinds(a, b, std::make_index_sequence<ITEM_KIND_COUNT>{});
 }
 
 }  // namespace kx::testing

@@ -123,6 +123,7 @@ bool KXAuthorWxApp::OnInit() {
     SetAppDisplayName(AppTitle());
     UseJapaneseToolkitTexts();
     m_toolTips = std::make_unique<CToolTipGuard>();
+    m_wheel = std::make_unique<CWheelPastControls>();
     m_commandWaits = std::make_unique<CCommandWaitGuard>();
     m_dialogs = std::make_unique<CProgramDialogs>([this]() -> wxWindow* { return GetMainFrame(); });
     if (InitInstance()) return true;

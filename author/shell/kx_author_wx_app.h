@@ -14,6 +14,7 @@
 #include "gui/command_wait.h"
 #include "gui/program_dialogs.h"
 #include "gui/tooltip_guard.h"
+#include "gui/wheel_past_controls.h"
 #include "document/kx_author_doc.h"
 #include "pagegen/template_page_output.h"
 #include "profile/profile.h"
@@ -117,6 +118,7 @@ private:
     bool m_bArgumentsGiven = false;
     std::string m_strProgramFolder;
     std::unique_ptr<CToolTipGuard> m_toolTips;
+    std::unique_ptr<CWheelPastControls> m_wheel;
     std::unique_ptr<CCommandWaitGuard> m_commandWaits;
     std::unique_ptr<CProgramDialogs> m_dialogs;
     std::unique_ptr<Profile> m_profile;

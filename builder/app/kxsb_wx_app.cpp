@@ -107,6 +107,7 @@ bool KXSBuilderWxApp::OnInit() {
     SetAppName(wxString(kProgram.data(), kProgram.size()));
     UseJapaneseToolkitTexts();
     m_toolTips = std::make_unique<CToolTipGuard>();
+    m_wheel = std::make_unique<CWheelPastControls>();
     m_commandWaits = std::make_unique<CCommandWaitGuard>();
     m_dialogs = std::make_unique<CProgramDialogs>([this]() -> wxWindow* { return m_frame.get(); });
     // Settings that cannot be stored (a folder chosen last, the recent files) are told over the

@@ -16,6 +16,7 @@
 #include "gui/command_wait.h"
 #include "gui/program_dialogs.h"
 #include "gui/tooltip_guard.h"
+#include "gui/wheel_past_controls.h"
 #include "kxsb_app.h"
 #include "kxsb_constants.h"
 #include "kxsb_doc.h"
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<wxServer> m_activation;
     int m_nActivations = 0;
     std::unique_ptr<CToolTipGuard> m_toolTips;
+    std::unique_ptr<CWheelPastControls> m_wheel;
     std::unique_ptr<CCommandWaitGuard> m_commandWaits;
     std::unique_ptr<CProgramDialogs> m_dialogs;
     std::unique_ptr<Profile> m_profile;
