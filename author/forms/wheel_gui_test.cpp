@@ -9,7 +9,6 @@
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/eventfilter.h>
 #include <wx/listbox.h>
 #include <wx/scrolwin.h>
 #include <wx/spinbutt.h>
@@ -45,6 +44,7 @@ using testing::SelectedIndex;
 using testing::Settle;
 using testing::WaitUntil;
 using testing::Wheel;
+using testing::WheelsSeen;
 
 /// The controls under window that a turn of the wheel could change in the toolkit: drop-down
 /// lists, up-down controls, lists; shown and enabled.
@@ -79,23 +79,6 @@ std::string ValueOf(const wxWindow& control) {
 std::string NameOf(const wxWindow& control) {
     return wxString(control.GetClassInfo()->GetClassName()).utf8_string() + " " + std::to_string(control.GetId());
 }
-
-/// Counts the wheel events that reach window, in passing.
-class WheelsSeen : public wxEventFilter {
-public:
-    explicit WheelsSeen(wxWindow& window) : m_window(window) { wxEvtHandler::AddFilter(this); }
-    ~WheelsSeen() override { wxEvtHandler::RemoveFilter(this); }
-    WheelsSeen(const WheelsSeen&) = delete;
-    WheelsSeen& operator=(const WheelsSeen&) = delete;
-    int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() == wxEVT_MOUSEWHEEL && event.GetEventObject() == &m_window) ++count;
-        return Event_Skip;
-    }
-    int count = 0;
-
-private:
-    wxWindow& m_window;
-};
 
 /// One form: the item's kind, its record as the author left it, and whether the form, low as
 /// its window is made, is longer than its window (so the wheel must scroll it).

@@ -71,17 +71,7 @@ TEST(KxsbDialogLayout, TheLomDialogShowsTheControlsOfEveryTabWhole) {
     // The metadata page's preview button of the organisation that carries the LOM file.
     bool previewed = false;
     const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
-        CMainFrame& frame = *app.GetMainFrame();
-        COrganizationView& tree = *frame.GetOrganizationView();
-        const wxTreeItemId organization = FindTreeItem(tree, reinterpret_cast<const char*>(u8"オーガニゼーション [B0]"));
-        if (!organization.IsOk()) return;
-        tree.SelectItem(organization);
-        wxWindow& button = *frame.GetPropertyView()->MetadataPage()->PreviewButton();
-        if (!button.IsEnabled()) return;
-        wxCommandEvent click(wxEVT_BUTTON, IDC_PREVIEW);
-        click.SetEventObject(&button);
-        button.GetEventHandler()->ProcessEvent(click);
-        previewed = true;
+        previewed = PreviewOrganizationLom(*app.GetMainFrame());
     }), {zip});
 
     EXPECT_EQ(status, 0);

@@ -11,7 +11,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "bitmap_push_button.h"
+#include "form_views.h"
+#include "kxsb_constants.h"
 #include "main_frame.h"
+#include "organization_view.h"
+#include "property_pages.h"
 
 extern char** environ;
 
@@ -130,6 +135,19 @@ wxTreeItemId FindTreeItem(wxTreeCtrl& tree, const std::string& label) {
         return true;
     });
     return found;
+}
+
+bool PreviewOrganizationLom(CMainFrame& frame) {
+    COrganizationView& tree = *frame.GetOrganizationView();
+    const wxTreeItemId organization = FindTreeItem(tree, reinterpret_cast<const char*>(u8"オーガニゼーション [B0]"));
+    if (!organization.IsOk()) return false;
+    tree.SelectItem(organization);
+    wxWindow& button = *frame.GetPropertyView()->MetadataPage()->PreviewButton();
+    if (!button.IsEnabled()) return false;
+    wxCommandEvent click(wxEVT_BUTTON, IDC_PREVIEW);
+    click.SetEventObject(&button);
+    button.GetEventHandler()->ProcessEvent(click);
+    return true;
 }
 
 std::vector<std::string> Rows(wxListCtrl& list) {

@@ -74,6 +74,10 @@ bool RunPackageTool(std::vector<std::string> arguments);
 std::vector<std::string> TreeLines(wxTreeCtrl& tree);
 /// The first item (depth-first) whose label is label; invalid when there is none.
 wxTreeItemId FindTreeItem(wxTreeCtrl& tree, const std::string& label);
+/// Selects the tree's organisation "オーガニゼーション [B0]" and clicks the preview button of its
+/// metadata page, which opens the LOM dialog of the package's LOM file; false when there is no
+/// such organisation or the button is disabled.
+bool PreviewOrganizationLom(CMainFrame& frame);
 /// The labels of a list's rows (UTF-8).
 std::vector<std::string> Rows(wxListCtrl& list);
 /// Presses a dialog's button as a click does.

@@ -36,4 +36,13 @@ bool TurnWheelAt(wxPoint at, Wheel turn) {
     return true;
 }
 
+WheelsSeen::WheelsSeen(wxWindow& window) : m_window(window) { wxEvtHandler::AddFilter(this); }
+
+WheelsSeen::~WheelsSeen() { wxEvtHandler::RemoveFilter(this); }
+
+int WheelsSeen::FilterEvent(wxEvent& event) {
+    if (event.GetEventType() == wxEVT_MOUSEWHEEL && event.GetEventObject() == &m_window) ++count;
+    return Event_Skip;
+}
+
 }  // namespace kx::testing
