@@ -146,8 +146,6 @@ private:
     void OnNextPane(wxCommandEvent& event);
     /// A key of the menus pressed in a control of the form that would take it for itself.
     void OnFormMenuKey(wxKeyEvent& event);
-    /// Whether the main window's update handling enables command now, as its menus show it.
-    [[nodiscard]] bool IsCommandEnabledNow(int command);
 
     // ---- The property-page commands: previous, next, first, last and the recent item ----
     void BindPageCommands();

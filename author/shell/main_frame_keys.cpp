@@ -47,6 +47,4 @@ void CMainFrame::OnNextPane(wxCommandEvent&) {
     MakeActivePane(pane == m_pLeftView ? m_pFormView : m_pLeftView);
 }
 
-bool CMainFrame::IsCommandEnabledNow(int command) { return kx::IsCommandEnabledNow(*this, command); }
-
 }  // namespace kx

@@ -2,6 +2,7 @@
 // selected item. The selection moves in the tree, and the form follows it.
 #include "document/kx_author_app.h"
 #include "document/kx_message_ids.h"
+#include "gui/menu_keys.h"
 #include "shell/command_ids.h"
 #include "shell/handled_commands.h"
 #include "shell/kx_message_event.h"
@@ -22,7 +23,7 @@ void CMainFrame::BindPageCommands() {
 
 void CMainFrame::OnPropertyPage(wxCommandEvent& event) {
     // Ctrl+Tab reaches here even while its menu item is greyed out (no item before this one).
-    if (event.GetId() == ID_EDIT_PROPERTY_RECENT && !IsCommandEnabledNow(event.GetId())) return;
+    if (event.GetId() == ID_EDIT_PROPERTY_RECENT && !IsCommandEnabledNow(*this, event.GetId())) return;
     // The form that asked (its wheel, its context menu) goes with the page it leaves: the page
     // turns once its handler has returned.
     CallAfter(&CMainFrame::TurnPropertyPage, event.GetId());
