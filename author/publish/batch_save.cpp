@@ -10,6 +10,7 @@
 #include "publish/batch_save_texts.h"
 #include "publish/batch_settings_store.h"
 #include "publish/ftp_save.h"
+#include "publish/ftp_site_tls.h"
 #include "publish/ftp_save_texts.h"
 #include "publish/publish_texts.h"
 #include "text/cp932_compare.h"
@@ -93,6 +94,9 @@ int CBatchSaveCommand::SaveOne(int mode, const std::string& output, const std::s
     if (mode == BATCH_MODE_FTP) {
         CFtpSaveCommand ftp(m_doc, m_ftpDialogs);
         ftp.SetConnectOptions(m_options);
+        // One question about a server without TLS for the whole batch.
+        if (!m_plainLogonGate) m_plainLogonGate = std::make_shared<CStoredFtpSiteTls>(*m_doc.m_pApp, m_ftpDialogs);
+        ftp.SetPlainLogonGate(m_plainLogonGate);
         result = ftp.SaveByFtp(output, fileName, statusText, errorText, bFolderChanged);
     } else {
         result = m_doc.SaveAsWebPagesBatch(output, fileName, statusText, &errorText, bFolderChanged,

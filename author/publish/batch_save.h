@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -104,6 +105,8 @@ private:
     BatchSaveWindows& m_windows;
     FtpSaveDialogs& m_ftpDialogs;
     FtpConnectOptions m_options;
+    /// The FTP batch's answer about servers without TLS, made by its first save.
+    std::shared_ptr<FtpPlainLogonGate> m_plainLogonGate;
     /// The sources that could not be read when a pass opened them.
     std::set<std::size_t> m_unreadable;
 };

@@ -76,8 +76,9 @@ int CFtpClient::UploadFiles(const std::vector<std::string>& localPaths, std::str
 
     std::unique_ptr<CFtpConnection> connection;
     if (!Connect(connection, address, user, password, m_strConnectError)) {
+        const bool declined = connection && connection->LastFailure().code == FTP_ERROR_CANCELLED;
         Disconnect(connection);
-        return -1;
+        return declined ? 1 : -1;
     }
     std::string server, folder, file;
     ParseFtpUrl(address, server, folder, file);

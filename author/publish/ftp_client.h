@@ -49,7 +49,8 @@ public:
     /// Uploads the files (CP932 path texts) in order into the folder of address (created when
     /// missing; a folder of "/" means the logon folder), each under its file name. 0 when all
     /// were uploaded; 1 when the author cancelled (the file being copied is removed from the
-    /// server, earlier ones stay); -1 on failure. A local file that cannot be read before the
+    /// server, earlier ones stay) or declined to log on without TLS (nothing is sent); -1 on
+    /// failure. A local file that cannot be read before the
     /// copy or a failed connection fails at once with an empty GetError() (a failed connection
     /// leaves its text in GetConnectError()); a folder that is refused or cannot be made gives
     /// one entry for it; a file that fails during the copy adds the entry of FtpFailedFileLine,

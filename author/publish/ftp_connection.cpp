@@ -69,10 +69,12 @@ size_t AppendListing(char* data, size_t size, size_t count, void* userdata) {
     return size * count;
 }
 
-/// Keeps the last line of the server's replies as they arrive in *userdata (a std::string).
+/// Keeps the last line of the server's replies as they arrive in *userdata (FtpReplies), and
+/// notes a reply that starts TLS.
 int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* userdata) {
     if (kind != CURLINFO_HEADER_IN) return 0;  // what we send (the password among it) is never kept
-    std::string& reply = *static_cast<std::string*>(userdata);
+    FtpReplies& replies = *static_cast<FtpReplies*>(userdata);
+    std::string& reply = replies.last;
     std::string_view text(data, size);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -80,6 +82,7 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
         if (line.empty()) continue;
+        if (line.starts_with("234") || line.starts_with("334")) replies.tlsTaken = true;
         reply.assign(line.substr(0, kMaxMessageBytes));
         for (char& c : reply) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
@@ -115,15 +118,17 @@ void CFtpConnection::ResetRequest() {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, m_errorBuffer.data());
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &KeepLastReply);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &m_lastReply);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &m_replies);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);  // hands the replies to KeepLastReply, prints nothing
     if (m_port == 0 && m_options.port > 0) curl_easy_setopt(curl, CURLOPT_PORT, static_cast<long>(m_options.port));
     if (!m_user.empty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, m_user.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, m_password.c_str());
     }
-    // Active mode opens the data connection on the address of the control connection.
-    curl_easy_setopt(curl, CURLOPT_FTPPORT, m_options.passive ? nullptr : "-");
+    // Active mode opens the data connection on the address of the control connection. Over TLS
+    // the data connections are ours (passive mode): on a connection the server opens, the
+    // transfer library sends and reads the data in the clear even after "PROT P".
+    curl_easy_setopt(curl, CURLOPT_FTPPORT, m_options.passive || !m_plain ? nullptr : "-");
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
     const long replySeconds = std::max(1L, (m_options.responseTimeoutMs + 999) / 1000);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
@@ -131,17 +136,24 @@ void CFtpConnection::ResetRequest() {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_options.stalledTransferSeconds);
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
-    // Explicit FTPS: "AUTH TLS" first; the logon, commands and data then go encrypted. The
+    // Explicit FTPS: "AUTH TLS" first; the logon, commands and data then go encrypted ("PROT P"),
+    // or the request fails. Only a logon the author let go unencrypted asks for no TLS. The
     // certificate checks keep the library's defaults, which check the chain and the name.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(m_options.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(m_plain ? CURLUSESSL_NONE : CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
     if (!m_options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, m_options.caFile.c_str());
+    // TLS 1.2: under TLS 1.3 the transfer library resumes each data connection on the session of
+    // the one before, not on that of the control connection, and servers that require the
+    // latter (as ProFTPD and vsftpd do by default) refuse every other data connection.
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION,
+                     static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
 }
 
 bool CFtpConnection::Perform() {
     m_errorBuffer.assign(m_errorBuffer.size(), '\0');
-    m_lastReply.clear();
+    m_replies = {};
     const CURLcode rc = curl_easy_perform(Handle(m_curl));
+    m_lastResult = rc;
     if (rc == CURLE_OK) {
         m_failure = {};
         return true;
@@ -149,8 +161,9 @@ bool CFtpConnection::Perform() {
     std::string message = m_errorBuffer.c_str();
     if (message.empty()) message = curl_easy_strerror(rc);
     // The server's refusal in its own words; else what the library found.
-    const bool refused = !m_lastReply.empty() && (m_lastReply.front() == '4' || m_lastReply.front() == '5');
-    std::string reason = refused ? m_lastReply : message;
+    const std::string& lastReply = m_replies.last;
+    const bool refused = !lastReply.empty() && (lastReply.front() == '4' || lastReply.front() == '5');
+    std::string reason = refused ? lastReply : message;
     if (refused && !m_password.empty()) {
         // A server may say anything back: the password it was sent never reaches the author's eyes.
         for (std::size_t at = reason.find(m_password); at != std::string::npos; at = reason.find(m_password, at)) {
@@ -198,12 +211,25 @@ bool CFtpConnection::Open(std::string_view server, int port, std::string_view us
     m_user = user;
     m_password = password;
     m_options = options;
-    ResetRequest();
-    // A request without a transfer logs on and learns the logon folder.
-    const std::string url = ServerUrl() + "/";
-    curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
-    if (!Perform()) {
+    m_plain = false;
+    bool ok = LogOn();
+    const std::shared_ptr<FtpPlainLogonGate> gate = m_options.plainLogonGate;
+    if (ok && gate) gate->TookTls(SiteName());
+    if (!ok && !m_replies.tlsTaken && m_lastResult == CURLE_USE_SSL_FAILED) {
+        // The server, or something on the way to it, refused TLS before anything of the logon
+        // went out: the logon goes unencrypted only with the author's word.
+        const FtpPlainLogon answer =
+            m_options.requireTls || !gate ? FtpPlainLogon::Refused : gate->AskPlainLogon(SiteName());
+        if (answer == FtpPlainLogon::Allowed) {
+            m_plain = true;
+            ok = LogOn();
+        } else if (answer == FtpPlainLogon::Declined) {
+            Fail(FTP_ERROR_CANCELLED, std::string());
+        } else if (gate && !m_options.requireTls) {
+            Fail(m_failure.code, m_failure.text, FtpTlsDroppedText() + "\n" + m_failure.reason);
+        }
+    }
+    if (!ok) {
         Close();
         return false;
     }
@@ -213,6 +239,22 @@ bool CFtpConnection::Open(std::string_view server, int port, std::string_view us
     m_currentDir = logon ? *logon : "/";
     m_atLogon = true;
     return true;
+}
+
+bool CFtpConnection::LogOn() {
+    ResetRequest();
+    const std::string url = ServerUrl() + "/";
+    curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
+    return Perform();
+}
+
+std::string CFtpConnection::SiteName() const {
+    std::string host = m_server;
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const int port = m_port > 0 ? m_port : m_options.port > 0 ? m_options.port : 21;
+    return host + ":" + std::to_string(port);
 }
 
 void CFtpConnection::Close() {
@@ -225,6 +267,7 @@ void CFtpConnection::Close() {
     m_user.clear();
     m_server.clear();
     m_port = 0;
+    m_plain = false;
     m_currentDir = "/";
     m_atLogon = true;
 }
@@ -298,9 +341,11 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
     if (ReadListing("MLSD", text)) {
         entries = ParseMachineListing(text);
     } else {
-        const int code = m_failure.code;
-        if (code == FTP_ERROR_TIMEOUT || code == FTP_ERROR_CANNOT_CONNECT || code == FTP_ERROR_LOGIN_FAILURE)
-            return false;
+        // Only a server that does not know the machine listing (a reply of 500 to 504) is asked
+        // for the plain one: a server that refuses to list the folder may send an empty plain
+        // listing, which would show the folder empty.
+        const std::string& reply = m_replies.last;
+        if (reply.size() < 3 || !reply.starts_with("50") || reply[2] < '0' || reply[2] > '4') return false;
         if (!ReadListing(nullptr, text)) return false;
         entries = ParsePlainListing(text);
     }

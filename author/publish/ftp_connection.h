@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "publish/ftp_listing.h"
+#include "publish/ftp_plain_logon.h"
 
 namespace kx {
 
@@ -16,14 +18,19 @@ namespace kx {
 /// silent or vanished server ends a call with the time-out failure instead of hanging.
 struct FtpConnectOptions {
     int port = 0;                      ///< for an address without a port; 0: the protocol's own (21)
-    bool passive = false;              ///< data connections opened by the server (off: by us)
+    /// Data connections opened by us (on) or by the server (off). Over TLS they are always opened
+    /// by us: the transfer library sends the data of a connection the server opens unencrypted.
+    bool passive = false;
     long connectTimeoutMs = 15000;     ///< to open the control connection
     long responseTimeoutMs = 30000;    ///< for each reply of the server
     long stalledTransferSeconds = 30;  ///< a transfer that moves no byte this long fails
-    /// TLS (explicit FTPS) is used whenever the server offers it; with requireTls a server that
-    /// does not is refused. The server's certificate and name are always checked.
+    /// The logon, the commands and every data connection go over TLS (explicit FTPS), the
+    /// server's certificate and name checked. A server that refuses TLS gets the logon
+    /// unencrypted only when plainLogonGate allows it; with requireTls, or without a gate, it is
+    /// refused.
     bool requireTls = false;
     std::string caFile;  ///< the CA certificates (PEM) trusted; empty: the system's
+    std::shared_ptr<FtpPlainLogonGate> plainLogonGate;
 };
 
 /// Why the last call failed: a code in the numbering of the program's original internet layer
@@ -35,6 +42,13 @@ struct FtpFailure {
     int code = 0;
     std::string text;
     std::string reason;
+};
+
+/// What the server said in one request: its last reply line, and whether it took TLS (a reply
+/// of 234 or 334, which only AUTH gets).
+struct FtpReplies {
+    std::string last;
+    bool tlsTaken = false;
 };
 
 /// The codes of FtpFailure.
@@ -66,7 +80,9 @@ public:
     [[nodiscard]] bool HasSession() const { return m_curl != nullptr; }
 
     /// Logs on to server (a host name or address) on port (0: the port of the options) as user
-    /// (anonymous when empty).
+    /// (anonymous when empty), over TLS unless the server refuses it and the options' gate lets
+    /// the logon go unencrypted. A logon the author declined fails with the cancelled code and
+    /// no text.
     bool Open(std::string_view server, int port, std::string_view user, std::string_view password,
               const FtpConnectOptions& options);
     /// Closes the connection; the object can be opened again.
@@ -79,7 +95,7 @@ public:
     [[nodiscard]] std::string GetCurrentDirectoryUrl() const { return ServerUrl() + m_currentDir; }
     /// The entries of the current folder whose names match pattern (MatchesFtpPattern), in
     /// the server's order, always read afresh: the machine listing, or the plain listing from a
-    /// server without one. A listing above 16 MB fails.
+    /// server that does not know it. A refused listing or one above 16 MB fails.
     bool FindFiles(std::string_view pattern, std::vector<FtpFindEntry>& out);
     /// Makes folder the current folder: an absolute folder, a name in the current folder, or
     /// ".." for the parent. Folders that do not exist are created when createMissing is set;
@@ -103,8 +119,12 @@ private:
     /// to the logon for the logon folder, else absolute from the server's root, every
     /// component escaped.
     std::string FolderUrl() const;
+    /// "host:port" of the connection, as the plain-logon gate knows sites.
+    [[nodiscard]] std::string SiteName() const;
     /// Runs the request set up on the handle; on failure fills m_failure.
     bool Perform();
+    /// A request without a transfer: logs on and learns the logon folder.
+    bool LogOn();
     /// Reads the listing of the current folder sent for command into text.
     bool ReadListing(const char* command, std::string& text);
     /// Runs a request without a transfer whose only work is the raw command.
@@ -122,7 +142,9 @@ private:
     std::string m_currentDir = "/";
     bool m_atLogon = true;  ///< the current folder is the logon folder, never changed
     std::string m_errorBuffer;
-    std::string m_lastReply;  ///< the server's last reply line in the running request
+    FtpReplies m_replies;  ///< what the server said in the running request
+    int m_lastResult = 0;  ///< the transfer library's result of the last request
+    bool m_plain = false;  ///< the author let this logon go unencrypted
     FtpFailure m_failure;
 };
 

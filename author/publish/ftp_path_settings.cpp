@@ -4,6 +4,7 @@
 
 #include "document/kx_author_doc.h"
 #include "publish/ftp_save.h"
+#include "publish/ftp_site_tls.h"
 
 namespace kx {
 namespace {
@@ -12,11 +13,15 @@ constexpr const char* FTP_SECTION = "FTP Information";
 
 }  // namespace
 
+CFtpSaveCommand::CFtpSaveCommand(CKXAuthorDoc& doc, FtpSaveDialogs& dialogs)
+    : m_doc(doc), m_dialogs(dialogs), m_plainLogonGate(std::make_shared<CStoredFtpSiteTls>(*doc.m_pApp, dialogs)) {}
+
 FtpConnectOptions CFtpSaveCommand::OptionsWithStoredTls() const {
     CKXAuthorApp& app = *m_doc.m_pApp;
     FtpConnectOptions options = m_options;
     options.requireTls = app.GetProfileIntDefault(FTP_SECTION, "Require TLS", 0) != 0;
     options.caFile = app.GetProfileStringDefault(FTP_SECTION, "CA File", "");
+    options.plainLogonGate = m_plainLogonGate;
     return options;
 }
 

@@ -1,6 +1,7 @@
 // Saving the material as a Web page on an FTP server, and the stored FTP site it logs on with.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,9 @@ class CKXAuthorDoc;
 /// happened. Made by its user for one document and its dialogs (neither owned).
 class CFtpSaveCommand {
 public:
-    CFtpSaveCommand(CKXAuthorDoc& doc, FtpSaveDialogs& dialogs) : m_doc(doc), m_dialogs(dialogs) {}
+    /// A server that refuses TLS gets the logon unencrypted only as the settings or the author
+    /// allow it (CStoredFtpSiteTls), an answer for this time holding for the command.
+    CFtpSaveCommand(CKXAuthorDoc& doc, FtpSaveDialogs& dialogs);
 
     /// Command 32813: the SCORM questions, the gate of a Web output, the browse dialog, the
     /// upload and its closing message. A stop in the checks, the summary or the dialog ends
@@ -51,14 +54,19 @@ public:
 
     /// How the upload reaches its server (the port, passive mode and the waits).
     void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }
+    /// The plain-logon gate of a command that saves more than once (the batch), so that an answer
+    /// for this time holds for all its saves.
+    void SetPlainLogonGate(std::shared_ptr<FtpPlainLogonGate> gate) { m_plainLogonGate = std::move(gate); }
 
 private:
-    /// The connection options with the stored TLS settings ("Require TLS", "CA File").
+    /// The connection options with the stored TLS settings ("Require TLS", "CA File") and the
+    /// command's plain-logon gate.
     [[nodiscard]] FtpConnectOptions OptionsWithStoredTls() const;
 
     CKXAuthorDoc& m_doc;
     FtpSaveDialogs& m_dialogs;
     FtpConnectOptions m_options;
+    std::shared_ptr<FtpPlainLogonGate> m_plainLogonGate;
 };
 
 }  // namespace kx

@@ -2,10 +2,12 @@
 // window of the upload and the FTP site dialog.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "publish/ftp_copy_progress.h"
+#include "publish/ftp_plain_logon.h"
 
 namespace kx {
 
@@ -21,6 +23,8 @@ struct FtpBrowseRequest {
     std::string fileName;  ///< the proposed page name
     bool requireTls = false;  ///< the stored setting: only an encrypted (TLS) connection
     std::string caFile;       ///< the stored CA certificates to trust (empty: the system's)
+    /// Asked before the logon goes out unencrypted to a server that refuses TLS.
+    std::shared_ptr<FtpPlainLogonGate> plainLogonGate;
 };
 
 /// The author's choice in the browse dialog: the complete ftp:// address of the page (its folder
@@ -37,6 +41,10 @@ struct FtpSiteSettings {
     std::string password;
     bool requireTls = false;  ///< connect only over TLS (explicit FTPS)
 };
+
+/// The author's answer when a server refuses TLS: no logon, a logon without TLS this time, or
+/// from then on for that site.
+enum class PlainLogonAnswer { No, ThisTime, Always };
 
 /// The FTP dialogs of the save, implemented on wx windows by the program and by a recording
 /// fake in tests.
@@ -55,6 +63,9 @@ public:
     /// cannot change there; true on OK with the author's user (empty: anonymous) and password in
     /// values, false (values untouched) otherwise. Nothing of it is stored.
     virtual bool AskFtpLogon(FtpSiteSettings& values) = 0;
+    /// The question before a logon goes unencrypted to site ("host:port"), whose server (or
+    /// anything on the way to it) refused TLS.
+    virtual PlainLogonAnswer AskPlainLogon(const std::string& site) = 0;
 };
 
 }  // namespace kx

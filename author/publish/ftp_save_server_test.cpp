@@ -28,6 +28,8 @@ protected:
         explicit Material(std::string_view password = FtpTestServer::PASSWORD)
             : FtpSaveMaterial(FtpTestServer::USER, password) {
             command.SetConnectOptions(ServerOptions());
+            // The author let this server without TLS have the logon.
+            app.WriteProfileStringValue("FTP Sites", SiteName(), "Plain");
         }
     };
 };

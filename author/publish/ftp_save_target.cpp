@@ -32,6 +32,7 @@ bool CFtpSaveCommand::BrowseFtpSaveTarget(std::string_view title, std::string_vi
         name = DEFAULT_MATERIAL_FILE_TITLE + ".htm";
         host.ShowMessage(MSG_NAME_HAS_INVALID_CHARS, MessageIcon::Information);
     }
+    const FtpConnectOptions options = OptionsWithStoredTls();
     const FtpBrowseRequest request{.site = ftp[0],
                                    .user = ftp[1],
                                    .password = ftp[2],
@@ -39,8 +40,9 @@ bool CFtpSaveCommand::BrowseFtpSaveTarget(std::string_view title, std::string_vi
                                    .filter = FTP_BROWSE_FILTER,
                                    .defaultExtension = "htm",
                                    .fileName = name,
-                                   .requireTls = OptionsWithStoredTls().requireTls,
-                                   .caFile = OptionsWithStoredTls().caFile};
+                                   .requireTls = options.requireTls,
+                                   .caFile = options.caFile,
+                                   .plainLogonGate = options.plainLogonGate};
     const std::optional<FtpSaveTarget> target = m_dialogs.BrowseFtpTarget(request);
     host.KillTimer(TIMER_FTP_ONLINE);
     host.ResetStatusText(true);

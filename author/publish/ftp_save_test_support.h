@@ -47,6 +47,11 @@ public:
         return true;
     }
 
+    PlainLogonAnswer AskPlainLogon(const std::string& site) override {
+        plainLogonAsked.push_back(site);
+        return plainLogonAnswer;
+    }
+
     std::deque<FtpSaveTarget> targets;
     std::vector<FtpBrowseRequest> requests;
     RecordingProgress progress;
@@ -56,6 +61,9 @@ public:
     /// The logon asked for another server: the user and password of OK, or nothing for Cancel.
     std::optional<FtpSiteSettings> logonAnswer;
     std::vector<FtpSiteSettings> logonShown;
+    /// The answer about a logon without TLS, and the sites asked about.
+    PlainLogonAnswer plainLogonAnswer = PlainLogonAnswer::No;
+    std::vector<std::string> plainLogonAsked;
 };
 
 /// A material that passes its checks, with FTP settings stored (site, user and password in the

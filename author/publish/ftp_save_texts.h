@@ -31,6 +31,18 @@ inline const std::string MSG_FTP_FILES_NOT_SAVED =
 inline const std::string MSG_FTP_PAGE_NAME_REFUSED =
     Cp932Literal(u8"このファイル名では FTP で保存できません。");
 
+/// The question before a logon goes unencrypted to the site "host:port" (our own words), and
+/// its answers: this time, from then on for the site, and no.
+inline std::string FtpPlainLogonQuestion(const std::string& site) {
+    return Cp932Literal(u8"FTP サーバー ") + site +
+           Cp932Literal(u8" は暗号化された接続 (TLS) を受け付けませんでした。\n"
+                        u8"このまま接続すると、ユーザー名とパスワード、送るファイルが暗号化されずにネットワークを流れます。\n\n"
+                        u8"暗号化せずに接続しますか?");
+}
+inline const std::string FTP_PLAIN_LOGON_THIS_TIME = Cp932Literal(u8"今回だけ接続する(&O)");
+inline const std::string FTP_PLAIN_LOGON_ALWAYS = Cp932Literal(u8"このサイトには常に接続する(&A)");
+inline const std::string FTP_PLAIN_LOGON_NO = Cp932Literal(u8"接続しない");
+
 inline const std::string FTP_SAVE_TITLE = Cp932Literal(u8"Web ページとして FTP で保存");
 inline const std::string FTP_BROWSE_FILTER = Cp932Literal(
     u8"HTML ファイル (*.htm*)|*.htm*|アクティブ サーバー ページ ファイル (*.asp)|*.asp|"

@@ -104,41 +104,48 @@ void FtpTestServer::Stop() {
         close(m_stdin);  // the server ends when its input closes
         m_stdin = -1;
     }
-    if (m_pid <= 0) return;
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-            m_pid = -1;
+    AwaitOrKill(m_pid, 1000);
+}
+
+void AwaitOrKill(pid_t& pid, int patienceMs) {
+    if (pid <= 0) return;
+    for (int waited = 0; waited < patienceMs; waited += 20) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-    m_pid = -1;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
 }
 
-std::string FtpTestServer::Read(const std::string& relativeUtf8) const {
-    std::ifstream in(m_home / relativeUtf8, std::ios::binary);
+std::string ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-bool FtpTestServer::Exists(const std::string& relativeUtf8) const {
-    return std::filesystem::exists(m_home / relativeUtf8);
-}
-
-std::string FtpTestServer::Listing() const {
+std::string TreeListing(const std::filesystem::path& root) {
     std::vector<std::string> entries;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(m_home)) {
-        entries.push_back(std::filesystem::relative(e.path(), m_home).string() +
-                          (e.is_directory() ? "/" : ""));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        entries.push_back(std::filesystem::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
     }
     std::sort(entries.begin(), entries.end());
     std::string out;
     for (const auto& e : entries) out += e + "\n";
     return out;
 }
+
+std::string FtpTestServer::Read(const std::string& relativeUtf8) const { return ReadFileBytes(m_home / relativeUtf8); }
+
+bool FtpTestServer::Exists(const std::string& relativeUtf8) const {
+    return std::filesystem::exists(m_home / relativeUtf8);
+}
+
+std::string FtpTestServer::Listing() const { return TreeListing(m_home); }
 
 FtpTestServer* FtpServerTest::server_ = nullptr;
 
@@ -165,6 +172,7 @@ FtpConnectOptions FtpServerTest::ServerOptions() {
     options.connectTimeoutMs = 3000;
     options.responseTimeoutMs = 3000;
     options.stalledTransferSeconds = 5;
+    options.plainLogonGate = std::make_shared<AllowPlainLogon>();
     return options;
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "publish/ftp_connection.h"
 
@@ -48,6 +49,28 @@ private:
     int m_port = 0;
 };
 
+/// Waits up to patienceMs for the child pid to end, then kills it; pid becomes -1. Nothing for a
+/// pid of 0 or less.
+void AwaitOrKill(pid_t& pid, int patienceMs);
+/// The bytes of a file; empty when it is missing.
+[[nodiscard]] std::string ReadFileBytes(const std::filesystem::path& path);
+/// Every file and folder below root as sorted UTF-8 relative paths, one a line, a folder's
+/// ending with '/'.
+[[nodiscard]] std::string TreeListing(const std::filesystem::path& root);
+
+/// Lets every logon go without TLS, as to a test server on this computer, and notes the sites.
+class AllowPlainLogon final : public FtpPlainLogonGate {
+public:
+    FtpPlainLogon AskPlainLogon(const std::string& site) override {
+        asked.push_back(site);
+        return FtpPlainLogon::Allowed;
+    }
+    void TookTls(const std::string& site) override { tookTls.push_back(site); }
+
+    std::vector<std::string> asked;
+    std::vector<std::string> tookTls;
+};
+
 /// A test suite whose tests share one server, each test starting with an empty home folder.
 class FtpServerTest : public ::testing::Test {
 protected:
@@ -55,8 +78,11 @@ protected:
     static void TearDownTestSuite();
     void SetUp() override;
 
-    /// Options that reach the suite's server, with short waits.
+    /// Options that reach the suite's server (without TLS, which it does not offer), with short
+    /// waits.
     static FtpConnectOptions ServerOptions();
+    /// The suite's server as the settings name a site ("host:port").
+    static std::string SiteName() { return "127.0.0.1:" + std::to_string(server_->Port()); }
 
     static FtpTestServer* server_;
 };

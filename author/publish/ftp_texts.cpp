@@ -41,6 +41,17 @@ const std::string& FtpTlsFailedText() {
     return text;
 }
 
+const std::string& FtpTlsDroppedText() {
+    static const std::string text =
+        Cp932Literal(u8"このサーバーはこれまで暗号化された接続 (TLS) を受け付けていました。");
+    return text;
+}
+
+const std::string& FtpListingFailedText() {
+    static const std::string text = Cp932Literal(u8"フォルダの内容を読み込めませんでした。");
+    return text;
+}
+
 const std::string& FtpNameRefusedText() {
     static const std::string text = Cp932Literal(u8"FTP サーバーに送れない文字 (制御文字など) が含まれています。");
     return text;

@@ -19,6 +19,10 @@ namespace kx {
 /// No encrypted (TLS) connection could be made: the server offers none where one is required,
 /// or its certificate does not pass the checks (our own words).
 [[nodiscard]] const std::string& FtpTlsFailedText();
+/// Why a server's refusal of TLS fails: it took TLS before (our own words).
+[[nodiscard]] const std::string& FtpTlsDroppedText();
+/// A folder's listing could not be read (our own words).
+[[nodiscard]] const std::string& FtpListingFailedText();
 /// A remote name, folder or logon that cannot be sent in an FTP command (our own words).
 [[nodiscard]] const std::string& FtpNameRefusedText();
 

@@ -421,6 +421,7 @@ TEST(FtpFind, AServerWithoutMachineListingIsReadFromItsPlainListing) {
     CFtpClient client;
     FtpConnectOptions options;
     options.port = server.Port();
+    options.plainLogonGate = std::make_shared<testing::AllowPlainLogon>();
     client.SetConnectOptions(options);
     std::unique_ptr<CFtpConnection> connection;
     std::string error;

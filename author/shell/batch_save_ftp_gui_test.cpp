@@ -6,6 +6,7 @@
 
 #include <wx/listbox.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,7 +14,9 @@
 
 #include "path/path_codec.h"
 #include "publish/batch_save_texts.h"
+#include "publish/ftp_save_texts.h"
 #include "publish/ftp_test_server.h"
+#include "publish/proftpd_test_server.h"
 #include "shell/batch_save_gui_test_support.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
@@ -62,6 +65,7 @@ TEST_F(BatchSaveFtpGui, BatchUploadsEveryPageToTheStoredSite) {
         state.WriteProfileStringValue("FTP Information", "Site", "ftp://127.0.0.1");
         state.WriteProfileStringValue("FTP Information", "User", FtpTestServer::USER);
         ASSERT_TRUE(state.WriteProfileStringValue("FTP Information", "Password", FtpTestServer::PASSWORD));
+        state.WriteProfileStringValue("FTP Sites", SiteName(), "Plain");  // a server without TLS, allowed
         app.GetFtpDialogs().SetConnectOptions(ServerOptions());
         testing::RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB_FTP);
     });
@@ -75,6 +79,51 @@ TEST_F(BatchSaveFtpGui, BatchUploadsEveryPageToTheStoredSite) {
     EXPECT_NE(server_->Read("unit1.htm").find("<"), std::string::npos);
     EXPECT_NE(server_->Read("unit2.htm").find("<"), std::string::npos);
     EXPECT_TRUE(server_->Exists("KXAuthorIE31004.asp"));
+    ASSERT_FALSE(author.messages.empty());
+    EXPECT_EQ(author.messages.back(),
+              Cp932Literal(u8"Web ページとして FTP で一括保存が正常に終了しました。(合計2個)"));
+}
+
+/// A batch of two materials to a ProFTPD server without TLS: the logon goes unencrypted only
+/// after the author's word, asked once for the whole batch; an answer for this time keeps nothing.
+TEST(BatchSaveFtpWithoutTlsGui, TheBatchAsksOnceBeforeItsFirstUnencryptedLogon) {
+    KX_REQUIRE_PROFTPD();
+    ASSERT_STREQ(std::getenv("KX_TEST_KEYRING"), "private") << "run through run_with_keyring.sh";
+    testing::ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = false}));
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path unit1 = run.documents / "unit1.kxa", unit2 = run.documents / "unit2.kxa";
+    testing::WriteQuiz(unit1);
+    testing::WriteQuiz(unit2);
+
+    BatchAuthor author;  // answers the question Yes: this time
+    author.editSetting = [&](CBatchSettingDialog& d) {
+        testing::DropFiles(d, {unit1, unit2});
+        testing::Press(d, wxID_OK);
+    };
+    author.chooseSetting = [&](CBatchSaveDialog& d) { testing::Press(d, wxID_OK); };
+    std::string stored = "unread";
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        app.SetBatchPause(50);
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("FTP Information", "Site", "ftp://127.0.0.1");
+        state.WriteProfileStringValue("FTP Information", "User", testing::ProftpdTestServer::USER);
+        ASSERT_TRUE(state.WriteProfileStringValue("FTP Information", "Password", testing::ProftpdTestServer::PASSWORD));
+        FtpConnectOptions options;
+        options.port = server.Port();
+        app.GetFtpDialogs().SetConnectOptions(options);
+        testing::RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB_FTP);
+        stored = state.GetProfile().GetString("FTP Sites", server.SiteName(), "");
+    });
+    EXPECT_EQ(status, 0);
+    std::string told;
+    for (const std::string& message : author.messages) told += ToUtf8(message) + "\n";
+    SCOPED_TRACE(told);
+    EXPECT_EQ(std::count(author.messages.begin(), author.messages.end(), FtpPlainLogonQuestion(server.SiteName())), 1);
+    EXPECT_NE(server.Read("unit1.htm").find("<html"), std::string::npos);
+    EXPECT_NE(server.Read("unit2.htm").find("<html"), std::string::npos);
+    EXPECT_EQ(stored, "");
     ASSERT_FALSE(author.messages.empty());
     EXPECT_EQ(author.messages.back(),
               Cp932Literal(u8"Web ページとして FTP で一括保存が正常に終了しました。(合計2個)"));

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,6 +38,7 @@
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_test_server.h"
 #include "publish/ftp_texts.h"
+#include "publish/proftpd_test_server.h"
 #include "shell/command_ids.h"
 #include "shell/ftp_copy_progress_wx.h"
 #include "shell/ftp_dialogs_wx.h"
@@ -82,6 +84,8 @@ public:
     ~ScriptedDialogs() override { Unregister(); }
 
     std::vector<std::string> messages;  ///< UTF-8 texts of message boxes, "(caption)" of others
+    /// The answer to a message box (given its UTF-8 text); 0 answers as above.
+    std::function<int(const std::string&)> box;
     std::function<int(CFtpBrowseDialog&)> browse;
     std::function<int(CFtpCreateFolderDialog&)> folderName;
     std::function<int(CFtpSiteDialog&)> site;
@@ -90,6 +94,7 @@ protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(Utf8(box->GetMessage()));
+            if (const int answer = this->box ? this->box(messages.back()) : 0; answer != 0) return answer;
             return (box->GetMessageDialogStyle() & wxYES_NO) != 0 ? wxID_YES : wxID_OK;
         }
         messages.push_back("(" + Utf8(dialog->GetTitle()) + ")");
@@ -160,6 +165,8 @@ protected:
         state.WriteProfileStringValue("FTP Information", "Site", site);
         state.WriteProfileStringValue("FTP Information", "User", FtpTestServer::USER);
         ASSERT_TRUE(state.WriteProfileStringValue("FTP Information", "Password", password));
+        // The author let this server without TLS have the logon from then on.
+        state.WriteProfileStringValue("FTP Sites", SiteName(), "Plain");
         app.GetFtpDialogs().SetConnectOptions(ServerOptions());
     }
 
@@ -531,6 +538,173 @@ TEST_F(FtpBrowseRefused, RefusedLogonClosesTheBrowseDialogWithTheReason) {
     // after it.
     EXPECT_EQ(messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
                                                    ToUtf8(FtpLoginFailedText()) + "\n\n530 Authentication failed."}));
+}
+
+/// The save by FTP from the File menu against ProFTPD, which each case starts privately: over
+/// TLS with protected data required, or without TLS.
+class FtpTlsGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KX_REQUIRE_PROFTPD();
+        ASSERT_STREQ(std::getenv("KX_TEST_KEYRING"), "private") << "run through run_with_keyring.sh";
+        MakeProgramFolder(run.program);
+        std::vector<testing::NodeSpec> nodes = {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}};
+        testing::WriteDocumentWithNodes(document, nodes, [](CKXAuthorDoc& doc) { testing::MakePassingQuiz(doc); });
+    }
+
+    /// The stored logon of the server's user at "ftp://127.0.0.1/", its certificate trusted,
+    /// and the server's port for addresses without one; the program's own waits.
+    void LogOnToServer(ObservedApp& app, const std::string& site = "ftp://127.0.0.1/") {
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("FTP Information", "Site", site);
+        state.WriteProfileStringValue("FTP Information", "User", ProftpdTestServer::USER);
+        ASSERT_TRUE(state.WriteProfileStringValue("FTP Information", "Password", ProftpdTestServer::PASSWORD));
+        state.WriteProfileStringValue("FTP Information", "CA File", server.CertificateFile());
+        FtpConnectOptions options;
+        options.port = server.Port();
+        app.GetFtpDialogs().SetConnectOptions(options);
+    }
+
+    using ProftpdTestServer = testing::ProftpdTestServer;
+    ProftpdTestServer server;
+    ProgramRun run;
+    fs::path document = run.documents / "quiz.kxa";
+};
+
+bool HasCommand(const std::vector<std::string>& commands, const std::string& prefix) {
+    return std::any_of(commands.begin(), commands.end(), [&](const std::string& c) { return c.starts_with(prefix); });
+}
+
+TEST_F(FtpTlsGui, TheBrowseDialogAndTheUploadGoOverProtectedConnectionsOnly) {
+    ASSERT_TRUE(server.Start({.tls = true}));
+    fs::create_directories(server.Home() / "pages");
+    std::ofstream(server.Home() / "pages" / "old.htm") << "old page";
+    std::ofstream(server.Home() / "top.htm") << "top";
+    server.GiveHomeToUser();
+    ScriptedDialogs dialogs;
+    std::vector<std::string> atLogon, inPages;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        atLogon = ListItems(d);
+        EXPECT_TRUE(d.SelectItem("pages"));
+        EXPECT_FALSE(d.ActivateSelection());
+        inPages = ListItems(d);
+        Type(d.GetNameBox(), "quiz.htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+    std::string stored;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app);
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+        stored = app.GetAppState()->GetProfile().GetString("FTP Sites", server.SiteName(), "");
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    // The listings arrived whole over their protected connections.
+    EXPECT_EQ(atLogon, (std::vector<std::string>{"pages", "top.htm"}));
+    EXPECT_EQ(inPages, (std::vector<std::string>{"..", "old.htm"}));
+    // The page and its runtime page arrived whole; nothing was asked and the site took TLS.
+    EXPECT_NE(server.Read("pages/quiz.htm").find("<html"), std::string::npos) << server.Read("pages/quiz.htm");
+    std::ifstream runtime(run.program / "KXAuthorIE31004.asp", std::ios::binary);
+    EXPECT_EQ(server.Read("pages/KXAuthorIE31004.asp"), std::string(std::istreambuf_iterator<char>(runtime), {}));
+    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+    EXPECT_EQ(dialogs.messages.size(), 3u);  // the output confirmation, the browse dialog, the end
+    EXPECT_EQ(stored, "TLS");
+    // On the wire: every data connection was ours after "PROT P" and went through.
+    const std::vector<std::string> commands = server.Commands();
+    SCOPED_TRACE(Joined(commands));
+    EXPECT_FALSE(HasCommand(commands, "PORT ") || HasCommand(commands, "EPRT ") || HasCommand(commands, "PROT C"));
+    bool protectedData = false;
+    int transfers = 0;
+    for (const std::string& c : commands) {
+        if (c.starts_with("PROT ")) protectedData = c == "PROT P 200";
+        if (c.starts_with("USER ")) protectedData = false;  // a new connection
+        for (const char* data : {"STOR ", "MLSD", "LIST", "NLST", "RETR "}) {
+            if (!c.starts_with(data)) continue;
+            ++transfers;
+            EXPECT_TRUE(protectedData) << c;
+            EXPECT_TRUE(c.ends_with(" 226")) << c;
+        }
+    }
+    EXPECT_GE(transfers, 4);  // two listings of each folder, the page and the runtime page
+}
+
+TEST_F(FtpTlsGui, AListingTheServerRefusesIsToldAtOnceNotShownEmpty) {
+    ASSERT_TRUE(server.Start({.tls = true}));
+    // A folder the server's user may enter but not read.
+    fs::create_directory(server.Home() / "locked");
+    fs::permissions(server.Home() / "locked", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    ScriptedDialogs dialogs;
+    bool opened = false;
+    dialogs.browse = [&](CFtpBrowseDialog&) {
+        opened = true;
+        return wxID_CANCEL;
+    };
+    std::chrono::steady_clock::duration took{};
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app, "ftp://127.0.0.1/locked");  // with the program's own waits of 30 seconds
+        const auto start = std::chrono::steady_clock::now();
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+        took = std::chrono::steady_clock::now() - start;
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_LT(took, std::chrono::seconds(10));
+    ASSERT_GE(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.messages[1].starts_with(ToUtf8(FtpListingFailedText()) + "\n\n")) << dialogs.messages[1];
+    EXPECT_NE(dialogs.messages[1].find("550"), std::string::npos);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(server.Listing(), "locked/\n");
+}
+
+TEST_F(FtpTlsGui, AServerWithoutTlsGetsTheLogonOnlyAfterTheAuthorsWordKeptForTheSiteWhenAsked) {
+    ASSERT_TRUE(server.Start({.tls = false}));
+    ScriptedDialogs dialogs;
+    const std::string question = ToUtf8(FtpPlainLogonQuestion(server.SiteName()));
+    std::vector<int> answers = {wxID_CANCEL, wxID_NO};  // no, then always for the site
+    std::vector<std::size_t> commandsAtQuestion;
+    dialogs.box = [&](const std::string& text) -> int {
+        if (text != question) return 0;
+        commandsAtQuestion.push_back(server.Commands().size());
+        if (answers.empty()) return wxID_CANCEL;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    };
+    int browsed = 0;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        ++browsed;
+        Type(d.GetNameBox(), "quiz" + std::to_string(browsed) + ".htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+    std::vector<std::string> afterNo;
+    std::size_t messagesAfterNo = 0;
+    std::string stored;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app);
+        CMainFrame& frame = *app.GetMainFrame();
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);  // declined in the browse dialog's connection
+        afterNo = server.Commands();
+        messagesAfterNo = dialogs.messages.size();
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);  // allowed for the site from then on
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);  // asks nothing
+        stored = app.GetAppState()->GetProfile().GetString("FTP Sites", server.SiteName(), "");
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    // Asked twice, never for the third save; nothing of the logon went out before an answer,
+    // nor after the refusal, which said nothing more and opened no dialog.
+    ASSERT_EQ(commandsAtQuestion.size(), 2u);
+    EXPECT_FALSE(HasCommand(afterNo, "USER ")) << Joined(afterNo);
+    const std::vector<std::string> all = server.Commands();
+    ASSERT_LE(commandsAtQuestion[1], all.size());
+    EXPECT_FALSE(HasCommand({all.begin(), all.begin() + static_cast<std::ptrdiff_t>(commandsAtQuestion[1])}, "USER "));
+    EXPECT_TRUE(HasCommand(all, "USER "));
+    EXPECT_EQ(messagesAfterNo, 2u);  // the output confirmation and the question
+    EXPECT_EQ(browsed, 2);
+    EXPECT_EQ(stored, "Plain");
+    EXPECT_NE(server.Read("quiz1.htm").find("<html"), std::string::npos);
+    EXPECT_NE(server.Read("quiz2.htm").find("<html"), std::string::npos);
+    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 TEST_F(FtpDialogsGui, SiteDialogStoresTheSettingsWithThePasswordInTheKeyring) {

@@ -115,7 +115,10 @@ bool CFtpBrowseDialog::ConnectAndList() {
     client.SetConnectOptions(m_options);
     std::string error;
     if (!client.Connect(m_connection, m_strSite, m_strUser, m_strPassword, error)) {
+        // A logon the author declined to send unencrypted ends without a further word.
+        const bool declined = m_connection && m_connection->LastFailure().code == FTP_ERROR_CANCELLED;
         CFtpClient::Disconnect(m_connection);
+        if (declined) return false;
         wxMessageDialog box(nullptr, ToWx(error), AppTitle(), wxOK);
         box.ShowModal();
         return false;
@@ -149,13 +152,20 @@ void CFtpBrowseDialog::RefreshList() {
         m_folders.emplace_back("..");
         AddItem("..", IMAGE_FOLDER, FOLDER_ITEM_BASE);
     }
+    // A listing that cannot be read is told, never shown as an empty folder.
+    const auto listingFailed = [this] {
+        const FtpFailure& failure = m_connection->LastFailure();
+        const std::string text =
+            FtpTextWithReason(FtpListingFailedText(), FtpTextWithReason(failure.text, failure.reason));
+        wxMessageDialog box(this, ToWx(text), AppTitle(), wxOK);
+        box.ShowModal();
+    };
     std::vector<FtpFindEntry> entries;
-    if (m_connection->FindFiles("*.*", entries)) {
-        for (const FtpFindEntry& entry : entries) {
-            if (!entry.isFolder) continue;
-            AddItem(entry.name, IMAGE_FOLDER, FOLDER_ITEM_BASE + static_cast<long>(m_folders.size()));
-            m_folders.push_back(entry.name);
-        }
+    if (!m_connection->FindFiles("*.*", entries)) return listingFailed();
+    for (const FtpFindEntry& entry : entries) {
+        if (!entry.isFolder) continue;
+        AddItem(entry.name, IMAGE_FOLDER, FOLDER_ITEM_BASE + static_cast<long>(m_folders.size()));
+        m_folders.push_back(entry.name);
     }
     std::string pattern = FromWx(m_name->GetValue());
     if (!IsFtpWildcard(pattern)) {
@@ -164,12 +174,11 @@ void CFtpBrowseDialog::RefreshList() {
                       ? m_filter.patterns[static_cast<std::size_t>(type)]
                       : "*.*";
     }
-    if (m_connection->FindFiles(pattern, entries)) {
-        for (const FtpFindEntry& entry : entries) {
-            if (entry.isFolder) continue;
-            AddItem(entry.name, IMAGE_FILE, static_cast<long>(m_files.size()));
-            m_files.push_back(entry.name);
-        }
+    if (!m_connection->FindFiles(pattern, entries)) return listingFailed();
+    for (const FtpFindEntry& entry : entries) {
+        if (entry.isFolder) continue;
+        AddItem(entry.name, IMAGE_FILE, static_cast<long>(m_files.size()));
+        m_files.push_back(entry.name);
     }
     m_name->SetFocus();
 }
@@ -325,9 +334,10 @@ CFtpSiteDialog::CFtpSiteDialog() : wxDialog(nullptr, wxID_ANY, WxLiteral(u8"FTP 
 
     m_password = new wxTextCtrl(this, IDC_PASSWORD, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
     content->Add(Labelled(this, WxLiteral(u8"パスワード(&P):"), m_password, 60), 0, wxEXPAND | wxTOP, gap);
-    m_requireTls = new wxCheckBox(this, IDC_REQUIRE_TLS, WxLiteral(u8"暗号化された接続 (TLS) だけを使う(&T)"));
-    m_requireTls->SetToolTip(
-        WxLiteral(u8"TLS に対応していないサーバーや、証明書を確認できないサーバーには接続しません。"));
+    m_requireTls = new wxCheckBox(this, IDC_REQUIRE_TLS, WxLiteral(u8"暗号化 (TLS) できないサーバーには接続しない(&T)"));
+    m_requireTls->SetToolTip(WxLiteral(
+        u8"接続はいつも暗号化 (TLS) を使います。チェックしないときは、TLS を受け付けないサーバーに"
+        u8"暗号化せずにログオンする前に確認します。"));
     content->Add(m_requireTls, 0, wxTOP, gap);
 
     m_ok = DialogButton(this, wxID_OK, "OK");

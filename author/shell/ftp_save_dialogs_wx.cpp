@@ -1,8 +1,12 @@
 #include "shell/ftp_save_dialogs_wx.h"
 
+#include <wx/msgdlg.h>
+
 #include <algorithm>
 
+#include "publish/ftp_save_texts.h"
 #include "shell/ftp_dialogs_wx.h"
+#include "shell/wx_text.h"
 
 namespace kx {
 
@@ -16,6 +20,7 @@ std::optional<FtpSaveTarget> WxFtpSaveDialogs::BrowseFtpTarget(const FtpBrowseRe
     FtpConnectOptions options = m_options;
     options.requireTls = request.requireTls;
     options.caFile = request.caFile;
+    options.plainLogonGate = request.plainLogonGate;
     dialog.SetConnectOptions(options);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return FtpSaveTarget{dialog.m_strResultUrl, dialog.m_strResultName};
@@ -45,5 +50,19 @@ bool RunSiteDialog(FtpSiteSettings& values, bool siteFixed) {
 bool WxFtpSaveDialogs::EditFtpSite(FtpSiteSettings& values) { return RunSiteDialog(values, false); }
 
 bool WxFtpSaveDialogs::AskFtpLogon(FtpSiteSettings& values) { return RunSiteDialog(values, true); }
+
+PlainLogonAnswer WxFtpSaveDialogs::AskPlainLogon(const std::string& site) {
+    wxMessageDialog box(nullptr, ToWx(FtpPlainLogonQuestion(site)), AppTitle(),
+                        wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
+    box.SetYesNoCancelLabels(ToWx(FTP_PLAIN_LOGON_THIS_TIME), ToWx(FTP_PLAIN_LOGON_ALWAYS), ToWx(FTP_PLAIN_LOGON_NO));
+    switch (box.ShowModal()) {
+        case wxID_YES:
+            return PlainLogonAnswer::ThisTime;
+        case wxID_NO:
+            return PlainLogonAnswer::Always;
+        default:
+            return PlainLogonAnswer::No;
+    }
+}
 
 }  // namespace kx

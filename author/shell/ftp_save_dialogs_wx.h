@@ -15,6 +15,8 @@ public:
     FtpCopyProgress& CopyProgress() override { return m_progress; }
     bool EditFtpSite(FtpSiteSettings& values) override;
     bool AskFtpLogon(FtpSiteSettings& values) override;
+    /// A warning box: Yes this time, No from then on for the site, Cancel (the default) no.
+    PlainLogonAnswer AskPlainLogon(const std::string& site) override;
 
     /// How the browse dialog and the upload reach the server.
     void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }

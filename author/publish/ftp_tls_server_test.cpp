@@ -1,0 +1,240 @@
+// The save by FTP against ProFTPD, a server real sites run, started privately by each test: over
+// TLS with protected data required, every connection of the save is protected (the server
+// refuses a data connection that is not, as the first case shows on the wire); without TLS the
+// logon waits for the author's word, and a site that took TLS before is refused.
+#include <gtest/gtest.h>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "publish/ftp_client.h"
+#include "publish/ftp_save_test_support.h"
+#include "publish/ftp_save_texts.h"
+#include "publish/ftp_texts.h"
+#include "publish/ftp_test_server.h"
+#include "publish/proftpd_test_server.h"
+
+namespace kx::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+/// A local file's bytes, by its path text.
+std::string ReadLocal(const std::string& pathText) { return ReadFileBytes(NativePath(pathText)); }
+
+/// The commands of the log that open a data connection or name its protection.
+Lines DataCommands(const Lines& commands) {
+    Lines out;
+    for (const std::string& c : commands) {
+        for (const char* name : {"PROT ", "PORT ", "EPRT ", "PASV", "EPSV", "STOR ", "RETR ", "LIST", "NLST", "MLSD"}) {
+            if (c.starts_with(name)) out.push_back(c);
+        }
+    }
+    return out;
+}
+
+/// The commands the server was sent after the first count.
+Lines CommandsSince(const ProftpdTestServer& server, std::size_t count) {
+    const Lines all = server.Commands();
+    return {all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end()};
+}
+
+bool Contains(const Lines& lines, const std::string& prefix) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+}
+
+/// A material logged on to the server, trusting its certificate, with short waits.
+struct ServerMaterial : FtpSaveMaterial {
+    explicit ServerMaterial(const ProftpdTestServer& server)
+        : FtpSaveMaterial(ProftpdTestServer::USER, ProftpdTestServer::PASSWORD) {
+        app.WriteProfileStringValue("FTP Information", "CA File", server.CertificateFile());
+        FtpConnectOptions options;
+        options.port = server.Port();
+        options.connectTimeoutMs = 3000;
+        options.responseTimeoutMs = 3000;
+        options.stalledTransferSeconds = 5;
+        command.SetConnectOptions(options);
+    }
+};
+
+size_t ReadNothing(char*, size_t, size_t, void*) { return 0; }
+
+TEST(FtpOverTls, EveryConnectionOfTheSaveIsProtectedAndTheServerRefusesOneThatIsNot) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+
+    // On the wire: a client that protects the logon but not the data has its upload refused.
+    {
+        CURL* curl = curl_easy_init();
+        ASSERT_NE(curl, nullptr);
+        const std::string url = "ftp://127.0.0.1:" + std::to_string(server.Port()) + "/plain.htm";
+        const std::string cert = server.CertificateFile();
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_USERNAME, ProftpdTestServer::USER);
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, ProftpdTestServer::PASSWORD);
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_CONTROL));
+        curl_easy_setopt(curl, CURLOPT_CAINFO, cert.c_str());
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadNothing);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(0));
+        EXPECT_NE(curl_easy_perform(curl), CURLE_OK);
+        curl_easy_cleanup(curl);
+        const Lines commands = server.Commands();
+        SCOPED_TRACE(::testing::PrintToString(commands));
+        // "PROT C" is refused, and so is the transfer over the plain data connection.
+        EXPECT_TRUE(Contains(commands, "PROT C 534"));
+        const auto stor = std::find_if(commands.begin(), commands.end(),
+                                       [](const std::string& c) { return c.starts_with("STOR plain.htm "); });
+        ASSERT_NE(stor, commands.end());
+        EXPECT_TRUE(stor->ends_with(" 425") || stor->ends_with(" 522")) << *stor;
+        EXPECT_EQ(server.Read("plain.htm"), "");
+        std::filesystem::remove(server.Home() / "plain.htm");
+    }
+
+    // The save of a page with its pictures, a large sound and the runtime page.
+    ServerMaterial m(server);
+    const std::string a = m.MakeGif("media/a.gif", 1, 1), b = m.MakeGif("media/b.gif", 300, 200);
+    m.AddImage(2, a);
+    m.AddImage(2, b);
+    std::string noise(300 * 1024, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919) >> 3);
+    const ItemPosition sound = m.Add(ITEM_SOUND, 2);
+    const std::string wav = m.files.MakeFile("media/s.wav", "RIFF" + noise);
+    m.EditSound(sound, [&](SoundRecord& s) { s.Path = wav; });
+    const std::size_t before = server.Commands().size();
+    m.host.askAnswers.assign({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/quiz.htm", "quiz.htm");
+    m.command.OnSaveAsWebPageByFtp();
+
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_TRUE(m.ftpDialogs.plainLogonAsked.empty());
+    // Every byte arrived: the server's files are the local ones.
+    EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/a.gif\ndir/b.gif\ndir/quiz.htm\ndir/s.wav\n");
+    EXPECT_EQ(server.Read("dir/a.gif"), ReadLocal(a));
+    EXPECT_EQ(server.Read("dir/b.gif"), ReadLocal(b));
+    EXPECT_EQ(server.Read("dir/s.wav"), ReadLocal(wav));
+    EXPECT_NE(server.Read("dir/quiz.htm").find("<"), std::string::npos);
+    EXPECT_FALSE(server.Read("dir/KXAuthorIE31004.asp").empty());
+
+    // Read back over a protected listing.
+    CFtpClient client;
+    FtpConnectOptions options;
+    options.port = server.Port();
+    options.caFile = server.CertificateFile();
+    client.SetConnectOptions(options);
+    std::unique_ptr<CFtpConnection> connection;
+    std::string error;
+    ASSERT_TRUE(client.Connect(connection, "ftp://127.0.0.1/dir/", ProftpdTestServer::USER,
+                               ProftpdTestServer::PASSWORD, error))
+        << error;
+    ASSERT_TRUE(connection->SetCurrentDirectory("/dir/", false));
+    std::vector<FtpFindEntry> entries;
+    ASSERT_TRUE(connection->FindFiles("*.*", entries));
+    Lines names;
+    for (const FtpFindEntry& e : entries) names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Lines{"KXAuthorIE31004.asp", "a.gif", "b.gif", "quiz.htm", "s.wav"}));
+    CFtpClient::Disconnect(connection);
+
+    // Each data connection was ours (passive) after "PROT P", and each was taken.
+    const Lines commands = CommandsSince(server, before);
+    const Lines data = DataCommands(commands);
+    SCOPED_TRACE(::testing::PrintToString(commands));
+    EXPECT_FALSE(Contains(data, "PORT ") || Contains(data, "EPRT ") || Contains(data, "PROT C"));
+    int stored = 0;
+    bool protectedSession = false;
+    for (const std::string& c : data) {
+        if (c.starts_with("PROT P")) protectedSession = c.ends_with(" 200");
+        if (c.starts_with("STOR ")) {
+            EXPECT_TRUE(protectedSession) << c;
+            EXPECT_TRUE(c.ends_with(" 226")) << c;
+            ++stored;
+        }
+        if (c.starts_with("MLSD")) {
+            EXPECT_TRUE(protectedSession && c.ends_with(" 226")) << c;
+        }
+    }
+    EXPECT_EQ(stored, 5);
+    EXPECT_TRUE(Contains(data, "MLSD"));
+}
+
+TEST(FtpOverTls, AServerWithoutTlsGetsTheLogonOnlyWithTheAuthorsWord) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = false}));
+    struct Case {
+        const char* what;
+        PlainLogonAnswer answer;
+        const char* storedAfter;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"no: nothing is sent and nothing more is said", PlainLogonAnswer::No, "", false},
+        {"this time: saved, nothing kept", PlainLogonAnswer::ThisTime, "", true},
+        {"from then on: saved and kept for the site", PlainLogonAnswer::Always, "Plain", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(server.Home() / "dir");
+        const std::size_t before = server.Commands().size();
+        ServerMaterial m(server);
+        m.ftpDialogs.plainLogonAnswer = c.answer;
+        m.RunCommand();
+        const Lines commands = CommandsSince(server, before);
+        SCOPED_TRACE(::testing::PrintToString(commands));
+        // Asked once, naming the site, before anything of the logon went out.
+        EXPECT_EQ(m.ftpDialogs.plainLogonAsked, Lines{server.SiteName()});
+        EXPECT_EQ(m.app.GetProfile().GetString("FTP Sites", server.SiteName(), ""), c.storedAfter);
+        EXPECT_EQ(Contains(commands, "USER "), c.saved);
+        EXPECT_EQ(server.Read("dir/page.htm").empty(), !c.saved);
+        if (c.saved) {
+            EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+        } else {
+            EXPECT_TRUE(m.Messages().empty());
+        }
+    }
+
+    // Allowed from then on: the next save asks nothing.
+    ServerMaterial again(server);
+    again.app.WriteProfileStringValue("FTP Sites", server.SiteName(), "Plain");
+    again.RunCommand();
+    EXPECT_TRUE(again.ftpDialogs.plainLogonAsked.empty());
+    EXPECT_EQ(again.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+}
+
+TEST(FtpOverTls, ASiteThatTookTlsIsRefusedWhenItNoLongerOffersIt) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    ServerMaterial m(server);
+    // A site the author once let in without TLS: taking TLS now makes it a TLS site.
+    m.app.WriteProfileStringValue("FTP Sites", server.SiteName(), "Plain");
+    m.RunCommand();
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(m.app.GetProfile().GetString("FTP Sites", server.SiteName(), ""), "TLS");
+
+    // The same site, now (or through something on the way) without TLS.
+    const int port = server.Port();
+    ASSERT_TRUE(server.Start({.tls = false, .port = port}));
+    const std::size_t before = server.Commands().size();
+    m.ftpDialogs.plainLogonAnswer = PlainLogonAnswer::Always;
+    m.host.calls.clear();
+    m.RunCommand();
+    const Lines commands = CommandsSince(server, before);
+    EXPECT_FALSE(Contains(commands, "USER ")) << ::testing::PrintToString(commands);
+    EXPECT_TRUE(m.ftpDialogs.plainLogonAsked.empty());
+    ASSERT_EQ(m.Messages().size(), 1u);
+    const std::string told = m.LastMessage().first;
+    EXPECT_TRUE(told.starts_with(MSG_FTP_SAVE_FAILED + "\n\n" + FtpTlsFailedText() + "\n\n" + FtpTlsDroppedText() + "\n"))
+        << told;
+    EXPECT_EQ(m.app.GetProfile().GetString("FTP Sites", server.SiteName(), ""), "TLS");
+}
+
+}  // namespace
+}  // namespace kx::testing
