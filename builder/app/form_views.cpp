@@ -149,10 +149,7 @@ std::intptr_t CParentFormView::OnKxsbRefreshResources(std::uintptr_t wParam, std
     if (wParam == 101) {
         m_sheetRedraw.Set(false);
         ActivatePage(0);
-        for (int list : {0, 1}) {
-            UncheckResources(list);
-            ClearResourceSelection(list);
-        }
+        ClearResourceMarks();
         return 0;
     }
     if (wParam == 102) {
@@ -173,6 +170,13 @@ std::intptr_t CParentFormView::OnKxsbRefreshResources(std::uintptr_t wParam, std
     }
     if (list == 0 && !identifiers.empty()) SelectResource(0, row);
     return 0;
+}
+
+void CParentFormView::ClearResourceMarks() {
+    for (int list : {0, 1}) {
+        UncheckResources(list);
+        ClearResourceSelection(list);
+    }
 }
 
 std::intptr_t CParentFormView::OnKxsbShowResource(std::uintptr_t wParam, std::intptr_t lParam) {

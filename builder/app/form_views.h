@@ -70,6 +70,8 @@ public:
     virtual bool SelectResource(int list, int row);
     virtual void UncheckResources(int list);
     virtual void ClearResourceSelection(int list);
+    /// No resource row of either list checked or selected, their property pages emptied.
+    void ClearResourceMarks();
 
     // The pages of the view (null when the view does not show them).
     [[nodiscard]] CFieldPage* NodePage() const;

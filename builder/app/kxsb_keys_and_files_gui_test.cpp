@@ -342,6 +342,57 @@ TEST(KxsbOpen, SavingOverThePackageBeingOpenedShowsWhatWasSaved) {
     EXPECT_EQ(test::ZipEntries(zip).count("s2/new2.htm"), 1u);
 }
 
+// With an import not saved yet, the author opens a file that is no package: it is refused with
+// its reason before the save question, so no Save As comes first, and the import stays as it
+// was, still unsaved; a good package is opened after the question.
+TEST(KxsbOpen, AFileThatIsNoPackageIsRefusedBeforeTheSaveQuestion) {
+    BuilderRun run;
+    const std::string broken = run.pages.MakeFile("broken.zip", "this is no zip file");
+    const std::string zip = PathText(run.root.Sub("out")) + "/course.zip";
+    ASSERT_TRUE(RunPackageTool({"--title", "Other", zip, run.Page("other.htm")}));
+    run.dialogs.pages = {run.Page("new1.htm")};
+    run.ImportTitled("New");
+    std::vector<std::string> asked;
+    run.driver.answer = [&](wxMessageDialogBase& box) {
+        if ((box.GetMessageDialogStyle() & wxCANCEL) == 0) return wxID_OK;
+        asked.push_back(box.GetMessage().utf8_string());
+        return wxID_NO;
+    };
+    PanesShown imported, afterBroken, afterGood;
+    std::string titleAfterGood;
+    bool modifiedAfterBroken = false;
+    std::size_t messagesAfterBroken = 0, questionsAfterBroken = 0;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::RunMenuCommand(frame, ID_FILE_IMPORT);
+        imported = PanesOf(frame);
+        run.driver.messages.clear();
+        run.dialogs.openPath = broken;
+        testing::RunMenuCommand(frame, ID_FILE_OPEN);
+        afterBroken = PanesOf(frame);
+        modifiedAfterBroken = app.GetDocument()->IsModified();
+        messagesAfterBroken = run.driver.messages.size();
+        questionsAfterBroken = asked.size();
+        run.dialogs.openPath = zip;
+        testing::RunMenuCommand(frame, ID_FILE_OPEN);
+        afterGood = PanesOf(frame);
+        titleAfterGood = frame.GetTitle().utf8_string();
+    }), {});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(questionsAfterBroken, 0u);
+    EXPECT_EQ(messagesAfterBroken, 1u);
+    ASSERT_FALSE(run.driver.messages.empty());
+    EXPECT_EQ(run.driver.messages[0], ToUtf8(broken + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" +
+                                             Cp932Literal(u8"ZIP 形式のファイルではありません。")));
+    EXPECT_TRUE(afterBroken == imported);
+    EXPECT_TRUE(modifiedAfterBroken);
+    // The good package: the question once, answered No, then the package shown.
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(afterGood.sco, std::vector<std::string>{"R_S100001"});
+    EXPECT_EQ(titleAfterGood, "course.zip - Kexomind SCORM Builder");
+}
+
 TEST(KxsbOpen, APackageOnTheCommandLineThatCannotBeOpenedSaysWhyAndTheProgramRunsOn) {
     BuilderRun run;
     const std::string broken = run.pages.MakeFile("broken.zip", "this is no zip file");

@@ -266,6 +266,36 @@ int RunOnManifestPackage(const std::string& manifest, const std::function<void(C
     }), {});
 }
 
+// Only an item references a SCO: after an item with one, selecting the organization, the
+// organizations or the manifest leaves no resource row checked or selected and no resource
+// shown; the item selected again checks its SCO again.
+TEST(KxsbPanes, NodesOtherThanItemsLeaveNoResourceMarkedFromTheItemBefore) {
+    DialogDriver driver;
+    struct Step {
+        const char8_t* node;
+        PaneLook look;
+    };
+    std::vector<Step> steps = {{u8"アイテム [I_SCO]", {}},        {u8"オーガニゼーション [ORG1]", {}},
+                               {u8"アイテム [I_SCO]", {}},        {u8"オーガニゼーションズ", {}},
+                               {u8"アイテム [I_SCO]", {}},        {u8"マニフェスト [M1]", {}}};
+    const int status = RunOnManifestPackage(LimitsManifest(), [&](CMainFrame& frame) {
+        for (Step& step : steps) {
+            if (!SelectNode(frame, step.node)) return;
+            step.look = Look(frame, {IDC_FIELD_1});
+        }
+    });
+    EXPECT_EQ(status, 0);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(U8(step.node));
+        const bool item = U8(step.node).starts_with(U8(u8"アイテム"));
+        EXPECT_EQ(step.look.scoChecked, (std::vector<bool>{item}));
+        EXPECT_EQ(step.look.scoSelected, item ? 0 : -1);
+        ASSERT_FALSE(step.look.assetChecked.empty());
+        EXPECT_EQ(step.look.assetChecked[0], item);  // the asset the SCO depends on
+        EXPECT_EQ(step.look.scoIdentifier, item ? "R_SCO" : "");
+    }
+}
+
 TEST(KxsbPanes, TheLimitsOfReferencesMarksAndPreviews) {
     DialogDriver driver;
     std::vector<std::string> scoRows, assetRows, threeColumns, organization;

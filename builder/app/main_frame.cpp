@@ -166,6 +166,9 @@ std::intptr_t CMainFrame::OnPrivateMessage(std::uint32_t message, std::uintptr_t
             constexpr int forms[] = {IDD_MANIFEST_FORM, IDD_ORGANIZATIONS_FORM, IDD_ORGANIZATION_FORM, IDD_ITEM_FORM,
                                      IDD_ITEM_FORM};
             if (!ChangeFormView(forms[kind])) return 1;
+            // Only an item references a SCO: the manifest and the organizations leave no
+            // resource checked or selected from the item shown before.
+            if (forms[kind] != IDD_ITEM_FORM) m_resource->ClearResourceMarks();
         }
         return m_property != nullptr ? m_property->OnPrivateMessage(message, wParam, lParam) : 1;
     case WM_KXSB_ADD_RESOURCE:

@@ -1,6 +1,9 @@
 #include "kxsb_doc.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <sys/stat.h>
 #include <system_error>
 
 #include "kxsb_app.h"
@@ -41,6 +44,23 @@ int CKXSBuilderDoc::NewDocumentCommand() {
 
 namespace {
 
+/// What tells a file's content apart from a later one: the file itself (a save puts a new one in
+/// its place), its size and the time it was written.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t writtenSeconds = 0;
+    long writtenNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(std::string_view path) {
+    struct stat status {};
+    if (::stat(NativePath(path).c_str(), &status) != 0) return std::nullopt;
+    return FileStamp{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
 std::string WithoutTrailingSeparator(std::string text) {
     while (text.size() > 1 && EndsWithSeparator(text)) text.pop_back();
     return text;
@@ -70,16 +90,28 @@ int CKXSBuilderDoc::OnOpenDocument(std::string_view path) {
         m_pApp->Host().ShowMessage(MSG_KXSB_NO_TEMP_FOLDER, BuilderIcon::Warning);
         return 0;
     }
-    // The question comes before the package is read: a Yes may save the current package over
-    // the very file being opened, which is then read as the save left it.
-    if (!AskToSaveChanges()) return 0;
-    // The package is unpacked into a folder of its own: one that cannot be read leaves the open
-    // package as it is, and its message says why.
+    // The package is read first, into a folder of its own: a file that cannot be read is
+    // refused with a message that says why, before the save question, and leaves the open
+    // package as it is.
     std::error_code ec;
     std::filesystem::remove_all(NativePath(opening), ec);
+    const std::optional<FileStamp> read = StampOf(path);
     if (!LoadPackage(path, opening)) {
         std::filesystem::remove_all(NativePath(opening), ec);
         return 0;
+    }
+    if (!AskToSaveChanges()) {
+        std::filesystem::remove_all(NativePath(opening), ec);
+        return 0;
+    }
+    // A Yes may have saved the current package over the very file being opened: it is then
+    // read again, as the save left it.
+    if (StampOf(path) != read) {
+        std::filesystem::remove_all(NativePath(opening), ec);
+        if (!LoadPackage(path, opening)) {
+            std::filesystem::remove_all(NativePath(opening), ec);
+            return 0;
+        }
     }
     if (!ReplaceWorkFolder(opening)) {
         m_pApp->Host().ShowMessage(std::string(path) + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED, BuilderIcon::Warning);

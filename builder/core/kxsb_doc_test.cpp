@@ -534,6 +534,12 @@ TEST(KxsbDocLifecycle, CancelAtTheSaveQuestionStopsAnOpen) {
     ASSERT_EQ(f.doc.ImportPages("T", "", {page}), 1);
     const std::string manifest = test::ReadFileText(f.doc.m_strManifestPath);
     f.host.boxes.clear();
+    // A file that is no package is refused before the question is asked.
+    const std::string broken = source.MakeFile("broken.zip", "no zip");
+    EXPECT_EQ(f.doc.OnOpenDocument(broken), 0);
+    EXPECT_TRUE(f.host.questions.empty());
+    EXPECT_EQ(f.host.boxes.size(), 1u);
+    f.host.boxes.clear();
     EXPECT_EQ(f.doc.OnOpenDocument(other), 0);  // the question is answered Cancel
     EXPECT_EQ(f.host.questions, std::vector<std::string>{KXSB_UNTITLED});
     EXPECT_TRUE(f.host.boxes.empty());
@@ -550,8 +556,8 @@ TEST(KxsbDocLifecycle, CancelAtTheSaveQuestionStopsAnOpen) {
     EXPECT_EQ(f.app.m_bImported, 0);
 }
 
-// Opening the package the open document is about to be saved over: the question comes first,
-// and what is opened is the package as the Yes saved it, whole, not the one the file held.
+// Opening the package the open document is about to be saved over: what is opened is the
+// package as the Yes saved it, whole, not the one the file held when it was checked.
 TEST(KxsbDocLifecycle, SavingOverThePackageBeingOpenedOpensWhatWasSaved) {
     ScratchFolder source;
     const std::string course = source.Text() + "course.zip";
