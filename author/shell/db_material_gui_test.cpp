@@ -390,8 +390,8 @@ void SaveOverAnotherCategory(const std::function<void(ObservedApp&, DialogDriver
     EXPECT_TRUE(driver.scripts.empty()) << shown;
     EXPECT_TRUE(before.contains("kxa_rand_1_1_1_2.kxa"));  // the header and two questions
 
-    // The failed attempt: both confirmations, the rename (written at once), the failure; the
-    // other material keeps its rows and every page file, byte for byte.
+    // The failed attempt: both confirmations, the rename, the failure; the other material keeps
+    // its name, its rows and every page file, byte for byte.
     const auto first = std::find_if(failureMessages.begin(), failureMessages.end(), [](const std::string& text) {
         return text.find(Cp932Literal(u8"へ上書き保存しようとしています。")) != std::string::npos;
     });
@@ -401,7 +401,7 @@ void SaveOverAnotherCategory(const std::function<void(ObservedApp&, DialogDriver
     EXPECT_NE(first[3].find(Cp932Literal(u8"詳細情報")), std::string::npos) << shown;
     EXPECT_EQ(afterFailure, before);
     EXPECT_EQ(rowsAfterFailure, 3);
-    EXPECT_EQ(TrimRight(nameAfterFailure), "Replaced");
+    EXPECT_EQ(TrimRight(nameAfterFailure), "Quiz");
 
     // The second: the category holds this material's four pages, written into the DB folder.
     std::string saved;
