@@ -238,7 +238,9 @@ void CKXAuthorDoc::OnSaveAsDbMaterial() {
         if (request.pageStates[page] == "1" && w < outcome->writtenPageFiles.size()) {
             // A rewritten page has a file of its own now.
             for (std::size_t i = 0; i < m_dbPageIndexNos.size() && i < m_dbPageFiles.size(); ++i) {
-                if (EqualsNoCase(m_dbPageIndexNos[i], request.pageIndexNos[page])) m_dbPageFiles[i] = outcome->writtenPageFiles[w];
+                if (EqualsNoCase(m_dbPageIndexNos[i], request.pageIndexNos[page])) {
+                    m_dbPageFiles[i] = outcome->writtenPageFiles[w];
+                }
             }
         }
         if (request.pageStates[page] == "2") {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "database/db_save_pages.h"
 #include "database/db_test_support.h"
 #include "database/db_texts.h"
 #include "text/cp932.h"
@@ -445,6 +446,33 @@ TEST(DetailFileNames, NameFromCategoryIndexAndProposedExtension) {
     EXPECT_EQ(CDbMaterialTables::MakeDetailFileName("1", "1", "7", 31, "q"), "kxa_rand_1_1_7_31");
     EXPECT_TRUE(CDbMaterialTables::ContainsNoCase({"a", "Ab"}, "aB"));
     EXPECT_FALSE(CDbMaterialTables::ContainsNoCase({"a", "Ab"}, "b"));
+}
+
+TEST_F(MaterialTables, APageGetsTheUsualNameUnlessAFileOrARowHasItAndOnlyThoseNamesAreTheCategorys) {
+    const std::string folder = PathText(scratch.path);
+    EXPECT_EQ(FreshPageFileName(folder, "12", 3, {}), "kxa_rand_1_1_12_3.kxa");
+    // The page file, its HTML page or a row's name taken: a name of its own beside it.
+    Touch("kxa_rand_1_1_12_4.htm");
+    const std::string taken[] = {FreshPageFileName(folder, "12", 4, {}),
+                                 FreshPageFileName(folder, "12", 3, {"KXA_RAND_1_1_12_3.HTM"})};
+    for (const std::string& name : taken) EXPECT_TRUE(IsPageFileOfCategory(name, "12")) << name;
+    EXPECT_TRUE(taken[0].starts_with("kxa_rand_1_1_12_4_")) << taken[0];
+    EXPECT_TRUE(taken[1].starts_with("kxa_rand_1_1_12_3_")) << taken[1];
+    EXPECT_NE(FreshPageFileName(folder, "12", 4, {}), taken[0]);  // chosen at random
+
+    const struct {
+        const char* name;
+        bool ours;
+    } names[] = {
+        {"kxa_rand_1_1_12_0.kxa", true},      {"kxa_rand_1_1_12_31.htm", true},
+        {"kxa_rand_1_1_12_3_0badf00d.kxa", true}, {"kxa_rand_1_1_12_3_0BADF00D.kxa", false},
+        {"kxa_rand_1_1_12_3_0badf00.kxa", false}, {"kxa_rand_1_1_12_3_notes.kxa", false},
+        {"kxa_rand_1_1_12_.kxa", false},      {"kxa_rand_1_1_1_2_0.kxa", false},
+        {"kxa_rand_1_1_120_0.kxa", false},    {"kxa_rand_1_1_12_0.jpg", false},
+        {"kxa_rand_1_1_12_0", false},         {"Quiz_0.kxa", false},
+        {"~kxa_1_0badf00d_0.kxa", false},     {"kxa_rand_1_1_12_0.kxa.kxa", false},
+    };
+    for (const auto& n : names) EXPECT_EQ(IsPageFileOfCategory(n.name, "12"), n.ours) << n.name;
 }
 
 }  // namespace
