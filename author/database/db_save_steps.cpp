@@ -141,7 +141,9 @@ bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, con
     if (!request.writePages || !request.writePages(pages, out.questionScore)) return false;
 
     const DbCommitSteps commit{.afterFailedCommit = [&] { pages.Keep(); }};
-    if (!SaveRows(tables, request, target, names, commit)) return false;
+    const bool saved = SaveRows(tables, request, target, names, commit);
+    tables.m_writtenPageFiles.clear();  // the names of this save only
+    if (!saved) return false;
     tables.m_strFailureNote.clear();
 
     out.categoryCode = target.code;
