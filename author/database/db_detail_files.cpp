@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "database/db_material_tables.h"
-#include "database/db_staged_pages.h"
+#include "database/db_save_pages.h"
 #include "database/db_text_rules.h"
 #include "database/db_texts.h"
 #include "document/kx_author_app.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -180,13 +181,53 @@ TEST_F(DbMaterialCommands, RowsNamingFilesOutsideTheFolderAreMissingAndNeverWrit
     ASSERT_EQ(reader.Messages().size(), 1u);
     EXPECT_NE(reader.Messages()[0].find("../x.kxa\n"), std::string::npos);
 
-    // The material's own lists naming such a file make its save fail, outside files untouched.
+    // The material's own lists naming such a file: the page is written under a name of its own
+    // in the DB folder, which the row takes; the file outside is never written nor removed.
     author.t.doc.m_dbPageFiles[2] = "../x.kxa";
     author.t.doc.MarkQuestionChanged(author.t.At(4));
+    author.t.doc.m_bDbSaveDone = 0;
     author.t.doc.OnSaveAsDbMaterial();
-    EXPECT_TRUE(author.Messages().back().starts_with(MSG_DB_SAVE_FAILED)) << author.LastMessage();
+    EXPECT_EQ(author.t.doc.m_bDbSaveDone, 1) << author.LastMessage();
+    EXPECT_TRUE(IsPlainFileNameText(author.t.doc.m_dbPageFiles[2])) << author.t.doc.m_dbPageFiles[2];
     std::ifstream in(NativePath(scratch.Text() + "x.kxa"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
+    Author again(scratch);
+    again.t.doc.OnNewDocument();
+    again.t.doc.OnOpenDbMaterial();
+    EXPECT_EQ(again.t.app.m_bDbMaterial, 1) << again.LastMessage();
+}
+
+TEST_F(DbMaterialCommands, ASaveWhoseConnectionFailsToCloseAfterItsCommitStands) {
+    Author author(scratch);
+    SaveNewMaterial(author);
+    CKXAuthorDoc& doc = author.t.doc;
+    testing::AddDbQuestion(author.t, 30);
+    // The connection of the rows fails as it closes, once they are committed.
+    bool committed = false;
+    author.dialogs.onStep = [&](DbSaveStep step) {
+        if (step == DbSaveStep::Committed) committed = true;
+        if (step == DbSaveStep::Closing && committed) {
+            committed = false;
+            throw std::runtime_error("the connection did not close");
+        }
+    };
+    doc.m_bDbSaveDone = 0;
+    doc.OnSaveAsDbMaterial();
+    EXPECT_EQ(doc.m_bDbSaveDone, 1);
+    EXPECT_EQ(author.Messages().back(), MSG_DB_SAVE_DONE) << author.LastMessage();
+    EXPECT_EQ(doc.m_dbPageIndexNos, (std::vector<std::string>{"0", "1", "2", "3"}));
+    EXPECT_EQ(author.t.At(7)->DbQuestionId, 3);
+    EXPECT_FALSE(doc.IsModified());
+
+    // The next save updates the new page's row: no page is inserted twice.
+    author.dialogs.onStep = {};
+    doc.MarkQuestionChanged(author.t.At(7));
+    doc.OnSaveAsDbMaterial();
+    ASSERT_EQ(doc.m_bDbSaveDone, 1) << author.LastMessage();
+    DbSession session = DbSession::OpenSqliteFile(NativePath(scratch.Text() + "kx.db"));
+    int rows = -1;
+    session.Sql() << "SELECT COUNT(*) FROM kyouzaiinfo", soci::into(rows);
+    EXPECT_EQ(rows, 4);
 }
 
 TEST_F(DbMaterialCommands, AMissingOrUnreadableHeaderLeavesTheOpenMaterial) {

@@ -12,7 +12,7 @@
 
 namespace kx {
 
-class DbStagedPages;
+class DbSavePages;
 
 /// What the save command hands to the DB save dialog. Texts are CP932; one entry per page in
 /// every page list, the header page first.
@@ -28,9 +28,9 @@ struct DbSaveRequest {
     std::vector<std::string> keptIndexNos;     ///< DB material only: pages still there
     bool bSaveAnswerDetails = false;
     /// Writes the pages the save writes (IsDbPageWritten), in page order, each at a path that
-    /// pages.AddPage() gives, with the score per question; false, after a message that says
-    /// which page, when one cannot be written.
-    std::function<bool(DbStagedPages& pages, int questionScore)> writePages;
+    /// pages.AddPage() gives, calling pages.PageWritten() once it is whole, with the score per
+    /// question; false, after a message that says which page, when one cannot be written.
+    std::function<bool(DbSavePages& pages, int questionScore)> writePages;
 };
 
 /// What the DB save dialog gives back after OK, when the database holds the rows and the DB
@@ -43,6 +43,9 @@ struct DbSaveOutcome {
     /// new pages after a save into the material's own.
     std::vector<std::string> savedIndexNos;
     std::vector<std::string> savedPageFiles;
+    /// The page file of every page the save wrote (IsDbPageWritten), in page order: a rewritten
+    /// page of the material's own category has a new name too.
+    std::vector<std::string> writtenPageFiles;
     /// Files the material no longer uses that could not be removed, one line each.
     std::vector<std::string> leftoverFiles;
 };

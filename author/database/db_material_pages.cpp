@@ -1,5 +1,6 @@
 // The pages of a material: their rows written at registration, revived, flagged as removed,
-// renamed and added, the stored score of the category, and the rows the DB open reads.
+// renamed and added, the files they name, the stored score of the category, and the rows the DB
+// open reads.
 #include "database/db_material_tables.h"
 
 #include <algorithm>
@@ -39,24 +40,36 @@ bool HasPageRow(DbSession& session, int code, int indexNo) {
     return session.Sql().got_data();
 }
 
+/// Appends the files that the category's rows name: the HTML page and the page file of each.
+/// Throws what the database throws.
+void AppendRowFiles(DbSession& session, int code, std::vector<std::string>& files) {
+    std::string fileName;
+    soci::indicator indicator = soci::i_ok;
+    soci::statement rows = (session.Sql().prepare << "SELECT filename FROM kyouzaiinfo WHERE id=1 AND type=1 AND code=:code",
+                            soci::into(fileName, indicator), soci::use(code));
+    rows.execute();
+    while (rows.fetch()) {
+        const std::string page = TrimRight(FromDb(fileName, indicator));
+        files.push_back(page);
+        files.push_back(CKXAuthorApp::ChangeExtension(page, ".kxa"));
+    }
+}
+
+/// Entry i of list; empty when it has none.
+std::string EntryOrEmpty(const std::vector<std::string>& list, std::size_t i) {
+    return i < list.size() ? list[i] : std::string();
+}
+
 }  // namespace
+
+bool CDbMaterialTables::ReadCategoryFiles(DbSession& session, std::string_view code) {
+    m_categoryFiles.clear();
+    return RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] { AppendRowFiles(session, Number(code), m_categoryFiles); });
+}
 
 bool CDbMaterialTables::DeleteMaterialRows(DbSession& session, std::string_view code,
                                            std::vector<std::string>& files) {
-    const bool read = RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] {
-        const int number = Number(code);
-        std::string fileName;
-        soci::indicator indicator = soci::i_ok;
-        soci::statement rows = (session.Sql().prepare << "SELECT filename FROM kyouzaiinfo WHERE id=1 AND type=1 AND code=:code",
-                                soci::into(fileName, indicator), soci::use(number));
-        rows.execute();
-        while (rows.fetch()) {
-            const std::string page = TrimRight(FromDb(fileName, indicator));
-            files.push_back(page);
-            files.push_back(CKXAuthorApp::ChangeExtension(page, ".kxa"));
-        }
-    });
-    if (!read) return false;
+    if (!RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] { AppendRowFiles(session, Number(code), files); })) return false;
     const bool deleted = RunStatement(DB_MATERIAL_DELETE_FAILED, [&] {
         const int number = Number(code);
         session.Sql() << "DELETE FROM kyouzaiinfo WHERE id=1 AND type=1 AND code=:code", soci::use(number);
@@ -73,9 +86,11 @@ bool CDbMaterialTables::WriteMaterialRows(DbSession& session, std::string_view c
         const bool revive = HasPageRow(session, number, indexNo);  // a failure: the outer report
         ReservedTexts reserved;
         if (indexNo == 0) reserved = {GetAnswerDetailsText(), GetQuestionScoreText()};
-        // A revived row takes the name of its category and index number too, so that two
-        // categories never share a page file.
-        const std::string pageFile = MakeDetailFileName("1", "1", code, indexNo, m_pageFiles[position]);
+        // A revived row takes the name of the page written for it too, so that two categories
+        // never share a page file.
+        const std::string written = EntryOrEmpty(m_writtenPageFiles, position);
+        const std::string pageFile =
+            written.empty() ? MakeDetailFileName("1", "1", code, indexNo, m_pageFiles[position]) : written;
         const std::string name = ToDb(position < m_pageNames.size() ? m_pageNames[position] : std::string());
         const std::string htmlFile = ToDb(CKXAuthorApp::ChangeExtension(pageFile, ".htm"));
         const std::string answerDetails = ToDb(reserved.answerDetails);
@@ -105,17 +120,24 @@ bool CDbMaterialTables::UpdateOwnCategory(std::string_view code, const std::vect
                                           const std::vector<std::string>& kept,
                                           const std::vector<std::string>& renamedIndexNos,
                                           const std::vector<std::string>& renamedNames,
+                                          const std::vector<std::string>& renamedFiles,
                                           const std::vector<std::string>& newNames,
                                           const std::vector<std::string>& newFiles, const DbCommitSteps& commit) {
     m_savedIndexNos.clear();
     m_savedPageFiles.clear();
     return InTransaction(commit, [&](DbSession& session) {
         if (!UpdateDeleteFlagRows(session, code, dropped, kept)) return false;
-        if (!renamedIndexNos.empty() && !UpdatePageNameRows(session, code, renamedIndexNos, renamedNames)) return false;
-        if (newNames.empty()) return true;
+        if (!renamedIndexNos.empty() &&
+            !UpdatePageNameRows(session, code, renamedIndexNos, renamedNames, renamedFiles)) {
+            return false;
+        }
         int maxIndexNo = 0;
-        return ReadMaxIndexNo(session, code, maxIndexNo) &&
-               InsertNewPageRows(session, code, maxIndexNo + 1, newNames, newFiles, m_savedIndexNos, m_savedPageFiles);
+        if (!newNames.empty() &&
+            !(ReadMaxIndexNo(session, code, maxIndexNo) &&
+              InsertNewPageRows(session, code, maxIndexNo + 1, newNames, newFiles, m_savedIndexNos, m_savedPageFiles))) {
+            return false;
+        }
+        return ReadCategoryFiles(session, code);
     });
 }
 
@@ -151,7 +173,8 @@ bool CDbMaterialTables::UpdateDeleteFlagRows(DbSession& session, std::string_vie
 
 bool CDbMaterialTables::UpdatePageNameRows(DbSession& session, std::string_view code,
                                            const std::vector<std::string>& indexNos,
-                                           const std::vector<std::string>& names) {
+                                           const std::vector<std::string>& names,
+                                           const std::vector<std::string>& files) {
     for (std::size_t i = 0; i < indexNos.size() && i < names.size(); ++i) {
         bool found = false;
         if (!RunStatement(DB_MATERIAL_SEARCH_FAILED,
@@ -163,8 +186,17 @@ bool CDbMaterialTables::UpdatePageNameRows(DbSession& session, std::string_view 
             const int number = Number(code);
             const int indexNo = Number(indexNos[i]);
             const std::string name = ToDb(names[i]);
-            session.Sql() << "UPDATE kyouzaiinfo SET name=:name WHERE id=1 AND type=1 AND code=:code AND indexno=:indexno",
-                soci::use(name), soci::use(number), soci::use(indexNo);
+            const std::string file = EntryOrEmpty(files, i);
+            if (file.empty()) {
+                session.Sql() << "UPDATE kyouzaiinfo SET name=:name WHERE id=1 AND type=1 AND code=:code AND indexno=:indexno",
+                    soci::use(name), soci::use(number), soci::use(indexNo);
+                return;
+            }
+            // The page was written under a name of its own: the row takes it.
+            const std::string htmlFile = ToDb(CKXAuthorApp::ChangeExtension(file, ".htm"));
+            session.Sql() << "UPDATE kyouzaiinfo SET name=:name,filename=:filename "
+                             "WHERE id=1 AND type=1 AND code=:code AND indexno=:indexno",
+                soci::use(name), soci::use(htmlFile), soci::use(number), soci::use(indexNo);
         });
         if (!ok) return false;
     }
@@ -184,8 +216,9 @@ bool CDbMaterialTables::InsertNewPageRows(DbSession& session, std::string_view c
                                           std::vector<std::string>& outPageFiles) {
     for (std::size_t j = 0; j < names.size(); ++j) {
         const int indexNo = firstIndexNo + static_cast<int>(j);
+        const std::string written = EntryOrEmpty(m_writtenPageFiles, j);
         const std::string pageFile =
-            MakeDetailFileName("1", "1", code, indexNo, j < pageFiles.size() ? pageFiles[j] : std::string());
+            written.empty() ? MakeDetailFileName("1", "1", code, indexNo, EntryOrEmpty(pageFiles, j)) : written;
         const bool ok = RunStatement(DB_MATERIAL_ADD_FAILED, [&] {
             const int number = Number(code);
             const std::string name = ToDb(names[j]);

@@ -11,7 +11,7 @@
 #include "database/db_page_paths.h"
 #include "database/db_save_steps.h"
 #include "database/db_settings.h"
-#include "database/db_staged_pages.h"
+#include "database/db_save_pages.h"
 #include "database/db_text_rules.h"
 #include "docfile/document_file.h"
 #include "document/doc_messages.h"
@@ -46,7 +46,7 @@ private:
 
 /// Writes the pages the save writes, in page order, each where pages puts it, under the progress
 /// window; false after a message naming the page that could not be written.
-bool WriteStagedPages(CKXAuthorDoc& doc, const std::vector<std::string>& states, DbStagedPages& pages,
+bool WriteDbPages(CKXAuthorDoc& doc, const std::vector<std::string>& states, DbSavePages& pages,
                       int questionScore, int questions) {
     CKXAuthorApp& app = *doc.m_pApp;
     PageLoopScope scope(app, *doc.m_pDbDialogs, questions);
@@ -68,6 +68,7 @@ bool WriteStagedPages(CKXAuthorDoc& doc, const std::vector<std::string>& states,
             app.Host().ShowMessage(FormatDbSaveStop(MSG_DB_SAVE_STOPPED_WRITING, pos->Name.str()), MessageIcon::None);
             return false;  // the scope restores the status bar, the progress window and the cursor
         }
+        pages.PageWritten();
         ++w;
     }
     return true;
@@ -216,8 +217,8 @@ void CKXAuthorDoc::OnSaveAsDbMaterial() {
         }
     }
     request.bSaveAnswerDetails = root.SaveAnswerDetails == 1;
-    request.writePages = [this, states = request.pageStates, questions](DbStagedPages& pages, int score) {
-        return WriteStagedPages(*this, states, pages, score, questions);
+    request.writePages = [this, states = request.pageStates, questions](DbSavePages& pages, int score) {
+        return WriteDbPages(*this, states, pages, score, questions);
     };
     const std::optional<DbSaveOutcome> outcome = m_pDbDialogs->RunSaveDialog(request);
     if (!outcome) return;
@@ -227,12 +228,21 @@ void CKXAuthorDoc::OnSaveAsDbMaterial() {
         m_dbPageIndexNos.clear();
         m_dbPageFiles.clear();
     }
-    std::size_t p = 0, k = 0;
+    std::size_t p = 0, k = 0, written = 0;
     for (ItemPosition pos = ItemPosition::Begin(m_items); pos.IsNode(); pos = pos.Next()) {
         if (pos->Kind != ITEM_ROOT && pos->Kind != ITEM_QUESTION) continue;
         const std::size_t page = p++;
         if (!IsDbPageWritten(request.pageStates, page)) continue;
+        const std::size_t w = written++;
         pos->QuestionChanged = 0;
+        if (request.pageStates[page] == "1" && w < outcome->writtenPageFiles.size()) {
+            // A rewritten page has a file of its own now.
+            for (std::size_t i = 0; i < m_dbPageIndexNos.size() && i < m_dbPageFiles.size(); ++i) {
+                if (EqualsNoCase(m_dbPageIndexNos[i], request.pageIndexNos[page])) {
+                    m_dbPageFiles[i] = outcome->writtenPageFiles[w];
+                }
+            }
+        }
         if (request.pageStates[page] == "2") {
             const std::string indexNo = k < outcome->savedIndexNos.size() ? outcome->savedIndexNos[k] : std::string();
             m_dbPageIndexNos.push_back(indexNo);

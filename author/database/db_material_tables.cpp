@@ -38,20 +38,20 @@ std::string CDbMaterialTables::FormatFailure(const std::string& failureText, con
 }
 
 bool CDbMaterialTables::EndTransaction(DbSession& session, bool ok, const DbCommitSteps& commit) {
-    if (ok && commit.beforeCommit) ok = commit.beforeCommit();
     if (!m_bUseTransaction) return ok;
     if (!ok) {
         session.Sql().rollback();
         return false;
     }
+    Reach(DbSaveStep::RowsWritten);
     try {
         session.Sql().commit();
     } catch (const std::exception& error) {
-        // The database keeps none of the rows: the files go back to match them.
         if (commit.afterFailedCommit) commit.afterFailedCommit();
         Report(DB_COMMIT_FAILED, error);
         return false;
     }
+    Reach(DbSaveStep::Committed);
     return true;
 }
 
@@ -126,7 +126,7 @@ bool CDbMaterialTables::ReplaceCategory(std::string_view code, std::string_view 
     return InTransaction(commit, [&](DbSession& session) {
         return DeleteCategoryRow(session, code) && DeleteMaterialRows(session, code, m_replacedFiles) &&
                InsertCategoryRow(session, code, name) &&
-               WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles);
+               WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles) && ReadCategoryFiles(session, code);
     });
 }
 
@@ -142,7 +142,7 @@ bool CDbMaterialTables::RegisterCategory(std::string_view code, std::string_view
     m_savedPageFiles.clear();
     return InTransaction(commit, [&](DbSession& session) {
         return InsertCategoryRow(session, code, name) &&
-               WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles);
+               WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles) && ReadCategoryFiles(session, code);
     });
 }
 

@@ -14,11 +14,13 @@ class CKXAuthorApp;
 class DbSession;
 class SecretStore;
 
-/// What a save does around the commit of its rows: beforeCommit puts its page files under the
-/// names the rows give (false, after its own message, rolls the rows back); afterFailedCommit
-/// puts them back when the database does not commit.
+/// The points of a DB save that its tests reach through CDbMaterialTables::m_onStep, in order:
+/// each page file written whole, the rows written (not yet committed), the rows committed, the
+/// connection closing, each file that the material no longer uses removed.
+enum class DbSaveStep { PageWritten, RowsWritten, Committed, Closing, FileRemoved };
+
+/// What a save does when the database does not take the commit of its rows.
 struct DbCommitSteps {
-    std::function<bool()> beforeCommit;
     std::function<void()> afterFailedCommit;
 };
 
@@ -61,6 +63,18 @@ public:
     std::vector<std::string> m_savedPageFiles;
     /// ReplaceCategory: the file names (HTML page and page file) of the rows it replaced.
     std::vector<std::string> m_replacedFiles;
+    /// RegisterCategory, ReplaceCategory and UpdateOwnCategory: the file names (HTML page and
+    /// page file) that the category's rows name once the operation's rows stand, removed pages
+    /// included.
+    std::vector<std::string> m_categoryFiles;
+
+    /// The page files (".kxa") that a save wrote, which the rows it inserts or revives take
+    /// instead of the names of MakeDetailFileName: one per entry of m_pageFiles for
+    /// RegisterCategory and ReplaceCategory, one per new page for UpdateOwnCategory. A missing
+    /// or empty entry: MakeDetailFileName.
+    std::vector<std::string> m_writtenPageFiles;
+    /// Tests only: called at each DbSaveStep; empty in the program.
+    std::function<void(DbSaveStep)> m_onStep;
 
     // ---- Operations, each on a connection of its own ------------------------------------------
 
@@ -89,14 +103,16 @@ public:
     /// The save of a material into its own category, in one transaction (with
     /// m_bUseTransaction): every page row whose index number is in dropped gets deleteflag 1, in
     /// kept deleteflag 0 (the header row gets the answer-details flag and the score, the other
-    /// rows touched empty texts); the rows of renamedIndexNos that exist get renamedNames; one
-    /// new row per entry of newNames, numbered after the highest index number of the category
-    /// (removed pages included) and named from newFiles. m_savedIndexNos and m_savedPageFiles
-    /// get the new pages.
+    /// rows touched empty texts); the rows of renamedIndexNos that exist get renamedNames and,
+    /// where renamedFiles has a non-empty entry, that page file (its HTML page ".htm") as their
+    /// file; one new row per entry of newNames, numbered after the highest index number of the
+    /// category (removed pages included) and named by m_writtenPageFiles or from newFiles.
+    /// m_savedIndexNos and m_savedPageFiles get the new pages.
     bool UpdateOwnCategory(std::string_view code, const std::vector<std::string>& dropped,
                            const std::vector<std::string>& kept, const std::vector<std::string>& renamedIndexNos,
-                           const std::vector<std::string>& renamedNames, const std::vector<std::string>& newNames,
-                           const std::vector<std::string>& newFiles, const DbCommitSteps& commit = {});
+                           const std::vector<std::string>& renamedNames, const std::vector<std::string>& renamedFiles,
+                           const std::vector<std::string>& newNames, const std::vector<std::string>& newFiles,
+                           const DbCommitSteps& commit = {});
     /// The page rows of a material for the DB open, by index number.
     bool ReadMaterialPages(std::string_view code, std::vector<DbPageRow>& pages);
 
@@ -119,6 +135,10 @@ public:
     /// The DB folder of the settings, as stored.
     [[nodiscard]] std::string DbFolder() const;
     [[nodiscard]] CKXAuthorApp& App() const { return m_app; }
+    /// Calls m_onStep with step when it is set.
+    void Reach(DbSaveStep step) const {
+        if (m_onStep) m_onStep(step);
+    }
 
 private:
     // Steps on the connection of the operation that calls them.
@@ -132,7 +152,9 @@ private:
     bool UpdateDeleteFlagRows(DbSession& session, std::string_view code, const std::vector<std::string>& dropped,
                               const std::vector<std::string>& kept);
     bool UpdatePageNameRows(DbSession& session, std::string_view code, const std::vector<std::string>& indexNos,
-                            const std::vector<std::string>& names);
+                            const std::vector<std::string>& names, const std::vector<std::string>& files);
+    /// m_categoryFiles from the category's rows.
+    bool ReadCategoryFiles(DbSession& session, std::string_view code);
     bool ReadMaxIndexNo(DbSession& session, std::string_view code, int& maxIndexNo);
     bool InsertNewPageRows(DbSession& session, std::string_view code, int firstIndexNo,
                            const std::vector<std::string>& names, const std::vector<std::string>& pageFiles,
@@ -144,15 +166,15 @@ private:
     bool InTransaction(const DbCommitSteps& commit, Steps&& steps);
 
     /// Opens the connection, runs body on it and closes it. A failure that body does not catch
-    /// itself is reported as "データベースに接続できません。" and gives false.
+    /// itself is reported as "データベースに接続できません。" and gives false; once body has
+    /// returned, its result stands whether or not the connection closes cleanly.
     template <class Body>
     bool WithConnection(Body&& body);
     /// Runs one statement; a failure is reported with failureText and gives false.
     template <class Step>
     bool RunStatement(const std::string& failureText, Step&& step);
-    /// Ends a transactional operation: when ok, commit's beforeCommit, then the commit (a
-    /// failed commit is reported, then afterFailedCommit); else, or when beforeCommit fails, a
-    /// rollback. True when the rows stand.
+    /// Ends a transactional operation: when ok, the commit (a failed commit runs
+    /// afterFailedCommit and is reported); else a rollback. True when the rows stand.
     bool EndTransaction(DbSession& session, bool ok, const DbCommitSteps& commit);
     void Report(const std::string& failureText, const std::exception& error);
     [[nodiscard]] std::string Password();

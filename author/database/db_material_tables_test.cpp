@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 
+#include "database/db_save_pages.h"
 #include "database/db_test_support.h"
 #include "database/db_texts.h"
 #include "text/cp932.h"
@@ -290,8 +292,9 @@ TEST_F(MaterialTables, RemovedPagesAreFlaggedAndNewPagesNumberedAfterTheHighest)
     ASSERT_TRUE(tables.RegisterCategory("2", "material"));
     tables.m_bAnswerDetails = false;
     tables.m_strQuestionScore = "5";
-    ASSERT_TRUE(tables.UpdateOwnCategory("2", {"3"}, {"0", "1", "2"}, {"1", "9"}, {"renamed", "nobody"},
-                                         {"N1", "N2"}, {"a.kxa", "b.kxa"}));
+    ASSERT_TRUE(tables.UpdateOwnCategory("2", {"3"}, {"0", "1", "2"}, {"1", "2", "9"}, {"renamed", "Q2", "nobody"},
+                                         {"kxa_rand_1_1_2_1_0badf00d.kxa", "", "x.kxa"}, {"N1", "N2"},
+                                         {"a.kxa", "b.kxa"}));
     // The removed page keeps its number: the new ones follow it.
     EXPECT_EQ(tables.m_savedIndexNos, (std::vector<std::string>{"4", "5"}));
     EXPECT_EQ(tables.m_savedPageFiles, (std::vector<std::string>{"kxa_rand_1_1_2_4.kxa", "kxa_rand_1_1_2_5.kxa"}));
@@ -301,7 +304,9 @@ TEST_F(MaterialTables, RemovedPagesAreFlaggedAndNewPagesNumberedAfterTheHighest)
     EXPECT_EQ(rows[0].reserved1, "0");
     EXPECT_EQ(rows[0].reserved2, "5");
     EXPECT_EQ(rows[1].name, "renamed");
+    EXPECT_EQ(rows[1].fileName, "kxa_rand_1_1_2_1_0badf00d.htm");  // the file written for it
     EXPECT_EQ(rows[1].reserved2, "");
+    EXPECT_EQ(rows[2].fileName, "kxa_rand_1_1_2_2.htm");  // no new file: the row keeps its own
     EXPECT_EQ(rows[3].deleteFlag, 1);
     EXPECT_EQ(rows[4].reserved1, "<NULL>");
     EXPECT_EQ(rows[5].name, "N2");
@@ -321,7 +326,7 @@ TEST_F(MaterialTables, ASaveIntoTheOwnCategoryThatFailsPartWayChangesNoRow) {
     FailOn("INSERT", "kyouzaiinfo", "NEW.indexno = 5");
     tables.m_bUseTransaction = true;
     tables.m_strFailureNote = "kept";
-    EXPECT_FALSE(tables.UpdateOwnCategory("2", {"3"}, {"0", "1", "2"}, {"1"}, {"renamed"}, {"N1", "N2"},
+    EXPECT_FALSE(tables.UpdateOwnCategory("2", {"3"}, {"0", "1", "2"}, {"1"}, {"renamed"}, {"q.kxa"}, {"N1", "N2"},
                                           {"a.kxa", "b.kxa"}));
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_TRUE(Messages()[0].starts_with(DB_MATERIAL_ADD_FAILED)) << Messages()[0];
@@ -329,8 +334,28 @@ TEST_F(MaterialTables, ASaveIntoTheOwnCategoryThatFailsPartWayChangesNoRow) {
     const std::vector<PageRow> rows = PageRows(2);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[1].name, "Q1");
+    EXPECT_EQ(rows[1].fileName, "kxa_rand_1_1_2_1.htm");
     EXPECT_EQ(rows[3].deleteFlag, 0);
     EXPECT_EQ(rows[0].reserved2, "10");
+}
+
+TEST_F(MaterialTables, AConnectionThatFailsToCloseLeavesTheOperationAsItEnded) {
+    // The connection fails as it closes, after the work of the operation is over.
+    std::vector<DbSaveStep> steps;
+    tables.m_onStep = [&](DbSaveStep step) {
+        steps.push_back(step);
+        if (step == DbSaveStep::Closing) throw std::runtime_error("the connection did not close");
+    };
+    EXPECT_TRUE(tables.RegisterCategory("2", "material"));
+    EXPECT_EQ(steps, (std::vector<DbSaveStep>{DbSaveStep::RowsWritten, DbSaveStep::Committed, DbSaveStep::Closing}));
+    EXPECT_EQ(PageRows(2).size(), 4u);
+    EXPECT_TRUE(tables.RenameCategory("2", "renamed"));
+    std::vector<std::string> codes, names;
+    EXPECT_TRUE(tables.ReadCategories(codes, names));
+    EXPECT_EQ(names, std::vector<std::string>{"renamed"});
+    // A failed operation stays failed, told once.
+    EXPECT_FALSE(tables.RegisterCategory("2", "again"));
+    EXPECT_TRUE(Messages().size() == 1 && Messages()[0] == DB_CATEGORY_CODE_TAKEN) << Messages().size();
 }
 
 TEST_F(MaterialTables, StoredScoreAndHighestCodeAreRead) {
@@ -366,7 +391,7 @@ TEST_F(MaterialTables, QuotesAndSqlTextInNamesAreStoredAsTheyAre) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(tables.RenameCategory("1", name));
-        ASSERT_TRUE(tables.UpdateOwnCategory("1", {}, {}, {"1"}, {name}, {}, {}));
+        ASSERT_TRUE(tables.UpdateOwnCategory("1", {}, {}, {"1"}, {name}, {}, {}, {}));
         std::vector<std::string> codes, read;
         ASSERT_TRUE(tables.ReadCategories(codes, read));
         EXPECT_EQ(read, std::vector<std::string>{name});
@@ -421,6 +446,33 @@ TEST(DetailFileNames, NameFromCategoryIndexAndProposedExtension) {
     EXPECT_EQ(CDbMaterialTables::MakeDetailFileName("1", "1", "7", 31, "q"), "kxa_rand_1_1_7_31");
     EXPECT_TRUE(CDbMaterialTables::ContainsNoCase({"a", "Ab"}, "aB"));
     EXPECT_FALSE(CDbMaterialTables::ContainsNoCase({"a", "Ab"}, "b"));
+}
+
+TEST_F(MaterialTables, APageGetsTheUsualNameUnlessAFileOrARowHasItAndOnlyThoseNamesAreTheCategorys) {
+    const std::string folder = PathText(scratch.path);
+    EXPECT_EQ(FreshPageFileName(folder, "12", 3, {}), "kxa_rand_1_1_12_3.kxa");
+    // The page file, its HTML page or a row's name taken: a name of its own beside it.
+    Touch("kxa_rand_1_1_12_4.htm");
+    const std::string taken[] = {FreshPageFileName(folder, "12", 4, {}),
+                                 FreshPageFileName(folder, "12", 3, {"KXA_RAND_1_1_12_3.HTM"})};
+    for (const std::string& name : taken) EXPECT_TRUE(IsPageFileOfCategory(name, "12")) << name;
+    EXPECT_TRUE(taken[0].starts_with("kxa_rand_1_1_12_4_")) << taken[0];
+    EXPECT_TRUE(taken[1].starts_with("kxa_rand_1_1_12_3_")) << taken[1];
+    EXPECT_NE(FreshPageFileName(folder, "12", 4, {}), taken[0]);  // chosen at random
+
+    const struct {
+        const char* name;
+        bool ours;
+    } names[] = {
+        {"kxa_rand_1_1_12_0.kxa", true},      {"kxa_rand_1_1_12_31.htm", true},
+        {"kxa_rand_1_1_12_3_0badf00d.kxa", true}, {"kxa_rand_1_1_12_3_0BADF00D.kxa", false},
+        {"kxa_rand_1_1_12_3_0badf00.kxa", false}, {"kxa_rand_1_1_12_3_notes.kxa", false},
+        {"kxa_rand_1_1_12_.kxa", false},      {"kxa_rand_1_1_1_2_0.kxa", false},
+        {"kxa_rand_1_1_120_0.kxa", false},    {"kxa_rand_1_1_12_0.jpg", false},
+        {"kxa_rand_1_1_12_0", false},         {"Quiz_0.kxa", false},
+        {"~kxa_1_0badf00d_0.kxa", false},     {"kxa_rand_1_1_12_0.kxa.kxa", false},
+    };
+    for (const auto& n : names) EXPECT_EQ(IsPageFileOfCategory(n.name, "12"), n.ours) << n.name;
 }
 
 }  // namespace

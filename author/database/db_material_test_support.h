@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ public:
             target = {DbSaveTarget::Kind::NewCategory, newCode, newName, "10"};
         }
         DbSaveOutcome out;
+        tables_.m_onStep = onStep;
         if (!SaveDbMaterial(tables_, request, target, out)) return std::nullopt;
         return out;
     }
@@ -60,6 +62,8 @@ public:
     std::string openCode = "7";
     std::string openName = "Quiz";
     bool headerLast = false;  // the first row moved to the end, as an unordered result might give it
+    /// Called at each step of the save (CDbMaterialTables::m_onStep).
+    std::function<void(DbSaveStep)> onStep;
     std::vector<DbSaveRequest> requests;
     std::vector<std::string> progress;
     bool open = false;

@@ -33,14 +33,8 @@ inline const std::string MSG_DB_SAVE_DONE = Cp932Literal(u8"DB 教材として�
 /// that nothing of the material changed.
 inline const std::string MSG_DB_SAVE_STOPPED_WRITING =
     Cp932Literal(u8"ページ '%s' を書き込めなかったため、保存を中止しました。\n");
-/// Format: the path of the file that could not be put in place.
-inline const std::string MSG_DB_SAVE_STOPPED_PUBLISHING =
-    Cp932Literal(u8"ファイル '%s' を置き換えられなかったため、保存を中止しました。\n");
 inline const std::string MSG_DB_SAVE_KEPT_BEFORE =
     Cp932Literal(u8"データベースと DB 教材の保存先フォルダの教材は、保存する前のままです。");
-/// Followed by the files, one a line, that a failed save could not put back.
-inline const std::string MSG_DB_SAVE_NOT_RESTORED =
-    Cp932Literal(u8"以下のファイルを保存する前の状態に戻せませんでした。\n\n");
 /// The save stands, but files the material no longer uses stayed: followed by them, one a line.
 inline const std::string MSG_DB_SAVE_DONE_LEFTOVERS =
     MSG_DB_SAVE_DONE + Cp932Literal(u8"\n\nただし、不要になった以下のファイルを削除できませんでした。\n\n");

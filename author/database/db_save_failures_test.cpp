@@ -1,11 +1,18 @@
 // The DB save over another category and into the material's own, with a failure at each of its
-// steps: a page that cannot be written, a commit the database refuses, an old file that cannot
-// be removed. Against SQLite and, when the run has one, the private PostgreSQL server. After
-// each, every file the category's rows name exists and the DB open reads one whole material: the
-// old one after a failure, the new one once the rows stand.
+// steps (a page that cannot be written, a commit the database refuses, an old file that cannot
+// be removed) and with the program ended at each of its steps (a child process that kills itself
+// there). Against SQLite and, when the run has one, the private PostgreSQL server. After each,
+// the DB open reads one whole material, the old one or the new one, whose rows and page files
+// agree; the next save removes the page files of the category that no row names, and nothing
+// else of the DB folder.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,7 +26,9 @@
 #include "database/db_material_tables.h"
 #include "database/db_material_test_support.h"
 #include "database/db_material_texts.h"
+#include "database/db_save_pages.h"
 #include "database/db_test_store.h"
+#include "database/db_text_rules.h"
 #include "database/db_texts.h"
 #include "docfile/db_page_test_support.h"
 #include "path/path_codec.h"
@@ -33,11 +42,24 @@ using testing::Author;
 enum class Step { WritingAPage, TheCommit, ARemoval };
 enum class Into { OtherCategory, OwnCategory };
 
-struct Case {
-    const char* what;
-    Step step;
-    Into into;
-};
+/// The names of the root and the questions of the old material, and of the new one saved over it
+/// into the own category (every page changed, one added) or from another document.
+const std::vector<std::string> kOldNames{"A", "A1", "A2", "A3"};
+const std::vector<std::string> kOwnNames{"B", "B1", "B2", "B3", "B4"};
+const std::vector<std::string> kOtherNames{"C", "C1", "C2"};
+/// Files of the DB folder that are not page files of category 1: no save removes them.
+const char* const kUnrelatedFiles[] = {"notes.kxa", "kxa_rand_1_1_10_0.htm", "kxa_rand_1_1_1_2_notes.kxa",
+                                       "kxa_rand_1_1_1_2_0BADF00D.kxa"};
+
+/// Gives the root and the questions of t the names, in tree order.
+void NameMaterial(testing::TestDocument& t, const std::vector<std::string>& names) {
+    std::size_t i = 0;
+    for (ItemPosition pos = ItemPosition::Begin(t.doc.m_items); pos.IsNode() && i < names.size(); pos = pos.Next()) {
+        if (pos->Kind != ITEM_ROOT && pos->Kind != ITEM_QUESTION) continue;
+        pos->Name = names[i++];
+        if (pos->Kind == ITEM_QUESTION) t.doc.MarkQuestionChanged(pos);
+    }
+}
 
 class DbSaveFailures : public ::testing::TestWithParam<DbKind> {
 protected:
@@ -65,12 +87,43 @@ protected:
         return files;
     }
 
+    /// A new DB folder and store holding the old material as category 1 (saved by first), with
+    /// the files of kUnrelatedFiles beside it; saver is made ready to save the new material into.
+    void MakeOldMaterial(Author& first, Author& second, Into into) {
+        fs::remove_all(Db());
+        fs::create_directories(Db());
+        db_test::ConfigureTestStore(first.t.app, first.t.app.Secrets(), Db(), GetParam());
+        testing::MakeTwoQuestionMaterial(first.t);
+        testing::AddDbQuestion(first.t, 30);
+        NameMaterial(first.t, kOldNames);
+        first.dialogs.newCode = "1";
+        first.t.doc.OnSaveAsDbMaterial();
+        ASSERT_EQ(first.t.doc.m_bDbSaveDone, 1) << first.LastMessage();
+        for (const char* name : kUnrelatedFiles) std::ofstream(Db() / name) << name;
+
+        second.UseStoreOf(first);
+        if (into == Into::OwnCategory) {
+            testing::AddDbQuestion(first.t, 40);
+            NameMaterial(first.t, kOwnNames);
+        } else {
+            testing::MakeTwoQuestionMaterial(second.t);
+            NameMaterial(second.t, kOtherNames);
+            second.dialogs.overCode = "1";
+        }
+        Saver(first, second, into).t.doc.m_bDbSaveDone = 0;
+    }
+    static Author& Saver(Author& first, Author& second, Into into) { return into == Into::OwnCategory ? first : second; }
+    static const std::vector<std::string>& NewNames(Into into) {
+        return into == Into::OwnCategory ? kOwnNames : kOtherNames;
+    }
+
     /// Category 1 as the DB open finds it: every row in use names a page file and an HTML page
-    /// that exist, and the open reads them all into a material of questions questions.
-    void ExpectCategoryOpens(Author& store, int questions) {
+    /// that exist, the open reads them all without a word, and each page read carries the name
+    /// its row gives. Returns the names of the root and the questions read.
+    std::vector<std::string> OpenCategory(Author& store) {
         CDbMaterialTables tables(store.t.app, store.t.app.Secrets());
         std::vector<DbPageRow> rows;
-        ASSERT_TRUE(tables.ReadMaterialPages("1", rows));
+        EXPECT_TRUE(tables.ReadMaterialPages("1", rows));
         for (const DbPageRow& row : rows) {
             if (row.deleteFlag != 0) continue;
             EXPECT_TRUE(fs::is_regular_file(Db() / row.fileName)) << row.fileName;
@@ -83,7 +136,38 @@ protected:
         reader.t.doc.OnOpenDbMaterial();
         EXPECT_EQ(reader.t.app.m_bDbMaterial, 1) << reader.LastMessage();
         EXPECT_TRUE(reader.Messages().empty()) << reader.LastMessage();
-        EXPECT_EQ(reader.t.doc.CountItemsOfKind(ITEM_QUESTION), questions);
+        std::vector<std::string> read;
+        for (const ItemNode& node : reader.t.doc.m_items) {
+            if (node.Kind == ITEM_ROOT || node.Kind == ITEM_QUESTION) read.push_back(node.Name.str());
+        }
+        DbSession session = DbSettings(store.t.app, store.t.app.Secrets()).OpenConnection();
+        soci::rowset<std::string> names = (session.Sql().prepare << "SELECT name FROM kyouzaiinfo "
+                                                                    "WHERE code=1 AND deleteflag=0 ORDER BY indexno");
+        std::vector<std::string> stored(names.begin(), names.end());
+        for (std::string& name : stored) name = TrimRight(name);
+        EXPECT_EQ(stored, read) << "the rows name other pages than the files hold";
+        return read;
+    }
+
+    /// Every page file of category 1 in the DB folder is named by a row of the category, and the
+    /// unrelated files are there as they were written.
+    void ExpectOnlyNamedPageFiles(Author& store) {
+        CDbMaterialTables tables(store.t.app, store.t.app.Secrets());
+        std::vector<DbPageRow> rows;
+        ASSERT_TRUE(tables.ReadMaterialPages("1", rows));
+        std::vector<std::string> named;
+        for (const DbPageRow& row : rows) {
+            named.push_back(row.fileName);
+            named.push_back(CKXAuthorApp::ChangeExtension(row.fileName, ".kxa"));
+        }
+        const std::map<std::string, std::string> files = PageFiles();
+        for (const auto& [name, bytes] : files) {
+            if (!IsPageFileOfCategory(name, "1")) continue;
+            EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name << " is named by no row";
+        }
+        for (const char* name : kUnrelatedFiles) {
+            EXPECT_TRUE(files.contains(name) && files.at(name) == name) << name;
+        }
     }
 
     /// Arranges the failure of step in the store (and the program) of author; the returned
@@ -130,6 +214,11 @@ protected:
 };
 
 TEST_P(DbSaveFailures, EveryStepLeavesOneWholeMaterial) {
+    struct Case {
+        const char* what;
+        Step step;
+        Into into;
+    };
     const Case cases[] = {
         {"another category, a page not written", Step::WritingAPage, Into::OtherCategory},
         {"another category, the commit refused", Step::TheCommit, Into::OtherCategory},
@@ -139,33 +228,11 @@ TEST_P(DbSaveFailures, EveryStepLeavesOneWholeMaterial) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(Db());
-        fs::create_directories(Db());
-        // The old material: three questions saved as category 1.
-        Author first;
-        db_test::ConfigureTestStore(first.t.app, first.t.app.Secrets(), Db(), GetParam());
-        testing::MakeTwoQuestionMaterial(first.t);
-        testing::AddDbQuestion(first.t, 30);
-        first.dialogs.newCode = "1";
-        first.t.doc.OnSaveAsDbMaterial();
-        ASSERT_EQ(first.t.doc.m_bDbSaveDone, 1) << first.LastMessage();
-
-        // The new one: another material of two questions over it, or the same with a fourth.
-        Author second;
-        second.UseStoreOf(first);
-        Author& saver = c.into == Into::OwnCategory ? first : second;
-        int newQuestions = 4;
-        if (c.into == Into::OwnCategory) {
-            testing::AddDbQuestion(first.t, 40);
-            first.t.doc.MarkQuestionChanged(first.t.At(4));
-        } else {
-            testing::MakeTwoQuestionMaterial(second.t);
-            second.dialogs.overCode = "1";
-            newQuestions = 2;
-        }
+        Author first, second;
+        MakeOldMaterial(first, second, c.into);
+        Author& saver = Saver(first, second, c.into);
         const std::map<std::string, std::string> before = PageFiles();
 
-        saver.t.doc.m_bDbSaveDone = 0;
         const std::function<void()> release = Arrange(c.step, saver);
         saver.t.doc.OnSaveAsDbMaterial();
         release();
@@ -175,7 +242,7 @@ TEST_P(DbSaveFailures, EveryStepLeavesOneWholeMaterial) {
             const std::string told = saver.Messages().back();
             EXPECT_TRUE(told.starts_with(MSG_DB_SAVE_DONE_LEFTOVERS)) << saver.LastMessage();
             EXPECT_NE(told.find("kxa_rand_1_1_1_3.htm ("), std::string::npos) << saver.LastMessage();
-            ExpectCategoryOpens(first, newQuestions);
+            EXPECT_EQ(OpenCategory(first), NewNames(c.into));
         } else {
             EXPECT_EQ(saver.t.doc.m_bDbSaveDone, 0);
             EXPECT_NE(saver.Messages().back().find(MSG_DB_SAVE_KEPT_BEFORE), std::string::npos) << saver.LastMessage();
@@ -189,16 +256,80 @@ TEST_P(DbSaveFailures, EveryStepLeavesOneWholeMaterial) {
                                          [](const std::string& m) { return m.starts_with(DB_CONNECT_FAILED); }))
                     << saver.LastMessage();
             }
-            EXPECT_EQ(PageFiles(), before);
-            ExpectCategoryOpens(first, 3);
+            // Every file is as it was. The pages of a save whose commit failed may stay, as
+            // files that no row names.
+            const std::map<std::string, std::string> after = PageFiles();
+            for (const auto& [name, bytes] : before) {
+                EXPECT_TRUE(after.contains(name) && after.at(name) == bytes) << name;
+            }
+            if (c.step == Step::WritingAPage) {
+                EXPECT_EQ(after.size(), before.size());
+            }
+            EXPECT_EQ(OpenCategory(first), kOldNames);
 
             // Once nothing stands in the way the same save replaces it.
             saver.t.doc.OnSaveAsDbMaterial();
             ASSERT_EQ(saver.t.doc.m_bDbSaveDone, 1) << saver.LastMessage();
             EXPECT_EQ(saver.Messages().back(), MSG_DB_SAVE_DONE);
-            ExpectCategoryOpens(first, newQuestions);
+            EXPECT_EQ(OpenCategory(first), NewNames(c.into));
         }
-        for (const auto& [name, bytes] : PageFiles()) EXPECT_FALSE(name.starts_with("~")) << name;
+        ExpectOnlyNamedPageFiles(first);
+    }
+}
+
+TEST_P(DbSaveFailures, AProgramEndedAtAnyStepLeavesOneWholeMaterialAndTheNextSaveTidiesUp) {
+    struct Case {
+        const char* what;
+        DbSaveStep step;
+        int nth;  // the step reached this many times
+    };
+    const Case cases[] = {
+        {"the first page written", DbSaveStep::PageWritten, 1},
+        {"the second page written", DbSaveStep::PageWritten, 2},
+        {"the rows written, not committed", DbSaveStep::RowsWritten, 1},
+        {"the rows committed", DbSaveStep::Committed, 1},
+        {"the first old file removed", DbSaveStep::FileRemoved, 1},
+    };
+    for (const Into into : {Into::OtherCategory, Into::OwnCategory}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(into == Into::OwnCategory ? "the own category, " : "another category, ") + c.what);
+            Author first, second;
+            MakeOldMaterial(first, second, into);
+            Author& saver = Saver(first, second, into);
+
+            std::fflush(nullptr);
+            const pid_t child = fork();
+            ASSERT_NE(child, -1);
+            if (child == 0) {
+                alarm(120);  // a save that waits for ever ends too
+                int reached = 0;
+                saver.dialogs.onStep = [&](DbSaveStep step) {
+                    if (step == c.step && ++reached == c.nth) std::raise(SIGKILL);
+                };
+                saver.t.doc.OnSaveAsDbMaterial();
+                _exit(3);  // the step never came
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+            // One whole material: the old one until the commit, the new one from it on.
+            const bool committed = c.step == DbSaveStep::Committed || c.step == DbSaveStep::FileRemoved;
+            const std::vector<std::string> standing = committed ? NewNames(into) : kOldNames;
+            EXPECT_EQ(OpenCategory(first), standing);
+
+            // The next save of the material removes the files that no row names.
+            Author next;
+            next.UseStoreOf(first);
+            next.dialogs.openCode = "1";
+            next.t.doc.OnNewDocument();
+            next.t.doc.OnOpenDbMaterial();
+            next.t.doc.OnSaveAsDbMaterial();
+            ASSERT_EQ(next.t.doc.m_bDbSaveDone, 1) << next.LastMessage();
+            EXPECT_EQ(next.Messages().back(), MSG_DB_SAVE_DONE);
+            EXPECT_EQ(OpenCategory(first), standing);
+            ExpectOnlyNamedPageFiles(first);
+        }
     }
 }
 

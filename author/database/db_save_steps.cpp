@@ -1,10 +1,11 @@
 #include "database/db_save_steps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "database/db_material_texts.h"
-#include "database/db_staged_pages.h"
+#include "database/db_save_pages.h"
 #include "database/db_text_rules.h"
 #include "database/db_texts.h"
 #include "document/kx_author_app.h"
@@ -14,41 +15,85 @@ namespace {
 
 std::string At(const std::vector<std::string>& list, std::size_t i) { return i < list.size() ? list[i] : std::string(); }
 
-/// The final name of every page written, in page order: its recorded name for a rewritten page,
-/// the name of its new row for a new one.
-std::vector<std::string> PublishedNames(const DbSaveRequest& request, const std::vector<std::string>& newFiles) {
-    std::vector<std::string> names;
-    std::size_t k = 0;
+/// The index number of every page the save writes, in page order: its position in a new or
+/// replaced category; in the material's own, the recorded number of a rewritten page, and for
+/// the new pages the numbers after the highest of rows, as the rows will be numbered.
+std::vector<int> WrittenIndexNos(const DbSaveRequest& request, const DbSaveTarget& target,
+                                 const std::vector<DbPageRow>& rows) {
+    std::vector<int> indexNos;
+    int next = 1;
+    for (const DbPageRow& row : rows) next = std::max(next, row.indexNo + 1);
     for (std::size_t i = 0; i < request.pageStates.size(); ++i) {
         if (!IsDbPageWritten(request.pageStates, i)) continue;
-        names.push_back(request.pageStates[i] == "2" ? At(newFiles, k++) : At(request.pageFiles, i));
+        if (target.kind != DbSaveTarget::Kind::OwnCategory) {
+            indexNos.push_back(static_cast<int>(i));
+        } else if (request.pageStates[i] == "2") {
+            indexNos.push_back(next++);
+        } else {
+            indexNos.push_back(LeadingDecimalValue(At(request.pageIndexNos, i)));
+        }
     }
-    return names;
+    return indexNos;
 }
 
-/// The rows of the target in one transaction, commit around their commit.
+/// The rows of the target in one transaction, taking the names of pages.
 bool SaveRows(CDbMaterialTables& tables, const DbSaveRequest& request, const DbSaveTarget& target,
-              const DbCommitSteps& commit) {
+              const std::vector<std::string>& pages, const DbCommitSteps& commit) {
+    tables.m_writtenPageFiles.clear();
     switch (target.kind) {
         case DbSaveTarget::Kind::NewCategory:
+            tables.m_writtenPageFiles = pages;
             return tables.RegisterCategory(target.code, target.name, commit);
         case DbSaveTarget::Kind::OtherCategory:
+            tables.m_writtenPageFiles = pages;
             return tables.ReplaceCategory(target.code, target.name, commit);
         case DbSaveTarget::Kind::OwnCategory:
             break;
     }
-    std::vector<std::string> renamedIndexNos, renamedNames, newNames, newFiles;
+    std::vector<std::string> renamedIndexNos, renamedNames, renamedFiles, newNames, newFiles;
+    std::size_t w = 0;
     for (std::size_t i = 0; i < request.pageStates.size(); ++i) {
         if (request.pageStates[i] == "1") {
             renamedIndexNos.push_back(At(request.pageIndexNos, i));
             renamedNames.push_back(At(request.pageNames, i));
+            renamedFiles.push_back(At(pages, w++));
         } else if (request.pageStates[i] == "2") {
             newNames.push_back(At(request.pageNames, i));
             newFiles.push_back(At(request.pageFiles, i));
+            tables.m_writtenPageFiles.push_back(At(pages, w++));
         }
     }
     return tables.UpdateOwnCategory(target.code, request.droppedIndexNos, request.keptIndexNos, renamedIndexNos,
-                                    renamedNames, newNames, newFiles, commit);
+                                    renamedNames, renamedFiles, newNames, newFiles, commit);
+}
+
+/// The HTML page and page file of each row.
+std::vector<std::string> RowFiles(const std::vector<DbPageRow>& rows) {
+    std::vector<std::string> files;
+    for (const DbPageRow& row : rows) {
+        files.push_back(row.fileName);
+        files.push_back(CKXAuthorApp::ChangeExtension(row.fileName, ".kxa"));
+    }
+    return files;
+}
+
+/// The files that the rows of the category no longer name once the save stands: those its rows
+/// named before, those of the rows it replaced and its page files in the folder, each once.
+std::vector<std::string> UnnamedFiles(const CDbMaterialTables& tables, const std::string& code,
+                                      const std::vector<DbPageRow>& rowsBefore) {
+    std::vector<std::string> candidates = RowFiles(rowsBefore);
+    candidates.insert(candidates.end(), tables.m_replacedFiles.begin(), tables.m_replacedFiles.end());
+    const std::vector<std::string> inFolder = PageFilesOfCategory(tables.DbFolder(), code);
+    candidates.insert(candidates.end(), inFolder.begin(), inFolder.end());
+    std::vector<std::string> unnamed;
+    for (const std::string& name : candidates) {
+        if (CDbMaterialTables::ContainsNoCase(tables.m_categoryFiles, name) ||
+            CDbMaterialTables::ContainsNoCase(unnamed, name)) {
+            continue;
+        }
+        unnamed.push_back(name);
+    }
+    return unnamed;
 }
 
 }  // namespace
@@ -63,7 +108,6 @@ bool IsDbPageWritten(const std::vector<std::string>& pageStates, std::size_t i) 
 
 bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, const DbSaveTarget& target,
                     DbSaveOutcome& out) {
-    DocumentHost& host = tables.App().Host();
     out = {};
     out.questionScore = LeadingDecimalValue(target.scoreText);
     tables.m_pageFiles = request.pageFiles;
@@ -72,37 +116,42 @@ bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, con
     tables.m_strQuestionScore = target.scoreText;
     // Without a transaction a failure part-way would leave rows of both materials.
     tables.m_bUseTransaction = true;
+    tables.m_replacedFiles.clear();
+    tables.m_categoryFiles.clear();
 
-    // The staged files that are not put in place go with the object, whatever stops the save.
-    DbStagedPages pages(tables.DbFolder());
+    struct FailureNote {
+        CDbMaterialTables& tables;
+        ~FailureNote() { tables.m_strFailureNote.clear(); }
+    } note{tables};
+    tables.m_strFailureNote = MSG_DB_SAVE_KEPT_BEFORE;
+
+    // The rows as they stand: the names they take up and the numbers of the new pages.
+    std::vector<DbPageRow> rowsBefore;
+    if (!tables.ReadMaterialPages(target.code, rowsBefore)) return false;
+    const std::string folder = tables.DbFolder();
+    std::vector<std::string> taken = RowFiles(rowsBefore), names;
+    for (const int indexNo : WrittenIndexNos(request, target, rowsBefore)) {
+        names.push_back(FreshPageFileName(folder, target.code, indexNo, taken));
+        taken.push_back(names.back());
+        taken.push_back(CKXAuthorApp::ChangeExtension(names.back(), ".htm"));
+    }
+
+    // The pages written go with the object, whatever stops the save before the commit.
+    DbSavePages pages(folder, names, tables.m_onStep);
     if (!request.writePages || !request.writePages(pages, out.questionScore)) return false;
 
-    std::vector<std::string> restoreFailures;
-    const DbCommitSteps commit{
-        .beforeCommit =
-            [&] {
-                std::string failure;
-                if (pages.Publish(PublishedNames(request, tables.m_savedPageFiles), failure)) return true;
-                host.ShowMessage(FormatDbSaveStop(MSG_DB_SAVE_STOPPED_PUBLISHING, failure), MessageIcon::None);
-                return false;
-            },
-        .afterFailedCommit = [&] { restoreFailures = pages.Restore(); },
-    };
-    tables.m_strFailureNote = MSG_DB_SAVE_KEPT_BEFORE;
-    const bool saved = SaveRows(tables, request, target, commit);
+    const DbCommitSteps commit{.afterFailedCommit = [&] { pages.Keep(); }};
+    const bool saved = SaveRows(tables, request, target, names, commit);
+    tables.m_writtenPageFiles.clear();  // the names of this save only
+    if (!saved) return false;
     tables.m_strFailureNote.clear();
-    if (!saved) {
-        if (!restoreFailures.empty()) {
-            host.ShowMessage(ListFailedFiles(MSG_DB_SAVE_NOT_RESTORED, restoreFailures), MessageIcon::Exclamation);
-        }
-        return false;
-    }
+
     out.categoryCode = target.code;
     out.categoryName = target.kind == DbSaveTarget::Kind::NewCategory ? target.name : TrimRight(target.name);
     out.savedIndexNos = tables.m_savedIndexNos;
     out.savedPageFiles = tables.m_savedPageFiles;
-    out.leftoverFiles = pages.Finish(target.kind == DbSaveTarget::Kind::OtherCategory ? tables.m_replacedFiles
-                                                                                        : std::vector<std::string>());
+    out.writtenPageFiles = names;
+    out.leftoverFiles = pages.Finish(UnnamedFiles(tables, target.code, rowsBefore));
     return true;
 }
 

@@ -1,8 +1,7 @@
 // The work of the DB save dialog's OK, without the dialog: the pages of the material written
-// under names of their own, the rows of the category in one transaction, the pages put under the
-// names of the rows just before the commit, and the files the category no longer names removed
-// once it stands. One mechanism for a new category, another category replaced and the
-// material's own category.
+// under names that no file and no row has, the rows of the category in one transaction taking
+// those names, and the files the category no longer names removed once the commit stands. One
+// mechanism for a new category, another category replaced and the material's own category.
 #pragma once
 
 #include <string>
@@ -33,14 +32,16 @@ struct DbSaveTarget {
 /// left unchanged.
 [[nodiscard]] bool IsDbPageWritten(const std::vector<std::string>& pageStates, std::size_t i);
 
-/// The save: request.writePages writes the pages of IsDbPageWritten, in page order, under names
-/// of their own; then the rows, in one transaction whatever the transaction setting says; just
-/// before the commit the pages go under the names of their rows, files there set aside; once the
-/// commit stands the files set aside and those of a replaced category's rows that the new rows
-/// do not name are removed. False when it stopped, after a message that says where, with the
+/// The save: request.writePages writes the pages of IsDbPageWritten, in page order, under the
+/// names of FreshPageFileName (by index number: the position for a new or replaced category; for
+/// the material's own the recorded number, or for a new page the numbers after the highest of
+/// the category's rows); then the rows take those names, in one transaction whatever the
+/// transaction setting says; once the commit stands, the files that the category's rows named
+/// before and no longer name, and the page files of the category (IsPageFileOfCategory) that no
+/// row names, are removed. False when it stopped, after a message that says where, with the
 /// category's rows and the files they name as they were before. True: out holds the code, name
-/// and score, the index numbers and page files of the new rows and the lines of the files that
-/// could not be removed.
+/// and score, the index numbers and page files of the new rows, the page file of every page
+/// written and the lines of the files that could not be removed.
 bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, const DbSaveTarget& target,
                     DbSaveOutcome& out);
 

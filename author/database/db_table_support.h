@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,12 +23,17 @@ namespace kx {
 
 template <class Body>
 bool CDbMaterialTables::WithConnection(Body&& body) {
+    std::optional<bool> done;
     try {
         DbSession session = DbSettings(m_app, m_secrets).OpenConnection();
-        const bool ok = body(session);
+        done = body(session);
+        Reach(DbSaveStep::Closing);
         session.Close();
-        return ok;
+        return *done;
     } catch (const std::exception& error) {
+        // The work is over, committed or rolled back, when the connection fails to close: it
+        // stands as body ended it.
+        if (done) return *done;
         // The connection goes with the session object, without a rollback of its own: the
         // database drops a transaction that was neither committed nor rolled back.
         m_app.Host().ShowMessage(DB_CONNECT_FAILED + FormatFailure("", error), MessageIcon::None);

@@ -358,16 +358,12 @@ bool CDbSaveDialog::Save(const std::string& scoreText) {
                                   MessageIcon::Exclamation) != AskAnswer::Yes) {
                 return false;
             }
+            // The category is registered again under the new name in the save's own
+            // transaction: a save that fails leaves it its old name.
             CDbRenameDialog rename(this);
             rename.SetCode(code);
             rename.SetOldName(m_request.materialName);
-            if (rename.ShowModal() == wxID_OK) {
-                if (m_tables.RenameCategory(code, rename.m_strNewName)) {
-                    name = rename.m_strNewName;
-                } else {
-                    host.Beep();
-                }
-            }
+            if (rename.ShowModal() == wxID_OK) name = rename.m_strNewName;
             target.kind = DbSaveTarget::Kind::OtherCategory;
         } else {
             target.kind = DbSaveTarget::Kind::OwnCategory;

@@ -28,6 +28,7 @@
 
 #include "database/db_connection.h"
 #include "database/db_material_texts.h"
+#include "database/db_save_pages.h"
 #include "database/db_schema.h"
 #include "database/db_settings.h"
 #include "database/db_text_rules.h"
@@ -252,7 +253,14 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
     EXPECT_EQ(storedScore, "10");
     EXPECT_EQ(scoreAfterUp, "11");
     EXPECT_FALSE(modifiedAfterSave);
-    EXPECT_EQ(pageFiles, (std::vector<std::string>{"kxa_rand_1_1_1_0.kxa", "kxa_rand_1_1_1_1.kxa", "kxa_rand_1_1_1_2.kxa"}));
+    // The header and the changed question were written again under names of their own; the
+    // unchanged question keeps its file.
+    ASSERT_EQ(pageFiles.size(), 3u);
+    EXPECT_EQ(pageFiles[1], "kxa_rand_1_1_1_1.kxa");
+    for (const std::size_t i : {0u, 2u}) {
+        EXPECT_TRUE(pageFiles[i].starts_with("kxa_rand_1_1_1_" + std::to_string(i) + "_")) << pageFiles[i];
+        EXPECT_TRUE(IsPageFileOfCategory(pageFiles[i], "1")) << pageFiles[i];
+    }
     EXPECT_TRUE(reopened);
     EXPECT_EQ(treeRows, 5u);
     EXPECT_EQ(selectedLabel, "Quiz");
@@ -382,8 +390,8 @@ void SaveOverAnotherCategory(const std::function<void(ObservedApp&, DialogDriver
     EXPECT_TRUE(driver.scripts.empty()) << shown;
     EXPECT_TRUE(before.contains("kxa_rand_1_1_1_2.kxa"));  // the header and two questions
 
-    // The failed attempt: both confirmations, the rename (written at once), the failure; the
-    // other material keeps its rows and every page file, byte for byte.
+    // The failed attempt: both confirmations, the rename, the failure; the other material keeps
+    // its name, its rows and every page file, byte for byte.
     const auto first = std::find_if(failureMessages.begin(), failureMessages.end(), [](const std::string& text) {
         return text.find(Cp932Literal(u8"へ上書き保存しようとしています。")) != std::string::npos;
     });
@@ -393,7 +401,7 @@ void SaveOverAnotherCategory(const std::function<void(ObservedApp&, DialogDriver
     EXPECT_NE(first[3].find(Cp932Literal(u8"詳細情報")), std::string::npos) << shown;
     EXPECT_EQ(afterFailure, before);
     EXPECT_EQ(rowsAfterFailure, 3);
-    EXPECT_EQ(TrimRight(nameAfterFailure), "Replaced");
+    EXPECT_EQ(TrimRight(nameAfterFailure), "Quiz");
 
     // The second: the category holds this material's four pages, written into the DB folder.
     std::string saved;
@@ -402,11 +410,24 @@ void SaveOverAnotherCategory(const std::function<void(ObservedApp&, DialogDriver
     EXPECT_EQ(rowsAfterSave, 4);
     EXPECT_EQ(TrimRight(nameAfterSave), "Replaced");
     EXPECT_EQ(title, "[DB教材: #1, Replaced]");
-    EXPECT_EQ(pageFiles, (std::vector<std::string>{"kxa_rand_1_1_1_0.kxa", "kxa_rand_1_1_1_1.kxa", "kxa_rand_1_1_1_2.kxa",
-                                                  "kxa_rand_1_1_1_3.kxa"}));
-    EXPECT_TRUE(afterSave.contains("kxa_rand_1_1_1_3.kxa"));
-    EXPECT_TRUE(afterSave.contains("kxa_rand_1_1_1_3.htm"));
-    EXPECT_NE(afterSave["kxa_rand_1_1_1_1.kxa"], before["kxa_rand_1_1_1_1.kxa"]);
+    // Each page has a file of its own beside the old ones until the commit; the old ones are gone.
+    ASSERT_EQ(pageFiles.size(), 4u);
+    for (std::size_t i = 0; i < pageFiles.size(); ++i) {
+        EXPECT_TRUE(pageFiles[i].starts_with("kxa_rand_1_1_1_" + std::to_string(i))) << pageFiles[i];
+        EXPECT_TRUE(IsPageFileOfCategory(pageFiles[i], "1")) << pageFiles[i];
+        EXPECT_TRUE(afterSave.contains(pageFiles[i])) << pageFiles[i];
+        EXPECT_TRUE(afterSave.contains(CKXAuthorApp::ChangeExtension(pageFiles[i], ".htm"))) << pageFiles[i];
+    }
+    for (const auto& [name, bytes] : before) {
+        if (!IsPageFileOfCategory(name, "1")) continue;
+        const bool reused = std::find(pageFiles.begin(), pageFiles.end(), name) != pageFiles.end() ||
+                            std::find(pageFiles.begin(), pageFiles.end(), CKXAuthorApp::ChangeExtension(name, ".kxa")) !=
+                                pageFiles.end();
+        EXPECT_TRUE(reused || !afterSave.contains(name)) << name;
+        if (afterSave.contains(name)) {
+            EXPECT_NE(afterSave[name], bytes) << name;
+        }
+    }
 }
 
 /// The SQLite store of the run, set up through the DB settings dialogs.
