@@ -113,16 +113,16 @@ bool CheckDbFolderSetting(CKXAuthorApp& app) {
 
 P2PSettingsValues ReadP2PSettings(CKXAuthorApp& app) {
     std::vector<std::string> values;
-    app.GetP2PSettings(values);
-    return {.computer = values[0], .user = values[1], .password = values[2], .folder = values[3],
-            .engine = std::atoi(values[4].c_str())};
+    app.GetP2PSettings(values, false);
+    return {.computer = values[0], .user = values[1], .password = app.ReadPassword("P2P", "Password"),
+            .folder = values[3], .engine = std::atoi(values[4].c_str())};
 }
 
 bool SaveP2PSettings(CKXAuthorApp& app, const P2PSettingsValues& values) {
     const std::string folder = WithFinalSeparator(values.folder);
     app.WriteProfileStringValue("P2P", "Computer", values.computer);
     app.WriteProfileStringValue("P2P", "User", values.user);
-    const bool stored = app.WriteProfileStringValue("P2P", "Password", values.password);
+    const bool stored = !values.password || app.WriteProfileStringValue("P2P", "Password", *values.password);
     app.WriteProfileStringValue("P2P", "Default Folder", folder);
     app.WriteProfileIntValue("P2P", "DB Engine", values.engine);
     return stored;

@@ -59,18 +59,19 @@ bool CheckDbConnectionSetting(CKXAuthorApp& app);
 /// True when "DB"/"Path" is set; else a warning that sends the author to the settings.
 bool CheckDbFolderSetting(CKXAuthorApp& app);
 
-/// The values the P2P settings dialog edits; the password in clear.
+/// The values the P2P settings dialog edits; the password in clear, nullopt when it is unknown
+/// (it could not be read) and, to store, when the stored password stays as it is.
 struct P2PSettingsValues {
     std::string computer;
     std::string user;
-    std::string password;
+    std::optional<std::string> password;
     std::string folder;
     int engine = 0;
 };
 /// The five P2P values as the dialog opens on them (defaults written back when missing).
 [[nodiscard]] P2PSettingsValues ReadP2PSettings(CKXAuthorApp& app);
 /// What the P2P settings dialog stores on OK: the folder ends with '/' when it is not empty;
-/// the password goes to the secret store. False when the store refused it.
+/// the password (when given) goes to the secret store. False when the store refused it.
 bool SaveP2PSettings(CKXAuthorApp& app, const P2PSettingsValues& values);
 
 /// OK of the P2P dialog is enabled when computer and user, leading blanks removed, are set.

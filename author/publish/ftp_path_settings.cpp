@@ -1,4 +1,6 @@
 // Editing the stored FTP site, logon and password.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +31,23 @@ void CFtpSaveCommand::OnFtpPathSettings() {
     CKXAuthorApp& app = *m_doc.m_pApp;
     std::vector<std::string> stored;
     FtpSiteSettings values;
-    if (app.GetFtpSettings(stored)) values = FtpSiteSettings{stored[0], stored[1], stored[2]};
+    // Without a site and a user the dialog opens empty, the stored password not shown either.
+    if (app.GetFtpSettings(stored, false)) {
+        values.site = stored[0];
+        values.user = stored[1];
+        std::optional<std::string> password = app.ReadPassword(FTP_SECTION, "Password");
+        values.passwordKnown = password.has_value();
+        if (password) values.password.swap(*password);
+    }
     values.requireTls = OptionsWithStoredTls().requireTls;
+    struct PasswordWipe {
+        std::string& password;
+        ~PasswordWipe() { std::fill(password.begin(), password.end(), '\0'); }
+    } const wipe{values.password};
     if (!m_dialogs.EditFtpSite(values)) return;
     app.WriteProfileStringValue(FTP_SECTION, "Site", values.site);
     app.WriteProfileStringValue(FTP_SECTION, "User", values.user);
-    app.WriteProfileStringValue(FTP_SECTION, "Password", values.password);
+    if (values.passwordKnown) app.WriteProfileStringValue(FTP_SECTION, "Password", values.password);
     app.WriteProfileIntValue(FTP_SECTION, "Require TLS", values.requireTls ? 1 : 0);
 }
 

@@ -127,7 +127,7 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     // The stored logon, read before anything is written: reading the password may wait for the
     // desktop's secret store. The server comes from the address alone.
     std::vector<std::string> ftp;
-    if (!app.GetFtpSettings(ftp)) {
+    if (!app.GetFtpSettings(ftp, false)) {
         host.ShowMessage(MSG_FTP_NOT_SET, MessageIcon::Exclamation);
         return -1;
     }
@@ -135,6 +135,13 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         std::string& password;
         ~LogonWipe() { std::fill(password.begin(), password.end(), '\0'); }
     } const wipe{ftp[2]};
+    if (IsSameFtpServer(ftp[0], remoteUrl)) {
+        // A password that cannot be read is unknown: the save stops (the reason was told)
+        // rather than log on without it.
+        std::optional<std::string> password = app.ReadPassword("FTP Information", "Password");
+        if (!password) return -1;
+        ftp[2].swap(*password);
+    }
     // The stored logon goes only to the server it was stored for; another server gets the logon
     // the author gives for it now.
     if (!IsSameFtpServer(ftp[0], remoteUrl)) {

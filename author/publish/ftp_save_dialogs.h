@@ -39,6 +39,9 @@ struct FtpSiteSettings {
     std::string site;
     std::string user;  ///< empty: an anonymous logon
     std::string password;
+    /// False when the stored password could not be read: the dialog says it is unknown, and it
+    /// stays false after OK unless the author typed a password (the stored one then stays).
+    bool passwordKnown = true;
     bool requireTls = false;  ///< connect only over TLS (explicit FTPS)
 };
 

@@ -17,10 +17,15 @@ bool CFtpSaveCommand::BrowseFtpSaveTarget(std::string_view title, std::string_vi
     CKXAuthorApp& app = *m_doc.m_pApp;
     DocumentHost& host = app.Host();
     std::vector<std::string> ftp;
-    if (!app.GetFtpSettings(ftp)) {
+    if (!app.GetFtpSettings(ftp, false)) {
         host.ShowMessage(MSG_FTP_NOT_SET, MessageIcon::Exclamation);
         return false;
     }
+    // The browse dialog logs on at once: a password that cannot be read stops it (the reason was
+    // told) rather than log on without it.
+    std::optional<std::string> password = app.ReadPassword("FTP Information", "Password");
+    if (!password) return false;
+    ftp[2].swap(*password);
 
     // The online indicator runs while the dialog is connected.
     host.ShowStatusText(MSG_FTP_ONLINE);

@@ -2,6 +2,7 @@
 
 #include <wx/event.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,22 @@ void OnDbSettings(CKXAuthorApp& app, SecretStore& secrets) {
 
 void OnP2PSettings(CKXAuthorApp& app) {
     std::vector<std::string> values;
-    app.GetP2PSettings(values);
+    app.GetP2PSettings(values, false);
+    std::optional<std::string> password = app.ReadPassword("P2P", "Password");
     CP2PSettingsDialog dialog;
+    if (password) {
+        values[2] = std::move(*password);
+        WipeText(*password);
+    } else {
+        dialog.SetPasswordUnknown();
+    }
     dialog.SetValues(values, app.GetP2PShareFolder());
     WipeText(values[2]);
     if (dialog.ShowModal() != wxID_OK) return;
     SaveP2PSettings(app, {.computer = dialog.m_strComputer,
                           .user = dialog.m_strUser,
-                          .password = dialog.m_strPassword,
+                          .password = dialog.m_bPasswordKept ? std::nullopt
+                                                             : std::optional<std::string>(dialog.m_strPassword),
                           .folder = dialog.m_strFolder,
                           .engine = dialog.m_nEngine});
 }

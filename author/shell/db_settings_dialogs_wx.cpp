@@ -368,6 +368,7 @@ void CP2PSettingsDialog::OnInitDialog() {
     m_computer->ChangeValue(ToWx(m_values[0]));
     m_user->ChangeValue(ToWx(m_values[1]));
     m_password->ChangeValue(ToWx(m_values[2]));
+    if (m_bPasswordUnknown) ShowPasswordUnknown(*m_password);
     m_folder->SetValue(ToWx(m_values[3]));  // starts the folder test
     m_nEngine = std::atoi(m_values[4].c_str());
     if (m_nEngine < 0 || m_nEngine >= DB_ENGINE_COUNT) m_nEngine = 0;
@@ -436,6 +437,7 @@ bool CP2PSettingsDialog::Accept() {
     m_strUser = *user;
     WipeText(m_strPassword);
     m_strPassword = std::move(*password);
+    m_bPasswordKept = m_bPasswordUnknown && m_strPassword.empty();
     m_strFolder = *folder;
     return true;
 }

@@ -144,6 +144,9 @@ public:
     ~CP2PSettingsDialog() override;
 
     void SetValues(const std::vector<std::string>& values, std::string shareFolder);
+    /// The stored password could not be read: the dialog says so in its box, and keeps it unless
+    /// the author types one (m_bPasswordKept).
+    void SetPasswordUnknown() { m_bPasswordUnknown = true; }
     int ShowModal() override;
     void OnInitDialog();
 
@@ -167,12 +170,16 @@ public:
     std::string m_strComputer;
     std::string m_strUser;
     std::string m_strPassword;
+    /// After OK: the stored password stays as it is (it was unknown and none was typed).
+    bool m_bPasswordKept = false;
     std::string m_strFolder;
     int m_nEngine = 0;
 
 private:
     void OnChangeFolder();
     void OnTimer(wxTimerEvent& event);
+
+    bool m_bPasswordUnknown = false;
     void OnSelchangeEngine();
     void UpdateShareFolderTip();
 

@@ -5,11 +5,13 @@
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
 #include "gui/best_size_fit.h"
 #include "shell/image_button.h"
+#include "shell/wx_text.h"
 
 namespace kx {
 namespace {
@@ -55,6 +57,11 @@ CImageButton* NewFolderButton(wxWindow* parent, int id, const wxString& name) {
     }
     button->SetName(name);
     return button;
+}
+
+void ShowPasswordUnknown(wxTextCtrl& box) {
+    box.ChangeValue(wxEmptyString);
+    box.SetHint(WxLiteral(u8"（保管されているパスワードは読み出せませんでした）"));
 }
 
 void WipeText(std::string& text) {

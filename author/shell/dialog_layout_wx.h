@@ -9,6 +9,7 @@
 class wxButton;
 class wxDialog;
 class wxSizer;
+class wxTextCtrl;
 class wxWindow;
 
 namespace kx {
@@ -31,5 +32,8 @@ wxButton* DialogButton(wxWindow* parent, int id, const wxString& label);
 CImageButton* NewFolderButton(wxWindow* parent, int id, const wxString& name);
 /// Overwrites text (a password) before it is emptied.
 void WipeText(std::string& text);
+/// Empties a password box and says in it that the stored password is unknown (it could not be
+/// read); what the author types replaces the note.
+void ShowPasswordUnknown(wxTextCtrl& box);
 
 }  // namespace kx

@@ -9,7 +9,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "secret/test_bus_name.h"
@@ -29,23 +28,14 @@ struct PortalAnswer {
 /// the name, Error() why not.
 class FakeScreenshotPortal {
 public:
-    explicit FakeScreenshotPortal(PortalAnswer answer) : answer_(std::move(answer)) {
-        thread_ = std::thread([this] { Serve(); });
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return started_; });
-    }
+    explicit FakeScreenshotPortal(PortalAnswer answer) : answer_(std::move(answer)), thread_([this] { Start(); }) {}
     ~FakeScreenshotPortal() {
-        g_main_context_invoke(context_, [](gpointer loop) -> gboolean {
-            g_main_loop_quit(static_cast<GMainLoop*>(loop));
-            return G_SOURCE_REMOVE;
-        }, loop_);
-        thread_.join();
+        thread_.Stop();
         if (connection_ != nullptr) {
             g_dbus_connection_close_sync(connection_, nullptr, nullptr);
             g_object_unref(connection_);
         }
-        g_main_loop_unref(loop_);
-        g_main_context_unref(context_);
+        if (info_ != nullptr) g_dbus_node_info_unref(info_);
     }
     FakeScreenshotPortal(const FakeScreenshotPortal&) = delete;
     FakeScreenshotPortal& operator=(const FakeScreenshotPortal&) = delete;
@@ -78,21 +68,6 @@ private:
     <method name="Close"/>
   </interface>
 </node>)";
-
-    void Serve() {
-        context_ = g_main_context_new();
-        loop_ = g_main_loop_new(context_, FALSE);
-        g_main_context_push_thread_default(context_);
-        Start();
-        {
-            const std::lock_guard lock(mutex_);
-            started_ = true;
-        }
-        changed_.notify_all();
-        g_main_loop_run(loop_);
-        g_main_context_pop_thread_default(context_);
-        if (info_ != nullptr) g_dbus_node_info_unref(info_);
-    }
 
     void Start() {
         connection_ = ConnectOwnSessionBus(error_);
@@ -154,18 +129,16 @@ private:
                                       "Response", g_variant_new("(ua{sv})", portal.answer_.code, &results), nullptr);
     }
     const PortalAnswer answer_;
-    std::thread thread_;
-    GMainContext* context_ = nullptr;
-    GMainLoop* loop_ = nullptr;
     GDBusConnection* connection_ = nullptr;
     GDBusNodeInfo* info_ = nullptr;
     bool owned_ = false;
     std::string error_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    bool started_ = false;
     std::vector<std::string> calls_;
     std::vector<std::string> closed_;
+    // Last: it starts serving once everything above is made, and stops first.
+    ServiceThread thread_;
 };
 
 }  // namespace kx::test

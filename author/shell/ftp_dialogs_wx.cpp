@@ -383,6 +383,7 @@ void CFtpSiteDialog::FillControls() {
     m_user->ChangeValue(ToWx(m_strUser));
     OnLogonChanged(false);
     m_password->ChangeValue(ToWx(m_strPassword));
+    if (m_bPasswordUnknown) ShowPasswordUnknown(*m_password);
     m_site->ChangeValue(ToWx(m_strSite));
     m_requireTls->SetValue(m_bRequireTls);
     UpdateOkButton();

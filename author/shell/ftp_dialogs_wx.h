@@ -175,6 +175,9 @@ public:
     std::string m_strPassword;
     std::string m_strSite;
     bool m_bRequireTls = false;  ///< connect only over TLS
+    /// The stored password could not be read: the box says so, and OK with the box left empty
+    /// keeps the stored password.
+    bool m_bPasswordUnknown = false;
 
 private:
     void OnLogonChanged(bool focusUser);

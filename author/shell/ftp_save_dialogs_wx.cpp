@@ -34,6 +34,7 @@ bool RunSiteDialog(FtpSiteSettings& values, bool siteFixed) {
     dialog.m_strSite = values.site;
     dialog.m_strUser = values.user;
     dialog.m_strPassword = values.password;
+    dialog.m_bPasswordUnknown = !values.passwordKnown;
     dialog.m_bRequireTls = values.requireTls;
     if (siteFixed) dialog.SetSiteFixed();
     if (dialog.ShowModal() != wxID_OK) return false;
@@ -42,6 +43,7 @@ bool RunSiteDialog(FtpSiteSettings& values, bool siteFixed) {
     if (!siteFixed) values.requireTls = dialog.m_bRequireTls;
     std::fill(values.password.begin(), values.password.end(), '\0');
     values.password = dialog.m_strPassword;
+    values.passwordKnown = !dialog.m_bPasswordUnknown || !dialog.m_strPassword.empty();
     return true;
 }
 

@@ -30,6 +30,7 @@
 #include "shell/document_commands_wx.h"
 #include "shell/find_string_dialog.h"
 #include "shell/handled_commands.h"
+#include "shell/keyring_prompt_wait_wx.h"
 #include "shell/quiet_document_host.h"
 #include "shell/scorm_dialogs_wx.h"
 #include "shell/splash_window.h"
@@ -145,7 +146,10 @@ bool KXAuthorWxApp::InitInstance() {
     // when the start ends (and told when they cannot be).
     const ProfileWriteHold defaults(*m_profile, tellNotStored);
     TraceStartup("profile");
-    m_secrets = OpenSecretStore(WaitKeepingWindowsPainted);  // a silent service does not freeze the windows
+    // A silent service does not freeze the windows; the keyring's prompt is waited for as long as
+    // the author takes.
+    m_secrets = OpenSecretStore([](const std::function<bool()>& ready) { WaitKeepingWindowsPainted(ready); },
+                                WaitForKeyringPrompt);
     TraceStartup("secret store");
     m_app = std::make_unique<CKXAuthorApp>(*m_profile, m_host, *m_secrets);
     m_host.SetAppState(m_app.get());

@@ -5,22 +5,32 @@
 // the wait change nothing, and the preview follows once the command is over. The author is told
 // why the password was not kept. The dialog is driven by the program's own command and buttons
 // from a modal hook.
+//
+// The same silent service behind each command that reads a password (the P2P and FTP site
+// dialogs, the save by FTP): the author is told that the password could not be read, a dialog
+// shows it as unknown (not the default, not empty) and its OK without a typed password leaves the
+// stored one alone, and the save stops before it connects.
 #include <gtest/gtest.h>
 
 #include <wx/dnd.h>
 #include <wx/modalhook.h>
+#include <wx/radiobut.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <chrono>
+#include <filesystem>
 #include <iterator>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "gui/command_wait.h"
@@ -29,9 +39,12 @@
 #include "secret/silent_secret_service.h"
 #include "shell/command_ids.h"
 #include "shell/db_settings_dialogs_wx.h"
+#include "shell/ftp_dialogs_wx.h"
+#include "shell/output_dialogs_wx.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/shell_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -183,10 +196,125 @@ TEST(SecretStoreWait, ASilentServiceHoldsNoCallLongerThanFiveSecondsAndNothingEl
     EXPECT_TRUE(previewPendingAtEnd);
     EXPECT_TRUE(previewFollowed) << "the preview put off by the wait never came";
 
-    // The author learns why the password was not kept (and nothing else); the other values are kept.
-    EXPECT_EQ(dialog.messages, std::vector<std::string>{SecretStoreFailedText() + "\n" +
-                                                        Cp932Literal(u8"応答がないため中止しました (4 秒)。")});
+    // The author learns why the password could not be read, then why the one typed was not kept
+    // (and nothing else); the other values are kept.
+    const std::string noAnswer = Cp932Literal(u8"応答がないため中止しました (4 秒)。");
+    EXPECT_EQ(dialog.messages, (std::vector<std::string>{SecretLookupFailedText() + "\n" + noAnswer,
+                                                         SecretStoreFailedText() + "\n" + noAnswer}));
     EXPECT_EQ(computer, "kxserver");
+}
+
+
+/// Answers every modal dialog: message boxes are noted (CP932) and answered Yes or OK, the output
+/// confirmation Yes; the P2P and FTP
+/// site dialogs are noted (their password box: value and note) and accepted as they opened, with
+/// the fields OK needs filled but no password typed; any other dialog is noted by its title and
+/// cancelled.
+class UntypedPasswordScript : public wxModalDialogHook {
+public:
+    UntypedPasswordScript() { Register(); }
+    ~UntypedPasswordScript() override { Unregister(); }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> otherDialogs;
+    std::optional<Clock::time_point> closed;
+    std::string passwordShown = "(none)";
+    std::string passwordHint;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(FromWx(box->GetMessage()));
+            return (box->GetMessageDialogStyle() & wxYES_NO) != 0 ? wxID_YES : wxID_OK;
+        }
+        if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) return wxID_YES;  // the save goes on
+        wxTextCtrl* password = nullptr;
+        std::function<bool()> accept;
+        if (auto* p2p = dynamic_cast<CP2PSettingsDialog*>(dialog)) {
+            password = p2p->GetPasswordBox();
+            p2p->GetComputerBox()->SetValue("kxserver");
+            accept = [p2p] { return p2p->Accept(); };
+        } else if (auto* site = dynamic_cast<CFtpSiteDialog*>(dialog)) {
+            password = site->GetPasswordBox();
+            site->GetSiteBox()->SetValue("ftp://127.0.0.1/");
+            site->GetUserLogonButton()->SetValue(true);
+            site->GetUserBox()->SetValue("author");
+            accept = [site] { return site->Accept(); };
+        } else {
+            otherDialogs.push_back(dialog->GetTitle().utf8_string());
+            return wxID_CANCEL;
+        }
+        passwordShown = FromWx(password->GetValue());
+        passwordHint = FromWx(password->GetHint());
+        const int answer = accept() ? wxID_OK : wxID_CANCEL;
+        closed = Clock::now();
+        return answer;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+/// Runs command with the silent service on the bus; the profile may hold an FTP site first.
+struct UntypedPasswordRun {
+    UntypedPasswordScript dialogs;
+    Clock::time_point ended;
+};
+void RunWithSilentService(int command, UntypedPasswordRun& result) {
+    ASSERT_STREQ(std::getenv("KX_TEST_KEYRING"), "none") << "run through run_with_keyring.sh --no-keyring";
+    test::SilentSecretService silent;
+    ASSERT_TRUE(silent.Owned()) << silent.Error();
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    // A material the save by FTP takes as it is.
+    const std::filesystem::path document = run.documents / "quiz.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}},
+                                    [](CKXAuthorDoc& doc) { testing::MakePassingQuiz(doc); });
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("FTP Information", "Site", "ftp://127.0.0.1:1/");
+        state.WriteProfileStringValue("FTP Information", "User", "author");
+        testing::RunMenuCommand(frame, command);
+        result.ended = Clock::now();
+    });
+    EXPECT_EQ(status, 0);
+}
+
+const std::string& ReadNotAnswered() {
+    static const std::string text =
+        SecretLookupFailedText() + "\n" + Cp932Literal(u8"応答がないため中止しました (4 秒)。");
+    return text;
+}
+
+/// The settings dialog of command opened and accepted without typing a password: the author is
+/// told once, at the read; the box shows no password and says it is unknown; OK wrote nothing to
+/// the store, so it neither waited nor failed.
+void ExpectUnknownPasswordKept(int command) {
+    UntypedPasswordRun run;
+    RunWithSilentService(command, run);
+    EXPECT_EQ(run.dialogs.messages, std::vector<std::string>{ReadNotAnswered()});
+    EXPECT_EQ(run.dialogs.passwordShown, "") << "a password is shown as if it had been read";
+    EXPECT_NE(run.dialogs.passwordHint, "") << "the box does not say that the password is unknown";
+    ASSERT_TRUE(run.dialogs.closed.has_value());
+    EXPECT_LT(run.ended - *run.dialogs.closed, kSecretServiceTimeLimit) << "OK asked the store";
+}
+
+TEST(SecretStoreWait, P2PPasswordThatCouldNotBeReadIsShownAsUnknownAndOkWithoutTypingKeepsIt) {
+    ExpectUnknownPasswordKept(ID_OPTIONS_P2P_INFO);
+}
+
+TEST(SecretStoreWait, FtpPasswordThatCouldNotBeReadIsShownAsUnknownAndOkWithoutTypingKeepsIt) {
+    ExpectUnknownPasswordKept(ID_OPTIONS_FTP_PATH);
+}
+
+TEST(SecretStoreWait, ASaveByFtpWhosePasswordCouldNotBeReadStopsBeforeItConnects) {
+    UntypedPasswordRun run;
+    RunWithSilentService(ID_FILE_SAVE_AS_WEB_FTP, run);
+    // The last message is the read's; no browse dialog opened to log on, nothing was refused.
+    ASSERT_FALSE(run.dialogs.messages.empty());
+    EXPECT_EQ(run.dialogs.messages.back(), ReadNotAnswered());
+    EXPECT_EQ(std::count(run.dialogs.messages.begin(), run.dialogs.messages.end(), ReadNotAnswered()), 1);
+    EXPECT_EQ(run.dialogs.otherDialogs, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ std::string TimeLimitText(std::chrono::milliseconds limit) {
     return Cp932Literal(u8"応答がないため中止しました (") + number + Cp932Literal(u8" 秒)。");
 }
 
+/// The reason of a call whose keyring prompt the user gave up waiting for (CP932).
+std::string PromptCancelledText() {
+    return Cp932Literal(u8"キーリングのパスワードの入力を取り消しました。");
+}
+
 /// The reason of a failed libsecret or GDBus call as the author reads it (CP932). The service's
 /// own words (English, naming D-Bus details) go to the program's log on standard error.
 std::string ErrorText(const GError* error) {
@@ -51,20 +56,95 @@ struct ServiceCall {
     bool ok = false;
     std::string why;
     std::optional<std::string> secret;
+    /// The service's prompt that is up now (its object path), empty when none is.
+    std::string prompt;
 };
 
 /// The work of one call: it runs on its own thread and reports through its arguments.
 using ServiceWork = std::function<bool(ServiceCall& call, std::optional<std::string>& secret, std::string& why)>;
 
+constexpr const char* kPromptInterface = "org.freedesktop.Secret.Prompt";
+
+/// Follows the service's prompts on the session bus while a call runs: a prompt is up from the
+/// call's request to show it until the service reports it completed (answered or dismissed).
+/// libsecret shows and awaits the prompts of its calls itself; this only watches.
+GDBusMessage* WatchPrompts(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer data) {
+    if (g_strcmp0(g_dbus_message_get_interface(message), kPromptInterface) != 0) return message;
+    ServiceCall& call = **static_cast<std::shared_ptr<ServiceCall>*>(data);
+    const char* member = g_dbus_message_get_member(message);
+    const char* path = g_dbus_message_get_path(message);
+    const GDBusMessageType type = g_dbus_message_get_message_type(message);
+    bool changed = false;
+    {
+        std::lock_guard lock(call.mutex);
+        if (!incoming && type == G_DBUS_MESSAGE_TYPE_METHOD_CALL && g_strcmp0(member, "Prompt") == 0 && path) {
+            call.prompt = path;
+            changed = true;
+        } else if (incoming && type == G_DBUS_MESSAGE_TYPE_SIGNAL && g_strcmp0(member, "Completed") == 0 &&
+                   !call.prompt.empty() && call.prompt == (path ? path : "")) {
+            call.prompt.clear();
+            changed = true;
+        }
+    }
+    if (changed) call.done.notify_all();
+    return message;
+}
+
+/// While it lives, the prompts of call on the shared session bus (the one libsecret uses) are
+/// followed. Without a bus it follows nothing; the call then fails by itself.
+class PromptWatch {
+public:
+    explicit PromptWatch(const std::shared_ptr<ServiceCall>& call) {
+        bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, call->cancellable, nullptr);
+        if (bus_ == nullptr) return;
+        g_dbus_connection_set_exit_on_close(bus_, FALSE);
+        filter_ = g_dbus_connection_add_filter(bus_, WatchPrompts, new std::shared_ptr<ServiceCall>(call),
+                                               [](gpointer data) { delete static_cast<std::shared_ptr<ServiceCall>*>(data); });
+    }
+    ~PromptWatch() {
+        if (bus_ == nullptr) return;
+        g_dbus_connection_remove_filter(bus_, filter_);
+        g_object_unref(bus_);
+    }
+    PromptWatch(const PromptWatch&) = delete;
+    PromptWatch& operator=(const PromptWatch&) = delete;
+
+private:
+    GDBusConnection* bus_ = nullptr;
+    guint filter_ = 0;
+};
+
+/// Waits until stop() (asked with the call's mutex held) answers true: through waiter, or
+/// blocking without one.
+void WaitFor(ServiceCall& call, const SecretCallWaiter& waiter, const std::function<bool()>& stop) {
+    if (waiter) {
+        waiter([&] {
+            std::lock_guard lock(call.mutex);
+            return stop();
+        });
+        return;
+    }
+    std::unique_lock lock(call.mutex);
+    while (!stop()) call.done.wait_for(lock, std::chrono::milliseconds(10));
+}
+
 /// Runs work on a thread of its own and waits for it through waiter (or blocking without one).
-/// The call is cancelled at limit and given up kCancelGrace later when it has not returned by
-/// then; either way the reason is the time limit.
+/// The call is cancelled when the service has not answered within limit, and given up
+/// kCancelGrace later when it has not returned by then; the reason is the time limit. While the
+/// service's prompt is up the call waits through promptWaiter, without limit; the limit starts
+/// again when the prompt is over. A prompt the user gave up waiting for cancels the call (which
+/// dismisses the prompt).
 bool RunBounded(const std::shared_ptr<ServiceCall>& call, ServiceWork work, std::chrono::milliseconds limit,
-                const SecretCallWaiter& waiter, std::optional<std::string>& secret, std::string& why) {
+                const SecretCallWaiter& waiter, const SecretPromptWaiter& promptWaiter,
+                std::optional<std::string>& secret, std::string& why) {
     std::thread([call, work = std::move(work)] {
         std::optional<std::string> found;
         std::string reason;
-        const bool ok = work(*call, found, reason);
+        bool ok = false;
+        {
+            const PromptWatch watch(call);
+            ok = work(*call, found, reason);
+        }
         {
             std::lock_guard lock(call->mutex);
             call->ok = ok;
@@ -75,26 +155,43 @@ bool RunBounded(const std::shared_ptr<ServiceCall>& call, ServiceWork work, std:
         call->done.notify_all();
     }).detach();
 
-    const auto finishedBy = [&](Clock::time_point end) {
-        if (waiter) {
-            waiter([&] {
-                std::lock_guard lock(call->mutex);
-                return call->finished || Clock::now() >= end;
-            });
-        } else {
-            std::unique_lock lock(call->mutex);
-            call->done.wait_until(lock, end, [&] { return call->finished; });
+    enum class Outcome { Finished, Expired, Cancelled } outcome = Outcome::Finished;
+    for (Clock::time_point end = Clock::now() + limit;;) {
+        WaitFor(*call, waiter, [&] { return call->finished || !call->prompt.empty() || Clock::now() >= end; });
+        bool prompting = false;
+        {
+            std::lock_guard lock(call->mutex);
+            if (call->finished) break;
+            prompting = !call->prompt.empty();
         }
-        std::lock_guard lock(call->mutex);
-        return call->finished;
-    };
-    const Clock::time_point start = Clock::now();
-    bool expired = false;
-    if (!finishedBy(start + limit)) {
-        expired = true;
+        if (!prompting) {
+            outcome = Outcome::Expired;
+            break;
+        }
+        const auto promptOver = [&] {
+            std::lock_guard lock(call->mutex);
+            return call->finished || call->prompt.empty();
+        };
+        bool kept = true;
+        if (promptWaiter) {
+            kept = promptWaiter(promptOver);
+        } else {
+            WaitFor(*call, {}, [&] { return call->finished || call->prompt.empty(); });
+        }
+        if (!kept) {
+            outcome = Outcome::Cancelled;
+            break;
+        }
+        end = Clock::now() + limit;  // the service goes on with the call: it may be silent again
+    }
+    const std::string given = outcome == Outcome::Expired ? TimeLimitText(limit) : PromptCancelledText();
+    if (outcome != Outcome::Finished) {
         g_cancellable_cancel(call->cancellable);  // runs the call's cancel handlers here
-        if (!finishedBy(start + limit + kCancelGrace)) {
-            why = TimeLimitText(limit);
+        const Clock::time_point end = Clock::now() + kCancelGrace;
+        WaitFor(*call, waiter, [&] { return call->finished || Clock::now() >= end; });
+        std::lock_guard lock(call->mutex);
+        if (!call->finished) {
+            why = given;
             return false;
         }
     }
@@ -104,7 +201,7 @@ bool RunBounded(const std::shared_ptr<ServiceCall>& call, ServiceWork work, std:
         call->secret.reset();
         return true;
     }
-    why = expired ? TimeLimitText(limit) : call->why;
+    why = outcome == Outcome::Finished ? call->why : given;
     return false;
 }
 
@@ -176,7 +273,7 @@ bool SecretServiceStore::LookupUtf8(const Key& key, std::optional<std::string>& 
             secret_password_free(password);  // wipes the memory
             return true;
         },
-        timeLimit_, waiter_, secret, why);
+        timeLimit_, waiter_, promptWaiter_, secret, why);
 }
 
 bool SecretServiceStore::StoreUtf8(const Key& key, const std::string& secret, std::string& why) {
@@ -196,7 +293,7 @@ bool SecretServiceStore::StoreUtf8(const Key& key, const std::string& secret, st
             if (!stored) reason = ErrorText(error);
             return stored != FALSE;
         },
-        timeLimit_, waiter_, none, why);
+        timeLimit_, waiter_, promptWaiter_, none, why);
 }
 
 bool SecretServiceStore::ClearUtf8(const Key& key, std::string& why) {
@@ -217,7 +314,7 @@ bool SecretServiceStore::ClearUtf8(const Key& key, std::string& why) {
             }
             return true;
         },
-        timeLimit_, waiter_, none, why);
+        timeLimit_, waiter_, promptWaiter_, none, why);
 }
 
 bool SecretServiceStore::Probe(std::string& why) {
@@ -237,11 +334,11 @@ bool SecretServiceStore::Probe(std::string& why) {
             }
             return true;
         },
-        timeLimit_, waiter_, none, why);
+        timeLimit_, waiter_, promptWaiter_, none, why);
 }
 
-std::unique_ptr<SecretStore> OpenSecretStore(SecretCallWaiter waiter) {
-    return std::make_unique<SecretServiceStore>(kSecretServiceTimeLimit, std::move(waiter));
+std::unique_ptr<SecretStore> OpenSecretStore(SecretCallWaiter waiter, SecretPromptWaiter promptWaiter) {
+    return std::make_unique<SecretServiceStore>(kSecretServiceTimeLimit, std::move(waiter), std::move(promptWaiter));
 }
 
 }  // namespace kx

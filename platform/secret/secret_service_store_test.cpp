@@ -4,6 +4,7 @@
 #include "secret/secret_service_store.h"
 
 #include "secret/password_schema.h"
+#include "secret/prompting_secret_service.h"
 #include "secret/secret_store_checks.h"
 #include "secret/silent_secret_service.h"
 #include "text/cp932.h"
@@ -173,6 +174,76 @@ TEST(SecretServiceSilent, DefaultLimitStaysUnderFiveSecondsAndTheWaiterIsServed)
     EXPECT_GT(asked, 50);
     EXPECT_EQ(store->LastError(),
               SecretLookupFailedText() + "\n" + Cp932Literal(u8"応答がないため中止しました (4 秒)。"));
+}
+
+
+/// The attributes the store keeps the P2P password under.
+const test::PromptingSecretService::Attributes kP2pAttributes{
+    {"xdg:schema", kPasswordSchemaName}, {"program", "KXAuthor"}, {"section", "P2P"}, {"entry", "Password"}};
+
+/// Run on a private bus without a Secret Service; each test puts one with a locked keyring there.
+class SecretServicePrompt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(InPrivateSession("none")) << "run through platform/secret/run_with_keyring.sh --no-keyring";
+    }
+    // libsecret keeps the service it found (and its session) for the process: the next test's
+    // service is another.
+    void TearDown() override { secret_service_disconnect(); }
+};
+
+/// The prompt takes three times the time limit: the call waits for it through the prompt waiter
+/// and goes on once the keyring is unlocked, reading and then writing.
+TEST_F(SecretServicePrompt, APromptIsWaitedForPastTheTimeLimitAndTheCallGoesOn) {
+    test::PromptingSecretService service(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(service.Owned()) << service.Error();
+    service.Keep(kP2pAttributes, "kept-secret");
+
+    int promptWaits = 0;
+    SecretServiceStore store(std::chrono::milliseconds(500), {}, [&](const std::function<bool()>& promptOver) {
+        ++promptWaits;
+        while (!promptOver()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(store.Lookup("KXAuthor", "P2P", "Password"), "kept-secret") << store.LastError();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(promptWaits, 1);
+    const auto prompts = service.Prompts();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_TRUE(prompts[0].completed.has_value());
+    EXPECT_FALSE(prompts[0].dismissed.has_value());
+
+    EXPECT_TRUE(store.Store("KXAuthor", "P2P", "Password", "new-secret")) << store.LastError();
+    EXPECT_EQ(service.Kept(kP2pAttributes), "new-secret");
+}
+
+/// A prompt the user gave up waiting for is dismissed; the call fails with that reason and the
+/// kept password stays.
+TEST_F(SecretServicePrompt, APromptGivenUpIsDismissedAndNothingIsWritten) {
+    test::PromptingSecretService service(std::chrono::seconds(60));
+    ASSERT_TRUE(service.Owned()) << service.Error();
+    service.Keep(kP2pAttributes, "kept-secret");
+
+    SecretServiceStore store(std::chrono::milliseconds(500), {}, [](const std::function<bool()>& promptOver) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!promptOver() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    });
+    const std::string cancelled = Cp932Literal(u8"キーリングのパスワードの入力を取り消しました。");
+    EXPECT_EQ(store.Lookup("KXAuthor", "P2P", "Password"), std::nullopt);
+    EXPECT_EQ(store.LastError(), SecretLookupFailedText() + "\n" + cancelled);
+    EXPECT_FALSE(store.Store("KXAuthor", "P2P", "Password", "new-secret"));
+    EXPECT_EQ(store.LastError(), SecretStoreFailedText() + "\n" + cancelled);
+    EXPECT_EQ(service.Kept(kP2pAttributes), "kept-secret");
+    EXPECT_EQ(service.Writes(), 0);
+    ASSERT_EQ(service.Prompts().size(), 2u);
+    for (const auto& prompt : service.Prompts()) {
+        EXPECT_TRUE(prompt.dismissed.has_value());
+        EXPECT_FALSE(prompt.completed.has_value());
+    }
 }
 
 }  // namespace

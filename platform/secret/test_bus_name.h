@@ -4,8 +4,12 @@
 
 #include <gio/gio.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace kx::test {
 
@@ -53,5 +57,54 @@ inline bool OwnBusName(GDBusConnection* connection, const char* name, std::strin
     why = "the name has another owner";
     return false;
 }
+
+/// The thread of a service of the test's own: it runs a main context of its own, on which start
+/// makes the service's objects (so that their calls are served there), until Stop().
+class ServiceThread {
+public:
+    explicit ServiceThread(std::function<void()> start) {
+        context_ = g_main_context_new();
+        loop_ = g_main_loop_new(context_, FALSE);
+        thread_ = std::thread([this, start = std::move(start)] {
+            g_main_context_push_thread_default(context_);
+            start();
+            {
+                const std::lock_guard lock(mutex_);
+                started_ = true;
+            }
+            started_changed_.notify_all();
+            g_main_loop_run(loop_);
+            g_main_context_pop_thread_default(context_);
+        });
+        std::unique_lock lock(mutex_);
+        started_changed_.wait(lock, [this] { return started_; });
+    }
+    ~ServiceThread() {
+        Stop();
+        g_main_loop_unref(loop_);
+        g_main_context_unref(context_);
+    }
+    ServiceThread(const ServiceThread&) = delete;
+    ServiceThread& operator=(const ServiceThread&) = delete;
+
+    /// Ends the thread once what it serves now is done; nothing is served afterwards.
+    void Stop() {
+        if (!thread_.joinable()) return;
+        g_main_context_invoke(context_, [](gpointer loop) -> gboolean {
+            g_main_loop_quit(static_cast<GMainLoop*>(loop));
+            return G_SOURCE_REMOVE;
+        }, loop_);
+        thread_.join();
+    }
+    [[nodiscard]] GMainContext* Context() const { return context_; }
+
+private:
+    GMainContext* context_ = nullptr;
+    GMainLoop* loop_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable started_changed_;
+    bool started_ = false;
+};
 
 }  // namespace kx::test

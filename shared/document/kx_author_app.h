@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -162,6 +163,11 @@ public:
     /// True for the settings that hold a password ("P2P"/"Password", "FTP Information"/
     /// "Password"), which live in the secret store.
     [[nodiscard]] static bool IsPasswordSetting(std::string_view section, std::string_view entry);
+    /// The password of a password setting from the secret store (its default when none is
+    /// stored). Nullopt, after a message with the reason, when the store could not be read (a
+    /// locked keyring, a service that does not answer): the password is then unknown, which is
+    /// neither the default nor empty, and must not be shown, stored back or sent.
+    [[nodiscard]] std::optional<std::string> ReadPassword(std::string_view section, std::string_view entry);
 
     // ---- Typed accessors ---------------------------------------------------------------------
 
@@ -190,7 +196,8 @@ public:
     /// Appends the five P2P settings: [0] "Computer", [1] "User", [2] the password (from the
     /// secret store; a page that carries it must encode it), [3] "Default Folder", [4] "DB
     /// Engine" as "%d". Without withPassword, [2] stays empty and the secret store, which may
-    /// keep its caller waiting, is not asked.
+    /// keep its caller waiting, is not asked; with it, a password that cannot be read is told
+    /// and left empty (a caller that must tell it from an empty one uses ReadPassword).
     void GetP2PSettings(std::vector<std::string>& out, bool withPassword = true);
     std::string GetP2PDefaultFolder();
     int GetP2PDBEngine();
@@ -202,7 +209,8 @@ public:
     std::string GetDBConnectionString();
     std::string GetDBTransaction();
     /// Appends [0] "Site", [1] "User", [2] the password; true when the site or the user is set.
-    /// Without withPassword, [2] stays empty and the secret store is not asked.
+    /// Without withPassword, [2] stays empty and the secret store is not asked; with it, see
+    /// GetP2PSettings.
     bool GetFtpSettings(std::vector<std::string>& out, bool withPassword = true);
     /// Reads the P2P values (all but the password) and the DB settings once, so that every
     /// missing one is written back with its default.
@@ -414,9 +422,6 @@ private:
     Profile& m_profile;
     DocumentHost& m_host;
 
-    /// The password of a setting; the default when none is stored or the store failed.
-    std::string GetPassword(std::string_view section, std::string_view entry,
-                            std::string_view defaultValue);
     /// The five P2P values without the password, each written back when missing.
     void ReadP2PProfileValues(std::vector<std::string>& out);
 

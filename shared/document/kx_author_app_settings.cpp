@@ -67,7 +67,8 @@ int CKXAuthorApp::GetProfileIntDefault(std::string_view section, std::string_vie
 std::string CKXAuthorApp::GetProfileStringDefault(std::string_view section, std::string_view entry,
                                                   std::string_view defaultValue) {
     if (const PasswordSetting* password = FindPasswordSetting(section, entry)) {
-        return GetPassword(password->section, password->entry, defaultValue);
+        (void)defaultValue;  // a password's default is its setting's own
+        return ReadPassword(password->section, password->entry).value_or(std::string());
     }
     std::string value = m_profile.GetString(section, entry, "");
     if (!value.empty()) return value;
@@ -92,11 +93,16 @@ bool CKXAuthorApp::IsPasswordSetting(std::string_view section, std::string_view 
     return FindPasswordSetting(section, entry) != nullptr;
 }
 
-std::string CKXAuthorApp::GetPassword(std::string_view section, std::string_view entry,
-                                      std::string_view defaultValue) {
-    const std::optional<std::string> stored = m_secrets.Lookup(kSecretProgram, section, entry);
-    if (!stored || stored->empty()) return std::string(defaultValue);
-    return *stored;
+std::optional<std::string> CKXAuthorApp::ReadPassword(std::string_view section, std::string_view entry) {
+    const PasswordSetting* password = FindPasswordSetting(section, entry);
+    if (password == nullptr) return std::nullopt;
+    std::optional<std::string> stored = m_secrets.Lookup(kSecretProgram, password->section, password->entry);
+    if (!stored && !m_secrets.LastError().empty()) {
+        m_host.ShowMessage(m_secrets.LastError(), MessageIcon::Exclamation);  // never holds the secret
+        return std::nullopt;
+    }
+    if (!stored || stored->empty()) return std::string(password->defaultValue);
+    return stored;
 }
 
 // ---- Start-up preferences ------------------------------------------------------------------------

@@ -180,9 +180,14 @@ TEST(AppSettings, AFailingSecretStoreIsToldAndLeavesTheProfileAlone) {
     const std::string shown = a.host.CallsOf(CallKind::ShowMessage)[0].text;
     EXPECT_NE(shown.find("no service"), std::string::npos);
     EXPECT_EQ(shown.find("pw\n"), std::string::npos);
+    // A password that cannot be read is unknown: told, and neither the default nor a password.
+    EXPECT_EQ(a.app.ReadPassword("P2P", "Password"), std::nullopt);
+    ASSERT_EQ(a.host.CountOf(CallKind::ShowMessage), 2u);
+    EXPECT_NE(a.host.CallsOf(CallKind::ShowMessage)[1].text.find("no service"), std::string::npos);
     std::vector<std::string> p2p;
     a.app.GetP2PSettings(p2p);
-    EXPECT_EQ(p2p[2], "ZELQ4N");  // the default while the store cannot answer
+    EXPECT_EQ(p2p[2], "");
+    EXPECT_EQ(a.host.CountOf(CallKind::ShowMessage), 3u);
 }
 
 TEST(AppSettings, FtpSettingsCountAsSetWithASiteOrAUser) {

@@ -4,6 +4,9 @@
 #include <wx/evtloop.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
+#include <wx/window.h>
+
+#include <optional>
 
 #include "gui/command_wait.h"
 
@@ -28,16 +31,18 @@ private:
 
 }  // namespace
 
-void WaitKeepingWindowsPainted(const std::function<bool()>& ready) {
+void WaitKeepingWindowsPainted(const std::function<bool()>& ready, wxWindow* ownWindow) {
     if (ready()) return;
     wxEventLoopBase* loop = wxThread::IsMain() ? wxEventLoopBase::GetActive() : nullptr;
     if (loop == nullptr) {
         while (!ready()) wxMilliSleep(10);
         return;
     }
-    wxBusyCursor busy;
+    std::optional<wxBusyCursor> busy;
+    if (ownWindow == nullptr) busy.emplace();
     const HeldWindows held;
     const PostedEventsHeld posted;
+    if (ownWindow != nullptr) ownWindow->Show();
     while (!ready()) {
         // The author's input is taken now, so that the held windows drop it rather than find it
         // waiting when the wait is over; the rest of what the toolkit reports repaints them.
