@@ -3,6 +3,7 @@
 #include "publish/batch_save.h"
 
 #include <optional>
+#include <utility>
 
 #include "checks/report_line.h"
 #include "document/kx_author_doc.h"
@@ -59,6 +60,9 @@ void CBatchSaveCommand::RunCommand(int mode) {
         TellStopped(autoPreviewOff);
     };
     std::string previousFolder;
+    // The pages written so far with their folders: a file of a later page never takes the name
+    // of an earlier page's file with other bytes in the same folder, on a server too.
+    std::vector<std::pair<std::string, WrittenPage>> written;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string folder = CKXAuthorApp::GetFolderPart(outputs[i]);
         const bool folderChanged = i == 0 || !EqualIgnoringCaseCp932(folder, previousFolder);
@@ -69,7 +73,16 @@ void CBatchSaveCommand::RunCommand(int mode) {
             return;
         }
         const std::string status = FormatReportText(BATCH_STATUS_TEXT, {std::to_string(i + 1), std::to_string(total)});
+        m_doc.m_earlierPages.clear();
+        for (const auto& [pageFolder, page] : written) {
+            if (EqualIgnoringCaseCp932(pageFolder, folder)) m_doc.m_earlierPages.push_back(page);
+        }
         const int result = SaveOne(mode, outputs[i], status, folderChanged);
+        m_doc.m_earlierPages.clear();
+        if (result == 0) {
+            written.push_back(
+                {folder, {CKXAuthorApp::GetFileName(outputs[i], false), m_doc.m_outputNames.PlacedFiles()}});
+        }
         m_windows.WaitWithMessages();
         CloseDocument();
         m_windows.StepProgress(1);

@@ -23,9 +23,6 @@ inline constexpr int SCORM_PROJECT_TYPE_STANDARD = 2;
 
 /// The first line of the inserted body block: a page holding it already has the interface.
 inline const std::string SCORM_INTERFACE_MARKER = "<!-- TAVRIN SCORM Interface -->";
-/// The generator line of the pages this program writes.
-inline const std::string KXAUTHOR_GENERATOR_MARK =
-    "<meta name=\"GENERATOR\" content=\"Kexomind Author\">";
 
 /// The character set of the frame file and the CMI page, which are written in code page 932:
 /// without it a learning-management page in another character set (UTF-8) would show their

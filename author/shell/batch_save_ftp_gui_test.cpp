@@ -1,7 +1,8 @@
 // The batch save by FTP from the File menu, against a real FTP server on 127.0.0.1 and a
 // throw-away keyring (the FTP password lives in the secret store): a new setting whose pages the
 // setting dialog proposes on the stored site, both pages uploaded with the runtime page once, and
-// the closing message with their number. The dialogs are driven from a hook.
+// the closing message with their number; materials whose pictures share one name, uploaded into
+// one folder, each showing their own picture. The dialogs are driven from a hook.
 #include <gtest/gtest.h>
 
 #include <wx/listbox.h>
@@ -82,6 +83,30 @@ TEST_F(BatchSaveFtpGui, BatchUploadsEveryPageToTheStoredSite) {
     ASSERT_FALSE(author.messages.empty());
     EXPECT_EQ(author.messages.back(),
               Cp932Literal(u8"Web ページとして FTP で一括保存が正常に終了しました。(合計2個)"));
+}
+
+TEST_F(BatchSaveFtpGui, EachPageInOneFolderShowsItsOwnMaterialsPictureOfASharedName) {
+    const testing::SameNamedFigures materials(run);
+    BatchAuthor author;
+    author.chooseSetting = testing::RunTheKeptSetting;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("FTP Information", "Site", "ftp://127.0.0.1");
+        state.WriteProfileStringValue("FTP Information", "User", FtpTestServer::USER);
+        ASSERT_TRUE(state.WriteProfileStringValue("FTP Information", "Password", FtpTestServer::PASSWORD));
+        state.WriteProfileStringValue("FTP Sites", SiteName(), "Plain");  // a server without TLS, allowed
+        app.GetFtpDialogs().SetConnectOptions(ServerOptions());
+        testing::BatchSaveAKeptSetting(app, materials.sources, materials.Outputs("ftp://127.0.0.1/units/"), 20, [] {},
+                                       BATCH_MODE_FTP);
+    });
+    EXPECT_EQ(status, 0);
+    std::string told;
+    for (const std::string& message : author.messages) told += ToUtf8(message) + "\n";
+    SCOPED_TRACE(told);
+    materials.ExpectEachPageShowsItsOwn([&](const std::string& name) { return server_->Read("units/" + name); });
+    ASSERT_FALSE(author.messages.empty());
+    EXPECT_EQ(author.messages.back(),
+              Cp932Literal(u8"Web ページとして FTP で一括保存が正常に終了しました。(合計3個)"));
 }
 
 /// A batch of two materials to a ProFTPD server without TLS: the logon goes unencrypted only

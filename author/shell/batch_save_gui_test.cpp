@@ -2,7 +2,9 @@
 // (dropped sources, their proposed pages), the checks and the pages written one after the other,
 // a material that cannot be read stopping the batch at its turn, a stored setting chosen again,
 // the refusal while a material is open, and Cancel on the progress window. The dialogs are driven
-// from a hook; each case runs the program once, in a process of its own.
+// from a hook; each case runs the program once, in a process of its own. Materials whose pictures
+// share one name, batch-saved into one folder as Web pages or as P2P material, each show their own
+// picture.
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
@@ -367,6 +369,39 @@ TEST(BatchSaveGui, CancelOnTheProgressWindowStopsAfterTheDocumentInHand) {
     EXPECT_LT(pageCount(), outputs.size());
     ASSERT_FALSE(author.messages.empty());
     EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
+}
+
+/// Runs the kept batch setting of mode over three materials whose pictures are all called pic.gif
+/// into one folder, and checks that each page shows its own material's picture and that the
+/// batch ends as it should.
+void ExpectEachPageOfTheBatchToShowItsOwnPicture(int mode) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const testing::SameNamedFigures materials(run);
+    const fs::path out = run.root.Sub("out");
+
+    BatchAuthor author;
+    author.chooseSetting = testing::RunTheKeptSetting;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("P2P", "Computer", "kx-management-host");
+        state.WriteProfileStringValue("P2P", "User", "KXAUser");
+        state.WriteProfileStringValue("P2P", "Default Folder", PathText(out));
+        testing::BatchSaveAKeptSetting(app, materials.sources, materials.Outputs(PathText(out) + "/"), 20, [] {}, mode);
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    materials.ExpectEachPageShowsItsOwn([&](const std::string& name) { return testing::ReadBytes(out / name); });
+    ASSERT_FALSE(author.messages.empty());
+    EXPECT_EQ(author.messages.back(), FormatReportText(BATCH_DONE_MESSAGES[mode], {"3"}));
+}
+
+TEST(BatchSaveGui, EachWebPageInOneFolderShowsItsOwnMaterialsPictureOfASharedName) {
+    ExpectEachPageOfTheBatchToShowItsOwnPicture(BATCH_MODE_LOCAL);
+}
+
+TEST(BatchSaveGui, EachP2PPageInOneFolderShowsItsOwnMaterialsPictureOfASharedName) {
+    ExpectEachPageOfTheBatchToShowItsOwnPicture(BATCH_MODE_P2P);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What the batch-save GUI tests share: a hook that answers the message boxes and the summary and
-// drives the two batch dialogs as the author would, the materials of a batch, and the drop of
-// files on a dialog.
+// drives the two batch dialogs as the author would, the materials of a batch (three whose
+// pictures share one name among them), the drop of files on a dialog and a kept setting run.
 #pragma once
 
 #include <wx/modalhook.h>
@@ -19,6 +19,7 @@
 #include "publish/batch_settings_store.h"
 #include "shell/batch_save_dialogs_wx.h"
 #include "shell/command_ids.h"
+#include "shell/figure_pages_gui_test_support.h"
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/report_window_gui_test_support.h"
@@ -87,22 +88,63 @@ inline void DropFiles(wxWindow& window, const std::vector<std::filesystem::path>
     window.GetEventHandler()->ProcessEvent(drop);
 }
 
-/// Keeps sources and outputs as the Web batch save's setting "units", then runs File's batch Web
-/// save (the author chooses the setting) with a pause of pauseMs between its steps, calling look
-/// every 20 ms while it runs, to see the windows it shows.
+/// Keeps sources and outputs as the setting "units" of the batch save of mode (the Web batch
+/// save unless told), then runs File's batch save of that mode (the author chooses the setting)
+/// with a pause of pauseMs between its steps, calling look every 20 ms while it runs, to see the
+/// windows it shows.
 inline void BatchSaveAKeptSetting(ObservedApp& app, const std::vector<std::string>& sources,
                                   const std::vector<std::string>& outputs, unsigned pauseMs,
-                                  const std::function<void()>& look) {
+                                  const std::function<void()>& look, int mode = BATCH_MODE_LOCAL) {
+    static constexpr int COMMANDS[] = {ID_FILE_BATCH_SAVE_WEB_FTP, ID_FILE_BATCH_SAVE_WEB, ID_FILE_BATCH_SAVE_P2P};
     app.SetBatchPause(pauseMs);
-    const CBatchSettingsStore store = CBatchSettingsStore::ForMode(*app.GetAppState(), BATCH_MODE_LOCAL);
+    const CBatchSettingsStore store = CBatchSettingsStore::ForMode(*app.GetAppState(), mode);
     ASSERT_TRUE(store.AppendToIndex("units"));
     ASSERT_TRUE(store.WriteNewSetting("units", sources, outputs));
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&look](wxTimerEvent&) { look(); });
     watch.Start(20);
-    RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+    RunCommand(*app.GetMainFrame(), COMMANDS[mode]);
     watch.Stop();
 }
+
+/// Three materials and their pictures, all called pic.gif: the first and the last the same
+/// picture (two files of the same bytes), the second another one.
+struct SameNamedFigures {
+    explicit SameNamedFigures(const ProgramRun& run) {
+        const char* folders[] = {"x", "y", "z"};
+        for (int i = 0; i < 3; ++i) {
+            const std::filesystem::path picture = run.root.Sub(folders[i]) / "pic.gif";
+            pictures.push_back(TinyGif(i == 1 ? '\x22' : '\x11'));
+            WriteBytes(picture, pictures.back());
+            const std::filesystem::path source = run.root.Sub(folders[i]) / (std::string("unit") + folders[i] + ".kxa");
+            WriteQuizWithFigures(source, {picture});
+            sources.push_back(PathText(source));
+            pages.push_back(std::string("unit") + folders[i] + ".htm");
+        }
+    }
+    /// The page each material is written to in folder (ending with its separator).
+    [[nodiscard]] std::vector<std::string> Outputs(const std::string& folder) const {
+        std::vector<std::string> outputs;
+        for (const std::string& page : pages) outputs.push_back(folder + page);
+        return outputs;
+    }
+    /// Checks that each page shows one figure, from a file of the folder that holds its own
+    /// material's picture, read by read(name); the same picture may keep one name, another one
+    /// never does.
+    void ExpectEachPageShowsItsOwn(const std::function<std::string(const std::string&)>& read) const {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE(pages[i]);
+            const std::vector<std::string> figures = FigureSources(read(pages[i]));
+            ASSERT_EQ(figures.size(), 1u);
+            EXPECT_EQ(read(figures[0]), pictures[i]) << figures[0];
+            names.push_back(figures[0]);
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"pic.gif", "pic2.gif", "pic.gif"}));
+    }
+
+    std::vector<std::string> sources, pages, pictures;
+};
 
 /// Chooses the radio button id of dialog as a click does.
 inline void ChooseRadio(wxWindow& dialog, int id) {
@@ -118,6 +160,12 @@ inline void ChooseRadio(wxWindow& dialog, int id) {
 /// Presses the button id of dialog.
 inline void Press(wxWindow& dialog, int id) {
     if (wxWindow* button = dialog.FindWindow(id)) Click(*button);
+}
+
+/// Answers the batch-save dialog with the kept setting selected in its list.
+inline void RunTheKeptSetting(CBatchSaveDialog& dialog) {
+    ChooseRadio(dialog, IDC_BATCH_EXISTING);
+    Press(dialog, wxID_OK);
 }
 
 }  // namespace kx::testing

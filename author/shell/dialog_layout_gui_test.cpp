@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -315,9 +316,11 @@ TEST(DialogLayout, TheOutputConfirmationAndTheOverwriteQuestionShowTheirControls
     ProgramRun run;
     MakeProgramFolder(run.program);
     const fs::path document = WriteFigureMaterial(run, testing::MakePassingQuiz);
-    // The output folder holds the figure already: the save asks before it replaces it.
+    // The output folder holds another material's figure of the same name, which that material's
+    // page shows: the save asks before it replaces it, naming the page in a line of its own.
     const fs::path out = run.root.Sub("out");
-    fs::copy_file(run.documents / "figure.jpg", out / "figure.jpg");
+    std::ofstream(out / "figure.jpg", std::ios::binary) << "another material's figure";
+    std::ofstream(out / "another material.htm") << KXAUTHOR_GENERATOR_MARK << "<img src=\"figure.jpg\">";
     LayoutInspector inspector;
     inspector.screenshots = PictureFolder("output_dialogs");
     inspector.answer = wxID_OK;

@@ -74,6 +74,13 @@ CFileOverwriteDlg::CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow
                           ToWx(FileOverwriteExistsText(CKXAuthorApp::GetFileName(question.targetPath, false)))),
                       kWideLabel, wxST_ELLIPSIZE_MIDDLE),
                 0, wxTOP, dlu(2));
+    if (!question.otherPage.empty()) {
+        m_otherPage = new wxStaticText(
+            this, wxID_ANY,
+            wxControl::EscapeMnemonics(ToWx(FileOverwriteOtherPageText(question.otherPage, question.alternative))));
+        m_otherPage->Wrap(size(kWideLabel).x);
+        column->Add(m_otherPage, 0, wxTOP, dlu(4));
+    }
     const wxBitmap fileIcon = AssociatedIcon(question.sourcePath);
     // One file: its icon, and its size above its time.
     const auto file = [&](int iconId, int sizeId, std::uintmax_t bytes, int timeId, std::time_t time) {
@@ -135,6 +142,9 @@ wxStaticText* CFileOverwriteDlg::Label(int id) const { return static_cast<wxStat
 
 wxString CFileOverwriteDlg::GetFolderText() const { return Label(IDC_FOLDER)->GetLabelText(); }
 wxString CFileOverwriteDlg::GetExistsText() const { return Label(IDC_EXISTS)->GetLabelText(); }
+wxString CFileOverwriteDlg::GetOtherPageText() const {
+    return m_otherPage != nullptr ? m_otherPage->GetLabelText() : wxString();
+}
 wxString CFileOverwriteDlg::GetExistingSizeText() const { return Label(IDC_EXISTING_SIZE)->GetLabelText(); }
 wxString CFileOverwriteDlg::GetExistingTimeText() const { return Label(IDC_EXISTING_TIME)->GetLabelText(); }
 wxString CFileOverwriteDlg::GetNewSizeText() const { return Label(IDC_NEW_SIZE)->GetLabelText(); }

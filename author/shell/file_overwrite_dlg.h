@@ -12,6 +12,8 @@ class wxStaticText;
 namespace kx {
 
 /// The existing file (its folder, name, size and time) above the new one (size and time), the
+/// other material's page that uses the existing file and the new file's name when it is kept
+/// (only for such a file), the
 /// program's icon and the new file's icon, and four answers: "はい(&Y)" (wxID_YES),
 /// "すべて上書き(&A)" (wxID_OK), "いいえ(&N)" (wxID_NO) and "すべていいえ" (wxID_CANCEL, also
 /// Escape and the close box). "はい" has the focus. The texts are set when it is made.
@@ -24,6 +26,9 @@ public:
 
     [[nodiscard]] wxString GetFolderText() const;
     [[nodiscard]] wxString GetExistsText() const;
+    /// The lines naming the other material's page that uses the existing file; empty when none
+    /// does.
+    [[nodiscard]] wxString GetOtherPageText() const;
     [[nodiscard]] wxString GetExistingSizeText() const;
     [[nodiscard]] wxString GetExistingTimeText() const;
     [[nodiscard]] wxString GetNewSizeText() const;
@@ -33,6 +38,8 @@ public:
 
 private:
     wxStaticText* Label(int id) const;
+
+    wxStaticText* m_otherPage = nullptr;
 };
 
 /// Asks the question in CFileOverwriteDlg and returns its answer.

@@ -1,9 +1,10 @@
 // The file overwrite question under a virtual display, raised by real Web saves into folders
 // that already hold the material's figures: the question shows the existing file's folder,
 // name, size and time above the new file's size and time, and each answer is obeyed for the
-// file asked about and the files after it. The answers are given by the dialog's own buttons
-// and by Escape. The file choice is scripted (a native file dialog cannot be answered at a
-// virtual display).
+// file asked about and the files after it. A file that another material's page in the folder
+// uses is asked about naming that page and the name the new file gets instead. The answers are
+// given by the dialog's own buttons and by Escape. The file choice is scripted (a native file
+// dialog cannot be answered at a virtual display).
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -14,14 +15,13 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "constants/kx_constants.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
+#include "shell/figure_pages_gui_test_support.h"
 #include "shell/file_overwrite_dlg.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
@@ -36,26 +36,16 @@ using testing::MessageRecorder;
 using testing::ObservedApp;
 using testing::ProgramRun;
 using testing::ScriptedFileChoice;
+using testing::TinyGif;
 using testing::WaitUntil;
+using testing::WriteBytes;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-/// A 1 x 1 GIF picture whose first colour has the red given.
-std::string Gif(char red) {
-    using namespace std::string_literals;
-    return "GIF89a\x01\x00\x01\x00\x80\x00\x00"s + red +
-           "\xff\xff\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;"s;
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 /// The bytes of a small file; a large one (the 5 GB file kept) only tells its size.
 std::string ReadFile(const fs::path& path) {
     if (const std::uintmax_t size = fs::file_size(path); size > 4096) return "(" + std::to_string(size) + " bytes)";
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testing::ReadBytes(path);
 }
 
 /// Sets the last change of path to the local time given.
@@ -72,27 +62,11 @@ void SetLocalTime(const fs::path& path, int year, int month, int day, int hour, 
     fs::last_write_time(path, std::chrono::file_clock::from_sys(when));
 }
 
-/// A material that passes its checks with two figures under its question: docs/pic1.gif and
-/// docs/pic2.gif.
-void WriteQuizWithFigures(const fs::path& path, const fs::path& first, const fs::path& second) {
-    testing::WriteDocumentWithNodes(
-        path, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_IMAGE, 2, ""}, {ITEM_IMAGE, 2, ""}},
-        [&](CKXAuthorDoc& doc) {
-            testing::MakePassingQuiz(doc);
-            for (int i = 0; i < 2; ++i) {
-                ImageRecord image;
-                doc.GetImageRecord(i, image);
-                image.Path = PathText(i == 0 ? first : second);
-                image.FileIsLocal = 0;  // copied beside the page
-                doc.SetImageRecord(i, image);
-            }
-        });
-}
-
 /// What one overwrite question showed.
 struct Shown {
     std::string folder, exists, existingSize, existingTime, newSize, newTime;
     bool icons = false;
+    std::string otherPage;
 };
 
 /// The answer to one question: a button of the dialog pressed, or Escape.
@@ -116,7 +90,8 @@ protected:
                          question->GetExistingTimeText().utf8_string(), question->GetNewSizeText().utf8_string(),
                          question->GetNewTimeText().utf8_string(),
                          question->GetFileIcon(true)->GetBitmap().IsOk() &&
-                             question->GetFileIcon(false)->GetBitmap().IsOk()});
+                             question->GetFileIcon(false)->GetBitmap().IsOk(),
+                         question->GetOtherPageText().utf8_string()});
         const Answer answer = answers.empty() ? Answer{wxID_CANCEL} : answers.front();
         if (!answers.empty()) answers.pop_front();
         question->CallAfter([question, answer] {
@@ -142,11 +117,11 @@ TEST(FileOverwrite, WebSavesOverExistingFiguresAskAndObeyTheAnswers) {
     MakeProgramFolder(run.program);
     const fs::path pic1 = run.documents / "pic1.gif";
     const fs::path pic2 = run.documents / "pic2.gif";
-    WriteFile(pic1, Gif('\x11'));
-    WriteFile(pic2, Gif('\x22'));
+    WriteBytes(pic1, TinyGif('\x11'));
+    WriteBytes(pic2, TinyGif('\x22'));
     SetLocalTime(pic1, 2002, 3, 4, 10, 20, 30);
     const fs::path document = run.documents / "quiz.kxa";
-    WriteQuizWithFigures(document, pic1, pic2);
+    testing::WriteQuizWithFigures(document, {pic1, pic2});
 
     // Three output folders, each holding both figures already: pic1.gif a small old file,
     // pic2.gif an empty file of 5 GB (sparse: it takes no room).
@@ -154,9 +129,9 @@ TEST(FileOverwrite, WebSavesOverExistingFiguresAskAndObeyTheAnswers) {
     std::vector<fs::path> outs;
     for (const char* name : {"Q&A yes-no", "all", "escape"}) {
         const fs::path out = run.root.Sub(name);
-        WriteFile(out / "pic1.gif", "old");
+        WriteBytes(out / "pic1.gif", "old");
         SetLocalTime(out / "pic1.gif", 2001, 2, 3, 9, 5, 7);
-        WriteFile(out / "pic2.gif", "");
+        WriteBytes(out / "pic2.gif", "");
         fs::resize_file(out / "pic2.gif", fiveGigabytes);
         outs.push_back(out);
     }
@@ -195,20 +170,75 @@ TEST(FileOverwrite, WebSavesOverExistingFiguresAskAndObeyTheAnswers) {
     EXPECT_EQ(first.exists, U8(u8"このフォルダには既に 'pic1.gif' ファイルが存在します。"));
     EXPECT_EQ(first.existingSize, U8(u8"3 バイト"));
     EXPECT_EQ(first.existingTime, U8(u8"更新日時: 2001/02/03、09:05:07"));
-    EXPECT_EQ(first.newSize, std::to_string(Gif('\x11').size()) + U8(u8" バイト"));
+    EXPECT_EQ(first.newSize, std::to_string(TinyGif('\x11').size()) + U8(u8" バイト"));
     EXPECT_EQ(first.newTime, U8(u8"更新日時: 2002/03/04、10:20:30"));
     EXPECT_TRUE(first.icons);
+    EXPECT_EQ(first.otherPage, "");  // no page of another material uses it
     // The second: a file of 5 GB reads its whole size.
     EXPECT_EQ(answers.shown[1].exists, U8(u8"このフォルダには既に 'pic2.gif' ファイルが存在します。"));
     EXPECT_EQ(answers.shown[1].existingSize, U8(u8"5120.00 MB"));
 
     // No keeps the file, Yes and "すべて上書き" replace, Escape keeps every file after it.
     EXPECT_EQ(ReadFile(outs[0] / "pic1.gif"), "old");
-    EXPECT_EQ(ReadFile(outs[0] / "pic2.gif"), Gif('\x22'));
-    EXPECT_EQ(ReadFile(outs[1] / "pic1.gif"), Gif('\x11'));
-    EXPECT_EQ(ReadFile(outs[1] / "pic2.gif"), Gif('\x22'));
+    EXPECT_EQ(ReadFile(outs[0] / "pic2.gif"), TinyGif('\x22'));
+    EXPECT_EQ(ReadFile(outs[1] / "pic1.gif"), TinyGif('\x11'));
+    EXPECT_EQ(ReadFile(outs[1] / "pic2.gif"), TinyGif('\x22'));
     EXPECT_EQ(ReadFile(outs[2] / "pic1.gif"), "old");
     EXPECT_EQ(fs::file_size(outs[2] / "pic2.gif"), fiveGigabytes);
+}
+
+TEST(FileOverwrite, AFileAnotherMaterialsPageUsesIsReplacedOnlyWhenTheAuthorSaysSoKnowingIt) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    // Two materials whose figures are two different pictures of one name.
+    const fs::path aPicture = run.root.Sub("a") / "pic.gif", bPicture = run.root.Sub("b") / "pic.gif";
+    WriteBytes(aPicture, TinyGif('\x11'));
+    WriteBytes(bPicture, TinyGif('\x22'));
+    const fs::path a = run.documents / "a.kxa", b = run.documents / "b.kxa";
+    testing::WriteQuizWithFigures(a, {aPicture});
+    testing::WriteQuizWithFigures(b, {bPicture});
+    const fs::path out = run.root.Sub("out");
+
+    OverwriteAnswers answers;
+    answers.answer = wxID_YES;  // the output confirmation; the completion message takes it too
+    std::vector<std::size_t> questions;
+    std::vector<std::vector<std::string>> aFigures, bFigures;
+    std::vector<std::string> picBytes, pic2Bytes;
+    const int status = run.Start({a.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        // Saves the open material's Web page as out/page, giving the overwrite questions the
+        // answers, and notes what the folder holds then.
+        const auto save = [&](const char* page, std::vector<Answer> given) {
+            ScriptedFileChoice dialogs(OutputFileChoice{PathText(out) + "/", page});
+            app.GetDocument()->SetOutputDialogs(&dialogs);
+            answers.answers.assign(given.begin(), given.end());
+            const std::size_t before = answers.shown.size();
+            testing::RunCommand(frame, ID_FILE_SAVE_AS_WEB);
+            app.GetDocument()->SetOutputDialogs(nullptr);
+            questions.push_back(answers.shown.size() - before);
+            aFigures.push_back(testing::FigureSources(testing::ReadBytes(out / "a.htm")));
+            bFigures.push_back(testing::FigureSources(testing::ReadBytes(out / "b.htm")));
+            picBytes.push_back(testing::ReadBytes(out / "pic.gif"));
+            pic2Bytes.push_back(testing::ReadBytes(out / "pic2.gif"));
+        };
+        save("a.htm", {});
+        ASSERT_TRUE(app.OpenDocumentFile(PathText(b)));
+        save("b.htm", {{wxID_NO}});   // a's picture stays under a's page
+        save("b.htm", {{wxID_YES}});  // the author replaces it, knowing a's page shows it
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(questions, (std::vector<std::size_t>{0, 1, 1}));
+    ASSERT_EQ(answers.shown.size(), 2u);
+    for (const Shown& shown : answers.shown) {
+        EXPECT_EQ(shown.exists, U8(u8"このフォルダには既に 'pic.gif' ファイルが存在します。"));
+        EXPECT_EQ(shown.otherPage, U8(u8"このファイルは別の教材のページ 'a.htm' が使っています。\n"
+                                      u8"上書きしない場合、新しいファイルは 'pic2.gif' として保存されます。"));
+    }
+    const std::vector<std::string> pic = {"pic.gif"}, pic2 = {"pic2.gif"};
+    EXPECT_EQ(aFigures, (std::vector<std::vector<std::string>>{pic, pic, pic}));
+    EXPECT_EQ(bFigures, (std::vector<std::vector<std::string>>{{}, pic2, pic}));
+    EXPECT_EQ(picBytes, (std::vector<std::string>{TinyGif('\x11'), TinyGif('\x11'), TinyGif('\x22')}));
+    EXPECT_EQ(pic2Bytes, (std::vector<std::string>{"", TinyGif('\x22'), TinyGif('\x22')}));
 }
 
 }  // namespace

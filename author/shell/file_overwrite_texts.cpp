@@ -16,6 +16,12 @@ std::string FileOverwriteExistsText(std::string_view fileName) {
            Cp932Literal(u8"' ファイルが存在します。");
 }
 
+std::string FileOverwriteOtherPageText(std::string_view page, std::string_view alternative) {
+    return Cp932Literal(u8"このファイルは別の教材のページ '") + std::string(page) +
+           Cp932Literal(u8"' が使っています。\n上書きしない場合、新しいファイルは '") + std::string(alternative) +
+           Cp932Literal(u8"' として保存されます。");
+}
+
 std::string FileOverwriteSizeText(std::uintmax_t bytes) {
     char number[64];
     if (bytes <= 1024) {

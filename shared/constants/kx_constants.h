@@ -88,6 +88,8 @@ inline const std::string SCORM_BUILDER_RECORD_CODE = "30001";
 inline const std::string BROWSER_CODES[BROWSER_COUNT] = {"IE", "NN"};
 inline const std::string BROWSER_NAMES[BROWSER_COUNT] = {"Internet Explorer", "Netscape"};
 inline const std::string PAGE_TEMPLATES[BROWSER_COUNT] = {"KXAuthorIE.htm", "KXAuthorNN.htm"};
+/// The generator line in the head of every page this program writes.
+inline const std::string KXAUTHOR_GENERATOR_MARK = "<meta name=\"GENERATOR\" content=\"Kexomind Author\">";
 inline const std::string RUNTIME_ASP_PAGES[BROWSER_COUNT] = {"KXAuthorIE31004.asp",
                                                             "KXAuthorNN31004.asp"};
 inline const std::string SOUND_ICON_FILE = "KXASound.gif";

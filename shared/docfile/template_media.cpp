@@ -1,9 +1,9 @@
 #include "docfile/template_media.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "document/file_bytes.h"
 #include "document/file_copy.h"
 #include "path/path_codec.h"
 
@@ -11,24 +11,6 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// Whether the two regular files hold the same bytes.
-bool SameBytes(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    if (!fs::is_regular_file(a, ec) || !fs::is_regular_file(b, ec)) return false;
-    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
-    std::ifstream left(a, std::ios::binary);
-    std::ifstream right(b, std::ios::binary);
-    char x[65536];
-    char y[65536];
-    while (left && right) {
-        left.read(x, sizeof x);
-        right.read(y, sizeof y);
-        if (left.gcount() != right.gcount()) return false;
-        if (!std::equal(x, x + left.gcount(), y)) return false;
-    }
-    return left.eof() && right.eof();
-}
 
 /// path below folder (both absolute and normal), or empty when it does not lie there.
 fs::path Below(const fs::path& folder, const fs::path& path) {
@@ -59,7 +41,7 @@ std::string TemplateMediumBesideDocument(const CKXAuthorApp& app, std::string_vi
 
     fs::path target = documentFolder / relative;
     if (target == source) return {};
-    if (fs::exists(fs::symlink_status(target, ec)) && !SameBytes(source, target)) {
+    if (fs::exists(fs::symlink_status(target, ec)) && !SameFileBytes(source, target)) {
         // Another file of this name is the author's own: the copy takes a free name.
         std::string free = PathText(target);
         CKXAuthorApp::MakeUniqueFileName(free);

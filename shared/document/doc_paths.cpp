@@ -3,6 +3,7 @@
 // database materials.
 #include "document/kx_author_doc.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -29,6 +30,19 @@ std::uintmax_t SizeOf(const fs::path& path) {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(path, ec);
     return ec ? 0 : size;
+}
+
+OverwriteQuestion QuestionAbout(std::string_view source, std::string_view target) {
+    const fs::path sourcePath = NativePath(source);
+    const fs::path targetPath = NativePath(target);
+    return {.sourcePath = std::string(source),
+            .targetPath = std::string(target),
+            .sourceSize = SizeOf(sourcePath),
+            .targetSize = SizeOf(targetPath),
+            .sourceTime = ModificationTime(sourcePath),
+            .targetTime = ModificationTime(targetPath),
+            .otherPage = {},
+            .alternative = {}};
 }
 
 bool IsSameFile(std::string_view source, std::string_view target) {
@@ -82,8 +96,6 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
                                        bool* failed) {
     if (failed != nullptr) *failed = false;
     if (IsSameFile(source, target)) return m_nOverwriteMode;
-    const fs::path sourcePath = NativePath(source);
-    const fs::path targetPath = NativePath(target);
     // A copy that fails is reported by CopyFileConfirm, naming the file.
     const auto copy = [&] {
         if (!m_pApp->CopyFileConfirm(source, target, false) && failed != nullptr) *failed = true;
@@ -103,15 +115,13 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
         copy();
         return 2;
     }
+    if (std::ranges::find(m_agreedReplacements, NativeForm(target)) != m_agreedReplacements.end()) {
+        copy();  // asked about already, naming the other page that uses it
+        return m_nOverwriteMode;
+    }
     if (m_nOverwriteMode == 0) return 0;
 
-    const OverwriteQuestion question{.sourcePath = std::string(source),
-                                     .targetPath = std::string(target),
-                                     .sourceSize = SizeOf(sourcePath),
-                                     .targetSize = SizeOf(targetPath),
-                                     .sourceTime = ModificationTime(sourcePath),
-                                     .targetTime = ModificationTime(targetPath)};
-    switch (m_pApp->Host().AskOverwrite(question)) {
+    switch (m_pApp->Host().AskOverwrite(QuestionAbout(source, target))) {
         case OverwriteAnswer::Yes:
             copy();
             return 1;
@@ -124,6 +134,30 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
             break;
     }
     return 1;
+}
+
+bool CKXAuthorDoc::AskReplaceOtherPagesFile(const ContestedName& contested) {
+    // A standing "すべて上書き" was given for this material's own files: each file another
+    // page uses is asked about on its own.
+    if (m_nRunMode == 2 || m_bOutFtp != 0 || m_nOverwriteMode == 0) return false;
+    const std::string target = GetFolderPart(m_strOutputPath) + contested.name;
+    OverwriteQuestion question = QuestionAbout(contested.source, target);
+    question.otherPage = contested.page;
+    question.alternative = contested.alternative;
+    switch (m_pApp->Host().AskOverwrite(question)) {
+        case OverwriteAnswer::Yes:
+            break;
+        case OverwriteAnswer::YesToAll:
+            m_nOverwriteMode = 2;
+            break;
+        case OverwriteAnswer::NoToAll:
+            m_nOverwriteMode = 0;
+            return false;
+        case OverwriteAnswer::No:
+            return false;
+    }
+    m_agreedReplacements.push_back(NativeForm(target));
+    return true;
 }
 
 }  // namespace kx

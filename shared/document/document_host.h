@@ -26,6 +26,10 @@ struct OverwriteQuestion {
     std::uintmax_t targetSize = 0;
     std::time_t sourceTime = 0;  ///< last modification
     std::time_t targetTime = 0;
+    /// The page of another material that uses the existing file, and the name the new file gets
+    /// when it is not replaced; both empty for a file no other page uses.
+    std::string otherPage;
+    std::string alternative;
 };
 
 /// The answers of the file-overwrite question: "はい(&Y)", "すべて上書き(&A)", "いいえ(&N)",

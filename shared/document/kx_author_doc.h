@@ -308,6 +308,12 @@ public:
     /// told to the author naming the file and sets *failed (a kept target is no failure).
     int CopyFileAskOverwrite(std::string_view source, std::string_view target,
                              bool* failed = nullptr);
+    /// Whether the file at contested.source may replace the file of the output's folder that
+    /// another page uses under contested.name. A batch, an upload and "すべていいえ" keep the
+    /// other page's file; otherwise the overwrite question asks, naming that page and the name
+    /// the new file gets instead, and its answer sets m_nOverwriteMode as for any file. The file
+    /// agreed to is later copied without a second question.
+    bool AskReplaceOtherPagesFile(const ContestedName& contested);
 
     // ---- Document file ---------------------------------------------------------------------
     // Defined in the docfile library; only code that links it calls these. The readers and
@@ -406,6 +412,11 @@ public:
     /// The names the files of the output being written get beside its page (or, in a database
     /// save, in the database folder): one name per file, never one name for two files.
     COutputFileNames m_outputNames;
+    /// The pages an earlier output of the running batch wrote into the folder of this output.
+    std::vector<WrittenPage> m_earlierPages;
+    /// The files of the output's folder the author agreed to replace though another page uses
+    /// them (CP932 path texts).
+    std::vector<std::string> m_agreedReplacements;
     std::int32_t m_bOutPreview = 0;
     std::int32_t m_bOutBrowser = 0;
     std::int32_t m_bOutFtp = 0;

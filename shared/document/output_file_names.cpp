@@ -1,6 +1,7 @@
 #include "document/output_file_names.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "document/kx_author_app.h"
@@ -28,13 +29,22 @@ COutputFileNames::Entry& COutputFileNames::Lookup(std::string_view source) {
     if (IsPlainName(own)) {
         const std::string title = CKXAuthorApp::GetFileName(source, true);
         const std::string extension = CKXAuthorApp::GetExtension(own);
+        std::optional<ContestedName> contested;
         for (int n = 2;; ++n) {
-            Entry* holder = Holder(name);
-            if (holder == nullptr) break;
-            // The same file under another spelling of its path keeps the name it has.
-            std::error_code ec;
-            if (!holder->source.empty() && fs::equivalent(Plain(holder->source), plain, ec) && !ec) return *holder;
+            if (Entry* holder = Holder(name)) {
+                // The same file under another spelling of its path keeps the name it has.
+                std::error_code ec;
+                if (!holder->source.empty() && fs::equivalent(Plain(holder->source), plain, ec) && !ec) return *holder;
+            } else if (std::string page = m_otherPages.PageUsing(name, source); page.empty()) {
+                break;
+            } else if (!contested) {
+                contested = ContestedName{name, std::move(page), std::string(source), {}};
+            }
             name = title + std::to_string(n) + extension;
+        }
+        if (contested && m_replaceQuestion) {
+            contested->alternative = name;
+            if (m_replaceQuestion(*contested)) name = contested->name;
         }
     }
     m_entries.push_back({std::string(source), name, false});
@@ -48,11 +58,25 @@ COutputFileNames::Entry* COutputFileNames::Holder(std::string_view name) {
     return nullptr;
 }
 
+void COutputFileNames::Clear() {
+    m_entries.clear();
+    m_otherPages.Clear();
+    m_replaceQuestion = nullptr;
+}
+
 void COutputFileNames::Reserve(std::string_view name, std::string_view source) {
     m_entries.push_back({std::string(source), std::string(name), false});
 }
 
 std::string COutputFileNames::NameFor(std::string_view source) { return Lookup(source).name; }
+
+std::vector<OutputFile> COutputFileNames::PlacedFiles() const {
+    std::vector<OutputFile> files;
+    for (const Entry& entry : m_entries) {
+        if (entry.placed) files.push_back({entry.name, entry.source});
+    }
+    return files;
+}
 
 bool COutputFileNames::FirstPlacement(std::string_view source) {
     Entry& entry = Lookup(source);

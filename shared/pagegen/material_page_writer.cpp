@@ -48,12 +48,22 @@ void ReportPageFileError(DocumentHost& host, CHtmlTemplateWriter& writer, const 
 
 /// Starts the names of a page's files afresh with the names of the files the save puts beside
 /// the page itself: the page, its structure file and the program's support files. A media file
-/// of the same name gets a name of its own.
+/// of the same name gets a name of its own; so does one whose name another material's page in
+/// the folder uses for other bytes, unless the author agrees to replace that file: the pages
+/// this program wrote into a local folder are read, and a batch names the pages it wrote before.
 void ReserveOutputNames(CKXAuthorDoc& doc, std::string_view outputPath, int browser) {
     // A preview places nothing: the names of a save in progress stay.
     if (doc.m_bOutPreview != 0 || doc.m_bOutNamesOnly != 0) return;
     COutputFileNames& names = doc.m_outputNames;
     names.Clear();
+    doc.m_agreedReplacements.clear();
+    // An upload's page is written into a temporary folder of its own.
+    if (doc.m_bOutFtp == 0) {
+        names.OtherPages().ReadFolder(CKXAuthorApp::GetFolderPart(outputPath),
+                                      CKXAuthorApp::GetFileName(outputPath, false));
+    }
+    for (const WrittenPage& page : doc.m_earlierPages) names.OtherPages().Add(page);
+    names.SetReplaceQuestion([&doc](const ContestedName& contested) { return doc.AskReplaceOtherPagesFile(contested); });
     names.Reserve(CKXAuthorApp::GetFileName(outputPath, false), outputPath);
     names.Reserve(CKXAuthorApp::GetFileName(CKXAuthorApp::ChangeExtension(outputPath, ".csv"), false), "");
     const CKXAuthorApp& app = *doc.m_pApp;
