@@ -25,12 +25,15 @@ void CFtpSaveCommand::OnFtpPathSettings() {
     std::vector<std::string> stored;
     FtpSiteSettings values;
     if (app.GetFtpSettings(stored)) values = FtpSiteSettings{stored[0], stored[1], stored[2]};
-    values.requireTls = OptionsWithStoredTls().requireTls;
+    const FtpConnectOptions tls = OptionsWithStoredTls();
+    values.requireTls = tls.requireTls;
+    values.caFile = tls.caFile;
     if (!m_dialogs.EditFtpSite(values)) return;
     app.WriteProfileStringValue(FTP_SECTION, "Site", values.site);
     app.WriteProfileStringValue(FTP_SECTION, "User", values.user);
     app.WriteProfileStringValue(FTP_SECTION, "Password", values.password);
     app.WriteProfileIntValue(FTP_SECTION, "Require TLS", values.requireTls ? 1 : 0);
+    app.WriteProfileStringValue(FTP_SECTION, "CA File", values.caFile);
 }
 
 }  // namespace kx

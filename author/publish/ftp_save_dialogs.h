@@ -36,6 +36,7 @@ struct FtpSiteSettings {
     std::string user;  ///< empty: an anonymous logon
     std::string password;
     bool requireTls = false;  ///< connect only over TLS (explicit FTPS)
+    std::string caFile{};     ///< PEM certificates of a private authority to trust (empty: none)
 };
 
 /// The FTP dialogs of the save, implemented on wx windows by the program and by a recording
