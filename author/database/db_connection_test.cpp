@@ -195,7 +195,10 @@ TEST(DbErrorText, DetailTextHasItsFiveLinesAndNeverThePassword) {
         DescribeDbError(std::runtime_error("auth failed for '" + ToUtf8(password) + "' and " + ToUtf8(password)), password);
     EXPECT_EQ(masked.description, "auth failed for '********' and ********");
     EXPECT_EQ(masked.source, "KXAuthor");
-    EXPECT_EQ(masked.meaning, "Unknown error 0x0");
+    // A failure of the program's own has no code to tell.
+    EXPECT_EQ(masked.meaning, "");
+    EXPECT_EQ(FormatDbError(masked), Cp932Literal(u8"詳細情報\n") +
+                                         "Source = KXAuthor\nDescription = auth failed for '********' and ********\n");
 }
 
 TEST_F(DbFixture, SqliteErrorsCarryTheirCodeAndMeaning) {

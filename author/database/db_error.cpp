@@ -63,11 +63,10 @@ DbErrorInfo DescribeDbError(const std::exception& error, std::string_view secret
         info.source = database;
         info.description = ToCp932(soci->get_error_message());
     } else if (dynamic_cast<const DbError*>(&error) != nullptr) {
-        info.meaning = UnknownCode(0);
+        // The program's own failures carry no code: nothing for the code lines to say.
         info.source = "KXAuthor";
         info.description = error.what();  // already CP932
     } else {
-        info.meaning = UnknownCode(0);
         info.source = "KXAuthor";
         info.description = ToCp932(error.what());
     }
@@ -83,8 +82,9 @@ DbErrorInfo DescribeDbError(const std::exception& error, std::string_view secret
 std::string FormatDbError(const DbErrorInfo& info) {
     char code[32];
     std::snprintf(code, sizeof code, "Code = %08lx\n", static_cast<unsigned long>(info.code));
-    return Cp932Literal(u8"詳細情報\n") + code + "Code meaning = " + info.meaning + "\n" +
-           "Source = " + info.source + "\n" + "Description = " + info.description + "\n";
+    const std::string codeLines = info.meaning.empty() ? std::string() : code + ("Code meaning = " + info.meaning + "\n");
+    return Cp932Literal(u8"詳細情報\n") + codeLines + "Source = " + info.source + "\n" + "Description = " +
+           info.description + "\n";
 }
 
 }  // namespace kx

@@ -9,8 +9,8 @@
 
 namespace kx {
 
-/// What a failed database call reports: a code, what the code means, where it came from and
-/// the database's own description. CP932 texts; never a password.
+/// What a failed database call reports: a code, what the code means (empty when the failure
+/// has no code), where it came from and the database's own description. CP932 texts; never a password.
 struct DbErrorInfo {
     std::uint32_t code = 0;
     std::string meaning;
@@ -32,7 +32,8 @@ public:
                                           std::string_view database = "SOCI");
 
 /// The detail text under a failure message: "詳細情報\n", then "Code = %08lx\n",
-/// "Code meaning = %s\n", "Source = %s\n" and "Description = %s\n".
+/// "Code meaning = %s\n", "Source = %s\n" and "Description = %s\n". A failure without a code
+/// (the program's own, whose meaning is empty) has no code lines.
 [[nodiscard]] std::string FormatDbError(const DbErrorInfo& info);
 
 }  // namespace kx

@@ -39,7 +39,9 @@ void CFtpSaveCommand::OnFtpPathSettings() {
         values.passwordKnown = password.has_value();
         if (password) values.password.swap(*password);
     }
-    values.requireTls = OptionsWithStoredTls().requireTls;
+    const FtpConnectOptions tls = OptionsWithStoredTls();
+    values.requireTls = tls.requireTls;
+    values.caFile = tls.caFile;
     struct PasswordWipe {
         std::string& password;
         ~PasswordWipe() { std::fill(password.begin(), password.end(), '\0'); }
@@ -49,6 +51,7 @@ void CFtpSaveCommand::OnFtpPathSettings() {
     app.WriteProfileStringValue(FTP_SECTION, "User", values.user);
     if (values.passwordKnown) app.WriteProfileStringValue(FTP_SECTION, "Password", values.password);
     app.WriteProfileIntValue(FTP_SECTION, "Require TLS", values.requireTls ? 1 : 0);
+    app.WriteProfileStringValue(FTP_SECTION, "CA File", values.caFile);
 }
 
 }  // namespace kx

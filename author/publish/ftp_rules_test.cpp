@@ -138,8 +138,15 @@ TEST(FtpTexts, MessagesAreTheProgramsOwnBytes) {
     EXPECT_EQ(HexDump(FtpCopyingText("a")), "61 20 82 F0 83 52 83 73 81 5B 92 86 2E 2E 2E");
     // The reason, when there is one, stands indented under its file; under a message after a
     // blank line, unless it says the same.
-    EXPECT_EQ(FtpFailedFileLine("pic.jpg", 12003, ""), "pic.jpg (12003)\n");
-    EXPECT_EQ(FtpFailedFileLine("pic.jpg", 12003, "550 Not allowed."), "pic.jpg (12003)\n  550 Not allowed.\n");
+    // The failure's code is never shown; without words of the server's, the program's own for
+    // the kind of failure stand there, each line indented.
+    EXPECT_EQ(FtpFailedFileLine("pic.jpg", FTP_ERROR_EXTENDED, ""), "pic.jpg\n");
+    EXPECT_EQ(FtpFailedFileLine("pic.jpg", FTP_ERROR_EXTENDED, "550 Not allowed."), "pic.jpg\n  550 Not allowed.\n");
+    EXPECT_EQ(FtpFailedFileLine("pic.jpg", FTP_ERROR_TIMEOUT, "Operation timed out"), "pic.jpg\n  Operation timed out\n");
+    const std::string connect = FtpCannotConnectText();
+    const std::size_t lineEnd = connect.find('\n');
+    EXPECT_EQ(FtpFailedFileLine("pic.jpg", FTP_ERROR_CANNOT_CONNECT, ""),
+              "pic.jpg\n  " + connect.substr(0, lineEnd) + "\n  " + connect.substr(lineEnd + 1) + "\n");
     EXPECT_EQ(FtpTextWithReason("text", ""), "text");
     EXPECT_EQ(FtpTextWithReason("text", "text"), "text");
     EXPECT_EQ(FtpTextWithReason("text", "530 No."), "text\n\n530 No.");

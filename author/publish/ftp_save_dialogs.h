@@ -43,6 +43,7 @@ struct FtpSiteSettings {
     /// stays false after OK unless the author typed a password (the stored one then stays).
     bool passwordKnown = true;
     bool requireTls = false;  ///< connect only over TLS (explicit FTPS)
+    std::string caFile{};     ///< PEM certificates of a private authority to trust (empty: none)
 };
 
 /// The author's answer when a server refuses TLS: no logon, a logon without TLS this time, or

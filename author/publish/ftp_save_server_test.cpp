@@ -164,7 +164,7 @@ TEST_F(FtpSaveServer, FilesThatCouldNotBeUploadedAreListedAfterABlankLine) {
     const auto [message, icon] = m.LastMessage();
     const std::string head = MSG_FTP_FILES_NOT_SAVED + "\n\n";
     // The folder's entry with the server's refusal indented beneath it.
-    EXPECT_TRUE(message.starts_with(head + "/dir/ (12003)\n  550 ")) << message;
+    EXPECT_TRUE(message.starts_with(head + "/dir/\n  550 ")) << message;
     EXPECT_EQ(message.find('\n', head.size() + 15), message.size() - 1) << message;
     EXPECT_EQ(icon, MessageIcon::None);
     EXPECT_TRUE(m.TempFolderAsNoted());

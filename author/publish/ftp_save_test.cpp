@@ -235,13 +235,17 @@ TEST(FtpSaveTest, TheStoredLogonIsAskedAgainForAnyOtherServer) {
 
 TEST(FtpSaveTest, TheSiteDialogEditsTheStoredSiteLogonAndPassword) {
     FtpSaveMaterial m("author", "s3cret");
+    m.profile.WriteString("FTP Information", "CA File", "/etc/kx/ca.pem");
     m.ftpDialogs.siteAnswer = FtpSiteSettings{"ftp://example.org/pub/", "", "other"};
+    m.ftpDialogs.siteAnswer->caFile = "/etc/kx/other.pem";
     m.command.OnFtpPathSettings();
 
     ASSERT_EQ(m.ftpDialogs.siteShown.size(), 1u);
     EXPECT_EQ(m.ftpDialogs.siteShown[0].site, FtpSaveMaterial::SITE);
     EXPECT_EQ(m.ftpDialogs.siteShown[0].user, "author");
     EXPECT_EQ(m.ftpDialogs.siteShown[0].password, "s3cret");
+    EXPECT_EQ(m.ftpDialogs.siteShown[0].caFile, "/etc/kx/ca.pem");  // the CA file has its field
+    EXPECT_EQ(m.profile.GetString("FTP Information", "CA File", "?"), "/etc/kx/other.pem");
     EXPECT_EQ(m.profile.GetString("FTP Information", "Site", "?"), "ftp://example.org/pub/");
     EXPECT_EQ(m.profile.GetString("FTP Information", "User", "?"), "");
     // The password goes to the secret store, never into the profile.

@@ -1,5 +1,6 @@
 #include "publish/ftp_texts.h"
 
+#include "publish/ftp_connection.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -69,8 +70,23 @@ std::string FtpRemainingText(std::string_view localPath, std::uint64_t remaining
 }
 
 std::string FtpFailedFileLine(std::string_view remoteName, int errorCode, std::string_view reason) {
-    std::string line = std::string(remoteName) + " (" + std::to_string(errorCode) + ")\n";
-    if (!reason.empty()) line += "  " + std::string(reason) + "\n";
+    // The code numbers the failure for the program, not for the author: the author is told
+    // what happened in words (the server's own, else the program's for the kind of failure).
+    if (reason.empty()) {
+        switch (errorCode) {
+            case FTP_ERROR_TIMEOUT: reason = FtpTimeoutText(); break;
+            case FTP_ERROR_LOGIN_FAILURE: reason = FtpLoginFailedText(); break;
+            case FTP_ERROR_NAME_NOT_RESOLVED:
+            case FTP_ERROR_CANNOT_CONNECT: reason = FtpCannotConnectText(); break;
+            default: break;
+        }
+    }
+    std::string line = std::string(remoteName) + "\n";
+    while (!reason.empty()) {
+        const std::size_t end = reason.find('\n');
+        line += "  " + std::string(reason.substr(0, end)) + "\n";
+        reason = end == std::string_view::npos ? std::string_view() : reason.substr(end + 1);
+    }
     return line;
 }
 

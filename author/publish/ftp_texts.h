@@ -31,8 +31,10 @@ namespace kx {
 /// The copy status with the remaining time of the whole upload: "... 残り <m>分<s>秒" when
 /// at least a minute is left, else "... 残り <s>秒" (an ideographic space before "残り").
 [[nodiscard]] std::string FtpRemainingText(std::string_view localPath, std::uint64_t remainingMs);
-/// One entry of the list of files that were not uploaded: "<name> (<code>)\n", followed, when
-/// the reason is known, by the reason on a line of its own, indented: "  <reason>\n".
+/// One entry of the list of files that were not uploaded: "<name>\n", followed by the reason,
+/// each of its lines indented ("  <reason>\n"): the server's or the transfer library's words,
+/// else the program's text for the kind of failure (errorCode, an FtpFailure code) when it has
+/// one.
 [[nodiscard]] std::string FtpFailedFileLine(std::string_view remoteName, int errorCode, std::string_view reason);
 /// A message with its reason beneath it after a blank line; the message alone when the reason
 /// is empty or says the same.

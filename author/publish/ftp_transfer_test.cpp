@@ -271,7 +271,7 @@ TEST_F(FtpTransfer, NamesThatWouldLeaveTheTargetFolderAreRefused) {
     const std::string tab = local.MakeFile("tab\t.htm", "t");
     EXPECT_EQ(Upload({newline, page, tab}, "ftp://127.0.0.1/ok/page.htm"), -1);
     EXPECT_EQ(server_->Listing(), "ok/\nok/page.htm\n");
-    EXPECT_EQ(client.GetError(), "two\nlines.htm (12003)\n  " + FtpNameRefusedText() + "\ntab\t.htm (12003)\n  " +
+    EXPECT_EQ(client.GetError(), "two\nlines.htm\n  " + FtpNameRefusedText() + "\ntab\t.htm\n  " +
                                      FtpNameRefusedText() + "\n");
 }
 
@@ -283,8 +283,8 @@ TEST_F(FtpTransfer, AFileTheServerRefusesIsListedWithTheServersReply) {
     EXPECT_EQ(Upload({page, picture}, "ftp://127.0.0.1/dir/page.htm"), -1);
     EXPECT_EQ(server_->Read("dir/pic.jpg"), "j");
     const std::string error = client.GetError();
-    ASSERT_TRUE(error.starts_with("page.htm (12003)\n  550 ")) << error;
-    EXPECT_EQ(error.find('\n', 19), error.size() - 1) << error;  // one entry, its reply on one line
+    ASSERT_TRUE(error.starts_with("page.htm\n  550 ")) << error;
+    EXPECT_EQ(error.find('\n', 11), error.size() - 1) << error;  // one entry, its reply on one line
 }
 
 TEST_F(FtpTransfer, AnUnreadableLocalFileStopsTheUploadBeforeAnythingIsSent) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "gui/file_dialog_folder.h"
 #include "checks/report_line.h"
@@ -57,18 +58,19 @@ bool IsListed(const std::string& text, const wxListBox& list) {
     return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return EqualIgnoringCaseCp932(row, text); });
 }
 
-/// True when no two rows have the same file name (letter case ignored).
-bool HasUniqueFileNames(const wxListBox& list) {
+/// The first two rows that have the same file name (letter case ignored); nothing when every
+/// file name is a row's own.
+std::optional<std::pair<std::string, std::string>> FirstSameFileNames(const wxListBox& list) {
     const std::vector<std::string> rows = Rows(list);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         for (std::size_t j = i + 1; j < rows.size(); ++j) {
             if (EqualIgnoringCaseCp932(CKXAuthorApp::GetFileName(rows[i], false),
                                        CKXAuthorApp::GetFileName(rows[j], false))) {
-                return false;
+                return std::pair{rows[i], rows[j]};
             }
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 wxButton* Button(wxWindow* parent, int id, const char8_t* label, const char8_t* tip) {
@@ -347,9 +349,12 @@ void CBatchSettingDialog::OnSameFolder(wxCommandEvent&) {
         host.ShowMessage(Text(u8"選択中の教材 HTML ファイルにはフォルダの記述がありません。"), MessageIcon::Information);
         return;
     }
-    if (!HasUniqueFileNames(*m_outputList)) {
-        host.ShowMessage(Text(u8"同じ名前の教材 HTML ファイルが存在します。\n出力先のフォルダを同じにできません。\n"
-                              u8"重複しないファイル名に変更してください。"),
+    if (const auto same = FirstSameFileNames(*m_outputList)) {
+        // The shared name above the refusal, the two rows that hold it beneath.
+        host.ShowMessage("'" + CKXAuthorApp::GetFileName(same->second, false) + "'\n\n" +
+                             Text(u8"同じ名前の教材 HTML ファイルが存在します。\n出力先のフォルダを同じにできません。\n"
+                                  u8"重複しないファイル名に変更してください。") +
+                             "\n\n" + same->first + "\n" + same->second,
                          MessageIcon::Information);
         return;
     }

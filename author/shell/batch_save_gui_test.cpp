@@ -278,6 +278,46 @@ TEST(BatchSaveGui, AStoredSettingWithTwoRowsOnOnePageIsNotRun) {
     EXPECT_FALSE(fs::exists(NativePath(page)));
 }
 
+TEST(BatchSaveGui, OneFolderForAllIsRefusedNamingTheRowsThatShareAName) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path out = run.root.Sub("out");
+    std::vector<std::string> sources, outputs;
+    for (const char* name : {"a", "b", "c"}) {
+        const fs::path source = run.root.Sub(name) / "lesson.kxa";
+        testing::WriteQuiz(source);
+        sources.push_back(PathText(source));
+    }
+    outputs = {PathText(out / "a" / "lesson.htm"), PathText(out / "b" / "other.htm"),
+               PathText(out / "c" / "LESSON.htm")};
+
+    BatchAuthor author;
+    std::vector<std::string> outputsAfter;
+    author.chooseSetting = [&](CBatchSaveDialog& d) {
+        testing::ChooseRadio(d, IDC_BATCH_EXISTING);
+        testing::Press(d, IDC_BATCH_EDIT);
+    };
+    author.editSetting = [&](CBatchSettingDialog& d) {
+        d.GetOutputList()->SetSelection(1);
+        testing::Press(d, IDC_SETTING_SAME_FOLDER);
+        outputsAfter = testing::ListLines(*d.GetOutputList());
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        const CBatchSettingsStore store = CBatchSettingsStore::ForMode(*app.GetAppState(), BATCH_MODE_LOCAL);
+        ASSERT_TRUE(store.AppendToIndex("units"));
+        ASSERT_TRUE(store.WriteNewSetting("units", sources, outputs));
+        RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+    });
+    EXPECT_EQ(status, 0);
+    // The name the two rows share above the refusal's own words, the two rows beneath them.
+    EXPECT_EQ(author.messages,
+              std::vector<std::string>{"'LESSON.htm'\n\n" +
+                                       Cp932Literal(u8"同じ名前の教材 HTML ファイルが存在します。\n出力先のフォルダを同じにできません。\n"
+                                                    u8"重複しないファイル名に変更してください。") +
+                                       "\n\n" + outputs[0] + "\n" + outputs[2]});
+    EXPECT_EQ(outputsAfter, outputs);
+}
+
 TEST(BatchSaveGui, AnEditThatCannotBeStoredKeepsTheSettingAsItWas) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);

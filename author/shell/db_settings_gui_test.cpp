@@ -262,6 +262,7 @@ TEST_F(DbSettingsGui, AnSqliteStoreIsSetUpThroughTheSettingsDialogs) {
     ASSERT_EQ(testMessages.size(), 1u);
     EXPECT_TRUE(testMessages[0].starts_with(U8(u8"データベースに接続できません。\n\n詳細情報\n"))) << testMessages[0];
     EXPECT_NE(testMessages[0].find(ToUtf8(DB_FILE_MISSING)), std::string::npos) << testMessages[0];
+    EXPECT_EQ(testMessages[0].find("Code"), std::string::npos) << testMessages[0];  // the program's own: no code
     ASSERT_EQ(createMessages.size(), 1u);
     EXPECT_TRUE(createMessages[0].starts_with(U8(u8"データベース ファイル '"))) << createMessages[0];
     EXPECT_EQ(connectionShown, "sqlite3://db='" + PathText(databaseFile) + "'");

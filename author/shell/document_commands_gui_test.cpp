@@ -7,8 +7,11 @@
 
 #include <wx/button.h>
 #include <wx/menu.h>
+#include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -210,6 +213,54 @@ TEST(DocumentCommands, FilePropertiesChangeTheMaterialsTextsAndThePage) {
     EXPECT_EQ(scoreCaption, Cp932Literal(u8"解答を採点する"));
     EXPECT_TRUE(labelRenamed);
     EXPECT_TRUE(previewShowsCaption);
+}
+
+/// Answers the save dialog with the path, and then takes the chosen folder away (as another
+/// program or a lost share would) before the material is written.
+class FolderGoneAfterTheChoice : public testing::FileDialogAnswers {
+protected:
+    int Enter(wxDialog* dialog) override {
+        const int answer = FileDialogAnswers::Enter(dialog);
+        if (dynamic_cast<wxFileDialog*>(dialog) != nullptr) fs::remove_all(path.parent_path());
+        return answer;
+    }
+};
+
+TEST(DocumentCommands, ASaveThatFailsNamesTheFileAndWhy) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    const fs::path gone = run.root.Sub("gone") / "copy.kxa";
+    const fs::path locked = run.root.Sub("locked");
+    FolderGoneAfterTheChoice answers;
+    answers.path = gone;
+    bool modifiedAfter = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        app.GetDocument()->SetModifiedFlag(true);
+        RunCommand(frame, ID_FILE_SAVE_AS);
+        if (::geteuid() != 0) {
+            // A folder the author may not write into (the system lets its administrator write anywhere).
+            fs::copy_file(document, locked / "quiz.kxa");
+            ASSERT_TRUE(app.OpenDocumentFile(PathText(locked / "quiz.kxa")));
+            app.GetDocument()->SetModifiedFlag(true);
+            fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+            RunCommand(frame, ID_FILE_SAVE);
+            fs::permissions(locked, fs::perms::owner_all);
+        }
+        modifiedAfter = app.GetDocument()->IsModified();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(modifiedAfter);
+    const std::string failed = Cp932Literal(u8"ファイルを保存できませんでした。保存先のファイルは変更されていません。");
+    std::vector<std::string> expected = {
+        "(file dialog)", "'" + PathText(gone) + "'\n\n" + failed + "\n\n" + Cp932Literal(u8"保存先のフォルダがありません。")};
+    if (::geteuid() != 0) {
+        expected.push_back("'" + PathText(locked / "quiz.kxa") + "'\n\n" + failed + "\n\n" +
+                           Cp932Literal(u8"保存先のフォルダまたはファイルに書き込む許可がありません。"));
+    }
+    EXPECT_EQ(answers.messages, expected);
+    EXPECT_FALSE(fs::exists(gone));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -325,6 +326,43 @@ TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage
                                                            U8(u8"(Web ページとして FTP で保存)")}));
 }
 
+/// Whether the online indicator shows in the main window's status bar.
+bool OnlineIndicatorShown(CMainFrame& frame) {
+    for (wxWindow* child : frame.GetStatusBar()->GetChildren()) {
+        if (dynamic_cast<wxStaticBitmap*>(child) != nullptr && child->IsShown()) return true;
+    }
+    return false;
+}
+
+TEST_F(FtpDialogsGui, TheOnlineIndicatorGoesOutWhenTheBrowseDialogAndTheUploadEnd) {
+    WriteMaterial();
+    fs::create_directories(server_->Home() / "pages");
+    ScriptedDialogs dialogs;
+    CMainFrame* frame = nullptr;
+    int litInBrowse = 0;
+    bool outAfterBrowse = false, outAfterSave = false;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        if (testing::WaitUntil([&] { return OnlineIndicatorShown(*frame); })) ++litInBrowse;
+        if (!outAfterBrowse) return wxID_CANCEL;  // the first time: cancelled once the indicator lit
+        Type(d.GetNameBox(), "quiz.htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        frame = app.GetMainFrame();
+        RunCommand(*frame, ID_FILE_SAVE_AS_WEB_FTP);
+        outAfterBrowse = !OnlineIndicatorShown(*frame);
+        ASSERT_TRUE(outAfterBrowse);
+        // Lit again in the browse dialog, then the upload.
+        RunCommand(*frame, ID_FILE_SAVE_AS_WEB_FTP);
+        outAfterSave = !OnlineIndicatorShown(*frame);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(litInBrowse, 2);
+    EXPECT_TRUE(outAfterSave);
+    EXPECT_TRUE(server_->Exists("pages/quiz.htm"));
+}
+
 TEST_F(FtpDialogsGui, ThePreviewThatFallsDueDuringTheUploadWaitsAndTheUploadHoldsThePageAndItsFiles) {
     WriteMaterialWithALargeSound();
     ScriptedDialogs dialogs;
@@ -409,7 +447,7 @@ TEST_F(FtpDialogsGui, TheBrowseFolderAndCopyDialogsShowTheirControlsWhole) {
     EXPECT_EQ(inspector.Report(), "");
     EXPECT_EQ(copyCaption, U8(u8"FTP へファイルのコピー中..."));
     EXPECT_EQ(Joined(copyFaults), "");
-    EXPECT_TRUE(server_->Exists("pages/big.wav"));
+    EXPECT_TRUE(server_->Exists("pages/quiz.htm"));
 }
 
 TEST_F(FtpDialogsGui, ThePortOfTheStoredSiteIsTheOneTheBrowseDialogAndTheUploadReach) {

@@ -4,6 +4,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
@@ -18,6 +20,8 @@
 
 #include "publish/ftp_client.h"
 #include "publish/ftp_texts.h"
+#include "gui/file_dialog_folder.h"
+#include "shell/cp932_checks_wx.h"
 #include "shell/dialog_layout_wx.h"
 #include "shell/image_button.h"
 #include "shell/ui_resources.h"
@@ -339,6 +343,11 @@ CFtpSiteDialog::CFtpSiteDialog() : wxDialog(nullptr, wxID_ANY, WxLiteral(u8"FTP 
         u8"接続はいつも暗号化 (TLS) を使います。チェックしないときは、TLS を受け付けないサーバーに"
         u8"暗号化せずにログオンする前に確認します。"));
     content->Add(m_requireTls, 0, wxTOP, gap);
+    m_caFile = new wxTextCtrl(this, IDC_CA_FILE);
+    m_browseCaFile = new wxButton(this, IDC_BROWSE_CA_FILE, WxLiteral(u8"参照(&R)..."));
+    auto* caRow = Labelled(this, WxLiteral(u8"CA 証明書(&C):"), m_caFile, 60);
+    caRow->Add(m_browseCaFile, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    content->Add(caRow, 0, wxEXPAND | wxTOP, gap);
 
     m_ok = DialogButton(this, wxID_OK, "OK");
     m_ok->SetDefault();
@@ -350,6 +359,10 @@ CFtpSiteDialog::CFtpSiteDialog() : wxDialog(nullptr, wxID_ANY, WxLiteral(u8"FTP 
     m_userLogon->SetToolTip(WxLiteral(u8"指定ユーザーでFTPサイトに接続します。"));
     m_user->SetToolTip(WxLiteral(u8"指定ユーザーでFTPサイトに接続します。"));
     m_password->SetToolTip(WxLiteral(u8"FTPサイトに接続するパスワードを入力します。"));
+    m_caFile->SetToolTip(WxLiteral(u8"サーバーの証明書を発行した私設の認証局の証明書ファイル (PEM) をフルパスで入力します。"
+                                   u8"空のときはシステムの認証局だけを信頼します。"));
+    m_browseCaFile->SetToolTip(WxLiteral(u8"証明書ファイルを参照します。"));
+    m_browseCaFile->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowseCaFile(); });
 
     m_anonymous->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnLogonChanged(true); });
     m_userLogon->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnLogonChanged(true); });
@@ -374,7 +387,21 @@ int CFtpSiteDialog::ShowModal() {
     return wxDialog::ShowModal();
 }
 
-void CFtpSiteDialog::SetSiteFixed() { m_site->SetEditable(false); }
+void CFtpSiteDialog::SetSiteFixed() {
+    m_site->SetEditable(false);
+    // The logon asked for one save: the site's certificates are not the question.
+    m_caFile->Disable();
+    m_browseCaFile->Disable();
+}
+
+void CFtpSiteDialog::OnBrowseCaFile() {
+    const wxFileName file(m_caFile->GetValue());
+    wxFileDialog dialog(this, WxLiteral(u8"CA 証明書"), FileDialogFolder(file.GetPath()), file.GetFullName(),
+                        WxLiteral(u8"証明書ファイル (*.pem;*.crt)|*.pem;*.crt|すべてのファイル (*.*)|*"),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    if (const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this)) m_caFile->SetValue(ToWx(*path));
+}
 
 void CFtpSiteDialog::FillControls() {
     const bool anonymous = m_strUser.empty();
@@ -386,6 +413,7 @@ void CFtpSiteDialog::FillControls() {
     if (m_bPasswordUnknown) ShowPasswordUnknown(*m_password);
     m_site->ChangeValue(ToWx(m_strSite));
     m_requireTls->SetValue(m_bRequireTls);
+    m_caFile->ChangeValue(ToWx(m_strCaFile));
     UpdateOkButton();
     m_site->SetFocus();
 }
@@ -425,6 +453,9 @@ bool CFtpSiteDialog::Accept() {
     m_strPassword = FromWx(m_password->GetValue());
     m_strSite = FromWx(m_site->GetValue());
     m_bRequireTls = m_requireTls->GetValue();
+    const std::optional<std::string> caFile = PathTextFromWx(m_caFile->GetValue(), this);
+    if (!caFile) return false;
+    m_strCaFile = *caFile;
     return true;
 }
 

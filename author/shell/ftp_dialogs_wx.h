@@ -149,6 +149,8 @@ public:
     static constexpr int IDC_USER = 1101;
     static constexpr int IDC_PASSWORD = 1102;
     static constexpr int IDC_REQUIRE_TLS = 1103;
+    static constexpr int IDC_CA_FILE = 1104;
+    static constexpr int IDC_BROWSE_CA_FILE = 1105;
 
     CFtpSiteDialog();
     ~CFtpSiteDialog() override;
@@ -170,11 +172,14 @@ public:
     [[nodiscard]] wxRadioButton* GetUserLogonButton() const { return m_userLogon; }
     [[nodiscard]] wxButton* GetOkButton() const { return m_ok; }
     [[nodiscard]] wxCheckBox* GetRequireTlsBox() const { return m_requireTls; }
+    [[nodiscard]] wxTextCtrl* GetCaFileBox() const { return m_caFile; }
+    [[nodiscard]] wxButton* GetBrowseCaFileButton() const { return m_browseCaFile; }
 
     std::string m_strUser;
     std::string m_strPassword;
     std::string m_strSite;
     bool m_bRequireTls = false;  ///< connect only over TLS
+    std::string m_strCaFile;     ///< PEM certificates of a private authority to trust
     /// The stored password could not be read: the box says so, and OK with the box left empty
     /// keeps the stored password.
     bool m_bPasswordUnknown = false;
@@ -183,6 +188,7 @@ private:
     void OnLogonChanged(bool focusUser);
     void OnUserTyped();
     void UpdateOkButton();
+    void OnBrowseCaFile();
 
     wxButton* m_ok = nullptr;
     wxTextCtrl* m_user = nullptr;
@@ -191,6 +197,8 @@ private:
     wxRadioButton* m_anonymous = nullptr;
     wxRadioButton* m_userLogon = nullptr;
     wxCheckBox* m_requireTls = nullptr;
+    wxTextCtrl* m_caFile = nullptr;
+    wxButton* m_browseCaFile = nullptr;
 };
 
 }  // namespace kx

@@ -36,11 +36,15 @@ bool RunSiteDialog(FtpSiteSettings& values, bool siteFixed) {
     dialog.m_strPassword = values.password;
     dialog.m_bPasswordUnknown = !values.passwordKnown;
     dialog.m_bRequireTls = values.requireTls;
+    dialog.m_strCaFile = values.caFile;
     if (siteFixed) dialog.SetSiteFixed();
     if (dialog.ShowModal() != wxID_OK) return false;
     if (!siteFixed) values.site = dialog.m_strSite;
     values.user = dialog.m_strUser;
-    if (!siteFixed) values.requireTls = dialog.m_bRequireTls;
+    if (!siteFixed) {
+        values.requireTls = dialog.m_bRequireTls;
+        values.caFile = dialog.m_strCaFile;
+    }
     std::fill(values.password.begin(), values.password.end(), '\0');
     values.password = dialog.m_strPassword;
     values.passwordKnown = !dialog.m_bPasswordUnknown || !dialog.m_strPassword.empty();

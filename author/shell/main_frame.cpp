@@ -309,6 +309,11 @@ void CMainFrame::StartTimer(int id, int milliseconds) {
 
 void CMainFrame::KillTimer(int id) {
     if (const auto it = m_timers.find(id); it != m_timers.end()) it->second->Stop();
+    // The online indicator goes out with the FTP work it shows: it is not left lit.
+    if (id == TIMER_FTP_ONLINE && m_pOnlineIndicator != nullptr) {
+        m_pOnlineIndicator->Hide();
+        m_bOnlineLit = false;
+    }
 }
 
 bool CMainFrame::IsTimerRunning(int id) const {
@@ -341,6 +346,7 @@ void CMainFrame::DrawOnlineIndicator() {
     } else {
         m_pOnlineIndicator->SetBitmap(picture);
         m_pOnlineIndicator->Move(field.GetTopLeft());
+        m_pOnlineIndicator->Show();
     }
 }
 

@@ -321,20 +321,27 @@ std::string Bytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// A template of one figure item whose picture lies beside it: folder/quiz.kxa naming
+/// folder/fig.jpg (a copy of the program's picture g871.jpg); the figure's path.
+fs::path WriteTemplateWithFigure(const ProgramRun& run, const fs::path& folder) {
+    const fs::path figure = folder / "fig.jpg";
+    fs::copy_file(run.program / "g871.jpg", figure);
+    testing::WriteDocumentWithNodes(folder / "quiz.kxa", {{ITEM_IMAGE, 1, "picture"}}, [&](CKXAuthorDoc& doc) {
+        ImageRecord image;
+        doc.GetImageRecord(0, image);
+        image.Path = PathText(figure);
+        doc.SetImageRecord(0, image);
+    });
+    return figure;
+}
+
 TEST(PartsFilesGui, TemplatesComeFromTheAuthorsFolderAndTheirFiguresGoWithTheSavedMaterial) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
     testing::ScopedEnv dataHome("XDG_DATA_HOME", run.root.Sub("data").string());
     // The author's template with its figure beside it (stored by its bare name).
     const fs::path own = run.root.Sub("data/KXAuthor/Templates");
-    const fs::path figure = own / "fig.jpg";
-    fs::copy_file(run.program / "g871.jpg", figure);
-    testing::WriteDocumentWithNodes(own / "quiz.kxa", {{ITEM_IMAGE, 1, "picture"}}, [&](CKXAuthorDoc& doc) {
-        ImageRecord image;
-        doc.GetImageRecord(0, image);
-        image.Path = PathText(figure);
-        doc.SetImageRecord(0, image);
-    });
+    const fs::path figure = WriteTemplateWithFigure(run, own);
     ASSERT_NE(Bytes(own / "quiz.kxa").find("\x07" "fig.jpg"), std::string::npos);  // its bare name
     // The folder the material is saved into already holds a file of that name of its own.
     const fs::path course = run.documents / "course";
@@ -398,6 +405,44 @@ TEST(PartsFilesGui, TemplatesComeFromTheAuthorsFolderAndTheirFiguresGoWithTheSav
     EXPECT_EQ(answers.offered[2], std::vector<std::string>{shipped.string()});
     EXPECT_EQ(shippedFigure, PathText(shipped / "logo.jpg"));
     EXPECT_EQ(besideShipped, (std::vector<std::string>{"logo.jpg", "shipped.kxa"}));
+}
+
+TEST(PartsFilesGui, PartsExportedFromAMaterialMadeFromATemplateLeaveItsMediaToTheSave) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    testing::ScopedEnv dataHome("XDG_DATA_HOME", run.root.Sub("data").string());
+    const fs::path own = run.root.Sub("data/KXAuthor/Templates");
+    const fs::path figure = WriteTemplateWithFigure(run, own);
+    const fs::path parts = run.root.Sub("parts");
+    const fs::path course = run.root.Sub("course");
+
+    ChooserAnswers answers;
+    answers.paths = {own / "quiz.kxa", parts / "picture.kxb", course / "mine.kxa"};
+    std::string afterExport, afterSave;
+    bool exported = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        Window w(app);
+        w.Command(ID_FILE_OPEN_TEMPLATE);
+        w.Select(1);
+        w.Command(ID_FILE_PARTS_EXPORT);
+        exported = fs::exists(parts / "picture.kxb");
+        ImageRecord image;
+        w.doc.GetImageRecord(0, image);
+        afterExport = image.Path.str();
+        w.Command(ID_FILE_SAVE_AS);
+        w.doc.GetImageRecord(0, image);
+        afterSave = image.Path.str();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(answers.messages.empty()) << ToUtf8(answers.messages.front());
+    EXPECT_TRUE(exported);
+    // The export copied nothing and left the material naming the template's figure ...
+    EXPECT_FALSE(fs::exists(parts / "fig.jpg"));
+    EXPECT_EQ(afterExport, PathText(figure));
+    // ... so the save took it beside the material.
+    EXPECT_EQ(Bytes(course / "fig.jpg"), Bytes(figure));
+    EXPECT_EQ(afterSave, PathText(course / "fig.jpg"));
+    EXPECT_NE(Bytes(course / "mine.kxa").find("\x07" "fig.jpg"), std::string::npos);
 }
 
 }  // namespace

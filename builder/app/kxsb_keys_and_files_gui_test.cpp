@@ -18,7 +18,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,25 @@ TEST(KxsbOpen, AFileThatCannotBeOpenedLeavesTheOpenPackageAndSaysWhy) {
     EXPECT_EQ(run.driver.messages,
               std::vector<std::string>{ToUtf8(broken + "\n\n" + MSG_KXSB_PACKAGE_READ_FAILED + "\n\n" +
                                               Cp932Literal(u8"ZIP 形式のファイルではありません。"))});
+}
+
+TEST(KxsbSettings, LinesEditedByHandInTheSettingsFileWhileTheProgramRunsAreKeptByItsWrites) {
+    BuilderRun run;
+    const std::string zip = PathText(run.root.Sub("out")) + "/course.zip";
+    ASSERT_TRUE(RunPackageTool({zip, run.Page("quiz1.htm")}));
+    const fs::path ini = run.root.Sub("config") / "TAVRIN" / "KXSBuilder.ini";
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        fs::create_directories(ini.parent_path());
+        std::ofstream(ini, std::ios::app) << "; kept by hand\n[Hand]\nNote=kept\n";
+        run.dialogs.openPath = zip;
+        testing::RunMenuCommand(*app.GetMainFrame(), ID_FILE_OPEN);  // its recent files are written at exit
+    }), {});
+    EXPECT_EQ(status, 0);
+    std::ifstream in(ini, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("; kept by hand\n[Hand]\nNote=kept\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("File1=" + zip + "\n"), std::string::npos) << text;
 }
 
 /// What the panes show: the tree's lines, then the SCO and the asset rows.

@@ -33,7 +33,8 @@ Archive Archive::OpenForReading(const std::filesystem::path& path) {
     errno = 0;
     ar.file_ = OpenRegularFileStream(path);
     if (!ar.file_) {
-        ar.Fail(ArchiveError::Cause::OpenFailed, errno != 0 ? std::strerror(errno) : "not a regular file");
+        const int err = errno;
+        ar.Fail(ArchiveError::Cause::OpenFailed, err != 0 ? std::strerror(err) : "not a regular file", err);
     }
     std::setvbuf(ar.file_, nullptr, _IONBF, 0);  // the archive reads whole blocks itself
     return ar;
@@ -59,14 +60,17 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target) {
     name += ".XXXXXX";
     std::string pattern = (dir / name).string();
     const int fd = mkstemp(pattern.data());
-    if (fd < 0) ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(errno));
+    if (fd < 0) {
+        const int err = errno;
+        ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(err), err);
+    }
     ar.tempPath_ = pattern;
     ar.file_ = fdopen(fd, "wb");
     if (!ar.file_) {
         const int err = errno;
         ::close(fd);
         ar.Discard();
-        ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(err));
+        ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(err), err);
     }
     std::setvbuf(ar.file_, nullptr, _IONBF, 0);  // the archive writes whole blocks itself
     ar.fileStoring_ = true;
@@ -140,18 +144,20 @@ void Archive::Discard() noexcept {
     }
 }
 
-void Archive::Fail(ArchiveError::Cause cause, const std::string& what) const {
+void Archive::Fail(ArchiveError::Cause cause, const std::string& what, int systemError) const {
     static constexpr const char* kCauses[] = {"cannot open", "unexpected end of file", "read error",
                                               "write error", "bad format"};
     throw ArchiveError(cause, std::string(kCauses[static_cast<int>(cause)]) + ": " + Describe(path_) +
-                                  (what.empty() ? "" : " (" + what + ")"));
+                                  (what.empty() ? "" : " (" + what + ")"),
+                       systemError);
 }
 
 // ---- storing ----
 
 void Archive::WriteOut(const void* data, std::size_t size) {
     if (std::fwrite(data, 1, size, file_) != size) {
-        Fail(ArchiveError::Cause::WriteFailed, std::strerror(errno));
+        const int err = errno;
+        Fail(ArchiveError::Cause::WriteFailed, std::strerror(err), err);
     }
     // Let the system start writing what it holds to the disk while the rest is encoded, so
     // that Close() waits only for the last part. A hint: where it is not served, Close()
@@ -216,7 +222,7 @@ void Archive::Close() {
         put_ = putEnd_ = nullptr;
         if (!ok) {
             Discard();
-            Fail(ArchiveError::Cause::WriteFailed, std::strerror(err));
+            Fail(ArchiveError::Cause::WriteFailed, std::strerror(err), err);
         }
         // Keep the target's permissions when it exists, else give the usual ones.
         std::error_code ec;
@@ -227,7 +233,7 @@ void Archive::Close() {
         std::filesystem::rename(tempPath_, path_, ec);
         if (ec) {
             Discard();
-            Fail(ArchiveError::Cause::WriteFailed, ec.message());
+            Fail(ArchiveError::Cause::WriteFailed, ec.message(), ec.value());
         }
         tempPath_.clear();
     } else if (file_) {

@@ -14,15 +14,19 @@
 
 namespace kx {
 
-/// Thrown by Archive for every failure; the message names the cause and the file.
+/// Thrown by Archive for every failure; the message names the cause and the file, and
+/// systemError is the system's error number (errno) when the system refused, else 0.
 class ArchiveError : public std::runtime_error {
 public:
     enum class Cause { OpenFailed, EndOfFile, ReadFailed, WriteFailed, BadFormat };
-    ArchiveError(Cause cause, const std::string& what) : std::runtime_error(what), cause_(cause) {}
+    ArchiveError(Cause cause, const std::string& what, int systemError = 0)
+        : std::runtime_error(what), cause_(cause), systemError_(systemError) {}
     [[nodiscard]] Cause cause() const { return cause_; }
+    [[nodiscard]] int systemError() const { return systemError_; }
 
 private:
     Cause cause_;
+    int systemError_;
 };
 
 /// Reads or writes the document file encodings. A loading archive throws ArchiveError at the end
@@ -160,7 +164,7 @@ private:
     void Discard() noexcept;
     /// Points get_/getEnd_ or put_/putEnd_ at buffer_ again (after it moved or was refilled).
     void SetWindow(std::size_t offset, std::size_t end);
-    [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& what) const;
+    [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& what, int systemError = 0) const;
     std::uint32_t ReadLengthAfterMarker(std::uint8_t first);
 
     static constexpr std::size_t kFileBufferSize = 64 * 1024;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace kx {
 namespace {
@@ -154,6 +155,57 @@ TEST_F(ProfileFile, WritesThatCannotBeStoredAreToldOnceForEachRunOfThem) {
     EXPECT_FALSE(profile->WriteInt("Auto Preview", "Sound", 0));
     EXPECT_EQ(toldByHold, 1);
     EXPECT_EQ(told, 2);
+}
+
+/// The file as a text.
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(ProfileFile, AFileEditedWhileOpenIsReadAsItStandsAndWritesKeepEveryOtherLine) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    auto profile = OpenUserProfile("KXAuthor");
+    ASSERT_TRUE(profile->WriteString("FTP Information", "Site", "ftp://example.org/"));
+    EXPECT_EQ(profile->GetString("FTP Information", "CA File", "none"), "none");
+
+    // Edited by hand while the program runs: a comment, a new value, a changed value and a
+    // section of its own.
+    std::string text = FileText(file);
+    text.replace(text.find("ftp://example.org/"), 18, "ftp://other.example/");
+    text = "; edited by hand\n" + text + "CA File=/etc/kx/ca.pem\n[Mine]\nKeep=1\n";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+    EXPECT_EQ(profile->GetString("FTP Information", "CA File", ""), "/etc/kx/ca.pem");
+    EXPECT_EQ(profile->GetString("FTP Information", "Site", ""), "ftp://other.example/");
+    EXPECT_TRUE(profile->HasValue("Mine", "Keep"));
+
+    // Plain writes and the end of a hold change their own values only.
+    EXPECT_TRUE(profile->WriteString("FTP Information", "User", "author"));
+    {
+        ProfileWriteHold hold(*profile);
+        EXPECT_TRUE(profile->WriteInt("Window Position", "Left", 5));
+        std::ofstream(file, std::ios::app) << "Added=while held\n";
+        EXPECT_EQ(profile->GetString("Mine", "Added", ""), "while held");
+        EXPECT_EQ(profile->GetInt("Window Position", "Left", 0), 5);
+    }
+    const std::string after = FileText(file);
+    EXPECT_EQ(after.rfind("; edited by hand\n", 0), 0u) << after;
+    for (const char* line : {"Site=ftp://other.example/\n", "CA File=/etc/kx/ca.pem\n", "User=author\n",
+                             "Keep=1\n", "Added=while held\n", "Left=5\n"})
+        EXPECT_NE(after.find(line), std::string::npos) << line << " missing from\n" << after;
+}
+
+TEST_F(ProfileFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    std::filesystem::create_directories(file.parent_path());
+    const std::string notUtf8 = "[DB]\nPath=\x8b\xb3\x8d\xde\n";  // saved in another encoding
+    std::ofstream(file, std::ios::binary) << notUtf8;
+    int told = 0;
+    auto profile = OpenUserProfile("KXAuthor", [&told] { ++told; });
+    EXPECT_FALSE(profile->WriteInt("Auto Preview", "Switch", 1));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(FileText(file), notUtf8);
 }
 
 TEST(Profile, MissingValuesGiveTheDefaultAndCanBeWrittenBack) {

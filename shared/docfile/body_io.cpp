@@ -7,6 +7,18 @@
 
 namespace kx {
 
+namespace {
+thread_local bool writingMaterialFile = false;
+}  // namespace
+
+MaterialFileWriting::MaterialFileWriting(bool materialFile) : before_(writingMaterialFile) {
+    writingMaterialFile = materialFile;
+}
+
+MaterialFileWriting::~MaterialFileWriting() { writingMaterialFile = before_; }
+
+bool MaterialFileWriting::Now() { return writingMaterialFile; }
+
 BodyWriter::BodyWriter(CKXAuthorDoc& doc, Archive& ar, bool forDatabase)
     : doc_(doc), ar_(ar), documentPath_(PathText(ar.FilePath())), forDatabase_(forDatabase) {}
 
@@ -14,7 +26,7 @@ std::string BodyWriter::Stored(std::string_view path, bool forDatabase, std::str
     copy.clear();
     if (path.empty()) return {};  // an empty path stays empty and copies nothing
     doc_.m_strDbCopyPath.clear();
-    if (!forDatabase && media) {
+    if (!forDatabase && media && MaterialFileWriting::Now()) {
         // A medium of the template the material was started from goes beside the material.
         std::string beside = TemplateMediumBesideDocument(*doc_.m_pApp, documentPath_, path);
         if (!beside.empty()) {

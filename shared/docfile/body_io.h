@@ -17,10 +17,26 @@ namespace kx {
 /// which the Root body lacks ten values and the Link body its last one.
 enum class BodyLayout { V253, V310 };
 
+/// Says, for its lifetime on this thread, whether what is written is the material's own file
+/// (not a parts file or a database page): only its writers copy the media of the material's
+/// template beside the file. Nests.
+class MaterialFileWriting {
+public:
+    explicit MaterialFileWriting(bool materialFile);
+    ~MaterialFileWriting();
+    MaterialFileWriting(const MaterialFileWriting&) = delete;
+    MaterialFileWriting& operator=(const MaterialFileWriting&) = delete;
+    [[nodiscard]] static bool Now();
+
+private:
+    bool before_;
+};
+
 /// Stores record fields into a storing archive. File paths go out relative to the file being
 /// written where they lie in its folder; in database mode each named file is copied into the
 /// database material folder and goes out as its bare name. The media beside the template a
-/// material was started from are copied beside the file being written (template_media.h).
+/// material was started from are copied beside the material's own file when that is what is
+/// being written (MaterialFileWriting, template_media.h).
 /// Archive errors pass through.
 class BodyWriter {
 public:

@@ -88,6 +88,7 @@ void CKXAuthorDoc::WriteDocument310(Archive& ar, const ItemNodeList& list, bool 
 void WriteDocumentInLayout(CKXAuthorDoc& doc, const ContainerLayout& layout, Archive& ar,
                            const ItemNodeList& list, bool bParts, bool bForDB) {
     const bool partsFile = bParts && !bForDB;
+    const MaterialFileWriting writing(!bParts && !bForDB);
     // One walk checks the list and notes, per kind, where the records of its nodes are kept.
     std::array<std::vector<std::int32_t>, ITEM_KIND_COUNT> positions;
     for (const ItemNode& node : list) {

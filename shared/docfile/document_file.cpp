@@ -1,5 +1,6 @@
 #include "docfile/document_file.h"
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -9,6 +10,7 @@
 #include "document/doc_messages.h"
 #include "document/item_levels.h"
 #include "path/path_codec.h"
+#include "text/cp932.h"
 #include "versions/earlier_versions.h"
 
 namespace kx {
@@ -44,13 +46,30 @@ DocumentFileResult Guarded(Status failure, const std::string& failureMessage, Wo
             return {.status = Status::CannotOpen, .messageId = 0, .message = MSG_FILE_CANNOT_OPEN,
                     .detail = e.what()};
         }
-        return {.status = failure, .messageId = 0, .message = failureMessage, .detail = e.what()};
+        DocumentFileResult result{.status = failure, .messageId = 0, .message = failureMessage, .detail = e.what()};
+        result.systemError = e.systemError();
+        return result;
     } catch (const std::exception& e) {
         return {.status = failure, .messageId = 0, .message = failureMessage, .detail = e.what()};
     }
 }
 
 }  // namespace
+
+std::string FileFailureReason(int systemError) {
+    switch (systemError) {
+        case 0: return {};
+        case EACCES:
+        case EPERM: return Cp932Literal(u8"保存先のフォルダまたはファイルに書き込む許可がありません。");
+        case EROFS: return Cp932Literal(u8"保存先は読み取り専用です。");
+        case ENOSPC:
+        case EDQUOT: return Cp932Literal(u8"ディスクの空き容量が足りません。");
+        case ENOENT:
+        case ENOTDIR: return Cp932Literal(u8"保存先のフォルダがありません。");
+        case ENAMETOOLONG: return Cp932Literal(u8"ファイル名が長すぎます。");
+        default: return ToCp932(std::generic_category().message(systemError));
+    }
+}
 
 DocumentFileResult ReadDocumentArchive(CKXAuthorDoc& doc, Archive& ar) {
     doc.m_bLoadOk = 1;

@@ -34,9 +34,16 @@ struct [[nodiscard]] DocumentFileResult {
     std::string detail;
     /// A document read: the number of items whose level was mended to agree with the tree.
     int repairedLevels = 0;
+    /// The system's error number (errno) when the system refused the file, else 0.
+    int systemError = 0;
 
     [[nodiscard]] bool Ok() const { return status == Status::Ok; }
 };
+
+/// Why the system refused a file, in the author's words (CP932), for the message of a failed
+/// save: from the system's error number of the result; the system's own words for a number
+/// without words of ours; empty for 0.
+[[nodiscard]] std::string FileFailureReason(int systemError);
 
 /// Reads a document file over a loading archive as the open command does: the load flags are
 /// set to those of a good file, then CKXAuthorDoc::Serialize runs and its flags and exceptions

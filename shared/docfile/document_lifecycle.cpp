@@ -134,7 +134,10 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
 
     const DocumentFileResult result = WriteDocumentFile(*this, path);
     if (!result.Ok()) {
-        host.ShowMessage(result.message, MessageIcon::Error);
+        // The file named above the message, and why the system refused it beneath.
+        const std::string reason = FileFailureReason(result.systemError);
+        host.ShowMessage(FileNamedMessage(path, reason.empty() ? result.message : result.message + "\n\n" + reason),
+                         MessageIcon::Error);
         return false;
     }
     SetModifiedFlag(false);
