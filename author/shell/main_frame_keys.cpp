@@ -30,6 +30,9 @@ void CMainFrame::InstallAccelerators() {
 
 void CMainFrame::OnFormMenuKey(wxKeyEvent& event) {
     event.Skip();
+    // Alt and a letter of the menu bar opens its menu from every pane, although a form's
+    // control shows the same letter.
+    if (OpenMenuOfAccessKey(*this, event)) return;
     // The toolkit gives a key to the focused control before the menus, and a list takes some
     // of the menus' keys for its own moves (Ctrl+N and Ctrl+P step its cursor, Ctrl+arrows move
     // it without selecting): in the form such a key goes to its menu command first, as from
