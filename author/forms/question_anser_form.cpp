@@ -27,6 +27,7 @@
 #include "forms/point_area_dialog.h"
 #include "forms/question_score_rules.h"
 #include "forms/url_start_edit.h"
+#include "gui/gtk_calls.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/handled_commands.h"
@@ -114,6 +115,7 @@ void CQuestionAnserForm::BuildKindAndSettings(wxSizer* top) {
     addCount(u8"グループ数(&N):", m_groupCount, m_groupCountSpin, &m_groupCountLabel);
     m_group = new wxComboBox(this, IDC_GROUP, wxEmptyString, wxDefaultPosition, wxSize(DluWidth(72), -1), 0, nullptr,
                              wxCB_READONLY | wxCB_DROPDOWN);
+    static_cast<void>(HideToolkitTextCursor(m_group->GetHandle()));  // the author picks, never types
     counts->Add(m_group, 0, wxALIGN_CENTER_VERTICAL);
     counts->AddSpacer(0);
     addCount(u8"列数(&X):", m_columns, m_columnsSpin, nullptr);

@@ -21,6 +21,7 @@
 #include "forms/form_rules.h"
 #include "forms/root_form_rules.h"
 #include "forms/tag_edit.h"
+#include "gui/gtk_calls.h"
 #include "shell/number_edit.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
@@ -73,6 +74,7 @@ wxCheckBox* CRootNameForm::MakeCheck(int id, const char8_t* label, const char8_t
 
 wxComboBox* CRootNameForm::MakeList(int id, const char8_t* tip) {
     auto* list = new wxComboBox(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
+    static_cast<void>(HideToolkitTextCursor(list->GetHandle()));  // the author picks, never types
     list->SetToolTip(WxLiteral(tip));
     return list;
 }

@@ -11,6 +11,7 @@
 
 #include "document/kx_author_app.h"
 #include "questions/whole_rows_list.h"
+#include "gui/gtk_calls.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -69,6 +70,7 @@ CClozeItemPage::CClozeItemPage(wxWindow* frame, CKXAuthorApp& app)
     side->Add(buttons, 0, wxBOTTOM, 4);
     m_items = new wxComboBox(this, IDC_ITEM_LIST, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                              wxCB_READONLY | wxCB_DROPDOWN);
+    static_cast<void>(HideToolkitTextCursor(m_items->GetHandle()));  // the author picks, never types
     m_items->SetToolTip(WxLiteral(u8"穴埋め項目の一覧"));
     side->Add(m_items, 0, wxEXPAND | wxBOTTOM, 2);
     m_countLabel = new wxStaticText(this, IDC_ITEM_COUNT, wxEmptyString, wxDefaultPosition, wxDefaultSize,

@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include "gui/gtk_calls.h"
 #include "shell/capture_scroll_view.h"
 #include "shell/wx_text.h"
 
@@ -50,6 +51,10 @@ CCaptureDlg::CCaptureDlg(wxWindow* parent, const wxBitmap& picture)
 
 int CCaptureDlg::ShowModal() {
     if (m_pView == nullptr) OnInitDialog();
+    // The author asked for the dialog a moment ago, but the main window went out of the way
+    // meanwhile and the window manager may have given the keys to another program's window: the
+    // dialog takes them once it is on the screen, so that Escape and Return reach it.
+    CallAfter([this] { static_cast<void>(ActivateToolkitWindowNow(GetHandle())); });
     return wxDialog::ShowModal();
 }
 

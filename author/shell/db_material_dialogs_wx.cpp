@@ -68,6 +68,7 @@ CDbRenameDialog::CDbRenameDialog(wxWindow* parent)
     ok->SetDefault();
     ok->Disable();
     FinishLayout(*this, content, ok);
+    m_name->SetFocus();  // the code cannot be changed: the cursor starts in the name
     m_name->Bind(wxEVT_TEXT, &CDbRenameDialog::OnChangeName, this);
     Bind(wxEVT_BUTTON, &CDbRenameDialog::OnOK, this, wxID_OK);
 }

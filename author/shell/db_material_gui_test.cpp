@@ -35,6 +35,7 @@
 #include "docfile/document_file.h"
 #include "document/kx_message_ids.h"
 #include "forms/root_name_form.h"
+#include "gui/gtk_calls.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
 #include "shell/db_connection_dialog_wx.h"
@@ -69,6 +70,8 @@ public:
     std::vector<std::string> messages;
     /// The name (CP932) the rename dialog is given before its OK is pressed; empty: Cancel.
     std::string renameTo;
+    /// Where the cursor stood as each rename dialog opened: "name", "code" or "elsewhere".
+    std::vector<std::string> renameFocus;
 
 protected:
     int Enter(wxDialog* dialog) override {
@@ -80,7 +83,15 @@ protected:
             messages.push_back("(rename) " + FromWx(rename->NameEdit()->GetValue()));
             if (renameTo.empty()) return wxID_CANCEL;
             const wxString name = ToWx(renameTo);
-            rename->CallAfter([rename, name] {
+            rename->CallAfter([this, rename, name] {
+                using FocusOf = void* (*)(void*);
+                const auto focusOf = ToolkitFunction<FocusOf>("gtk_window_get_focus");
+                void* focus = nullptr;
+                WaitUntil([&] { return focusOf != nullptr && (focus = focusOf(rename->GetHandle())) != nullptr; },
+                          std::chrono::seconds(5));
+                const bool inName = focus == rename->NameEdit()->GetHandle();
+                const bool inCode = focus == rename->FindWindow(CDbRenameDialog::IDC_CODE)->GetHandle();
+                renameFocus.push_back(inName ? "name" : inCode ? "code" : "elsewhere");
                 rename->NameEdit()->SetValue(name);
                 wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
                 ok.SetEventObject(rename->FindWindow(wxID_OK));
@@ -398,6 +409,9 @@ void SaveOverAnotherCategory(const std::function<void(ObservedApp&, DialogDriver
     ASSERT_EQ(failureMessages.end() - first, 4) << shown;
     EXPECT_NE(first[1].find(Cp932Literal(u8"本当に DB 教材の上書き保存を継続してよろしいですか?")), std::string::npos) << shown;
     EXPECT_TRUE(first[2].starts_with("(rename) ")) << shown;
+    // The code cannot be changed: each rename dialog opened with the cursor in the name.
+    EXPECT_FALSE(driver.renameFocus.empty());
+    EXPECT_EQ(driver.renameFocus, std::vector<std::string>(driver.renameFocus.size(), "name"));
     EXPECT_NE(first[3].find(Cp932Literal(u8"詳細情報")), std::string::npos) << shown;
     EXPECT_EQ(afterFailure, before);
     EXPECT_EQ(rowsAfterFailure, 3);

@@ -52,7 +52,8 @@ CFilePropertiesDlg::CFilePropertiesDlg(wxWindow* parent)
     }
 
     auto* side = new wxBoxSizer(wxVERTICAL);
-    side->Add(new wxButton(this, wxID_OK, "OK"), 0, wxEXPAND | wxBOTTOM, gap);
+    auto* ok = new wxButton(this, wxID_OK, "OK");
+    side->Add(ok, 0, wxEXPAND | wxBOTTOM, gap);
     side->Add(new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")), 0, wxEXPAND | wxBOTTOM, gap);
     auto* counts = new wxStaticBoxSizer(wxVERTICAL, this, WxLiteral(u8"項目数"));
     m_counts = new wxTextCtrl(counts->GetStaticBox(), IDC_ITEM_COUNTS, wxEmptyString, wxDefaultPosition,
@@ -66,7 +67,7 @@ CFilePropertiesDlg::CFilePropertiesDlg(wxWindow* parent)
     row->Add(side, 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, gap * 2);
     SetSizerAndFit(row);
     FitControlsToBestSize(*this);
-    SetDefaultItem(FindWindow(wxID_OK));
+    ok->SetDefault();  // Return in a text box presses it
 }
 
 void CFilePropertiesDlg::SetInitialTexts(const MaterialTexts& texts) {

@@ -288,6 +288,13 @@ CMainFrame* KXAuthorWxApp::MainFrame() {
 bool KXAuthorWxApp::OnFileNew() {
     CMainFrame* frame = MainFrame();
     if (frame == nullptr) return false;
+    // Cancelled at the question about the open material, the command leaves the material, the
+    // wizard's outline waiting for it, and the views (selection, scrolling, form) as they were.
+    if (!m_doc->SaveModified()) {
+        m_app->m_newDocOutline.BuildPending = 0;
+        return false;
+    }
+    m_doc->SetModifiedFlag(false);
     const bool made = m_doc->OnFileNew();
     frame->OnInitialUpdate();
     return made;
@@ -296,6 +303,9 @@ bool KXAuthorWxApp::OnFileNew() {
 bool KXAuthorWxApp::OpenDocumentFile(const std::string& path) {
     CMainFrame* frame = MainFrame();
     if (frame == nullptr) return false;
+    // Cancelled at the question about the open material, nothing changes, the views included.
+    if (!m_doc->SaveModified()) return false;
+    m_doc->SetModifiedFlag(false);
     const bool opened = m_doc->OpenDocumentFile(path);
     // A refused file leaves a new empty material, which the views show as well.
     frame->OnInitialUpdate();

@@ -7,6 +7,7 @@
 
 #include <iterator>
 
+#include "document/kx_author_app.h"
 #include "gui/menu_keys.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
@@ -29,6 +30,9 @@ void CMainFrame::InstallAccelerators() {
 
 void CMainFrame::OnFormMenuKey(wxKeyEvent& event) {
     event.Skip();
+    // Alt and a letter of the menu bar opens its menu from every pane, although a form's
+    // control shows the same letter.
+    if (OpenMenuOfAccessKey(*this, event)) return;
     // The toolkit gives a key to the focused control before the menus, and a list takes some
     // of the menus' keys for its own moves (Ctrl+N and Ctrl+P step its cursor, Ctrl+arrows move
     // it without selecting): in the form such a key goes to its menu command first, as from
@@ -42,9 +46,15 @@ void CMainFrame::OnFormMenuKey(wxKeyEvent& event) {
 void CMainFrame::OnNextPane(wxCommandEvent&) {
     // The tree and the form share the upper row's splitter, so either key moves from one to the
     // other; from the preview below, the focus goes up to the tree.
-    wxWindow* pane = PaneOf(wxWindow::FindFocus());
+    // While the preview loads, the tree takes no focus and the end of the load gives the keys
+    // back to a pane: the pane chosen last is the one the author is in, and the one the end
+    // of the load returns to.
+    const bool previewing = m_pApp->m_bPreviewBusy != 0 && m_pPaneBeforePreview != nullptr;
+    wxWindow* pane = previewing ? m_pPaneBeforePreview : PaneOf(wxWindow::FindFocus());
     if (pane == nullptr) pane = m_pActivePane;
-    MakeActivePane(pane == m_pLeftView ? m_pFormView : m_pLeftView);
+    wxWindow* next = pane == m_pLeftView ? m_pFormView : m_pLeftView;
+    MakeActivePane(next);
+    if (previewing) m_pPaneBeforePreview = next;
 }
 
 }  // namespace kx

@@ -88,6 +88,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_KX_PREVIEW_DONE, CMainFrame::OnPreviewDone)
     EVT_MENU_RANGE(ID_ANSWER_COPY_CANDIDATES, ID_ANSWER_CANDIDATES_TO_COMMENTS, CMainFrame::OnAnswerCommand)
     EVT_MENU_RANGE(ID_TREE_COMMAND_FIRST, ID_TREE_COMMAND_LAST, CMainFrame::OnTreeCommand)
+    EVT_MENU_RANGE(ID_TREE_RENAME, ID_TREE_AUTO_NAME, CMainFrame::OnTreeCommand)
+    EVT_MENU_RANGE(ID_TREE_EXPAND_UNITS, ID_TREE_EXPAND_QUESTIONS, CMainFrame::OnTreeCommand)
 wxEND_EVENT_TABLE()
 
 // ---- Command routing and states -----------------------------------------------------------------
@@ -243,7 +245,9 @@ void CMainFrame::OnTreeCommand(wxCommandEvent& event) {
         event.Skip();
         return;
     }
-    // A tree command that the tree did not take while it had the focus ends here.
+    // A tree command (the range of the insert to delete commands, and the tree's renaming,
+    // naming and expanding commands beside it) that the tree did not take while it had the focus
+    // ends here: from the form or the preview, it goes on to the tree.
     if (IsWithin(event.GetEventObject(), m_pLeftView) || m_pLeftView->HasFocus()) return;
     MakeActivePane(m_pLeftView);
     wxCommandEvent* posted = new wxCommandEvent(wxEVT_MENU, event.GetId());

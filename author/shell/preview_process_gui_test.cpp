@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <unistd.h>
 #include <wx/webview.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,30 +27,6 @@ using testing::ObservedApp;
 using testing::ProgramRun;
 using testing::WaitUntil;
 
-/// The browser's web processes: this process's children of that name.
-std::vector<pid_t> WebProcesses() {
-    std::vector<pid_t> found;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        // "pid (comm) state ppid ...": the name may hold spaces, so it ends at the last ')'.
-        const auto open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        const std::string command = line.substr(open + 1, close - open - 1);
-        char state = 0;
-        int parent = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
-        if (parent == ::getpid() && command.rfind("WebKitWebProc", 0) == 0 && state != 'Z') {
-            found.push_back(static_cast<pid_t>(std::stoi(name)));
-        }
-    }
-    return found;
-}
-
 TEST(PreviewProcess, AWebProcessThatEndsUnderALoadGivesTheTreeBackAndThePageComesBack) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
@@ -69,15 +43,15 @@ TEST(PreviewProcess, AWebProcessThatEndsUnderALoadGivesTheTreeBackAndThePageCome
         wxWebView* browser = frame.GetUnderView()->GetBrowser();
         hadBrowser = browser != nullptr;
         if (!hadBrowser) return;
-        const std::vector<pid_t> before = WebProcesses();
+        const std::vector<int> before = testing::PreviewWebProcesses();
         processes = before.size();
         if (before.empty()) return;
 
         // The process stands still, so the load a change asks for cannot end; then it goes.
-        for (const pid_t pid : before) ::kill(pid, SIGSTOP);
+        for (const int pid : before) ::kill(pid, SIGSTOP);
         testing::RunCommand(frame, ID_VIEW_FIT_TO_TREE);
         busyWhileStopped = frame.m_pApp->m_bPreviewBusy != 0 && !frame.GetLeftView()->IsEnabled();
-        for (const pid_t pid : before) ::kill(pid, SIGKILL);
+        for (const int pid : before) ::kill(pid, SIGKILL);
 
         treeBackAfterEnd = WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0 && frame.GetLeftView()->IsEnabled(); },
                                      std::chrono::seconds(60));

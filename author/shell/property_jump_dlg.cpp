@@ -13,6 +13,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_app.h"
 #include "document/kx_message_ids.h"
+#include "gui/gtk_calls.h"
 #include "shell/kx_message_event.h"
 #include "shell/report_list_window.h"
 #include "shell/ui_resources.h"
@@ -63,6 +64,7 @@ CPropertyJumpDlg::CPropertyJumpDlg(wxWindow& mainWindow, CKXAuthorApp& app)
     for (const auto& entry : kKinds) kinds.Add(WxLiteral(entry.text));
     m_wndKind = new wxComboBox(this, IDC_JUMP_KIND, kinds[0], wxDefaultPosition, wxDefaultSize, kinds,
                                wxCB_DROPDOWN | wxCB_READONLY);
+    static_cast<void>(HideToolkitTextCursor(m_wndKind->GetHandle()));  // the author picks, never types
     m_wndKind->SetToolTip(WxLiteral(u8"ページを選択してください。"));
     m_btnBack = MakeJumpButton(this, IDC_JUMP_BACK, "IDB_BACK");
     m_btnNext = MakeJumpButton(this, IDC_JUMP_NEXT, "IDB_NEXT");

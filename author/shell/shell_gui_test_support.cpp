@@ -1,6 +1,7 @@
 #include "shell/shell_gui_test_support.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <wx/filedlg.h>
 #include <wx/log.h>
@@ -8,6 +9,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -147,6 +149,29 @@ void RunCommand(CMainFrame& frame, int id) {
 bool IsCommandEnabled(CMainFrame& frame, int id) {
     WaitForPreview(frame);
     return IsMenuCommandEnabled(frame, id);
+}
+
+std::vector<int> PreviewWebProcesses() {
+    std::vector<int> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "pid (comm) state ppid ...": the name may hold spaces, so it ends at the last ')'.
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        const std::string command = line.substr(open + 1, close - open - 1);
+        char state = 0;
+        int parent = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
+        if (parent == ::getpid() && command.rfind("WebKitWebProc", 0) == 0 && state != 'Z') {
+            found.push_back(std::stoi(name));
+        }
+    }
+    return found;
 }
 
 namespace {

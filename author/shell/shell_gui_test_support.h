@@ -149,6 +149,10 @@ struct RecordingBrowser {
     ScopedEnv browser;
 };
 
+/// The preview's web processes: this process's children of the browser engine's web process
+/// (ended ones left out).
+[[nodiscard]] std::vector<int> PreviewWebProcesses();
+
 /// The preview page as it is on disk now.
 [[nodiscard]] std::string PreviewPage(ObservedApp& app);
 

@@ -1,6 +1,7 @@
 #include "gui/gtk_calls.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 
@@ -366,6 +367,56 @@ bool ToolkitPictureShownIn(void* widget) {
 }
 
 bool IsToolkitDialog(void* window) { return IsA(window, "GtkDialog"); }
+
+bool HideToolkitTextCursor(void* widget) {
+    using ChildOf = void* (*)(void*);
+    using NewProvider = void* (*)();
+    using LoadData = int (*)(void*, const char*, long, void**);
+    using StyleOf = void* (*)(void*);
+    using AddProvider = void (*)(void*, void*, unsigned);
+    using Unref = void (*)(void*);
+    static const auto childOf = ToolkitFunction<ChildOf>("gtk_bin_get_child");
+    static const auto newProvider = ToolkitFunction<NewProvider>("gtk_css_provider_new");
+    static const auto load = ToolkitFunction<LoadData>("gtk_css_provider_load_from_data");
+    static const auto styleOf = ToolkitFunction<StyleOf>("gtk_widget_get_style_context");
+    static const auto addProvider = ToolkitFunction<AddProvider>("gtk_style_context_add_provider");
+    static const auto unref = ToolkitFunction<Unref>("g_object_unref");
+    if (widget == nullptr || childOf == nullptr || newProvider == nullptr || load == nullptr || styleOf == nullptr ||
+        addProvider == nullptr || unref == nullptr) {
+        return false;
+    }
+    void* entry = IsA(widget, "GtkComboBox") ? childOf(widget) : widget;
+    if (entry == nullptr || !IsA(entry, "GtkEntry")) return false;
+    void* provider = newProvider();
+    static const char kNoCursor[] = "* { caret-color: transparent; }";
+    const bool loaded = load(provider, kNoCursor, -1, nullptr) != 0;
+    constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
+    if (loaded) addProvider(styleOf(entry), provider, kApplicationPriority);
+    unref(provider);
+    return loaded;
+}
+
+bool ActivateToolkitWindowNow(void* window) {
+    using WindowOf = void* (*)(void*);
+    using ServerTime = std::uint32_t (*)(void*);
+    using Present = void (*)(void*, std::uint32_t);
+    static const auto windowOf = ToolkitFunction<WindowOf>("gtk_widget_get_window");
+    static const auto serverTime = ToolkitFunction<ServerTime>("gdk_x11_get_server_time");
+    static const auto present = ToolkitFunction<Present>("gtk_window_present_with_time");
+    if (window == nullptr || windowOf == nullptr || serverTime == nullptr || present == nullptr ||
+        !IsA(window, "GtkWindow")) {
+        return false;
+    }
+    void* drawn = windowOf(window);
+    if (drawn == nullptr || !IsA(drawn, "GdkX11Window")) return false;
+    const std::uint32_t now = serverTime(drawn);
+    // A window the window manager has not taken yet is given the keys as it maps by its time
+    // of last use; one on the screen already by the request to activate it.
+    using SetUserTime = void (*)(void*, std::uint32_t);
+    if (const auto setUserTime = ToolkitFunction<SetUserTime>("gdk_x11_window_set_user_time")) setUserTime(drawn, now);
+    present(window, now);
+    return true;
+}
 
 unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data) {
     using Hook = int (*)(void*, unsigned, const void*, void*);

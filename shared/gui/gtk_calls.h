@@ -76,6 +76,13 @@ unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), vo
 void StopWatchingToolkitWindows(unsigned long watch);
 /// The size of the toolkit's window as it will be shown; false for a window of no size.
 bool ToolkitWindowSize(void* window, int& width, int& height);
+/// Makes the toolkit's window (shown on an X display) the active one, as a window the user has
+/// just asked for: with the display's time of now, which the window manager sets above every
+/// earlier use of another program's window. False when the toolkit cannot.
+bool ActivateToolkitWindowNow(void* window);
+/// Draws no text cursor in widget (a text box, or the box of a drop-down list that shows its
+/// choice in one): for a list the author cannot type into. False when the toolkit cannot.
+bool HideToolkitTextCursor(void* widget);
 /// Moves the toolkit's window so that its top-left corner lies at (x, y) on the screen.
 void MoveToolkitWindow(void* window, int x, int y);
 /// Where the toolkit's window stands on the screen now, as the display has it: its top-left

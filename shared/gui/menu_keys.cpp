@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "gui/gtk_calls.h"
+
 namespace kx {
 namespace {
 
@@ -31,7 +33,40 @@ wxMenuItem* MenuItemOfKey(const wxMenuBar& bar, const wxKeyEvent& event) {
     return command == -1 ? nullptr : bar.FindItem(command);
 }
 
+/// The access key of a menu label ("ファイル(&F)" -> 'F'), upper case; 0 for none.
+int AccessKeyOf(const wxString& label) {
+    for (std::size_t i = 0; i + 1 < label.length(); ++i) {
+        if (label[i] != '&') continue;
+        if (label[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<int>(wxToupper(label[i + 1]));
+    }
+    return 0;
+}
+
 }  // namespace
+
+bool OpenMenuOfAccessKey(wxFrame& frame, wxKeyEvent& event) {
+    wxMenuBar* bar = frame.GetMenuBar();
+    const int key = event.GetKeyCode();
+    if (bar == nullptr || !event.AltDown() || event.ControlDown() || event.MetaDown() || key <= ' ' || key >= 127) {
+        return false;
+    }
+    for (std::size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        if (AccessKeyOf(bar->GetMenuLabel(i)) != wxToupper(key)) continue;
+        using Activate = int (*)(void*, int);
+        const auto activate = ToolkitFunction<Activate>("gtk_widget_mnemonic_activate");
+        wxMenu* menu = bar->GetMenu(i);
+        if (!bar->IsEnabledTop(i) || activate == nullptr || menu == nullptr || menu->m_owner == nullptr) return false;
+        event.Skip(false);
+        // The title's own activation, not the window's turn-taking among its access keys.
+        activate(menu->m_owner, 0);
+        return true;
+    }
+    return false;
+}
 
 bool IsCommandEnabledNow(wxWindow& window, int command) {
     wxUpdateUIEvent state(command);

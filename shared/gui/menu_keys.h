@@ -1,7 +1,9 @@
 // The menu bar's keys from controls that would take them for their own moves. The toolkit gives
 // a key to the focused control before the menus' accelerators, and a list takes some of the
 // menus' keys itself (Ctrl+N and Ctrl+P step its cursor, Ctrl+F starts its search, Ctrl+arrows
-// move its cursor): a main window hands such a key to its menu command first.
+// move its cursor): a main window hands such a key to its menu command first. The access keys of
+// the menu bar (Alt and a title's letter) open their menus whatever control of the window shows
+// the same letter.
 #pragma once
 
 class wxFrame;
@@ -22,5 +24,13 @@ namespace kx {
 /// key, and the key of a disabled command (it stays the control's, as a disabled menu item
 /// leaves it).
 bool RunMenuCommandOfKey(wxFrame& frame, wxKeyEvent& event);
+
+/// For a key event (wxEVT_CHAR_HOOK) of frame: when it is Alt with the access key of a menu of
+/// frame's menu bar that is enabled, opens that menu as the key does on the bar alone, stops the
+/// key there and answers true; else answers false, leaving the event as it was. The toolkit
+/// takes turns among the window's controls that show one access key (a check box of a form
+/// beside the bar's title), and a label with no control to go to takes the key for nothing:
+/// the menu bar's letters are the bar's.
+bool OpenMenuOfAccessKey(wxFrame& frame, wxKeyEvent& event);
 
 }  // namespace kx

@@ -1,0 +1,371 @@
+// Access keys and the keys of dialogs, in the running program under a virtual display with a
+// window manager: Alt and a letter of the menu bar opens its menu every time, although a control
+// of the form shows the same letter; every menu item that shows a letter in brackets takes it as
+// its key (the FTP save of the File menu by "F"); Return in a text box of the file properties
+// presses OK; the lists that take no typing show no text cursor; the capture dialog takes the
+// keys although another program's window is on the screen.
+// Each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "document/kx_author_app.h"
+#include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
+#include "forms/question_anser_form.h"
+#include "gui/gtk_calls.h"
+#include "shell/capture_dlg.h"
+#include "shell/command_ids.h"
+#include "shell/file_properties_dialog.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/report_window_gui_test_support.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FocusIn;
+using testing::ObservedApp;
+using testing::PressIn;
+using testing::ProgramRun;
+using testing::ScopedWindowManager;
+using testing::Settle;
+using testing::WaitUntil;
+
+/// Message boxes are answered with Cancel and kept; every other dialog runs for real, with the
+/// script called once it shows (it drives the dialog through its own controls), or is cancelled
+/// when there is none.
+class DialogScript : public wxModalDialogHook {
+public:
+    DialogScript() { Register(); }
+    ~DialogScript() override { Unregister(); }
+    std::vector<std::string> messages;
+    std::function<void(wxDialog&)> script;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(box->GetMessage().utf8_string());
+            return wxID_CANCEL;
+        }
+        if (!script) {
+            messages.push_back("(dialog) " + dialog->GetTitle().utf8_string());
+            return wxID_CANCEL;
+        }
+        std::function<void(wxDialog&)> run = std::move(script);
+        script = nullptr;
+        dialog->CallAfter([run, dialog] { run(*dialog); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+/// Notes which menu of the main window's menu bar opens and closes.
+class MenuWatch {
+public:
+    explicit MenuWatch(CMainFrame& frame) : frame_(frame) {
+        frame.Bind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, this);
+        frame.Bind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, this);
+    }
+    ~MenuWatch() {
+        frame_.Unbind(wxEVT_MENU_OPEN, &MenuWatch::OnOpen, this);
+        frame_.Unbind(wxEVT_MENU_CLOSE, &MenuWatch::OnClose, this);
+    }
+    /// The title of the menu bar's menu that is open now; empty when none.
+    [[nodiscard]] std::string Open() const { return open_; }
+
+private:
+    void OnOpen(wxMenuEvent& event) {
+        wxMenuBar* bar = frame_.GetMenuBar();
+        for (std::size_t i = 0; bar != nullptr && i < bar->GetMenuCount(); ++i) {
+            if (bar->GetMenu(i) == event.GetMenu()) open_ = bar->GetMenuLabelText(i).utf8_string();
+        }
+        event.Skip();
+    }
+    void OnClose(wxMenuEvent& event) {
+        wxMenuBar* bar = frame_.GetMenuBar();
+        for (std::size_t i = 0; bar != nullptr && i < bar->GetMenuCount(); ++i) {
+            if (bar->GetMenu(i) == event.GetMenu()) open_.clear();
+        }
+        event.Skip();
+    }
+    CMainFrame& frame_;
+    std::string open_;
+};
+
+class AccessKeys : public ::testing::Test {
+protected:
+    void SetUp() override { testing::MakeProgramFolder(run.program); }
+
+    /// A question with its answer, written in the run's documents folder.
+    [[nodiscard]] fs::path WriteQuestionWithAnswer() const {
+        const fs::path document = run.documents / "keys.kxa";
+        testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
+        return document;
+    }
+
+    /// The main window in front with its first preview loaded and the item at index selected.
+    static void ShowItem(CMainFrame& frame, int index) {
+        frame.Raise();
+        Settle(frame);
+        CLeftView& tree = *frame.GetLeftView();
+        tree.SelectItem(tree.TreeItemFromIndex(index));
+        Settle(frame);
+    }
+
+    ScopedWindowManager windowManager;
+    ProgramRun run;
+};
+
+TEST_F(AccessKeys, AltAndALetterOfTheMenuBarOpensItsMenuEveryTimeFromTheForm) {
+    const fs::path document = WriteQuestionWithAnswer();
+    DialogScript dialogs;
+
+    bool checkShown = false, startFocused = false;
+    std::vector<std::string> opened;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ShowItem(frame, 2);
+        // The answer's form shows "(H)" on a check box and "(F)" on a label.
+        wxWindow* check = frame.GetFormView()->FindWindow(CQuestionAnserForm::IDC_MATCH_ALL);
+        checkShown = check != nullptr && check->IsShownOnScreen();
+        wxWindow* start = frame.GetFormView()->FindWindow(CQuestionAnserForm::IDC_MATCH_EXACT);
+        if (start == nullptr) return;
+        start->SetFocus();
+        startFocused = WaitUntil([&] { return frame.IsActive() && FocusIn(start); });
+        MenuWatch menus(frame);
+        wxUIActionSimulator keys;
+        // Each letter three times, the menu closed with Escape in between: the toolkit took turns
+        // between the menu bar and the form's control that shows the same letter.
+        for (const int letter : {'H', 'H', 'H', 'F', 'F', 'F'}) {
+            keys.Char(letter, wxMOD_ALT);
+            WaitUntil([&] { return !menus.Open().empty(); }, std::chrono::seconds(5));
+            opened.push_back(menus.Open().empty() ? "(nothing)" : menus.Open());
+            for (int i = 0; i < 3 && !menus.Open().empty(); ++i) {
+                keys.Char(WXK_ESCAPE);
+                WaitUntil([&] { return menus.Open().empty(); }, std::chrono::seconds(3));
+            }
+            if (FocusIn(check)) opened.back() += " (the check box took the focus)";
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(checkShown);
+    EXPECT_TRUE(startFocused);
+    const std::string help = "ヘルプ", file = "ファイル";  // the titles without their keys
+    EXPECT_EQ(opened, (std::vector<std::string>{help, help, help, file, file, file}));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+/// "label: text" for each item under menu whose label shows a letter in brackets that is not its
+/// access key ("(F)" without the mark).
+void CollectUnmarkedLetters(const wxMenu& menu, const std::string& where, std::vector<std::string>& out) {
+    static const std::regex unmarked(R"(\(([A-Za-z0-9])\))");
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->IsSeparator()) continue;
+        const std::string label = item->GetItemLabel().BeforeFirst('\t').utf8_string();
+        if (std::regex_search(label, unmarked)) out.push_back(where + ": " + label);
+        if (const wxMenu* sub = item->GetSubMenu()) CollectUnmarkedLetters(*sub, where + "/" + label, out);
+    }
+}
+
+TEST_F(AccessKeys, EveryLetterInBracketsOnTheMenusIsTheItemsKeyAndFChoosesTheFtpSave) {
+    DialogScript dialogs;
+
+    std::vector<std::string> unmarked;
+    bool fileMenuOpen = false, ftpChosen = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        wxMenuBar* bar = frame.GetMenuBar();
+        for (std::size_t i = 0; bar != nullptr && i < bar->GetMenuCount(); ++i) {
+            CollectUnmarkedLetters(*bar->GetMenu(i), bar->GetMenuLabel(i).utf8_string(), unmarked);
+        }
+
+        ShowItem(frame, 0);
+        frame.GetLeftView()->SetFocus();
+        WaitUntil([&] { return frame.IsActive() && FocusIn(frame.GetLeftView()); });
+        int chosen = 0;
+        frame.Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+            ++chosen;
+            event.Skip();
+        }, ID_FILE_SAVE_AS_WEB_FTP);
+        MenuWatch menus(frame);
+        wxUIActionSimulator keys;
+        keys.Char('F', wxMOD_ALT);
+        fileMenuOpen = WaitUntil([&] { return !menus.Open().empty(); }, std::chrono::seconds(5));
+        keys.Char('F');
+        ftpChosen = WaitUntil([&] { return chosen == 1; }, std::chrono::seconds(5));
+        for (int i = 0; i < 3 && !menus.Open().empty(); ++i) {
+            keys.Char(WXK_ESCAPE);
+            WaitUntil([&] { return menus.Open().empty(); }, std::chrono::seconds(3));
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(unmarked, std::vector<std::string>{});
+    EXPECT_TRUE(fileMenuOpen);
+    EXPECT_TRUE(ftpChosen);
+}
+
+TEST_F(AccessKeys, ReturnInATextBoxOfTheFilePropertiesPressesOk) {
+    DialogScript dialogs;
+
+    bool typed = false;
+    std::string prefix;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ShowItem(frame, 0);
+        dialogs.script = [&](wxDialog& dialog) {
+            auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CFilePropertiesDlg::TEXT_EDITS[0]));
+            if (edit == nullptr) {
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            edit->ChangeValue("");
+            if (PressIn(*edit, 'z')) typed = WaitUntil([&] { return edit->GetValue() == "z"; }, std::chrono::seconds(5));
+            wxUIActionSimulator().Char(WXK_RETURN);
+            WaitUntil([&] { return !dialog.IsModal(); }, std::chrono::seconds(5));
+            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+        };
+        testing::RunCommand(frame, ID_FILE_PROPERTIES);
+        prefix = app.GetDocument()->m_materialStrings[0];
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(prefix, "z");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+/// The alpha of the text cursor's colour that the toolkit draws in the box of list; -1 when the
+/// toolkit cannot tell.
+double TextCursorAlpha(wxComboBox& list) {
+    struct Rgba {
+        double red, green, blue, alpha;
+    };
+    using ChildOf = void* (*)(void*);
+    using StyleOf = void* (*)(void*);
+    using StateOf = int (*)(void*);
+    using StyleGet = void (*)(void*, int, const char*, ...);
+    using Free = void (*)(void*);
+    const auto childOf = ToolkitFunction<ChildOf>("gtk_bin_get_child");
+    const auto styleOf = ToolkitFunction<StyleOf>("gtk_widget_get_style_context");
+    const auto stateOf = ToolkitFunction<StateOf>("gtk_style_context_get_state");
+    const auto get = ToolkitFunction<StyleGet>("gtk_style_context_get");
+    const auto free = ToolkitFunction<Free>("gdk_rgba_free");
+    if (childOf == nullptr || styleOf == nullptr || stateOf == nullptr || get == nullptr || free == nullptr) return -1;
+    void* entry = childOf(list.GetHandle());
+    if (entry == nullptr) return -1;
+    void* style = styleOf(entry);
+    Rgba* colour = nullptr;
+    get(style, stateOf(style), "caret-color", &colour, nullptr);
+    if (colour == nullptr) return -1;
+    const double alpha = colour->alpha;
+    free(colour);
+    return alpha;
+}
+
+/// The drop-down lists under window that take no typing.
+void CollectReadOnlyLists(wxWindow& window, std::vector<wxComboBox*>& out) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* list = dynamic_cast<wxComboBox*>(child); list != nullptr && list->HasFlag(wxCB_READONLY)) {
+            out.push_back(list);
+        }
+        CollectReadOnlyLists(*child, out);
+    }
+}
+
+TEST_F(AccessKeys, ListsThatTakeNoTypingShowNoTextCursor) {
+    const fs::path document = WriteQuestionWithAnswer();
+    DialogScript dialogs;
+
+    std::vector<std::string> lists;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        // The Root's form and the answer's (its group selector of a matching answer).
+        for (const int item : {0, 2}) {
+            ShowItem(frame, item);
+            std::vector<wxComboBox*> found;
+            CollectReadOnlyLists(*frame.GetFormView(), found);
+            for (wxComboBox* list : found) {
+                lists.push_back("item " + std::to_string(item) + " list " + std::to_string(list->GetId()) +
+                                " cursor alpha " + std::to_string(TextCursorAlpha(*list)));
+            }
+        }
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(lists.size(), 2u);
+    for (const std::string& list : lists) EXPECT_NE(list.find("cursor alpha 0.000000"), std::string::npos) << list;
+}
+
+/// Another program's window, mapped on the display for the life of the object.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow() {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::execlp("xmessage", "xmessage", "-geometry", "500x300+200+200", "another program",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~OtherProgramWindow() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+TEST_F(AccessKeys, TheCaptureDialogTakesTheKeysAlthoughAnotherProgramsWindowIsOnTheScreen) {
+    OtherProgramWindow other;
+    DialogScript dialogs;
+
+    bool active = false, closedByEscape = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ShowItem(frame, 0);
+        // The other program's window is up (the main window is no longer the active one once it
+        // maps) before the author asks for the capture.
+        WaitUntil([&] { return !frame.IsActive(); }, std::chrono::seconds(5));
+        frame.Raise();
+        WaitUntil([&] { return frame.IsActive(); }, std::chrono::seconds(5));
+        dialogs.script = [&](wxDialog& dialog) {
+            active = WaitUntil([&] { return dialog.IsActive(); }, std::chrono::seconds(10));
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+            closedByEscape = WaitUntil([&] { return !dialog.IsModal(); }, std::chrono::seconds(5));
+            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+        };
+        testing::RunCommand(frame, ID_INSERT_CAPTURE);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(active);
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
