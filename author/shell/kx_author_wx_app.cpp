@@ -145,7 +145,8 @@ bool KXAuthorWxApp::InitInstance() {
     // when the start ends (and told when they cannot be).
     const ProfileWriteHold defaults(*m_profile, tellNotStored);
     TraceStartup("profile");
-    m_secrets = OpenSecretStore(WaitKeepingWindowsPainted);  // a silent service does not freeze the windows
+    // A silent service does not freeze the windows; nothing else runs while it is waited for.
+    m_secrets = OpenSecretStore([](const std::function<bool()>& ready) { CommandWait(WaitLets::Painting).Until(ready); });
     TraceStartup("secret store");
     m_app = std::make_unique<CKXAuthorApp>(*m_profile, m_host, *m_secrets);
     m_host.SetAppState(m_app.get());

@@ -5,7 +5,9 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
-#include "gui/command_wait.h"
+#include <chrono>
+
+#include "gui/event_pump.h"
 
 namespace kx {
 namespace {
@@ -26,24 +28,39 @@ private:
     static inline int s_depth = 0;
 };
 
-}  // namespace
-
-void WaitKeepingWindowsPainted(const std::function<bool()>& ready) {
-    if (ready()) return;
+/// Paints the windows until ready: the author's input is taken now, so that the held windows
+/// drop it rather than find it waiting when the wait is over; the rest of what the toolkit
+/// reports repaints them.
+void PaintUntil(const std::function<bool()>& ready) {
     wxEventLoopBase* loop = wxThread::IsMain() ? wxEventLoopBase::GetActive() : nullptr;
     if (loop == nullptr) {
         while (!ready()) wxMilliSleep(10);
         return;
     }
     wxBusyCursor busy;
-    const HeldWindows held;
     const PostedEventsHeld posted;
     while (!ready()) {
-        // The author's input is taken now, so that the held windows drop it rather than find it
-        // waiting when the wait is over; the rest of what the toolkit reports repaints them.
         loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
         wxMilliSleep(10);
     }
+}
+
+}  // namespace
+
+CommandWait::CommandWait(WaitLets lets, wxWindow* ownWindow) : m_lets(lets), m_held(ownWindow) {}
+
+void CommandWait::Until(const std::function<bool()>& ready) {
+    if (ready()) return;
+    if (m_lets == WaitLets::Painting) {
+        PaintUntil(ready);
+    } else {
+        RunEventsUntil(ready);
+    }
+}
+
+void CommandWait::For(unsigned ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    Until([end] { return std::chrono::steady_clock::now() >= end; });
 }
 
 }  // namespace kx
