@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/event_pump.h"
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "forms/answer_form_gui_test_support.h"
@@ -27,7 +28,6 @@
 #include "shell/number_edit.h"
 #include "shell/screen_snapshot.h"
 #include "shell/shell_gui_test_support.h"
-#include "shell/shell_utilities_wx.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -177,10 +177,10 @@ TEST(AnswerDialogWindows, TheAreaNumbersShowOverTheHatchingOfOtherAreas) {
         CBitmapScrollView* view = d.View();
         if (view == nullptr) return wxID_CANCEL;
         if (!testing::WaitUntil([&] { return d.IsShownOnScreen(); })) return wxID_CANCEL;
-        WaitWithMessages(300);
+        RunEventsFor(300);
         // Area 1 down to the right, its number near its top-left corner.
         testing::DragMouse(*view, wxPoint(20, 20), wxPoint(50, 50));
-        WaitWithMessages(300);
+        RunEventsFor(300);
         const wxRect label(view->ClientToScreen(wxPoint(22, 20)), wxSize(16, 18));
         const std::vector<unsigned char> alone = ScreenPixels(label);
         // Area 2 over the first one's number.
@@ -189,7 +189,7 @@ TEST(AnswerDialogWindows, TheAreaNumbersShowOverTheHatchingOfOtherAreas) {
         radio.SetEventObject(d.AreaButton(1));
         d.AreaButton(1)->GetEventHandler()->ProcessEvent(radio);
         testing::DragMouse(*view, wxPoint(2, 2), wxPoint(44, 44));
-        WaitWithMessages(300);
+        RunEventsFor(300);
         const std::vector<unsigned char> covered = ScreenPixels(label);
         read = !alone.empty() && alone.size() == covered.size();
         for (std::size_t i = 0; read && i < alone.size() / 3; ++i) {

@@ -8,17 +8,25 @@
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/eventfilter.h>
 #include <wx/listbox.h>
+#include <wx/spinbutt.h>
+#include <wx/display.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "checks/report_line.h"
+#include "document/kx_author_doc.h"
+#include "forms/root_name_form.h"
+#include "gui/fake_input_test_support.h"
 #include "publish/batch_save.h"
 #include "publish/batch_save_texts.h"
 #include "publish/batch_settings_store.h"
@@ -27,6 +35,7 @@
 #include "shell/main_frame.h"
 #include "shell/progress_dlg.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -442,6 +451,175 @@ TEST(BatchSaveGui, EachWebPageInOneFolderShowsItsOwnMaterialsPictureOfASharedNam
 
 TEST(BatchSaveGui, EachP2PPageInOneFolderShowsItsOwnMaterialsPictureOfASharedName) {
     ExpectEachPageOfTheBatchToShowItsOwnPicture(BATCH_MODE_P2P);
+}
+
+/// Four materials to write one after the other, with their pages' names.
+struct FourMaterials {
+    explicit FourMaterials(ProgramRun& run) {
+        const fs::path out = run.root.Sub("out");
+        for (const char* name : {"one", "two", "three", "four"}) {
+            const fs::path source = run.documents / (std::string(name) + ".kxa");
+            testing::WriteQuiz(source);
+            sources.push_back(PathText(source));
+            outputs.push_back(PathText(out / (std::string(name) + ".htm")));
+        }
+    }
+    [[nodiscard]] std::size_t Pages() const {
+        return static_cast<std::size_t>(std::count_if(
+            outputs.begin(), outputs.end(), [](const std::string& p) { return fs::exists(NativePath(p)); }));
+    }
+    std::vector<std::string> sources, outputs;
+};
+
+/// The batch's progress window while it is shown.
+CProgressDlg* BatchProgress() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* progress = dynamic_cast<CProgressDlg*>(window);
+        if (progress != nullptr && FromWx(progress->GetTitle()) == BATCH_SAVE_CAPTION) return progress;
+    }
+    return nullptr;
+}
+
+wxPoint Middle(const wxRect& rect) { return {rect.x + rect.width / 2, rect.y + rect.height / 2}; }
+
+/// The author runs the setting kept before.
+void ChooseTheKeptSetting(CBatchSaveDialog& dialog) {
+    testing::ChooseRadio(dialog, IDC_BATCH_EXISTING);
+    testing::Press(dialog, wxID_OK);
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(NativePath(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(BatchSaveGui, ARealClickOnCancelInThePauseAfterAPageStopsTheBatchAtTheNextMaterial) {
+    // A desktop's window manager: a click on a window puts it on top.
+    const testing::ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const FourMaterials batch(run);
+    BatchAuthor author;
+    author.chooseSetting = ChooseTheKeptSetting;
+    // Once the first page is written, the batch pauses before the next material: the mouse
+    // clicks Cancel on the progress window then.
+    bool clicked = false;
+    std::size_t pagesWhenClicked = 0;
+    const auto clickCancel = [&] {
+        CProgressDlg* progress = BatchProgress();
+        if (clicked || progress == nullptr || batch.Pages() == 0) return;
+        if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL)) {
+            pagesWhenClicked = batch.Pages();
+            clicked = testing::FakeClickAt(Middle(cancel->GetScreenRect()));
+        }
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        testing::BatchSaveAKeptSetting(app, batch.sources, batch.outputs, 500, clickCancel);
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    ASSERT_TRUE(clicked);
+    // The material in hand when Cancel was clicked is written; none after it.
+    EXPECT_LE(batch.Pages(), pagesWhenClicked + 1);
+    EXPECT_LT(batch.Pages(), batch.outputs.size());
+    ASSERT_FALSE(author.messages.empty());
+    EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
+}
+
+/// Counts what the author's input made the form's drop-down lists and up-down controls do.
+class ChoicesSeen : public wxEventFilter {
+public:
+    ChoicesSeen() { wxEvtHandler::AddFilter(this); }
+    ~ChoicesSeen() override { wxEvtHandler::RemoveFilter(this); }
+    ChoicesSeen(const ChoicesSeen&) = delete;
+    ChoicesSeen& operator=(const ChoicesSeen&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_COMBOBOX || type == wxEVT_CHOICE || type == wxEVT_SPIN || type == wxEVT_SPIN_UP ||
+            type == wxEVT_SPIN_DOWN) {
+            ++count;
+        }
+        return Event_Skip;
+    }
+    int count = 0;
+};
+
+TEST(BatchSaveGui, TheFormsDropDownListAndUpDownControlTakeNoClickOrKeyWhileTheBatchRuns) {
+    // A desktop's window manager: a click on a window puts it on top.
+    const testing::ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const FourMaterials batch(run);
+    std::vector<std::string> before;
+    for (const std::string& source : batch.sources) before.push_back(FileBytes(source));
+    BatchAuthor author;
+    author.chooseSetting = ChooseTheKeptSetting;
+
+    // While the progress window shows, the author's hand works the root form of the material
+    // in hand, a step every 100 ms, where the progress window (put aside) leaves it uncovered: a
+    // drop-down list is clicked open and keyed, an up-down control's upper arrow clicked, and
+    // the key Up pressed over it.
+    ChoicesSeen seen;
+    ObservedApp* program = nullptr;
+    CMainFrame* frame = nullptr;
+    int tick = 0, steps = 0;
+    bool modifiedSeen = false;
+    const auto hand = [&] {
+        if (program != nullptr && program->GetDocument() != nullptr && program->GetDocument()->IsModified()) {
+            modifiedSeen = true;
+        }
+        CProgressDlg* progress = BatchProgress();
+        if (frame == nullptr || progress == nullptr || ++tick % 5 != 0) return;
+        // The author puts the progress window aside, below the main window's form.
+        const wxRect screen = wxGetClientDisplayRect();
+        if (progress->GetScreenPosition().y < screen.GetBottom() - 200) {
+            progress->Move(screen.GetRight() - progress->GetSize().x, screen.GetBottom() - progress->GetSize().y);
+            return;
+        }
+        const wxRect covered = progress->GetScreenRect();
+        wxWindow* list = nullptr;
+        wxWindow* spin = nullptr;
+        using Form = CRootNameForm;
+        for (const int id : {Form::IDC_TARGET_BROWSER, Form::IDC_STATUS_BORDER1, Form::IDC_STATUS_BORDER2,
+                             Form::IDC_STATUS_BELOW_BORDER2, Form::IDC_PAGE_EFFECT_PATTERN, Form::IDC_BORDER_SCORE1_SPIN,
+                             Form::IDC_BORDER_SCORE2_SPIN, Form::IDC_TIME_LIMIT_MINUTES_SPIN,
+                             Form::IDC_TIME_LIMIT_SECONDS_SPIN, Form::IDC_PAGE_EFFECT_SECONDS_SPIN,
+                             Form::IDC_PERFECT_SCORE_SPIN}) {
+            wxWindow* control = frame->FindWindow(id);
+            if (control == nullptr || !control->IsShownOnScreen() || !control->IsEnabled() ||
+                control->GetScreenRect().Intersects(covered)) {
+                continue;
+            }
+            wxWindow*& slot = dynamic_cast<wxSpinButton*>(control) != nullptr ? spin : list;
+            if (slot == nullptr) slot = control;
+        }
+        if (list == nullptr || spin == nullptr) return;
+        const wxRect listRect = list->GetScreenRect();
+        const wxRect spinRect = spin->GetScreenRect();
+        switch (steps++ % 4) {
+        case 0: testing::FakeClickAt(wxPoint(listRect.GetRight() - 6, listRect.y + listRect.height / 2)); break;
+        case 1: testing::FakeKeys({testing::KEY_DOWN, testing::KEY_DOWN, testing::KEY_RETURN}); break;
+        case 2: testing::FakeClickAt(wxPoint(spinRect.x + spinRect.width / 2, spinRect.y + 3)); break;
+        default: testing::FakeKeys({testing::KEY_UP, testing::KEY_UP}); break;
+        }
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        program = &app;
+        frame = app.GetMainFrame();
+        testing::BatchSaveAKeptSetting(app, batch.sources, batch.outputs, 300, hand);
+        frame = nullptr;
+        program = nullptr;
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    EXPECT_GE(steps, 8) << "the hand never reached the form";
+    EXPECT_EQ(seen.count, 0) << "a drop-down list or up-down control took the author's input";
+    EXPECT_FALSE(modifiedSeen);
+    // Every page written, and no material changed: none was saved over.
+    EXPECT_EQ(batch.Pages(), batch.outputs.size());
+    for (std::size_t i = 0; i < batch.sources.size(); ++i) EXPECT_EQ(FileBytes(batch.sources[i]), before[i]) << i;
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "shell/batch_save_windows_wx.h"
 
-#include "gui/command_wait.h"
+#include "gui/busy_wait.h"
 #include "publish/ftp_save.h"
 #include "shell/batch_save_dialogs_wx.h"
 #include "shell/kx_author_wx_app.h"
 #include "shell/progress_dlg.h"
-#include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -38,9 +37,8 @@ bool WxBatchSaveWindows::ChooseBatchSetting(int mode, const std::string& caption
 bool WxBatchSaveWindows::OpenDocumentFile(const std::string& path) { return m_app.OpenDocumentFile(path); }
 
 void WxBatchSaveWindows::WaitWithMessages() {
-    // The batch waits: the windows it does not wait in take none of the author's input.
-    const HeldWindows held;
-    kx::WaitWithMessages(m_pauseMs);
+    // The batch waits in its progress window (when it shows one): its Cancel stays alive.
+    CommandWait(WaitLets::ProgramWork, m_progress).For(m_pauseMs);
 }
 
 void WxBatchSaveWindows::BeginProgress(const std::string& caption, int max) {

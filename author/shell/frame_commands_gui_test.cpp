@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/event_pump.h"
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "forms/chase_focus_form_view.h"
@@ -32,7 +33,6 @@
 #include "shell/main_frame.h"
 #include "shell/screen_snapshot.h"
 #include "shell/shell_gui_test_support.h"
-#include "shell/shell_utilities_wx.h"
 #include "shell/under_view.h"
 #include "shell/version_info_dialog.h"
 #include "shell/wx_text.h"
@@ -275,7 +275,7 @@ protected:
         dialog->CallAfter([this, dialog] {
             dialog->Move(previewRect.GetPosition() + wxPoint(20, 20));
             WaitUntil([&] { return dialog->IsShownOnScreen() && dialog->GetScreenPosition() == previewRect.GetPosition() + wxPoint(20, 20); });
-            kx::WaitWithMessages(500);  // drawn
+            RunEventsFor(500);  // drawn
             stood = dialog->GetScreenRect();
             dialog->EndModal(wxID_CANCEL);
         });
@@ -301,7 +301,7 @@ TEST(FrameCommands, ThePreviewShowsItsPageAgainWhereTheFtpSettingsDialogStood) {
         ASSERT_NE(browser, nullptr);
         testing::Settle(frame);
         WaitUntil([&] { return !browser->IsBusy(); });
-        kx::WaitWithMessages(1000);  // the page drawn
+        RunEventsFor(1000);  // the page drawn
         RgbPicture before;
         read = ReadScreen(before) == ScreenReading::Read;
         dialog.previewRect = browser->GetScreenRect();

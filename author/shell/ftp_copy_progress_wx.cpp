@@ -10,8 +10,8 @@
 #include <climits>
 
 #include "gui/best_size_fit.h"
+#include "gui/busy_wait.h"
 #include "gui/program_dialogs.h"
-#include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -19,7 +19,7 @@ namespace kx {
 CFtpCopyProgressDialog::CFtpCopyProgressDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, WxLiteral(u8"FTP へファイルのコピー中..."), wxDefaultPosition, wxDefaultSize,
                wxCAPTION) {
-    m_held.emplace();
+    m_held.emplace(this);
     const int gap = ConvertDialogToPixels(wxSize(5, 0)).x;
     m_animation = new wxActivityIndicator(this, IDC_ANIMATION);
     m_progress = new wxGauge(this, IDC_PROGRESS, 1, wxDefaultPosition, ConvertDialogToPixels(wxSize(195, 9)),
@@ -99,7 +99,7 @@ void WxFtpCopyProgress::SetStatusText(std::string_view text) {
     if (m_dialog) m_dialog->SetStatusText(ToWx(text));
 }
 
-void WxFtpCopyProgress::PumpMessages(unsigned ms) { WaitWithMessages(ms); }
+void WxFtpCopyProgress::PumpMessages(unsigned ms) { CommandWait(WaitLets::ProgramWork, m_dialog.get()).For(ms); }
 
 bool WxFtpCopyProgress::IsCancelled() const { return m_bCancelled || (m_dialog && m_dialog->m_bCancelled); }
 

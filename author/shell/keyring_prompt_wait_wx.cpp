@@ -44,7 +44,11 @@ public:
 bool WaitForKeyringPrompt(const std::function<bool()>& promptOver) {
     bool cancelled = false;
     KeyringPromptWaitWindow window(cancelled);
-    WaitKeepingWindowsPainted([&] { return cancelled || promptOver(); }, &window);
+    window.Show();
+    {
+        CommandWait wait(WaitLets::Painting, &window);
+        wait.Until([&] { return cancelled || promptOver(); });
+    }
     window.Hide();
     return !cancelled;
 }

@@ -146,9 +146,9 @@ bool KXAuthorWxApp::InitInstance() {
     // when the start ends (and told when they cannot be).
     const ProfileWriteHold defaults(*m_profile, tellNotStored);
     TraceStartup("profile");
-    // A silent service does not freeze the windows; the keyring's prompt is waited for as long as
-    // the author takes.
-    m_secrets = OpenSecretStore([](const std::function<bool()>& ready) { WaitKeepingWindowsPainted(ready); },
+    // A silent service does not freeze the windows and nothing else runs while it is waited
+    // for; the keyring's prompt is waited for as long as the author takes.
+    m_secrets = OpenSecretStore([](const std::function<bool()>& ready) { CommandWait(WaitLets::Painting).Until(ready); },
                                 WaitForKeyringPrompt);
     TraceStartup("secret store");
     m_app = std::make_unique<CKXAuthorApp>(*m_profile, m_host, *m_secrets);

@@ -10,14 +10,13 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
-#include "gui/command_wait.h"
+#include "gui/busy_wait.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/frame_texts.h"
 #include "shell/handled_commands.h"
 #include "shell/kx_message_event.h"
 #include "shell/main_frame.h"
-#include "shell/shell_utilities_wx.h"
 #include "shell/tree_layout.h"
 #include "shell/ui_resources.h"
 #include "shell/wx_text.h"
@@ -29,8 +28,6 @@ constexpr int TREE_IMAGE_WIDTH = 16;
 constexpr int TREE_IMAGE_HEIGHT = 15;
 /// The click-answer figure's icon, after the sixteen icons of the kinds.
 constexpr int CLICK_ANSWER_BITMAP = 177;
-/// The steps of the wait for the preview before a context menu.
-constexpr unsigned PREVIEW_WAIT_STEP_MS = 500;
 
 /// The context menu resource of a kind's menu id (TREE_MENU_BY_KIND).
 const char* ContextMenuName(int menuId) {
@@ -572,10 +569,10 @@ void CLeftView::OnRightClick(wxTreeEvent& event) {
 
 void CLeftView::WaitForPreview() {
     // The menu waits for the preview: meanwhile the windows take none of the author's input.
-    const HeldWindows held;
+    CommandWait wait(WaitLets::ProgramWork);
     m_bWaitTimedOut = 0;
     m_waitTimer.StartOnce(TIMER_PREVIEW_WAIT_MS);
-    while (m_pApp->m_bPreviewBusy != 0 && m_bWaitTimedOut == 0) WaitWithMessages(PREVIEW_WAIT_STEP_MS);
+    wait.Until([this] { return m_pApp->m_bPreviewBusy == 0 || m_bWaitTimedOut != 0; });
     m_waitTimer.Stop();
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/event_pump.h"
 #include "constants/kx_constants.h"
 #include "document/kx_message_ids.h"
 #include "profile/profile.h"
@@ -27,7 +28,6 @@
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/window_manager_test_support.h"
-#include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -84,7 +84,7 @@ struct FrameMessages {
 void SaveScreenshot(CMainFrame& frame, const fs::path& file) {
     frame.Raise();
     frame.Update();
-    WaitWithMessages(1500);  // the preview page is drawn
+    RunEventsFor(1500);  // the preview page is drawn
     const wxRect rect = frame.GetScreenRect();
     wxBitmap shot(rect.GetWidth(), rect.GetHeight());
     {

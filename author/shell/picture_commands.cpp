@@ -4,7 +4,6 @@
 #include <wx/gdicmn.h>
 #include <wx/utils.h>
 
-#include <chrono>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -39,8 +38,7 @@ void Tell(CMainFrame& frame, const char8_t* text, MessageIcon icon) {
 /// Lets the screen show the change of the main window for 250 ms: the windows paint meanwhile,
 /// and nothing else reaches the program (no close, drop, key, click, timer or posted event).
 void WaitForScreen() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    WaitKeepingWindowsPainted([until] { return std::chrono::steady_clock::now() >= until; });
+    CommandWait(WaitLets::Painting).For(250);
 }
 
 /// The main window goes out of the way of what lies behind it.

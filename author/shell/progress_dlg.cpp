@@ -35,7 +35,7 @@ bool CProgressDlg::Create() {
     SetSizerAndFit(sizer);
     if (!m_strTitle.empty()) SetTitle(m_strTitle);
     CProgramDialogs::PlaceOnMainWindow(*this);
-    m_held.emplace();
+    m_held.emplace(this);
     Show();
     return true;
 }

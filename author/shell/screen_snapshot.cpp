@@ -120,7 +120,7 @@ ScreenReading ReadScreen(RgbPicture& out) {
     if (ChooseScreenSource(environment) == ScreenSource::XServer) {
         return ReadRootWindow(display, out) ? ScreenReading::Read : ScreenReading::Failed;
     }
-    return TakePortalScreenshot(out, [](const std::function<bool()>& ready) { WaitKeepingWindowsPainted(ready); });
+    return TakePortalScreenshot(out, [](const std::function<bool()>& ready) { CommandWait(WaitLets::Painting).Until(ready); });
 }
 
 }  // namespace kx

@@ -1,3 +1,4 @@
+#include "gui/event_pump.h"
 #include "shell/shell_gui_test_support.h"
 
 #include <dlfcn.h>
@@ -16,7 +17,6 @@
 #include "document/kx_message_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
-#include "shell/shell_utilities_wx.h"
 #include "text/cp932.h"
 #include "shell/wx_text.h"
 
@@ -74,7 +74,7 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limi
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= end) return false;
-        WaitWithMessages(20);
+        RunEventsFor(20);
     }
     return true;
 }

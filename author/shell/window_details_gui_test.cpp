@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/event_pump.h"
 #include "constants/kx_constants.h"
 #include "gui/gtk_calls.h"
 #include "path/path_codec.h"
@@ -29,7 +30,6 @@
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/shell_gui_test_support.h"
-#include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -64,7 +64,7 @@ protected:
         script = nullptr;
         dialog->CallAfter([run, dialog] {
             WaitUntil([dialog] { return dialog->IsShownOnScreen(); });
-            WaitWithMessages(200);
+            RunEventsFor(200);
             run(*dialog);
         });
         return wxID_NONE;
@@ -210,7 +210,7 @@ TEST(WindowDetails, TheNewDocumentWizardsListsShowTheirLastRowsWhole) {
             wxCommandEvent next(wxEVT_BUTTON, wizard->GetNextButton()->GetId());
             next.SetEventObject(wizard->GetNextButton());
             wizard->GetNextButton()->GetEventHandler()->ProcessEvent(next);
-            WaitWithMessages(300);
+            RunEventsFor(300);
             page = wizard->GetPageIndex();
             for (wxWindow* window : wizard->GetPage(page)->GetChildren()) {
                 if (auto* list = dynamic_cast<wxListBox*>(window)) {

@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "gui/event_pump.h"
 #include "document/kx_message_ids.h"
 #include "shell/command_ids.h"
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
-#include "shell/shell_utilities_wx.h"
 #include "shell/under_view.h"
 #include "shell/window_manager_test_support.h"
 
@@ -66,7 +66,7 @@ TEST(WindowGeometry, TheFirstWindowShowsTheWholeFormOnALaptopScreen) {
         CMainFrame& frame = *app.GetMainFrame();
         testing::WaitForPreview(frame);
         testing::WaitUntil([&] { return frame.IsShownOnScreen(); }, std::chrono::seconds(10));
-        WaitWithMessages(300);
+        RunEventsFor(300);
         window = frame.GetScreenRect();
         formClient = frame.GetFormView()->GetClientSize();
         formNeeds = frame.GetFormView()->GetSizer()->GetMinSize();
@@ -110,7 +110,7 @@ TEST(WindowGeometry, DISABLED_FirstRunOfTheKeptGeometry) {
         settled = testing::WaitUntil([&] { return frame.GetScreenRect() == kChosen; }, std::chrono::seconds(10));
         InnerSplitter(frame)->SetSashPosition(kTreeWidth);
         OuterSplitter(frame)->SetSashPosition(kUpperHeight);
-        WaitWithMessages(200);
+        RunEventsFor(200);
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(settled) << "the window did not take " << Text({kChosen, 0, 0});
@@ -140,7 +140,7 @@ TEST(WindowGeometry, SizePositionAndPanesComeBackInTheNextRun) {
         testing::WaitForPreview(frame);
         testing::WaitUntil([&] { return frame.IsShownOnScreen() && frame.GetScreenRect() == kChosen; },
                            std::chrono::seconds(10));
-        WaitWithMessages(200);
+        RunEventsFor(200);
         shown = GeometryOf(frame);
     });
 

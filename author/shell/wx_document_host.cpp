@@ -7,14 +7,13 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
-#include "gui/command_wait.h"
+#include "gui/busy_wait.h"
 #include "gui/file_dialog_folder.h"
 #include "gui/added_extension_check.h"
 #include "path/path_codec.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/file_overwrite_dlg.h"
 #include "shell/kx_message_event.h"
-#include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -151,8 +150,7 @@ std::optional<std::string> WxDocumentHost::AskSaveFilePath(std::string_view prop
 
 void WxDocumentHost::WaitWithMessages(int milliseconds) {
     // The command waits: the windows it does not wait in take none of the author's input.
-    const HeldWindows held;
-    kx::WaitWithMessages(milliseconds < 0 ? 0u : static_cast<unsigned>(milliseconds));
+    CommandWait(WaitLets::ProgramWork).For(milliseconds < 0 ? 0u : static_cast<unsigned>(milliseconds));
 }
 
 }  // namespace kx

@@ -81,6 +81,7 @@ void WxBuilderHost::BeginProgress(std::string_view caption, int count) {
                                                     wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_SMOOTH);
     // It shows as it is made, without ShowModal: it moves where the program's dialogs open.
     CProgramDialogs::PlaceOnMainWindow(*m_progress);
+    m_held.emplace(m_progress.get());
 }
 
 bool WxBuilderHost::StepProgress(int done, std::string_view text) {
@@ -89,6 +90,9 @@ bool WxBuilderHost::StepProgress(int done, std::string_view text) {
     return m_progress->Update(std::min(done, m_progress->GetRange()), m_progressCaption + "\n" + ToWxText(text));
 }
 
-void WxBuilderHost::EndProgress() { m_progress.reset(); }
+void WxBuilderHost::EndProgress() {
+    m_held.reset();
+    m_progress.reset();
+}
 
 }  // namespace kx::sb

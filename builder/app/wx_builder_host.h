@@ -2,10 +2,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <wx/string.h>
 
 #include "builder_host.h"
+#include "gui/command_wait.h"
 
 class wxFrame;
 class wxProgressDialog;
@@ -47,6 +49,8 @@ private:
     wxFrame* m_frame = nullptr;
     PrivateMessageTarget* m_target = nullptr;
     std::unique_ptr<wxProgressDialog> m_progress;
+    /// The windows shown before the progress window: the task waits in it.
+    std::optional<HeldWindows> m_held;
     wxString m_progressCaption;
 };
 

@@ -4,11 +4,11 @@
 #include <wx/evtloop.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
-#include <wx/window.h>
 
+#include <chrono>
 #include <optional>
 
-#include "gui/command_wait.h"
+#include "gui/event_pump.h"
 
 namespace kx {
 namespace {
@@ -29,26 +29,42 @@ private:
     static inline int s_depth = 0;
 };
 
-}  // namespace
-
-void WaitKeepingWindowsPainted(const std::function<bool()>& ready, wxWindow* ownWindow) {
-    if (ready()) return;
+/// Paints the windows until ready: the author's input is taken now, so that the held windows
+/// drop it rather than find it waiting when the wait is over; the rest of what the toolkit
+/// reports repaints them. The busy cursor shows unless the wait is for the author to answer in
+/// its own window.
+void PaintUntil(const std::function<bool()>& ready, bool busyCursor) {
     wxEventLoopBase* loop = wxThread::IsMain() ? wxEventLoopBase::GetActive() : nullptr;
     if (loop == nullptr) {
         while (!ready()) wxMilliSleep(10);
         return;
     }
     std::optional<wxBusyCursor> busy;
-    if (ownWindow == nullptr) busy.emplace();
-    const HeldWindows held;
+    if (busyCursor) busy.emplace();
     const PostedEventsHeld posted;
-    if (ownWindow != nullptr) ownWindow->Show();
     while (!ready()) {
-        // The author's input is taken now, so that the held windows drop it rather than find it
-        // waiting when the wait is over; the rest of what the toolkit reports repaints them.
         loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
         wxMilliSleep(10);
     }
+}
+
+}  // namespace
+
+CommandWait::CommandWait(WaitLets lets, wxWindow* ownWindow)
+    : m_lets(lets), m_bOwnWindow(ownWindow != nullptr), m_held(ownWindow) {}
+
+void CommandWait::Until(const std::function<bool()>& ready) {
+    if (ready()) return;
+    if (m_lets == WaitLets::Painting) {
+        PaintUntil(ready, !m_bOwnWindow);
+    } else {
+        RunEventsUntil(ready);
+    }
+}
+
+void CommandWait::For(unsigned ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    Until([end] { return std::chrono::steady_clock::now() >= end; });
 }
 
 }  // namespace kx

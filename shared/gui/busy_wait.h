@@ -1,21 +1,49 @@
-// Waiting on the user-interface thread for work done elsewhere without freezing the windows.
+// Waiting on the user-interface thread, inside a command, for work done elsewhere (a server, a
+// scan, the preview, a person), without freezing the windows and without letting anything else
+// happen meanwhile.
 #pragma once
 
 #include <functional>
+
+#include "gui/command_wait.h"
 
 class wxWindow;
 
 namespace kx {
 
-/// Waits until ready() answers true, asking it again every few milliseconds. Meanwhile the
-/// windows keep painting under the busy cursor, and nothing else happens: the windows are held
-/// (see HeldWindows: no close, drop, key, click, menu command or timer reaches them) and the
-/// events the program posted itself wait until the wait is over. Without a running event loop
-/// it only waits.
-///
-/// ownWindow, when given, is the wait's own window (hidden until then): it is shown once the
-/// other windows are held and alone takes the author's input, so that its buttons work; the
-/// pointer stays as it is, as the wait is for the author.
-void WaitKeepingWindowsPainted(const std::function<bool()>& ready, wxWindow* ownWindow = nullptr);
+/// What a wait lets run besides the painting of the windows.
+enum class WaitLets {
+    /// Painting only, under the busy cursor: the events the program posted itself wait until
+    /// the wait is over (a wait in the middle of a call: the secret store, the screenshot
+    /// portal, the screen's change before a capture).
+    Painting,
+    /// The program's own work too: its posted events, its idle work and the timers of windows
+    /// not held (the pauses that let an opened material's windows settle, the preview, a
+    /// transfer's own progress window).
+    ProgramWork,
+};
+
+/// One wait of a command. While it lives, the windows are held (see HeldWindows) but for its
+/// own window, the one window the command waits in: none (null), its progress window, or a
+/// dialog it shows for the author to answer (a Cancel, a person's prompt). The own window takes
+/// the author's input all the while, even when the wait began under a modal dialog. For and
+/// Until wait in it; they may be called again and again while it lives.
+class CommandWait {
+public:
+    explicit CommandWait(WaitLets lets, wxWindow* ownWindow = nullptr);
+    CommandWait(const CommandWait&) = delete;
+    CommandWait& operator=(const CommandWait&) = delete;
+
+    /// Waits until ready() answers true (asked every few milliseconds; not at all when it
+    /// answers true at once). Without a running event loop it only waits.
+    void Until(const std::function<bool()>& ready);
+    /// Waits ms milliseconds.
+    void For(unsigned ms);
+
+private:
+    WaitLets m_lets;
+    bool m_bOwnWindow;
+    HeldWindows m_held;
+};
 
 }  // namespace kx

@@ -17,16 +17,24 @@
 #include <vector>
 
 #include "gui/gtk_calls.h"
+#include "gui/toolkit_input.h"
 
 namespace kx {
 namespace {
 
-/// One hold: the windows it holds, and the dialog whose modal wait it lasts for (if any).
+/// One hold: the windows it holds, the dialog whose modal wait it lasts for (if any), and the
+/// window the command waits in, which it never holds (if any) with the toolkit's group that
+/// keeps that window apart from the modal windows' grabs (null when another hold keeps it so).
 struct Hold {
     unsigned long number = 0;
     std::vector<wxWeakRef<wxWindow>> windows;
     bool forDialog = false;
     wxWeakRef<wxWindow> dialog;
+    wxWeakRef<wxWindow> own;
+    void* apart = nullptr;
+    /// The toolkit's stop of the input to the windows (a modal dialog's own modal wait stops it
+    /// already).
+    void* stop = nullptr;
 };
 
 /// What the holds of the program know; used on the user-interface thread only.
@@ -65,8 +73,14 @@ bool AnyActive() {
     return std::any_of(holds.begin(), holds.end(), IsActive);
 }
 
+/// Whether window is the one some command waits in.
+bool IsOwnWindow(const wxWindow* window) {
+    const auto& holds = State().holds;
+    return std::any_of(holds.begin(), holds.end(), [window](const Hold& hold) { return hold.own.get() == window; });
+}
+
 bool IsHeld(const wxWindow* window) {
-    if (window == nullptr) return false;
+    if (window == nullptr || IsOwnWindow(window)) return false;
     for (const Hold& hold : State().holds) {
         if (!IsActive(hold)) continue;
         for (const wxWeakRef<wxWindow>& held : hold.windows) {
@@ -176,7 +190,7 @@ protected:
     int Enter(wxDialog* dialog) override {
         // Holds of dialogs that never showed (another hook answered them) are dropped here.
         std::erase_if(m_holds, [](const auto& hold) { return !hold.first; });
-        m_holds.emplace_back(dialog, std::make_unique<HeldWindows>(*dialog));
+        m_holds.emplace_back(dialog, HeldWindows::WhileModal(*dialog));
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override {
@@ -194,27 +208,65 @@ private:
 
 }  // namespace
 
-HeldWindows::HeldWindows() {
+HeldWindows::HeldWindows(wxWindow* ownWindow) {
     HoldState& state = State();
     m_number = ++state.lastHold;
-    state.holds.push_back(
-        Hold{.number = m_number, .windows = ShownTopLevelWindows(), .forDialog = false, .dialog = {}});
+    // The own window is set apart once, by the first hold that waits in it.
+    void* apart = nullptr;
+    if (ownWindow != nullptr && ownWindow->GetHandle() != nullptr && !IsOwnWindow(ownWindow)) {
+        apart = SetToolkitWindowApart(ownWindow->GetHandle());
+    }
+    state.holds.push_back(Hold{.number = m_number,
+                               .windows = ShownTopLevelWindows(),
+                               .forDialog = false,
+                               .dialog = {},
+                               .own = ownWindow,
+                               .apart = apart,
+                               .stop = StopProgramInput()});
 }
 
-HeldWindows::HeldWindows(wxDialog& dialog) {
+std::unique_ptr<HeldWindows> HeldWindows::WhileModal(wxDialog& dialog) {
+    return std::unique_ptr<HeldWindows>(new HeldWindows(dialog, ModalTag{}));
+}
+
+HeldWindows::HeldWindows(wxDialog& dialog, ModalTag) {
     HoldState& state = State();
     m_number = ++state.lastHold;
-    state.holds.push_back(
-        Hold{.number = m_number, .windows = ShownTopLevelWindows(), .forDialog = true, .dialog = &dialog});
+    state.holds.push_back(Hold{.number = m_number,
+                               .windows = ShownTopLevelWindows(),
+                               .forDialog = true,
+                               .dialog = &dialog,
+                               .own = {},
+                               .apart = nullptr,
+                               .stop = nullptr});
 }
 
 HeldWindows::~HeldWindows() {
     HoldState& state = State();
-    state.holds.remove_if([this](const Hold& hold) { return hold.number == m_number; });
+    const auto mine = std::find_if(state.holds.begin(), state.holds.end(),
+                                   [this](const Hold& hold) { return hold.number == m_number; });
+    if (mine != state.holds.end()) {
+        Hold ended = std::move(*mine);
+        state.holds.erase(mine);
+        LetProgramInputGo(ended.stop);
+        if (ended.apart != nullptr) {
+            // Another hold that waits in the same window keeps it apart; else it goes back.
+            const auto heir = std::find_if(state.holds.begin(), state.holds.end(), [&ended](const Hold& hold) {
+                return ended.own && hold.own.get() == ended.own.get();
+            });
+            if (heir != state.holds.end()) {
+                heir->apart = ended.apart;
+            } else {
+                PutToolkitWindowBack(ended.own ? ended.own->GetHandle() : nullptr, ended.apart);
+            }
+        }
+    }
     if (!AnyActive()) FirePutOffTimers();
 }
 
 bool HeldWindows::AnyHeld() { return AnyActive(); }
+
+bool HeldWindows::IsHeld(const wxWindow& window) { return AnyActive() && kx::IsHeld(&window); }
 
 void LetTimerRunWhileHeld(const wxEvtHandler& owner, int id) {
     HoldState& state = State();

@@ -7,28 +7,38 @@
 
 class wxDialog;
 class wxEvtHandler;
+class wxWindow;
 
 namespace kx {
 
-/// While it lives, the top-level windows shown when it began are held: a close request to them
-/// is refused, files dropped on them, their keys, clicks and menu and tool commands are
-/// dropped, and their timers are put off until no window is held any more (a one-shot timer
-/// then fires once, at once). Windows shown later (the dialog or progress window the command
-/// waits in) go on as usual. Holds nest; they work while a CCommandWaitGuard lives.
+/// While it lives, the top-level windows shown when it began are held, but for its own window
+/// (the window the command waits in: its progress window, or a window it shows for the author
+/// to answer) and the own windows of the other holds: a close request to them is refused, files
+/// dropped on them, their keys, clicks, wheel turns and menu and tool commands are dropped (in
+/// every part of them: a drop-down list does not open, an up-down control does not step, a
+/// notebook tab is not chosen), and their timers are put off until no window is held any more
+/// (a one-shot timer then fires once, at once). Windows shown later go on as usual; the own
+/// window takes the author's input even under a modal dialog that was open when the hold began.
+/// Holds nest; they work while a CCommandWaitGuard lives. A command waits through CommandWait,
+/// which holds with one of these; a progress window holds with one for as long as it is shown.
 class HeldWindows {
 public:
-    HeldWindows();
+    explicit HeldWindows(wxWindow* ownWindow = nullptr);
     /// Holds the windows shown now while dialog waits for the author in its modal loop (from
     /// the moment it shows until it closes; a dialog that never shows holds nothing).
-    explicit HeldWindows(wxDialog& dialog);
+    [[nodiscard]] static std::unique_ptr<HeldWindows> WhileModal(wxDialog& dialog);
     ~HeldWindows();
     HeldWindows(const HeldWindows&) = delete;
     HeldWindows& operator=(const HeldWindows&) = delete;
 
     /// Whether any window is held now.
     [[nodiscard]] static bool AnyHeld();
+    /// Whether window (a top-level one) is held now.
+    [[nodiscard]] static bool IsHeld(const wxWindow& window);
 
 private:
+    struct ModalTag {};
+    HeldWindows(wxDialog& dialog, ModalTag);
     unsigned long m_number = 0;
 };
 

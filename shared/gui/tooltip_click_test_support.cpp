@@ -9,6 +9,7 @@
 #include <chrono>
 #include <vector>
 
+#include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
 
 namespace kx::testing {
@@ -21,26 +22,6 @@ wxRect ShownTip(const std::string& text) {
     if (std::find(texts.begin(), texts.end(), text) == texts.end() || rects.empty()) return {};
     const std::vector<int>& r = rects.front();
     return {r[0], r[1], r[2], r[3]};
-}
-
-/// Moves the pointer to at and clicks the left button there, the three events sent to the
-/// display together: the program sees none of them before the display has routed all three.
-bool MoveAndClick(wxPoint at) {
-    using DisplayOf = void* (*)();
-    using FakeMotion = int (*)(void*, int, int, int, unsigned long);
-    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
-    using Flush = int (*)(void*);
-    const auto display = ToolkitFunction<DisplayOf>("gdk_x11_get_default_xdisplay");
-    const auto motion = ToolkitFunction<FakeMotion>("XTestFakeMotionEvent");
-    const auto button = ToolkitFunction<FakeButton>("XTestFakeButtonEvent");
-    const auto flush = ToolkitFunction<Flush>("XFlush");
-    if (display == nullptr || motion == nullptr || button == nullptr || flush == nullptr) return false;
-    void* x = display();
-    motion(x, -1, at.x, at.y, 0);
-    button(x, 1, 1, 0);
-    button(x, 1, 0, 0);
-    flush(x);
-    return true;
 }
 
 }  // namespace
@@ -71,7 +52,7 @@ ToolTipClick ClickBesideToolTip(wxPoint rest, const std::string& text, const wxR
     click.tipOverTarget = !covered.IsEmpty();
     click.at = click.tipOverTarget ? wxPoint(covered.x + covered.width / 2, covered.y + covered.height / 2)
                                    : wxPoint(target.x + target.width / 2, target.y + target.height / 2);
-    if (!MoveAndClick(click.at)) click.tipShown = false;
+    if (!FakeClickAt(click.at)) click.tipShown = false;
     return click;
 }
 

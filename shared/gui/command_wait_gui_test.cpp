@@ -1,0 +1,277 @@
+// A command's wait at the virtual display, with the author's real clicks and keys: a window
+// shown before the wait takes none of them, in no part of it (its drop-down list neither opens
+// nor changes, its up-down control does not step, its notebook keeps its page, its button is not
+// pressed), while the wait's own window (a progress window's Cancel) answers at once, even when
+// the wait began under a modal dialog, and in a wait inside another wait. Without a wait the
+// same clicks and keys do reach the window, so that none of this passes for want of input.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/busy_wait.h"
+#include "gui/command_wait.h"
+#include "gui/event_pump.h"
+#include "gui/fake_input_test_support.h"
+#include "gui/gui_test_support.h"
+
+namespace kx {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing::FakeClickAt;
+using testing::FakeKeys;
+
+/// A main window with the controls whose native parts take input: a drop-down list, an up-down
+/// control, a notebook and a button; it counts what the author's input made them do.
+struct FormWindow {
+    FormWindow() {
+        frame = new wxFrame(nullptr, wxID_ANY, "form", wxPoint(400, 300), wxSize(460, 300));
+        auto* panel = new wxPanel(frame);
+        choice = new wxChoice(panel, wxID_ANY);
+        for (const char* entry : {"one", "two", "three", "four"}) choice->Append(entry);
+        choice->SetSelection(1);
+        spin = new wxSpinButton(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+        spin->SetRange(0, 10);
+        spin->SetValue(5);
+        book = new wxNotebook(panel, wxID_ANY, wxDefaultPosition, wxSize(300, 120));
+        book->AddPage(new wxPanel(book), "first");
+        book->AddPage(new wxPanel(book), "second");
+        button = new wxButton(panel, wxID_ANY, "press");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(choice, 0, wxALL, 8);
+        row->Add(spin, 0, wxALL, 8);
+        row->Add(button, 0, wxALL, 8);
+        sizer->Add(row);
+        sizer->Add(book, 0, wxALL, 8);
+        panel->SetSizer(sizer);
+        choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ++choices; });
+        spin->Bind(wxEVT_SPIN, [this](wxSpinEvent&) { ++spins; });
+        book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent&) { ++pages; });
+        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++presses; });
+        frame->Show();
+    }
+    ~FormWindow() { frame->Destroy(); }
+
+    /// What the controls show.
+    [[nodiscard]] std::string Shown() const {
+        return std::to_string(choice->GetSelection()) + " " + std::to_string(spin->GetValue()) + " " +
+               std::to_string(book->GetSelection());
+    }
+    [[nodiscard]] int Events() const { return choices + spins + pages + presses; }
+
+    wxFrame* frame;
+    wxChoice* choice;
+    wxSpinButton* spin;
+    wxNotebook* book;
+    wxButton* button;
+    int choices = 0, spins = 0, pages = 0, presses = 0;
+};
+
+/// A progress window with a Cancel button, shown without a parent as the programs show theirs,
+/// away from the form.
+struct ProgressWindow {
+    ProgressWindow() {
+        dialog = new wxDialog(nullptr, wxID_ANY, "progress", wxPoint(20, 20), wxDefaultSize, wxCAPTION);
+        cancel = new wxButton(dialog, wxID_CANCEL, "Cancel");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(cancel, 0, wxALL, 20);
+        dialog->SetSizerAndFit(sizer);
+        cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { cancelled = true; });
+        dialog->Show();
+    }
+    ~ProgressWindow() { dialog->Destroy(); }
+    wxDialog* dialog;
+    wxButton* cancel;
+    bool cancelled = false;
+};
+
+wxPoint Middle(const wxWindow& window) {
+    const wxRect rect = window.GetScreenRect();
+    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+}
+
+/// The author's hand on the form, one step every 150 ms on a timer of its own (which no hold
+/// touches): the drop-down list clicked and keyed, the up-down control's upper arrow clicked and
+/// keyed, the notebook's second tab and the button clicked; then, when there is a progress
+/// window, its Cancel clicked.
+class Hand : public wxTimer {
+public:
+    Hand(FormWindow& form, ProgressWindow* progress) : form_(form), progress_(progress) {}
+    bool done = false;
+
+    void Notify() override {
+        switch (step_++) {
+        case 0: form_.choice->SetFocus(); break;
+        case 1: FakeKeys({testing::KEY_DOWN, testing::KEY_DOWN}); break;
+        case 2: FakeKeys({testing::KEY_DOWN}, true); break;  // Alt+Down opens the list
+        case 3: FakeKeys({testing::KEY_DOWN, testing::KEY_RETURN}); break;
+        case 4: FakeKeys({0xff1b}); break;  // Escape: a list left open goes
+        case 5: FakeClickAt(Middle(*form_.choice)); break;
+        case 6: FakeKeys({testing::KEY_DOWN, testing::KEY_RETURN}); break;
+        case 7: {
+            const wxRect rect = form_.spin->GetScreenRect();
+            FakeClickAt(wxPoint(rect.x + rect.width / 2, rect.y + 3));
+            break;
+        }
+        case 8:
+            form_.spin->SetFocus();
+            break;
+        case 9: FakeKeys({testing::KEY_UP}); break;
+        case 10: {
+            const wxRect tabs = form_.book->GetScreenRect();
+            FakeClickAt(wxPoint(tabs.x + 90, tabs.y + 12));
+            break;
+        }
+        case 11: FakeClickAt(Middle(*form_.button)); break;
+        case 12:
+            if (progress_ != nullptr) FakeClickAt(Middle(*progress_->cancel));
+            break;
+        default: done = true; Stop(); break;
+        }
+    }
+
+private:
+    FormWindow& form_;
+    ProgressWindow* progress_;
+    int step_ = 0;
+};
+
+/// Runs the hand's steps while wait waits (a plain run of the events when it is null) until the
+/// hand is done and, with a progress window, its Cancel was seen; false when that never comes.
+bool RunHand(FormWindow& form, ProgressWindow* progress,
+             const std::function<void(const std::function<bool()>&)>& wait) {
+    RunEventsFor(300);  // the windows are on the screen
+    Hand hand(form, progress);
+    hand.Start(150);
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+    const auto over = [&] {
+        return (hand.done && (progress == nullptr || progress->cancelled)) || Clock::now() > limit;
+    };
+    wait(over);
+    RunEventsFor(300);  // what was held back, if anything, would come now
+    return hand.done && (progress == nullptr || progress->cancelled);
+}
+
+/// Runs body inside a running event loop, as a command runs in the program's main loop.
+void InRunningLoop(const std::function<void()>& body) {
+    wxGUIEventLoop loop;
+    wxTheApp->CallAfter([&] {
+        body();
+        loop.Exit();
+    });
+    loop.Run();
+}
+
+TEST(CommandWaitInput, WithoutAWaitTheHandReachesEveryControl) {
+    CCommandWaitGuard guard;  // as each program's application object holds one
+    InRunningLoop([] {
+        FormWindow form;
+        const std::string before = form.Shown();
+        ASSERT_TRUE(RunHand(form, nullptr, [](const std::function<bool()>& over) { RunEventsUntil(over); }));
+        EXPECT_NE(form.Shown(), before);
+        EXPECT_GT(form.choices, 0);
+        EXPECT_GT(form.spins, 0);
+        EXPECT_GT(form.pages, 0);
+        EXPECT_GT(form.presses, 0);
+    });
+}
+
+TEST(CommandWaitInput, AHeldWindowTakesNoInputInAnyPartAndTheOwnWindowAnswers) {
+    CCommandWaitGuard guard;
+    struct Case {
+        const char* name;
+        WaitLets lets;
+        bool progress;  // the wait's own window
+        bool nested;    // a second wait without a window of its own inside the first
+    };
+    const Case cases[] = {
+        {"painting, no window of its own", WaitLets::Painting, false, false},
+        {"program work, no window of its own", WaitLets::ProgramWork, false, false},
+        {"painting, in a progress window", WaitLets::Painting, true, false},
+        {"program work, in a progress window", WaitLets::ProgramWork, true, false},
+        {"a wait inside a progress window's wait", WaitLets::ProgramWork, true, true},
+    };
+    for (const Case& c : cases) InRunningLoop([&c] {
+        SCOPED_TRACE(c.name);
+        FormWindow form;
+        std::optional<ProgressWindow> progress;
+        if (c.progress) progress.emplace();
+        const std::string before = form.Shown();
+        wxWindow* own = progress ? progress->dialog : nullptr;
+        const bool ended = RunHand(form, progress ? &*progress : nullptr, [&](const std::function<bool()>& over) {
+            CommandWait wait(c.lets, own);
+            if (!c.nested) {
+                wait.Until(over);
+                return;
+            }
+            CommandWait inner(WaitLets::ProgramWork);
+            inner.Until(over);
+        });
+        EXPECT_TRUE(ended) << "the wait's own window did not answer";
+        EXPECT_EQ(form.Shown(), before);
+        EXPECT_EQ(form.Events(), 0) << form.choices << " choices, " << form.spins << " steps, " << form.pages
+                                    << " pages, " << form.presses << " presses";
+        EXPECT_FALSE(HeldWindows::AnyHeld());
+    });
+}
+
+TEST(CommandWaitInput, TheOwnWindowAnswersUnderTheModalDialogTheWaitBeganIn) {
+    CCommandWaitGuard guard;
+    FormWindow form;
+    RunEventsFor(300);
+    // A modal dialog whose button starts a wait in a window of the command's own, as a dialog's
+    // OK waits for a person's prompt.
+    auto* modal = new wxDialog(form.frame, wxID_ANY, "settings", wxPoint(400, 700), wxDefaultSize);
+    auto* other = new wxButton(modal, wxID_ANY, "other");
+    int otherPresses = 0;
+    other->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++otherPresses; });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(other, 0, wxALL, 20);
+    modal->SetSizerAndFit(sizer);
+    bool ended = false;
+    modal->CallAfter([&] {
+        RunEventsFor(300);  // the dialog is on the screen
+        ProgressWindow prompt;
+        CommandWait wait(WaitLets::Painting, prompt.dialog);
+        int step = 0;
+        wxTimer hand;
+        hand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (step == 0) FakeClickAt(Middle(*other));
+            if (step == 1) FakeClickAt(Middle(*prompt.cancel));
+            ++step;
+        });
+        hand.Start(300);
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+        wait.Until([&] { return prompt.cancelled || Clock::now() > limit; });
+        hand.Stop();
+        ended = prompt.cancelled;
+        modal->EndModal(wxID_OK);
+    });
+    modal->ShowModal();
+    modal->Destroy();
+    EXPECT_TRUE(ended) << "the prompt's Cancel did not answer under the modal dialog";
+    EXPECT_EQ(otherPresses, 0);
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunCasesInPlainApp(argc, argv); }
