@@ -457,13 +457,15 @@ CBatchSaveDialog::CBatchSaveDialog(CKXAuthorApp& app, int mode, const std::strin
     AddOkCancel(*this, column, margin);
     SetSizerAndFit(column);
 
-    (LastRadio() == IDC_BATCH_EXISTING ? m_existing : m_new)->SetValue(true);
     Bind(wxEVT_RADIOBUTTON, &CBatchSaveDialog::OnRadio, this, IDC_BATCH_NEW);
     Bind(wxEVT_RADIOBUTTON, &CBatchSaveDialog::OnRadio, this, IDC_BATCH_EXISTING);
     Bind(wxEVT_BUTTON, &CBatchSaveDialog::OnEditSetting, this, IDC_BATCH_EDIT);
     Bind(wxEVT_BUTTON, &CBatchSaveDialog::OnDeleteSetting, this, IDC_BATCH_DELETE);
     Bind(wxEVT_BUTTON, &CBatchSaveDialog::OnOK, this, wxID_OK);
     FillSettingList(0);
+    // The choice made last in the run comes back, but an existing setting only where this kind
+    // of batch has one (the choice stays for the next dialog).
+    (LastRadio() == IDC_BATCH_EXISTING && !m_rows.empty() ? m_existing : m_new)->SetValue(true);
     UpdateControls();
 }
 

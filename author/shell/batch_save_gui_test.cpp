@@ -327,6 +327,37 @@ TEST(BatchSaveGui, OneFolderForAllIsRefusedNamingTheRowsThatShareAName) {
     EXPECT_EQ(outputsAfter, outputs);
 }
 
+// The radio button chosen last comes back in the next batch dialog of the run, but a kind of
+// batch without a stored setting opens with 新しい設定で保存 chosen.
+TEST(BatchSaveGui, AKindOfBatchWithoutStoredSettingsOpensWithANewSettingChosen) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path x = run.root.Sub("x") / "lesson.kxa";
+    testing::WriteQuiz(x);
+    BatchAuthor author;
+    std::vector<std::string> opened;  // the radio button each dialog opened with
+    author.chooseSetting = [&](CBatchSaveDialog& d) {
+        opened.push_back(static_cast<wxRadioButton*>(d.FindWindow(IDC_BATCH_EXISTING))->GetValue() ? "existing" : "new");
+        if (opened.size() == 1) testing::ChooseRadio(d, IDC_BATCH_EXISTING);
+        d.EndModal(wxID_CANCEL);
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("P2P", "Computer", "kx-management-host");
+        state.WriteProfileStringValue("P2P", "User", "KXAUser");
+        state.WriteProfileStringValue("P2P", "Default Folder", PathText(run.root.Sub("out")));
+        const CBatchSettingsStore store = CBatchSettingsStore::ForMode(state, BATCH_MODE_LOCAL);
+        ASSERT_TRUE(store.AppendToIndex("units"));
+        ASSERT_TRUE(store.WriteNewSetting("units", {PathText(x)}, {PathText(run.root.Sub("out") / "lesson.htm")}));
+        for (int command : {ID_FILE_BATCH_SAVE_WEB, ID_FILE_BATCH_SAVE_WEB_FTP, ID_FILE_BATCH_SAVE_P2P,
+                            ID_FILE_BATCH_SAVE_WEB}) {
+            RunCommand(*app.GetMainFrame(), command);
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(opened, (std::vector<std::string>{"new", "new", "new", "existing"}));
+}
+
 TEST(BatchSaveGui, AnEditThatCannotBeStoredKeepsTheSettingAsItWas) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
