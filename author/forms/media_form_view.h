@@ -89,6 +89,9 @@ protected:
     virtual bool StoreImageEffect() { return false; }
     /// False while the page does not show the sized file (a sound that shows something else).
     [[nodiscard]] virtual bool SizedFileShown() const { return true; }
+    /// Whether the sized file is a picture, which must fit the bounds of our picture reader
+    /// (CMediaSizeProbe::PictureFits): one that does not is refused with its message.
+    [[nodiscard]] virtual bool SizedFileIsPicture() const { return false; }
     /// A file dropped on the form: into the file edit, whatever its kind.
     virtual void OnFormFileDropped();
     /// The base of the percentages: the sized file's size; (-1, -1) when it cannot be read.

@@ -22,11 +22,14 @@
 #include "forms/question_animation_form.h"
 #include "forms/question_image_form.h"
 #include "forms/question_sound_form.h"
+#include "pagegen/hostile_jpeg_test_support.h"
+#include "pagegen/media_size_probe.h"
 #include "path/path_codec.h"
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/number_edit.h"
+#include "shell/shell_utilities_wx.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -120,6 +123,16 @@ void Click(wxRadioButton& radio) {
 }
 
 std::string Text(wxTextCtrl* edit) { return FromWx(edit->GetValue()); }
+
+/// Drops file on the middle of pane, as the desktop delivers it to the main window.
+void DropOn(CMainFrame& frame, wxWindow& pane, const fs::path& file) {
+    auto* names = new wxString[1]{wxString::FromUTF8(file.string())};  // the event deletes the array
+    const wxRect rect = pane.GetScreenRect();
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, names);
+    drop.m_pos = frame.ScreenToClient(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    drop.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(drop);
+}
 
 TEST(MediaForms, FigureTakesAFileKeepsItsAspectAndRefusesTooLargeAPercentage) {
     ProgramRun run;
@@ -227,6 +240,75 @@ TEST(MediaForms, FigureTakesAFileKeepsItsAspectAndRefusesTooLargeAPercentage) {
     EXPECT_EQ(afterText.Size.HeightPercent, 100);
     EXPECT_FALSE(sizeBoxForText);
     EXPECT_EQ(messagesSeen, std::vector<std::string>{J(u8"イメージ サイズの最大値は9999です。")});
+}
+
+// A picture beyond the bounds of our picture reader (a 526-byte progressive JPEG declaring
+// 8192 x 8192) is refused with its message, however it comes: chosen in the figure form's file
+// dialog, dropped on the form, dropped on the tree. The figure keeps its picture, no item is
+// made and the material stays unmodified; a picture within the bounds is taken as before.
+TEST(MediaForms, APictureThePreviewCannotAffordIsRefusedWithItsMessage) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = WriteMaterial(run);
+    const fs::path picture = run.documents / "pic.gif";
+    WriteGif(picture, 640, 480);
+    const fs::path hostile = run.documents / "progressive_8192.jpg";
+    WriteBytes(hostile, test::DeclaringSides(test::OneColourJpeg(16, 16, {200, 100, 50}, true), 8192, 8192));
+    const fs::path fine = run.documents / "progressive.jpg";
+    WriteBytes(fine, test::OneColourJpeg(64, 48, {200, 100, 50}, true));
+    testing::FileDialogAnswers dialogs;
+    dialogs.path = hostile;
+
+    ImageRecord afterBrowse, afterFormDrop, afterFine;
+    std::string shownAfterBrowse, shownAfterDrop;
+    bool modified = true;
+    std::size_t itemsBefore = 0, itemsAfterTreeDrop = 0;
+    std::vector<std::string> seen;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        CMainFrame& frame = *app.GetMainFrame();
+        auto* form = testing::ShowItemForm<CQuestionImageForm>(app, FIGURE);
+        ASSERT_NE(form, nullptr);
+        testing::Settle(frame);
+        doc.SetModifiedFlag(false);
+        testing::Press(*form->BrowseButton());
+        WaitWithMessages(200);
+        shownAfterBrowse = FromWx(form->FileEdit()->GetValue());
+        doc.GetImageRecord(FIGURE_RECORD, afterBrowse);
+        modified = doc.IsModified();
+
+        form->TakeChosenFile(PathText(picture));
+        testing::Settle(frame);
+        doc.SetModifiedFlag(false);
+        DropOn(frame, *form, hostile);
+        WaitWithMessages(200);
+        doc.GetImageRecord(FIGURE_RECORD, afterFormDrop);
+        shownAfterDrop = FromWx(form->FileEdit()->GetValue());
+        modified = modified || doc.IsModified();
+
+        itemsBefore = doc.m_items.size();
+        DropOn(frame, *frame.GetLeftView(), hostile);
+        itemsAfterTreeDrop = doc.m_items.size();
+
+        form = testing::ShowItemForm<CQuestionImageForm>(app, FIGURE);
+        ASSERT_NE(form, nullptr);
+        DropOn(frame, *form, fine);
+        doc.GetImageRecord(FIGURE_RECORD, afterFine);
+        seen = dialogs.messages;
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_LT(fs::file_size(hostile), 1000u);
+    const std::string refusal = CMediaSizeProbe::PictureTooLargeMessage(PathText(hostile));
+    EXPECT_EQ(seen, (std::vector<std::string>{"(file dialog)", refusal, refusal, refusal}));
+    EXPECT_EQ(afterBrowse.Path.str(), "");
+    EXPECT_EQ(shownAfterBrowse, "");
+    EXPECT_EQ(afterFormDrop.Path.str(), PathText(picture));
+    EXPECT_EQ(afterFormDrop.Size.WidthPx, 640);
+    EXPECT_EQ(shownAfterDrop, PathText(picture));
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(itemsAfterTreeDrop, itemsBefore);
+    EXPECT_EQ(afterFine.Path.str(), PathText(fine));
+    EXPECT_EQ(afterFine.Size.WidthPx, 64);
 }
 
 TEST(MediaForms, MovieTakesTheFrameSizeOfAnAviAndPlaysAsSet) {

@@ -26,6 +26,9 @@ public:
     /// Where the picture dialog opens; the folder of the last picture chosen in any figure form.
     static std::string s_strBrowseFolder;
 
+protected:
+    [[nodiscard]] bool SizedFileIsPicture() const override { return true; }
+
 private:
     void OnClickAnswer(wxCommandEvent& event);
 

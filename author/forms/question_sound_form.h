@@ -57,6 +57,7 @@ private:
     void EnableSizeControls() override;
     void OnFormFileDropped() override;
     [[nodiscard]] bool SizedFileShown() const override;
+    [[nodiscard]] bool SizedFileIsPicture() const override { return true; }
 
     wxTextCtrl* m_sound = nullptr;
     wxButton* m_soundBrowse = nullptr;

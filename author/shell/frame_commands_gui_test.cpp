@@ -32,6 +32,7 @@
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/screen_snapshot.h"
+#include "shell/screen_pixels_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/under_view.h"
 #include "shell/version_info_dialog.h"
@@ -46,6 +47,7 @@ using testing::MessageRecorder;
 using testing::NodeSpec;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::PixelsIn;
 using testing::RunCommand;
 using testing::WaitUntil;
 
@@ -244,16 +246,6 @@ TEST(FrameCommands, AClickOnAQuestionInThePreviewSelectsItInTheTree) {
     EXPECT_TRUE(treeEnabledAfter);
     EXPECT_EQ(clicked, "clicked");
     EXPECT_TRUE(selected);
-}
-
-/// The pixels of rect (screen coordinates, inside the picture) of a screen reading.
-std::vector<unsigned char> PixelsIn(const RgbPicture& screen, const wxRect& rect) {
-    std::vector<unsigned char> pixels;
-    for (int y = rect.GetTop(); y <= rect.GetBottom(); ++y) {
-        const auto* row = screen.Pixels.data() + (static_cast<std::size_t>(y) * screen.Width + rect.GetLeft()) * 3;
-        pixels.insert(pixels.end(), row, row + static_cast<std::size_t>(rect.width) * 3);
-    }
-    return pixels;
 }
 
 /// Shows the FTP site dialog over the preview once it opens, notes where it stood, and closes it

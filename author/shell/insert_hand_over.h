@@ -9,7 +9,9 @@ namespace kx {
 class CMainFrame;
 
 /// Hands path to the application's insert-file value, sends command (ID_INSERT_IMAGE, ...) to the
-/// tree view at once and clears the value when the command returns.
-void InsertFileThroughTree(CMainFrame& frame, const std::string& path, int command);
+/// tree view at once and clears the value when the command returns. A figure's picture that does
+/// not fit the bounds of our picture reader is refused with its message, and no item is made:
+/// false then.
+bool InsertFileThroughTree(CMainFrame& frame, const std::string& path, int command);
 
 }  // namespace kx

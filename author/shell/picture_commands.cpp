@@ -91,7 +91,7 @@ std::optional<bool> CutOutAndInsert(CMainFrame& frame, const wxBitmap& picture, 
         DiscardPictureFile(path);
         return false;
     }
-    InsertFileThroughTree(frame, path, ID_INSERT_IMAGE);
+    if (!InsertFileThroughTree(frame, path, ID_INSERT_IMAGE)) DiscardPictureFile(path);
     return true;
 }
 
@@ -119,7 +119,7 @@ void PasteClipboardPicture(CMainFrame& frame) {
         Tell(frame, u8"イメージの貼り付けに失敗しました。", MessageIcon::None);
         return;
     }
-    InsertFileThroughTree(frame, path, ID_INSERT_IMAGE);
+    if (!InsertFileThroughTree(frame, path, ID_INSERT_IMAGE)) DiscardPictureFile(path);
 }
 
 namespace {

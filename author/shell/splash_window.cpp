@@ -50,8 +50,10 @@ bool CSplashWindow::Create(wxWindow* parent) {
     m_bitmap = LoadBitmapResource(SPLASH_BITMAP);
     if (!m_bitmap.IsOk()) return false;
     // Above its owner, without border, caption or taskbar entry; the window paints all of itself.
+    // The toolkit shows a window the user cannot resize at the size its children ask for, which
+    // is none here (1 x 1 pixel): resizable, without a border to do it with, it takes its own.
     if (!wxFrame::Create(parent, wxID_ANY, wxString(), wxDefaultPosition, m_bitmap.GetSize(),
-                         wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW |
+                         wxBORDER_NONE | wxRESIZE_BORDER | wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW |
                              (parent != nullptr ? wxFRAME_FLOAT_ON_PARENT : 0))) {
         return false;
     }

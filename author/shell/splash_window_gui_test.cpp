@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/image.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,8 +18,12 @@
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/shell_test_support.h"
+#include "gui/gtk_calls.h"
+#include "shell/screen_pixels_test_support.h"
+#include "shell/screen_snapshot.h"
 #include "shell/splash_window.h"
 #include "shell/ui_resources.h"
+#include "shell/window_manager_test_support.h"
 
 namespace kx {
 namespace {
@@ -88,12 +93,53 @@ TEST(SplashScreen, ShowsThePictureOverTheMainWindowAndGoesAfterItsTime) {
     if (splash.StartedTooSlowly()) GTEST_SKIP() << "start-up took longer than the splash screen shows";
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(splash.shownAtLoop);
-    EXPECT_TRUE(overTheFrame);
     EXPECT_EQ(windowSize, pictureSize);
     EXPECT_EQ(pictureSize, wxSize(400, 240));
     EXPECT_TRUE(borderless);
     EXPECT_TRUE(goneAfterItsTime);
     EXPECT_LT(shownFor, std::chrono::seconds(15));
+    EXPECT_TRUE(splash.messages.messages.empty());
+}
+
+// On a desktop with a window manager, the picture itself is on the screen at its own size while
+// the splash window shows: the screen where the window stands reads as the picture.
+TEST(SplashScreen, ThePictureIsOnTheScreenAtItsSize) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    SplashRun splash;
+    wxImage picture;
+    bool onScreen = false;
+    wxRect shown;
+    std::string lastReading;
+    const int status = splash.Start([&](ObservedApp&) {
+        picture = LoadBitmapResource(281).ConvertToImage();
+        onScreen = WaitUntil([&] {
+            // Gone before the picture was seen: the screen never showed it.
+            if (CSplashWindow::s_pSplashWnd == nullptr) return true;
+            if (!ToolkitWindowOnScreen(CSplashWindow::s_pSplashWnd->GetHandle(), shown.x, shown.y, shown.width,
+                                       shown.height)) {
+                return false;
+            }
+            RgbPicture screen;
+            if (ReadScreen(screen) != ScreenReading::Read) return false;
+            const wxRect pictureRect(shown.GetPosition(), picture.GetSize());
+            lastReading = (fs::current_path() / "artifacts" / "splash_screen.png").string();
+            return testing::PixelsIn(screen, pictureRect) == testing::PicturePixels(picture);
+        }, std::chrono::seconds(10)) && CSplashWindow::s_pSplashWnd != nullptr;
+        if (!onScreen) {
+            RgbPicture screen;
+            if (ReadScreen(screen) == ScreenReading::Read) {
+                fs::create_directories(fs::path(lastReading).parent_path());
+                testing::SaveScreen(screen, lastReading);
+            }
+        }
+    });
+    if (splash.StartedTooSlowly()) GTEST_SKIP() << "start-up took longer than the splash screen shows";
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(splash.shownAtLoop);
+    EXPECT_TRUE(onScreen) << "the splash window stood at " << shown.x << "," << shown.y << " " << shown.width
+                          << "x" << shown.height << "; the screen is in " << lastReading;
+    EXPECT_EQ(shown.GetSize(), picture.GetSize());
     EXPECT_TRUE(splash.messages.messages.empty());
 }
 

@@ -12,6 +12,9 @@
 #include "pagegen/jpeg_header.h"
 #include "path/regular_file.h"
 
+// After jpeglib.h (through jpeg_errors.h): the codes of libjpeg's errors.
+#include <jerror.h>
+
 namespace kx {
 namespace {
 
@@ -54,28 +57,37 @@ std::uintmax_t FileBytes(std::FILE* file) {
     return ::fstat(::fileno(file), &status) == 0 && status.st_size > 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
 }
 
+/// How far Decode goes: the sides of the frame header, whatever they are; the reader's bounds
+/// and the buffers it claims before the first row; the whole picture.
+enum class DecodeDepth { Header, Bounds, Whole };
+
 /// Decodes the file into pixels. Holds only plain data: the vectors belong to the caller, so an
 /// error that returns here by longjmp leaves nothing to release.
-/// With headerOnly, only the sides of the frame header are read, whatever they are.
+/// With error, libjpeg's code of an error that ended the decoding goes there (0 for none).
 bool Decode(std::FILE* file, std::int32_t& width, std::int32_t& height, std::vector<unsigned char>& pixels,
-            std::vector<unsigned char>& row, bool headerOnly = false) {
+            std::vector<unsigned char>& row, DecodeDepth depth = DecodeDepth::Whole, int* error = nullptr) {
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);
     JpegErrorManager errors;
     InstallJpegErrorManager(errors);
     cinfo.err = &errors.pub;
     if (setjmp(errors.jump)) {
+        if (error != nullptr) *error = errors.pub.msg_code;
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, file);
     const bool header = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
-    if (header && headerOnly) {
+    if (header && depth == DecodeDepth::Header) {
         width = static_cast<std::int32_t>(cinfo.image_width);
         height = static_cast<std::int32_t>(cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
         return true;
+    }
+    if (header && depth == DecodeDepth::Bounds) {
+        width = static_cast<std::int32_t>(std::min<JDIMENSION>(cinfo.image_width, INT32_MAX));
+        height = static_cast<std::int32_t>(std::min<JDIMENSION>(cinfo.image_height, INT32_MAX));
     }
     if (!header ||
         !SizeFits(static_cast<std::int64_t>(cinfo.image_width), static_cast<std::int64_t>(cinfo.image_height))) {
@@ -86,13 +98,15 @@ bool Decode(std::FILE* file, std::int32_t& width, std::int32_t& height, std::vec
     cinfo.mem->max_memory_to_use = JpegWorkMemoryLimit(FileBytes(file));
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // A multi-scan file would be read whole into its buffers here; only they are claimed then.
+    if (depth == DecodeDepth::Bounds) cinfo.buffered_image = jpeg_has_multiple_scans(&cinfo);
     jpeg_start_decompress(&cinfo);
     const std::int64_t w = cinfo.output_width;
     const std::int64_t h = cinfo.output_height;
     const int components = cinfo.output_components;
-    if (!SizeFits(w, h) || (components != 3 && components != 4)) {
+    if (!SizeFits(w, h) || (components != 3 && components != 4) || depth == DecodeDepth::Bounds) {
         jpeg_destroy_decompress(&cinfo);
-        return false;
+        return SizeFits(w, h) && (components == 3 || components == 4);
     }
     // The pixels grow row by row as the file yields them; a warning (the data ran out or is
     // damaged) ends the reading, as libjpeg would go on with made-up rows.
@@ -177,10 +191,25 @@ bool ReadJpegSize(const std::filesystem::path& path, std::int32_t& width, std::i
     std::int32_t w = 0;
     std::int32_t h = 0;
     std::vector<unsigned char> none;
-    if (!Decode(file.get(), w, h, none, none, true)) return false;
+    if (!Decode(file.get(), w, h, none, none, DecodeDepth::Header)) return false;
     width = w;
     height = h;
     return true;
+}
+
+JpegPictureFit FitJpegPicture(const std::filesystem::path& path) {
+    File file(OpenRegularFileStream(path));
+    if (!file) return JpegPictureFit::Unknown;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<unsigned char> none;
+    int error = 0;
+    if (Decode(file.get(), width, height, none, none, DecodeDepth::Bounds, &error)) return JpegPictureFit::Fits;
+    // Sides out of bounds, or buffers refused under the limit or by the system.
+    const bool sidesRead = width != 0 && error == 0;
+    const bool tooLarge = (sidesRead && !SizeFits(width, height)) || error == JERR_NO_BACKING_STORE ||
+                          error == JERR_OUT_OF_MEMORY;
+    return tooLarge ? JpegPictureFit::TooLarge : JpegPictureFit::Unknown;
 }
 
 bool ReadJpegPicture(const std::filesystem::path& path, RgbPicture& out) {

@@ -30,6 +30,16 @@ struct RgbPicture {
 /// such a file whose picture needs more is refused before they are claimed.
 [[nodiscard]] bool ReadJpegPicture(const std::filesystem::path& path, RgbPicture& out);
 
+/// Whether a file's picture is within the bounds of ReadJpegPicture: it is, it is too large, or
+/// it cannot be told (not a JPEG, damaged headers, a kind of picture the reader does not take).
+enum class JpegPictureFit { Unknown, Fits, TooLarge };
+
+/// Tells from the file's headers, without reading its rows, whether its picture is within the
+/// bounds of ReadJpegPicture: its sides and pixels, and for a progressive or multi-scan file the
+/// buffers of the whole picture, which must be within what the file's size can account for
+/// (they are claimed and given back, never filled).
+[[nodiscard]] JpegPictureFit FitJpegPicture(const std::filesystem::path& path);
+
 /// Writes the pixels as a colour JPEG file (quality 100, chroma halved both ways) through a
 /// temporary file renamed over path. false, and path untouched, when the picture's sizes do not
 /// match its pixels or the file cannot be written.

@@ -1,13 +1,16 @@
 #include "pagegen/media_size_probe.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "pagegen/avi_header.h"
 #include "pagegen/jpeg_header.h"
+#include "pagegen/jpeg_picture.h"
 #include "pagegen/media_file.h"
 #include "path/path_codec.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -62,6 +65,30 @@ PixelSize CMediaSizeProbe::GetMediaSize(std::string_view pathText) {
     if (size.Width == -1 && ReadBmpSize(path, found)) size = found;
     if (size.Width == -1 && ReadPngSize(path, found)) size = found;
     return size;
+}
+
+bool CMediaSizeProbe::PictureFits(std::string_view pathText) {
+    const std::filesystem::path path = NativePath(pathText);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return true;
+    switch (FitJpegPicture(path)) {
+        case JpegPictureFit::Fits: return true;
+        case JpegPictureFit::TooLarge: return false;
+        case JpegPictureFit::Unknown: break;
+    }
+    PixelSize size;
+    if (!ReadGifSize(path, size) && !ReadBmpSize(path, size) && !ReadPngSize(path, size)) return true;
+    // A top-down bitmap has a negative height.
+    const std::int64_t width = std::abs(std::int64_t{size.Width});
+    const std::int64_t height = std::abs(std::int64_t{size.Height});
+    return width <= PICTURE_SIDE_MAX && height <= PICTURE_SIDE_MAX && width * height <= PICTURE_PIXELS_MAX;
+}
+
+std::string CMediaSizeProbe::PictureTooLargeMessage(std::string_view pathText) {
+    return Cp932Literal(u8"次の画像ファイルは画像が大き過ぎるため使用できません。\n") + std::string(pathText) +
+           Cp932Literal(u8"\n\n画像の幅と高さは ") + std::to_string(PICTURE_SIDE_MAX) +
+           Cp932Literal(u8" ピクセル以下、画素数は 8192 x 8192 以下にしてください。"
+                        u8"プログレッシブ JPEG ファイルの画像は、ファイルのサイズに見合う大きさまでです。");
 }
 
 }  // namespace kx

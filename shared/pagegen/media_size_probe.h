@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kx {
@@ -21,6 +22,15 @@ public:
     /// current folder). The formats are tried in the order JPEG, GIF, AVI, BMP, PNG; the first
     /// that finds a width decides.
     [[nodiscard]] static PixelSize GetMediaSize(std::string_view pathText);
+
+    /// Whether the picture of the file can be shown: a JPEG within the bounds of our picture
+    /// reader (FitJpegPicture), a GIF, BMP or PNG file whose sides and pixels are within them.
+    /// A file of another kind, or whose size cannot be read, passes. pathText as above.
+    [[nodiscard]] static bool PictureFits(std::string_view pathText);
+
+    /// The message that refuses the picture file named by pathText (CP932), which does not fit;
+    /// it names the file.
+    [[nodiscard]] static std::string PictureTooLargeMessage(std::string_view pathText);
 };
 
 }  // namespace kx

@@ -172,6 +172,67 @@ TEST(MediaSizeProbe, EveryCutOfAFileBeforeTheEndOfItsHeadersHasNoSize) {
     }
 }
 
+// A picture is taken within the picture reader's bounds: its sides, its pixels, and for a
+// progressive JPEG the buffers of the whole picture that its file's size can account for. A
+// small progressive file declaring 8192 x 8192 is refused although a real picture of those sides
+// would do; a file whose size cannot be told is not a picture's business here.
+TEST(MediaSizeProbe, APictureFitsWithinTheReadersBounds) {
+    TestFolder folder;
+    const std::string hostileProgressive = test::DeclaringSides(test::OneColourJpeg(16, 16, {200, 100, 50}, true), 8192, 8192);
+    ASSERT_LT(hostileProgressive.size(), 1000u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"baseline.jpg", MakeJpeg(33, 17), true},
+        {"progressive.jpg", test::OneColourJpeg(64, 48, {200, 100, 50}, true), true},
+        {"flat_progressive.jpg", test::OneColourJpeg(2048, 2048, {200, 100, 50}, true), true},
+        {"cmyk_progressive.jpg", test::OneColourJpeg(40, 30, {200, 100, 255, 255}, true), true},
+        {"small_progressive_8192.jpg", hostileProgressive, false},
+        {"small_cmyk_progressive_4096.jpg",
+         test::DeclaringSides(test::OneColourJpeg(16, 16, {200, 100, 255, 255}, true), 4096, 4096), false},
+        // A baseline file is read row by row: its declared sides alone decide.
+        {"small_baseline_8000.jpg", test::DeclaringSides(MakeJpeg(16, 16), 8000, 8000), true},
+        {"small_baseline_9000.jpg", test::DeclaringSides(MakeJpeg(16, 16), 9000, 9000), false},
+        {"tall.png", MakePng(100, 40000), false},
+        {"square.png", MakePng(8192, 8192), true},
+        {"past_pixels.png", MakePng(8193, 8192), false},
+        {"huge.gif", MakeGif(65535, 65535), false},
+        {"picture.gif", MakeGif(320, 200), true},
+        {"top_down.bmp", MakeBmp(40, -30), true},
+        {"top_down_huge.bmp", MakeBmp(20000, -20000), false},
+        {"text.txt", "just some text, not a picture\r\n", true},
+        {"movie.avi", MakeAvi(40000, 40000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CMediaSizeProbe::PictureFits(folder.Write(c.name, c.bytes)), c.fits);
+    }
+    EXPECT_TRUE(CMediaSizeProbe::PictureFits(folder.PathText("missing.jpg")));
+    EXPECT_TRUE(CMediaSizeProbe::PictureFits(""));
+    const std::string name = Cp932Literal(u8"図①.jpg");
+    const std::string path = folder.Write(name, hostileProgressive);
+    EXPECT_FALSE(CMediaSizeProbe::PictureFits(path));
+    EXPECT_NE(CMediaSizeProbe::PictureTooLargeMessage(path).find(path), std::string::npos);
+}
+
+// Telling whether a small progressive file declaring a huge picture fits claims little memory.
+TEST(MediaSizeProbe, TellingThatAPictureDoesNotFitIsCheap) {
+    TestFolder folder;
+    const std::string path =
+        folder.Write("declaring.jpg", test::DeclaringSides(test::OneColourJpeg(16, 16, {200, 100, 50}, true), 8192, 8192));
+    EXPECT_EXIT(
+        {
+            test::ResetPeakMemory();
+            const std::size_t before = test::PeakMemory();
+            const bool fits = CMediaSizeProbe::PictureFits(path);
+            std::exit(!fits && test::PeakMemory() - before < (std::size_t{32} << 20) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(MediaSizeProbe, SurvivesRandomDamageToTheHeaders) {
     TestFolder folder;
     std::mt19937 random(20240610);
@@ -185,6 +246,7 @@ TEST(MediaSizeProbe, SurvivesRandomDamageToTheHeaders) {
                 bytes[random() % std::min<std::size_t>(bytes.size(), 200)] = static_cast<char>(random());
             }
             (void)Probe(folder, "damaged", bytes);
+            (void)CMediaSizeProbe::PictureFits(folder.Write("damaged", bytes));
         }
     }
 }
