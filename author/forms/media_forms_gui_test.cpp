@@ -22,6 +22,7 @@
 #include "forms/question_animation_form.h"
 #include "forms/question_image_form.h"
 #include "forms/question_sound_form.h"
+#include "gui/event_pump.h"
 #include "pagegen/hostile_jpeg_test_support.h"
 #include "pagegen/media_size_probe.h"
 #include "path/path_codec.h"
@@ -272,7 +273,7 @@ TEST(MediaForms, APictureThePreviewCannotAffordIsRefusedWithItsMessage) {
         testing::Settle(frame);
         doc.SetModifiedFlag(false);
         testing::Press(*form->BrowseButton());
-        WaitWithMessages(200);
+        RunEventsFor(200);
         shownAfterBrowse = FromWx(form->FileEdit()->GetValue());
         doc.GetImageRecord(FIGURE_RECORD, afterBrowse);
         modified = doc.IsModified();
@@ -281,7 +282,7 @@ TEST(MediaForms, APictureThePreviewCannotAffordIsRefusedWithItsMessage) {
         testing::Settle(frame);
         doc.SetModifiedFlag(false);
         DropOn(frame, *form, hostile);
-        WaitWithMessages(200);
+        RunEventsFor(200);
         doc.GetImageRecord(FIGURE_RECORD, afterFormDrop);
         shownAfterDrop = FromWx(form->FileEdit()->GetValue());
         modified = modified || doc.IsModified();
