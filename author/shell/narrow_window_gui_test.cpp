@@ -10,6 +10,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -45,9 +46,11 @@ std::string SizeText(wxSize size) { return std::to_string(size.x) + "x" + std::t
 /// the new size.
 void ResizeFrame(CMainFrame& frame, wxSize size) {
     frame.SetSize(size);
+    // A size below the window's least one gives the least one.
+    const wxSize expected(std::max(size.x, frame.GetMinSize().x), std::max(size.y, frame.GetMinSize().y));
     WaitUntil([&] {
         const wxStatusBar* status = frame.GetStatusBar();
-        return frame.GetSize() == size && status->GetSize().x == frame.GetClientSize().x &&
+        return frame.GetSize() == expected && status->GetSize().x == frame.GetClientSize().x &&
                frame.GetUnderView()->GetSize().x == frame.GetClientSize().x;
     }, std::chrono::seconds(5));
     testing::Settle(frame);
