@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 
@@ -48,6 +49,7 @@ constexpr int kDefaultRight = 1002;
 constexpr int kDefaultBottom = 722;
 constexpr int kDefaultTreeWidth = 224;
 constexpr int kDefaultUpperHeight = 360;
+constexpr int kLeastPaneSize = 120;  // the tree, the form, the upper row and the preview
 constexpr const char* PANE_SIZE_SECTION = "Pain Size";  // spelled so in every profile
 
 /// The status panes: prompts, online indicator, browser, item position, score total, and the
@@ -57,6 +59,21 @@ constexpr int ONLINE_ICON_ON = 207;
 constexpr int ONLINE_ICON_OFF = 208;
 
 wxString IdleText() { return WxLiteral(u8"Kexomind Author は指示を待っています..."); }
+
+/// Gives the status panes their widths (the prompt pane stretches, the others as wide as their
+/// texts). A narrow bar keeps half its width for the prompt pane, and the other panes share the
+/// rest in proportion to their widths, so that no pane vanishes.
+void FitStatusPanes(wxStatusBar& status, const std::array<int, PANE_COUNT>& widths) {
+    const int barWidth = status.GetClientSize().GetWidth();
+    int fixed = 0;
+    for (int pane = PANE_PROMPT + 1; pane < PANE_COUNT; ++pane) fixed += widths[pane];
+    std::array<int, PANE_COUNT> shown = widths;
+    if (barWidth > 0 && barWidth - fixed < barWidth / 2) {
+        shown[PANE_PROMPT] = barWidth / 2;
+        for (int pane = PANE_PROMPT + 1; pane < PANE_COUNT; ++pane) shown[pane] = -widths[pane];
+    }
+    status.SetStatusWidths(PANE_COUNT, shown.data());
+}
 }  // namespace
 
 /// The status-bar alert: a highlighted strip over pane 0 that shows one text until the next
@@ -187,9 +204,11 @@ void CMainFrame::CreateClient() {
                                          wxSP_3D | wxSP_LIVE_UPDATE);
     m_wndTopSplitter = new wxSplitterWindow(m_wndSplitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                             wxSP_3D | wxSP_LIVE_UPDATE);
-    // A pane may shrink to nothing but never leaves its splitter.
-    m_wndSplitter->SetMinimumPaneSize(1);
-    m_wndTopSplitter->SetMinimumPaneSize(1);
+    // No pane shrinks below a usable size: once the preview (or the form) is down to it, a
+    // smaller window takes the rest from the upper row (or the tree), and a sash is never
+    // dragged past it.
+    m_wndSplitter->SetMinimumPaneSize(kLeastPaneSize);
+    m_wndTopSplitter->SetMinimumPaneSize(kLeastPaneSize);
     m_pLeftView = new CLeftView(m_wndTopSplitter, *m_pDoc, *m_pApp);
     TraceStartup("tree view");
     // The form pane starts empty: the initial update selects an item, and its selection puts
@@ -214,6 +233,7 @@ bool CMainFrame::CreateToolBars() {
     // sheets keeps its own.
     for (wxToolBar* bar : {m_wndMainBar, m_wndFormatBar, m_wndInsertBar}) {
         static_cast<void>(UseCompactToolBarButtons(*bar));
+        GiveToolsTheirTexts(*bar, GetMenuBar());
     }
     return SetUpFormatToolBar();
 }
@@ -231,8 +251,12 @@ void CMainFrame::CreateStatusPanes() {
     const int positionWidth = fits(ToWx(ItemPositionText(9999, 9999)), 88);
     const int scoreWidth = fits(ToWx(ScoreTotalText(99999, 999)), 112);
     const int lockWidth = fits("CAP", 0);
-    const int widths[PANE_COUNT] = {-1, 12, browserWidth, positionWidth, scoreWidth, lockWidth, lockWidth};
-    status->SetStatusWidths(PANE_COUNT, widths);
+    const std::array<int, PANE_COUNT> widths = {-1, 12, browserWidth, positionWidth, scoreWidth, lockWidth, lockWidth};
+    FitStatusPanes(*status, widths);
+    status->Bind(wxEVT_SIZE, [status, widths](wxSizeEvent& event) {
+        event.Skip();
+        FitStatusPanes(*status, widths);
+    });
     status->SetMinHeight(status->GetTextExtent(IdleText() + "Ag").GetHeight() + 2 * status->GetBorderY());
     SetStatusBarPane(PANE_PROMPT);
     status->SetStatusText(IdleText(), PANE_PROMPT);

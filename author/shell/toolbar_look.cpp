@@ -1,5 +1,6 @@
 #include "shell/toolbar_look.h"
 
+#include <wx/menu.h>
 #include <wx/toolbar.h>
 
 #include "gui/gtk_calls.h"
@@ -51,6 +52,17 @@ bool UseCompactToolBarButtons(wxToolBar& bar) {
     setName(widget, COMPACT_TOOLBAR_NAME);
     bar.InvalidateBestSize();
     return true;
+}
+
+void GiveToolsTheirTexts(wxToolBar& bar, const wxMenuBar* menus) {
+    for (size_t pos = 0; pos < bar.GetToolsCount(); ++pos) {
+        wxToolBarToolBase* tool = bar.GetToolByPos(static_cast<int>(pos));
+        if (tool == nullptr || !tool->IsButton()) continue;
+        if (tool->GetLongHelp().empty() && menus != nullptr) {
+            if (const wxMenuItem* item = menus->FindItem(tool->GetId())) tool->SetLongHelp(item->GetHelp());
+        }
+        if (tool->GetLabel().empty() && !tool->GetShortHelp().empty()) tool->SetLabel(tool->GetShortHelp());
+    }
 }
 
 }  // namespace kx

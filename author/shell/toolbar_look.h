@@ -1,6 +1,7 @@
 // The look of the main window's toolbars: buttons as small as their pictures allow.
 #pragma once
 
+class wxMenuBar;
 class wxToolBar;
 
 namespace kx {
@@ -11,5 +12,11 @@ namespace kx {
 /// shows them without their texts or pictures. False when the toolkit offers no style sheets
 /// (the buttons keep the theme's size).
 bool UseCompactToolBarButtons(wxToolBar& bar);
+
+/// Gives each button of bar that has no prompt of its own the prompt of the menu item of its
+/// command, which the status bar shows while the pointer is over the button, and each button
+/// without a label its tip as the label, which names it in the toolkit's overflow menu when the
+/// window is too narrow for the bar (the bar itself shows only the pictures).
+void GiveToolsTheirTexts(wxToolBar& bar, const wxMenuBar* menus);
 
 }  // namespace kx

@@ -1,0 +1,258 @@
+// The main window made smaller than its first size under a virtual display: the status bar keeps
+// its prompt pane, the tools under the real pointer show their commands' prompts there, the
+// tree, the form and the preview keep a usable size, and the tools a narrow bar moves into the
+// toolkit's overflow menu are named there. Each case runs the program once, in a process of its
+// own.
+#include <gtest/gtest.h>
+
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "gui/gtk_calls.h"
+#include "shell/command_ids.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/under_view.h"
+
+namespace kx {
+namespace {
+
+using testing::MakeProgramFolder;
+using testing::MessageRecorder;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::WaitUntil;
+
+/// A node of the toolkit's lists (ListNode).
+struct ListNode {
+    void* data;
+    ListNode* next;
+    ListNode* prev;
+};
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+std::string SizeText(wxSize size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
+
+/// Makes the main window size large and waits until its status bar and its panes have taken
+/// the new size.
+void ResizeFrame(CMainFrame& frame, wxSize size) {
+    frame.SetSize(size);
+    // A size below the window's least one gives the least one.
+    const wxSize expected(std::max(size.x, frame.GetMinSize().x), std::max(size.y, frame.GetMinSize().y));
+    WaitUntil([&] {
+        const wxStatusBar* status = frame.GetStatusBar();
+        return frame.GetSize() == expected && status->GetSize().x == frame.GetClientSize().x &&
+               frame.GetUnderView()->GetSize().x == frame.GetClientSize().x;
+    }, std::chrono::seconds(5));
+    testing::Settle(frame);
+}
+
+/// The toolkit's toolbar in widget or among its descendants; null when there is none.
+void* ToolkitToolbar(void* widget) {
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using Children = ListNode* (*)(void*);
+    const auto toolbarType = ToolkitFunction<TypeOf>("gtk_toolbar_get_type");
+    const auto containerType = ToolkitFunction<TypeOf>("gtk_container_get_type");
+    const auto isA = ToolkitFunction<IsA>("g_type_check_instance_is_a");
+    const auto children = ToolkitFunction<Children>("gtk_container_get_children");
+    const auto freeList = ToolkitFunction<void (*)(ListNode*)>("g_list_free");
+    if (widget == nullptr || toolbarType == nullptr || isA == nullptr || children == nullptr) return nullptr;
+    if (isA(widget, toolbarType()) != 0) return widget;
+    if (isA(widget, containerType()) == 0) return nullptr;
+    void* found = nullptr;
+    ListNode* list = children(widget);
+    for (ListNode* node = list; node != nullptr && found == nullptr; node = node->next) found = ToolkitToolbar(node->data);
+    freeList(list);
+    return found;
+}
+
+/// The toolkit's item of the tool at pos of bar (separators and controls are items too).
+void* ToolItem(wxToolBar& bar, int pos) {
+    using NthItem = void* (*)(void*, int);
+    const auto nth = ToolkitFunction<NthItem>("gtk_toolbar_get_nth_item");
+    void* toolbar = ToolkitToolbar(bar.GetHandle());
+    return nth != nullptr && toolbar != nullptr ? nth(toolbar, pos) : nullptr;
+}
+
+/// Whether the toolkit shows the item in the bar itself (false: only in its overflow menu).
+bool ShownInBar(void* item) {
+    using ChildVisible = int (*)(void*);
+    const auto visible = ToolkitFunction<ChildVisible>("gtk_widget_get_child_visible");
+    return visible != nullptr && visible(item) != 0;
+}
+
+/// The middle of the tool with id on the screen; (-1, -1) when it is not shown in a bar.
+wxPoint ToolCentre(CMainFrame& frame, int id, wxToolBar** barOut) {
+    struct Allocation {
+        int x, y, width, height;
+    };
+    using GetAllocation = void (*)(void*, Allocation*);
+    const auto allocation = ToolkitFunction<GetAllocation>("gtk_widget_get_allocation");
+    for (wxWindow* child : frame.GetChildren()) {
+        auto* bar = dynamic_cast<wxToolBar*>(child);
+        if (bar == nullptr || bar->FindById(id) == nullptr || allocation == nullptr) continue;
+        void* item = ToolItem(*bar, bar->GetToolPos(id));
+        if (item == nullptr || !ShownInBar(item)) return {-1, -1};
+        Allocation a{};
+        allocation(item, &a);
+        *barOut = bar;
+        return bar->ClientToScreen(wxPoint(a.x + a.width / 2, a.y + a.height / 2));
+    }
+    return {-1, -1};
+}
+
+TEST(NarrowWindow, ThePromptPaneStaysAndToolsShowTheirPromptsUnderThePointer) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    MessageRecorder messages;
+
+    std::vector<std::string> faults;
+    std::vector<std::string> prompts;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        wxStatusBar& bar = *frame.GetStatusBar();
+        // Down to about the narrowest window the menu bar allows.
+        for (const int width : {980, 720, 600}) {
+            ResizeFrame(frame, wxSize(width, 520));
+            const int barWidth = bar.GetClientSize().x;
+            if (frame.GetSize().x != width) faults.push_back(std::to_string(width) + " wide: frame not resized");
+            for (int pane = 0; pane < bar.GetFieldsCount(); ++pane) {
+                wxRect field;
+                bar.GetFieldRect(pane, field);
+                // The prompt pane keeps about half the bar; every other pane shows.
+                const int least = pane == 0 ? barWidth / 2 - 8 : 4;
+                if (field.width < least || field.GetRight() > barWidth) {
+                    faults.push_back(std::to_string(width) + " wide: pane " + std::to_string(pane) + " is " +
+                                     std::to_string(field.x) + "+" + std::to_string(field.width) + " of " +
+                                     std::to_string(barWidth));
+                }
+            }
+        }
+        // The first tools of the main bar under the real pointer, in a window narrower than the
+        // first one.
+        ResizeFrame(frame, wxSize(720, 520));
+        wxUIActionSimulator mouse;
+        for (const int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_NEW_WIZARD}) {
+            frame.ResetStatusText(true);
+            const std::string idle = frame.GetStatusPaneText(0);
+            wxToolBar* toolBar = nullptr;
+            const wxPoint at = ToolCentre(frame, id, &toolBar);
+            if (toolBar == nullptr) {
+                prompts.push_back("(tool " + std::to_string(id) + " not in a bar)");
+                continue;
+            }
+            mouse.MouseMove(at);
+            WaitUntil([&] { return frame.GetStatusPaneText(0) != idle; }, std::chrono::seconds(5));
+            prompts.push_back(frame.GetStatusBar()->GetStatusText(0).utf8_string());
+            // Off the bars again, into the tree.
+            mouse.MouseMove(frame.GetLeftView()->GetScreenRect().GetBottomRight() - wxSize(20, 20));
+            WaitUntil([&] { return frame.GetStatusPaneText(0) == idle; }, std::chrono::seconds(5));
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_EQ(prompts, (std::vector<std::string>{U8(u8"新しい教材ファイルを作成します。"),
+                                                 U8(u8"既存の教材ファイルを開きます。"),
+                                                 U8(u8"作業中の教材ファイルを上書き保存します。"),
+                                                 U8(u8"ウィザードで新規に教材ファイルを作成します。")}));
+}
+
+TEST(NarrowWindow, TheTreeTheFormAndThePreviewKeepAUsableSize) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    MessageRecorder messages;
+
+    std::vector<std::string> faults;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        const auto* inner = dynamic_cast<wxSplitterWindow*>(frame.GetLeftView()->GetParent());
+        ASSERT_NE(inner, nullptr);
+        const struct {
+            wxSize window;
+        } kSizes[] = {{{980, 520}}, {{980, 440}}, {{640, 520}}, {{980, 700}}};
+        for (const auto& row : kSizes) {
+            ResizeFrame(frame, row.window);
+            const wxSize tree = frame.GetLeftView()->GetSize();
+            const wxSize form = inner->GetWindow2()->GetSize();
+            const wxSize preview = frame.GetUnderView()->GetSize();
+            // Room for a few rows of the tree, the form's first fields and a few lines of the page.
+            if (tree.x < 120 || tree.y < 120 || form.x < 120 || form.y < 120 || preview.x < 120 || preview.y < 120) {
+                faults.push_back(SizeText(row.window) + ": tree " + SizeText(tree) + ", form " + SizeText(form) +
+                                 ", preview " + SizeText(preview));
+            }
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+TEST(NarrowWindow, TheToolsOfTheOverflowMenusAreNamed) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    MessageRecorder messages;
+
+    using ProxyItem = void* (*)(void*);
+    using ItemLabel = const char* (*)(void*);
+    const auto proxyOf = ToolkitFunction<ProxyItem>("gtk_tool_item_retrieve_proxy_menu_item");
+    const auto labelOf = ToolkitFunction<ItemLabel>("gtk_menu_item_get_label");
+    ASSERT_NE(proxyOf, nullptr);
+    ASSERT_NE(labelOf, nullptr);
+
+    int overflowed = 0;
+    std::vector<std::string> unnamed;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        // As narrow as the menu bar lets the window be.
+        frame.SetSize(480, 520);
+        WaitUntil([&] {
+            return frame.GetSize().x < 600 && frame.GetStatusBar()->GetSize().x == frame.GetClientSize().x;
+        }, std::chrono::seconds(5));
+        testing::Settle(frame);
+        for (wxWindow* child : frame.GetChildren()) {
+            auto* bar = dynamic_cast<wxToolBar*>(child);
+            if (bar == nullptr) continue;
+            // The toolkit lays the bar out at its new width.
+            using AllocatedWidth = int (*)(void*);
+            const auto allocated = ToolkitFunction<AllocatedWidth>("gtk_widget_get_allocated_width");
+            WaitUntil([&] { return allocated(ToolkitToolbar(bar->GetHandle())) <= bar->GetSize().x; }, std::chrono::seconds(5));
+            for (int pos = 0; pos < static_cast<int>(bar->GetToolsCount()); ++pos) {
+                const wxToolBarToolBase* tool = bar->GetToolByPos(pos);
+                void* item = ToolItem(*bar, pos);
+                if (tool == nullptr || tool->IsSeparator() || item == nullptr || ShownInBar(item)) continue;
+                ++overflowed;
+                // The row the overflow menu shows for the tool: a button's is named; a box or a
+                // sample, which a menu cannot hold, shows no row at all.
+                void* row = proxyOf(item);
+                const char* label = row != nullptr ? labelOf(row) : nullptr;
+                const bool named = label != nullptr && *label != '\0';
+                if (tool->IsButton() ? !named : row != nullptr) {
+                    unnamed.push_back(std::to_string(tool->GetId()) + (tool->IsButton() ? "" : " (control)"));
+                }
+            }
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_GT(overflowed, 10);  // the window is narrow enough to send tools of each bar there
+    EXPECT_EQ(unnamed, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
