@@ -171,7 +171,7 @@ TEST_P(FormWheel, TheWheelOverAListOrUpDownControlScrollsTheFormAndChangesNothin
     std::vector<std::string> differing, changed, notPassedOn, notScrolled, outOfView;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        frame.SetSize(frame.FromDIP(wxSize(900, 520)));
+        frame.SetSize(frame.FromDIP(wxSize(900, 680)));
         frame.Raise();
         testing::WaitForPreview(frame);
         Settle(frame);
