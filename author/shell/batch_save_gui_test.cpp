@@ -534,15 +534,22 @@ TEST(BatchSaveGui, ARealClickOnCancelInThePauseAfterAPageStopsTheBatchAtTheNextM
     BatchAuthor author;
     author.chooseSetting = ChooseTheKeptSetting;
     // Once the first page is written, the batch pauses before the next material: the mouse
-    // clicks Cancel on the progress window then.
+    // clicks Cancel on the progress window then. A click the window manager gave elsewhere (the
+    // progress window not yet back on top on a loaded machine) is made again after the next
+    // page; the pages written when the click that took effect was made are kept.
     bool clicked = false;
-    std::size_t pagesWhenClicked = 0;
+    std::size_t pagesWhenClicked = 0, pagesAtLastClick = 0;
     const auto clickCancel = [&] {
         CProgressDlg* progress = BatchProgress();
-        if (clicked || progress == nullptr || batch.Pages() == 0) return;
+        if (progress == nullptr || batch.Pages() == 0) return;
+        if (progress->IsCancelled()) {
+            if (pagesWhenClicked == 0) pagesWhenClicked = pagesAtLastClick;
+            return;
+        }
+        if (pagesAtLastClick == batch.Pages()) return;
         if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL)) {
-            pagesWhenClicked = batch.Pages();
-            clicked = testing::FakeClickAt(Middle(cancel->GetScreenRect()));
+            pagesAtLastClick = batch.Pages();
+            clicked = testing::FakeClickAt(Middle(cancel->GetScreenRect())) || clicked;
         }
     };
     const int status = run.Start({}, [&](ObservedApp& app) {
@@ -551,6 +558,7 @@ TEST(BatchSaveGui, ARealClickOnCancelInThePauseAfterAPageStopsTheBatchAtTheNextM
     EXPECT_EQ(status, 0);
     SCOPED_TRACE(Joined(author.messages));
     ASSERT_TRUE(clicked);
+    ASSERT_GT(pagesWhenClicked, 0u) << "no click on Cancel took effect";
     // The material in hand when Cancel was clicked is written; none after it.
     EXPECT_LE(batch.Pages(), pagesWhenClicked + 1);
     EXPECT_LT(batch.Pages(), batch.outputs.size());
