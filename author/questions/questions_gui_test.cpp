@@ -204,6 +204,8 @@ TEST(QuestionCompose, OptionsCommandStoresTheCompositionAndTheSwitches) {
     std::vector<int> defaults;
     int saveDetails = -1, initialCount = -1;
     std::string correctedCount;
+    int itemRows = 0, itemRowsInView = 0;
+    bool itemListInDialog = false;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         CKXAuthorDoc& doc = *app.GetDocument();
@@ -211,6 +213,12 @@ TEST(QuestionCompose, OptionsCommandStoresTheCompositionAndTheSwitches) {
             auto* compose = dynamic_cast<CQuestionComposeDlg*>(dialog);
             ASSERT_NE(compose, nullptr);
             CCompositionLists& lists = compose->GetLists();
+            // Every kind of the item list is in view, none scrolled away, and the dialog holds it.
+            wxListBox* items = lists.GetItemList();
+            WaitUntil([&] { return items->GetCountPerPage() >= static_cast<int>(items->GetCount()); });
+            itemRows = static_cast<int>(items->GetCount());
+            itemRowsInView = items->GetCountPerPage();
+            itemListInDialog = compose->GetClientRect().Contains(items->GetRect());
             // The answer goes to the top, the line break (the last row) away.
             Choose(lists.GetComposition(), 2);
             Press(lists.GetUpButton());
@@ -235,6 +243,9 @@ TEST(QuestionCompose, OptionsCommandStoresTheCompositionAndTheSwitches) {
         doc.SetModifiedFlag(false);
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(itemRows, 12);
+    EXPECT_GE(itemRowsInView, itemRows);
+    EXPECT_TRUE(itemListInDialog);
     EXPECT_EQ(correctedCount, "10");
     EXPECT_EQ(defaults, (std::vector<int>{ITEM_ANSWER, ITEM_COMMENT, ITEM_SENTENCE}));
     EXPECT_EQ(saveDetails, 1);
