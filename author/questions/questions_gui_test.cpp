@@ -484,8 +484,8 @@ int RoomBetweenLabels(wxButton& left, wxButton& right) {
     return labelEdges(right).first - labelEdges(left).second;
 }
 
-// The cloze wizard's text wraps inside its box on both pages that show it, and the five buttons
-// of the candidates keep their labels well apart.
+// The cloze wizard's text wraps inside its box on both pages that show it, the text page's browse
+// button has a button's size, and the five buttons of the candidates keep their labels well apart.
 TEST(ClozeWizard, TheTextWrapsAndTheCandidateButtonsKeepTheirLabelsApart) {
     ProgramRun run;
     MakeProgramFolder(run.program);
@@ -494,6 +494,15 @@ TEST(ClozeWizard, TheTextWrapsAndTheCandidateButtonsKeepTheirLabelsApart) {
     std::vector<std::string> cramped;
     const int status = LookIntoClozeWizard(run, driver, [&](CClozeWizardDlg& wizard) {
         Press(wizard.GetNextButton());
+        // The text page's browse button is a push button of the desktop's size, as high as the
+        // wizard's own.
+        wxButton& browseButton = *wizard.GetTextPage()->GetBrowseButton();
+        const wxSize browse = browseButton.GetSize();
+        const wxSize least(wxButton::GetDefaultSize(&browseButton).x, wizard.GetNextButton()->GetSize().y);
+        if (browse.y < least.y || browse.x < least.x) {
+            cramped.push_back("browse button " + std::to_string(browse.x) + "x" + std::to_string(browse.y) +
+                              " is smaller than " + std::to_string(least.x) + "x" + std::to_string(least.y));
+        }
         wxTextCtrl* edit = wizard.GetTextPage()->GetTextEdit();
         wxString text;
         for (int i = 0; i < 12; ++i) text += WxLiteral(u8"日本の首都は東京です。");
