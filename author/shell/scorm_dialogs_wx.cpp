@@ -114,8 +114,8 @@ void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton*& ok) {
     ok->Disable();
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(ok, 0, wxRIGHT, gap);
-    buttons->Add(new wxButton(&dialog, wxID_CANCEL, WxLiteral(u8"キャンセル")), 0);
+    buttons->Add(new wxButton(&dialog, wxID_CANCEL, WxLiteral(u8"キャンセル")), 0, wxRIGHT, gap);
+    buttons->Add(ok, 0);  // the desktop's order: Cancel, then OK
     content->Add(buttons, 0, wxEXPAND | wxTOP, gap);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(content, 1, wxEXPAND | wxALL, dialog.ConvertDialogToPixels(wxSize(MARGIN, 0)).x);
