@@ -63,8 +63,8 @@ CClozeTextPage::CClozeTextPage(wxWindow* frame, CKXAuthorApp& app)
     top->Add(new wxStaticText(this, 1148,
                               WxLiteral(u8"文章となる文字列を次の何れかの方法で指定してください。\na. テキスト ファイルを参照する。\nb. テキスト ファイルをドロップする。\nc. 文字列を直接入力する。")),
              1, wxRIGHT, 5);
-    m_browse = new wxButton(this, IDC_CLOZE_BROWSE, WxLiteral(u8"参照(&R)"), wxDefaultPosition, wxDefaultSize,
-                            wxBU_EXACTFIT);
+    // A push button of the desktop's own size, as the wizard's buttons below.
+    m_browse = new wxButton(this, IDC_CLOZE_BROWSE, WxLiteral(u8"参照(&R)"));
     m_browse->SetToolTip(WxLiteral(u8"テキスト文書を開く"));
     top->Add(m_browse, 0, wxALIGN_BOTTOM);
     Content()->Add(top, 0, wxEXPAND | wxBOTTOM, 5);

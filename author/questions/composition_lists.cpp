@@ -76,7 +76,7 @@ CCompositionLists::CCompositionLists(wxWindow* parent, wxSizer* sizer, const CKX
     m_itemList->SetToolTip(WxLiteral(u8"新規作成ウィザードで追加可能な問題項目の一覧です。"));
     m_composition->SetToolTip(WxLiteral(u8"新規作成ウィザードで作成する問題項目の構成です。"));
 
-    KeepWholeRows(*m_itemList);
+    ShowAllRows(*m_itemList);  // the kinds to choose from, all in view
     KeepWholeRows(*m_composition);
     for (const std::string& text : QuestionItemRows(browser)) m_itemList->Append(ToWx(text));
     SetRows(DefaultCompositionRows(app, browser));

@@ -77,8 +77,8 @@ CQuestionComposeDlg::CQuestionComposeDlg(CKXAuthorApp& app, wxWindow* parent)
     auto* ok = new wxButton(this, wxID_OK, "OK");
     m_ok = ok;
     buttons->AddStretchSpacer();
-    buttons->Add(ok, 0, wxRIGHT, 5);
-    buttons->Add(new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")));
+    buttons->Add(new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")), 0, wxRIGHT, 5);
+    buttons->Add(ok);  // the desktop's order: Cancel, then OK
     column->Add(buttons, 0, wxEXPAND | wxALL, 7);
     SetSizerAndFit(column);
     FitControlsToBestSize(*this);

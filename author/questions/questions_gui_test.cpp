@@ -204,6 +204,8 @@ TEST(QuestionCompose, OptionsCommandStoresTheCompositionAndTheSwitches) {
     std::vector<int> defaults;
     int saveDetails = -1, initialCount = -1;
     std::string correctedCount;
+    int itemRows = 0, itemRowsInView = 0;
+    bool itemListInDialog = false;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         CKXAuthorDoc& doc = *app.GetDocument();
@@ -211,6 +213,12 @@ TEST(QuestionCompose, OptionsCommandStoresTheCompositionAndTheSwitches) {
             auto* compose = dynamic_cast<CQuestionComposeDlg*>(dialog);
             ASSERT_NE(compose, nullptr);
             CCompositionLists& lists = compose->GetLists();
+            // Every kind of the item list is in view, none scrolled away, and the dialog holds it.
+            wxListBox* items = lists.GetItemList();
+            WaitUntil([&] { return items->GetCountPerPage() >= static_cast<int>(items->GetCount()); });
+            itemRows = static_cast<int>(items->GetCount());
+            itemRowsInView = items->GetCountPerPage();
+            itemListInDialog = compose->GetClientRect().Contains(items->GetRect());
             // The answer goes to the top, the line break (the last row) away.
             Choose(lists.GetComposition(), 2);
             Press(lists.GetUpButton());
@@ -235,6 +243,9 @@ TEST(QuestionCompose, OptionsCommandStoresTheCompositionAndTheSwitches) {
         doc.SetModifiedFlag(false);
     });
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(itemRows, 12);
+    EXPECT_GE(itemRowsInView, itemRows);
+    EXPECT_TRUE(itemListInDialog);
     EXPECT_EQ(correctedCount, "10");
     EXPECT_EQ(defaults, (std::vector<int>{ITEM_ANSWER, ITEM_COMMENT, ITEM_SENTENCE}));
     EXPECT_EQ(saveDetails, 1);
@@ -473,8 +484,8 @@ int RoomBetweenLabels(wxButton& left, wxButton& right) {
     return labelEdges(right).first - labelEdges(left).second;
 }
 
-// The cloze wizard's text wraps inside its box on both pages that show it, and the five buttons
-// of the candidates keep their labels well apart.
+// The cloze wizard's text wraps inside its box on both pages that show it, the text page's browse
+// button has a button's size, and the five buttons of the candidates keep their labels well apart.
 TEST(ClozeWizard, TheTextWrapsAndTheCandidateButtonsKeepTheirLabelsApart) {
     ProgramRun run;
     MakeProgramFolder(run.program);
@@ -483,6 +494,15 @@ TEST(ClozeWizard, TheTextWrapsAndTheCandidateButtonsKeepTheirLabelsApart) {
     std::vector<std::string> cramped;
     const int status = LookIntoClozeWizard(run, driver, [&](CClozeWizardDlg& wizard) {
         Press(wizard.GetNextButton());
+        // The text page's browse button is a push button of the desktop's size, as high as the
+        // wizard's own.
+        wxButton& browseButton = *wizard.GetTextPage()->GetBrowseButton();
+        const wxSize browse = browseButton.GetSize();
+        const wxSize least(wxButton::GetDefaultSize(&browseButton).x, wizard.GetNextButton()->GetSize().y);
+        if (browse.y < least.y || browse.x < least.x) {
+            cramped.push_back("browse button " + std::to_string(browse.x) + "x" + std::to_string(browse.y) +
+                              " is smaller than " + std::to_string(least.x) + "x" + std::to_string(least.y));
+        }
         wxTextCtrl* edit = wizard.GetTextPage()->GetTextEdit();
         wxString text;
         for (int i = 0; i < 12; ++i) text += WxLiteral(u8"日本の首都は東京です。");

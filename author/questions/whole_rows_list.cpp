@@ -2,9 +2,12 @@
 
 #include <wx/listbox.h>
 #include <wx/sizer.h>
+#include <wx/toplevel.h>
 
 #include "gui/gtk_calls.h"
+#include "questions/wizard_page_dlg.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace kx {
@@ -84,16 +87,54 @@ void FitToWholeRows(wxListBox& list, Fitting& fitting) {
     if (wxWindow* parent = list.GetParent()) parent->Layout();
 }
 
-}  // namespace
+/// One step of making list show all its rows; done once it does (or cannot be measured again).
+void GrowToAllRows(wxListBox& list, Fitting& fitting) {
+    ShownRows shown;
+    if (!ReadShownRows(list, shown)) return;
+    if (fitting.pendingHeight != 0 && shown.listHeight != fitting.pendingHeight) return;
+    fitting.pendingHeight = 0;
+    const int needed = static_cast<int>(list.GetCount()) * shown.rowHeight;
+    constexpr int MAX_ROUNDS = 3;
+    if (shown.shownHeight >= needed || ++fitting.rounds > MAX_ROUNDS) {
+        fitting.done = true;
+        return;
+    }
+    // A wizard's pages share one page area, which does not follow a page's sizer.
+    wxWindow* top = wxGetTopLevelParent(&list);
+    if (top == nullptr || dynamic_cast<CWizardFrameDlg*>(top) != nullptr) {
+        fitting.done = true;
+        return;
+    }
+    const int height = shown.listHeight + needed - shown.shownHeight;
+    list.SetMinSize(wxSize(list.GetMinSize().x, height));
+    fitting.pendingHeight = height;
+    // The window grows by what its sizer now needs, and keeps what it had beyond that.
+    top->InvalidateBestSize();
+    const wxSize best = top->GetBestSize();
+    const wxSize now = top->GetSize();
+    if (best.y > now.y || best.x > now.x) {
+        top->SetMinSize(wxSize(std::max(best.x, top->GetMinSize().x), std::max(best.y, top->GetMinSize().y)));
+        top->SetSize(wxSize(std::max(best.x, now.x), std::max(best.y, now.y)));
+    }
+    top->Layout();
+}
 
-void KeepWholeRows(wxListBox& list) {
+/// Runs step on list when the program is idle until the fitting is done.
+template <class Step>
+void FitWhenIdle(wxListBox& list, Step step) {
     // Measured when the program is idle: the list is laid out then, whether it shows at once or
     // on a later page.
     auto fitting = std::make_shared<Fitting>();
-    list.Bind(wxEVT_IDLE, [&list, fitting](wxIdleEvent& event) {
+    list.Bind(wxEVT_IDLE, [&list, fitting, step](wxIdleEvent& event) {
         event.Skip();
-        if (!fitting->done) FitToWholeRows(list, *fitting);
+        if (!fitting->done) step(list, *fitting);
     });
 }
+
+}  // namespace
+
+void ShowAllRows(wxListBox& list) { FitWhenIdle(list, GrowToAllRows); }
+
+void KeepWholeRows(wxListBox& list) { FitWhenIdle(list, FitToWholeRows); }
 
 }  // namespace kx

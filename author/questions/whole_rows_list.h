@@ -10,5 +10,10 @@ namespace kx {
 /// sizer gives would hide rows below the dialog. The list keeps that height; the toolkit's
 /// theme decides the rows' height, so it is read from the shown list.
 void KeepWholeRows(wxListBox& list);
+/// Once list shows with its rows, makes it tall enough to show every row it holds without
+/// scrolling (a list of a fixed set, such as the kinds to choose from), and its window tall
+/// enough to hold it: the toolkit's rows may be taller than the size the list was made with. In a
+/// wizard, whose page area does not grow, the list keeps its size.
+void ShowAllRows(wxListBox& list);
 
 }  // namespace kx

@@ -23,6 +23,7 @@
 #include "publish/ftp_save_texts.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/dialog_layout_wx.h"
+#include "shell/open_material_folder.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 #include "text/cp932_compare.h"
@@ -252,9 +253,10 @@ void CBatchSettingDialog::OnOutputSelChange(wxCommandEvent&) {
 }
 
 void CBatchSettingDialog::OnAdd(wxCommandEvent&) {
+    // The folder of the last add; before the first, beside the open material.
     std::string& folder = AddFolder();
-    if (folder.empty()) m_app.GetMyDocumentsFolder(folder);
-    wxFileDialog dialog(this, WxLiteral(u8"教材ソース ファイルを開く"), FileDialogFolder(ToWx(folder)), wxEmptyString,
+    const std::string opening = folder.empty() ? OpenMaterialFolder(m_app) : folder;
+    wxFileDialog dialog(this, WxLiteral(u8"教材ソース ファイルを開く"), FileDialogFolder(ToWx(opening)), wxEmptyString,
                         WxLiteral(u8"Kexomind Author ファイル (*.kxa)|*.kxa|すべてのファイル (*.*)|*"),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     if (dialog.ShowModal() == wxID_OK) {

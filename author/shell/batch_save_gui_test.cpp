@@ -218,6 +218,29 @@ TEST(BatchSaveGui, ProposedOutputGoesInsideAFolderWhoseLastByteLooksLikeABacksla
     EXPECT_EQ(output, folder + "/unit1.htm");
 }
 
+TEST(BatchSaveGui, AddChooserOpensBesideTheMaterialClosedBeforeUntilAFileIsChosen) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path course = run.root.Sub("course");
+    testing::WriteQuiz(course / "lesson.kxa");
+    BatchAuthor author;
+    author.chooseSetting = [&](CBatchSaveDialog& d) { testing::Press(d, wxID_OK); };
+    author.editSetting = [&](CBatchSettingDialog& d) {
+        // Cancelled, the chooser keeps no folder: the next opens beside the material again.
+        testing::Press(d, IDC_SETTING_ADD);
+        testing::Press(d, IDC_SETTING_ADD);
+    };
+    // The batch runs on a new material: the one open is closed first.
+    const int status = run.Start({(course / "lesson.kxa").string()}, [&](ObservedApp& app) {
+        RunCommand(*app.GetMainFrame(), ID_FILE_CLOSE);
+        RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    EXPECT_EQ(author.choosersOpenedIn, (std::vector<std::string>{PathText(course), PathText(course)}))
+        << Joined(author.captions);
+}
+
 TEST(BatchSaveGui, TwoRowsWritingOnePageAreRefusedNamingBoth) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);

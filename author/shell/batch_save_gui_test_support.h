@@ -3,6 +3,7 @@
 // pictures share one name among them), the drop of files on a dialog and a kept setting run.
 #pragma once
 
+#include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
@@ -39,6 +40,7 @@ public:
 
     std::vector<std::string> messages;
     std::vector<std::string> captions;  ///< of the other dialogs, in order
+    std::vector<std::string> choosersOpenedIn;  ///< the folders of the file dialogs (cancelled)
     std::function<void(CBatchSaveDialog&)> chooseSetting;
     std::function<void(CBatchSettingDialog&)> editSetting;
 
@@ -49,6 +51,7 @@ protected:
             return (box->GetMessageDialogStyle() & wxYES_NO) != 0 ? wxID_YES : wxID_OK;
         }
         captions.push_back(FromWx(dialog->GetTitle()));
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) choosersOpenedIn.push_back(FromWx(files->GetDirectory()));
         if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) return wxID_YES;
         if (auto* d = dynamic_cast<CBatchSaveDialog*>(dialog)) return Drive(*d, chooseSetting);
         if (auto* d = dynamic_cast<CBatchSettingDialog*>(dialog)) return Drive(*d, editSetting);

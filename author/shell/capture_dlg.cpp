@@ -30,8 +30,8 @@ CCaptureDlg::CCaptureDlg(wxWindow* parent, const wxBitmap& picture)
     auto* clear = new wxButton(this, IDC_CLEAR_SELECTION, WxLiteral(u8"選択解除(&E)"));
     selectAll->SetToolTip(WxLiteral(u8"イメージ全体を選択します。"));
     clear->SetToolTip(WxLiteral(u8"イメージの選択を解除します。"));
-    row->Add(ok, 0, wxRIGHT, 4);
-    row->Add(new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")), 0, wxRIGHT, 12);
+    row->Add(new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")), 0, wxRIGHT, 4);
+    row->Add(ok, 0, wxRIGHT, 12);  // the desktop's order: Cancel, then OK
     row->Add(selectAll, 0, wxRIGHT, 4);
     row->Add(clear, 0, wxRIGHT, 12);
     m_status = new wxStaticText(this, IDC_STATUS, PromptText(), wxDefaultPosition, wxDefaultSize,

@@ -137,7 +137,15 @@ TEST(DialogLayout, EveryDialogOfTheMenusShowsItsControlsWhole) {
     inspector.screenshots = PictureFolder("dialogs");
     // The dialogs the settings dialogs lead to through their own buttons: the data source's
     // connection, and the new folder under a folder that may take one.
+    // OK and キャンセル stand in the desktop's order: キャンセル on the left.
+    std::vector<std::string> okBeforeCancel;
     inspector.within = [&](wxDialog& dialog) {
+        const wxWindow* ok = dialog.FindWindow(wxID_OK);
+        const wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+        if (ok != nullptr && cancel != nullptr && ok->IsShown() && cancel->IsShown() &&
+            ok->GetScreenPosition().x < cancel->GetScreenPosition().x) {
+            okBeforeCancel.push_back(dialog.GetTitle().utf8_string());
+        }
         if (dynamic_cast<CDbSettingsDialog*>(&dialog) != nullptr) {
             PressIn(dialog, CDbSettingsDialog::IDC_DATA_SOURCE);
             if (auto* folder = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CFolderSettingsDialog::IDC_FOLDER))) {
@@ -170,6 +178,7 @@ TEST(DialogLayout, EveryDialogOfTheMenusShowsItsControlsWhole) {
         EXPECT_TRUE(Saw(inspector, "wxDialog: " + U8(name))) << U8(name) << "\nseen:\n" << Lines(inspector.seen);
     }
     EXPECT_EQ(inspector.Report(), "");
+    EXPECT_EQ(okBeforeCancel, std::vector<std::string>{});
 }
 
 /// A question with a figure and an answer.

@@ -34,8 +34,8 @@ void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton* ok, wxButton* ca
     const int gap = dialog.ConvertDialogToPixels(wxSize(DIALOG_GAP, 0)).x;
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(ok, 0, wxRIGHT, gap);
-    buttons->Add(cancel, 0);
+    buttons->Add(cancel, 0, wxRIGHT, gap);  // the desktop's order: Cancel, then OK
+    buttons->Add(ok, 0);
     content->Add(buttons, 0, wxEXPAND | wxTOP, gap);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(content, 1, wxEXPAND | wxALL, dialog.ConvertDialogToPixels(wxSize(DIALOG_MARGIN, 0)).x);

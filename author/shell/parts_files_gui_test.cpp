@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "constants/kx_constants.h"
+#include "forms/form_gui_test_support.h"
+#include "forms/question_image_form.h"
 #include "path/path_codec.h"
 #include "publish/parts_files.h"
 #include "shell/command_ids.h"
@@ -352,7 +354,8 @@ TEST(PartsFilesGui, TemplatesComeFromTheAuthorsFolderAndTheirFiguresGoWithTheSav
     ChooserAnswers answers;
     answers.paths = {own / "quiz.kxa", course / "mine.kxa"};
     bool programFolderMade = true, shown = false;
-    std::string figureInMaterial, figureAfterSave, shippedFigure;
+    std::string figureInMaterial, figureAfterSave, shippedFigure, formBeforeSave, formAfterSave;
+    bool modifiedAfterSave = true;
     std::vector<std::string> besideShipped;
     const int status = run.Start({}, [&](ObservedApp& app) {
         Window w(app);
@@ -364,9 +367,19 @@ TEST(PartsFilesGui, TemplatesComeFromTheAuthorsFolderAndTheirFiguresGoWithTheSav
         // The preview shows the figure from beside the template.
         shown = WaitUntil([&] { return testing::PreviewPage(app).find(figure.string()) != std::string::npos; });
 
+        // The figure's form is open at the save, and follows the record to the copy.
+        auto* form = testing::ShowItemForm<CQuestionImageForm>(app, 1);
+        ASSERT_NE(form, nullptr);
+        formBeforeSave = FromWx(form->FileEdit()->GetValue());
         w.Command(ID_FILE_SAVE_AS);
         w.doc.GetImageRecord(0, image);
         figureAfterSave = image.Path.str();
+        WaitUntil([&] {
+            auto* shownForm = dynamic_cast<CQuestionImageForm*>(w.frame.GetFormView());
+            formAfterSave = shownForm != nullptr ? FromWx(shownForm->FileEdit()->GetValue()) : "";
+            return formAfterSave == figureAfterSave;
+        });
+        modifiedAfterSave = w.doc.IsModified();
 
         // The program's own templates are offered once there are any, and one of them is read
         // where it lies, its figure with it, without anything written beside it.
@@ -398,6 +411,9 @@ TEST(PartsFilesGui, TemplatesComeFromTheAuthorsFolderAndTheirFiguresGoWithTheSav
     EXPECT_EQ(Bytes(course / "fig.jpg"), "the author's own");
     EXPECT_EQ(Bytes(course / "fig2.jpg"), Bytes(figure));
     EXPECT_EQ(figureAfterSave, PathText(course / "fig2.jpg"));
+    EXPECT_EQ(formBeforeSave, PathText(figure));
+    EXPECT_EQ(formAfterSave, figureAfterSave);  // the form shows the copy, not the template's figure
+    EXPECT_FALSE(modifiedAfterSave);
     const std::string saved = Bytes(course / "mine.kxa");
     EXPECT_NE(saved.find("\x08" "fig2.jpg"), std::string::npos);
     EXPECT_EQ(saved.find(own.string()), std::string::npos);

@@ -100,7 +100,6 @@ CScannerDlg::CScannerDlg(wxWindow* parent, bool selectSource, CKXAuthorApp& app)
         top->Add(m_sources, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
         auto* ok = new wxButton(this, wxID_OK, "OK");
         ok->SetDefault();
-        buttons->Add(ok, 0, wxRIGHT, 4);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSourceChosen(); }, wxID_OK);
         m_sources->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnSourceChosen(); });
     } else {
@@ -109,6 +108,8 @@ CScannerDlg::CScannerDlg(wxWindow* parent, bool selectSource, CKXAuthorApp& app)
         top->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
     }
     buttons->Add(new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")));
+    // The desktop's order: Cancel, then OK.
+    if (wxWindow* ok = FindWindow(wxID_OK)) buttons->Add(ok, 0, wxLEFT, 4);
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);
     SetSizerAndFit(top);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);

@@ -16,6 +16,7 @@
 #include "publish/scorm_frame_file.h"
 #include "publish/scorm_texts.h"
 #include "shell/cp932_checks_wx.h"
+#include "shell/open_material_folder.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/wx_text.h"
 
@@ -113,8 +114,8 @@ void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton*& ok) {
     ok->Disable();
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(ok, 0, wxRIGHT, gap);
-    buttons->Add(new wxButton(&dialog, wxID_CANCEL, WxLiteral(u8"キャンセル")), 0);
+    buttons->Add(new wxButton(&dialog, wxID_CANCEL, WxLiteral(u8"キャンセル")), 0, wxRIGHT, gap);
+    buttons->Add(ok, 0);  // the desktop's order: Cancel, then OK
     content->Add(buttons, 0, wxEXPAND | wxTOP, gap);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(content, 1, wxEXPAND | wxALL, dialog.ConvertDialogToPixels(wxSize(MARGIN, 0)).x);
@@ -135,14 +136,13 @@ std::optional<std::string> LastDropped(wxWindow* parent, const wxDropFilesEvent&
 constexpr const char* ADD_FOLDER = "SCORM Interface";
 constexpr const char* FRAME_FOLDER = "SCORM Frame";
 
-/// The open dialog of a page: it opens in the folder this kind of choice chose from last (the
-/// documents folder before the first), which is kept after a choice.
+/// The open dialog of a page: it opens in the folder this kind of choice chose from last (before
+/// the first, beside the open material, else in the documents folder), which is kept after a
+/// choice.
 std::optional<std::string> ChoosePage(wxWindow* parent, CKXAuthorApp& app, const char* kind, const char8_t* title,
                                       const wxString& name) {
     LastFileFolder folder(&app.GetProfile(), kind);
-    std::string documents;
-    app.GetMyDocumentsFolder(documents);
-    wxFileDialog dialog(parent, WxLiteral(title), folder.Folder(ToWx(documents)), name,
+    wxFileDialog dialog(parent, WxLiteral(title), folder.Folder(ToWx(OpenMaterialFolder(app))), name,
                         FileDialogWildcard(WEB_PAGE_FILTER), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), parent);

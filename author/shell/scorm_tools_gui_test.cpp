@@ -278,13 +278,14 @@ protected:
 /// One run of the program: the interface dialog's browse button chooses addPage, the frame
 /// dialog's choice (which opens by itself) framePage, and both dialogs are left. The folders the
 /// two choices opened in, then the program's exit status.
-std::vector<std::string> BrowseInBothDialogs(ProgramRun& run, const fs::path& addPage, const fs::path& framePage) {
+std::vector<std::string> BrowseInBothDialogs(ProgramRun& run, const fs::path& addPage, const fs::path& framePage,
+                                             const std::vector<std::string>& arguments = {}) {
     BrowsingAuthor author;
     author.pages = {{Cp932Literal(u8"SCORM 機能を追加する HTML ファイルの選択"), addPage},
                     {Cp932Literal(u8"フレームに格納する HTML ファイルの選択"), framePage}};
     author.addAuthor = [](CScormAddDialog& dialog) { Click(*dialog.FindWindow(1122)); };
     author.frameAuthor = [](CScormFrameDialog&) {};
-    const int status = run.Start({}, [&](ObservedApp& app) {
+    const int status = run.Start(arguments, [&](ObservedApp& app) {
         bool enabled = false;
         RunCommand(*app.GetMainFrame(), ID_TOOLS_ADD_SCORM, enabled);
         RunCommand(*app.GetMainFrame(), ID_TOOLS_SCORM_FRAME, enabled);
@@ -315,6 +316,18 @@ TEST(ScormTools, BrowseButtonsOpenWhereTheirDialogChoseInTheLastRun) {
 
     const std::vector<std::string> second = BrowseInBothDialogs(run, pages / "lesson.htm", frames / "content.htm");
     EXPECT_EQ(second, (std::vector<std::string>{PathText(pages), PathText(frames), "exit status 0"}));
+}
+
+TEST(ScormTools, BrowseButtonsOpenBesideTheOpenMaterialBeforeTheFirstChoice) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path course = run.root.Sub("course");
+    const fs::path pages = run.root.Sub("pages");
+    testing::WriteDocumentWithNodes(course / "lesson.kxa", {{ITEM_UNIT, 1, "A"}});
+    WritePlainPage(pages / "lesson.htm", u8"学習ページ");
+    const std::vector<std::string> folders =
+        BrowseInBothDialogs(run, pages / "lesson.htm", pages / "lesson.htm", {(course / "lesson.kxa").string()});
+    EXPECT_EQ(folders, (std::vector<std::string>{PathText(course), PathText(course), "exit status 0"}));
 }
 
 }  // namespace

@@ -1,11 +1,22 @@
 #include "docfile/body_io.h"
 
+#include <atomic>
 #include <utility>
 
 #include "docfile/template_media.h"
 #include "path/path_codec.h"
 
 namespace kx {
+namespace {
+
+std::atomic<std::size_t> g_recordPathsMoved{0};
+
+}  // namespace
+
+std::size_t RecordPathsMovedBySaves() { return g_recordPathsMoved.load(); }
+
+void CountRecordPathMoved() { ++g_recordPathsMoved; }
+
 
 namespace {
 thread_local bool writingMaterialFile = false;
@@ -43,7 +54,10 @@ void BodyWriter::ParamValue(std::string& value, std::int32_t& isFile) {
     if (isFile == 1) {
         std::string copy;
         ar_.WriteString(Stored(value, forDatabase_, copy));
-        if (!copy.empty()) value = copy;
+        if (!copy.empty() && value != copy) {
+            value = copy;
+            CountRecordPathMoved();
+        }
     } else {
         ar_.WriteString(value);
     }

@@ -3,6 +3,7 @@
 // reader can never disagree with its writer about the order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,11 @@
 #include "document/text_records.h"
 
 namespace kx {
+
+/// How many record paths the saves of this program run made name a copy (a template's medium
+/// put beside the material): a save that changes the count changed paths a form may show.
+[[nodiscard]] std::size_t RecordPathsMovedBySaves();
+void CountRecordPathMoved();
 
 /// The layouts of the record bodies: that of the current version, and that of version 253, in
 /// which the Root body lacks ten values and the Link body its last one.
@@ -58,7 +64,10 @@ public:
     void Path(FixedText<N>& path) {
         std::string copy;
         ar_.WriteString(Stored(path, forDatabase_, copy));
-        if (!copy.empty() && FixedText<N>::Fits(copy)) path = copy;
+        if (!copy.empty() && FixedText<N>::Fits(copy) && path.str() != copy) {
+            path = copy;
+            CountRecordPathMoved();
+        }
     }
     /// A file path that is never copied (the next material).
     template <std::size_t N>

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "docfile/body_io.h"
 #include "docfile/document_file.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
@@ -124,15 +125,15 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         host.ShowMessage(MSG_CAPTURE_COPY_FAILED, MessageIcon::Error);
         return false;
     }
-    if (copied > 0) {
-        // The form of the current item shows the pictures' new paths.
+    const std::size_t pathsMovedBefore = RecordPathsMovedBySaves();
+    const DocumentFileResult result = WriteDocumentFile(*this, path);
+    if (copied > 0 || RecordPathsMovedBySaves() != pathsMovedBefore) {
+        // The form of the current item shows the new paths of the pictures and media.
         const int kind = m_posCurrentItem.IsNode() ? m_posCurrentItem->Kind : ITEM_ROOT;
         const bool known = kind >= 0 && kind < ITEM_KIND_COUNT;
         host.PostToFrame(WM_KX_SHOW_ITEM_FORM,
                          static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[known ? kind : ITEM_ROOT]), 0);
     }
-
-    const DocumentFileResult result = WriteDocumentFile(*this, path);
     if (!result.Ok()) {
         // The file named above the message, and why the system refused it beneath.
         const std::string reason = FileFailureReason(result.systemError);
