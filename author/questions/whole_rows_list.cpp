@@ -64,6 +64,11 @@ struct Fitting {
     bool done = false;
 };
 
+/// The fitting of a list that first grows to show all its rows, then shows whole rows.
+struct GrowingFitting : Fitting {
+    bool grown = false;
+};
+
 /// One step of fitting list to whole rows; done once it shows whole rows (or cannot).
 void FitToWholeRows(wxListBox& list, Fitting& fitting) {
     ShownRows shown;
@@ -99,7 +104,8 @@ void GrowToAllRows(wxListBox& list, Fitting& fitting) {
         fitting.done = true;
         return;
     }
-    // A wizard's pages share one page area, which does not follow a page's sizer.
+    // A wizard's pages share one page area, which does not follow a page's sizer: the list keeps
+    // its height there.
     wxWindow* top = wxGetTopLevelParent(&list);
     if (top == nullptr || dynamic_cast<CWizardFrameDlg*>(top) != nullptr) {
         fitting.done = true;
@@ -119,12 +125,24 @@ void GrowToAllRows(wxListBox& list, Fitting& fitting) {
     top->Layout();
 }
 
+/// One step of making list show all its rows where its window can grow, then whole rows in what
+/// it has (in a wizard, or beyond what the window may take).
+void GrowThenFitToWholeRows(wxListBox& list, GrowingFitting& fitting) {
+    if (!fitting.grown) {
+        GrowToAllRows(list, fitting);
+        if (!fitting.done) return;
+        static_cast<Fitting&>(fitting) = Fitting{};
+        fitting.grown = true;
+    }
+    FitToWholeRows(list, fitting);
+}
+
 /// Runs step on list when the program is idle until the fitting is done.
-template <class Step>
+template <class State, class Step>
 void FitWhenIdle(wxListBox& list, Step step) {
     // Measured when the program is idle: the list is laid out then, whether it shows at once or
     // on a later page.
-    auto fitting = std::make_shared<Fitting>();
+    auto fitting = std::make_shared<State>();
     list.Bind(wxEVT_IDLE, [&list, fitting, step](wxIdleEvent& event) {
         event.Skip();
         if (!fitting->done) step(list, *fitting);
@@ -133,8 +151,8 @@ void FitWhenIdle(wxListBox& list, Step step) {
 
 }  // namespace
 
-void ShowAllRows(wxListBox& list) { FitWhenIdle(list, GrowToAllRows); }
+void ShowAllRows(wxListBox& list) { FitWhenIdle<GrowingFitting>(list, GrowThenFitToWholeRows); }
 
-void KeepWholeRows(wxListBox& list) { FitWhenIdle(list, FitToWholeRows); }
+void KeepWholeRows(wxListBox& list) { FitWhenIdle<Fitting>(list, FitToWholeRows); }
 
 }  // namespace kx

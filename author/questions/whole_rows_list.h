@@ -13,7 +13,8 @@ void KeepWholeRows(wxListBox& list);
 /// Once list shows with its rows, makes it tall enough to show every row it holds without
 /// scrolling (a list of a fixed set, such as the kinds to choose from), and its window tall
 /// enough to hold it: the toolkit's rows may be taller than the size the list was made with. In a
-/// wizard, whose page area does not grow, the list keeps its size.
+/// wizard, whose page area does not grow, the list keeps its size; there, as wherever it cannot
+/// show them all, it shows whole rows as KeepWholeRows does.
 void ShowAllRows(wxListBox& list);
 
 }  // namespace kx
