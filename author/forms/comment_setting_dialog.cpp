@@ -90,8 +90,8 @@ CCommentSettingDlg::CCommentSettingDlg(CKXAuthorDoc& doc, wxWindow* parent)
     bottom->AddStretchSpacer();
     auto* ok = new wxButton(this, wxID_OK, "OK");
     ok->SetDefault();
-    bottom->Add(ok, 0, wxRIGHT, 4);
-    bottom->Add(new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")));
+    bottom->Add(new wxButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")), 0, wxRIGHT, 4);
+    bottom->Add(ok);  // the desktop's order: Cancel, then OK
     top->Add(bottom, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizerAndFit(top);
 

@@ -17,6 +17,7 @@
 #include "database/db_text_rules.h"
 #include "document/kx_author_app.h"
 #include "gui/best_size_fit.h"
+#include "shell/dialog_layout_wx.h"
 #include "shell/number_edit.h"
 #include "shell/progress_dlg.h"
 #include "shell/wx_text.h"
@@ -28,25 +29,6 @@ namespace {
 constexpr int kMaxCode = 9999;
 /// The length of the text of the highest code: the limit of the code and score edits.
 constexpr int kCodeLength = 4;
-
-wxButton* DialogButton(wxWindow* parent, wxWindowID id, const wxString& label) {
-    return new wxButton(parent, id, label, wxDefaultPosition, parent->ConvertDialogToPixels(wxSize(50, 14)));
-}
-
-/// The OK and Cancel buttons at the foot of a dialog, and the dialog fitted around content.
-void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton* ok, wxButton* extra = nullptr) {
-    const int gap = dialog.ConvertDialogToPixels(wxSize(4, 0)).x;
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    if (extra != nullptr) buttons->Add(extra, 0, wxRIGHT, gap * 4);
-    buttons->AddStretchSpacer();
-    buttons->Add(ok, 0, wxRIGHT, gap);
-    buttons->Add(DialogButton(&dialog, wxID_CANCEL, WxLiteral(u8"キャンセル")));
-    content->Add(buttons, 0, wxEXPAND | wxTOP, gap * 2);
-    auto* outer = new wxBoxSizer(wxVERTICAL);
-    outer->Add(content, 1, wxEXPAND | wxALL, gap * 2);
-    dialog.SetSizer(outer);
-    FitControlsToBestSize(dialog);
-}
 
 }  // namespace
 
@@ -67,7 +49,7 @@ CDbRenameDialog::CDbRenameDialog(wxWindow* parent)
     wxButton* ok = DialogButton(this, wxID_OK, "OK");
     ok->SetDefault();
     ok->Disable();
-    FinishLayout(*this, content, ok);
+    FinishLayout(*this, content, ok, DialogButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")));
     m_name->SetFocus();  // the code cannot be changed: the cursor starts in the name
     m_name->Bind(wxEVT_TEXT, &CDbRenameDialog::OnChangeName, this);
     Bind(wxEVT_BUTTON, &CDbRenameDialog::OnOK, this, wxID_OK);
@@ -149,7 +131,7 @@ CDbSaveDialog::CDbSaveDialog(CKXAuthorApp& app, const DbSaveRequest& request)
     m_rename = DialogButton(this, IDC_RENAME, WxLiteral(u8"名称変更(&R)..."));
     m_rename->SetToolTip(WxLiteral(u8"分類名を変更するダイアログ ボックスを表示します。"));
     m_rename->Disable();
-    FinishLayout(*this, content, m_ok, m_rename);
+    FinishLayout(*this, content, m_ok, DialogButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")), m_rename);
 
     UpdateControls();
     SetScoreText(wxString::Format("%d", m_app.GetDefaultInitialPoint()));
@@ -407,7 +389,7 @@ CDbOpenDialog::CDbOpenDialog(CKXAuthorApp& app)
     m_ok = DialogButton(this, wxID_OK, "OK");
     m_ok->SetDefault();
     m_ok->Disable();
-    FinishLayout(*this, content, m_ok);
+    FinishLayout(*this, content, m_ok, DialogButton(this, wxID_CANCEL, WxLiteral(u8"キャンセル")));
     m_editCode->Bind(wxEVT_TEXT, &CDbOpenDialog::OnChangeCode, this);
     m_categories->Bind(wxEVT_CHOICE, &CDbOpenDialog::OnCloseupCategory, this);
     m_ok->Bind(wxEVT_BUTTON, &CDbOpenDialog::OnOK, this);

@@ -1,7 +1,7 @@
 // Every dialog and wizard page of KXAuthor opened through the program's own commands under a
 // virtual display, each looked at once it shows: every shown control at least its best size and
-// inside its parent's client area. The dialogs are closed with their Cancel buttons, so nothing
-// is written.
+// inside its parent's client area, OK and キャンセル in the desktop's order. The dialogs are
+// closed with their Cancel buttons, so nothing is written.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -137,15 +137,7 @@ TEST(DialogLayout, EveryDialogOfTheMenusShowsItsControlsWhole) {
     inspector.screenshots = PictureFolder("dialogs");
     // The dialogs the settings dialogs lead to through their own buttons: the data source's
     // connection, and the new folder under a folder that may take one.
-    // OK and キャンセル stand in the desktop's order: キャンセル on the left.
-    std::vector<std::string> okBeforeCancel;
     inspector.within = [&](wxDialog& dialog) {
-        const wxWindow* ok = dialog.FindWindow(wxID_OK);
-        const wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
-        if (ok != nullptr && cancel != nullptr && ok->IsShown() && cancel->IsShown() &&
-            ok->GetScreenPosition().x < cancel->GetScreenPosition().x) {
-            okBeforeCancel.push_back(dialog.GetTitle().utf8_string());
-        }
         if (dynamic_cast<CDbSettingsDialog*>(&dialog) != nullptr) {
             PressIn(dialog, CDbSettingsDialog::IDC_DATA_SOURCE);
             if (auto* folder = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CFolderSettingsDialog::IDC_FOLDER))) {
@@ -178,7 +170,6 @@ TEST(DialogLayout, EveryDialogOfTheMenusShowsItsControlsWhole) {
         EXPECT_TRUE(Saw(inspector, "wxDialog: " + U8(name))) << U8(name) << "\nseen:\n" << Lines(inspector.seen);
     }
     EXPECT_EQ(inspector.Report(), "");
-    EXPECT_EQ(okBeforeCancel, std::vector<std::string>{});
 }
 
 /// A question with a figure and an answer.

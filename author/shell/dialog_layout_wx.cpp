@@ -30,9 +30,10 @@ wxSizer* Labelled(wxWindow* parent, const wxString& label, wxWindow* control, in
     return row;
 }
 
-void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton* ok, wxButton* cancel) {
+void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton* ok, wxButton* cancel, wxButton* extra) {
     const int gap = dialog.ConvertDialogToPixels(wxSize(DIALOG_GAP, 0)).x;
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    if (extra != nullptr) buttons->Add(extra, 0, wxRIGHT, gap * 4);
     buttons->AddStretchSpacer();
     buttons->Add(cancel, 0, wxRIGHT, gap);  // the desktop's order: Cancel, then OK
     buttons->Add(ok, 0);

@@ -23,8 +23,10 @@ inline constexpr int DIALOG_MARGIN = 7;
 /// A label labelWidth dialog units wide and its control on one line.
 wxSizer* Labelled(wxWindow* parent, const wxString& label, wxWindow* control, int labelWidth);
 /// The dialog's content with its margin, and Cancel and OK (in the desktop's order) made by the
-/// caller at the bottom right; the dialog is fitted (it opens where the program's dialogs open).
-void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton* ok, wxButton* cancel);
+/// caller at the bottom right, after extra (a button of the dialog's own, such as a rename) at
+/// the bottom left when there is one; the dialog is fitted (it opens where the program's dialogs
+/// open).
+void FinishLayout(wxDialog& dialog, wxSizer* content, wxButton* ok, wxButton* cancel, wxButton* extra = nullptr);
 /// A push button of the standard size (50 x 14 dialog units).
 wxButton* DialogButton(wxWindow* parent, int id, const wxString& label);
 /// The picture button that creates a new folder (the program's strip, else the desktop's own

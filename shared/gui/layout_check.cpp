@@ -14,6 +14,7 @@
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
+#include <wx/utils.h>
 
 #include <chrono>
 #include <sstream>
@@ -75,11 +76,33 @@ void Check(const wxWindow& window, std::vector<std::string>& faults) {
     }
 }
 
+/// Whether button is a Cancel: the program's キャンセル (in full or half width) or the stock one.
+bool IsCancelButton(const wxWindow& button) {
+    const auto text = [](const char8_t* utf8) { return wxString::FromUTF8(reinterpret_cast<const char*>(utf8)); };
+    const wxString label = wxStripMenuCodes(button.GetLabel());
+    return label == text(u8"キャンセル") || label == text(u8"ｷｬﾝｾﾙ") || label == "Cancel";
+}
+
+/// OK and キャンセル side by side stand in the desktop's order: キャンセル on the left. (A question
+/// whose Cancel answers otherwise, such as "すべていいえ", keeps its answers' own order.)
+void CheckButtonOrder(const wxWindow& top, std::vector<std::string>& faults) {
+    const wxWindow* ok = top.FindWindow(wxID_OK);
+    const wxWindow* cancel = top.FindWindow(wxID_CANCEL);
+    if (ok == nullptr || cancel == nullptr || !ok->IsShown() || !cancel->IsShown() || !IsCancelButton(*cancel)) return;
+    const wxRect okRect = ok->GetScreenRect();
+    const wxRect cancelRect = cancel->GetScreenRect();
+    const bool oneRow = okRect.GetTop() <= cancelRect.GetBottom() && cancelRect.GetTop() <= okRect.GetBottom();
+    if (oneRow && okRect.GetLeft() < cancelRect.GetLeft()) {
+        faults.push_back(Describe(*ok) + " stands left of " + Describe(*cancel));
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> LayoutFaults(wxWindow& top) {
     std::vector<std::string> faults;
     Check(top, faults);
+    CheckButtonOrder(top, faults);
     return faults;
 }
 
