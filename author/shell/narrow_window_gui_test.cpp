@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gui/gtk_calls.h"
+#include "gui/toolbar_overflow_test_support.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -30,13 +31,6 @@ using testing::MessageRecorder;
 using testing::ObservedApp;
 using testing::ProgramRun;
 using testing::WaitUntil;
-
-/// A node of the toolkit's lists (ListNode).
-struct ListNode {
-    void* data;
-    ListNode* next;
-    ListNode* prev;
-};
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
@@ -56,41 +50,6 @@ void ResizeFrame(CMainFrame& frame, wxSize size) {
     testing::Settle(frame);
 }
 
-/// The toolkit's toolbar in widget or among its descendants; null when there is none.
-void* ToolkitToolbar(void* widget) {
-    using TypeOf = unsigned long (*)();
-    using IsA = int (*)(void*, unsigned long);
-    using Children = ListNode* (*)(void*);
-    const auto toolbarType = ToolkitFunction<TypeOf>("gtk_toolbar_get_type");
-    const auto containerType = ToolkitFunction<TypeOf>("gtk_container_get_type");
-    const auto isA = ToolkitFunction<IsA>("g_type_check_instance_is_a");
-    const auto children = ToolkitFunction<Children>("gtk_container_get_children");
-    const auto freeList = ToolkitFunction<void (*)(ListNode*)>("g_list_free");
-    if (widget == nullptr || toolbarType == nullptr || isA == nullptr || children == nullptr) return nullptr;
-    if (isA(widget, toolbarType()) != 0) return widget;
-    if (isA(widget, containerType()) == 0) return nullptr;
-    void* found = nullptr;
-    ListNode* list = children(widget);
-    for (ListNode* node = list; node != nullptr && found == nullptr; node = node->next) found = ToolkitToolbar(node->data);
-    freeList(list);
-    return found;
-}
-
-/// The toolkit's item of the tool at pos of bar (separators and controls are items too).
-void* ToolItem(wxToolBar& bar, int pos) {
-    using NthItem = void* (*)(void*, int);
-    const auto nth = ToolkitFunction<NthItem>("gtk_toolbar_get_nth_item");
-    void* toolbar = ToolkitToolbar(bar.GetHandle());
-    return nth != nullptr && toolbar != nullptr ? nth(toolbar, pos) : nullptr;
-}
-
-/// Whether the toolkit shows the item in the bar itself (false: only in its overflow menu).
-bool ShownInBar(void* item) {
-    using ChildVisible = int (*)(void*);
-    const auto visible = ToolkitFunction<ChildVisible>("gtk_widget_get_child_visible");
-    return visible != nullptr && visible(item) != 0;
-}
-
 /// The middle of the tool with id on the screen; (-1, -1) when it is not shown in a bar.
 wxPoint ToolCentre(CMainFrame& frame, int id, wxToolBar** barOut) {
     struct Allocation {
@@ -101,8 +60,8 @@ wxPoint ToolCentre(CMainFrame& frame, int id, wxToolBar** barOut) {
     for (wxWindow* child : frame.GetChildren()) {
         auto* bar = dynamic_cast<wxToolBar*>(child);
         if (bar == nullptr || bar->FindById(id) == nullptr || allocation == nullptr) continue;
-        void* item = ToolItem(*bar, bar->GetToolPos(id));
-        if (item == nullptr || !ShownInBar(item)) return {-1, -1};
+        void* item = testing::ToolkitToolItem(*bar, bar->GetToolPos(id));
+        if (item == nullptr || !testing::ShownInBar(item)) return {-1, -1};
         Allocation a{};
         allocation(item, &a);
         *barOut = bar;
@@ -205,13 +164,6 @@ TEST(NarrowWindow, TheToolsOfTheOverflowMenusAreNamed) {
     MakeProgramFolder(run.program);
     MessageRecorder messages;
 
-    using ProxyItem = void* (*)(void*);
-    using ItemLabel = const char* (*)(void*);
-    const auto proxyOf = ToolkitFunction<ProxyItem>("gtk_tool_item_retrieve_proxy_menu_item");
-    const auto labelOf = ToolkitFunction<ItemLabel>("gtk_menu_item_get_label");
-    ASSERT_NE(proxyOf, nullptr);
-    ASSERT_NE(labelOf, nullptr);
-
     int overflowed = 0;
     std::vector<std::string> unnamed;
     const int status = run.Start({}, [&](ObservedApp& app) {
@@ -226,24 +178,9 @@ TEST(NarrowWindow, TheToolsOfTheOverflowMenusAreNamed) {
         for (wxWindow* child : frame.GetChildren()) {
             auto* bar = dynamic_cast<wxToolBar*>(child);
             if (bar == nullptr) continue;
-            // The toolkit lays the bar out at its new width.
-            using AllocatedWidth = int (*)(void*);
-            const auto allocated = ToolkitFunction<AllocatedWidth>("gtk_widget_get_allocated_width");
-            WaitUntil([&] { return allocated(ToolkitToolbar(bar->GetHandle())) <= bar->GetSize().x; }, std::chrono::seconds(5));
-            for (int pos = 0; pos < static_cast<int>(bar->GetToolsCount()); ++pos) {
-                const wxToolBarToolBase* tool = bar->GetToolByPos(pos);
-                void* item = ToolItem(*bar, pos);
-                if (tool == nullptr || tool->IsSeparator() || item == nullptr || ShownInBar(item)) continue;
-                ++overflowed;
-                // The row the overflow menu shows for the tool: a button's is named; a box or a
-                // sample, which a menu cannot hold, shows no row at all.
-                void* row = proxyOf(item);
-                const char* label = row != nullptr ? labelOf(row) : nullptr;
-                const bool named = label != nullptr && *label != '\0';
-                if (tool->IsButton() ? !named : row != nullptr) {
-                    unnamed.push_back(std::to_string(tool->GetId()) + (tool->IsButton() ? "" : " (control)"));
-                }
-            }
+            const testing::OverflowLook look = testing::LookAtOverflowMenu(*bar);
+            overflowed += look.overflowed;
+            unnamed.insert(unnamed.end(), look.unnamed.begin(), look.unnamed.end());
         }
     });
     EXPECT_EQ(status, 0);

@@ -43,6 +43,7 @@ using testing::PressIn;
 using testing::ProgramRun;
 using testing::SelectedIndex;
 using testing::Settle;
+using testing::SlideMouse;
 using testing::WaitUntil;
 
 /// An open question first, then a closed unit holding a comment and a closed question, and a
@@ -119,16 +120,6 @@ wxPoint LabelPoint(CLeftView& tree, int index) {
     wxRect row;
     if (!tree.GetBoundingRect(tree.TreeItemFromIndex(index), row, true)) return {};
     return tree.ClientToScreen(row.GetPosition() + wxSize(std::min(8, row.GetWidth() / 2), row.GetHeight() / 2));
-}
-
-/// Moves the real mouse from one screen point to another in a few steps, as a hand does.
-void SlideMouse(wxUIActionSimulator& mouse, wxPoint from, wxPoint to) {
-    constexpr int kSteps = 6;
-    for (int step = 1; step <= kSteps; ++step) {
-        const wxPoint at(from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps);
-        mouse.MouseMove(at);
-        WaitUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(5));
-    }
 }
 
 /// Drags the first question with the mouse onto the closed unit, rests there until the unit

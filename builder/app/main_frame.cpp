@@ -28,6 +28,7 @@ constexpr std::string_view POSITION = "Window Position";
 constexpr std::string_view PANE_SIZE = "Pain Size";
 constexpr int FACTORY_LEFT = 22, FACTORY_TOP = 22, FACTORY_RIGHT = 800, FACTORY_BOTTOM = 664;
 constexpr int FACTORY_WIDTH = 240, FACTORY_HEIGHT = 316;
+constexpr int LEAST_PANE_SIZE = 120;  // the organisation tree, the property page and the resources
 /// The status bar: the message pane, then the Caps Lock and Num Lock indicators.
 constexpr int PANE_CAPS = 1, PANE_NUM = 2;
 
@@ -63,8 +64,10 @@ wxMenuBar* MakeMenuBar(wxMenu*& recent) {
 }
 
 void AddTools(wxToolBar* bar) {
+    // The bar shows only the pictures; the label names the tool in the toolkit's overflow menu
+    // when the window is too narrow for the bar.
     auto tool = [bar](int id, const wxArtID& art, const char8_t* tip) {
-        bar->AddTool(id, "", wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(16, 16)), Wx(tip));
+        bar->AddTool(id, Wx(tip), wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(16, 16)), Wx(tip));
     };
     tool(ID_FILE_NEW, wxART_NEW, u8"新規作成");
     tool(ID_FILE_OPEN, wxART_FILE_OPEN, u8"開く");
@@ -100,8 +103,10 @@ CMainFrame::CMainFrame(CKXSBuilderApp& app, CKXSBuilderDoc& doc)
     m_organization = new COrganizationView(m_outer, app, doc, *this);
     m_property = CreateFormView(m_inner, app, doc, IDD_MANIFEST_FORM);
     m_resource = new CResourceFormView(m_inner, app, doc);
-    m_outer->SetMinimumPaneSize(1);
-    m_inner->SetMinimumPaneSize(1);
+    // No pane shrinks below a usable size: a sash is never dragged past it, and a smaller window
+    // takes the rest from the other pane.
+    m_outer->SetMinimumPaneSize(LEAST_PANE_SIZE);
+    m_inner->SetMinimumPaneSize(LEAST_PANE_SIZE);
     m_nStartWidth = app.GetProfileIntDefault(PANE_SIZE, "Width", FACTORY_WIDTH);
     m_outer->SplitVertically(m_organization, m_inner, m_nStartWidth);
     m_inner->SplitHorizontally(m_property, m_resource, app.GetProfileIntDefault(PANE_SIZE, "Height", FACTORY_HEIGHT));

@@ -11,13 +11,18 @@
 #include <wx/app.h>
 #include <wx/event.h>
 #include <wx/init.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "gui/event_pump.h"
 
 extern char** environ;
 
@@ -153,6 +158,16 @@ int RunCasesInPlainApp(int argc, char** argv) {
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;
+}
+
+void SlideMouse(wxUIActionSimulator& mouse, wxPoint from, wxPoint to) {
+    constexpr int kSteps = 6;
+    for (int step = 1; step <= kSteps; ++step) {
+        const wxPoint at(from.x + (to.x - from.x) * step / kSteps, from.y + (to.y - from.y) * step / kSteps);
+        mouse.MouseMove(at);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        RunEventsUntil([&] { return wxGetMousePosition() == at || std::chrono::steady_clock::now() >= end; });
+    }
 }
 
 }  // namespace kx::testing

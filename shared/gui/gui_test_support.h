@@ -9,9 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include <wx/gdicmn.h>
+
+class wxUIActionSimulator;
 class wxWindow;
 
 namespace kx::testing {
+
+/// Moves the real pointer from one screen point to another in a few steps, as a hand does, each
+/// step reached at the display before the next (a held button stays held).
+void SlideMouse(wxUIActionSimulator& mouse, wxPoint from, wxPoint to);
 
 /// Runs command id on window (a main window) as its menu does.
 void RunMenuCommand(wxWindow& window, int id);
