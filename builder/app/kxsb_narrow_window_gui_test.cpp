@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -88,29 +89,38 @@ TEST(KxsbNarrowWindow, NoPaneIsDraggedOrShrunkBelowAUsableSize) {
         auto* inner = dynamic_cast<wxSplitterWindow*>(frame.GetResourceView()->GetParent());
         ASSERT_NE(outer, nullptr);
         ASSERT_NE(inner, nullptr);
+        // The organisation's width, the right-hand panes' width, the property's and the
+        // resources' heights.
+        const auto extents = [&] {
+            return std::array<int, 4>{frame.GetOrganizationView()->GetSize().x, inner->GetSize().x,
+                                      frame.GetPropertyView()->GetSize().y, frame.GetResourceView()->GetSize().y};
+        };
         const auto look = [&](const std::string& step) {
             ++looked;
-            const wxSize organization = frame.GetOrganizationView()->GetSize();
-            const wxSize property = frame.GetPropertyView()->GetSize();
-            const wxSize resource = frame.GetResourceView()->GetSize();
+            const std::array<int, 4> now = extents();
             // Room for a few rows of the tree, the page's first fields and a few resource rows.
-            if (organization.x < 120 || inner->GetSize().x < 120 || property.y < 120 || resource.y < 120) {
-                faults.push_back(step + ": organization " + SizeText(organization) + ", property " +
-                                 SizeText(property) + ", resource " + SizeText(resource));
+            if (*std::min_element(now.begin(), now.end()) < 120) {
+                faults.push_back(step + ": organization " + std::to_string(now[0]) + " wide, property and resource " +
+                                 std::to_string(now[1]) + " wide, property " + std::to_string(now[2]) +
+                                 " high, resource " + std::to_string(now[3]) + " high");
             }
         };
-        // Each sash to each edge of its splitter, at the start size.
+        // Each sash to each edge of its splitter, at the start size: the pane it shrinks stops at
+        // its least size (which shows that the drag took).
         const struct {
             const char* name;
             bool outerSash;
             int offset;
-        } kDrags[] = {{"organization to the left edge", true, 1},
-                      {"organization to the right edge", true, -1},
-                      {"property to the top edge", false, 1},
-                      {"property to the bottom edge", false, -1}};
+            int shrunk;  // the extent the drag shrinks
+        } kDrags[] = {{"organization to the left edge", true, 1, 0},
+                      {"organization to the right edge", true, -1, 1},
+                      {"property to the top edge", false, 1, 2},
+                      {"property to the bottom edge", false, -1, 3}};
         for (const auto& drag : kDrags) {
             DragSash(drag.outerSash ? *outer : *inner, drag.offset);
             look(drag.name);
+            const int shrunk = extents()[static_cast<std::size_t>(drag.shrunk)];
+            if (shrunk > 130) faults.push_back(std::string(drag.name) + ": not dragged (" + std::to_string(shrunk) + ")");
         }
         // Then a smaller window, with the sashes where the author left them.
         for (const wxSize size : {wxSize(520, 420), wxSize(420, 360)}) {
