@@ -223,7 +223,7 @@ void CCommentDetailDlg::OnDoubleClick() {
 
 void CCommentDetailDlg::OnBrowse() {
     if (s_strImageFolder.empty()) m_pDoc->m_pApp->GetMyPicturesFolder(s_strImageFolder);
-    wxFileDialog dialog(this, WxLiteral(u8"画像ファイルを開く"), FileDialogFolder(ToWx(s_strImageFolder)), m_image->GetValue(),
+    wxFileDialog dialog(this, WxLiteral(u8"画像ファイルを開く"), FileDialogFolder(ToWx(s_strImageFolder)), FileDialogName(m_image->GetValue()),
                         WxLiteral(u8"すべての画像ファイル (*.jpg,*.gif,*.bmp,*.png)|*.jpg;*.gif;*.bmp;*.png|"
                                   u8"JPEG ファイル (*.jp*)|*.jp*|GIF ファイル (*.gif)|*.gif|"
                                   u8"BMP ファイル (*.bmp,*dib)|*.bmp;*dib|PNG ファイル (*.png)|*.png|"

@@ -226,7 +226,7 @@ bool CMediaFormView::BrowseForFile(const MediaBrowseSpec& spec, std::string& fol
     }
     // An open dialog takes the file with its own extension: the default extension only
     // completes names typed without one, which an existing file never needs.
-    wxFileDialog dialog(wxGetTopLevelParent(this), ToWx(spec.title), FileDialogFolder(ToWx(folder)), current, ToWx(spec.filter),
+    wxFileDialog dialog(wxGetTopLevelParent(this), ToWx(spec.title), FileDialogFolder(ToWx(folder)), FileDialogName(current), ToWx(spec.filter),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
     const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this);

@@ -103,7 +103,7 @@ void CParameterChangeDlg::TakeChosenFile(const std::string& path) {
 
 void CParameterChangeDlg::OnBrowse(wxCommandEvent&) {
     if (s_strSourceFolder.empty()) m_app.GetMyDocumentsFolder(s_strSourceFolder);
-    wxFileDialog dialog(this, WxLiteral(u8"ソースファイルを開く"), FileDialogFolder(ToWx(s_strSourceFolder)), m_value->GetValue(),
+    wxFileDialog dialog(this, WxLiteral(u8"ソースファイルを開く"), FileDialogFolder(ToWx(s_strSourceFolder)), FileDialogName(m_value->GetValue()),
                         WxLiteral(u8"すべてのファイル (*.*)|*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     if (const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this)) TakeChosenFile(*path);

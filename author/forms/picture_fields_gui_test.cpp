@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -94,14 +95,16 @@ fs::path WriteMaterial(const ProgramRun& run, const std::string& picture) {
     return document;
 }
 
-/// Answers every modal dialog: message boxes are noted and answered OK, the comment and parameter
-/// dialogs by the test's script.
+/// Answers every modal dialog: message boxes are noted and answered OK, a file dialog with OK
+/// and the path set (whatever file its box showed at first), the comment and parameter dialogs
+/// by the test's script.
 class ScriptedDialogs : public wxModalDialogHook {
 public:
     ScriptedDialogs() { Register(); }
     ~ScriptedDialogs() override { Unregister(); }
 
     std::vector<std::string> messages;  ///< CP932 texts of the message boxes
+    fs::path filePath;
     std::function<int(CCommentDetailDlg&)> details;
     std::function<int(CParameterChangeDlg&)> parameter;
 
@@ -109,6 +112,12 @@ protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(FromWx(box->GetMessage()));
+            return wxID_OK;
+        }
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+            // The toolkit's chooser takes the path in once its folder is loaded.
+            files->SetPath(wxString::FromUTF8(filePath.string()));
+            testing::WaitUntil([files] { return !files->GetPath().empty(); });
             return wxID_OK;
         }
         if (auto* d = dynamic_cast<CCommentSettingDlg*>(dialog)) {
@@ -187,6 +196,19 @@ const std::vector<PictureField>& Fields() {
              doc.GetImageRecord(0, figure);
              return figure.Path.str();
          }},
+        {"figure's picture chosen in its file dialog",
+         [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
+             auto* form = ShowItemForm<CQuestionImageForm>(app, FIGURE);
+             if (form == nullptr) return std::string("(no form)");
+             dialogs.filePath = path;
+             Press(*form->BrowseButton());
+             return TextAfterEvents(*form->FileEdit());
+         },
+         [](CKXAuthorDoc& doc) {
+             ImageRecord figure;
+             doc.GetImageRecord(0, figure);
+             return figure.Path.str();
+         }},
         {"sound's picture typed",
          [](ObservedApp& app, ScriptedDialogs&, const fs::path& path) {
              return EnterInMediaForm<CQuestionSoundForm>(app, SOUND, path);
@@ -203,6 +225,15 @@ const std::vector<PictureField>& Fields() {
              wxTextCtrl& edit = *form->Edit(CRootNameForm::IDC_BACKGROUND_IMAGE_PATH);
              edit.SetValue(ToWx(PathText(path)));
              return TextAfterEvents(edit);
+         },
+         RootBackground},
+        {"background picture chosen in its file dialog",
+         [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
+             CRootNameForm* form = ShowRootForm(app);
+             if (form == nullptr) return std::string("(no form)");
+             dialogs.filePath = path;
+             Press(*dynamic_cast<wxButton*>(form->FindWindow(CRootNameForm::IDC_BROWSE_IMAGE)));
+             return TextAfterEvents(*form->Edit(CRootNameForm::IDC_BACKGROUND_IMAGE_PATH));
          },
          RootBackground},
         {"background picture dropped on the form",
@@ -232,12 +263,46 @@ const std::vector<PictureField>& Fields() {
              doc.GetAnswerRecord(0, answer);
              return answer.CommentImages[0][0];
          }},
+        {"answer comment's picture chosen in its file dialog",
+         [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
+             auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
+             if (form == nullptr) return std::string("(no form)");
+             std::string shown = "(no dialog)";
+             dialogs.filePath = path;
+             dialogs.details = [&](CCommentDetailDlg& d) {
+                 Press(*d.BrowseButton());
+                 shown = TextAfterEvents(*d.ImageEdit());
+                 return wxID_OK;
+             };
+             Press(*form->CommentsButton());
+             dialogs.details = nullptr;
+             return shown;
+         },
+         [](CKXAuthorDoc& doc) {
+             AnswerRecord answer;
+             doc.GetAnswerRecord(0, answer);
+             return answer.CommentImages[0][0];
+         }},
         {"control's file parameter typed",
          [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
              CControlForm* form = ShowControlWithFileSelected(app);
              if (form == nullptr) return std::string("(no form)");
              dialogs.parameter = [&](CParameterChangeDlg& d) {
                  d.ValueEdit()->SetValue(ToWx(PathText(path)));
+                 return wxID_OK;
+             };
+             Press(*form->ChangeParameterButton());
+             dialogs.parameter = nullptr;
+             return std::string();
+         },
+         ControlFile},
+        {"control's file parameter chosen in its file dialog",
+         [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
+             CControlForm* form = ShowControlWithFileSelected(app);
+             if (form == nullptr) return std::string("(no form)");
+             dialogs.filePath = path;
+             dialogs.parameter = [&](CParameterChangeDlg& d) {
+                 Press(*d.BrowseButton());
                  return wxID_OK;
              };
              Press(*form->ChangeParameterButton());

@@ -268,7 +268,7 @@ void CRootNameForm::OnChangeBackgroundImage(wxCommandEvent&) {
 void CRootNameForm::OnBrowseBackgroundImage(wxCommandEvent&) {
     if (s_strImageFolder.empty()) App().GetMyPicturesFolder(s_strImageFolder);
     wxFileDialog dialog(nullptr, WxLiteral(u8"背景画像ファイルを開く"), FileDialogFolder(ToWx(s_strImageFolder)),
-                        Edit(IDC_BACKGROUND_IMAGE_PATH)->GetValue(),
+                        FileDialogName(Edit(IDC_BACKGROUND_IMAGE_PATH)->GetValue()),
                         WxLiteral(u8"すべての画像ファイル (*.jpg,*.gif,*.bmp,*.png)|*.jpg;*.gif;*.bmp;*.png|"
                                   u8"JPEG ファイル (*.jp*)|*.jp*|GIF ファイル (*.gif)|*.gif|"
                                   u8"BMP ファイル (*.bmp,*dib)|*.bmp;*dib|PNG ファイル (*.png)|*.png|"
