@@ -172,6 +172,29 @@ std::string ControlFile(CKXAuthorDoc& doc) {
     return control.ParamValues[0];
 }
 
+/// The answer's first comment opened in its detail dialog, where name names its picture; the
+/// dialog's picture box once the change has run its course.
+std::string InCommentDetails(ObservedApp& app, ScriptedDialogs& dialogs,
+                             const std::function<void(CCommentDetailDlg&)>& name) {
+    auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
+    if (form == nullptr) return "(no form)";
+    std::string shown = "(no dialog)";
+    dialogs.details = [&](CCommentDetailDlg& d) {
+        name(d);
+        shown = TextAfterEvents(*d.ImageEdit());
+        return wxID_OK;
+    };
+    Press(*form->CommentsButton());
+    dialogs.details = nullptr;
+    return shown;
+}
+
+std::string CommentPicture(CKXAuthorDoc& doc) {
+    AnswerRecord answer;
+    doc.GetAnswerRecord(0, answer);
+    return answer.CommentImages[0][0];
+}
+
 /// The control's form with its first parameter (a source file) selected.
 CControlForm* ShowControlWithFileSelected(ObservedApp& app) {
     auto* form = ShowItemForm<CControlForm>(app, CONTROL);
@@ -246,43 +269,15 @@ const std::vector<PictureField>& Fields() {
          RootBackground},
         {"answer comment's picture typed",
          [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
-             auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
-             if (form == nullptr) return std::string("(no form)");
-             std::string shown = "(no dialog)";
-             dialogs.details = [&](CCommentDetailDlg& d) {
-                 d.ImageEdit()->SetValue(ToWx(PathText(path)));
-                 shown = TextAfterEvents(*d.ImageEdit());
-                 return wxID_OK;
-             };
-             Press(*form->CommentsButton());
-             dialogs.details = nullptr;
-             return shown;
+             return InCommentDetails(app, dialogs, [&](CCommentDetailDlg& d) { d.ImageEdit()->SetValue(ToWx(PathText(path))); });
          },
-         [](CKXAuthorDoc& doc) {
-             AnswerRecord answer;
-             doc.GetAnswerRecord(0, answer);
-             return answer.CommentImages[0][0];
-         }},
+         CommentPicture},
         {"answer comment's picture chosen in its file dialog",
          [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
-             auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
-             if (form == nullptr) return std::string("(no form)");
-             std::string shown = "(no dialog)";
              dialogs.filePath = path;
-             dialogs.details = [&](CCommentDetailDlg& d) {
-                 Press(*d.BrowseButton());
-                 shown = TextAfterEvents(*d.ImageEdit());
-                 return wxID_OK;
-             };
-             Press(*form->CommentsButton());
-             dialogs.details = nullptr;
-             return shown;
+             return InCommentDetails(app, dialogs, [](CCommentDetailDlg& d) { Press(*d.BrowseButton()); });
          },
-         [](CKXAuthorDoc& doc) {
-             AnswerRecord answer;
-             doc.GetAnswerRecord(0, answer);
-             return answer.CommentImages[0][0];
-         }},
+         CommentPicture},
         {"control's file parameter typed",
          [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
              CControlForm* form = ShowControlWithFileSelected(app);
