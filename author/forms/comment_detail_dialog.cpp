@@ -13,6 +13,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
+#include "document/picture_refusal.h"
 #include "forms/answer_comment_rules.h"
 #include "forms/answer_dialog_support.h"
 #include "forms/url_start_edit.h"
@@ -116,7 +117,7 @@ CCommentDetailDlg::CCommentDetailDlg(CKXAuthorDoc& doc, int row, std::vector<std
     m_text->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         StoreElement(COMMENT_ELEMENT_TEXT, WithCrLf(TakeTypedText(*m_text, this)), {});
     });
-    m_image->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { StoreElement(COMMENT_ELEMENT_IMAGE, TakeTypedText(*m_image, this), {}); });
+    m_image->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnChangeImage(); });
     auto storeLink = [this](wxCommandEvent&) {
         const std::string name = TakeTypedText(*m_linkName, this);
         StoreElement(COMMENT_ELEMENT_LINK, name, TakeTypedText(*m_linkUrl, this));
@@ -201,6 +202,16 @@ void CCommentDetailDlg::StoreElement(int kind, const std::string& first, const s
     StoreCurrentAnswerRecord(*m_pDoc, std::move(record));
 }
 
+void CCommentDetailDlg::OnChangeImage() {
+    if (m_bLoading != 0 || SelectedKind() != COMMENT_ELEMENT_IMAGE) return;
+    const std::string path = TakeTypedText(*m_image, this);
+    if (!PictureFitsOrTell(m_pDoc->m_pApp->Host(), path)) {
+        CallAfter([this] { LoadElement(COMMENT_ELEMENT_IMAGE); });
+        return;
+    }
+    StoreElement(COMMENT_ELEMENT_IMAGE, path, {});
+}
+
 void CCommentDetailDlg::OnDoubleClick() {
     switch (SelectedKind()) {
         case COMMENT_ELEMENT_TEXT: m_text->SetFocus(); break;
@@ -212,7 +223,7 @@ void CCommentDetailDlg::OnDoubleClick() {
 
 void CCommentDetailDlg::OnBrowse() {
     if (s_strImageFolder.empty()) m_pDoc->m_pApp->GetMyPicturesFolder(s_strImageFolder);
-    wxFileDialog dialog(this, WxLiteral(u8"画像ファイルを開く"), FileDialogFolder(ToWx(s_strImageFolder)), m_image->GetValue(),
+    wxFileDialog dialog(this, WxLiteral(u8"画像ファイルを開く"), FileDialogFolder(ToWx(s_strImageFolder)), FileDialogName(m_image->GetValue()),
                         WxLiteral(u8"すべての画像ファイル (*.jpg,*.gif,*.bmp,*.png)|*.jpg;*.gif;*.bmp;*.png|"
                                   u8"JPEG ファイル (*.jp*)|*.jp*|GIF ファイル (*.gif)|*.gif|"
                                   u8"BMP ファイル (*.bmp,*dib)|*.bmp;*dib|PNG ファイル (*.png)|*.png|"

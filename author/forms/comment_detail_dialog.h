@@ -44,6 +44,10 @@ private:
     void EnableElementControls(int kind);
     void LoadElement(int kind);
     void StoreElement(int kind, const std::string& first, const std::string& second);
+    /// The image file typed, dropped or chosen: stored, unless its picture does not fit the
+    /// bounds of our picture reader; it is then refused with its message and the edit shows the
+    /// element's file again.
+    void OnChangeImage();
     [[nodiscard]] int SelectedKind() const;
     [[nodiscard]] std::string ReadSlot(int kind, bool second) const;
     void OnDoubleClick();

@@ -12,6 +12,7 @@
 #include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "document/picture_refusal.h"
 #include "forms/control_form_rules.h"
 #include "forms/control_property_dlg.h"
 #include "forms/parameter_change_dlg.h"
@@ -247,9 +248,12 @@ void CControlForm::OnCheckListChanged() {
 void CControlForm::OnFormFileDropped() {
     if (!IsFilled()) return;
     const std::string path = App().GetInsertFilePath();
+    std::vector<int> files = SelectedParameters();
+    std::erase_if(files, [this](int i) { return !m_listParams->IsChecked(static_cast<unsigned>(i)); });
+    // A source file that is a picture must fit the bounds of our picture reader.
+    if (files.empty() || !PictureFitsOrTell(App().Host(), path)) return;
     int changed = 0;
-    for (const int i : SelectedParameters()) {
-        if (!m_listParams->IsChecked(static_cast<unsigned>(i))) continue;
+    for (const int i : files) {
         const auto slot = static_cast<std::size_t>(i);
         ControlRecord record = GetRecord();
         record.ParamValues[slot] = path;

@@ -4,6 +4,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/event.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,16 @@ inline void Press(wxButton& button) {
     wxCommandEvent event(wxEVT_BUTTON, button.GetId());
     event.SetEventObject(&button);
     button.GetEventHandler()->ProcessEvent(event);
+}
+
+/// Drops file on the middle of pane, as the desktop delivers it to the main window.
+inline void DropOn(CMainFrame& frame, wxWindow& pane, const std::filesystem::path& file) {
+    auto* names = new wxString[1]{wxString::FromUTF8(file.string())};  // the event deletes the array
+    const wxRect rect = pane.GetScreenRect();
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, names);
+    drop.m_pos = frame.ScreenToClient(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    drop.SetEventObject(&frame);
+    frame.GetEventHandler()->ProcessEvent(drop);
 }
 
 /// A command of the main window arriving at the form.

@@ -15,6 +15,7 @@
 #include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "document/picture_refusal.h"
 #include "document/record_defaults.h"
 #include "pagegen/media_size_probe.h"
 #include "shell/cp932_checks_wx.h"
@@ -196,10 +197,9 @@ void CMediaFormView::UpdateFileToolTip(wxTextCtrl& edit, const std::string& path
 void CMediaFormView::OnChangeFilePath(wxCommandEvent&) {
     if (m_bUpdating != 0) return;
     const std::string path = TakeEditText(*m_file, RECORD_PATH_SIZE);
-    if (SizedFileIsPicture() && !CMediaSizeProbe::PictureFits(path)) {
+    if (SizedFileIsPicture() && !PictureFitsOrTell(App().Host(), path)) {
         // Refused whichever way it came (chosen, dropped, typed): the record keeps its file, and
         // the edit shows it again once this change has run its course.
-        App().Host().ShowMessage(CMediaSizeProbe::PictureTooLargeMessage(path), MessageIcon::Exclamation);
         CallAfter([this] { PutEditText(*m_file, SizedFilePath()); });
         return;
     }
@@ -226,7 +226,7 @@ bool CMediaFormView::BrowseForFile(const MediaBrowseSpec& spec, std::string& fol
     }
     // An open dialog takes the file with its own extension: the default extension only
     // completes names typed without one, which an existing file never needs.
-    wxFileDialog dialog(wxGetTopLevelParent(this), ToWx(spec.title), FileDialogFolder(ToWx(folder)), current, ToWx(spec.filter),
+    wxFileDialog dialog(wxGetTopLevelParent(this), ToWx(spec.title), FileDialogFolder(ToWx(folder)), FileDialogName(current), ToWx(spec.filter),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return false;
     const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this);

@@ -125,15 +125,7 @@ void Click(wxRadioButton& radio) {
 
 std::string Text(wxTextCtrl* edit) { return FromWx(edit->GetValue()); }
 
-/// Drops file on the middle of pane, as the desktop delivers it to the main window.
-void DropOn(CMainFrame& frame, wxWindow& pane, const fs::path& file) {
-    auto* names = new wxString[1]{wxString::FromUTF8(file.string())};  // the event deletes the array
-    const wxRect rect = pane.GetScreenRect();
-    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, names);
-    drop.m_pos = frame.ScreenToClient(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
-    drop.SetEventObject(&frame);
-    frame.GetEventHandler()->ProcessEvent(drop);
-}
+using testing::DropOn;
 
 TEST(MediaForms, FigureTakesAFileKeepsItsAspectAndRefusesTooLargeAPercentage) {
     ProgramRun run;

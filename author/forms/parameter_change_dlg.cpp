@@ -8,6 +8,7 @@
 
 #include "gui/file_dialog_folder.h"
 #include "document/kx_author_app.h"
+#include "document/picture_refusal.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/shell_utilities_wx.h"
 #include "shell/wx_text.h"
@@ -74,7 +75,12 @@ std::string CParameterChangeDlg::Value() const { return FromWx(m_value->GetValue
 
 std::optional<std::string> CParameterChangeDlg::TakeValue() {
     wxWindow* parent = GetParent() != nullptr ? GetParent() : this;
-    if (AllFiles()) return PathTextFromWx(m_value->GetValue(), parent);
+    if (AllFiles()) {
+        // A source file that is a picture must fit the bounds of our picture reader.
+        std::optional<std::string> path = PathTextFromWx(m_value->GetValue(), parent);
+        if (path && !PictureFitsOrTell(m_app.Host(), *path)) return std::nullopt;
+        return path;
+    }
     const TypedText typed = TypedTextFromWx(m_value->GetValue());
     if (!typed.replaced.empty()) TellCharsReplaced(typed.replaced, parent);
     return typed.text;
@@ -97,7 +103,7 @@ void CParameterChangeDlg::TakeChosenFile(const std::string& path) {
 
 void CParameterChangeDlg::OnBrowse(wxCommandEvent&) {
     if (s_strSourceFolder.empty()) m_app.GetMyDocumentsFolder(s_strSourceFolder);
-    wxFileDialog dialog(this, WxLiteral(u8"ソースファイルを開く"), FileDialogFolder(ToWx(s_strSourceFolder)), m_value->GetValue(),
+    wxFileDialog dialog(this, WxLiteral(u8"ソースファイルを開く"), FileDialogFolder(ToWx(s_strSourceFolder)), FileDialogName(m_value->GetValue()),
                         WxLiteral(u8"すべてのファイル (*.*)|*"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     if (const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this)) TakeChosenFile(*path);

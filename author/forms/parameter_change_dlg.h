@@ -35,8 +35,9 @@ public:
     /// The value as typed (CP932; a character code page 932 cannot hold reads as '?').
     [[nodiscard]] std::string Value() const;
     /// The value to store once the dialog was closed with OK (CP932). A source file's path that
-    /// code page 932 cannot hold is refused with a message (no value); another value keeps '?'
-    /// for such characters and the author is told which.
+    /// code page 932 cannot hold, or whose picture does not fit the bounds of our picture reader,
+    /// is refused with a message (no value); another value keeps '?' for such characters and the
+    /// author is told which.
     [[nodiscard]] std::optional<std::string> TakeValue();
     /// True when every changed parameter is a source file: browsing and dropping work.
     [[nodiscard]] bool AllFiles() const { return m_nSelected == m_nSelectedFiles; }

@@ -825,7 +825,7 @@ void CQuestionAnserForm::OnBrowseOutputFile(wxCommandEvent&) {
     if (s_strOutputFolder.empty()) App().GetMyDocumentsFolder(s_strOutputFolder);
     wxFileDialog dialog(wxGetTopLevelParent(this), WxLiteral(u8"出力ファイルを参照する"),
                         FileDialogFolder(ToWx(s_strOutputFolder)),
-                        m_outputFile->GetValue(),
+                        FileDialogName(m_outputFile->GetValue()),
                         WxLiteral(u8"出力ファイル (*.csv,*.txt)|*.csv;*.txt|すべてのファイル (*.*)|*.*"),
                         wxFD_OPEN);
     dialog.SetFilterIndex(0);

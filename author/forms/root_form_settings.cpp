@@ -11,6 +11,7 @@
 #include "gui/file_dialog_folder.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "document/picture_refusal.h"
 #include "forms/folder_path_edit.h"
 #include "forms/form_rules.h"
 #include "forms/root_form_rules.h"
@@ -251,6 +252,12 @@ void CRootNameForm::OnChangeBackgroundImage(wxCommandEvent&) {
     if (m_bUpdating != 0) return;
     wxTextCtrl& edit = *Edit(IDC_BACKGROUND_IMAGE_PATH);
     const std::string path = TakeEditText(edit, RECORD_PATH_SIZE);
+    if (!PictureFitsOrTell(App().Host(), path)) {
+        // Refused whichever way it came (chosen, dropped, typed): the record keeps its picture,
+        // and the edit shows it again once this change has run its course.
+        CallAfter([this] { PutEditText(*Edit(IDC_BACKGROUND_IMAGE_PATH), GetRecord().BackgroundImage.str()); });
+        return;
+    }
     RootRecord record = GetRecord();
     record.BackgroundImage = path;
     SetRecord(record);
@@ -261,7 +268,7 @@ void CRootNameForm::OnChangeBackgroundImage(wxCommandEvent&) {
 void CRootNameForm::OnBrowseBackgroundImage(wxCommandEvent&) {
     if (s_strImageFolder.empty()) App().GetMyPicturesFolder(s_strImageFolder);
     wxFileDialog dialog(nullptr, WxLiteral(u8"背景画像ファイルを開く"), FileDialogFolder(ToWx(s_strImageFolder)),
-                        Edit(IDC_BACKGROUND_IMAGE_PATH)->GetValue(),
+                        FileDialogName(Edit(IDC_BACKGROUND_IMAGE_PATH)->GetValue()),
                         WxLiteral(u8"すべての画像ファイル (*.jpg,*.gif,*.bmp,*.png)|*.jpg;*.gif;*.bmp;*.png|"
                                   u8"JPEG ファイル (*.jp*)|*.jp*|GIF ファイル (*.gif)|*.gif|"
                                   u8"BMP ファイル (*.bmp,*dib)|*.bmp;*dib|PNG ファイル (*.png)|*.png|"

@@ -2,7 +2,7 @@
 
 #include "document/document_host.h"
 #include "document/kx_author_app.h"
-#include "pagegen/media_size_probe.h"
+#include "document/picture_refusal.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
 
@@ -13,10 +13,7 @@ bool InsertFileThroughTree(CMainFrame& frame, const std::string& path, int comma
     CKXAuthorApp& app = *frame.m_pApp;
     // A figure's picture must fit the bounds of our picture reader, or the preview could not
     // afford to show it.
-    if (command == ID_INSERT_IMAGE && !CMediaSizeProbe::PictureFits(path)) {
-        app.Host().ShowMessage(CMediaSizeProbe::PictureTooLargeMessage(path), MessageIcon::Exclamation);
-        return false;
-    }
+    if (command == ID_INSERT_IMAGE && !PictureFitsOrTell(app.Host(), path)) return false;
     app.SetInsertFilePath(path);
     frame.SendCommandToTree(command);
     app.SetInsertFilePath({});

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -30,6 +31,17 @@ int MessageRecorder::Enter(wxDialog* dialog) {
     }
     windowsAtMessage.push_back(wxTopLevelWindows.size());
     return answer;
+}
+
+int DialogScript::Enter(wxDialog* dialog) {
+    if (!script) {
+        others.push_back(dialog->GetTitle().utf8_string());
+        return wxID_CANCEL;
+    }
+    std::function<void(wxDialog&)> run = std::move(script);
+    script = nullptr;
+    dialog->CallAfter([run, dialog] { run(*dialog); });
+    return wxID_NONE;
 }
 
 int FileDialogAnswers::Enter(wxDialog* dialog) {

@@ -40,6 +40,20 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+/// Runs the next modal dialog for real: the script is called once it shows and closes it. A
+/// dialog with no script waiting is noted by its title and answered with Cancel.
+class DialogScript : public wxModalDialogHook {
+public:
+    DialogScript() { Register(); }
+    ~DialogScript() override { Unregister(); }
+    std::function<void(wxDialog&)> script;
+    std::vector<std::string> others;
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+};
+
 /// A MessageRecorder that answers every file dialog with OK and path (noted as "(file dialog)"),
 /// as the author would choose that file.
 class FileDialogAnswers : public MessageRecorder {

@@ -15,6 +15,7 @@
 #include "shell/kx_message_event.h"
 #include "shell/web_process_watch.h"
 #include "shell/web_status_text.h"
+#include "shell/web_view_painting.h"
 #include "shell/startup_trace.h"
 
 namespace kx {
@@ -74,6 +75,7 @@ CUnderView::CUnderView(wxWindow* parent, CKXAuthorApp& app) : wxPanel(parent, wx
     m_pBrowser = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr);
     TraceStartup("webview new");
     if (m_pBrowser == nullptr) return;
+    PaintWithoutAcceleration(*m_pBrowser);
     m_closedDialogRepaint = std::make_unique<ClosedDialogRepaint>(*this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pBrowser, 1, wxEXPAND);

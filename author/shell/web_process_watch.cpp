@@ -4,8 +4,9 @@
 #include <wx/webview.h>
 
 #include <memory>
-#include <string_view>
 #include <utility>
+
+#include "shell/web_kit_view.h"
 
 namespace kx {
 namespace {
@@ -20,11 +21,8 @@ void OnWebProcessTerminated(void* /*webView*/, int /*reason*/, gpointer data) {
 }  // namespace
 
 bool WatchWebProcessEnd(wxWebView& browser, std::function<void()> onEnd) {
-    void* view = browser.GetNativeBackend();
-    if (view == nullptr || !G_IS_OBJECT(view) || std::string_view(G_OBJECT_TYPE_NAME(view)) != "WebKitWebView" ||
-        g_signal_lookup("web-process-terminated", G_OBJECT_TYPE(view)) == 0) {
-        return false;
-    }
+    GObject* view = WebKitViewOf(browser);
+    if (view == nullptr || g_signal_lookup("web-process-terminated", G_OBJECT_TYPE(view)) == 0) return false;
     auto sink = std::make_unique<EndSink>(std::move(onEnd));
     // The sink lives as long as the connection, that is as long as the browser.
     const gulong id = g_signal_connect_data(

@@ -6,7 +6,8 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
+
+#include "shell/web_kit_view.h"
 
 namespace kx {
 namespace {
@@ -77,11 +78,8 @@ void OnStatusMessage(void* /*manager*/, void* javascriptResult, gpointer data) {
 /// functions are not there.
 bool RegisterWithWebKit(wxWebView& browser, TextSink onText) {
     const WebKitCalls& calls = Calls();
-    void* view = browser.GetNativeBackend();
-    if (!calls.IsOk() || view == nullptr || !G_IS_OBJECT(view) ||
-        std::string_view(G_OBJECT_TYPE_NAME(view)) != "WebKitWebView") {
-        return false;
-    }
+    GObject* view = WebKitViewOf(browser);
+    if (!calls.IsOk() || view == nullptr) return false;
     void* manager = calls.getUserContentManager(view);
     if (manager == nullptr) return false;
     auto sink = std::make_unique<TextSink>(std::move(onText));

@@ -26,6 +26,8 @@ wxString FileDialogFolder(const wxString& wanted) {
     return wxStandardPaths::Get().GetDocumentsDir();
 }
 
+wxString FileDialogName(const wxString& current) { return wxFileName(current).GetFullName(); }
+
 LastFileFolder::LastFileFolder(Profile* profile, std::string kind) : m_profile(profile), m_kind(std::move(kind)) {}
 
 wxString LastFileFolder::Folder(const wxString& fallback) const {

@@ -16,6 +16,10 @@ class Profile;
 /// that the toolkit would take for an empty one.
 [[nodiscard]] wxString FileDialogFolder(const wxString& wanted = wxString());
 
+/// The name a file dialog shows at first for the text of a path box: its last part. The dialog
+/// opens in the folder it is given, and the toolkit stops on a name that holds a folder.
+[[nodiscard]] wxString FileDialogName(const wxString& current);
+
 /// The folder of the file last chosen in one kind of file dialog, kept in the program's settings
 /// ("Folders"/kind, a path text), so that the next dialog of that kind opens there, in this run
 /// or a later one.

@@ -1,0 +1,371 @@
+// Every place where an author names a picture the page shows, in the running program: a picture
+// beyond the bounds of our picture reader (a 526-byte progressive JPEG declaring 8192 x 8192,
+// whose page claimed about 0.9 GB in the preview's web process) is refused with its message,
+// whichever way it comes, and the field keeps the picture it had; a picture within the bounds is
+// taken.
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "document/kx_author_doc.h"
+#include "forms/comment_detail_dialog.h"
+#include "forms/comment_setting_dialog.h"
+#include "forms/control_form.h"
+#include "forms/form_gui_test_support.h"
+#include "forms/parameter_change_dlg.h"
+#include "forms/question_anser_form.h"
+#include "forms/question_image_form.h"
+#include "forms/question_sound_form.h"
+#include "forms/root_name_form.h"
+#include "gui/event_pump.h"
+#include "pagegen/hostile_jpeg_test_support.h"
+#include "pagegen/media_size_probe.h"
+#include "path/path_codec.h"
+#include "shell/main_frame.h"
+#include "shell/notify_check_list_box.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ObservedApp;
+using testing::Press;
+using testing::ProgramRun;
+using testing::ShowItemForm;
+
+/// A question with a figure, a sound showing its picture, a control and a choice answer whose
+/// first comment is one picture; the material shows a background picture.
+const std::vector<testing::NodeSpec> kMaterial = {
+    {ITEM_QUESTION, 1, ""}, {ITEM_IMAGE, 2, ""}, {ITEM_SOUND, 2, ""}, {ITEM_CONTROL, 2, ""}, {ITEM_ANSWER, 2, ""},
+};
+constexpr int ROOT = 0, FIGURE = 2, SOUND = 3, CONTROL = 4, ANSWER = 5;
+
+void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+fs::path WriteMaterial(const ProgramRun& run, const std::string& picture) {
+    const fs::path document = run.documents / "pictures.kxa";
+    testing::WriteDocumentWithNodes(document, kMaterial, [&](CKXAuthorDoc& doc) {
+        for (ItemNode& node : doc.m_items) node.Expanded = 1;
+        RootRecord root;
+        doc.GetRootRecord(0, root);
+        root.BackgroundImageEnabled = 1;
+        root.BackgroundImage = picture;
+        doc.SetRootRecord(0, root);
+        ImageRecord figure;
+        doc.GetImageRecord(0, figure);
+        figure.Path = picture;
+        doc.SetImageRecord(0, figure);
+        SoundRecord sound;
+        doc.GetSoundRecord(0, sound);
+        sound.Display = SOUND_DISPLAY_IMAGE;
+        sound.ImagePath = picture;
+        doc.SetSoundRecord(0, sound);
+        ControlRecord control;
+        doc.GetControlRecord(0, control);
+        testing::MakePlayerControl(control);
+        control.ParamValues[0] = picture;
+        doc.SetControlRecord(0, control);
+        AnswerRecord answer;
+        doc.GetAnswerRecord(0, answer);
+        answer.AnswerKind = ANSWER_CHOICE;
+        answer.CandidateCount = 2;
+        answer.CandidateText[0][0] = "a";
+        answer.CandidateText[1][0] = "b";
+        answer.Correct[0] = 1;
+        answer.CommentsEnabled = 1;
+        answer.CommentElementCount[0] = 1;
+        answer.CommentElementKinds[0][0] = COMMENT_ELEMENT_IMAGE;
+        answer.CommentImages[0][0] = picture;
+        doc.SetAnswerRecord(0, answer);
+    });
+    return document;
+}
+
+/// Answers every modal dialog: message boxes are noted and answered OK, a file dialog with OK
+/// and the path set (whatever file its box showed at first), the comment and parameter dialogs
+/// by the test's script.
+class ScriptedDialogs : public wxModalDialogHook {
+public:
+    ScriptedDialogs() { Register(); }
+    ~ScriptedDialogs() override { Unregister(); }
+
+    std::vector<std::string> messages;  ///< CP932 texts of the message boxes
+    fs::path filePath;
+    std::function<int(CCommentDetailDlg&)> details;
+    std::function<int(CParameterChangeDlg&)> parameter;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(FromWx(box->GetMessage()));
+            return wxID_OK;
+        }
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+            // The toolkit's chooser takes the path in once its folder is loaded.
+            files->SetPath(wxString::FromUTF8(filePath.string()));
+            testing::WaitUntil([files] { return !files->GetPath().empty(); });
+            return wxID_OK;
+        }
+        if (auto* d = dynamic_cast<CCommentSettingDlg*>(dialog)) {
+            Press(*d->DetailsButton(0));
+            return wxID_OK;
+        }
+        if (auto* d = dynamic_cast<CCommentDetailDlg*>(dialog)) return details ? details(*d) : wxID_CANCEL;
+        if (auto* d = dynamic_cast<CParameterChangeDlg*>(dialog)) return parameter ? parameter(*d) : wxID_CANCEL;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+/// One picture field and one way of naming its picture: enter names the file at path through
+/// the program's controls and returns the field's edit text once the change has run its course
+/// (empty where the field's dialog has closed); stored reads the field's record.
+struct PictureField {
+    const char* name;
+    std::function<std::string(ObservedApp&, ScriptedDialogs&, const fs::path&)> enter;
+    std::function<std::string(CKXAuthorDoc&)> stored;
+};
+
+/// The edit's text once the events of its change (and of a refusal's putting back) have run.
+std::string TextAfterEvents(wxTextCtrl& edit) {
+    RunEventsFor(100);
+    return FromWx(edit.GetValue());
+}
+
+template <class Form>
+std::string EnterInMediaForm(ObservedApp& app, int index, const fs::path& path) {
+    auto* form = ShowItemForm<Form>(app, index);
+    if (form == nullptr) return "(no form)";
+    form->FileEdit()->SetValue(ToWx(PathText(path)));
+    return TextAfterEvents(*form->FileEdit());
+}
+
+CRootNameForm* ShowRootForm(ObservedApp& app) {
+    auto* form = ShowItemForm<CRootNameForm>(app, ROOT);
+    if (form == nullptr || !testing::WaitUntil([&] { return form->IsFilled(); })) return nullptr;
+    return form;
+}
+
+std::string RootBackground(CKXAuthorDoc& doc) {
+    RootRecord root;
+    doc.GetRootRecord(0, root);
+    return root.BackgroundImage.str();
+}
+
+std::string ControlFile(CKXAuthorDoc& doc) {
+    ControlRecord control;
+    doc.GetControlRecord(0, control);
+    return control.ParamValues[0];
+}
+
+/// The answer's first comment opened in its detail dialog, where name names its picture; the
+/// dialog's picture box once the change has run its course.
+std::string InCommentDetails(ObservedApp& app, ScriptedDialogs& dialogs,
+                             const std::function<void(CCommentDetailDlg&)>& name) {
+    auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
+    if (form == nullptr) return "(no form)";
+    std::string shown = "(no dialog)";
+    dialogs.details = [&](CCommentDetailDlg& d) {
+        name(d);
+        shown = TextAfterEvents(*d.ImageEdit());
+        return wxID_OK;
+    };
+    Press(*form->CommentsButton());
+    dialogs.details = nullptr;
+    return shown;
+}
+
+std::string CommentPicture(CKXAuthorDoc& doc) {
+    AnswerRecord answer;
+    doc.GetAnswerRecord(0, answer);
+    return answer.CommentImages[0][0];
+}
+
+/// The control's form with its first parameter (a source file) selected.
+CControlForm* ShowControlWithFileSelected(ObservedApp& app) {
+    auto* form = ShowItemForm<CControlForm>(app, CONTROL);
+    if (form == nullptr) return nullptr;
+    form->ParameterList()->DeselectAll();
+    form->ParameterList()->SetSelection(0);
+    wxCommandEvent select(wxEVT_LISTBOX, form->ParameterList()->GetId());
+    select.SetEventObject(form->ParameterList());
+    select.SetInt(0);
+    form->ParameterList()->GetEventHandler()->ProcessEvent(select);
+    return form;
+}
+
+const std::vector<PictureField>& Fields() {
+    static const std::vector<PictureField> fields = {
+        {"figure's picture typed",
+         [](ObservedApp& app, ScriptedDialogs&, const fs::path& path) {
+             return EnterInMediaForm<CQuestionImageForm>(app, FIGURE, path);
+         },
+         [](CKXAuthorDoc& doc) {
+             ImageRecord figure;
+             doc.GetImageRecord(0, figure);
+             return figure.Path.str();
+         }},
+        {"figure's picture chosen in its file dialog",
+         [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
+             auto* form = ShowItemForm<CQuestionImageForm>(app, FIGURE);
+             if (form == nullptr) return std::string("(no form)");
+             dialogs.filePath = path;
+             Press(*form->BrowseButton());
+             return TextAfterEvents(*form->FileEdit());
+         },
+         [](CKXAuthorDoc& doc) {
+             ImageRecord figure;
+             doc.GetImageRecord(0, figure);
+             return figure.Path.str();
+         }},
+        {"sound's picture typed",
+         [](ObservedApp& app, ScriptedDialogs&, const fs::path& path) {
+             return EnterInMediaForm<CQuestionSoundForm>(app, SOUND, path);
+         },
+         [](CKXAuthorDoc& doc) {
+             SoundRecord sound;
+             doc.GetSoundRecord(0, sound);
+             return sound.ImagePath.str();
+         }},
+        {"background picture typed",
+         [](ObservedApp& app, ScriptedDialogs&, const fs::path& path) {
+             CRootNameForm* form = ShowRootForm(app);
+             if (form == nullptr) return std::string("(no form)");
+             wxTextCtrl& edit = *form->Edit(CRootNameForm::IDC_BACKGROUND_IMAGE_PATH);
+             edit.SetValue(ToWx(PathText(path)));
+             return TextAfterEvents(edit);
+         },
+         RootBackground},
+        {"background picture chosen in its file dialog",
+         [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
+             CRootNameForm* form = ShowRootForm(app);
+             if (form == nullptr) return std::string("(no form)");
+             dialogs.filePath = path;
+             Press(*dynamic_cast<wxButton*>(form->FindWindow(CRootNameForm::IDC_BROWSE_IMAGE)));
+             return TextAfterEvents(*form->Edit(CRootNameForm::IDC_BACKGROUND_IMAGE_PATH));
+         },
+         RootBackground},
+        {"background picture dropped on the form",
+         [](ObservedApp& app, ScriptedDialogs&, const fs::path& path) {
+             CRootNameForm* form = ShowRootForm(app);
+             if (form == nullptr) return std::string("(no form)");
+             testing::DropOn(*app.GetMainFrame(), *form, path);
+             return TextAfterEvents(*form->Edit(CRootNameForm::IDC_BACKGROUND_IMAGE_PATH));
+         },
+         RootBackground},
+        {"answer comment's picture typed",
+         [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
+             return InCommentDetails(app, dialogs, [&](CCommentDetailDlg& d) { d.ImageEdit()->SetValue(ToWx(PathText(path))); });
+         },
+         CommentPicture},
+        {"answer comment's picture chosen in its file dialog",
+         [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
+             dialogs.filePath = path;
+             return InCommentDetails(app, dialogs, [](CCommentDetailDlg& d) { Press(*d.BrowseButton()); });
+         },
+         CommentPicture},
+        {"control's file parameter typed",
+         [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
+             CControlForm* form = ShowControlWithFileSelected(app);
+             if (form == nullptr) return std::string("(no form)");
+             dialogs.parameter = [&](CParameterChangeDlg& d) {
+                 d.ValueEdit()->SetValue(ToWx(PathText(path)));
+                 return wxID_OK;
+             };
+             Press(*form->ChangeParameterButton());
+             dialogs.parameter = nullptr;
+             return std::string();
+         },
+         ControlFile},
+        {"control's file parameter chosen in its file dialog",
+         [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
+             CControlForm* form = ShowControlWithFileSelected(app);
+             if (form == nullptr) return std::string("(no form)");
+             dialogs.filePath = path;
+             dialogs.parameter = [&](CParameterChangeDlg& d) {
+                 Press(*d.BrowseButton());
+                 return wxID_OK;
+             };
+             Press(*form->ChangeParameterButton());
+             dialogs.parameter = nullptr;
+             return std::string();
+         },
+         ControlFile},
+        {"control's file parameter dropped on the form",
+         [](ObservedApp& app, ScriptedDialogs&, const fs::path& path) {
+             CControlForm* form = ShowControlWithFileSelected(app);
+             if (form == nullptr) return std::string("(no form)");
+             testing::DropOn(*app.GetMainFrame(), *form, path);
+             return std::string();
+         },
+         ControlFile},
+    };
+    return fields;
+}
+
+TEST(PictureFields, EveryPictureFieldRefusesAPictureThePreviewCannotAffordAndTakesOneItCan) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    testing::WritePlayerCatalogueOfThreeParameters(run.program);
+    const fs::path before = run.documents / "before.gif";
+    WriteBytes(before, "GIF89a" + std::string("\x40\x00\x30\x00", 4) + std::string(16, '\0'));
+    const fs::path hostile = run.documents / "progressive_8192.jpg";
+    WriteBytes(hostile, test::DeclaringSides(test::OneColourJpeg(16, 16, {200, 100, 50}, true), 8192, 8192));
+    const fs::path fine = run.documents / "progressive.jpg";
+    WriteBytes(fine, test::OneColourJpeg(64, 48, {200, 100, 50}, true));
+    const fs::path document = WriteMaterial(run, PathText(before));
+    ScriptedDialogs dialogs;
+
+    struct Seen {
+        std::vector<std::string> messages;
+        std::string storedAfterRefusal, shownAfterRefusal, storedAfterFine;
+    };
+    std::vector<Seen> seen(Fields().size());
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        testing::Settle(*app.GetMainFrame());
+        for (std::size_t i = 0; i < Fields().size(); ++i) {
+            const PictureField& field = Fields()[i];
+            dialogs.messages.clear();
+            seen[i].shownAfterRefusal = field.enter(app, dialogs, hostile);
+            seen[i].storedAfterRefusal = field.stored(doc);
+            seen[i].messages = dialogs.messages;
+            field.enter(app, dialogs, fine);
+            seen[i].storedAfterFine = field.stored(doc);
+            // Back to the first picture for the next way into the same field.
+            field.enter(app, dialogs, before);
+        }
+    });
+    EXPECT_EQ(status, 0);
+
+    ASSERT_LT(fs::file_size(hostile), 1000u);
+    const std::string refusal = CMediaSizeProbe::PictureTooLargeMessage(PathText(hostile));
+    for (std::size_t i = 0; i < Fields().size(); ++i) {
+        SCOPED_TRACE(Fields()[i].name);
+        EXPECT_EQ(seen[i].messages, std::vector<std::string>{refusal});
+        EXPECT_EQ(seen[i].storedAfterRefusal, PathText(before));
+        if (!seen[i].shownAfterRefusal.empty()) {
+            EXPECT_EQ(seen[i].shownAfterRefusal, PathText(before));
+        }
+        EXPECT_EQ(seen[i].storedAfterFine, PathText(fine));
+    }
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

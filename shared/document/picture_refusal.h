@@ -1,0 +1,15 @@
+// The check every picture an author names for a page passes before it is taken.
+#pragma once
+
+#include <string_view>
+
+namespace kx {
+
+class DocumentHost;
+
+/// Whether the picture file named by path (CP932) may be taken: it fits the bounds of our
+/// picture reader (CMediaSizeProbe::PictureFits), or it is no picture. One that does not fit is
+/// refused with its message (CMediaSizeProbe::PictureTooLargeMessage), shown by host.
+[[nodiscard]] bool PictureFitsOrTell(DocumentHost& host, std::string_view path);
+
+}  // namespace kx
