@@ -547,10 +547,7 @@ std::string FileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Disabled: in the program as it now stands the click on Cancel is dropped in the pauses
-// (it passes on the wait mechanism's own change and with the batch's file names beside it);
-// the cause is still to be found, and the fault stays open until it is.
-TEST(BatchSaveGui, DISABLED_ARealClickOnCancelInThePauseAfterAPageStopsTheBatchAtTheNextMaterial) {
+TEST(BatchSaveGui, ARealClickOnCancelInThePauseAfterAPageStopsTheBatchAtTheNextMaterial) {
     // A desktop's window manager: a click on a window puts it on top.
     const testing::ScopedWindowManager desktop;
     ASSERT_TRUE(desktop.Running());
@@ -560,22 +557,15 @@ TEST(BatchSaveGui, DISABLED_ARealClickOnCancelInThePauseAfterAPageStopsTheBatchA
     BatchAuthor author;
     author.chooseSetting = ChooseTheKeptSetting;
     // Once the first page is written, the batch pauses before the next material: the mouse
-    // clicks Cancel on the progress window then. A click the window manager gave elsewhere (the
-    // progress window not yet back on top on a loaded machine) is made again after the next
-    // page; the pages written when the click that took effect was made are kept.
+    // clicks Cancel on the progress window then, once.
     bool clicked = false;
-    std::size_t pagesWhenClicked = 0, pagesAtLastClick = 0;
+    std::size_t pagesWhenClicked = 0;
     const auto clickCancel = [&] {
         CProgressDlg* progress = BatchProgress();
-        if (progress == nullptr || batch.Pages() == 0) return;
-        if (progress->IsCancelled()) {
-            if (pagesWhenClicked == 0) pagesWhenClicked = pagesAtLastClick;
-            return;
-        }
-        if (pagesAtLastClick == batch.Pages()) return;
+        if (clicked || progress == nullptr || batch.Pages() == 0) return;
         if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL)) {
-            pagesAtLastClick = batch.Pages();
-            clicked = testing::FakeClickAt(Middle(cancel->GetScreenRect())) || clicked;
+            pagesWhenClicked = batch.Pages();
+            clicked = testing::FakeClickAt(Middle(cancel->GetScreenRect()));
         }
     };
     const int status = run.Start({}, [&](ObservedApp& app) {
@@ -584,7 +574,6 @@ TEST(BatchSaveGui, DISABLED_ARealClickOnCancelInThePauseAfterAPageStopsTheBatchA
     EXPECT_EQ(status, 0);
     SCOPED_TRACE(Joined(author.messages));
     ASSERT_TRUE(clicked);
-    ASSERT_GT(pagesWhenClicked, 0u) << "no click on Cancel took effect";
     // The material in hand when Cancel was clicked is written; none after it.
     EXPECT_LE(batch.Pages(), pagesWhenClicked + 1);
     EXPECT_LT(batch.Pages(), batch.outputs.size());

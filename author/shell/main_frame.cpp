@@ -22,6 +22,7 @@
 #include "document/kx_message_ids.h"
 #include "forms/chase_focus_form_view.h"
 #include "gui/lock_indicators.h"
+#include "shell/clipboard_watch.h"
 #include "shell/command_ids.h"
 #include "shell/frame_texts.h"
 #include "shell/handled_commands.h"

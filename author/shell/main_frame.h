@@ -20,6 +20,7 @@ class wxToolBar;
 namespace kx {
 
 class CKXAuthorApp;
+class CClipboardWatch;
 class CKXAuthorDoc;
 class CLeftView;
 class CUnderView;
@@ -154,6 +155,8 @@ private:
 
     // ---- Pasting HTML from the clipboard ----
     void BindPasteCommand();
+    /// Whether the clipboard offered an HTML fragment or a picture when it last answered.
+    [[nodiscard]] bool ClipboardHoldsPasteableContent() const;
     void OnEditPasteClipboard(wxCommandEvent& event);
 
     // ---- The recent-file entries of the File menu ----
@@ -227,6 +230,8 @@ private:
     int m_nContainerKind = 0;
     wxWindow* m_pWheelPane = nullptr;
     int m_bPasteProbed = 0;
+    /// What the clipboard offers the paste command, asked in the background.
+    std::unique_ptr<CClipboardWatch> m_clipboardWatch;
     wxWindow* m_pPaneBeforePreview = nullptr;
     wxSplitterWindow* m_wndTopSplitter = nullptr;
     wxToolBar* m_wndMainBar = nullptr;

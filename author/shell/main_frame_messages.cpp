@@ -1,7 +1,5 @@
 // The main window's private messages and commands: the form swap, the status panes, the
 // reports, the relays to the tree, the pane activation and the command states.
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/splitter.h>
 
 #include "document/kx_author_doc.h"
@@ -45,13 +43,6 @@ bool IsWithin(const wxObject* object, const wxWindow* pane) {
         if (w == pane) return true;
     }
     return false;
-}
-
-/// The clipboard holds an HTML fragment or a picture; false when it cannot be opened.
-bool ClipboardHoldsPasteableContent() {
-    wxClipboardLocker locker;
-    if (!locker) return false;
-    return wxTheClipboard->IsSupported(wxDataFormat("text/html")) || wxTheClipboard->IsSupported(wxDF_BITMAP);
 }
 
 }  // namespace
@@ -114,7 +105,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
     CommandContext context;
     context.containerKind = m_nContainerKind;
     context.pasteProbed = m_bPasteProbed != 0;
-    if (handled) context.probeClipboard = [] { return ClipboardHoldsPasteableContent(); };
+    if (handled) context.probeClipboard = [this] { return ClipboardHoldsPasteableContent(); };
     context.noNeighbourItem = [this](bool next) {
         return SendKXMessage(*m_pLeftView->GetEventHandler(),
                              next ? WM_KX_SELECT_NEXT_ITEM : WM_KX_SELECT_PREV_ITEM, 1, 0) == 1;

@@ -10,6 +10,7 @@
 
 #include "document/kx_author_app.h"
 #include "shell/clipboard_html.h"
+#include "shell/clipboard_watch.h"
 #include "shell/command_ids.h"
 #include "shell/handled_commands.h"
 #include "shell/main_frame.h"
@@ -43,6 +44,11 @@ std::optional<std::string> ReadClipboardHtml() {
 void CMainFrame::BindPasteCommand() {
     RegisterHandledCommands({ID_EDIT_PASTE_CLIPBOARD});
     Bind(wxEVT_MENU, &CMainFrame::OnEditPasteClipboard, this, ID_EDIT_PASTE_CLIPBOARD);
+    m_clipboardWatch = std::make_unique<CClipboardWatch>(*this);
+}
+
+bool CMainFrame::ClipboardHoldsPasteableContent() const {
+    return m_clipboardWatch != nullptr && m_clipboardWatch->HoldsPasteableContent();
 }
 
 void CMainFrame::OnEditPasteClipboard(wxCommandEvent&) {

@@ -1,0 +1,144 @@
+// The paste command learns what the clipboard holds without waiting for the program that holds
+// it: another program that never answers leaves the main window taking the author's clicks, and
+// one that puts HTML on the clipboard enables the command a moment later.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <wx/menu.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "document/kx_author_doc.h"
+#include "gui/event_pump.h"
+#include "gui/fake_input_test_support.h"
+#include "shell/command_ids.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
+
+namespace kx {
+namespace {
+
+using testing::NodeSpec;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::WaitUntil;
+using Clock = std::chrono::steady_clock;
+
+const std::vector<NodeSpec> kMaterial = {{ITEM_UNIT, 1, "Intro"}, {ITEM_UNIT, 2, ""}, {ITEM_SENTENCE, 3, ""},
+                                         {ITEM_ANSWER, 3, ""}};
+constexpr int UNIT = 1;
+
+/// Another program of the desktop holding the clipboard for the life of the object (see
+/// clipboard_owner_for_tests.cpp for what mode and text mean).
+class ClipboardOwner {
+public:
+    explicit ClipboardOwner(const std::vector<std::string>& arguments) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            std::vector<char*> argv{const_cast<char*>(KX_CLIPBOARD_OWNER)};
+            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            ::execv(KX_CLIPBOARD_OWNER, argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        char said[16] = {};
+        owned_ = pid_ > 0 && ::read(out[0], said, sizeof said - 1) > 0 && std::string(said).rfind("owned", 0) == 0;
+        ::close(out[0]);
+    }
+    ~ClipboardOwner() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    ClipboardOwner(const ClipboardOwner&) = delete;
+    ClipboardOwner& operator=(const ClipboardOwner&) = delete;
+    [[nodiscard]] bool Owned() const { return owned_; }
+
+private:
+    pid_t pid_ = -1;
+    bool owned_ = false;
+};
+
+/// The middle of the tree item at index, on the screen.
+wxPoint MiddleOfItem(CLeftView& tree, int index) {
+    wxRect rect;
+    const wxTreeItemId item = tree.TreeItemFromIndex(index);
+    tree.EnsureVisible(item);
+    if (!tree.GetBoundingRect(item, rect, true)) return tree.GetScreenRect().GetBottomRight();
+    return tree.ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+}
+
+TEST(ClipboardWatch, AProgramThatHoldsTheClipboardAndNeverAnswersLeavesTheMainWindowTakingClicks) {
+    const testing::ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.Running());
+    const ClipboardOwner owner({"silent"});
+    ASSERT_TRUE(owner.Owned());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const std::filesystem::path document = run.documents / "silent.kxa";
+    testing::WriteDocumentWithNodes(document, kMaterial);
+
+    double idleSeconds = 0, clickSeconds = 0;
+    bool selected = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorApp& state = *app.GetAppState();
+        CLeftView& tree = *frame.GetLeftView();
+        testing::WaitForPreview(frame);
+        // The program's pauses ask the paste command's state again and again.
+        const auto idle = Clock::now();
+        RunEventsFor(1000);
+        idleSeconds = std::chrono::duration<double>(Clock::now() - idle).count();
+        // The author clicks the unit in the tree.
+        const auto click = Clock::now();
+        ASSERT_TRUE(testing::FakeClickAt(MiddleOfItem(tree, UNIT)));
+        selected = WaitUntil([&] { return state.m_nCurrentItemNo == UNIT; }, std::chrono::seconds(60));
+        clickSeconds = std::chrono::duration<double>(Clock::now() - click).count();
+    });
+    EXPECT_EQ(status, 0);
+    // A second of pauses lasts about a second, and the click is taken at once: the program never
+    // waits for the clipboard's owner (the toolkit gives up on a silent owner after 30 s).
+    EXPECT_LT(idleSeconds, 10.0);
+    EXPECT_TRUE(selected);
+    EXPECT_LT(clickSeconds, 10.0);
+}
+
+TEST(ClipboardWatch, ThePasteCommandIsEnabledOnceAnotherProgramPutsHtmlOnTheClipboard) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const std::filesystem::path document = run.documents / "paste.kxa";
+    testing::WriteDocumentWithNodes(document, kMaterial);
+
+    bool disabledBefore = false, enabledAfter = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        frame.GetLeftView()->SelectItem(frame.GetLeftView()->TreeItemFromIndex(1));
+        RunEventsFor(500);
+        disabledBefore = !testing::IsCommandEnabled(frame, ID_EDIT_PASTE_CLIPBOARD);
+        const ClipboardOwner owner({"html", "<html><body><!--StartFragment--><b>x</b><!--EndFragment--></body></html>"});
+        ASSERT_TRUE(owner.Owned());
+        enabledAfter = WaitUntil([&] { return testing::IsCommandEnabled(frame, ID_EDIT_PASTE_CLIPBOARD); },
+                                 std::chrono::seconds(30));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(disabledBefore);
+    EXPECT_TRUE(enabledAfter);
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
