@@ -51,7 +51,18 @@ TEST(DbSettings, ARefusingSecretStoreIsReportedAndTheOtherValuesStay) {
     ASSERT_EQ(a.Messages().size(), 1u);
     EXPECT_EQ(a.Messages()[0].find("pw"), std::string::npos);
     EXPECT_EQ(a.profile.GetString("DB", "Connection", ""), "postgresql://host='db' dbname='kx'");
-    EXPECT_EQ(settings.GetPassword(), "");
+    // A password that cannot be read is unknown, neither empty nor a password: told again, and
+    // nothing connects with it.
+    EXPECT_EQ(settings.GetPassword(), std::nullopt);
+    ASSERT_EQ(a.Messages().size(), 2u);
+    EXPECT_NE(a.Messages()[1].find("store locked"), std::string::npos);
+    EXPECT_FALSE(settings.CanReadPassword());
+    try {
+        static_cast<void>(settings.OpenConnection());
+        ADD_FAILURE() << "connected without the password";
+    } catch (const DbError& error) {
+        EXPECT_EQ(std::string(error.what()), DB_PASSWORD_NOT_READ);
+    }
 }
 
 TEST(DbSettings, AnSqliteFileNeverAsksTheSecretStore) {
