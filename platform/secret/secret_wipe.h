@@ -6,8 +6,11 @@
 
 namespace kx {
 
-/// Overwrites text (a password) in place.
-inline void WipeSecret(std::string& text) { std::fill(text.begin(), text.end(), '\0'); }
+/// Overwrites text (a password) in place, then empties it.
+inline void WipeSecret(std::string& text) {
+    std::fill(text.begin(), text.end(), '\0');
+    text.clear();
+}
 
 /// Wipes the text it names when its scope is left, whichever way.
 class SecretWipedAtScopeEnd {
