@@ -96,6 +96,8 @@ void CKXAuthorDoc::OnOpenDbMaterial() {
     }
     if (!CheckDbConnectionSetting(app) || !CheckDbFolderSetting(app)) return;
     if (m_pDbDialogs == nullptr) return;
+    // A password that cannot be read stops the open (the reason was told) before it connects.
+    if (!DbSettings(app, app.Secrets()).CanReadPassword()) return;
     const std::optional<DbOpenChoice> choice = m_pDbDialogs->RunOpenDialog();
     if (!choice) return;
 

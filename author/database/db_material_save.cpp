@@ -154,6 +154,9 @@ void CKXAuthorDoc::OnSaveAsDbMaterial() {
     m_outputNames.Clear();  // one name per file over all the pages of this save
     if (!CheckDbConnectionSetting(app) || !CheckDbFolderSetting(app)) return;
     if (m_pDbDialogs == nullptr) return;
+    // A password that cannot be read stops the save (the reason was told) before it asks,
+    // writes or connects.
+    if (!DbSettings(app, app.Secrets()).CanReadPassword()) return;
 
     RootRecord root;
     GetRootRecord(0, root);

@@ -13,7 +13,6 @@ using namespace db_values;
 CDbMaterialTables::CDbMaterialTables(CKXAuthorApp& app, SecretStore& secrets)
     : m_bUseTransaction(std::atoi(app.GetDBTransaction().c_str()) == 1), m_app(app), m_secrets(secrets) {}
 
-std::string CDbMaterialTables::Password() { return DbSettings(m_app, m_secrets).GetPassword(); }
 
 std::string CDbMaterialTables::DatabaseName() {
     const std::optional<DbConnectionSpec> spec = ParseDbConnectionString(m_app.GetDBConnectionString());
@@ -32,7 +31,7 @@ void CDbMaterialTables::Report(const std::string& failureText, const std::except
 }
 
 std::string CDbMaterialTables::FormatFailure(const std::string& failureText, const std::exception& error) {
-    std::string text = failureText + FormatDbError(DescribeDbError(error, Password(), DatabaseName()));
+    std::string text = failureText + FormatDbError(DescribeDbError(error, m_strPassword, DatabaseName()));
     if (!m_strFailureNote.empty()) text += "\n" + m_strFailureNote;
     return text;
 }

@@ -167,7 +167,8 @@ private:
 
     /// Opens the connection, runs body on it and closes it. A failure that body does not catch
     /// itself is reported as "データベースに接続できません。" and gives false; once body has
-    /// returned, its result stands whether or not the connection closes cleanly.
+    /// returned, its result stands whether or not the connection closes cleanly. A password that
+    /// cannot be read gives false, its reason told, before anything connects.
     template <class Body>
     bool WithConnection(Body&& body);
     /// Runs one statement; a failure is reported with failureText and gives false.
@@ -177,12 +178,13 @@ private:
     /// afterFailedCommit and is reported); else a rollback. True when the rows stand.
     bool EndTransaction(DbSession& session, bool ok, const DbCommitSteps& commit);
     void Report(const std::string& failureText, const std::exception& error);
-    [[nodiscard]] std::string Password();
     /// The name of the database the settings name ("SQLite", "PostgreSQL"), for the reports.
     [[nodiscard]] std::string DatabaseName();
 
     CKXAuthorApp& m_app;
     SecretStore& m_secrets;
+    /// The password of the open connection, which the reports mask; wiped when it closes.
+    std::string m_strPassword;
 };
 
 }  // namespace kx

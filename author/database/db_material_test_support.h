@@ -94,7 +94,9 @@ struct Author {
         ASSERT_TRUE(spec.has_value());
         std::string folder;
         other.t.app.GetDBPath(folder);
-        ASSERT_TRUE(DbSettings(t.app, t.app.Secrets()).Save(*spec, theirs.GetPassword(), folder, true));
+        const std::optional<std::string> password = theirs.GetPassword();
+        ASSERT_TRUE(password.has_value());
+        ASSERT_TRUE(DbSettings(t.app, t.app.Secrets()).Save(*spec, *password, folder, true));
     }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;

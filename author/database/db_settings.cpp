@@ -11,6 +11,7 @@
 #include "document/kx_author_app.h"
 #include "path/path_codec.h"
 #include "secret/secret_store.h"
+#include "secret/secret_wipe.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -49,17 +50,31 @@ std::optional<DbConnectionSpec> DbSettings::GetConnection() {
     return ParseDbConnectionString(m_app.GetDBConnectionString());
 }
 
-std::string DbSettings::GetPassword() {
+std::optional<std::string> DbSettings::GetPassword() {
     // Only a server login has a password: the secret store is not asked for an SQLite file.
     const std::optional<DbConnectionSpec> spec = GetConnection();
-    if (!spec || spec->kind != DbKind::Postgresql) return {};
-    return m_secrets.Lookup(kSecretProgram, kDbSection, kPasswordEntry).value_or(std::string());
+    if (!spec || spec->kind != DbKind::Postgresql) return std::string();
+    return m_app.ReadPassword(kDbSection, kPasswordEntry);
+}
+
+bool DbSettings::CanReadPassword() {
+    std::optional<std::string> password = GetPassword();
+    if (!password) return false;
+    WipeSecret(*password);
+    return true;
+}
+
+DbSession DbSettings::OpenConnection(std::string_view password) {
+    const std::optional<DbConnectionSpec> spec = GetConnection();
+    if (!spec) throw DbError(DB_BAD_CONNECTION_STRING);
+    return DbSession::Open(*spec, password);
 }
 
 DbSession DbSettings::OpenConnection() {
-    const std::optional<DbConnectionSpec> spec = GetConnection();
-    if (!spec) throw DbError(DB_BAD_CONNECTION_STRING);
-    return DbSession::Open(*spec, GetPassword());
+    std::optional<std::string> password = GetPassword();
+    if (!password) throw DbError(DB_PASSWORD_NOT_READ);
+    const SecretWipedAtScopeEnd wipe(*password);
+    return OpenConnection(*password);
 }
 
 bool DbSettings::Save(const DbConnectionSpec& connection, std::string_view password, std::string_view folder,

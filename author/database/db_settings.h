@@ -16,18 +16,27 @@ class SecretStore;
 /// The "DB" settings beyond the application's getters: the connection as its parts and its
 /// password, which lives in the secret store ("KXAuthor", "DB", "Password") and never in the
 /// profile, a log or a message. "DB"/"Connection" holds the connection without the password.
+/// secrets is the application's own store.
 class DbSettings {
 public:
     DbSettings(CKXAuthorApp& app, SecretStore& secrets);
 
     /// The stored connection; nullopt when none is set or it is not one the program accepts.
     [[nodiscard]] std::optional<DbConnectionSpec> GetConnection();
-    /// The password of the server login the settings name; empty when none is kept, the store
-    /// cannot be read or the connection is no server login (the store is then not asked).
-    [[nodiscard]] std::string GetPassword();
-    /// Opens the connection the settings name, with the password from the secret store: the
-    /// database every operation on the tables works on. Throws DbError when no connection the
-    /// program accepts is set, else what DbSession::Open throws.
+    /// The password of the server login the settings name; empty when none is kept or the
+    /// connection is no server login (the store is then not asked). Nullopt, after a message
+    /// with the store's reason, when the store could not be read (CKXAuthorApp::ReadPassword):
+    /// the password is unknown, and nothing may connect with it, show it or store it back.
+    [[nodiscard]] std::optional<std::string> GetPassword();
+    /// Whether GetPassword can read the password (the reason told when not); the password read
+    /// is wiped. A command that connects asks it before it asks or writes anything.
+    [[nodiscard]] bool CanReadPassword();
+    /// Opens the connection the settings name with password: the database every operation on
+    /// the tables works on. Throws DbError when no connection the program accepts is set, else
+    /// what DbSession::Open throws.
+    [[nodiscard]] DbSession OpenConnection(std::string_view password);
+    /// The same with the password from the secret store; DbError(DB_PASSWORD_NOT_READ), after
+    /// the store's reason was told, when it cannot be read.
     [[nodiscard]] DbSession OpenConnection();
     /// What the DB settings dialog stores on OK: "Connection" (without the password), "Path"
     /// exactly as given, "Transaction" "1" or "0", and for a server login the password in the

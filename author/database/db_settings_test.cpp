@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/db_material_tables.h"
 #include "database/db_schema.h"
 #include "database/db_test_store.h"
 #include "database/db_test_support.h"
@@ -51,7 +52,32 @@ TEST(DbSettings, ARefusingSecretStoreIsReportedAndTheOtherValuesStay) {
     ASSERT_EQ(a.Messages().size(), 1u);
     EXPECT_EQ(a.Messages()[0].find("pw"), std::string::npos);
     EXPECT_EQ(a.profile.GetString("DB", "Connection", ""), "postgresql://host='db' dbname='kx'");
-    EXPECT_EQ(settings.GetPassword(), "");
+    // A password that cannot be read is unknown, neither empty nor a password: told again, and
+    // nothing connects with it.
+    EXPECT_EQ(settings.GetPassword(), std::nullopt);
+    ASSERT_EQ(a.Messages().size(), 2u);
+    EXPECT_NE(a.Messages()[1].find("store locked"), std::string::npos);
+    EXPECT_FALSE(settings.CanReadPassword());
+    try {
+        static_cast<void>(settings.OpenConnection());
+        ADD_FAILURE() << "connected without the password";
+    } catch (const DbError& error) {
+        EXPECT_EQ(std::string(error.what()), DB_PASSWORD_NOT_READ);
+    }
+}
+
+TEST(DbSettings, AnOperationWhosePasswordCannotBeReadStopsBeforeItConnects) {
+    App a;
+    // A server login on a port where nothing listens: a connection tried would be refused.
+    a.profile.WriteString("DB", "Connection", "postgresql://host='127.0.0.1' port='1' dbname='kx' user='author'");
+    a.secrets.SetFailure("store locked");
+    CDbMaterialTables tables(a.app, a.secrets);
+    std::vector<std::string> codes, names;
+    EXPECT_FALSE(tables.ReadCategories(codes, names));
+    // The store's reason alone, no failed connection.
+    ASSERT_EQ(a.Messages().size(), 1u);
+    EXPECT_NE(a.Messages()[0].find("store locked"), std::string::npos);
+    EXPECT_EQ(a.Messages()[0].find(DB_CONNECT_FAILED), std::string::npos);
 }
 
 TEST(DbSettings, AnSqliteFileNeverAsksTheSecretStore) {

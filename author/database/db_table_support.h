@@ -17,15 +17,23 @@
 #include "database/db_text_rules.h"
 #include "database/db_texts.h"
 #include "document/kx_author_app.h"
+#include "secret/secret_wipe.h"
 #include "text/cp932.h"
 
 namespace kx {
 
 template <class Body>
 bool CDbMaterialTables::WithConnection(Body&& body) {
+    // The password is read for each connection and kept while it is open, for the reports to
+    // mask; one that cannot be read stops the operation before it connects (its reason told).
+    DbSettings settings(m_app, m_secrets);
+    std::optional<std::string> password = settings.GetPassword();
+    if (!password) return false;
+    m_strPassword.swap(*password);
+    const SecretWipedAtScopeEnd wipe(m_strPassword);
     std::optional<bool> done;
     try {
-        DbSession session = DbSettings(m_app, m_secrets).OpenConnection();
+        DbSession session = settings.OpenConnection(m_strPassword);
         done = body(session);
         Reach(DbSaveStep::Closing);
         session.Close();

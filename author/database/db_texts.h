@@ -37,6 +37,9 @@ inline const std::string DB_BAD_CONNECTION_STRING = Cp932Literal(u8"接続情報
 inline const std::string DB_FILE_MISSING = Cp932Literal(u8"データベース ファイルが見つかりません: ");
 inline const std::string DB_FILE_NOT_DATABASE = Cp932Literal(u8"データベース ファイルではないか、壊れています: ");
 inline const std::string DB_FILE_EXISTS = Cp932Literal(u8"同じ名前のファイルが既にあります: ");
+/// The password of the connection could not be read from the secret store (its reason was told).
+inline const std::string DB_PASSWORD_NOT_READ =
+    Cp932Literal(u8"保管されているパスワードを読み出せなかったため、データベースに接続しませんでした。");
 inline const std::string DB_BAD_CODE = Cp932Literal(u8"分類コードまたはインデックス番号が数字ではありません: ");
 /// The server could not be reached with the encryption its connection asks. Format: the
 /// server, then the mode; followed by DB_TLS_REQUIRED_FOR_SERVER when the program chose the
@@ -68,6 +71,9 @@ inline const std::string DB_CONNECTION_NO_DATABASE = Cp932Literal(u8"データ�
 inline const std::string DB_CONNECTION_FILE_NOT_FULL_PATH =
     Cp932Literal(u8"データベース ファイルはフルパスで指定してください。");
 inline const std::string DB_CONNECTION_BAD_PORT = Cp932Literal(u8"ポート番号は数字で指定してください。");
+/// The stored password could not be read and none was typed: the connection is not tried.
+inline const std::string DB_CONNECTION_PASSWORD_UNKNOWN =
+    Cp932Literal(u8"保管されているパスワードは読み出せませんでした。\n接続するには、パスワードを入力してください。");
 
 inline const std::string PASSWORD_CHARS_NOT_HELD =
     Cp932Literal(u8"パスワードに、このプログラムで扱えない文字が含まれています。");

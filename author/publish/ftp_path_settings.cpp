@@ -1,5 +1,4 @@
 // Editing the stored FTP site, logon and password.
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +6,7 @@
 #include "document/kx_author_doc.h"
 #include "publish/ftp_save.h"
 #include "publish/ftp_site_tls.h"
+#include "secret/secret_wipe.h"
 
 namespace kx {
 namespace {
@@ -42,10 +42,7 @@ void CFtpSaveCommand::OnFtpPathSettings() {
     const FtpConnectOptions tls = OptionsWithStoredTls();
     values.requireTls = tls.requireTls;
     values.caFile = tls.caFile;
-    struct PasswordWipe {
-        std::string& password;
-        ~PasswordWipe() { std::fill(password.begin(), password.end(), '\0'); }
-    } const wipe{values.password};
+    const SecretWipedAtScopeEnd wipe(values.password);
     if (!m_dialogs.EditFtpSite(values)) return;
     app.WriteProfileStringValue(FTP_SECTION, "Site", values.site);
     app.WriteProfileStringValue(FTP_SECTION, "User", values.user);

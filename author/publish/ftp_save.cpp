@@ -21,6 +21,7 @@
 #include "publish/ftp_url.h"
 #include "publish/output_gate.h"
 #include "publish/publish_texts.h"
+#include "secret/secret_wipe.h"
 
 namespace kx {
 namespace {
@@ -131,10 +132,7 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         host.ShowMessage(MSG_FTP_NOT_SET, MessageIcon::Exclamation);
         return -1;
     }
-    struct LogonWipe {
-        std::string& password;
-        ~LogonWipe() { std::fill(password.begin(), password.end(), '\0'); }
-    } const wipe{ftp[2]};
+    const SecretWipedAtScopeEnd wipe(ftp[2]);
     if (IsSameFtpServer(ftp[0], remoteUrl)) {
         // A password that cannot be read is unknown: the save stops (the reason was told)
         // rather than log on without it.
@@ -148,7 +146,7 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         const FtpAddress target = ParseFtpAddress(remoteUrl);
         FtpSiteSettings logon;
         logon.site = "ftp://" + target.server + (target.port > 0 ? ":" + std::to_string(target.port) : "") + "/";
-        std::fill(ftp[2].begin(), ftp[2].end(), '\0');
+        WipeSecret(ftp[2]);
         ftp[1].clear();
         ftp[2].clear();
         const bool given = m_dialogs.AskFtpLogon(logon);

@@ -142,6 +142,7 @@ void CDbConnectionDialog::FillControls() {
     m_database->ChangeValue(server ? ToWx(m_connection.database) : wxString());
     m_user->ChangeValue(ToWx(m_connection.user));
     m_password->ChangeValue(ToWx(m_strPassword));
+    if (m_bPasswordUnknown) ShowPasswordUnknown(*m_password);
     const auto* mode = std::find(std::begin(kDbSslModes), std::end(kDbSslModes), m_connection.sslMode);
     m_sslMode->SetSelection(mode == std::end(kDbSslModes)
                                 ? SSL_MODE_DEFAULT
@@ -199,6 +200,8 @@ bool CDbConnectionDialog::ReadControls(DbConnectionSpec& connection, std::string
     if (mode > SSL_MODE_DEFAULT) connection.sslMode = kDbSslModes[mode - SSL_MODE_DEFAULT - 1];
     std::optional<std::string> typed = TypedValueOf(m_password, this, true);
     if (!typed) return false;
+    // The stored password is unknown: without one typed there is nothing to connect with.
+    if (m_bPasswordUnknown && typed->empty()) return Refuse(this, m_password, DB_CONNECTION_PASSWORD_UNKNOWN);
     password = std::move(*typed);
     return true;
 }

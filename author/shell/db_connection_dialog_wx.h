@@ -44,6 +44,11 @@ public:
     ~CDbConnectionDialog() override;
 
     void SetValues(const DbConnectionSpec& connection, std::string password);
+    /// The stored password could not be read: the password box says so, and the connection is
+    /// neither tried nor taken until the author types one (a file needs none).
+    void SetPasswordUnknown() { m_bPasswordUnknown = true; }
+    /// After OK: whether the password is still the unknown stored one (none was typed).
+    [[nodiscard]] bool IsPasswordUnknown() const { return m_bPasswordUnknown && m_strPassword.empty(); }
     int ShowModal() override;
     /// Fills the controls from the values (done by ShowModal).
     void FillControls();
@@ -77,6 +82,7 @@ private:
     /// or cannot be held in CP932.
     bool ReadControls(DbConnectionSpec& connection, std::string& password);
 
+    bool m_bPasswordUnknown = false;
     wxChoice* m_engine = nullptr;
     wxTextCtrl* m_file = nullptr;
     wxButton* m_browse = nullptr;

@@ -19,12 +19,19 @@ void OnDbSettings(CKXAuthorApp& app, SecretStore& secrets) {
     std::vector<std::string> values;
     app.GetDBSettings(values);
     DbSettings settings(app, secrets);
+    std::optional<std::string> password = settings.GetPassword();
     CDbSettingsDialog dialog;
-    dialog.SetValues(values, settings.GetPassword());
+    if (password) {
+        dialog.SetValues(values, std::move(*password));
+        WipeText(*password);
+    } else {
+        dialog.SetValues(values, std::string());
+        dialog.SetPasswordUnknown();
+    }
     if (dialog.ShowModal() != wxID_OK) return;
-    if (dialog.m_chosenConnection) {
+    if (dialog.m_chosenConnection && !dialog.m_bPasswordKept) {
         settings.Save(*dialog.m_chosenConnection, dialog.m_strPassword, dialog.m_strFolder, dialog.m_bUseTransaction != 0);
-    } else {  // the stored connection and its password stay
+    } else {  // the stored password stays (with the stored connection, or one chosen without it)
         settings.SaveValues(dialog.m_strConnection, dialog.m_strFolder, dialog.m_bUseTransaction != 0);
     }
 }

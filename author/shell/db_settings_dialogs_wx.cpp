@@ -243,10 +243,12 @@ void CDbSettingsDialog::OnDataSourceSettings() {
     std::optional<DbConnectionSpec> current = m_chosenConnection;
     if (!current) current = ParseDbConnectionString(FromWx(m_connectionBox->GetValue()));
     dialog.SetValues(current.value_or(DbConnectionSpec{}), m_strPassword);
+    if (m_bPasswordUnknown) dialog.SetPasswordUnknown();
     if (dialog.ShowModal() != wxID_OK) return;  // the connection stays as it was
     m_chosenConnection = dialog.m_connection;
     WipeText(m_strPassword);
     m_strPassword = dialog.m_strPassword;
+    m_bPasswordUnknown = dialog.IsPasswordUnknown();
     m_connectionBox->SetValue(ToWx(MakeDbConnectionString(dialog.m_connection)));
 }
 
@@ -284,6 +286,7 @@ bool CDbSettingsDialog::Accept() {
     m_strConnection = connection;
     m_strFolder = *folder;
     m_bUseTransaction = m_transaction->GetValue() ? 1 : 0;
+    m_bPasswordKept = m_bPasswordUnknown;
     return true;
 }
 

@@ -93,6 +93,9 @@ public:
     ~CDbSettingsDialog() override;
 
     void SetValues(const std::vector<std::string>& values, std::string password);
+    /// The stored password could not be read: the connection dialog says so in its password box,
+    /// and the stored password stays unless the author types one there (m_bPasswordKept).
+    void SetPasswordUnknown() { m_bPasswordUnknown = true; }
     int ShowModal() override;
     /// Fills the controls from the values (done by ShowModal).
     void OnInitDialog();
@@ -114,12 +117,15 @@ public:
     /// one was kept (its password then stays as it is kept).
     std::optional<DbConnectionSpec> m_chosenConnection;
     std::string m_strPassword;
+    /// After OK: the stored password stays as it is (it was unknown and none was typed).
+    bool m_bPasswordKept = false;
 
 private:
     void OnChangeConnection();
     void OnChangeFolder();
     void ShowShortcutFolderMessage();
 
+    bool m_bPasswordUnknown = false;
     wxTextCtrl* m_connectionBox = nullptr;
     wxButton* m_dataSource = nullptr;
     wxCheckBox* m_transaction = nullptr;

@@ -138,7 +138,7 @@ protected:
     /// The password kept for the DB connection, read from the keyring as the program reads it.
     std::string KeptDbPassword(ObservedApp& app) {
         const std::unique_ptr<SecretStore> secrets = OpenSecretStore();
-        return DbSettings(*app.GetAppState(), *secrets).GetPassword();
+        return DbSettings(*app.GetAppState(), *secrets).GetPassword().value_or("(not read)");
     }
 
     /// The DB settings dialog's script: the connection dialog, then folder, then OK.

@@ -6,12 +6,14 @@
 // why the password was not kept. The dialog is driven by the program's own command and buttons
 // from a modal hook.
 //
-// The same silent service behind each command that reads a password (the P2P and FTP site
-// dialogs, the save by FTP): the author is told that the password could not be read, a dialog
-// shows it as unknown (not the default, not empty) and its OK without a typed password leaves the
-// stored one alone, and the save stops before it connects.
+// The same silent service behind each command that reads a password (the P2P, FTP site and DB
+// settings dialogs, the save by FTP, the DB save and open): the author is told that the password
+// could not be read, a dialog shows it as unknown (not the default, not empty) and its OK without
+// a typed password leaves the stored one alone, the DB connection is not tried without one typed,
+// and a save or open stops before it connects.
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/dnd.h>
 #include <wx/modalhook.h>
 #include <wx/radiobut.h>
@@ -31,16 +33,20 @@
 #include <vector>
 
 #include "constants/kx_constants.h"
+#include "database/db_texts.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "path/path_codec.h"
 #include "gui/command_wait.h"
 #include "secret/secret_service_store.h"
 #include "secret/secret_store.h"
 #include "secret/silent_secret_service.h"
 #include "shell/command_ids.h"
+#include "shell/db_connection_dialog_wx.h"
 #include "shell/db_settings_dialogs_wx.h"
 #include "shell/ftp_dialogs_wx.h"
 #include "shell/output_dialogs_wx.h"
+#include "shell/report_window_gui_test_support.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
@@ -208,7 +214,9 @@ TEST(SecretStoreWait, ASilentServiceHoldsNoCallLongerThanFiveSecondsAndNothingEl
 /// Answers every modal dialog: message boxes are noted (CP932) and answered Yes or OK, the output
 /// confirmation Yes; the P2P and FTP
 /// site dialogs are noted (their password box: value and note) and accepted as they opened, with
-/// the fields OK needs filled but no password typed; any other dialog is noted by its title and
+/// the fields OK needs filled but no password typed; the DB settings dialog opens its connection
+/// dialog, which is noted the same way, its connection tested and accepted as it opened (cancelled
+/// when it stays open), and is then accepted; any other dialog is noted by its title and
 /// cancelled.
 class UntypedPasswordScript : public wxModalDialogHook {
 public:
@@ -240,6 +248,17 @@ protected:
             site->GetUserLogonButton()->SetValue(true);
             site->GetUserBox()->SetValue("author");
             accept = [site] { return site->Accept(); };
+        } else if (auto* db = dynamic_cast<CDbSettingsDialog*>(dialog)) {
+            testing::Click(*db->GetDataSourceButton());  // the connection dialog, noted below
+            const int answer = db->Accept() ? wxID_OK : wxID_CANCEL;
+            closed = Clock::now();
+            return answer;
+        } else if (auto* connection = dynamic_cast<CDbConnectionDialog*>(dialog)) {
+            password = connection->GetPasswordBox();
+            accept = [connection] {
+                testing::Click(*connection->GetTestButton());
+                return connection->Accept();
+            };
         } else {
             otherDialogs.push_back(dialog->GetTitle().utf8_string());
             return wxID_CANCEL;
@@ -253,10 +272,15 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-/// Runs command with the silent service on the bus; the profile may hold an FTP site first.
+constexpr const char* kDbServer = "postgresql://host='127.0.0.1' port='1' dbname='kx' user='author'";
+
+/// Runs command with the silent service on the bus; the profile holds an FTP site and the DB
+/// settings of a database server first.
 struct UntypedPasswordRun {
     UntypedPasswordScript dialogs;
     Clock::time_point ended;
+    std::string connectionAfter;  ///< "DB"/"Connection" once the command is over
+    bool modified = false;        ///< the material, once the command is over
 };
 void RunWithSilentService(int command, UntypedPasswordRun& result) {
     ASSERT_STREQ(std::getenv("KX_TEST_KEYRING"), "none") << "run through run_with_keyring.sh --no-keyring";
@@ -274,8 +298,13 @@ void RunWithSilentService(int command, UntypedPasswordRun& result) {
         CKXAuthorApp& state = *app.GetAppState();
         state.WriteProfileStringValue("FTP Information", "Site", "ftp://127.0.0.1:1/");
         state.WriteProfileStringValue("FTP Information", "User", "author");
+        // A database server's login, on a port where nothing listens.
+        state.WriteProfileStringValue("DB", "Connection", kDbServer);
+        state.WriteProfileStringValue("DB", "Path", PathText(run.documents));
         testing::RunMenuCommand(frame, command);
         result.ended = Clock::now();
+        result.connectionAfter = state.GetDBConnectionString();
+        result.modified = app.GetDocument() != nullptr && app.GetDocument()->IsModified();
     });
     EXPECT_EQ(status, 0);
 }
@@ -306,6 +335,38 @@ TEST(SecretStoreWait, P2PPasswordThatCouldNotBeReadIsShownAsUnknownAndOkWithoutT
 TEST(SecretStoreWait, FtpPasswordThatCouldNotBeReadIsShownAsUnknownAndOkWithoutTypingKeepsIt) {
     ExpectUnknownPasswordKept(ID_OPTIONS_FTP_PATH);
 }
+
+TEST(SecretStoreWait, DbPasswordThatCouldNotBeReadIsShownAsUnknownNeverTriedAndOkWithoutTypingKeepsIt) {
+    UntypedPasswordRun run;
+    RunWithSilentService(ID_OPTIONS_DB_INFO, run);
+    // Told once at the read; then the connection's test and its OK, with no password typed, are
+    // refused before they connect (a connection tried would be told as refused by the server).
+    EXPECT_EQ(run.dialogs.messages, (std::vector<std::string>{ReadNotAnswered(), DB_CONNECTION_PASSWORD_UNKNOWN,
+                                                              DB_CONNECTION_PASSWORD_UNKNOWN}));
+    EXPECT_EQ(run.dialogs.passwordShown, "") << "a password is shown as if it had been read";
+    EXPECT_NE(run.dialogs.passwordHint, "") << "the box does not say that the password is unknown";
+    EXPECT_EQ(run.dialogs.otherDialogs, std::vector<std::string>{});
+    // The settings dialog's OK kept the connection and wrote nothing to the store.
+    ASSERT_TRUE(run.dialogs.closed.has_value());
+    EXPECT_LT(run.ended - *run.dialogs.closed, kSecretServiceTimeLimit) << "OK asked the store";
+    EXPECT_EQ(run.connectionAfter, kDbServer);
+}
+
+/// The DB command stopped at the read's message alone: no question, no dialog, no connection
+/// refused, the material as it was.
+void ExpectStoppedAtTheRead(int command) {
+    UntypedPasswordRun run;
+    RunWithSilentService(command, run);
+    EXPECT_EQ(run.dialogs.messages, std::vector<std::string>{ReadNotAnswered()});
+    EXPECT_EQ(run.dialogs.otherDialogs, std::vector<std::string>{});
+    EXPECT_FALSE(run.modified);
+}
+
+TEST(SecretStoreWait, ADbSaveWhosePasswordCouldNotBeReadStopsBeforeItAsksWritesOrConnects) {
+    ExpectStoppedAtTheRead(ID_FILE_SAVE_AS_DB);
+}
+
+TEST(SecretStoreWait, ADbOpenWhosePasswordCouldNotBeReadStopsBeforeItConnects) { ExpectStoppedAtTheRead(ID_FILE_OPEN_DB); }
 
 TEST(SecretStoreWait, ASaveByFtpWhosePasswordCouldNotBeReadStopsBeforeItConnects) {
     UntypedPasswordRun run;

@@ -161,7 +161,7 @@ public:
     bool WriteProfileStringValue(std::string_view section, std::string_view entry,
                                  std::string_view value);
     /// True for the settings that hold a password ("P2P"/"Password", "FTP Information"/
-    /// "Password"), which live in the secret store.
+    /// "Password", "DB"/"Password"), which live in the secret store.
     [[nodiscard]] static bool IsPasswordSetting(std::string_view section, std::string_view entry);
     /// The password of a password setting from the secret store (its default when none is
     /// stored). Nullopt, after a message with the reason, when the store could not be read (a

@@ -41,6 +41,7 @@ struct PasswordSetting {
 constexpr PasswordSetting kPasswordSettings[] = {
     {kP2pPasswordDefault.section, kP2pPasswordDefault.entry, kP2pPasswordDefault.value},
     {"FTP Information", "Password", ""},
+    {"DB", "Password", ""},
 };
 
 /// The password setting of that section and entry (letter case ignored, as for every profile
