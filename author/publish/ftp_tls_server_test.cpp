@@ -13,6 +13,7 @@
 
 #include "publish/ftp_client.h"
 #include "publish/ftp_save_test_support.h"
+#include "publish/ftp_site_tls.h"
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_texts.h"
 #include "publish/ftp_test_server.h"
@@ -250,6 +251,51 @@ TEST(FtpOverTls, AServerWithoutTlsGetsTheLogonOnlyWithTheAuthorsWord) {
     again.RunCommand();
     EXPECT_TRUE(again.ftpDialogs.plainLogonAsked.empty());
     EXPECT_EQ(again.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+}
+
+/// What a logon writes of the site's TLS, as the browse dialog logs on before the author chooses
+/// anything (and may then cancel): the author's answer to the question about a logon without TLS
+/// is kept as given; a site is marked as one that took TLS only once a logon over TLS went
+/// through.
+TEST(FtpOverTls, TheSitesTlsIsKeptAsTheAuthorAnsweredAndMarkedOnlyAfterATlsLogon) {
+    KX_REQUIRE_PROFTPD();
+    struct Case {
+        const char* what;
+        bool tls;
+        const char* password;
+        PlainLogonAnswer answer;
+        bool loggedOn;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"over TLS", true, ProftpdTestServer::PASSWORD, PlainLogonAnswer::No, true, "TLS"},
+        {"over TLS, the password refused", true, "wrong", PlainLogonAnswer::No, false, ""},
+        {"without TLS, declined", false, ProftpdTestServer::PASSWORD, PlainLogonAnswer::No, false, ""},
+        {"without TLS, this time", false, ProftpdTestServer::PASSWORD, PlainLogonAnswer::ThisTime, true, ""},
+        {"without TLS, from then on", false, ProftpdTestServer::PASSWORD, PlainLogonAnswer::Always, true, "Plain"},
+        {"without TLS, from then on, the password refused", false, "wrong", PlainLogonAnswer::Always, false,
+         "Plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProftpdTestServer server;
+        ASSERT_TRUE(server.Start({.tls = c.tls}));
+        ServerMaterial m(server);
+        m.ftpDialogs.plainLogonAnswer = c.answer;
+        CFtpClient client;
+        FtpConnectOptions options;
+        options.port = server.Port();
+        options.caFile = server.CertificateFile();
+        options.plainLogonGate = std::make_shared<CStoredFtpSiteTls>(m.app, m.ftpDialogs);
+        client.SetConnectOptions(options);
+        std::unique_ptr<CFtpConnection> connection;
+        std::string error;
+        EXPECT_EQ(client.Connect(connection, "ftp://127.0.0.1/", ProftpdTestServer::USER, c.password, error),
+                  c.loggedOn)
+            << error;
+        CFtpClient::Disconnect(connection);  // the dialog cancelled
+        EXPECT_EQ(m.app.GetProfile().GetString("FTP Sites", server.SiteName(), ""), c.stored);
+    }
 }
 
 TEST(FtpOverTls, ASiteThatTookTlsIsRefusedWhenItNoLongerOffersIt) {
