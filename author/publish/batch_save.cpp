@@ -110,6 +110,7 @@ int CBatchSaveCommand::SaveOne(int mode, const std::string& output, const std::s
         // One question about a server without TLS for the whole batch.
         if (!m_plainLogonGate) m_plainLogonGate = std::make_shared<CStoredFtpSiteTls>(*m_doc.m_pApp, m_ftpDialogs);
         ftp.SetPlainLogonGate(m_plainLogonGate);
+        ftp.SetAsksAboutOtherPages(false);  // a batch runs without the author
         result = ftp.SaveByFtp(output, fileName, statusText, errorText, bFolderChanged);
     } else {
         result = m_doc.SaveAsWebPagesBatch(output, fileName, statusText, &errorText, bFolderChanged,

@@ -33,6 +33,17 @@ std::optional<std::uint64_t> ReadableFileSize(const std::filesystem::path& path)
     return static_cast<std::uint64_t>(size);
 }
 
+/// The size of all the files together; nullopt when one cannot be read.
+std::optional<std::uint64_t> TotalSize(const std::vector<std::string>& localPaths) {
+    std::uint64_t total = 0;
+    for (const std::string& path : localPaths) {
+        const auto size = ReadableFileSize(NativePath(path));
+        if (!size) return std::nullopt;
+        total += *size;
+    }
+    return total;
+}
+
 }  // namespace
 
 CFtpClient::CFtpClient() : m_ticks(&SteadyMilliseconds) {}
@@ -67,12 +78,7 @@ int CFtpClient::UploadFiles(const std::vector<std::string>& localPaths, std::str
                             FtpCopyProgress& progress) {
     m_strError.clear();
     m_strConnectError.clear();
-    std::uint64_t total = 0;
-    for (const std::string& path : localPaths) {
-        const auto size = ReadableFileSize(NativePath(path));
-        if (!size) return -1;
-        total += *size;
-    }
+    if (!TotalSize(localPaths)) return -1;
 
     std::unique_ptr<CFtpConnection> connection;
     if (!Connect(connection, address, user, password, m_strConnectError)) {
@@ -80,24 +86,33 @@ int CFtpClient::UploadFiles(const std::vector<std::string>& localPaths, std::str
         Disconnect(connection);
         return declined ? 1 : -1;
     }
+    const int result = UploadFilesOver(*connection, localPaths, address, progress);
+    Disconnect(connection);
+    return result;
+}
+
+int CFtpClient::UploadFilesOver(CFtpConnection& connection, const std::vector<std::string>& localPaths,
+                                std::string_view address, FtpCopyProgress& progress) {
+    m_strError.clear();
+    const std::optional<std::uint64_t> total = TotalSize(localPaths);
+    if (!total) return -1;
     std::string server, folder, file;
     ParseFtpUrl(address, server, folder, file);
-    if (folder != "/" && !connection->SetCurrentDirectory(folder, true)) {
-        m_strError = FtpFailedFileLine(folder, connection->LastFailure().code, connection->LastFailure().reason);
-        Disconnect(connection);
+    if (folder != "/" && !connection.SetCurrentDirectory(folder, true)) {
+        m_strError = FtpFailedFileLine(folder, connection.LastFailure().code, connection.LastFailure().reason);
         return -1;
     }
 
     std::uint64_t copied = 0;
     progress.Create();
-    progress.SetRange(total);
+    progress.SetRange(*total);
     progress.SetPos(0);
     int result = 0;
     for (const std::string& path : localPaths) {
         const std::string remoteName = GetFileName(path, false);
         int errorCode = 0;
         std::string reason;
-        const int r = UploadFile(path, remoteName, *connection, progress, total, copied, errorCode, reason);
+        const int r = UploadFile(path, remoteName, connection, progress, *total, copied, errorCode, reason);
         if (r < 0) {
             m_strError += FtpFailedFileLine(remoteName, errorCode, reason);
             continue;
@@ -108,7 +123,6 @@ int CFtpClient::UploadFiles(const std::vector<std::string>& localPaths, std::str
         }
     }
     progress.Destroy();
-    Disconnect(connection);
     if (!m_strError.empty() && result != 1) result = -1;
     return result;
 }

@@ -57,6 +57,10 @@ public:
     /// with the server's reply or the reason, to GetError() and the next file is still uploaded.
     int UploadFiles(const std::vector<std::string>& localPaths, std::string_view address,
                     std::string_view user, std::string_view password, FtpCopyProgress& progress);
+    /// UploadFiles over connection, logged on to the server of address, which stays open; a
+    /// failed connection is not told here.
+    int UploadFilesOver(CFtpConnection& connection, const std::vector<std::string>& localPaths,
+                        std::string_view address, FtpCopyProgress& progress);
     /// Uploads one file into the connection's current folder as remoteName. copied grows by the
     /// bytes sent; total is the size of the whole upload, for the estimate. 0 copied, 1
     /// cancelled (the partial remote file is removed), -1 failed with errorCode set (the

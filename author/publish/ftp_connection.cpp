@@ -62,6 +62,20 @@ size_t ReadBlock(char* buf, size_t size, size_t count, void* userdata) {
     return std::min(n, size * count);
 }
 
+struct WriteContext {
+    const CFtpConnection::BlockSink* sink;
+    bool stopped = false;
+};
+
+size_t WriteBlock(char* data, size_t size, size_t count, void* userdata) {
+    auto* context = static_cast<WriteContext*>(userdata);
+    if ((*context->sink)(data, size * count)) return size * count;
+    context->stopped = true;
+    return 0;  // ends the transfer
+}
+
+size_t IgnoreBlock(char*, size_t size, size_t count, void*) { return size * count; }
+
 size_t AppendListing(char* data, size_t size, size_t count, void* userdata) {
     auto* text = static_cast<std::string*>(userdata);
     if (text->size() + size * count > kMaxListingBytes) return 0;  // ends the transfer
@@ -380,14 +394,19 @@ bool CFtpConnection::Remove(std::string_view name) {
     return RunCommand("DELE " + m_currentDir + std::string(name));
 }
 
-bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const BlockSource& source) {
+bool CFtpConnection::StartFileRequest(std::string_view name) {
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
     if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     ResetRequest();
+    const std::string url = FolderUrl() + Escaped(Handle(m_curl), name);
+    curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());  // the library keeps its own copy
+    return true;
+}
+
+bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const BlockSource& source) {
+    if (!StartFileRequest(name)) return false;
     CURL* curl = Handle(m_curl);
-    const std::string url = FolderUrl() + Escaped(curl, name);
     ReadContext context{&source};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
@@ -398,6 +417,40 @@ bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const Bloc
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
     if (!ok && context.aborted) m_failure.code = FTP_ERROR_CANCELLED;
     return ok;
+}
+
+bool CFtpConnection::Retrieve(std::string_view name, const BlockSink& sink) {
+    if (!StartFileRequest(name)) return false;
+    CURL* curl = Handle(m_curl);
+    WriteContext context{&sink};
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBlock);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);
+    const bool ok = Perform();
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    if (!ok && context.stopped) m_failure.code = FTP_ERROR_CANCELLED;
+    return ok;
+}
+
+bool CFtpConnection::GetFileFacts(std::string_view name, std::uint64_t& size, std::time_t& time) {
+    size = 0;
+    time = 0;
+    if (!StartFileRequest(name)) return false;
+    CURL* curl = Handle(m_curl);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
+    // The size and time come as header lines, which nobody reads.
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &IgnoreBlock);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &IgnoreBlock);
+    if (!Perform()) return false;
+    curl_off_t length = -1;
+    curl_off_t changed = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &changed);
+    if (length < 0) return Fail(FTP_ERROR_EXTENDED, std::string(name), m_replies.last);
+    size = static_cast<std::uint64_t>(length);
+    if (changed > 0) time = static_cast<std::time_t>(changed);
+    return true;
 }
 
 }  // namespace kx

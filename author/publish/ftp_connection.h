@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,8 @@ public:
     /// Where a file's bytes come from: fills at most size bytes at buf and returns how many
     /// (0 at the end of the file), or ABORT_TRANSFER to stop the transfer.
     using BlockSource = std::function<std::size_t(char* buf, std::size_t size)>;
+    /// Where a file's bytes go: takes size bytes at data, false to stop the transfer.
+    using BlockSink = std::function<bool(const char* data, std::size_t size)>;
     static constexpr std::size_t ABORT_TRANSFER = static_cast<std::size_t>(-1);
 
     CFtpConnection();
@@ -110,6 +113,13 @@ public:
     /// A source that answers ABORT_TRANSFER ends it with the cancelled failure.
     bool Store(std::string_view name, std::uint64_t size, const BlockSource& source);
 
+    /// Reads the file name of the current folder (binary) into sink. A sink that stops it ends
+    /// it with the cancelled failure.
+    bool Retrieve(std::string_view name, const BlockSink& sink);
+    /// The size of the file name of the current folder, and the time it was last changed (0 when
+    /// the server does not tell it).
+    bool GetFileFacts(std::string_view name, std::uint64_t& size, std::time_t& time);
+
     [[nodiscard]] const FtpFailure& LastFailure() const { return m_failure; }
 
 private:
@@ -121,6 +131,9 @@ private:
     std::string FolderUrl() const;
     /// "host:port" of the connection, as the plain-logon gate knows sites.
     [[nodiscard]] std::string SiteName() const;
+    /// Sets the handle up afresh for a request on the file name of the current folder; false
+    /// (the failure kept) without a connection or for a name that would leave the folder.
+    bool StartFileRequest(std::string_view name);
     /// Runs the request set up on the handle; on failure fills m_failure.
     bool Perform();
     /// A request without a transfer: logs on and learns the logon folder.

@@ -16,6 +16,7 @@
 #include "pagegen/program_file.h"
 #include "path/path_codec.h"
 #include "publish/ftp_client.h"
+#include "publish/ftp_output_folder.h"
 #include "publish/ftp_remote_path.h"
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_url.h"
@@ -161,10 +162,55 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     const std::string pagePath = temp.Folder() + pageName;
     app.ReplaceLastTempFile(pagePath);
 
+    host.ShowStatusText(statusText);
+    host.StartTimer(TIMER_FTP_ONLINE, TIMER_FTP_ONLINE_MS);
+    const auto offline = [&host] {
+        host.KillTimer(TIMER_FTP_ONLINE);
+        host.ResetStatusText(true);
+    };
+    // One logon for the whole save: the folder is read before the page chooses its files' names,
+    // and the files go up over the same connection.
+    CFtpClient client;
+    client.SetConnectOptions(OptionsWithStoredTls());
+    std::unique_ptr<CFtpConnection> connection;
+    std::string connectError;
+    if (!client.Connect(connection, remoteUrl, ftp[1], ftp[2], connectError)) {
+        const bool declined = connection && connection->LastFailure().code == FTP_ERROR_CANCELLED;
+        CFtpClient::Disconnect(connection);
+        offline();
+        if (declined) return 1;
+        errorText = MSG_FTP_SAVE_FAILED + "\n\n" + connectError;
+        return -1;
+    }
+    struct ConnectionEnd {
+        std::unique_ptr<CFtpConnection>& connection;
+        ~ConnectionEnd() { CFtpClient::Disconnect(connection); }
+    } const connectionEnd{connection};
+
     // The page (with the FTP flag its media files are listed, not copied), then the support
-    // files, in the order they are uploaded.
+    // files, in the order they are uploaded. A file of the page does not take the name of another
+    // material's file that a page on the server uses.
+    std::string server, folder, file;
+    CFtpClient::ParseFtpUrl(remoteUrl, server, folder, file);
+    // The server folder is read only while the page is written, and is forgotten before the
+    // connection closes.
+    struct UploadFolderEnd {
+        CKXAuthorDoc& doc;
+        ~UploadFolderEnd() {
+            doc.m_uploadFolder.reset();
+            doc.m_bAskAboutUploadFolder = false;
+            doc.m_outputNames.OtherPages().UseFolder(nullptr, {});
+        }
+    } const uploadFolderEnd{m_doc};
+    m_doc.m_uploadFolder = std::make_shared<CFtpOutputFolder>(*connection, folder);
+    m_doc.m_bAskAboutUploadFolder = m_asksAboutOtherPages;
+    const auto stop = [&](const std::string& message, MessageIcon icon) {
+        offline();
+        host.ShowMessage(message, icon);
+        return -1;
+    };
     if (m_doc.UpdateOutput(pagePath, false, false, true, false, false) != 0) {
-        return fail(MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
+        return stop(MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
     }
     // The files to upload are this save's own: what runs while the upload waits cannot change them.
     std::vector<std::string> files;
@@ -172,23 +218,16 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         AppendSupportFiles(m_doc, bWithRuntimePage);
         files = m_doc.m_outputPaths;
     } catch (const std::bad_alloc&) {
-        return fail(MSG_OUT_OF_MEMORY, MessageIcon::Error);
+        return stop(MSG_OUT_OF_MEMORY, MessageIcon::Error);
     }
 
-    host.ShowStatusText(statusText);
-    host.StartTimer(TIMER_FTP_ONLINE, TIMER_FTP_ONLINE_MS);
-    CFtpClient client;
-    client.SetConnectOptions(OptionsWithStoredTls());
-    const int result = client.UploadFiles(files, remoteUrl, ftp[1], ftp[2], m_dialogs.CopyProgress());
-    host.KillTimer(TIMER_FTP_ONLINE);
-    host.ResetStatusText(true);
+    const int result = client.UploadFilesOver(*connection, files, remoteUrl, m_dialogs.CopyProgress());
+    offline();
 
     if (result < 0) {
         // The files that did not go, or why the server could not be reached, under the message.
         if (!client.GetError().empty()) {
             errorText = MSG_FTP_FILES_NOT_SAVED + "\n\n" + client.GetError();
-        } else if (!client.GetConnectError().empty()) {
-            errorText = MSG_FTP_SAVE_FAILED + "\n\n" + client.GetConnectError();
         }
         return -1;
     }

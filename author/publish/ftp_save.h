@@ -54,6 +54,10 @@ public:
 
     /// How the upload reaches its server (the port, passive mode and the waits).
     void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }
+    /// Whether the save asks the author before a file of the page takes a name that another
+    /// material's page in the server folder uses for other bytes (on by default; a batch gives
+    /// such a file a name of its own without asking).
+    void SetAsksAboutOtherPages(bool ask) { m_asksAboutOtherPages = ask; }
     /// The plain-logon gate of a command that saves more than once (the batch), so that an answer
     /// for this time holds for all its saves.
     void SetPlainLogonGate(std::shared_ptr<FtpPlainLogonGate> gate) { m_plainLogonGate = std::move(gate); }
@@ -67,6 +71,7 @@ private:
     FtpSaveDialogs& m_dialogs;
     FtpConnectOptions m_options;
     std::shared_ptr<FtpPlainLogonGate> m_plainLogonGate;
+    bool m_asksAboutOtherPages = true;
 };
 
 }  // namespace kx

@@ -6,10 +6,12 @@
 #include <functional>
 #include <iterator>
 
+#include "document/fake_page_output.h"
 #include "ftp_test_server.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_texts.h"
+#include "publish/publish_texts.h"
 
 namespace kx::testing {
 namespace {
@@ -121,6 +123,66 @@ TEST_F(FtpSaveServer, TwoFilesOfOneNameGoUpUnderTwoNamesThePageUses) {
     EXPECT_TRUE(PathTextExists(b));
 }
 
+/// Two materials whose figures are both called pic.gif, saved one after the other into the
+/// server's folder dir/ by the save command: the second save reads the first one's page on the
+/// server. A picture of other bytes is asked about, naming the other page and the name it gets
+/// otherwise; the same bytes, or a page this program did not write, ask nothing.
+TEST_F(FtpSaveServer, ASecondMaterialsSameNamedPictureDoesNotReplaceTheFirstPagesOnTheServer) {
+    struct Case {
+        const char* what;
+        bool samePicture;
+        bool firstIsOurs;
+        std::vector<OverwriteAnswer> answers;
+        bool asked;
+        const char* secondName;  ///< the name the second page uses for its picture
+    };
+    const Case cases[] = {
+        {"other bytes, not replaced: a name of its own", false, true, {OverwriteAnswer::No}, true, "pic2.gif"},
+        {"other bytes, and the author agrees to replace it", false, true, {OverwriteAnswer::Yes}, true, "pic.gif"},
+        {"the same bytes: one picture for both", true, true, {}, false, "pic.gif"},
+        {"a page of another program is not read", false, false, {}, false, "pic.gif"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Material first;
+        const std::string firstPicture = first.MakeGif("a/pic.gif", 1, 1);
+        first.SaveWithFigure(firstPicture, "first.htm");
+        ASSERT_EQ(first.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+        if (!c.firstIsOurs) {
+            std::ofstream(server_->Home() / "dir/first.htm", std::ios::binary | std::ios::trunc)
+                << "<html><body><img src=\"pic.gif\"></body></html>";
+        }
+
+        Material second;
+        const std::string secondPicture = c.samePicture ? second.files.MakeFile("b/pic.gif", ReadLocal(firstPicture))
+                                                        : second.MakeGif("b/pic.gif", 2, 3);
+        second.host.overwriteAnswers.assign(c.answers.begin(), c.answers.end());
+        second.SaveWithFigure(secondPicture, "second.htm");
+        EXPECT_EQ(second.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+
+        const auto asked = second.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
+        EXPECT_EQ(asked.size(), c.asked ? 1u : 0u);
+        if (c.asked && !asked.empty()) {
+            const OverwriteQuestion& q = asked[0].overwrite;
+            EXPECT_EQ(q.otherPage, "first.htm");
+            EXPECT_EQ(q.alternative, "pic2.gif");
+            EXPECT_EQ(q.sourcePath, secondPicture);
+            EXPECT_EQ(q.targetPath, "ftp://127.0.0.1/dir/pic.gif");
+            EXPECT_EQ(q.targetSize, ReadLocal(firstPicture).size());
+            EXPECT_NE(q.targetTime, 0);
+        }
+        // Read back from the server: each page names a picture that holds its own bytes.
+        const std::string secondPage = server_->Read("dir/second.htm");
+        EXPECT_NE(secondPage.find(std::string("\"") + c.secondName + "\""), std::string::npos);
+        EXPECT_EQ(server_->Read(std::string("dir/") + c.secondName), ReadLocal(secondPicture));
+        if (c.firstIsOurs && std::string(c.secondName) != "pic.gif") {
+            EXPECT_NE(server_->Read("dir/first.htm").find("\"pic.gif\""), std::string::npos);
+            EXPECT_EQ(server_->Read("dir/pic.gif"), ReadLocal(firstPicture));
+        }
+    }
+}
+
 TEST_F(FtpSaveServer, AWrongPasswordEndsWithTheFailureMessageAndLeavesNoTemporaryFiles) {
     Material m("wrong");
     m.NoteTempFolder();
@@ -168,6 +230,23 @@ TEST_F(FtpSaveServer, FilesThatCouldNotBeUploadedAreListedAfterABlankLine) {
     EXPECT_EQ(message.find('\n', head.size() + 15), message.size() - 1) << message;
     EXPECT_EQ(icon, MessageIcon::None);
     EXPECT_TRUE(m.TempFolderAsNoted());
+    EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+}
+
+TEST_F(FtpSaveServer, APageThatCannotBeWrittenIsToldAndNothingIsUploaded) {
+    Material m;
+    FakePageOutput failing;
+    failing.result = 1;
+    m.doc.SetPageOutput(&failing);
+    m.NoteTempFolder();
+    std::string errorText = "old";
+    EXPECT_EQ(m.command.SaveByFtp("ftp://127.0.0.1/dir/", "page.htm", "status", errorText, true), -1);
+    EXPECT_EQ(errorText, "");
+    EXPECT_EQ(m.Messages(), Files{MSG_PAGE_WRITE_FAILED});
+    EXPECT_EQ(server_->Listing(), "");
+    EXPECT_TRUE(m.TempFolderAsNoted());
+    EXPECT_TRUE(m.ftpDialogs.progress.events.empty());
+    EXPECT_EQ(m.OnlineTimer(), "SK");
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
 }
 

@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "document/doc_messages.h"
-#include "document/fake_page_output.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_texts.h"
@@ -134,11 +133,7 @@ TEST(FtpSaveTest, FailuresBeforeTheUploadTellTheirMessageAndLeaveNoTemporaryFile
         std::string fileName;
         std::string message;
     };
-    FakePageOutput failing;
-    failing.result = 1;
     const Case cases[] = {
-        {"page not written", [&](FtpSaveMaterial& m) { m.doc.SetPageOutput(&failing); }, "page.htm",
-         MSG_PAGE_WRITE_FAILED},
         {"neither site nor user stored",
          [](FtpSaveMaterial& m) {
              m.app.WriteProfileStringValue("FTP Information", "Site", "");

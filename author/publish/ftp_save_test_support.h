@@ -104,6 +104,15 @@ struct FtpSaveMaterial : PublishMaterial {
         command.OnSaveAsWebPageByFtp();
     }
 
+    /// The command saving the material with one more figure, picture (a path text), as page in
+    /// the server's folder dir/; SCORM off, the author goes on.
+    void SaveWithFigure(const std::string& picture, const std::string& page) {
+        AddImage(2, picture);
+        Answer({AskAnswer::Yes});
+        Target("ftp://127.0.0.1/dir/" + page, page);
+        command.OnSaveAsWebPageByFtp();
+    }
+
     /// The timer calls of the online indicator, in order: 'S' started, 'K' killed.
     [[nodiscard]] std::string OnlineTimer() const {
         std::string calls;

@@ -13,6 +13,7 @@
 
 #include "publish/ftp_client.h"
 #include "publish/ftp_save_test_support.h"
+#include "publish/ftp_site_tls.h"
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_texts.h"
 #include "publish/ftp_test_server.h"
@@ -164,6 +165,50 @@ TEST(FtpOverTls, EveryConnectionOfTheSaveIsProtectedAndTheServerRefusesOneThatIs
     EXPECT_TRUE(Contains(data, "MLSD"));
 }
 
+/// The second of two materials whose figures share a name reads the first one's page from the
+/// server before it chooses its picture's name: over protected data connections, and over the
+/// one logon the upload then uses.
+TEST(FtpOverTls, TheServerFoldersPagesAreReadOverTheSavesProtectedConnection) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    ServerMaterial first(server);
+    const std::string firstPicture = first.MakeGif("a/pic.gif", 1, 1);
+    first.SaveWithFigure(firstPicture, "first.htm");
+    ASSERT_EQ(first.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+
+    ServerMaterial second(server);
+    const std::string secondPicture = second.MakeGif("b/pic.gif", 2, 3);
+    second.host.overwriteAnswers.assign({OverwriteAnswer::No});
+    const std::size_t before = server.Commands().size();
+    second.SaveWithFigure(secondPicture, "second.htm");
+    EXPECT_EQ(second.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+
+    EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/first.htm\ndir/pic.gif\ndir/pic2.gif\ndir/second.htm\n");
+    EXPECT_NE(server.Read("dir/first.htm").find("\"pic.gif\""), std::string::npos);
+    EXPECT_NE(server.Read("dir/second.htm").find("\"pic2.gif\""), std::string::npos);
+    EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(firstPicture));
+    EXPECT_EQ(server.Read("dir/pic2.gif"), ReadLocal(secondPicture));
+
+    const Lines commands = CommandsSince(server, before);
+    SCOPED_TRACE(::testing::PrintToString(commands));
+    // One logon; the other page, and the picture of its name to compare, read over protected data.
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(), [](const std::string& c) { return c.starts_with("USER "); }),
+              1);
+    const Lines data = DataCommands(commands);
+    EXPECT_FALSE(Contains(data, "PORT ") || Contains(data, "EPRT ") || Contains(data, "PROT C"));
+    bool protectedSession = false;
+    Lines retrieved;
+    for (const std::string& c : data) {
+        if (c.starts_with("PROT P")) protectedSession = c.ends_with(" 200");
+        if (c.starts_with("RETR ")) {
+            EXPECT_TRUE(protectedSession) << c;
+            retrieved.push_back(c);
+        }
+    }
+    EXPECT_EQ(retrieved, (Lines{"RETR first.htm 226", "RETR pic.gif 226"}));
+}
+
 TEST(FtpOverTls, AServerWithoutTlsGetsTheLogonOnlyWithTheAuthorsWord) {
     KX_REQUIRE_PROFTPD();
     ProftpdTestServer server;
@@ -206,6 +251,51 @@ TEST(FtpOverTls, AServerWithoutTlsGetsTheLogonOnlyWithTheAuthorsWord) {
     again.RunCommand();
     EXPECT_TRUE(again.ftpDialogs.plainLogonAsked.empty());
     EXPECT_EQ(again.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+}
+
+/// What a logon writes of the site's TLS, as the browse dialog logs on before the author chooses
+/// anything (and may then cancel): the author's answer to the question about a logon without TLS
+/// is kept as given; a site is marked as one that took TLS only once a logon over TLS went
+/// through.
+TEST(FtpOverTls, TheSitesTlsIsKeptAsTheAuthorAnsweredAndMarkedOnlyAfterATlsLogon) {
+    KX_REQUIRE_PROFTPD();
+    struct Case {
+        const char* what;
+        bool tls;
+        const char* password;
+        PlainLogonAnswer answer;
+        bool loggedOn;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"over TLS", true, ProftpdTestServer::PASSWORD, PlainLogonAnswer::No, true, "TLS"},
+        {"over TLS, the password refused", true, "wrong", PlainLogonAnswer::No, false, ""},
+        {"without TLS, declined", false, ProftpdTestServer::PASSWORD, PlainLogonAnswer::No, false, ""},
+        {"without TLS, this time", false, ProftpdTestServer::PASSWORD, PlainLogonAnswer::ThisTime, true, ""},
+        {"without TLS, from then on", false, ProftpdTestServer::PASSWORD, PlainLogonAnswer::Always, true, "Plain"},
+        {"without TLS, from then on, the password refused", false, "wrong", PlainLogonAnswer::Always, false,
+         "Plain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProftpdTestServer server;
+        ASSERT_TRUE(server.Start({.tls = c.tls}));
+        ServerMaterial m(server);
+        m.ftpDialogs.plainLogonAnswer = c.answer;
+        CFtpClient client;
+        FtpConnectOptions options;
+        options.port = server.Port();
+        options.caFile = server.CertificateFile();
+        options.plainLogonGate = std::make_shared<CStoredFtpSiteTls>(m.app, m.ftpDialogs);
+        client.SetConnectOptions(options);
+        std::unique_ptr<CFtpConnection> connection;
+        std::string error;
+        EXPECT_EQ(client.Connect(connection, "ftp://127.0.0.1/", ProftpdTestServer::USER, c.password, error),
+                  c.loggedOn)
+            << error;
+        CFtpClient::Disconnect(connection);  // the dialog cancelled
+        EXPECT_EQ(m.app.GetProfile().GetString("FTP Sites", server.SiteName(), ""), c.stored);
+    }
 }
 
 TEST(FtpOverTls, ASiteThatTookTlsIsRefusedWhenItNoLongerOffersIt) {

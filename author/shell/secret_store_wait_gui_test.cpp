@@ -41,6 +41,9 @@
 #include "secret/secret_service_store.h"
 #include "secret/secret_store.h"
 #include "secret/silent_secret_service.h"
+#include "publish/batch_save_texts.h"
+#include "publish/ftp_save_texts.h"
+#include "shell/batch_save_gui_test_support.h"
 #include "shell/command_ids.h"
 #include "shell/db_connection_dialog_wx.h"
 #include "shell/db_settings_dialogs_wx.h"
@@ -376,6 +379,40 @@ TEST(SecretStoreWait, ASaveByFtpWhosePasswordCouldNotBeReadStopsBeforeItConnects
     EXPECT_EQ(run.dialogs.messages.back(), ReadNotAnswered());
     EXPECT_EQ(std::count(run.dialogs.messages.begin(), run.dialogs.messages.end(), ReadNotAnswered()), 1);
     EXPECT_EQ(run.dialogs.otherDialogs, std::vector<std::string>{});
+}
+
+TEST(SecretStoreWait, ABatchByFtpWhosePasswordCouldNotBeReadStopsAtItsFirstMaterial) {
+    ASSERT_STREQ(std::getenv("KX_TEST_KEYRING"), "none") << "run through run_with_keyring.sh --no-keyring";
+    test::SilentSecretService silent;
+    ASSERT_TRUE(silent.Owned()) << silent.Error();
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    std::vector<std::string> sources, outputs;
+    for (const char* name : {"unit1", "unit2", "unit3"}) {
+        const std::filesystem::path source = run.documents / (std::string(name) + ".kxa");
+        testing::WriteQuiz(source);
+        sources.push_back(PathText(source));
+        outputs.push_back(std::string("ftp://127.0.0.1:1/units/") + name + ".htm");
+    }
+    testing::BatchAuthor author;
+    author.chooseSetting = testing::RunTheKeptSetting;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        testing::WaitForPreview(*app.GetMainFrame());
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("FTP Information", "Site", "ftp://127.0.0.1:1/");
+        state.WriteProfileStringValue("FTP Information", "User", "author");
+        testing::BatchSaveAKeptSetting(app, sources, outputs, 20, [] {}, BATCH_MODE_FTP);
+    });
+    EXPECT_EQ(status, 0);
+    // Told once why (the store was asked once, not for each material), that the first save
+    // failed, and that the batch stopped there.
+    std::string told;
+    for (const std::string& message : author.messages) told += ToUtf8(message) + "\n";
+    SCOPED_TRACE(told);
+    ASSERT_GE(author.messages.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(author.messages.end() - 3, author.messages.end()),
+              (std::vector<std::string>{ReadNotAnswered(), MSG_FTP_SAVE_FAILED, MSG_BATCH_STOPPED}));
+    EXPECT_EQ(std::count(author.messages.begin(), author.messages.end(), ReadNotAnswered()), 1);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "document/kx_author_doc.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -19,28 +18,14 @@ namespace fs = std::filesystem;
 /// The path text with native separators ('/').
 std::string NativeForm(std::string_view pathText) { return PathText(NativePath(pathText)); }
 
-std::time_t ModificationTime(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_time_type time = fs::last_write_time(path, ec);
-    if (ec) return 0;
-    return std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(time));
-}
-
-std::uintmax_t SizeOf(const fs::path& path) {
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path, ec);
-    return ec ? 0 : size;
-}
-
-OverwriteQuestion QuestionAbout(std::string_view source, std::string_view target) {
-    const fs::path sourcePath = NativePath(source);
-    const fs::path targetPath = NativePath(target);
-    return {.sourcePath = std::string(source),
-            .targetPath = std::string(target),
-            .sourceSize = SizeOf(sourcePath),
-            .targetSize = SizeOf(targetPath),
-            .sourceTime = ModificationTime(sourcePath),
-            .targetTime = ModificationTime(targetPath),
+OverwriteQuestion QuestionAbout(std::string_view source, const FolderFileFacts& target) {
+    const FolderFileFacts from = LocalFileFacts(source);
+    return {.sourcePath = from.path,
+            .targetPath = target.path,
+            .sourceSize = from.size,
+            .targetSize = target.size,
+            .sourceTime = from.time,
+            .targetTime = target.time,
             .otherPage = {},
             .alternative = {}};
 }
@@ -121,7 +106,7 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
     }
     if (m_nOverwriteMode == 0) return 0;
 
-    switch (m_pApp->Host().AskOverwrite(QuestionAbout(source, target))) {
+    switch (m_pApp->Host().AskOverwrite(QuestionAbout(source, LocalFileFacts(target)))) {
         case OverwriteAnswer::Yes:
             copy();
             return 1;
@@ -139,8 +124,10 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
 bool CKXAuthorDoc::AskReplaceOtherPagesFile(const ContestedName& contested) {
     // A standing "すべて上書き" was given for this material's own files: each file another
     // page uses is asked about on its own.
-    if (m_nRunMode == 2 || m_bOutFtp != 0 || m_nOverwriteMode == 0) return false;
-    const std::string target = GetFolderPart(m_strOutputPath) + contested.name;
+    if (m_nRunMode == 2 || (m_bOutFtp != 0 && !m_bAskAboutUploadFolder) || m_nOverwriteMode == 0) return false;
+    // The file as its folder shows it: beside the page, or on the server.
+    FolderFileFacts target = m_outputNames.OtherPages().Facts(contested.name);
+    if (target.path.empty()) target = LocalFileFacts(GetFolderPart(m_strOutputPath) + contested.name);
     OverwriteQuestion question = QuestionAbout(contested.source, target);
     question.otherPage = contested.page;
     question.alternative = contested.alternative;
@@ -156,7 +143,7 @@ bool CKXAuthorDoc::AskReplaceOtherPagesFile(const ContestedName& contested) {
         case OverwriteAnswer::No:
             return false;
     }
-    m_agreedReplacements.push_back(NativeForm(target));
+    m_agreedReplacements.push_back(NativeForm(target.path));
     return true;
 }
 

@@ -414,6 +414,12 @@ public:
     COutputFileNames m_outputNames;
     /// The pages an earlier output of the running batch wrote into the folder of this output.
     std::vector<WrittenPage> m_earlierPages;
+    /// The folder on the server an FTP save uploads into, read for the pages of other materials
+    /// there while the page is written; none outside an FTP save.
+    std::shared_ptr<OutputFolder> m_uploadFolder;
+    /// The FTP save asks the author before a file takes a name another material's page in its
+    /// folder uses (a single save does, a batch does not).
+    bool m_bAskAboutUploadFolder = false;
     /// The files of the output's folder the author agreed to replace though another page uses
     /// them (CP932 path texts).
     std::vector<std::string> m_agreedReplacements;

@@ -1,12 +1,8 @@
 #include "document/other_pages.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <algorithm>
 #include <utility>
 
-#include "constants/kx_constants.h"
 #include "document/file_bytes.h"
 #include "document/kx_author_app.h"
 #include "pagegen/page_text.h"
@@ -16,26 +12,9 @@
 namespace kx {
 namespace {
 
-namespace fs = std::filesystem;
-
-/// How much of a file is read to find the generator line in its head.
-constexpr std::size_t HEAD_BYTES = 8192;
-
 bool IsPageName(std::string_view name) {
     const std::string extension = LowerAsciiCp932(CKXAuthorApp::GetExtension(name));
     return extension == ".htm" || extension == ".html";
-}
-
-/// The text of a page this program wrote; empty for any other file or one that cannot be read.
-std::string ReadOwnPage(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(HEAD_BYTES, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    if (head.find(KXAUTHOR_GENERATOR_MARK) == std::string::npos) return {};
-    std::string rest{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return {};
-    return head + rest;
 }
 
 bool OpensName(char c) { return c == '"' || c == '\'' || c == '=' || c == '(' || c == '>' || IsTextSpace(c); }
@@ -64,39 +43,62 @@ bool PageTextNames(std::string_view lowerText, std::string_view lowerName) {
 }
 
 void COtherPages::Clear() {
-    m_folder.clear();
+    m_folder.reset();
+    m_ownPage.clear();
+    m_listed = false;
+    m_pagesRead = false;
     m_files.clear();
     m_read.clear();
     m_written.clear();
 }
 
+void COtherPages::UseFolder(std::shared_ptr<OutputFolder> folder, std::string_view ownPage) {
+    m_folder = std::move(folder);
+    m_ownPage = ownPage;
+    m_listed = false;
+    m_pagesRead = false;
+    m_files.clear();
+    m_read.clear();
+}
+
 void COtherPages::ReadFolder(std::string_view folder, std::string_view ownPage) {
-    m_folder = WithFinalSeparator(std::string(folder));
-    std::error_code ec;
-    for (fs::directory_iterator it(NativePath(m_folder), ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        std::string name = PathText(it->path().filename());
-        if (IsPageName(name) && name != ownPage) {
-            std::string text = ReadOwnPage(it->path());
-            if (!text.empty()) m_read.push_back({name, LowerAsciiCp932(text)});
-        }
-        m_files.push_back(std::move(name));
-    }
+    UseFolder(LocalOutputFolder(folder), ownPage);
 }
 
 void COtherPages::Add(WrittenPage page) { m_written.push_back(std::move(page)); }
 
-std::string COtherPages::PageUsing(std::string_view name, std::string_view source) const {
-    const std::string lowerName = LowerAsciiCp932(name);
-    for (const ReadPage& page : m_read) {
-        if (!EqualIgnoringCaseCp932(page.name, name) && !PageTextNames(page.lowerText, lowerName)) continue;
-        for (const std::string& file : m_files) {
-            if (EqualIgnoringCaseCp932(file, name) && !SameFileBytes(NativePath(m_folder + file), NativePath(source))) {
-                return page.name;
+bool COtherPages::FolderHolds(std::string_view name) {
+    if (!m_folder) return false;
+    if (!m_listed) {
+        m_files = m_folder->FileNames();
+        m_listed = true;
+    }
+    return std::ranges::any_of(m_files, [&](const std::string& file) { return EqualIgnoringCaseCp932(file, name); });
+}
+
+void COtherPages::ReadPages() {
+    if (m_pagesRead) return;
+    m_pagesRead = true;
+    for (const std::string& name : m_files) {
+        if (!IsPageName(name) || name == m_ownPage) continue;
+        std::string text = m_folder->ReadOwnPage(name);
+        if (!text.empty()) m_read.push_back({name, LowerAsciiCp932(text)});
+    }
+}
+
+std::string COtherPages::PageUsing(std::string_view name, std::string_view source) {
+    // Only a name a file of the folder holds is taken from another page there: the pages are
+    // read once such a name comes up.
+    if (FolderHolds(name)) {
+        ReadPages();
+        const std::string lowerName = LowerAsciiCp932(name);
+        for (const ReadPage& page : m_read) {
+            if (!EqualIgnoringCaseCp932(page.name, name) && !PageTextNames(page.lowerText, lowerName)) continue;
+            for (const std::string& file : m_files) {
+                if (EqualIgnoringCaseCp932(file, name) && !m_folder->HoldsBytesOf(file, source)) return page.name;
             }
+            break;  // the same bytes: every page using it shows the same
         }
-        break;  // the file is not there, or holds the same bytes: every page using it shows the same
     }
     for (const WrittenPage& page : m_written) {
         if (EqualIgnoringCaseCp932(page.name, name)) return page.name;
@@ -107,6 +109,11 @@ std::string COtherPages::PageUsing(std::string_view name, std::string_view sourc
         }
     }
     return {};
+}
+
+FolderFileFacts COtherPages::Facts(std::string_view name) const {
+    if (!m_folder) return {};
+    return m_folder->Facts(name);
 }
 
 }  // namespace kx

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "constants/kx_constants.h"
@@ -80,6 +81,42 @@ TEST(OtherPages, OnlyTheProgramsOtherPagesUseTheFilesOfTheFolder) {
     EXPECT_EQ(pages.PageUsing("pic.gif", same), "");
     EXPECT_EQ(pages.PageUsing("pic.gif", out + "same.gif"), "");  // other path, same bytes
     EXPECT_EQ(pages.PageUsing("same.gif", other), "");
+}
+
+/// A folder that counts what is asked of it: one page using pic.gif, which holds other bytes.
+class CountingFolder final : public OutputFolder {
+public:
+    std::vector<std::string> FileNames() override {
+        ++listings;
+        return {"a.htm", "pic.gif"};
+    }
+    std::string ReadOwnPage(std::string_view name) override {
+        ++pagesRead;
+        return name == "a.htm" ? Page(R"(<img src="pic.gif">)") : std::string();
+    }
+    bool HoldsBytesOf(std::string_view, std::string_view) override { return false; }
+    FolderFileFacts Facts(std::string_view name) override { return {"server/" + std::string(name), 3, 4}; }
+
+    int listings = 0;
+    int pagesRead = 0;
+};
+
+TEST(OtherPages, TheFolderIsListedWhenANameIsAskedAboutAndItsPagesReadOnlyForANameItHolds) {
+    const auto folder = std::make_shared<CountingFolder>();
+    COtherPages pages;
+    pages.UseFolder(folder, "own.htm");
+    EXPECT_EQ(folder->listings, 0);
+    EXPECT_EQ(pages.PageUsing("new.gif", "/elsewhere/new.gif"), "");
+    EXPECT_EQ(folder->listings, 1);
+    EXPECT_EQ(folder->pagesRead, 0);  // no file of the folder has that name
+    EXPECT_EQ(pages.PageUsing("PIC.gif", "/elsewhere/pic.gif"), "a.htm");
+    EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), "a.htm");
+    EXPECT_EQ(folder->listings, 1);
+    EXPECT_EQ(folder->pagesRead, 1);
+    EXPECT_EQ(pages.Facts("pic.gif").path, "server/pic.gif");
+    pages.UseFolder(nullptr, {});
+    EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), "");
+    EXPECT_EQ(pages.Facts("pic.gif").path, "");
 }
 
 TEST(OtherPages, AContestedNameIsAskedAboutOnceAndOtherwiseLeftToTheOtherPage) {

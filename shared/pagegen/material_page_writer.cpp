@@ -57,10 +57,13 @@ void ReserveOutputNames(CKXAuthorDoc& doc, std::string_view outputPath, int brow
     COutputFileNames& names = doc.m_outputNames;
     names.Clear();
     doc.m_agreedReplacements.clear();
-    // An upload's page is written into a temporary folder of its own.
+    // An upload's page is written into a temporary folder of its own: the folder that counts is
+    // the one on the server.
+    const std::string pageName = CKXAuthorApp::GetFileName(outputPath, false);
     if (doc.m_bOutFtp == 0) {
-        names.OtherPages().ReadFolder(CKXAuthorApp::GetFolderPart(outputPath),
-                                      CKXAuthorApp::GetFileName(outputPath, false));
+        names.OtherPages().ReadFolder(CKXAuthorApp::GetFolderPart(outputPath), pageName);
+    } else if (doc.m_uploadFolder) {
+        names.OtherPages().UseFolder(doc.m_uploadFolder, pageName);
     }
     for (const WrittenPage& page : doc.m_earlierPages) names.OtherPages().Add(page);
     names.SetReplaceQuestion([&doc](const ContestedName& contested) { return doc.AskReplaceOtherPagesFile(contested); });
