@@ -74,6 +74,15 @@ bool ClickToolkitButton(void* widget, const std::string& text);
 unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data);
 /// Ends what WhenToolkitWindowsMap started.
 void StopWatchingToolkitWindows(unsigned long watch);
+/// Calls unmapped(window, data) each time the program takes a window of the toolkit off the
+/// screen (hides or destroys it), for the rest of the program's life; false when the toolkit
+/// cannot tell.
+bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* data);
+/// For a toolkit window that had the keys and is going off the screen (on an X display): gives
+/// the keys to the window it belongs to (its transient parent) at once, so that a key typed
+/// before the window manager answers the closing goes there too. False when window had no keys
+/// or belongs to no window on the screen.
+bool GiveKeysToOwnerOfClosingWindow(void* window);
 /// The size of the toolkit's window as it will be shown; false for a window of no size.
 bool ToolkitWindowSize(void* window, int& width, int& height);
 /// Makes the toolkit's window (shown on an X display) the active one, as a window the user has

@@ -30,6 +30,11 @@ public:
         // they are placed as they come on the screen, with the size the toolkit gave them.
         static const bool listening = WhenToolkitWindowsMap(&Hook::OnWindowMapped, nullptr) != 0;
         static_cast<void>(listening);
+        // A dialog that closes gives the keys back to the window it was over at once: the window
+        // manager does so only when it gets to it, and a key typed meanwhile was lost.
+        static const bool closing = WhenToolkitWindowsUnmap(
+            [](void* window, void*) { static_cast<void>(GiveKeysToOwnerOfClosingWindow(window)); }, nullptr);
+        static_cast<void>(closing);
         s_current = this;
         Register();
     }
