@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace kx {
 namespace {
@@ -467,6 +468,44 @@ bool ToolkitWindowSize(void* window, int& width, int& height) {
     if (size == nullptr || !IsA(window, "GtkWindow")) return false;
     size(window, &width, &height);
     return width > 0 && height > 0;
+}
+
+bool IsToolkitMessageBox(void* window) { return IsA(window, "GtkMessageDialog"); }
+
+bool ToolkitTitleExtent(void* window, int& width, int& lineHeight) {
+    using Title = const char* (*)(void*);
+    using NewLayout = void* (*)(void*, const char*);
+    using SetMarkup = void (*)(void*, const char*, int);
+    using PixelSize = void (*)(void*, int*, int*);
+    using Escape = char* (*)(const char*, long);
+    using Free = void (*)(void*);
+    static const auto title = ToolkitFunction<Title>("gtk_window_get_title");
+    static const auto newLayout = ToolkitFunction<NewLayout>("gtk_widget_create_pango_layout");
+    static const auto setMarkup = ToolkitFunction<SetMarkup>("pango_layout_set_markup");
+    static const auto pixelSize = ToolkitFunction<PixelSize>("pango_layout_get_pixel_size");
+    static const auto escape = ToolkitFunction<Escape>("g_markup_escape_text");
+    static const auto unref = ToolkitFunction<Free>("g_object_unref");
+    static const auto free = ToolkitFunction<Free>("g_free");
+    if (title == nullptr || newLayout == nullptr || setMarkup == nullptr || pixelSize == nullptr || escape == nullptr ||
+        unref == nullptr || free == nullptr || !IsA(window, "GtkWindow")) {
+        return false;
+    }
+    const char* text = title(window);
+    if (text == nullptr || *text == '\0') return false;
+    char* escaped = escape(text, -1);
+    const std::string markup = std::string("<b>") + escaped + "</b>";
+    free(escaped);
+    void* layout = newLayout(window, nullptr);
+    setMarkup(layout, markup.c_str(), -1);
+    pixelSize(layout, &width, &lineHeight);
+    unref(layout);
+    return width > 0;
+}
+
+void KeepToolkitWindowWide(void* window, int width) {
+    using SizeRequest = void (*)(void*, int, int);
+    const auto sizeRequest = ToolkitFunction<SizeRequest>("gtk_widget_set_size_request");
+    if (sizeRequest != nullptr && IsA(window, "GtkWindow")) sizeRequest(window, width, -1);
 }
 
 void MoveToolkitWindow(void* window, int x, int y) {

@@ -92,6 +92,14 @@ bool ActivateToolkitWindowNow(void* window);
 /// Draws no text cursor in widget (a text box, or the box of a drop-down list that shows its
 /// choice in one): for a list the author cannot type into. False when the toolkit cannot.
 bool HideToolkitTextCursor(void* widget);
+/// Whether window is one of the toolkit's message boxes.
+[[nodiscard]] bool IsToolkitMessageBox(void* window);
+/// The width in pixels of window's title set in window's own font, bold as title bars set it,
+/// and the height of a line of that font; false for a window without a title.
+bool ToolkitTitleExtent(void* window, int& width, int& lineHeight);
+/// Keeps the toolkit's window at least width pixels wide from now on; it grows at once where it
+/// is narrower.
+void KeepToolkitWindowWide(void* window, int width);
 /// Moves the toolkit's window so that its top-left corner lies at (x, y) on the screen.
 void MoveToolkitWindow(void* window, int x, int y);
 /// Where the toolkit's window stands on the screen now, as the display has it: its top-left

@@ -1,9 +1,11 @@
 #include "gui/program_dialogs.h"
 
 #include <wx/dialog.h>
+#include <wx/gdicmn.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "gui/dialog_placement.h"
@@ -61,8 +63,23 @@ private:
     static void OnWindowMapped(void* window, void*) {
         int width = 0, height = 0;
         if (s_current == nullptr || !IsToolkitDialog(window) || !ToolkitWindowSize(window, width, height)) return;
+        if (IsToolkitMessageBox(window)) width = WidenForTitle(window, width);
         const wxPoint corner = DialogPosition(s_current->m_mainWindow(), wxSize(width, height));
         MoveToolkitWindow(window, corner.x, corner.y);
+    }
+
+    /// A message box with a short text is no wider than the text, which cut its title on the
+    /// title bar: it is made as wide as its title with the title bar's icon and buttons beside
+    /// it. Answers the box's width.
+    static int WidenForTitle(void* box, int width) {
+        int title = 0, line = 0;
+        if (!ToolkitTitleExtent(box, title, line)) return width;
+        // The icon and three buttons of a title bar, each about two lines high, and its margins;
+        // no wider than the screen.
+        const int needed = std::min(title + 5 * 2 * line, wxGetClientDisplayRect().GetWidth());
+        if (needed <= width) return width;
+        KeepToolkitWindowWide(box, needed);
+        return needed;
     }
 
     static inline Hook* s_current = nullptr;
