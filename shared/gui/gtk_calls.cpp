@@ -454,6 +454,10 @@ bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* d
     return WhenToolkitWindowsEmit(WidgetSignal("unmap"), unmapped, data) != 0;
 }
 
+bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void* data) {
+    return WhenToolkitWindowsEmit(WidgetSignal("realize"), realized, data) != 0;
+}
+
 void StopWatchingToolkitWindows(unsigned long watch) {
     using RemoveHook = void (*)(unsigned, unsigned long);
     const auto removeHook = ToolkitFunction<RemoveHook>("g_signal_remove_emission_hook");

@@ -78,6 +78,10 @@ void StopWatchingToolkitWindows(unsigned long watch);
 /// screen (hides or destroys it), for the rest of the program's life; false when the toolkit
 /// cannot tell.
 bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* data);
+/// Calls realized(window, data) each time a window of the toolkit is made on the display, as it
+/// is first shown and before it takes its size, for the rest of the program's life; false when
+/// the toolkit cannot tell.
+bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void* data);
 /// For a toolkit window that had the keys and is going off the screen (on an X display): gives
 /// the keys to the window it belongs to (its transient parent) at once, so that a key typed
 /// before the window manager answers the closing goes there too. False when window had no keys

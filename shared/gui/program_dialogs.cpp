@@ -37,6 +37,8 @@ public:
         static const bool closing = WhenToolkitWindowsUnmap(
             [](void* window, void*) { static_cast<void>(GiveKeysToOwnerOfClosingWindow(window)); }, nullptr);
         static_cast<void>(closing);
+        static const bool widening = WhenToolkitWindowsRealize(&Hook::WidenForTitle, nullptr);
+        static_cast<void>(widening);
         s_current = this;
         Register();
     }
@@ -63,23 +65,19 @@ private:
     static void OnWindowMapped(void* window, void*) {
         int width = 0, height = 0;
         if (s_current == nullptr || !IsToolkitDialog(window) || !ToolkitWindowSize(window, width, height)) return;
-        if (IsToolkitMessageBox(window)) width = WidenForTitle(window, width);
         const wxPoint corner = DialogPosition(s_current->m_mainWindow(), wxSize(width, height));
         MoveToolkitWindow(window, corner.x, corner.y);
     }
 
     /// A message box with a short text is no wider than the text, which cut its title on the
-    /// title bar: it is made as wide as its title with the title bar's icon and buttons beside
-    /// it. Answers the box's width.
-    static int WidenForTitle(void* box, int width) {
+    /// title bar: it is kept as wide as its title with the title bar's icon and buttons beside
+    /// it, before it takes its size on the screen.
+    static void WidenForTitle(void* window, void*) {
         int title = 0, line = 0;
-        if (!ToolkitTitleExtent(box, title, line)) return width;
+        if (!IsToolkitMessageBox(window) || !ToolkitTitleExtent(window, title, line)) return;
         // The icon and three buttons of a title bar, each about two lines high, and its margins;
         // no wider than the screen.
-        const int needed = std::min(title + 5 * 2 * line, wxGetClientDisplayRect().GetWidth());
-        if (needed <= width) return width;
-        KeepToolkitWindowWide(box, needed);
-        return needed;
+        KeepToolkitWindowWide(window, std::min(title + 5 * 2 * line, wxGetClientDisplayRect().GetWidth()));
     }
 
     static inline Hook* s_current = nullptr;
