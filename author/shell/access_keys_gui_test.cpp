@@ -1,6 +1,7 @@
 // Access keys and the keys of dialogs, in the running program under a virtual display with a
 // window manager: Alt and a letter of the menu bar opens its menu every time, although a control
-// of the form shows the same letter; every menu item that shows a letter in brackets takes it as
+// of the form shows the same letter, and also at once after a dialog closed with Escape before the
+// window manager gave the main window the keys again; every menu item that shows a letter in brackets takes it as
 // its key (the FTP save of the File menu by "F"); Return in a text box of the file properties
 // presses OK; the lists that take no typing show no text cursor; the capture dialog takes the
 // keys although another program's window is on the screen.
@@ -13,6 +14,7 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -94,6 +96,13 @@ public:
     }
     /// The title of the menu bar's menu that is open now; empty when none.
     [[nodiscard]] std::string Open() const { return open_; }
+    /// Closes the open menus with Escape, a sub-menu first.
+    void CloseWithEscape() const {
+        for (int i = 0; i < 3 && !Open().empty(); ++i) {
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+            WaitUntil([&] { return Open().empty(); }, std::chrono::seconds(3));
+        }
+    }
 
 private:
     void OnOpen(wxMenuEvent& event) {
@@ -162,10 +171,7 @@ TEST_F(AccessKeys, AltAndALetterOfTheMenuBarOpensItsMenuEveryTimeFromTheForm) {
             keys.Char(letter, wxMOD_ALT);
             WaitUntil([&] { return !menus.Open().empty(); }, std::chrono::seconds(5));
             opened.push_back(menus.Open().empty() ? "(nothing)" : menus.Open());
-            for (int i = 0; i < 3 && !menus.Open().empty(); ++i) {
-                keys.Char(WXK_ESCAPE);
-                WaitUntil([&] { return menus.Open().empty(); }, std::chrono::seconds(3));
-            }
+            menus.CloseWithEscape();
             if (FocusIn(check)) opened.back() += " (the check box took the focus)";
         }
     });
@@ -175,6 +181,103 @@ TEST_F(AccessKeys, AltAndALetterOfTheMenuBarOpensItsMenuEveryTimeFromTheForm) {
     const std::string help = "ヘルプ", file = "ファイル";  // the titles without their keys
     EXPECT_EQ(opened, (std::vector<std::string>{help, help, help, file, file, file}));
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+/// Shows every dialog but the message boxes for real and closes each with Escape once it is the
+/// active window on the screen, with the window manager held still from just before the key when
+/// holdWindowManager is set; a message box is noted and cancelled unseen.
+class DialogsClosedWithEscape : public wxModalDialogHook {
+public:
+    DialogsClosedWithEscape() { Register(); }
+    ~DialogsClosedWithEscape() override { Unregister(); }
+    int shown = 0, closed = 0;
+    std::function<void()> holdWindowManager;
+    std::vector<std::string> others;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            others.push_back(box->GetMessage().utf8_string());
+            return wxID_CANCEL;
+        }
+        // A file chooser's ShowModal passes here twice on its way to the toolkit.
+        if (dialog == reading_) return wxID_NONE;
+        reading_ = dialog;
+        ++shown;
+        dialog->CallAfter([this, dialog] {
+            using IsActive = int (*)(void*);
+            const auto isActive = ToolkitFunction<IsActive>("gtk_window_is_active");
+            void* window = dialog->GetHandle();
+            int x = 0, y = 0, width = 0, height = 0;
+            WaitUntil([&] {
+                return ToolkitWindowOnScreen(window, x, y, width, height) && isActive != nullptr && isActive(window) != 0;
+            });
+            if (holdWindowManager) holdWindowManager();
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dialog != reading_) return;
+        reading_ = nullptr;
+        ++closed;
+    }
+
+private:
+    wxDialog* reading_ = nullptr;
+};
+
+TEST_F(AccessKeys, AltFRightAfterADialogClosedWithEscapeOpensTheFileMenu) {
+    const fs::path document = WriteQuestionWithAnswer();
+    DialogsClosedWithEscape dialogs;
+
+    std::vector<std::string> opened;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ShowItem(frame, 2);
+        MenuWatch menus(frame);
+        wxUIActionSimulator keys;
+        // 開く and 名前を付けて保存 (the toolkit's file choosers) and バージョン情報 (a dialog of the
+        // program's own), each chosen on its menu by the letters, and Alt+F as soon as the dialog
+        // is gone: with the window manager at its pace, and held still from the Escape to the
+        // menu (as a loaded machine keeps it) so that it has not yet given the keys back to the
+        // main window.
+        struct Round {
+            int menu, item;
+            bool held;
+        };
+        for (const Round round : {Round{'F', 'O', false}, Round{'F', 'A', false}, Round{'F', 'O', true},
+                                  Round{'F', 'A', true}, Round{'H', 'A', true}, Round{'F', 'O', true}}) {
+            const std::string name = std::string{static_cast<char>(round.menu), static_cast<char>(round.item)} +
+                                     (round.held ? " held" : "");
+            keys.Char(round.menu, wxMOD_ALT);
+            if (!WaitUntil([&] { return !menus.Open().empty(); }, std::chrono::seconds(5))) {
+                opened.push_back(name + ": no menu to choose from");
+                continue;
+            }
+            dialogs.holdWindowManager = nullptr;
+            if (round.held) dialogs.holdWindowManager = [this] { windowManager.Hold(); };
+            const int closedBefore = dialogs.closed;
+            keys.Char(round.item);
+            const bool closed = WaitUntil([&] { return dialogs.closed > closedBefore; });
+            if (closed) {
+                keys.Char('F', wxMOD_ALT);
+                WaitUntil([&] { return !menus.Open().empty(); }, std::chrono::seconds(5));
+                opened.push_back(name + ": " + (menus.Open().empty() ? "(nothing)" : menus.Open()));
+            } else {
+                opened.push_back(name + ": the dialog did not close");
+            }
+            windowManager.Resume();
+            menus.CloseWithEscape();
+            Settle(frame);
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dialogs.shown, 6);
+    const std::string file = ": ファイル";
+    EXPECT_EQ(opened, (std::vector<std::string>{"FO" + file, "FA" + file, "FO held" + file, "FA held" + file,
+                                                "HA held" + file, "FO held" + file}));
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
 /// "label: text" for each item under menu whose label shows a letter in brackets that is not its
@@ -215,10 +318,7 @@ TEST_F(AccessKeys, EveryLetterInBracketsOnTheMenusIsTheItemsKeyAndFChoosesTheFtp
         fileMenuOpen = WaitUntil([&] { return !menus.Open().empty(); }, std::chrono::seconds(5));
         keys.Char('F');
         ftpChosen = WaitUntil([&] { return chosen == 1; }, std::chrono::seconds(5));
-        for (int i = 0; i < 3 && !menus.Open().empty(); ++i) {
-            keys.Char(WXK_ESCAPE);
-            WaitUntil([&] { return menus.Open().empty(); }, std::chrono::seconds(3));
-        }
+        menus.CloseWithEscape();
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(unmarked, std::vector<std::string>{});

@@ -1,8 +1,8 @@
 // The author's place in the main window, under a virtual display: a new material or an open
 // cancelled at the question about the changed material leaves the selection, the tree's
 // scrolling and the form being edited; F6 and Shift+F6 pressed while the preview loads choose the
-// pane the end of the load returns to; the tree's expansion and naming commands reach the tree
-// from the form.
+// pane the end of the load returns to, from the form and from the tree it disables; the tree's
+// expansion and naming commands reach the tree from the form.
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
@@ -156,15 +156,21 @@ TEST(AuthorPlace, F6AndShiftF6PressedWhileThePreviewLoadsChooseThePaneItReturnsT
 
     struct Case {
         const char* name;
+        bool fromTree;  // else from the form
         std::vector<int> modifiers;  // one F6 press each
         bool endsInTree;
     };
+    // The tree is disabled while the preview loads: a key pressed there still moves on.
     const std::vector<Case> cases = {
-        {"F6 from the form", {wxMOD_NONE}, true},
-        {"Shift+F6 from the form", {wxMOD_SHIFT}, true},
-        {"F6 twice from the form", {wxMOD_NONE, wxMOD_NONE}, false},
-        {"F6 and Shift+F6 from the form", {wxMOD_NONE, wxMOD_SHIFT}, false},
-        {"F6 three times from the form", {wxMOD_NONE, wxMOD_NONE, wxMOD_NONE}, true},
+        {"F6 from the form", false, {wxMOD_NONE}, true},
+        {"Shift+F6 from the form", false, {wxMOD_SHIFT}, true},
+        {"F6 twice from the form", false, {wxMOD_NONE, wxMOD_NONE}, false},
+        {"F6 and Shift+F6 from the form", false, {wxMOD_NONE, wxMOD_SHIFT}, false},
+        {"F6 three times from the form", false, {wxMOD_NONE, wxMOD_NONE, wxMOD_NONE}, true},
+        {"F6 from the tree", true, {wxMOD_NONE}, false},
+        {"Shift+F6 from the tree", true, {wxMOD_SHIFT}, false},
+        {"F6 twice from the tree", true, {wxMOD_NONE, wxMOD_NONE}, true},
+        {"no key from the tree", true, {}, true},
     };
     std::vector<std::string> failures;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
@@ -176,8 +182,8 @@ TEST(AuthorPlace, F6AndShiftF6PressedWhileThePreviewLoadsChooseThePaneItReturnsT
         Settle(frame);
         for (const Case& c : cases) {
             const std::string name = c.name;
-            // From the question's title box.
-            wxWindow* start = frame.GetFormView()->FindWindow(IDC_TITLE);
+            // From the question's title box, or the tree.
+            wxWindow* start = c.fromTree ? static_cast<wxWindow*>(&tree) : frame.GetFormView()->FindWindow(IDC_TITLE);
             if (start == nullptr) {
                 failures.push_back(name + ": no place to start");
                 continue;
@@ -189,7 +195,7 @@ TEST(AuthorPlace, F6AndShiftF6PressedWhileThePreviewLoadsChooseThePaneItReturnsT
             }
             SlowPreview slow;
             testing::RunCommand(frame, ID_VIEW_FIT_TO_TREE);
-            if (!slow.Holds() || frame.m_pApp->m_bPreviewBusy == 0) {
+            if (!slow.Holds() || frame.m_pApp->m_bPreviewBusy == 0 || tree.IsEnabled()) {
                 failures.push_back(name + ": the preview did not wait");
                 continue;
             }

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "document/kx_author_app.h"
+#include "gui/keys_without_focus.h"
 #include "gui/menu_keys.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
@@ -26,6 +27,8 @@ void CMainFrame::InstallAccelerators() {
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
     Bind(wxEVT_MENU, &CMainFrame::OnNextPane, this, ID_NEXT_PANE, ID_PREV_PANE);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnFormMenuKey, this);
+    // The tree had the keys when the preview disabled it: they still move among the panes.
+    PassKeysWithoutFocusToWindow(*this);
 }
 
 void CMainFrame::OnFormMenuKey(wxKeyEvent& event) {

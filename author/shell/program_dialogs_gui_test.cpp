@@ -4,7 +4,8 @@
 // toolkit's colour and file choosers speak Japanese where the Japanese locale is installed, and
 // every dialog opens centred on the main window (the cloze wizard from its menu command), or on
 // the screen while there is none (the message at start-up), and so do the windows that show
-// without a modal loop of their own (the progress windows of a batch save). Each case runs the
+// without a modal loop of their own (the progress windows of a batch save); a message box with a
+// short text is as wide as its title needs beside a title bar's buttons. Each case runs the
 // program once, in a process of its own; the dialogs are shown, read on the screen and closed
 // with their own buttons.
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -61,6 +63,7 @@ struct ShownDialog {
     wxRect frame;
     std::vector<std::string> labels;
     bool picture = false;
+    int titleWidth = 0;  // in bold text, as a title bar sets it
 };
 
 /// The centre of rect.
@@ -136,6 +139,8 @@ private:
         });
         seen.labels = ToolkitLabelsIn(window);
         seen.picture = ToolkitPictureShownIn(window);
+        int line = 0;
+        static_cast<void>(ToolkitTitleExtent(window, seen.titleWidth, line));
         shown.push_back(seen);
         const std::string button = closeWith.empty() ? "" : closeWith.front();
         if (!closeWith.empty()) closeWith.erase(closeWith.begin());
@@ -307,6 +312,30 @@ TEST(ProgramDialogs, AMessageBeforeTheMainWindowOpensCentredOnTheScreen) {
     const wxRect screen = wxDisplay(0u).GetClientArea();
     EXPECT_TRUE(SameCentre(Centre(dialogs.shown[0].frame), Centre(screen)))
         << Text(Centre(dialogs.shown[0].frame)) << " / " << Text(Centre(screen));
+}
+
+TEST(ProgramDialogs, AMessageBoxWithAShortTextIsAsWideAsItsTitleNeeds) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    ScreenDialogs dialogs;
+    dialogs.closeWith = {"OK", "OK", "OK"};
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        // The program's information box with one of its short messages and with the shortest,
+        // and a box whose title is longer than the program's name.
+        for (const std::string& text : {Cp932Literal(u8"改行が含まれています。"), std::string("OK")}) {
+            app.GetAppState()->MessageBoxText(text);
+        }
+        wxMessageDialog(&frame, "OK", WxLiteral(u8"Kexomind Author - 第 3 章 確認問題 (自由入力と並べ替え).kxa")).ShowModal();
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    for (const ShownDialog& box : dialogs.shown) {
+        // The title bar keeps room for an icon and three buttons beside the title.
+        EXPECT_GT(box.titleWidth, 0);
+        EXPECT_GE(box.frame.width, box.titleWidth + 100) << "title " << box.titleWidth;
+    }
 }
 
 /// Where window stands on the screen as the display has it; empty when it is not there.

@@ -46,7 +46,16 @@ ScopedWindowManager::ScopedWindowManager() {
     if (display != nullptr) XCloseDisplay(display);
 }
 
+void ScopedWindowManager::Hold() {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void ScopedWindowManager::Resume() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 ScopedWindowManager::~ScopedWindowManager() {
+    Resume();
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     int status = 0;

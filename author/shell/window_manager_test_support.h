@@ -14,6 +14,10 @@ public:
     ScopedWindowManager(const ScopedWindowManager&) = delete;
     ScopedWindowManager& operator=(const ScopedWindowManager&) = delete;
     [[nodiscard]] bool Running() const { return running_; }
+    /// Holds the window manager still until Resume, as a window manager slowed by a loaded
+    /// machine is: it answers none of the display's events meanwhile.
+    void Hold();
+    void Resume();
 
 private:
     pid_t pid_ = -1;

@@ -2,7 +2,8 @@
 // about pages without their structure file reads Japanese buttons under any desktop language,
 // stands centred on the main window and is answered with its own "いいえ(N)" (nothing is
 // imported). The page choice is scripted; the question goes through the program's Import
-// command. The case runs the program once, in a process of its own.
+// command. A box with a short text is as wide as its title needs beside a title bar's buttons.
+// Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/msgdlg.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "builder_test_support.h"
+#include "builder_texts.h"
 #include "gui/gtk_calls.h"
 #include "html_import_dlg.h"
 #include "kxsb_constants.h"
@@ -88,6 +90,35 @@ TEST(KxsbMessageBoxes, TheImportsQuestionAnswersInJapaneseOverTheMainWindow) {
     const wxPoint mainCentre(mainWindow.x + mainWindow.width / 2, mainWindow.y + mainWindow.height / 2);
     EXPECT_LE(std::abs(centre.x - mainCentre.x), 1) << centre.x << " / " << mainCentre.x;
     EXPECT_LE(std::abs(centre.y - mainCentre.y), 1) << centre.y << " / " << mainCentre.y;
+}
+
+TEST(KxsbMessageBoxes, AMessageBoxWithAShortTextIsAsWideAsItsTitleNeeds) {
+    testing::RunFolder root{"kxsb"};
+    testing::ScopedEnv config{"XDG_CONFIG_HOME", root.Sub("config").string()};
+    testing::ScopedEnv tmp{"TMPDIR", root.Sub("tmp").string()};
+    DialogDriver driver;
+    wxRect box;
+    int title = 0;
+    driver.answer = [&](wxMessageDialogBase& shown) {
+        shown.CallAfter([&] {
+            void* window = shown.GetHandle();
+            testing::WaitUntil([&] { return ToolkitWindowOnScreen(window, box.x, box.y, box.width, box.height); },
+                               std::chrono::seconds(20));
+            int line = 0;
+            static_cast<void>(ToolkitTitleExtent(window, title, line));
+            ClickToolkitButton(window, "OK");
+        });
+        return wxID_NONE;
+    };
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        // A box of the program's, as its messages are made: the program's name as the title.
+        wxMessageDialog(app.GetMainFrame(), "OK", BuilderTitle(), wxOK | wxICON_WARNING).ShowModal();
+    }), {});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(driver.messages.size(), 1u);
+    EXPECT_GT(title, 0);
+    // The title bar keeps room for an icon and three buttons beside the title.
+    EXPECT_GE(box.width, title + 100) << "title " << title;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace kx {
 namespace {
@@ -242,14 +243,39 @@ void PlaceIfToolTip(void* window, void* /*data*/) {
     }
 }
 
-/// The emission hooks are kept per signal: the id of "map".
-unsigned MapSignal() {
+/// The emission hooks are kept per signal: the id of a widget's signal ("map", "unmap").
+unsigned WidgetSignal(const char* name) {
     using WidgetType = unsigned long (*)();
     using Lookup = unsigned (*)(const char*, unsigned long);
     const auto widgetType = ToolkitFunction<WidgetType>("gtk_widget_get_type");
     const auto lookup = ToolkitFunction<Lookup>("g_signal_lookup");
     if (widgetType == nullptr || lookup == nullptr) return 0;
-    return lookup("map", widgetType());
+    return lookup(name, widgetType());
+}
+
+unsigned MapSignal() { return WidgetSignal("map"); }
+
+/// Calls each(window, data) after the handler of the widgets' signal whenever a window of the
+/// toolkit emits it; returns the hook (0 when the toolkit cannot tell).
+unsigned long WhenToolkitWindowsEmit(unsigned signal, void (*each)(void* window, void* data), void* data) {
+    using Hook = int (*)(void*, unsigned, const void*, void*);
+    using AddHook = unsigned long (*)(unsigned, unsigned, Hook, void*, void (*)(void*));
+    using Object = void* (*)(const void*);
+    static const auto object = ToolkitFunction<Object>("g_value_get_object");
+    const auto addHook = ToolkitFunction<AddHook>("g_signal_add_emission_hook");
+    if (addHook == nullptr || object == nullptr || signal == 0) return 0;
+    struct Listener {
+        void (*each)(void*, void*);
+        void* data;
+        static int Run(void*, unsigned count, const void* values, void* self) {
+            auto& listener = *static_cast<Listener*>(self);
+            void* window = count > 0 ? object(values) : nullptr;
+            if (IsA(window, "GtkWindow")) listener.each(window, listener.data);
+            return 1;  // stays for the next emissions
+        }
+    };
+    return addHook(signal, 0, &Listener::Run, new Listener{each, data},
+                   [](void* self) { delete static_cast<Listener*>(self); });
 }
 
 }  // namespace
@@ -419,27 +445,17 @@ bool ActivateToolkitWindowNow(void* window) {
 }
 
 unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data) {
-    using Hook = int (*)(void*, unsigned, const void*, void*);
-    using AddHook = unsigned long (*)(unsigned, unsigned, Hook, void*, void (*)(void*));
-    using Object = void* (*)(const void*);
-    static const auto object = ToolkitFunction<Object>("g_value_get_object");
-    const auto addHook = ToolkitFunction<AddHook>("g_signal_add_emission_hook");
-    const unsigned signal = MapSignal();
-    if (addHook == nullptr || object == nullptr || signal == 0) return 0;
-    struct Listener {
-        void (*mapped)(void*, void*);
-        void* data;
-        // Called after the widget's own handler of the signal: the window has its size then,
-        // and the screen has not drawn it yet.
-        static int Run(void*, unsigned count, const void* values, void* self) {
-            auto& listener = *static_cast<Listener*>(self);
-            void* window = count > 0 ? object(values) : nullptr;
-            if (IsA(window, "GtkWindow")) listener.mapped(window, listener.data);
-            return 1;  // stays for the next emissions
-        }
-    };
-    return addHook(signal, 0, &Listener::Run, new Listener{mapped, data},
-                   [](void* self) { delete static_cast<Listener*>(self); });
+    // The hook runs after the widget's own handler of the signal: the window has its size then,
+    // and the screen has not drawn it yet.
+    return WhenToolkitWindowsEmit(MapSignal(), mapped, data);
+}
+
+bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* data) {
+    return WhenToolkitWindowsEmit(WidgetSignal("unmap"), unmapped, data) != 0;
+}
+
+bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void* data) {
+    return WhenToolkitWindowsEmit(WidgetSignal("realize"), realized, data) != 0;
 }
 
 void StopWatchingToolkitWindows(unsigned long watch) {
@@ -456,6 +472,44 @@ bool ToolkitWindowSize(void* window, int& width, int& height) {
     if (size == nullptr || !IsA(window, "GtkWindow")) return false;
     size(window, &width, &height);
     return width > 0 && height > 0;
+}
+
+bool IsToolkitMessageBox(void* window) { return IsA(window, "GtkMessageDialog"); }
+
+bool ToolkitTitleExtent(void* window, int& width, int& lineHeight) {
+    using Title = const char* (*)(void*);
+    using NewLayout = void* (*)(void*, const char*);
+    using SetMarkup = void (*)(void*, const char*, int);
+    using PixelSize = void (*)(void*, int*, int*);
+    using Escape = char* (*)(const char*, long);
+    using Free = void (*)(void*);
+    static const auto title = ToolkitFunction<Title>("gtk_window_get_title");
+    static const auto newLayout = ToolkitFunction<NewLayout>("gtk_widget_create_pango_layout");
+    static const auto setMarkup = ToolkitFunction<SetMarkup>("pango_layout_set_markup");
+    static const auto pixelSize = ToolkitFunction<PixelSize>("pango_layout_get_pixel_size");
+    static const auto escape = ToolkitFunction<Escape>("g_markup_escape_text");
+    static const auto unref = ToolkitFunction<Free>("g_object_unref");
+    static const auto free = ToolkitFunction<Free>("g_free");
+    if (title == nullptr || newLayout == nullptr || setMarkup == nullptr || pixelSize == nullptr || escape == nullptr ||
+        unref == nullptr || free == nullptr || !IsA(window, "GtkWindow")) {
+        return false;
+    }
+    const char* text = title(window);
+    if (text == nullptr || *text == '\0') return false;
+    char* escaped = escape(text, -1);
+    const std::string markup = std::string("<b>") + escaped + "</b>";
+    free(escaped);
+    void* layout = newLayout(window, nullptr);
+    setMarkup(layout, markup.c_str(), -1);
+    pixelSize(layout, &width, &lineHeight);
+    unref(layout);
+    return width > 0;
+}
+
+void KeepToolkitWindowWide(void* window, int width) {
+    using SizeRequest = void (*)(void*, int, int);
+    const auto sizeRequest = ToolkitFunction<SizeRequest>("gtk_widget_set_size_request");
+    if (sizeRequest != nullptr && IsA(window, "GtkWindow")) sizeRequest(window, width, -1);
 }
 
 void MoveToolkitWindow(void* window, int x, int y) {
@@ -476,6 +530,47 @@ bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height
     width = rect.width;
     height = rect.height;
     return width > 0 && height > 0;
+}
+
+bool GiveKeysToOwnerOfClosingWindow(void* window) {
+    using Owner = void* (*)(void*);
+    using Flag = int (*)(void*);
+    using WindowOf = void* (*)(void*);
+    using DisplayOf = void* (*)(void*);
+    using XDisplay = void* (*)(void*);
+    using Xid = unsigned long (*)(void*);
+    using ServerTime = std::uint32_t (*)(void*);
+    using SetInputFocus = int (*)(void*, unsigned long, int, unsigned long);
+    using Trap = void (*)(void*);
+    static const auto owner = ToolkitFunction<Owner>("gtk_window_get_transient_for");
+    static const auto isActive = ToolkitFunction<Flag>("gtk_window_is_active");
+    static const auto mapped = ToolkitFunction<Flag>("gtk_widget_get_mapped");
+    static const auto windowOf = ToolkitFunction<WindowOf>("gtk_widget_get_window");
+    static const auto displayOf = ToolkitFunction<DisplayOf>("gdk_window_get_display");
+    static const auto xDisplay = ToolkitFunction<XDisplay>("gdk_x11_display_get_xdisplay");
+    static const auto xid = ToolkitFunction<Xid>("gdk_x11_window_get_xid");
+    static const auto serverTime = ToolkitFunction<ServerTime>("gdk_x11_get_server_time");
+    static const auto setInputFocus = ToolkitFunction<SetInputFocus>("XSetInputFocus");
+    static const auto trapPush = ToolkitFunction<Trap>("gdk_x11_display_error_trap_push");
+    static const auto trapPop = ToolkitFunction<Trap>("gdk_x11_display_error_trap_pop_ignored");
+    if (owner == nullptr || isActive == nullptr || mapped == nullptr || windowOf == nullptr || displayOf == nullptr ||
+        xDisplay == nullptr || xid == nullptr || serverTime == nullptr || setInputFocus == nullptr ||
+        trapPush == nullptr || trapPop == nullptr || !IsA(window, "GtkWindow") || isActive(window) == 0) {
+        return false;
+    }
+    void* ownerWindow = owner(window);
+    if (ownerWindow == nullptr || mapped(ownerWindow) == 0) return false;
+    void* drawn = windowOf(ownerWindow);
+    if (drawn == nullptr || !IsA(drawn, "GdkX11Window")) return false;
+    void* display = displayOf(drawn);
+    // The window manager's own answer to the closing window comes later: the keys typed
+    // meanwhile go to the owner, not to the closing window's frame. The focus is the program's
+    // to pass on, as the window that had the keys is its own.
+    constexpr int REVERT_TO_PARENT = 2;
+    trapPush(display);
+    setInputFocus(xDisplay(display), xid(drawn), REVERT_TO_PARENT, serverTime(drawn));
+    trapPop(display);
+    return true;
 }
 
 }  // namespace kx

@@ -74,6 +74,19 @@ bool ClickToolkitButton(void* widget, const std::string& text);
 unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data);
 /// Ends what WhenToolkitWindowsMap started.
 void StopWatchingToolkitWindows(unsigned long watch);
+/// Calls unmapped(window, data) each time the program takes a window of the toolkit off the
+/// screen (hides or destroys it), for the rest of the program's life; false when the toolkit
+/// cannot tell.
+bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* data);
+/// Calls realized(window, data) each time a window of the toolkit is made on the display, as it
+/// is first shown and before it takes its size, for the rest of the program's life; false when
+/// the toolkit cannot tell.
+bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void* data);
+/// For a toolkit window that had the keys and is going off the screen (on an X display): gives
+/// the keys to the window it belongs to (its transient parent) at once, so that a key typed
+/// before the window manager answers the closing goes there too. False when window had no keys
+/// or belongs to no window on the screen.
+bool GiveKeysToOwnerOfClosingWindow(void* window);
 /// The size of the toolkit's window as it will be shown; false for a window of no size.
 bool ToolkitWindowSize(void* window, int& width, int& height);
 /// Makes the toolkit's window (shown on an X display) the active one, as a window the user has
@@ -83,6 +96,14 @@ bool ActivateToolkitWindowNow(void* window);
 /// Draws no text cursor in widget (a text box, or the box of a drop-down list that shows its
 /// choice in one): for a list the author cannot type into. False when the toolkit cannot.
 bool HideToolkitTextCursor(void* widget);
+/// Whether window is one of the toolkit's message boxes.
+[[nodiscard]] bool IsToolkitMessageBox(void* window);
+/// The width in pixels of window's title set in window's own font, bold as title bars set it,
+/// and the height of a line of that font; false for a window without a title.
+bool ToolkitTitleExtent(void* window, int& width, int& lineHeight);
+/// Keeps the toolkit's window at least width pixels wide from now on; it grows at once where it
+/// is narrower.
+void KeepToolkitWindowWide(void* window, int width);
 /// Moves the toolkit's window so that its top-left corner lies at (x, y) on the screen.
 void MoveToolkitWindow(void* window, int x, int y);
 /// Where the toolkit's window stands on the screen now, as the display has it: its top-left

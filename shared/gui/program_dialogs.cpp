@@ -1,9 +1,11 @@
 #include "gui/program_dialogs.h"
 
 #include <wx/dialog.h>
+#include <wx/gdicmn.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "gui/dialog_placement.h"
@@ -30,6 +32,13 @@ public:
         // they are placed as they come on the screen, with the size the toolkit gave them.
         static const bool listening = WhenToolkitWindowsMap(&Hook::OnWindowMapped, nullptr) != 0;
         static_cast<void>(listening);
+        // A dialog that closes gives the keys back to the window it was over at once: the window
+        // manager does so only when it gets to it, and a key typed meanwhile was lost.
+        static const bool closing = WhenToolkitWindowsUnmap(
+            [](void* window, void*) { static_cast<void>(GiveKeysToOwnerOfClosingWindow(window)); }, nullptr);
+        static_cast<void>(closing);
+        static const bool widening = WhenToolkitWindowsRealize(&Hook::WidenForTitle, nullptr);
+        static_cast<void>(widening);
         s_current = this;
         Register();
     }
@@ -58,6 +67,17 @@ private:
         if (s_current == nullptr || !IsToolkitDialog(window) || !ToolkitWindowSize(window, width, height)) return;
         const wxPoint corner = DialogPosition(s_current->m_mainWindow(), wxSize(width, height));
         MoveToolkitWindow(window, corner.x, corner.y);
+    }
+
+    /// A message box with a short text is no wider than the text, which cut its title on the
+    /// title bar: it is kept as wide as its title with the title bar's icon and buttons beside
+    /// it, before it takes its size on the screen.
+    static void WidenForTitle(void* window, void*) {
+        int title = 0, line = 0;
+        if (!IsToolkitMessageBox(window) || !ToolkitTitleExtent(window, title, line)) return;
+        // The icon and three buttons of a title bar, each about two lines high, and its margins;
+        // no wider than the screen.
+        KeepToolkitWindowWide(window, std::min(title + 5 * 2 * line, wxGetClientDisplayRect().GetWidth()));
     }
 
     static inline Hook* s_current = nullptr;
