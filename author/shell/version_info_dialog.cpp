@@ -13,7 +13,6 @@
 #include "document/kx_author_app.h"
 #include "path/path_codec.h"
 #include "shell/web_status_text.h"
-#include "shell/web_view_painting.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -45,7 +44,6 @@ CVersionInfoDlg::CVersionInfoDlg(wxWindow* parent, CKXAuthorApp& app)
         m_pView = wxWebView::New(this, VIEW_ID, PageUrl(app), wxDefaultPosition, FromDIP(wxSize(440, 330)));
     }
     if (m_pView != nullptr) {
-        PaintWithoutAcceleration(*m_pView);
         column->Add(m_pView, 1, wxEXPAND | wxALL, 8);
         ForwardStatusTexts(*m_pView, [this](const wxString& text) { OnStatusTextChange(text); });
         m_pView->Bind(wxEVT_WEBVIEW_NEWWINDOW, &CVersionInfoDlg::OnNewWindow, this);
