@@ -22,6 +22,7 @@
 #include "path/path_codec.h"
 #include "shell/batch_hand_gui_test_support.h"
 #include "shell/batch_save_gui_test_support.h"
+#include "shell/control_material_gui_test_support.h"
 #include "shell/main_frame.h"
 #include "shell/progress_dlg.h"
 #include "shell/shell_gui_test_support.h"
@@ -47,19 +48,7 @@ struct ControlMaterials {
         std::int32_t created = 0;
         for (const char* name : {"one", "two", "three", "four"}) {
             const fs::path source = run.documents / (std::string(name) + ".kxa");
-            testing::WriteDocumentWithNodes(source, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_CONTROL, 2, ""}},
-                                            [created](CKXAuthorDoc& doc) {
-                                                testing::MakePassingQuiz(doc);
-                                                ControlRecord control;
-                                                doc.GetControlRecord(0, control);
-                                                EXPECT_TRUE(testing::MakePlayerControl(control));
-                                                for (std::int32_t& file : control.ParamIsFile) file = 0;  // no media to copy
-                                                control.Created = created;
-                                                control.Size = {1, 200, 100, 0, 0, 1, 0};
-                                                doc.SetControlRecord(0, control);
-                                                doc.m_posCurrentItem =
-                                                    ItemPosition(doc.m_items, std::prev(doc.m_items.end()));
-                                            });
+            testing::WriteControlMaterial(source, created);
             sources.push_back(PathText(source));
             outputs.push_back(PathText(out / (std::string(name) + ".htm")));
             created = 1 - created;
@@ -83,16 +72,7 @@ TEST(BatchHeldForm, TheControlFormsDropDownListAndUpDownControlTakeNoClickOrKeyW
     ASSERT_TRUE(desktop.Running());
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
-    // Two controls offered in the list, the materials' own first.
-    testing::WritePlayerCatalogue(run.program, "control|{6BF52A52-394A-11D3-B153-00C04F79FAA6}|Player|200|100\n"
-                                               "param|URL|\n"
-                                               "control|{D27CDB6E-AE6D-11CF-96B8-444553540000}|Flash|550|400\n"
-                                               "param|Movie||file\n");
-    {
-        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
-        profile->WriteInt("Enable Control", "Count", 2);
-        profile->WriteString("Enable Control", "C1", "Flash");
-    }
+    testing::OfferTwoControls(run.program);
     const ControlMaterials batch(run);
     std::vector<std::string> before;
     for (const std::string& source : batch.sources) before.push_back(FileBytes(source));
