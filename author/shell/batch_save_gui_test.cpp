@@ -30,6 +30,7 @@
 #include "publish/batch_save.h"
 #include "publish/batch_save_texts.h"
 #include "publish/batch_settings_store.h"
+#include "shell/batch_hand_gui_test_support.h"
 #include "shell/batch_save_gui_test_support.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
@@ -43,6 +44,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::BatchAuthor;
+using testing::BatchProgress;
+using testing::ChoicesSeen;
+using testing::FileBytes;
 using testing::IsCommandEnabled;
 using testing::ObservedApp;
 using testing::ProgramRun;
@@ -525,26 +529,12 @@ struct FourMaterials {
     std::vector<std::string> sources, outputs;
 };
 
-/// The batch's progress window while it is shown.
-CProgressDlg* BatchProgress() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        auto* progress = dynamic_cast<CProgressDlg*>(window);
-        if (progress != nullptr && FromWx(progress->GetTitle()) == BATCH_SAVE_CAPTION) return progress;
-    }
-    return nullptr;
-}
-
 wxPoint Middle(const wxRect& rect) { return {rect.x + rect.width / 2, rect.y + rect.height / 2}; }
 
 /// The author runs the setting kept before.
 void ChooseTheKeptSetting(CBatchSaveDialog& dialog) {
     testing::ChooseRadio(dialog, IDC_BATCH_EXISTING);
     testing::Press(dialog, wxID_OK);
-}
-
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(NativePath(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(BatchSaveGui, ARealClickOnCancelInThePauseAfterAPageStopsTheBatchAtTheNextMaterial) {
@@ -581,24 +571,6 @@ TEST(BatchSaveGui, ARealClickOnCancelInThePauseAfterAPageStopsTheBatchAtTheNextM
     EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
 }
 
-/// Counts what the author's input made the form's drop-down lists and up-down controls do.
-class ChoicesSeen : public wxEventFilter {
-public:
-    ChoicesSeen() { wxEvtHandler::AddFilter(this); }
-    ~ChoicesSeen() override { wxEvtHandler::RemoveFilter(this); }
-    ChoicesSeen(const ChoicesSeen&) = delete;
-    ChoicesSeen& operator=(const ChoicesSeen&) = delete;
-    int FilterEvent(wxEvent& event) override {
-        const wxEventType type = event.GetEventType();
-        if (type == wxEVT_COMBOBOX || type == wxEVT_CHOICE || type == wxEVT_SPIN || type == wxEVT_SPIN_UP ||
-            type == wxEVT_SPIN_DOWN) {
-            ++count;
-        }
-        return Event_Skip;
-    }
-    int count = 0;
-};
-
 TEST(BatchSaveGui, TheFormsDropDownListAndUpDownControlTakeNoClickOrKeyWhileTheBatchRuns) {
     // A desktop's window manager: a click on a window puts it on top.
     const testing::ScopedWindowManager desktop;
@@ -616,22 +588,12 @@ TEST(BatchSaveGui, TheFormsDropDownListAndUpDownControlTakeNoClickOrKeyWhileTheB
     // drop-down list is clicked open and keyed, an up-down control's upper arrow clicked, and
     // the key Up pressed over it.
     ChoicesSeen seen;
-    ObservedApp* program = nullptr;
-    CMainFrame* frame = nullptr;
     int tick = 0, steps = 0;
     bool modifiedSeen = false;
-    const auto hand = [&] {
-        if (program != nullptr && program->GetDocument() != nullptr && program->GetDocument()->IsModified()) {
-            modifiedSeen = true;
-        }
+    const auto hand = [&](CMainFrame& frame) {
         CProgressDlg* progress = BatchProgress();
-        if (frame == nullptr || progress == nullptr || ++tick % 5 != 0) return;
-        // The author puts the progress window aside, below the main window's form.
-        const wxRect screen = wxGetClientDisplayRect();
-        if (progress->GetScreenPosition().y < screen.GetBottom() - 200) {
-            progress->Move(screen.GetRight() - progress->GetSize().x, screen.GetBottom() - progress->GetSize().y);
-            return;
-        }
+        if (progress == nullptr || ++tick % 5 != 0) return;
+        if (!testing::ProgressPutAside(*progress)) return;
         const wxRect covered = progress->GetScreenRect();
         wxWindow* list = nullptr;
         wxWindow* spin = nullptr;
@@ -641,7 +603,7 @@ TEST(BatchSaveGui, TheFormsDropDownListAndUpDownControlTakeNoClickOrKeyWhileTheB
                              Form::IDC_BORDER_SCORE2_SPIN, Form::IDC_TIME_LIMIT_MINUTES_SPIN,
                              Form::IDC_TIME_LIMIT_SECONDS_SPIN, Form::IDC_PAGE_EFFECT_SECONDS_SPIN,
                              Form::IDC_PERFECT_SCORE_SPIN}) {
-            wxWindow* control = frame->FindWindow(id);
+            wxWindow* control = frame.FindWindow(id);
             if (control == nullptr || !control->IsShownOnScreen() || !control->IsEnabled() ||
                 control->GetScreenRect().Intersects(covered)) {
                 continue;
@@ -659,13 +621,7 @@ TEST(BatchSaveGui, TheFormsDropDownListAndUpDownControlTakeNoClickOrKeyWhileTheB
         default: testing::FakeKeys({testing::KEY_UP, testing::KEY_UP}); break;
         }
     };
-    const int status = run.Start({}, [&](ObservedApp& app) {
-        program = &app;
-        frame = app.GetMainFrame();
-        testing::BatchSaveAKeptSetting(app, batch.sources, batch.outputs, 300, hand);
-        frame = nullptr;
-        program = nullptr;
-    });
+    const int status = testing::RunBatchUnderTheHand(run, batch.sources, batch.outputs, hand, modifiedSeen);
     EXPECT_EQ(status, 0);
     SCOPED_TRACE(Joined(author.messages));
     EXPECT_GE(steps, 8) << "the hand never reached the form";

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/eventfilter.h>
 #include <wx/choice.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -34,15 +35,20 @@
 #include "database/db_text_rules.h"
 #include "docfile/document_file.h"
 #include "document/kx_message_ids.h"
+#include "forms/control_form.h"
 #include "forms/root_name_form.h"
+#include "gui/event_pump.h"
+#include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
+#include "shell/control_material_gui_test_support.h"
 #include "shell/db_connection_dialog_wx.h"
 #include "shell/db_settings_dialogs_wx.h"
 #include "shell/db_material_dialogs_wx.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/progress_dlg.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -130,6 +136,14 @@ void SpinUp(wxSpinButton* spin) {
 }
 
 /// The material "Quiz" of two questions that pass the checks.
+/// Answers the DB save dialog, once it is ready, with a score of 10 and OK.
+void SaveWithAScoreOf10(wxDialog* dialog) {
+    auto* save = static_cast<CDbSaveDialog*>(dialog);
+    ASSERT_TRUE(WaitUntil([&] { return save->IsReady(); }));
+    save->ScoreEdit()->SetValue("10");
+    Press(save->OkButton());
+}
+
 void WriteTwoQuestionQuiz(const fs::path& path) {
     testing::WriteDocumentWithNodes(path, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}},
                                     [](CKXAuthorDoc& doc) {
@@ -368,12 +382,7 @@ void SaveOverAnotherCategory(const std::function<void(ObservedApp&, DialogDriver
             return value;
         };
 
-        driver.scripts.push_back([&](wxDialog* dialog) {
-            auto* save = static_cast<CDbSaveDialog*>(dialog);
-            ASSERT_TRUE(WaitUntil([&] { return save->IsReady(); }));
-            save->ScoreEdit()->SetValue("10");
-            Press(save->OkButton());
-        });
+        driver.scripts.push_back(SaveWithAScoreOf10);
         RunCommand(frame, ID_FILE_SAVE_AS_DB);
         before = FolderFiles(folder);
 
@@ -505,12 +514,7 @@ TEST(DbMaterialGui, TheMaterialFormShowsAndStoresItsValuesAfterADbSave) {
         };
         ASSERT_TRUE(WaitUntil([&] { return titleEdit() != nullptr && titleEdit()->GetValue() == "Quiz"; }));
 
-        driver.scripts.push_back([&](wxDialog* dialog) {
-            auto* save = static_cast<CDbSaveDialog*>(dialog);
-            ASSERT_TRUE(WaitUntil([&] { return save->IsReady(); }));
-            save->ScoreEdit()->SetValue("10");
-            Press(save->OkButton());
-        });
+        driver.scripts.push_back(SaveWithAScoreOf10);
         // The form before the save is marked: the one shown again after it is a new window.
         testing::WaitForPreview(frame);
         frame.GetFormView()->SetName("shown before the save");
@@ -533,6 +537,79 @@ TEST(DbMaterialGui, TheMaterialFormShowsAndStoresItsValuesAfterADbSave) {
     EXPECT_TRUE(formFilled) << shownTitle;
     EXPECT_EQ(storedName, "Quiz two");
     EXPECT_TRUE(modified);
+}
+
+/// Calls act once, as the first progress window of the program shows.
+class OnProgressShown : public wxEventFilter {
+public:
+    OnProgressShown() { wxEvtHandler::AddFilter(this); }
+    ~OnProgressShown() override { wxEvtHandler::RemoveFilter(this); }
+    OnProgressShown(const OnProgressShown&) = delete;
+    OnProgressShown& operator=(const OnProgressShown&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_CHOICE) ++choices;
+        if (event.GetEventType() == wxEVT_SHOW && act && dynamic_cast<CProgressDlg*>(event.GetEventObject()) != nullptr &&
+            static_cast<wxShowEvent&>(event).IsShown()) {
+            act();
+            act = nullptr;
+        }
+        return Event_Skip;
+    }
+    std::function<void()> act;
+    int choices = 0;  ///< made in drop-down lists
+};
+
+TEST(DbMaterialGui, AClickAndAKeyOnTheFormsDropDownListDuringTheSaveChangeNothing) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    ASSERT_TRUE(testing::CopyAuthorFileLibrary(run.program));
+    testing::OfferTwoControls(run.program);
+    const fs::path document = run.documents / "player.kxa";
+    testing::WriteControlMaterial(document, 0);
+
+    // As the save's progress window shows, the author clicks the control form's drop-down list
+    // (uncovered by the save dialog and the progress window) and the entry below it, and presses
+    // Down; the save reads the author's input only after it has written everything.
+    OnProgressShown progress;
+    DialogDriver driver;
+    bool clicked = false, modified = true;
+    unsigned entries = 0;
+    int before = -2, after = -2;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        ASSERT_TRUE(app.OpenDocumentFile(PathText(document)));
+        CMainFrame& frame = *app.GetMainFrame();
+        const auto list = [&frame]() -> wxChoice* {
+            auto* form = dynamic_cast<CControlForm*>(frame.GetFormView());
+            return form != nullptr ? form->ControlChoice() : nullptr;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return list() != nullptr && list()->GetCount() >= 2 && list()->IsEnabled(); }));
+        testing::WaitForPreview(frame);
+        UseSqliteStore(app, driver, run.root.Sub("db"));
+        entries = list()->GetCount();
+        before = list()->GetSelection();
+        const wxRect rect = list()->GetScreenRect();
+        progress.act = [&] {
+            for (wxWindow* window : wxTopLevelWindows) {
+                if (window != &frame && window->IsShown() && window->GetScreenRect().Intersects(rect)) return;
+            }
+            // An open list shows its entries over and below itself: the next one is clicked.
+            clicked = testing::FakeClickAt({rect.x + rect.width / 2, rect.y + rect.height / 2}) &&
+                      testing::FakeClickAt({rect.x + rect.width / 2, rect.y + rect.height * 3 / 2}) &&
+                      testing::FakeKeys({testing::KEY_DOWN});
+        };
+        driver.scripts.push_back(SaveWithAScoreOf10);
+        RunCommand(frame, ID_FILE_SAVE_AS_DB);
+        RunEventsFor(1500);  // what the hand did, if the program were to take it now
+        modified = app.GetDocument()->IsModified();
+        if (list() != nullptr) after = list()->GetSelection();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(std::find(driver.messages.begin(), driver.messages.end(), MSG_DB_SAVE_DONE), driver.messages.end());
+    EXPECT_TRUE(clicked) << "the list was covered as the save began";
+    EXPECT_EQ(entries, 2u);
+    EXPECT_EQ(progress.choices, 0);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(modified);
 }
 
 TEST(DbMaterialGui, SqliteSaveOverAnotherCategoryLosesNoPageFileWhenItFails) {
