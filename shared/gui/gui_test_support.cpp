@@ -16,6 +16,7 @@
 #include <wx/window.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -92,6 +93,14 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv) {
             if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
                 WEXITSTATUS(status) != 0) {
                 ++failed;
+                // A case that ends badly after its own report (at the program's exit) says how.
+                if (child > 0 && WIFSIGNALED(status)) {
+                    std::fprintf(stderr, "%s.%s: ended by signal %d\n", suite.name(), suite.GetTestInfo(t)->name(),
+                                 WTERMSIG(status));
+                } else if (child > 0 && WIFEXITED(status)) {
+                    std::fprintf(stderr, "%s.%s: exit status %d\n", suite.name(), suite.GetTestInfo(t)->name(),
+                                 WEXITSTATUS(status));
+                }
             }
         }
     }
