@@ -5,10 +5,12 @@
 
 #include <wx/checkbox.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/spinbutt.h>
 
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -19,6 +21,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "gui/gtk_calls.h"
 #include "forms/count_forms.h"
 #include "forms/form_command_ids.h"
 #include "forms/form_gui_test_support.h"
@@ -535,6 +538,75 @@ TEST(ItemForms, QuestionScoreIsCheckedAndReported) {
     EXPECT_EQ(answerAfter.Points[2], 0);
     // The refused values were stored first, so the main window told of the total twice.
     EXPECT_EQ(messages.messages, std::vector<std::string>(2, J(u8"配点合計が最大値を超えました。(9999 以下)")));
+}
+
+/// Closes a message box the toolkit shows as its OK button does.
+void AnswerOk(wxDialog& box) {
+    using Respond = void (*)(void*, int);
+    constexpr int RESPONSE_OK = -5;
+    static const auto respond = ToolkitFunction<Respond>("gtk_dialog_response");
+    ASSERT_NE(respond, nullptr);
+    respond(box.GetHandle(), RESPONSE_OK);
+}
+
+/// Lets the program run its pending work for a while.
+void KeepRunning(std::chrono::milliseconds time) {
+    const auto until = std::chrono::steady_clock::now() + time;
+    WaitUntil([until] { return std::chrono::steady_clock::now() >= until; });
+}
+
+TEST(ItemForms, AScoreRefusedWhileTheTotalStaysAboveItsLimitShowsOneBox) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "total.kxa";
+    testing::WriteDocumentWithNodes(
+        document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}},
+        [](CKXAuthorDoc& doc) {
+            for (int i = 0; i < 2; ++i) {
+                QuestionRecord question;
+                doc.GetQuestionRecord(i, question);
+                question.Score = i == 0 ? 9000 : 499;
+                question.Factor = i == 0 ? 1.0 : 2.0;
+                doc.SetQuestionRecord(i, question);
+            }
+        });
+    testing::DialogScript boxes;
+
+    std::vector<std::string> shown, stackedOnTheBox;
+    std::string scoreWhileShown, scoreAfter;
+    std::size_t boxesAfter = 99;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        auto* form = ShowItemForm<CQuestionNameForm>(app, 3);
+        ASSERT_NE(form, nullptr);
+        // 500 points twice pass the question's own limit but bring the total to 10000: told once.
+        boxes.script = [&](wxDialog& box) {
+            shown.push_back(FromWx(dynamic_cast<wxMessageDialog&>(box).GetMessage()));
+            AnswerOk(box);
+        };
+        form->ScoreEdit()->SetValue("500");
+        WaitUntil([&] { return shown.size() == 1; });
+        // 5000 twice is refused and put back to 500, which still leaves the total at 10000.
+        boxes.script = [&](wxDialog& box) {
+            shown.push_back(FromWx(dynamic_cast<wxMessageDialog&>(box).GetMessage()));
+            // The program's own put-back of the refused score runs while the box is up.
+            WaitUntil([&] { return form->ScoreEdit()->GetValue() == "500"; });
+            KeepRunning(std::chrono::milliseconds(300));
+            scoreWhileShown = FromWx(form->ScoreEdit()->GetValue());
+            stackedOnTheBox = boxes.others;
+            AnswerOk(box);
+        };
+        form->ScoreEdit()->SetValue("5000");
+        KeepRunning(std::chrono::milliseconds(300));
+        scoreAfter = FromWx(form->ScoreEdit()->GetValue());
+        boxesAfter = shown.size() + boxes.others.size();
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(shown, std::vector<std::string>(2, J(u8"配点合計が最大値を超えました。(9999 以下)")));
+    EXPECT_EQ(scoreWhileShown, "500");
+    EXPECT_TRUE(stackedOnTheBox.empty()) << stackedOnTheBox.size() << " more boxes over the first";
+    EXPECT_EQ(scoreAfter, "500");
+    EXPECT_EQ(boxesAfter, 2u);
 }
 
 TEST(ItemForms, TypedCharactersCodePage932CannotHoldAreToldOncePerEdit) {

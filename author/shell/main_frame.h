@@ -242,6 +242,9 @@ private:
     wxWindow* m_pActivePane = nullptr;
     wxStaticBitmap* m_pOnlineIndicator = nullptr;
     bool m_bOnlineLit = false;
+    /// Whether the box telling that the score total is above its limit is up; a change made while
+    /// it is up (the form putting a refused score back) shows no second box over it.
+    bool m_bScoreLimitShown = false;
 
     std::map<int, std::unique_ptr<wxTimer>> m_timers;
     StatusAlertBar* m_alert = nullptr;

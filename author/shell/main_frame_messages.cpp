@@ -173,8 +173,10 @@ void CMainFrame::ShowScoreTotal(KXMessageEvent& event) {
     if (wxStatusBar* status = GetStatusBar()) status->SetStatusText(ToWx(ScoreTotalText(total, open)), STATUS_PANE_SCORE);
     if (total <= SCORE_TOTAL_LIMIT) {
         m_pApp->ResetStatusText(true);
-    } else {
+    } else if (!m_bScoreLimitShown) {
+        m_bScoreLimitShown = true;
         m_pApp->MessageBoxText(ScoreTotalLimitText());
+        m_bScoreLimitShown = false;
     }
     RelayToTree(event, event.GetLParam());
     event.SetResult(0);
