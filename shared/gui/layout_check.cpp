@@ -14,13 +14,18 @@
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <thread>
 
 #include "gui/best_size_fit.h"
+#include "gui/gtk_calls.h"
+#include "gui/label_access_keys.h"
 
 namespace kx::testing {
 namespace {
@@ -97,6 +102,32 @@ void CheckButtonOrder(const wxWindow& top, std::vector<std::string>& faults) {
     }
 }
 
+/// Every shown label with an access key takes the keys to a control of its own window when its
+/// key is pressed (the toolkit's activation of the label, as Alt and the letter give it), never
+/// to nothing or to a window behind the dialog.
+void CheckLabelAccessKeys(wxWindow& window, wxWindow& top, std::vector<std::string>& faults) {
+    using Activate = int (*)(void*, int);
+    static const auto activate = ToolkitFunction<Activate>("gtk_widget_mnemonic_activate");
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
+        CheckLabelAccessKeys(*child, top, faults);
+        auto* label = dynamic_cast<wxStaticText*>(child);
+        if (label == nullptr || activate == nullptr || AccessKeyOf(label->GetLabel()) == 0) continue;
+        wxWindow* before = wxWindow::FindFocus();
+        activate(label->GetHandle(), 0);
+        wxTheApp->Yield(true);
+        wxWindow* focus = wxWindow::FindFocus();
+        const bool control = focus != nullptr && dynamic_cast<wxStaticText*>(focus) == nullptr &&
+                             focus->GetChildren().empty() && focus->AcceptsFocus();
+        if (focus == nullptr || wxGetTopLevelParent(focus) != &top || !control) {
+            faults.push_back("the access key of " + Describe(*label) + " goes to " +
+                             (focus != nullptr ? Describe(*focus) : std::string("nothing")));
+        }
+        // The keys go back where they were in the dialog (never to a window behind it).
+        if (before != nullptr && wxGetTopLevelParent(before) == &top) before->SetFocus();
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> LayoutFaults(wxWindow& top) {
@@ -169,6 +200,7 @@ void LayoutInspector::Inspect(wxDialog& dialog) {
         seen.push_back(key);
         if (!screenshots.empty()) SaveScreenshot(dialog, screenshots + "/" + std::to_string(seen.size()) + ".png");
         std::vector<std::string> found = LayoutFaults(dialog);
+        CheckLabelAccessKeys(dialog, dialog, found);
         if (!found.empty()) faults[key] = std::move(found);
         if (!pages || !pages(dialog)) break;
         ++page;

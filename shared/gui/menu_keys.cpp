@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/gtk_calls.h"
+#include "gui/label_access_keys.h"
 
 namespace kx {
 namespace {
@@ -31,19 +32,6 @@ wxMenuItem* MenuItemOfKey(const wxMenuBar& bar, const wxKeyEvent& event) {
     for (std::size_t i = 0; i < bar.GetMenuCount(); ++i) CollectMenuKeys(*bar.GetMenu(i), keys);
     const int command = wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()).GetCommand(event);
     return command == -1 ? nullptr : bar.FindItem(command);
-}
-
-/// The access key of a menu label ("ファイル(&F)" -> 'F'), upper case; 0 for none.
-int AccessKeyOf(const wxString& label) {
-    for (std::size_t i = 0; i + 1 < label.length(); ++i) {
-        if (label[i] != '&') continue;
-        if (label[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<int>(wxToupper(label[i + 1]));
-    }
-    return 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "gui/dialog_placement.h"
 #include "gui/gtk_calls.h"
+#include "gui/label_access_keys.h"
 #include "gui/toolkit_language.h"
 
 namespace kx {
@@ -56,7 +57,10 @@ protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) GiveJapaneseButtons(*box);
         void* handle = dialog->GetHandle();
-        if (handle != nullptr && !IsToolkitDialog(handle)) CentreOnMainWindow(*dialog, m_mainWindow());
+        if (handle != nullptr && !IsToolkitDialog(handle)) {
+            CentreOnMainWindow(*dialog, m_mainWindow());
+            LinkLabelsToTheirControls(*dialog);
+        }
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}

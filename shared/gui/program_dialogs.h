@@ -12,7 +12,8 @@ namespace kx {
 /// While it lives, every modal dialog of the program opens centred on the main window (on the
 /// screen while there is none): the dialogs that wx draws as they are shown, the toolkit's own
 /// (message boxes, file and colour choosers) as they come on the screen. A message box that
-/// names no buttons of its own gets Japanese ones, whatever the desktop's language.
+/// names no buttons of its own gets Japanese ones, whatever the desktop's language. The access
+/// keys of a dialog's labels take the keys to the controls the labels name.
 /// Each program's application object holds one; mainWindow gives its main window (or null).
 class CProgramDialogs {
 public:

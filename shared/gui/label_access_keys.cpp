@@ -1,0 +1,109 @@
+#include "gui/label_access_keys.h"
+
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/string.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include "gui/gtk_calls.h"
+
+namespace kx {
+namespace {
+
+/// The first control inside item (a control, or a row or column of them) that can take the
+/// keys; null when there is none.
+wxWindow* ControlIn(const wxSizerItem& item) {
+    if (wxWindow* window = item.GetWindow()) {
+        if (dynamic_cast<wxStaticText*>(window) != nullptr || dynamic_cast<wxStaticBox*>(window) != nullptr) return nullptr;
+        return window->AcceptsFocus() ? window : nullptr;
+    }
+    if (const wxSizer* sizer = item.GetSizer()) {
+        for (const wxSizerItem* inner : sizer->GetChildren()) {
+            if (wxWindow* control = ControlIn(*inner)) return control;
+        }
+    }
+    return nullptr;
+}
+
+/// The control label names: the one that follows it where it is laid out (beside it in its row,
+/// below it in its column), else the first control made after it among its siblings; null when
+/// another label or nothing comes first.
+wxWindow* ControlAfter(const wxWindow& label) {
+    if (const wxSizer* sizer = label.GetContainingSizer()) {
+        bool after = false;
+        for (const wxSizerItem* item : sizer->GetChildren()) {
+            if (item->GetWindow() == &label) {
+                after = true;
+            } else if (after && !item->IsSpacer()) {
+                return ControlIn(*item);
+            }
+        }
+        return nullptr;
+    }
+    bool after = false;
+    for (wxWindow* sibling : label.GetParent()->GetChildren()) {
+        if (sibling == &label) {
+            after = true;
+            continue;
+        }
+        if (!after) continue;
+        if (dynamic_cast<wxStaticText*>(sibling) != nullptr) return nullptr;
+        if (dynamic_cast<wxStaticBox*>(sibling) != nullptr) continue;
+        if (sibling->AcceptsFocus()) return sibling;
+    }
+    return nullptr;
+}
+
+/// The toolkit's "mnemonic-activate" of a linked label: the keys go to its control as wx gives
+/// them, so the program sees the control focused like any other.
+int GoToControl(void* /*label*/, int /*groupCycling*/, void* data) {
+    auto* control = static_cast<wxWindow*>(data);
+    if (control->IsShownOnScreen() && control->IsEnabled()) {
+        control->SetFocus();
+    } else {
+        wxBell();
+    }
+    return 1;  // handled: the toolkit looks for no target of its own
+}
+
+int LinkIn(wxWindow& window) {
+    using Callback = void (*)();
+    using Connect = unsigned long (*)(void*, const char*, Callback, void*, void*, int);
+    static const auto connect = ToolkitFunction<Connect>("g_signal_connect_data");
+    if (connect == nullptr) return 0;
+    int linked = 0;
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        linked += LinkIn(*child);
+        auto* label = dynamic_cast<wxStaticText*>(child);
+        if (label == nullptr || label->GetHandle() == nullptr || AccessKeyOf(label->GetLabel()) == 0) continue;
+        // Linked once, however often the dialog shows.
+        if (label->GetClientData() != nullptr) continue;
+        wxWindow* control = ControlAfter(*label);
+        if (control == nullptr) continue;
+        connect(label->GetHandle(), "mnemonic-activate", reinterpret_cast<Callback>(&GoToControl), control, nullptr, 0);
+        label->SetClientData(control);
+        ++linked;
+    }
+    return linked;
+}
+
+}  // namespace
+
+int AccessKeyOf(const wxString& label) {
+    for (std::size_t i = 0; i + 1 < label.length(); ++i) {
+        if (label[i] != '&') continue;
+        if (label[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<int>(wxToupper(label[i + 1]));
+    }
+    return 0;
+}
+
+int LinkLabelsToTheirControls(wxWindow& window) { return LinkIn(window); }
+
+}  // namespace kx
