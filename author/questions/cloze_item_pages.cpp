@@ -253,6 +253,8 @@ ClozeItem* CClozeAnswerPage::ChosenItem() {
     return &m_pApp->m_clozeItems[static_cast<std::size_t>(row)];
 }
 
+wxWindow* CClozeAnswerPage::StartControl() const { return m_editCandidate; }
+
 void CClozeAnswerPage::OnPageShown(int) {
     m_correct->Clear();
     m_candidates->Clear();

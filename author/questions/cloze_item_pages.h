@@ -71,6 +71,8 @@ public:
     CClozeAnswerPage(wxWindow* frame, CKXAuthorApp& app);
 
     void OnPageShown(int index) override;
+    /// The candidate box: the author types the chosen blank's candidates there.
+    [[nodiscard]] wxWindow* StartControl() const override;
     void OnSelChangeCorrect();
     void OnAddCandidate();
     void OnSelChangeCandidate();

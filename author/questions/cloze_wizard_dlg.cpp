@@ -89,6 +89,8 @@ CClozeTextPage::CClozeTextPage(wxWindow* frame, CKXAuthorApp& app)
     m_editText->Bind(wxEVT_DROP_FILES, drop);
 }
 
+wxWindow* CClozeTextPage::StartControl() const { return m_editText; }
+
 void CClozeTextPage::OnTextChanged() {
     const std::string text = FromWx(m_editText->GetValue());
     if (text.size() > MAX_CLOZE_TEXT_BYTES) {

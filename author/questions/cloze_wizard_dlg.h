@@ -22,6 +22,8 @@ class CClozeTextPage : public CWizardPageDlg {
 public:
     CClozeTextPage(wxWindow* frame, CKXAuthorApp& app);
 
+    /// The text box: the author types or pastes the text there.
+    [[nodiscard]] wxWindow* StartControl() const override;
     void OnBrowse();
     void OnDropFiles(const std::vector<std::filesystem::path>& files);
     void OnTextChanged();

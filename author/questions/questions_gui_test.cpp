@@ -16,6 +16,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -412,6 +413,12 @@ private:
     std::thread m_thread;
 };
 
+/// Lets the program run its pending work for a while.
+void KeepRunning(std::chrono::milliseconds time) {
+    const auto until = std::chrono::steady_clock::now() + time;
+    WaitUntil([until] { return std::chrono::steady_clock::now() >= until; });
+}
+
 /// Runs the program, opens the cloze wizard from the Insert menu, lets look(wizard) work on it and
 /// cancels it; the material is left unmodified for the exit. The program's exit status.
 int LookIntoClozeWizard(ProgramRun& run, DialogDriver& driver, const std::function<void(CClozeWizardDlg&)>& look) {
@@ -543,6 +550,83 @@ TEST(ClozeWizard, TheTextWrapsAndTheCandidateButtonsKeepTheirLabelsApart) {
 }
 
 }  // namespace
+
+/// The wizard's control that has the keys now, by what it is (for the messages of a failure).
+std::string FocusedControl(CClozeWizardDlg& wizard) {
+    wxWindow* focus = wxWindow::FindFocus();
+    const std::vector<std::pair<wxWindow*, std::string>> known = {
+        {wizard.GetNextButton(), "next"},
+        {wizard.GetBackButton(), "back"},
+        {wizard.GetFinishButton(), "finish"},
+        {wizard.GetTextPage()->GetTextEdit(), "text box"},
+        {wizard.GetTextPage()->GetBrowseButton(), "browse"},
+        {wizard.GetItemPage()->GetTextEdit(), "blanks text"},
+        {wizard.GetAnswerPage()->GetCorrectList(), "correct list"},
+        {wizard.GetAnswerPage()->GetCandidateList(), "candidate list"},
+        {wizard.GetAnswerPage()->GetCandidateEdit(), "candidate box"}};
+    for (const auto& [window, name] : known) {
+        if (focus == window) return name;
+    }
+    return focus == nullptr ? "nothing" : "another window (id " + std::to_string(focus->GetId()) + ")";
+}
+
+// Walked with the keys, each page of the cloze wizard starts on the control the author works
+// with, whether it was reached by Next or by Back: the text box on the text page, the text to
+// mark blanks in, the candidate box, and Finish on the last page. Return turns no page from a
+// page's list or box (the frame's default button is a hidden, disabled OK): from the list of
+// correct answers, reached with its Alt+A, it leaves the candidates page where it is.
+TEST(ClozeWizard, EachPageStartsOnItsWorkingControlAndReturnTurnsNoPageFromAList) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogDriver driver;
+    std::vector<std::string> walk;
+    std::string typedText;
+    int pageAfterReturnInList = -1;
+    const int status = LookIntoClozeWizard(run, driver, [&](CClozeWizardDlg& wizard) {
+        wxUIActionSimulator keys;
+        const auto focusAt = [&](int page, const std::string& control) {
+            WaitUntil([&] { return wizard.GetPageIndex() == page && FocusedControl(wizard) == control; },
+                      std::chrono::seconds(5));
+            walk.push_back(std::to_string(wizard.GetPageIndex() + 1) + ": " + FocusedControl(wizard));
+        };
+        WaitUntil([&] { return wizard.IsActive(); });
+        focusAt(0, "next");
+        keys.Char(WXK_RETURN);  // the focused Next
+        focusAt(1, "text box");
+        keys.Text("red green blue");
+        WaitUntil([&] { return wizard.GetTextPage()->GetTextEdit()->GetValue() == "red green blue"; },
+                  std::chrono::seconds(5));
+        typedText = Utf8Of(wizard.GetTextPage()->GetTextEdit()->GetValue());
+        keys.Char('n', wxMOD_ALT);
+        focusAt(2, "blanks text");
+        CClozeItemPage* items = wizard.GetItemPage();
+        items->GetTextEdit()->SetSelection(4, 9);
+        WaitUntil([&] { return items->GetAddButton()->IsEnabled(); }, std::chrono::seconds(5));
+        keys.Char('a', wxMOD_ALT);  // 追加(&A)
+        WaitUntil([&] { return items->GetItemCombo()->GetCount() == 1; }, std::chrono::seconds(5));
+        keys.Char('n', wxMOD_ALT);
+        focusAt(3, "candidate box");
+        keys.Char('a', wxMOD_ALT);  // 正解(&A): the list of the blanks' correct answers
+        focusAt(3, "correct list");
+        keys.Char(WXK_RETURN);
+        KeepRunning(std::chrono::milliseconds(500));
+        pageAfterReturnInList = wizard.GetPageIndex();
+        keys.Char('n', wxMOD_ALT);
+        focusAt(4, "finish");
+        keys.Char('b', wxMOD_ALT);
+        focusAt(3, "candidate box");
+        Press(wizard.GetBackButton());  // its letter is also 解答候補(&B)'s on this page
+        focusAt(2, "blanks text");
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(typedText, "red green blue");
+    EXPECT_EQ(pageAfterReturnInList, 3);
+    const std::vector<std::string> expected = {"1: next", "2: text box", "3: blanks text", "4: candidate box",
+                                               "4: correct list", "5: finish", "4: candidate box",
+                                               "3: blanks text"};
+    EXPECT_EQ(walk, expected);
+}
+
 }  // namespace kx
 
 int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -29,14 +32,38 @@ constexpr int IDC_WIZARD_FINISH = 3;
 CWizardPageDlg::CWizardPageDlg(wxWindow* frame, int id, int pictureId) : wxPanel(frame, id) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     // The picture strip: the page's bitmap resource, drawn as a plain band of the system's
-    // highlight colour.
-    auto* picture = new wxPanel(this, pictureId, wxDefaultPosition, kPictureSize);
-    picture->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
-    row->Add(picture, 0, wxALL, 5);
+    // highlight colour. A picture, it never takes the keys.
+    wxBitmap band(kPictureSize);
+    {
+        wxMemoryDC dc(band);
+        dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+        dc.Clear();
+    }
+    row->Add(new wxStaticBitmap(this, pictureId, band), 0, wxALL, 5);
     m_content = new wxBoxSizer(wxVERTICAL);
     row->Add(m_content, 1, wxEXPAND | wxALL, 5);
     SetSizer(row);
 }
+
+namespace {
+
+/// The first control inside window, in the order the controls were made, that can take the keys
+/// now; null when there is none. Group boxes are looked into.
+wxWindow* FirstControlTakingKeys(const wxWindow& window) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (!child->IsShown() || !child->IsEnabled()) continue;
+        if (dynamic_cast<wxStaticBox*>(child) != nullptr) {
+            if (wxWindow* inner = FirstControlTakingKeys(*child)) return inner;
+            continue;
+        }
+        if (child->AcceptsFocusFromKeyboard()) return child;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+wxWindow* CWizardPageDlg::StartControl() const { return FirstControlTakingKeys(*this); }
 
 void CWizardPageDlg::AddInstruction(int id, const std::string& text) {
     m_content->Add(new wxStaticText(this, id, ToWx(text)), 0, wxBOTTOM, 10);
@@ -63,7 +90,9 @@ CWizardFrameDlg::CWizardFrameDlg(wxWindow* parent, int id, int pageCount)
     SetSizer(column);
     m_back->Disable();
     m_finish->Disable();
-    m_next->SetDefault();
+    // Return presses no page button of its own accord: the frame's default button is a hidden,
+    // disabled OK, so Return in a page's list or box does not turn the page; a focused button
+    // takes Return as usual.
     m_back->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBack(); });
     m_next->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnNext(); });
     m_finish->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFinish(); });
@@ -88,6 +117,11 @@ void CWizardFrameDlg::ShowFirstPage() {
     GetSizer()->SetSizeHints(this);
     ShowPage(0);
     UpdateCaption(0);
+    // The keys go to the first page's start once the wizard is on the screen.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown()) CallAfter([this] { FocusPageStart(); });
+    });
 }
 
 void CWizardFrameDlg::ShowPage(int index) {
@@ -98,6 +132,12 @@ void CWizardFrameDlg::ShowPage(int index) {
     page->Show();
     Layout();
     page->OnShowWindow();
+}
+
+void CWizardFrameDlg::FocusPageStart() {
+    wxWindow* start = GetPage(m_steps.Index())->StartControl();
+    if (start == nullptr) start = m_finish->IsEnabled() && !m_next->IsEnabled() ? m_finish : m_next;
+    if (start->IsEnabled()) start->SetFocus();
 }
 
 void CWizardFrameDlg::UpdateButtons() {
@@ -111,6 +151,7 @@ void CWizardFrameDlg::GoBack(int width) {
     ShowPage(m_steps.Index());
     UpdateButtons();
     UpdateCaption(m_steps.Index());
+    FocusPageStart();
 }
 
 void CWizardFrameDlg::GoNext(int width) {
@@ -118,6 +159,7 @@ void CWizardFrameDlg::GoNext(int width) {
     ShowPage(m_steps.Index());
     UpdateButtons();
     UpdateCaption(m_steps.Index());
+    FocusPageStart();
 }
 
 void CWizardFrameDlg::EndWizard(int code) {

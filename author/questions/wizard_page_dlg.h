@@ -29,6 +29,9 @@ public:
     virtual void OnShowWindow() {}
     /// Called by the cloze wizard's Next after it has shown the page (index: the page's step).
     virtual void OnPageShown(int index) { static_cast<void>(index); }
+    /// The control the author starts on whenever the page is shown: the first control of the
+    /// page that takes the keys; null on a page without one (the frame's buttons then have them).
+    [[nodiscard]] virtual wxWindow* StartControl() const;
 
 protected:
     /// The sizer of the page's own controls.
@@ -75,6 +78,9 @@ protected:
 private:
     void ShowPage(int index);
     void UpdateButtons();
+    /// Gives the keys to the start control of the page shown: the page's own, else Finish on
+    /// the last page, else Next.
+    void FocusPageStart();
 
     WizardSteps m_steps;
     std::vector<CWizardPageDlg*> m_pages;
