@@ -414,7 +414,9 @@ bool HideToolkitTextCursor(void* widget) {
     void* entry = IsA(widget, "GtkComboBox") ? childOf(widget) : widget;
     if (entry == nullptr || !IsA(entry, "GtkEntry")) return false;
     void* provider = newProvider();
-    static const char kNoCursor[] = "* { caret-color: transparent; }";
+    // No transition either: the desktop's theme eases the entry's colours in over a moment, and the
+    // cursor showed faintly while it did.
+    static const char kNoCursor[] = "* { caret-color: transparent; transition: none; }";
     const bool loaded = load(provider, kNoCursor, -1, nullptr) != 0;
     constexpr unsigned kApplicationPriority = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
     if (loaded) addProvider(styleOf(entry), provider, kApplicationPriority);
