@@ -32,6 +32,7 @@
 #include "shell/handled_commands.h"
 #include "shell/keyring_prompt_wait_wx.h"
 #include "shell/quiet_document_host.h"
+#include "shell/sane_scanner.h"
 #include "shell/scorm_dialogs_wx.h"
 #include "shell/splash_window.h"
 #include "shell/startup_trace.h"
@@ -243,6 +244,7 @@ int KXAuthorWxApp::FilterEvent(wxEvent& event) {
 
 int KXAuthorWxApp::OnExit() {
     if (m_app) m_app->ExitInstance();
+    static_cast<void>(WaitUntilNoSaneSession(SANE_END_WAIT));
     return wxApp::OnExit();
 }
 

@@ -35,6 +35,7 @@
 #include "shell/capture_scroll_view.h"
 #include "shell/command_ids.h"
 #include "shell/main_frame.h"
+#include "shell/sane_scanner.h"
 #include "shell/scanner_dlg.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
@@ -608,6 +609,35 @@ TEST(PictureCommands, ChoosingASourceWhoseListNeverComesEndsAtTheReadLimit) {
     EXPECT_LT(seconds[0], 1.0 + 20.0);
     EXPECT_GE(ticks, 5) << "the window did not answer while the list was awaited";
     EXPECT_LT(seconds[1], 20.0);
+}
+
+/// A list of the scanners that takes its time, as a search of the network does: the author cancels
+/// the choice of the source before it comes and closes the program. The program ends only once
+/// the listing has ended SANE: it took its libraries down under the listing's thread, which
+/// ended the program with a crash now and then.
+TEST(PictureCommands, TheProgramEndsOnlyOnceAListOfScannersItGaveUpHasEndedSane) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const TestScanner scanner(run.root.Sub("sane"), "kxstall\n");
+    const fs::path mark = run.root.Sub("sane") / "exit-mark";
+    const testing::ScopedEnv slow("KXSTALL_SLOW", "get_devices 3000");
+    const testing::ScopedEnv exitMark("KXSTALL_EXIT_MARK", mark.string());
+    DialogScript dialogs;
+    bool cancelledWhileListing = false;
+    const auto start = std::chrono::steady_clock::now();
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        dialogs.script = [&](wxDialog& dialog) {
+            cancelledWhileListing = !dialog.FindWindow(wxID_OK)->IsEnabled();
+            Press(*dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL)));
+        };
+        RunCommand(*app.GetMainFrame(), ID_OPTIONS_TWAIN_SOURCE);
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(cancelledWhileListing);
+    EXPECT_TRUE(fs::exists(mark)) << "the program ended with the listing still inside SANE";
+    EXPECT_LT(seconds, 3.0 + std::chrono::duration<double>(SANE_END_WAIT).count());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 /// A scanner that never returns from being opened: the scan fails at the read limit and the

@@ -6,8 +6,10 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <new>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -20,6 +22,26 @@ SANE_Handle Handle(void* handle) { return static_cast<SANE_Handle>(handle); }
 
 /// Whether a session is open (SANE may be initialised once at a time).
 std::atomic<bool> g_sessionOpen{false};
+
+/// Told each time a session ends. Never destroyed: a session given up may end after the
+/// program's own objects are gone.
+std::mutex& SessionEndMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::condition_variable& SessionEnded() {
+    static auto* ended = new std::condition_variable;
+    return *ended;
+}
+
+/// Marks the session closed and tells whoever waits for it.
+void EndSession() {
+    {
+        const std::lock_guard lock(SessionEndMutex());
+        g_sessionOpen = false;
+    }
+    SessionEnded().notify_all();
+}
 
 /// The longest single wait for bytes of a scanner that reads without blocking: cancelling and
 /// the read limit are looked at in between.
@@ -140,13 +162,18 @@ SaneSession::SaneSession() {
     if (g_sessionOpen.exchange(true)) return;  // another session is open
     SANE_Int version = 0;
     m_bOk = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
-    if (!m_bOk) g_sessionOpen = false;
+    if (!m_bOk) EndSession();
 }
 
 SaneSession::~SaneSession() {
     if (!m_bOk) return;
     sane_exit();
-    g_sessionOpen = false;
+    EndSession();
+}
+
+bool WaitUntilNoSaneSession(std::chrono::milliseconds limit) {
+    std::unique_lock lock(SessionEndMutex());
+    return SessionEnded().wait_for(lock, limit, [] { return !g_sessionOpen; });
 }
 
 std::vector<ScannerDevice> SaneSession::Devices() const {

@@ -42,6 +42,16 @@ private:
     bool m_bOk = false;
 };
 
+/// How long the program's end waits for a SANE session that a scanner dialog left to its thread.
+inline constexpr std::chrono::milliseconds SANE_END_WAIT{10000};
+
+/// Waits, at most limit, until no SANE session is open; true when none is. A listing or scan
+/// that a dialog gave up goes on in a thread of its own until the backend returns (a search of
+/// the network for scanners takes seconds); the program waits for it before it ends, so that it
+/// does not take its libraries down under a thread still inside SANE. A backend that has not
+/// returned by then waits in a call of its own and is ended with the program.
+bool WaitUntilNoSaneSession(std::chrono::milliseconds limit);
+
 /// Stalled: the scanner sent nothing for longer than the read limit; the scan was cancelled.
 enum class ScanResult { Done, Cancelled, Failed, Stalled };
 

@@ -10,7 +10,9 @@
 //                   KXSTALL_PAGE says ("WIDTH LINES DEPTH", "10 10 8" by default, read at each
 //                   page's start); LINES -1 is a hand scanner's page, which never ends.
 // kxstall_cancel_count() tells how often sane_cancel was called. With KXSTALL_HANG set to
-// "get_devices" or "open" in the environment, that call never returns.
+// "get_devices" or "open" in the environment, that call never returns; with KXSTALL_SLOW set to
+// "get_devices MS", that call returns after MS milliseconds. With KXSTALL_EXIT_MARK naming a file,
+// sane_exit writes "exit" into it.
 #include <fcntl.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
@@ -76,6 +78,15 @@ void HangIfAsked(const char* call) {
     for (;;) ::pause();
 }
 
+/// Takes its time when KXSTALL_SLOW names call ("get_devices 3000").
+void TakeTimeIfAsked(const char* call) {
+    const char* slow = std::getenv("KXSTALL_SLOW");
+    char named[32] = {};
+    int ms = 0;
+    if (slow == nullptr || std::sscanf(slow, "%31s %d", named, &ms) != 2 || std::strcmp(named, call) != 0) return;
+    ::usleep(static_cast<useconds_t>(ms) * 1000);
+}
+
 }  // namespace
 
 extern "C" {
@@ -87,10 +98,18 @@ __attribute__((visibility("default"))) SANE_Status sane_kxstall_init(SANE_Int* v
     return SANE_STATUS_GOOD;
 }
 
-__attribute__((visibility("default"))) void sane_kxstall_exit() {}
+__attribute__((visibility("default"))) void sane_kxstall_exit() {
+    if (const char* mark = std::getenv("KXSTALL_EXIT_MARK")) {
+        if (std::FILE* file = std::fopen(mark, "w")) {
+            std::fputs("exit", file);
+            std::fclose(file);
+        }
+    }
+}
 
 __attribute__((visibility("default"))) SANE_Status sane_kxstall_get_devices(const SANE_Device*** list, SANE_Bool) {
     HangIfAsked("get_devices");
+    TakeTimeIfAsked("get_devices");
     *list = g_devices;
     return SANE_STATUS_GOOD;
 }
