@@ -32,6 +32,7 @@
 #include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "forms/link_form.h"
 #include "forms/question_anser_form.h"
 #include "gui/gtk_calls.h"
 #include "shell/capture_dlg.h"
@@ -146,6 +147,36 @@ protected:
     ScopedWindowManager windowManager;
     ProgramRun run;
 };
+
+// Alt with the letter of a form's label takes the keys to the control the label names, when the
+// letter is no menu's: on the link's form "リンク名(&K):" names the box below it (made before the
+// label). The toolkit found no target for such a label and left the keys where they were.
+// ("リンク先 URL(&L):" shares its letter with ツール(&L), whose menu it opens.)
+TEST_F(AccessKeys, AFormsLabelTakesTheKeysToItsControl) {
+    const fs::path document = run.documents / "labels.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_LINK, 2, ""}, {ITEM_ANSWER, 2, ""}});
+    DialogScript dialogs;
+
+    std::vector<std::string> reached;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ShowItem(frame, 2);
+        auto* form = dynamic_cast<CLinkForm*>(frame.GetFormView());
+        ASSERT_NE(form, nullptr);
+        wxUIActionSimulator keys;
+        for (wxWindow* start : {static_cast<wxWindow*>(frame.GetLeftView()), static_cast<wxWindow*>(form->UrlEdit())}) {
+            start->SetFocus();
+            WaitUntil([&] { return wxWindow::FindFocus() == start; }, std::chrono::seconds(5));
+            keys.Char('k', wxMOD_ALT);
+            const bool there =
+                WaitUntil([&] { return wxWindow::FindFocus() == form->LinkTextEdit(); }, std::chrono::seconds(3));
+            reached.push_back(std::string(start == form->UrlEdit() ? "from the URL box" : "from the tree") +
+                              (there ? ": the link name" : ": elsewhere"));
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(reached, (std::vector<std::string>{"from the tree: the link name", "from the URL box: the link name"}));
+}
 
 TEST_F(AccessKeys, AltAndALetterOfTheMenuBarOpensItsMenuEveryTimeFromTheForm) {
     const fs::path document = WriteQuestionWithAnswer();

@@ -4,6 +4,7 @@
 
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "gui/label_access_keys.h"
 #include "shell/command_enabling.h"
 #include "shell/command_ids.h"
 #include "shell/error_report_window.h"
@@ -144,6 +145,8 @@ void CMainFrame::ShowItemForm(KXMessageEvent& event) {
         event.SetResult(1);
         return;
     }
+    // Alt with a label's letter goes to its control (the menu bar's letters are the menus').
+    LinkLabelsToTheirControls(*form);
     m_wndTopSplitter->ReplaceWindow(old, form);
     m_pFormView = form;
     if (m_pActivePane == old) m_pActivePane = nullptr;

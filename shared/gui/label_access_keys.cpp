@@ -7,6 +7,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <vector>
+
 #include "gui/gtk_calls.h"
 
 namespace kx {
@@ -27,18 +29,23 @@ wxWindow* ControlIn(const wxSizerItem& item) {
     return nullptr;
 }
 
-/// The control label names: the one that follows it where it is laid out (beside it in its row,
-/// below it in its column), else the first control made after it among its siblings; null when
+/// The control label names: the one laid out after it (beside it in its row, else below it in
+/// its column of a grid), else the first control made after it among its siblings; null when
 /// another label or nothing comes first.
 wxWindow* ControlAfter(const wxWindow& label) {
     if (const wxSizer* sizer = label.GetContainingSizer()) {
-        bool after = false;
-        for (const wxSizerItem* item : sizer->GetChildren()) {
-            if (item->GetWindow() == &label) {
-                after = true;
-            } else if (after && !item->IsSpacer()) {
-                return ControlIn(*item);
+        const std::vector<const wxSizerItem*> items(sizer->GetChildren().begin(), sizer->GetChildren().end());
+        std::size_t at = 0;
+        while (at < items.size() && items[at]->GetWindow() != &label) ++at;
+        if (const auto* grid = dynamic_cast<const wxGridSizer*>(sizer); grid != nullptr && grid->GetEffectiveColsCount() > 0) {
+            const auto columns = static_cast<std::size_t>(grid->GetEffectiveColsCount());
+            if ((at + 1) % columns != 0 && at + 1 < items.size()) {
+                if (wxWindow* beside = ControlIn(*items[at + 1])) return beside;
             }
+            return at + columns < items.size() ? ControlIn(*items[at + columns]) : nullptr;
+        }
+        for (std::size_t next = at + 1; next < items.size(); ++next) {
+            if (!items[next]->IsSpacer()) return ControlIn(*items[next]);
         }
         return nullptr;
     }
