@@ -10,7 +10,6 @@
 #include <wx/stattext.h>
 #include <wx/spinbutt.h>
 
-#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -21,6 +20,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "gui/event_pump.h"
 #include "gui/gtk_calls.h"
 #include "forms/count_forms.h"
 #include "forms/form_command_ids.h"
@@ -549,12 +549,6 @@ void AnswerOk(wxDialog& box) {
     respond(box.GetHandle(), RESPONSE_OK);
 }
 
-/// Lets the program run its pending work for a while.
-void KeepRunning(std::chrono::milliseconds time) {
-    const auto until = std::chrono::steady_clock::now() + time;
-    WaitUntil([until] { return std::chrono::steady_clock::now() >= until; });
-}
-
 TEST(ItemForms, AScoreRefusedWhileTheTotalStaysAboveItsLimitShowsOneBox) {
     ProgramRun run;
     MakeProgramFolder(run.program);
@@ -590,13 +584,13 @@ TEST(ItemForms, AScoreRefusedWhileTheTotalStaysAboveItsLimitShowsOneBox) {
             shown.push_back(FromWx(dynamic_cast<wxMessageDialog&>(box).GetMessage()));
             // The program's own put-back of the refused score runs while the box is up.
             WaitUntil([&] { return form->ScoreEdit()->GetValue() == "500"; });
-            KeepRunning(std::chrono::milliseconds(300));
+            RunEventsFor(300);
             scoreWhileShown = FromWx(form->ScoreEdit()->GetValue());
             stackedOnTheBox = boxes.others;
             AnswerOk(box);
         };
         form->ScoreEdit()->SetValue("5000");
-        KeepRunning(std::chrono::milliseconds(300));
+        RunEventsFor(300);
         scoreAfter = FromWx(form->ScoreEdit()->GetValue());
         boxesAfter = shown.size() + boxes.others.size();
     });

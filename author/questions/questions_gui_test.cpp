@@ -37,6 +37,7 @@
 
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
+#include "gui/event_pump.h"
 #include "path/path_codec.h"
 #include "questions/cloze_item_pages.h"
 #include "questions/cloze_wizard_dlg.h"
@@ -413,12 +414,6 @@ private:
     std::thread m_thread;
 };
 
-/// Lets the program run its pending work for a while.
-void KeepRunning(std::chrono::milliseconds time) {
-    const auto until = std::chrono::steady_clock::now() + time;
-    WaitUntil([until] { return std::chrono::steady_clock::now() >= until; });
-}
-
 /// Runs the program, opens the cloze wizard from the Insert menu, lets look(wizard) work on it and
 /// cancels it; the material is left unmodified for the exit. The program's exit status.
 int LookIntoClozeWizard(ProgramRun& run, DialogDriver& driver, const std::function<void(CClozeWizardDlg&)>& look) {
@@ -609,7 +604,7 @@ TEST(ClozeWizard, EachPageStartsOnItsWorkingControlAndReturnTurnsNoPageFromAList
         keys.Char('a', wxMOD_ALT);  // 正解(&A): the list of the blanks' correct answers
         focusAt(3, "correct list");
         keys.Char(WXK_RETURN);
-        KeepRunning(std::chrono::milliseconds(500));
+        RunEventsFor(500);
         pageAfterReturnInList = wizard.GetPageIndex();
         keys.Char('n', wxMOD_ALT);
         focusAt(4, "finish");
