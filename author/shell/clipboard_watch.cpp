@@ -13,17 +13,11 @@ CClipboardWatch::CClipboardWatch(wxTopLevelWindow& window) : m_window(window) {
     m_window.Bind(wxEVT_ACTIVATE, &CClipboardWatch::OnActivate, this);
     using Intern = void* (*)(const char*, int);
     using ClipboardOf = void* (*)(void*);
-    using Callback = void (*)();
-    using Connect = unsigned long (*)(void*, const char*, Callback, void*, void*, int);
     const auto intern = ToolkitFunction<Intern>("gdk_atom_intern");
     const auto clipboardOf = ToolkitFunction<ClipboardOf>("gtk_clipboard_get");
-    const auto connect = ToolkitFunction<Connect>("g_signal_connect_data");
-    if (intern != nullptr && clipboardOf != nullptr && connect != nullptr) {
+    if (intern != nullptr && clipboardOf != nullptr) {
         m_clipboard = clipboardOf(intern("CLIPBOARD", 0));
-        if (m_clipboard != nullptr) {
-            m_ownerChange = connect(m_clipboard, "owner-change", reinterpret_cast<Callback>(&OnOwnerChange), this,
-                                    nullptr, 0);
-        }
+        m_ownerChange = ConnectToolkitSignal(m_clipboard, "owner-change", &OnOwnerChange, this);
     }
     Ask();
 }

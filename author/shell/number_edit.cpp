@@ -39,11 +39,7 @@ int KeepSpinValue(void* spin, double* value, void* /*data*/) {
 /// Lets the up-down control take its number only from its steps (arrow keys, clicks, the
 /// program), never from the text the toolkit keeps inside it.
 void KeepSpinFromItsText(wxSpinButton& spin) {
-    using Callback = void (*)();
-    using Connect = unsigned long (*)(void*, const char*, Callback, void*, void*, int);
-    static const auto connect = ToolkitFunction<Connect>("g_signal_connect_data");
-    if (connect == nullptr || spin.GetHandle() == nullptr) return;
-    connect(spin.GetHandle(), "input", reinterpret_cast<Callback>(&KeepSpinValue), nullptr, nullptr, 0);
+    ConnectToolkitSignal(spin.GetHandle(), "input", &KeepSpinValue, nullptr);
 }
 
 }  // namespace

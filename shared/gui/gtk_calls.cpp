@@ -392,6 +392,13 @@ bool ToolkitPictureShownIn(void* widget) {
            }) != nullptr;
 }
 
+unsigned long ConnectToolkitSignal(void* instance, const char* signal, void (*handler)(), void* data) {
+    using Connect = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
+    static const auto connect = ToolkitFunction<Connect>("g_signal_connect_data");
+    if (connect == nullptr || instance == nullptr) return 0;
+    return connect(instance, signal, handler, data, nullptr, 0);
+}
+
 bool IsToolkitDialog(void* window) { return IsA(window, "GtkDialog"); }
 
 bool HideToolkitTextCursor(void* widget) {

@@ -16,6 +16,16 @@ F ToolkitFunction(const char* name) {
     return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
 }
 
+/// Connects handler to signal of the toolkit's object instance, with data as its last argument;
+/// the connection's id, 0 when there is no instance or the toolkit offers no signals.
+unsigned long ConnectToolkitSignal(void* instance, const char* signal, void (*handler)(), void* data);
+/// The same for a handler taking the signal's own arguments ("input" of a spin button:
+/// int (void* spin, double* value, void* data)).
+template <typename Handler>
+unsigned long ConnectToolkitSignal(void* instance, const char* signal, Handler* handler, void* data) {
+    return ConnectToolkitSignal(instance, signal, reinterpret_cast<void (*)()>(handler), data);
+}
+
 /// Hides every tooltip the toolkit shows now; true when one was shown.
 bool HideToolkitToolTips();
 /// Whether the toolkit window is shown as a modal window (false for null).

@@ -31,10 +31,7 @@ int OnEvent(void* toplevel, void* event, void* data) {
 }  // namespace
 
 void PassKeysWithoutFocusToWindow(wxTopLevelWindow& window) {
-    using Connect = unsigned long (*)(void*, const char*, void*, void*, void*, int);
-    const auto connect = ToolkitFunction<Connect>("g_signal_connect_data");
-    if (connect == nullptr || window.GetHandle() == nullptr) return;
-    connect(window.GetHandle(), "event", reinterpret_cast<void*>(&OnEvent), &window, nullptr, 0);
+    ConnectToolkitSignal(window.GetHandle(), "event", &OnEvent, &window);
 }
 
 }  // namespace kx

@@ -18,7 +18,8 @@ namespace {
 /// keys; null when there is none.
 wxWindow* ControlIn(const wxSizerItem& item) {
     if (wxWindow* window = item.GetWindow()) {
-        if (dynamic_cast<wxStaticText*>(window) != nullptr || dynamic_cast<wxStaticBox*>(window) != nullptr) return nullptr;
+        const bool label = dynamic_cast<wxStaticText*>(window) != nullptr || dynamic_cast<wxStaticBox*>(window) != nullptr;
+        if (label) return nullptr;
         return window->AcceptsFocus() ? window : nullptr;
     }
     if (const wxSizer* sizer = item.GetSizer()) {
@@ -37,7 +38,8 @@ wxWindow* ControlAfter(const wxWindow& label) {
         const std::vector<const wxSizerItem*> items(sizer->GetChildren().begin(), sizer->GetChildren().end());
         std::size_t at = 0;
         while (at < items.size() && items[at]->GetWindow() != &label) ++at;
-        if (const auto* grid = dynamic_cast<const wxGridSizer*>(sizer); grid != nullptr && grid->GetEffectiveColsCount() > 0) {
+        const auto* grid = dynamic_cast<const wxGridSizer*>(sizer);
+        if (grid != nullptr && grid->GetEffectiveColsCount() > 0) {
             const auto columns = static_cast<std::size_t>(grid->GetEffectiveColsCount());
             if ((at + 1) % columns != 0 && at + 1 < items.size()) {
                 if (wxWindow* beside = ControlIn(*items[at + 1])) return beside;
@@ -75,28 +77,6 @@ int GoToControl(void* /*label*/, int /*groupCycling*/, void* data) {
     return 1;  // handled: the toolkit looks for no target of its own
 }
 
-int LinkIn(wxWindow& window) {
-    using Callback = void (*)();
-    using Connect = unsigned long (*)(void*, const char*, Callback, void*, void*, int);
-    static const auto connect = ToolkitFunction<Connect>("g_signal_connect_data");
-    if (connect == nullptr) return 0;
-    int linked = 0;
-    for (wxWindow* child : window.GetChildren()) {
-        if (child->IsTopLevel()) continue;
-        linked += LinkIn(*child);
-        auto* label = dynamic_cast<wxStaticText*>(child);
-        if (label == nullptr || label->GetHandle() == nullptr || AccessKeyOf(label->GetLabel()) == 0) continue;
-        // Linked once, however often the dialog shows.
-        if (label->GetClientData() != nullptr) continue;
-        wxWindow* control = ControlAfter(*label);
-        if (control == nullptr) continue;
-        connect(label->GetHandle(), "mnemonic-activate", reinterpret_cast<Callback>(&GoToControl), control, nullptr, 0);
-        label->SetClientData(control);
-        ++linked;
-    }
-    return linked;
-}
-
 }  // namespace
 
 int AccessKeyOf(const wxString& label) {
@@ -111,6 +91,19 @@ int AccessKeyOf(const wxString& label) {
     return 0;
 }
 
-int LinkLabelsToTheirControls(wxWindow& window) { return LinkIn(window); }
+void LinkLabelsToTheirControls(wxWindow& window) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        LinkLabelsToTheirControls(*child);
+        auto* label = dynamic_cast<wxStaticText*>(child);
+        // Linked once, however often the dialog shows.
+        if (label == nullptr || AccessKeyOf(label->GetLabel()) == 0 || label->GetClientData() != nullptr) continue;
+        wxWindow* control = ControlAfter(*label);
+        if (control == nullptr) continue;
+        if (ConnectToolkitSignal(label->GetHandle(), "mnemonic-activate", &GoToControl, control) != 0) {
+            label->SetClientData(control);
+        }
+    }
+}
 
 }  // namespace kx

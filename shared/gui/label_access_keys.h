@@ -15,7 +15,6 @@ namespace kx {
 /// that takes the keys (a list, a box, a button): Alt with the letter then
 /// goes there, as the label's letter promises. The toolkit otherwise found no target for such a
 /// label and gave the keys to nothing. Labels without a control after them are left as they are.
-/// Returns how many labels were given their control.
-int LinkLabelsToTheirControls(wxWindow& window);
+void LinkLabelsToTheirControls(wxWindow& window);
 
 }  // namespace kx
