@@ -24,6 +24,9 @@ constexpr std::string_view kSqlitePrefix = "sqlite3://";
 constexpr std::string_view kPostgresPrefix = "postgresql://";
 /// A PostgreSQL server that does not answer is given up after this many seconds.
 constexpr std::string_view kConnectTimeoutSeconds = "10";
+/// The first key of the program's advisory locks on a PostgreSQL server ("KX"), the second
+/// being the key that DbSession::BeginExclusive is given.
+constexpr int kAdvisoryLockSpace = 0x4B58;
 
 /// key='value' with backslash and single quote escaped, as libpq reads it (and we read back).
 std::string Quoted(std::string_view key, std::string_view value) {
@@ -195,6 +198,23 @@ DbSession::DbSession(DbSession&&) noexcept = default;
 DbSession& DbSession::operator=(DbSession&&) noexcept = default;
 DbSession::~DbSession() = default;
 
+void DbSession::BeginExclusive(int key) {
+    soci::session& sql = *m_session;
+    if (sql.get_backend_name() == "sqlite3") {
+        // The write lock is taken at the begin, so that two writers never both read first and
+        // then find the other's lock (which SQLite refuses without waiting).
+        sql << "PRAGMA busy_timeout = " + std::to_string(kDbExclusiveWaitSeconds * 1000);
+        sql << "BEGIN IMMEDIATE";
+        sql << "PRAGMA busy_timeout = " + std::to_string(kDbBusyWaitMilliseconds);
+        return;
+    }
+    sql.begin();
+    sql << "SET LOCAL lock_timeout = '" + std::to_string(kDbExclusiveWaitSeconds) + "s'";
+    int locked = 0;
+    sql << "SELECT 1 FROM pg_advisory_xact_lock(:space, :key)", soci::into(locked), soci::use(kAdvisoryLockSpace),
+        soci::use(key);
+}
+
 void DbSession::Close() {
     if (m_session) m_session->close();
 }
@@ -203,7 +223,10 @@ DbSession DbSession::OpenSqliteFile(const std::filesystem::path& file) {
     const std::string name = file.string();
     // SOCI reads the file name between double quotes, which it cannot hold.
     if (name.empty() || name.find('"') != std::string::npos) throw DbError(DB_BAD_CONNECTION_STRING);
-    return DbSession(std::make_unique<soci::session>(*soci::factory_sqlite3(), "db=\"" + name + "\""));
+    DbSession session(std::make_unique<soci::session>(*soci::factory_sqlite3(), "db=\"" + name + "\""));
+    // Another program's commit holds the database for a moment: a statement waits for it.
+    session.Sql() << "PRAGMA busy_timeout = " + std::to_string(kDbBusyWaitMilliseconds);
+    return session;
 }
 
 DbSession DbSession::Open(const DbConnectionSpec& spec, std::string_view password) {

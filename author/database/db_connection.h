@@ -56,6 +56,12 @@ inline constexpr std::string_view kDbSslModes[] = {"verify-full", "verify-ca", "
 /// sslmode that is none of kDbSslModes.
 [[nodiscard]] std::optional<DbConnectionSpec> ParseDbConnectionString(std::string_view text);
 
+/// How long a statement on SQLite waits for another program's lock of the database (its commit)
+/// before it fails.
+inline constexpr int kDbBusyWaitMilliseconds = 2000;
+/// How long DbSession::BeginExclusive waits for another program's exclusive transaction.
+inline constexpr int kDbExclusiveWaitSeconds = 30;
+
 /// One open connection; closed when the object goes.
 class DbSession {
 public:
@@ -73,6 +79,12 @@ public:
     [[nodiscard]] static DbSession OpenSqliteFile(const std::filesystem::path& file);
 
     [[nodiscard]] soci::session& Sql() { return *m_session; }
+    /// Begins a transaction in which no other connection's BeginExclusive of the same key runs
+    /// until this one commits or rolls back: SQLite's write lock of the whole database (BEGIN
+    /// IMMEDIATE), PostgreSQL's transaction-scoped advisory lock of key. Waits at most
+    /// kDbExclusiveWaitSeconds for another program's to end; throws what the database throws
+    /// when it cannot begin.
+    void BeginExclusive(int key);
     /// Ends the connection now (the destructor does the same).
     void Close();
 

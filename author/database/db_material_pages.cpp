@@ -62,6 +62,11 @@ std::string EntryOrEmpty(const std::vector<std::string>& list, std::size_t i) {
 
 }  // namespace
 
+bool CDbMaterialTables::ReadReplacedFiles(DbSession& session, std::string_view code) {
+    m_replacedFiles.clear();
+    return RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] { AppendRowFiles(session, Number(code), m_replacedFiles); });
+}
+
 bool CDbMaterialTables::ReadCategoryFiles(DbSession& session, std::string_view code) {
     m_categoryFiles.clear();
     return RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] { AppendRowFiles(session, Number(code), m_categoryFiles); });
@@ -125,8 +130,8 @@ bool CDbMaterialTables::UpdateOwnCategory(std::string_view code, const std::vect
                                           const std::vector<std::string>& newFiles, const DbCommitSteps& commit) {
     m_savedIndexNos.clear();
     m_savedPageFiles.clear();
-    return InTransaction(commit, [&](DbSession& session) {
-        if (!UpdateDeleteFlagRows(session, code, dropped, kept)) return false;
+    return InTransaction(code, commit, [&](DbSession& session) {
+        if (!ReadReplacedFiles(session, code) || !UpdateDeleteFlagRows(session, code, dropped, kept)) return false;
         if (!renamedIndexNos.empty() &&
             !UpdatePageNameRows(session, code, renamedIndexNos, renamedNames, renamedFiles)) {
             return false;

@@ -109,7 +109,7 @@ bool CDbMaterialTables::RenameCategory(std::string_view code, std::string_view n
 
 bool CDbMaterialTables::DeleteCategory(std::string_view code) {
     std::vector<std::string> files;
-    const bool deleted = InTransaction({}, [&](DbSession& session) {
+    const bool deleted = InTransaction(code, {}, [&](DbSession& session) {
         return DeleteCategoryRow(session, code) && DeleteMaterialRows(session, code, files);
     });
     // The page files go only once the rows are gone for good: a rollback or a failed commit
@@ -122,9 +122,10 @@ bool CDbMaterialTables::ReplaceCategory(std::string_view code, std::string_view 
     m_replacedFiles.clear();
     m_savedIndexNos.clear();
     m_savedPageFiles.clear();
-    return InTransaction(commit, [&](DbSession& session) {
-        return DeleteCategoryRow(session, code) && DeleteMaterialRows(session, code, m_replacedFiles) &&
-               InsertCategoryRow(session, code, name) &&
+    return InTransaction(code, commit, [&](DbSession& session) {
+        std::vector<std::string> deletedFiles;  // the same as m_replacedFiles
+        return ReadReplacedFiles(session, code) && DeleteCategoryRow(session, code) &&
+               DeleteMaterialRows(session, code, deletedFiles) && InsertCategoryRow(session, code, name) &&
                WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles) && ReadCategoryFiles(session, code);
     });
 }
@@ -139,8 +140,9 @@ bool CDbMaterialTables::DeleteCategoryRow(DbSession& session, std::string_view c
 bool CDbMaterialTables::RegisterCategory(std::string_view code, std::string_view name, const DbCommitSteps& commit) {
     m_savedIndexNos.clear();
     m_savedPageFiles.clear();
-    return InTransaction(commit, [&](DbSession& session) {
-        return InsertCategoryRow(session, code, name) &&
+    return InTransaction(code, commit, [&](DbSession& session) {
+        // Page rows without a category row are revived: their files are replaced too.
+        return ReadReplacedFiles(session, code) && InsertCategoryRow(session, code, name) &&
                WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles) && ReadCategoryFiles(session, code);
     });
 }

@@ -15,9 +15,10 @@ class DbSession;
 class SecretStore;
 
 /// The points of a DB save that its tests reach through CDbMaterialTables::m_onStep, in order:
-/// each page file written whole, the rows written (not yet committed), the rows committed, the
-/// connection closing, each file that the material no longer uses removed.
-enum class DbSaveStep { PageWritten, RowsWritten, Committed, Closing, FileRemoved };
+/// each page file written whole, the transaction about to begin (it may wait there for another
+/// program's save of the category), the rows written (not yet committed), the rows committed,
+/// the connection closing, each file that the material no longer uses removed.
+enum class DbSaveStep { PageWritten, Locking, RowsWritten, Committed, Closing, FileRemoved };
 
 /// What a save does when the database does not take the commit of its rows.
 struct DbCommitSteps {
@@ -61,7 +62,9 @@ public:
 
     std::vector<std::string> m_savedIndexNos;
     std::vector<std::string> m_savedPageFiles;
-    /// ReplaceCategory: the file names (HTML page and page file) of the rows it replaced.
+    /// RegisterCategory, ReplaceCategory and UpdateOwnCategory: the file names (HTML page and
+    /// page file) that the category's rows named when the operation's transaction began, before
+    /// its changes.
     std::vector<std::string> m_replacedFiles;
     /// RegisterCategory, ReplaceCategory and UpdateOwnCategory: the file names (HTML page and
     /// page file) that the category's rows name once the operation's rows stand, removed pages
@@ -155,15 +158,18 @@ private:
                             const std::vector<std::string>& names, const std::vector<std::string>& files);
     /// m_categoryFiles from the category's rows.
     bool ReadCategoryFiles(DbSession& session, std::string_view code);
+    /// m_replacedFiles from the category's rows.
+    bool ReadReplacedFiles(DbSession& session, std::string_view code);
     bool ReadMaxIndexNo(DbSession& session, std::string_view code, int& maxIndexNo);
     bool InsertNewPageRows(DbSession& session, std::string_view code, int firstIndexNo,
                            const std::vector<std::string>& names, const std::vector<std::string>& pageFiles,
                            std::vector<std::string>& outIndexNos, std::vector<std::string>& outPageFiles);
 
-    /// Opens the connection and runs steps on it in a transaction (with m_bUseTransaction), then
-    /// commit's steps around the commit.
+    /// Opens the connection and runs steps on it in a transaction (with m_bUseTransaction) that
+    /// no other program's transaction of category code runs beside (DbSession::BeginExclusive),
+    /// then commit's steps around the commit.
     template <class Steps>
-    bool InTransaction(const DbCommitSteps& commit, Steps&& steps);
+    bool InTransaction(std::string_view code, const DbCommitSteps& commit, Steps&& steps);
 
     /// Opens the connection, runs body on it and closes it. A failure that body does not catch
     /// itself is reported as "データベースに接続できません。" and gives false; once body has

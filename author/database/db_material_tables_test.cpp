@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -347,7 +349,8 @@ TEST_F(MaterialTables, AConnectionThatFailsToCloseLeavesTheOperationAsItEnded) {
         if (step == DbSaveStep::Closing) throw std::runtime_error("the connection did not close");
     };
     EXPECT_TRUE(tables.RegisterCategory("2", "material"));
-    EXPECT_EQ(steps, (std::vector<DbSaveStep>{DbSaveStep::RowsWritten, DbSaveStep::Committed, DbSaveStep::Closing}));
+    EXPECT_EQ(steps, (std::vector<DbSaveStep>{DbSaveStep::Locking, DbSaveStep::RowsWritten, DbSaveStep::Committed,
+                                              DbSaveStep::Closing}));
     EXPECT_EQ(PageRows(2).size(), 4u);
     EXPECT_TRUE(tables.RenameCategory("2", "renamed"));
     std::vector<std::string> codes, names;
@@ -448,17 +451,45 @@ TEST(DetailFileNames, NameFromCategoryIndexAndProposedExtension) {
     EXPECT_FALSE(CDbMaterialTables::ContainsNoCase({"a", "Ab"}, "b"));
 }
 
-TEST_F(MaterialTables, APageGetsTheUsualNameUnlessAFileOrARowHasItAndOnlyThoseNamesAreTheCategorys) {
+TEST_F(MaterialTables, APageTakesTheUsualNameUnlessAFileOrARowHasItAndOnlyThoseNamesAreTheCategorys) {
+    namespace fs = std::filesystem;
     const std::string folder = PathText(scratch.path);
-    EXPECT_EQ(FreshPageFileName(folder, "12", 3, {}), "kxa_rand_1_1_12_3.kxa");
-    // The page file, its HTML page or a row's name taken: a name of its own beside it.
-    Touch("kxa_rand_1_1_12_4.htm");
-    const std::string taken[] = {FreshPageFileName(folder, "12", 4, {}),
-                                 FreshPageFileName(folder, "12", 3, {"KXA_RAND_1_1_12_3.HTM"})};
-    for (const std::string& name : taken) EXPECT_TRUE(IsPageFileOfCategory(name, "12")) << name;
-    EXPECT_TRUE(taken[0].starts_with("kxa_rand_1_1_12_4_")) << taken[0];
-    EXPECT_TRUE(taken[1].starts_with("kxa_rand_1_1_12_3_")) << taken[1];
-    EXPECT_NE(FreshPageFileName(folder, "12", 4, {}), taken[0]);  // chosen at random
+    int error = 0;
+    std::vector<std::string> taken;
+    {
+        DbSavePages pages(folder);
+        ASSERT_TRUE(pages.TakeName("12", 3, {}, error));
+        // The page file, its HTML page or a row's name taken: a name of its own beside it.
+        Touch("kxa_rand_1_1_12_4.htm");
+        ASSERT_TRUE(pages.TakeName("12", 4, {}, error));
+        ASSERT_TRUE(pages.TakeName("12", 3, {}, error));  // taken a moment ago by the same save
+        ASSERT_TRUE(pages.TakeName("12", 5, {"KXA_RAND_1_1_12_5.HTM"}, error));
+        ASSERT_TRUE(pages.TakeName("12", 4, {}, error));
+        taken = pages.Names();
+        ASSERT_EQ(taken.size(), 5u);
+        EXPECT_EQ(taken[0], "kxa_rand_1_1_12_3.kxa");
+        const char* const prefixes[] = {"", "kxa_rand_1_1_12_4_", "kxa_rand_1_1_12_3_", "kxa_rand_1_1_12_5_",
+                                        "kxa_rand_1_1_12_4_"};
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            EXPECT_TRUE(taken[i].starts_with(prefixes[i])) << taken[i];
+            EXPECT_TRUE(IsPageFileOfCategory(taken[i], "12")) << taken[i];
+            // Both files are there from the moment the name is taken: no other save can take it.
+            EXPECT_TRUE(fs::is_regular_file(scratch.path / taken[i])) << taken[i];
+            EXPECT_TRUE(fs::is_regular_file(scratch.path / CKXAuthorApp::ChangeExtension(taken[i], ".htm")));
+        }
+        EXPECT_NE(taken[1], taken[4]);  // chosen at random
+    }
+    // A save that goes without its commit leaves none of its taken; what was there stays.
+    for (const std::string& name : taken) {
+        EXPECT_FALSE(fs::exists(scratch.path / name)) << name;
+        EXPECT_FALSE(fs::exists(scratch.path / CKXAuthorApp::ChangeExtension(name, ".htm"))) << name;
+    }
+    EXPECT_TRUE(fs::exists(scratch.path / "kxa_rand_1_1_12_4.htm"));
+    // A folder that takes no file: false with the system's reason, nothing taken.
+    DbSavePages nowhere(folder + "missing");
+    EXPECT_FALSE(nowhere.TakeName("12", 0, {}, error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_TRUE(nowhere.Names().empty());
 
     const struct {
         const char* name;
@@ -473,6 +504,18 @@ TEST_F(MaterialTables, APageGetsTheUsualNameUnlessAFileOrARowHasItAndOnlyThoseNa
         {"~kxa_1_0badf00d_0.kxa", false},     {"kxa_rand_1_1_12_0.kxa.kxa", false},
     };
     for (const auto& n : names) EXPECT_EQ(IsPageFileOfCategory(n.name, "12"), n.ours) << n.name;
+
+    // The hidden file a page is written to before it takes its name.
+    const struct {
+        const char* name;
+        bool ours;
+    } temporary[] = {
+        {".kxa_rand_1_1_12_0.kxa.a1B2c3", true},  {".kxa_rand_1_1_12_3_0badf00d.htm.XXXXXX", true},
+        {".kxa_rand_1_1_12_0.kxa.a1B2c", false},  {".kxa_rand_1_1_12_0.kxa.a1B2c_", false},
+        {"kxa_rand_1_1_12_0.kxa.a1B2c3", false},  {".kxa_rand_1_1_120_0.kxa.a1B2c3", false},
+        {".notes.kxa.a1B2c3", false},             {".kxa_rand_1_1_12_0.kxa", false},
+    };
+    for (const auto& n : temporary) EXPECT_EQ(IsPageTempFileOfCategory(n.name, "12"), n.ours) << n.name;
 }
 
 }  // namespace

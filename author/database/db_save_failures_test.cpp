@@ -3,14 +3,15 @@
 // be removed) and with the program ended at each of its steps (a child process that kills itself
 // there). Against SQLite and, when the run has one, the private PostgreSQL server. After each,
 // the DB open reads one whole material, the old one or the new one, whose rows and page files
-// agree; the next save removes the page files of the category that no row names, and nothing
-// else of the DB folder.
+// agree; the next save removes the page files of the category that no row names once they are
+// old enough that no save can still own them, and nothing else of the DB folder.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -170,6 +171,12 @@ protected:
         }
     }
 
+    /// Every file of the DB folder as if written long before any save that runs now.
+    void AgeFolder() const {
+        const auto then = fs::file_time_type::clock::now() - kAbandonedPageAge - std::chrono::hours(1);
+        for (const auto& entry : fs::directory_iterator(Db())) fs::last_write_time(entry.path(), then);
+    }
+
     /// Arranges the failure of step in the store (and the program) of author; the returned
     /// function takes it back.
     std::function<void()> Arrange(Step step, Author& author) {
@@ -267,7 +274,9 @@ TEST_P(DbSaveFailures, EveryStepLeavesOneWholeMaterial) {
             }
             EXPECT_EQ(OpenCategory(first), kOldNames);
 
-            // Once nothing stands in the way the same save replaces it.
+            // Once nothing stands in the way the same save replaces it; the pages of the refused
+            // commit go with it once they are old enough that no save can still own them.
+            AgeFolder();
             saver.t.doc.OnSaveAsDbMaterial();
             ASSERT_EQ(saver.t.doc.m_bDbSaveDone, 1) << saver.LastMessage();
             EXPECT_EQ(saver.Messages().back(), MSG_DB_SAVE_DONE);
@@ -318,7 +327,9 @@ TEST_P(DbSaveFailures, AProgramEndedAtAnyStepLeavesOneWholeMaterialAndTheNextSav
             const std::vector<std::string> standing = committed ? NewNames(into) : kOldNames;
             EXPECT_EQ(OpenCategory(first), standing);
 
-            // The next save of the material removes the files that no row names.
+            // The next save of the material, once they are old, removes the files that no row
+            // names.
+            AgeFolder();
             Author next;
             next.UseStoreOf(first);
             next.dialogs.openCode = "1";

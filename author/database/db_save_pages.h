@@ -1,10 +1,12 @@
-// The page files of one DB save in the DB folder. Every page is written under a name that no
-// file of the folder and no row of the category has, which its row takes inside the
-// transaction; the files of the old pages are removed only once the commit stands. So the rows
-// always name whole pages of one save: a save that dies on the way leaves files that no row
-// names, and the next save of the category removes them.
+// The page files of one DB save in the DB folder. Every page is written under a name that this
+// save has taken for itself (created exclusively, so no other save, of this program or another,
+// can take it too), which its row takes inside the transaction; the files of the old pages are
+// removed only once the commit stands. So the rows always name whole pages of one save: a save
+// that dies on the way leaves files that no row names, which a later save of the category
+// removes once they are old enough that no save can still be writing them.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -16,28 +18,35 @@
 namespace kx {
 
 /// The page files (".kxa", each with its HTML page ".htm" beside it) that one save writes under
-/// the names given. What the save leaves unfinished is undone when the object goes: the pages
-/// written are removed unless the commit stood or was left in doubt.
+/// the names it takes. What the save leaves unfinished is undone when the object goes: the names
+/// taken are removed unless the commit stood or was left in doubt.
 class DbSavePages {
 public:
-    /// folder: the DB folder as its setting gives it (a path text); names: the plain file names
-    /// of the pages, in the order they are written; onStep: DbSaveStep::PageWritten and
-    /// DbSaveStep::FileRemoved (tests only).
-    DbSavePages(std::string folder, std::vector<std::string> names, std::function<void(DbSaveStep)> onStep = {});
+    /// folder: the DB folder as its setting gives it (a path text); onStep:
+    /// DbSaveStep::PageWritten and DbSaveStep::FileRemoved (tests only).
+    explicit DbSavePages(std::string folder, std::function<void(DbSaveStep)> onStep = {});
     ~DbSavePages();
     DbSavePages(const DbSavePages&) = delete;
     DbSavePages& operator=(const DbSavePages&) = delete;
 
+    /// Takes the next name, for the page indexNo of category code: the name of
+    /// CDbMaterialTables::MakeDetailFileName ("kxa_rand_1_1_<code>_<indexNo>.kxa") unless it or
+    /// its ".htm" is one of taken (compared without regard to case) or a file of the folder, else
+    /// the same name with "_" and eight hexadecimal digits chosen at random before the extension.
+    /// Both files are created empty, each only if it is not there (O_EXCL), and belong to this
+    /// save from then on. False, with the system's error code, when the folder takes no file.
+    bool TakeName(std::string_view code, int indexNo, const std::vector<std::string>& taken, int& error);
     /// The path text of the next page file to write (empty when every name is used); its HTML
     /// page goes beside it with the extension ".htm".
     std::string AddPage();
     /// The writer has written the last page of AddPage whole, HTML page included.
     void PageWritten();
     [[nodiscard]] std::size_t PageCount() const { return m_added; }
+    /// The page files (".kxa") of the names taken, in the order taken.
     [[nodiscard]] const std::vector<std::string>& Names() const { return m_names; }
 
     /// After a commit that failed: whether the rows took the pages is not known for certain, so
-    /// the files stay; the next save removes them when no row names them.
+    /// the files stay; a later save removes them when no row names them and they are old.
     void Keep() { m_kept = true; }
     /// Once the commit stands: removes each of removable (file names of the DB folder) that is
     /// there; a name that is not one plain file name is never removed and is listed. Returns the
@@ -52,18 +61,20 @@ private:
     bool m_kept = false;
 };
 
-/// The name of the page file of the page indexNo of category code: the name of
-/// CDbMaterialTables::MakeDetailFileName ("kxa_rand_1_1_<code>_<indexNo>.kxa") when neither it
-/// nor its ".htm" is a file of folder or one of taken (compared without regard to case), else
-/// the same name with "_" and eight hexadecimal digits before the extension, chosen at random
-/// under the same condition.
-[[nodiscard]] std::string FreshPageFileName(const std::string& folder, std::string_view code, int indexNo,
-                                            const std::vector<std::string>& taken);
+/// How old a page file of a category that no row names must be before a save removes it: no save
+/// runs that long, so none can still be writing it or about to commit a row naming it.
+inline constexpr std::chrono::hours kAbandonedPageAge{24};
+
 /// Whether name is a page file or HTML page of category code under a name that
-/// FreshPageFileName gives.
+/// DbSavePages::TakeName gives.
 [[nodiscard]] bool IsPageFileOfCategory(std::string_view name, std::string_view code);
-/// The files of folder for which IsPageFileOfCategory holds.
-[[nodiscard]] std::vector<std::string> PageFilesOfCategory(const std::string& folder, std::string_view code);
+/// Whether name is the hidden temporary file in which a page file or HTML page of category
+/// code is written before it is renamed into place: "." + the name + "." + six letters or
+/// digits. A program that ends while it writes leaves it.
+[[nodiscard]] bool IsPageTempFileOfCategory(std::string_view name, std::string_view code);
+/// The files of folder for which IsPageFileOfCategory or IsPageTempFileOfCategory holds and
+/// that were last written at least kAbandonedPageAge ago.
+[[nodiscard]] std::vector<std::string> AbandonedPageFilesOfCategory(const std::string& folder, std::string_view code);
 
 /// Removes each name from the DB folder; a name that is not one plain file name is never removed
 /// and counts as failed. Returns one line "<path> (<error code>)" per failure.

@@ -78,13 +78,13 @@ std::vector<std::string> RowFiles(const std::vector<DbPageRow>& rows) {
 }
 
 /// The files that the rows of the category no longer name once the save stands: those its rows
-/// named before, those of the rows it replaced and its page files in the folder, each once.
-std::vector<std::string> UnnamedFiles(const CDbMaterialTables& tables, const std::string& code,
-                                      const std::vector<DbPageRow>& rowsBefore) {
-    std::vector<std::string> candidates = RowFiles(rowsBefore);
-    candidates.insert(candidates.end(), tables.m_replacedFiles.begin(), tables.m_replacedFiles.end());
-    const std::vector<std::string> inFolder = PageFilesOfCategory(tables.DbFolder(), code);
-    candidates.insert(candidates.end(), inFolder.begin(), inFolder.end());
+/// named when the save's transaction began (read under the save's lock, so no other save's pages
+/// are among them), and the page files of the category left by saves that ended long ago, each
+/// once.
+std::vector<std::string> UnnamedFiles(const CDbMaterialTables& tables, const std::string& code) {
+    std::vector<std::string> candidates = tables.m_replacedFiles;
+    const std::vector<std::string> abandoned = AbandonedPageFilesOfCategory(tables.DbFolder(), code);
+    candidates.insert(candidates.end(), abandoned.begin(), abandoned.end());
     std::vector<std::string> unnamed;
     for (const std::string& name : candidates) {
         if (CDbMaterialTables::ContainsNoCase(tables.m_categoryFiles, name) ||
@@ -125,19 +125,27 @@ bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, con
     } note{tables};
     tables.m_strFailureNote = MSG_DB_SAVE_KEPT_BEFORE;
 
-    // The rows as they stand: the names they take up and the numbers of the new pages.
+    // The rows as they stand: the names they take up and the numbers of the new pages. Each
+    // page's name is taken now, so that no other save can write under it.
     std::vector<DbPageRow> rowsBefore;
     if (!tables.ReadMaterialPages(target.code, rowsBefore)) return false;
-    const std::string folder = tables.DbFolder();
-    std::vector<std::string> taken = RowFiles(rowsBefore), names;
-    for (const int indexNo : WrittenIndexNos(request, target, rowsBefore)) {
-        names.push_back(FreshPageFileName(folder, target.code, indexNo, taken));
-        taken.push_back(names.back());
-        taken.push_back(CKXAuthorApp::ChangeExtension(names.back(), ".htm"));
+    DbSavePages pages(tables.DbFolder(), tables.m_onStep);
+    const std::vector<std::string> taken = RowFiles(rowsBefore);
+    const std::vector<int> indexNos = WrittenIndexNos(request, target, rowsBefore);
+    for (std::size_t w = 0; w < indexNos.size(); ++w) {
+        int error = 0;
+        if (!pages.TakeName(target.code, indexNos[w], taken, error)) {
+            std::string page;
+            for (std::size_t i = 0, n = 0; i < request.pageStates.size(); ++i) {
+                if (IsDbPageWritten(request.pageStates, i) && n++ == w) page = At(request.pageNames, i);
+            }
+            tables.App().Host().ShowMessage(FormatDbSaveStop(MSG_DB_SAVE_STOPPED_WRITING, page), MessageIcon::None);
+            return false;
+        }
     }
+    const std::vector<std::string> names = pages.Names();
 
     // The pages written go with the object, whatever stops the save before the commit.
-    DbSavePages pages(folder, names, tables.m_onStep);
     if (!request.writePages || !request.writePages(pages, out.questionScore)) return false;
 
     const DbCommitSteps commit{.afterFailedCommit = [&] { pages.Keep(); }};
@@ -151,7 +159,7 @@ bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, con
     out.savedIndexNos = tables.m_savedIndexNos;
     out.savedPageFiles = tables.m_savedPageFiles;
     out.writtenPageFiles = names;
-    out.leftoverFiles = pages.Finish(UnnamedFiles(tables, target.code, rowsBefore));
+    out.leftoverFiles = pages.Finish(UnnamedFiles(tables, target.code));
     return true;
 }
 

@@ -1,5 +1,5 @@
 // The work of the DB save dialog's OK, without the dialog: the pages of the material written
-// under names that no file and no row has, the rows of the category in one transaction taking
+// under names that the save takes for itself, the rows of the category in one transaction taking
 // those names, and the files the category no longer names removed once the commit stands. One
 // mechanism for a new category, another category replaced and the material's own category.
 #pragma once
@@ -33,15 +33,17 @@ struct DbSaveTarget {
 [[nodiscard]] bool IsDbPageWritten(const std::vector<std::string>& pageStates, std::size_t i);
 
 /// The save: request.writePages writes the pages of IsDbPageWritten, in page order, under the
-/// names of FreshPageFileName (by index number: the position for a new or replaced category; for
-/// the material's own the recorded number, or for a new page the numbers after the highest of
-/// the category's rows); then the rows take those names, in one transaction whatever the
-/// transaction setting says; once the commit stands, the files that the category's rows named
-/// before and no longer name, and the page files of the category (IsPageFileOfCategory) that no
-/// row names, are removed. False when it stopped, after a message that says where, with the
-/// category's rows and the files they name as they were before. True: out holds the code, name
-/// and score, the index numbers and page files of the new rows, the page file of every page
-/// written and the lines of the files that could not be removed.
+/// names that DbSavePages::TakeName takes for them (by index number: the position for a new or
+/// replaced category; for the material's own the recorded number, or for a new page the numbers
+/// after the highest of the category's rows); then the rows take those names, in one
+/// transaction whatever the transaction setting says, which no other save of the category runs
+/// beside; once the commit stands, the files that the category's rows named when that
+/// transaction began and no longer name, and the page files of the category that no row names
+/// and that were left long ago (AbandonedPageFilesOfCategory), are removed. False when it
+/// stopped, after a message that says where, with the category's rows and the files they name as
+/// they were before (a save of the category by another program that came first included). True:
+/// out holds the code, name and score, the index numbers and page files of the new rows, the page
+/// file of every page written and the lines of the files that could not be removed.
 bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, const DbSaveTarget& target,
                     DbSaveOutcome& out);
 

@@ -22,6 +22,28 @@
 
 namespace kx {
 
+namespace db_values {
+
+/// A CP932 text as the database keeps it.
+inline std::string ToDb(std::string_view cp932) { return ToUtf8(cp932); }
+
+/// A text from the database in CP932 (a character without a CP932 form becomes '?'); NULL is
+/// empty.
+inline std::string FromDb(const std::string& utf8, soci::indicator indicator) {
+    return indicator == soci::i_ok ? ToCp932(utf8) : std::string();
+}
+
+/// A category code or index number given as text: decimal digits only, at most nine.
+/// DbError otherwise, so that no other text reaches a statement.
+inline int Number(std::string_view text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos) {
+        throw DbError(DB_BAD_CODE + std::string(text));
+    }
+    return std::stoi(std::string(text));
+}
+
+}  // namespace db_values
+
 template <class Body>
 bool CDbMaterialTables::WithConnection(Body&& body) {
     // The password is read for each connection and kept while it is open, for the reports to
@@ -50,9 +72,15 @@ bool CDbMaterialTables::WithConnection(Body&& body) {
 }
 
 template <class Steps>
-bool CDbMaterialTables::InTransaction(const DbCommitSteps& commit, Steps&& steps) {
+bool CDbMaterialTables::InTransaction(std::string_view code, const DbCommitSteps& commit, Steps&& steps) {
     return WithConnection([&](DbSession& session) {
-        if (m_bUseTransaction) session.Sql().begin();
+        if (m_bUseTransaction) {
+            // One transaction of a category at a time, whichever program runs it: each reads the
+            // rows and files as the one before it left them.
+            Reach(DbSaveStep::Locking);
+            const bool begun = RunStatement(DB_SAVE_LOCK_FAILED, [&] { session.BeginExclusive(db_values::Number(code)); });
+            if (!begun) return false;
+        }
         return EndTransaction(session, steps(session), commit);
     });
 }
@@ -68,25 +96,4 @@ bool CDbMaterialTables::RunStatement(const std::string& failureText, Step&& step
     }
 }
 
-namespace db_values {
-
-/// A CP932 text as the database keeps it.
-inline std::string ToDb(std::string_view cp932) { return ToUtf8(cp932); }
-
-/// A text from the database in CP932 (a character without a CP932 form becomes '?'); NULL is
-/// empty.
-inline std::string FromDb(const std::string& utf8, soci::indicator indicator) {
-    return indicator == soci::i_ok ? ToCp932(utf8) : std::string();
-}
-
-/// A category code or index number given as text: decimal digits only, at most nine.
-/// DbError otherwise, so that no other text reaches a statement.
-inline int Number(std::string_view text) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos) {
-        throw DbError(DB_BAD_CODE + std::string(text));
-    }
-    return std::stoi(std::string(text));
-}
-
-}  // namespace db_values
 }  // namespace kx

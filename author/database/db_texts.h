@@ -22,6 +22,11 @@ inline const std::string DB_MATERIAL_ADD_FAILED = Cp932Literal(u8"教材管理�
 /// The statements were taken but the database did not commit them.
 inline const std::string DB_COMMIT_FAILED = Cp932Literal(u8"データベースへの変更を確定できませんでした。\n\n");
 
+/// The save could not begin its transaction: another program's save held it past the wait (or the database refused the lock).
+inline const std::string DB_SAVE_LOCK_FAILED = Cp932Literal(
+    u8"ほかのプログラムが DB 教材を保存しているため、保存を始められませんでした。"
+    u8"しばらくしてから、もう一度保存してください。\n\n");
+
 /// A category code that subjectinfo holds already.
 inline const std::string DB_CATEGORY_CODE_TAKEN = Cp932Literal(u8"指定した分類コードは既に登録されています。");
 
