@@ -7,6 +7,7 @@
 // old enough that no save can still own them, and nothing else of the DB folder.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <soci/soci.h>
@@ -60,6 +62,98 @@ void NameMaterial(testing::TestDocument& t, const std::vector<std::string>& name
         pos->Name = names[i++];
         if (pos->Kind == ITEM_QUESTION) t.doc.MarkQuestionChanged(pos);
     }
+}
+
+/// The DB save of one document run by a second program: a child process made now, which starts
+/// the save when told, says when the save is about to begin its transaction, and reports at its
+/// end whether it was done and what it showed.
+class SaveInChild {
+public:
+    struct Report {
+        bool done = false;
+        std::vector<std::string> messages;
+    };
+
+    explicit SaveInChild(Author& author) {
+        if (::pipe(go_) != 0 || ::pipe(back_) != 0) return;
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            alarm(120);  // a save that waits for ever ends too
+            ::close(go_[1]);
+            ::close(back_[0]);
+            char start = 0;
+            if (::read(go_[0], &start, 1) != 1) _exit(4);
+            author.dialogs.onStep = [this](DbSaveStep step) {
+                if (step == DbSaveStep::Locking) Send("L");
+            };
+            author.t.doc.OnSaveAsDbMaterial();
+            std::string report = author.t.doc.m_bDbSaveDone == 1 ? "D" : "F";
+            for (const std::string& message : author.Messages()) report += message + '\0';
+            Send(report);
+            _exit(0);
+        }
+        ::close(go_[0]);
+        ::close(back_[1]);
+    }
+    ~SaveInChild() {
+        if (pid_ <= 0) return;
+        ::close(go_[1]);  // a child never started ends
+        Finish();
+    }
+    SaveInChild(const SaveInChild&) = delete;
+    SaveInChild& operator=(const SaveInChild&) = delete;
+
+    [[nodiscard]] bool Made() const { return pid_ > 0; }
+    void Start() {
+        if (!started_) started_ = ::write(go_[1], "g", 1) == 1;
+    }
+    /// Waits (at most a few seconds) until the save is about to begin its transaction.
+    void AwaitTransaction() {
+        pollfd in{.fd = back_[0], .events = POLLIN, .revents = 0};
+        if (::poll(&in, 1, 5000) != 1) return;
+        char mark = 0;
+        if (::read(back_[0], &mark, 1) == 1 && mark != 'L') received_ += mark;
+    }
+    /// Starts the save when it was not started, waits for its end and gives its report.
+    Report Finish() {
+        Start();
+        char bytes[4096];
+        for (ssize_t n; (n = ::read(back_[0], bytes, sizeof bytes)) > 0;) received_.append(bytes, static_cast<std::size_t>(n));
+        int status = 0;
+        if (pid_ > 0) ::waitpid(pid_, &status, 0);
+        pid_ = 0;
+        ::close(back_[0]);
+        Report report;
+        std::string text = received_.substr(std::min(received_.find_first_not_of('L'), received_.size()));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && !text.empty()) << "status " << status;
+        if (text.empty()) return report;
+        report.done = text.front() == 'D';
+        for (std::size_t at = 1, end; (end = text.find('\0', at)) != std::string::npos; at = end + 1) {
+            report.messages.push_back(text.substr(at, end - at));
+        }
+        return report;
+    }
+
+private:
+    void Send(const std::string& bytes) const {
+        for (std::size_t at = 0; at < bytes.size();) {
+            const ssize_t n = ::write(back_[1], bytes.data() + at, bytes.size() - at);
+            if (n <= 0) return;
+            at += static_cast<std::size_t>(n);
+        }
+    }
+
+    int go_[2] = {-1, -1};
+    int back_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool started_ = false;
+    std::string received_;
+};
+
+bool Shows(const std::vector<std::string>& messages, const std::string& text) {
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string& m) { return m.find(text) != std::string::npos; });
 }
 
 class DbSaveFailures : public ::testing::TestWithParam<DbKind> {
@@ -118,13 +212,13 @@ protected:
         return into == Into::OwnCategory ? kOwnNames : kOtherNames;
     }
 
-    /// Category 1 as the DB open finds it: every row in use names a page file and an HTML page
-    /// that exist, the open reads them all without a word, and each page read carries the name
-    /// its row gives. Returns the names of the root and the questions read.
-    std::vector<std::string> OpenCategory(Author& store) {
+    /// The category (1 unless code says) as the DB open finds it: every row in use names a page
+    /// file and an HTML page that exist, the open reads them all without a word, and each page
+    /// read carries the name its row gives. Returns the names of the root and the questions read.
+    std::vector<std::string> OpenCategory(Author& store, const std::string& code = "1") {
         CDbMaterialTables tables(store.t.app, store.t.app.Secrets());
         std::vector<DbPageRow> rows;
-        EXPECT_TRUE(tables.ReadMaterialPages("1", rows));
+        EXPECT_TRUE(tables.ReadMaterialPages(code, rows));
         for (const DbPageRow& row : rows) {
             if (row.deleteFlag != 0) continue;
             EXPECT_TRUE(fs::is_regular_file(Db() / row.fileName)) << row.fileName;
@@ -132,7 +226,7 @@ protected:
         }
         Author reader;
         reader.UseStoreOf(store);
-        reader.dialogs.openCode = "1";
+        reader.dialogs.openCode = code;
         reader.t.doc.OnNewDocument();
         reader.t.doc.OnOpenDbMaterial();
         EXPECT_EQ(reader.t.app.m_bDbMaterial, 1) << reader.LastMessage();
@@ -142,20 +236,22 @@ protected:
             if (node.Kind == ITEM_ROOT || node.Kind == ITEM_QUESTION) read.push_back(node.Name.str());
         }
         DbSession session = DbSettings(store.t.app, store.t.app.Secrets()).OpenConnection();
+        const int number = std::stoi(code);
         soci::rowset<std::string> names = (session.Sql().prepare << "SELECT name FROM kyouzaiinfo "
-                                                                    "WHERE code=1 AND deleteflag=0 ORDER BY indexno");
+                                                                    "WHERE code=:code AND deleteflag=0 ORDER BY indexno",
+                                           soci::use(number));
         std::vector<std::string> stored(names.begin(), names.end());
         for (std::string& name : stored) name = TrimRight(name);
         EXPECT_EQ(stored, read) << "the rows name other pages than the files hold";
         return read;
     }
 
-    /// Every page file of category 1 in the DB folder is named by a row of the category, and the
-    /// unrelated files are there as they were written.
-    void ExpectOnlyNamedPageFiles(Author& store) {
+    /// Every page file of the category (1 unless code says) in the DB folder is named by a row of
+    /// the category, and the unrelated files are there as they were written.
+    void ExpectOnlyNamedPageFiles(Author& store, const std::string& code = "1") {
         CDbMaterialTables tables(store.t.app, store.t.app.Secrets());
         std::vector<DbPageRow> rows;
-        ASSERT_TRUE(tables.ReadMaterialPages("1", rows));
+        ASSERT_TRUE(tables.ReadMaterialPages(code, rows));
         std::vector<std::string> named;
         for (const DbPageRow& row : rows) {
             named.push_back(row.fileName);
@@ -163,7 +259,7 @@ protected:
         }
         const std::map<std::string, std::string> files = PageFiles();
         for (const auto& [name, bytes] : files) {
-            if (!IsPageFileOfCategory(name, "1")) continue;
+            if (!IsPageFileOfCategory(name, code)) continue;
             EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name << " is named by no row";
         }
         for (const char* name : kUnrelatedFiles) {
@@ -342,6 +438,140 @@ TEST_P(DbSaveFailures, AProgramEndedAtAnyStepLeavesOneWholeMaterialAndTheNextSav
             ExpectOnlyNamedPageFiles(first);
         }
     }
+}
+
+/// The steps of a save at which a second program's save of the same category runs: between
+/// two pages written, right before the transaction begins, while the rows of the transaction
+/// wait for their commit (the second save then waits for the first), once they are committed,
+/// while the old files are removed.
+struct Meeting {
+    const char* what;
+    DbSaveStep step;
+    bool secondCommitsFirst;
+};
+const Meeting kMeetings[] = {
+    {"a page written", DbSaveStep::PageWritten, true},
+    {"the transaction about to begin", DbSaveStep::Locking, true},
+    {"the rows written, not committed", DbSaveStep::RowsWritten, false},
+    {"the rows committed", DbSaveStep::Committed, false},
+    {"an old file removed", DbSaveStep::FileRemoved, false},
+};
+
+/// Runs the save of first's document; at the first time it reaches meeting.step, second's save
+/// (a child process made before) runs: whole, or while the first holds its transaction, until
+/// it waits for it. Returns the second save's report.
+SaveInChild::Report SaveMeeting(Author& first, SaveInChild& second, const Meeting& meeting) {
+    bool met = false;
+    first.dialogs.onStep = [&](DbSaveStep step) {
+        if (step != meeting.step || met) return;
+        met = true;
+        second.Start();
+        if (step != DbSaveStep::RowsWritten) {
+            second.Finish();
+            return;
+        }
+        second.AwaitTransaction();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // into its wait for the lock
+    };
+    first.t.doc.OnSaveAsDbMaterial();
+    first.dialogs.onStep = {};
+    return second.Finish();
+}
+
+TEST_P(DbSaveFailures, TwoProgramsSavingOverOneCategoryBothStandAndTheLastIsWhole) {
+    const std::vector<std::string> kThirdNames{"D", "D1", "D2", "D3", "D4"};
+    for (const Meeting& meeting : kMeetings) {
+        SCOPED_TRACE(meeting.what);
+        Author first, second, third;
+        MakeOldMaterial(first, second, Into::OtherCategory);
+        third.UseStoreOf(first);
+        testing::MakeTwoQuestionMaterial(third.t);
+        testing::AddDbQuestion(third.t, 40);
+        testing::AddDbQuestion(third.t, 50);
+        NameMaterial(third.t, kThirdNames);
+        third.dialogs.overCode = "1";
+
+        SaveInChild child(third);
+        ASSERT_TRUE(child.Made());
+        const SaveInChild::Report report = SaveMeeting(second, child, meeting);
+
+        EXPECT_EQ(second.t.doc.m_bDbSaveDone, 1) << second.LastMessage();
+        EXPECT_EQ(second.Messages().back(), MSG_DB_SAVE_DONE) << second.LastMessage();
+        EXPECT_TRUE(report.done);
+        EXPECT_TRUE(!report.messages.empty() && report.messages.back() == MSG_DB_SAVE_DONE)
+            << (report.messages.empty() ? std::string() : ToUtf8(report.messages.back()));
+        EXPECT_EQ(OpenCategory(first), meeting.secondCommitsFirst ? kOtherNames : kThirdNames);
+        ExpectOnlyNamedPageFiles(first);
+    }
+}
+
+TEST_P(DbSaveFailures, TwoProgramsSavingNewCategoriesOfOneCodeOneIsDoneTheOtherToldWhy) {
+    const std::vector<std::string> kThirdNames{"D", "D1", "D2", "D3"};
+    for (const Meeting& meeting : kMeetings) {
+        if (meeting.step == DbSaveStep::FileRemoved) continue;  // a new category replaces no file
+        SCOPED_TRACE(meeting.what);
+        Author first, second, third;
+        MakeOldMaterial(first, second, Into::OtherCategory);
+        second.dialogs.overCode.clear();
+        second.dialogs.newCode = "7";
+        third.UseStoreOf(first);
+        testing::MakeTwoQuestionMaterial(third.t);
+        testing::AddDbQuestion(third.t, 40);
+        NameMaterial(third.t, kThirdNames);
+        third.dialogs.newCode = "7";
+
+        SaveInChild child(third);
+        ASSERT_TRUE(child.Made());
+        const SaveInChild::Report report = SaveMeeting(second, child, meeting);
+
+        // Exactly one is done; the other shows why and keeps its document as it was.
+        const bool secondDone = second.t.doc.m_bDbSaveDone == 1;
+        EXPECT_NE(secondDone, report.done);
+        EXPECT_EQ(secondDone, !meeting.secondCommitsFirst) << second.LastMessage();
+        const std::vector<std::string> loser = secondDone ? report.messages : second.Messages();
+        EXPECT_TRUE(Shows(loser, DB_CATEGORY_CODE_TAKEN)) << (loser.empty() ? std::string() : ToUtf8(loser.back()));
+        const std::vector<std::string> winner = secondDone ? second.Messages() : report.messages;
+        EXPECT_TRUE(!winner.empty() && winner.back() == MSG_DB_SAVE_DONE);
+        EXPECT_EQ(second.t.app.m_bDbMaterial, secondDone ? 1 : 0);
+
+        // The winner's material is whole and the only one of the code; the loser left no file.
+        EXPECT_EQ(OpenCategory(first, "7"), secondDone ? kOtherNames : kThirdNames);
+        ExpectOnlyNamedPageFiles(first, "7");
+        EXPECT_EQ(OpenCategory(first), kOldNames);
+    }
+}
+
+TEST_P(DbSaveFailures, ASaveRemovesOnlyTheLeftoversThatNoSaveCanStillOwn) {
+    Author first, second;
+    MakeOldMaterial(first, second, Into::OtherCategory);
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } files[] = {
+        // A page of a save that ended long ago, and the hidden files of pages being written then.
+        {"kxa_rand_1_1_1_7_0badf00d.kxa", true, true},
+        {".kxa_rand_1_1_1_2_0badf00d.htm.Ab12Cd", true, true},
+        {".kxa_rand_1_1_1_0.kxa.Zz9Yy8", true, true},
+        // Another program's save of the category, writing now.
+        {"kxa_rand_1_1_1_8_0badf00d.kxa", false, false},
+        {"kxa_rand_1_1_1_8_0badf00d.htm", false, false},
+        {".kxa_rand_1_1_1_3.kxa.Ab12Cd", false, false},
+        // Not the category's.
+        {".kxa_rand_1_1_10_0.kxa.Ab12Cd", true, false},
+        {".notes.kxa.Ab12Cd", true, false},
+    };
+    const auto then = fs::file_time_type::clock::now() - kAbandonedPageAge - std::chrono::minutes(1);
+    for (const auto& file : files) {
+        std::ofstream(Db() / file.name) << file.name;
+        if (file.old) fs::last_write_time(Db() / file.name, then);
+    }
+
+    second.t.doc.OnSaveAsDbMaterial();
+    ASSERT_EQ(second.t.doc.m_bDbSaveDone, 1) << second.LastMessage();
+    EXPECT_EQ(second.Messages().back(), MSG_DB_SAVE_DONE);
+    for (const auto& file : files) EXPECT_EQ(fs::exists(Db() / file.name), !file.removed) << file.name;
+    EXPECT_EQ(OpenCategory(first), kOtherNames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DbSaveFailures, ::testing::Values(DbKind::Sqlite, DbKind::Postgresql),
