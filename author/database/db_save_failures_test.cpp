@@ -479,29 +479,50 @@ SaveInChild::Report SaveMeeting(Author& first, SaveInChild& second, const Meetin
 }
 
 TEST_P(DbSaveFailures, TwoProgramsSavingOverOneCategoryBothStandAndTheLastIsWhole) {
-    const std::vector<std::string> kThirdNames{"D", "D1", "D2", "D3", "D4"};
-    for (const Meeting& meeting : kMeetings) {
-        SCOPED_TRACE(meeting.what);
-        Author first, second, third;
-        MakeOldMaterial(first, second, Into::OtherCategory);
-        third.UseStoreOf(first);
-        testing::MakeTwoQuestionMaterial(third.t);
-        testing::AddDbQuestion(third.t, 40);
-        testing::AddDbQuestion(third.t, 50);
-        NameMaterial(third.t, kThirdNames);
-        third.dialogs.overCode = "1";
+    // Over the category from another document; or into the material's own, opened by a second
+    // program too, which gives every page it had a new name (the first adds a page).
+    const std::vector<std::string> kThirdOther{"D", "D1", "D2", "D3", "D4"};
+    const std::vector<std::string> kThirdOwn{"E", "E1", "E2", "E3"};
+    for (const Into into : {Into::OtherCategory, Into::OwnCategory}) {
+        for (const Meeting& meeting : kMeetings) {
+            SCOPED_TRACE(std::string(into == Into::OwnCategory ? "the own category, " : "another category, ") +
+                         meeting.what);
+            Author first, second, third;
+            MakeOldMaterial(first, second, into);
+            Author& saver = Saver(first, second, into);
+            third.UseStoreOf(first);
+            if (into == Into::OwnCategory) {
+                third.dialogs.openCode = "1";
+                third.t.doc.OnNewDocument();
+                third.t.doc.OnOpenDbMaterial();
+                ASSERT_EQ(third.t.app.m_bDbMaterial, 1) << third.LastMessage();
+                NameMaterial(third.t, kThirdOwn);
+            } else {
+                testing::MakeTwoQuestionMaterial(third.t);
+                testing::AddDbQuestion(third.t, 40);
+                testing::AddDbQuestion(third.t, 50);
+                NameMaterial(third.t, kThirdOther);
+                third.dialogs.overCode = "1";
+            }
 
-        SaveInChild child(third);
-        ASSERT_TRUE(child.Made());
-        const SaveInChild::Report report = SaveMeeting(second, child, meeting);
+            SaveInChild child(third);
+            ASSERT_TRUE(child.Made());
+            const SaveInChild::Report report = SaveMeeting(saver, child, meeting);
 
-        EXPECT_EQ(second.t.doc.m_bDbSaveDone, 1) << second.LastMessage();
-        EXPECT_EQ(second.Messages().back(), MSG_DB_SAVE_DONE) << second.LastMessage();
-        EXPECT_TRUE(report.done);
-        EXPECT_TRUE(!report.messages.empty() && report.messages.back() == MSG_DB_SAVE_DONE)
-            << (report.messages.empty() ? std::string() : ToUtf8(report.messages.back()));
-        EXPECT_EQ(OpenCategory(first), meeting.secondCommitsFirst ? kOtherNames : kThirdNames);
-        ExpectOnlyNamedPageFiles(first);
+            EXPECT_EQ(saver.t.doc.m_bDbSaveDone, 1) << saver.LastMessage();
+            EXPECT_EQ(saver.Messages().back(), MSG_DB_SAVE_DONE) << saver.LastMessage();
+            EXPECT_TRUE(report.done);
+            EXPECT_TRUE(!report.messages.empty() && report.messages.back() == MSG_DB_SAVE_DONE)
+                << (report.messages.empty() ? std::string() : ToUtf8(report.messages.back()));
+            // The material of the save that committed last; in the own category the page that
+            // the first added stays, since the second knew nothing of it.
+            std::vector<std::string> last = meeting.secondCommitsFirst ? NewNames(into)
+                                             : into == Into::OwnCategory ? kThirdOwn
+                                                                         : kThirdOther;
+            if (into == Into::OwnCategory && !meeting.secondCommitsFirst) last.push_back(kOwnNames.back());
+            EXPECT_EQ(OpenCategory(first), last);
+            ExpectOnlyNamedPageFiles(first);
+        }
     }
 }
 
