@@ -8,6 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "archive/archive.h"
 #include "database/db_save_pages.h"
 #include "database/db_test_support.h"
 #include "database/db_texts.h"
@@ -516,6 +517,16 @@ TEST_F(MaterialTables, APageTakesTheUsualNameUnlessAFileOrARowHasItAndOnlyThoseN
         {".notes.kxa.a1B2c3", false},             {".kxa_rand_1_1_12_0.kxa", false},
     };
     for (const auto& n : temporary) EXPECT_EQ(IsPageTempFileOfCategory(n.name, "12"), n.ours) << n.name;
+
+    // The very file that a page being written is in until it takes its name.
+    Archive page = Archive::CreateForWriting(scratch.path / "kxa_rand_1_1_12_0.kxa");
+    std::vector<std::string> hidden;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".")) hidden.push_back(name);
+    }
+    ASSERT_EQ(hidden.size(), 1u);
+    EXPECT_TRUE(IsPageTempFileOfCategory(hidden[0], "12")) << hidden[0];
 }
 
 }  // namespace
