@@ -1,6 +1,7 @@
 // The files a page refers to: image references inside HTML text redirected to copies beside
 // the page, captured and pasted images moved into the document's folder, and click areas
 // scaled to the size their figure is shown at.
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <new>
 #include <system_error>
 
+#include "document/file_copy.h"
 #include "document/kx_author_doc.h"
 #include "pagegen/click_area_entry.h"
 #include "pagegen/page_text.h"
@@ -19,6 +21,9 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// A captured picture is given up after this many names of its own, each taken.
+constexpr int kCopyNames = 10000;
 
 constexpr std::string_view FILE_URL_PREFIX = "file:///";
 
@@ -141,13 +146,19 @@ bool CKXAuthorDoc::CopyTempImageFiles(std::string_view documentPath, int* pCopie
             !SameFolder(CKXAuthorApp::GetFolderPart(source), imageFolder)) {
             continue;
         }
-        std::string target = documentFolder + CKXAuthorApp::GetFileName(source, false);
-        CKXAuthorApp::MakeUniqueFileName(target);
-        std::error_code ec;
-        if (!fs::copy_file(NativePath(source), NativePath(target), fs::copy_options::none, ec)) {
-            fs::remove(NativePath(target), ec);  // no half copy stays behind
-            return false;
+        // The name is taken by the finished copy itself, never over a file: one that another
+        // program puts there meanwhile stays as it is, and the copy takes the next name (the
+        // names of MakeUniqueFileName). A failed copy leaves nothing behind.
+        const std::string first = documentFolder + CKXAuthorApp::GetFileName(source, false);
+        const std::string title = documentFolder + CKXAuthorApp::GetFileName(source, true);
+        const std::string extension = CKXAuthorApp::GetExtension(source);
+        std::string target;
+        int error = EEXIST;
+        for (int n = 1; error == EEXIST && n <= kCopyNames; ++n) {
+            target = n == 1 ? first : title + std::to_string(n) + extension;
+            if (!CKXAuthorApp::FileExists(target)) error = CopyFileThroughNewFile(NativePath(source), NativePath(target), false);
         }
+        if (error != 0) return false;
         record.Path = target;
         SetImageRecord(node.RecordIndex, record);
         if (pCopied) ++*pCopied;

@@ -110,6 +110,21 @@ TEST(OutputFiles, CapturedPicturesAreCountedAndMovedBesideTheDocument) {
     EXPECT_EQ(m.doc.CountTempImageFiles(false), 1);
 }
 
+TEST(OutputFiles, ANameThatAnotherProgramTakesMeanwhileIsNeitherRemovedNorReplaced) {
+    // A name that looks free until the copy is made: another program's file appearing there
+    // (a link to nothing looks free and takes the name from the copy alike).
+    CapturedImages m;
+    std::filesystem::create_symlink("elsewhere", NativePath(m.folder.Text() + "work/cap2.jpg"));
+    int copied = 0;
+    EXPECT_TRUE(m.doc.CopyTempImageFiles(m.documentPath, &copied));
+    EXPECT_EQ(copied, 2);
+    EXPECT_TRUE(std::filesystem::is_symlink(NativePath(m.folder.Text() + "work/cap2.jpg")));
+    EXPECT_EQ(std::filesystem::read_symlink(NativePath(m.folder.Text() + "work/cap2.jpg")), "elsewhere");
+    EXPECT_EQ(m.PathOf(m.first), m.folder.Text() + "work/cap3.jpg");
+    EXPECT_EQ(m.Read("work/cap3.jpg"), "one");
+    EXPECT_EQ(m.Read("work/cap.jpg"), "already there");
+}
+
 TEST(OutputFiles, AFailedCopyStopsAtOnce) {
     CapturedImages m;
     int copied = 0;
