@@ -198,18 +198,18 @@ DbSession::DbSession(DbSession&&) noexcept = default;
 DbSession& DbSession::operator=(DbSession&&) noexcept = default;
 DbSession::~DbSession() = default;
 
-void DbSession::BeginExclusive(int key) {
+void DbSession::BeginExclusive(int key, int waitSeconds) {
     soci::session& sql = *m_session;
     if (sql.get_backend_name() == "sqlite3") {
         // The write lock is taken at the begin, so that two writers never both read first and
         // then find the other's lock (which SQLite refuses without waiting).
-        sql << "PRAGMA busy_timeout = " + std::to_string(kDbExclusiveWaitSeconds * 1000);
+        sql << "PRAGMA busy_timeout = " + std::to_string(waitSeconds * 1000);
         sql << "BEGIN IMMEDIATE";
         sql << "PRAGMA busy_timeout = " + std::to_string(kDbBusyWaitMilliseconds);
         return;
     }
     sql.begin();
-    sql << "SET LOCAL lock_timeout = '" + std::to_string(kDbExclusiveWaitSeconds) + "s'";
+    sql << "SET LOCAL lock_timeout = '" + std::to_string(waitSeconds) + "s'";
     int locked = 0;
     sql << "SELECT 1 FROM pg_advisory_xact_lock(:space, :key)", soci::into(locked), soci::use(kAdvisoryLockSpace),
         soci::use(key);

@@ -82,9 +82,9 @@ public:
     /// Begins a transaction in which no other connection's BeginExclusive of the same key runs
     /// until this one commits or rolls back: SQLite's write lock of the whole database (BEGIN
     /// IMMEDIATE), PostgreSQL's transaction-scoped advisory lock of key. Waits at most
-    /// kDbExclusiveWaitSeconds for another program's to end; throws what the database throws
-    /// when it cannot begin.
-    void BeginExclusive(int key);
+    /// waitSeconds for another program's to end; throws what the database throws when it cannot
+    /// begin.
+    void BeginExclusive(int key, int waitSeconds = kDbExclusiveWaitSeconds);
     /// Ends the connection now (the destructor does the same).
     void Close();
 

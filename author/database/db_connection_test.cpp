@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <fstream>
 
 #include "database/db_error.h"
@@ -153,6 +155,30 @@ TEST(DbSchema, ANewDatabaseHoldsBothTablesAndAnExistingFileIsNeverTouched) {
     int rows = 0;
     sql << "SELECT COUNT(*) FROM subjectinfo", soci::into(rows);
     EXPECT_EQ(rows, 1);
+}
+
+TEST(DbSession, ExclusiveTransactionsOfTwoConnectionsTakeTurnsAndAWaitEnds) {
+    ScratchFolder scratch;
+    const std::filesystem::path file = scratch.path / "kx.db";
+    CreateSqliteDatabase(PathText(file));
+    DbSession first = DbSession::OpenSqliteFile(file);
+    DbSession second = DbSession::OpenSqliteFile(file);
+    first.BeginExclusive(1);
+    first.Sql() << "INSERT INTO subjectinfo (id,type,code,name) VALUES (1,1,1,'first')";
+    // SQLite's lock is the whole database's: a second writer of any key waits, then gives up.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_ANY_THROW(second.BeginExclusive(2, 1));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    // Readers go on meanwhile, and see nothing uncommitted.
+    int rows = -1;
+    second.Sql() << "SELECT COUNT(*) FROM subjectinfo", soci::into(rows);
+    EXPECT_EQ(rows, 0);
+    first.Sql().commit();
+    // Its turn once the first has committed: it reads what the first left.
+    second.BeginExclusive(1, 1);
+    second.Sql() << "SELECT COUNT(*) FROM subjectinfo", soci::into(rows);
+    EXPECT_EQ(rows, 1);
+    second.Sql().rollback();
 }
 
 TEST(DbSession, MissingAndForeignFilesAreRefusedBeforeSqliteOpensThem) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +109,24 @@ TEST_F(PostgresTables, ReplacingACategoryThatFailsPartWayKeepsItsRowsAndPageFile
         EXPECT_TRUE(std::filesystem::exists(folder.path / ("kxa_rand_1_1_6_" + std::to_string(i) + ".kxa"))) << i;
         EXPECT_TRUE(std::filesystem::exists(folder.path / ("kxa_rand_1_1_6_" + std::to_string(i) + ".htm"))) << i;
     }
+}
+
+TEST_F(PostgresTables, ExclusiveTransactionsOfOneCategoryTakeTurnsAndAWaitEnds) {
+    DbSession first = DbSession::Open(spec, password);
+    DbSession second = DbSession::Open(spec, password);
+    first.BeginExclusive(1);
+    // Another category goes on beside it.
+    second.BeginExclusive(2, 1);
+    second.Sql().rollback();
+    // The same one waits, then gives up.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_ANY_THROW(second.BeginExclusive(1, 1));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    second.Sql().rollback();
+    first.Sql().commit();
+    // Its turn once the first has committed.
+    second.BeginExclusive(1, 1);
+    second.Sql().rollback();
 }
 
 TEST_F(PostgresTables, AWrongPasswordIsReportedWithoutIt) {
