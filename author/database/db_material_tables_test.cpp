@@ -410,6 +410,11 @@ TEST_F(MaterialTables, CodesThatAreNotNumbersNeverReachAStatement) {
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_TRUE(Messages()[0].starts_with(DB_CATEGORY_UPDATE_FAILED));
     EXPECT_NE(Messages()[0].find(DB_BAD_CODE + "1 OR 1=1"), std::string::npos);
+    // Nor does one reach the lock of a save: it is told as what it is.
+    EXPECT_FALSE(tables.RegisterCategory("1 OR 1=1", "x"));
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_TRUE(Messages()[1].starts_with(DB_CATEGORY_SEARCH_FAILED));
+    EXPECT_NE(Messages()[1].find(DB_BAD_CODE + "1 OR 1=1"), std::string::npos);
 }
 
 TEST_F(MaterialTables, AnUnreachableDatabaseIsReportedAsNoConnection) {

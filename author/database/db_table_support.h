@@ -77,9 +77,10 @@ bool CDbMaterialTables::InTransaction(std::string_view code, const DbCommitSteps
         if (m_bUseTransaction) {
             // One transaction of a category at a time, whichever program runs it: each reads the
             // rows and files as the one before it left them.
+            int key = 0;
+            if (!RunStatement(DB_CATEGORY_SEARCH_FAILED, [&] { key = db_values::Number(code); })) return false;
             Reach(DbSaveStep::Locking);
-            const bool begun = RunStatement(DB_SAVE_LOCK_FAILED, [&] { session.BeginExclusive(db_values::Number(code)); });
-            if (!begun) return false;
+            if (!RunStatement(DB_SAVE_LOCK_FAILED, [&] { session.BeginExclusive(key); })) return false;
         }
         return EndTransaction(session, steps(session), commit);
     });
