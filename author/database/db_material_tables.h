@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "database/db_connection.h"
 #include "database/db_error.h"
 
 namespace kx {
@@ -55,6 +56,9 @@ public:
     /// The score per question exactly as typed (reserved2 of the header page).
     std::string m_strQuestionScore;
     bool m_bUseTransaction = true;
+    /// How long a transaction waits for another program's transaction of its category
+    /// (DbSession::BeginExclusive) before it gives up.
+    int m_nExclusiveWaitSeconds = kDbExclusiveWaitSeconds;
     /// Follows every failure report (with a line break before it) while it is not empty.
     std::string m_strFailureNote;
 

@@ -41,6 +41,7 @@ public:
         }
         DbSaveOutcome out;
         tables_.m_onStep = onStep;
+        tables_.m_nExclusiveWaitSeconds = exclusiveWaitSeconds;
         if (!SaveDbMaterial(tables_, request, target, out)) return std::nullopt;
         return out;
     }
@@ -64,6 +65,8 @@ public:
     bool headerLast = false;  // the first row moved to the end, as an unordered result might give it
     /// Called at each step of the save (CDbMaterialTables::m_onStep).
     std::function<void(DbSaveStep)> onStep;
+    /// CDbMaterialTables::m_nExclusiveWaitSeconds of the save.
+    int exclusiveWaitSeconds = kDbExclusiveWaitSeconds;
     std::vector<DbSaveRequest> requests;
     std::vector<std::string> progress;
     bool open = false;

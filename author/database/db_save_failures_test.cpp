@@ -42,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Author;
 
-enum class Step { WritingAPage, TheCommit, ARemoval };
+enum class Step { WritingAPage, TheLock, TheCommit, ARemoval };
 enum class Into { OtherCategory, OwnCategory };
 
 /// The names of the root and the questions of the old material, and of the new one saved over it
@@ -284,6 +284,16 @@ protected:
                 author.t.app.SetProgramFolder(PathText(empty));
                 return [&author] { author.t.app.SetProgramFolder(KX_PROGRAM_DIR); };
             }
+            case Step::TheLock: {
+                // Another program's save of the category that holds its transaction past the wait.
+                auto session = std::make_shared<DbSession>(DbSettings(author.t.app, author.t.app.Secrets()).OpenConnection());
+                session->BeginExclusive(1);
+                author.dialogs.exclusiveWaitSeconds = 1;
+                return [session, &author] {
+                    session->Sql().rollback();
+                    author.dialogs.exclusiveWaitSeconds = kDbExclusiveWaitSeconds;
+                };
+            }
             case Step::TheCommit: {
                 auto session = std::make_shared<DbSession>(DbSettings(author.t.app, author.t.app.Secrets()).OpenConnection());
                 if (GetParam() == DbKind::Sqlite) {
@@ -324,9 +334,11 @@ TEST_P(DbSaveFailures, EveryStepLeavesOneWholeMaterial) {
     };
     const Case cases[] = {
         {"another category, a page not written", Step::WritingAPage, Into::OtherCategory},
+        {"another category, another program's save holding the lock", Step::TheLock, Into::OtherCategory},
         {"another category, the commit refused", Step::TheCommit, Into::OtherCategory},
         {"another category, an old page not removed", Step::ARemoval, Into::OtherCategory},
         {"the own category, a page not written", Step::WritingAPage, Into::OwnCategory},
+        {"the own category, another program's save holding the lock", Step::TheLock, Into::OwnCategory},
         {"the own category, the commit refused", Step::TheCommit, Into::OwnCategory},
     };
     for (const Case& c : cases) {
@@ -365,7 +377,11 @@ TEST_P(DbSaveFailures, EveryStepLeavesOneWholeMaterial) {
             for (const auto& [name, bytes] : before) {
                 EXPECT_TRUE(after.contains(name) && after.at(name) == bytes) << name;
             }
-            if (c.step == Step::WritingAPage) {
+            if (c.step == Step::TheLock) {
+                // The save that waited in vain says why, and takes its pages back.
+                EXPECT_TRUE(Shows(saver.Messages(), DB_SAVE_LOCK_FAILED)) << saver.LastMessage();
+            }
+            if (c.step == Step::WritingAPage || c.step == Step::TheLock) {
                 EXPECT_EQ(after.size(), before.size());
             }
             EXPECT_EQ(OpenCategory(first), kOldNames);

@@ -80,7 +80,7 @@ bool CDbMaterialTables::InTransaction(std::string_view code, const DbCommitSteps
             int key = 0;
             if (!RunStatement(DB_CATEGORY_SEARCH_FAILED, [&] { key = db_values::Number(code); })) return false;
             Reach(DbSaveStep::Locking);
-            if (!RunStatement(DB_SAVE_LOCK_FAILED, [&] { session.BeginExclusive(key); })) return false;
+            if (!RunStatement(DB_SAVE_LOCK_FAILED, [&] { session.BeginExclusive(key, m_nExclusiveWaitSeconds); })) return false;
         }
         return EndTransaction(session, steps(session), commit);
     });
