@@ -407,6 +407,7 @@ TEST_P(DbSaveFailures, AProgramEndedAtAnyStepLeavesOneWholeMaterialAndTheNextSav
     const Case cases[] = {
         {"the first page written", DbSaveStep::PageWritten, 1},
         {"the second page written", DbSaveStep::PageWritten, 2},
+        {"the transaction about to begin", DbSaveStep::Locking, 1},
         {"the rows written, not committed", DbSaveStep::RowsWritten, 1},
         {"the rows committed", DbSaveStep::Committed, 1},
         {"the first old file removed", DbSaveStep::FileRemoved, 1},
