@@ -591,6 +591,8 @@ TEST_P(DbSaveFailures, ASaveRemovesOnlyTheLeftoversThatNoSaveCanStillOwn) {
         {"kxa_rand_1_1_1_7_0badf00d.kxa", true, true},
         {".kxa_rand_1_1_1_2_0badf00d.htm.Ab12Cd", true, true},
         {".kxa_rand_1_1_1_0.kxa.Zz9Yy8", true, true},
+        {".kxcopy-Ab12Cd", true, true},  // a picture of a page being copied then
+        {".kxcopy-Zz9Yy8", false, false},
         // Another program's save of the category, writing now.
         {"kxa_rand_1_1_1_8_0badf00d.kxa", false, false},
         {"kxa_rand_1_1_1_8_0badf00d.htm", false, false},
@@ -598,6 +600,7 @@ TEST_P(DbSaveFailures, ASaveRemovesOnlyTheLeftoversThatNoSaveCanStillOwn) {
         // Not the category's.
         {".kxa_rand_1_1_10_0.kxa.Ab12Cd", true, false},
         {".notes.kxa.Ab12Cd", true, false},
+        {".kxcopy-Ab12Cd.txt", true, false},
     };
     const auto then = fs::file_time_type::clock::now() - kAbandonedPageAge - std::chrono::minutes(1);
     for (const auto& file : files) {

@@ -11,6 +11,7 @@
 
 #include "database/db_page_paths.h"
 #include "database/db_text_rules.h"
+#include "document/file_copy.h"
 #include "document/kx_author_app.h"
 #include "path/path_codec.h"
 
@@ -147,7 +148,7 @@ bool IsPageTempFileOfCategory(std::string_view name, std::string_view code) {
     return IsPageFileOfCategory(name.substr(1, name.size() - kMarkLength - 2), code);
 }
 
-std::vector<std::string> AbandonedPageFilesOfCategory(const std::string& folder, std::string_view code) {
+std::vector<std::string> AbandonedFilesOfCategory(const std::string& folder, std::string_view code) {
     std::vector<std::string> names;
     const auto writtenBefore = std::filesystem::file_time_type::clock::now() - kAbandonedPageAge;
     std::error_code error;
@@ -156,7 +157,10 @@ std::vector<std::string> AbandonedPageFilesOfCategory(const std::string& folder,
         std::error_code ignored;
         if (entry->is_directory(ignored)) continue;
         const std::string name = PathText(entry->path().filename());
-        if (!IsPageFileOfCategory(name, code) && !IsPageTempFileOfCategory(name, code)) continue;
+        if (!IsPageFileOfCategory(name, code) && !IsPageTempFileOfCategory(name, code) &&
+            !IsCopyTemporaryFileName(name)) {
+            continue;
+        }
         // A time that cannot be read is no proof of age: the file stays.
         const auto written = entry->last_write_time(ignored);
         if (!ignored && written <= writtenBefore) names.push_back(name);

@@ -72,9 +72,10 @@ inline constexpr std::chrono::hours kAbandonedPageAge{24};
 /// code is written before it is renamed into place: "." + the name + "." + six letters or
 /// digits. A program that ends while it writes leaves it.
 [[nodiscard]] bool IsPageTempFileOfCategory(std::string_view name, std::string_view code);
-/// The files of folder for which IsPageFileOfCategory or IsPageTempFileOfCategory holds and
-/// that were last written at least kAbandonedPageAge ago.
-[[nodiscard]] std::vector<std::string> AbandonedPageFilesOfCategory(const std::string& folder, std::string_view code);
+/// The files of folder for which IsPageFileOfCategory or IsPageTempFileOfCategory holds, and the
+/// temporary files of copies into it (the pictures of the pages, IsCopyTemporaryFileName), that
+/// were last written at least kAbandonedPageAge ago.
+[[nodiscard]] std::vector<std::string> AbandonedFilesOfCategory(const std::string& folder, std::string_view code);
 
 /// Removes each name from the DB folder; a name that is not one plain file name is never removed
 /// and counts as failed. Returns one line "<path> (<error code>)" per failure.

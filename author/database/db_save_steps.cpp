@@ -79,11 +79,11 @@ std::vector<std::string> RowFiles(const std::vector<DbPageRow>& rows) {
 
 /// The files that the rows of the category no longer name once the save stands: those its rows
 /// named when the save's transaction began (read under the save's lock, so no other save's pages
-/// are among them), and the page files of the category left by saves that ended long ago, each
-/// once.
+/// are among them), and the page files of the category and the hidden temporary files left by
+/// saves that ended long ago, each once.
 std::vector<std::string> UnnamedFiles(const CDbMaterialTables& tables, const std::string& code) {
     std::vector<std::string> candidates = tables.m_replacedFiles;
-    const std::vector<std::string> abandoned = AbandonedPageFilesOfCategory(tables.DbFolder(), code);
+    const std::vector<std::string> abandoned = AbandonedFilesOfCategory(tables.DbFolder(), code);
     candidates.insert(candidates.end(), abandoned.begin(), abandoned.end());
     std::vector<std::string> unnamed;
     for (const std::string& name : candidates) {

@@ -39,7 +39,8 @@ struct DbSaveTarget {
 /// transaction whatever the transaction setting says, which no other save of the category runs
 /// beside; once the commit stands, the files that the category's rows named when that
 /// transaction began and no longer name, and the page files of the category that no row names
-/// and that were left long ago (AbandonedPageFilesOfCategory), are removed. False when it
+/// and the hidden temporary files of page writes and copies, left long ago
+/// (AbandonedFilesOfCategory), are removed. False when it
 /// stopped, after a message that says where, with the category's rows and the files they name as
 /// they were before (a save of the category by another program that came first included). True:
 /// out holds the code, name and score, the index numbers and page files of the new rows, the page

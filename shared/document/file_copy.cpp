@@ -11,6 +11,9 @@
 namespace kx {
 namespace {
 
+/// The name of a copy's temporary file before the six characters of mkostemp.
+constexpr std::string_view kTemporaryPrefix = ".kxcopy-";
+
 /// A descriptor closed when it goes out of scope.
 class Descriptor {
 public:
@@ -84,7 +87,7 @@ int CopyFileThroughNewFile(const std::filesystem::path& source, const std::files
 
     // The temporary file is made exclusively and written through the descriptor that made it:
     // nothing another user plants under its name is ever opened.
-    std::string pattern = (target.parent_path() / ".kxcopy-XXXXXX").string();
+    std::string pattern = (target.parent_path() / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
     Descriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
     if (to.Get() < 0) return errno;
     const std::filesystem::path temporary = pattern;
@@ -94,6 +97,14 @@ int CopyFileThroughNewFile(const std::filesystem::path& source, const std::files
     if (error == 0) error = MoveIntoPlace(temporary, target, replace);
     if (error != 0) ::unlink(temporary.c_str());
     return error;
+}
+
+bool IsCopyTemporaryFileName(std::string_view name) {
+    if (name.size() != kTemporaryPrefix.size() + 6 || !name.starts_with(kTemporaryPrefix)) return false;
+    for (const char c : name.substr(kTemporaryPrefix.size())) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    }
+    return true;
 }
 
 }  // namespace kx

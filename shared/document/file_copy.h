@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace kx {
 
@@ -15,5 +16,9 @@ namespace kx {
 /// is missing or no regular file, EEXIST for a target kept).
 [[nodiscard]] int CopyFileThroughNewFile(const std::filesystem::path& source,
                                          const std::filesystem::path& target, bool replace);
+
+/// Whether name is that of the temporary file of CopyFileThroughNewFile (".kxcopy-" and six
+/// letters or digits), which a program that ends in the middle of a copy leaves behind.
+[[nodiscard]] bool IsCopyTemporaryFileName(std::string_view name);
 
 }  // namespace kx
