@@ -1,8 +1,9 @@
 // The DB save over another category and into the material's own, with a failure at each of its
-// steps (a page that cannot be written, a commit the database refuses, an old file that cannot
-// be removed) and with the program ended at each of its steps (a child process that kills itself
-// there). Against SQLite and, when the run has one, the private PostgreSQL server. After each,
-// the DB open reads one whole material, the old one or the new one, whose rows and page files
+// steps (a page that cannot be written, another program's save holding the category, a commit
+// the database refuses, an old file that cannot be removed), with the program ended at each of
+// its steps (a child process that kills itself there), and with a second program's save (a
+// child process) run at each of its steps. Against SQLite and, when the run has one, the private
+// PostgreSQL server. After each, the DB open reads one whole material, whose rows and page files
 // agree; the next save removes the page files of the category that no row names once they are
 // old enough that no save can still own them, and nothing else of the DB folder.
 #include <gtest/gtest.h>
