@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "pagegen/avi_header.h"
+#include "pagegen/browser_picture_size.h"
 #include "pagegen/jpeg_header.h"
 #include "pagegen/jpeg_picture.h"
 #include "pagegen/media_file.h"
@@ -76,11 +77,19 @@ bool CMediaSizeProbe::PictureFits(std::string_view pathText) {
         case JpegPictureFit::TooLarge: return false;
         case JpegPictureFit::Unknown: break;
     }
-    PixelSize size;
-    if (!ReadGifSize(path, size) && !ReadBmpSize(path, size) && !ReadPngSize(path, size)) return true;
-    // A top-down bitmap has a negative height.
-    const std::int64_t width = std::abs(std::int64_t{size.Width});
-    const std::int64_t height = std::abs(std::int64_t{size.Height});
+    std::int64_t width = 0, height = 0;
+    if (PixelSize size; ReadGifSize(path, size) || ReadBmpSize(path, size) || ReadPngSize(path, size)) {
+        // A top-down bitmap has a negative height.
+        width = std::abs(std::int64_t{size.Width});
+        height = std::abs(std::int64_t{size.Height});
+    } else if (const DeclaredPicture declared = ReadDeclaredPicture(path); declared.known) {
+        // The browser decodes it whatever it is named: one whose sides cannot be read is refused.
+        if (declared.width < 0) return false;
+        width = declared.width;
+        height = declared.height;
+    } else {
+        return true;
+    }
     return width <= PICTURE_SIDE_MAX && height <= PICTURE_SIDE_MAX && width * height <= PICTURE_PIXELS_MAX;
 }
 
