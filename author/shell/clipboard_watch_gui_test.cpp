@@ -160,7 +160,8 @@ TEST(ClipboardWatch, AProgramThatNeverAnswersHoldsUpNeitherThePasteNorTheOwnersA
 
     bool enabledByHtml = false, selected = false, enabledByLastHtml = false;
     double enableSeconds = 99, pasteSeconds = 99, clickSeconds = 99;
-    std::vector<std::string> pasteMessages;
+    double stalledPasteSeconds = 99;
+    std::vector<std::string> pasteMessages, stalledPasteMessages;
     std::size_t itemsBefore = 0, itemsAfterSilentPaste = 0;
     std::string pasted;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
@@ -194,6 +195,17 @@ TEST(ClipboardWatch, AProgramThatNeverAnswersHoldsUpNeitherThePasteNorTheOwnersA
         pasteSeconds = secondsSince(paste);
         pasteMessages = messages.messages;
         itemsAfterSilentPaste = doc.m_items.size();
+        // A program that names HTML among its formats and never gives it costs the same.
+        {
+            const ClipboardOwner stalling({"stalling"});
+            ASSERT_TRUE(stalling.Owned());
+            messages.messages.clear();
+            const auto stalledPaste = Clock::now();
+            testing::RunCommand(frame, ID_EDIT_PASTE_CLIPBOARD);
+            stalledPasteSeconds = secondsSince(stalledPaste);
+            stalledPasteMessages = messages.messages;
+            itemsAfterSilentPaste = doc.m_items.size();
+        }
         // The program takes the author's click at once.
         const auto click = Clock::now();
         ASSERT_TRUE(testing::FakeClickAt(MiddleOfItem(tree, UNIT)));
@@ -220,8 +232,11 @@ TEST(ClipboardWatch, AProgramThatNeverAnswersHoldsUpNeitherThePasteNorTheOwnersA
     // The paste waits for the hung program two seconds at most, then says why nothing came.
     EXPECT_LT(pasteSeconds, 5.0);
     EXPECT_GT(pasteSeconds, 1.5);
-    EXPECT_EQ(pasteMessages, std::vector<std::string>{Cp932Literal(u8"クリップボードの内容を貼り付けできませんでした。\n\n"
-                                                                    u8"クリップボードに内容をコピーしたプログラムが応答しません。")});
+    const std::vector<std::string> noAnswer{Cp932Literal(u8"クリップボードの内容を貼り付けできませんでした。\n\n"
+                                                         u8"クリップボードに内容をコピーしたプログラムが応答しません。")};
+    EXPECT_EQ(pasteMessages, noAnswer);
+    EXPECT_LT(stalledPasteSeconds, 5.0);
+    EXPECT_EQ(stalledPasteMessages, noAnswer);
     EXPECT_EQ(itemsAfterSilentPaste, itemsBefore);
     EXPECT_TRUE(selected);
     EXPECT_LT(clickSeconds, 5.0);
