@@ -30,6 +30,15 @@ std::string MakeGif(unsigned width, unsigned height) {
     return "GIF89a" + Le16(width) + Le16(height) + std::string("\x00\x00\x00", 3) + ";";
 }
 
+/// A GIF whose screen is width x height, with a global colour table of 4 colours, two
+/// extensions and a first frame of frameWidth x frameHeight at (left, top).
+std::string MakeGifWithFrame(unsigned width, unsigned height, unsigned left, unsigned top, unsigned frameWidth,
+                             unsigned frameHeight) {
+    return "GIF89a" + Le16(width) + Le16(height) + std::string("\x81\x00\x00", 3) + std::string(12, '\x7F') +
+           std::string("\x21\xF9\x04\x00\x00\x00\x00\x00", 8) + std::string("\x21\xFE\x03" "abc" "\x02" "de" "\x00", 10) + "," +
+           Le16(left) + Le16(top) + Le16(frameWidth) + Le16(frameHeight) + std::string("\x00\x02\x02\x44\x01\x00;", 7);
+}
+
 std::string MakePng(std::uint32_t width, std::uint32_t height) {
     return std::string("\x89PNG\r\n\x1A\n", 8) + Be32(13) + "IHDR" + Be32(width) + Be32(height) +
            std::string("\x08\x02\x00\x00\x00", 5) + Be32(0) + Be32(0) + "IEND" + Be32(0xAE426082);
@@ -315,6 +324,11 @@ TEST(MediaSizeProbe, APictureIsJudgedByItsContentsWhateverItsName) {
         {"cursor.cur", MakeCursor(32, 32, 32), true},
         {"cursor_huge.gif", MakeCursor(32, 10000, 10000), false},
         {"sound.wav", "RIFF" + Le32(4) + "WAVE", true},
+        // A browser enlarges a GIF's screen to its first frame (offset included).
+        {"gif_frame.png", MakeGifWithFrame(1, 1, 100, 100, 640, 480), true},
+        {"gif_frame_past_screen.gif", MakeGifWithFrame(1, 1, 0, 0, 10000, 10000), false},
+        {"gif_frame_offset.gif", MakeGifWithFrame(16, 16, 30000, 0, 8000, 1), false},
+        {"gif_frame_cut.gif", MakeGifWithFrame(1, 1, 0, 0, 10000, 10000).substr(0, 40), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
