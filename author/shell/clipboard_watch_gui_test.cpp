@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 
@@ -159,7 +160,7 @@ TEST(ClipboardWatch, AProgramThatNeverAnswersHoldsUpNeitherThePasteNorTheOwnersA
     };
 
     bool enabledByHtml = false, selected = false, enabledByLastHtml = false;
-    double enableSeconds = 99, pasteSeconds = 99, clickSeconds = 99;
+    double enableSeconds = 99, pasteSeconds = 99, pasteCpuSeconds = 99, clickSeconds = 99;
     double stalledPasteSeconds = 99;
     std::vector<std::string> pasteMessages, stalledPasteMessages;
     std::size_t itemsBefore = 0, itemsAfterSilentPaste = 0;
@@ -191,7 +192,9 @@ TEST(ClipboardWatch, AProgramThatNeverAnswersHoldsUpNeitherThePasteNorTheOwnersA
         itemsBefore = doc.m_items.size();
         messages.messages.clear();
         const auto paste = Clock::now();
+        const std::clock_t pasteCpu = std::clock();
         testing::RunCommand(frame, ID_EDIT_PASTE_CLIPBOARD);
+        pasteCpuSeconds = static_cast<double>(std::clock() - pasteCpu) / CLOCKS_PER_SEC;
         pasteSeconds = secondsSince(paste);
         pasteMessages = messages.messages;
         itemsAfterSilentPaste = doc.m_items.size();
@@ -232,6 +235,8 @@ TEST(ClipboardWatch, AProgramThatNeverAnswersHoldsUpNeitherThePasteNorTheOwnersA
     // The paste waits for the hung program two seconds at most, then says why nothing came.
     EXPECT_LT(pasteSeconds, 5.0);
     EXPECT_GT(pasteSeconds, 1.5);
+    // It waits without spinning: the program's threads take a small part of a processor.
+    EXPECT_LT(pasteCpuSeconds, 0.5 * pasteSeconds);
     const std::vector<std::string> noAnswer{Cp932Literal(u8"クリップボードの内容を貼り付けできませんでした。\n\n"
                                                          u8"クリップボードに内容をコピーしたプログラムが応答しません。")};
     EXPECT_EQ(pasteMessages, noAnswer);
