@@ -148,11 +148,13 @@ DeclaredPicture ReadIsoPictures(MediaFile& file) {
 /// and again in its own header.
 DeclaredPicture ReadIcon(MediaFile& file) {
     DeclaredPicture found;
-    const std::string head = file.ReadAt(0, 6);
+    const std::string head = file.ReadAt(0, 8);
     if (head.size() < 6 || head.compare(0, 2, std::string("\0\0", 2)) != 0 || (Byte(head, 2) != 1 && Byte(head, 2) != 2) ||
         Byte(head, 3) != 0) {
         return found;
     }
+    // A movie's file type box of 256 or 512 bytes begins the same way.
+    if (head.size() == 8 && head.compare(4, 4, "ftyp") == 0) return found;
     const std::uint32_t count = LittleEndian16(head, 4);
     if (count == 0) return found;
     found.known = true;

@@ -319,6 +319,7 @@ TEST(MediaSizeProbe, APictureIsJudgedByItsContentsWhateverItsName) {
         {"no_sides.png", MakeIsoPicture({}), false},
         {"cut_properties.png", cutIsoPicture, false},
         {"movie.mp4", mp4, true},
+        {"movie_256.mp4", Be32(256) + "ftypisom" + std::string(244, '\0') + Box("mdat", ""), true},
         {"icon.ico", MakeIcon(32, 32, 32, 32), true},
         {"icon_png_huge.png", MakeIcon(0, 0, 10000, 10000), false},
         {"cursor.cur", MakeCursor(32, 32, 32), true},
