@@ -1,8 +1,8 @@
 // Every place where an author names a picture the page shows, in the running program: a picture
 // beyond the bounds of our picture reader (a 526-byte progressive JPEG declaring 8192 x 8192,
-// whose page claimed about 0.9 GB in the preview's web process) is refused with its message,
-// whichever way it comes, and the field keeps the picture it had; a picture within the bounds is
-// taken.
+// whose page claimed about 0.9 GB in the preview's web process; a WebP declaring 10000 x 10000
+// named as a PNG, GIF or JPEG file) is refused with its message, whichever way it comes, and the
+// field keeps the picture it had; a picture within the bounds is taken.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -323,8 +323,15 @@ TEST(PictureFields, EveryPictureFieldRefusesAPictureThePreviewCannotAffordAndTak
     testing::WritePlayerCatalogueOfThreeParameters(run.program);
     const fs::path before = run.documents / "before.gif";
     WriteBytes(before, "GIF89a" + std::string("\x40\x00\x30\x00", 4) + std::string(16, '\0'));
-    const fs::path hostile = run.documents / "progressive_8192.jpg";
-    WriteBytes(hostile, test::DeclaringSides(test::OneColourJpeg(16, 16, {200, 100, 50}, true), 8192, 8192));
+    // A small progressive JPEG declaring 8192 x 8192, and a 3.9 KB lossless WebP declaring
+    // 10000 x 10000 (about 1 GB in the preview) under the names of the pictures that are
+    // measured: the browser decodes it by its contents.
+    std::vector<fs::path> hostiles = {run.documents / "progressive_8192.jpg"};
+    WriteBytes(hostiles[0], test::DeclaringSides(test::OneColourJpeg(16, 16, {200, 100, 50}, true), 8192, 8192));
+    for (const char* name : {"fig.png", "fig.gif", "fig.jpg"}) {
+        hostiles.push_back(run.documents / name);
+        WriteBytes(hostiles.back(), test::LosslessWebPDeclaring(10000, 10000));
+    }
     const fs::path fine = run.documents / "progressive.jpg";
     WriteBytes(fine, test::OneColourJpeg(64, 48, {200, 100, 50}, true));
     const fs::path document = WriteMaterial(run, PathText(before));
@@ -332,36 +339,44 @@ TEST(PictureFields, EveryPictureFieldRefusesAPictureThePreviewCannotAffordAndTak
 
     struct Seen {
         std::vector<std::string> messages;
-        std::string storedAfterRefusal, shownAfterRefusal, storedAfterFine;
+        std::string storedAfterRefusal, shownAfterRefusal;
     };
-    std::vector<Seen> seen(Fields().size());
+    // For each field, what each hostile picture left, then the fine picture stored.
+    std::vector<std::vector<Seen>> seen(Fields().size(), std::vector<Seen>(hostiles.size()));
+    std::vector<std::string> storedAfterFine(Fields().size());
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
         testing::Settle(*app.GetMainFrame());
         for (std::size_t i = 0; i < Fields().size(); ++i) {
             const PictureField& field = Fields()[i];
-            dialogs.messages.clear();
-            seen[i].shownAfterRefusal = field.enter(app, dialogs, hostile);
-            seen[i].storedAfterRefusal = field.stored(doc);
-            seen[i].messages = dialogs.messages;
+            for (std::size_t h = 0; h < hostiles.size(); ++h) {
+                dialogs.messages.clear();
+                seen[i][h].shownAfterRefusal = field.enter(app, dialogs, hostiles[h]);
+                seen[i][h].storedAfterRefusal = field.stored(doc);
+                seen[i][h].messages = dialogs.messages;
+            }
             field.enter(app, dialogs, fine);
-            seen[i].storedAfterFine = field.stored(doc);
+            storedAfterFine[i] = field.stored(doc);
             // Back to the first picture for the next way into the same field.
             field.enter(app, dialogs, before);
         }
     });
     EXPECT_EQ(status, 0);
 
-    ASSERT_LT(fs::file_size(hostile), 1000u);
-    const std::string refusal = CMediaSizeProbe::PictureTooLargeMessage(PathText(hostile));
+    ASSERT_LT(fs::file_size(hostiles[0]), 1000u);
+    ASSERT_LT(fs::file_size(hostiles[1]), 4000u);
     for (std::size_t i = 0; i < Fields().size(); ++i) {
         SCOPED_TRACE(Fields()[i].name);
-        EXPECT_EQ(seen[i].messages, std::vector<std::string>{refusal});
-        EXPECT_EQ(seen[i].storedAfterRefusal, PathText(before));
-        if (!seen[i].shownAfterRefusal.empty()) {
-            EXPECT_EQ(seen[i].shownAfterRefusal, PathText(before));
+        for (std::size_t h = 0; h < hostiles.size(); ++h) {
+            SCOPED_TRACE(hostiles[h].filename().string());
+            EXPECT_EQ(seen[i][h].messages,
+                      std::vector<std::string>{CMediaSizeProbe::PictureTooLargeMessage(PathText(hostiles[h]))});
+            EXPECT_EQ(seen[i][h].storedAfterRefusal, PathText(before));
+            if (!seen[i][h].shownAfterRefusal.empty()) {
+                EXPECT_EQ(seen[i][h].shownAfterRefusal, PathText(before));
+            }
         }
-        EXPECT_EQ(seen[i].storedAfterFine, PathText(fine));
+        EXPECT_EQ(storedAfterFine[i], PathText(fine));
     }
 }
 

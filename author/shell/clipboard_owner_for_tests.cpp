@@ -1,7 +1,7 @@
 // Another program on the desktop that takes the clipboard, for the GUI tests: "silent" never
 // answers what it is asked (a program that hangs while it holds the clipboard); "html TEXT"
-// offers TEXT as HTML. It prints "owned" once it holds the clipboard and runs until it loses it
-// or is ended.
+// offers TEXT as HTML; "stalling" says it offers HTML, then never gives it. It prints "owned"
+// once it holds the clipboard and runs until it loses it or is ended.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -41,9 +41,10 @@ void Answer(Display* display, const XSelectionRequestEvent& request, const std::
 
 int main(int argc, char** argv) {
     const bool silent = argc >= 2 && std::strcmp(argv[1], "silent") == 0;
+    const bool stalling = argc >= 2 && std::strcmp(argv[1], "stalling") == 0;
     const bool offersHtml = argc >= 3 && std::strcmp(argv[1], "html") == 0;
-    if (!silent && !offersHtml) {
-        std::fprintf(stderr, "usage: %s silent | html TEXT\n", argv[0]);
+    if (!silent && !stalling && !offersHtml) {
+        std::fprintf(stderr, "usage: %s silent | stalling | html TEXT\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == SelectionClear) return 0;
-        if (event.type == SelectionRequest && !silent) Answer(display, event.xselectionrequest, html);
+        if (event.type != SelectionRequest || silent) continue;
+        if (stalling && event.xselectionrequest.target != XInternAtom(display, "TARGETS", False)) continue;
+        Answer(display, event.xselectionrequest, html);
     }
 }

@@ -1,24 +1,17 @@
 #include "shell/clipboard_watch.h"
 
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/toplevel.h>
 
 #include "gui/gtk_calls.h"
+#include "shell/clipboard_questions.h"
 
 namespace kx {
 
-CClipboardWatch::CClipboardWatch(wxTopLevelWindow& window) : m_window(window) {
-    Bind(wxEVT_CLIPBOARD_CHANGED, &CClipboardWatch::OnAnswer, this);
+CClipboardWatch::CClipboardWatch(wxTopLevelWindow& window)
+    : m_window(window), m_self(std::make_shared<CClipboardWatch*>(this)) {
     m_window.Bind(wxEVT_ACTIVATE, &CClipboardWatch::OnActivate, this);
-    using Intern = void* (*)(const char*, int);
-    using ClipboardOf = void* (*)(void*);
-    const auto intern = ToolkitFunction<Intern>("gdk_atom_intern");
-    const auto clipboardOf = ToolkitFunction<ClipboardOf>("gtk_clipboard_get");
-    if (intern != nullptr && clipboardOf != nullptr) {
-        m_clipboard = clipboardOf(intern("CLIPBOARD", 0));
-        m_ownerChange = ConnectToolkitSignal(m_clipboard, "owner-change", &OnOwnerChange, this);
-    }
+    m_clipboard = ToolkitClipboard();
+    if (m_clipboard != nullptr) m_ownerChange = ConnectToolkitSignal(m_clipboard, "owner-change", &OnOwnerChange, this);
     Ask();
 }
 
@@ -30,22 +23,19 @@ CClipboardWatch::~CClipboardWatch() {
 }
 
 void CClipboardWatch::Ask() {
-    if (m_bAsking) {
-        m_bAskAgain = true;
-        return;
-    }
-    // The answer comes as an event to this object (none when another question is out: the next
-    // change or activation asks again).
-    m_bAsking = wxTheClipboard->IsSupportedAsync(this);
+    const unsigned long question = ++m_asked;
+    const std::weak_ptr<CClipboardWatch*> watch = m_self;
+    AskClipboardFormats([watch, question](const std::vector<wxDataFormat>& formats) {
+        if (const std::shared_ptr<CClipboardWatch*> alive = watch.lock()) (*alive)->OnAnswer(question, formats);
+    });
 }
 
-void CClipboardWatch::OnAnswer(wxClipboardEvent& event) {
-    m_bAsking = false;
-    m_bPasteable = event.SupportsFormat(wxDataFormat("text/html")) || event.SupportsFormat(wxDataFormat(wxDF_BITMAP));
-    if (m_bAskAgain) {
-        m_bAskAgain = false;
-        Ask();
-    }
+void CClipboardWatch::OnAnswer(unsigned long question, const std::vector<wxDataFormat>& formats) {
+    // An earlier question answered late (an owner the toolkit gave up on) tells of an owner
+    // that is gone.
+    if (question < m_answered) return;
+    m_answered = question;
+    m_bPasteable = FirstOffered(formats, ClipboardPictureFormats()) || FirstOffered(formats, {wxDataFormat("text/html")});
 }
 
 void CClipboardWatch::OnActivate(wxActivateEvent& event) {

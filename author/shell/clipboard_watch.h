@@ -4,37 +4,45 @@
 // (and, on a loaded desktop, lost).
 #pragma once
 
+#include <wx/dataobj.h>
 #include <wx/event.h>
 
-class wxClipboardEvent;
+#include <memory>
+#include <vector>
+
 class wxTopLevelWindow;
 
 namespace kx {
 
 /// Asks the clipboard's owner in the background what it offers: at once, whenever the clipboard
 /// changes hands, and whenever window becomes the active window (a desktop that does not report
-/// the clipboard's changes). The last answer stays until the next one comes.
-class CClipboardWatch : public wxEvtHandler {
+/// the clipboard's changes). Each question goes out at once, whatever questions are still out
+/// (one to an owner that never answers is given up by the toolkit only after 30 s); the answer
+/// to the latest question that has been answered stays until a later one comes.
+class CClipboardWatch {
 public:
     explicit CClipboardWatch(wxTopLevelWindow& window);
-    ~CClipboardWatch() override;
+    ~CClipboardWatch();
     CClipboardWatch(const CClipboardWatch&) = delete;
     CClipboardWatch& operator=(const CClipboardWatch&) = delete;
 
     /// Whether the clipboard offered an HTML fragment or a picture when it last answered.
     [[nodiscard]] bool HoldsPasteableContent() const { return m_bPasteable; }
-    /// Asks again; a question asked while one is out is asked once it is answered.
+    /// Asks again.
     void Ask();
 
 private:
-    void OnAnswer(wxClipboardEvent& event);
+    void OnAnswer(unsigned long question, const std::vector<wxDataFormat>& formats);
     void OnActivate(wxActivateEvent& event);
     static void OnOwnerChange(void* clipboard, void* event, void* watch);
 
     wxTopLevelWindow& m_window;
     bool m_bPasteable = false;
-    bool m_bAsking = false;
-    bool m_bAskAgain = false;
+    /// The number of the last question asked, and of the latest one answered.
+    unsigned long m_asked = 0;
+    unsigned long m_answered = 0;
+    /// Lives as long as the watch: an answer that comes after it is gone finds it expired.
+    std::shared_ptr<CClipboardWatch*> m_self;
     void* m_clipboard = nullptr;
     unsigned long m_ownerChange = 0;
 };

@@ -1,15 +1,16 @@
 // Edit > "貼り付け(&I)クリップボード": a picture on the clipboard becomes a figure item (it wins
 // over HTML), HTML a new HTML item.
-#include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/utils.h>
 
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/kx_author_app.h"
 #include "shell/clipboard_html.h"
+#include "shell/clipboard_questions.h"
 #include "shell/clipboard_watch.h"
 #include "shell/command_ids.h"
 #include "shell/handled_commands.h"
@@ -23,11 +24,8 @@ namespace {
 /// The clipboard format of HTML on this desktop.
 wxDataFormat HtmlClipboardFormat() { return wxDataFormat("text/html"); }
 
-/// The HTML on the opened clipboard as the program's text, the copying program's fragment only.
-std::optional<std::string> ReadClipboardHtml() {
-    wxCustomDataObject data(HtmlClipboardFormat());
-    if (!wxTheClipboard->GetData(data)) return std::nullopt;
-    std::string bytes(static_cast<const char*>(data.GetData()), data.GetSize());
+/// The clipboard's HTML bytes as the program's text, the copying program's fragment only.
+std::string ClipboardHtmlText(std::string bytes) {
     // Some programs offer UTF-16 with its byte-order mark.
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
         const wxString text(bytes.data() + 2, wxMBConvUTF16LE(), bytes.size() - 2);
@@ -37,6 +35,13 @@ std::optional<std::string> ReadClipboardHtml() {
     // The data is read as text: it ends at its first zero byte.
     bytes.resize(std::strlen(bytes.c_str()));
     return HtmlFragmentOf(Utf8ToLocalText(bytes));
+}
+
+/// Tells the author that the clipboard's owner gave no answer within the bound, so that nothing
+/// was pasted.
+void TellClipboardOwnerSilent(CKXAuthorApp& app) {
+    app.MessageBoxText(Cp932Literal(u8"クリップボードの内容を貼り付けできませんでした。\n\n"
+                                    u8"クリップボードに内容をコピーしたプログラムが応答しません。"));
 }
 
 }  // namespace
@@ -51,33 +56,35 @@ bool CMainFrame::ClipboardHoldsPasteableContent() const {
     return m_clipboardWatch != nullptr && m_clipboardWatch->HoldsPasteableContent();
 }
 
+// The clipboard's owner is another program that may never answer (a hung one): each of its
+// answers is waited for at most CLIPBOARD_ANSWER_BOUND, while the windows are held.
 void CMainFrame::OnEditPasteClipboard(wxCommandEvent&) {
-    if (ClipboardHoldsPicture()) {
-        PasteClipboardPicture(*this);
+    std::vector<wxDataFormat> formats;
+    if (WaitForClipboardFormats(formats) == OwnerReply::Silent) {
+        TellClipboardOwnerSilent(*m_pApp);
         return;
     }
-    bool html = false;
-    {
-        wxClipboardLocker locker;
-        if (!!locker) html = wxTheClipboard->IsSupported(HtmlClipboardFormat());
+    if (const std::optional<wxDataFormat> picture = FirstOffered(formats, ClipboardPictureFormats())) {
+        if (!PasteClipboardPicture(*this, *picture)) TellClipboardOwnerSilent(*m_pApp);
+        return;
     }
-    if (!html) {
+    if (!FirstOffered(formats, {HtmlClipboardFormat()})) {
         m_pApp->MessageBoxText(Cp932Literal(u8"クリップボードの内容が貼り付けできない形式です。\n\n"
                                             u8"文字列はプロパティ ページのテキスト ボックスで貼り付けてください。\n"
                                             u8"マウス右ボタンで表示されるメニューから[貼り付け]を選択します。"));
         return;
     }
-    std::optional<std::string> text;
-    {
-        wxBusyCursor wait;
-        wxClipboardLocker locker;
-        if (!!locker) text = ReadClipboardHtml();
+    std::string bytes;
+    const OwnerReply reply = WaitForClipboardData(HtmlClipboardFormat(), bytes);
+    if (reply == OwnerReply::Silent) {
+        TellClipboardOwnerSilent(*m_pApp);
+        return;
     }
-    if (!text) {
+    if (reply == OwnerReply::Refused) {
         m_pApp->Host().ShowMessage(Cp932Literal(u8"HTML の貼り付けに失敗しました。"), MessageIcon::None);
         return;
     }
-    m_pApp->SetPasteHtml(*text);
+    m_pApp->SetPasteHtml(ClipboardHtmlText(std::move(bytes)));
     SendCommandToTree(ID_INSERT_HTML);
     m_pApp->SetPasteHtml({});
 }

@@ -1,6 +1,6 @@
 #include "shell/picture_commands.h"
 
-#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/gdicmn.h>
 #include <wx/utils.h>
 
@@ -14,6 +14,7 @@
 #include "gui/busy_wait.h"
 #include "path/path_codec.h"
 #include "shell/capture_dlg.h"
+#include "shell/clipboard_questions.h"
 #include "shell/command_ids.h"
 #include "shell/dib_routines.h"
 #include "shell/handled_commands.h"
@@ -97,29 +98,27 @@ std::optional<bool> CutOutAndInsert(CMainFrame& frame, const wxBitmap& picture, 
 
 }  // namespace
 
-bool ClipboardHoldsPicture() {
-    wxClipboardLocker locker;
-    return !!locker && wxTheClipboard->IsSupported(wxDF_BITMAP);
-}
-
-void PasteClipboardPicture(CMainFrame& frame) {
+bool PasteClipboardPicture(CMainFrame& frame, const wxDataFormat& format) {
     std::string path;
-    if (!frame.m_pApp->MakeImageFilePath(path)) return;
+    if (!frame.m_pApp->MakeImageFilePath(path)) return true;
+    std::string bytes;
+    const OwnerReply reply = WaitForClipboardData(format, bytes);
     bool written = false;
-    {
+    if (reply == OwnerReply::Answered) {
         wxBusyCursor wait;
-        wxClipboardLocker locker;
         wxBitmapDataObject data;
-        if (!!locker && wxTheClipboard->GetData(data) && data.GetBitmap().IsOk()) {
+        if (data.SetData(format, bytes.size(), bytes.data()) && data.GetBitmap().IsOk()) {
             written = WriteJpegPicture(NativePath(path), ImageToRgbPicture(data.GetBitmap().ConvertToImage()));
         }
     }
     if (!written) {
         DiscardPictureFile(path);
+        if (reply == OwnerReply::Silent) return false;
         Tell(frame, u8"イメージの貼り付けに失敗しました。", MessageIcon::None);
-        return;
+        return true;
     }
     if (!InsertFileThroughTree(frame, path, ID_INSERT_IMAGE)) DiscardPictureFile(path);
+    return true;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // files and inserted as a figure item after the item selected in the tree.
 #pragma once
 
+class wxDataFormat;
+
 namespace kx {
 
 class CMainFrame;
@@ -12,10 +14,11 @@ class CMainFrame;
 /// them known as handled.
 void BindPictureCommands(CMainFrame& frame);
 
-/// True when the clipboard holds a picture (the paste command takes it before HTML).
-[[nodiscard]] bool ClipboardHoldsPicture();
-/// The paste command's picture half: the clipboard's picture in 24 bits as a new JPEG file, then
-/// a figure item; "イメージの貼り付けに失敗しました。" and nothing inserted when it cannot be written.
-void PasteClipboardPicture(CMainFrame& frame);
+/// The paste command's picture half: the clipboard's picture in format (one of
+/// ClipboardPictureFormats) in 24 bits as a new JPEG file, then a figure item. Its owner is
+/// waited for at most CLIPBOARD_ANSWER_BOUND. False, with nothing inserted nor told, when it did
+/// not answer within it; one that has no such picture or gives one that cannot be read or written
+/// gets "イメージの貼り付けに失敗しました。" and nothing inserted.
+[[nodiscard]] bool PasteClipboardPicture(CMainFrame& frame, const wxDataFormat& format);
 
 }  // namespace kx

@@ -31,8 +31,10 @@ private:
 
 /// Paints the windows until ready: the author's input is taken now, so that the held windows
 /// drop it rather than find it waiting when the wait is over; the rest of what the toolkit
-/// reports repaints them. The busy cursor shows unless the wait is for the author to answer in
-/// its own window.
+/// reports repaints them. The clipboard's traffic goes on too: an answer of another program to
+/// a question the wait is for, and the questions of other programs to the clipboard this
+/// program holds (they would wait for us otherwise). The busy cursor shows unless the wait is
+/// for the author to answer in its own window.
 void PaintUntil(const std::function<bool()>& ready, bool busyCursor) {
     wxEventLoopBase* loop = wxThread::IsMain() ? wxEventLoopBase::GetActive() : nullptr;
     if (loop == nullptr) {
@@ -43,7 +45,7 @@ void PaintUntil(const std::function<bool()>& ready, bool busyCursor) {
     if (busyCursor) busy.emplace();
     const PostedEventsHeld posted;
     while (!ready()) {
-        loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+        loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT | wxEVT_CATEGORY_CLIPBOARD);
         wxMilliSleep(10);
     }
 }

@@ -13,9 +13,10 @@ namespace kx {
 
 /// What a wait lets run besides the painting of the windows.
 enum class WaitLets {
-    /// Painting only, under the busy cursor: the events the program posted itself wait until
-    /// the wait is over (a wait in the middle of a call: the secret store, the screenshot
-    /// portal, the screen's change before a capture).
+    /// Painting only (and the clipboard's traffic with other programs), under the busy cursor:
+    /// the events the program posted itself wait until the wait is over (a wait in the middle
+    /// of a call: the secret store, the screenshot portal, the screen's change before a
+    /// capture, an answer of the clipboard's owner).
     Painting,
     /// The program's own work too: its posted events, its idle work and the timers of windows
     /// not held (the pauses that let an opened material's windows settle, the preview, a

@@ -1,11 +1,13 @@
 // Test helpers for pictures from outside: JPEG files of one colour written by libjpeg, a JPEG
-// file whose frame header declares other sides than the rows it holds, a process with little
-// memory left to claim, and the most memory a process held.
+// file whose frame header declares other sides than the rows it holds, a small lossless WebP
+// file declaring a large picture, a process with little memory left to claim, and the most
+// memory a process held.
 #pragma once
 
 #include <sys/resource.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -73,6 +75,20 @@ inline std::string OneColourJpeg(int width, int height, const std::vector<JSAMPL
     jpeg_destroy_compress(&cinfo);
     std::free(buffer);
     return bytes;
+}
+
+/// A lossless WebP file of about 3.9 KB whose header declares width x height (1 to 16384 each):
+/// a browser decodes it by its contents, whatever the file is named.
+inline std::string LosslessWebPDeclaring(std::uint32_t width, std::uint32_t height) {
+    const auto le32 = [](std::uint32_t value) {
+        std::string bytes;
+        for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(value >> shift & 0xFF);
+        return bytes;
+    };
+    std::string data = "\x2F" + le32((width - 1) | (height - 1) << 14);
+    data.resize(3900, '\0');
+    const std::string body = "WEBPVP8L" + le32(static_cast<std::uint32_t>(data.size())) + data;
+    return "RIFF" + le32(static_cast<std::uint32_t>(body.size())) + body;
 }
 
 /// The value in kB of a "Vm..." field of the process's status; 0 when it has none.

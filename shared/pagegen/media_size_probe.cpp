@@ -1,11 +1,13 @@
 #include "pagegen/media_size_probe.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "pagegen/avi_header.h"
+#include "pagegen/browser_picture_size.h"
 #include "pagegen/jpeg_header.h"
 #include "pagegen/jpeg_picture.h"
 #include "pagegen/media_file.h"
@@ -23,6 +25,33 @@ bool ReadGifSize(const std::filesystem::path& path, PixelSize& size) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
     size.Width = byte(6) + 256 * byte(7);
     size.Height = byte(8) + 256 * byte(9);
+    return true;
+}
+
+/// The sides a browser decodes a GIF file to: its logical screen, enlarged to take in its first
+/// frame where that reaches past it (a browser shows the first frame whole). The screen alone
+/// when the first frame cannot be found.
+bool ReadGifDecodedSize(const std::filesystem::path& path, PixelSize& size) {
+    if (!ReadGifSize(path, size)) return false;
+    MediaFile file(path);
+    const std::string screen = file.ReadAt(0, 13);
+    if (screen.size() < 13) return true;
+    const auto byte = [](const std::string& bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    std::uint64_t at = 13;
+    if ((byte(screen, 10) & 0x80) != 0) at += 3u << ((byte(screen, 10) & 0x07) + 1);  // the colour table
+    // Extensions (each a label and sub-blocks of up to 255 bytes) come before the first frame.
+    for (std::string block = file.ReadAt(at, 2); block.size() == 2 && byte(block, 0) == 0x21; block = file.ReadAt(at, 2)) {
+        at += 2;
+        for (std::string length = file.ReadAt(at, 1); length.size() == 1; length = file.ReadAt(at, 1)) {
+            at += 1 + byte(length, 0);
+            if (byte(length, 0) == 0) break;
+        }
+    }
+    const std::string frame = file.ReadAt(at, 9);
+    if (frame.size() < 9 || byte(frame, 0) != 0x2C) return true;
+    const auto number = [&](std::size_t i) { return byte(frame, i) + 256 * byte(frame, i + 1); };
+    size.Width = std::max(size.Width, number(1) + number(5));
+    size.Height = std::max(size.Height, number(3) + number(7));
     return true;
 }
 
@@ -76,11 +105,19 @@ bool CMediaSizeProbe::PictureFits(std::string_view pathText) {
         case JpegPictureFit::TooLarge: return false;
         case JpegPictureFit::Unknown: break;
     }
-    PixelSize size;
-    if (!ReadGifSize(path, size) && !ReadBmpSize(path, size) && !ReadPngSize(path, size)) return true;
-    // A top-down bitmap has a negative height.
-    const std::int64_t width = std::abs(std::int64_t{size.Width});
-    const std::int64_t height = std::abs(std::int64_t{size.Height});
+    std::int64_t width = 0, height = 0;
+    if (PixelSize size; ReadGifDecodedSize(path, size) || ReadBmpSize(path, size) || ReadPngSize(path, size)) {
+        // A top-down bitmap has a negative height.
+        width = std::abs(std::int64_t{size.Width});
+        height = std::abs(std::int64_t{size.Height});
+    } else if (const DeclaredPicture declared = ReadDeclaredPicture(path); declared.known) {
+        // The browser decodes it whatever it is named: one whose sides cannot be read is refused.
+        if (declared.width < 0) return false;
+        width = declared.width;
+        height = declared.height;
+    } else {
+        return true;
+    }
     return width <= PICTURE_SIDE_MAX && height <= PICTURE_SIDE_MAX && width * height <= PICTURE_PIXELS_MAX;
 }
 

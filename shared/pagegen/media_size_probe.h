@@ -24,8 +24,13 @@ public:
     [[nodiscard]] static PixelSize GetMediaSize(std::string_view pathText);
 
     /// Whether the picture of the file can be shown: a JPEG within the bounds of our picture
-    /// reader (FitJpegPicture), a GIF, BMP or PNG file whose sides and pixels are within them.
-    /// A file of another kind, or whose size cannot be read, passes. pathText as above.
+    /// reader (FitJpegPicture), a GIF (its first frame included, which a browser shows whole
+    /// even where it reaches past the GIF's screen), BMP or PNG file, or a WebP, AVIF, HEIF or
+    /// icon file that the preview's browser decodes (ReadDeclaredPicture), whose sides and
+    /// pixels are within them; each told by its contents, whatever its name. A WebP, AVIF, HEIF
+    /// or icon file whose sides cannot be read does not fit. A file of another kind passes, and
+    /// so does a JPEG, GIF, BMP or PNG file whose size cannot be read (the browser cannot decode
+    /// it either). pathText as above.
     [[nodiscard]] static bool PictureFits(std::string_view pathText);
 
     /// The message that refuses the picture file named by pathText (CP932), which does not fit;

@@ -30,6 +30,15 @@ std::string MakeGif(unsigned width, unsigned height) {
     return "GIF89a" + Le16(width) + Le16(height) + std::string("\x00\x00\x00", 3) + ";";
 }
 
+/// A GIF whose screen is width x height, with a global colour table of 4 colours, two
+/// extensions and a first frame of frameWidth x frameHeight at (left, top).
+std::string MakeGifWithFrame(unsigned width, unsigned height, unsigned left, unsigned top, unsigned frameWidth,
+                             unsigned frameHeight) {
+    return "GIF89a" + Le16(width) + Le16(height) + std::string("\x81\x00\x00", 3) + std::string(12, '\x7F') +
+           std::string("\x21\xF9\x04\x00\x00\x00\x00\x00", 8) + std::string("\x21\xFE\x03" "abc" "\x02" "de" "\x00", 10) + "," +
+           Le16(left) + Le16(top) + Le16(frameWidth) + Le16(frameHeight) + std::string("\x00\x02\x02\x44\x01\x00;", 7);
+}
+
 std::string MakePng(std::uint32_t width, std::uint32_t height) {
     return std::string("\x89PNG\r\n\x1A\n", 8) + Be32(13) + "IHDR" + Be32(width) + Be32(height) +
            std::string("\x08\x02\x00\x00\x00", 5) + Be32(0) + Be32(0) + "IEND" + Be32(0xAE426082);
@@ -53,6 +62,59 @@ std::string MakeAvi(std::uint32_t width, std::uint32_t height, const std::string
     const std::string movi = "LIST" + Le32(4) + "movi";
     const std::string body = "AVI " + beforeHeaderList + hdrl + movi;
     return "RIFF" + Le32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+std::string Le24(std::uint32_t v) { return Le16(v & 0xFFFF) + std::string(1, static_cast<char>(v >> 16 & 0xFF)); }
+
+/// A RIFF WebP file whose first chunk is chunk with data.
+std::string MakeWebPChunk(const std::string& chunk, const std::string& data) {
+    const std::string body = "WEBP" + chunk + Le32(static_cast<std::uint32_t>(data.size())) + data;
+    return "RIFF" + Le32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+std::string MakeLosslessWebP(std::uint32_t width, std::uint32_t height) { return test::LosslessWebPDeclaring(width, height); }
+
+/// A lossy WebP declaring width x height (up to 16383 each).
+std::string MakeLossyWebP(std::uint32_t width, std::uint32_t height) {
+    return MakeWebPChunk("VP8 ", std::string("\x10\x02\x00\x9D\x01\x2A", 6) + Le16(width) + Le16(height) +
+                                     std::string(20, '\0'));
+}
+
+/// An extended WebP whose canvas is width x height (up to 2^24 each).
+std::string MakeExtendedWebP(std::uint32_t width, std::uint32_t height) {
+    return MakeWebPChunk("VP8X", Le32(0x10) + Le24(width - 1) + Le24(height - 1));
+}
+
+std::string Box(const std::string& type, const std::string& contents) {
+    return Be32(static_cast<std::uint32_t>(8 + contents.size())) + type + contents;
+}
+
+/// An AVIF file (or another ISO picture file, by its brands) whose pictures declare sides
+/// (width, height each) in image spatial extents properties; the media data after them.
+std::string MakeIsoPicture(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& sides,
+                           const std::string& brands = "avifmif1miaf") {
+    std::string properties;
+    for (const auto& [width, height] : sides) properties += Box("ispe", Be32(0) + Be32(width) + Be32(height));
+    properties += Box("pixi", Be32(0) + "\x03\x08\x08\x08");
+    const std::string meta = Box("meta", Be32(0) + Box("hdlr", Be32(0) + Be32(0) + "pict" + std::string(13, '\0')) +
+                                             Box("iprp", Box("ipco", properties)));
+    return Box("ftyp", brands.substr(0, 4) + Be32(0) + brands) + meta + Box("mdat", std::string(64, '\x55'));
+}
+
+/// An icon file of one picture: a PNG file of pngWidth x pngHeight, listed as width x height.
+std::string MakeIcon(unsigned width, unsigned height, std::uint32_t pngWidth, std::uint32_t pngHeight) {
+    const std::string png = MakePng(pngWidth, pngHeight);
+    return Le16(0) + Le16(1) + Le16(1) + std::string{static_cast<char>(width & 0xFF), static_cast<char>(height & 0xFF)} +
+           std::string(2, '\0') + Le16(1) + Le16(32) + Le32(static_cast<std::uint32_t>(png.size())) + Le32(22) + png;
+}
+
+/// A cursor file of one bitmap of width x height (its header counts the mask's rows too).
+std::string MakeCursor(unsigned listedSide, std::int32_t width, std::int32_t height) {
+    std::string bitmap = Le32(40) + Le32(static_cast<std::uint32_t>(width)) + Le32(static_cast<std::uint32_t>(2 * height)) +
+                         Le16(1) + Le16(32);
+    bitmap.resize(40 + 16, '\0');
+    return Le16(0) + Le16(2) + Le16(1) + std::string(2, static_cast<char>(listedSide & 0xFF)) + std::string(2, '\0') +
+           Le16(0) + Le16(0) + Le32(static_cast<std::uint32_t>(bitmap.size())) + Le32(22) + bitmap;
 }
 
 PixelSize Probe(const TestFolder& folder, std::string_view name, std::string_view bytes) {
@@ -218,6 +280,63 @@ TEST(MediaSizeProbe, APictureFitsWithinTheReadersBounds) {
     EXPECT_NE(CMediaSizeProbe::PictureTooLargeMessage(path).find(path), std::string::npos);
 }
 
+// The preview's browser decodes WebP, AVIF and icon files by their contents, whatever they are
+// named: a 3.9 KB lossless WebP declaring 10000 x 10000 (about 1 GB in the preview) named as a
+// PNG, GIF or JPEG file is refused like any picture past the bounds, and so is such a file
+// whose sides cannot be read.
+TEST(MediaSizeProbe, APictureIsJudgedByItsContentsWhateverItsName) {
+    TestFolder folder;
+    const std::string hugeWebP = MakeLosslessWebP(10000, 10000);
+    ASSERT_LT(hugeWebP.size(), 4000u);
+    std::string cutIsoPicture = MakeIsoPicture({{64, 64}});
+    cutIsoPicture.resize(cutIsoPicture.find("pixi") - 4 + 6);
+    std::string mp4 = MakeIsoPicture({{20000, 20000}}, "isommp41");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"fig.png", hugeWebP, false},
+        {"fig.gif", hugeWebP, false},
+        {"fig.jpg", hugeWebP, false},
+        {"fig.bmp", hugeWebP, false},
+        {"fig", hugeWebP, false},
+        {"lossless.webp", MakeLosslessWebP(8192, 8192), true},
+        {"lossless_past_pixels.png", MakeLosslessWebP(8193, 8192), false},
+        {"lossy.webp", MakeLossyWebP(640, 480), true},
+        {"lossy_huge.jpg", MakeLossyWebP(16383, 16383), false},
+        {"extended.webp", MakeExtendedWebP(400, 300), true},
+        {"extended_tall.gif", MakeExtendedWebP(10, 40000), false},
+        {"extended_huge.png", MakeExtendedWebP(1 << 24, 1 << 24), false},
+        {"unknown_chunk.png", MakeWebPChunk("VP9 ", std::string(20, '\0')), false},
+        {"cut_lossless.png", MakeLosslessWebP(16, 16).substr(0, 22), false},
+        {"picture.avif", MakeIsoPicture({{640, 480}}), true},
+        {"avif_named.png", MakeIsoPicture({{12000, 12000}}), false},
+        {"grid.jpg", MakeIsoPicture({{512, 512}, {8192, 8193}}), false},
+        {"heif.jpg", MakeIsoPicture({{20000, 100}}, "heicmif1"), true},
+        {"heif_huge.jpg", MakeIsoPicture({{40000, 100}}, "heicmif1"), false},
+        {"no_sides.png", MakeIsoPicture({}), false},
+        {"cut_properties.png", cutIsoPicture, false},
+        {"movie.mp4", mp4, true},
+        {"movie_256.mp4", Be32(256) + "ftypisom" + std::string(244, '\0') + Box("mdat", ""), true},
+        {"icon.ico", MakeIcon(32, 32, 32, 32), true},
+        {"icon_png_huge.png", MakeIcon(0, 0, 10000, 10000), false},
+        {"cursor.cur", MakeCursor(32, 32, 32), true},
+        {"cursor_huge.gif", MakeCursor(32, 10000, 10000), false},
+        {"sound.wav", "RIFF" + Le32(4) + "WAVE", true},
+        // A browser enlarges a GIF's screen to its first frame (offset included).
+        {"gif_frame.png", MakeGifWithFrame(1, 1, 100, 100, 640, 480), true},
+        {"gif_frame_past_screen.gif", MakeGifWithFrame(1, 1, 0, 0, 10000, 10000), false},
+        {"gif_frame_offset.gif", MakeGifWithFrame(16, 16, 30000, 0, 8000, 1), false},
+        {"gif_frame_cut.gif", MakeGifWithFrame(1, 1, 0, 0, 10000, 10000).substr(0, 40), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CMediaSizeProbe::PictureFits(folder.Write(c.name, c.bytes)), c.fits);
+    }
+}
+
 // Telling whether a small progressive file declaring a huge picture fits claims little memory.
 TEST(MediaSizeProbe, TellingThatAPictureDoesNotFitIsCheap) {
     TestFolder folder;
@@ -246,6 +365,23 @@ TEST(MediaSizeProbe, SurvivesRandomDamageToTheHeaders) {
                 bytes[random() % std::min<std::size_t>(bytes.size(), 200)] = static_cast<char>(random());
             }
             (void)Probe(folder, "damaged", bytes);
+            (void)CMediaSizeProbe::PictureFits(folder.Write("damaged", bytes));
+        }
+    }
+}
+
+// The headers of the pictures the browser decodes beyond those above: boxes and directories whose
+// sizes and places are damaged are read within the file, and never for long.
+TEST(MediaSizeProbe, SurvivesRandomDamageToTheHeadersOfTheBrowsersOtherPictures) {
+    TestFolder folder;
+    std::mt19937 random(20261214);
+    const std::string samples[] = {MakeExtendedWebP(64, 64), MakeIsoPicture({{64, 64}, {32, 32}}),
+                                   MakeIcon(16, 16, 16, 16)};
+    for (const std::string& sample : samples) {
+        for (int round = 0; round < 200; ++round) {
+            std::string bytes = sample;
+            const int changes = 1 + static_cast<int>(random() % 4);
+            for (int i = 0; i < changes; ++i) bytes[random() % bytes.size()] = static_cast<char>(random());
             (void)CMediaSizeProbe::PictureFits(folder.Write("damaged", bytes));
         }
     }
