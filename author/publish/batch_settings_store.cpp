@@ -1,14 +1,20 @@
 #include "publish/batch_settings_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "checks/report_line.h"
 #include "document/kx_author_app.h"
 #include "pagegen/page_text.h"
+#include "path/file_lock.h"
 #include "path/path_codec.h"
 #include "publish/batch_save_texts.h"
 #include "publish/formatted_lines.h"
@@ -50,6 +56,14 @@ std::vector<std::string> Interleave(const std::vector<std::string>& sources,
 bool DeleteFile(std::string_view path) {
     std::error_code ec;
     return fs::remove(NativePath(path), ec) && !ec;
+}
+
+/// Makes an empty file at native unless a file is there: never empties one that another
+/// program has just written.
+bool CreateIfMissing(const fs::path& native) {
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) return ::close(fd) == 0;
+    return errno == EEXIST;
 }
 
 bool SameFile(std::string_view a, std::string_view b) {
@@ -116,8 +130,7 @@ std::string CBatchSettingsStore::SettingPath(std::string_view name) const {
 bool CBatchSettingsStore::ReadLines(std::string_view path, std::vector<std::string>& lines) {
     const fs::path native = NativePath(path);
     if (native.empty()) return false;
-    std::error_code ec;
-    if (!fs::exists(native, ec) && !ReplaceFileText(path, "")) return false;
+    if (!CreateIfMissing(native)) return false;
     std::ifstream in(native, std::ios::binary);
     if (!in) return false;
     std::string line;
@@ -149,10 +162,13 @@ bool CBatchSettingsStore::ReadIndex(std::vector<std::string>& names) const {
 
 bool CBatchSettingsStore::AppendToIndex(std::string_view name) const {
     if (!IsStorableBatchSettingName(name)) return false;
-    return WriteLines(IndexPath(), {std::string(name)}, true);
+    const std::optional<FileLock> lock = FileLock::Take(NativePath(IndexPath()));
+    return lock && WriteLines(IndexPath(), {std::string(name)}, true);
 }
 
 bool CBatchSettingsStore::RewriteIndexLine(int line, const std::string* replacement) const {
+    const std::optional<FileLock> lock = FileLock::Take(NativePath(IndexPath()));
+    if (!lock) return false;
     std::vector<std::string> lines;
     if (!ReadIndex(lines)) return false;
     if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) return false;
@@ -172,6 +188,8 @@ bool CBatchSettingsStore::RenameInIndex(int line, std::string_view newName) cons
 bool CBatchSettingsStore::RemoveFromIndex(int line) const { return RewriteIndexLine(line, nullptr); }
 
 bool CBatchSettingsStore::MoveToTopOfIndex(int line) const {
+    const std::optional<FileLock> lock = FileLock::Take(NativePath(IndexPath()));
+    if (!lock) return false;
     std::vector<std::string> lines;
     if (!ReadIndex(lines)) return false;
     if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) return false;

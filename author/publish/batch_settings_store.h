@@ -62,7 +62,9 @@ struct SharedBatchOutput {
 /// Reads and writes the settings of one mode in its folder. Every operation returns true on
 /// success and false on failure (a file that could not be read or written, a line out of range,
 /// a name that cannot name a file, a setting file with an odd number of lines). Files are
-/// rewritten through a temporary file renamed over them, so a failed write leaves the old file.
+/// rewritten through a temporary file renamed over them, so a failed write leaves the old file;
+/// a change of the index (which two programs may make at once) reads and rewrites it under the
+/// index's lock ("index.ini.lock"), so that neither loses the other's line.
 class CBatchSettingsStore {
 public:
     /// folder: a path text ending with its separator.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -184,6 +188,37 @@ TEST(BatchSettingsStore, NamesAndLinesThatCannotBeStoredAreRefusedWithoutWriting
     EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("pairs"))));
     EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("broken"))));
     EXPECT_FALSE(fs::exists(NativePath(folder.Text() + "up.txt")));
+}
+
+/// Two programs (two KXAuthors) storing settings of one mode at once, from the first use on:
+/// each line either adds is in the index, and the lines they move and rename stay whole.
+TEST(BatchSettingsStore, TwoProgramsChangingTheIndexAtOnceKeepEachOthersLines) {
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    constexpr int kEach = 150;
+    const auto addAndMove = [&store](const std::string& who) {
+        bool ok = true;
+        for (int i = 0; i < kEach; ++i) {
+            ok = store.AppendToIndex(who + std::to_string(i)) && ok;
+            if (i % 10 == 9) ok = store.MoveToTopOfIndex(0) && ok;
+        }
+        return ok;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(addAndMove("second") ? 0 : 1);
+    EXPECT_TRUE(addAndMove("first"));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    Lines names = Index(store);
+    std::sort(names.begin(), names.end());
+    Lines expected;
+    for (const char* who : {"first", "second"})
+        for (int i = 0; i < kEach; ++i) expected.push_back(who + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST(BatchSettingsList, RowsSkipBlankLinesAndKeepTheirIndexLine) {
