@@ -166,35 +166,46 @@ bool CBatchSettingsStore::AppendToIndex(std::string_view name) const {
     return lock && WriteLines(IndexPath(), {std::string(name)}, true);
 }
 
-bool CBatchSettingsStore::RewriteIndexLine(int line, const std::string* replacement) const {
+std::optional<std::size_t> CBatchSettingsStore::IndexLineOf(const std::vector<std::string>& lines, int line,
+                                                             std::string_view name) {
+    const auto holds = [&](std::size_t at) { return TrimSpace(lines[at]) == TrimSpace(name); };
+    if (line >= 0 && static_cast<std::size_t>(line) < lines.size() && holds(static_cast<std::size_t>(line)))
+        return static_cast<std::size_t>(line);
+    for (std::size_t at = 0; at < lines.size(); ++at)
+        if (holds(at)) return at;
+    return std::nullopt;
+}
+
+bool CBatchSettingsStore::ChangeIndexLine(int line, std::string_view name, IndexChange change,
+                                          std::string_view newName) const {
     const std::optional<FileLock> lock = FileLock::Take(NativePath(IndexPath()));
     if (!lock) return false;
     std::vector<std::string> lines;
     if (!ReadIndex(lines)) return false;
-    if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) return false;
-    if (replacement)
-        lines[static_cast<std::size_t>(line)] = *replacement;
-    else
-        lines.erase(lines.begin() + line);
+    // Another program may have changed the index since the list was read: the setting's line is
+    // looked for by its name, and a setting no longer there is not changed.
+    const std::optional<std::size_t> at = IndexLineOf(lines, line, name);
+    if (!at) return false;
+    const auto it = lines.begin() + static_cast<std::ptrdiff_t>(*at);
+    switch (change) {
+        case IndexChange::Rename: *it = std::string(newName); break;
+        case IndexChange::Remove: lines.erase(it); break;
+        case IndexChange::MoveToTop: std::rotate(lines.begin(), it, it + 1); break;
+    }
     return WriteLines(IndexPath(), lines, false);
 }
 
-bool CBatchSettingsStore::RenameInIndex(int line, std::string_view newName) const {
+bool CBatchSettingsStore::RenameInIndex(int line, std::string_view oldName, std::string_view newName) const {
     if (!IsStorableBatchSettingName(newName)) return false;
-    const std::string name(newName);
-    return RewriteIndexLine(line, &name);
+    return ChangeIndexLine(line, oldName, IndexChange::Rename, newName);
 }
 
-bool CBatchSettingsStore::RemoveFromIndex(int line) const { return RewriteIndexLine(line, nullptr); }
+bool CBatchSettingsStore::RemoveFromIndex(int line, std::string_view name) const {
+    return ChangeIndexLine(line, name, IndexChange::Remove);
+}
 
-bool CBatchSettingsStore::MoveToTopOfIndex(int line) const {
-    const std::optional<FileLock> lock = FileLock::Take(NativePath(IndexPath()));
-    if (!lock) return false;
-    std::vector<std::string> lines;
-    if (!ReadIndex(lines)) return false;
-    if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) return false;
-    std::rotate(lines.begin(), lines.begin() + line, lines.begin() + line + 1);
-    return WriteLines(IndexPath(), lines, false);
+bool CBatchSettingsStore::MoveToTopOfIndex(int line, std::string_view name) const {
+    return ChangeIndexLine(line, name, IndexChange::MoveToTop);
 }
 
 bool CBatchSettingsStore::ReadSetting(std::string_view name, std::vector<std::string>& sources,
@@ -229,7 +240,7 @@ BatchSettingStore CBatchSettingsStore::ChangeSetting(int line, std::string_view 
     // A name that differs only where the file system does not tell names apart names one file.
     const std::string oldPath = SettingPath(oldName), newPath = SettingPath(newName);
     const bool sameFile = SameFile(oldPath, newPath);
-    if (!RenameInIndex(line, newName)) {
+    if (!RenameInIndex(line, oldName, newName)) {
         if (!sameFile) static_cast<void>(DeleteFile(newPath));
         return BatchSettingStore::IndexFailed;
     }

@@ -80,10 +80,13 @@ public:
     /// Appends every line of the index (a missing index is created empty).
     [[nodiscard]] bool ReadIndex(std::vector<std::string>& names) const;
     [[nodiscard]] bool AppendToIndex(std::string_view name) const;
-    [[nodiscard]] bool RenameInIndex(int line, std::string_view newName) const;
-    [[nodiscard]] bool RemoveFromIndex(int line) const;
+    /// The changes of the row of `name` read at index line `line`: that line when it still holds
+    /// the name, else the first line that does (another program changed the index meanwhile);
+    /// false when no line holds it.
+    [[nodiscard]] bool RenameInIndex(int line, std::string_view oldName, std::string_view newName) const;
+    [[nodiscard]] bool RemoveFromIndex(int line, std::string_view name) const;
     /// Makes that line the first; the others keep their order.
-    [[nodiscard]] bool MoveToTopOfIndex(int line) const;
+    [[nodiscard]] bool MoveToTopOfIndex(int line, std::string_view name) const;
 
     /// Appends the setting's even lines to sources and its odd lines to outputs (a missing
     /// setting file is created empty: a setting without pairs).
@@ -115,7 +118,11 @@ public:
                                          bool append);
 
 private:
-    [[nodiscard]] bool RewriteIndexLine(int line, const std::string* replacement) const;
+    enum class IndexChange { Rename, Remove, MoveToTop };
+    [[nodiscard]] static std::optional<std::size_t> IndexLineOf(const std::vector<std::string>& lines, int line,
+                                                                std::string_view name);
+    [[nodiscard]] bool ChangeIndexLine(int line, std::string_view name, IndexChange change,
+                                       std::string_view newName = {}) const;
 
     std::string m_folder;
 };

@@ -94,21 +94,44 @@ TEST(BatchSettingsStore, IndexLinesAreRenamedRemovedAndMovedToTheTopInPlace) {
     const CBatchSettingsStore store(folder.Text());
     for (const char* name : {"A", "B", "C", "D"}) ASSERT_TRUE(store.AppendToIndex(name));
 
-    ASSERT_TRUE(store.MoveToTopOfIndex(2));
+    ASSERT_TRUE(store.MoveToTopOfIndex(2, "C"));
     EXPECT_EQ(Index(store), (Lines{"C", "A", "B", "D"}));
-    ASSERT_TRUE(store.RenameInIndex(1, "E"));
+    ASSERT_TRUE(store.RenameInIndex(1, "A", "E"));
     EXPECT_EQ(Index(store), (Lines{"C", "E", "B", "D"}));
-    ASSERT_TRUE(store.RemoveFromIndex(0));
+    ASSERT_TRUE(store.RemoveFromIndex(0, "C"));
     EXPECT_EQ(FileBytes(store.IndexPath()), "E\r\nB\r\nD\r\n");
 
     const std::string before = FileBytes(store.IndexPath());
-    for (int line : {-1, 3}) {
+    for (int line : {-1, 1, 3}) {
         SCOPED_TRACE(line);
-        EXPECT_FALSE(store.MoveToTopOfIndex(line));
-        EXPECT_FALSE(store.RenameInIndex(line, "X"));
-        EXPECT_FALSE(store.RemoveFromIndex(line));
+        EXPECT_FALSE(store.MoveToTopOfIndex(line, "Z"));
+        EXPECT_FALSE(store.RenameInIndex(line, "Z", "X"));
+        EXPECT_FALSE(store.RemoveFromIndex(line, "Z"));
     }
     EXPECT_EQ(FileBytes(store.IndexPath()), before);
+}
+
+/// The list was read before another program changed the index: each change finds its setting
+/// by name, and changes nothing when the setting is gone.
+TEST(BatchSettingsStore, AnIndexChangedByAnotherProgramSinceTheListWasReadChangesTheRightLine) {
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    for (const char* name : {"A", "B", "C"}) ASSERT_TRUE(store.AppendToIndex(name));
+    const std::vector<BatchSettingRow> rows = ListBatchSettings(Index(store));  // B on line 1
+    ASSERT_TRUE(store.MoveToTopOfIndex(2, "C"));                                // the other program
+    ASSERT_EQ(Index(store), (Lines{"C", "A", "B"}));
+
+    EXPECT_TRUE(store.RemoveFromIndex(rows[1].line, rows[1].name));
+    EXPECT_EQ(Index(store), (Lines{"C", "A"}));
+    EXPECT_TRUE(store.MoveToTopOfIndex(rows[0].line, rows[0].name));
+    EXPECT_EQ(Index(store), (Lines{"A", "C"}));
+    EXPECT_EQ(store.ChangeSetting(rows[2].line, rows[2].name, "D", {"d.kxa"}, {"d.htm"}), BatchSettingStore::Stored);
+    EXPECT_EQ(Index(store), (Lines{"A", "D"}));
+
+    // Removed by the other program meanwhile: nothing changes.
+    EXPECT_FALSE(store.RemoveFromIndex(rows[1].line, rows[1].name));
+    EXPECT_FALSE(store.MoveToTopOfIndex(rows[1].line, rows[1].name));
+    EXPECT_EQ(Index(store), (Lines{"A", "D"}));
 }
 
 /// A name the store takes (128 bytes in code page 932) but the file system refuses: each
@@ -159,8 +182,9 @@ TEST(BatchSettingsStore, AFailedChangeOrAddLeavesTheSettingsAsTheyWere) {
     EXPECT_EQ(store.AddSetting(NameTooLongOnDisk(), {"n.kxa"}, {"n.htm"}), BatchSettingStore::FileFailed);
     unchanged();
 
-    // The index line is not there: the new name's file is removed again.
-    EXPECT_EQ(store.ChangeSetting(5, "A", "B", {"n.kxa"}, {"n.htm"}), BatchSettingStore::IndexFailed);
+    // The setting is no longer in the index (another program removed it): the new name's file
+    // is removed again.
+    EXPECT_EQ(store.ChangeSetting(0, "Gone", "B", {"n.kxa"}, {"n.htm"}), BatchSettingStore::IndexFailed);
     unchanged();
     EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("B"))));
 }
@@ -200,7 +224,7 @@ TEST(BatchSettingsStore, TwoProgramsChangingTheIndexAtOnceKeepEachOthersLines) {
         bool ok = true;
         for (int i = 0; i < kEach; ++i) {
             ok = store.AppendToIndex(who + std::to_string(i)) && ok;
-            if (i % 10 == 9) ok = store.MoveToTopOfIndex(0) && ok;
+            if (i % 10 == 9) ok = store.MoveToTopOfIndex(0, who + std::to_string(i)) && ok;
         }
         return ok;
     };

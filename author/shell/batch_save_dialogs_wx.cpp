@@ -550,7 +550,7 @@ void CBatchSaveDialog::OnDeleteSetting(wxCommandEvent&) {
                           MessageIcon::Question) != AskAnswer::Yes) {
         return;
     }
-    if (!m_store.RemoveFromIndex(setting.line)) {
+    if (!m_store.RemoveFromIndex(setting.line, setting.name)) {
         host.ShowMessage(Text(u8"インデックス ファイルの削除に失敗しました。"), MessageIcon::None);
         return;
     }
@@ -592,7 +592,7 @@ void CBatchSaveDialog::OnOK(wxCommandEvent&) {
     }
     m_sources = std::move(sources);
     m_outputs = std::move(outputs);
-    static_cast<void>(m_store.MoveToTopOfIndex(setting.line));
+    static_cast<void>(m_store.MoveToTopOfIndex(setting.line, setting.name));
     EndModal(wxID_OK);
 }
 
