@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -112,10 +113,17 @@ private:
         problems.fileUnread = !diskBytes_;
         problems.unreadLines = text_->UnreadLines();
         problems.cp932Lines = text_->Cp932Lines();
-        const bool news = problems != problems_;
         problems_ = std::move(problems);
-        // Told once for each new finding, not at each read.
-        if (news && problems_.Any() && notRead_) notRead_(problems_);
+        // Told once for each new finding, not at each read, nor when a store moved the same
+        // lines to other line numbers.
+        std::set<std::string> finding;
+        if (problems_.fileUnread) finding.insert(std::string());
+        for (const std::vector<int>* lines : {&problems_.unreadLines, &problems_.cp932Lines})
+            for (const int line : *lines) finding.insert("\n" + text_->LineBytes(line));
+        if (finding != toldFinding_) {
+            toldFinding_ = std::move(finding);
+            if (problems_.Any() && notRead_) notRead_(problems_);
+        }
         return *text_;
     }
 
@@ -166,8 +174,9 @@ private:
     /// The file's bytes when last read (nothing: unreadable) and what they parse to.
     mutable std::optional<std::string> diskBytes_;
     mutable std::optional<IniText> text_;
-    /// What the last read could not read (last told when it held anything).
+    /// What the last read could not read, and the lines last told (their bytes).
     mutable ProfileReadProblems problems_;
+    mutable std::set<std::string> toldFinding_;
     int holds_ = 0;
     /// Whether the last store failed (and was told).
     bool told_ = false;

@@ -33,6 +33,10 @@ public:
     /// The numbers (from 1) of the lines read as code page 932, and of the lines not understood.
     [[nodiscard]] const std::vector<int>& Cp932Lines() const { return cp932Lines_; }
     [[nodiscard]] const std::vector<int>& UnreadLines() const { return unreadLines_; }
+    /// The bytes of line number (from 1) as the file holds them.
+    [[nodiscard]] const std::string& LineBytes(int number) const {
+        return lines_[static_cast<std::size_t>(number - 1)].bytes;
+    }
 
 private:
     enum class Kind { Other, Section, Entry };

@@ -229,6 +229,10 @@ TEST_F(ProfileFile, LinesInCodePage932AreReadAsTheAuthorsTextKeptByteForByteAndT
     EXPECT_NE(after.find("\n[Auto\\ Preview]\nSwitch=1\n"), std::string::npos) << after;
     EXPECT_EQ(OpenUserProfile("KXAuthor")->GetInt("FTP Information", "Require TLS", 0), 1);
 
+    // Edited again by hand: the same lines, moved by the stores, are not told again.
+    std::ofstream(file, std::ios::binary | std::ios::app) << "[Mine]\nKeep=1\n";
+    EXPECT_EQ(profile->GetInt("Mine", "Keep", 0), 1);
+
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].cp932Lines, (std::vector<int>{1, 7}));
     EXPECT_TRUE(told[0].Whole());
