@@ -160,10 +160,20 @@ bool CBatchSettingsStore::ReadIndex(std::vector<std::string>& names) const {
     return ReadLines(IndexPath(), names);
 }
 
+std::optional<FileLock> CBatchSettingsStore::LockIndex() const { return FileLock::Take(NativePath(IndexPath())); }
+
 bool CBatchSettingsStore::AppendToIndex(std::string_view name) const {
     if (!IsStorableBatchSettingName(name)) return false;
-    const std::optional<FileLock> lock = FileLock::Take(NativePath(IndexPath()));
+    const std::optional<FileLock> lock = LockIndex();
     return lock && WriteLines(IndexPath(), {std::string(name)}, true);
+}
+
+bool CBatchSettingsStore::NameTakenIn(const std::vector<std::string>& lines, std::string_view name,
+                                      std::optional<std::size_t> except) {
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (at != except && EqualIgnoringCaseCp932(TrimSpace(lines[at]), TrimSpace(name))) return true;
+    }
+    return false;
 }
 
 std::optional<std::size_t> CBatchSettingsStore::IndexLineOf(const std::vector<std::string>& lines, int line,
@@ -178,8 +188,12 @@ std::optional<std::size_t> CBatchSettingsStore::IndexLineOf(const std::vector<st
 
 bool CBatchSettingsStore::ChangeIndexLine(int line, std::string_view name, IndexChange change,
                                           std::string_view newName) const {
-    const std::optional<FileLock> lock = FileLock::Take(NativePath(IndexPath()));
-    if (!lock) return false;
+    const std::optional<FileLock> lock = LockIndex();
+    return lock && ChangeHeldIndexLine(line, name, change, newName);
+}
+
+bool CBatchSettingsStore::ChangeHeldIndexLine(int line, std::string_view name, IndexChange change,
+                                              std::string_view newName) const {
     std::vector<std::string> lines;
     if (!ReadIndex(lines)) return false;
     // Another program may have changed the index since the list was read: the setting's line is
@@ -225,8 +239,15 @@ bool CBatchSettingsStore::WriteNewSetting(std::string_view name, const std::vect
 
 BatchSettingStore CBatchSettingsStore::AddSetting(std::string_view name, const std::vector<std::string>& sources,
                                                   const std::vector<std::string>& outputs) const {
+    if (!IsStorableBatchSettingName(name)) return BatchSettingStore::FileFailed;
+    // Under the index's lock from the check of the name to the new line: another program that
+    // took the name since the list was read keeps its setting.
+    const std::optional<FileLock> lock = LockIndex();
+    std::vector<std::string> lines;
+    if (!lock || !ReadIndex(lines)) return BatchSettingStore::IndexFailed;
+    if (NameTakenIn(lines, name, std::nullopt)) return BatchSettingStore::NameTaken;
     if (!WriteNewSetting(name, sources, outputs)) return BatchSettingStore::FileFailed;
-    if (AppendToIndex(name)) return BatchSettingStore::Stored;
+    if (WriteLines(IndexPath(), {std::string(name)}, true)) return BatchSettingStore::Stored;
     static_cast<void>(DeleteFile(SettingPath(name)));
     return BatchSettingStore::IndexFailed;
 }
@@ -235,12 +256,18 @@ BatchSettingStore CBatchSettingsStore::ChangeSetting(int line, std::string_view 
                                                      const std::vector<std::string>& sources,
                                                      const std::vector<std::string>& outputs) const {
     if (!IsStorableBatchSettingName(oldName)) return BatchSettingStore::FileFailed;
+    const std::optional<FileLock> lock = LockIndex();
+    std::vector<std::string> lines;
+    if (!lock || !ReadIndex(lines)) return BatchSettingStore::IndexFailed;
+    const std::optional<std::size_t> at = IndexLineOf(lines, line, oldName);
+    if (!at) return BatchSettingStore::IndexFailed;  // another program removed it
+    if (NameTakenIn(lines, newName, at)) return BatchSettingStore::NameTaken;
     if (!WriteNewSetting(newName, sources, outputs)) return BatchSettingStore::FileFailed;
     if (oldName == newName) return BatchSettingStore::Stored;  // the index names it already
     // A name that differs only where the file system does not tell names apart names one file.
     const std::string oldPath = SettingPath(oldName), newPath = SettingPath(newName);
     const bool sameFile = SameFile(oldPath, newPath);
-    if (!RenameInIndex(line, oldName, newName)) {
+    if (!ChangeHeldIndexLine(line, oldName, IndexChange::Rename, newName)) {
         if (!sameFile) static_cast<void>(DeleteFile(newPath));
         return BatchSettingStore::IndexFailed;
     }

@@ -128,6 +128,15 @@ TEST(BatchSettingsStore, AnIndexChangedByAnotherProgramSinceTheListWasReadChange
     EXPECT_EQ(store.ChangeSetting(rows[2].line, rows[2].name, "D", {"d.kxa"}, {"d.htm"}), BatchSettingStore::Stored);
     EXPECT_EQ(Index(store), (Lines{"A", "D"}));
 
+    // A name the other program took meanwhile: nothing is written, its setting stays.
+    ASSERT_EQ(store.AddSetting("S", {"s.kxa"}, {"s.htm"}), BatchSettingStore::Stored);
+    const std::string taken = FileBytes(store.SettingPath("S"));
+    EXPECT_EQ(store.AddSetting("s", {"x.kxa"}, {"x.htm"}), BatchSettingStore::NameTaken);
+    EXPECT_EQ(store.ChangeSetting(0, "A", "S", {"x.kxa"}, {"x.htm"}), BatchSettingStore::NameTaken);
+    EXPECT_EQ(FileBytes(store.SettingPath("S")), taken);
+    EXPECT_EQ(Index(store), (Lines{"A", "D", "S"}));
+    EXPECT_TRUE(store.RemoveFromIndex(2, "S"));
+
     // Removed by the other program meanwhile: nothing changes.
     EXPECT_FALSE(store.RemoveFromIndex(rows[1].line, rows[1].name));
     EXPECT_FALSE(store.MoveToTopOfIndex(rows[1].line, rows[1].name));
