@@ -4,7 +4,10 @@
 //
 //   KX_KILL_AT=write|fsync|fdatasync|rename|unlink|remove  KX_KILL_AT_COUNT=N  (the Nth such call
 //   of the process, from 1; KX_KILL_AT_PATH, when set, counts only calls naming a path that
-//   holds that text, or writes to a descriptor opened on one)
+//   holds that text, or on a descriptor opened on one)
+//
+// Only calls through the library's exported functions are seen: the C library's own stdio
+// writes, for one, go to the system without them.
 #include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>

@@ -102,22 +102,27 @@ TEST_F(ProfileProcesses, TwoProgramsStoringAtOnceLoseNothingAndNeverReadAValueMi
 }
 
 TEST_F(ProfileProcesses, AProgramKilledAtAnyStepOfAStoreLeavesTheOldFileOrTheNewOne) {
-    for (const char* step : {"write", "fdatasync", "fsync", "unlink", "remove", "rename"}) {
+    struct Step {
+        const char* call;
+        bool taken;  ///< whether a store makes that call (a store never removes the file)
+    };
+    for (const Step step : {Step{"fdatasync", true}, Step{"rename", true}, Step{"unlink", false}, Step{"remove", false}}) {
         for (int count : {1, 2, 3}) {
-            SCOPED_TRACE(std::string(step) + " #" + std::to_string(count));
-            const std::string writer = std::string("W_") + step + std::to_string(count);
+            SCOPED_TRACE(std::string(step.call) + " #" + std::to_string(count));
+            const std::string writer = std::string("W_") + step.call + std::to_string(count);
             const int status = Wait(Start(writer, 4,
-                                          {"LD_PRELOAD=" KX_KILL_AT_CALL, std::string("KX_KILL_AT=") + step,
+                                          {"LD_PRELOAD=" KX_KILL_AT_CALL, std::string("KX_KILL_AT=") + step.call,
                                            "KX_KILL_AT_COUNT=" + std::to_string(count), "KX_KILL_AT_PATH=KXAuthor.ini"}));
-            // Killed at that step, or done when the store has no such step.
-            EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
-                        (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-                << ErrorText(writer);
-            ASSERT_TRUE(std::filesystem::exists(file_));
-            const int stored = StoredRounds(writer);
-            if (WIFEXITED(status)) {
-                EXPECT_EQ(stored, 4);
+            if (step.taken) {
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << ErrorText(writer);
+            } else {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ErrorText(writer);
             }
+            ASSERT_TRUE(std::filesystem::exists(file_));
+            // The stores before the kill are there, and the one killed is there whole or not at all.
+            const int stored = StoredRounds(writer);
+            EXPECT_GE(stored, step.taken ? count - 1 : 4);
+            EXPECT_LE(stored, step.taken ? count : 4);
         }
     }
 }
