@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kx {
@@ -178,6 +179,10 @@ bool IniText::SameName(std::string_view a, std::string_view b) {
             return x == y || ((x | 0x20) == (y | 0x20) && (x | 0x20) >= 'a' && (x | 0x20) <= 'z');
         }))
         return true;
+    const auto ascii = [](std::string_view name) {
+        return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (ascii(a) && ascii(b)) return false;
     // Letters outside ASCII are compared as the toolkit compares them.
     return wxString::FromUTF8(a.data(), a.size()).CmpNoCase(wxString::FromUTF8(b.data(), b.size())) == 0;
 }
