@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,9 +29,9 @@ constexpr int kUntouched = 50;
 class ProfileProcesses : public ::testing::Test {
 protected:
     void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() /
-                ("kx_profile_processes_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(home_);
+        std::string pattern = (std::filesystem::temp_directory_path() / "kx_profile_processes_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        home_ = pattern;
         setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
         file_ = UserProfilePath("KXAuthor");
         auto profile = OpenUserProfile("KXAuthor");
