@@ -111,9 +111,12 @@ TEST_F(ProfileProcesses, AProgramKilledAtAnyStepOfAStoreLeavesTheOldFileOrTheNew
         for (int count : {1, 2, 3}) {
             SCOPED_TRACE(std::string(step.call) + " #" + std::to_string(count));
             const std::string writer = std::string("W_") + step.call + std::to_string(count);
-            const int status = Wait(Start(writer, 4,
-                                          {"LD_PRELOAD=" KX_KILL_AT_CALL, std::string("KX_KILL_AT=") + step.call,
-                                           "KX_KILL_AT_COUNT=" + std::to_string(count), "KX_KILL_AT_PATH=KXAuthor.ini"}));
+            // A sanitizer build would refuse a library loaded before its own without the option.
+            const std::vector<std::string> env = {"LD_PRELOAD=" KX_KILL_AT_CALL, "ASAN_OPTIONS=verify_asan_link_order=0",
+                                                  std::string("KX_KILL_AT=") + step.call,
+                                                  "KX_KILL_AT_COUNT=" + std::to_string(count),
+                                                  "KX_KILL_AT_PATH=KXAuthor.ini"};
+            const int status = Wait(Start(writer, 4, env));
             if (step.taken) {
                 EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << ErrorText(writer);
             } else {
