@@ -1,5 +1,6 @@
 #include "profile/profile.h"
 
+#include "path/file_lock.h"
 #include "profile/memory_profile.h"
 #include "text/cp932.h"
 
@@ -7,10 +8,13 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace kx {
@@ -288,6 +292,29 @@ TEST_F(ProfileFile, AFileThatCannotBeReadIsNeverWrittenOverAndToldOnce) {
     EXPECT_TRUE(std::filesystem::is_fifo(file));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].fileUnread);
+}
+
+/// Another program in the middle of its store (its lock held, its new file about to be put in
+/// place): a store waits for it and then changes the file that program left.
+TEST_F(ProfileFile, AStoreWaitsForAnotherProgramsStoreAndKeepsWhatItStored) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    PutSettingsFile(file, "[DB]\nPath=/srv/db\n");
+    auto profile = OpenUserProfile("KXAuthor");
+    std::optional<FileLock> other = FileLock::Take(file);
+    ASSERT_TRUE(other);
+    std::thread otherStore([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PutSettingsFile(file, "[DB]\nPath=/srv/db\n[FTP Sites]\nftp.example.org:21=TLS\n");
+        other.reset();
+    });
+    EXPECT_TRUE(profile->WriteInt("Auto Preview", "Switch", 1));
+    otherStore.join();
+    EXPECT_EQ(FileText(file), "[DB]\nPath=/srv/db\n[FTP Sites]\nftp.example.org:21=TLS\n[Auto\\ Preview]\nSwitch=1\n");
+
+    // A lock held for longer than a store waits: not stored, and told.
+    const std::optional<FileLock> stuck = FileLock::Take(file);
+    ASSERT_TRUE(stuck);
+    EXPECT_FALSE(FileLock::Take(file, std::chrono::milliseconds(50)));
 }
 
 /// A file the earlier versions wrote through the toolkit's settings class, with its escapes.
