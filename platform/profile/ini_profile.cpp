@@ -153,7 +153,7 @@ private:
         std::string stored = text.Bytes();
         if (stored != *bytes) {
             try {
-                Archive file = Archive::CreateForWriting(file_);
+                Archive file = Archive::CreateForWriting(StoredFile());
                 file.WriteBytes(stored.data(), stored.size());
                 file.Close();
             } catch (const ArchiveError&) {
@@ -164,6 +164,15 @@ private:
         diskBytes_ = std::move(stored);
         text_.emplace(*diskBytes_);
         return true;
+    }
+
+    /// Where a store puts the new file: the file a link in the settings folder leads to (one
+    /// kept with the author's other settings files), so that the link stays.
+    std::filesystem::path StoredFile() const {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(file_, ec)) return file_;
+        const std::filesystem::path target = std::filesystem::canonical(file_, ec);
+        return ec ? file_ : target;
     }
 
     std::filesystem::path file_;

@@ -317,6 +317,17 @@ TEST_F(ProfileFile, AStoreWaitsForAnotherProgramsStoreAndKeepsWhatItStored) {
     EXPECT_FALSE(FileLock::Take(file, std::chrono::milliseconds(50)));
 }
 
+TEST_F(ProfileFile, ASettingsFileThatIsALinkStaysALink) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    const std::filesystem::path kept = home_ / "dotfiles" / "KXAuthor.ini";
+    PutSettingsFile(kept, "[DB]\nPath=/srv/db\n");
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink(kept, file);
+    EXPECT_TRUE(OpenUserProfile("KXAuthor")->WriteInt("Auto Preview", "Switch", 1));
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(FileText(kept), "[DB]\nPath=/srv/db\n[Auto\\ Preview]\nSwitch=1\n");
+}
+
 /// A file the earlier versions wrote through the toolkit's settings class, with its escapes.
 TEST_F(ProfileFile, FilesOfEarlierVersionsReadAsTheyWereWrittenAndChangeOnlyWhatIsWritten) {
     const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
