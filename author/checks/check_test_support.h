@@ -26,7 +26,7 @@ struct CheckMaterial : TestDocument {
     ItemPosition root;
     ScratchFolder files;
 
-    CheckMaterial() { root = Add(ITEM_ROOT, 0, "Material"); }
+    explicit CheckMaterial(Profile* settings = nullptr) : TestDocument(settings) { root = Add(ITEM_ROOT, 0, "Material"); }
 
     /// A question at level with the given name; its score is 10 points.
     ItemPosition AddQuestion(int level = 1, std::string_view name = "") {

@@ -1,14 +1,20 @@
 #include "publish/batch_settings_store.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "checks/report_line.h"
 #include "document/kx_author_app.h"
 #include "pagegen/page_text.h"
+#include "path/file_lock.h"
 #include "path/path_codec.h"
 #include "publish/batch_save_texts.h"
 #include "publish/formatted_lines.h"
@@ -50,6 +56,14 @@ std::vector<std::string> Interleave(const std::vector<std::string>& sources,
 bool DeleteFile(std::string_view path) {
     std::error_code ec;
     return fs::remove(NativePath(path), ec) && !ec;
+}
+
+/// Makes an empty file at native unless a file is there: never empties one that another
+/// program has just written.
+bool CreateIfMissing(const fs::path& native) {
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) return ::close(fd) == 0;
+    return errno == EEXIST;
 }
 
 bool SameFile(std::string_view a, std::string_view b) {
@@ -116,8 +130,7 @@ std::string CBatchSettingsStore::SettingPath(std::string_view name) const {
 bool CBatchSettingsStore::ReadLines(std::string_view path, std::vector<std::string>& lines) {
     const fs::path native = NativePath(path);
     if (native.empty()) return false;
-    std::error_code ec;
-    if (!fs::exists(native, ec) && !ReplaceFileText(path, "")) return false;
+    if (!CreateIfMissing(native)) return false;
     std::ifstream in(native, std::ios::binary);
     if (!in) return false;
     std::string line;
@@ -147,36 +160,66 @@ bool CBatchSettingsStore::ReadIndex(std::vector<std::string>& names) const {
     return ReadLines(IndexPath(), names);
 }
 
+std::optional<FileLock> CBatchSettingsStore::LockIndex() const { return FileLock::Take(NativePath(IndexPath())); }
+
 bool CBatchSettingsStore::AppendToIndex(std::string_view name) const {
     if (!IsStorableBatchSettingName(name)) return false;
-    return WriteLines(IndexPath(), {std::string(name)}, true);
+    const std::optional<FileLock> lock = LockIndex();
+    return lock && WriteLines(IndexPath(), {std::string(name)}, true);
 }
 
-bool CBatchSettingsStore::RewriteIndexLine(int line, const std::string* replacement) const {
+bool CBatchSettingsStore::NameTakenIn(const std::vector<std::string>& lines, std::string_view name,
+                                      std::optional<std::size_t> except) {
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (at != except && EqualIgnoringCaseCp932(TrimSpace(lines[at]), TrimSpace(name))) return true;
+    }
+    return false;
+}
+
+std::optional<std::size_t> CBatchSettingsStore::IndexLineOf(const std::vector<std::string>& lines, int line,
+                                                             std::string_view name) {
+    const auto holds = [&](std::size_t at) { return TrimSpace(lines[at]) == TrimSpace(name); };
+    if (line >= 0 && static_cast<std::size_t>(line) < lines.size() && holds(static_cast<std::size_t>(line)))
+        return static_cast<std::size_t>(line);
+    for (std::size_t at = 0; at < lines.size(); ++at)
+        if (holds(at)) return at;
+    return std::nullopt;
+}
+
+bool CBatchSettingsStore::ChangeIndexLine(int line, std::string_view name, IndexChange change,
+                                          std::string_view newName) const {
+    const std::optional<FileLock> lock = LockIndex();
+    return lock && ChangeHeldIndexLine(line, name, change, newName);
+}
+
+bool CBatchSettingsStore::ChangeHeldIndexLine(int line, std::string_view name, IndexChange change,
+                                              std::string_view newName) const {
     std::vector<std::string> lines;
     if (!ReadIndex(lines)) return false;
-    if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) return false;
-    if (replacement)
-        lines[static_cast<std::size_t>(line)] = *replacement;
-    else
-        lines.erase(lines.begin() + line);
+    // Another program may have changed the index since the list was read: the setting's line is
+    // looked for by its name, and a setting no longer there is not changed.
+    const std::optional<std::size_t> at = IndexLineOf(lines, line, name);
+    if (!at) return false;
+    const auto it = lines.begin() + static_cast<std::ptrdiff_t>(*at);
+    switch (change) {
+        case IndexChange::Rename: *it = std::string(newName); break;
+        case IndexChange::Remove: lines.erase(it); break;
+        case IndexChange::MoveToTop: std::rotate(lines.begin(), it, it + 1); break;
+    }
     return WriteLines(IndexPath(), lines, false);
 }
 
-bool CBatchSettingsStore::RenameInIndex(int line, std::string_view newName) const {
+bool CBatchSettingsStore::RenameInIndex(int line, std::string_view oldName, std::string_view newName) const {
     if (!IsStorableBatchSettingName(newName)) return false;
-    const std::string name(newName);
-    return RewriteIndexLine(line, &name);
+    return ChangeIndexLine(line, oldName, IndexChange::Rename, newName);
 }
 
-bool CBatchSettingsStore::RemoveFromIndex(int line) const { return RewriteIndexLine(line, nullptr); }
+bool CBatchSettingsStore::RemoveFromIndex(int line, std::string_view name) const {
+    return ChangeIndexLine(line, name, IndexChange::Remove);
+}
 
-bool CBatchSettingsStore::MoveToTopOfIndex(int line) const {
-    std::vector<std::string> lines;
-    if (!ReadIndex(lines)) return false;
-    if (line < 0 || static_cast<std::size_t>(line) >= lines.size()) return false;
-    std::rotate(lines.begin(), lines.begin() + line, lines.begin() + line + 1);
-    return WriteLines(IndexPath(), lines, false);
+bool CBatchSettingsStore::MoveToTopOfIndex(int line, std::string_view name) const {
+    return ChangeIndexLine(line, name, IndexChange::MoveToTop);
 }
 
 bool CBatchSettingsStore::ReadSetting(std::string_view name, std::vector<std::string>& sources,
@@ -196,8 +239,15 @@ bool CBatchSettingsStore::WriteNewSetting(std::string_view name, const std::vect
 
 BatchSettingStore CBatchSettingsStore::AddSetting(std::string_view name, const std::vector<std::string>& sources,
                                                   const std::vector<std::string>& outputs) const {
+    if (!IsStorableBatchSettingName(name)) return BatchSettingStore::FileFailed;
+    // Under the index's lock from the check of the name to the new line: another program that
+    // took the name since the list was read keeps its setting.
+    const std::optional<FileLock> lock = LockIndex();
+    std::vector<std::string> lines;
+    if (!lock || !ReadIndex(lines)) return BatchSettingStore::IndexFailed;
+    if (NameTakenIn(lines, name, std::nullopt)) return BatchSettingStore::NameTaken;
     if (!WriteNewSetting(name, sources, outputs)) return BatchSettingStore::FileFailed;
-    if (AppendToIndex(name)) return BatchSettingStore::Stored;
+    if (WriteLines(IndexPath(), {std::string(name)}, true)) return BatchSettingStore::Stored;
     static_cast<void>(DeleteFile(SettingPath(name)));
     return BatchSettingStore::IndexFailed;
 }
@@ -206,12 +256,18 @@ BatchSettingStore CBatchSettingsStore::ChangeSetting(int line, std::string_view 
                                                      const std::vector<std::string>& sources,
                                                      const std::vector<std::string>& outputs) const {
     if (!IsStorableBatchSettingName(oldName)) return BatchSettingStore::FileFailed;
+    const std::optional<FileLock> lock = LockIndex();
+    std::vector<std::string> lines;
+    if (!lock || !ReadIndex(lines)) return BatchSettingStore::IndexFailed;
+    const std::optional<std::size_t> at = IndexLineOf(lines, line, oldName);
+    if (!at) return BatchSettingStore::IndexFailed;  // another program removed it
+    if (NameTakenIn(lines, newName, at)) return BatchSettingStore::NameTaken;
     if (!WriteNewSetting(newName, sources, outputs)) return BatchSettingStore::FileFailed;
     if (oldName == newName) return BatchSettingStore::Stored;  // the index names it already
     // A name that differs only where the file system does not tell names apart names one file.
     const std::string oldPath = SettingPath(oldName), newPath = SettingPath(newName);
     const bool sameFile = SameFile(oldPath, newPath);
-    if (!RenameInIndex(line, newName)) {
+    if (!ChangeHeldIndexLine(line, oldName, IndexChange::Rename, newName)) {
         if (!sameFile) static_cast<void>(DeleteFile(newPath));
         return BatchSettingStore::IndexFailed;
     }

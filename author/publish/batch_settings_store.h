@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "path/file_lock.h"
+
 namespace kx {
 
 class CKXAuthorApp;
@@ -41,8 +43,9 @@ struct BatchSettingRow {
 /// character that a file name may not hold, no line break.
 [[nodiscard]] bool IsStorableBatchSettingName(std::string_view name);
 
-/// How storing a setting ended: stored, or which of its two files could not be written.
-enum class BatchSettingStore { Stored, IndexFailed, FileFailed };
+/// How storing a setting ended: stored, which of its two files could not be written, or that
+/// another setting has the name now (another program stored it since the list was read).
+enum class BatchSettingStore { Stored, IndexFailed, FileFailed, NameTaken };
 
 /// Two rows whose outputs name one page: the earlier row and the later one.
 struct SharedBatchOutput {
@@ -62,7 +65,9 @@ struct SharedBatchOutput {
 /// Reads and writes the settings of one mode in its folder. Every operation returns true on
 /// success and false on failure (a file that could not be read or written, a line out of range,
 /// a name that cannot name a file, a setting file with an odd number of lines). Files are
-/// rewritten through a temporary file renamed over them, so a failed write leaves the old file.
+/// rewritten through a temporary file renamed over them, so a failed write leaves the old file;
+/// a change of the index (which two programs may make at once) reads and rewrites it under the
+/// index's lock ("index.ini.lock"), so that neither loses the other's line.
 class CBatchSettingsStore {
 public:
     /// folder: a path text ending with its separator.
@@ -78,10 +83,13 @@ public:
     /// Appends every line of the index (a missing index is created empty).
     [[nodiscard]] bool ReadIndex(std::vector<std::string>& names) const;
     [[nodiscard]] bool AppendToIndex(std::string_view name) const;
-    [[nodiscard]] bool RenameInIndex(int line, std::string_view newName) const;
-    [[nodiscard]] bool RemoveFromIndex(int line) const;
+    /// The changes of the row of `name` read at index line `line`: that line when it still holds
+    /// the name, else the first line that does (another program changed the index meanwhile);
+    /// false when no line holds it.
+    [[nodiscard]] bool RenameInIndex(int line, std::string_view oldName, std::string_view newName) const;
+    [[nodiscard]] bool RemoveFromIndex(int line, std::string_view name) const;
     /// Makes that line the first; the others keep their order.
-    [[nodiscard]] bool MoveToTopOfIndex(int line) const;
+    [[nodiscard]] bool MoveToTopOfIndex(int line, std::string_view name) const;
 
     /// Appends the setting's even lines to sources and its odd lines to outputs (a missing
     /// setting file is created empty: a setting without pairs).
@@ -90,15 +98,18 @@ public:
     /// Writes the setting file of a new setting; a file of that name left behind is replaced.
     [[nodiscard]] bool WriteNewSetting(std::string_view name, const std::vector<std::string>& sources,
                                        const std::vector<std::string>& outputs) const;
-    /// Stores a new setting: its file first, then its name at the end of the index. When the
-    /// index cannot take the name the file is removed again: the settings stay as they were.
+    /// Stores a new setting: its file first, then its name at the end of the index, all under the
+    /// index's lock; NameTaken, writing nothing, when a setting of that name is in the index now.
+    /// When the index cannot take the name the file is removed again: the settings stay as they
+    /// were.
     [[nodiscard]] BatchSettingStore AddSetting(std::string_view name, const std::vector<std::string>& sources,
                                                const std::vector<std::string>& outputs) const;
-    /// Stores the setting of index line `line` under newName with these pairs: the new name's
-    /// file first, then, when the name changed, the index line, and only then the old name's
-    /// file is removed. A failure at any step before that leaves the setting as it was (a new
-    /// name's file already written is removed again); an old file that cannot be removed stays
-    /// behind unused.
+    /// Stores the setting oldName read at index line `line` (see RenameInIndex) under newName
+    /// with these pairs, under the index's lock: the new name's file first, then, when the name
+    /// changed, the index line, and only then the old name's file is removed. IndexFailed when
+    /// the setting is no longer in the index, NameTaken when another setting has newName now;
+    /// a failure at any step leaves the setting as it was (a new name's file already written is
+    /// removed again); an old file that cannot be removed stays behind unused.
     [[nodiscard]] BatchSettingStore ChangeSetting(int line, std::string_view oldName, std::string_view newName,
                                                   const std::vector<std::string>& sources,
                                                   const std::vector<std::string>& outputs) const;
@@ -113,7 +124,19 @@ public:
                                          bool append);
 
 private:
-    [[nodiscard]] bool RewriteIndexLine(int line, const std::string* replacement) const;
+    enum class IndexChange { Rename, Remove, MoveToTop };
+    /// The index's lock, held by every change of the index from its read to its write.
+    [[nodiscard]] std::optional<FileLock> LockIndex() const;
+    /// Whether a line of the index other than except names the setting name (letter case ignored).
+    [[nodiscard]] static bool NameTakenIn(const std::vector<std::string>& lines, std::string_view name,
+                                          std::optional<std::size_t> except);
+    /// ChangeIndexLine with the lock held by the caller.
+    [[nodiscard]] bool ChangeHeldIndexLine(int line, std::string_view name, IndexChange change,
+                                           std::string_view newName = {}) const;
+    [[nodiscard]] static std::optional<std::size_t> IndexLineOf(const std::vector<std::string>& lines, int line,
+                                                                std::string_view name);
+    [[nodiscard]] bool ChangeIndexLine(int line, std::string_view name, IndexChange change,
+                                       std::string_view newName = {}) const;
 
     std::string m_folder;
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,21 +94,53 @@ TEST(BatchSettingsStore, IndexLinesAreRenamedRemovedAndMovedToTheTopInPlace) {
     const CBatchSettingsStore store(folder.Text());
     for (const char* name : {"A", "B", "C", "D"}) ASSERT_TRUE(store.AppendToIndex(name));
 
-    ASSERT_TRUE(store.MoveToTopOfIndex(2));
+    ASSERT_TRUE(store.MoveToTopOfIndex(2, "C"));
     EXPECT_EQ(Index(store), (Lines{"C", "A", "B", "D"}));
-    ASSERT_TRUE(store.RenameInIndex(1, "E"));
+    ASSERT_TRUE(store.RenameInIndex(1, "A", "E"));
     EXPECT_EQ(Index(store), (Lines{"C", "E", "B", "D"}));
-    ASSERT_TRUE(store.RemoveFromIndex(0));
+    ASSERT_TRUE(store.RemoveFromIndex(0, "C"));
     EXPECT_EQ(FileBytes(store.IndexPath()), "E\r\nB\r\nD\r\n");
 
     const std::string before = FileBytes(store.IndexPath());
-    for (int line : {-1, 3}) {
+    for (int line : {-1, 1, 3}) {
         SCOPED_TRACE(line);
-        EXPECT_FALSE(store.MoveToTopOfIndex(line));
-        EXPECT_FALSE(store.RenameInIndex(line, "X"));
-        EXPECT_FALSE(store.RemoveFromIndex(line));
+        EXPECT_FALSE(store.MoveToTopOfIndex(line, "Z"));
+        EXPECT_FALSE(store.RenameInIndex(line, "Z", "X"));
+        EXPECT_FALSE(store.RemoveFromIndex(line, "Z"));
     }
     EXPECT_EQ(FileBytes(store.IndexPath()), before);
+}
+
+/// The list was read before another program changed the index: each change finds its setting
+/// by name, and changes nothing when the setting is gone.
+TEST(BatchSettingsStore, AnIndexChangedByAnotherProgramSinceTheListWasReadChangesTheRightLine) {
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    for (const char* name : {"A", "B", "C"}) ASSERT_TRUE(store.AppendToIndex(name));
+    const std::vector<BatchSettingRow> rows = ListBatchSettings(Index(store));  // B on line 1
+    ASSERT_TRUE(store.MoveToTopOfIndex(2, "C"));                                // the other program
+    ASSERT_EQ(Index(store), (Lines{"C", "A", "B"}));
+
+    EXPECT_TRUE(store.RemoveFromIndex(rows[1].line, rows[1].name));
+    EXPECT_EQ(Index(store), (Lines{"C", "A"}));
+    EXPECT_TRUE(store.MoveToTopOfIndex(rows[0].line, rows[0].name));
+    EXPECT_EQ(Index(store), (Lines{"A", "C"}));
+    EXPECT_EQ(store.ChangeSetting(rows[2].line, rows[2].name, "D", {"d.kxa"}, {"d.htm"}), BatchSettingStore::Stored);
+    EXPECT_EQ(Index(store), (Lines{"A", "D"}));
+
+    // A name the other program took meanwhile: nothing is written, its setting stays.
+    ASSERT_EQ(store.AddSetting("S", {"s.kxa"}, {"s.htm"}), BatchSettingStore::Stored);
+    const std::string taken = FileBytes(store.SettingPath("S"));
+    EXPECT_EQ(store.AddSetting("s", {"x.kxa"}, {"x.htm"}), BatchSettingStore::NameTaken);
+    EXPECT_EQ(store.ChangeSetting(0, "A", "S", {"x.kxa"}, {"x.htm"}), BatchSettingStore::NameTaken);
+    EXPECT_EQ(FileBytes(store.SettingPath("S")), taken);
+    EXPECT_EQ(Index(store), (Lines{"A", "D", "S"}));
+    EXPECT_TRUE(store.RemoveFromIndex(2, "S"));
+
+    // Removed by the other program meanwhile: nothing changes.
+    EXPECT_FALSE(store.RemoveFromIndex(rows[1].line, rows[1].name));
+    EXPECT_FALSE(store.MoveToTopOfIndex(rows[1].line, rows[1].name));
+    EXPECT_EQ(Index(store), (Lines{"A", "D"}));
 }
 
 /// A name the store takes (128 bytes in code page 932) but the file system refuses: each
@@ -155,8 +191,9 @@ TEST(BatchSettingsStore, AFailedChangeOrAddLeavesTheSettingsAsTheyWere) {
     EXPECT_EQ(store.AddSetting(NameTooLongOnDisk(), {"n.kxa"}, {"n.htm"}), BatchSettingStore::FileFailed);
     unchanged();
 
-    // The index line is not there: the new name's file is removed again.
-    EXPECT_EQ(store.ChangeSetting(5, "A", "B", {"n.kxa"}, {"n.htm"}), BatchSettingStore::IndexFailed);
+    // The setting is no longer in the index (another program removed it): the new name's file
+    // is removed again.
+    EXPECT_EQ(store.ChangeSetting(0, "Gone", "B", {"n.kxa"}, {"n.htm"}), BatchSettingStore::IndexFailed);
     unchanged();
     EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("B"))));
 }
@@ -184,6 +221,37 @@ TEST(BatchSettingsStore, NamesAndLinesThatCannotBeStoredAreRefusedWithoutWriting
     EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("pairs"))));
     EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("broken"))));
     EXPECT_FALSE(fs::exists(NativePath(folder.Text() + "up.txt")));
+}
+
+/// Two programs (two KXAuthors) storing settings of one mode at once, from the first use on:
+/// each line either adds is in the index, and the lines they move and rename stay whole.
+TEST(BatchSettingsStore, TwoProgramsChangingTheIndexAtOnceKeepEachOthersLines) {
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    constexpr int kEach = 150;
+    const auto addAndMove = [&store](const std::string& who) {
+        bool ok = true;
+        for (int i = 0; i < kEach; ++i) {
+            ok = store.AppendToIndex(who + std::to_string(i)) && ok;
+            if (i % 10 == 9) ok = store.MoveToTopOfIndex(0, who + std::to_string(i)) && ok;
+        }
+        return ok;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(addAndMove("second") ? 0 : 1);
+    EXPECT_TRUE(addAndMove("first"));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    Lines names = Index(store);
+    std::sort(names.begin(), names.end());
+    Lines expected;
+    for (const char* who : {"first", "second"})
+        for (int i = 0; i < kEach; ++i) expected.push_back(who + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 TEST(BatchSettingsList, RowsSkipBlankLinesAndKeepTheirIndexLine) {

@@ -21,7 +21,10 @@ CFtpSaveCommand::CFtpSaveCommand(CKXAuthorDoc& doc, FtpSaveDialogs& dialogs)
 FtpConnectOptions CFtpSaveCommand::OptionsWithStoredTls() const {
     CKXAuthorApp& app = *m_doc.m_pApp;
     FtpConnectOptions options = m_options;
-    options.requireTls = app.GetProfileIntDefault(FTP_SECTION, "Require TLS", 0) != 0;
+    // Settings that could not be read whole may have lost "Require TLS=1" or a site's "TLS":
+    // no logon goes out without TLS then (the profile told the author which lines it could not
+    // read).
+    options.requireTls = app.GetProfileIntDefault(FTP_SECTION, "Require TLS", 0) != 0 || !app.GetProfile().ReadWhole();
     options.caFile = app.GetProfileStringDefault(FTP_SECTION, "CA File", "");
     options.plainLogonGate = m_plainLogonGate;
     return options;
@@ -39,9 +42,9 @@ void CFtpSaveCommand::OnFtpPathSettings() {
         values.passwordKnown = password.has_value();
         if (password) values.password.swap(*password);
     }
-    const FtpConnectOptions tls = OptionsWithStoredTls();
-    values.requireTls = tls.requireTls;
-    values.caFile = tls.caFile;
+    // The dialog shows the setting as stored.
+    values.requireTls = app.GetProfileIntDefault(FTP_SECTION, "Require TLS", 0) != 0;
+    values.caFile = app.GetProfileStringDefault(FTP_SECTION, "CA File", "");
     const SecretWipedAtScopeEnd wipe(values.password);
     if (!m_dialogs.EditFtpSite(values)) return;
     app.WriteProfileStringValue(FTP_SECTION, "Site", values.site);

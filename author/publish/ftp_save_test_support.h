@@ -74,7 +74,9 @@ struct FtpSaveMaterial : PublishMaterial {
     FakeFtpSaveDialogs ftpDialogs;
     CFtpSaveCommand command{doc, ftpDialogs};
 
-    explicit FtpSaveMaterial(std::string_view user = "author", std::string_view password = "pw") {
+    explicit FtpSaveMaterial(std::string_view user = "author", std::string_view password = "pw",
+                             Profile* settings = nullptr)
+        : PublishMaterial(settings) {
         app.WriteProfileStringValue("FTP Information", "Site", SITE);
         app.WriteProfileStringValue("FTP Information", "User", user);
         app.WriteProfileStringValue("FTP Information", "Password", password);

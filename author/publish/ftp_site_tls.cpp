@@ -15,7 +15,8 @@ std::string StoredSiteTls(const CKXAuthorApp& app, const std::string& site) {
 
 FtpPlainLogon CStoredFtpSiteTls::AskPlainLogon(const std::string& site) {
     const std::string stored = StoredSiteTls(m_app, site);
-    if (stored == FTP_SITE_TOOK_TLS) return FtpPlainLogon::Refused;
+    // A site's "TLS" may be on a line that could not be read: refused as a site that took TLS.
+    if (stored == FTP_SITE_TOOK_TLS || !m_app.GetProfile().ReadWhole()) return FtpPlainLogon::Refused;
     if (stored == FTP_SITE_PLAIN_ALLOWED || m_allowedThisTime.contains(site)) return FtpPlainLogon::Allowed;
     switch (m_dialogs.AskPlainLogon(site)) {
         case PlainLogonAnswer::Always:

@@ -19,7 +19,7 @@ inline constexpr const char* FTP_SITE_TOOK_TLS = "TLS";
 inline constexpr const char* FTP_SITE_PLAIN_ALLOWED = "Plain";
 
 /// The plain-logon gate of the program's FTP commands. A site that took TLS before is refused
-/// without a question; a site the author let log on unencrypted from then on is allowed; any
+/// without a question, and so is every site while the settings cannot be read whole; a site the author let log on unencrypted from then on is allowed; any
 /// other is asked about through the FTP dialogs, and an answer for this time holds for the
 /// connections of the command that made the gate. A logon over TLS marks its site as one that
 /// took TLS, whatever was allowed before.

@@ -7,6 +7,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "publish/ftp_texts.h"
 #include "publish/ftp_test_server.h"
 #include "publish/proftpd_test_server.h"
+#include "text/cp932.h"
 
 namespace kx::testing {
 namespace {
@@ -50,8 +54,8 @@ bool Contains(const Lines& lines, const std::string& prefix) {
 
 /// A material logged on to the server, trusting its certificate, with short waits.
 struct ServerMaterial : FtpSaveMaterial {
-    explicit ServerMaterial(const ProftpdTestServer& server)
-        : FtpSaveMaterial(ProftpdTestServer::USER, ProftpdTestServer::PASSWORD) {
+    explicit ServerMaterial(const ProftpdTestServer& server, Profile* settings = nullptr)
+        : FtpSaveMaterial(ProftpdTestServer::USER, ProftpdTestServer::PASSWORD, settings) {
         app.WriteProfileStringValue("FTP Information", "CA File", server.CertificateFile());
         FtpConnectOptions options;
         options.port = server.Port();
@@ -324,6 +328,52 @@ TEST(FtpOverTls, ASiteThatTookTlsIsRefusedWhenItNoLongerOffersIt) {
     EXPECT_TRUE(told.starts_with(MSG_FTP_SAVE_FAILED + "\n\n" + FtpTlsFailedText() + "\n\n" + FtpTlsDroppedText() + "\n"))
         << told;
     EXPECT_EQ(m.app.GetProfile().GetString("FTP Sites", server.SiteName(), ""), "TLS");
+}
+
+/// A settings file an author edited by hand: with a comment in code page 932 the file still
+/// reads, and "Require TLS=1" refuses the server without TLS; with a line that cannot be read
+/// (it may have been "Require TLS=1" or the site's "TLS"), every logon without TLS is refused.
+/// Either way the author is told once, nothing is asked, and the stores of the save keep the
+/// author's lines byte for byte.
+TEST(FtpOverTls, ASettingsFileEditedByHandRefusesTheLogonWithoutTlsAsSetOrWhenALineCannotBeRead) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = false}));
+    const std::string comment = "; " + ToCp932(reinterpret_cast<const char*>(u8"暗号化できないサーバーには送らない")) + "\n";
+    struct Case {
+        const char* what;
+        std::string settings;
+    };
+    const Case cases[] = {
+        {"a comment in code page 932 and Require TLS=1", comment + "[FTP Information]\nRequire TLS=1\n"},
+        {"a line of no encoding where Require TLS=1 was", "[FTP Information]\nRequire TLS=\x82\xff\n"},
+        {"the site's TLS under a header that cannot be read",
+         "[FTP Information]\nRequire TLS=0\n[FTP Sites\n" + server.SiteName() + "=TLS\n"},
+    };
+    const std::filesystem::path file = UserProfilePath("KXAuthor");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.settings;
+        int told = 0;
+        const auto settings = OpenUserProfile("KXAuthor", {}, [&told](const ProfileReadProblems&) { ++told; });
+        const std::size_t before = server.Commands().size();
+        ServerMaterial m(server, settings.get());
+        m.ftpDialogs.plainLogonAnswer = PlainLogonAnswer::Always;
+        m.RunCommand();
+        const Lines commands = CommandsSince(server, before);
+        EXPECT_FALSE(Contains(commands, "USER ")) << ::testing::PrintToString(commands);
+        EXPECT_TRUE(m.ftpDialogs.plainLogonAsked.empty());
+        ASSERT_EQ(m.Messages().size(), 1u);
+        EXPECT_TRUE(m.LastMessage().first.starts_with(MSG_FTP_SAVE_FAILED)) << m.LastMessage().first;
+        EXPECT_EQ(told, 1);
+        // The material stored its site and logon into the file: the author's lines are still there.
+        std::ifstream in(file, std::ios::binary);
+        const std::string after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (std::size_t at = 0, end; (end = c.settings.find('\n', at)) != std::string::npos; at = end + 1)
+            EXPECT_NE(after.find(c.settings.substr(at, end + 1 - at)), std::string::npos) << after;
+        EXPECT_NE(after.find("User=" + std::string(ProftpdTestServer::USER) + "\n"), std::string::npos) << after;
+    }
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ struct PublishMaterial : CheckMaterial {
     ScratchFolder out;
     ScratchFolder home;
 
-    PublishMaterial() {
+    explicit PublishMaterial(Profile* settings = nullptr) : CheckMaterial(settings) {
         app.SetProgramFolder(KX_PROGRAM_DIR);
         app.SetMyDocumentsFolder(home.Text() + "Documents");
         app.SetMyPicturesFolder(home.Text() + "Pictures");

@@ -107,9 +107,18 @@ void TellSharedOutput(DocumentHost& host, const std::vector<std::string>& source
 }
 
 /// True when the setting was stored; else tells which of its files failed.
-bool Stored(DocumentHost& host, BatchSettingStore result, const char8_t* indexFailed, const char8_t* fileFailed) {
-    if (result == BatchSettingStore::Stored) return true;
-    host.ShowMessage(Text(result == BatchSettingStore::IndexFailed ? indexFailed : fileFailed), MessageIcon::None);
+bool Stored(DocumentHost& host, BatchSettingStore result, const std::string& name, const char8_t* indexFailed,
+            const char8_t* fileFailed) {
+    switch (result) {
+        case BatchSettingStore::Stored: return true;
+        case BatchSettingStore::NameTaken:
+            // Stored by another program since the list was read.
+            host.ShowMessage(FormatReportText(Text(u8"'%s'\n\n既に登録されている設定名です。\n別の設定名に変更してください。"), {name}),
+                             MessageIcon::Information);
+            return false;
+        case BatchSettingStore::IndexFailed: host.ShowMessage(Text(indexFailed), MessageIcon::None); return false;
+        case BatchSettingStore::FileFailed: host.ShowMessage(Text(fileFailed), MessageIcon::None); return false;
+    }
     return false;
 }
 
@@ -514,12 +523,13 @@ bool CBatchSaveDialog::EditSetting(bool bExisting, const std::string& name, cons
         if (row == wxNOT_FOUND) return false;
         const BatchSettingRow old = m_rows[static_cast<std::size_t>(row)];
         if (!Stored(host, m_store.ChangeSetting(old.line, old.name, dialog.m_strName, dialog.m_sources, dialog.m_outputs),
+                    dialog.m_strName,
                     u8"インデックス ファイルの更新に失敗しました。", u8"設定ファイルの更新に失敗しました。")) {
             return false;
         }
         FillSettingList(row);
     } else {
-        if (!Stored(host, m_store.AddSetting(dialog.m_strName, dialog.m_sources, dialog.m_outputs),
+        if (!Stored(host, m_store.AddSetting(dialog.m_strName, dialog.m_sources, dialog.m_outputs), dialog.m_strName,
                     u8"インデックス ファイルの保存に失敗しました。", u8"設定ファイルの保存に失敗しました。")) {
             return false;
         }
@@ -550,7 +560,7 @@ void CBatchSaveDialog::OnDeleteSetting(wxCommandEvent&) {
                           MessageIcon::Question) != AskAnswer::Yes) {
         return;
     }
-    if (!m_store.RemoveFromIndex(setting.line)) {
+    if (!m_store.RemoveFromIndex(setting.line, setting.name)) {
         host.ShowMessage(Text(u8"インデックス ファイルの削除に失敗しました。"), MessageIcon::None);
         return;
     }
@@ -592,7 +602,7 @@ void CBatchSaveDialog::OnOK(wxCommandEvent&) {
     }
     m_sources = std::move(sources);
     m_outputs = std::move(outputs);
-    static_cast<void>(m_store.MoveToTopOfIndex(setting.line));
+    static_cast<void>(m_store.MoveToTopOfIndex(setting.line, setting.name));
     EndModal(wxID_OK);
 }
 

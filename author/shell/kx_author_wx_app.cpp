@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "gui/file_dialog_folder.h"
+#include "gui/settings_not_read.h"
 #include "gui/settings_not_stored.h"
 #include "gui/toolkit_language.h"
 #include "document/kx_message_ids.h"
@@ -142,7 +143,11 @@ bool KXAuthorWxApp::InitInstance() {
     // Settings that cannot be stored are told over the main window if there is one: a setting
     // that a dialog keeps or the window's place at the end.
     const auto tellNotStored = [this] { TellSettingsNotStored(m_frame.get(), kProgram, AppTitle()); };
-    m_profile = OpenUserProfile(kProgram, tellNotStored);
+    // Lines of the file that could not be read are told once, over the main window.
+    const auto tellNotRead = [this](const ProfileReadProblems& problems) {
+        TellSettingsNotReadLater([this]() -> wxWindow* { return m_frame.get(); }, kProgram, problems, AppTitle());
+    };
+    m_profile = OpenUserProfile(kProgram, tellNotStored, tellNotRead);
     // Reading a missing setting writes its default: a first start writes many, stored together
     // when the start ends (and told when they cannot be).
     const ProfileWriteHold defaults(*m_profile, tellNotStored);
@@ -433,7 +438,11 @@ void KXAuthorWxApp::OnOpenDbCommand(wxCommandEvent&) {
 }
 
 int RunWithoutWindow() {
-    const std::unique_ptr<Profile> profile = OpenUserProfile(kProgram);
+    // No window to tell it in.
+    const std::unique_ptr<Profile> profile =
+        OpenUserProfile(kProgram, {}, [](const ProfileReadProblems& problems) {
+            std::cerr << kProgram << ": " << SettingsNotReadText(kProgram, problems).utf8_string() << '\n';
+        });
     bool stored = true;
     {
         const ProfileWriteHold defaults(*profile, [&stored] { stored = false; });

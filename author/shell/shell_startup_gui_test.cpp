@@ -24,6 +24,7 @@
 
 #include "document/kx_message_ids.h"
 #include "document/kx_author_app.h"
+#include "gui/event_pump.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
 #include "shell/kx_author_wx_app.h"
@@ -265,6 +266,39 @@ TEST(ShellStartup, ASettingThatCannotBeStoredLaterIsToldOnceAndTheProgramGoesOn)
     EXPECT_NE(toldAfterSwitches[0].find(run.IniFile().string()), std::string::npos);
     // The window's place written at the end fails in the same run of failures: told no more.
     EXPECT_EQ(messages.messages.size(), 1u);
+}
+
+TEST(ShellStartup, ASettingsFileWithLinesItCannotReadIsToldOnceAndKeepsThemByteForByte) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const std::string comment = "; " + Cp932Literal(u8"手で書き足した設定") + "\n";
+    const std::string unread = "Retry=\x82\xff\n";
+    const std::string settings = comment + "[FTP Information]\n" + unread + "Require TLS=1\n";
+    fs::create_directories(run.IniFile().parent_path());
+    std::ofstream(run.IniFile(), std::ios::binary) << settings;
+    MessageRecorder messages;
+    std::vector<std::string> told;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        EXPECT_TRUE(testing::WaitUntil([&] { return !messages.messages.empty(); }, std::chrono::seconds(10)));
+        // Settings written and read again: told no more.
+        testing::RunCommand(frame, ID_VIEW_AUTO_PREVIEW);
+        testing::RunCommand(frame, ID_VIEW_AUTO_PREVIEW);
+        RunEventsFor(200);
+        told = messages.messages;
+    });
+
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].starts_with(Cp932Literal(u8"設定ファイルに読み取れない行があります。"))) << told[0];
+    EXPECT_NE(told[0].find(run.IniFile().string()), std::string::npos);
+    EXPECT_NE(told[0].find(Cp932Literal(u8"読み取れなかった行: 3\n")), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(Cp932Literal(u8"として読んだ行: 1\n")), std::string::npos) << told[0];
+    std::ifstream in(run.IniFile(), std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after.rfind(comment + "[FTP Information]\n" + unread + "Require TLS=1\n", 0), 0u) << after;
+    EXPECT_TRUE(after.find("[Window\\ Position]\n") != std::string::npos) << after;
 }
 
 TEST(ShellStartup, AStartWithoutAWindowThatCannotStoreItsSettingsSaysSoAndFails) {

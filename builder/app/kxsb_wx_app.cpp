@@ -12,6 +12,7 @@
 #include "about_dlg.h"
 #include "builder_texts.h"
 #include "form_views.h"
+#include "gui/settings_not_read.h"
 #include "gui/settings_not_stored.h"
 #include "gui/toolkit_language.h"
 #include "gui/wide_menu_ids.h"
@@ -113,7 +114,10 @@ bool KXSBuilderWxApp::OnInit() {
     // Settings that cannot be stored (a folder chosen last, the recent files) are told over the
     // main window, once for each run of failed writes.
     const auto tellNotStored = [this] { TellSettingsNotStored(m_frame.get(), kProgram, BuilderTitle()); };
-    m_profile = OpenUserProfile(kProgram, tellNotStored);
+    const auto tellNotRead = [this](const ProfileReadProblems& problems) {
+        TellSettingsNotReadLater([this]() -> wxWindow* { return m_frame.get(); }, kProgram, problems, BuilderTitle());
+    };
+    m_profile = OpenUserProfile(kProgram, tellNotStored, tellNotRead);
     // The window's first start writes its factory place and sizes: stored together when the start
     // ends, and told then, over the window.
     const ProfileWriteHold defaults(*m_profile, tellNotStored);

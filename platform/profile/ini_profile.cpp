@@ -1,27 +1,26 @@
 #include "profile/profile.h"
 
+#include "archive/archive.h"
+#include "path/file_lock.h"
+#include "profile/ini_text.h"
 #include "text/cp932.h"
 
-#include <wx/fileconf.h>
-#include <wx/log.h>
-#include <wx/sstream.h>
-#include <wx/wfstream.h>
-
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace kx {
 namespace {
 
-wxString FromCp932(std::string_view text) { return wxString::FromUTF8(ToUtf8(text)); }
-
 /// The bytes of the file as it stands: empty when there is no file, nothing when a file is
-/// there but cannot be read.
+/// there but cannot be read whole.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return ec ? std::nullopt : std::optional<std::string>(std::string());
@@ -33,42 +32,47 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     return bytes;
 }
 
-/// Profile values in an INI file through wxFileConfig (wxBase only). Section and value names
-/// are kept byte for byte and, as in the registry, compared without regard to case; a '/' in a
-/// name would open a sub-group, so it is escaped.
+/// Profile values in an INI file (UTF-8, as its lines are written; see IniText). Section and
+/// value names are kept byte for byte and, as in the registry, compared without regard to
+/// case; a '/' in a name is written as "%2F", as the files have always had it.
 ///
 /// As with profile files, the file on disk is the settings: each read sees the file as it
-/// stands (an author may edit it while the program runs), and each store reads it again and
-/// changes only the values written since the last store, keeping every other line.
+/// stands (an author may edit it while the program runs, another program may store into it),
+/// and each store takes the file's lock, reads it again and changes only the values written
+/// since the last store, keeping every other line byte for byte.
 class IniProfile final : public Profile {
 public:
-    IniProfile(std::filesystem::path file, std::function<void()> notStored)
-        : file_(std::move(file)), notStored_(std::move(notStored)) {}
+    IniProfile(std::filesystem::path file, std::function<void()> notStored,
+               std::function<void(const ProfileReadProblems&)> notRead)
+        : file_(std::move(file)), notStored_(std::move(notStored)), notRead_(std::move(notRead)) {}
 
     bool HasValue(std::string_view section, std::string_view entry) const override {
-        return Current().HasEntry(Key(section, entry));
+        return Current().Find(Name(section), Name(entry)).has_value();
     }
 
     int GetInt(std::string_view section, std::string_view entry, int defaultValue) const override {
-        long value = defaultValue;
-        if (!Current().Read(Key(section, entry), &value)) return defaultValue;
+        const std::optional<std::string> text = Current().Find(Name(section), Name(entry));
+        if (!text || text->empty()) return defaultValue;
+        // A whole decimal number, as the toolkit's files have always read one.
+        errno = 0;
+        char* end = nullptr;
+        const long value = std::strtol(text->c_str(), &end, 10);
+        if (errno != 0 || *end != '\0') return defaultValue;
         return static_cast<int>(value);
     }
 
     std::string GetString(std::string_view section, std::string_view entry,
                           std::string_view defaultValue) const override {
-        wxString value;
-        if (!Current().Read(Key(section, entry), &value)) return std::string(defaultValue);
-        const wxScopedCharBuffer utf8 = value.utf8_str();
-        return ToCp932(std::string_view(utf8.data(), utf8.length()));
+        const std::optional<std::string> text = Current().Find(Name(section), Name(entry));
+        return text ? ToCp932(*text) : std::string(defaultValue);
     }
 
     bool WriteInt(std::string_view section, std::string_view entry, int value) override {
-        return Written(Key(section, entry), wxString::Format("%d", value));
+        return Written(Name(section), Name(entry), std::to_string(value));
     }
 
     bool WriteString(std::string_view section, std::string_view entry, std::string_view value) override {
-        return Written(Key(section, entry), FromCp932(value));
+        return Written(Name(section), Name(entry), ToUtf8(value));
     }
 
     void HoldWrites() override { ++holds_; }
@@ -81,36 +85,53 @@ public:
         return stored;
     }
 
-private:
-    static wxString Escape(std::string_view name) {
-        wxString text = FromCp932(name);
-        text.Replace("/", "%2F");
-        return text;
+    bool ReadWhole() const override {
+        Current();
+        return problems_.Whole();
     }
-    static wxString Key(std::string_view section, std::string_view entry) {
-        return "/" + Escape(section) + "/" + Escape(entry);
+
+private:
+    using Value = std::tuple<std::string, std::string, std::string>;
+
+    /// A name in UTF-8 as the file keeps it.
+    static std::string Name(std::string_view cp932) {
+        std::string name = ToUtf8(cp932);
+        for (std::size_t at = 0; (at = name.find('/', at)) != std::string::npos; at += 3) name.replace(at, 1, "%2F");
+        return name;
     }
 
     /// The settings as the file on disk holds them, with the values not yet stored over them.
     /// The file is parsed again only when its bytes changed.
-    wxFileConfig& Current() const {
+    const IniText& Current() const {
         std::optional<std::string> bytes = ReadWholeFile(file_);
-        // A file that cannot be read, or is not UTF-8, reads as empty (and is never written over).
-        wxString text = bytes ? wxString::FromUTF8(*bytes) : wxString();
-        readable_ = bytes && (bytes->empty() || !text.empty());
-        if (config_ && bytes == diskBytes_) return *config_;
+        if (text_ && bytes == diskBytes_) return *text_;
         diskBytes_ = std::move(bytes);
-        wxStringInputStream in(readable_ ? text : wxString());
-        config_ = std::make_unique<wxFileConfig>(in, wxConvUTF8);
-        config_->SetExpandEnvVars(false);
-        for (const auto& [key, value] : unstored_) config_->Write(key, value);
-        return *config_;
+        // A file that cannot be read gives no value (and is never written over).
+        text_.emplace(diskBytes_ ? std::string_view(*diskBytes_) : std::string_view());
+        for (const auto& [section, entry, value] : unstored_) text_->Set(section, entry, value);
+        ProfileReadProblems problems;
+        problems.fileUnread = !diskBytes_;
+        problems.unreadLines = text_->UnreadLines();
+        problems.cp932Lines = text_->Cp932Lines();
+        problems_ = std::move(problems);
+        // Told once for each new finding, not at each read, nor when a store moved the same
+        // lines to other line numbers.
+        std::set<std::string> finding;
+        if (problems_.fileUnread) finding.insert(std::string());
+        for (const std::vector<int>* lines : {&problems_.unreadLines, &problems_.cp932Lines})
+            for (const int line : *lines) finding.insert("\n" + text_->LineBytes(line));
+        if (finding != toldFinding_) {
+            toldFinding_ = std::move(finding);
+            if (problems_.Any() && notRead_) notRead_(problems_);
+        }
+        return *text_;
     }
 
     /// A value written: stored at once, or when the hold ends.
-    bool Written(const wxString& key, const wxString& value) {
-        unstored_.emplace_back(key, value);
-        Current().Write(key, value);
+    bool Written(std::string section, std::string entry, std::string value) {
+        Current();
+        text_->Set(section, entry, value);
+        unstored_.emplace_back(std::move(section), std::move(entry), std::move(value));
         if (holds_ > 0) return true;
         const bool stored = Store();
         // Told once for each run of writes that fail, not once for each value.
@@ -119,33 +140,52 @@ private:
         return stored;
     }
 
-    /// Writes the values not yet stored into the file as it stands now, through a temporary
-    /// file renamed over the old one. What it could not store stays unstored, so that the next
-    /// write or the end of the next hold tries again.
+    /// Writes the values not yet stored into the file as it stands now, under the file's lock,
+    /// through a temporary file renamed over the old one. What it could not store stays
+    /// unstored, so that the next write or the end of the next hold tries again.
     bool Store() {
-        const wxLogNull noToolkitMessage;
-        wxFileConfig& config = Current();
-        if (!readable_) return false;
-        wxStringOutputStream text;
-        if (!config.Save(text, wxConvUTF8)) return false;
-        const wxScopedCharBuffer utf8 = text.GetString().utf8_str();
-        std::error_code ec;
-        std::filesystem::create_directories(file_.parent_path(), ec);
-        wxTempFileOutputStream out(wxString::FromUTF8(file_.string()));
-        if (!out.IsOk() || !out.WriteAll(utf8.data(), utf8.length()) || !out.Commit()) return false;
+        const std::optional<FileLock> lock = FileLock::Take(file_);
+        if (!lock) return false;
+        const std::optional<std::string> bytes = ReadWholeFile(file_);
+        if (!bytes) return false;
+        IniText text(*bytes);
+        for (const auto& [section, entry, value] : unstored_) text.Set(section, entry, value);
+        std::string stored = text.Bytes();
+        if (stored != *bytes) {
+            try {
+                Archive file = Archive::CreateForWriting(StoredFile());
+                file.WriteBytes(stored.data(), stored.size());
+                file.Close();
+            } catch (const ArchiveError&) {
+                return false;
+            }
+        }
         unstored_.clear();
-        diskBytes_ = std::string(utf8.data(), utf8.length());
+        diskBytes_ = std::move(stored);
+        text_.emplace(*diskBytes_);
         return true;
+    }
+
+    /// Where a store puts the new file: the file a link in the settings folder leads to (one
+    /// kept with the author's other settings files), so that the link stays.
+    std::filesystem::path StoredFile() const {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(file_, ec)) return file_;
+        const std::filesystem::path target = std::filesystem::canonical(file_, ec);
+        return ec ? file_ : target;
     }
 
     std::filesystem::path file_;
     std::function<void()> notStored_;
-    /// The values written and not yet stored, in the order written.
-    std::vector<std::pair<wxString, wxString>> unstored_;
-    /// The file's bytes when last read (nothing: missing or unreadable) and what they parse to.
+    std::function<void(const ProfileReadProblems&)> notRead_;
+    /// The values written and not yet stored (section, entry, value in UTF-8), in the order written.
+    std::vector<Value> unstored_;
+    /// The file's bytes when last read (nothing: unreadable) and what they parse to.
     mutable std::optional<std::string> diskBytes_;
-    mutable std::unique_ptr<wxFileConfig> config_;
-    mutable bool readable_ = true;
+    mutable std::optional<IniText> text_;
+    /// What the last read could not read, and the lines last told (their bytes).
+    mutable ProfileReadProblems problems_;
+    mutable std::set<std::string> toldFinding_;
     int holds_ = 0;
     /// Whether the last store failed (and was told).
     bool told_ = false;
@@ -165,8 +205,9 @@ std::string UserProfilePath(std::string_view program) {
     return (base / "TAVRIN" / (std::string(program) + ".ini")).string();
 }
 
-std::unique_ptr<Profile> OpenUserProfile(std::string_view program, std::function<void()> notStored) {
-    return std::make_unique<IniProfile>(UserProfilePath(program), std::move(notStored));
+std::unique_ptr<Profile> OpenUserProfile(std::string_view program, std::function<void()> notStored,
+                                         std::function<void(const ProfileReadProblems&)> notRead) {
+    return std::make_unique<IniProfile>(UserProfilePath(program), std::move(notStored), std::move(notRead));
 }
 
 }  // namespace kx

@@ -6,8 +6,22 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kx {
+
+/// What could not be read of a settings file: the whole file, or some of its lines (numbered
+/// from 1), and the lines that were read as code page 932 rather than UTF-8.
+struct ProfileReadProblems {
+    bool fileUnread = false;
+    std::vector<int> unreadLines;
+    std::vector<int> cp932Lines;
+
+    [[nodiscard]] bool Any() const { return fileUnread || !unreadLines.empty() || !cp932Lines.empty(); }
+    /// Whether every setting could be read (lines read as code page 932 were).
+    [[nodiscard]] bool Whole() const { return !fileUnread && unreadLines.empty(); }
+    bool operator==(const ProfileReadProblems&) const = default;
+};
 
 /// Settings of one program by section and value name (names and string values in CP932).
 /// Reads never fail: a missing value gives the caller's default.
@@ -33,6 +47,10 @@ public:
     /// Ends a hold; the last one stores what was written meanwhile. False when that failed: the
     /// values then stay unstored, and the next write or the end of the next hold stores them.
     virtual bool ReleaseWrites() { return true; }
+
+    /// Whether every stored setting could be read just now. When not, a missing value may be
+    /// one that could not be read: a setting that guards a connection takes its safe side.
+    [[nodiscard]] virtual bool ReadWhole() const { return true; }
 };
 
 /// Holds the writes of a profile for its lifetime (see Profile::HoldWrites). When what was
@@ -59,9 +77,17 @@ private:
 /// variable is unset); the folder is created on the first write.
 /// notStored is called when a write outside a hold cannot store the file: once for the first of
 /// a run of such writes (the values stay unstored; each later write tries again, and a stored
-/// write ends the run).
-[[nodiscard]] std::unique_ptr<Profile> OpenUserProfile(std::string_view program,
-                                                       std::function<void()> notStored = {});
+/// write ends the run). notRead is called when a read finds that the file, or some of its lines,
+/// could not be read, or were read as code page 932: once for each new finding (a file edited
+/// again may bring another), from inside the read, so that a window should tell it later.
+///
+/// The file may be written by several programs at once: each store takes a lock beside it
+/// ("<file>.lock"), reads the file as it stands, changes its own values and puts the new file
+/// in place in one step (written and flushed under another name, then renamed over the old
+/// one), so that every read sees the whole old file or the whole new one.
+[[nodiscard]] std::unique_ptr<Profile> OpenUserProfile(
+    std::string_view program, std::function<void()> notStored = {},
+    std::function<void(const ProfileReadProblems&)> notRead = {});
 /// The file OpenUserProfile uses.
 [[nodiscard]] std::string UserProfilePath(std::string_view program);
 

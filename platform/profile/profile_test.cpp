@@ -1,14 +1,21 @@
 #include "profile/profile.h"
 
+#include "path/file_lock.h"
 #include "profile/memory_profile.h"
 #include "text/cp932.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace kx {
 namespace {
@@ -196,16 +203,158 @@ TEST_F(ProfileFile, AFileEditedWhileOpenIsReadAsItStandsAndWritesKeepEveryOtherL
         EXPECT_NE(after.find(line), std::string::npos) << line << " missing from\n" << after;
 }
 
-TEST_F(ProfileFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+/// Writes bytes as the settings file of KXAuthor.
+void PutSettingsFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(ProfileFile, LinesInCodePage932AreReadAsTheAuthorsTextKeptByteForByteAndToldOnce) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    const std::string comment = "; " + ToCp932(reinterpret_cast<const char*>(u8"社内サーバーは必ず暗号化すること")) + "\r\n";
+    const std::string folder = ToCp932(reinterpret_cast<const char*>(u8"/srv/教材"));
+    const std::string original = comment + "[FTP Information]\nRequire TLS=1\n[FTP Sites]\nftp.example.org:21=TLS\n[DB]\nPath=" +
+                                 folder + "\n";
+    PutSettingsFile(file, original);
+    std::vector<ProfileReadProblems> told;
+    auto profile = OpenUserProfile("KXAuthor", {}, [&told](const ProfileReadProblems& p) { told.push_back(p); });
+
+    EXPECT_EQ(profile->GetInt("FTP Information", "Require TLS", 0), 1);
+    EXPECT_EQ(profile->GetString("FTP Sites", "ftp.example.org:21", ""), "TLS");
+    EXPECT_EQ(profile->GetString("DB", "Path", ""), folder);
+    EXPECT_TRUE(profile->ReadWhole());
+
+    // Stores keep the author's lines as they are; the program's own lines are UTF-8.
+    EXPECT_TRUE(profile->WriteInt("Auto Preview", "Switch", 1));
+    EXPECT_TRUE(profile->WriteString("FTP Information", "User", "author"));
+    const std::string after = FileText(file);
+    EXPECT_EQ(after.rfind(comment + "[FTP Information]\nRequire TLS=1\nUser=author\n", 0), 0u) << after;
+    EXPECT_NE(after.find("\nPath=" + folder + "\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("\n[Auto\\ Preview]\nSwitch=1\n"), std::string::npos) << after;
+    EXPECT_EQ(OpenUserProfile("KXAuthor")->GetInt("FTP Information", "Require TLS", 0), 1);
+
+    // Edited again by hand: the same lines, moved by the stores, are not told again.
+    std::ofstream(file, std::ios::binary | std::ios::app) << "[Mine]\nKeep=1\n";
+    EXPECT_EQ(profile->GetInt("Mine", "Keep", 0), 1);
+
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].cp932Lines, (std::vector<int>{1, 7}));
+    EXPECT_TRUE(told[0].Whole());
+}
+
+TEST_F(ProfileFile, LinesThatCannotBeReadAreKeptToldOnceAndLeaveTheReadNotWhole) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    struct Case {
+        const char* what;
+        std::string text;
+        int unreadLine;
+        bool sitesReadable;
+    };
+    const Case cases[] = {
+        {"bytes of no encoding", "[FTP Information]\n\x82\xff\x80=1\nRequire TLS=1\n[FTP Sites]\nh:21=TLS\n", 2, true},
+        {"a line without '='", "[FTP Information]\nRequire TLS\n[FTP Sites]\nh:21=TLS\n", 2, true},
+        {"a section header without ']'", "[FTP Information]\nRequire TLS=1\n[FTP Sites\nh:21=TLS\n", 3, false},
+        {"a section header of no encoding", "[FTP Information]\nRequire TLS=1\n[\xff\xfe]\nh:21=TLS\n", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutSettingsFile(file, c.text);
+        std::vector<ProfileReadProblems> told;
+        auto profile = OpenUserProfile("KXAuthor", {}, [&told](const ProfileReadProblems& p) { told.push_back(p); });
+        EXPECT_FALSE(profile->ReadWhole());
+        // What follows a header that could not be read is in no section.
+        EXPECT_EQ(profile->GetString("FTP Sites", "h:21", ""), c.sitesReadable ? "TLS" : "");
+        EXPECT_TRUE(profile->WriteInt("Auto Preview", "Switch", 1));
+        EXPECT_EQ(FileText(file), c.text + "[Auto\\ Preview]\nSwitch=1\n");
+        EXPECT_FALSE(profile->ReadWhole());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].unreadLines, std::vector<int>{c.unreadLine});
+
+        // Mended by hand: whole again.
+        PutSettingsFile(file, "[FTP Information]\nRequire TLS=1\n");
+        EXPECT_TRUE(profile->ReadWhole());
+        EXPECT_EQ(told.size(), 1u);
+    }
+}
+
+TEST_F(ProfileFile, AFileThatCannotBeReadIsNeverWrittenOverAndToldOnce) {
     const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
     std::filesystem::create_directories(file.parent_path());
-    const std::string notUtf8 = "[DB]\nPath=\x8b\xb3\x8d\xde\n";  // saved in another encoding
-    std::ofstream(file, std::ios::binary) << notUtf8;
-    int told = 0;
-    auto profile = OpenUserProfile("KXAuthor", [&told] { ++told; });
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);  // no file to read: a pipe is never waited for
+    int notStored = 0;
+    std::vector<ProfileReadProblems> told;
+    auto profile = OpenUserProfile("KXAuthor", [&notStored] { ++notStored; },
+                                   [&told](const ProfileReadProblems& p) { told.push_back(p); });
+    EXPECT_FALSE(profile->ReadWhole());
+    EXPECT_EQ(profile->GetInt("FTP Information", "Require TLS", 0), 0);
     EXPECT_FALSE(profile->WriteInt("Auto Preview", "Switch", 1));
-    EXPECT_EQ(told, 1);
-    EXPECT_EQ(FileText(file), notUtf8);
+    EXPECT_EQ(notStored, 1);
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].fileUnread);
+}
+
+/// Another program in the middle of its store (its lock held, its new file about to be put in
+/// place): a store waits for it and then changes the file that program left.
+TEST_F(ProfileFile, AStoreWaitsForAnotherProgramsStoreAndKeepsWhatItStored) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    PutSettingsFile(file, "[DB]\nPath=/srv/db\n");
+    auto profile = OpenUserProfile("KXAuthor");
+    std::optional<FileLock> other = FileLock::Take(file);
+    ASSERT_TRUE(other);
+    std::thread otherStore([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PutSettingsFile(file, "[DB]\nPath=/srv/db\n[FTP Sites]\nftp.example.org:21=TLS\n");
+        other.reset();
+    });
+    EXPECT_TRUE(profile->WriteInt("Auto Preview", "Switch", 1));
+    otherStore.join();
+    EXPECT_EQ(FileText(file), "[DB]\nPath=/srv/db\n[FTP Sites]\nftp.example.org:21=TLS\n[Auto\\ Preview]\nSwitch=1\n");
+
+    // A lock held for longer than a store waits: not stored, and told.
+    const std::optional<FileLock> stuck = FileLock::Take(file);
+    ASSERT_TRUE(stuck);
+    EXPECT_FALSE(FileLock::Take(file, std::chrono::milliseconds(50)));
+}
+
+TEST_F(ProfileFile, ASettingsFileThatIsALinkStaysALink) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    const std::filesystem::path kept = home_ / "dotfiles" / "KXAuthor.ini";
+    PutSettingsFile(kept, "[DB]\nPath=/srv/db\n");
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink(kept, file);
+    EXPECT_TRUE(OpenUserProfile("KXAuthor")->WriteInt("Auto Preview", "Switch", 1));
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(FileText(kept), "[DB]\nPath=/srv/db\n[Auto\\ Preview]\nSwitch=1\n");
+}
+
+/// A file the earlier versions wrote through the toolkit's settings class, with its escapes.
+TEST_F(ProfileFile, FilesOfEarlierVersionsReadAsTheyWereWrittenAndChangeOnlyWhatIsWritten) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    const std::string earlier =
+        "[FTP\\ Information]\nRequire\\ TLS=1\n[FTP\\ Sites]\nftp.example.org\\:21=TLS\n[A%2FB]\nx%2Fy=slash\n"
+        "[R]\nEmpty=\nLead=\" lead and trail \"\nq=\"\\\"quoted\\\" \\\\back\\ttab\\nnl\"\nPath=C:\\data\n";
+    PutSettingsFile(file, earlier);
+    auto profile = OpenUserProfile("KXAuthor");
+    EXPECT_EQ(profile->GetInt("ftp information", "REQUIRE TLS", 0), 1);
+    EXPECT_EQ(profile->GetString("FTP Sites", "ftp.example.org:21", ""), "TLS");
+    EXPECT_EQ(profile->GetString("A/B", "x/y", ""), "slash");
+    EXPECT_TRUE(profile->HasValue("R", "Empty"));
+    EXPECT_EQ(profile->GetString("R", "Lead", ""), " lead and trail ");
+    EXPECT_EQ(profile->GetString("R", "q", ""), "\"quoted\" \\back\ttab\nnl");
+    EXPECT_EQ(profile->GetString("R", "Path", ""), "C:\\data");  // no escape: kept as typed
+    EXPECT_TRUE(profile->ReadWhole());
+
+    // Written values take the same escapes; a changed value keeps its line's name as written.
+    EXPECT_TRUE(profile->WriteString("R", "Lead", "\" x"));
+    EXPECT_TRUE(profile->WriteString("FTP Sites", "other.example:990", "Plain"));
+    EXPECT_TRUE(profile->WriteInt("FTP INFORMATION", "require tls", 0));
+    std::string expected = earlier;
+    expected.replace(expected.find("Require\\ TLS=1"), 14, "Require\\ TLS=0");
+    expected.replace(expected.find("ftp.example.org\\:21=TLS\n") + 24, 0, "other.example\\:990=Plain\n");
+    expected.replace(expected.find("Lead=\" lead and trail \""), 23, "Lead=\"\\\" x\"");
+    EXPECT_EQ(FileText(file), expected);
+    EXPECT_EQ(OpenUserProfile("KXAuthor")->GetString("R", "Lead", ""), "\" x");
 }
 
 TEST(Profile, MissingValuesGiveTheDefaultAndCanBeWrittenBack) {

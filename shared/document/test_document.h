@@ -13,12 +13,15 @@
 
 namespace kx::testing {
 
-/// A document on an application with settings in memory and a recording host.
+/// A document on an application with settings in memory (or the given settings) and a
+/// recording host.
 struct TestDocument {
     MemoryProfile profile;
     RecordingDocumentHost host;
-    CKXAuthorApp app{profile, host};
+    CKXAuthorApp app;
     CKXAuthorDoc doc{app};
+
+    explicit TestDocument(Profile* settings = nullptr) : app(settings ? *settings : profile, host) {}
 
     /// Appends a node as a reader does: the next record index of its kind, one record (the
     /// kind's default, or an empty Root record) and the node at the end of the tree.

@@ -1,0 +1,44 @@
+// A second program for the settings tests: stores values of its own into a program's settings
+// file, one write at a time, and checks after each that every value of the section it never
+// writes, its first value and the one just written read back.
+//
+//   profile_writer PROGRAM WRITER ROUNDS UNTOUCHED
+//
+// Writes WRITER/K0 .. WRITER/K<ROUNDS-1>; "Untouched" holds U0 .. U<UNTOUCHED-1>. Exit status 0
+// when everything read back, 1 when a value was missing (told on stderr), 2 when a write failed.
+#include "profile/profile.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::cerr << "usage: profile_writer PROGRAM WRITER ROUNDS UNTOUCHED\n";
+        return 2;
+    }
+    const std::string writer = argv[2];
+    const int rounds = std::atoi(argv[3]);
+    const int untouched = std::atoi(argv[4]);
+    const auto profile = kx::OpenUserProfile(argv[1]);
+    for (int round = 0; round < rounds; ++round) {
+        if (!profile->WriteInt(writer, "K" + std::to_string(round), round)) {
+            std::cerr << writer << ": round " << round << ": the value could not be stored\n";
+            return 2;
+        }
+        for (int k = 0; k < untouched; ++k) {
+            if (!profile->HasValue("Untouched", "U" + std::to_string(k))) {
+                std::cerr << writer << ": round " << round << ": Untouched/U" << k << " missing\n";
+                return 1;
+            }
+        }
+        // Its own values: the one just written and the first one (each store rewrites the file).
+        for (const int k : {0, round}) {
+            if (profile->GetInt(writer, "K" + std::to_string(k), -1) != k) {
+                std::cerr << writer << ": round " << round << ": " << writer << "/K" << k << " missing\n";
+                return 1;
+            }
+        }
+    }
+    return 0;
+}

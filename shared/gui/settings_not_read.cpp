@@ -1,0 +1,62 @@
+#include "gui/settings_not_read.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/window.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kx {
+namespace {
+
+wxString Utf8(const char8_t* text) { return wxString::FromUTF8(reinterpret_cast<const char*>(text)); }
+
+/// "3, 7, 12" (the first 20 numbers, then how many more).
+wxString LineNumbers(const std::vector<int>& lines) {
+    constexpr std::size_t kShown = 20;
+    wxString text;
+    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) {
+        if (i > 0) text += ", ";
+        text << lines[i];
+    }
+    if (lines.size() > kShown) text += Utf8(u8" ほか ") << (lines.size() - kShown) << Utf8(u8" 行");
+    return text;
+}
+
+}  // namespace
+
+wxString SettingsNotReadText(std::string_view program, const ProfileReadProblems& problems) {
+    const wxString file = Utf8(u8"設定ファイル: ") + wxString::FromUTF8(UserProfilePath(program));
+    const wxString noPlainLogon =
+        Utf8(u8"暗号化 (TLS) できない FTP サーバーには、読み取れるようになるまでログオンしません。");
+    if (problems.fileUnread) {
+        return Utf8(u8"設定ファイルを読み取れませんでした。\n") + file +
+               Utf8(u8"\n\n既定の設定で動作します。設定はこのファイルに保存しません。") + noPlainLogon;
+    }
+    wxString text = problems.unreadLines.empty() ? Utf8(u8"設定ファイルに UTF-8 でない行があります。\n")
+                                                 : Utf8(u8"設定ファイルに読み取れない行があります。\n");
+    text += file + "\n";
+    if (!problems.unreadLines.empty()) {
+        text += Utf8(u8"\n読み取れなかった行: ") + LineNumbers(problems.unreadLines) +
+                Utf8(u8"\nこれらの行の設定は使いません (行はそのまま残します)。") + noPlainLogon + "\n";
+    }
+    if (!problems.cp932Lines.empty()) {
+        text += Utf8(u8"\nシフト JIS (コード ページ 932) として読んだ行: ") + LineNumbers(problems.cp932Lines) +
+                Utf8(u8"\nこれらの行はそのまま残します。") + "\n";
+    }
+    return text;
+}
+
+void TellSettingsNotReadLater(std::function<wxWindow*()> parent, std::string_view program,
+                              const ProfileReadProblems& problems, const wxString& title) {
+    if (wxTheApp == nullptr) return;
+    const wxString text = SettingsNotReadText(program, problems);
+    wxTheApp->CallAfter([parent = std::move(parent), text, title] {
+        wxMessageDialog box(parent ? parent() : nullptr, text, title, wxOK | wxICON_EXCLAMATION);
+        box.ShowModal();
+    });
+}
+
+}  // namespace kx

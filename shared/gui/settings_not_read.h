@@ -1,0 +1,26 @@
+// What either program says when its settings file, or some of its lines, could not be read.
+#pragma once
+
+#include <wx/string.h>
+
+#include <functional>
+#include <string_view>
+
+#include "profile/profile.h"
+
+class wxWindow;
+
+namespace kx {
+
+/// The message: the settings file of program, the lines that could not be read (kept as they
+/// are; no logon goes to an FTP server without TLS meanwhile) and the lines read as code page
+/// 932, or that the file could not be read at all.
+[[nodiscard]] wxString SettingsNotReadText(std::string_view program, const ProfileReadProblems& problems);
+
+/// Shows that message over the window parent gives then (none: over the screen), with title as
+/// its caption: after the current event, as a read may find it anywhere (while a window paints,
+/// say).
+void TellSettingsNotReadLater(std::function<wxWindow*()> parent, std::string_view program,
+                              const ProfileReadProblems& problems, const wxString& title);
+
+}  // namespace kx
