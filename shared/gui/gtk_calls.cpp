@@ -399,6 +399,37 @@ unsigned long ConnectToolkitSignal(void* instance, const char* signal, void (*ha
     return connect(instance, signal, handler, data, nullptr, 0);
 }
 
+bool MarkToolkitObjectOnce(void* instance, const char* name) {
+    using GetData = void* (*)(void*, const char*);
+    using SetData = void (*)(void*, const char*, void*);
+    static const auto get = ToolkitFunction<GetData>("g_object_get_data");
+    static const auto set = ToolkitFunction<SetData>("g_object_set_data");
+    if (get == nullptr || set == nullptr || instance == nullptr || get(instance, name) != nullptr) return false;
+    set(instance, name, instance);
+    return true;
+}
+
+void* ToolkitFrameLabel(void* frame) {
+    using LabelOf = void* (*)(void*);
+    static const auto labelOf = ToolkitFunction<LabelOf>("gtk_frame_get_label_widget");
+    if (labelOf == nullptr || !IsA(frame, "GtkFrame")) return nullptr;
+    return labelOf(frame);
+}
+
+void* ToolkitFocusWidget(void* window) {
+    using FocusOf = void* (*)(void*);
+    static const auto focusOf = ToolkitFunction<FocusOf>("gtk_window_get_focus");
+    if (focusOf == nullptr || !IsA(window, "GtkWindow")) return nullptr;
+    return focusOf(window);
+}
+
+bool ToolkitWidgetWithin(void* widget, void* outer) {
+    using IsAncestor = int (*)(void*, void*);
+    static const auto isAncestor = ToolkitFunction<IsAncestor>("gtk_widget_is_ancestor");
+    if (widget == nullptr || outer == nullptr) return false;
+    return widget == outer || (isAncestor != nullptr && isAncestor(widget, outer) != 0);
+}
+
 bool IsToolkitDialog(void* window) { return IsA(window, "GtkDialog"); }
 
 bool HideToolkitTextCursor(void* widget) {

@@ -26,6 +26,19 @@ unsigned long ConnectToolkitSignal(void* instance, const char* signal, Handler* 
     return ConnectToolkitSignal(instance, signal, reinterpret_cast<void (*)()>(handler), data);
 }
 
+/// Marks the toolkit's object instance with name; true when it was not marked so before (false
+/// also for no instance), so that what is done once for an object is done once.
+bool MarkToolkitObjectOnce(void* instance, const char* name);
+/// The label the toolkit shows on the frame of a group box (frame: the box's widget); null when
+/// frame is no frame or has no label.
+[[nodiscard]] void* ToolkitFrameLabel(void* frame);
+
+/// The widget that has the keys in the toolkit's window (a dialog's), whether or not the window
+/// is the active one on the screen; null for none.
+[[nodiscard]] void* ToolkitFocusWidget(void* window);
+/// Whether widget is inside (or is) the toolkit's widget outer.
+[[nodiscard]] bool ToolkitWidgetWithin(void* widget, void* outer);
+
 /// Hides every tooltip the toolkit shows now; true when one was shown.
 bool HideToolkitToolTips();
 /// Whether the toolkit window is shown as a modal window (false for null).

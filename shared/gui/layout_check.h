@@ -32,8 +32,9 @@ class wxDialog;
 namespace kx::testing {
 
 /// Looks at the layout of every modal dialog the program opens while it lives: once the dialog
-/// shows, its faults are kept under its name (with those of its labels whose access key does not
-/// take the keys to the control the label names), `pages` turns its further pages (a wizard's Next;
+/// shows, its faults are kept under its name (with those of its labels, group boxes' included,
+/// whose access key does not take the keys to one control, inside the box for a group box, or
+/// presses a button), `pages` turns its further pages (a wizard's Next;
 /// false when there is none), `within` may open the dialogs it leads to (or close the dialog its
 /// own way), and the dialog is closed by its Cancel button. The desktop's own choosers and message boxes are answered with `answer`
 /// and not looked into.
