@@ -622,6 +622,59 @@ TEST(ClozeWizard, EachPageStartsOnItsWorkingControlAndReturnTurnsNoPageFromAList
     EXPECT_EQ(walk, expected);
 }
 
+// On the candidates page "解答候補(&B)" and the frame's "< 戻る(&B)" show one letter: Alt+B takes
+// the keys to the candidate box every time, from wherever they were, so that what is typed goes
+// there and Return adds it on the same page. (The toolkit took turns between the two: every
+// other Alt+B went to Back, typing then went nowhere and Return turned back a page.) On a page
+// without that label Alt+B is Back's, as before.
+TEST(ClozeWizard, AltBOnTheCandidatesPageGoesToTheCandidateBoxEveryTime) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogDriver driver;
+    std::vector<std::string> reached;
+    std::string typed;
+    int pageAfterReturn = -1, pageAfterLetterOnLastPage = -1;
+    const int status = LookIntoClozeWizard(run, driver, [&](CClozeWizardDlg& wizard) {
+        WaitUntil([&] { return wizard.IsActive(); });
+        Press(wizard.GetNextButton());
+        wizard.GetTextPage()->GetTextEdit()->SetValue("red green blue");
+        Press(wizard.GetNextButton());
+        CClozeItemPage* items = wizard.GetItemPage();
+        AddBlank(items, 4, 9, U8(u8"5-9 文字"));
+        Press(wizard.GetNextButton());
+        CClozeAnswerPage* answers = wizard.GetAnswerPage();
+        WaitUntil([&] { return wizard.GetPageIndex() == 3 && FocusedControl(wizard) == "candidate box"; });
+        wxUIActionSimulator keys;
+        for (wxWindow* start : std::vector<wxWindow*>{answers->GetCorrectList(), wizard.GetNextButton(),
+                                                      answers->GetCandidateEdit(), answers->GetCorrectList(),
+                                                      wizard.GetBackButton(), answers->GetCandidateList()}) {
+            start->SetFocus();
+            WaitUntil([&] { return wxWindow::FindFocus() == start; }, std::chrono::seconds(5));
+            keys.Char('b', wxMOD_ALT);
+            WaitUntil([&] { return wxWindow::FindFocus() != start; }, std::chrono::seconds(1));
+            RunEventsFor(100);
+            reached.push_back(std::to_string(wizard.GetPageIndex() + 1) + ": " + FocusedControl(wizard));
+        }
+        keys.Char('b', wxMOD_ALT);
+        keys.Text("x");
+        WaitUntil([&] { return answers->GetCandidateEdit()->GetValue() == "x"; }, std::chrono::seconds(5));
+        typed = Utf8Of(answers->GetCandidateEdit()->GetValue());
+        keys.Char(WXK_RETURN);
+        RunEventsFor(500);
+        pageAfterReturn = wizard.GetPageIndex();
+        Press(wizard.GetNextButton());
+        WaitUntil([&] { return wizard.GetPageIndex() == 4 && FocusedControl(wizard) == "finish"; });
+        keys.Char('b', wxMOD_ALT);
+        WaitUntil([&] { return wizard.GetPageIndex() == 3; }, std::chrono::seconds(5));
+        pageAfterLetterOnLastPage = wizard.GetPageIndex();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(reached, std::vector<std::string>(6, "4: candidate box"));
+    EXPECT_EQ(typed, "x");
+    EXPECT_EQ(pageAfterReturn, 3);
+    EXPECT_EQ(pageAfterLetterOnLastPage, 3);
+}
+
 }  // namespace kx
 
 int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
