@@ -675,6 +675,71 @@ TEST(ClozeWizard, AltBOnTheCandidatesPageGoesToTheCandidateBoxEveryTime) {
     EXPECT_EQ(pageAfterLetterOnLastPage, 3);
 }
 
+// On the composition page of the new-document wizard, the item list's row the keys stand on is
+// added once by Space, as a double click adds it, and never by Return: Return alone added the
+// row, and Space then Return added it twice. The page stays.
+TEST(NewDocWizard, SpaceOnTheItemListAddsTheRowOnceAndReturnAddsNothing) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogDriver driver;
+    std::vector<std::string> counts;
+    bool rowChosen = false;
+    int page = -1;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        bool done = false;
+        driver.script = [&](wxDialog* dialog) {
+            auto* wizard = dynamic_cast<CNewDocWizardDlg*>(dialog);
+            ASSERT_NE(wizard, nullptr);
+            WaitUntil([&] { return wizard->IsActive(); });
+            Press(wizard->GetNextButton());
+            CCompositionLists& lists = wizard->GetCompositionLists();
+            wxListBox* items = lists.GetItemList();
+            wxUIActionSimulator keys;
+            items->SetFocus();
+            WaitUntil([&] { return wxWindow::FindFocus() == items; }, std::chrono::seconds(5));
+            // The keys on a row that may be added (the answer is in the composition already).
+            keys.Char(WXK_HOME);
+            for (unsigned row = 0; row < items->GetCount() && !lists.GetAddButton()->IsEnabled(); ++row) {
+                WaitUntil([&] { return lists.GetAddButton()->IsEnabled(); }, std::chrono::seconds(1));
+                if (!lists.GetAddButton()->IsEnabled()) keys.Char(WXK_DOWN);
+            }
+            rowChosen = lists.GetAddButton()->IsEnabled();
+            const auto count = [&](const char* after) {
+                RunEventsFor(500);
+                counts.push_back(std::string(after) + ": " + std::to_string(lists.GetComposition()->GetCount()));
+            };
+            count("before");
+            for (const int key : {WXK_RETURN, WXK_SPACE, WXK_RETURN, WXK_NUMPAD_ENTER}) {
+                keys.Char(key);
+                count(key == WXK_SPACE ? "space" : key == WXK_RETURN ? "return" : "enter");
+            }
+            // A double click on the row adds it once, as before.
+            wxArrayInt selected;
+            items->GetSelections(selected);
+            for (int y = 0; !selected.empty() && y < items->GetClientSize().y; y += 2) {
+                if (items->HitTest(wxPoint(10, y)) != selected[0]) continue;
+                keys.MouseMove(items->ClientToScreen(wxPoint(10, y + 2)));
+                RunEventsFor(200);
+                keys.MouseDblClick();
+                break;
+            }
+            count("double click");
+            page = wizard->GetPageIndex();
+            wizard->EndModal(wxID_CANCEL);
+            done = true;
+        };
+        SendMenuCommand(*app.GetMainFrame(), ID_FILE_NEW_WIZARD);
+        WaitUntil([&] { return done; });
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(rowChosen);
+    EXPECT_EQ(counts, (std::vector<std::string>{"before: 4", "return: 4", "space: 5", "return: 5", "enter: 5",
+                                                 "double click: 6"}));
+    EXPECT_EQ(page, 1);
+    EXPECT_EQ(driver.messages, std::vector<std::string>{});
+}
+
 }  // namespace kx
 
 int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

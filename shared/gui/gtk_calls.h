@@ -39,6 +39,9 @@ bool MarkToolkitObjectOnce(void* instance, const char* name);
 /// Whether widget is inside (or is) the toolkit's widget outer.
 [[nodiscard]] bool ToolkitWidgetWithin(void* widget, void* outer);
 
+/// Whether the toolkit is handling a press of Return (or of the keypad's Enter) now.
+[[nodiscard]] bool ToolkitEventIsEnterKey();
+
 /// Hides every tooltip the toolkit shows now; true when one was shown.
 bool HideToolkitToolTips();
 /// Whether the toolkit window is shown as a modal window (false for null).
