@@ -45,6 +45,7 @@
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/window_manager_test_support.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -460,6 +461,63 @@ TEST_F(AccessKeys, AGroupBoxsLetterTakesTheKeysToTheFirstControlInTheBox) {
     EXPECT_EQ(composition, (std::vector<std::string>{"Q: candidates", "P: initial score"}));
     EXPECT_EQ(prefix.find('7'), std::string::npos) << "the prefix typed before the keys was stored: " << prefix;
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+}
+
+/// Shows every message box for real: once it is the active window, presses Tab three times and
+/// notes the kind of the toolkit's control that has the keys after each, then closes the box
+/// with its OK or No. Other dialogs are cancelled unseen.
+class MessageBoxTabs : public wxModalDialogHook {
+public:
+    MessageBoxTabs() { Register(); }
+    ~MessageBoxTabs() override { Unregister(); }
+    std::vector<std::string> stops;
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<wxMessageDialog*>(dialog) == nullptr) return wxID_CANCEL;
+        ++shown;
+        dialog->CallAfter([this, dialog] {
+            using IsActive = int (*)(void*);
+            const auto isActive = ToolkitFunction<IsActive>("gtk_window_is_active");
+            void* window = dialog->GetHandle();
+            int x = 0, y = 0, width = 0, height = 0;
+            WaitUntil([&] {
+                return ToolkitWindowOnScreen(window, x, y, width, height) && isActive != nullptr && isActive(window) != 0;
+            });
+            std::string box;
+            for (int i = 0; i < 3; ++i) {
+                void* before = ToolkitFocusWidget(window);
+                wxUIActionSimulator().Char(WXK_TAB);
+                WaitUntil([&] { return ToolkitFocusWidget(window) != before; }, std::chrono::seconds(1));
+                box += (box.empty() ? "" : " ") + ToolkitTypeName(ToolkitFocusWidget(window));
+            }
+            stops.push_back(box);
+            for (const char8_t* button : {u8"OK", u8"いいえ(N)"}) {
+                if (ClickToolkitButton(window, reinterpret_cast<const char*>(button))) break;
+            }
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Tab in a message box goes from button to button, as in every other dialog, and never stops on
+// the message's text (the toolkit let it, showing the text selected whole): the program's
+// information box and a question with Yes and No.
+TEST_F(AccessKeys, TabInAMessageBoxStopsOnlyOnItsButtons) {
+    MessageBoxTabs boxes;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ShowItem(frame, 0);
+        app.GetAppState()->MessageBoxText(Cp932Literal(u8"改行が含まれています。"));
+        wxMessageDialog(&frame, wxString::FromUTF8(reinterpret_cast<const char*>(u8"保存しますか?")), "KXAuthor",
+                        wxYES_NO | wxICON_QUESTION)
+            .ShowModal();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(boxes.shown, 2);
+    EXPECT_EQ(boxes.stops, (std::vector<std::string>{"GtkButton GtkButton GtkButton", "GtkButton GtkButton GtkButton"}));
 }
 
 /// The alpha of the text cursor's colour that the toolkit draws in the box of list; -1 when the

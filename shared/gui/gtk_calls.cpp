@@ -364,6 +364,24 @@ void* FindWidget(void* widget, const std::function<bool(void*)>& found) {
 
 }  // namespace
 
+std::string ToolkitTypeName(void* instance) {
+    using NameOf = const char* (*)(void*);
+    static const auto nameOf = ToolkitFunction<NameOf>("g_type_name_from_instance");
+    if (nameOf == nullptr || instance == nullptr) return {};
+    const char* name = nameOf(instance);
+    return name != nullptr ? name : "";
+}
+
+void KeepKeysOffToolkitLabels(void* window) {
+    using SetCanFocus = void (*)(void*, int);
+    static const auto setCanFocus = ToolkitFunction<SetCanFocus>("gtk_widget_set_can_focus");
+    if (setCanFocus == nullptr) return;
+    static_cast<void>(FindWidget(window, [](void* widget) {
+        if (IsA(widget, "GtkLabel")) setCanFocus(widget, 0);
+        return false;  // every widget is looked at
+    }));
+}
+
 bool ClickToolkitButton(void* widget, const std::string& text) {
     using Query = int (*)(void*);
     using Click = void (*)(void*);

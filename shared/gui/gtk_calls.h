@@ -39,6 +39,13 @@ bool MarkToolkitObjectOnce(void* instance, const char* name);
 /// Whether widget is inside (or is) the toolkit's widget outer.
 [[nodiscard]] bool ToolkitWidgetWithin(void* widget, void* outer);
 
+/// The toolkit's name of the type of instance ("GtkButton"); empty for none.
+[[nodiscard]] std::string ToolkitTypeName(void* instance);
+/// Lets no label inside the toolkit's window take the keys (a message box's text, which Tab
+/// stopped on and which came up selected whole when it had them); the text can still be
+/// selected with the mouse.
+void KeepKeysOffToolkitLabels(void* window);
+
 /// Whether the toolkit is handling a press of Return (or of the keypad's Enter) now.
 [[nodiscard]] bool ToolkitEventIsEnterKey();
 
