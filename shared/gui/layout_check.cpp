@@ -89,17 +89,30 @@ bool IsCancelButton(const wxWindow& button) {
     return label == text(u8"キャンセル") || label == text(u8"ｷｬﾝｾﾙ") || label == "Cancel";
 }
 
-/// OK and キャンセル side by side stand in the desktop's order: キャンセル on the left. (A question
-/// whose Cancel answers otherwise, such as "すべていいえ", keeps its answers' own order.)
+/// Whether first stands left of second in one row, both shown.
+bool LeftOfInOneRow(const wxWindow* first, const wxWindow* second) {
+    if (first == nullptr || second == nullptr || !first->IsShown() || !second->IsShown()) return false;
+    const wxRect a = first->GetScreenRect();
+    const wxRect b = second->GetScreenRect();
+    const bool oneRow = a.GetTop() <= b.GetBottom() && b.GetTop() <= a.GetBottom();
+    return oneRow && a.GetLeft() < b.GetLeft();
+}
+
+/// OK and キャンセル side by side stand in the desktop's order: キャンセル on the left; so do Yes
+/// and No of a question that has no other answers: いいえ on the left, as in the desktop's own
+/// message boxes. (A question whose Cancel answers otherwise, such as "すべていいえ", keeps its
+/// answers' own order.)
 void CheckButtonOrder(const wxWindow& top, std::vector<std::string>& faults) {
     const wxWindow* ok = top.FindWindow(wxID_OK);
     const wxWindow* cancel = top.FindWindow(wxID_CANCEL);
-    if (ok == nullptr || cancel == nullptr || !ok->IsShown() || !cancel->IsShown() || !IsCancelButton(*cancel)) return;
-    const wxRect okRect = ok->GetScreenRect();
-    const wxRect cancelRect = cancel->GetScreenRect();
-    const bool oneRow = okRect.GetTop() <= cancelRect.GetBottom() && cancelRect.GetTop() <= okRect.GetBottom();
-    if (oneRow && okRect.GetLeft() < cancelRect.GetLeft()) {
+    if (cancel != nullptr && IsCancelButton(*cancel) && LeftOfInOneRow(ok, cancel)) {
         faults.push_back(Describe(*ok) + " stands left of " + Describe(*cancel));
+    }
+    const wxWindow* yes = top.FindWindow(wxID_YES);
+    const wxWindow* no = top.FindWindow(wxID_NO);
+    const bool otherAnswers = (ok != nullptr && ok->IsShown()) || (cancel != nullptr && cancel->IsShown());
+    if (!otherAnswers && LeftOfInOneRow(yes, no)) {
+        faults.push_back(Describe(*yes) + " stands left of " + Describe(*no));
     }
 }
 
