@@ -448,22 +448,26 @@ bool ToolkitWidgetWithin(void* widget, void* outer) {
     return widget == outer || (isAncestor != nullptr && isAncestor(widget, outer) != 0);
 }
 
+bool IsToolkitKeyPress(const void* event) {
+    using TypeOf = int (*)(const void*);
+    static const auto typeOf = ToolkitFunction<TypeOf>("gdk_event_get_event_type");
+    constexpr int KEY_PRESS = 8;  // GDK_KEY_PRESS
+    return event != nullptr && typeOf != nullptr && typeOf(event) == KEY_PRESS;
+}
+
 bool ToolkitEventIsEnterKey() {
     using Current = void* (*)();
-    using TypeOf = int (*)(const void*);
     using KeyOf = int (*)(const void*, unsigned*);
     using Free = void (*)(void*);
     static const auto current = ToolkitFunction<Current>("gtk_get_current_event");
-    static const auto typeOf = ToolkitFunction<TypeOf>("gdk_event_get_event_type");
     static const auto keyOf = ToolkitFunction<KeyOf>("gdk_event_get_keyval");
     static const auto free = ToolkitFunction<Free>("gdk_event_free");
-    if (current == nullptr || typeOf == nullptr || keyOf == nullptr || free == nullptr) return false;
+    if (current == nullptr || keyOf == nullptr || free == nullptr) return false;
     void* event = current();
     if (event == nullptr) return false;
-    constexpr int KEY_PRESS = 8;  // GDK_KEY_PRESS
     constexpr unsigned RETURN = 0xff0d, KEYPAD_ENTER = 0xff8d, ISO_ENTER = 0xfe34;  // GDK_KEY_*
     unsigned key = 0;
-    const bool enter = typeOf(event) == KEY_PRESS && keyOf(event, &key) != 0 &&
+    const bool enter = IsToolkitKeyPress(event) && keyOf(event, &key) != 0 &&
                        (key == RETURN || key == KEYPAD_ENTER || key == ISO_ENTER);
     free(event);
     return enter;

@@ -46,6 +46,8 @@ bool MarkToolkitObjectOnce(void* instance, const char* name);
 /// selected with the mouse.
 void KeepKeysOffToolkitLabels(void* window);
 
+/// Whether the toolkit's event is a key press.
+[[nodiscard]] bool IsToolkitKeyPress(const void* event);
 /// Whether the toolkit is handling a press of Return (or of the keypad's Enter) now.
 [[nodiscard]] bool ToolkitEventIsEnterKey();
 
