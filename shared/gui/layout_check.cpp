@@ -164,7 +164,8 @@ private:
 /// Every shown label with an access key (a text, or a group box's frame) takes the keys to one
 /// control of its own window when its key is pressed (the toolkit's activation of the label, as
 /// Alt and the letter give it), the same from wherever the keys were, inside the box for a group
-/// box; never to nothing, to a window behind the dialog, or to a button it presses.
+/// box, and also when a button showing the same letter has its turn; never to nothing, to a
+/// window behind the dialog, or to a button it presses.
 void CheckLabelAccessKeys(wxWindow& top, std::vector<std::string>& faults) {
     using Activate = int (*)(void*, int);
     static const auto activate = ToolkitFunction<Activate>("gtk_widget_mnemonic_activate");
@@ -184,12 +185,14 @@ void CheckLabelAccessKeys(wxWindow& top, std::vector<std::string>& faults) {
         return nullptr;
     };
     // Where the keys go from start.
-    const auto from = [&](wxWindow* start, void* widget) {
+    // Where the keys go from start when widget's letter is pressed; cycling as the toolkit
+    // activates one of several controls that show the same letter.
+    const auto from = [&](wxWindow* start, void* widget, int cycling = 0) {
         if (start != nullptr) {
             start->SetFocus();
             wxTheApp->Yield(true);
         }
-        activate(widget, 0);
+        activate(widget, cycling);
         wxTheApp->Yield(true);
         return focused();
     };
@@ -210,6 +213,17 @@ void CheckLabelAccessKeys(wxWindow& top, std::vector<std::string>& faults) {
         } else if (box != nullptr && !box->IsDescendant(focus) && !box->GetScreenRect().Contains(focus->GetScreenRect())) {
             faults.push_back("the access key of " + Describe(*label) + " goes to " + Describe(*focus) +
                              ", outside its box");
+        }
+        // A control of the dialog that shows the same letter takes turns with the label when the
+        // letter is pressed: the letter still goes where the label's does.
+        for (wxWindow* other : controls) {
+            if (other->IsTopLevel() || AccessKeyOf(other->GetLabel()) != AccessKeyOf(label->GetLabel())) continue;
+            wxWindow* turn = from(controls.front() == focus ? controls.back() : controls.front(), other->GetHandle(), 1);
+            if (control && turn != focus) {
+                faults.push_back("the access key of " + Describe(*label) + ", shown by " + Describe(*other) +
+                                 " too, goes to " + (turn != nullptr ? Describe(*turn) : std::string("nothing")) +
+                                 " by its turn");
+            }
         }
     }
     // A button pressed by its keys clicks a moment later.
