@@ -2,9 +2,10 @@
 // window manager: Alt and a letter of the menu bar opens its menu every time, although a control
 // of the form shows the same letter, and also at once after a dialog closed with Escape before the
 // window manager gave the main window the keys again; every menu item that shows a letter in brackets takes it as
-// its key (the FTP save of the File menu by "F"); Return in a text box of the file properties
-// presses OK; the lists that take no typing show no text cursor; the capture dialog takes the
-// keys although another program's window is on the screen.
+// its key (the FTP save of the File menu by "F"); a group box's letter takes the keys into the
+// box and presses nothing; Return in a text box of the file properties presses OK; Tab in a
+// message box stops only on its buttons; the lists that take no typing show no text cursor; the
+// capture dialog takes the keys although another program's window is on the screen.
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
