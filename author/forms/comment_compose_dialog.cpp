@@ -10,6 +10,7 @@
 #include "constants/kx_constants.h"
 #include "forms/answer_comment_rules.h"
 #include "forms/answer_dialog_support.h"
+#include "gui/list_keys.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -80,7 +81,7 @@ CCommentComposeDlg::CCommentComposeDlg(CKXAuthorDoc& doc, int row, std::vector<s
 
     add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddSelected(false); });
     addBreak->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddSelected(true); });
-    m_kinds->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { AddSelected(false); });
+    OnRowDoubleClickedOrSpace(*m_kinds, [this] { AddSelected(false); });
     m_kinds->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeKinds(); });
     m_elements->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeElements(); });
     Button(IDC_UP)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMoveUp(); });

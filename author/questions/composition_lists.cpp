@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include "gui/list_keys.h"
 #include "questions/question_composition.h"
 #include "questions/whole_rows_list.h"
 #include "shell/wx_text.h"
@@ -86,7 +87,7 @@ CCompositionLists::CCompositionLists(wxWindow* parent, wxSizer* sizer, const CKX
     m_delete->Disable();
 
     m_add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddItems(); });
-    m_itemList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnDblClkItemList(); });
+    OnRowDoubleClickedOrSpace(*m_itemList, [this] { OnDblClkItemList(); });
     m_itemList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeItemList(); });
     m_composition->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeComposition(); });
     m_delete->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteItems(); });

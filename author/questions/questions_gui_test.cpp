@@ -622,6 +622,124 @@ TEST(ClozeWizard, EachPageStartsOnItsWorkingControlAndReturnTurnsNoPageFromAList
     EXPECT_EQ(walk, expected);
 }
 
+// On the candidates page "解答候補(&B)" and the frame's "< 戻る(&B)" show one letter: Alt+B takes
+// the keys to the candidate box every time, from wherever they were, so that what is typed goes
+// there and Return adds it on the same page. (The toolkit took turns between the two: every
+// other Alt+B went to Back, typing then went nowhere and Return turned back a page.) On a page
+// without that label Alt+B is Back's, as before.
+TEST(ClozeWizard, AltBOnTheCandidatesPageGoesToTheCandidateBoxEveryTime) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogDriver driver;
+    std::vector<std::string> reached;
+    std::string typed;
+    int pageAfterReturn = -1, pageAfterLetterOnLastPage = -1;
+    const int status = LookIntoClozeWizard(run, driver, [&](CClozeWizardDlg& wizard) {
+        WaitUntil([&] { return wizard.IsActive(); });
+        Press(wizard.GetNextButton());
+        wizard.GetTextPage()->GetTextEdit()->SetValue("red green blue");
+        Press(wizard.GetNextButton());
+        CClozeItemPage* items = wizard.GetItemPage();
+        AddBlank(items, 4, 9, U8(u8"5-9 文字"));
+        Press(wizard.GetNextButton());
+        CClozeAnswerPage* answers = wizard.GetAnswerPage();
+        WaitUntil([&] { return wizard.GetPageIndex() == 3 && FocusedControl(wizard) == "candidate box"; });
+        wxUIActionSimulator keys;
+        for (wxWindow* start : std::vector<wxWindow*>{answers->GetCorrectList(), wizard.GetNextButton(),
+                                                      answers->GetCandidateEdit(), answers->GetCorrectList(),
+                                                      wizard.GetBackButton(), answers->GetCandidateList()}) {
+            start->SetFocus();
+            WaitUntil([&] { return wxWindow::FindFocus() == start; }, std::chrono::seconds(5));
+            keys.Char('b', wxMOD_ALT);
+            WaitUntil([&] { return wxWindow::FindFocus() != start; }, std::chrono::seconds(1));
+            RunEventsFor(100);
+            reached.push_back(std::to_string(wizard.GetPageIndex() + 1) + ": " + FocusedControl(wizard));
+        }
+        keys.Char('b', wxMOD_ALT);
+        keys.Text("x");
+        WaitUntil([&] { return answers->GetCandidateEdit()->GetValue() == "x"; }, std::chrono::seconds(5));
+        typed = Utf8Of(answers->GetCandidateEdit()->GetValue());
+        keys.Char(WXK_RETURN);
+        RunEventsFor(500);
+        pageAfterReturn = wizard.GetPageIndex();
+        Press(wizard.GetNextButton());
+        WaitUntil([&] { return wizard.GetPageIndex() == 4 && FocusedControl(wizard) == "finish"; });
+        keys.Char('b', wxMOD_ALT);
+        WaitUntil([&] { return wizard.GetPageIndex() == 3; }, std::chrono::seconds(5));
+        pageAfterLetterOnLastPage = wizard.GetPageIndex();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(reached, std::vector<std::string>(6, "4: candidate box"));
+    EXPECT_EQ(typed, "x");
+    EXPECT_EQ(pageAfterReturn, 3);
+    EXPECT_EQ(pageAfterLetterOnLastPage, 3);
+}
+
+// On the composition page of the new-document wizard, the item list's row the keys stand on is
+// added once by Space, as a double click adds it, and never by Return: Return alone added the
+// row, and Space then Return added it twice. The page stays.
+TEST(NewDocWizard, SpaceOnTheItemListAddsTheRowOnceAndReturnAddsNothing) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogDriver driver;
+    std::vector<std::string> counts;
+    bool rowChosen = false;
+    int page = -1;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        bool done = false;
+        driver.script = [&](wxDialog* dialog) {
+            auto* wizard = dynamic_cast<CNewDocWizardDlg*>(dialog);
+            ASSERT_NE(wizard, nullptr);
+            WaitUntil([&] { return wizard->IsActive(); });
+            Press(wizard->GetNextButton());
+            CCompositionLists& lists = wizard->GetCompositionLists();
+            wxListBox* items = lists.GetItemList();
+            wxUIActionSimulator keys;
+            items->SetFocus();
+            WaitUntil([&] { return wxWindow::FindFocus() == items; }, std::chrono::seconds(5));
+            // The keys on a row that may be added (the answer is in the composition already).
+            keys.Char(WXK_HOME);
+            for (unsigned row = 0; row < items->GetCount() && !lists.GetAddButton()->IsEnabled(); ++row) {
+                WaitUntil([&] { return lists.GetAddButton()->IsEnabled(); }, std::chrono::seconds(1));
+                if (!lists.GetAddButton()->IsEnabled()) keys.Char(WXK_DOWN);
+            }
+            rowChosen = lists.GetAddButton()->IsEnabled();
+            const auto count = [&](const char* after) {
+                RunEventsFor(500);
+                counts.push_back(std::string(after) + ": " + std::to_string(lists.GetComposition()->GetCount()));
+            };
+            count("before");
+            for (const int key : {WXK_RETURN, WXK_SPACE, WXK_RETURN, WXK_NUMPAD_ENTER}) {
+                keys.Char(key);
+                count(key == WXK_SPACE ? "space" : key == WXK_RETURN ? "return" : "enter");
+            }
+            // A double click on the row adds it once, as before.
+            wxArrayInt selected;
+            items->GetSelections(selected);
+            for (int y = 0; !selected.empty() && y < items->GetClientSize().y; y += 2) {
+                if (items->HitTest(wxPoint(10, y)) != selected[0]) continue;
+                keys.MouseMove(items->ClientToScreen(wxPoint(10, y + 2)));
+                RunEventsFor(200);
+                keys.MouseDblClick();
+                break;
+            }
+            count("double click");
+            page = wizard->GetPageIndex();
+            wizard->EndModal(wxID_CANCEL);
+            done = true;
+        };
+        SendMenuCommand(*app.GetMainFrame(), ID_FILE_NEW_WIZARD);
+        WaitUntil([&] { return done; });
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(rowChosen);
+    EXPECT_EQ(counts, (std::vector<std::string>{"before: 4", "return: 4", "space: 5", "return: 5", "enter: 5",
+                                                 "double click: 6"}));
+    EXPECT_EQ(page, 1);
+    EXPECT_EQ(driver.messages, std::vector<std::string>{});
+}
+
 }  // namespace kx
 
 int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }

@@ -2,9 +2,10 @@
 // window manager: Alt and a letter of the menu bar opens its menu every time, although a control
 // of the form shows the same letter, and also at once after a dialog closed with Escape before the
 // window manager gave the main window the keys again; every menu item that shows a letter in brackets takes it as
-// its key (the FTP save of the File menu by "F"); Return in a text box of the file properties
-// presses OK; the lists that take no typing show no text cursor; the capture dialog takes the
-// keys although another program's window is on the screen.
+// its key (the FTP save of the File menu by "F"); a group box's letter takes the keys into the
+// box and presses nothing; Return in a text box of the file properties presses OK; Tab in a
+// message box stops only on its buttons; the lists that take no typing show no text cursor; the
+// capture dialog takes the keys although another program's window is on the screen.
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@
 #include "document/kx_message_ids.h"
 #include "forms/link_form.h"
 #include "forms/question_anser_form.h"
+#include "gui/event_pump.h"
 #include "gui/gtk_calls.h"
 #include "shell/capture_dlg.h"
 #include "shell/command_ids.h"
@@ -43,6 +46,7 @@
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/window_manager_test_support.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -384,6 +388,137 @@ TEST_F(AccessKeys, ReturnInATextBoxOfTheFilePropertiesPressesOk) {
     EXPECT_TRUE(typed);
     EXPECT_EQ(prefix, "z");
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+/// Where the keys are in dialog, named for a case's line: the name of the control of names that
+/// has them, else the class and id of the focused window; "(closed as OK)" once the dialog ended.
+std::string KeysIn(wxDialog& dialog, const std::vector<std::pair<int, std::string>>& names) {
+    if (!dialog.IsModal()) return dialog.GetReturnCode() == wxID_OK ? "(closed as OK)" : "(closed)";
+    const wxWindow* focus = wxWindow::FindFocus();
+    for (const auto& [id, name] : names) {
+        if (const wxWindow* control = dialog.FindWindow(id); control != nullptr && FocusIn(control)) return name;
+    }
+    if (focus == nullptr) return "(nothing)";
+    return wxString(focus->GetClassInfo()->GetClassName()).utf8_string() + " " + std::to_string(focus->GetId());
+}
+
+/// Types a letter in the box of start, then presses Alt with each letter of names' labels in turn
+/// at the virtual display; "letter: where the keys went" for each.
+std::vector<std::string> PressLabelLetters(wxDialog& dialog, int start, const std::vector<std::pair<int, std::string>>& names,
+                                           const std::string& letters) {
+    std::vector<std::string> reached;
+    auto* box = dialog.FindWindow(start);
+    if (box == nullptr || !PressIn(*box, '7')) return {"the dialog never took the keys"};
+    RunEventsFor(200);
+    for (const char letter : letters) {
+        const std::string before = KeysIn(dialog, names);
+        wxUIActionSimulator().Char(wxTolower(letter), wxMOD_ALT);
+        // The keys move to the control, or the dialog ends; a key that reaches nothing changes nothing.
+        WaitUntil([&] { return KeysIn(dialog, names) != before; }, std::chrono::seconds(2));
+        RunEventsFor(100);
+        reached.push_back(std::string(1, letter) + ": " + KeysIn(dialog, names));
+        if (!dialog.IsModal()) break;
+    }
+    return reached;
+}
+
+// The letter of a group box's label takes the keys to the first control in the box, and never
+// presses a button it does not name: in the file properties each text's group, in the question
+// composition the two numbers' groups. The toolkit found no control for a group box's label
+// (the letters did nothing), and the last one, 採点ボタンの名前(&E), pressed OK, keeping what had
+// just been typed.
+TEST_F(AccessKeys, AGroupBoxsLetterTakesTheKeysToTheFirstControlInTheBox) {
+    DialogScript dialogs;
+
+    std::vector<std::string> properties, composition;
+    std::string prefix;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ShowItem(frame, 0);
+        const auto edits = CFilePropertiesDlg::TEXT_EDITS;
+        // The groups top to bottom and the boxes they hold.
+        const std::vector<std::pair<int, std::string>> texts = {
+            {edits[0], "indent prefix"}, {edits[1], "question prefix"}, {edits[2], "end button"},
+            {edits[5], "end button without questions"}, {edits[3], "suspend button"}, {edits[4], "score button"}};
+        dialogs.script = [&](wxDialog& dialog) {
+            properties = PressLabelLetters(dialog, edits[0], texts, "EUQSBA");
+            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+        };
+        testing::RunCommand(frame, ID_FILE_PROPERTIES);
+        prefix = app.GetDocument()->m_materialStrings[0];
+
+        // The initial score and the number of candidates of the question composition.
+        const std::vector<std::pair<int, std::string>> numbers = {{1061, "initial score"}, {1018, "candidates"}};
+        dialogs.script = [&](wxDialog& dialog) {
+            composition = PressLabelLetters(dialog, 1061, numbers, "QP");
+            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+        };
+        testing::RunCommand(frame, ID_OPTIONS_QUESTION_LAYOUT);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(properties, (std::vector<std::string>{"E: score button", "U: indent prefix", "Q: question prefix",
+                                                    "S: end button", "B: end button without questions",
+                                                    "A: suspend button"}));
+    EXPECT_EQ(composition, (std::vector<std::string>{"Q: candidates", "P: initial score"}));
+    EXPECT_EQ(prefix.find('7'), std::string::npos) << "the prefix typed before the keys was stored: " << prefix;
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+}
+
+/// Shows every message box for real: once it is the active window, presses Tab three times and
+/// notes the kind of the toolkit's control that has the keys after each, then closes the box
+/// with its OK or No. Other dialogs are cancelled unseen.
+class MessageBoxTabs : public wxModalDialogHook {
+public:
+    MessageBoxTabs() { Register(); }
+    ~MessageBoxTabs() override { Unregister(); }
+    std::vector<std::string> stops;
+    int shown = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<wxMessageDialog*>(dialog) == nullptr) return wxID_CANCEL;
+        ++shown;
+        dialog->CallAfter([this, dialog] {
+            using IsActive = int (*)(void*);
+            const auto isActive = ToolkitFunction<IsActive>("gtk_window_is_active");
+            void* window = dialog->GetHandle();
+            int x = 0, y = 0, width = 0, height = 0;
+            WaitUntil([&] {
+                return ToolkitWindowOnScreen(window, x, y, width, height) && isActive != nullptr && isActive(window) != 0;
+            });
+            std::string box;
+            for (int i = 0; i < 3; ++i) {
+                void* before = ToolkitFocusWidget(window);
+                wxUIActionSimulator().Char(WXK_TAB);
+                WaitUntil([&] { return ToolkitFocusWidget(window) != before; }, std::chrono::seconds(1));
+                box += (box.empty() ? "" : " ") + ToolkitTypeName(ToolkitFocusWidget(window));
+            }
+            stops.push_back(box);
+            for (const char8_t* button : {u8"OK", u8"いいえ(N)"}) {
+                if (ClickToolkitButton(window, reinterpret_cast<const char*>(button))) break;
+            }
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Tab in a message box goes from button to button, as in every other dialog, and never stops on
+// the message's text (the toolkit let it, showing the text selected whole): the program's
+// information box and a question with Yes and No.
+TEST_F(AccessKeys, TabInAMessageBoxStopsOnlyOnItsButtons) {
+    MessageBoxTabs boxes;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ShowItem(frame, 0);
+        app.GetAppState()->MessageBoxText(Cp932Literal(u8"改行が含まれています。"));
+        wxMessageDialog(&frame, wxString::FromUTF8(reinterpret_cast<const char*>(u8"保存しますか?")), "KXAuthor",
+                        wxYES_NO | wxICON_QUESTION)
+            .ShowModal();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(boxes.shown, 2);
+    EXPECT_EQ(boxes.stops, (std::vector<std::string>{"GtkButton GtkButton GtkButton", "GtkButton GtkButton GtkButton"}));
 }
 
 /// The alpha of the text cursor's colour that the toolkit draws in the box of list; -1 when the

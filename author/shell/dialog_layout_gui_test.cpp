@@ -1,6 +1,7 @@
 // Every dialog and wizard page of KXAuthor opened through the program's own commands under a
 // virtual display, each looked at once it shows: every shown control at least its best size and
-// inside its parent's client area, OK and キャンセル in the desktop's order. The dialogs are
+// inside its parent's client area, OK and キャンセル (はい and いいえ) in the desktop's order, every
+// label's letter (a group box's too) taking the keys to one control. The dialogs are
 // closed with their Cancel buttons, so nothing is written.
 #include <gtest/gtest.h>
 

@@ -86,13 +86,15 @@ COutputConfirmDlg::COutputConfirmDlg(const OutputConfirmation& confirmation)
     boxes->Add(m_material, 0, wxEXPAND | wxRIGHT, dlu(5));
     boxes->Add(m_settings, 0, wxEXPAND);
 
-    auto* yes = new wxButton(this, wxID_YES, ToWx(OUTPUT_CONFIRM_YES), wxDefaultPosition,
-                             ConvertDialogToPixels(kButtonSize));
+    // The desktop's order, as in every message box: No, then Yes (made in that order, so that Tab
+    // goes from left to right).
     auto* no = new wxButton(this, wxID_NO, ToWx(OUTPUT_CONFIRM_NO), wxDefaultPosition,
                             ConvertDialogToPixels(kButtonSize));
+    auto* yes = new wxButton(this, wxID_YES, ToWx(OUTPUT_CONFIRM_YES), wxDefaultPosition,
+                             ConvertDialogToPixels(kButtonSize));
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(yes, 0, wxRIGHT, dlu(6));
-    buttons->Add(no);
+    buttons->Add(no, 0, wxRIGHT, dlu(6));
+    buttons->Add(yes);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(prompt);

@@ -14,7 +14,8 @@ namespace kx {
 
 /// "教材 HTML ファイルの出力確認": the summary of an output in two read-only boxes, the
 /// material on the left and the settings on the right (for a batch, the list of outputs in the
-/// wide left box), with Yes (the default) and No. ShowModal ends with wxID_YES or wxID_NO.
+/// wide left box), with No and Yes (the default) in the desktop's order. ShowModal ends with
+/// wxID_YES or wxID_NO.
 class COutputConfirmDlg : public wxDialog {
 public:
     /// Makes the dialog without a parent, as every output dialog opens.

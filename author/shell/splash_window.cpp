@@ -4,6 +4,7 @@
 #include <wx/event.h>
 
 #include "document/kx_message_ids.h"
+#include "gui/gtk_calls.h"
 #include "shell/ui_resources.h"
 
 namespace kx {
@@ -70,11 +71,20 @@ bool CSplashWindow::Create(wxWindow* parent) {
     }
     m_timer.SetOwner(this, TIMER_SPLASH);
     m_timer.StartOnce(TIMER_SPLASH_MS);
+    // A key pressed in the window itself reaches no wx control (it has none): the toolkit's own
+    // key press closes it, seen before wx's handling of the window's keys takes it for nothing.
+    static_cast<void>(ConnectToolkitSignal(GetHandle(), "event", &CSplashWindow::OnToolkitEvent, nullptr));
     Show();
     // Showing a frame without children shrinks it here: it takes the picture's size again.
     SetClientSize(m_bitmap.GetSize());
     if (parent != nullptr) CentreOnParent();
     return true;
+}
+
+int CSplashWindow::OnToolkitEvent(void* /*window*/, void* event, void* /*data*/) {
+    if (!IsToolkitKeyPress(event)) return 0;  // as the toolkit and wx handle it
+    if (s_pSplashWnd != nullptr) s_pSplashWnd->HideSplashScreen();
+    return 1;  // taken: it goes no further
 }
 
 void CSplashWindow::HideSplashScreen() {

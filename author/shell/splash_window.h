@@ -11,7 +11,8 @@ namespace kx {
 
 /// The splash window: the program's picture (bitmap resource 281) in a window without border or
 /// caption, centred over the main window. It closes after two seconds or at the first key or
-/// mouse-button press, which it takes; it shows once, while the main window is being made.
+/// mouse-button press, which it takes (in any window of the program, the splash window's own
+/// included); it shows once, while the main window is being made.
 class CSplashWindow : public wxFrame {
 public:
     /// Whether showing is enabled (by the command line at start-up).
@@ -38,6 +39,9 @@ private:
     void HideSplashScreen();
     void OnPaint(wxPaintEvent& event);
     void OnTimer(wxTimerEvent& event);
+    /// The toolkit's events of the splash window itself: a key press, which wx gives to no control
+    /// (the window has none), closes it and goes no further; the rest go on as usual.
+    static int OnToolkitEvent(void* window, void* event, void* data);
 
     wxBitmap m_bitmap;
     wxTimer m_timer;

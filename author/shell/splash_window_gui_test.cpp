@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/image.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "document/kx_message_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/report_window_gui_test_support.h"
@@ -218,6 +220,59 @@ TEST(SplashScreen, AClickDuringItClosesItAndGoesNoFurther) {
     }, tooSlow);
     if (tooSlow) GTEST_SKIP() << "start-up took longer than the splash screen shows";
     ExpectTakenByTheSplash(outcome);
+}
+
+// On a desktop with a window manager, a key pressed on the keyboard while the splash window
+// shows closes it at once, as a click does, and goes no further: the window did not have the
+// keys, and stayed up until its time. The next key reaches the main window's tree.
+TEST(SplashScreen, AKeyOnTheKeyboardClosesItAtOnce) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    SplashRun splash;
+    bool pressedInTime = false, gone = false, mainWindowActive = false;
+    Clock::time_point goneAt{};
+    int reachedDuring = -1, reachedAfter = -1, selectedDuring = -1;
+    const int status = splash.Start([&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        tree.SelectItem(tree.TreeItemFromIndex(0));
+        int reached = 0;
+        tree.Bind(wxEVT_KEY_DOWN, [&reached](wxKeyEvent& event) {
+            ++reached;
+            event.Skip();
+        });
+        // The key once the splash window is on the screen, early enough that its time cannot
+        // have closed it by the time it is looked at.
+        WaitUntil([] {
+            int x = 0, y = 0, width = 0, height = 0;
+            return CSplashWindow::s_pSplashWnd == nullptr ||
+                   ToolkitWindowOnScreen(CSplashWindow::s_pSplashWnd->GetHandle(), x, y, width, height);
+        }, std::chrono::seconds(2));
+        pressedInTime = CSplashWindow::s_pSplashWnd != nullptr && Clock::now() - splash.started < kTooSlowToSee / 2;
+        if (!pressedInTime) return;
+        wxUIActionSimulator().Char(WXK_DOWN);
+        gone = WaitUntil(SplashGone, std::chrono::seconds(5));
+        goneAt = Clock::now();
+        reachedDuring = reached;
+        selectedDuring = SelectedIndex(tree);
+        mainWindowActive = WaitUntil([&] { return frame.IsActive(); }, std::chrono::seconds(5));
+        testing::WaitForPreview(frame);
+        tree.SetFocus();
+        WaitUntil([&] { return wxWindow::FindFocus() == &tree; }, std::chrono::seconds(5));
+        wxUIActionSimulator().Char(WXK_DOWN);
+        WaitUntil([&] { return reached > reachedDuring; }, std::chrono::seconds(5));
+        reachedAfter = reached;
+    });
+    if (!pressedInTime) GTEST_SKIP() << "start-up took too long to tell the key from the splash screen's time";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(gone);
+    // Its time would have closed it two seconds after the program started at the earliest.
+    EXPECT_LT(goneAt - splash.started, std::chrono::milliseconds(TIMER_SPLASH_MS));
+    EXPECT_EQ(reachedDuring, 0);
+    EXPECT_EQ(selectedDuring, 0);
+    EXPECT_TRUE(mainWindowActive);
+    EXPECT_EQ(reachedAfter, 1);
+    EXPECT_TRUE(splash.messages.messages.empty());
 }
 
 /// Whether a splash window was there when the main loop began, and whether a key reached the tree.

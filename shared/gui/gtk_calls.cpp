@@ -364,6 +364,24 @@ void* FindWidget(void* widget, const std::function<bool(void*)>& found) {
 
 }  // namespace
 
+std::string ToolkitTypeName(void* instance) {
+    using NameOf = const char* (*)(void*);
+    static const auto nameOf = ToolkitFunction<NameOf>("g_type_name_from_instance");
+    if (nameOf == nullptr || instance == nullptr) return {};
+    const char* name = nameOf(instance);
+    return name != nullptr ? name : "";
+}
+
+void KeepKeysOffToolkitLabels(void* window) {
+    using SetCanFocus = void (*)(void*, int);
+    static const auto setCanFocus = ToolkitFunction<SetCanFocus>("gtk_widget_set_can_focus");
+    if (setCanFocus == nullptr) return;
+    static_cast<void>(FindWidget(window, [](void* widget) {
+        if (IsA(widget, "GtkLabel")) setCanFocus(widget, 0);
+        return false;  // every widget is looked at
+    }));
+}
+
 bool ClickToolkitButton(void* widget, const std::string& text) {
     using Query = int (*)(void*);
     using Click = void (*)(void*);
@@ -397,6 +415,62 @@ unsigned long ConnectToolkitSignal(void* instance, const char* signal, void (*ha
     static const auto connect = ToolkitFunction<Connect>("g_signal_connect_data");
     if (connect == nullptr || instance == nullptr) return 0;
     return connect(instance, signal, handler, data, nullptr, 0);
+}
+
+bool MarkToolkitObjectOnce(void* instance, const char* name) {
+    using GetData = void* (*)(void*, const char*);
+    using SetData = void (*)(void*, const char*, void*);
+    static const auto get = ToolkitFunction<GetData>("g_object_get_data");
+    static const auto set = ToolkitFunction<SetData>("g_object_set_data");
+    if (get == nullptr || set == nullptr || instance == nullptr || get(instance, name) != nullptr) return false;
+    set(instance, name, instance);
+    return true;
+}
+
+void* ToolkitFrameLabel(void* frame) {
+    using LabelOf = void* (*)(void*);
+    static const auto labelOf = ToolkitFunction<LabelOf>("gtk_frame_get_label_widget");
+    if (labelOf == nullptr || !IsA(frame, "GtkFrame")) return nullptr;
+    return labelOf(frame);
+}
+
+void* ToolkitFocusWidget(void* window) {
+    using FocusOf = void* (*)(void*);
+    static const auto focusOf = ToolkitFunction<FocusOf>("gtk_window_get_focus");
+    if (focusOf == nullptr || !IsA(window, "GtkWindow")) return nullptr;
+    return focusOf(window);
+}
+
+bool ToolkitWidgetWithin(void* widget, void* outer) {
+    using IsAncestor = int (*)(void*, void*);
+    static const auto isAncestor = ToolkitFunction<IsAncestor>("gtk_widget_is_ancestor");
+    if (widget == nullptr || outer == nullptr) return false;
+    return widget == outer || (isAncestor != nullptr && isAncestor(widget, outer) != 0);
+}
+
+bool IsToolkitKeyPress(const void* event) {
+    using TypeOf = int (*)(const void*);
+    static const auto typeOf = ToolkitFunction<TypeOf>("gdk_event_get_event_type");
+    constexpr int KEY_PRESS = 8;  // GDK_KEY_PRESS
+    return event != nullptr && typeOf != nullptr && typeOf(event) == KEY_PRESS;
+}
+
+bool ToolkitEventIsEnterKey() {
+    using Current = void* (*)();
+    using KeyOf = int (*)(const void*, unsigned*);
+    using Free = void (*)(void*);
+    static const auto current = ToolkitFunction<Current>("gtk_get_current_event");
+    static const auto keyOf = ToolkitFunction<KeyOf>("gdk_event_get_keyval");
+    static const auto free = ToolkitFunction<Free>("gdk_event_free");
+    if (current == nullptr || keyOf == nullptr || free == nullptr) return false;
+    void* event = current();
+    if (event == nullptr) return false;
+    constexpr unsigned RETURN = 0xff0d, KEYPAD_ENTER = 0xff8d, ISO_ENTER = 0xfe34;  // GDK_KEY_*
+    unsigned key = 0;
+    const bool enter = IsToolkitKeyPress(event) && keyOf(event, &key) != 0 &&
+                       (key == RETURN || key == KEYPAD_ENTER || key == ISO_ENTER);
+    free(event);
+    return enter;
 }
 
 bool IsToolkitDialog(void* window) { return IsA(window, "GtkDialog"); }

@@ -26,6 +26,31 @@ unsigned long ConnectToolkitSignal(void* instance, const char* signal, Handler* 
     return ConnectToolkitSignal(instance, signal, reinterpret_cast<void (*)()>(handler), data);
 }
 
+/// Marks the toolkit's object instance with name; true when it was not marked so before (false
+/// also for no instance), so that what is done once for an object is done once.
+bool MarkToolkitObjectOnce(void* instance, const char* name);
+/// The label the toolkit shows on the frame of a group box (frame: the box's widget); null when
+/// frame is no frame or has no label.
+[[nodiscard]] void* ToolkitFrameLabel(void* frame);
+
+/// The widget that has the keys in the toolkit's window (a dialog's), whether or not the window
+/// is the active one on the screen; null for none.
+[[nodiscard]] void* ToolkitFocusWidget(void* window);
+/// Whether widget is inside (or is) the toolkit's widget outer.
+[[nodiscard]] bool ToolkitWidgetWithin(void* widget, void* outer);
+
+/// The toolkit's name of the type of instance ("GtkButton"); empty for none.
+[[nodiscard]] std::string ToolkitTypeName(void* instance);
+/// Lets no label inside the toolkit's window take the keys (a message box's text, which Tab
+/// stopped on and which came up selected whole when it had them); the text can still be
+/// selected with the mouse.
+void KeepKeysOffToolkitLabels(void* window);
+
+/// Whether the toolkit's event is a key press.
+[[nodiscard]] bool IsToolkitKeyPress(const void* event);
+/// Whether the toolkit is handling a press of Return (or of the keypad's Enter) now.
+[[nodiscard]] bool ToolkitEventIsEnterKey();
+
 /// Hides every tooltip the toolkit shows now; true when one was shown.
 bool HideToolkitToolTips();
 /// Whether the toolkit window is shown as a modal window (false for null).

@@ -1,5 +1,6 @@
 #include "gui/label_access_keys.h"
 
+#include <wx/control.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -7,6 +8,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 #include "gui/gtk_calls.h"
@@ -14,18 +17,46 @@
 namespace kx {
 namespace {
 
-/// The first control inside item (a control, or a row or column of them) that can take the
-/// keys; null when there is none.
-wxWindow* ControlIn(const wxSizerItem& item) {
+/// Whether window is a label (a text or a group box's frame), which never takes the keys itself.
+bool IsLabel(const wxWindow& window) {
+    return dynamic_cast<const wxStaticText*>(&window) != nullptr || dynamic_cast<const wxStaticBox*>(&window) != nullptr;
+}
+
+/// Whether control can take the keys as the dialog is made.
+bool CanTakeKeys(const wxWindow& control) { return control.AcceptsFocus(); }
+
+/// Whether control takes the keys now: it can, and it is shown and enabled.
+bool TakesKeysNow(const wxWindow& control) {
+    return control.AcceptsFocus() && control.IsShownOnScreen() && control.IsEnabled();
+}
+
+/// The first control inside item (a control, or a row or column of them) for which takes
+/// answers true; null when there is none.
+wxWindow* ControlIn(const wxSizerItem& item, bool (*takes)(const wxWindow&) = &CanTakeKeys) {
     if (wxWindow* window = item.GetWindow()) {
-        const bool label = dynamic_cast<wxStaticText*>(window) != nullptr || dynamic_cast<wxStaticBox*>(window) != nullptr;
-        if (label) return nullptr;
-        return window->AcceptsFocus() ? window : nullptr;
+        if (IsLabel(*window)) return nullptr;
+        return takes(*window) ? window : nullptr;
     }
     if (const wxSizer* sizer = item.GetSizer()) {
         for (const wxSizerItem* inner : sizer->GetChildren()) {
-            if (wxWindow* control = ControlIn(*inner)) return control;
+            if (wxWindow* control = ControlIn(*inner, takes)) return control;
         }
+    }
+    return nullptr;
+}
+
+/// The first control in box that takes the keys now, in the order the box lays them out (else
+/// among the box's own children in the order they were made); null when there is none.
+wxWindow* FirstControlIn(const wxStaticBox& box) {
+    if (const auto* sizer = dynamic_cast<const wxStaticBoxSizer*>(box.GetContainingSizer());
+        sizer != nullptr && sizer->GetStaticBox() == &box) {
+        for (const wxSizerItem* item : sizer->GetChildren()) {
+            if (wxWindow* control = ControlIn(*item, &TakesKeysNow)) return control;
+        }
+        return nullptr;
+    }
+    for (wxWindow* child : box.GetChildren()) {
+        if (!IsLabel(*child) && TakesKeysNow(*child)) return child;
     }
     return nullptr;
 }
@@ -65,16 +96,102 @@ wxWindow* ControlAfter(const wxWindow& label) {
     return nullptr;
 }
 
-/// The toolkit's "mnemonic-activate" of a linked label: the keys go to its control as wx gives
-/// them, so the program sees the control focused like any other.
-int GoToControl(void* /*label*/, int /*groupCycling*/, void* data) {
-    auto* control = static_cast<wxWindow*>(data);
-    if (control->IsShownOnScreen() && control->IsEnabled()) {
+/// Gives the keys to control as wx gives them, so that the program sees the control focused like
+/// any other; a beep when there is no control or it takes no keys now.
+void GiveKeysTo(wxWindow* control) {
+    if (control != nullptr && control->IsShownOnScreen() && control->IsEnabled()) {
         control->SetFocus();
     } else {
         wxBell();
     }
+}
+
+/// The toolkit's "mnemonic-activate" of a linked label (data: its control): the keys go to the
+/// control, however often the letter is pressed.
+int GoToControl(void* /*label*/, int /*groupCycling*/, void* data) {
+    GiveKeysTo(static_cast<wxWindow*>(data));
     return 1;  // handled: the toolkit looks for no target of its own
+}
+
+/// The same for the label on a group box's frame (data: the box): the keys go to the first
+/// control in the box that takes them now. The toolkit looked for a target among the frame's
+/// parents, found none or pressed the dialog's default button.
+int GoToFirstControlInBox(void* /*label*/, int /*groupCycling*/, void* data) {
+    GiveKeysTo(FirstControlIn(*static_cast<wxStaticBox*>(data)));
+    return 1;
+}
+
+/// The control a linked label of window's with access key key gives the keys to, when such a
+/// label is shown; null when there is none.
+wxWindow* ShownLabelsControl(wxWindow& window, int key) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
+        if (wxWindow* control = ShownLabelsControl(*child, key)) return control;
+        if (AccessKeyOf(child->GetLabel()) != key || child->GetClientData() == nullptr) continue;
+        if (auto* box = dynamic_cast<wxStaticBox*>(child)) return FirstControlIn(*box);
+        if (dynamic_cast<wxStaticText*>(child) != nullptr) return static_cast<wxWindow*>(child->GetClientData());
+    }
+    return nullptr;
+}
+
+/// The toolkit's "mnemonic-activate" of a button, check box or radio button (data: the control)
+/// whose letter a label also shows: the toolkit takes turns among the controls that show one
+/// letter, so that the letter went to the label's control or pressed the button by the last
+/// press. While such a label is shown (the toolkit calls this one of several), the letter goes
+/// to the label's control every time: the label stands among the controls the author is filling
+/// in, and a letter never presses a button while another control shows it. Alone the button
+/// is pressed as usual.
+int YieldToLabel(void* /*button*/, int groupCycling, void* data) {
+    if (groupCycling == 0) return 0;
+    auto* button = static_cast<wxWindow*>(data);
+    wxWindow* top = wxGetTopLevelParent(button);
+    if (top == nullptr) return 0;
+    wxWindow* control = ShownLabelsControl(*top, AccessKeyOf(button->GetLabel()));
+    if (control == nullptr) return 0;
+    GiveKeysTo(control);
+    return 1;
+}
+
+/// Makes the buttons under window whose letter is one of keys yield it to the labels.
+void YieldLettersOfLabels(wxWindow& window, const std::set<int>& keys) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        YieldLettersOfLabels(*child, keys);
+        if (IsLabel(*child) || dynamic_cast<wxControl*>(child) == nullptr) continue;
+        if (keys.count(AccessKeyOf(child->GetLabel())) == 0) continue;
+        if (MarkToolkitObjectOnce(child->GetHandle(), "kx-yields-letter")) {
+            static_cast<void>(ConnectToolkitSignal(child->GetHandle(), "mnemonic-activate", &YieldToLabel, child));
+        }
+    }
+}
+
+/// Links the labels under window to their controls (once each, however often the dialog shows),
+/// and notes the letters of the labels linked.
+void LinkLabels(wxWindow& window, std::set<int>& keys) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel()) continue;
+        LinkLabels(*child, keys);
+        const int key = AccessKeyOf(child->GetLabel());
+        if (key == 0 || !IsLabel(*child)) continue;
+        if (child->GetClientData() != nullptr) {
+            keys.insert(key);
+            continue;
+        }
+        if (auto* box = dynamic_cast<wxStaticBox*>(child)) {
+            if (ConnectToolkitSignal(ToolkitFrameLabel(box->GetHandle()), "mnemonic-activate", &GoToFirstControlInBox,
+                                     box) != 0) {
+                box->SetClientData(box);
+                keys.insert(key);
+            }
+            continue;
+        }
+        wxWindow* control = ControlAfter(*child);
+        if (control == nullptr) continue;
+        if (ConnectToolkitSignal(child->GetHandle(), "mnemonic-activate", &GoToControl, control) != 0) {
+            child->SetClientData(control);
+            keys.insert(key);
+        }
+    }
 }
 
 }  // namespace
@@ -91,19 +208,27 @@ int AccessKeyOf(const wxString& label) {
     return 0;
 }
 
-void LinkLabelsToTheirControls(wxWindow& window) {
-    for (wxWindow* child : window.GetChildren()) {
-        if (child->IsTopLevel()) continue;
-        LinkLabelsToTheirControls(*child);
-        auto* label = dynamic_cast<wxStaticText*>(child);
-        // Linked once, however often the dialog shows.
-        if (label == nullptr || AccessKeyOf(label->GetLabel()) == 0 || label->GetClientData() != nullptr) continue;
-        wxWindow* control = ControlAfter(*label);
-        if (control == nullptr) continue;
-        if (ConnectToolkitSignal(label->GetHandle(), "mnemonic-activate", &GoToControl, control) != 0) {
-            label->SetClientData(control);
-        }
+bool NamesOnlyDisabledControls(const wxWindow& label) {
+    if (label.GetClientData() == nullptr) return false;
+    if (const auto* box = dynamic_cast<const wxStaticBox*>(&label)) {
+        const auto shownButDisabled = [](const wxWindow& control) {
+            return control.AcceptsFocus() && control.IsShownOnScreen() && !control.IsEnabled();
+        };
+        const auto* sizer = dynamic_cast<const wxStaticBoxSizer*>(box->GetContainingSizer());
+        const bool some = sizer != nullptr && std::any_of(sizer->GetChildren().begin(), sizer->GetChildren().end(),
+                                                          [&](const wxSizerItem* item) {
+                                                              return ControlIn(*item, shownButDisabled) != nullptr;
+                                                          });
+        return some && FirstControlIn(*box) == nullptr;
     }
+    const auto* control = static_cast<const wxWindow*>(label.GetClientData());
+    return control->IsShownOnScreen() && !control->IsEnabled();
+}
+
+void LinkLabelsToTheirControls(wxWindow& window) {
+    std::set<int> keys;
+    LinkLabels(window, keys);
+    if (!keys.empty()) YieldLettersOfLabels(window, keys);
 }
 
 }  // namespace kx

@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
@@ -88,44 +89,154 @@ bool IsCancelButton(const wxWindow& button) {
     return label == text(u8"キャンセル") || label == text(u8"ｷｬﾝｾﾙ") || label == "Cancel";
 }
 
-/// OK and キャンセル side by side stand in the desktop's order: キャンセル on the left. (A question
-/// whose Cancel answers otherwise, such as "すべていいえ", keeps its answers' own order.)
+/// Whether first stands left of second in one row, both shown.
+bool LeftOfInOneRow(const wxWindow* first, const wxWindow* second) {
+    if (first == nullptr || second == nullptr || !first->IsShown() || !second->IsShown()) return false;
+    const wxRect a = first->GetScreenRect();
+    const wxRect b = second->GetScreenRect();
+    const bool oneRow = a.GetTop() <= b.GetBottom() && b.GetTop() <= a.GetBottom();
+    return oneRow && a.GetLeft() < b.GetLeft();
+}
+
+/// OK and キャンセル side by side stand in the desktop's order: キャンセル on the left; so do Yes
+/// and No of a question that has no other answers: いいえ on the left, as in the desktop's own
+/// message boxes. (A question whose Cancel answers otherwise, such as "すべていいえ", keeps its
+/// answers' own order.)
 void CheckButtonOrder(const wxWindow& top, std::vector<std::string>& faults) {
     const wxWindow* ok = top.FindWindow(wxID_OK);
     const wxWindow* cancel = top.FindWindow(wxID_CANCEL);
-    if (ok == nullptr || cancel == nullptr || !ok->IsShown() || !cancel->IsShown() || !IsCancelButton(*cancel)) return;
-    const wxRect okRect = ok->GetScreenRect();
-    const wxRect cancelRect = cancel->GetScreenRect();
-    const bool oneRow = okRect.GetTop() <= cancelRect.GetBottom() && cancelRect.GetTop() <= okRect.GetBottom();
-    if (oneRow && okRect.GetLeft() < cancelRect.GetLeft()) {
+    if (cancel != nullptr && IsCancelButton(*cancel) && LeftOfInOneRow(ok, cancel)) {
         faults.push_back(Describe(*ok) + " stands left of " + Describe(*cancel));
+    }
+    const wxWindow* yes = top.FindWindow(wxID_YES);
+    const wxWindow* no = top.FindWindow(wxID_NO);
+    const bool otherAnswers = (ok != nullptr && ok->IsShown()) || (cancel != nullptr && cancel->IsShown());
+    if (!otherAnswers && LeftOfInOneRow(yes, no)) {
+        faults.push_back(Describe(*yes) + " stands left of " + Describe(*no));
     }
 }
 
-/// Every shown label with an access key takes the keys to a control of its own window when its
-/// key is pressed (the toolkit's activation of the label, as Alt and the letter give it), never
-/// to nothing or to a window behind the dialog.
-void CheckLabelAccessKeys(wxWindow& window, wxWindow& top, std::vector<std::string>& faults) {
-    using Activate = int (*)(void*, int);
-    static const auto activate = ToolkitFunction<Activate>("gtk_widget_mnemonic_activate");
+/// The shown controls of window (top's, not looked into other dialogs) that take the keys now.
+void CollectControlsTakingKeys(wxWindow& window, std::vector<wxWindow*>& out) {
     for (wxWindow* child : window.GetChildren()) {
         if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
-        CheckLabelAccessKeys(*child, top, faults);
-        auto* label = dynamic_cast<wxStaticText*>(child);
-        if (label == nullptr || activate == nullptr || AccessKeyOf(label->GetLabel()) == 0) continue;
-        wxWindow* before = wxWindow::FindFocus();
-        activate(label->GetHandle(), 0);
-        wxTheApp->Yield(true);
-        wxWindow* focus = wxWindow::FindFocus();
-        const bool control = focus != nullptr && dynamic_cast<wxStaticText*>(focus) == nullptr &&
-                             focus->GetChildren().empty() && focus->AcceptsFocus();
-        if (focus == nullptr || wxGetTopLevelParent(focus) != &top || !control) {
-            faults.push_back("the access key of " + Describe(*label) + " goes to " +
-                             (focus != nullptr ? Describe(*focus) : std::string("nothing")));
+        const bool label = dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxStaticBox*>(child) != nullptr;
+        if (!label && child->GetChildren().empty() && child->AcceptsFocus() && child->IsEnabled()) {
+            out.push_back(child);
         }
-        // The keys go back where they were in the dialog (never to a window behind it).
-        if (before != nullptr && wxGetTopLevelParent(before) == &top) before->SetFocus();
+        CollectControlsTakingKeys(*child, out);
     }
+}
+
+/// The shown labels of window with an access key: texts, and group boxes (their frame's label).
+void CollectLabelsWithKeys(wxWindow& window, std::vector<wxWindow*>& out) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
+        const bool label = dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxStaticBox*>(child) != nullptr;
+        if (label && AccessKeyOf(child->GetLabel()) != 0) out.push_back(child);
+        CollectLabelsWithKeys(*child, out);
+    }
+}
+
+/// Notes the buttons, check boxes and radio buttons of top that are pressed while it lives and
+/// stops their presses there: a label's letter presses none of them.
+class PressesStopped : public wxEventFilter {
+public:
+    explicit PressesStopped(wxWindow& top) : m_top(top) { wxEvtHandler::AddFilter(this); }
+    ~PressesStopped() override { wxEvtHandler::RemoveFilter(this); }
+    PressesStopped(const PressesStopped&) = delete;
+    PressesStopped& operator=(const PressesStopped&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_BUTTON && type != wxEVT_CHECKBOX && type != wxEVT_RADIOBUTTON) return Event_Skip;
+        auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (control == nullptr || wxGetTopLevelParent(control) != &m_top) return Event_Skip;
+        pressed.push_back(control);
+        return Event_Processed;
+    }
+    std::vector<wxWindow*> pressed;
+
+private:
+    wxWindow& m_top;
+};
+
+/// Every shown label with an access key (a text, or a group box's frame) takes the keys to one
+/// control of its own window when its key is pressed (the toolkit's activation of the label, as
+/// Alt and the letter give it), the same from wherever the keys were, inside the box for a group
+/// box, and also when a button showing the same letter has its turn; never to nothing, to a
+/// window behind the dialog, or to a button it presses.
+void CheckLabelAccessKeys(wxWindow& top, std::vector<std::string>& faults) {
+    using Activate = int (*)(void*, int);
+    static const auto activate = ToolkitFunction<Activate>("gtk_widget_mnemonic_activate");
+    std::vector<wxWindow*> labels, controls;
+    CollectLabelsWithKeys(top, labels);
+    CollectControlsTakingKeys(top, controls);
+    if (activate == nullptr || labels.empty()) return;
+    wxWindow* before = wxWindow::FindFocus();
+    const PressesStopped presses(top);
+    // The control of top that has the keys, as the toolkit has it (the dialog need not be the
+    // active window for that); null for none.
+    const auto focused = [&]() -> wxWindow* {
+        void* widget = ToolkitFocusWidget(top.GetHandle());
+        for (wxWindow* control : controls) {
+            if (ToolkitWidgetWithin(widget, control->GetHandle())) return control;
+        }
+        return nullptr;
+    };
+    // Where the keys go from start.
+    // Where the keys go from start when widget's letter is pressed; cycling as the toolkit
+    // activates one of several controls that show the same letter.
+    const auto from = [&](wxWindow* start, void* widget, int cycling = 0) {
+        if (start != nullptr) {
+            start->SetFocus();
+            wxTheApp->Yield(true);
+        }
+        activate(widget, cycling);
+        wxTheApp->Yield(true);
+        return focused();
+    };
+    for (wxWindow* label : labels) {
+        auto* box = dynamic_cast<wxStaticBox*>(label);
+        void* widget = box != nullptr ? ToolkitFrameLabel(box->GetHandle()) : label->GetHandle();
+        // A label whose controls are disabled only beeps.
+        if (widget == nullptr || NamesOnlyDisabledControls(*label)) continue;
+        // From the first and from the last control: a letter that leaves the keys where they
+        // were reaches nothing.
+        wxWindow* first = from(controls.empty() ? nullptr : controls.front(), widget);
+        wxWindow* focus = from(controls.empty() ? nullptr : controls.back(), widget);
+        const bool control = focus != nullptr;
+        if (!control || first != focus) {
+            faults.push_back("the access key of " + Describe(*label) + " goes to " +
+                             (first != focus ? "no one control (" + (first != nullptr ? Describe(*first) : std::string("none")) + " or " + (focus != nullptr ? Describe(*focus) : std::string("none")) + ")"
+                                             : std::string("no control of its dialog")));
+        } else if (box != nullptr && !box->IsDescendant(focus) && !box->GetScreenRect().Contains(focus->GetScreenRect())) {
+            faults.push_back("the access key of " + Describe(*label) + " goes to " + Describe(*focus) +
+                             ", outside its box");
+        }
+        // A control of the dialog that shows the same letter takes turns with the label when the
+        // letter is pressed: the letter still goes where the label's does.
+        for (wxWindow* other : controls) {
+            if (other->IsTopLevel() || AccessKeyOf(other->GetLabel()) != AccessKeyOf(label->GetLabel())) continue;
+            wxWindow* turn = from(controls.front() == focus ? controls.back() : controls.front(), other->GetHandle(), 1);
+            if (control && turn != focus) {
+                faults.push_back("the access key of " + Describe(*label) + ", shown by " + Describe(*other) +
+                                 " too, goes to " + (turn != nullptr ? Describe(*turn) : std::string("nothing")) +
+                                 " by its turn");
+            }
+        }
+    }
+    // A button pressed by its keys clicks a moment later.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (const wxWindow* pressed : presses.pressed) {
+        faults.push_back("an access key of a label pressed " + Describe(*pressed));
+    }
+    // The keys go back where they were in the dialog (never to a window behind it).
+    if (before != nullptr && wxGetTopLevelParent(before) == &top) before->SetFocus();
 }
 
 }  // namespace
@@ -200,7 +311,7 @@ void LayoutInspector::Inspect(wxDialog& dialog) {
         seen.push_back(key);
         if (!screenshots.empty()) SaveScreenshot(dialog, screenshots + "/" + std::to_string(seen.size()) + ".png");
         std::vector<std::string> found = LayoutFaults(dialog);
-        CheckLabelAccessKeys(dialog, dialog, found);
+        CheckLabelAccessKeys(dialog, found);
         if (!found.empty()) faults[key] = std::move(found);
         if (!pages || !pages(dialog)) break;
         ++page;

@@ -1,6 +1,6 @@
 // The check that a shown window lays out its controls as a user needs them: every shown control
 // at least as large as it asks to be, wholly inside its parent's client area, and OK and
-// キャンセル in the desktop's order.
+// キャンセル (or はい and いいえ) in the desktop's order.
 #pragma once
 
 #include <string>
@@ -12,7 +12,8 @@ namespace kx::testing {
 
 /// The faults of top's layout, one line each (empty when there is none): a shown control smaller
 /// than its best size, or reaching outside the client area of its parent; an OK button left of
-/// the キャンセル button in its row (the desktop puts キャンセル first). Top-level children
+/// the キャンセル button in its row (the desktop puts キャンセル first), and in a question that
+/// answers only Yes or No, a Yes button left of the No button. Top-level children
 /// (other dialogs) are not looked into. Controls whose best size follows their contents (lists,
 /// trees, multi-line edits, scrolled and custom-drawn windows) are only held to their minimum.
 [[nodiscard]] std::vector<std::string> LayoutFaults(wxWindow& top);
@@ -32,8 +33,9 @@ class wxDialog;
 namespace kx::testing {
 
 /// Looks at the layout of every modal dialog the program opens while it lives: once the dialog
-/// shows, its faults are kept under its name (with those of its labels whose access key does not
-/// take the keys to the control the label names), `pages` turns its further pages (a wizard's Next;
+/// shows, its faults are kept under its name (with those of its labels, group boxes' included,
+/// whose access key does not take the keys to one control, inside the box for a group box, or
+/// presses a button), `pages` turns its further pages (a wizard's Next;
 /// false when there is none), `within` may open the dialogs it leads to (or close the dialog its
 /// own way), and the dialog is closed by its Cancel button. The desktop's own choosers and message boxes are answered with `answer`
 /// and not looked into.

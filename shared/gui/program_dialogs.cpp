@@ -40,6 +40,14 @@ public:
         static_cast<void>(closing);
         static const bool widening = WhenToolkitWindowsRealize(&Hook::WidenForTitle, nullptr);
         static_cast<void>(widening);
+        // Tab in a message box goes from button to button, as in every other dialog: the
+        // toolkit let it stop on the message's text too.
+        static const bool tabbing = WhenToolkitWindowsRealize(
+            [](void* window, void*) {
+                if (IsToolkitMessageBox(window)) KeepKeysOffToolkitLabels(window);
+            },
+            nullptr);
+        static_cast<void>(tabbing);
         s_current = this;
         Register();
     }
