@@ -252,10 +252,31 @@ void CRootNameForm::OnChangeBackgroundImage(wxCommandEvent&) {
     if (m_bUpdating != 0) return;
     wxTextCtrl& edit = *Edit(IDC_BACKGROUND_IMAGE_PATH);
     const std::string path = TakeEditText(edit, RECORD_PATH_SIZE);
+    const bool typed = wxWindow::FindFocus() == &edit;
+    if (typed && !m_bTypingBackground) {
+        // The first letter the author types: what the record had before it.
+        m_bTypingBackground = true;
+        m_strBackgroundBeforeTyping = GetRecord().BackgroundImage.str();
+    }
     if (!PictureFitsOrTell(App().Host(), path)) {
         // Refused whichever way it came (chosen, dropped, typed): the record keeps its picture,
-        // and the edit shows it again once this change has run its course.
-        CallAfter([this] { PutEditText(*Edit(IDC_BACKGROUND_IMAGE_PATH), GetRecord().BackgroundImage.str()); });
+        // and the edit shows it again once this change has run its course. Typed, the record
+        // took the letters before the last one: it gets back the picture it had before the typing.
+        if (typed) {
+            m_bTypingBackground = false;
+            CallAfter([this] {
+                RootRecord record = GetRecord();
+                if (record.BackgroundImage.str() != m_strBackgroundBeforeTyping) {
+                    record.BackgroundImage = m_strBackgroundBeforeTyping;
+                    SetRecord(record);
+                    SchedulePreview();
+                }
+                PutEditText(*Edit(IDC_BACKGROUND_IMAGE_PATH), m_strBackgroundBeforeTyping);
+                UpdateFileToolTip(Edit(IDC_BACKGROUND_IMAGE_PATH), m_strBackgroundBeforeTyping, Cp932Literal(IMAGE_PROMPT));
+            });
+        } else {
+            CallAfter([this] { PutEditText(*Edit(IDC_BACKGROUND_IMAGE_PATH), GetRecord().BackgroundImage.str()); });
+        }
         return;
     }
     RootRecord record = GetRecord();
