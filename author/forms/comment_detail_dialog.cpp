@@ -16,6 +16,7 @@
 #include "document/picture_refusal.h"
 #include "forms/answer_comment_rules.h"
 #include "forms/answer_dialog_support.h"
+#include "forms/form_rules.h"
 #include "forms/url_start_edit.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/wx_text.h"
@@ -210,11 +211,15 @@ void CCommentDetailDlg::StoreElement(int kind, const std::string& first, const s
 void CCommentDetailDlg::OnChangeImage() {
     if (m_bLoading != 0 || SelectedKind() != COMMENT_ELEMENT_IMAGE) return;
     const std::string path = TakeTypedText(*m_image, this);
-    const bool typed = wxWindow::FindFocus() == m_image;
-    if (typed && !m_bTypingImage) {
-        // The first letter the author types: what the element had before it.
+    // Letters typed one by one are taken as they come; the picture before the first of them is
+    // what a refusal puts back.
+    const std::string stored = ReadSlot(COMMENT_ELEMENT_IMAGE, false);
+    const bool typed = wxWindow::FindFocus() == m_image && IsTypingStep(stored, path);
+    if (!typed) {
+        m_bTypingImage = false;
+    } else if (!m_bTypingImage) {
         m_bTypingImage = true;
-        m_strImageBeforeTyping = ReadSlot(COMMENT_ELEMENT_IMAGE, false);
+        m_strImageBeforeTyping = stored;
     }
     if (!PictureFitsOrTell(m_pDoc->m_pApp->Host(), path)) {
         // Typed, the element took the letters before the last one: it gets back the picture it

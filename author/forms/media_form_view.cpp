@@ -16,6 +16,7 @@
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "document/picture_refusal.h"
+#include "forms/form_rules.h"
 #include "document/record_defaults.h"
 #include "pagegen/media_size_probe.h"
 #include "shell/cp932_checks_wx.h"
@@ -202,9 +203,12 @@ void CMediaFormView::UpdateFileToolTip(wxTextCtrl& edit, const std::string& path
 void CMediaFormView::OnChangeFilePath(wxCommandEvent&) {
     if (m_bUpdating != 0) return;
     const std::string path = TakeEditText(*m_file, RECORD_PATH_SIZE);
-    const bool typed = wxWindow::FindFocus() == m_file;
-    if (typed && !m_bTyping) {
-        // The first letter the author types: what the record had before it.
+    // Letters typed one by one are taken as they come; the record before the first of them is
+    // what a refusal puts back.
+    const bool typed = wxWindow::FindFocus() == m_file && IsTypingStep(SizedFilePath(), path);
+    if (!typed) {
+        m_bTyping = false;
+    } else if (!m_bTyping) {
         m_bTyping = true;
         m_strFileBeforeTyping = SizedFilePath();
         m_sizeBeforeTyping = GetSizeFields();

@@ -252,11 +252,15 @@ void CRootNameForm::OnChangeBackgroundImage(wxCommandEvent&) {
     if (m_bUpdating != 0) return;
     wxTextCtrl& edit = *Edit(IDC_BACKGROUND_IMAGE_PATH);
     const std::string path = TakeEditText(edit, RECORD_PATH_SIZE);
-    const bool typed = wxWindow::FindFocus() == &edit;
-    if (typed && !m_bTypingBackground) {
-        // The first letter the author types: what the record had before it.
+    // Letters typed one by one are taken as they come; the picture before the first of them is
+    // what a refusal puts back.
+    const std::string stored = GetRecord().BackgroundImage.str();
+    const bool typed = wxWindow::FindFocus() == &edit && IsTypingStep(stored, path);
+    if (!typed) {
+        m_bTypingBackground = false;
+    } else if (!m_bTypingBackground) {
         m_bTypingBackground = true;
-        m_strBackgroundBeforeTyping = GetRecord().BackgroundImage.str();
+        m_strBackgroundBeforeTyping = stored;
     }
     if (!PictureFitsOrTell(App().Host(), path)) {
         // Refused whichever way it came (chosen, dropped, typed): the record keeps its picture,
