@@ -14,6 +14,7 @@
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
+#include <wx/webview.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "forms/answer_form_gui_test_support.h"
+#include "gui/event_pump.h"
 #include "forms/bitmap_scroll_view.h"
 #include "forms/comment_compose_dialog.h"
 #include "forms/comment_detail_dialog.h"
@@ -41,8 +43,12 @@
 #include "pagegen/hostile_jpeg_test_support.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
+#include "shell/main_frame.h"
 #include "shell/number_edit.h"
+#include "shell/screen_pixels_test_support.h"
+#include "shell/screen_snapshot.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/under_view.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -538,6 +544,69 @@ std::string FigureBytes() {
 /// A figure that cannot be read as a JPEG (cut short, another format inside, empty, or a small
 /// file that declares 32767 x 32767 pixels, on a machine with little memory to spare): the view
 /// shows the failure on a blank picture of 640 x 200 and areas can still be drawn.
+/// The preview's pixels once its page is loaded and drawn: the same twice, a while apart; empty
+/// when the screen cannot be read.
+std::vector<unsigned char> SettledPreview(CMainFrame& frame) {
+    testing::Settle(frame);
+    wxWebView* browser = frame.GetUnderView()->GetBrowser();
+    if (browser == nullptr || !WaitUntil([&] { return !browser->IsBusy(); })) return {};
+    std::vector<unsigned char> last;
+    std::vector<unsigned char> now;
+    WaitUntil([&] {
+        RunEventsFor(300);
+        RgbPicture screen;
+        if (ReadScreen(screen) != ScreenReading::Read) return true;
+        now = testing::PixelsIn(screen, browser->GetScreenRect());
+        const bool same = !now.empty() && now == last;
+        last = now;
+        return same;
+    });
+    return now;
+}
+
+TEST(AnswerDialogs, TheOrderDialogsOkShowsItsConnectiveInThePreviewAtOnce) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "dialogs.kxa";
+    const fs::path figure = run.documents / "figure.jpg";
+    fs::copy_file(fs::path(KX_PROGRAM_DIR) / "g871.jpg", figure);
+    WriteMaterial(document, figure);
+    ScriptedDialogs dialogs;
+    // The dialog shows, and the author sets it and presses OK in it.
+    dialogs.order = [&](COrderChoiceDlg& d) {
+        d.CallAfter([&d] {
+            for (int j = 0; j < 3; ++j) Choose(*d.PositionList(j), j);  // 春 夏 秋
+            d.Connective()->SetValue(wxString::FromUTF8(U8(u8"→")));
+            static_cast<void>(PressOk(d));
+        });
+        return wxID_NONE;
+    };
+
+    bool inPageBefore = true, inPageAfter = false, sameAsWhenBack = false, changed = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        auto* form = ShowItemForm<CQuestionAnserForm>(app, ORDER);
+        if (form == nullptr) return;
+        const std::vector<unsigned char> before = SettledPreview(frame);
+        inPageBefore = testing::PreviewPage(app).find(J(u8"→")) != std::string::npos;
+        Press(*form->KindButton(AnswerKindButton::OrderSettings));
+        const std::vector<unsigned char> afterOk = SettledPreview(frame);
+        inPageAfter = testing::PreviewPage(app).find(J(u8"→")) != std::string::npos;
+        // Another item and back: what the page of the same record shows.
+        ShowItemForm<CQuestionAnserForm>(app, MATCHING);
+        static_cast<void>(SettledPreview(frame));
+        ShowItemForm<CQuestionAnserForm>(app, ORDER);
+        const std::vector<unsigned char> back = SettledPreview(frame);
+        changed = !afterOk.empty() && afterOk != before;
+        sameAsWhenBack = !afterOk.empty() && afterOk == back;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(inPageBefore);
+    EXPECT_TRUE(inPageAfter);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(sameAsWhenBack);
+}
+
 TEST(AnswerDialogs, DamagedJpegFigureShowsTheFailureInTheView) {
     const std::string jpeg = FigureBytes();
     for (const auto& [name, contents] : {std::pair<std::string, std::string>{"cut.jpg", jpeg.substr(0, jpeg.size() / 2)},

@@ -16,6 +16,7 @@
 #include "document/picture_refusal.h"
 #include "forms/answer_comment_rules.h"
 #include "forms/answer_dialog_support.h"
+#include "forms/form_rules.h"
 #include "forms/url_start_edit.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/wx_text.h"
@@ -118,6 +119,11 @@ CCommentDetailDlg::CCommentDetailDlg(CKXAuthorDoc& doc, int row, std::vector<std
         StoreElement(COMMENT_ELEMENT_TEXT, WithCrLf(TakeTypedText(*m_text, this)), {});
     });
     m_image->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnChangeImage(); });
+    // Typing ends when the box loses the keyboard focus.
+    m_image->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        m_bTypingImage = false;
+        event.Skip();
+    });
     auto storeLink = [this](wxCommandEvent&) {
         const std::string name = TakeTypedText(*m_linkName, this);
         StoreElement(COMMENT_ELEMENT_LINK, name, TakeTypedText(*m_linkUrl, this));
@@ -205,8 +211,28 @@ void CCommentDetailDlg::StoreElement(int kind, const std::string& first, const s
 void CCommentDetailDlg::OnChangeImage() {
     if (m_bLoading != 0 || SelectedKind() != COMMENT_ELEMENT_IMAGE) return;
     const std::string path = TakeTypedText(*m_image, this);
+    // Letters typed one by one are taken as they come; the picture before the first of them is
+    // what a refusal puts back.
+    const std::string stored = ReadSlot(COMMENT_ELEMENT_IMAGE, false);
+    const bool typed = wxWindow::FindFocus() == m_image && IsTypingStep(stored, path);
+    if (!typed) {
+        m_bTypingImage = false;
+    } else if (!m_bTypingImage) {
+        m_bTypingImage = true;
+        m_strImageBeforeTyping = stored;
+    }
     if (!PictureFitsOrTell(m_pDoc->m_pApp->Host(), path)) {
-        CallAfter([this] { LoadElement(COMMENT_ELEMENT_IMAGE); });
+        // Typed, the element took the letters before the last one: it gets back the picture it
+        // had before the typing, whole.
+        if (typed) {
+            m_bTypingImage = false;
+            CallAfter([this] {
+                StoreElement(COMMENT_ELEMENT_IMAGE, m_strImageBeforeTyping, {});
+                LoadElement(COMMENT_ELEMENT_IMAGE);
+            });
+        } else {
+            CallAfter([this] { LoadElement(COMMENT_ELEMENT_IMAGE); });
+        }
         return;
     }
     StoreElement(COMMENT_ELEMENT_IMAGE, path, {});

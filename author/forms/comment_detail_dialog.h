@@ -57,6 +57,10 @@ private:
     int m_nRow;
     std::vector<std::string> m_names;
     int m_bLoading = 0;
+    /// The author types into the picture box, which has kept the keyboard focus since the first
+    /// letter; the element's picture before that letter.
+    bool m_bTypingImage = false;
+    std::string m_strImageBeforeTyping;
     wxListBox* m_elements = nullptr;
     wxTextCtrl* m_text = nullptr;
     wxTextCtrl* m_image = nullptr;

@@ -113,4 +113,8 @@ bool ApplyFormatChange(FormatChange change, const CKXAuthorApp& app, const Recor
     return false;
 }
 
+bool IsTypingStep(std::string_view before, std::string_view after) {
+    return after.starts_with(before) || before.starts_with(after);
+}
+
 }  // namespace kx

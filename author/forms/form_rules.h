@@ -27,6 +27,11 @@ inline constexpr std::size_t LONG_TEXT_FIELD_SIZE = 65536;
 /// size (CP932).
 [[nodiscard]] std::string TooLongTextMessage(std::size_t fieldSize);
 
+/// Whether an edit's text going from before to after is a step of typing at its end: after
+/// continues before, or before continues after (a letter typed or taken back). A text put in
+/// whole (pasted, chosen, dropped) is not, unless it happens to continue the old one.
+[[nodiscard]] bool IsTypingStep(std::string_view before, std::string_view after);
+
 /// The value of a typed count or size: the leading digits as a number, 0 for an empty text.
 [[nodiscard]] std::int32_t ParseTypedNumber(std::string_view text);
 

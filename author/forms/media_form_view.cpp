@@ -16,6 +16,7 @@
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "document/picture_refusal.h"
+#include "forms/form_rules.h"
 #include "document/record_defaults.h"
 #include "pagegen/media_size_probe.h"
 #include "shell/cp932_checks_wx.h"
@@ -37,6 +38,11 @@ CMediaFormView::CMediaFormView(wxWindow* parent, int dialogId, CKXAuthorDoc& doc
         m_file->SetMinSize(wxSize(DluWidth(200), -1));
         m_browse = new wxButton(this, browseId, browseLabel);
         m_file->Bind(wxEVT_TEXT, &CMediaFormView::OnChangeFilePath, this);
+        // Typing ends when the box loses the keyboard focus.
+        m_file->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+            m_bTyping = false;
+            event.Skip();
+        });
         m_browse->Bind(wxEVT_BUTTON, &CMediaFormView::OnBrowse, this);
     }
     m_local = new wxCheckBox(this, IDC_FILE_IS_LOCAL, WxLiteral(u8"ファイルはローカルに存在(&L)"));
@@ -197,10 +203,26 @@ void CMediaFormView::UpdateFileToolTip(wxTextCtrl& edit, const std::string& path
 void CMediaFormView::OnChangeFilePath(wxCommandEvent&) {
     if (m_bUpdating != 0) return;
     const std::string path = TakeEditText(*m_file, RECORD_PATH_SIZE);
+    // Letters typed one by one are taken as they come; the record before the first of them is
+    // what a refusal puts back.
+    const bool typed = wxWindow::FindFocus() == m_file && IsTypingStep(SizedFilePath(), path);
+    if (!typed) {
+        m_bTyping = false;
+    } else if (!m_bTyping) {
+        m_bTyping = true;
+        m_strFileBeforeTyping = SizedFilePath();
+        m_sizeBeforeTyping = GetSizeFields();
+    }
     if (SizedFileIsPicture() && !PictureFitsOrTell(App().Host(), path)) {
         // Refused whichever way it came (chosen, dropped, typed): the record keeps its file, and
-        // the edit shows it again once this change has run its course.
-        CallAfter([this] { PutEditText(*m_file, SizedFilePath()); });
+        // the edit shows it again once this change has run its course. Typed, the record took
+        // the letters before the last one: it gets back the file it had before the typing.
+        if (typed) {
+            m_bTyping = false;
+            CallAfter(&CMediaFormView::PutBackFileBeforeTyping);
+        } else {
+            CallAfter([this] { PutEditText(*m_file, SizedFilePath()); });
+        }
         return;
     }
     StoreSizedFilePath(path);
@@ -213,6 +235,16 @@ void CMediaFormView::OnChangeFilePath(wxCommandEvent&) {
     ResetSizeToNatural(path);
     UpdateFileToolTip(*m_file, path, m_fileHint);
     SchedulePreview();
+}
+
+void CMediaFormView::PutBackFileBeforeTyping() {
+    if (SizedFilePath() != m_strFileBeforeTyping || !(GetSizeFields() == m_sizeBeforeTyping)) {
+        StoreSizedFilePath(m_strFileBeforeTyping);
+        StoreSizeFields(m_sizeBeforeTyping);
+        SchedulePreview();
+    }
+    FillFileAndSize(m_strFileBeforeTyping, m_local->GetValue() ? 1 : 0, m_sizeBeforeTyping);
+    EnableSizeControls();
 }
 
 bool CMediaFormView::BrowseForFile(const MediaBrowseSpec& spec, std::string& folder, const wxString& current,

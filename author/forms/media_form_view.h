@@ -130,6 +130,10 @@ protected:
 
 private:
     void OnChangeFilePath(wxCommandEvent& event);
+    /// A picture typed into the file box that is refused: the file and size the record had when
+    /// the author began typing come back whole, in the record and in the box (each letter typed
+    /// before was taken as it came).
+    void PutBackFileBeforeTyping();
     void OnBrowse(wxCommandEvent& event);
     void OnFileIsLocal(wxCommandEvent& event);
     void OnSizeGiven(wxCommandEvent& event);
@@ -141,6 +145,11 @@ private:
     CNumberEdit* MakeSizeEdit(int id, int spinId, wxSpinButton*& spin);
 
     const char8_t* m_fileHint;
+    /// The author types into the file box, which has kept the keyboard focus since the first
+    /// letter; the file and size of the record before that letter.
+    bool m_bTyping = false;
+    std::string m_strFileBeforeTyping;
+    MediaSize m_sizeBeforeTyping{};
     const MediaBrowseSpec& m_browseSpec;
     std::string& m_browseFolder;
     wxCheckBox* m_sizeGiven = nullptr;

@@ -146,6 +146,18 @@ std::string TextAfterEvents(wxTextCtrl& edit) {
     return FromWx(edit.GetValue());
 }
 
+/// Types path into edit letter by letter as the author does, the keyboard focus in the edit and
+/// its text selected first (the first letter replaces it); the edit's text once the events of
+/// the last letter have run.
+std::string TypeLetterByLetter(wxTextCtrl& edit, const fs::path& path) {
+    edit.SetFocus();
+    testing::WaitUntil([&] { return wxWindow::FindFocus() == &edit; });
+    const wxString text = ToWx(PathText(path));
+    edit.SetValue(text.Left(1));
+    for (std::size_t i = 1; i < text.length(); ++i) edit.AppendText(text.Mid(i, 1));
+    return TextAfterEvents(edit);
+}
+
 template <class Form>
 std::string EnterInMediaForm(ObservedApp& app, int index, const fs::path& path) {
     auto* form = ShowItemForm<Form>(app, index);
@@ -219,6 +231,17 @@ const std::vector<PictureField>& Fields() {
              doc.GetImageRecord(0, figure);
              return figure.Path.str();
          }},
+        {"figure's picture typed letter by letter",
+         [](ObservedApp& app, ScriptedDialogs&, const fs::path& path) {
+             auto* form = ShowItemForm<CQuestionImageForm>(app, FIGURE);
+             if (form == nullptr) return std::string("(no form)");
+             return TypeLetterByLetter(*form->FileEdit(), path);
+         },
+         [](CKXAuthorDoc& doc) {
+             ImageRecord figure;
+             doc.GetImageRecord(0, figure);
+             return figure.Path.str();
+         }},
         {"figure's picture chosen in its file dialog",
          [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
              auto* form = ShowItemForm<CQuestionImageForm>(app, FIGURE);
@@ -250,6 +273,13 @@ const std::vector<PictureField>& Fields() {
              return TextAfterEvents(edit);
          },
          RootBackground},
+        {"background picture typed letter by letter",
+         [](ObservedApp& app, ScriptedDialogs&, const fs::path& path) {
+             CRootNameForm* form = ShowRootForm(app);
+             if (form == nullptr) return std::string("(no form)");
+             return TypeLetterByLetter(*form->Edit(CRootNameForm::IDC_BACKGROUND_IMAGE_PATH), path);
+         },
+         RootBackground},
         {"background picture chosen in its file dialog",
          [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
              CRootNameForm* form = ShowRootForm(app);
@@ -270,6 +300,24 @@ const std::vector<PictureField>& Fields() {
         {"answer comment's picture typed",
          [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
              return InCommentDetails(app, dialogs, [&](CCommentDetailDlg& d) { d.ImageEdit()->SetValue(ToWx(PathText(path))); });
+         },
+         CommentPicture},
+        {"answer comment's picture typed letter by letter",
+         [](ObservedApp& app, ScriptedDialogs& dialogs, const fs::path& path) {
+             // The detail dialog shows, so that its picture box can take the keyboard focus.
+             auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
+             if (form == nullptr) return std::string("(no form)");
+             std::string shown = "(no dialog)";
+             dialogs.details = [&](CCommentDetailDlg& d) {
+                 d.CallAfter([&] {
+                     shown = TypeLetterByLetter(*d.ImageEdit(), path);
+                     d.EndModal(wxID_OK);
+                 });
+                 return wxID_NONE;
+             };
+             Press(*form->CommentsButton());
+             dialogs.details = nullptr;
+             return shown;
          },
          CommentPicture},
         {"answer comment's picture chosen in its file dialog",

@@ -252,10 +252,35 @@ void CRootNameForm::OnChangeBackgroundImage(wxCommandEvent&) {
     if (m_bUpdating != 0) return;
     wxTextCtrl& edit = *Edit(IDC_BACKGROUND_IMAGE_PATH);
     const std::string path = TakeEditText(edit, RECORD_PATH_SIZE);
+    // Letters typed one by one are taken as they come; the picture before the first of them is
+    // what a refusal puts back.
+    const std::string stored = GetRecord().BackgroundImage.str();
+    const bool typed = wxWindow::FindFocus() == &edit && IsTypingStep(stored, path);
+    if (!typed) {
+        m_bTypingBackground = false;
+    } else if (!m_bTypingBackground) {
+        m_bTypingBackground = true;
+        m_strBackgroundBeforeTyping = stored;
+    }
     if (!PictureFitsOrTell(App().Host(), path)) {
         // Refused whichever way it came (chosen, dropped, typed): the record keeps its picture,
-        // and the edit shows it again once this change has run its course.
-        CallAfter([this] { PutEditText(*Edit(IDC_BACKGROUND_IMAGE_PATH), GetRecord().BackgroundImage.str()); });
+        // and the edit shows it again once this change has run its course. Typed, the record
+        // took the letters before the last one: it gets back the picture it had before the typing.
+        if (typed) {
+            m_bTypingBackground = false;
+            CallAfter([this] {
+                RootRecord record = GetRecord();
+                if (record.BackgroundImage.str() != m_strBackgroundBeforeTyping) {
+                    record.BackgroundImage = m_strBackgroundBeforeTyping;
+                    SetRecord(record);
+                    SchedulePreview();
+                }
+                PutEditText(*Edit(IDC_BACKGROUND_IMAGE_PATH), m_strBackgroundBeforeTyping);
+                UpdateFileToolTip(Edit(IDC_BACKGROUND_IMAGE_PATH), m_strBackgroundBeforeTyping, Cp932Literal(IMAGE_PROMPT));
+            });
+        } else {
+            CallAfter([this] { PutEditText(*Edit(IDC_BACKGROUND_IMAGE_PATH), GetRecord().BackgroundImage.str()); });
+        }
         return;
     }
     RootRecord record = GetRecord();

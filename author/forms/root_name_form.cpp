@@ -486,6 +486,11 @@ void CRootNameForm::BindHandlers() {
     m_swatch->Bind(wxEVT_LEFT_DCLICK, &CRootNameForm::OnSwatchDoubleClick, this);
     Bind(wxEVT_CHECKBOX, &CRootNameForm::OnBackgroundImage, this, IDC_BACKGROUND_IMAGE);
     Bind(wxEVT_TEXT, &CRootNameForm::OnChangeBackgroundImage, this, IDC_BACKGROUND_IMAGE_PATH);
+    // Typing ends when the box loses the keyboard focus.
+    Edit(IDC_BACKGROUND_IMAGE_PATH)->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        m_bTypingBackground = false;
+        event.Skip();
+    });
     Bind(wxEVT_BUTTON, &CRootNameForm::OnBrowseBackgroundImage, this, IDC_BROWSE_IMAGE);
     Bind(wxEVT_CHECKBOX, &CRootNameForm::OnPageEffect, this, IDC_PAGE_EFFECT);
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) {

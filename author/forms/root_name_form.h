@@ -182,6 +182,10 @@ private:
     void OnInsertP2PFolder(wxCommandEvent& event);
 
     CTagEdit* m_title = nullptr;
+    /// The author types into the background picture's box, which has kept the keyboard focus
+    /// since the first letter; the record's picture before that letter.
+    bool m_bTypingBackground = false;
+    std::string m_strBackgroundBeforeTyping;
     wxPanel* m_swatch = nullptr;
     CFolderPathEdit* m_nextMaterial = nullptr;
     wxStaticBoxSizer* m_repeatGroup = nullptr;

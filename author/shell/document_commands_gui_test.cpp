@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "constants/kx_constants.h"
+#include "gui/event_pump.h"
 #include "document/kx_author_doc.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
@@ -261,6 +262,57 @@ TEST(DocumentCommands, ASaveThatFailsNamesTheFileAndWhy) {
     }
     EXPECT_EQ(answers.messages, expected);
     EXPECT_FALSE(fs::exists(gone));
+}
+
+/// Answers the Open dialog with path.
+class OpenChooses : public wxModalDialogHook {
+public:
+    explicit OpenChooses(fs::path chosen) : path(std::move(chosen)) { Register(); }
+    ~OpenChooses() override { Unregister(); }
+    fs::path path;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        if (files == nullptr) return wxID_NO;  // the question about the material open now
+        files->SetPath(wxString::FromUTF8(path.string()));
+        WaitUntil([files] { return !files->GetPath().empty(); });
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST(DocumentCommands, AfterOpenTheKeysAreInTheTreeWhateverTheTiming) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    MessageRecorder messages;
+    const fs::path material = run.documents / "course.kxa";
+    testing::WriteDocumentWithNodes(material, {{ITEM_UNIT, 1, "A"}, {ITEM_QUESTION, 2, ""}, {ITEM_ANSWER, 3, ""}});
+    OpenChooses dialogs(material);
+
+    // Where the keys were once the opened material's page had loaded, opened from the tree, from
+    // the form, and at once again while the page of the last open was still loading.
+    std::vector<std::string> focus;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::Settle(frame);
+        const auto openAndSee = [&](const char* from) {
+            RunCommand(frame, ID_FILE_OPEN);
+            testing::Settle(frame);
+            RunEventsFor(300);
+            const bool tree = testing::FocusIn(frame.GetLeftView());
+            focus.push_back(std::string(from) + (tree ? ": tree" : ": elsewhere"));
+        };
+        frame.GetLeftView()->SetFocus();
+        openAndSee("from the tree");
+        RunCommand(frame, ID_EDIT_PROPERTY_FORM);
+        RunEventsFor(300);
+        openAndSee("from the form");
+        RunCommand(frame, ID_FILE_OPEN);
+        openAndSee("while loading");
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(focus, (std::vector<std::string>{"from the tree: tree", "from the form: tree", "while loading: tree"}));
 }
 
 }  // namespace

@@ -49,10 +49,12 @@ std::string WithLeadingDot(std::string_view extension) {
 
 bool IsFtpWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
+bool IsFtpAddressText(std::string_view text) { return BeginsWithNoCase(text, FTP_SCHEME); }
+
 FtpBrowseChoice MakeFtpBrowseChoice(std::string_view folderUrl, std::string_view nameText,
                                     std::string_view defaultExtension) {
     FtpBrowseChoice choice;
-    if (BeginsWithNoCase(nameText, FTP_SCHEME)) {
+    if (IsFtpAddressText(nameText)) {
         choice.url = nameText;
     } else {
         choice.url = folderUrl;

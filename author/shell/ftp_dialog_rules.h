@@ -24,6 +24,9 @@ struct FtpFileFilter {
 /// True when the name box holds a wildcard pattern ('*' or '?').
 [[nodiscard]] bool IsFtpWildcard(std::string_view text);
 
+/// True when text is an ftp:// address ("ftp://" in any case).
+[[nodiscard]] bool IsFtpAddressText(std::string_view text);
+
 /// The target the browse dialog returns for the text of its name box.
 struct FtpBrowseChoice {
     std::string url;   ///< the complete ftp:// address of the page

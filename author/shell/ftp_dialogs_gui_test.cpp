@@ -477,6 +477,117 @@ TEST_F(FtpDialogsGui, ThePortOfTheStoredSiteIsTheOneTheBrowseDialogAndTheUploadR
     EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
+TEST_F(FtpDialogsGui, TypedFolderNamesAndAddressesGoWhereTheySay) {
+    fs::create_directories(server_->Home() / "pages" / "deep");
+    std::ofstream(server_->Home() / "top.htm") << "top";
+    WriteMaterial();
+    ScriptedDialogs dialogs;
+
+    // Each step: what was typed into the name box before Save, then where the dialog stood, what
+    // its name box held and whether it was still open.
+    std::vector<std::string> steps;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        d.CallAfter([&] {
+            const auto save = [&](const std::string& typed) {
+                if (!d.IsModal()) return;  // closed by an earlier step
+                Type(d.GetNameBox(), typed);
+                Click(d, wxID_OK);
+                steps.push_back(typed + " -> " + Utf8(d.GetLocationBox()->GetValue()) + " [" +
+                                Utf8(d.GetNameBox()->GetValue()) + "]" + (d.IsModal() ? "" : " closed"));
+            };
+            save("pages");                               // a folder of the listing opens
+            save("..");                                  // and the way back
+            save("ftp://127.0.0.1/pages");               // an address of a folder is followed
+            save("ftp://127.0.0.1/");
+            save("pages/deep/");                         // folders before a '/' are entered
+            save("ftp://127.0.0.1/nowhere/page.htm");    // a folder that is not there is told
+            save("ftp://elsewhere.invalid/folder/");     // another server's folder names no page
+            save("/pages/quiz.htm");                     // the page in the folder it names
+        });
+        return wxID_NONE;
+    };
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app);
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "pages -> ftp://127.0.0.1/pages/ [Quiz.htm]",
+                         ".. -> ftp://127.0.0.1/ [Quiz.htm]",
+                         "ftp://127.0.0.1/pages -> ftp://127.0.0.1/pages/ [Quiz.htm]",
+                         "ftp://127.0.0.1/ -> ftp://127.0.0.1/ [Quiz.htm]",
+                         "pages/deep/ -> ftp://127.0.0.1/pages/deep/ [Quiz.htm]",
+                         "ftp://127.0.0.1/nowhere/page.htm -> ftp://127.0.0.1/pages/deep/ "
+                         "[ftp://127.0.0.1/nowhere/page.htm]",
+                         "ftp://elsewhere.invalid/folder/ -> ftp://127.0.0.1/pages/deep/ "
+                         "[ftp://elsewhere.invalid/folder/]",
+                         "/pages/quiz.htm -> ftp://127.0.0.1/pages/ [quiz.htm] closed",
+                     }));
+    // The page and its runtime page went into the folder named, nothing into the root.
+    EXPECT_NE(server_->Read("pages/quiz.htm").find("<"), std::string::npos);
+    EXPECT_TRUE(server_->Exists("pages/KXAuthorIE31004.asp"));
+    EXPECT_FALSE(server_->Exists("KXAuthorIE31004.asp"));
+    EXPECT_FALSE(server_->Exists("pages.htm"));
+    const auto told = [&](const std::string& start) {
+        return std::count_if(dialogs.messages.begin(), dialogs.messages.end(),
+                             [&](const std::string& m) { return m.starts_with(start); });
+    };
+    EXPECT_EQ(told(U8(u8"フォルダの移動ができませんでした。")), 1);
+    EXPECT_EQ(told(U8(u8"保存するファイルの名前がアドレスにありません。")), 1);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+}
+
+TEST_F(FtpDialogsGui, LongNamesOfTheListingStayInsideTheListAndAreTakenWhole) {
+    // As long as the server's disk allows a name to be.
+    const std::string longFolder = std::string(200, 'f');
+    const std::string longFile = std::string(240, 'p') + ".htm";
+    fs::create_directories(server_->Home() / longFolder);
+    std::ofstream(server_->Home() / longFile) << "page";
+    WriteMaterial();
+    ScriptedDialogs dialogs;
+
+    std::vector<std::string> outside;
+    std::string taken, entered;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        d.CallAfter([&] {
+            wxListCtrl& list = *d.GetList();
+            for (long i = 0; i < list.GetItemCount(); ++i) {
+                wxRect rect;
+                list.GetItemRect(i, rect);
+                if (rect.GetRight() >= list.GetClientSize().x) {
+                    outside.push_back(Utf8(list.GetItemText(i)).substr(0, 20) + "... " +
+                                      std::to_string(rect.GetRight()) + " of " +
+                                      std::to_string(list.GetClientSize().x));
+                }
+            }
+            // A click on the file gives the name box its whole name.
+            const long file = list.FindItem(-1, list.GetItemText(1));
+            list.SetItemState(file, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            taken = Utf8(d.GetNameBox()->GetValue());
+            // A double-click on the folder enters it by its whole name.
+            list.SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, list.GetId());
+            activate.SetEventObject(&list);
+            activate.m_itemIndex = 0;
+            list.GetEventHandler()->ProcessEvent(activate);
+            entered = Utf8(d.GetLocationBox()->GetValue());
+            Click(d, wxID_CANCEL);
+        });
+        return wxID_NONE;
+    };
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app);
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_EQ(outside, std::vector<std::string>{});
+    EXPECT_EQ(taken, longFile);
+    EXPECT_EQ(entered, "ftp://127.0.0.1/" + longFolder + "/");
+}
+
 /// The author types into the browse dialog the address of the same server under another name
 /// and with its port: not the server the logon was stored for.
 class FtpLogonElsewhere : public FtpDialogsGui {

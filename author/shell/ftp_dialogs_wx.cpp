@@ -3,6 +3,7 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -20,6 +21,7 @@
 
 #include "publish/ftp_client.h"
 #include "publish/ftp_texts.h"
+#include "publish/ftp_url.h"
 #include "gui/file_dialog_folder.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/dialog_layout_wx.h"
@@ -35,6 +37,8 @@ constexpr int IMAGE_FILE = 0;
 constexpr int IMAGE_FOLDER = 1;
 constexpr int LIST_IMAGE_BITMAP = 175;
 constexpr int LIST_IMAGE_SIZE = 16;
+/// Room beside an item's picture and text in the list, in pixels at 96 dpi.
+constexpr int LIST_ITEM_MARGIN = 24;
 
 /// The list's images: a file and a folder, 16 pixels, green transparent in the program's strip,
 /// else the desktop's own pictures.
@@ -140,7 +144,17 @@ bool CFtpBrowseDialog::ConnectAndList() {
 }
 
 void CFtpBrowseDialog::AddItem(const std::string& text, int image, long value) {
-    const long index = m_list->InsertItem(m_list->GetItemCount(), ToWx(text), image);
+    // A server's name may be of any length: a long one is shown shortened in its middle to the
+    // list's width, so that its column stays inside the list. The item's value leads to the
+    // whole name, which the name box and the folder change take.
+    const int room = m_list->GetClientSize().x - LIST_IMAGE_SIZE - FromDIP(LIST_ITEM_MARGIN);
+    wxString shown = ToWx(text);
+    if (room > 0) {
+        wxClientDC dc(m_list);
+        dc.SetFont(m_list->GetFont());
+        shown = wxControl::Ellipsize(shown, dc, wxELLIPSIZE_MIDDLE, room);
+    }
+    const long index = m_list->InsertItem(m_list->GetItemCount(), shown, image);
     m_list->SetItemData(index, value);
 }
 
@@ -193,14 +207,22 @@ long CFtpBrowseDialog::SelectedValue(long* index) const {
     return item < 0 ? -1 : static_cast<long>(m_list->GetItemData(item));
 }
 
-std::string CFtpBrowseDialog::GetItemText(long index) const { return FromWx(m_list->GetItemText(index)); }
+std::string CFtpBrowseDialog::GetItemText(long index) const {
+    if (index < 0 || index >= m_list->GetItemCount()) return {};
+    const long value = static_cast<long>(m_list->GetItemData(index));
+    const std::vector<std::string>& names = value >= FOLDER_ITEM_BASE ? m_folders : m_files;
+    const auto at = static_cast<std::size_t>(value >= FOLDER_ITEM_BASE ? value - FOLDER_ITEM_BASE : value);
+    return at < names.size() ? names[at] : std::string();
+}
 
 bool CFtpBrowseDialog::SelectItem(const std::string& text) {
-    const long item = m_list->FindItem(-1, ToWx(text));
-    if (item < 0) return false;
-    m_list->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    return true;
+    for (long item = 0; item < m_list->GetItemCount(); ++item) {
+        if (GetItemText(item) != text) continue;
+        m_list->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        return true;
+    }
+    return false;
 }
 
 void CFtpBrowseDialog::OnItemSelected(wxListEvent&) {
@@ -216,14 +238,7 @@ bool CFtpBrowseDialog::ActivateSelection() {
     if (value >= FOLDER_ITEM_BASE) {
         const auto folder = static_cast<std::size_t>(value - FOLDER_ITEM_BASE);
         if (folder >= m_folders.size()) return false;
-        if (!m_connection->SetCurrentDirectory(m_folders[folder], false)) {
-            const std::string text = FtpTextWithReason(Cp932Literal(u8"フォルダの移動ができませんでした。"),
-                                                       m_connection->LastFailure().reason);
-            wxMessageDialog box(this, ToWx(text), AppTitle(), wxOK);
-            box.ShowModal();
-            return false;
-        }
-        RefreshList();
+        EnterFolder(m_folders[folder]);
         return false;
     }
     if (static_cast<std::size_t>(value) >= m_files.size()) return false;
@@ -232,6 +247,81 @@ bool CFtpBrowseDialog::ActivateSelection() {
     const bool accepted = AcceptChoice();
     m_bAcceptFromList = false;
     return accepted;
+}
+
+bool CFtpBrowseDialog::EnterFolder(const std::string& folder) {
+    if (!m_connection->SetCurrentDirectory(folder, false)) {
+        const std::string text = FtpTextWithReason(Cp932Literal(u8"フォルダの移動ができませんでした。"),
+                                                   m_connection->LastFailure().reason);
+        wxMessageDialog box(this, ToWx(text), AppTitle(), wxOK);
+        box.ShowModal();
+        return false;
+    }
+    RefreshList();
+    return true;
+}
+
+bool CFtpBrowseDialog::NamesListedFolder(const std::string& name) const {
+    return name == "." || name == ".." || std::find(m_folders.begin(), m_folders.end(), name) != m_folders.end();
+}
+
+void CFtpBrowseDialog::OpenTypedFolder(const std::string& folder) {
+    if (!EnterFolder(folder)) return;
+    // The name box waits for the page's name again, as the dialog first proposed it.
+    m_name->SetValue(ToWx(m_strFileName));
+    m_name->SetFocus();
+}
+
+bool CFtpBrowseDialog::AcceptTypedName(const std::string& text) {
+    // A name with folders before it goes into those folders first (from the server's root when
+    // it begins with '/'), and the name after the last '/' is the page's.
+    std::string name = text;
+    if (const std::size_t slash = text.rfind('/'); slash != std::string::npos) {
+        name = text.substr(slash + 1);
+        if (name.empty() || NamesListedFolder(name)) {
+            OpenTypedFolder(text);
+            return false;
+        }
+        if (!EnterFolder(text.substr(0, slash + 1))) return false;
+        m_name->ChangeValue(ToWx(name));
+    }
+    // A folder of the listing opens, as a double-click on it does: the page is never written
+    // over a folder.
+    if (NamesListedFolder(name)) {
+        OpenTypedFolder(name);
+        return false;
+    }
+    const FtpBrowseChoice choice = MakeFtpBrowseChoice(m_connection->GetCurrentDirectoryUrl(), name, m_strDefaultExt);
+    m_strResultUrl = choice.url;
+    m_strResultName = choice.name;
+    return true;
+}
+
+bool CFtpBrowseDialog::AcceptTypedAddress(const std::string& text) {
+    const FtpAddress address = ParseFtpAddress(text);
+    if (IsSameFtpServer(m_connection->GetCurrentDirectoryUrl(), text)) {
+        // An address of this server is followed: its folder opens, and a last part that is a
+        // folder opens too; anything else is the page's name in that folder.
+        if (address.file.empty() || address.file == "." || address.file == "..") {
+            OpenTypedFolder(address.folder + address.file);
+            return false;
+        }
+        if (!EnterFolder(address.folder)) return false;
+        if (NamesListedFolder(address.file)) {
+            OpenTypedFolder(address.file);
+            return false;
+        }
+    } else if (address.file.empty()) {
+        // Another server's folder cannot be looked into from here, and names no page.
+        wxMessageDialog box(this, ToWx(Cp932Literal(u8"保存するファイルの名前がアドレスにありません。")), AppTitle(),
+                            wxOK | wxICON_EXCLAMATION);
+        box.ShowModal();
+        return false;
+    }
+    const FtpBrowseChoice choice = MakeFtpBrowseChoice({}, text, m_strDefaultExt);
+    m_strResultUrl = choice.url;
+    m_strResultName = choice.name;
+    return true;
 }
 
 bool CFtpBrowseDialog::AcceptChoice() {
@@ -243,16 +333,12 @@ bool CFtpBrowseDialog::AcceptChoice() {
         }
     }
     const std::string text = FromWx(m_name->GetValue());
-    if (text.empty()) return false;
+    if (text.empty() || !m_connection) return false;
     if (IsFtpWildcard(text)) {
         RefreshList();
         return false;
     }
-    const std::string folderUrl = m_connection ? m_connection->GetCurrentDirectoryUrl() : std::string();
-    const FtpBrowseChoice choice = MakeFtpBrowseChoice(folderUrl, text, m_strDefaultExt);
-    m_strResultUrl = choice.url;
-    m_strResultName = choice.name;
-    return true;
+    return IsFtpAddressText(text) ? AcceptTypedAddress(text) : AcceptTypedName(text);
 }
 
 void CFtpBrowseDialog::CreateFolder() {

@@ -63,7 +63,12 @@ public:
     /// file accepts the dialog with its name. True when the dialog is to close with OK.
     bool ActivateSelection();
     /// The Save button: true when the dialog is to close with OK (the results are set); a
-    /// wildcard lists again and an empty name does nothing.
+    /// wildcard lists again and an empty name does nothing. A typed name goes where it says: a
+    /// folder of the listing (or "..") opens, folders before a '/' are entered first, and an
+    /// ftp:// address of the dialog's server is followed to its folder, which opens when the
+    /// address names no page or a folder; a folder that cannot be entered is told and the
+    /// dialog stays. An address of another server is returned as it is, or told when it names
+    /// no page.
     bool AcceptChoice();
     /// "フォルダ作成(&C)": the folder-name dialog until the folder is made or the author cancels.
     void CreateFolder();
@@ -75,9 +80,9 @@ public:
     [[nodiscard]] wxButton* GetSaveButton() const { return m_save; }
     [[nodiscard]] const std::vector<std::string>& GetFolders() const { return m_folders; }
     [[nodiscard]] const std::vector<std::string>& GetFiles() const { return m_files; }
-    /// The label of the list item at index (CP932).
+    /// The whole name of the list item at index (CP932), which its label may show shortened.
     [[nodiscard]] std::string GetItemText(long index) const;
-    /// Selects the list item labelled text (CP932); false when there is none.
+    /// Selects the list item of the whole name text (CP932); false when there is none.
     bool SelectItem(const std::string& text);
 
     std::string m_strResultUrl;
@@ -91,6 +96,15 @@ private:
     void OnSave(wxCommandEvent& event);
     void OnNewFolder(wxCommandEvent& event);
     void AddItem(const std::string& text, int image, long value);
+    /// Makes folder (a name, "..", a relative or an absolute path) the current folder and lists
+    /// it; false (told) when the server refuses.
+    bool EnterFolder(const std::string& folder);
+    /// Enters folder; the name box shows the proposed page name again.
+    void OpenTypedFolder(const std::string& folder);
+    /// True for ".", ".." and the folders of the listing.
+    [[nodiscard]] bool NamesListedFolder(const std::string& name) const;
+    bool AcceptTypedName(const std::string& text);
+    bool AcceptTypedAddress(const std::string& text);
     /// The item value of the first selected list item; -1 when none is selected.
     [[nodiscard]] long SelectedValue(long* index = nullptr) const;
 

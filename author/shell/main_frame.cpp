@@ -272,6 +272,11 @@ void CMainFrame::OnInitialUpdate() {
     TraceStartup("initial update");
     m_pLeftView->OnInitialUpdate();
     TraceStartup("initial update end");
+    // A material shown afresh (opened, new, closed) starts with the keys in the tree, also once
+    // its first page has loaded, whichever pane had them before and whenever the focus events
+    // of the new form arrive.
+    MakeActivePane(m_pLeftView);
+    if (m_pApp->m_bPreviewBusy != 0) m_pPaneBeforePreview = m_pLeftView;
     UpdateTitle(false);
 }
 

@@ -189,6 +189,52 @@ TEST(NarrowWindow, TheToolsOfTheOverflowMenusAreNamed) {
     EXPECT_EQ(unnamed, std::vector<std::string>{});
 }
 
+/// A tool the toolkit shows in a bar stands inside the part of the bar the window shows; any
+/// other is in the bar's overflow menu.
+TEST(NarrowWindow, EveryToolStandsInItsBarOrInItsOverflowMenu) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    MessageRecorder messages;
+
+    struct Allocation {
+        int x, y, width, height;
+    };
+    using GetAllocation = void (*)(void*, Allocation*);
+    const auto allocation = ToolkitFunction<GetAllocation>("gtk_widget_get_allocation");
+    std::vector<std::string> lost;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        ASSERT_NE(allocation, nullptr);
+        // Every few pixels about the widths where the bars begin to overflow.
+        for (const int width : {980, 720, 660, 650, 640, 636, 632, 628, 624, 620, 616, 610, 600}) {
+            ResizeFrame(frame, wxSize(width, 520));
+            for (wxWindow* child : frame.GetChildren()) {
+                auto* bar = dynamic_cast<wxToolBar*>(child);
+                if (bar == nullptr) continue;
+                // What of the bar the window shows, in the bar's own coordinates.
+                const int seen = frame.GetClientSize().x - bar->GetPosition().x;
+                for (size_t pos = 0; pos < bar->GetToolsCount(); ++pos) {
+                    const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(pos));
+                    if (tool == nullptr || tool->IsSeparator()) continue;
+                    void* item = testing::ToolkitToolItem(*bar, static_cast<int>(pos));
+                    if (item == nullptr || !testing::ShownInBar(item)) continue;  // in the overflow menu
+                    Allocation a{};
+                    allocation(item, &a);
+                    if (a.x + a.width > seen || a.x + a.width > bar->GetClientSize().x) {
+                        lost.push_back(std::to_string(width) + " wide: tool " + std::to_string(tool->GetId()) + " at " +
+                                       std::to_string(a.x) + "+" + std::to_string(a.width) + " of " +
+                                       std::to_string(seen) + " (bar " + std::to_string(bar->GetClientSize().x) + ")");
+                    }
+                }
+            }
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(lost, std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace kx
 

@@ -3,14 +3,20 @@
 // new process. The program runs once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <wx/webview.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "constants/kx_constants.h"
+#include "gui/event_pump.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -74,6 +80,66 @@ TEST(PreviewProcess, AWebProcessThatEndsUnderALoadGivesTheTreeBackAndThePageCome
     EXPECT_TRUE(treeBackAfterEnd);
     EXPECT_TRUE(pageBack);
     EXPECT_TRUE(nextChangeShown);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+/// What the program writes to its standard error while it runs: the descriptor goes to a file
+/// until the object ends.
+class StandardErrorCapture {
+public:
+    explicit StandardErrorCapture(fs::path file) : m_file(std::move(file)) {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~StandardErrorCapture() { Stop(); }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    /// The standard error back where it was; what was written meanwhile.
+    std::string Stop() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+        std::ifstream in(m_file);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    fs::path m_file;
+    int m_saved = -1;
+};
+
+TEST(PreviewProcess, TheBrowserProcessOfAStartLivesOnPastTheFirstPages) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "preview.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_UNIT, 1, "A"}, {ITEM_QUESTION, 1, ""}});
+    MessageRecorder messages;
+    StandardErrorCapture capture(run.documents / "stderr.txt");
+
+    std::vector<int> atFirstPage, later;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        atFirstPage = testing::PreviewWebProcesses();
+        // A change of item and its page, then the seconds in which the process used to end.
+        testing::RunCommand(frame, ID_VIEW_FIT_TO_TREE);
+        testing::WaitForPreview(frame);
+        RunEventsFor(4000);
+        later = testing::PreviewWebProcesses();
+    });
+    const std::string written = capture.Stop();
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(written.find("ended unexpectedly"), std::string::npos) << written;
+    EXPECT_FALSE(atFirstPage.empty());
+    EXPECT_EQ(later, atFirstPage);
     EXPECT_TRUE(messages.messages.empty());
 }
 

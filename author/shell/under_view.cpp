@@ -71,6 +71,7 @@ void CUnderView::RepaintUncovered(const wxRect& screenRect) {
 
 CUnderView::CUnderView(wxWindow* parent, CKXAuthorApp& app) : wxPanel(parent, wxID_ANY), m_pApp(&app) {
     if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) return;
+    StartBrowsersWithoutAcceleration();
     TraceStartup("webview new start");
     m_pBrowser = wxWebView::New(this, wxID_ANY, wxWebViewDefaultURLStr);
     TraceStartup("webview new");

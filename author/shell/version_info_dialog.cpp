@@ -13,6 +13,7 @@
 #include "document/kx_author_app.h"
 #include "path/path_codec.h"
 #include "shell/web_status_text.h"
+#include "shell/web_view_painting.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -41,6 +42,7 @@ CVersionInfoDlg::CVersionInfoDlg(wxWindow* parent, CKXAuthorApp& app)
     : wxDialog(parent, wxID_ANY, WxLiteral(u8"Kexomind Author のバージョン情報")), m_app(app) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     if (wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
+        StartBrowsersWithoutAcceleration();
         m_pView = wxWebView::New(this, VIEW_ID, PageUrl(app), wxDefaultPosition, FromDIP(wxSize(440, 330)));
     }
     if (m_pView != nullptr) {

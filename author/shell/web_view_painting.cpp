@@ -4,6 +4,8 @@
 #include <glib-object.h>
 #include <wx/webview.h>
 
+#include <cstdlib>
+
 #include "shell/web_kit_view.h"
 
 namespace kx {
@@ -25,6 +27,12 @@ bool PaintWithoutAcceleration(wxWebView& browser) {
     int now = -1;
     g_object_get(settings, "hardware-acceleration-policy", &now, nullptr);
     return now == never->value;
+}
+
+void StartBrowsersWithoutAcceleration() {
+    // Read by the browser library when it makes its first view, and by the web processes it
+    // starts, which inherit the environment.
+    ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
 }
 
 }  // namespace kx

@@ -12,4 +12,11 @@ namespace kx {
 /// not WebKitGTK's or has no such setting. Called before the browser's first page.
 bool PaintWithoutAcceleration(wxWebView& browser);
 
+/// Makes the browsers the program makes from now on start their web processes painting without
+/// hardware acceleration, as PaintWithoutAcceleration then asks of each: a web process that
+/// started accelerated and is told so afterwards ends by a crash at its first page, which showed
+/// as the preview's browser process ending at every start-up. A value the environment already
+/// gives WEBKIT_DISABLE_COMPOSITING_MODE is kept. Called before the first browser is made.
+void StartBrowsersWithoutAcceleration();
+
 }  // namespace kx
