@@ -571,6 +571,45 @@ TEST(BatchSaveGui, ARealClickOnCancelInThePauseAfterAPageStopsTheBatchAtTheNextM
     EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
 }
 
+TEST(BatchSaveGui, ARealClickOnCancelDuringTheChecksOpensNoFurtherMaterial) {
+    // A desktop's window manager: a click on a window puts it on top.
+    const testing::ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const FourMaterials batch(run);
+    BatchAuthor author;
+    author.chooseSetting = ChooseTheKeptSetting;
+    // The materials the checks open, counted as each comes into the main window; the mouse
+    // clicks Cancel on the checks' progress window while the first of them is in hand.
+    int opens = 0, opensWhenClicked = -1;
+    std::string inHand;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        testing::BatchSaveAKeptSetting(app, batch.sources, batch.outputs, 500, [&] {
+            const std::string path = app.GetDocument() != nullptr ? app.GetDocument()->GetPathName() : "";
+            if (path != inHand && !path.empty()) ++opens;
+            inHand = path;
+            if (opensWhenClicked >= 0 || opens == 0) return;
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* progress = dynamic_cast<CProgressDlg*>(window);
+                if (progress == nullptr || FromWx(progress->GetTitle()) != BATCH_CHECK_CAPTION) continue;
+                if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
+                    cancel != nullptr && testing::FakeClickAt(Middle(cancel->GetScreenRect()))) {
+                    opensWhenClicked = opens;
+                }
+            }
+        });
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    ASSERT_EQ(opensWhenClicked, 1) << "Cancel was never clicked during the checks";
+    // The material in hand is closed; no other is opened, in this pass or a later one.
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(batch.Pages(), 0u);
+    ASSERT_FALSE(author.messages.empty());
+    EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
+}
+
 TEST(BatchSaveGui, TheFormsDropDownListAndUpDownControlTakeNoClickOrKeyWhileTheBatchRuns) {
     // A desktop's window manager: a click on a window puts it on top.
     const testing::ScopedWindowManager desktop;
