@@ -17,16 +17,20 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "checks/report_line.h"
 #include "document/kx_author_doc.h"
 #include "forms/root_name_form.h"
+#include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
+#include "gui/gtk_calls.h"
 #include "publish/batch_save.h"
 #include "publish/batch_save_texts.h"
 #include "publish/batch_settings_store.h"
@@ -43,6 +47,7 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 using testing::BatchAuthor;
 using testing::BatchProgress;
 using testing::ChoicesSeen;
@@ -608,6 +613,56 @@ TEST(BatchSaveGui, ARealClickOnCancelDuringTheChecksOpensNoFurtherMaterial) {
     EXPECT_EQ(batch.Pages(), 0u);
     ASSERT_FALSE(author.messages.empty());
     EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
+}
+
+TEST(BatchSaveGui, TheMessageOfAMaterialThatCannotBeReadShowsAboveTheProgressWindow) {
+    // A desktop's window manager stacks the windows.
+    const testing::ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    FourMaterials batch(run);
+    testing::WriteDamagedQuiz(NativePath(batch.sources[1]));
+    BatchAuthor author;
+    author.chooseSetting = ChooseTheKeptSetting;
+    // The message the save shows while its progress window is up comes on the screen; once the
+    // window manager stacks it, where it stands is noted and its OK pressed.
+    std::vector<unsigned long> stacked;
+    unsigned long boxWindow = 0, progressWindow = 0;
+    std::unique_ptr<wxTimer> look;  // made in the running program
+    author.showBox = [&](wxMessageDialog& box) {
+        CProgressDlg* progress = BatchProgress();
+        if (progress == nullptr || look) return false;
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+        look = std::make_unique<wxTimer>();
+        look->Bind(wxEVT_TIMER, [&, progress, limit](wxTimerEvent&) {
+            boxWindow = testing::DisplayWindowOf(box.GetHandle());
+            progressWindow = testing::DisplayWindowOf(progress->GetHandle());
+            stacked = testing::StackedWindows();
+            const bool both = boxWindow != 0 && std::count(stacked.begin(), stacked.end(), boxWindow) == 1 &&
+                              std::count(stacked.begin(), stacked.end(), progressWindow) == 1;
+            if (!both && Clock::now() < limit) return;
+            RunEventsFor(300);  // the window manager has settled the stacking
+            stacked = testing::StackedWindows();
+            look->Stop();
+            using Respond = void (*)(void*, int);
+            if (const auto respond = ToolkitFunction<Respond>("gtk_dialog_response")) respond(box.GetHandle(), -5);
+        });
+        look->Start(50);
+        return true;
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        testing::BatchSaveAKeptSetting(app, batch.sources, batch.outputs, 20, [] {});
+        look.reset();
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    const auto box = std::find(stacked.begin(), stacked.end(), boxWindow);
+    const auto progress = std::find(stacked.begin(), stacked.end(), progressWindow);
+    ASSERT_NE(box, stacked.end()) << "the message never came on the screen";
+    ASSERT_NE(progress, stacked.end());
+    EXPECT_GT(std::distance(progress, box), 0) << "the message is under the progress window";
+    EXPECT_EQ(batch.Pages(), 1u);
 }
 
 TEST(BatchSaveGui, TheFormsDropDownListAndUpDownControlTakeNoClickOrKeyWhileTheBatchRuns) {
