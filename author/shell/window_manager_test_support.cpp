@@ -76,6 +76,27 @@ std::vector<std::string> AllowedActions(unsigned long window) {
     return actions;
 }
 
+MotifHints MotifHintsOf(unsigned long window) {
+    MotifHints hints;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return hints;
+    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", True);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (motif != None && window != 0 &&
+        XGetWindowProperty(display, window, motif, 0, 5, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && format == 32 && count >= 3) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        hints = {values[0], values[1], values[2]};
+    }
+    if (data != nullptr) XFree(data);
+    XCloseDisplay(display);
+    return hints;
+}
+
 unsigned long DisplayWindowOf(void* toolkitWindow) {
     using WindowOf = void* (*)(void*);
     using XidOf = unsigned long (*)(void*);
