@@ -13,6 +13,7 @@
 #include <wx/listbox.h>
 #include <wx/spinbutt.h>
 #include <wx/display.h>
+#include <wx/dnd.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -663,6 +664,37 @@ TEST(BatchSaveGui, TheMessageOfAMaterialThatCannotBeReadShowsAboveTheProgressWin
     ASSERT_NE(progress, stacked.end());
     EXPECT_GT(std::distance(progress, box), 0) << "the message is under the progress window";
     EXPECT_EQ(batch.Pages(), 1u);
+}
+
+TEST(BatchSaveGui, FilesDraggedOverTheMainWindowWhileTheBatchRunsAreRefusedToTheDragSource) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const FourMaterials batch(run);
+    BatchAuthor author;
+    author.chooseSetting = ChooseTheKeptSetting;
+    // The main window's drop target is asked as the toolkit asks it while files are dragged over
+    // the window and dropped: before the batch, and while the batch's progress window shows.
+    wxDragResult before = wxDragError, during = wxDragError;
+    bool droppedDuring = true, asked = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        wxDropTarget* target = app.GetMainFrame()->GetDropTarget();
+        ASSERT_NE(target, nullptr);
+        before = target->OnDragOver(20, 20, wxDragCopy);
+        target->OnLeave();
+        testing::BatchSaveAKeptSetting(app, batch.sources, batch.outputs, 100, [&] {
+            if (asked || BatchProgress() == nullptr) return;
+            asked = true;
+            during = target->OnEnter(20, 20, wxDragCopy);
+            during = std::max(during, target->OnDragOver(20, 20, wxDragCopy));
+            droppedDuring = target->OnDrop(20, 20);
+        });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(before, wxDragCopy);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(during, wxDragNone);
+    EXPECT_FALSE(droppedDuring);
+    EXPECT_EQ(batch.Pages(), batch.outputs.size());
 }
 
 TEST(BatchSaveGui, TheFormsDropDownListAndUpDownControlTakeNoClickOrKeyWhileTheBatchRuns) {

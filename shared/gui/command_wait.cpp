@@ -38,6 +38,9 @@ struct Hold {
     /// The windows the command showed during the wait (its own windows too), each with the
     /// toolkit's group that keeps it apart from the stop.
     std::vector<std::pair<wxWeakRef<wxWindow>, void*>> later;
+    /// The widgets of the held windows whose tooltips the hold stopped (the toolkit shows a
+    /// tooltip where the pointer rests whatever stops the input).
+    std::vector<void*> quietTips;
 };
 
 /// What the holds of the program know; used on the user-interface thread only.
@@ -258,14 +261,23 @@ HeldWindows::HeldWindows(wxWindow* ownWindow) {
     if (ownWindow != nullptr && ownWindow->GetHandle() != nullptr && !IsOwnWindow(ownWindow)) {
         apart = SetToolkitWindowApart(ownWindow->GetHandle());
     }
+    std::vector<wxWeakRef<wxWindow>> windows = ShownTopLevelWindows();
+    std::vector<void*> quietTips;
+    HideToolkitToolTips();
+    for (const wxWeakRef<wxWindow>& window : windows) {
+        if (!window || window.get() == ownWindow || IsOwnWindow(window.get())) continue;
+        const std::vector<void*> stopped = SuspendToolkitToolTips(window->GetHandle());
+        quietTips.insert(quietTips.end(), stopped.begin(), stopped.end());
+    }
     state.holds.push_back(Hold{.number = m_number,
-                               .windows = ShownTopLevelWindows(),
+                               .windows = std::move(windows),
                                .forDialog = false,
                                .dialog = {},
                                .own = ownWindow,
                                .apart = apart,
                                .stop = StopProgramInput(),
-                               .later = {}});
+                               .later = {},
+                               .quietTips = std::move(quietTips)});
 }
 
 std::unique_ptr<HeldWindows> HeldWindows::WhileModal(wxDialog& dialog) {
@@ -282,7 +294,8 @@ HeldWindows::HeldWindows(wxDialog& dialog, ModalTag) {
                                .own = {},
                                .apart = nullptr,
                                .stop = nullptr,
-                               .later = {}});
+                               .later = {},
+                               .quietTips = {}});
 }
 
 HeldWindows::~HeldWindows() {
@@ -293,6 +306,7 @@ HeldWindows::~HeldWindows() {
         Hold ended = std::move(*mine);
         state.holds.erase(mine);
         LetProgramInputGo(ended.stop);
+        ResumeToolkitToolTips(ended.quietTips);
         // The windows the command showed stay its own through the wait around this one, if any;
         // else they go back among the others.
         const auto outer = std::find_if(state.holds.rbegin(), state.holds.rend(),
@@ -322,6 +336,37 @@ HeldWindows::~HeldWindows() {
 bool HeldWindows::AnyHeld() { return AnyActive(); }
 
 bool HeldWindows::IsHeld(const wxWindow& window) { return AnyActive() && kx::IsHeld(&window); }
+
+namespace {
+
+/// Files dropped on a window, refused while the window is held.
+class FileDropsUnlessHeld : public wxFileDropTarget {
+public:
+    explicit FileDropsUnlessHeld(wxWindow& window) : m_window(window) {}
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override { return OnDragOver(x, y, def); }
+    wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult def) override { return Held() ? wxDragNone : def; }
+    bool OnDrop(wxCoord, wxCoord) override { return !Held(); }
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override {
+        if (Held()) return false;
+        auto* names = new wxString[files.size()];  // the event deletes the array
+        for (std::size_t i = 0; i < files.size(); ++i) names[i] = files[i];
+        wxDropFilesEvent drop(wxEVT_DROP_FILES, static_cast<int>(files.size()), names);
+        drop.SetEventObject(&m_window);
+        drop.m_pos = wxPoint(x, y);
+        return m_window.HandleWindowEvent(drop);
+    }
+
+private:
+    [[nodiscard]] bool Held() const {
+        const wxWindow* top = wxGetTopLevelParent(&m_window);
+        return top != nullptr && HeldWindows::IsHeld(*top);
+    }
+    wxWindow& m_window;
+};
+
+}  // namespace
+
+void AcceptDroppedFilesUnlessHeld(wxWindow& window) { window.SetDropTarget(new FileDropsUnlessHeld(window)); }
 
 void LetTimerRunWhileHeld(const wxEvtHandler& owner, int id) {
     HoldState& state = State();

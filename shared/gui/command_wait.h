@@ -16,7 +16,7 @@ namespace kx {
 /// dropped on them, their keys, clicks, wheel turns and menu and tool commands are dropped (in
 /// every part of them: a drop-down list does not open, an up-down control does not step, a
 /// notebook tab is not chosen), and their timers are put off until no window is held any more
-/// (a one-shot timer then fires once, at once). One rule says which windows are the command's
+/// (a one-shot timer then fires once, at once); they show no tooltips meanwhile. One rule says which windows are the command's
 /// own: the window it waits in (ownWindow: its progress window, or a window it shows for the
 /// author to answer), and every window shown while it waits, which only the command can have
 /// shown (nothing else runs meanwhile); all others wait. A window shown during a wait inside
@@ -45,6 +45,11 @@ private:
     HeldWindows(wxDialog& dialog, ModalTag);
     unsigned long m_number = 0;
 };
+
+/// Lets window take files dropped on it as DragAcceptFiles does (a wxEVT_DROP_FILES for the
+/// files), but while its top-level window is held it takes none: the drag source is told that the
+/// drop was refused, and no file is copied or moved on its side.
+void AcceptDroppedFilesUnlessHeld(wxWindow& window);
 
 /// The timer of owner with that id only draws (a status-bar indicator that blinks while a
 /// transfer runs): it goes on firing while its window is held.

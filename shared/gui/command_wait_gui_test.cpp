@@ -31,6 +31,7 @@
 #include "gui/command_wait.h"
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
+#include "gui/gtk_calls.h"
 #include "gui/gui_test_support.h"
 
 namespace kx {
@@ -289,6 +290,35 @@ TEST(CommandWaitInput, AWindowTheWaitingCommandShowsIsItsOwnAndTakesClicks) {
         EXPECT_TRUE(ended) << "the window the command showed took no click";
         EXPECT_EQ(form.presses, 0);
         EXPECT_FALSE(HeldWindows::AnyHeld());
+    });
+}
+
+TEST(CommandWaitInput, AHeldWindowShowsNoTooltipWhereThePointerRests) {
+    CCommandWaitGuard guard;
+    // The pointer comes to rest on the form's button, which has a tooltip: without a wait the
+    // tooltip shows; during a wait it does not, and it shows again after the wait.
+    const auto tooltipShown = [](FormWindow& form, const std::function<void(const std::function<bool()>&)>& wait) {
+        form.button->SetToolTip("press it");
+        testing::FakePointerTo(wxPoint(5, 5));
+        RunEventsFor(300);
+        testing::FakePointerTo(Middle(*form.button) + wxPoint(1, 0));
+        testing::FakePointerTo(Middle(*form.button));
+        bool shown = false;
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(2500);
+        wait([&] { return (shown = shown || ToolkitToolTipShown()) || Clock::now() > end; });
+        return shown;
+    };
+    InRunningLoop([&] {
+        FormWindow form;
+        RunEventsFor(300);
+        EXPECT_TRUE(tooltipShown(form, [](const std::function<bool()>& over) { RunEventsUntil(over); }))
+            << "no tooltip shows even without a wait";
+        for (const WaitLets lets : {WaitLets::Painting, WaitLets::ProgramWork}) {
+            EXPECT_FALSE(tooltipShown(form, [lets](const std::function<bool()>& over) { CommandWait(lets).Until(over); }))
+                << (lets == WaitLets::Painting ? "painting" : "program work");
+        }
+        EXPECT_TRUE(tooltipShown(form, [](const std::function<bool()>& over) { RunEventsUntil(over); }))
+            << "the tooltip does not come back after the wait";
     });
 }
 

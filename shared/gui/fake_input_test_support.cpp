@@ -34,6 +34,18 @@ bool FakeClickAt(wxPoint at) {
     return true;
 }
 
+bool FakePointerTo(wxPoint at) {
+    using FakeMotion = int (*)(void*, int, int, int, unsigned long);
+    using Flush = int (*)(void*);
+    const auto motion = ToolkitFunction<FakeMotion>("XTestFakeMotionEvent");
+    const auto flush = ToolkitFunction<Flush>("XFlush");
+    void* x = Display();
+    if (x == nullptr || motion == nullptr || flush == nullptr) return false;
+    motion(x, -1, at.x, at.y, 0);
+    flush(x);
+    return true;
+}
+
 bool FakeKeys(const std::vector<unsigned long>& keys, bool altDown) {
     using FakeKey = int (*)(void*, unsigned, int, unsigned long);
     using KeyCode = unsigned char (*)(void*, unsigned long);

@@ -15,6 +15,9 @@ namespace kx::testing {
 /// false when the display cannot be driven.
 bool FakeClickAt(wxPoint at);
 
+/// Moves the pointer to at (screen) without a click; false when the display cannot be driven.
+bool FakePointerTo(wxPoint at);
+
 /// Presses and lets go of each key (X key symbols: 0xff54 Down, 0xff52 Up, 0xff0d Return) in
 /// turn, where the keyboard's focus is; altDown holds Alt over them all.
 bool FakeKeys(const std::vector<unsigned long>& keys, bool altDown = false);
