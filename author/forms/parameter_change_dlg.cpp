@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "gui/command_wait.h"
 #include "gui/file_dialog_folder.h"
 #include "document/kx_author_app.h"
 #include "document/picture_refusal.h"
@@ -60,7 +61,7 @@ CParameterChangeDlg::CParameterChangeDlg(wxWindow* parent, CKXAuthorApp& app, in
 
     m_browse->Bind(wxEVT_BUTTON, &CParameterChangeDlg::OnBrowse, this);
     m_value->Bind(wxEVT_TEXT, &CParameterChangeDlg::OnChangeValue, this);
-    DragAcceptFiles(true);
+    AcceptDroppedFilesUnlessHeld(*this);
     Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
         // The last file counts: a path that code page 932 cannot hold is refused with a
         // message, and the value stays as it was.

@@ -66,7 +66,8 @@ void CBatchSaveCommand::RunCommand(int mode) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::string folder = CKXAuthorApp::GetFolderPart(outputs[i]);
         const bool folderChanged = i == 0 || !EqualIgnoringCaseCp932(folder, previousFolder);
-        if (!OpenSource(sources, i)) {
+        // A cancel takes effect once the document in hand is written (below).
+        if (OpenSource(sources, i, false) == Opened::Unreadable) {
             host.ShowMessage(FormatReportText(MSG_BATCH_SOURCE_UNREADABLE, {sources[i]}), MessageIcon::Exclamation);
             CloseDocument();
             stop();
@@ -191,28 +192,31 @@ bool CBatchSaveCommand::BatchCheckWritable(const std::vector<std::string>& sourc
 }
 
 bool CBatchSaveCommand::BatchCheckScormEnabled(const std::vector<std::string>& sources) {
-    return AskAboutSources(SourcesWhere(sources, [this] { return Root(m_doc).ScormEnabled == 0; }), MSG_SCORM_OFF);
+    const auto listed = SourcesWhere(sources, [this] { return Root(m_doc).ScormEnabled == 0; });
+    return listed && AskAboutSources(*listed, MSG_SCORM_OFF);
 }
 
 bool CBatchSaveCommand::BatchCheckScormScoreTotal(const std::vector<std::string>& sources) {
-    return AskAboutSources(
-        SourcesWhere(sources, [this] { return Root(m_doc).ScormEnabled == 1 && !m_doc.CheckScormScoreTotal(false); }),
-        MSG_SCORM_SCORE_OVER);
+    const auto listed = SourcesWhere(
+        sources, [this] { return Root(m_doc).ScormEnabled == 1 && !m_doc.CheckScormScoreTotal(false); });
+    return listed && AskAboutSources(*listed, MSG_SCORM_SCORE_OVER);
 }
 
 bool CBatchSaveCommand::BatchCheckScormAnswerDetails(const std::vector<std::string>& sources) {
-    return AskAboutSources(
-        SourcesWhere(sources, [this] { return Root(m_doc).ScormEnabled == 1 && !m_doc.CheckScormAnswerDetails(false); }),
-        MSG_SCORM_DETAILS);
+    const auto listed = SourcesWhere(
+        sources, [this] { return Root(m_doc).ScormEnabled == 1 && !m_doc.CheckScormAnswerDetails(false); });
+    return listed && AskAboutSources(*listed, MSG_SCORM_DETAILS);
 }
 
-std::vector<std::string> CBatchSaveCommand::SourcesWhere(const std::vector<std::string>& sources,
-                                                         const std::function<bool()>& test) {
+std::optional<std::vector<std::string>> CBatchSaveCommand::SourcesWhere(const std::vector<std::string>& sources,
+                                                                        const std::function<bool()>& test) {
     std::vector<std::string> listed;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         m_windows.RaiseProgress();
         m_windows.StepProgress(1);
-        if (!OpenSource(sources, i)) continue;
+        const Opened opened = OpenSource(sources, i);
+        if (opened == Opened::Cancelled) return std::nullopt;
+        if (opened == Opened::Unreadable) continue;
         if (test()) listed.push_back(sources[i]);
         CloseDocument();
     }
@@ -222,7 +226,9 @@ std::vector<std::string> CBatchSaveCommand::SourcesWhere(const std::vector<std::
 bool CBatchSaveCommand::BatchUpdateOldDocuments(const std::vector<std::string>& sources) {
     for (std::size_t i = 0; i < sources.size(); ++i) {
         m_windows.StepProgress(1);
-        if (!OpenSource(sources, i)) continue;
+        const Opened opened = OpenSource(sources, i);
+        if (opened == Opened::Cancelled) return false;
+        if (opened == Opened::Unreadable) continue;
         if (!m_doc.CheckOldDocument(false)) {
             // Saved in the current version before anything is written from it.
             m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, ID_FILE_SAVE, 0);
@@ -236,7 +242,9 @@ bool CBatchSaveCommand::BatchUpdateOldDocuments(const std::vector<std::string>& 
 bool CBatchSaveCommand::BatchCheckAllItems(const std::vector<std::string>& sources, int mode) {
     for (std::size_t i = 0; i < sources.size(); ++i) {
         m_windows.StepProgress(1);
-        if (!OpenSource(sources, i)) continue;
+        const Opened opened = OpenSource(sources, i);
+        if (opened == Opened::Cancelled) return false;
+        if (opened == Opened::Unreadable) continue;
         m_doc.CheckAllItems(mode == BATCH_MODE_P2P, false);
         // The document with errors stays open beside the Error Report that lists them.
         if (!m_doc.m_pApp->m_errorReport.empty()) return false;
@@ -247,15 +255,20 @@ bool CBatchSaveCommand::BatchCheckAllItems(const std::vector<std::string>& sourc
 
 // ---- The steps of a pass ------------------------------------------------------------------------
 
-bool CBatchSaveCommand::OpenSource(const std::vector<std::string>& sources, std::size_t i) {
-    if (m_unreadable.contains(i)) return false;
+CBatchSaveCommand::Opened CBatchSaveCommand::OpenSource(const std::vector<std::string>& sources, std::size_t i,
+                                                        bool bCancellable) {
+    // A Cancel pressed while the document before was in hand, or in the pause since, stops a
+    // checking pass before the next document is opened.
+    if (bCancellable && m_windows.IsProgressCancelled()) return Opened::Cancelled;
+    if (m_unreadable.contains(i)) return Opened::Unreadable;
     m_windows.WaitWithMessages();
+    if (bCancellable && m_windows.IsProgressCancelled()) return Opened::Cancelled;
     m_doc.m_bAddToMru = 0;
     const bool opened = m_windows.OpenDocumentFile(sources[i]);
     m_doc.m_bAddToMru = 1;
     m_windows.WaitWithMessages();
     if (!opened) m_unreadable.insert(i);
-    return opened;
+    return opened ? Opened::Yes : Opened::Unreadable;
 }
 
 void CBatchSaveCommand::CloseDocument() { m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, ID_FILE_NEW, 0); }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,7 +74,8 @@ public:
                       int mode);
 
     // The passes over the sources; each advances the progress by one per document and returns
-    // false to stop the batch (after its message).
+    // false to stop the batch (after its message, or at once when the author cancelled: a cancel
+    // takes effect at the pass's next document).
     bool BatchCheckWritable(const std::vector<std::string>& sources);
     bool BatchCheckScormEnabled(const std::vector<std::string>& sources);
     bool BatchCheckScormScoreTotal(const std::vector<std::string>& sources);
@@ -86,16 +88,21 @@ private:
     /// One document written by the mode's engine: 0 written, 1 cancelled by the author, -1 failed
     /// (told).
     int SaveOne(int mode, const std::string& output, const std::string& statusText, bool bFolderChanged);
-    /// Opens source i as the document between two waits, outside the recent-file list. False for
-    /// a source that could not be read, now or in an earlier pass.
-    bool OpenSource(const std::vector<std::string>& sources, std::size_t i);
+    /// What OpenSource did.
+    enum class Opened { Yes, Unreadable, Cancelled };
+    /// Opens source i as the document between two waits, outside the recent-file list: Unreadable
+    /// for a source that could not be read, now or in an earlier pass. When bCancellable (the
+    /// checking passes), Cancelled, without opening it, once the author cancelled (before it or
+    /// in the wait before it).
+    Opened OpenSource(const std::vector<std::string>& sources, std::size_t i, bool bCancellable = true);
     /// A new material replaces the document (the main window's new command).
     void CloseDocument();
     /// The main window's command that switches the automatic preview.
     void SwitchAutoPreview();
     /// The sources for which test holds once each is open (passes 2 to 4); one progress step
-    /// each.
-    std::vector<std::string> SourcesWhere(const std::vector<std::string>& sources, const std::function<bool()>& test);
+    /// each. Nothing once the author cancelled.
+    std::optional<std::vector<std::string>> SourcesWhere(const std::vector<std::string>& sources,
+                                                         const std::function<bool()>& test);
     /// The Yes/No question of passes 2 to 4 over the listed sources: true to go on.
     bool AskAboutSources(const std::vector<std::string>& listed, const std::string& question);
     /// The pass's ends: "一括保存を中断しました。" and the preview back on when it was switched off.

@@ -231,6 +231,34 @@ TEST(BatchSave, CancelStopsAfterTheDocumentInHand) {
     EXPECT_EQ(m.doc.m_nRunMode, 1);
 }
 
+TEST(BatchSave, CancelDuringTheChecksStopsAtThePassesNextDocument) {
+    // Three documents: passes 2 to 6 open them as the 1st-3rd, 4th-6th, ... 13th-15th document.
+    struct Case {
+        const char* where;
+        long cancelAfterOpens;
+        std::size_t asks;  // the question of the SCORM functions comes at the end of pass 2
+    };
+    const Case cases[] = {
+        {"first document of pass 2", 1, 0},  {"second document of pass 2", 2, 0},
+        {"first document of pass 3", 4, 1},  {"first document of pass 4", 7, 1},
+        {"first document of pass 5", 10, 1}, {"first document of pass 6", 13, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        BatchMaterial m;
+        m.WriteSources(3);
+        m.Answer({AskAnswer::Yes});  // the SCORM functions are off: go on
+        m.windows.cancelAfterOpens = c.cancelAfterOpens;
+        m.command.OnBatchSaveAsWebPage();
+        EXPECT_EQ(m.windows.opened.size(), static_cast<std::size_t>(c.cancelAfterOpens));
+        EXPECT_EQ(m.host.CallsOf(Kind::Ask).size(), c.asks);
+        EXPECT_FALSE(m.OutHas("unit1.htm"));
+        ASSERT_FALSE(m.Messages().empty());
+        EXPECT_EQ(m.Messages().back(), MSG_BATCH_STOPPED);
+        EXPECT_EQ(m.doc.m_nRunMode, 1);
+    }
+}
+
 TEST(BatchSave, TheScormPassesAskOnceAboutTheSourcesTheyConcern) {
     // Every source has the SCORM functions on, so only the pass of the case asks, naming the
     // second source alone.

@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "gui/command_wait.h"
 #include "gui/file_dialog_folder.h"
 #include "document/kx_author_app.h"
 #include "path/path_codec.h"
@@ -83,9 +84,9 @@ CClozeTextPage::CClozeTextPage(wxWindow* frame, CKXAuthorApp& app)
         for (int i = 0; i < event.GetNumberOfFiles(); ++i) files.push_back(PathOf(event.GetFiles()[i]));
         OnDropFiles(files);
     };
-    DragAcceptFiles(true);
+    AcceptDroppedFilesUnlessHeld(*this);
     Bind(wxEVT_DROP_FILES, drop);
-    m_editText->DragAcceptFiles(true);
+    AcceptDroppedFilesUnlessHeld(*m_editText);
     m_editText->Bind(wxEVT_DROP_FILES, drop);
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+#include "gui/command_wait.h"
 #include "gui/file_dialog_folder.h"
 #include "checks/report_line.h"
 #include "document/kx_author_app.h"
@@ -196,7 +197,7 @@ CBatchSettingDialog::CBatchSettingDialog(CKXAuthorApp& app, int mode, bool bExis
         m_sourceList->Append(ToWx(sources[k]));
         m_outputList->Append(ToWx(outputs[k]));
     }
-    DragAcceptFiles(true);
+    AcceptDroppedFilesUnlessHeld(*this);
     Bind(wxEVT_LISTBOX, &CBatchSettingDialog::OnSourceSelChange, this, IDC_SETTING_SOURCES);
     Bind(wxEVT_LISTBOX, &CBatchSettingDialog::OnOutputSelChange, this, IDC_SETTING_OUTPUTS);
     Bind(wxEVT_LISTBOX_DCLICK, &CBatchSettingDialog::OnChangeOutput, this, IDC_SETTING_OUTPUTS);

@@ -13,20 +13,25 @@
 #include <wx/listbox.h>
 #include <wx/spinbutt.h>
 #include <wx/display.h>
+#include <wx/dnd.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "checks/report_line.h"
 #include "document/kx_author_doc.h"
 #include "forms/root_name_form.h"
+#include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
+#include "gui/gtk_calls.h"
 #include "publish/batch_save.h"
 #include "publish/batch_save_texts.h"
 #include "publish/batch_settings_store.h"
@@ -43,6 +48,7 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 using testing::BatchAuthor;
 using testing::BatchProgress;
 using testing::ChoicesSeen;
@@ -569,6 +575,126 @@ TEST(BatchSaveGui, ARealClickOnCancelInThePauseAfterAPageStopsTheBatchAtTheNextM
     EXPECT_LT(batch.Pages(), batch.outputs.size());
     ASSERT_FALSE(author.messages.empty());
     EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
+}
+
+TEST(BatchSaveGui, ARealClickOnCancelDuringTheChecksOpensNoFurtherMaterial) {
+    // A desktop's window manager: a click on a window puts it on top.
+    const testing::ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const FourMaterials batch(run);
+    BatchAuthor author;
+    author.chooseSetting = ChooseTheKeptSetting;
+    // The materials the checks open, counted as each comes into the main window; the mouse
+    // clicks Cancel on the checks' progress window while the first of them is in hand.
+    int opens = 0, opensWhenClicked = -1;
+    std::string inHand;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        testing::BatchSaveAKeptSetting(app, batch.sources, batch.outputs, 500, [&] {
+            const std::string path = app.GetDocument() != nullptr ? app.GetDocument()->GetPathName() : "";
+            if (path != inHand && !path.empty()) ++opens;
+            inHand = path;
+            if (opensWhenClicked >= 0 || opens == 0) return;
+            for (wxWindow* window : wxTopLevelWindows) {
+                auto* progress = dynamic_cast<CProgressDlg*>(window);
+                if (progress == nullptr || FromWx(progress->GetTitle()) != BATCH_CHECK_CAPTION) continue;
+                if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
+                    cancel != nullptr && testing::FakeClickAt(Middle(cancel->GetScreenRect()))) {
+                    opensWhenClicked = opens;
+                }
+            }
+        });
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    ASSERT_EQ(opensWhenClicked, 1) << "Cancel was never clicked during the checks";
+    // The material in hand is closed; no other is opened, in this pass or a later one.
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(batch.Pages(), 0u);
+    ASSERT_FALSE(author.messages.empty());
+    EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
+}
+
+TEST(BatchSaveGui, TheMessageOfAMaterialThatCannotBeReadShowsAboveTheProgressWindow) {
+    // A desktop's window manager stacks the windows.
+    const testing::ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    FourMaterials batch(run);
+    testing::WriteDamagedQuiz(NativePath(batch.sources[1]));
+    BatchAuthor author;
+    author.chooseSetting = ChooseTheKeptSetting;
+    // The message the save shows while its progress window is up comes on the screen; once the
+    // window manager stacks it, where it stands is noted and its OK pressed.
+    std::vector<unsigned long> stacked;
+    unsigned long boxWindow = 0, progressWindow = 0;
+    std::unique_ptr<wxTimer> look;  // made in the running program
+    author.showBox = [&](wxMessageDialog& box) {
+        CProgressDlg* progress = BatchProgress();
+        if (progress == nullptr || look) return false;
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+        look = std::make_unique<wxTimer>();
+        look->Bind(wxEVT_TIMER, [&, progress, limit](wxTimerEvent&) {
+            boxWindow = testing::DisplayWindowOf(box.GetHandle());
+            progressWindow = testing::DisplayWindowOf(progress->GetHandle());
+            stacked = testing::StackedWindows();
+            const bool both = boxWindow != 0 && std::count(stacked.begin(), stacked.end(), boxWindow) == 1 &&
+                              std::count(stacked.begin(), stacked.end(), progressWindow) == 1;
+            if (!both && Clock::now() < limit) return;
+            RunEventsFor(300);  // the window manager has settled the stacking
+            stacked = testing::StackedWindows();
+            look->Stop();
+            using Respond = void (*)(void*, int);
+            if (const auto respond = ToolkitFunction<Respond>("gtk_dialog_response")) respond(box.GetHandle(), -5);
+        });
+        look->Start(50);
+        return true;
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        testing::BatchSaveAKeptSetting(app, batch.sources, batch.outputs, 20, [] {});
+        look.reset();
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    const auto box = std::find(stacked.begin(), stacked.end(), boxWindow);
+    const auto progress = std::find(stacked.begin(), stacked.end(), progressWindow);
+    ASSERT_NE(box, stacked.end()) << "the message never came on the screen";
+    ASSERT_NE(progress, stacked.end());
+    EXPECT_GT(std::distance(progress, box), 0) << "the message is under the progress window";
+    EXPECT_EQ(batch.Pages(), 1u);
+}
+
+TEST(BatchSaveGui, FilesDraggedOverTheMainWindowWhileTheBatchRunsAreRefusedToTheDragSource) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const FourMaterials batch(run);
+    BatchAuthor author;
+    author.chooseSetting = ChooseTheKeptSetting;
+    // The main window's drop target is asked as the toolkit asks it while files are dragged over
+    // the window and dropped: before the batch, and while the batch's progress window shows.
+    wxDragResult before = wxDragError, during = wxDragError;
+    bool droppedDuring = true, asked = false;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        wxDropTarget* target = app.GetMainFrame()->GetDropTarget();
+        ASSERT_NE(target, nullptr);
+        before = target->OnDragOver(20, 20, wxDragCopy);
+        target->OnLeave();
+        testing::BatchSaveAKeptSetting(app, batch.sources, batch.outputs, 100, [&] {
+            if (asked || BatchProgress() == nullptr) return;
+            asked = true;
+            during = target->OnEnter(20, 20, wxDragCopy);
+            during = std::max(during, target->OnDragOver(20, 20, wxDragCopy));
+            droppedDuring = target->OnDrop(20, 20);
+        });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(before, wxDragCopy);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(during, wxDragNone);
+    EXPECT_FALSE(droppedDuring);
+    EXPECT_EQ(batch.Pages(), batch.outputs.size());
 }
 
 TEST(BatchSaveGui, TheFormsDropDownListAndUpDownControlTakeNoClickOrKeyWhileTheBatchRuns) {

@@ -43,11 +43,14 @@ public:
     std::vector<std::string> choosersOpenedIn;  ///< the folders of the file dialogs (cancelled)
     std::function<void(CBatchSaveDialog&)> chooseSetting;
     std::function<void(CBatchSettingDialog&)> editSetting;
+    /// A message box for which it answers true is noted and shown, for the test to answer.
+    std::function<bool(wxMessageDialog&)> showBox;
 
 protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(FromWx(box->GetMessage()));
+            if (showBox && showBox(*box)) return wxID_NONE;
             return (box->GetMessageDialogStyle() & wxYES_NO) != 0 ? wxID_YES : wxID_OK;
         }
         captions.push_back(FromWx(dialog->GetTitle()));

@@ -17,6 +17,7 @@
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -33,6 +34,7 @@
 #include "shell/keyring_prompt_wait_wx.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -182,6 +184,48 @@ const std::string kWaitText = reinterpret_cast<const char*>(
     u8"デスクトップがキーリングのパスワードを求めています。\n"
     u8"表示された画面でキーリングのパスワードを入力してください。\n"
     u8"[キャンセル] で入力の画面を閉じ、パスワードを使わずに続けます。");
+
+// The wait's window, under a window manager: it asks for a title bar with only its close box,
+// and the window manager lets it be moved and closed but not maximised.
+TEST(KeyringPrompt, TheWaitsWindowHasNeitherAMinimiseNorAMaximiseButton) {
+    const testing::ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    std::vector<std::string> actions;
+    testing::MotifHints hints;
+    const int status = run.Start({}, [&](ObservedApp&) {
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+        // The prompt is over once the window manager has said what the wait's window allows.
+        static_cast<void>(WaitForKeyringPrompt([&] {
+            if (wxWindow* window = wxWindow::FindWindowByName(KEYRING_PROMPT_WAIT_WINDOW)) {
+                const unsigned long shown = testing::DisplayWindowOf(window->GetHandle());
+                actions = testing::AllowedActions(shown);
+                hints = testing::MotifHintsOf(shown);
+            }
+            return !actions.empty() || Clock::now() > limit;
+        }));
+    });
+    EXPECT_EQ(status, 0);
+    const auto allows = [&actions](const char* action) {
+        return std::find(actions.begin(), actions.end(), action) != actions.end();
+    };
+    // The window manager lets it be moved and closed, never maximised.
+    ASSERT_TRUE(allows("_NET_WM_ACTION_CLOSE")) << ::testing::PrintToString(actions);
+    EXPECT_TRUE(allows("_NET_WM_ACTION_MOVE"));
+    EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_VERT"));
+    // What the window asks of any window manager: a title bar with its close box and no
+    // minimise or maximise button, and of the functions only moving and closing.
+    constexpr unsigned long FUNCTIONS = 1, DECORATIONS = 2;
+    constexpr unsigned long ALL = 1, MINIMIZE_FUNCTION = 8, MAXIMIZE_FUNCTION = 16, CLOSE_FUNCTION = 32;
+    constexpr unsigned long TITLE = 8, MINIMIZE_BUTTON = 32, MAXIMIZE_BUTTON = 64;
+    ASSERT_EQ(hints.flags & (FUNCTIONS | DECORATIONS), FUNCTIONS | DECORATIONS);
+    EXPECT_EQ(hints.decorations & (ALL | MINIMIZE_BUTTON | MAXIMIZE_BUTTON), 0u) << hints.decorations;
+    EXPECT_NE(hints.decorations & TITLE, 0u);
+    EXPECT_EQ(hints.functions & (ALL | MINIMIZE_FUNCTION | MAXIMIZE_FUNCTION), 0u) << hints.functions;
+    EXPECT_NE(hints.functions & CLOSE_FUNCTION, 0u);
+}
 
 TEST(KeyringPrompt, ThePromptIsWaitedForAsLongAsThePersonTakesAndTheCommandGoesOn) {
     const P2PRun run = RunP2PSettings("new-p2p", std::nullopt);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "gui/command_wait.h"
 #include "gui/file_dialog_folder.h"
 #include "gui/settings_not_read.h"
 #include "gui/settings_not_stored.h"
@@ -218,7 +219,7 @@ bool KXAuthorWxApp::InitInstance() {
     frame->Show();
     frame->Update();
     TraceStartup("shown");
-    frame->DragAcceptFiles(true);
+    AcceptDroppedFilesUnlessHeld(*frame);
     if (const std::string& unheld = m_commandLine.m_strUnheldFileName; !unheld.empty()) {
         wxMessageDialog box(frame, PathNotHeldMessage(wxString::FromUTF8(unheld), CharsWithoutCp932Form(unheld, true)),
                             AppTitle(), wxOK | wxICON_EXCLAMATION);

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "gui/command_wait.h"
 #include "gui/file_dialog_folder.h"
 #include "constants/kx_constants.h"
 #include "document/kx_author_app.h"
@@ -181,7 +182,7 @@ CScormAddDialog::CScormAddDialog(wxWindow* parent, CKXAuthorApp& app, int browse
     content->Add(m_backup, 0, wxTOP, gap);
     FinishLayout(*this, content, m_ok);
 
-    DragAcceptFiles(true);
+    AcceptDroppedFilesUnlessHeld(*this);
     m_path->Bind(wxEVT_TEXT, &CScormAddDialog::OnPathChanged, this);
     browse->Bind(wxEVT_BUTTON, &CScormAddDialog::OnBrowse, this);
     m_browsers->Bind(wxEVT_CHOICE, &CScormAddDialog::OnBrowserChanged, this);
@@ -270,7 +271,7 @@ CScormFrameDialog::CScormFrameDialog(wxWindow* parent, CKXAuthorApp& app, int br
     FinishLayout(*this, content, m_ok);
     ApplyProjectType(SelectedType());
 
-    DragAcceptFiles(true);
+    AcceptDroppedFilesUnlessHeld(*this);
     for (wxTextCtrl* edit : {m_folder, m_page, m_title, m_frameName, m_caption, m_alias}) {
         edit->Bind(wxEVT_TEXT, &CScormFrameDialog::OnFieldChanged, this);
     }

@@ -1,5 +1,6 @@
 #include "shell/window_manager_test_support.h"
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,82 @@ bool HasWindowManager(Display* display) {
 }
 
 }  // namespace
+
+std::vector<unsigned long> StackedWindows() {
+    std::vector<unsigned long> windows;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return windows;
+    const Atom stacking = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", True);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (stacking != None && XGetWindowProperty(display, DefaultRootWindow(display), stacking, 0, 4096, False,
+                                               XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* ids = reinterpret_cast<const unsigned long*>(data);
+        windows.assign(ids, ids + count);
+    }
+    if (data != nullptr) XFree(data);
+    XCloseDisplay(display);
+    return windows;
+}
+
+std::vector<std::string> AllowedActions(unsigned long window) {
+    std::vector<std::string> actions;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return actions;
+    const Atom allowed = XInternAtom(display, "_NET_WM_ALLOWED_ACTIONS", True);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (allowed != None && window != 0 &&
+        XGetWindowProperty(display, window, allowed, 0, 256, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            if (char* name = XGetAtomName(display, atoms[i])) {
+                actions.emplace_back(name);
+                XFree(name);
+            }
+        }
+    }
+    if (data != nullptr) XFree(data);
+    XCloseDisplay(display);
+    return actions;
+}
+
+MotifHints MotifHintsOf(unsigned long window) {
+    MotifHints hints;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return hints;
+    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", True);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (motif != None && window != 0 &&
+        XGetWindowProperty(display, window, motif, 0, 5, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && format == 32 && count >= 3) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        hints = {values[0], values[1], values[2]};
+    }
+    if (data != nullptr) XFree(data);
+    XCloseDisplay(display);
+    return hints;
+}
+
+unsigned long DisplayWindowOf(void* toolkitWindow) {
+    using WindowOf = void* (*)(void*);
+    using XidOf = unsigned long (*)(void*);
+    const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* window = windowOf != nullptr && toolkitWindow != nullptr ? windowOf(toolkitWindow) : nullptr;
+    return window != nullptr && xidOf != nullptr ? xidOf(window) : 0;
+}
 
 ScopedWindowManager::ScopedWindowManager() {
     pid_ = ::fork();

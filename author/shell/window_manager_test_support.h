@@ -3,6 +3,9 @@
 
 #include <sys/types.h>
 
+#include <string>
+#include <vector>
+
 namespace kx::testing {
 
 /// Runs openbox on the display of $DISPLAY for the life of the object, so that windows can be
@@ -23,5 +26,20 @@ private:
     pid_t pid_ = -1;
     bool running_ = false;
 };
+
+/// The program's windows as the window manager stacks them, from the bottom up (the display's
+/// windows of the top-level windows it manages); empty without a window manager.
+[[nodiscard]] std::vector<unsigned long> StackedWindows();
+/// What the window manager lets the user do to the display's window ("_NET_WM_ACTION_CLOSE",
+/// "_NET_WM_ACTION_MINIMIZE", ...); empty before it manages the window.
+[[nodiscard]] std::vector<std::string> AllowedActions(unsigned long window);
+/// What the display's window asks of the window manager in its Motif hints: the flags, the
+/// functions offered and the decorations drawn (all 0 when it gives none).
+struct MotifHints {
+    unsigned long flags = 0, functions = 0, decorations = 0;
+};
+[[nodiscard]] MotifHints MotifHintsOf(unsigned long window);
+/// The display's window of the toolkit's top-level window; 0 while it has none.
+[[nodiscard]] unsigned long DisplayWindowOf(void* toolkitWindow);
 
 }  // namespace kx::testing

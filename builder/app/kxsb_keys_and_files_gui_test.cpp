@@ -9,24 +9,31 @@
 // case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <wx/eventfilter.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "builder_test_support.h"
 #include "builder_texts.h"
 #include "form_views.h"
+#include "gui/command_wait.h"
+#include "gui/event_pump.h"
+#include "gui/fake_input_test_support.h"
 #include "html_import_dlg.h"
 #include "kxsb_constants.h"
 #include "kxsb_gui_test_support.h"
@@ -473,6 +480,114 @@ TEST(KxsbImport, CopyingAsksBeforeReplacingAFileOverItsProgressWindow) {
     EXPECT_EQ(run.driver.messages[1], ToUtf8(MSG_KXSB_IMPORT_DONE));
     EXPECT_EQ(kept, "support a/fig.jpg");
     EXPECT_EQ(tree.size(), 4u);
+}
+
+/// Looks every 10 ms for the progress window of a package's save or open; at its first sight
+/// asks the display to close the main window, as Alt+F4 does. Notes each close request that
+/// reaches the main window, and whether it came while the main window was held.
+class PackageWaitWatch : public wxTimer, public wxEventFilter {
+public:
+    explicit PackageWaitWatch(wxFrame& frame) : frame_(frame) {
+        wxEvtHandler::AddFilter(this);
+        Start(10);
+    }
+    ~PackageWaitWatch() override { wxEvtHandler::RemoveFilter(this); }
+    PackageWaitWatch(const PackageWaitWatch&) = delete;
+    PackageWaitWatch& operator=(const PackageWaitWatch&) = delete;
+
+    std::vector<std::string> captions;  ///< UTF-8
+    int closeRequests = 0;
+    int closeRequestsHeld = 0;
+    bool closeSent = true;
+    /// The test itself refuses the requests it sees (the one it asks for outside the waits).
+    bool refuseClose = false;
+
+    void Notify() override {
+        wxProgressDialog* shown = nullptr;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* progress = dynamic_cast<wxProgressDialog*>(window);
+            if (progress != nullptr && progress->IsShown()) shown = progress;
+        }
+        const std::string caption = shown != nullptr ? shown->GetMessage().utf8_string() : "";
+        if (shown == seen_) return;
+        seen_ = shown;
+        if (caption == ToUtf8(MSG_KXSB_ZIPPING) || caption == ToUtf8(MSG_KXSB_UNZIPPING)) {
+            captions.push_back(caption);
+            closeSent = closeSent && testing::FakeCloseRequest(frame_);
+        }
+    }
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_CLOSE_WINDOW && event.GetEventObject() == &frame_) {
+            ++closeRequests;
+            if (HeldWindows::IsHeld(frame_)) ++closeRequestsHeld;
+            if (refuseClose) {
+                static_cast<wxCloseEvent&>(event).Veto();
+                return Event_Processed;
+            }
+        }
+        return Event_Skip;
+    }
+
+private:
+    wxFrame& frame_;
+    wxProgressDialog* seen_ = nullptr;
+};
+
+// A package of 48 MB that does not pack small: its save and its open each show their progress
+// window while they run, with the main window held, and a close request given to the main window
+// meanwhile (as Alt+F4 gives it) is dropped: the program runs on and shows the package opened.
+TEST(KxsbPackage, TheSaveAndOpenOfALargePackageWaitInAProgressWindowAndDropACloseGivenMeanwhile) {
+    BuilderRun run;
+    run.dialogs.pages = {run.Page("big.htm", {.supportFiles = {{"media/big.bin", ""}}})};
+    {
+        std::mt19937_64 noise(52);
+        std::vector<std::uint64_t> bytes(std::size_t{6} << 20);
+        for (std::uint64_t& word : bytes) word = noise();
+        std::ofstream(NativePath(run.pages.Text() + "media/big.bin"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() * 8));
+    }
+    const std::string zip = PathText(run.root.Sub("out")) + "/big.zip";
+    run.dialogs.savePath = zip;
+    run.dialogs.openPath = zip;
+    run.ImportTitled("Big");
+    std::vector<std::string> captions;
+    int closeRequests = 0, closeRequestsHeld = 0;
+    bool closeSent = false, openAfterSave = false, openAfterOpen = false, closeReachesUnheld = false;
+    std::vector<std::string> tree;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::RunMenuCommand(frame, ID_FILE_IMPORT);
+        const wxWeakRef<wxFrame> main(&frame);
+        PackageWaitWatch watch(frame);
+        testing::RunMenuCommand(frame, ID_FILE_SAVE_AS);
+        RunEventsFor(500);  // a close put off till the save's end would come now
+        openAfterSave = main && !main->IsBeingDeleted() && main->IsShown();
+        if (!openAfterSave) return;
+        testing::RunMenuCommand(frame, ID_FILE_OPEN);
+        RunEventsFor(500);
+        openAfterOpen = main && !main->IsBeingDeleted() && main->IsShown();
+        if (!openAfterOpen) return;
+        tree = TreeLines(*frame.GetOrganizationView());
+        // Outside the waits the same request reaches the main window.
+        watch.refuseClose = true;
+        const int before = watch.closeRequests;
+        closeReachesUnheld = testing::FakeCloseRequest(frame) && WaitFor([&] { return watch.closeRequests > before; });
+        captions = watch.captions;
+        closeSent = watch.closeSent;
+        closeRequests = watch.closeRequests;
+        closeRequestsHeld = watch.closeRequestsHeld;
+    }), {});
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(openAfterSave) << "a close given during the save closed the program";
+    EXPECT_TRUE(openAfterOpen) << "a close given during the open closed the program";
+    EXPECT_EQ(captions, (std::vector<std::string>{ToUtf8(MSG_KXSB_ZIPPING), ToUtf8(MSG_KXSB_UNZIPPING)}));
+    EXPECT_TRUE(closeSent);
+    EXPECT_TRUE(closeReachesUnheld) << "the display's close request never reaches the program";
+    // Those given during the waits were dropped on the way, or reached it held; none came later.
+    EXPECT_EQ(closeRequests - closeRequestsHeld, 1);
+    EXPECT_EQ(tree.size(), 4u) << ::testing::PrintToString(tree);
+    EXPECT_EQ(test::ZipEntries(zip).count("s1/big.bin"), 1u);
 }
 
 }  // namespace

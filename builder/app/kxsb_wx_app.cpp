@@ -12,6 +12,7 @@
 #include "about_dlg.h"
 #include "builder_texts.h"
 #include "form_views.h"
+#include "gui/command_wait.h"
 #include "gui/settings_not_read.h"
 #include "gui/settings_not_stored.h"
 #include "gui/toolkit_language.h"
@@ -165,7 +166,7 @@ bool KXSBuilderWxApp::OnInit() {
     }
     frame->RestoreWindowPlacement();
     frame->Show();
-    frame->DragAcceptFiles(true);
+    AcceptDroppedFilesUnlessHeld(*frame);
     m_app->ShowIdleStatus(true);
     // Only now may a later start find this instance's window.
     if (!instanceFolder.empty()) {

@@ -7,9 +7,13 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 #include "builder_dialogs.h"
 #include "builder_texts.h"
+#include "gui/busy_wait.h"
 #include "gui/program_dialogs.h"
 #include "kxsb_constants.h"
 #include "private_message_target.h"
@@ -75,13 +79,50 @@ ReplaceAnswer WxBuilderHost::AskReplaceFile(std::string_view target, std::string
     }
 }
 
-void WxBuilderHost::BeginProgress(std::string_view caption, int count) {
+void WxBuilderHost::ShowProgress(std::string_view caption, int count, bool cancellable) {
     m_progressCaption = ToWxText(caption);
-    m_progress = std::make_unique<wxProgressDialog>(BuilderTitle(), m_progressCaption, std::max(count, 1), m_frame,
-                                                    wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_SMOOTH);
+    m_progress = std::make_unique<wxProgressDialog>(
+        BuilderTitle(), m_progressCaption, std::max(count, 1), m_frame,
+        wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH | (cancellable ? wxPD_CAN_ABORT : 0));
     // It shows as it is made, without ShowModal: it moves where the program's dialogs open.
     CProgramDialogs::PlaceOnMainWindow(*m_progress);
     m_held.emplace(m_progress.get());
+}
+
+void WxBuilderHost::BeginProgress(std::string_view caption, int count) { ShowProgress(caption, count, true); }
+
+void WxBuilderHost::RunLongStep(std::string_view caption,
+                                const std::function<void(const std::function<void(double)>& report)>& step) {
+    constexpr int STEPS = 1000;
+    ShowProgress(caption, STEPS, false);
+    std::atomic<int> reached{0};
+    std::atomic<bool> done{false};
+    std::exception_ptr failure;
+    // The step runs beside the user-interface thread, which waits in the progress window: the
+    // windows repaint, and what the user does to the others is dropped (a close too).
+    std::thread worker([&] {
+        try {
+            step([&reached](double share) { reached = static_cast<int>(std::clamp(share, 0.0, 1.0) * STEPS); });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    });
+    {
+        CommandWait wait(WaitLets::Painting, m_progress.get());
+        int shown = 0;
+        wait.Until([&] {
+            if (done) return true;
+            if (const int now = reached; now != shown && m_progress != nullptr) {
+                shown = now;
+                m_progress->Update(std::min(now, STEPS - 1));  // the full bar would end the window
+            }
+            return false;
+        });
+    }
+    worker.join();
+    EndProgress();
+    if (failure) std::rethrow_exception(failure);
 }
 
 bool WxBuilderHost::StepProgress(int done, std::string_view text) {

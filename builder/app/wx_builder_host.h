@@ -1,6 +1,7 @@
 // The package builder's core reaching the user and the main window through wx.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,10 +42,16 @@ public:
     void BeginProgress(std::string_view caption, int count) override;
     bool StepProgress(int done, std::string_view text) override;
     void EndProgress() override;
+    void RunLongStep(std::string_view caption,
+                     const std::function<void(const std::function<void(double)>& report)>& step) override;
     /// The progress window while a task shows one; null otherwise.
     [[nodiscard]] wxProgressDialog* Progress() const { return m_progress.get(); }
 
 private:
+    /// Shows the progress window of a task of count steps under caption (with a Cancel button
+    /// when cancellable) and holds the other windows while it shows.
+    void ShowProgress(std::string_view caption, int count, bool cancellable);
+
     BuilderDialogs* m_dialogs;
     wxFrame* m_frame = nullptr;
     PrivateMessageTarget* m_target = nullptr;

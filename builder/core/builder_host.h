@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,16 @@ public:
         return true;
     }
     virtual void EndProgress() {}
+
+    /// Runs step, a long one that needs none of the windows (packing or unpacking a package), to
+    /// its end while a progress window shows caption: the program repaints and takes no other
+    /// command meanwhile. step tells how far it is (0 to 1) through the function it is given,
+    /// from whichever thread runs it. A host without windows runs it at once.
+    virtual void RunLongStep(std::string_view caption,
+                             const std::function<void(const std::function<void(double)>& report)>& step) {
+        static_cast<void>(caption);
+        step([](double) {});
+    }
 };
 
 /// Shows the progress of a task for its lifetime.

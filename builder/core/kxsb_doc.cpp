@@ -1,6 +1,7 @@
 #include "kxsb_doc.h"
 
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
@@ -168,7 +169,10 @@ bool CKXSBuilderDoc::LoadPackage(std::string_view path, const std::string& folde
     BuilderWaitCursor wait(host);
     m_pApp->SetStatusText(MSG_KXSB_UNZIPPING);
     std::string reason;
-    const UnzipResult result = UnzipPackage(path, folder, &reason);
+    UnzipResult result = UnzipResult::Failed;
+    host.RunLongStep(MSG_KXSB_UNZIPPING, [&](const std::function<void(double)>& report) {
+        result = UnzipPackage(path, folder, &reason, {}, report);
+    });
     m_pApp->ShowIdleStatus(true);
     // Every report names the file; a failure says why it could not be read.
     const std::string head = std::string(path) + "\n\n";
@@ -198,7 +202,10 @@ int CKXSBuilderDoc::OnSaveDocument(std::string_view path) {
     BuilderWaitCursor wait(host);
     m_pApp->SetStatusText(MSG_KXSB_ZIPPING);
     std::string output;
-    const int result = ZipPackage(path, workFolder, output);
+    int result = 0;
+    host.RunLongStep(MSG_KXSB_ZIPPING, [&](const std::function<void(double)>& report) {
+        result = ZipPackage(path, workFolder, output, report);
+    });
     m_pApp->ShowIdleStatus(true);
     if (result > 0) {
         host.ShowMessage(MSG_KXSB_PACKAGE_SAVE_FAILED + output, BuilderIcon::Warning);

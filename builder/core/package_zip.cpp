@@ -120,8 +120,20 @@ enum class EntryResult { Written, Failed, OverBudget };
 
 /// Writes the data of entry index (named name) into target, counting what is really unpacked:
 /// more than the entry declares (declared, when known) or than the budget holds stops it.
+/// The bytes unpacked so far of all that the package declares, told to a PackageProgress.
+struct UnpackedShare {
+    const PackageProgress& progress;
+    std::uint64_t total = 0;
+    std::uint64_t done = 0;
+    void Add(std::uint64_t bytes) {
+        done += bytes;
+        if (progress && total > 0) progress(std::min(1.0, static_cast<double>(done) / static_cast<double>(total)));
+    }
+};
+
 EntryResult WriteEntry(zip_t* archive, zip_uint64_t index, std::string_view name, const fs::path& target,
-                       std::optional<std::uint64_t> declared, ByteBudget& budget, std::string* reason) {
+                       std::optional<std::uint64_t> declared, ByteBudget& budget, UnpackedShare& share,
+                       std::string* reason) {
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive, index, 0));
     if (!in) {
         SetReason(reason, EntryUnreadableText(name, zip_strerror(archive)));
@@ -151,6 +163,7 @@ EntryResult WriteEntry(zip_t* archive, zip_uint64_t index, std::string_view name
         if (count > budget.left) return EntryResult::OverBudget;
         budget.left -= count;
         out.write(buffer.data(), n);
+        share.Add(count);
     }
     errno = 0;
     out.close();
@@ -217,7 +230,7 @@ std::string UnsafeEntryText(std::string_view name) {
 }
 
 UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFolder,
-                         std::string* reason, const UnzipLimits& limits) {
+                         std::string* reason, const UnzipLimits& limits, const PackageProgress& progress) {
     int error = 0;
     ZipHandle archive(OpenPackage(packagePath, error));
     if (!archive) {
@@ -266,6 +279,7 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
         return UnzipResult::Failed;
     }
     Unpacked unpacked(folder);
+    UnpackedShare share{progress, total};
     const auto fail = [&unpacked](UnzipResult result) {
         unpacked.Remove();
         return result;
@@ -283,7 +297,7 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
         if (isFolder) continue;
         unpacked.NoteFile(target);
         switch (WriteEntry(archive.get(), static_cast<zip_uint64_t>(i), name, target,
-                           declared[static_cast<std::size_t>(i)], budget, reason)) {
+                           declared[static_cast<std::size_t>(i)], budget, share, reason)) {
         case EntryResult::Written:
             break;
         case EntryResult::Failed:
@@ -299,7 +313,8 @@ UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFo
                : UnzipResult::NoManifest;
 }
 
-int ZipPackage(std::string_view packagePath, std::string_view workFolder, std::string& output) {
+int ZipPackage(std::string_view packagePath, std::string_view workFolder, std::string& output,
+               const PackageProgress& progress) {
     output.clear();
     const fs::path folder = NativePath(workFolder);
     std::vector<fs::path> files;
@@ -342,6 +357,13 @@ int ZipPackage(std::string_view packagePath, std::string_view workFolder, std::s
             zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index),
                                      stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, stored ? 0 : 6);
         }
+    }
+    // libzip does the packing in zip_close and tells how far it is meanwhile.
+    if (progress) {
+        zip_register_progress_callback_with_state(
+            archive.get(), 0.01,
+            [](zip_t*, double done, void* heard) { (*static_cast<const PackageProgress*>(heard))(done); }, nullptr,
+            const_cast<PackageProgress*>(&progress));
     }
     if (zip_close(archive.get()) != 0) {
         output = zip_strerror(archive.get());

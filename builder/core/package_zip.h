@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace kx {
 inline constexpr std::uint64_t PACKAGE_UNPACKED_BYTES_MAX = std::uint64_t{4} << 30;
 /// The most entries (files and folders) a package may hold.
 inline constexpr std::uint64_t PACKAGE_ENTRIES_MAX = 10000;
+
+/// Hears how far a packing or unpacking is: 0 to 1.
+using PackageProgress = std::function<void(double)>;
 
 /// The bounds of one unpacking.
 struct UnzipLimits {
@@ -38,17 +42,20 @@ enum class UnzipResult {
 /// a total past either bound, stops the unpacking. Entry names in code page 932 and in UTF-8 are
 /// both understood. On failure *reason (when given) holds the cause (CP932; a sentence for the
 /// author when the file cannot be opened or an entry name is unsafe), and the files and
-/// folders unpacked so far are removed again.
+/// folders unpacked so far are removed again. progress, when given, hears how far the unpacking
+/// is (0 to 1, by the bytes written) as it goes; it runs on the caller's thread.
 [[nodiscard]] UnzipResult UnzipPackage(std::string_view packagePath, std::string_view targetFolder,
-                                       std::string* reason = nullptr, const UnzipLimits& limits = {});
+                                       std::string* reason = nullptr, const UnzipLimits& limits = {},
+                                       const PackageProgress& progress = {});
 
 /// Packs every regular file below workFolder, with its path relative to workFolder ('/'
 /// separators, names in code page 932), into the ZIP file packagePath. The ZIP is written to a
 /// temporary file beside packagePath and renamed over it only when complete, so a failed save
 /// leaves an existing package as it was. Returns 0 on success; otherwise a positive value with
 /// the cause in output (CP932). A folder without files is refused (a ZIP needs an entry).
+/// progress, when given, hears how far the packing is (0 to 1) as it goes.
 [[nodiscard]] int ZipPackage(std::string_view packagePath, std::string_view workFolder,
-                             std::string& output);
+                             std::string& output, const PackageProgress& progress = {});
 
 /// True when a ZIP entry name stays inside the folder it is unpacked into: not empty, not
 /// absolute, no drive letter and no ".." part ('/' and '\' both separate).

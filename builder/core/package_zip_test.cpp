@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -208,6 +209,26 @@ TEST(PackageZipRoundTrip, EveryFileWithItsRelativePathAndJapaneseNames) {
     EXPECT_EQ(test::ReadFileText(scratch.Text() + "back/s2/" + japanese), "page two");
     EXPECT_EQ(test::ReadFileText(scratch.Text() + "back/s1/page1.htm"), "page one");
     EXPECT_EQ(test::ReadFileText(scratch.Text() + "back/s2/" + table), "table");
+}
+
+TEST(PackageZipRoundTrip, PackingAndUnpackingTellHowFarTheyAreUpToTheWhole) {
+    ScratchFolder scratch;
+    scratch.MakeFile("work/imsmanifest.xml", "<manifest/>");
+    scratch.MakeFile("work/s1/a.bin", std::string(300000, 'a'));
+    scratch.MakeFile("work/s1/b.bin", std::string(300000, 'b'));
+    const auto record = [](std::vector<double>& heard) { return [&heard](double share) { heard.push_back(share); }; };
+    std::vector<double> packing, unpacking;
+    std::string output;
+    const std::string zip = scratch.Text() + "package.zip";
+    ASSERT_EQ(ZipPackage(zip, scratch.Text() + "work/", output, record(packing)), 0) << output;
+    ASSERT_EQ(UnzipPackage(zip, scratch.Text() + "back/", nullptr, {}, record(unpacking)), UnzipResult::Done);
+    for (const std::vector<double>* heard : {&packing, &unpacking}) {
+        ASSERT_GE(heard->size(), 2u);
+        EXPECT_TRUE(std::is_sorted(heard->begin(), heard->end()));
+        EXPECT_GE(heard->front(), 0.0);
+        EXPECT_LT(heard->front(), 0.5);
+        EXPECT_DOUBLE_EQ(heard->back(), 1.0);
+    }
 }
 
 TEST(PackageZipUnzip, UnicodeEntryNamesComeToTheSameFiles) {

@@ -24,11 +24,11 @@ enum class WaitLets {
     ProgramWork,
 };
 
-/// One wait of a command. While it lives, the windows are held (see HeldWindows) but for its
-/// own window, the one window the command waits in: none (null), its progress window, or a
-/// dialog it shows for the author to answer (a Cancel, a person's prompt). The own window takes
-/// the author's input all the while, even when the wait began under a modal dialog. For and
-/// Until wait in it; they may be called again and again while it lives.
+/// One wait of a command. While it lives, the windows are held (see HeldWindows) but for the
+/// command's own: the window the command waits in (none (null), its progress window, or a dialog
+/// it shows for the author to answer: a Cancel, a person's prompt) and any window it shows while
+/// it waits. They take the author's input all the while, even when the wait began under a modal
+/// dialog. For and Until wait in it; they may be called again and again while it lives.
 class CommandWait {
 public:
     explicit CommandWait(WaitLets lets, wxWindow* ownWindow = nullptr);

@@ -35,6 +35,12 @@ struct Hold {
     /// The toolkit's stop of the input to the windows (a modal dialog's own modal wait stops it
     /// already).
     void* stop = nullptr;
+    /// The windows the command showed during the wait (its own windows too), each with the
+    /// toolkit's group that keeps it apart from the stop.
+    std::vector<std::pair<wxWeakRef<wxWindow>, void*>> later;
+    /// The widgets of the held windows whose tooltips the hold stopped (the toolkit shows a
+    /// tooltip where the pointer rests whatever stops the input).
+    std::vector<void*> quietTips;
 };
 
 /// What the holds of the program know; used on the user-interface thread only.
@@ -73,10 +79,49 @@ bool AnyActive() {
     return std::any_of(holds.begin(), holds.end(), IsActive);
 }
 
-/// Whether window is the one some command waits in.
+/// Whether window is one some command waits in: the one it began the wait in, or one it showed
+/// during the wait.
 bool IsOwnWindow(const wxWindow* window) {
     const auto& holds = State().holds;
-    return std::any_of(holds.begin(), holds.end(), [window](const Hold& hold) { return hold.own.get() == window; });
+    return std::any_of(holds.begin(), holds.end(), [window](const Hold& hold) {
+        return hold.own.get() == window ||
+               std::any_of(hold.later.begin(), hold.later.end(), [window](const auto& l) { return l.first.get() == window; });
+    });
+}
+
+/// Whether window was among those shown when some hold began.
+bool IsAmongHeld(const wxWindow* window) {
+    const auto& holds = State().holds;
+    return std::any_of(holds.begin(), holds.end(), [window](const Hold& hold) {
+        return std::any_of(hold.windows.begin(), hold.windows.end(),
+                           [window](const wxWeakRef<wxWindow>& held) { return held.get() == window; });
+    });
+}
+
+/// A window of the program coming on the screen during a command's wait: the command showed it
+/// (nothing else runs meanwhile), so it is the command's own and takes the author's input, apart
+/// from the toolkit's stop, until that wait is over. A modal window stops the input itself, and a
+/// popup (a menu, a tooltip) belongs to a window already there.
+void OnToolkitWindowMapped(void* handle, void*) {
+    auto& holds = State().holds;
+    const auto waiting = std::find_if(holds.rbegin(), holds.rend(), [](const Hold& hold) { return !hold.forDialog; });
+    if (waiting == holds.rend() || !IsPlainToolkitWindow(handle)) return;
+    const auto shown = std::find_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                                    [handle](const wxWindow* window) { return window->GetHandle() == handle; });
+    if (shown == wxTopLevelWindows.end() || IsOwnWindow(*shown) || IsAmongHeld(*shown)) return;
+    waiting->later.emplace_back(*shown, SetToolkitWindowApart(handle));
+}
+
+/// A window of the program about to come on the screen while a command waits in a window of its
+/// own (its progress window): what the command shows (a message, a question) stays above that
+/// window, which would cover it otherwise.
+void OnToolkitWindowRealized(void* handle, void*) {
+    auto& holds = State().holds;
+    const auto waiting = std::find_if(holds.rbegin(), holds.rend(), [](const Hold& hold) {
+        return !hold.forDialog && hold.own && hold.own->IsShown() && hold.own->GetHandle() != nullptr;
+    });
+    if (waiting == holds.rend() || !IsTopLevelToolkitWindow(handle)) return;
+    KeepToolkitWindowAbove(handle, waiting->own->GetHandle());
 }
 
 bool IsHeld(const wxWindow* window) {
@@ -216,13 +261,23 @@ HeldWindows::HeldWindows(wxWindow* ownWindow) {
     if (ownWindow != nullptr && ownWindow->GetHandle() != nullptr && !IsOwnWindow(ownWindow)) {
         apart = SetToolkitWindowApart(ownWindow->GetHandle());
     }
+    std::vector<wxWeakRef<wxWindow>> windows = ShownTopLevelWindows();
+    std::vector<void*> quietTips;
+    HideToolkitToolTips();
+    for (const wxWeakRef<wxWindow>& window : windows) {
+        if (!window || window.get() == ownWindow || IsOwnWindow(window.get())) continue;
+        const std::vector<void*> stopped = SuspendToolkitToolTips(window->GetHandle());
+        quietTips.insert(quietTips.end(), stopped.begin(), stopped.end());
+    }
     state.holds.push_back(Hold{.number = m_number,
-                               .windows = ShownTopLevelWindows(),
+                               .windows = std::move(windows),
                                .forDialog = false,
                                .dialog = {},
                                .own = ownWindow,
                                .apart = apart,
-                               .stop = StopProgramInput()});
+                               .stop = StopProgramInput(),
+                               .later = {},
+                               .quietTips = std::move(quietTips)});
 }
 
 std::unique_ptr<HeldWindows> HeldWindows::WhileModal(wxDialog& dialog) {
@@ -238,7 +293,9 @@ HeldWindows::HeldWindows(wxDialog& dialog, ModalTag) {
                                .dialog = &dialog,
                                .own = {},
                                .apart = nullptr,
-                               .stop = nullptr});
+                               .stop = nullptr,
+                               .later = {},
+                               .quietTips = {}});
 }
 
 HeldWindows::~HeldWindows() {
@@ -249,6 +306,18 @@ HeldWindows::~HeldWindows() {
         Hold ended = std::move(*mine);
         state.holds.erase(mine);
         LetProgramInputGo(ended.stop);
+        ResumeToolkitToolTips(ended.quietTips);
+        // The windows the command showed stay its own through the wait around this one, if any;
+        // else they go back among the others.
+        const auto outer = std::find_if(state.holds.rbegin(), state.holds.rend(),
+                                        [](const Hold& hold) { return !hold.forDialog; });
+        for (auto& [window, group] : ended.later) {
+            if (outer != state.holds.rend() && window) {
+                outer->later.emplace_back(window, group);
+            } else {
+                PutToolkitWindowBack(window ? window->GetHandle() : nullptr, group);
+            }
+        }
         if (ended.apart != nullptr) {
             // Another hold that waits in the same window keeps it apart; else it goes back.
             const auto heir = std::find_if(state.holds.begin(), state.holds.end(), [&ended](const Hold& hold) {
@@ -268,6 +337,37 @@ bool HeldWindows::AnyHeld() { return AnyActive(); }
 
 bool HeldWindows::IsHeld(const wxWindow& window) { return AnyActive() && kx::IsHeld(&window); }
 
+namespace {
+
+/// Files dropped on a window, refused while the window is held.
+class FileDropsUnlessHeld : public wxFileDropTarget {
+public:
+    explicit FileDropsUnlessHeld(wxWindow& window) : m_window(window) {}
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override { return OnDragOver(x, y, def); }
+    wxDragResult OnDragOver(wxCoord, wxCoord, wxDragResult def) override { return Held() ? wxDragNone : def; }
+    bool OnDrop(wxCoord, wxCoord) override { return !Held(); }
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override {
+        if (Held()) return false;
+        auto* names = new wxString[files.size()];  // the event deletes the array
+        for (std::size_t i = 0; i < files.size(); ++i) names[i] = files[i];
+        wxDropFilesEvent drop(wxEVT_DROP_FILES, static_cast<int>(files.size()), names);
+        drop.SetEventObject(&m_window);
+        drop.m_pos = wxPoint(x, y);
+        return m_window.HandleWindowEvent(drop);
+    }
+
+private:
+    [[nodiscard]] bool Held() const {
+        const wxWindow* top = wxGetTopLevelParent(&m_window);
+        return top != nullptr && HeldWindows::IsHeld(*top);
+    }
+    wxWindow& m_window;
+};
+
+}  // namespace
+
+void AcceptDroppedFilesUnlessHeld(wxWindow& window) { window.SetDropTarget(new FileDropsUnlessHeld(window)); }
+
 void LetTimerRunWhileHeld(const wxEvtHandler& owner, int id) {
     HoldState& state = State();
     const std::pair<const wxEvtHandler*, int> key{&owner, id};
@@ -279,14 +379,19 @@ void LetTimerRunWhileHeld(const wxEvtHandler& owner, int id) {
 struct CCommandWaitGuard::Hooks {
     ModalDialogHolds modal;
     HeldWindowFilter filter;
+    unsigned long shownWatch = 0;
 };
 
 CCommandWaitGuard::CCommandWaitGuard() : m_hooks(std::make_unique<Hooks>()) {
     m_hooks->modal.Register();
     wxEvtHandler::AddFilter(&m_hooks->filter);
+    m_hooks->shownWatch = WhenToolkitWindowsMap(&OnToolkitWindowMapped, nullptr);
+    static const bool watchingRealize = WhenToolkitWindowsRealize(&OnToolkitWindowRealized, nullptr);
+    static_cast<void>(watchingRealize);
 }
 
 CCommandWaitGuard::~CCommandWaitGuard() {
+    StopWatchingToolkitWindows(m_hooks->shownWatch);
     wxEvtHandler::RemoveFilter(&m_hooks->filter);
     m_hooks->modal.Unregister();
 }

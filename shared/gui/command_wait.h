@@ -1,6 +1,6 @@
 // While a command waits (for a password, a server, a scan, the author in one of its dialogs), the
-// windows it is not waiting in take nothing: no close, drop, timer, menu, key or click reaches
-// them until the wait is over.
+// windows that are not its own (the one it waits in and those it shows meanwhile) take nothing:
+// no close, drop, timer, menu, key or click reaches them until the wait is over.
 #pragma once
 
 #include <memory>
@@ -11,14 +11,18 @@ class wxWindow;
 
 namespace kx {
 
-/// While it lives, the top-level windows shown when it began are held, but for its own window
-/// (the window the command waits in: its progress window, or a window it shows for the author
-/// to answer) and the own windows of the other holds: a close request to them is refused, files
+/// While it lives, the top-level windows shown when it began are held, but for the command's own
+/// windows and the own windows of the other holds: a close request to them is refused, files
 /// dropped on them, their keys, clicks, wheel turns and menu and tool commands are dropped (in
 /// every part of them: a drop-down list does not open, an up-down control does not step, a
 /// notebook tab is not chosen), and their timers are put off until no window is held any more
-/// (a one-shot timer then fires once, at once). Windows shown later go on as usual; the own
-/// window takes the author's input even under a modal dialog that was open when the hold began.
+/// (a one-shot timer then fires once, at once); they show no tooltips meanwhile. One rule says which windows are the command's
+/// own: the window it waits in (ownWindow: its progress window, or a window it shows for the
+/// author to answer), and every window shown while it waits, which only the command can have
+/// shown (nothing else runs meanwhile); all others wait. A window shown during a wait inside
+/// another stays the command's own until the outer wait is over. The own windows take the
+/// author's input even under a modal dialog that was open when the hold began; a modal dialog
+/// shown during the wait holds the rest as every modal dialog does.
 /// Holds nest; they work while a CCommandWaitGuard lives. A command waits through CommandWait,
 /// which holds with one of these; a progress window holds with one for as long as it is shown.
 class HeldWindows {
@@ -41,6 +45,11 @@ private:
     HeldWindows(wxDialog& dialog, ModalTag);
     unsigned long m_number = 0;
 };
+
+/// Lets window take files dropped on it as DragAcceptFiles does (a wxEVT_DROP_FILES for the
+/// files), but while its top-level window is held it takes none: the drag source is told that the
+/// drop was refused, and no file is copied or moved on its side.
+void AcceptDroppedFilesUnlessHeld(wxWindow& window);
 
 /// The timer of owner with that id only draws (a status-bar indicator that blinks while a
 /// transfer runs): it goes on firing while its window is held.

@@ -2,8 +2,10 @@
 // shown before the wait takes none of them, in no part of it (its drop-down list neither opens
 // nor changes, its up-down control does not step, its notebook keeps its page, its button is not
 // pressed), while the wait's own window (a progress window's Cancel) answers at once, even when
-// the wait began under a modal dialog, and in a wait inside another wait. Without a wait the
-// same clicks and keys do reach the window, so that none of this passes for want of input.
+// the wait began under a modal dialog, and in a wait inside another wait. A window the command
+// shows during the wait is its own too and answers a click, also after the inner wait it was
+// shown in. Without a wait the same clicks and keys do reach the window, so that none of this
+// passes for want of input.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -29,6 +31,7 @@
 #include "gui/command_wait.h"
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
+#include "gui/gtk_calls.h"
 #include "gui/gui_test_support.h"
 
 namespace kx {
@@ -88,8 +91,8 @@ struct FormWindow {
 /// A progress window with a Cancel button, shown without a parent as the programs show theirs,
 /// away from the form.
 struct ProgressWindow {
-    ProgressWindow() {
-        dialog = new wxDialog(nullptr, wxID_ANY, "progress", wxPoint(20, 20), wxDefaultSize, wxCAPTION);
+    explicit ProgressWindow(wxPoint at = wxPoint(20, 20)) {
+        dialog = new wxDialog(nullptr, wxID_ANY, "progress", at, wxDefaultSize, wxCAPTION);
         cancel = new wxButton(dialog, wxID_CANCEL, "Cancel");
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(cancel, 0, wxALL, 20);
@@ -230,6 +233,92 @@ TEST(CommandWaitInput, AHeldWindowTakesNoInputInAnyPartAndTheOwnWindowAnswers) {
         EXPECT_EQ(form.Events(), 0) << form.choices << " choices, " << form.spins << " steps, " << form.pages
                                     << " pages, " << form.presses << " presses";
         EXPECT_FALSE(HeldWindows::AnyHeld());
+    });
+}
+
+TEST(CommandWaitInput, AWindowTheWaitingCommandShowsIsItsOwnAndTakesClicks) {
+    CCommandWaitGuard guard;
+    struct Case {
+        const char* name;
+        WaitLets lets;
+        bool progress;  // the wait's own window, shown before the wait
+        bool nested;    // the window is shown in a wait inside the wait, and clicked after it
+    };
+    const Case cases[] = {
+        {"painting, no window of its own", WaitLets::Painting, false, false},
+        {"program work, no window of its own", WaitLets::ProgramWork, false, false},
+        {"program work, in a progress window", WaitLets::ProgramWork, true, false},
+        {"shown in an inner wait, clicked in the outer", WaitLets::ProgramWork, true, true},
+    };
+    for (const Case& c : cases) InRunningLoop([&c] {
+        SCOPED_TRACE(c.name);
+        FormWindow form;
+        std::optional<ProgressWindow> progress;
+        if (c.progress) progress.emplace();
+        RunEventsFor(300);  // the windows are on the screen
+        std::optional<ProgressWindow> later;
+        bool ended = false;
+        {
+            CommandWait wait(c.lets, progress ? progress->dialog : nullptr);
+            // The command shows a window of its own during the wait; the author clicks the
+            // form's button, then the new window's.
+            int step = 0;
+            wxTimer hand;
+            hand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                switch (step++) {
+                case 0:
+                    if (c.nested) {
+                        CommandWait inner(WaitLets::ProgramWork);
+                        later.emplace(wxPoint(20, 600));
+                        inner.For(300);
+                    } else {
+                        later.emplace(wxPoint(20, 600));
+                    }
+                    break;
+                case 2: FakeClickAt(Middle(*form.button)); break;
+                case 3: FakeClickAt(Middle(*later->cancel)); break;
+                default: break;
+                }
+            });
+            hand.Start(200);
+            const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+            wait.Until([&] { return (later && later->cancelled) || Clock::now() > limit; });
+            hand.Stop();
+            ended = later && later->cancelled;
+        }
+        RunEventsFor(300);  // what was held back, if anything, would come now
+        EXPECT_TRUE(ended) << "the window the command showed took no click";
+        EXPECT_EQ(form.presses, 0);
+        EXPECT_FALSE(HeldWindows::AnyHeld());
+    });
+}
+
+TEST(CommandWaitInput, AHeldWindowShowsNoTooltipWhereThePointerRests) {
+    CCommandWaitGuard guard;
+    // The pointer comes to rest on the form's button, which has a tooltip: without a wait the
+    // tooltip shows; during a wait it does not, and it shows again after the wait.
+    const auto tooltipShown = [](FormWindow& form, const std::function<void(const std::function<bool()>&)>& wait) {
+        form.button->SetToolTip("press it");
+        testing::FakePointerTo(wxPoint(5, 5));
+        RunEventsFor(300);
+        testing::FakePointerTo(Middle(*form.button) + wxPoint(1, 0));
+        testing::FakePointerTo(Middle(*form.button));
+        bool shown = false;
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(2500);
+        wait([&] { return (shown = shown || ToolkitToolTipShown()) || Clock::now() > end; });
+        return shown;
+    };
+    InRunningLoop([&] {
+        FormWindow form;
+        RunEventsFor(300);
+        EXPECT_TRUE(tooltipShown(form, [](const std::function<bool()>& over) { RunEventsUntil(over); }))
+            << "no tooltip shows even without a wait";
+        for (const WaitLets lets : {WaitLets::Painting, WaitLets::ProgramWork}) {
+            EXPECT_FALSE(tooltipShown(form, [lets](const std::function<bool()>& over) { CommandWait(lets).Until(over); }))
+                << (lets == WaitLets::Painting ? "painting" : "program work");
+        }
+        EXPECT_TRUE(tooltipShown(form, [](const std::function<bool()>& over) { RunEventsUntil(over); }))
+            << "the tooltip does not come back after the wait";
     });
 }
 

@@ -1,5 +1,10 @@
 #include "gui/fake_input_test_support.h"
 
+#include <wx/window.h>
+
+// Xlib's macros (None, Success, ...) stay in this file.
+#include <X11/Xlib.h>
+
 #include "gui/gtk_calls.h"
 
 namespace kx::testing {
@@ -29,6 +34,18 @@ bool FakeClickAt(wxPoint at) {
     return true;
 }
 
+bool FakePointerTo(wxPoint at) {
+    using FakeMotion = int (*)(void*, int, int, int, unsigned long);
+    using Flush = int (*)(void*);
+    const auto motion = ToolkitFunction<FakeMotion>("XTestFakeMotionEvent");
+    const auto flush = ToolkitFunction<Flush>("XFlush");
+    void* x = Display();
+    if (x == nullptr || motion == nullptr || flush == nullptr) return false;
+    motion(x, -1, at.x, at.y, 0);
+    flush(x);
+    return true;
+}
+
 bool FakeKeys(const std::vector<unsigned long>& keys, bool altDown) {
     using FakeKey = int (*)(void*, unsigned, int, unsigned long);
     using KeyCode = unsigned char (*)(void*, unsigned long);
@@ -48,6 +65,35 @@ bool FakeKeys(const std::vector<unsigned long>& keys, bool altDown) {
     if (altDown) fake(x, alt, 0, 0);
     flush(x);
     return true;
+}
+
+bool FakeCloseRequest(const wxWindow& topLevel) {
+    using WindowOf = void* (*)(void*);
+    using XidOf = unsigned long (*)(void*);
+    using InternAtom = Atom (*)(::Display*, const char*, int);
+    using SendEvent = int (*)(::Display*, Window, int, long, XEvent*);
+    using Flush = int (*)(::Display*);
+    const auto windowOf = ToolkitFunction<WindowOf>("gtk_widget_get_window");
+    const auto xidOf = ToolkitFunction<XidOf>("gdk_x11_window_get_xid");
+    const auto internAtom = ToolkitFunction<InternAtom>("XInternAtom");
+    const auto sendEvent = ToolkitFunction<SendEvent>("XSendEvent");
+    const auto flush = ToolkitFunction<Flush>("XFlush");
+    auto* x = static_cast<::Display*>(Display());
+    void* gdkWindow = windowOf != nullptr && topLevel.GetHandle() != nullptr ? windowOf(topLevel.GetHandle()) : nullptr;
+    if (x == nullptr || gdkWindow == nullptr || xidOf == nullptr || internAtom == nullptr || sendEvent == nullptr ||
+        flush == nullptr) {
+        return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xidOf(gdkWindow);
+    event.xclient.message_type = internAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(internAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = sendEvent(x, event.xclient.window, False, NoEventMask, &event) != 0;
+    flush(x);
+    return sent;
 }
 
 }  // namespace kx::testing

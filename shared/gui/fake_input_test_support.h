@@ -4,6 +4,8 @@
 
 #include <wx/gdicmn.h>
 
+class wxWindow;
+
 #include <vector>
 
 namespace kx::testing {
@@ -13,9 +15,17 @@ namespace kx::testing {
 /// false when the display cannot be driven.
 bool FakeClickAt(wxPoint at);
 
+/// Moves the pointer to at (screen) without a click; false when the display cannot be driven.
+bool FakePointerTo(wxPoint at);
+
 /// Presses and lets go of each key (X key symbols: 0xff54 Down, 0xff52 Up, 0xff0d Return) in
 /// turn, where the keyboard's focus is; altDown holds Alt over them all.
 bool FakeKeys(const std::vector<unsigned long>& keys, bool altDown = false);
+
+/// Asks the display to close the top-level window, as the window manager does for Alt+F4 or
+/// the title bar's close button (its WM_DELETE_WINDOW message); false when the display cannot
+/// be driven.
+bool FakeCloseRequest(const wxWindow& topLevel);
 
 inline constexpr unsigned long KEY_DOWN = 0xff54;
 inline constexpr unsigned long KEY_UP = 0xff52;

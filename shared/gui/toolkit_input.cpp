@@ -52,4 +52,23 @@ void PutToolkitWindowBack(void* window, void* apart) {
     unref(apart);
 }
 
+void KeepToolkitWindowAbove(void* window, void* owner) {
+    using SetOwner = void (*)(void*, void*);
+    const auto setOwner = ToolkitFunction<SetOwner>("gtk_window_set_transient_for");
+    if (setOwner != nullptr && window != nullptr && owner != nullptr && window != owner) setOwner(window, owner);
+}
+
+bool IsTopLevelToolkitWindow(void* window) {
+    using Check = int (*)(void*);
+    const auto type = ToolkitFunction<Check>("gtk_window_get_window_type");
+    constexpr int TOPLEVEL = 0;  // GTK_WINDOW_TOPLEVEL; a popup is 1
+    return window != nullptr && type != nullptr && type(window) == TOPLEVEL;
+}
+
+bool IsPlainToolkitWindow(void* window) {
+    using Check = int (*)(void*);
+    const auto modal = ToolkitFunction<Check>("gtk_window_get_modal");
+    return IsTopLevelToolkitWindow(window) && modal != nullptr && modal(window) == 0;
+}
+
 }  // namespace kx

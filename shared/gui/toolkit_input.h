@@ -21,4 +21,14 @@ void LetProgramInputGo(void* stop);
 /// Ends what SetToolkitWindowApart started; window is null when it is gone already.
 void PutToolkitWindowBack(void* window, void* apart);
 
+/// Keeps the toolkit window (a top-level one about to show) above owner, another one, as a
+/// dialog is kept above the window it belongs to.
+void KeepToolkitWindowAbove(void* window, void* owner);
+
+/// Whether the toolkit window is a top-level one: not a popup (a menu, a tooltip).
+[[nodiscard]] bool IsTopLevelToolkitWindow(void* window);
+/// Whether the toolkit window is a top-level one that takes its input from the author itself, not
+/// shown modal (a modal window stops the input of the others itself).
+[[nodiscard]] bool IsPlainToolkitWindow(void* window);
+
 }  // namespace kx
