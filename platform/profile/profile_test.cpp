@@ -357,6 +357,24 @@ TEST_F(ProfileFile, FilesOfEarlierVersionsReadAsTheyWereWrittenAndChangeOnlyWhat
     EXPECT_EQ(OpenUserProfile("KXAuthor")->GetString("R", "Lead", ""), "\" x");
 }
 
+/// A number typed by hand with blanks after it (an editor keeps them) reads as that number, as
+/// the earlier versions read it: read as missing, "Require TLS=1 " would have let a logon go
+/// without TLS.
+TEST_F(ProfileFile, NumbersWithBlanksAroundThemReadAsTheNumber) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    const struct {
+        const char* line;
+        int expected;
+    } cases[] = {
+        {"Require TLS=1 ", 1}, {"Require TLS=1\t", 1}, {"Require TLS=  1 \t ", 1}, {"Require TLS=1 \r", 1},
+        {"Require TLS=-3 ", -3}, {"Require TLS=1 x", 7}, {"Require TLS= ", 7}, {"Require TLS=x", 7},
+    };
+    for (const auto& c : cases) {
+        PutSettingsFile(file, std::string("[FTP Information]\n") + c.line + "\n");
+        EXPECT_EQ(OpenUserProfile("KXAuthor")->GetInt("FTP Information", "Require TLS", 7), c.expected) << c.line;
+    }
+}
+
 TEST(Profile, MissingValuesGiveTheDefaultAndCanBeWrittenBack) {
     for (bool inMemory : {true, false}) {
         SCOPED_TRACE(inMemory);
