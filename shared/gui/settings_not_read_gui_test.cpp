@@ -4,13 +4,10 @@
 // author answers it. It comes once the wait is over, once.
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,51 +38,41 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-/// Runs body inside a running event loop, as a command runs in the program's main loop.
-void InRunningLoop(const std::function<void()>& body) {
-    wxGUIEventLoop loop;
-    wxTheApp->CallAfter([&] {
-        body();
-        loop.Exit();
-    });
-    loop.Run();
-}
-
 TEST(SettingsNotRead, IsToldOnceTheCommandsWaitIsOverNotInIt) {
-    InRunningLoop([] {
-    CCommandWaitGuard guard;  // as each program's application object holds one
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(300, 200), wxSize(400, 300));
-    frame->Show();
-    RunEventsFor(200);
-    Answers answers;
-    answers.Register();
-    ProfileReadProblems problems;
-    problems.unreadLines = {3};
+    testing::InRunningLoop([] {
+        CCommandWaitGuard guard;  // as each program's application object holds one
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(300, 200), wxSize(400, 300));
+        frame->Show();
+        RunEventsFor(200);
+        Answers answers;
+        answers.Register();
+        ProfileReadProblems problems;
+        problems.unreadLines = {3};
 
-    for (const WaitLets lets : {WaitLets::ProgramWork, WaitLets::Painting}) {
-        answers.told.clear();
-        answers.toldWhileWaiting.clear();
-        {
-            // A read inside the command (the batch between two materials) finds the lines.
-            TellSettingsNotReadLater([frame]() -> wxWindow* { return frame; }, "KXAuthor", problems, "KXAuthor");
-            answers.waiting = true;
-            CommandWait(lets).For(600);
-            answers.waiting = false;
+        for (const WaitLets lets : {WaitLets::ProgramWork, WaitLets::Painting}) {
+            answers.told.clear();
+            answers.toldWhileWaiting.clear();
+            {
+                // A read inside the command (the batch between two materials) finds the lines.
+                TellSettingsNotReadLater([frame]() -> wxWindow* { return frame; }, "KXAuthor", problems, "KXAuthor");
+                answers.waiting = true;
+                CommandWait(lets).For(600);
+                answers.waiting = false;
+            }
+            RunEventsFor(800);
+            ASSERT_EQ(answers.told.size(), 1u) << static_cast<int>(lets);
+            EXPECT_FALSE(answers.toldWhileWaiting[0]) << static_cast<int>(lets);
+            EXPECT_NE(answers.told[0].find("3"), std::string::npos);
         }
-        RunEventsFor(800);
-        ASSERT_EQ(answers.told.size(), 1u) << static_cast<int>(lets);
-        EXPECT_FALSE(answers.toldWhileWaiting[0]) << static_cast<int>(lets);
-        EXPECT_NE(answers.told[0].find("3"), std::string::npos);
-    }
 
-    // Without a wait it is told at once (after the current event).
-    answers.told.clear();
-    TellSettingsNotReadLater([frame]() -> wxWindow* { return frame; }, "KXAuthor", problems, "KXAuthor");
-    RunEventsFor(100);
-    EXPECT_EQ(answers.told.size(), 1u);
-    answers.Unregister();
-    frame->Destroy();
-    RunEventsFor(50);
+        // Without a wait it is told at once (after the current event).
+        answers.told.clear();
+        TellSettingsNotReadLater([frame]() -> wxWindow* { return frame; }, "KXAuthor", problems, "KXAuthor");
+        RunEventsFor(100);
+        EXPECT_EQ(answers.told.size(), 1u);
+        answers.Unregister();
+        frame->Destroy();
+        RunEventsFor(50);
     });
 }
 
