@@ -276,7 +276,14 @@ BatchSettingStore CBatchSettingsStore::ChangeSetting(int line, std::string_view 
 }
 
 bool CBatchSettingsStore::DeleteSettingFile(std::string_view name) const {
-    return IsStorableBatchSettingName(name) && DeleteFile(SettingPath(name));
+    if (!IsStorableBatchSettingName(name)) return false;
+    // Under the index's lock: a setting of the name that another program added since its line
+    // left the index is that program's, and keeps its file.
+    const std::optional<FileLock> lock = LockIndex();
+    std::vector<std::string> lines;
+    if (!lock || !ReadIndex(lines)) return false;
+    if (NameTakenIn(lines, name, std::nullopt)) return true;
+    return DeleteFile(SettingPath(name));
 }
 
 }  // namespace kx

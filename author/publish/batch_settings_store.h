@@ -113,6 +113,8 @@ public:
     [[nodiscard]] BatchSettingStore ChangeSetting(int line, std::string_view oldName, std::string_view newName,
                                                   const std::vector<std::string>& sources,
                                                   const std::vector<std::string>& outputs) const;
+    /// Deletes the file of a setting whose line has left the index; true without deleting when
+    /// the index names the setting again (another program added one of the name meanwhile).
     [[nodiscard]] bool DeleteSettingFile(std::string_view name) const;
 
     /// Appends the lines of the file, each without its CR LF or LF; a missing file is created

@@ -166,8 +166,25 @@ TEST(BatchSettingsStore, ChangeWritesTheNewFileThenTheIndexThenRemovesTheOldFile
     ASSERT_EQ(store.AddSetting("N", {"n.kxa"}, {"n.htm"}), BatchSettingStore::Stored);
     EXPECT_EQ(FileBytes(store.SettingPath("N")), "n.kxa\r\nn.htm\r\n");
 
+    ASSERT_TRUE(store.RemoveFromIndex(2, "N"));
     EXPECT_TRUE(store.DeleteSettingFile("N"));
     EXPECT_FALSE(store.DeleteSettingFile("N"));
+}
+
+/// Deleting a setting takes two steps, its line then its file: another program that adds a
+/// setting of the same name in between keeps its file, and its line names a setting that is whole.
+TEST(BatchSettingsStore, ASettingAddedAgainByAnotherProgramBetweenTheDeletesStepsKeepsItsFile) {
+    ScratchFolder folder;
+    const CBatchSettingsStore mine(folder.Text()), other(folder.Text());
+    ASSERT_EQ(mine.AddSetting("X", {"mine.kxa"}, {"mine.htm"}), BatchSettingStore::Stored);
+    ASSERT_TRUE(mine.RemoveFromIndex(0, "X"));
+    ASSERT_EQ(other.AddSetting("X", {"other.kxa"}, {"other.htm"}), BatchSettingStore::Stored);
+    EXPECT_TRUE(mine.DeleteSettingFile("X"));  // nothing of its own left to delete
+    EXPECT_EQ(Index(other), (Lines{"X"}));
+    Lines sources, outputs;
+    ASSERT_TRUE(other.ReadSetting("X", sources, outputs));
+    EXPECT_EQ(sources, (Lines{"other.kxa"}));
+    EXPECT_EQ(outputs, (Lines{"other.htm"}));
 }
 
 TEST(BatchSettingsStore, AFailedChangeOrAddLeavesTheSettingsAsTheyWere) {

@@ -5,6 +5,7 @@
 #include "profile/ini_text.h"
 #include "text/cp932.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -53,10 +54,13 @@ public:
     int GetInt(std::string_view section, std::string_view entry, int defaultValue) const override {
         const std::optional<std::string> text = Current().Find(Name(section), Name(entry));
         if (!text || text->empty()) return defaultValue;
-        // A whole decimal number, as the toolkit's files have always read one.
+        // A whole decimal number, as the toolkit's files have always read one: blanks after it
+        // (an editor keeps them) are no part of it.
         errno = 0;
         char* end = nullptr;
         const long value = std::strtol(text->c_str(), &end, 10);
+        if (end == text->c_str()) return defaultValue;
+        while (*end != '\0' && std::isspace(static_cast<unsigned char>(*end)) != 0) ++end;
         if (errno != 0 || *end != '\0') return defaultValue;
         return static_cast<int>(value);
     }

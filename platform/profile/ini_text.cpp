@@ -105,14 +105,19 @@ IniText::IniText(std::string_view bytes) {
     int section = -1;
     bool sectionKnown = true;
     for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = bytes.find('\n', start);
+        // A line ends at LF, CR LF or a CR alone (as the toolkit's files have always been read).
+        const std::size_t end = bytes.find_first_of("\r\n", start);
         Line line;
-        std::string_view content = bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        start = end == std::string_view::npos ? bytes.size() : end + 1;
-        if (end != std::string_view::npos) line.ending = "\n";
-        if (!content.empty() && content.back() == '\r') {
-            content.remove_suffix(1);
-            line.ending.insert(0, "\r");
+        const std::string_view content =
+            bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (end == std::string_view::npos) {
+            start = bytes.size();
+        } else if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') {
+            line.ending = "\r\n";
+            start = end + 2;
+        } else {
+            line.ending = std::string(1, bytes[end]);
+            start = end + 1;
         }
         line.bytes = std::string(content);
         const int number = static_cast<int>(lines_.size()) + 1;

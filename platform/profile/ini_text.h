@@ -42,7 +42,7 @@ private:
     enum class Kind { Other, Section, Entry };
     struct Line {
         std::string bytes;   ///< as in the file, without its line end
-        std::string ending;  ///< "\n", "\r\n" or "" (the last line without one)
+        std::string ending;  ///< "\n", "\r\n", "\r" or "" (the last line without one)
         Kind kind = Kind::Other;
         std::string text;    ///< the line in UTF-8 (empty when it could not be read)
         std::string name;    ///< a section's or an entry's name, escapes undone

@@ -357,6 +357,41 @@ TEST_F(ProfileFile, FilesOfEarlierVersionsReadAsTheyWereWrittenAndChangeOnlyWhat
     EXPECT_EQ(OpenUserProfile("KXAuthor")->GetString("R", "Lead", ""), "\" x");
 }
 
+/// A number typed by hand with blanks after it (an editor keeps them) reads as that number, as
+/// the earlier versions read it: read as missing, "Require TLS=1 " would have let a logon go
+/// without TLS.
+TEST_F(ProfileFile, NumbersWithBlanksAroundThemReadAsTheNumber) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    const struct {
+        const char* line;
+        int expected;
+    } cases[] = {
+        {"Require TLS=1 ", 1}, {"Require TLS=1\t", 1}, {"Require TLS=  1 \t ", 1}, {"Require TLS=1 \r", 1},
+        {"Require TLS=-3 ", -3}, {"Require TLS=1 x", 7}, {"Require TLS= ", 7}, {"Require TLS=x", 7},
+    };
+    for (const auto& c : cases) {
+        PutSettingsFile(file, std::string("[FTP Information]\n") + c.line + "\n");
+        EXPECT_EQ(OpenUserProfile("KXAuthor")->GetInt("FTP Information", "Require TLS", 7), c.expected) << c.line;
+    }
+}
+
+/// Lines ended by a carriage return alone (an editor's old Macintosh endings) are lines, as the
+/// earlier versions read them: read as one line, "Require TLS=1" was missing though the file
+/// read whole. A store keeps them and their endings byte for byte.
+TEST_F(ProfileFile, LinesEndedByACarriageReturnAloneAreLinesKeptAsTheyAre) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    const std::string original = "[FTP Information]\rRequire TLS=1\r[Other]\r\nA=2\r";
+    PutSettingsFile(file, original);
+    auto profile = OpenUserProfile("KXAuthor");
+    EXPECT_EQ(profile->GetInt("FTP Information", "Require TLS", 0), 1);
+    EXPECT_EQ(profile->GetInt("Other", "A", 0), 2);
+    EXPECT_TRUE(profile->ReadWhole());
+    EXPECT_TRUE(profile->WriteInt("Other", "B", 3));
+    EXPECT_EQ(FileText(file), original + "B=3\n");
+    EXPECT_TRUE(profile->WriteInt("FTP Information", "Require TLS", 0));
+    EXPECT_EQ(FileText(file), "[FTP Information]\rRequire TLS=0\r[Other]\r\nA=2\rB=3\n");
+}
+
 TEST(Profile, MissingValuesGiveTheDefaultAndCanBeWrittenBack) {
     for (bool inMemory : {true, false}) {
         SCOPED_TRACE(inMemory);

@@ -40,6 +40,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using testing::FakeClickAt;
 using testing::FakeKeys;
+using testing::InRunningLoop;
 
 /// A main window with the controls whose native parts take input: a drop-down list, an up-down
 /// control, a notebook and a button; it counts what the author's input made them do.
@@ -171,16 +172,6 @@ bool RunHand(FormWindow& form, ProgressWindow* progress,
     wait(over);
     RunEventsFor(300);  // what was held back, if anything, would come now
     return hand.done && (progress == nullptr || progress->cancelled);
-}
-
-/// Runs body inside a running event loop, as a command runs in the program's main loop.
-void InRunningLoop(const std::function<void()>& body) {
-    wxGUIEventLoop loop;
-    wxTheApp->CallAfter([&] {
-        body();
-        loop.Exit();
-    });
-    loop.Run();
 }
 
 TEST(CommandWaitInput, WithoutAWaitTheHandReachesEveryControl) {

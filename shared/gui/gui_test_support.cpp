@@ -10,6 +10,7 @@
 
 #include <wx/app.h>
 #include <wx/event.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -167,6 +168,15 @@ int RunCasesInPlainApp(int argc, char** argv) {
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;
+}
+
+void InRunningLoop(const std::function<void()>& body) {
+    wxGUIEventLoop loop;
+    wxTheApp->CallAfter([&] {
+        body();
+        loop.Exit();
+    });
+    loop.Run();
 }
 
 void SlideMouse(wxUIActionSimulator& mouse, wxPoint from, wxPoint to) {

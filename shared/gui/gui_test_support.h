@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,5 +52,8 @@ struct CaseRun {
 /// Runs the cases inside a plain application of the toolkit, for tests of windows and controls
 /// that need no program. The main() of such a GUI test.
 int RunCasesInPlainApp(int argc, char** argv);
+/// Runs body inside a running event loop, as a command runs in the program's main loop (the
+/// cases of RunCasesInPlainApp run outside any).
+void InRunningLoop(const std::function<void()>& body);
 
 }  // namespace kx::testing

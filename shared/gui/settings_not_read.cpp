@@ -1,7 +1,10 @@
 #include "gui/settings_not_read.h"
 
+#include "gui/command_wait.h"
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/window.h>
 
 #include <string>
@@ -23,6 +26,44 @@ wxString LineNumbers(const std::vector<int>& lines) {
     }
     if (lines.size() > kShown) text += Utf8(u8" ほか ") << (lines.size() - kShown) << Utf8(u8" 行");
     return text;
+}
+
+/// A message waiting to be told.
+struct Telling {
+    std::function<wxWindow*()> parent;
+    wxString text;
+    wxString title;
+};
+
+std::vector<Telling>& Told() {
+    static std::vector<Telling> waiting;
+    return waiting;
+}
+
+/// How often a message put off by a command's wait looks whether the wait is over.
+constexpr int kWaitLookMilliseconds = 200;
+
+/// Shows the waiting messages, or, while a command waits (its windows held: a batch, a transfer,
+/// a modal dialog), looks again a moment later: a message box shown in the middle of a wait would
+/// stop that command until the author answers it. The timer is the application's, so that it
+/// fires during a wait that lets the program's work run and shows nothing there.
+void TellWhenNoCommandWaits() {
+    static wxTimer* later = nullptr;
+    if (HeldWindows::AnyHeld()) {
+        if (later == nullptr) {
+            later = new wxTimer();  // kept for the program's life: a message may come at any time
+            later->Bind(wxEVT_TIMER, [](wxTimerEvent&) { TellWhenNoCommandWaits(); });
+        }
+        if (!later->IsRunning()) later->StartOnce(kWaitLookMilliseconds);
+        return;
+    }
+    std::vector<Telling> messages;
+    messages.swap(Told());
+    for (const Telling& message : messages) {
+        wxMessageDialog box(message.parent ? message.parent() : nullptr, message.text, message.title,
+                            wxOK | wxICON_EXCLAMATION);
+        box.ShowModal();
+    }
 }
 
 }  // namespace
@@ -54,8 +95,8 @@ void TellSettingsNotReadLater(std::function<wxWindow*()> parent, std::string_vie
     if (wxTheApp == nullptr) return;
     const wxString text = SettingsNotReadText(program, problems);
     wxTheApp->CallAfter([parent = std::move(parent), text, title] {
-        wxMessageDialog box(parent ? parent() : nullptr, text, title, wxOK | wxICON_EXCLAMATION);
-        box.ShowModal();
+        Told().push_back(Telling{parent, text, title});
+        TellWhenNoCommandWaits();
     });
 }
 

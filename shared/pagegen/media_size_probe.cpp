@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -33,25 +34,24 @@ bool ReadGifSize(const std::filesystem::path& path, PixelSize& size) {
 /// when the first frame cannot be found.
 bool ReadGifDecodedSize(const std::filesystem::path& path, PixelSize& size) {
     if (!ReadGifSize(path, size)) return false;
-    MediaFile file(path);
-    const std::string screen = file.ReadAt(0, 13);
-    if (screen.size() < 13) return true;
-    const auto byte = [](const std::string& bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    std::uint64_t at = 13;
-    if ((byte(screen, 10) & 0x80) != 0) at += 3u << ((byte(screen, 10) & 0x07) + 1);  // the colour table
+    // Read as a stream: the extensions before the first frame may be a great many tiny blocks.
+    std::ifstream in(path, std::ios::binary);
+    const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+    char screen[13];
+    if (!in.read(screen, sizeof screen)) return true;
+    if ((byte(screen[10]) & 0x80) != 0) in.ignore(3 << ((byte(screen[10]) & 0x07) + 1));  // the colour table
     // Extensions (each a label and sub-blocks of up to 255 bytes) come before the first frame.
-    for (std::string block = file.ReadAt(at, 2); block.size() == 2 && byte(block, 0) == 0x21; block = file.ReadAt(at, 2)) {
-        at += 2;
-        for (std::string length = file.ReadAt(at, 1); length.size() == 1; length = file.ReadAt(at, 1)) {
-            at += 1 + byte(length, 0);
-            if (byte(length, 0) == 0) break;
-        }
+    int introducer = in.get();
+    while (introducer == 0x21) {
+        in.get();  // the label
+        for (int length = in.get(); length > 0; length = in.get()) in.ignore(length);
+        introducer = in.get();
     }
-    const std::string frame = file.ReadAt(at, 9);
-    if (frame.size() < 9 || byte(frame, 0) != 0x2C) return true;
-    const auto number = [&](std::size_t i) { return byte(frame, i) + 256 * byte(frame, i + 1); };
-    size.Width = std::max(size.Width, number(1) + number(5));
-    size.Height = std::max(size.Height, number(3) + number(7));
+    char frame[8];
+    if (introducer != 0x2C || !in.read(frame, sizeof frame)) return true;
+    const auto number = [&](std::size_t i) { return byte(frame[i]) + 256 * byte(frame[i + 1]); };
+    size.Width = std::max(size.Width, number(0) + number(4));
+    size.Height = std::max(size.Height, number(2) + number(6));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -350,6 +351,23 @@ TEST(MediaSizeProbe, TellingThatAPictureDoesNotFitIsCheap) {
             std::exit(!fits && test::PeakMemory() - before < (std::size_t{32} << 20) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+/// A GIF's first frame may stand behind extensions of many tiny sub-blocks (16 MB of one-byte
+/// ones here, a file as large as a picture field takes): finding it reads the file as a stream,
+/// not one small read after a seek for each sub-block.
+TEST(MediaSizeProbe, AGifFrameBehindManyTinyExtensionBlocksIsFoundQuickly) {
+    TestFolder folder;
+    std::string gif = "GIF89a" + Le16(16) + Le16(16) + std::string("\x00\x00\x00", 3) + std::string("\x21\xFE", 2);
+    constexpr std::size_t kSubBlocks = 8u << 20;
+    gif.reserve(gif.size() + 2 * kSubBlocks + 32);
+    for (std::size_t i = 0; i < kSubBlocks; ++i) gif += std::string("\x01x", 2);
+    gif += std::string("\x00", 1) + "," + Le16(0) + Le16(0) + Le16(10000) + Le16(10000) +
+           std::string("\x00\x02\x02\x44\x01\x00;", 7);
+    const std::string path = folder.Write("tiny_blocks.gif", gif);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(CMediaSizeProbe::PictureFits(path));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 TEST(MediaSizeProbe, SurvivesRandomDamageToTheHeaders) {
