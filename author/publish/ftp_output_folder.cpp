@@ -12,8 +12,10 @@
 namespace kx {
 namespace {
 
-/// How often the window takes the author's input during a read.
+/// How often the window takes the author's input during a read, and for how long: a short
+/// turn now and then keeps it answering without slowing the read.
 constexpr auto kPumpInterval = std::chrono::milliseconds(20);
+constexpr unsigned kPumpMs = 1;
 
 }  // namespace
 
@@ -30,7 +32,7 @@ bool CFtpOutputFolder::GoOn() {
     const auto now = std::chrono::steady_clock::now();
     if (now - m_lastPump >= kPumpInterval) {
         m_lastPump = now;
-        m_progress.PumpMessages(0);
+        m_progress.PumpMessages(kPumpMs);
     }
     m_cancelled = m_progress.IsCancelled();
     return !m_cancelled;
