@@ -93,6 +93,16 @@ int CFtpClient::UploadFiles(const std::vector<std::string>& localPaths, std::str
 
 int CFtpClient::UploadFilesOver(CFtpConnection& connection, const std::vector<std::string>& localPaths,
                                 std::string_view address, FtpCopyProgress& progress) {
+    return Upload(connection, localPaths, address, progress, true);
+}
+
+int CFtpClient::UploadFilesInWindow(CFtpConnection& connection, const std::vector<std::string>& localPaths,
+                                    std::string_view address, FtpCopyProgress& progress) {
+    return Upload(connection, localPaths, address, progress, false);
+}
+
+int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string>& localPaths,
+                       std::string_view address, FtpCopyProgress& progress, bool ownWindow) {
     m_strError.clear();
     const std::optional<std::uint64_t> total = TotalSize(localPaths);
     if (!total) return -1;
@@ -104,7 +114,7 @@ int CFtpClient::UploadFilesOver(CFtpConnection& connection, const std::vector<st
     }
 
     std::uint64_t copied = 0;
-    progress.Create();
+    if (ownWindow) progress.Create();
     progress.SetRange(*total);
     progress.SetPos(0);
     int result = 0;
@@ -122,7 +132,7 @@ int CFtpClient::UploadFilesOver(CFtpConnection& connection, const std::vector<st
             break;
         }
     }
-    progress.Destroy();
+    if (ownWindow) progress.Destroy();
     if (!m_strError.empty() && result != 1) result = -1;
     return result;
 }

@@ -61,6 +61,9 @@ public:
     /// failed connection is not told here.
     int UploadFilesOver(CFtpConnection& connection, const std::vector<std::string>& localPaths,
                         std::string_view address, FtpCopyProgress& progress);
+    /// UploadFilesOver in the progress window the caller shows, which stays shown.
+    int UploadFilesInWindow(CFtpConnection& connection, const std::vector<std::string>& localPaths,
+                            std::string_view address, FtpCopyProgress& progress);
     /// Uploads one file into the connection's current folder as remoteName. copied grows by the
     /// bytes sent; total is the size of the whole upload, for the estimate. 0 copied, 1
     /// cancelled (the partial remote file is removed), -1 failed with errorCode set (the
@@ -85,6 +88,10 @@ public:
                                                            std::uint64_t elapsedMs);
 
 private:
+    /// The upload of UploadFilesOver; ownWindow: the progress window is shown and closed here.
+    int Upload(CFtpConnection& connection, const std::vector<std::string>& localPaths, std::string_view address,
+               FtpCopyProgress& progress, bool ownWindow);
+
     std::string m_strError;
     std::string m_strConnectError;
     FtpConnectOptions m_options;

@@ -52,6 +52,12 @@ struct ReadContext {
     bool aborted = false;
 };
 
+/// The transfer library's progress call: asks the connection's wait tick whether to go on.
+int AskWaitTick(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& tick = *static_cast<const CFtpConnection::WaitTick*>(userdata);
+    return tick && !tick() ? 1 : 0;
+}
+
 size_t ReadBlock(char* buf, size_t size, size_t count, void* userdata) {
     auto* context = static_cast<ReadContext*>(userdata);
     const std::size_t n = (*context->source)(buf, size * count);
@@ -150,6 +156,11 @@ void CFtpConnection::ResetRequest() {
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_options.stalledTransferSeconds);
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
+    if (m_waitTick) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &AskWaitTick);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_waitTick);
+    }
     // Explicit FTPS: "AUTH TLS" first; the logon, commands and data then go encrypted ("PROT P"),
     // or the request fails. Only a logon the author let go unencrypted asks for no TLS. The
     // certificate checks keep the library's defaults, which check the chain and the name.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "publish/ftp_listing.h"
@@ -73,6 +74,9 @@ public:
     /// Where a file's bytes go: takes size bytes at data, false to stop the transfer.
     using BlockSink = std::function<bool(const char* data, std::size_t size)>;
     static constexpr std::size_t ABORT_TRANSFER = static_cast<std::size_t>(-1);
+    /// Asked again and again while a request runs, whether bytes come or not; false ends the
+    /// request with the cancelled failure.
+    using WaitTick = std::function<bool()>;
 
     CFtpConnection();
     ~CFtpConnection();
@@ -122,6 +126,9 @@ public:
 
     [[nodiscard]] const FtpFailure& LastFailure() const { return m_failure; }
 
+    /// The wait tick of the requests from now on; an empty one for none.
+    void SetWaitTick(WaitTick tick) { m_waitTick = std::move(tick); }
+
 private:
     /// "ftp://" + server, with the port given to Open.
     [[nodiscard]] std::string ServerUrl() const;
@@ -159,6 +166,7 @@ private:
     int m_lastResult = 0;  ///< the transfer library's result of the last request
     bool m_plain = false;  ///< the author let this logon go unencrypted
     FtpFailure m_failure;
+    WaitTick m_waitTick;
 };
 
 }  // namespace kx

@@ -7,44 +7,72 @@
 #include <system_error>
 
 #include "path/path_codec.h"
+#include "publish/ftp_texts.h"
 
 namespace kx {
 namespace {
 
-/// The largest page read to learn which files it uses.
-constexpr std::size_t kMaxPageBytes = 16u << 20;
+/// How often the window takes the author's input during a read, and for how long: a short
+/// turn now and then keeps it answering without slowing the read.
+constexpr auto kPumpInterval = std::chrono::milliseconds(20);
+constexpr unsigned kPumpMs = 1;
 
 }  // namespace
 
-std::vector<std::string> CFtpOutputFolder::FileNames() {
+CFtpOutputFolder::Reading::Reading(CFtpOutputFolder& folder, std::string_view name)
+    : m_connection(folder.m_connection) {
+    folder.m_progress.SetStatusText(FtpCheckingText(name));
+    m_connection.SetWaitTick([&folder] { return folder.GoOn(); });
+}
+
+CFtpOutputFolder::Reading::~Reading() { m_connection.SetWaitTick({}); }
+
+bool CFtpOutputFolder::GoOn() {
+    if (m_cancelled) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPump >= kPumpInterval) {
+        m_lastPump = now;
+        m_progress.PumpMessages(kPumpMs);
+    }
+    m_cancelled = m_progress.IsCancelled();
+    return !m_cancelled;
+}
+
+std::optional<std::vector<std::string>> CFtpOutputFolder::FileNames() {
+    if (m_cancelled) return std::nullopt;
+    const Reading reading(*this, m_folder);
     std::vector<std::string> names;
-    if (m_folder != "/" && !m_connection.SetCurrentDirectory(m_folder, false)) return names;
+    if (m_folder != "/" && !m_connection.SetCurrentDirectory(m_folder, false)) {
+        // A folder the server says is not there holds nothing yet; any other failure leaves
+        // what it holds unknown.
+        const FtpFailure& failure = m_connection.LastFailure();
+        if (failure.code == FTP_ERROR_EXTENDED && failure.reason.starts_with('5')) return names;
+        return std::nullopt;
+    }
     std::vector<FtpFindEntry> entries;
-    if (!m_connection.FindFiles("*.*", entries)) return names;
+    if (!m_connection.FindFiles("*.*", entries)) return std::nullopt;
     for (FtpFindEntry& entry : entries) {
         if (!entry.isFolder) names.push_back(std::move(entry.name));
     }
     return names;
 }
 
-std::string CFtpOutputFolder::ReadOwnPage(std::string_view name) {
-    std::string text;
-    const bool read = m_connection.Retrieve(name, [&text](const char* data, std::size_t size) {
-        if (text.size() + size > kMaxPageBytes) return false;
-        text.append(data, size);
-        return true;
-    });
-    if (!read || !HeadCarriesGeneratorMark(text)) return {};
-    return text;
+bool CFtpOutputFolder::ReadFile(std::string_view name, const BlockSink& sink) {
+    if (m_cancelled) return false;
+    const Reading reading(*this, name);
+    return m_connection.Retrieve(name, [&](const char* data, std::size_t size) { return GoOn() && sink(data, size); });
 }
 
 bool CFtpOutputFolder::HoldsBytesOf(std::string_view name, std::string_view source) {
+    if (m_cancelled) return false;
     const std::filesystem::path local = NativePath(source);
     std::error_code ec;
     const std::uintmax_t localSize = std::filesystem::file_size(local, ec);
+    if (ec) return false;
+    const Reading reading(*this, name);
     std::uint64_t remoteSize = 0;
     std::time_t time = 0;
-    if (ec || !m_connection.GetFileFacts(name, remoteSize, time) || remoteSize != localSize) return false;
+    if (!m_connection.GetFileFacts(name, remoteSize, time) || remoteSize != localSize) return false;
     std::ifstream in(local, std::ios::binary);
     if (!in) return false;
     // The whole file is read even past a difference: a transfer stopped halfway may cost the
@@ -53,6 +81,7 @@ bool CFtpOutputFolder::HoldsBytesOf(std::string_view name, std::string_view sour
     std::uint64_t compared = 0;
     std::string block;
     const bool read = m_connection.Retrieve(name, [&](const char* data, std::size_t size) {
+        if (!GoOn()) return false;
         compared += size;
         if (same && compared <= localSize) {
             block.resize(size);

@@ -1,34 +1,59 @@
 // The folder on the server an FTP save uploads into, as the names of the save's files are chosen.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "document/output_folder.h"
 #include "publish/ftp_connection.h"
+#include "publish/ftp_copy_progress.h"
 
 namespace kx {
 
 /// The folder of a logged-on connection that the save uploads into: its files from the listing,
-/// the pages this program wrote there read over the connection, a file compared with a local
-/// one by its size and then its bytes. A folder that does not exist yet, or cannot be listed, holds
-/// nothing; a file that cannot be read is missing. Made by the save on its connection (not owned),
-/// which it leaves in that folder.
+/// a file read over the connection, a file compared with a local one by its size and then its
+/// bytes. A folder that does not exist yet holds nothing; one the server refuses to list, or does
+/// not list in time, cannot be listed. Every read runs in the save's copy progress window, which
+/// names the file being read and whose cancel ends the read at once, bytes coming or not, and
+/// every read after it. Made by the save on its connection (not owned), which it leaves in that
+/// folder.
 class CFtpOutputFolder final : public OutputFolder {
 public:
-    /// folder: the remote folder as the upload address gives it ("/" for the logon folder).
-    CFtpOutputFolder(CFtpConnection& connection, std::string folder)
-        : m_connection(connection), m_folder(std::move(folder)) {}
+    /// folder: the remote folder as the upload address gives it ("/" for the logon folder);
+    /// progress: the save's window, shown while the folder is read.
+    CFtpOutputFolder(CFtpConnection& connection, std::string folder, FtpCopyProgress& progress)
+        : m_connection(connection), m_folder(std::move(folder)), m_progress(progress) {}
 
-    std::vector<std::string> FileNames() override;
-    std::string ReadOwnPage(std::string_view name) override;
+    std::optional<std::vector<std::string>> FileNames() override;
+    bool ReadFile(std::string_view name, const BlockSink& sink) override;
     bool HoldsBytesOf(std::string_view name, std::string_view source) override;
     FolderFileFacts Facts(std::string_view name) override;
+    bool Cancelled() const override { return m_cancelled; }
 
 private:
+    /// While it lives the connection's requests show name in the window and end on its cancel.
+    class Reading {
+    public:
+        Reading(CFtpOutputFolder& folder, std::string_view name);
+        ~Reading();
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        CFtpConnection& m_connection;
+    };
+
+    /// Lets the window take the author's input now and then; false once the author cancelled.
+    bool GoOn();
+
     CFtpConnection& m_connection;
     std::string m_folder;
+    FtpCopyProgress& m_progress;
+    bool m_cancelled = false;
+    std::chrono::steady_clock::time_point m_lastPump{};
 };
 
 }  // namespace kx

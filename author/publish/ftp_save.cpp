@@ -202,15 +202,37 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
             doc.m_outputNames.OtherPages().UseFolder(nullptr, {});
         }
     } const uploadFolderEnd{m_doc};
-    m_doc.m_uploadFolder = std::make_shared<CFtpOutputFolder>(*connection, folder);
+    // The copy window is up from the first read of the server folder to the last file sent: the
+    // reads show in it and its cancel ends them, and with them the save.
+    FtpCopyProgress& progress = m_dialogs.CopyProgress();
+    struct CopyWindow {
+        FtpCopyProgress& progress;
+        bool shown = false;
+        void Close() {
+            if (shown) progress.Destroy();
+            shown = false;
+        }
+        ~CopyWindow() { Close(); }
+    } window{progress};
+    progress.Create();
+    window.shown = true;
+    progress.SetRange(0);
+    progress.SetPos(0);
+    m_doc.m_uploadFolder = std::make_shared<CFtpOutputFolder>(*connection, folder, progress);
     m_doc.m_bAskAboutUploadFolder = m_asksAboutOtherPages;
     const auto stop = [&](const std::string& message, MessageIcon icon) {
+        window.Close();
         offline();
         host.ShowMessage(message, icon);
         return -1;
     };
     if (m_doc.UpdateOutput(pagePath, false, false, true, false, false) != 0) {
         return stop(MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
+    }
+    if (progress.IsCancelled()) {
+        window.Close();
+        offline();
+        return 1;
     }
     // The files to upload are this save's own: what runs while the upload waits cannot change them.
     std::vector<std::string> files;
@@ -221,7 +243,8 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         return stop(MSG_OUT_OF_MEMORY, MessageIcon::Error);
     }
 
-    const int result = client.UploadFilesOver(*connection, files, remoteUrl, m_dialogs.CopyProgress());
+    const int result = client.UploadFilesInWindow(*connection, files, remoteUrl, progress);
+    window.Close();
     offline();
 
     if (result < 0) {

@@ -1,11 +1,14 @@
 // The save by FTP against a real FTP server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
+#include "constants/kx_constants.h"
 #include "document/fake_page_output.h"
 #include "ftp_test_server.h"
 #include "publish/ftp_save_test_support.h"
@@ -124,9 +127,9 @@ TEST_F(FtpSaveServer, TwoFilesOfOneNameGoUpUnderTwoNamesThePageUses) {
 }
 
 /// Two materials whose figures are both called pic.gif, saved one after the other into the
-/// server's folder dir/ by the save command: the second save reads the first one's page on the
-/// server. A picture of other bytes is asked about, naming the other page and the name it gets
-/// otherwise; the same bytes, or a page this program did not write, ask nothing.
+/// server's folder dir/ by the save command: the second save finds the first one's picture on
+/// the server. A picture of other bytes is asked about, as used by another page, with the name
+/// it gets otherwise, whoever wrote that page; the same bytes ask nothing.
 TEST_F(FtpSaveServer, ASecondMaterialsSameNamedPictureDoesNotReplaceTheFirstPagesOnTheServer) {
     struct Case {
         const char* what;
@@ -140,7 +143,7 @@ TEST_F(FtpSaveServer, ASecondMaterialsSameNamedPictureDoesNotReplaceTheFirstPage
         {"other bytes, not replaced: a name of its own", false, true, {OverwriteAnswer::No}, true, "pic2.gif"},
         {"other bytes, and the author agrees to replace it", false, true, {OverwriteAnswer::Yes}, true, "pic.gif"},
         {"the same bytes: one picture for both", true, true, {}, false, "pic.gif"},
-        {"a page of another program is not read", false, false, {}, false, "pic.gif"},
+        {"a page of another program uses it as well", false, false, {OverwriteAnswer::No}, true, "pic2.gif"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,7 +168,7 @@ TEST_F(FtpSaveServer, ASecondMaterialsSameNamedPictureDoesNotReplaceTheFirstPage
         EXPECT_EQ(asked.size(), c.asked ? 1u : 0u);
         if (c.asked && !asked.empty()) {
             const OverwriteQuestion& q = asked[0].overwrite;
-            EXPECT_EQ(q.otherPage, "first.htm");
+            EXPECT_EQ(q.otherPage, "");  // the other pages are not read
             EXPECT_EQ(q.alternative, "pic2.gif");
             EXPECT_EQ(q.sourcePath, secondPicture);
             EXPECT_EQ(q.targetPath, "ftp://127.0.0.1/dir/pic.gif");
@@ -176,7 +179,7 @@ TEST_F(FtpSaveServer, ASecondMaterialsSameNamedPictureDoesNotReplaceTheFirstPage
         const std::string secondPage = server_->Read("dir/second.htm");
         EXPECT_NE(secondPage.find(std::string("\"") + c.secondName + "\""), std::string::npos);
         EXPECT_EQ(server_->Read(std::string("dir/") + c.secondName), ReadLocal(secondPicture));
-        if (c.firstIsOurs && std::string(c.secondName) != "pic.gif") {
+        if (std::string(c.secondName) != "pic.gif") {
             EXPECT_NE(server_->Read("dir/first.htm").find("\"pic.gif\""), std::string::npos);
             EXPECT_EQ(server_->Read("dir/pic.gif"), ReadLocal(firstPicture));
         }
@@ -245,7 +248,7 @@ TEST_F(FtpSaveServer, APageThatCannotBeWrittenIsToldAndNothingIsUploaded) {
     EXPECT_EQ(m.Messages(), Files{MSG_PAGE_WRITE_FAILED});
     EXPECT_EQ(server_->Listing(), "");
     EXPECT_TRUE(m.TempFolderAsNoted());
-    EXPECT_TRUE(m.ftpDialogs.progress.events.empty());
+    EXPECT_EQ(m.ftpDialogs.progress.events, (Files{"Create", "Destroy"}));  // closed before the message
     EXPECT_EQ(m.OnlineTimer(), "SK");
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
 }
@@ -256,6 +259,128 @@ TEST_F(FtpSaveServer, AnAddressTypedWithoutANameGivesThePageItsLastComponent) {
     EXPECT_EQ(m.command.SaveByFtp("ftp://127.0.0.1/d/typed.htm", "", "status", errorText, false), 0);
     EXPECT_EQ(server_->Listing(), "d/\nd/typed.htm\n");  // no runtime page when not asked for
     EXPECT_EQ(m.doc.m_bPagesWritten, 1);
+}
+
+/// A server of the test's own that stalls or refuses the reads of the files named
+/// (ftp_test_server.py's "stall=NAME" and "refuse=NAME"), and a material saving to it whose
+/// transfers give up after stalledSeconds without a byte.
+struct OwnServerMaterial : FtpSaveMaterial {
+    OwnServerMaterial(const FtpTestServer& server, long stalledSeconds)
+        : FtpSaveMaterial(FtpTestServer::USER, FtpTestServer::PASSWORD) {
+        FtpConnectOptions options;
+        options.port = server.Port();
+        options.connectTimeoutMs = 3000;
+        options.responseTimeoutMs = 3000;
+        options.stalledTransferSeconds = stalledSeconds;
+        options.plainLogonGate = std::make_shared<AllowPlainLogon>();
+        command.SetConnectOptions(options);
+        app.WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(server.Port()), "Plain");
+    }
+};
+
+/// Makes the page called name in the server's dir/ larger than any page the save reads.
+void PastTheBound(const FtpTestServer& server, const std::string& name) {
+    std::ofstream(server.Home() / "dir" / name, std::ios::binary | std::ios::app)
+        << std::string(MAX_PAGE_READ_BYTES, ' ');
+}
+
+/// A material saved as second.htm into a folder whose pic.gif holds another picture, written by
+/// an earlier save as first.htm (another material's page) or second.htm (the material's own
+/// earlier page, beside another material's page other.htm that shows no picture). Whatever page
+/// of the folder cannot be read, pic.gif may be in use: a single save asks before replacing it,
+/// a save of a batch gives the new picture a name of its own. Only the own earlier page, read
+/// whole, or a folder without another page, lets the material's picture replace its old one.
+TEST(FtpSaveFolderReads, APictureAPageThatCannotBeReadMayUseIsNeverReplacedUnasked) {
+    struct Case {
+        const char* what;
+        const char* earlierPage;
+        std::vector<std::string> misbehaviour;
+        bool pastTheBound;
+        bool otherPage;  ///< other.htm beside the own earlier page
+        bool mayBeInUse;
+    };
+    const Case cases[] = {
+        {"another material's page stalls", "first.htm", {"stall=first.htm"}, false, false, true},
+        {"another material's page is refused", "first.htm", {"refuse=first.htm"}, false, false, true},
+        {"another material's page is past the bound", "first.htm", {}, true, false, true},
+        {"the own earlier page stalls", "second.htm", {"stall=second.htm"}, false, true, true},
+        {"the own earlier page is refused", "second.htm", {"refuse=second.htm"}, false, true, true},
+        {"the own earlier page is past the bound", "second.htm", {}, true, true, true},
+        {"the own earlier page, read whole, names it", "second.htm", {}, false, true, false},
+        {"the own earlier page stalls, and no other page is there", "second.htm", {"stall=second.htm"}, false,
+         false, false},
+    };
+    for (const Case& c : cases) {
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, false, c.misbehaviour));
+        for (const bool single : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (single ? ", single save" : ", batch"));
+            std::filesystem::remove_all(server.Home() / "dir");
+            OwnServerMaterial earlier(server, 1);
+            const std::string earlierPicture = earlier.MakeGif("a/pic.gif", 1, 1);
+            earlier.SaveWithFigure(earlierPicture, c.earlierPage);
+            ASSERT_EQ(earlier.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+            if (c.pastTheBound) PastTheBound(server, c.earlierPage);
+            if (c.otherPage) {
+                std::ofstream(server.Home() / "dir/other.htm", std::ios::binary)
+                    << "<html><head>" << KXAUTHOR_GENERATOR_MARK << "</head><body>text</body></html>";
+            }
+
+            OwnServerMaterial m(server, 1);
+            const std::string picture = m.MakeGif("b/pic.gif", 2, 3);
+            m.command.SetAsksAboutOtherPages(single);  // a batch runs without the author
+            m.host.overwriteAnswers.assign({OverwriteAnswer::No});
+            m.SaveWithFigure(picture, "second.htm");
+            EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+
+            const auto asked = m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
+            EXPECT_EQ(asked.size(), c.mayBeInUse && single ? 1u : 0u);
+            if (!asked.empty()) {
+                EXPECT_EQ(asked[0].overwrite.otherPage, "");
+                EXPECT_EQ(asked[0].overwrite.alternative, "pic2.gif");
+                EXPECT_EQ(asked[0].overwrite.targetPath, "ftp://127.0.0.1/dir/pic.gif");
+            }
+            const std::string name = c.mayBeInUse ? "pic2.gif" : "pic.gif";
+            EXPECT_NE(server.Read("dir/second.htm").find("\"" + name + "\""), std::string::npos);
+            EXPECT_EQ(server.Read("dir/" + name), ReadLocal(picture));
+            if (c.mayBeInUse) {
+                EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(earlierPicture));
+            }
+        }
+    }
+}
+
+/// The folder is read in the copy window, which names what is read; its cancel ends a read
+/// the server stalls at once, and the save with it: nothing is uploaded, nothing more asked.
+TEST(FtpSaveFolderReads, TheReadsRunInTheCopyWindowWhoseCancelEndsThemAndTheSave) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"stall=second.htm"}));
+    OwnServerMaterial earlier(server, 30);
+    earlier.SaveWithFigure(earlier.MakeGif("a/pic.gif", 1, 1), "second.htm");
+    ASSERT_EQ(earlier.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    // Another page beside it: the own page is read to learn which files are the material's.
+    std::ofstream(server.Home() / "dir/other.htm", std::ios::binary)
+        << "<html><head>" << KXAUTHOR_GENERATOR_MARK << "</head><body>text</body></html>";
+    const std::string listing = server.Listing();
+    const std::string page = server.Read("dir/second.htm");
+
+    OwnServerMaterial m(server, 30);  // the transfer itself would wait half a minute
+    m.ftpDialogs.progress.cancelWhileShowing = FtpCheckingText("second.htm");
+    m.NoteTempFolder();
+    const auto start = std::chrono::steady_clock::now();
+    m.SaveWithFigure(m.MakeGif("b/pic.gif", 2, 3), "second.htm");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+    EXPECT_EQ(m.ftpDialogs.progress.events, (Files{"Create", "Destroy"}));
+    EXPECT_GT(m.ftpDialogs.progress.pumps, 0);
+    EXPECT_TRUE(m.ftpDialogs.progress.cancelled);
+    EXPECT_TRUE(m.Messages().empty());
+    EXPECT_TRUE(m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());
+    EXPECT_EQ(server.Listing(), listing);
+    EXPECT_EQ(server.Read("dir/second.htm"), page);
+    EXPECT_TRUE(m.TempFolderAsNoted());
+    EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+    EXPECT_EQ(m.OnlineTimer(), "SKSK");
 }
 
 }  // namespace

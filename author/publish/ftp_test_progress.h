@@ -10,16 +10,23 @@
 
 namespace kx::testing {
 
-/// Records what the upload shows; cancels once the bar passes cancelAt (when set).
+/// Records what the upload shows; cancels once the bar passes cancelAt (when set), or once the
+/// window took the author's input while it showed cancelWhileShowing (when set).
 class RecordingProgress final : public FtpCopyProgress {
 public:
     void Create() override { events.push_back("Create"); }
     void SetRange(std::uint64_t total) override { range = total; }
     void SetPos(std::uint64_t pos) override { positions.push_back(pos); }
     void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
-    void PumpMessages(unsigned ms) override { pumpedMs += ms; }
+    void PumpMessages(unsigned ms) override {
+        pumpedMs += ms;
+        ++pumps;
+        if (!cancelWhileShowing.empty() && !statusTexts.empty() && statusTexts.back() == cancelWhileShowing) {
+            cancelled = true;
+        }
+    }
     [[nodiscard]] bool IsCancelled() const override {
-        return cancelAt > 0 && !positions.empty() && positions.back() >= cancelAt;
+        return cancelled || (cancelAt > 0 && !positions.empty() && positions.back() >= cancelAt);
     }
     void Destroy() override { events.push_back("Destroy"); }
 
@@ -28,7 +35,10 @@ public:
     std::vector<std::uint64_t> positions;
     std::uint64_t range = 0;
     unsigned pumpedMs = 0;
+    int pumps = 0;
     std::uint64_t cancelAt = 0;
+    std::string cancelWhileShowing;
+    bool cancelled = false;
 };
 
 }  // namespace kx::testing

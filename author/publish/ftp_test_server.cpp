@@ -43,7 +43,7 @@ FtpTestServer::~FtpTestServer() {
     }
 }
 
-bool FtpTestServer::Start(bool withoutMachineListing, bool tls) {
+bool FtpTestServer::Start(bool withoutMachineListing, bool tls, const std::vector<std::string>& misbehaviour) {
     int in[2];
     int out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
@@ -65,6 +65,7 @@ bool FtpTestServer::Start(bool withoutMachineListing, bool tls) {
                                const_cast<char*>(PASSWORD)};
     if (withoutMachineListing) argv.push_back(const_cast<char*>("no-mlsd"));
     if (tls) argv.push_back(const_cast<char*>(tlsOption.c_str()));
+    for (const std::string& option : misbehaviour) argv.push_back(const_cast<char*>(option.c_str()));
     argv.push_back(nullptr);
     const int spawned = posix_spawn(&m_pid, python.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

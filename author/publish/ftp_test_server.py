@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """A throw-away FTP server on 127.0.0.1 for the transfer tests.
 
-Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [tls=CERTFILE]
+Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
 With "no-mlsd" the server knows no machine listing, as older servers do. With "tls=CERTFILE" it
 serves explicit FTPS, the logon and commands only over TLS (AUTH TLS), with a self-signed certificate
 for 127.0.0.1 that it makes and writes to CERTFILE (PEM) before it prints its port, so that a client
-can trust it as its CA.
+can trust it as its CA. With "stall=NAME" a RETR of a file called NAME (in any folder) starts, sends
+the first bytes of the file and then nothing more, as a server that hangs halfway; with
+"refuse=NAME" such a RETR is refused with 550. Both options may be given more than once.
 """
 import os
 import sys
@@ -36,6 +38,26 @@ class Cp932FS(AbstractedFS):
 class Cp932Handler(FTPHandler):
     def decode(self, data):
         return data.decode("cp932", self.unicode_errors)
+
+
+def misbehaving(handler, stalled, refused):
+    """handler, stalling or refusing the RETR of the files of the given names."""
+
+    class Misbehaving(handler):
+        def ftp_RETR(self, file):
+            name = os.path.basename(file)
+            if name in refused:
+                self.respond("550 Not allowed.")
+                return None
+            if name in stalled:
+                self.respond("150 File status okay. About to open data connection.")
+                if self.data_channel is not None:
+                    with open(file, "rb") as page:
+                        self.data_channel.push(page.read(512))
+                return None
+            return super().ftp_RETR(file)
+
+    return Misbehaving
 
 
 def make_certificate(path):
@@ -85,6 +107,10 @@ def main():
             Cp932TlsHandler.keyfile = key_path
             Cp932TlsHandler.tls_control_required = True
             handler = Cp932TlsHandler
+    stalled = {o[6:] for o in options if o.startswith("stall=")}
+    refused = {o[7:] for o in options if o.startswith("refuse=")}
+    if stalled or refused:
+        handler = misbehaving(handler, stalled, refused)
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmwMT")
     handler.authorizer = authorizer

@@ -7,6 +7,7 @@ namespace kx {
 namespace {
 
 const std::string COPYING = Cp932Literal(u8" をコピー中...");
+const std::string CHECKING = Cp932Literal(u8" を確認中...");
 // The remaining time follows an ideographic space.
 const std::string REMAINING = Cp932Literal(u8"　残り ");
 const std::string MINUTES = Cp932Literal(u8"分");
@@ -59,6 +60,8 @@ const std::string& FtpNameRefusedText() {
 }
 
 std::string FtpCopyingText(std::string_view localPath) { return std::string(localPath) + COPYING; }
+
+std::string FtpCheckingText(std::string_view remoteName) { return std::string(remoteName) + CHECKING; }
 
 std::string FtpRemainingText(std::string_view localPath, std::uint64_t remainingMs) {
     const std::uint64_t totalSeconds = remainingMs / 1000;

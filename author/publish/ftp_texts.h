@@ -28,6 +28,8 @@ namespace kx {
 
 /// "<localPath> をコピー中...", shown while a file is copied before any estimate.
 [[nodiscard]] std::string FtpCopyingText(std::string_view localPath);
+/// "<name> を確認中...", shown while a file or folder on the server is read before the copy.
+[[nodiscard]] std::string FtpCheckingText(std::string_view remoteName);
 /// The copy status with the remaining time of the whole upload: "... 残り <m>分<s>秒" when
 /// at least a minute is left, else "... 残り <s>秒" (an ideographic space before "残り").
 [[nodiscard]] std::string FtpRemainingText(std::string_view localPath, std::uint64_t remainingMs);

@@ -6,7 +6,10 @@
 
 #include <curl/curl.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "constants/kx_constants.h"
 #include "publish/ftp_client.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/ftp_site_tls.h"
@@ -169,9 +173,9 @@ TEST(FtpOverTls, EveryConnectionOfTheSaveIsProtectedAndTheServerRefusesOneThatIs
     EXPECT_TRUE(Contains(data, "MLSD"));
 }
 
-/// The second of two materials whose figures share a name reads the first one's page from the
-/// server before it chooses its picture's name: over protected data connections, and over the
-/// one logon the upload then uses.
+/// The second of two materials whose figures share a name compares the first one's picture on
+/// the server with its own before it chooses its picture's name, never reading the first one's
+/// page: over protected data connections, and over the one logon the upload then uses.
 TEST(FtpOverTls, TheServerFoldersPagesAreReadOverTheSavesProtectedConnection) {
     KX_REQUIRE_PROFTPD();
     ProftpdTestServer server;
@@ -196,7 +200,7 @@ TEST(FtpOverTls, TheServerFoldersPagesAreReadOverTheSavesProtectedConnection) {
 
     const Lines commands = CommandsSince(server, before);
     SCOPED_TRACE(::testing::PrintToString(commands));
-    // One logon; the other page, and the picture of its name to compare, read over protected data.
+    // One logon; the picture of that name, to compare, read over protected data.
     EXPECT_EQ(std::count_if(commands.begin(), commands.end(), [](const std::string& c) { return c.starts_with("USER "); }),
               1);
     const Lines data = DataCommands(commands);
@@ -210,7 +214,87 @@ TEST(FtpOverTls, TheServerFoldersPagesAreReadOverTheSavesProtectedConnection) {
             retrieved.push_back(c);
         }
     }
-    EXPECT_EQ(retrieved, (Lines{"RETR first.htm 226", "RETR pic.gif 226"}));
+    EXPECT_EQ(retrieved, (Lines{"RETR pic.gif 226"}));
+}
+
+/// The RETR commands of the log.
+Lines Retrieved(const Lines& commands) {
+    Lines out;
+    std::copy_if(commands.begin(), commands.end(), std::back_inserter(out),
+                 [](const std::string& c) { return c.starts_with("RETR "); });
+    return out;
+}
+
+/// How many data connections the commands of the log opened.
+std::size_t DataConnections(const Lines& commands) {
+    return static_cast<std::size_t>(std::count_if(commands.begin(), commands.end(), [](const std::string& c) {
+        return c.starts_with("EPSV") || c.starts_with("PASV") || c.starts_with("EPRT") || c.starts_with("PORT");
+    }));
+}
+
+/// The most memory the test's process held so far, in KB.
+long PeakMemoryKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+/// A material republished into a folder that holds 250 pages of other materials, a few of them
+/// large, and its own earlier page made large: the save reads only its own page, streamed, with
+/// one data connection more than the same save into an empty folder, and its memory does not
+/// grow with the pages. Alone, and as a save of a batch (without the author).
+TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    std::filesystem::create_directories(server.Home() / "dir");
+    server.GiveHomeToUser();
+    const auto timed = [](ServerMaterial& m, const std::string& picture) {
+        const auto start = std::chrono::steady_clock::now();
+        m.SaveWithFigure(picture, "own.htm");
+        EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    ServerMaterial first(server);
+    const std::string firstPicture = first.MakeGif("a/pic.gif", 1, 1);
+    const std::size_t emptyStart = server.Commands().size();
+    const double intoEmpty = timed(first, firstPicture);
+    const std::size_t emptyConnections = DataConnections(CommandsSince(server, emptyStart));
+    const std::string ownPage = server.Read("dir/own.htm");
+
+    constexpr std::size_t kLargePage = 4u << 20;
+    for (int i = 0; i < 250; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        std::string page = "<html><head>" + KXAUTHOR_GENERATOR_MARK + "</head><body><img src=\"" + name +
+                           ".gif\"><img src=\"pic.gif\"></body></html>";
+        if (i % 100 == 0) page += std::string(kLargePage, ' ');
+        std::ofstream(server.Home() / "dir" / (name + ".htm"), std::ios::binary) << page;
+    }
+    server.GiveHomeToUser();
+    for (const bool single : {true, false}) {
+        SCOPED_TRACE(single ? "single save" : "batch");
+        // The own page, large this time: it is streamed, never held.
+        std::ofstream(server.Home() / "dir/own.htm", std::ios::binary) << ownPage << std::string(2 * kLargePage, ' ');
+        server.GiveHomeToUser();
+        ServerMaterial again(server);
+        again.command.SetAsksAboutOtherPages(single);
+        const std::string picture = again.files.MakeFile("b/pic.gif", ReadLocal(firstPicture));
+        const std::size_t before = server.Commands().size();
+        const long memoryBefore = PeakMemoryKb();
+        const double republish = timed(again, picture);
+        const Lines commands = CommandsSince(server, before);
+        SCOPED_TRACE(::testing::PrintToString(commands));
+        EXPECT_EQ(Retrieved(commands), Lines{"RETR own.htm 226"});
+        EXPECT_LT(PeakMemoryKb() - memoryBefore, 4 * 1024);
+        // The work against the same save into the empty folder: one more data connection, for
+        // the own page, where the old reading opened one for each page of the folder. The clock
+        // of a shared machine only bounds it loosely.
+        EXPECT_LE(2 * DataConnections(commands), 3 * emptyConnections);
+        EXPECT_LT(republish, 3 * intoEmpty + 5.0) << "into an empty folder: " << intoEmpty << " s";
+        EXPECT_TRUE(again.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());
+        EXPECT_EQ(again.ftpDialogs.progress.events, (Lines{"Create", "Destroy"}));
+        EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
+    }
 }
 
 TEST(FtpOverTls, AServerWithoutTlsGetsTheLogonOnlyWithTheAuthorsWord) {

@@ -74,7 +74,7 @@ CFileOverwriteDlg::CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow
                           ToWx(FileOverwriteExistsText(CKXAuthorApp::GetFileName(question.targetPath, false)))),
                       kWideLabel, wxST_ELLIPSIZE_MIDDLE),
                 0, wxTOP, dlu(2));
-    if (!question.otherPage.empty()) {
+    if (!question.alternative.empty()) {
         m_otherPage = new wxStaticText(
             this, wxID_ANY,
             wxControl::EscapeMnemonics(ToWx(FileOverwriteOtherPageText(question.otherPage, question.alternative))));

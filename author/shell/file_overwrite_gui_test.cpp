@@ -231,7 +231,8 @@ TEST(FileOverwrite, AFileAnotherMaterialsPageUsesIsReplacedOnlyWhenTheAuthorSays
     ASSERT_EQ(answers.shown.size(), 2u);
     for (const Shown& shown : answers.shown) {
         EXPECT_EQ(shown.exists, U8(u8"このフォルダには既に 'pic.gif' ファイルが存在します。"));
-        EXPECT_EQ(shown.otherPage, U8(u8"このファイルは別の教材のページ 'a.htm' が使っています。\n"
+        // The other pages of the folder are not read: the page is not named.
+        EXPECT_EQ(shown.otherPage, U8(u8"このファイルは別の教材のページが使っている可能性があります。\n"
                                       u8"上書きしない場合、新しいファイルは 'pic2.gif' として保存されます。"));
     }
     const std::vector<std::string> pic = {"pic.gif"}, pic2 = {"pic2.gif"};

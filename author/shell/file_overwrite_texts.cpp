@@ -17,8 +17,11 @@ std::string FileOverwriteExistsText(std::string_view fileName) {
 }
 
 std::string FileOverwriteOtherPageText(std::string_view page, std::string_view alternative) {
-    return Cp932Literal(u8"このファイルは別の教材のページ '") + std::string(page) +
-           Cp932Literal(u8"' が使っています。\n上書きしない場合、新しいファイルは '") + std::string(alternative) +
+    const std::string user = page.empty()
+                                 ? Cp932Literal(u8"このファイルは別の教材のページが使っている可能性があります。")
+                                 : Cp932Literal(u8"このファイルは別の教材のページ '") + std::string(page) +
+                                       Cp932Literal(u8"' が使っています。");
+    return user + Cp932Literal(u8"\n上書きしない場合、新しいファイルは '") + std::string(alternative) +
            Cp932Literal(u8"' として保存されます。");
 }
 

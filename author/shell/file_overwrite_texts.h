@@ -14,7 +14,8 @@ namespace kx {
 [[nodiscard]] std::string FileOverwriteExistsText(std::string_view fileName);
 /// The lines shown when another material's page uses the existing file: "このファイルは別の教材の
 /// ページ '%s' が使っています。" with that page's name, then "上書きしない場合、新しいファイルは
-/// '%s' として保存されます。" with the name the new file gets instead.
+/// '%s' として保存されます。" with the name the new file gets instead. For a page not known by name
+/// (empty page) the first line is "このファイルは別の教材のページが使っている可能性があります。".
 [[nodiscard]] std::string FileOverwriteOtherPageText(std::string_view page, std::string_view alternative);
 /// The size of a file: "%u バイト" up to 1024 bytes, "%0.2f KB" up to 1024 KB, "%0.2f MB"
 /// above (1025 bytes read "1.00 KB"). The whole size counts, 4 GB and more included.

@@ -326,6 +326,67 @@ TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage
                                                            U8(u8"(Web ページとして FTP で保存)")}));
 }
 
+/// The save reads the material's earlier page on the server in the copy window: a server that
+/// stalls in that page keeps the window answering, and its cancel ends the read and the save,
+/// leaving the server's files as they were.
+TEST_F(FtpDialogsGui, CancelInTheCopyWindowEndsAReadOfTheServerFolderThatStalls) {
+    FtpTestServer stalling;
+    ASSERT_TRUE(stalling.Start(false, false, {"stall=quiz.htm"}));
+    const fs::path pages = stalling.Home() / "pages";
+    fs::create_directories(pages);
+    const std::string page = "<html><head>" + KXAUTHOR_GENERATOR_MARK + "</head><body></body></html>";
+    std::ofstream(pages / "quiz.htm", std::ios::binary) << page;
+    std::ofstream(pages / "other.htm", std::ios::binary) << page;
+    std::ofstream(pages / "big.wav", std::ios::binary) << "another sound";
+    WriteMaterialWithALargeSound();
+    ScriptedDialogs dialogs;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        Type(d.GetNameBox(), "quiz.htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+
+    std::string statusSeen;
+    bool frameDisabledMeanwhile = false, frameEnabledAfter = false;
+    std::chrono::steady_clock::duration took{};
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        FtpConnectOptions options = ServerOptions();
+        options.port = stalling.Port();
+        options.stalledTransferSeconds = 30;  // far longer than the test waits
+        app.GetFtpDialogs().SetConnectOptions(options);
+        app.GetAppState()->WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(stalling.Port()),
+                                                   "Plain");
+        CMainFrame& frame = *app.GetMainFrame();
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            CFtpCopyProgressDialog* window = app.GetFtpDialogs().Progress().Window();
+            if (window == nullptr || !statusSeen.empty()) return;
+            const std::string text = Utf8(window->GetStatus()->GetLabel());
+            if (text.find("quiz.htm") == std::string::npos) return;
+            statusSeen = text;
+            frameDisabledMeanwhile = !frame.IsEnabled();
+            Click(*window, wxID_CANCEL);
+        });
+        watch.Start(5);
+        const auto start = std::chrono::steady_clock::now();
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        took = std::chrono::steady_clock::now() - start;
+        watch.Stop();
+        frameEnabledAfter = frame.IsEnabled() && app.GetFtpDialogs().Progress().Window() == nullptr;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(statusSeen, ToUtf8(FtpCheckingText("quiz.htm")));
+    EXPECT_TRUE(frameDisabledMeanwhile);
+    EXPECT_TRUE(frameEnabledAfter);
+    EXPECT_LT(took, std::chrono::seconds(15));
+    EXPECT_EQ(testing::ReadFileBytes(pages / "quiz.htm"), page);
+    EXPECT_EQ(testing::ReadFileBytes(pages / "big.wav"), "another sound");
+    EXPECT_FALSE(fs::exists(pages / "KXAuthorIE31004.asp"));
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
+                                                           U8(u8"(Web ページとして FTP で保存)")}));
+}
+
 /// Whether the online indicator shows in the main window's status bar.
 bool OnlineIndicatorShown(CMainFrame& frame) {
     for (wxWindow* child : frame.GetStatusBar()->GetChildren()) {

@@ -125,6 +125,8 @@ bool CKXAuthorDoc::AskReplaceOtherPagesFile(const ContestedName& contested) {
     // A standing "すべて上書き" was given for this material's own files: each file another
     // page uses is asked about on its own.
     if (m_nRunMode == 2 || (m_bOutFtp != 0 && !m_bAskAboutUploadFolder) || m_nOverwriteMode == 0) return false;
+    // A save the author cancelled while the folder was read asks nothing more.
+    if (m_outputNames.OtherPages().ReadingCancelled()) return false;
     // The file as its folder shows it: beside the page, or on the server.
     FolderFileFacts target = m_outputNames.OtherPages().Facts(contested.name);
     if (target.path.empty()) target = LocalFileFacts(GetFolderPart(m_strOutputPath) + contested.name);

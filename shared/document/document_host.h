@@ -26,8 +26,9 @@ struct OverwriteQuestion {
     std::uintmax_t targetSize = 0;
     std::time_t sourceTime = 0;  ///< last modification
     std::time_t targetTime = 0;
-    /// The page of another material that uses the existing file, and the name the new file gets
-    /// when it is not replaced; both empty for a file no other page uses.
+    /// The page of another material that uses the existing file (empty when it is not known by
+    /// name), and the name the new file gets when it is not replaced; both empty for a file no
+    /// other page uses.
     std::string otherPage;
     std::string alternative;
 };

@@ -309,10 +309,11 @@ public:
     int CopyFileAskOverwrite(std::string_view source, std::string_view target,
                              bool* failed = nullptr);
     /// Whether the file at contested.source may replace the file of the output's folder that
-    /// another page uses under contested.name. A batch, an upload and "すべていいえ" keep the
+    /// another page may use under contested.name. A batch, an upload and "すべていいえ" keep the
     /// other page's file; otherwise the overwrite question asks, naming that page and the name
     /// the new file gets instead, and its answer sets m_nOverwriteMode as for any file. The file
-    /// agreed to is later copied without a second question.
+    /// agreed to is later copied without a second question. A save whose folder reading the
+    /// author cancelled asks nothing (false).
     bool AskReplaceOtherPagesFile(const ContestedName& contested);
 
     // ---- Document file ---------------------------------------------------------------------

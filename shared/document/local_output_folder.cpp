@@ -2,7 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "constants/kx_constants.h"
@@ -15,29 +15,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The bytes read from a file at a time.
+constexpr std::size_t BLOCK_BYTES = 64 * 1024;
+
 class LocalFolder final : public OutputFolder {
 public:
     explicit LocalFolder(std::string_view folder) : m_folder(WithFinalSeparator(std::string(folder))) {}
 
-    std::vector<std::string> FileNames() override {
+    std::optional<std::vector<std::string>> FileNames() override {
         std::vector<std::string> names;
+        const fs::path folder = NativePath(m_folder);
         std::error_code ec;
-        for (fs::directory_iterator it(NativePath(m_folder), ec), end; !ec && it != end; it.increment(ec)) {
-            std::error_code typeError;
-            if (it->is_regular_file(typeError)) names.push_back(PathText(it->path().filename()));
+        if (!fs::exists(folder, ec)) {
+            if (ec) return std::nullopt;
+            return names;
         }
+        fs::directory_iterator it(folder, ec);
+        for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            // A file whose kind cannot be told may be a page's file all the same.
+            if (it->is_regular_file(typeError) || typeError) names.push_back(PathText(it->path().filename()));
+        }
+        if (ec) return std::nullopt;
         return names;
     }
 
-    std::string ReadOwnPage(std::string_view name) override {
+    bool ReadFile(std::string_view name, const BlockSink& sink) override {
         std::ifstream in(Path(name), std::ios::binary);
-        std::string head(PAGE_HEAD_BYTES, '\0');
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<std::size_t>(in.gcount()));
-        if (!HeadCarriesGeneratorMark(head)) return {};
-        std::string rest{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad()) return {};
-        return head + rest;
+        if (!in) return false;
+        std::string block(BLOCK_BYTES, '\0');
+        while (in) {
+            in.read(block.data(), static_cast<std::streamsize>(block.size()));
+            const auto got = static_cast<std::size_t>(in.gcount());
+            if (got > 0 && !sink(block.data(), got)) return false;
+        }
+        return in.eof() && !in.bad();
     }
 
     bool HoldsBytesOf(std::string_view name, std::string_view source) override {

@@ -1,12 +1,14 @@
 #include "document/other_pages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "document/file_bytes.h"
 #include "document/kx_author_app.h"
 #include "pagegen/page_text.h"
 #include "path/path_codec.h"
+#include "text/cp932.h"
 #include "text/cp932_compare.h"
 
 namespace kx {
@@ -34,6 +36,102 @@ bool NamesAt(std::string_view text, std::string_view name) {
     return false;
 }
 
+/// The folder's file names that a page names (PageTextNames), found as the page's bytes come
+/// in: the page is never held, only the last bytes a name could still span. Each place a name
+/// may start is matched against the sorted names a byte at a time, so a page costs about its
+/// length, whatever the number of names.
+class PageNameScan {
+public:
+    explicit PageNameScan(const std::vector<std::string>& files) {
+        for (const std::string& file : files) {
+            const std::string lower = LowerAsciiCp932(file);
+            for (std::string form : {lower, QuoteSafeAttributeValue(lower)}) {
+                if (form.empty() || form.size() > LONGEST_NAME) continue;
+                m_longest = std::max(m_longest, form.size());
+                m_forms.emplace_back(std::move(form), lower);
+            }
+        }
+        std::ranges::sort(m_forms);
+        const auto repeated = std::ranges::unique(m_forms, {}, &Form::first);
+        m_forms.erase(repeated.begin(), repeated.end());
+    }
+
+    void Feed(std::string_view bytes) {
+        if (m_forms.empty()) return;
+        for (const char c : bytes) {
+            if (m_trail) {
+                m_trail = false;
+                m_text += c;
+            } else {
+                m_trail = IsCp932LeadByte(static_cast<unsigned char>(c));
+                m_text += (!m_trail && c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            }
+        }
+        Scan(false);
+    }
+
+    /// The end of the page: the names it uses, lowered.
+    std::unordered_set<std::string> Finish() {
+        if (!m_forms.empty()) Scan(true);
+        return std::move(m_used);
+    }
+
+private:
+    /// Longer names are not looked for (a file system gives a name at most 255 bytes): a file of
+    /// such a name is never taken as the page's.
+    static constexpr std::size_t LONGEST_NAME = 1024;
+
+    using Form = std::pair<std::string, std::string>;  ///< a name as a page writes it, the name
+
+    /// Looks for names starting before the last bytes (all of them at the end), then drops
+    /// what no name can reach any more.
+    void Scan(bool atEnd) {
+        const std::size_t size = m_text.size();
+        const std::size_t reach = m_longest + 1;  // a name and the byte after it
+        const std::size_t limit = atEnd ? size : (size > reach ? size - reach : 0);
+        std::size_t at = std::max<std::size_t>(m_next, m_dropped == 0 ? 0 : 1);
+        for (; at < limit; ++at) {
+            if ((m_dropped == 0 && at == 0) || OpensName(m_text[at - 1])) MatchAt(at, atEnd);
+        }
+        m_next = std::max(m_next, at);
+        // One byte is kept before the next start, for the test of what opens a name.
+        if (m_next > 1) {
+            m_text.erase(0, m_next - 1);
+            m_dropped += m_next - 1;
+            m_next = 1;
+        }
+    }
+
+    /// Notes each name that starts at and ends before a byte that closes a name.
+    void MatchAt(std::size_t at, bool atEnd) {
+        const auto begin = m_forms.begin();
+        std::size_t lo = 0, hi = m_forms.size();
+        for (std::size_t depth = 0; lo < hi; ++depth) {
+            // Of the names that start with these depth bytes, one that ends here sorts first.
+            if (m_forms[lo].first.size() == depth) {
+                const std::size_t end = at + depth;
+                if (end == m_text.size() ? atEnd : ClosesName(m_text[end])) m_used.insert(m_forms[lo].second);
+                if (++lo == hi) break;
+            }
+            if (at + depth >= m_text.size()) break;
+            const auto c = static_cast<unsigned char>(m_text[at + depth]);
+            const auto byteAt = [depth](const Form& form) { return static_cast<unsigned char>(form.first[depth]); };
+            const auto first = std::partition_point(begin + lo, begin + hi, [&](const Form& f) { return byteAt(f) < c; });
+            const auto last = std::partition_point(first, begin + hi, [&](const Form& f) { return byteAt(f) == c; });
+            lo = static_cast<std::size_t>(first - begin);
+            hi = static_cast<std::size_t>(last - begin);
+        }
+    }
+
+    std::vector<Form> m_forms;  ///< sorted, lowered
+    std::size_t m_longest = 0;
+    std::string m_text;         ///< lowered; the bytes a name may still start in or span
+    std::size_t m_next = 0;     ///< where in m_text the next name may start
+    std::size_t m_dropped = 0;  ///< bytes of the page dropped before m_text
+    bool m_trail = false;       ///< the next byte is the trail byte of a two-byte character
+    std::unordered_set<std::string> m_used;
+};
+
 }  // namespace
 
 bool PageTextNames(std::string_view lowerText, std::string_view lowerName) {
@@ -43,12 +141,7 @@ bool PageTextNames(std::string_view lowerText, std::string_view lowerName) {
 }
 
 void COtherPages::Clear() {
-    m_folder.reset();
-    m_ownPage.clear();
-    m_listed = false;
-    m_pagesRead = false;
-    m_files.clear();
-    m_read.clear();
+    UseFolder(nullptr, {});
     m_written.clear();
 }
 
@@ -56,9 +149,9 @@ void COtherPages::UseFolder(std::shared_ptr<OutputFolder> folder, std::string_vi
     m_folder = std::move(folder);
     m_ownPage = ownPage;
     m_listed = false;
-    m_pagesRead = false;
-    m_files.clear();
-    m_read.clear();
+    m_files.reset();
+    m_ownPageRead = false;
+    m_ownPageNames.clear();
 }
 
 void COtherPages::ReadFolder(std::string_view folder, std::string_view ownPage) {
@@ -67,39 +160,40 @@ void COtherPages::ReadFolder(std::string_view folder, std::string_view ownPage) 
 
 void COtherPages::Add(WrittenPage page) { m_written.push_back(std::move(page)); }
 
-bool COtherPages::FolderHolds(std::string_view name) {
-    if (!m_folder) return false;
-    if (!m_listed) {
-        m_files = m_folder->FileNames();
-        m_listed = true;
-    }
-    return std::ranges::any_of(m_files, [&](const std::string& file) { return EqualIgnoringCaseCp932(file, name); });
+void COtherPages::List() {
+    if (m_listed) return;
+    m_listed = true;
+    m_files = m_folder->FileNames();
 }
 
-void COtherPages::ReadPages() {
-    if (m_pagesRead) return;
-    m_pagesRead = true;
-    for (const std::string& name : m_files) {
-        if (!IsPageName(name) || name == m_ownPage) continue;
-        std::string text = m_folder->ReadOwnPage(name);
-        if (!text.empty()) m_read.push_back({name, LowerAsciiCp932(text)});
-    }
-}
-
-std::string COtherPages::PageUsing(std::string_view name, std::string_view source) {
-    // Only a name a file of the folder holds is taken from another page there: the pages are
-    // read once such a name comes up.
-    if (FolderHolds(name)) {
-        ReadPages();
-        const std::string lowerName = LowerAsciiCp932(name);
-        for (const ReadPage& page : m_read) {
-            if (!EqualIgnoringCaseCp932(page.name, name) && !PageTextNames(page.lowerText, lowerName)) continue;
-            for (const std::string& file : m_files) {
-                if (EqualIgnoringCaseCp932(file, name) && !m_folder->HoldsBytesOf(file, source)) return page.name;
-            }
-            break;  // the same bytes: every page using it shows the same
+bool COtherPages::OwnPageNames(std::string_view name) {
+    if (!m_ownPageRead) {
+        m_ownPageRead = true;
+        const auto own = std::ranges::find_if(
+            *m_files, [&](const std::string& file) { return EqualIgnoringCaseCp932(file, m_ownPage); });
+        if (own != m_files->end() && !m_folder->Cancelled()) {
+            PageNameScan scan(*m_files);
+            std::string head;
+            std::uint64_t total = 0;
+            const bool read = m_folder->ReadFile(*own, [&](const char* data, std::size_t size) {
+                total += size;
+                if (total > MAX_PAGE_READ_BYTES) return false;
+                if (head.size() < PAGE_HEAD_BYTES) {
+                    head.append(data, std::min(size, PAGE_HEAD_BYTES - head.size()));
+                    // A page this program did not write is not read further.
+                    if (head.size() == PAGE_HEAD_BYTES && !HeadCarriesGeneratorMark(head)) return false;
+                }
+                scan.Feed({data, size});
+                return true;
+            });
+            if (read && HeadCarriesGeneratorMark(head)) m_ownPageNames = scan.Finish();
         }
     }
+    return m_ownPageNames.contains(LowerAsciiCp932(name));
+}
+
+std::optional<std::string> COtherPages::PageUsing(std::string_view name, std::string_view source) {
+    // The pages of the same batch are known with their files.
     for (const WrittenPage& page : m_written) {
         if (EqualIgnoringCaseCp932(page.name, name)) return page.name;
         for (const OutputFile& file : page.files) {
@@ -108,7 +202,25 @@ std::string COtherPages::PageUsing(std::string_view name, std::string_view sourc
             }
         }
     }
-    return {};
+    if (!m_folder) return std::nullopt;
+    List();
+    // A folder that could not be listed may hold the name, for any page.
+    if (!m_files) return std::string();
+    const auto file =
+        std::ranges::find_if(*m_files, [&](const std::string& held) { return EqualIgnoringCaseCp932(held, name); });
+    if (file == m_files->end()) return std::nullopt;
+    // Without another page in the folder, no page there but the replaced one can use the file.
+    if (std::ranges::none_of(*m_files, [&](const std::string& held) {
+            return IsPageName(held) && !EqualIgnoringCaseCp932(held, m_ownPage);
+        })) {
+        return std::nullopt;
+    }
+    // The material's own file, or one that holds the same bytes, is replaced by its like; once
+    // the author cancelled, nothing more is read.
+    if (m_folder->Cancelled()) return std::string();
+    if (OwnPageNames(name)) return std::nullopt;
+    if (!m_folder->Cancelled() && m_folder->HoldsBytesOf(*file, source)) return std::nullopt;
+    return std::string();
 }
 
 FolderFileFacts COtherPages::Facts(std::string_view name) const {

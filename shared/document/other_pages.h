@@ -2,8 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "document/output_folder.h"
@@ -24,47 +26,52 @@ struct WrittenPage {
     std::vector<OutputFile> files;
 };
 
-/// The pages other than the output's own in the folder the output goes to: the pages this
-/// program wrote there (read from the folder, on this computer or on a server) and the pages an
-/// earlier output of the same batch wrote there. A page uses a file of the folder when it names
-/// it as the page writer does: the bare name, in quotes, after "=" or "(", or between blanks
-/// (letter case ignored), or when it is that page. Names are CP932. The folder is listed when a
-/// name is first asked about, and its pages are read only once a name asked about is that of a
-/// file already there.
+/// Whether a page other than the output's own in the folder the output goes to may use a file
+/// the output would replace there. A page uses a file of the folder when it names it as the page
+/// writer does: the bare name, in quotes, after "=" or "(", or between blanks (letter case
+/// ignored), or when it is that page. Names are CP932.
+///
+/// The folder's other pages are never read: while the folder holds a page (".htm", ".html")
+/// other than the one the output replaces, a file of the folder with other bytes than the
+/// output's file is taken as used by some other page, unless the page the output replaces (the
+/// material's own earlier page, written by this program and read to its end) names it. That page
+/// is read at most once, streamed, keeping only the folder's names it uses, so a folder of any
+/// number or size of pages costs one listing and one page. What cannot be read counts as used:
+/// a folder that cannot be listed, an own page that cannot be read whole (refused, stalled,
+/// cancelled, over MAX_PAGE_READ_BYTES) or that this program did not write. The pages an earlier
+/// output of the same batch wrote there are known by name with their files.
 class COtherPages {
 public:
     void Clear();
-    /// The pages this program wrote into folder, all but the one called ownPage, which the
-    /// output replaces. A page that cannot be read is passed over.
+    /// The folder the output goes to, and the name of the page there that the output replaces.
     void UseFolder(std::shared_ptr<OutputFolder> folder, std::string_view ownPage);
     /// UseFolder on the folder of this computer at folder (CP932 path text).
     void ReadFolder(std::string_view folder, std::string_view ownPage);
     void Add(WrittenPage page);
-    /// The name of a page that uses the file called name in the folder while that file holds
-    /// other bytes than the file at source (CP932 path text); empty when none does. A name that
-    /// a page uses but no file of the folder holds is free.
-    [[nodiscard]] std::string PageUsing(std::string_view name, std::string_view source);
+    /// Whether another page may use the file called name in the folder while that file holds
+    /// other bytes than the file at source (CP932 path text): nothing when no page does, else the
+    /// name of that page, or an empty name for a page of the folder that is not known by name. A
+    /// name that no file of the folder holds is free.
+    [[nodiscard]] std::optional<std::string> PageUsing(std::string_view name, std::string_view source);
     /// The file called name in the folder, as the overwrite question shows it; an empty path
     /// without a folder.
     [[nodiscard]] FolderFileFacts Facts(std::string_view name) const;
+    /// True once the author cancelled the reading of the folder.
+    [[nodiscard]] bool ReadingCancelled() const { return m_folder && m_folder->Cancelled(); }
 
 private:
-    struct ReadPage {
-        std::string name;
-        std::string lowerText;  ///< single-byte letters lowered
-    };
-    /// True when a file of the folder is called name (letter case ignored); the folder is listed
-    /// first when it was not.
-    bool FolderHolds(std::string_view name);
-    /// Reads the folder's pages when they were not read.
-    void ReadPages();
+    /// Lists the folder when it was not listed.
+    void List();
+    /// True when the page the output replaces names the file called name; that page is read the
+    /// first time.
+    bool OwnPageNames(std::string_view name);
 
     std::shared_ptr<OutputFolder> m_folder;
     std::string m_ownPage;
     bool m_listed = false;
-    bool m_pagesRead = false;
-    std::vector<std::string> m_files;  ///< names of the folder's regular files, once listed
-    std::vector<ReadPage> m_read;
+    std::optional<std::vector<std::string>> m_files;  ///< the folder's regular files, once listed
+    bool m_ownPageRead = false;
+    std::unordered_set<std::string> m_ownPageNames;  ///< lowered
     std::vector<WrittenPage> m_written;
 };
 

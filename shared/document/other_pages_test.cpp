@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -21,101 +23,247 @@ std::string Page(const std::string& body) {
     return "<html><head>" + KXAUTHOR_GENERATOR_MARK + "</head><body>" + body + "</body></html>";
 }
 
+/// How pages name the files beside them, and how they do not.
+const struct NamingCase {
+    const char* text;
+    const char* name;
+    bool names;
+} kNamingCases[] = {
+    {R"t(<img src="pic.jpg" width="4">)t", "pic.jpg", true},
+    {R"t(<IMG SRC='PIC.JPG'>)t", "pic.jpg", true},  // letter case ignored (both lowered)
+    {R"t(<param name="Movie" value="clip.swf">)t", "clip.swf", true},
+    {R"t(<body background=bg.gif>)t", "bg.gif", true},
+    {R"t(style="background: url(bg.gif)")t", "bg.gif", true},
+    {R"t(<a href="notes.htm#part">)t", "notes.htm", true},
+    {R"t(<a href="my pic.jpg?x=1">)t", "my pic.jpg", true},  // a blank inside the name
+    {R"t(value="a&quot;b.gif")t", "a\"b.gif", true},        // a quote written as the attribute needs
+    {R"t(<img src="mypic.jpg">)t", "pic.jpg", false},        // part of another name
+    {R"t(<img src="sub/pic.jpg">)t", "pic.jpg", false},      // a file of another folder
+    {R"t(<img src="pic.jpg.bak">)t", "pic.jpg", false},
+    {R"t(<img src="pic.jpg">)t", "", false},
+};
+
 TEST(OtherPages, APageNamesAFileAsThePageWriterDoes) {
-    const struct {
-        const char* text;
-        const char* name;
-        bool names;
-    } cases[] = {
-        {R"t(<img src="pic.jpg" width="4">)t", "pic.jpg", true},
-        {R"t(<IMG SRC='PIC.JPG'>)t", "pic.jpg", true},  // letter case ignored (both lowered)
-        {R"t(<param name="Movie" value="clip.swf">)t", "clip.swf", true},
-        {R"t(<body background=bg.gif>)t", "bg.gif", true},
-        {R"t(style="background: url(bg.gif)")t", "bg.gif", true},
-        {R"t(<a href="notes.htm#part">)t", "notes.htm", true},
-        {R"t(<a href="my pic.jpg?x=1">)t", "my pic.jpg", true},  // a blank inside the name
-        {R"t(value="a&quot;b.gif")t", "a\"b.gif", true},        // a quote written as the attribute needs
-        {R"t(<img src="mypic.jpg">)t", "pic.jpg", false},        // part of another name
-        {R"t(<img src="sub/pic.jpg">)t", "pic.jpg", false},      // a file of another folder
-        {R"t(<img src="pic.jpg.bak">)t", "pic.jpg", false},
-        {R"t(<img src="pic.jpg">)t", "", false},
-    };
-    for (const auto& c : cases) {
+    for (const NamingCase& c : kNamingCases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(PageTextNames(LowerAsciiCp932(c.text), LowerAsciiCp932(c.name)), c.names);
     }
 }
 
-TEST(OtherPages, OnlyTheProgramsOtherPagesUseTheFilesOfTheFolder) {
+using Use = std::optional<std::string>;
+const Use kFree = std::nullopt;
+const Use kUnknownPage = std::string();
+
+/// The rule on a folder of this computer: a file of the folder with other bytes is taken as
+/// another page's unless the page the output replaces, written by this program and read whole,
+/// names it.
+TEST(OtherPages, AFileWithOtherBytesIsAnotherPagesUnlessTheOwnPageNamesIt) {
     testing::ScratchFolder folder;
     const std::string out = folder.Text() + "out/";
     std::filesystem::create_directory(NativePath(out));
-    Write(out + "a.htm", Page(R"(<img src="pic.gif"><img src="same.gif">)"));
-    Write(out + "own.htm", Page(R"(<img src="mine.gif">)"));         // the page the output replaces
-    Write(out + "index.htm", R"(<img src="hand.gif">)");             // not a page of the program
-    Write(out + "notes.txt", Page(R"(<img src="text.gif">)"));       // not a page
-    for (const char* name : {"pic.gif", "same.gif", "mine.gif", "hand.gif", "text.gif", "loose.gif"}) {
-        Write(out + name, std::string("in the folder: ") + name);
-    }
     const std::string other = folder.Text() + "other.gif";
     Write(other, "other bytes");
     const std::string same = folder.Text() + "same.gif";
     Write(same, "in the folder: same.gif");
+    const std::string ownPage = Page(R"(<img src="mine.gif"><img src='MY PIC.JPG'>)");
+    const struct {
+        const char* what;
+        std::string ownText;  ///< the page the output replaces; none when empty
+    } owns[] = {
+        {"the program's own page, read whole", ownPage},
+        {"a page of another program", R"(<img src="mine.gif">)"},
+        // The generator line in its head, then more than the bound allows.
+        {"a page over the bound", ownPage + std::string(MAX_PAGE_READ_BYTES, ' ')},
+        {"no page yet", ""},
+    };
+    for (const auto& own : owns) {
+        SCOPED_TRACE(own.what);
+        std::filesystem::remove_all(NativePath(out));
+        std::filesystem::create_directory(NativePath(out));
+        Write(out + "a.htm", Page(R"(<img src="pic.gif">)"));
+        if (!own.ownText.empty()) Write(out + "own.htm", own.ownText);
+        for (const char* name : {"pic.gif", "same.gif", "mine.gif", "my pic.jpg", "loose.gif"}) {
+            Write(out + name, std::string("in the folder: ") + name);
+        }
+        const bool ownRead = &own == &owns[0];
 
-    COtherPages pages;
-    pages.ReadFolder(out, "own.htm");
-    EXPECT_EQ(pages.PageUsing("pic.gif", other), "a.htm");
-    EXPECT_EQ(pages.PageUsing("PIC.GIF", other), "a.htm");
-    EXPECT_EQ(pages.PageUsing("a.htm", other), "a.htm");    // the page itself
-    EXPECT_EQ(pages.PageUsing("same.gif", same), "");       // the same bytes: one picture for both
-    EXPECT_EQ(pages.PageUsing("pic.gif", out + "pic.gif"), "");  // the very file
-    for (const char* name : {"mine.gif", "hand.gif", "text.gif", "loose.gif", "gone.gif", "own.htm"}) {
-        EXPECT_EQ(pages.PageUsing(name, other), "") << name;
+        COtherPages pages;
+        pages.ReadFolder(out, "own.htm");
+        EXPECT_EQ(pages.PageUsing("pic.gif", other), kUnknownPage);    // another page's
+        EXPECT_EQ(pages.PageUsing("loose.gif", other), kUnknownPage);  // no page known to use it
+        EXPECT_EQ(pages.PageUsing("a.htm", other), kUnknownPage);      // the other page itself
+        EXPECT_EQ(pages.PageUsing("mine.gif", other), ownRead ? kFree : kUnknownPage);
+        EXPECT_EQ(pages.PageUsing("MINE.GIF", other), ownRead ? kFree : kUnknownPage);
+        EXPECT_EQ(pages.PageUsing("my pic.jpg", other), ownRead ? kFree : kUnknownPage);
+        EXPECT_EQ(pages.PageUsing("same.gif", same), kFree);             // the same bytes
+        EXPECT_EQ(pages.PageUsing("pic.gif", out + "pic.gif"), kFree);  // the very file
+        EXPECT_EQ(pages.PageUsing("gone.gif", other), kFree);           // not in the folder
     }
+
+    // A folder not made yet holds nothing.
+    COtherPages pages;
+    pages.ReadFolder(folder.Text() + "new/", "own.htm");
+    EXPECT_EQ(pages.PageUsing("pic.gif", other), kFree);
 
     // A page a batch wrote on a server: its files are known by where their bytes came from.
     pages.Clear();
     pages.Add({"b.htm", {{"pic.gif", same}}});
     EXPECT_EQ(pages.PageUsing("b.htm", other), "b.htm");
     EXPECT_EQ(pages.PageUsing("pic.gif", other), "b.htm");
-    EXPECT_EQ(pages.PageUsing("pic.gif", same), "");
-    EXPECT_EQ(pages.PageUsing("pic.gif", out + "same.gif"), "");  // other path, same bytes
-    EXPECT_EQ(pages.PageUsing("same.gif", other), "");
+    EXPECT_EQ(pages.PageUsing("pic.gif", same), kFree);
+    EXPECT_EQ(pages.PageUsing("pic.gif", out + "same.gif"), kFree);  // other path, same bytes
+    EXPECT_EQ(pages.PageUsing("same.gif", other), kFree);
 }
 
-/// A folder that counts what is asked of it: one page using pic.gif, which holds other bytes.
-class CountingFolder final : public OutputFolder {
+/// A folder on a server as the tests make it: the files it lists, its own page handed out in
+/// blocks of a given size (endlessly repeated when endless), and what is asked of it.
+class ScriptedFolder final : public OutputFolder {
 public:
-    std::vector<std::string> FileNames() override {
+    std::optional<std::vector<std::string>> FileNames() override {
         ++listings;
-        return {"a.htm", "pic.gif"};
+        return files;
     }
-    std::string ReadOwnPage(std::string_view name) override {
-        ++pagesRead;
-        return name == "a.htm" ? Page(R"(<img src="pic.gif">)") : std::string();
+    bool ReadFile(std::string_view name, const BlockSink& sink) override {
+        read.emplace_back(name);
+        if (name != "own.htm") return false;
+        do {
+            for (std::size_t at = 0; at < ownPage.size(); at += block) {
+                const std::size_t size = std::min(block, ownPage.size() - at);
+                delivered += size;
+                if (!sink(ownPage.data() + at, size)) return false;
+                if (cancelAfterFirstBlock) cancelled = true;
+            }
+        } while (endless);
+        return readsWhole;
     }
-    bool HoldsBytesOf(std::string_view, std::string_view) override { return false; }
+    bool HoldsBytesOf(std::string_view name, std::string_view) override {
+        compared.emplace_back(name);
+        return name == "same.gif";
+    }
     FolderFileFacts Facts(std::string_view name) override { return {"server/" + std::string(name), 3, 4}; }
+    bool Cancelled() const override { return cancelled; }
 
+    std::optional<std::vector<std::string>> files =
+        std::vector<std::string>{"a.htm", "own.htm", "pic.gif", "same.gif", "mine.gif", "\x83\x41x.gif", "\x83\x61x.gif"};
+    std::string ownPage = Page("<img src=\"mine.gif\"><img src=\"\x83\x41X.GIF\">");
+    std::size_t block = 1;
+    bool endless = false;
+    bool readsWhole = true;
+    bool cancelAfterFirstBlock = false;
+    bool cancelled = false;
     int listings = 0;
-    int pagesRead = 0;
+    std::vector<std::string> read;
+    std::vector<std::string> compared;
+    std::uint64_t delivered = 0;
 };
 
-TEST(OtherPages, TheFolderIsListedWhenANameIsAskedAboutAndItsPagesReadOnlyForANameItHolds) {
-    const auto folder = std::make_shared<CountingFolder>();
+TEST(OtherPages, OnlyTheOwnPageIsReadOnceInBlocksAndAPageNotReadWholeNamesNothing) {
+    const struct {
+        const char* what;
+        std::function<void(ScriptedFolder&)> setUp;
+        bool ownRead;  ///< the own page's names count
+    } cases[] = {
+        {"one byte at a time", [](ScriptedFolder&) {}, true},
+        {"blocks across the names", [](ScriptedFolder& f) { f.block = 7; }, true},
+        {"the read fails at its end (refused, stalled, cut off)", [](ScriptedFolder& f) { f.readsWhole = false; },
+         false},
+        {"a page without end: read to the bound, no further",
+         [](ScriptedFolder& f) {
+             f.block = 64 * 1024;
+             f.endless = true;
+         },
+         false},
+        {"a page of another program: its head is read, no more",
+         [](ScriptedFolder& f) {
+             f.ownPage = "<img src=\"mine.gif\">" + std::string(64 * 1024, ' ');
+             f.block = 1024;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = std::make_shared<ScriptedFolder>();
+        c.setUp(*folder);
+        COtherPages pages;
+        pages.UseFolder(folder, "own.htm");
+        EXPECT_EQ(folder->listings, 0);
+        EXPECT_EQ(pages.PageUsing("new.gif", "/elsewhere/new.gif"), kFree);
+        EXPECT_EQ(folder->listings, 1);
+        EXPECT_TRUE(folder->read.empty());  // no file of the folder has that name
+        const Use own = c.ownRead ? kFree : kUnknownPage;
+        EXPECT_EQ(pages.PageUsing("MINE.gif", "/elsewhere/mine.gif"), own);
+        EXPECT_EQ(pages.PageUsing("\x83\x41x.gif", "/elsewhere/x.gif"), own);  // a trail byte like "A"
+        EXPECT_EQ(pages.PageUsing("\x83\x61x.gif", "/elsewhere/x.gif"), kUnknownPage);
+        EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), kUnknownPage);
+        EXPECT_EQ(pages.PageUsing("same.gif", "/elsewhere/same.gif"), kFree);
+        EXPECT_EQ(pages.PageUsing("a.htm", "/elsewhere/a.htm"), kUnknownPage);
+        // One listing, the own page read once, never another page.
+        EXPECT_EQ(folder->listings, 1);
+        EXPECT_EQ(folder->read, std::vector<std::string>{"own.htm"});
+        EXPECT_LE(folder->delivered, MAX_PAGE_READ_BYTES + 64 * 1024);
+        EXPECT_EQ(pages.Facts("pic.gif").path, "server/pic.gif");
+    }
+}
+
+/// The page the output replaces, read in blocks of any size, names a file by the rule of
+/// PageTextNames: what it names is the material's own, what it does not is another page's.
+TEST(OtherPages, TheOwnPageNamesAFileByTheSameRuleInAnyBlocks) {
+    for (const NamingCase& c : kNamingCases) {
+        if (*c.name == '\0') continue;
+        for (const std::size_t block : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
+            SCOPED_TRACE(std::string(c.text) + " in blocks of " + std::to_string(block));
+            const auto folder = std::make_shared<ScriptedFolder>();
+            folder->files = std::vector<std::string>{"own.htm", c.name, "pic.jpg.bak", "other.htm"};
+            folder->ownPage = Page(c.text);
+            folder->block = block;
+            COtherPages pages;
+            pages.UseFolder(folder, "own.htm");
+            EXPECT_EQ(pages.PageUsing(c.name, "/elsewhere/x"), c.names ? kFree : kUnknownPage);
+        }
+    }
+}
+
+TEST(OtherPages, AFolderThatCannotBeListedMayHoldAnyNameAndOneWithoutOtherPagesNone) {
+    {
+        const auto folder = std::make_shared<ScriptedFolder>();
+        folder->files.reset();
+        COtherPages pages;
+        pages.UseFolder(folder, "own.htm");
+        for (const char* name : {"new.gif", "mine.gif", "same.gif"}) {
+            EXPECT_EQ(pages.PageUsing(name, "/elsewhere/x.gif"), kUnknownPage) << name;
+        }
+        EXPECT_EQ(folder->listings, 1);
+        EXPECT_TRUE(folder->read.empty());
+        EXPECT_TRUE(folder->compared.empty());
+    }
+    // Without a page other than the replaced one, no page of the folder can use a file: nothing
+    // is read.
+    {
+        const auto folder = std::make_shared<ScriptedFolder>();
+        folder->files = std::vector<std::string>{"own.htm", "pic.gif", "notes.txt"};
+        folder->readsWhole = false;
+        COtherPages pages;
+        pages.UseFolder(folder, "OWN.HTM");
+        EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), kFree);
+        EXPECT_TRUE(folder->read.empty());
+        EXPECT_TRUE(folder->compared.empty());
+    }
+    // The author cancels during the own page: nothing more is read or compared, and what is not
+    // known stays taken.
+    const auto folder = std::make_shared<ScriptedFolder>();
+    folder->cancelAfterFirstBlock = true;
+    folder->readsWhole = false;  // as a cancelled read ends
     COtherPages pages;
     pages.UseFolder(folder, "own.htm");
-    EXPECT_EQ(folder->listings, 0);
-    EXPECT_EQ(pages.PageUsing("new.gif", "/elsewhere/new.gif"), "");
-    EXPECT_EQ(folder->listings, 1);
-    EXPECT_EQ(folder->pagesRead, 0);  // no file of the folder has that name
-    EXPECT_EQ(pages.PageUsing("PIC.gif", "/elsewhere/pic.gif"), "a.htm");
-    EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), "a.htm");
-    EXPECT_EQ(folder->listings, 1);
-    EXPECT_EQ(folder->pagesRead, 1);
-    EXPECT_EQ(pages.Facts("pic.gif").path, "server/pic.gif");
+    EXPECT_FALSE(pages.ReadingCancelled());
+    EXPECT_EQ(pages.PageUsing("mine.gif", "/elsewhere/mine.gif"), kUnknownPage);
+    EXPECT_TRUE(pages.ReadingCancelled());
+    EXPECT_EQ(pages.PageUsing("same.gif", "/elsewhere/same.gif"), kUnknownPage);
+    EXPECT_EQ(pages.PageUsing("new.gif", "/elsewhere/new.gif"), kFree);
+    EXPECT_TRUE(folder->compared.empty());
     pages.UseFolder(nullptr, {});
-    EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), "");
+    EXPECT_FALSE(pages.ReadingCancelled());
+    EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), kFree);
     EXPECT_EQ(pages.Facts("pic.gif").path, "");
 }
 
@@ -144,7 +292,7 @@ TEST(OtherPages, AContestedNameIsAskedAboutOnceAndOtherwiseLeftToTheOtherPage) {
         EXPECT_EQ(names.NameFor(mine), agree ? "pic.gif" : "pic3.gif");  // asked once per file
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].name, "pic.gif");
-        EXPECT_EQ(asked[0].page, "a.htm");
+        EXPECT_EQ(asked[0].page, "");  // another page of the folder, not known by name
         EXPECT_EQ(asked[0].source, mine);
         EXPECT_EQ(asked[0].alternative, "pic3.gif");
         // A second file of that name: the names this output took are passed over, the next one

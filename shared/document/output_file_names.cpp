@@ -35,10 +35,10 @@ COutputFileNames::Entry& COutputFileNames::Lookup(std::string_view source) {
                 // The same file under another spelling of its path keeps the name it has.
                 std::error_code ec;
                 if (!holder->source.empty() && fs::equivalent(Plain(holder->source), plain, ec) && !ec) return *holder;
-            } else if (std::string page = m_otherPages.PageUsing(name, source); page.empty()) {
+            } else if (std::optional<std::string> page = m_otherPages.PageUsing(name, source); !page) {
                 break;
             } else if (!contested) {
-                contested = ContestedName{name, std::move(page), std::string(source), {}};
+                contested = ContestedName{name, std::move(*page), std::string(source), {}};
             }
             name = title + std::to_string(n) + extension;
         }

@@ -15,7 +15,7 @@ namespace kx {
 /// file that would take it.
 struct ContestedName {
     std::string name;
-    std::string page;         ///< the other page
+    std::string page;         ///< the other page; empty when it is not known by name
     std::string source;       ///< the file that would take the name (CP932 path text)
     std::string alternative;  ///< the free name it gets instead
 };

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,9 @@ namespace kx {
 
 /// How much of a page's head is looked at for the generator line.
 inline constexpr std::size_t PAGE_HEAD_BYTES = 8192;
+/// The largest page read to learn which files it uses: a larger one is not read to its end, and
+/// counts as unread. Pages of this program stay far below it.
+inline constexpr std::uint64_t MAX_PAGE_READ_BYTES = std::uint64_t{16} << 20;
 
 /// A file of the folder as the overwrite question shows it.
 struct FolderFileFacts {
@@ -23,20 +28,27 @@ struct FolderFileFacts {
 };
 
 /// A folder an output goes to: a folder of this computer, or a folder on a server. Names are
-/// CP932. Nothing here fails: what cannot be read is missing.
+/// CP932. Nothing here throws: what cannot be read is told as such, never as empty.
 class OutputFolder {
 public:
+    /// Takes the next size bytes of a file at data; false stops the reading.
+    using BlockSink = std::function<bool(const char* data, std::size_t size)>;
+
     virtual ~OutputFolder() = default;
-    /// The names of the folder's regular files; none for a folder that does not exist.
-    [[nodiscard]] virtual std::vector<std::string> FileNames() = 0;
-    /// The text of the file called name when this program wrote it (its head carries the
-    /// generator line); empty for any other file and for one that cannot be read.
-    [[nodiscard]] virtual std::string ReadOwnPage(std::string_view name) = 0;
+    /// The names of the folder's regular files; none for a folder that does not exist, nothing
+    /// at all when the folder could not be listed.
+    [[nodiscard]] virtual std::optional<std::vector<std::string>> FileNames() = 0;
+    /// Hands the bytes of the file called name to sink, block by block. True only when the file
+    /// was read to its end: false for a missing file, a refused or stalled read, a cancelled one,
+    /// and when sink stopped it.
+    [[nodiscard]] virtual bool ReadFile(std::string_view name, const BlockSink& sink) = 0;
     /// True when the file called name holds the bytes of the local file at source (CP932 path
     /// text).
     [[nodiscard]] virtual bool HoldsBytesOf(std::string_view name, std::string_view source) = 0;
     /// The file called name as the author knows it.
     [[nodiscard]] virtual FolderFileFacts Facts(std::string_view name) = 0;
+    /// True once the author cancelled the reading of the folder: nothing more is read.
+    [[nodiscard]] virtual bool Cancelled() const { return false; }
 };
 
 /// True when the head of text carries the generator line of this program's pages.
