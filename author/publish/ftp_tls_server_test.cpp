@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -211,6 +212,85 @@ TEST(FtpOverTls, TheServerFoldersPagesAreReadOverTheSavesProtectedConnection) {
         }
     }
     EXPECT_EQ(retrieved, (Lines{"RETR first.htm 226", "RETR pic.gif 226"}));
+}
+
+/// A file the server refuses (a folder of its name is there, or a file it may not replace) is
+/// listed with the server's reason; the files after it still go into the chosen folder over the
+/// same protected logon, and nothing lands anywhere else.
+TEST(FtpOverTls, AFileTheServerRefusesIsListedAndTheRestGoIntoTheChosenFolder) {
+    KX_REQUIRE_PROFTPD();
+    struct Case {
+        const char* what;
+        const char* refused;
+        std::function<void(const ProftpdTestServer&)> setUp;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"a folder of the page's name", "quiz.htm",
+         [](const ProftpdTestServer& s) {
+             std::filesystem::create_directories(s.Home() / "dir/quiz.htm");
+             s.GiveHomeToUser();
+         },
+         "dir/\ndir/KXAuthorIE31004.asp\ndir/a.gif\ndir/b.gif\ndir/quiz.htm/\n"},
+        {"a picture the server may not replace", "a.gif",
+         [](const ProftpdTestServer& s) {
+             std::filesystem::create_directories(s.Home() / "dir");
+             std::ofstream(s.Home() / "dir/a.gif") << "kept";
+             s.GiveHomeToUser();
+             std::filesystem::permissions(s.Home() / "dir/a.gif", std::filesystem::perms::owner_read |
+                                                                     std::filesystem::perms::group_read |
+                                                                     std::filesystem::perms::others_read);
+         },
+         "dir/\ndir/KXAuthorIE31004.asp\ndir/a.gif\ndir/b.gif\ndir/quiz.htm\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProftpdTestServer server;
+        ASSERT_TRUE(server.Start({.tls = true}));
+        c.setUp(server);
+        ServerMaterial m(server);
+        const std::string a = m.MakeGif("media/a.gif", 1, 1), b = m.MakeGif("media/b.gif", 2, 2);
+        m.AddImage(2, a);
+        m.AddImage(2, b);
+        m.host.askAnswers.assign({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/quiz.htm", "quiz.htm");
+        m.command.OnSaveAsWebPageByFtp();
+
+        const Lines commands = server.Commands();
+        SCOPED_TRACE(::testing::PrintToString(commands));
+        // Told once: the refused file alone, with the server's own reason beneath it.
+        ASSERT_EQ(m.Messages().size(), 1u);
+        const std::string told = m.LastMessage().first;
+        const std::string head = MSG_FTP_FILES_NOT_SAVED + "\n\n" + c.refused + "\n  550 ";
+        EXPECT_TRUE(told.starts_with(head)) << told;
+        EXPECT_EQ(told.find('\n', head.size()), told.size() - 1) << told;
+        EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+        // The others arrived whole in the chosen folder, and nothing anywhere else.
+        EXPECT_EQ(server.Listing(), c.listing);
+        const bool pageRefused = std::string(c.refused) == "quiz.htm";
+        EXPECT_EQ(server.Read("dir/a.gif"), pageRefused ? ReadLocal(a) : "kept");
+        EXPECT_EQ(server.Read("dir/b.gif"), ReadLocal(b));
+        EXPECT_FALSE(server.Read("dir/KXAuthorIE31004.asp").empty());
+        if (!pageRefused) {
+            EXPECT_NE(server.Read("dir/quiz.htm").find("<"), std::string::npos);
+        }
+        // Each file sent once: the refused one refused, the others taken, over the logon of the
+        // save and one logon after the refusal, which goes back to the chosen folder first.
+        Lines stored;
+        int logons = 0;
+        std::string folder;
+        for (const std::string& l : commands) {
+            if (l.starts_with("USER ")) ++logons, folder.clear();
+            if (l.starts_with("CWD ")) folder += l.substr(4, l.rfind(' ') - 4) + "|";
+            if (!l.starts_with("STOR ")) continue;
+            EXPECT_EQ(folder, "/|dir|") << l;
+            stored.push_back(l);
+            EXPECT_EQ(l.starts_with(std::string("STOR ") + c.refused + " "), l.ends_with(" 550")) << l;
+            EXPECT_TRUE(l.ends_with(" 550") || l.ends_with(" 226")) << l;
+        }
+        EXPECT_EQ(stored.size(), 4u);
+        EXPECT_EQ(logons, 2);
+    }
 }
 
 TEST(FtpOverTls, AServerWithoutTlsGetsTheLogonOnlyWithTheAuthorsWord) {
