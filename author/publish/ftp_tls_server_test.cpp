@@ -293,6 +293,90 @@ TEST(FtpOverTls, AFileTheServerRefusesIsListedAndTheRestGoIntoTheChosenFolder) {
     }
 }
 
+/// On one connection over TLS, each kind of request with a data connection that the server
+/// refuses fails with the server's reply, and the requests after it (a read, a listing and a
+/// store) still get their own replies, in the folder the connection was in.
+TEST(FtpOverTls, ARefusedTransferLeavesTheConnectionWorkingInItsFolder) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    namespace fs = std::filesystem;
+    fs::create_directories(server.Home() / "dir/locked");
+    std::ofstream(server.Home() / "dir/open.htm") << "open";
+    std::ofstream(server.Home() / "dir/secret.htm") << "secret";
+    std::ofstream(server.Home() / "dir/kept.gif") << "kept";
+    server.GiveHomeToUser();
+    fs::permissions(server.Home() / "dir/secret.htm", fs::perms::none);
+    fs::permissions(server.Home() / "dir/kept.gif", fs::perms::owner_read);
+    fs::permissions(server.Home() / "dir/locked", fs::perms::owner_exec);
+
+    CFtpClient client;
+    FtpConnectOptions options;
+    options.port = server.Port();
+    options.caFile = server.CertificateFile();
+    options.responseTimeoutMs = 3000;
+    client.SetConnectOptions(options);
+    std::unique_ptr<CFtpConnection> connection;
+    std::string error;
+    ASSERT_TRUE(client.Connect(connection, "ftp://127.0.0.1/dir/", ProftpdTestServer::USER,
+                               ProftpdTestServer::PASSWORD, error))
+        << error;
+    ASSERT_TRUE(connection->SetCurrentDirectory("/dir/", false));
+    const auto source = [](std::string bytes) {
+        return [bytes, at = std::size_t{0}](char* buf, std::size_t room) mutable {
+            const std::size_t n = std::min(room, bytes.size() - at);
+            std::copy_n(bytes.data() + at, n, buf);
+            at += n;
+            return n;
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(CFtpConnection&)> refused;
+    };
+    const Case cases[] = {
+        {"a file it may not read",
+         [](CFtpConnection& c) { return c.Retrieve("secret.htm", [](const char*, std::size_t) { return true; }); }},
+        {"a file it may not replace", [&](CFtpConnection& c) { return c.Store("kept.gif", 3, source("new")); }},
+        {"a folder it may not list",
+         [](CFtpConnection& c) {
+             std::vector<FtpFindEntry> entries;
+             EXPECT_TRUE(c.SetCurrentDirectory("locked", false)) << c.LastFailure().reason;
+             const bool listed = c.FindFiles("*.*", entries);
+             const FtpFailure failure = c.LastFailure();
+             EXPECT_TRUE(c.SetCurrentDirectory("..", false)) << c.LastFailure().reason;
+             EXPECT_TRUE(failure.reason.starts_with("550 ")) << failure.reason;
+             return listed;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = server.Commands().size();
+        if (c.refused(*connection)) {
+            ADD_FAILURE() << "not refused";
+        } else if (connection->LastFailure().code != 0) {
+            EXPECT_TRUE(connection->LastFailure().reason.starts_with("550 ")) << connection->LastFailure().reason;
+        }
+
+        std::string read;
+        EXPECT_TRUE(connection->Retrieve("open.htm", [&](const char* data, std::size_t size) {
+            read.append(data, size);
+            return true;
+        })) << connection->LastFailure().reason;
+        EXPECT_EQ(read, "open");
+        std::vector<FtpFindEntry> entries;
+        EXPECT_TRUE(connection->FindFiles("open.htm", entries)) << connection->LastFailure().reason;
+        EXPECT_EQ(entries.size(), 1u);
+        EXPECT_TRUE(connection->Store("new.htm", 3, source("new"))) << connection->LastFailure().reason;
+        EXPECT_EQ(server.Read("dir/new.htm"), "new");
+        EXPECT_EQ(connection->GetCurrentDirectory(), "/dir/");
+        SCOPED_TRACE(::testing::PrintToString(CommandsSince(server, before)));
+        EXPECT_FALSE(fs::exists(server.Home() / "new.htm"));
+    }
+    CFtpClient::Disconnect(connection);
+    EXPECT_EQ(server.Read("dir/kept.gif"), "kept");
+}
+
 TEST(FtpOverTls, AServerWithoutTlsGetsTheLogonOnlyWithTheAuthorsWord) {
     KX_REQUIRE_PROFTPD();
     ProftpdTestServer server;
