@@ -1,6 +1,13 @@
 // The FTP connection on libcurl. Folders are addressed from the server's root ("%2F" first), so
 // a request never depends on where the previous one left the connection; the logon folder is
 // addressed relative to the logon, which libcurl returns to before each such request.
+//
+// A request with a data connection that failed is not trusted to have left the control
+// connection in step: when a server refuses a transfer it drops the data connection in the
+// middle of its TLS handshake, and libcurl then takes the refusal for a failed passive mode,
+// sends PASV before the refusal is read, and stays one reply behind (the next transfer reads a
+// stale port, and a later command the reply of the one before). Such a connection is dropped;
+// the next request logs on anew and addresses its folder from the root as always.
 #include "publish/ftp_connection.h"
 
 #include <curl/curl.h>
@@ -282,12 +289,18 @@ std::string CFtpConnection::SiteName() const {
     return host + ":" + std::to_string(port);
 }
 
+void CFtpConnection::DropConnection() {
+    if (m_curl == nullptr) return;
+    // A new handle: the old one takes its cached connection with it. What the server says to
+    // the farewell is not the reply of any request of ours.
+    curl_easy_setopt(Handle(m_curl), CURLOPT_DEBUGFUNCTION, nullptr);
+    curl_easy_setopt(Handle(m_curl), CURLOPT_VERBOSE, 0L);
+    curl_easy_cleanup(Handle(m_curl));
+    m_curl = InitialiseLibrary() ? curl_easy_init() : nullptr;
+}
+
 void CFtpConnection::Close() {
-    if (m_curl != nullptr && !m_server.empty()) {
-        // A new handle: the old one takes its cached connection with it.
-        curl_easy_cleanup(Handle(m_curl));
-        m_curl = InitialiseLibrary() ? curl_easy_init() : nullptr;
-    }
+    if (!m_server.empty()) DropConnection();
     Wipe(m_password);
     m_user.clear();
     m_server.clear();
@@ -355,6 +368,7 @@ bool CFtpConnection::ReadListing(const char* command, std::string& text) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
     const bool ok = Perform();
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    if (!ok) DropConnection();
     return ok;
 }
 
@@ -427,6 +441,7 @@ bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const Bloc
     const bool ok = Perform();
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
     if (!ok && context.aborted) m_failure.code = FTP_ERROR_CANCELLED;
+    if (!ok) DropConnection();
     return ok;
 }
 
@@ -440,6 +455,7 @@ bool CFtpConnection::Retrieve(std::string_view name, const BlockSink& sink) {
     const bool ok = Perform();
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     if (!ok && context.stopped) m_failure.code = FTP_ERROR_CANCELLED;
+    if (!ok) DropConnection();
     return ok;
 }
 

@@ -151,6 +151,8 @@ private:
     bool RunCommand(const std::string& command);
     /// Puts the handle back to the connection's own settings between requests.
     void ResetRequest();
+    /// Ends the connection to the server, keeping the logon: the next request logs on anew.
+    void DropConnection();
     bool Fail(int code, std::string text, std::string_view reason = {});
 
     void* m_curl = nullptr;  // CURL*, kept opaque so users need not include the library

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -295,6 +296,169 @@ TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
         EXPECT_EQ(again.ftpDialogs.progress.events, (Lines{"Create", "Destroy"}));
         EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
     }
+}
+
+/// A file the server refuses (a folder of its name is there, or a file it may not replace) is
+/// listed with the server's reason; the files after it still go into the chosen folder over the
+/// same protected logon, and nothing lands anywhere else.
+TEST(FtpOverTls, AFileTheServerRefusesIsListedAndTheRestGoIntoTheChosenFolder) {
+    KX_REQUIRE_PROFTPD();
+    struct Case {
+        const char* what;
+        const char* refused;
+        std::function<void(const ProftpdTestServer&)> setUp;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"a folder of the page's name", "quiz.htm",
+         [](const ProftpdTestServer& s) {
+             std::filesystem::create_directories(s.Home() / "dir/quiz.htm");
+             s.GiveHomeToUser();
+         },
+         "dir/\ndir/KXAuthorIE31004.asp\ndir/a.gif\ndir/b.gif\ndir/quiz.htm/\n"},
+        {"a picture the server may not replace", "a.gif",
+         [](const ProftpdTestServer& s) {
+             std::filesystem::create_directories(s.Home() / "dir");
+             std::ofstream(s.Home() / "dir/a.gif") << "kept";
+             s.GiveHomeToUser();
+             std::filesystem::permissions(s.Home() / "dir/a.gif", std::filesystem::perms::owner_read |
+                                                                     std::filesystem::perms::group_read |
+                                                                     std::filesystem::perms::others_read);
+         },
+         "dir/\ndir/KXAuthorIE31004.asp\ndir/a.gif\ndir/b.gif\ndir/quiz.htm\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProftpdTestServer server;
+        ASSERT_TRUE(server.Start({.tls = true}));
+        c.setUp(server);
+        ServerMaterial m(server);
+        const std::string a = m.MakeGif("media/a.gif", 1, 1), b = m.MakeGif("media/b.gif", 2, 2);
+        m.AddImage(2, a);
+        m.AddImage(2, b);
+        m.host.askAnswers.assign({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/quiz.htm", "quiz.htm");
+        m.command.OnSaveAsWebPageByFtp();
+
+        const Lines commands = server.Commands();
+        SCOPED_TRACE(::testing::PrintToString(commands));
+        // Told once: the refused file alone, with the server's own reason beneath it.
+        ASSERT_EQ(m.Messages().size(), 1u);
+        const std::string told = m.LastMessage().first;
+        const std::string head = MSG_FTP_FILES_NOT_SAVED + "\n\n" + c.refused + "\n  550 ";
+        EXPECT_TRUE(told.starts_with(head)) << told;
+        EXPECT_EQ(told.find('\n', head.size()), told.size() - 1) << told;
+        EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+        // The others arrived whole in the chosen folder, and nothing anywhere else.
+        EXPECT_EQ(server.Listing(), c.listing);
+        const bool pageRefused = std::string(c.refused) == "quiz.htm";
+        EXPECT_EQ(server.Read("dir/a.gif"), pageRefused ? ReadLocal(a) : "kept");
+        EXPECT_EQ(server.Read("dir/b.gif"), ReadLocal(b));
+        EXPECT_FALSE(server.Read("dir/KXAuthorIE31004.asp").empty());
+        if (!pageRefused) {
+            EXPECT_NE(server.Read("dir/quiz.htm").find("<"), std::string::npos);
+        }
+        // Each file sent once: the refused one refused, the others taken, over the logon of the
+        // save and one logon after the refusal, which goes back to the chosen folder first.
+        Lines stored;
+        int logons = 0;
+        std::string folder;
+        for (const std::string& l : commands) {
+            if (l.starts_with("USER ")) ++logons, folder.clear();
+            if (l.starts_with("CWD ")) folder += l.substr(4, l.rfind(' ') - 4) + "|";
+            if (!l.starts_with("STOR ")) continue;
+            EXPECT_EQ(folder, "/|dir|") << l;
+            stored.push_back(l);
+            EXPECT_EQ(l.starts_with(std::string("STOR ") + c.refused + " "), l.ends_with(" 550")) << l;
+            EXPECT_TRUE(l.ends_with(" 550") || l.ends_with(" 226")) << l;
+        }
+        EXPECT_EQ(stored.size(), 4u);
+        EXPECT_EQ(logons, 2);
+    }
+}
+
+/// On one connection over TLS, each kind of request with a data connection that the server
+/// refuses fails with the server's reply, and the requests after it (a read, a listing and a
+/// store) still get their own replies, in the folder the connection was in.
+TEST(FtpOverTls, ARefusedTransferLeavesTheConnectionWorkingInItsFolder) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    namespace fs = std::filesystem;
+    fs::create_directories(server.Home() / "dir/locked");
+    std::ofstream(server.Home() / "dir/open.htm") << "open";
+    std::ofstream(server.Home() / "dir/secret.htm") << "secret";
+    std::ofstream(server.Home() / "dir/kept.gif") << "kept";
+    server.GiveHomeToUser();
+    fs::permissions(server.Home() / "dir/secret.htm", fs::perms::none);
+    fs::permissions(server.Home() / "dir/kept.gif", fs::perms::owner_read);
+    fs::permissions(server.Home() / "dir/locked", fs::perms::owner_exec);
+
+    CFtpClient client;
+    FtpConnectOptions options;
+    options.port = server.Port();
+    options.caFile = server.CertificateFile();
+    options.responseTimeoutMs = 3000;
+    client.SetConnectOptions(options);
+    std::unique_ptr<CFtpConnection> connection;
+    std::string error;
+    ASSERT_TRUE(client.Connect(connection, "ftp://127.0.0.1/dir/", ProftpdTestServer::USER,
+                               ProftpdTestServer::PASSWORD, error))
+        << error;
+    ASSERT_TRUE(connection->SetCurrentDirectory("/dir/", false));
+    const auto source = [](std::string bytes) {
+        return [bytes, at = std::size_t{0}](char* buf, std::size_t room) mutable {
+            const std::size_t n = std::min(room, bytes.size() - at);
+            std::copy_n(bytes.data() + at, n, buf);
+            at += n;
+            return n;
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(CFtpConnection&)> refused;
+    };
+    const Case cases[] = {
+        {"a file it may not read",
+         [](CFtpConnection& c) { return c.Retrieve("secret.htm", [](const char*, std::size_t) { return true; }); }},
+        {"a file it may not replace", [&](CFtpConnection& c) { return c.Store("kept.gif", 3, source("new")); }},
+        {"a folder it may not list",
+         [](CFtpConnection& c) {
+             std::vector<FtpFindEntry> entries;
+             EXPECT_TRUE(c.SetCurrentDirectory("locked", false)) << c.LastFailure().reason;
+             const bool listed = c.FindFiles("*.*", entries);
+             const FtpFailure failure = c.LastFailure();
+             EXPECT_TRUE(c.SetCurrentDirectory("..", false)) << c.LastFailure().reason;
+             EXPECT_TRUE(failure.reason.starts_with("550 ")) << failure.reason;
+             return listed;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = server.Commands().size();
+        if (c.refused(*connection)) {
+            ADD_FAILURE() << "not refused";
+        } else if (connection->LastFailure().code != 0) {
+            EXPECT_TRUE(connection->LastFailure().reason.starts_with("550 ")) << connection->LastFailure().reason;
+        }
+
+        std::string read;
+        EXPECT_TRUE(connection->Retrieve("open.htm", [&](const char* data, std::size_t size) {
+            read.append(data, size);
+            return true;
+        })) << connection->LastFailure().reason;
+        EXPECT_EQ(read, "open");
+        std::vector<FtpFindEntry> entries;
+        EXPECT_TRUE(connection->FindFiles("open.htm", entries)) << connection->LastFailure().reason;
+        EXPECT_EQ(entries.size(), 1u);
+        EXPECT_TRUE(connection->Store("new.htm", 3, source("new"))) << connection->LastFailure().reason;
+        EXPECT_EQ(server.Read("dir/new.htm"), "new");
+        EXPECT_EQ(connection->GetCurrentDirectory(), "/dir/");
+        SCOPED_TRACE(::testing::PrintToString(CommandsSince(server, before)));
+        EXPECT_FALSE(fs::exists(server.Home() / "new.htm"));
+    }
+    CFtpClient::Disconnect(connection);
+    EXPECT_EQ(server.Read("dir/kept.gif"), "kept");
 }
 
 TEST(FtpOverTls, AServerWithoutTlsGetsTheLogonOnlyWithTheAuthorsWord) {
