@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <soci/soci.h>
 #include <soci/postgresql/soci-postgresql.h>
 #include <soci/sqlite3/soci-sqlite3.h>
+#include <sqlite3.h>
 
 #include "database/db_error.h"
 #include "database/db_texts.h"
@@ -27,6 +30,29 @@ constexpr std::string_view kConnectTimeoutSeconds = "10";
 /// The first key of the program's advisory locks on a PostgreSQL server ("KX"), the second
 /// being the key that DbSession::BeginExclusive is given.
 constexpr int kAdvisoryLockSpace = 0x4B58;
+
+void SetSqliteBusyWait(soci::session& sql, int milliseconds) {
+    sql << "PRAGMA busy_timeout = " + std::to_string(milliseconds);
+}
+
+/// Gives an SQLite connection back its wait for another program's commit when it goes, however
+/// the statements before end.
+class SqliteBusyWaitRestored {
+public:
+    explicit SqliteBusyWaitRestored(soci::session& sql) : sql_(sql) {}
+    ~SqliteBusyWaitRestored() {
+        try {
+            SetSqliteBusyWait(sql_, kDbBusyWaitMilliseconds);
+        } catch (const std::exception&) {
+            // A connection that takes no statement any more fails its next one on its own.
+        }
+    }
+    SqliteBusyWaitRestored(const SqliteBusyWaitRestored&) = delete;
+    SqliteBusyWaitRestored& operator=(const SqliteBusyWaitRestored&) = delete;
+
+private:
+    soci::session& sql_;
+};
 
 /// key='value' with backslash and single quote escaped, as libpq reads it (and we read back).
 std::string Quoted(std::string_view key, std::string_view value) {
@@ -198,21 +224,43 @@ DbSession::DbSession(DbSession&&) noexcept = default;
 DbSession& DbSession::operator=(DbSession&&) noexcept = default;
 DbSession::~DbSession() = default;
 
-void DbSession::BeginExclusive(int key, int waitSeconds) {
+void DbSession::BeginExclusive(int key, int waitSeconds, const DbLockPause& pause) {
     soci::session& sql = *m_session;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(waitSeconds, 0));
+    // False once the wait is over; else the time between two tries has passed.
+    const auto waitForNextTry = [&] {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        if (pause) {
+            pause(kDbLockTryMilliseconds);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kDbLockTryMilliseconds));
+        }
+        return true;
+    };
     if (sql.get_backend_name() == "sqlite3") {
         // The write lock is taken at the begin, so that two writers never both read first and
-        // then find the other's lock (which SQLite refuses without waiting).
-        sql << "PRAGMA busy_timeout = " + std::to_string(waitSeconds * 1000);
-        sql << "BEGIN IMMEDIATE";
-        sql << "PRAGMA busy_timeout = " + std::to_string(kDbBusyWaitMilliseconds);
-        return;
+        // then find the other's lock (which SQLite refuses without waiting). Each try gives up at
+        // once while another program holds the lock: the program waits between the tries, not
+        // inside SQLite.
+        SetSqliteBusyWait(sql, 0);
+        const SqliteBusyWaitRestored restored(sql);
+        for (;;) {
+            try {
+                sql << "BEGIN IMMEDIATE";
+                return;
+            } catch (const soci::sqlite3_soci_error& error) {
+                if ((error.result() & 0xFF) != SQLITE_BUSY || !waitForNextTry()) throw;
+            }
+        }
     }
     sql.begin();
-    sql << "SET LOCAL lock_timeout = '" + std::to_string(waitSeconds) + "s'";
-    int locked = 0;
-    sql << "SELECT 1 FROM pg_advisory_xact_lock(:space, :key)", soci::into(locked), soci::use(kAdvisoryLockSpace),
-        soci::use(key);
+    for (;;) {
+        int locked = 0;
+        sql << "SELECT CASE WHEN pg_try_advisory_xact_lock(:space, :key) THEN 1 ELSE 0 END", soci::into(locked),
+            soci::use(kAdvisoryLockSpace), soci::use(key);
+        if (locked == 1) return;
+        if (!waitForNextTry()) throw DbError(DB_LOCK_WAIT_OVER);
+    }
 }
 
 void DbSession::Close() {
@@ -225,7 +273,7 @@ DbSession DbSession::OpenSqliteFile(const std::filesystem::path& file) {
     if (name.empty() || name.find('"') != std::string::npos) throw DbError(DB_BAD_CONNECTION_STRING);
     DbSession session(std::make_unique<soci::session>(*soci::factory_sqlite3(), "db=\"" + name + "\""));
     // Another program's commit holds the database for a moment: a statement waits for it.
-    session.Sql() << "PRAGMA busy_timeout = " + std::to_string(kDbBusyWaitMilliseconds);
+    SetSqliteBusyWait(session.Sql(), kDbBusyWaitMilliseconds);
     return session;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,12 @@ inline constexpr std::string_view kDbSslModes[] = {"verify-full", "verify-ca", "
 inline constexpr int kDbBusyWaitMilliseconds = 2000;
 /// How long DbSession::BeginExclusive waits for another program's exclusive transaction.
 inline constexpr int kDbExclusiveWaitSeconds = 30;
+/// How long DbSession::BeginExclusive waits between two tries for another program's lock.
+inline constexpr int kDbLockTryMilliseconds = 50;
+
+/// What passes between two tries for another program's lock: the program lets its windows paint
+/// for milliseconds. Empty: the thread sleeps.
+using DbLockPause = std::function<void(int milliseconds)>;
 
 /// One open connection; closed when the object goes.
 class DbSession {
@@ -81,10 +88,12 @@ public:
     [[nodiscard]] soci::session& Sql() { return *m_session; }
     /// Begins a transaction in which no other connection's BeginExclusive of the same key runs
     /// until this one commits or rolls back: SQLite's write lock of the whole database (BEGIN
-    /// IMMEDIATE), PostgreSQL's transaction-scoped advisory lock of key. Waits at most
-    /// waitSeconds for another program's to end; throws what the database throws when it cannot
-    /// begin.
-    void BeginExclusive(int key, int waitSeconds = kDbExclusiveWaitSeconds);
+    /// IMMEDIATE), PostgreSQL's transaction-scoped advisory lock of key. While another program's
+    /// holds the lock it tries again every kDbLockTryMilliseconds, pause running between the
+    /// tries, for at most waitSeconds; then throws what the database last said (SQLite) or a
+    /// DbError (DB_LOCK_WAIT_OVER), as for anything else the database refuses. An SQLite
+    /// connection waits kDbBusyWaitMilliseconds for a lock again afterwards, whatever the outcome.
+    void BeginExclusive(int key, int waitSeconds = kDbExclusiveWaitSeconds, const DbLockPause& pause = {});
     /// Ends the connection now (the destructor does the same).
     void Close();
 

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include <fstream>
+#include <thread>
 
 #include "database/db_error.h"
 #include "database/db_plain_server.h"
@@ -178,6 +179,46 @@ TEST(DbSession, ExclusiveTransactionsOfTwoConnectionsTakeTurnsAndAWaitEnds) {
     second.BeginExclusive(1, 1);
     second.Sql() << "SELECT COUNT(*) FROM subjectinfo", soci::into(rows);
     EXPECT_EQ(rows, 1);
+    second.Sql().rollback();
+}
+
+int SqliteBusyWait(DbSession& session) {
+    int milliseconds = -1;
+    session.Sql() << "PRAGMA busy_timeout", soci::into(milliseconds);
+    return milliseconds;
+}
+
+TEST(DbSession, AWaitForTheSqliteLockPausesBetweenTriesAndEveryWayOutLeavesTheBusyWait) {
+    ScratchFolder scratch;
+    const std::filesystem::path file = scratch.path / "kx.db";
+    CreateSqliteDatabase(PathText(file));
+    DbSession first = DbSession::OpenSqliteFile(file);
+    DbSession second = DbSession::OpenSqliteFile(file);
+    first.BeginExclusive(1);
+    int pauses = 0;
+    const DbLockPause count = [&](int milliseconds) {
+        EXPECT_EQ(milliseconds, kDbLockTryMilliseconds);
+        ++pauses;
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    };
+    // Held all the wait: the program's pauses fill it, then the database's refusal.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(second.BeginExclusive(2, 1, count), soci::soci_error);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_GE(pauses, 5);
+    EXPECT_EQ(SqliteBusyWait(second), kDbBusyWaitMilliseconds);
+    // The other program commits during the third pause: the next try takes the lock.
+    pauses = 0;
+    second.BeginExclusive(1, 5, [&](int) {
+        if (++pauses == 3) first.Sql().commit();
+    });
+    EXPECT_EQ(pauses, 3);
+    EXPECT_EQ(SqliteBusyWait(second), kDbBusyWaitMilliseconds);
+    // Refused for another reason than a lock: no wait at all.
+    pauses = 0;
+    EXPECT_THROW(second.BeginExclusive(2, 1, count), soci::soci_error);
+    EXPECT_EQ(pauses, 0);
+    EXPECT_EQ(SqliteBusyWait(second), kDbBusyWaitMilliseconds);
     second.Sql().rollback();
 }
 

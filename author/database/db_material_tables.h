@@ -26,6 +26,18 @@ struct DbCommitSteps {
     std::function<void()> afterFailedCommit;
 };
 
+/// How an operation waits, between its tries, for another program's transaction of its category
+/// (DbSession::BeginExclusive): the program keeps its windows painting under a window that tells
+/// the wait.
+class DbLockWaitHost {
+public:
+    virtual ~DbLockWaitHost() = default;
+    /// milliseconds pass between two tries; the first pause of a wait shows its window.
+    virtual void Pause(int milliseconds) = 0;
+    /// The wait is over, the lock taken or given up; nothing when no pause was made.
+    virtual void EndWait() = 0;
+};
+
 /// One page row of a material, as the DB open reads it.
 struct DbPageRow {
     int indexNo = 0;
@@ -80,6 +92,9 @@ public:
     /// RegisterCategory and ReplaceCategory, one per new page for UpdateOwnCategory. A missing
     /// or empty entry: MakeDetailFileName.
     std::vector<std::string> m_writtenPageFiles;
+    /// The program's wait between the tries for another program's transaction; null: the thread
+    /// sleeps between them.
+    DbLockWaitHost* m_pLockWait = nullptr;
     /// Tests only: called at each DbSaveStep; empty in the program.
     std::function<void(DbSaveStep)> m_onStep;
 

@@ -24,6 +24,9 @@ inline const std::string MSG_DB_ASK_CHECK = Cp932Literal(
     u8"DB 教材を保存する前に、入力内容をチェックしますか?\n\n"
     u8"※完成した教材を保存するときは、<はい>を選択してください。");
 inline const std::string DB_SAVE_PROGRESS_CAPTION = Cp932Literal(u8"DB 教材の保存中...");
+/// The caption of the progress window while a save waits for another program's save of the
+/// category to end.
+inline const std::string DB_SAVE_WAIT_CAPTION = Cp932Literal(u8"ほかのプログラムの DB 教材の保存を待っています...");
 inline constexpr int IDS_DB_ACCESSING = 61267;
 inline const std::string MSG_DB_ACCESSING = Cp932Literal(u8"DB アクセス中...");
 inline const std::string MSG_DB_SAVE_FAILED = Cp932Literal(u8"DB 教材として保存に失敗しました。");

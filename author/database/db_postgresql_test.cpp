@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <soci/soci.h>
 
@@ -126,6 +127,32 @@ TEST_F(PostgresTables, ExclusiveTransactionsOfOneCategoryTakeTurnsAndAWaitEnds) 
     first.Sql().commit();
     // Its turn once the first has committed.
     second.BeginExclusive(1, 1);
+    second.Sql().rollback();
+}
+
+TEST_F(PostgresTables, AWaitForACategorysLockPausesBetweenTriesUntilItIsFreeOrTheWaitIsOver) {
+    DbSession first = DbSession::Open(spec, password);
+    DbSession second = DbSession::Open(spec, password);
+    first.BeginExclusive(1);
+    int pauses = 0;
+    try {
+        second.BeginExclusive(1, 1, [&](int milliseconds) {
+            EXPECT_EQ(milliseconds, kDbLockTryMilliseconds);
+            ++pauses;
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        });
+        ADD_FAILURE() << "the lock was taken beside the first";
+    } catch (const DbError& error) {
+        EXPECT_EQ(std::string(error.what()), DB_LOCK_WAIT_OVER);
+    }
+    EXPECT_GE(pauses, 5);
+    second.Sql().rollback();
+    // The other program commits during the third pause: the next try takes the lock.
+    pauses = 0;
+    second.BeginExclusive(1, 5, [&](int) {
+        if (++pauses == 3) first.Sql().commit();
+    });
+    EXPECT_EQ(pauses, 3);
     second.Sql().rollback();
 }
 

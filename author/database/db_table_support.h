@@ -44,6 +44,20 @@ inline int Number(std::string_view text) {
 
 }  // namespace db_values
 
+/// Ends the wait of host (when one is set) as it goes.
+class LockWaitEnded {
+public:
+    explicit LockWaitEnded(DbLockWaitHost* host) : host_(host) {}
+    ~LockWaitEnded() {
+        if (host_ != nullptr) host_->EndWait();
+    }
+    LockWaitEnded(const LockWaitEnded&) = delete;
+    LockWaitEnded& operator=(const LockWaitEnded&) = delete;
+
+private:
+    DbLockWaitHost* host_;
+};
+
 template <class Body>
 bool CDbMaterialTables::WithConnection(Body&& body) {
     // The password is read for each connection and kept while it is open, for the reports to
@@ -80,7 +94,14 @@ bool CDbMaterialTables::InTransaction(std::string_view code, const DbCommitSteps
             int key = 0;
             if (!RunStatement(DB_CATEGORY_SEARCH_FAILED, [&] { key = db_values::Number(code); })) return false;
             Reach(DbSaveStep::Locking);
-            if (!RunStatement(DB_SAVE_LOCK_FAILED, [&] { session.BeginExclusive(key, m_nExclusiveWaitSeconds); })) return false;
+            DbLockPause pause;
+            if (m_pLockWait != nullptr) pause = [this](int milliseconds) { m_pLockWait->Pause(milliseconds); };
+            if (!RunStatement(DB_SAVE_LOCK_FAILED, [&] {
+                    const LockWaitEnded ended(m_pLockWait);  // before a failure is told
+                    session.BeginExclusive(key, m_nExclusiveWaitSeconds, pause);
+                })) {
+                return false;
+            }
         }
         return EndTransaction(session, steps(session), commit);
     });

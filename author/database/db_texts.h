@@ -27,6 +27,9 @@ inline const std::string DB_SAVE_LOCK_FAILED = Cp932Literal(
     u8"ほかのプログラムが DB 教材を保存しているため、保存を始められませんでした。"
     u8"しばらくしてから、もう一度保存してください。\n\n");
 
+/// The detail of DB_SAVE_LOCK_FAILED when another program's save held the lock all the wait.
+inline const std::string DB_LOCK_WAIT_OVER = Cp932Literal(u8"ほかのプログラムの保存が待ち時間のうちに終わりませんでした。");
+
 /// A category code that subjectinfo holds already.
 inline const std::string DB_CATEGORY_CODE_TAKEN = Cp932Literal(u8"指定した分類コードは既に登録されています。");
 

@@ -74,7 +74,8 @@ void CDbRenameDialog::OnOK(wxCommandEvent&) {
 
 CDbSaveDialog::CDbSaveDialog(CKXAuthorApp& app, const DbSaveRequest& request)
     : wxDialog(nullptr, wxID_ANY, WxLiteral(u8"DB 教材として保存")),
-      m_app(app), m_request(request), m_tables(app, app.Secrets()) {
+      m_app(app), m_request(request), m_tables(app, app.Secrets()), m_lockWait(m_tables.m_nExclusiveWaitSeconds) {
+    m_tables.m_pLockWait = &m_lockWait;
     const int gap = ConvertDialogToPixels(wxSize(4, 0)).x;
     auto* content = new wxBoxSizer(wxVERTICAL);
 

@@ -11,6 +11,7 @@
 
 #include "database/db_material_dialogs.h"
 #include "database/db_material_tables.h"
+#include "shell/db_lock_wait_wx.h"
 
 class wxButton;
 class wxChoice;
@@ -105,6 +106,7 @@ private:
     CKXAuthorApp& m_app;
     DbSaveRequest m_request;
     CDbMaterialTables m_tables;
+    WxDbLockWait m_lockWait;
     DbSaveOutcome m_outcome;
     std::vector<std::string> m_categoryCodes;
     std::vector<std::string> m_categoryNames;

@@ -15,7 +15,12 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -627,6 +632,189 @@ TEST(DbMaterialGui, PostgresqlSaveOverAnotherCategoryLosesNoPageFileWhenItFails)
         // Rows already there are not checked again: only the new ones are refused.
         {.refuse = "ALTER TABLE kyouzaiinfo ADD CONSTRAINT refuse CHECK (indexno <> 2) NOT VALID",
          .allow = "ALTER TABLE kyouzaiinfo DROP CONSTRAINT refuse"});
+}
+
+/// Another program holding the lock of category 1's saves (DbSession::BeginExclusive) on the
+/// store that open connects to: a child process made now, which takes the lock when Take is
+/// called and holds it until Release is called, the test's end, or 5 seconds have passed.
+class LockHolder {
+public:
+    explicit LockHolder(std::function<DbSession()> open) {
+        if (pipe(order_) != 0 || pipe(report_) != 0) return;
+        pid_ = fork();
+        if (pid_ != 0) return;
+        ::close(order_[1]);
+        ::close(report_[0]);
+        char byte = 0;
+        if (read(order_[0], &byte, 1) != 1) _exit(0);
+        try {
+            DbSession session = open();
+            session.BeginExclusive(1);
+            Send("L");
+            pollfd release{.fd = order_[0], .events = POLLIN, .revents = 0};
+            poll(&release, 1, 5000);
+            session.Sql().commit();
+            Send("C");
+        } catch (const std::exception&) {
+            Send("F");
+        }
+        _exit(0);
+    }
+    ~LockHolder() {
+        ::close(order_[1]);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        ::close(order_[0]);
+        ::close(report_[0]);
+        ::close(report_[1]);
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    /// Whether the other program holds the lock now.
+    bool Take() {
+        if (pid_ <= 0 || write(order_[1], "T", 1) != 1) return false;
+        return Received() == 'L';
+    }
+    void Release() {
+        if (!released_) static_cast<void>(write(order_[1], "R", 1));
+        released_ = true;
+    }
+    [[nodiscard]] bool Released() const { return released_; }
+    /// Whether the other program committed.
+    bool Committed() { return Received() == 'C'; }
+
+private:
+    void Send(const char* text) const { static_cast<void>(write(report_[1], text, 1)); }
+    char Received() const {
+        pollfd ready{.fd = report_[0], .events = POLLIN, .revents = 0};
+        char byte = 0;
+        if (poll(&ready, 1, 10000) != 1 || read(report_[0], &byte, 1) != 1) return 0;
+        return byte;
+    }
+
+    int order_[2] = {-1, -1};
+    int report_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool released_ = false;
+};
+
+/// The save of a material over the control material's drop-down list into a new category 1, while
+/// another program holds category 1's lock: the save waits for it under the progress window
+/// "ほかのプログラムの DB 教材の保存を待っています...", the main window painting meanwhile and taking
+/// no click; the other program lets go once the main window has painted and the clicks are made,
+/// and the save then ends as usual.
+void SaveWhileAnotherProgramHoldsTheLock(const std::function<void(ObservedApp&, DialogDriver&, const fs::path&)>& settings,
+                                         const std::function<DbSession(const ProgramRun&)>& open) {
+    ProgramRun run;
+    const std::function<DbSession()> openStore = [&run, open] { return open(run); };
+    LockHolder other(openStore);
+    MakeProgramFolder(run.program);
+    ASSERT_TRUE(testing::CopyAuthorFileLibrary(run.program));
+    testing::OfferTwoControls(run.program);
+    const fs::path document = run.documents / "player.kxa";
+    testing::WriteControlMaterial(document, 0);
+
+    /// Follows the wait's progress window and the paints of the main window while it is up.
+    struct WaitWatch : wxEventFilter {
+        WaitWatch() { wxEvtHandler::AddFilter(this); }
+        ~WaitWatch() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override {
+            if (event.GetEventType() == wxEVT_CHOICE) ++choices;
+            auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+            auto* progress = dynamic_cast<CProgressDlg*>(window);
+            if (event.GetEventType() == wxEVT_SHOW && progress != nullptr &&
+                progress->GetTitle() == ToWx(DB_SAVE_WAIT_CAPTION)) {
+                if (static_cast<wxShowEvent&>(event).IsShown()) {
+                    ++waitWindows;
+                    if (onWait) onWait();
+                    onWait = nullptr;
+                }
+            }
+            if (event.GetEventType() == wxEVT_PAINT && window != nullptr && frame != nullptr && waitWindows > 0 &&
+                !other->Released() && wxGetTopLevelParent(window) == frame) {
+                ++paints;
+                if (clicked) other->Release();
+            }
+            return Event_Skip;
+        }
+        wxWindow* frame = nullptr;
+        LockHolder* other = nullptr;
+        std::function<void()> onWait;
+        bool clicked = false;
+        int waitWindows = 0, paints = 0, choices = 0;
+    } watch;
+    watch.other = &other;
+
+    DialogDriver driver;
+    bool held = false, waitWindowGone = false, committed = false, modified = true;
+    int before = -2, after = -2, savedPages = -1;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        ASSERT_TRUE(app.OpenDocumentFile(PathText(document)));
+        CMainFrame& frame = *app.GetMainFrame();
+        const auto list = [&frame]() -> wxChoice* {
+            auto* form = dynamic_cast<CControlForm*>(frame.GetFormView());
+            return form != nullptr ? form->ControlChoice() : nullptr;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return list() != nullptr && list()->GetCount() >= 2 && list()->IsEnabled(); }));
+        testing::WaitForPreview(frame);
+        settings(app, driver, run.root.Sub("db"));
+        held = other.Take();
+        ASSERT_TRUE(held);
+        before = list()->GetSelection();
+        const wxRect rect = list()->GetScreenRect();
+        watch.frame = &frame;
+        watch.onWait = [&] {
+            // The main window is to be painted again, and the author clicks its drop-down list
+            // and the entry below it and presses Down.
+            frame.Refresh();
+            watch.clicked = testing::FakeClickAt({rect.x + rect.width / 2, rect.y + rect.height / 2}) &&
+                            testing::FakeClickAt({rect.x + rect.width / 2, rect.y + rect.height * 3 / 2}) &&
+                            testing::FakeKeys({testing::KEY_DOWN});
+        };
+        driver.scripts.push_back(SaveWithAScoreOf10);
+        RunCommand(frame, ID_FILE_SAVE_AS_DB);
+        waitWindowGone = std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), [](wxWindow* window) {
+            return dynamic_cast<CProgressDlg*>(window) != nullptr && window->IsShown();
+        });
+        committed = other.Committed();
+        RunEventsFor(1000);  // what the hand did, if the program were to take it now
+        modified = app.GetDocument()->IsModified();
+        if (list() != nullptr) after = list()->GetSelection();
+        DbSession store = openStore();
+        store.Sql() << "SELECT COUNT(*) FROM kyouzaiinfo WHERE code = 1", soci::into(savedPages);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(watch.waitWindows, 1);
+    EXPECT_TRUE(watch.clicked);
+    EXPECT_GE(watch.paints, 1);
+    EXPECT_TRUE(other.Released()) << "the main window did not paint during the wait";
+    EXPECT_TRUE(committed);
+    EXPECT_TRUE(waitWindowGone);
+    EXPECT_EQ(std::count(driver.messages.begin(), driver.messages.end(), MSG_DB_SAVE_DONE), 1) << driver.messages.size();
+    EXPECT_GT(savedPages, 0);
+    EXPECT_EQ(watch.choices, 0);
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(modified);
+}
+
+TEST(DbMaterialGui, SqliteSaveWaitsForAnotherProgramsSaveWithTheWindowsPainting) {
+    // UseSqliteStore's database, beside the DB folder.
+    SaveWhileAnotherProgramHoldsTheLock(UseSqliteStore, [](const ProgramRun& run) {
+        return DbSession::OpenSqliteFile(run.root.Sub("db").parent_path() / "kx.db");
+    });
+}
+
+TEST(DbMaterialGui, PostgresqlSaveWaitsForAnotherProgramsSaveWithTheWindowsPainting) {
+    const char* host = std::getenv("KX_TEST_PG_HOST");
+    if (host == nullptr) GTEST_SKIP() << "no PostgreSQL server for this run";
+    SaveWhileAnotherProgramHoldsTheLock(
+        [host](ObservedApp& app, DialogDriver&, const fs::path& folder) { UsePostgresqlStore(app, host, folder); },
+        [host](const ProgramRun&) {
+            const DbConnectionSpec spec{.kind = DbKind::Postgresql, .server = host, .database = "postgres",
+                                        .user = std::getenv("KX_TEST_PG_USER")};
+            return DbSession::Open(spec, std::getenv("KX_TEST_PG_PASSWORD"));
+        });
 }
 
 }  // namespace
