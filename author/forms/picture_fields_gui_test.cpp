@@ -33,7 +33,6 @@
 #include "forms/root_name_form.h"
 #include "gui/command_wait.h"
 #include "gui/event_pump.h"
-#include "gui/gtk_calls.h"
 #include "pagegen/hostile_jpeg_test_support.h"
 #include "pagegen/media_size_probe.h"
 #include "path/path_codec.h"
@@ -46,6 +45,7 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AnswerOk;
 using testing::ObservedApp;
 using testing::Press;
 using testing::ProgramRun;
@@ -436,15 +436,6 @@ TEST(PictureFields, EveryPictureFieldRefusesAPictureThePreviewCannotAffordAndTak
         }
         EXPECT_EQ(storedAfterFine[i], PathText(fine));
     }
-}
-
-/// Closes a message box the toolkit shows as its OK button does.
-void AnswerOk(wxDialog& box) {
-    using Respond = void (*)(void*, int);
-    constexpr int RESPONSE_OK = -5;
-    static const auto respond = ToolkitFunction<Respond>("gtk_dialog_response");
-    ASSERT_NE(respond, nullptr);
-    respond(box.GetHandle(), RESPONSE_OK);
 }
 
 // The comment's detail dialog waits while its picture message shows: files dragged over it then
