@@ -1,7 +1,6 @@
 #include "forms/comment_detail_dialog.h"
 
 #include <wx/button.h>
-#include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
@@ -9,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "gui/command_wait.h"
 #include "gui/file_dialog_folder.h"
 #include "constants/kx_constants.h"
 #include "document/kx_author_app.h"
@@ -42,18 +42,6 @@ std::string WithoutCr(const std::string& text) {
     }
     return out;
 }
-
-class DetailDropTarget : public wxFileDropTarget {
-public:
-    explicit DetailDropTarget(CCommentDetailDlg& dialog) : m_dialog(dialog) {}
-    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
-        m_dialog.DropFiles(files);
-        return true;
-    }
-
-private:
-    CCommentDetailDlg& m_dialog;
-};
 
 }  // namespace
 
@@ -109,7 +97,14 @@ CCommentDetailDlg::CCommentDetailDlg(CKXAuthorDoc& doc, int row, std::vector<std
     right->Add(MakeOkCancelButtons(*this), 0, wxALIGN_RIGHT | wxTOP, 4);
     top->Add(right, 1, wxEXPAND | wxALL, 6);
     SetSizerAndFit(top);
-    SetDropTarget(new DetailDropTarget(*this));
+    // Files dropped while the dialog waits (under its own message) are refused to the drag
+    // source; so are those that no picture element takes.
+    AcceptDroppedFilesUnlessHeld(*this);
+    Bind(wxEVT_DROP_FILES, [this](wxDropFilesEvent& event) {
+        wxArrayString paths;
+        for (int i = 0; i < event.GetNumberOfFiles(); ++i) paths.Add(event.GetFiles()[i]);
+        if (!DropFiles(paths)) event.Skip();
+    });
 
     for (const std::string& name : m_names) m_elements->Append(ToWx(name));
     m_elements->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeElements(); });
@@ -263,12 +258,13 @@ void CCommentDetailDlg::OnBrowse() {
     m_image->SetValue(ToWx(*path));
 }
 
-void CCommentDetailDlg::DropFiles(const wxArrayString& paths) {
+bool CCommentDetailDlg::DropFiles(const wxArrayString& paths) {
     // Only an image element takes a dropped file; any other keeps its strings.
-    if (paths.empty() || SelectedKind() != COMMENT_ELEMENT_IMAGE) return;
-    if (!PathTextFromWx(paths.Last(), this)) return;
+    if (paths.empty() || SelectedKind() != COMMENT_ELEMENT_IMAGE) return false;
+    if (!PathTextFromWx(paths.Last(), this)) return false;
     m_image->SetValue(paths.Last().Left(PATH_CHARS - 1));
     m_image->SetFocus();
+    return true;
 }
 
 }  // namespace kx

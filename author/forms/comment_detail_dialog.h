@@ -37,7 +37,8 @@ public:
     [[nodiscard]] wxButton* BrowseButton() const { return m_browse; }
 
     /// Files dropped on the dialog: the last one becomes the selected image element's file.
-    void DropFiles(const wxArrayString& paths);
+    /// Whether it was taken (no other element takes a file, nor a path code page 932 cannot hold).
+    bool DropFiles(const wxArrayString& paths);
 
 private:
     void OnSelChangeElements();

@@ -21,7 +21,6 @@
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "gui/event_pump.h"
-#include "gui/gtk_calls.h"
 #include "forms/count_forms.h"
 #include "forms/form_command_ids.h"
 #include "forms/form_gui_test_support.h"
@@ -51,6 +50,7 @@ using testing::MessageRecorder;
 using testing::NodeSpec;
 using testing::ObservedApp;
 using testing::ProgramRun;
+using testing::AnswerOk;
 using testing::Click;
 using testing::PreviewPage;
 using testing::SendCommandToForm;
@@ -538,15 +538,6 @@ TEST(ItemForms, QuestionScoreIsCheckedAndReported) {
     EXPECT_EQ(answerAfter.Points[2], 0);
     // The refused values were stored first, so the main window told of the total twice.
     EXPECT_EQ(messages.messages, std::vector<std::string>(2, J(u8"配点合計が最大値を超えました。(9999 以下)")));
-}
-
-/// Closes a message box the toolkit shows as its OK button does.
-void AnswerOk(wxDialog& box) {
-    using Respond = void (*)(void*, int);
-    constexpr int RESPONSE_OK = -5;
-    static const auto respond = ToolkitFunction<Respond>("gtk_dialog_response");
-    ASSERT_NE(respond, nullptr);
-    respond(box.GetHandle(), RESPONSE_OK);
 }
 
 TEST(ItemForms, AScoreRefusedWhileTheTotalStaysAboveItsLimitShowsOneBox) {

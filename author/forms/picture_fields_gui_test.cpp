@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/dnd.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +31,7 @@
 #include "forms/question_image_form.h"
 #include "forms/question_sound_form.h"
 #include "forms/root_name_form.h"
+#include "gui/command_wait.h"
 #include "gui/event_pump.h"
 #include "pagegen/hostile_jpeg_test_support.h"
 #include "pagegen/media_size_probe.h"
@@ -42,6 +45,7 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::AnswerOk;
 using testing::ObservedApp;
 using testing::Press;
 using testing::ProgramRun;
@@ -107,12 +111,18 @@ public:
     fs::path filePath;
     std::function<int(CCommentDetailDlg&)> details;
     std::function<int(CParameterChangeDlg&)> parameter;
+    /// When set, the next message box shows, and this runs while it shows (it answers the box).
+    std::function<void(wxDialog&)> whileMessageShows;
 
 protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(FromWx(box->GetMessage()));
-            return wxID_OK;
+            if (!whileMessageShows) return wxID_OK;
+            std::function<void(wxDialog&)> run = std::move(whileMessageShows);
+            whileMessageShows = nullptr;
+            box->CallAfter([run, box] { run(*box); });
+            return wxID_NONE;
         }
         if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
             // The toolkit's chooser takes the path in once its folder is loaded.
@@ -426,6 +436,74 @@ TEST(PictureFields, EveryPictureFieldRefusesAPictureThePreviewCannotAffordAndTak
         }
         EXPECT_EQ(storedAfterFine[i], PathText(fine));
     }
+}
+
+// The comment's detail dialog waits while its picture message shows: files dragged over it then
+// are refused to the drag source and name no picture; once the message is answered, a dropped
+// file is the element's picture again.
+TEST(PictureFields, TheCommentDetailDialogRefusesFilesDroppedWhileItsMessageShows) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    testing::WritePlayerCatalogueOfThreeParameters(run.program);
+    const fs::path before = run.documents / "before.gif";
+    WriteBytes(before, "GIF89a" + std::string("\x40\x00\x30\x00", 4) + std::string(16, '\0'));
+    const fs::path hostile = run.documents / "fig.png";
+    WriteBytes(hostile, test::LosslessWebPDeclaring(10000, 10000));
+    const fs::path fine = run.documents / "progressive.jpg";
+    WriteBytes(fine, test::OneColourJpeg(64, 48, {200, 100, 50}, true));
+    const fs::path document = WriteMaterial(run, PathText(before));
+    ScriptedDialogs dialogs;
+
+    bool heldDuring = false, droppedDuring = true, filesTakenDuring = true, filesTakenAfter = false;
+    bool unwritableTaken = true;
+    wxDragResult during = wxDragError;
+    std::string shownDuring = "(no message)", shownAfterRefusal, shownAfterDrop;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        testing::Settle(*app.GetMainFrame());
+        auto* form = ShowItemForm<CQuestionAnserForm>(app, ANSWER);
+        ASSERT_NE(form, nullptr);
+        dialogs.details = [&](CCommentDetailDlg& d) {
+            d.CallAfter([&] {
+                auto* target = dynamic_cast<wxFileDropTarget*>(d.GetDropTarget());
+                if (target == nullptr) {
+                    d.EndModal(wxID_CANCEL);
+                    return;
+                }
+                const wxArrayString files(1, ToWx(PathText(fine)));
+                dialogs.whileMessageShows = [&](wxDialog& box) {
+                    heldDuring = HeldWindows::IsHeld(d);
+                    during = target->OnEnter(20, 20, wxDragCopy);
+                    during = std::max(during, target->OnDragOver(20, 20, wxDragCopy));
+                    droppedDuring = target->OnDrop(20, 20);
+                    filesTakenDuring = target->OnDropFiles(20, 20, files);
+                    shownDuring = TextAfterEvents(*d.ImageEdit());
+                    AnswerOk(box);
+                };
+                d.ImageEdit()->SetValue(ToWx(PathText(hostile)));
+                shownAfterRefusal = TextAfterEvents(*d.ImageEdit());
+                filesTakenAfter = target->OnDropFiles(20, 20, files);
+                shownAfterDrop = TextAfterEvents(*d.ImageEdit());
+                // A name code page 932 cannot hold is told and refused to the drag source too.
+                unwritableTaken = target->OnDropFiles(20, 20, wxArrayString(1, wxString::FromUTF8("/tmp/\xF0\x9F\x98\x80.png")));
+                d.EndModal(wxID_CANCEL);
+            });
+            return wxID_NONE;
+        };
+        Press(*form->CommentsButton());
+        dialogs.details = nullptr;
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0], CMediaSizeProbe::PictureTooLargeMessage(PathText(hostile)));
+    EXPECT_TRUE(heldDuring);
+    EXPECT_EQ(during, wxDragNone);
+    EXPECT_FALSE(droppedDuring);
+    EXPECT_FALSE(filesTakenDuring);
+    EXPECT_NE(shownDuring, PathText(fine));
+    EXPECT_EQ(shownAfterRefusal, PathText(before));
+    EXPECT_TRUE(filesTakenAfter);
+    EXPECT_EQ(shownAfterDrop, PathText(fine));
+    EXPECT_FALSE(unwritableTaken);
 }
 
 }  // namespace

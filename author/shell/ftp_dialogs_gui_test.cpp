@@ -600,6 +600,41 @@ TEST_F(FtpDialogsGui, TypedFolderNamesAndAddressesGoWhereTheySay) {
     EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
+// A name typed after a folder is looked up in that folder: a folder of the same name in the
+// folder shown does not make it a folder.
+TEST_F(FtpDialogsGui, ANameTypedAfterAFolderIsAPageThereThoughTheFolderShownHasAFolderOfThatName) {
+    fs::create_directories(server_->Home() / "pages");
+    WriteMaterial();
+    ScriptedDialogs dialogs;
+
+    std::string step;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        d.CallAfter([&] {
+            Type(d.GetNameBox(), "pages/pages");
+            Click(d, wxID_OK);
+            step = Utf8(d.GetLocationBox()->GetValue()) + " [" + Utf8(d.GetNameBox()->GetValue()) + "]" +
+                   (d.IsModal() ? "" : " closed");
+            if (d.IsModal()) Click(d, wxID_CANCEL);
+        });
+        return wxID_NONE;
+    };
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app);
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_EQ(step, "ftp://127.0.0.1/pages/ [pages] closed");
+    // The page and its runtime page, under the name typed, in the folder it names.
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(server_->Home())) {
+        written.push_back(entry.path().lexically_relative(server_->Home()).generic_string());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"pages", "pages/KXAuthorIE31004.asp", "pages/pages"}));
+    EXPECT_NE(server_->Read("pages/pages").find("<"), std::string::npos);
+}
+
 TEST_F(FtpDialogsGui, LongNamesOfTheListingStayInsideTheListAndAreTakenWhole) {
     // As long as the server's disk allows a name to be.
     const std::string longFolder = std::string(200, 'f');

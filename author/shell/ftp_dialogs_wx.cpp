@@ -278,7 +278,9 @@ bool CFtpBrowseDialog::AcceptTypedName(const std::string& text) {
     std::string name = text;
     if (const std::size_t slash = text.rfind('/'); slash != std::string::npos) {
         name = text.substr(slash + 1);
-        if (name.empty() || NamesListedFolder(name)) {
+        // Only "." and ".." are folders wherever they stand; any other name is looked up in the
+        // listing of its own folder, below.
+        if (name.empty() || name == "." || name == "..") {
             OpenTypedFolder(text);
             return false;
         }

@@ -118,8 +118,6 @@ struct ByteBudget {
 /// Why WriteEntry stopped.
 enum class EntryResult { Written, Failed, OverBudget };
 
-/// Writes the data of entry index (named name) into target, counting what is really unpacked:
-/// more than the entry declares (declared, when known) or than the budget holds stops it.
 /// The bytes unpacked so far of all that the package declares, told to a PackageProgress.
 struct UnpackedShare {
     const PackageProgress& progress;
@@ -131,6 +129,8 @@ struct UnpackedShare {
     }
 };
 
+/// Writes the data of entry index (named name) into target, counting what is really unpacked:
+/// more than the entry declares (declared, when known) or than the budget holds stops it.
 EntryResult WriteEntry(zip_t* archive, zip_uint64_t index, std::string_view name, const fs::path& target,
                        std::optional<std::uint64_t> declared, ByteBudget& budget, UnpackedShare& share,
                        std::string* reason) {
