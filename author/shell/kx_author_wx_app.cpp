@@ -38,6 +38,7 @@
 #include "shell/scorm_dialogs_wx.h"
 #include "shell/splash_window.h"
 #include "shell/startup_trace.h"
+#include "shell/web_view_painting.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -90,6 +91,9 @@ wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
 wxEND_EVENT_TABLE()
 
 KXAuthorWxApp::KXAuthorWxApp() {
+    // The environment is changed here, before the toolkit starts threads of its own that may read
+    // it; the browser views' own calls then find it set and change nothing.
+    StartBrowsersWithoutAcceleration();
     RegisterHandledCommands({ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_APP_EXIT,
                              ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 1, ID_FILE_MRU_FILE1 + 2, ID_FILE_MRU_FILE1 + 3});
     RegisterHandledCommands({ID_FILE_SAVE_AS_WEB, ID_FILE_SAVE_AS_P2P});

@@ -16,7 +16,8 @@ bool PaintWithoutAcceleration(wxWebView& browser);
 /// hardware acceleration, as PaintWithoutAcceleration then asks of each: a web process that
 /// started accelerated and is told so afterwards ends by a crash at its first page, which showed
 /// as the preview's browser process ending at every start-up. A value the environment already
-/// gives WEBKIT_DISABLE_COMPOSITING_MODE is kept. Called before the first browser is made.
+/// gives WEBKIT_DISABLE_COMPOSITING_MODE is kept. Called as the program's application object is made,
+/// before the toolkit starts any thread, and again before the first browser is made.
 void StartBrowsersWithoutAcceleration();
 
 }  // namespace kx
