@@ -169,8 +169,9 @@ void COtherPages::List() {
 bool COtherPages::OwnPageNames(std::string_view name) {
     if (!m_ownPageRead) {
         m_ownPageRead = true;
-        const auto own = std::ranges::find_if(
-            *m_files, [&](const std::string& file) { return EqualIgnoringCaseCp932(file, m_ownPage); });
+        // The page the save replaces has its very name: on a server or disk that tells letter
+        // cases apart, a name in other cases is another file, which the save leaves as it is.
+        const auto own = std::ranges::find(*m_files, m_ownPage);
         if (own != m_files->end() && !m_folder->Cancelled()) {
             PageNameScan scan(*m_files);
             std::string head;
@@ -211,7 +212,7 @@ std::optional<std::string> COtherPages::PageUsing(std::string_view name, std::st
     if (file == m_files->end()) return std::nullopt;
     // Without another page in the folder, no page there but the replaced one can use the file.
     if (std::ranges::none_of(*m_files, [&](const std::string& held) {
-            return IsPageName(held) && !EqualIgnoringCaseCp932(held, m_ownPage);
+            return IsPageName(held) && held != m_ownPage;
         })) {
         return std::nullopt;
     }

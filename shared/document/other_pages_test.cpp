@@ -243,7 +243,7 @@ TEST(OtherPages, AFolderThatCannotBeListedMayHoldAnyNameAndOneWithoutOtherPagesN
         folder->files = std::vector<std::string>{"own.htm", "pic.gif", "notes.txt"};
         folder->readsWhole = false;
         COtherPages pages;
-        pages.UseFolder(folder, "OWN.HTM");
+        pages.UseFolder(folder, "own.htm");
         EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), kFree);
         EXPECT_TRUE(folder->read.empty());
         EXPECT_TRUE(folder->compared.empty());
@@ -265,6 +265,28 @@ TEST(OtherPages, AFolderThatCannotBeListedMayHoldAnyNameAndOneWithoutOtherPagesN
     EXPECT_FALSE(pages.ReadingCancelled());
     EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), kFree);
     EXPECT_EQ(pages.Facts("pic.gif").path, "");
+}
+
+/// A folder that tells letter cases apart keeps a page whose name differs from the saved one only
+/// in case: that page stays beside the new one, and the files it names stay its own.
+TEST(OtherPages, APageNamedInOtherLetterCasesIsAnotherPage) {
+    testing::ScratchFolder folder;
+    const std::string out = folder.Text() + "out/";
+    std::filesystem::create_directory(NativePath(out));
+    const std::string other = folder.Text() + "other.gif";
+    Write(other, "other bytes");
+    Write(out + "quiz.htm", Page(R"(<img src="pic.gif">)"));
+    Write(out + "pic.gif", "the picture quiz.htm shows");
+    for (const char* saved : {"QUIZ.HTM", "Quiz.htm"}) {
+        SCOPED_TRACE(saved);
+        COtherPages pages;
+        pages.ReadFolder(out, saved);
+        EXPECT_EQ(pages.PageUsing("pic.gif", other), kUnknownPage);
+    }
+    // The page of the very name is the one replaced.
+    COtherPages pages;
+    pages.ReadFolder(out, "quiz.htm");
+    EXPECT_EQ(pages.PageUsing("pic.gif", other), kFree);
 }
 
 TEST(OtherPages, AContestedNameIsAskedAboutOnceAndOtherwiseLeftToTheOtherPage) {
