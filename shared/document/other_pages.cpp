@@ -51,9 +51,9 @@ public:
                 m_forms.emplace_back(std::move(form), lower);
             }
         }
-        std::ranges::sort(m_forms);
-        const auto repeated = std::ranges::unique(m_forms, {}, &Form::first);
-        m_forms.erase(repeated.begin(), repeated.end());
+        std::sort(m_forms.begin(), m_forms.end());
+        const auto sameForm = [](const Form& a, const Form& b) { return a.first == b.first; };
+        m_forms.erase(std::unique(m_forms.begin(), m_forms.end(), sameForm), m_forms.end());
     }
 
     void Feed(std::string_view bytes) {
