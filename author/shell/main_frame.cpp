@@ -235,6 +235,7 @@ bool CMainFrame::CreateToolBars() {
     for (wxToolBar* bar : {m_wndMainBar, m_wndFormatBar, m_wndInsertBar}) {
         static_cast<void>(UseCompactToolBarButtons(*bar));
         GiveToolsTheirTexts(*bar, GetMenuBar());
+        RedrawBarWhenResized(*bar);
     }
     return SetUpFormatToolBar();
 }

@@ -12,16 +12,27 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "gui/event_pump.h"
 #include "gui/gtk_calls.h"
 #include "gui/toolbar_overflow_test_support.h"
+#include "profile/profile.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/screen_pixels_test_support.h"
 #include "shell/under_view.h"
+#include "shell/window_manager_test_support.h"
 
 namespace kx {
 namespace {
@@ -31,6 +42,7 @@ using testing::MessageRecorder;
 using testing::ObservedApp;
 using testing::ProgramRun;
 using testing::WaitUntil;
+namespace fs = std::filesystem;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
@@ -189,6 +201,60 @@ TEST(NarrowWindow, TheToolsOfTheOverflowMenusAreNamed) {
     EXPECT_EQ(unnamed, std::vector<std::string>{});
 }
 
+/// Makes the main window width pixels wide as the author does, by dragging the bottom right
+/// corner of its frame with the pointer, and waits until the window has taken the new width.
+void DragFrameToWidth(CMainFrame& frame, int width) {
+    const wxPoint clientEnd = frame.GetStatusBar()->GetScreenRect().GetBottomRight();
+    const wxPoint corner(clientEnd.x + 1, clientEnd.y + 3);  // on the window manager's border
+    const int dx = width - frame.GetClientSize().x;
+    wxUIActionSimulator pointer;
+    pointer.MouseMove(corner);
+    RunEventsFor(200);
+    pointer.MouseDown();
+    RunEventsFor(200);
+    for (int step = 1; step <= 8; ++step) {
+        pointer.MouseMove(corner + wxSize(dx * step / 8, 0));
+        RunEventsFor(50);
+    }
+    RunEventsFor(200);
+    pointer.MouseUp();
+    WaitUntil([&] { return frame.GetClientSize().x == width; }, std::chrono::seconds(5));
+    testing::Settle(frame);
+}
+
+/// The tools the toolkit shows in a bar outside the part of the bar the window shows: each tool
+/// stands there or in the bar's overflow menu, which a bar that is too narrow has.
+std::vector<std::string> LostTools(CMainFrame& frame) {
+    struct Allocation {
+        int x, y, width, height;
+    };
+    using GetAllocation = void (*)(void*, Allocation*);
+    const auto allocation = ToolkitFunction<GetAllocation>("gtk_widget_get_allocation");
+    if (allocation == nullptr) return {"no toolkit allocations"};
+    const std::string width = std::to_string(frame.GetSize().x);
+    std::vector<std::string> lost;
+    for (wxWindow* child : frame.GetChildren()) {
+        auto* bar = dynamic_cast<wxToolBar*>(child);
+        if (bar == nullptr) continue;
+        // What of the bar the window shows, in the bar's own coordinates.
+        const int seen = frame.GetClientSize().x - bar->GetPosition().x;
+        for (size_t pos = 0; pos < bar->GetToolsCount(); ++pos) {
+            const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(pos));
+            if (tool == nullptr || tool->IsSeparator()) continue;
+            void* item = testing::ToolkitToolItem(*bar, static_cast<int>(pos));
+            if (item == nullptr || !testing::ShownInBar(item)) continue;  // in the overflow menu
+            Allocation a{};
+            allocation(item, &a);
+            if (a.x + a.width > seen || a.x + a.width > bar->GetClientSize().x) {
+                lost.push_back(width + " wide: tool " + std::to_string(tool->GetId()) + " at " + std::to_string(a.x) +
+                               "+" + std::to_string(a.width) + " of " + std::to_string(seen) + " (bar " +
+                               std::to_string(bar->GetClientSize().x) + ")");
+            }
+        }
+    }
+    return lost;
+}
+
 /// A tool the toolkit shows in a bar stands inside the part of the bar the window shows; any
 /// other is in the bar's overflow menu.
 TEST(NarrowWindow, EveryToolStandsInItsBarOrInItsOverflowMenu) {
@@ -196,43 +262,96 @@ TEST(NarrowWindow, EveryToolStandsInItsBarOrInItsOverflowMenu) {
     MakeProgramFolder(run.program);
     MessageRecorder messages;
 
-    struct Allocation {
-        int x, y, width, height;
-    };
-    using GetAllocation = void (*)(void*, Allocation*);
-    const auto allocation = ToolkitFunction<GetAllocation>("gtk_widget_get_allocation");
     std::vector<std::string> lost;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         testing::WaitForPreview(frame);
-        ASSERT_NE(allocation, nullptr);
         // Every few pixels about the widths where the bars begin to overflow.
         for (const int width : {980, 720, 660, 650, 640, 636, 632, 628, 624, 620, 616, 610, 600}) {
             ResizeFrame(frame, wxSize(width, 520));
-            for (wxWindow* child : frame.GetChildren()) {
-                auto* bar = dynamic_cast<wxToolBar*>(child);
-                if (bar == nullptr) continue;
-                // What of the bar the window shows, in the bar's own coordinates.
-                const int seen = frame.GetClientSize().x - bar->GetPosition().x;
-                for (size_t pos = 0; pos < bar->GetToolsCount(); ++pos) {
-                    const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(pos));
-                    if (tool == nullptr || tool->IsSeparator()) continue;
-                    void* item = testing::ToolkitToolItem(*bar, static_cast<int>(pos));
-                    if (item == nullptr || !testing::ShownInBar(item)) continue;  // in the overflow menu
-                    Allocation a{};
-                    allocation(item, &a);
-                    if (a.x + a.width > seen || a.x + a.width > bar->GetClientSize().x) {
-                        lost.push_back(std::to_string(width) + " wide: tool " + std::to_string(tool->GetId()) + " at " +
-                                       std::to_string(a.x) + "+" + std::to_string(a.width) + " of " +
-                                       std::to_string(seen) + " (bar " + std::to_string(bar->GetClientSize().x) + ")");
-                    }
-                }
-            }
+            for (std::string& tool : LostTools(frame)) lost.push_back(std::move(tool));
         }
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(lost, std::vector<std::string>{});
+}
+
+/// What a program run shows of its bars: the client width and the bars' pixels on the screen
+/// as far as the window shows them (empty when the run or the screen could not be read).
+struct BarsSeen {
+    int width = 0;
+    std::vector<unsigned char> pixels;
+};
+
+/// Runs the program in a process of its own under a window manager, its window opening at the
+/// kept width (0: at the first window's own size), then dragged to each of drags in turn; and
+/// reads its bars at the end.
+BarsSeen BarsAfterDrags(int keptWidth, const std::vector<int>& drags) {
+    const fs::path out = fs::temp_directory_path() / ("kx_bars_" + std::to_string(::getpid()) + ".bin");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ProgramRun run;
+        MakeProgramFolder(run.program);
+        if (keptWidth > 0) {
+            const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+            profile->WriteInt("Window Position", "Left", 40);
+            profile->WriteInt("Window Position", "Top", 40);
+            profile->WriteInt("Window Position", "Right", 40 + keptWidth);
+            profile->WriteInt("Window Position", "Bottom", 40 + 600);
+        }
+        testing::ScopedWindowManager windowManager;
+        BarsSeen seen;
+        const int status = run.Start({}, [&](ObservedApp& app) {
+            CMainFrame& frame = *app.GetMainFrame();
+            testing::WaitForPreview(frame);
+            for (const int to : drags) DragFrameToWidth(frame, to);
+            RunEventsFor(300);
+            seen.width = frame.GetClientSize().x;
+            // The client area ends above the status bar.
+            const wxRect status = frame.GetStatusBar()->GetScreenRect();
+            const wxRect client(wxPoint(status.x, status.y - frame.GetClientSize().y), frame.GetClientSize());
+            // From the top of the window's client area down to the tree, below the last bar.
+            const wxRect bars(client.GetTopLeft(),
+                              wxSize(client.width, frame.GetLeftView()->GetScreenPosition().y - client.y));
+            seen.pixels = testing::ScreenPixels(bars.Intersect(client));
+        });
+        std::ofstream file(out, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(&seen.width), sizeof seen.width);
+        file.write(reinterpret_cast<const char*>(seen.pixels.data()), static_cast<std::streamsize>(seen.pixels.size()));
+        file.close();
+        ::_exit(windowManager.Running() && status == 0 && file ? 0 : 1);
+    }
+    int childStatus = 0;
+    BarsSeen seen;
+    if (child < 0 || ::waitpid(child, &childStatus, 0) != child || !WIFEXITED(childStatus) ||
+        WEXITSTATUS(childStatus) != 0) {
+        fs::remove(out);
+        return seen;
+    }
+    std::ifstream file(out, std::ios::binary);
+    file.read(reinterpret_cast<char*>(&seen.width), sizeof seen.width);
+    seen.pixels.assign(std::istreambuf_iterator<char>(file), {});
+    file.close();
+    fs::remove(out);
+    return seen;
+}
+
+/// The same when the author narrows the window by dragging its frame's corner under a window
+/// manager, from its first size or from a wider one: the bars then show what they show when
+/// the window opens at that width (the tools that went into the overflow menu gone from the
+/// bar, the menu's arrow there).
+TEST(NarrowWindow, BarsNarrowedByADragShowWhatTheyShowWhenOpenedThatWide) {
+    const BarsSeen opened = BarsAfterDrags(620, {});
+    ASSERT_FALSE(opened.pixels.empty());
+    ASSERT_GE(opened.width, 600);
+    ASSERT_LE(opened.width, 640);
+    for (const std::vector<int>& drags : {std::vector<int>{opened.width}, std::vector<int>{1200, opened.width}}) {
+        SCOPED_TRACE("dragged to " + std::to_string(drags.front()) + " first");
+        const BarsSeen dragged = BarsAfterDrags(0, drags);
+        EXPECT_EQ(dragged.width, opened.width);
+        EXPECT_TRUE(dragged.pixels == opened.pixels);
+    }
 }
 
 }  // namespace

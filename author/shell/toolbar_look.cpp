@@ -1,5 +1,8 @@
 #include "shell/toolbar_look.h"
 
+#include <memory>
+
+#include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
@@ -52,6 +55,36 @@ bool UseCompactToolBarButtons(wxToolBar& bar) {
     setName(widget, COMPACT_TOOLBAR_NAME);
     bar.InvalidateBestSize();
     return true;
+}
+
+void RedrawBarWhenResized(wxToolBar& bar) {
+    // Set while the bar is given its allocation again, whose own size event must not start
+    // another round.
+    auto again = std::make_shared<bool>(false);
+    bar.Bind(wxEVT_SIZE, [&bar, again](wxSizeEvent& event) {
+        event.Skip();
+        if (*again) return;
+        bar.CallAfter([&bar, again] {
+            struct Allocation {
+                int x, y, width, height;
+            };
+            using GetAllocation = void (*)(void*, Allocation*);
+            using SizeAllocate = void (*)(void*, Allocation*);
+            const auto get = ToolkitFunction<GetAllocation>("gtk_widget_get_allocation");
+            const auto allocate = ToolkitFunction<SizeAllocate>("gtk_widget_size_allocate");
+            void* widget = bar.GetHandle();
+            if (get == nullptr || allocate == nullptr || widget == nullptr || *again) return;
+            *again = true;
+            // An allocation equal to the last one is not laid out anew: a pixel wider first.
+            Allocation kept{};
+            get(widget, &kept);
+            Allocation wider = kept;
+            wider.width += 1;
+            allocate(widget, &wider);
+            allocate(widget, &kept);
+            *again = false;
+        });
+    });
 }
 
 void GiveToolsTheirTexts(wxToolBar& bar, const wxMenuBar* menus) {
