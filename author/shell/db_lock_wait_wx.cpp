@@ -10,13 +10,7 @@ WxDbLockWait::~WxDbLockWait() { EndWait(); }
 
 void WxDbLockWait::Pause(int milliseconds) {
     if (!m_wait) {
-        m_progress = new CProgressDlg(nullptr);
-        m_progress->m_nMax = m_nWaitMilliseconds;
-        m_progress->m_strTitle = ToWx(DB_SAVE_WAIT_CAPTION);
-        if (!m_progress->Create()) {
-            m_progress->Destroy();
-            m_progress = nullptr;
-        }
+        m_progress = CProgressDlg::Open(ToWx(DB_SAVE_WAIT_CAPTION), m_nWaitMilliseconds);
         m_nWaited = 0;
         // The operation is in the middle of its connection: only the windows' painting runs.
         m_wait.emplace(WaitLets::Painting, m_progress);

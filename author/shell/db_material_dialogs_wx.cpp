@@ -461,13 +461,7 @@ std::optional<DbOpenChoice> WxDbMaterialDialogs::RunOpenDialog() {
 
 void WxDbMaterialDialogs::BeginProgress(const std::string& caption, int maximum) {
     EndProgress();
-    m_progress = new CProgressDlg(nullptr);
-    m_progress->m_nMax = maximum;
-    m_progress->m_strTitle = ToWx(caption);
-    if (!m_progress->Create()) {
-        m_progress->Destroy();
-        m_progress = nullptr;
-    }
+    m_progress = CProgressDlg::Open(ToWx(caption), maximum);
 }
 
 void WxDbMaterialDialogs::SetProgress(int position) {

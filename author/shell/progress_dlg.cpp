@@ -13,6 +13,15 @@ namespace kx {
 
 CProgressDlg::CProgressDlg(wxWindow* /*parent*/) {}
 
+CProgressDlg* CProgressDlg::Open(const wxString& title, int maximum) {
+    auto* window = new CProgressDlg(nullptr);
+    window->m_nMax = maximum;
+    window->m_strTitle = title;
+    if (window->Create()) return window;
+    window->Destroy();
+    return nullptr;
+}
+
 bool CProgressDlg::Create() {
     // Created without a parent, like the class library's modeless dialogs of this kind.
     if (!wxDialog::Create(nullptr, wxID_ANY, WxLiteral(u8"DB 教材の保存中..."), wxDefaultPosition, wxDefaultSize,

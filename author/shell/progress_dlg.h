@@ -22,6 +22,9 @@ public:
     /// The window is made without a parent whatever parent is given, as the operations make it.
     explicit CProgressDlg(wxWindow* parent = nullptr);
 
+    /// Makes and shows a window of the caption and range given; nothing when it could not be made.
+    static CProgressDlg* Open(const wxString& title, int maximum);
+
     /// Makes and shows the window: range 0 .. m_nMax, the caption m_strTitle unless it is empty
     /// ("DB 教材の保存中..." then). False when the window could not be made.
     bool Create();
