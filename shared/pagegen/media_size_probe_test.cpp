@@ -376,6 +376,9 @@ TEST(MediaSizeProbe, ReadsTheSidesAsThePreviewShowsThePicture) {
         EXPECT_EQ(Probe(folder, "exif.jpg", test::WithSegment(stored, c.segments)), c.size);
     }
 
+    // The browser shows this file as 80 x 120 (pagegen_browser_turned_picture).
+    EXPECT_EQ(CMediaSizeProbe::GetMediaSize(std::string(KX_PAGEGEN_TESTDATA) + "/turned_exif6.jpg"), (PixelSize{80, 120}));
+
     // What is measured fits as well: an old-style bitmap of 120 x 80 read as 5243000 x 1572865
     // was refused as too large.
     EXPECT_TRUE(CMediaSizeProbe::PictureFits(folder.Write("os2.bmp", MakeCoreBmp(120, 80))));
