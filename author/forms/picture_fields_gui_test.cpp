@@ -38,6 +38,7 @@
 #include "path/path_codec.h"
 #include "shell/main_frame.h"
 #include "shell/notify_check_list_box.h"
+#include "shell/number_edit.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
 
@@ -390,6 +391,11 @@ TEST(PictureFields, EveryPictureFieldRefusesAPictureThePreviewCannotAffordAndTak
         hostiles.push_back(run.documents / name);
         WriteBytes(hostiles.back(), test::LosslessWebPDeclaring(10000, 10000));
     }
+    // A PNG file cut right after the width of 40000 it declares (one still being copied): its
+    // sides cannot be read whole.
+    const fs::path cut = run.documents / "cut_40000.png";
+    WriteBytes(cut, std::string("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR\x00\x00\x9C\x40", 20));
+    hostiles.push_back(cut);
     const fs::path fine = run.documents / "progressive.jpg";
     WriteBytes(fine, test::OneColourJpeg(64, 48, {200, 100, 50}, true));
     const fs::path document = WriteMaterial(run, PathText(before));
@@ -427,14 +433,77 @@ TEST(PictureFields, EveryPictureFieldRefusesAPictureThePreviewCannotAffordAndTak
         SCOPED_TRACE(Fields()[i].name);
         for (std::size_t h = 0; h < hostiles.size(); ++h) {
             SCOPED_TRACE(hostiles[h].filename().string());
-            EXPECT_EQ(seen[i][h].messages,
-                      std::vector<std::string>{CMediaSizeProbe::PictureTooLargeMessage(PathText(hostiles[h]))});
+            const std::string told = hostiles[h] == cut ? CMediaSizeProbe::PictureSidesNotReadMessage(PathText(cut))
+                                                        : CMediaSizeProbe::PictureTooLargeMessage(PathText(hostiles[h]));
+            EXPECT_EQ(seen[i][h].messages, std::vector<std::string>{told});
             EXPECT_EQ(seen[i][h].storedAfterRefusal, PathText(before));
             if (!seen[i][h].shownAfterRefusal.empty()) {
                 EXPECT_EQ(seen[i][h].shownAfterRefusal, PathText(before));
             }
         }
         EXPECT_EQ(storedAfterFine[i], PathText(fine));
+    }
+}
+
+// The figure's form takes a picture's sides as the browser shows the picture, which the page
+// gives as its width and height: a JPEG turned a quarter by its EXIF orientation, an old-style
+// (OS/2) bitmap of 16-bit sides (once read as 5243000 x 1572865 and refused as too large).
+TEST(PictureFields, TheFiguresFormTakesThePicturesSidesAsTheBrowserShowsThem) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    testing::WritePlayerCatalogueOfThreeParameters(run.program);
+    const fs::path before = run.documents / "before.gif";
+    WriteBytes(before, "GIF89a" + std::string("\x40\x00\x30\x00", 4) + std::string(16, '\0'));
+    const fs::path turned = run.documents / "turned.jpg";
+    WriteBytes(turned, test::WithExifOrientation(test::OneColourJpeg(120, 80, {200, 100, 50}), 6));
+    const fs::path os2 = run.documents / "os2.bmp";
+    std::string bitmap = "BM" + std::string("\x00\x00\x00\x00\x00\x00\x00\x00\x1A\x00\x00\x00", 12) +
+                         std::string("\x0C\x00\x00\x00\x78\x00\x50\x00\x01\x00\x18\x00", 12);
+    bitmap += std::string(std::size_t{120} * 3 * 80, '\x40');
+    WriteBytes(os2, bitmap);
+    const fs::path document = WriteMaterial(run, PathText(before));
+    ScriptedDialogs dialogs;
+
+    struct Seen {
+        std::vector<std::string> messages;
+        std::string stored;
+        std::int32_t width = 0, height = 0;
+        std::string widthShown, heightShown;
+    };
+    std::vector<Seen> seen;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        testing::Settle(*app.GetMainFrame());
+        for (const fs::path& picture : {turned, os2}) {
+            dialogs.messages.clear();
+            EnterInMediaForm<CQuestionImageForm>(app, FIGURE, picture);
+            Seen s;
+            s.messages = dialogs.messages;
+            ImageRecord figure;
+            app.GetDocument()->GetImageRecord(0, figure);
+            s.stored = figure.Path.str();
+            s.width = figure.Size.WidthPx;
+            s.height = figure.Size.HeightPx;
+            if (auto* form = ShowItemForm<CQuestionImageForm>(app, FIGURE)) {
+                s.widthShown = FromWx(form->WidthPxEdit()->GetValue());
+                s.heightShown = FromWx(form->HeightPxEdit()->GetValue());
+            }
+            seen.push_back(s);
+        }
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(seen.size(), 2u);
+    const struct {
+        fs::path picture;
+        std::int32_t width, height;
+    } expected[] = {{turned, 80, 120}, {os2, 120, 80}};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(expected[i].picture.filename().string());
+        EXPECT_TRUE(seen[i].messages.empty());
+        EXPECT_EQ(seen[i].stored, PathText(expected[i].picture));
+        EXPECT_EQ(seen[i].width, expected[i].width);
+        EXPECT_EQ(seen[i].height, expected[i].height);
+        EXPECT_EQ(seen[i].widthShown, std::to_string(expected[i].width));
+        EXPECT_EQ(seen[i].heightShown, std::to_string(expected[i].height));
     }
 }
 

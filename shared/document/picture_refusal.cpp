@@ -6,8 +6,15 @@
 namespace kx {
 
 bool PictureFitsOrTell(DocumentHost& host, std::string_view path) {
-    if (CMediaSizeProbe::PictureFits(path)) return true;
-    host.ShowMessage(CMediaSizeProbe::PictureTooLargeMessage(path), MessageIcon::Exclamation);
+    switch (CMediaSizeProbe::JudgePicture(path)) {
+        case PictureJudgement::Fits: return true;
+        case PictureJudgement::TooLarge:
+            host.ShowMessage(CMediaSizeProbe::PictureTooLargeMessage(path), MessageIcon::Exclamation);
+            return false;
+        case PictureJudgement::SidesNotRead:
+            host.ShowMessage(CMediaSizeProbe::PictureSidesNotReadMessage(path), MessageIcon::Exclamation);
+            return false;
+    }
     return false;
 }
 

@@ -14,7 +14,6 @@ namespace kx {
 namespace {
 
 unsigned Byte(const std::string& bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); }
-std::uint32_t LittleEndian16(const std::string& bytes, std::size_t i) { return Byte(bytes, i) | Byte(bytes, i + 1) << 8; }
 std::uint32_t LittleEndian24(const std::string& bytes, std::size_t i) {
     return LittleEndian16(bytes, i) | Byte(bytes, i + 2) << 16;
 }
@@ -29,11 +28,15 @@ void TakeIn(DeclaredPicture& found, std::int64_t width, std::int64_t height) {
 
 /// A WebP file: RIFF "WEBP", then a lossy ("VP8 "), lossless ("VP8L") or extended ("VP8X")
 /// chunk first; its header declares the picture (an extended file's canvas holds every frame).
+/// A file that ends inside RIFF "WEBP" is taken as one cut short.
 DeclaredPicture ReadWebP(MediaFile& file) {
     DeclaredPicture found;
     const std::string head = file.ReadAt(0, 30);
-    if (head.size() < 16 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 4, "WEBP") != 0) return found;
+    const Signature riff = SignatureAt(head, 0, "RIFF");
+    const Signature webp = riff == Signature::Begins ? SignatureAt(head, 8, "WEBP") : riff;
+    if (webp == Signature::Other) return found;
     found.known = true;
+    if (head.size() < 16) return found;
     const std::string chunk = head.substr(12, 4);
     if (chunk == "VP8 " && head.size() >= 30 && head.compare(23, 3, "\x9D\x01\x2A") == 0) {
         TakeIn(found, LittleEndian16(head, 26) & 0x3FFF, LittleEndian16(head, 28) & 0x3FFF);
@@ -97,29 +100,37 @@ std::optional<Range> FindBox(MediaFile& file, Range within, std::string_view typ
     return found;
 }
 
-/// Whether the file type box (at the start) names a brand of still or animated pictures.
-bool HasPictureBrand(MediaFile& file) {
+/// What the file type box at the start says of the file.
+enum class Brands { Other, Picture, Cut };
+
+/// Whether the file type box (at the start) names a brand of still or animated pictures; Cut
+/// when the file ends inside the box before such a brand (the brands after it are not known).
+/// A file that ends before the box's type cannot be told from any other.
+Brands PictureBrand(MediaFile& file) {
     const std::string head = file.ReadAt(0, 8);
-    if (head.size() < 8 || head.compare(4, 4, "ftyp") != 0) return false;
+    if (head.size() < 8 || head.compare(4, 4, "ftyp") != 0) return Brands::Other;
     const std::uint32_t size = BigEndian32(head, 0);
-    if (size < 16) return false;
-    const std::string brands = file.ReadAt(8, std::min<std::uint32_t>(size - 8, 1024));
+    if (size < 16) return Brands::Other;
+    const std::size_t looked = std::min<std::uint32_t>(size - 8, 1024);
+    const std::string brands = file.ReadAt(8, looked);
     static constexpr std::array<std::string_view, 11> PICTURE_BRANDS = {
         "avif", "avis", "avio", "mif1", "msf1", "heic", "heix", "heim", "heis", "hevc", "hevx"};
     for (std::size_t i = 0; i + 4 <= brands.size(); i += 4) {
         if (i == 4) continue;  // the minor version
         const std::string_view brand = std::string_view(brands).substr(i, 4);
-        if (std::find(PICTURE_BRANDS.begin(), PICTURE_BRANDS.end(), brand) != PICTURE_BRANDS.end()) return true;
+        if (std::find(PICTURE_BRANDS.begin(), PICTURE_BRANDS.end(), brand) != PICTURE_BRANDS.end()) return Brands::Picture;
     }
-    return false;
+    return brands.size() < looked ? Brands::Cut : Brands::Other;
 }
 
 /// An AVIF or HEIF file: every picture in it declares its sides in an image spatial extents
 /// property ("ispe" in meta / iprp / ipco); a grid's own picture included.
 DeclaredPicture ReadIsoPictures(MediaFile& file) {
     DeclaredPicture found;
-    if (!HasPictureBrand(file)) return found;
+    const Brands brand = PictureBrand(file);
+    if (brand == Brands::Other) return found;
     found.known = true;
+    if (brand == Brands::Cut) return found;
     int budget = BOXES_LOOKED_AT_MAX;
     const std::optional<Range> meta = FindBox(file, Range{0, file.Size()}, "meta", budget);
     // meta is a full box: its version and flags come first.
@@ -149,8 +160,12 @@ DeclaredPicture ReadIsoPictures(MediaFile& file) {
 DeclaredPicture ReadIcon(MediaFile& file) {
     DeclaredPicture found;
     const std::string head = file.ReadAt(0, 8);
-    if (head.size() < 6 || head.compare(0, 2, std::string("\0\0", 2)) != 0 || (Byte(head, 2) != 1 && Byte(head, 2) != 2) ||
-        Byte(head, 3) != 0) {
+    const Signature icon = SignatureAt(head, 0, std::string_view("\0\0\1\0", 4));
+    const Signature cursor = SignatureAt(head, 0, std::string_view("\0\0\2\0", 4));
+    if (icon == Signature::Other && cursor == Signature::Other) return found;
+    // Cut inside its first bytes or before its count of pictures.
+    if (head.size() < 6) {
+        found.known = true;
         return found;
     }
     // A movie's file type box of 256 or 512 bytes begins the same way.
@@ -166,11 +181,15 @@ DeclaredPicture ReadIcon(MediaFile& file) {
         TakeIn(sides, Byte(directory, entry) == 0 ? 256 : Byte(directory, entry),
                Byte(directory, entry + 1) == 0 ? 256 : Byte(directory, entry + 1));
         const std::string picture = file.ReadAt(LittleEndian32(directory, entry + 12), 24);
-        if (picture.size() >= 24 && picture.compare(1, 3, "PNG") == 0) {
+        // A picture past the end of the file, or whose header ends before its sides.
+        if (picture.size() < 4) return found;
+        const bool png = picture.compare(1, 3, "PNG") == 0;
+        const bool core = !png && LittleEndian32(picture, 0) == 12;
+        if (picture.size() < (png ? 24u : core ? 8u : 12u)) return found;
+        if (png) {
             TakeIn(sides, BigEndian32(picture, 16), BigEndian32(picture, 20));
-        } else if (picture.size() >= 12 && LittleEndian32(picture, 0) >= 12) {
+        } else if (LittleEndian32(picture, 0) >= 12) {
             // A bitmap's height counts its mask too; a 12-byte header has 16-bit sides.
-            const bool core = LittleEndian32(picture, 0) == 12;
             const std::int64_t width = core ? LittleEndian16(picture, 4)
                                             : std::abs(std::int64_t{static_cast<std::int32_t>(LittleEndian32(picture, 4))});
             const std::int64_t height = core ? LittleEndian16(picture, 6)

@@ -77,6 +77,50 @@ inline std::string OneColourJpeg(int width, int height, const std::vector<JSAMPL
     return bytes;
 }
 
+/// One entry of an EXIF directory: a tag, a type (3 SHORT, 4 LONG), a count and a value.
+struct ExifEntry {
+    std::uint16_t tag = 0x0112;
+    std::uint16_t type = 3;
+    std::uint32_t count = 1;
+    std::uint32_t value = 1;
+};
+
+/// The APP1 segment of EXIF data whose first directory (IFD0) holds the entries, in the byte
+/// order of a big- or little-endian TIFF header. The directory follows the header; the header
+/// says it stands at directoryAt (from the TIFF header), 8 unless a test has it lie.
+inline std::string ExifSegment(const std::vector<ExifEntry>& entries, bool bigEndian, std::uint32_t directoryAt = 8) {
+    const auto number = [bigEndian](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = bigEndian ? 8 * (bytes - 1 - i) : 8 * i;
+            out += static_cast<char>(value >> shift & 0xFF);
+        }
+        return out;
+    };
+    std::string tiff = std::string(bigEndian ? "MM" : "II") + number(42, 2) + number(directoryAt, 4);
+    tiff += number(static_cast<std::uint32_t>(entries.size()), 2);
+    for (const ExifEntry& entry : entries) {
+        // A SHORT value stands in the first two of its four bytes.
+        const std::string value = entry.type == 3 ? number(entry.value, 2) + std::string(2, '\0') : number(entry.value, 4);
+        tiff += number(entry.tag, 2) + number(entry.type, 2) + number(entry.count, 4) + value;
+    }
+    tiff += number(0, 4);  // no next directory
+    const std::string data = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = data.size() + 2;
+    return std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + data;
+}
+
+/// The JPEG file with segment put right after its start marker.
+inline std::string WithSegment(const std::string& jpeg, const std::string& segment) {
+    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+/// The JPEG file with EXIF data giving the orientation (1 to 8: 6 turns the stored picture a
+/// quarter clockwise for showing, 8 a quarter anticlockwise).
+inline std::string WithExifOrientation(const std::string& jpeg, int orientation, bool bigEndian = true) {
+    return WithSegment(jpeg, ExifSegment({ExifEntry{0x0112, 3, 1, static_cast<std::uint32_t>(orientation)}}, bigEndian));
+}
+
 /// A lossless WebP file of about 3.9 KB whose header declares width x height (1 to 16384 each):
 /// a browser decodes it by its contents, whatever the file is named.
 inline std::string LosslessWebPDeclaring(std::uint32_t width, std::uint32_t height) {

@@ -7,7 +7,8 @@
 namespace kx {
 
 /// Reads the JPEG headers of the file up to its first scan and gives the picture's width and
-/// height. false for a file that is not a readable JPEG (damaged, cut short, other format);
+/// height as it is shown: an EXIF orientation of 5 to 8 (a quarter turn) swaps the frame
+/// header's sides, as a browser shows them. false for a file that is not a readable JPEG (damaged, cut short, other format);
 /// libjpeg's errors come back here and nothing is printed.
 [[nodiscard]] bool ReadJpegSize(const std::filesystem::path& path, std::int32_t& width,
                                 std::int32_t& height);

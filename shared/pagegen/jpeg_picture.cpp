@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "pagegen/exif_orientation.h"
 #include "pagegen/jpeg_errors.h"
 #include "pagegen/jpeg_header.h"
 #include "path/regular_file.h"
@@ -57,15 +58,99 @@ std::uintmax_t FileBytes(std::FILE* file) {
     return ::fstat(::fileno(file), &status) == 0 && status.st_size > 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
 }
 
+/// What the APP1 segments read so far say of the picture's orientation; plain data, as an
+/// error may leave by longjmp. The segment buffer belongs to libjpeg's memory pool.
+struct ExifReading {
+    int orientation = 0;  ///< 0 while no EXIF segment has given one
+    JOCTET* segment = nullptr;
+};
+
+/// The longest segment: its length field counts itself.
+constexpr long SEGMENT_BYTES_MAX = 0xFFFF - 2;
+
+/// libjpeg's handler of APP1 segments: reads each EXIF segment until one gives the orientation,
+/// then skips the rest. One segment's buffer serves them all, so a file of many such segments
+/// claims no more memory than one.
+boolean ReadApp1(j_decompress_ptr cinfo) {
+    jpeg_source_mgr* source = cinfo->src;
+    auto& reading = *static_cast<ExifReading*>(cinfo->client_data);
+    // Our sources never suspend: at the end of the file they give a made-up end marker.
+    const auto next = [&]() -> int {
+        if (source->bytes_in_buffer == 0 && !(*source->fill_input_buffer)(cinfo)) return -1;
+        --source->bytes_in_buffer;
+        return GETJOCTET(*source->next_input_byte++);
+    };
+    const int high = next();
+    const int low = next();
+    if (high < 0 || low < 0) return FALSE;
+    const long length = (long{high} << 8 | low) - 2;
+    if (length <= 0) return TRUE;
+    if (reading.orientation != 0) {
+        (*source->skip_input_data)(cinfo, length);
+        return TRUE;
+    }
+    if (reading.segment == nullptr) {
+        reading.segment = static_cast<JOCTET*>(
+            (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, SEGMENT_BYTES_MAX));
+    }
+    for (long i = 0; i < length; ++i) {
+        const int byte = next();
+        if (byte < 0) return FALSE;
+        reading.segment[i] = static_cast<JOCTET>(byte);
+    }
+    reading.orientation = ExifOrientation(reading.segment, static_cast<std::size_t>(length));
+    return TRUE;
+}
+
+/// The picture turned as its EXIF orientation (2 to 8) shows it; unchanged for 1 or another
+/// value. false when memory runs out.
+bool TurnAsShown(RgbPicture& picture, int orientation) {
+    if (orientation < 2 || orientation > 8) return true;
+    const std::int64_t width = picture.Width;
+    const std::int64_t height = picture.Height;
+    const bool swapped = SwapsSides(orientation);
+    const std::int64_t shownWidth = swapped ? height : width;
+    const std::int64_t shownHeight = swapped ? width : height;
+    std::vector<unsigned char> shown;
+    try {
+        shown.resize(picture.Pixels.size());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::int64_t y = 0; y < shownHeight; ++y) {
+        for (std::int64_t x = 0; x < shownWidth; ++x) {
+            // The stored pixel shown at (x, y).
+            std::int64_t sx = x, sy = y;
+            switch (orientation) {
+                case 2: sx = width - 1 - x; break;
+                case 3: sx = width - 1 - x; sy = height - 1 - y; break;
+                case 4: sy = height - 1 - y; break;
+                case 5: sx = y; sy = x; break;
+                case 6: sx = y; sy = height - 1 - x; break;
+                case 7: sx = width - 1 - y; sy = height - 1 - x; break;
+                case 8: sx = width - 1 - y; sy = x; break;
+                default: break;
+            }
+            std::memcpy(shown.data() + (y * shownWidth + x) * 3, picture.Pixels.data() + (sy * width + sx) * 3, 3);
+        }
+    }
+    picture.Pixels = std::move(shown);
+    picture.Width = static_cast<std::int32_t>(shownWidth);
+    picture.Height = static_cast<std::int32_t>(shownHeight);
+    return true;
+}
+
 /// How far Decode goes: the sides of the frame header, whatever they are; the reader's bounds
 /// and the buffers it claims before the first row; the whole picture.
 enum class DecodeDepth { Header, Bounds, Whole };
 
 /// Decodes the file into pixels. Holds only plain data: the vectors belong to the caller, so an
 /// error that returns here by longjmp leaves nothing to release.
-/// With error, libjpeg's code of an error that ended the decoding goes there (0 for none).
+/// With error, libjpeg's code of an error that ended the decoding goes there (0 for none). The
+/// sides and pixels are those stored; the EXIF orientation goes to exif (0 when none is given).
 bool Decode(std::FILE* file, std::int32_t& width, std::int32_t& height, std::vector<unsigned char>& pixels,
-            std::vector<unsigned char>& row, DecodeDepth depth = DecodeDepth::Whole, int* error = nullptr) {
+            std::vector<unsigned char>& row, ExifReading& exif, DecodeDepth depth = DecodeDepth::Whole,
+            int* error = nullptr) {
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);
     JpegErrorManager errors;
@@ -78,6 +163,9 @@ bool Decode(std::FILE* file, std::int32_t& width, std::int32_t& height, std::vec
     }
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, file);
+    exif = ExifReading{};
+    cinfo.client_data = &exif;
+    jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, ReadApp1);
     const bool header = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
     if (header && depth == DecodeDepth::Header) {
         width = static_cast<std::int32_t>(cinfo.image_width);
@@ -191,9 +279,11 @@ bool ReadJpegSize(const std::filesystem::path& path, std::int32_t& width, std::i
     std::int32_t w = 0;
     std::int32_t h = 0;
     std::vector<unsigned char> none;
-    if (!Decode(file.get(), w, h, none, none, DecodeDepth::Header)) return false;
-    width = w;
-    height = h;
+    ExifReading exif;
+    if (!Decode(file.get(), w, h, none, none, exif, DecodeDepth::Header)) return false;
+    const bool swapped = SwapsSides(exif.orientation);
+    width = swapped ? h : w;
+    height = swapped ? w : h;
     return true;
 }
 
@@ -204,7 +294,8 @@ JpegPictureFit FitJpegPicture(const std::filesystem::path& path) {
     std::int32_t height = 0;
     std::vector<unsigned char> none;
     int error = 0;
-    if (Decode(file.get(), width, height, none, none, DecodeDepth::Bounds, &error)) return JpegPictureFit::Fits;
+    ExifReading exif;
+    if (Decode(file.get(), width, height, none, none, exif, DecodeDepth::Bounds, &error)) return JpegPictureFit::Fits;
     // Sides out of bounds, or buffers refused under the limit or by the system.
     const bool sidesRead = width != 0 && error == 0;
     const bool tooLarge = (sidesRead && !SizeFits(width, height)) || error == JERR_NO_BACKING_STORE ||
@@ -217,7 +308,10 @@ bool ReadJpegPicture(const std::filesystem::path& path, RgbPicture& out) {
     if (!file) return false;
     RgbPicture picture;
     std::vector<unsigned char> row;
-    if (!Decode(file.get(), picture.Width, picture.Height, picture.Pixels, row)) return false;
+    ExifReading exif;
+    if (!Decode(file.get(), picture.Width, picture.Height, picture.Pixels, row, exif)) return false;
+    row = {};
+    if (!TurnAsShown(picture, exif.orientation)) return false;
     out = std::move(picture);
     return true;
 }

@@ -20,7 +20,9 @@ struct RgbPicture {
     std::vector<unsigned char> Pixels;
 };
 
-/// Reads the whole JPEG file (grey, colour or CMYK) as 24-bit pixels. false for a file that is
+/// Reads the whole JPEG file (grey, colour or CMYK) as 24-bit pixels, turned as its EXIF
+/// orientation shows it (as a browser shows it: a picture stored 120 x 80 with orientation 6
+/// comes as 80 x 120). false for a file that is
 /// missing, not a JPEG, damaged or cut short (libjpeg's warnings count as damage), whose width
 /// or height is not 1 to 32767 or that has more than PICTURE_PIXELS_MAX pixels, and when memory
 /// runs out; out is then unchanged. The pixels grow as the file's rows are decoded, so a small

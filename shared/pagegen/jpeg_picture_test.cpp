@@ -205,6 +205,74 @@ TEST(JpegPicture, ProgressiveAndCmykFilesReadWhole) {
     }
 }
 
+/// A picture of four quarters: red at the top left, blue at the top right, green at the bottom
+/// left, white at the bottom right.
+RgbPicture FourQuarters(int width, int height) {
+    RgbPicture picture;
+    picture.Width = width;
+    picture.Height = height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool left = x < width / 2, top = y < height / 2;
+            const unsigned char on = 250;
+            picture.Pixels.insert(picture.Pixels.end(), {static_cast<unsigned char>(left == top ? on : 0),
+                                                         static_cast<unsigned char>(!top ? on : 0),
+                                                         static_cast<unsigned char>(!left ? on : 0)});
+        }
+    }
+    return picture;
+}
+
+/// The quarter's colour at (x, y) of the picture: 'R', 'B', 'G', 'W' or '?'.
+char QuarterColour(const RgbPicture& picture, int x, int y) {
+    const unsigned char* pixel = &picture.Pixels[(static_cast<std::size_t>(y) * picture.Width + x) * 3];
+    const auto on = [](unsigned char value) { return value > 200 ? 1 : value < 50 ? 0 : -1; };
+    const int r = on(pixel[0]), g = on(pixel[1]), b = on(pixel[2]);
+    if (r == 1 && g == 0 && b == 0) return 'R';
+    if (r == 0 && g == 0 && b == 1) return 'B';
+    if (r == 0 && g == 1 && b == 0) return 'G';
+    if (r == 1 && g == 1 && b == 1) return 'W';
+    return '?';
+}
+
+// The click-area dialog draws its areas on the picture as the page shows it: a browser turns a
+// JPEG as its EXIF orientation says, and so does the reader.
+TEST(JpegPicture, APictureIsReadTurnedAsItsExifOrientationShowsIt) {
+    TestFolder folder;
+    const fs::path plain = folder.Path() / "plain.jpg";
+    ASSERT_TRUE(WriteJpegPicture(plain, FourQuarters(64, 32)));
+    const std::string stored = Bytes(plain);
+    RgbPicture check;
+    ASSERT_TRUE(ReadJpegPicture(plain, check));
+    ASSERT_EQ(QuarterColour(check, 16, 8), 'R');
+    ASSERT_EQ(QuarterColour(check, 48, 8), 'B');
+    ASSERT_EQ(QuarterColour(check, 16, 24), 'G');
+    ASSERT_EQ(QuarterColour(check, 48, 24), 'W');
+    // The colours of the shown picture's four quarters: top left, top right, bottom left,
+    // bottom right.
+    const char* const shown[] = {"", "RBGW", "BRWG", "WGBR", "GWRB", "RGBW", "GRWB", "WBGR", "BWRG"};
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const fs::path file = folder.Path() / "turned.jpg";
+        Put(file, test::WithExifOrientation(stored, orientation, orientation % 2 == 0));
+        RgbPicture picture;
+        ASSERT_TRUE(ReadJpegPicture(file, picture));
+        const bool swapped = orientation >= 5;
+        ASSERT_EQ(picture.Width, swapped ? 32 : 64);
+        ASSERT_EQ(picture.Height, swapped ? 64 : 32);
+        ASSERT_EQ(picture.Pixels.size(), 64u * 32u * 3u);
+        const int w = picture.Width, h = picture.Height;
+        const std::string quarters = {QuarterColour(picture, w / 4, h / 4), QuarterColour(picture, 3 * w / 4, h / 4),
+                                      QuarterColour(picture, w / 4, 3 * h / 4),
+                                      QuarterColour(picture, 3 * w / 4, 3 * h / 4)};
+        EXPECT_EQ(quarters, shown[orientation]);
+        std::int32_t width = 0, height = 0;
+        ASSERT_TRUE(ReadJpegSize(file, width, height));
+        EXPECT_EQ(width, w);
+        EXPECT_EQ(height, h);
+    }
+}
+
 TEST(JpegPicture, PixelsThatDoNotMatchTheSidesAreNotWritten) {
     TestFolder folder;
     const fs::path file = folder.Path() / "out.jpg";

@@ -26,6 +26,18 @@ std::string MediaFile::ReadAt(std::uint64_t offset, std::size_t count) {
     return bytes;
 }
 
+Signature SignatureAt(const std::string& head, std::size_t at, std::string_view signature) {
+    if (head.empty()) return Signature::Other;
+    if (head.size() <= at) return Signature::Cut;
+    const std::size_t present = std::min(head.size() - at, signature.size());
+    if (std::string_view(head).substr(at, present) != signature.substr(0, present)) return Signature::Other;
+    return present == signature.size() ? Signature::Begins : Signature::Cut;
+}
+
+std::uint32_t LittleEndian16(const std::string& bytes, std::size_t offset) {
+    return static_cast<unsigned char>(bytes[offset]) | std::uint32_t{static_cast<unsigned char>(bytes[offset + 1])} << 8;
+}
+
 std::uint32_t LittleEndian32(const std::string& bytes, std::size_t offset) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[offset + i]);

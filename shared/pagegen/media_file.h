@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace kx {
 
@@ -24,6 +25,20 @@ private:
     bool open_ = false;
 };
 
+/// How the first bytes of a file stand to a format's signature.
+enum class Signature {
+    Other,   ///< they differ from it, or the file is empty
+    Cut,     ///< the file ends inside it: all of the file is a first part of it
+    Begins,  ///< it is there whole
+};
+
+/// How head, the first bytes of a file (all of it where the file is shorter than what was
+/// asked), stands to signature at offset at; the bytes before it were found as their format
+/// has them. A file that ends before at is cut.
+[[nodiscard]] Signature SignatureAt(const std::string& head, std::size_t at, std::string_view signature);
+
+/// The unsigned little-endian 16-bit number at offset of bytes (offset + 2 <= size).
+[[nodiscard]] std::uint32_t LittleEndian16(const std::string& bytes, std::size_t offset);
 /// The unsigned little-endian 32-bit number at offset of bytes (offset + 4 <= size).
 [[nodiscard]] std::uint32_t LittleEndian32(const std::string& bytes, std::size_t offset);
 /// The unsigned big-endian 32-bit number at offset of bytes (offset + 4 <= size).

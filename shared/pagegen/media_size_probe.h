@@ -14,6 +14,10 @@ struct PixelSize {
     friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
+/// Whether a picture file can be shown: it fits the bounds of our picture reader, it is too
+/// large, or it is a picture whose sides cannot be read whole (cut short or damaged).
+enum class PictureJudgement { Fits, TooLarge, SidesNotRead };
+
 /// Finds the width and height of a JPEG, GIF, AVI, BMP or PNG file by its contents, whatever its
 /// name says. Never fails: a missing, unreadable, damaged or unknown file gives (-1, -1).
 class CMediaSizeProbe {
@@ -27,11 +31,19 @@ public:
     /// reader (FitJpegPicture), a GIF (its first frame included, which a browser shows whole
     /// even where it reaches past the GIF's screen), BMP or PNG file, or a WebP, AVIF, HEIF or
     /// icon file that the preview's browser decodes (ReadDeclaredPicture), whose sides and
-    /// pixels are within them; each told by its contents, whatever its name. A WebP, AVIF, HEIF
-    /// or icon file whose sides cannot be read does not fit. A file of another kind passes, and
-    /// so does a JPEG, GIF, BMP or PNG file whose size cannot be read (the browser cannot decode
-    /// it either). pathText as above.
+    /// pixels are within them; each told by its contents, whatever its name. A picture of one of
+    /// these formats whose sides cannot be read whole does not fit (SidesNotRead): a file that
+    /// ends before them or inside the bytes its format is known by (one still being copied may
+    /// grow to any size), a JPEG whose headers cannot be read, a WebP, AVIF, HEIF or icon file
+    /// whose headers cannot be. An empty file and a file of another kind pass. pathText as above.
+    [[nodiscard]] static PictureJudgement JudgePicture(std::string_view pathText);
+
+    /// Whether JudgePicture finds that the picture fits.
     [[nodiscard]] static bool PictureFits(std::string_view pathText);
+
+    /// The message that refuses the picture file named by pathText (CP932), whose sides cannot
+    /// be read whole; it names the file.
+    [[nodiscard]] static std::string PictureSidesNotReadMessage(std::string_view pathText);
 
     /// The message that refuses the picture file named by pathText (CP932), which does not fit;
     /// it names the file.

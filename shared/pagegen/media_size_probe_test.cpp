@@ -52,6 +52,14 @@ std::string MakeBmp(std::int32_t width, std::int32_t height) {
     return "BM" + Le32(54 + 4) + Le32(0) + Le32(54) + info + std::string(4, '\0');
 }
 
+/// An old-style (OS/2) bitmap of width x height, 24 bits a pixel: a 12-byte header with 16-bit
+/// sides, as image editors still write it; its rows only for small pictures.
+std::string MakeCoreBmp(unsigned width, unsigned height) {
+    const std::size_t rows = width * height <= 1u << 20 ? (width * 3 + 3) / 4 * 4 * height : 0;
+    return "BM" + Le32(static_cast<std::uint32_t>(26 + rows)) + Le32(0) + Le32(26) + Le32(12) + Le16(width) +
+           Le16(height) + Le16(1) + Le16(24) + std::string(rows, '\x40');
+}
+
 /// An AVI file: RIFF "AVI ", the header list with its main header, then chunks in between.
 std::string MakeAvi(std::uint32_t width, std::uint32_t height, const std::string& beforeHeaderList = "",
                     std::uint32_t mainHeaderSize = 56) {
@@ -128,6 +136,8 @@ TEST(MediaSizeProbe, ReadsTheSizeOfEachFormatByItsContents) {
     gif10.resize(10);
     std::string coreBmp = "BM" + Le32(0) + Le32(0) + Le32(26) + Le32(12) + Le16(33) + Le16(44) + Le16(1) +
                           Le16(24) + std::string(40, '\0');
+    std::string tinyCoreBmp = MakeCoreBmp(1, 1);
+    ASSERT_LT(tinyCoreBmp.size(), 54u);
     struct Case {
         const char* name;
         std::string bytes;
@@ -142,8 +152,11 @@ TEST(MediaSizeProbe, ReadsTheSizeOfEachFormatByItsContents) {
         {"small.png", MakePng(256, 100), {256, 100}},
         {"picture.bmp", MakeBmp(40, 30), {40, 30}},
         {"top_down.bmp", MakeBmp(40, -30), {40, -30}},
-        // An old-style 12-byte bitmap header: the 40 bytes are read all the same.
-        {"core.bmp", coreBmp, {33 + 44 * 65536, 1 + 24 * 65536}},
+        // An old-style (OS/2) 12-byte bitmap header holds 16-bit sides.
+        {"core.bmp", coreBmp, {33, 44}},
+        {"os2.bmp", MakeCoreBmp(120, 80), {120, 80}},
+        {"os2_tiny.bmp", tinyCoreBmp, {1, 1}},
+        {"os2_widest.bmp", MakeCoreBmp(65535, 2), {65535, 2}},
         {"movie.avi", MakeAvi(160, 120), {160, 120}},
         {"junk_first.avi", MakeAvi(352, 240, "JUNK" + Le32(5) + "abcde" + std::string(1, '\0')), {352, 240}},
         {"no_extension", MakePng(1, 2), {1, 2}},
@@ -233,6 +246,143 @@ TEST(MediaSizeProbe, EveryCutOfAFileBeforeTheEndOfItsHeadersHasNoSize) {
             }
         }
     }
+}
+
+/// The offset just past the JPEG segment whose marker is the second byte of marker; 0 if none.
+std::size_t SegmentEnd(const std::string& jpeg, const char* marker) {
+    const std::size_t at = jpeg.find(std::string("\xFF", 1) + marker);
+    if (at == std::string::npos) return 0;
+    return at + 2 + (static_cast<std::size_t>(static_cast<unsigned char>(jpeg[at + 2])) << 8 |
+                     static_cast<unsigned char>(jpeg[at + 3]));
+}
+
+// A picture file that ends before its sides (one still being copied may grow to any size, a cut
+// one cannot be measured) is refused with its own message; from the length where its sides are
+// whole, it is judged by them. Every cut of each format is tried.
+TEST(MediaSizeProbe, APictureCutShortBeforeItsSidesIsRefused) {
+    TestFolder folder;
+    const std::string jpeg = MakeJpeg(33, 17);
+    const std::string progressive = test::OneColourJpeg(64, 48, {200, 100, 50}, true);
+    const std::string exifJpeg = test::WithExifOrientation(MakeJpeg(33, 17), 6);
+    const std::string gifFrame = MakeGifWithFrame(1, 1, 100, 100, 640, 480);
+    const std::string iso = MakeIsoPicture({{640, 480}});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t refusedBelow;  // every cut shorter than this is refused
+        std::size_t fitsFrom;      // every cut from this length on fits; in between either
+    };
+    const Case cases[] = {
+        // The frame header holds the sides; libjpeg reads on to the scan, and may make up the
+        // rest of a cut scan header.
+        {"cut.jpg", jpeg, SegmentEnd(jpeg, "\xC0"), SegmentEnd(jpeg, "\xDA")},
+        {"cut_progressive.jpg", progressive, SegmentEnd(progressive, "\xC2"), SegmentEnd(progressive, "\xDA")},
+        {"cut_exif.jpg", exifJpeg, SegmentEnd(exifJpeg, "\xC0"), SegmentEnd(exifJpeg, "\xDA")},
+        {"cut.png", MakePng(640, 480), 24, 24},
+        {"cut.gif", MakeGif(320, 200), 14, 14},
+        {"cut_frame.gif", gifFrame, gifFrame.find(',') + 9, gifFrame.find(',') + 9},
+        {"cut.bmp", MakeBmp(40, 30), 54, 54},
+        {"cut_os2.bmp", MakeCoreBmp(120, 80), 26, 26},
+        {"cut_lossless.webp", MakeLosslessWebP(16, 16), 25, 25},
+        {"cut_lossy.webp", MakeLossyWebP(640, 480), 30, 30},
+        {"cut_extended.webp", MakeExtendedWebP(400, 300), 30, 30},
+        // An AVIF file is told by the "ftyp" after its first box's size (a file that ends before
+        // it cannot be told from any other); its sides are known once its whole meta box is read.
+        {"cut.avif", iso, iso.find("mdat") - 4, iso.find("mdat") - 4},
+        {"cut.ico", MakeIcon(32, 32, 32, 32), 22 + 24, 22 + 24},
+        {"cut.cur", MakeCursor(32, 32, 32), 22 + 12, 22 + 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.refusedBelow, 4u);
+        ASSERT_LE(c.refusedBelow, c.fitsFrom);
+        ASSERT_LE(c.fitsFrom, c.bytes.size());
+        // Every cut up to a few bytes past where the sides are whole, then the whole file.
+        for (std::size_t length = c.name == std::string("cut.avif") ? 8 : 1; length <= c.bytes.size();
+             length = length >= c.fitsFrom + 4 && length < c.bytes.size() ? c.bytes.size() : length + 1) {
+            const PictureJudgement judged = CMediaSizeProbe::JudgePicture(folder.Write(c.name, c.bytes.substr(0, length)));
+            if (length < c.refusedBelow) {
+                ASSERT_EQ(judged, PictureJudgement::SidesNotRead) << "cut at " << length;
+            } else if (length >= c.fitsFrom) {
+                ASSERT_EQ(judged, PictureJudgement::Fits) << "cut at " << length;
+            } else {
+                ASSERT_NE(judged, PictureJudgement::TooLarge) << "cut at " << length;
+            }
+        }
+    }
+
+    // A PNG cut right after the width of 40000 it declares is refused for its cut, and with its
+    // height there for its size; each message names the file.
+    const std::string wide = MakePng(40000, 100);
+    const std::string name = Cp932Literal(u8"図①.png");
+    std::string path = folder.Write(name, wide.substr(0, 20));
+    EXPECT_EQ(CMediaSizeProbe::JudgePicture(path), PictureJudgement::SidesNotRead);
+    EXPECT_FALSE(CMediaSizeProbe::PictureFits(path));
+    EXPECT_NE(CMediaSizeProbe::PictureSidesNotReadMessage(path).find(path), std::string::npos);
+    path = folder.Write(name, wide.substr(0, 24));
+    EXPECT_EQ(CMediaSizeProbe::JudgePicture(path), PictureJudgement::TooLarge);
+    // An empty file is no picture of any kind, nor is a file that is none of them.
+    EXPECT_EQ(CMediaSizeProbe::JudgePicture(folder.Write("empty.png", "")), PictureJudgement::Fits);
+    EXPECT_EQ(CMediaSizeProbe::JudgePicture(folder.Write("note.txt", "a note")), PictureJudgement::Fits);
+    EXPECT_EQ(CMediaSizeProbe::JudgePicture(folder.Write("sound.wav", "RIFF" + Le32(4) + "WAVE")), PictureJudgement::Fits);
+    EXPECT_EQ(CMediaSizeProbe::JudgePicture(folder.Write("movie.mp4", MakeIsoPicture({{64, 64}}, "isommp41"))),
+              PictureJudgement::Fits);
+    // A JPEG whose headers cannot be read is no picture whose sides are known.
+    std::string damaged = jpeg;
+    damaged[SegmentEnd(jpeg, "\xC0") - 4] = '\x02';  // two components in a frame header of one
+    EXPECT_EQ(CMediaSizeProbe::JudgePicture(folder.Write("damaged.jpg", damaged)), PictureJudgement::SidesNotRead);
+}
+
+// The sides are read as the preview shows the picture: browsers turn a JPEG as its EXIF
+// orientation says (5 to 8 swap its sides), and read the 16-bit sides of an old-style bitmap.
+TEST(MediaSizeProbe, ReadsTheSidesAsThePreviewShowsThePicture) {
+    TestFolder folder;
+    const std::string stored = MakeJpeg(120, 80);
+    for (const bool bigEndian : {true, false}) {
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            SCOPED_TRACE(::testing::Message() << "orientation " << orientation << (bigEndian ? " MM" : " II"));
+            const PixelSize shown = orientation >= 5 ? PixelSize{80, 120} : PixelSize{120, 80};
+            EXPECT_EQ(Probe(folder, "turned.jpg", test::WithExifOrientation(stored, orientation, bigEndian)), shown);
+        }
+    }
+    using test::ExifEntry;
+    using test::ExifSegment;
+    const ExifEntry turned{0x0112, 3, 1, 6};
+    const std::string xmp = std::string("\xFF\xE1", 2) + Be32(2 + 29 + 4).substr(2) + "http://ns.adobe.com/xap/1.0/" +
+                            std::string(1, '\0') + "<x/>";
+    struct Case {
+        const char* name;
+        std::string segments;
+        PixelSize size;
+    };
+    const Case cases[] = {
+        {"other_tags_first", ExifSegment({{0x010F, 2, 4, 0}, {0x0110, 2, 4, 0}, turned}, true), {80, 120}},
+        {"after_an_xmp_segment", xmp + ExifSegment({turned}, false), {80, 120}},
+        {"xmp_only", xmp, {120, 80}},
+        {"value_out_of_range", ExifSegment({{0x0112, 3, 1, 9}}, true), {120, 80}},
+        {"value_zero", ExifSegment({{0x0112, 3, 1, 0}}, true), {120, 80}},
+        {"as_a_long", ExifSegment({{0x0112, 4, 1, 6}}, true), {120, 80}},
+        {"two_values", ExifSegment({{0x0112, 3, 2, 6}}, true), {120, 80}},
+        {"directory_past_the_segment", ExifSegment({turned}, true, 0xFFFFFFF0), {120, 80}},
+        {"directory_at_the_segments_end", ExifSegment({turned}, false, 8 + 2 + 12 + 4), {120, 80}},
+        {"directory_of_more_entries_than_it_holds",
+         ExifSegment({{0x010F, 2, 4, 0}}, true).replace(4 + 6 + 8, 2, "\xFF\xFF"), {120, 80}},
+        {"not_a_tiff_header", ExifSegment({turned}, true).replace(4 + 6 + 2, 2, "\x00\x2B"), {120, 80}},
+        {"no_byte_order", ExifSegment({turned}, true).replace(4 + 6, 2, "XX"), {120, 80}},
+        {"exif_header_alone", std::string("\xFF\xE1\x00\x08" "Exif\0\0", 10), {120, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Probe(folder, "exif.jpg", test::WithSegment(stored, c.segments)), c.size);
+    }
+
+    // The browser shows this file as 80 x 120 (pagegen_browser_turned_picture).
+    EXPECT_EQ(CMediaSizeProbe::GetMediaSize(std::string(KX_PAGEGEN_TESTDATA) + "/turned_exif6.jpg"), (PixelSize{80, 120}));
+
+    // What is measured fits as well: an old-style bitmap of 120 x 80 read as 5243000 x 1572865
+    // was refused as too large.
+    EXPECT_TRUE(CMediaSizeProbe::PictureFits(folder.Write("os2.bmp", MakeCoreBmp(120, 80))));
+    EXPECT_TRUE(CMediaSizeProbe::PictureFits(folder.Write("turned.jpg", test::WithExifOrientation(stored, 6))));
 }
 
 // A picture is taken within the picture reader's bounds: its sides, its pixels, and for a
@@ -330,7 +480,8 @@ TEST(MediaSizeProbe, APictureIsJudgedByItsContentsWhateverItsName) {
         {"gif_frame.png", MakeGifWithFrame(1, 1, 100, 100, 640, 480), true},
         {"gif_frame_past_screen.gif", MakeGifWithFrame(1, 1, 0, 0, 10000, 10000), false},
         {"gif_frame_offset.gif", MakeGifWithFrame(16, 16, 30000, 0, 8000, 1), false},
-        {"gif_frame_cut.gif", MakeGifWithFrame(1, 1, 0, 0, 10000, 10000).substr(0, 40), true},
+        // Cut before its first frame's sides, it may be a frame of any size.
+        {"gif_frame_cut.gif", MakeGifWithFrame(1, 1, 0, 0, 10000, 10000).substr(0, 40), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "pagegen/hostile_jpeg_test_support.h"
 #include "pagegen/page_writer_test_support.h"
 #include "path/path_codec.h"
 
@@ -186,6 +187,26 @@ TEST(MediaWriters, HtmlPointsAtCopiesOfItsPicturesWhenTheyExist) {
     const std::string preview = m.Preview();
     EXPECT_NE(preview.find(present), std::string::npos);
     EXPECT_NE(preview.find(missing), std::string::npos);
+}
+
+// A new figure takes its picture's sides as the browser shows the picture, and the page gives
+// them: a JPEG whose EXIF orientation turns it a quarter, an old-style (OS/2) bitmap.
+TEST(MediaWriters, ANewFiguresPageGivesThePicturesSidesAsTheBrowserShowsThem) {
+    MediaMaterial m;
+    const std::string turned =
+        m.Source("turned.jpg", kx::test::WithExifOrientation(kx::test::OneColourJpeg(120, 80, {128}), 6));
+    const std::string le16[] = {std::string("\x78\x00", 2), std::string("\x50\x00", 2)};
+    const std::string os2 = m.Source("os2.bmp", "BM" + std::string("\x1A\x00\x00\x00\x00\x00\x00\x00\x1A\x00\x00\x00", 12) +
+                                                    std::string("\x0C\x00\x00\x00", 4) + le16[0] + le16[1] +
+                                                    std::string("\x01\x00\x18\x00", 4));
+    for (const std::string& picture : {turned, os2}) {
+        m.app.SetInsertFilePath(picture);
+        m.AddImage(picture);
+    }
+    m.app.SetInsertFilePath("");
+    const std::string page = m.WebPage();
+    EXPECT_NE(page.find("<img src=\"turned.jpg\" width=\"80\" height=\"120\""), std::string::npos) << page;
+    EXPECT_NE(page.find("<img src=\"os2.bmp\" width=\"120\" height=\"80\""), std::string::npos) << page;
 }
 
 TEST(MediaWriters, ControlsWithTheirParametersOnInternetExplorerPagesOnly) {
