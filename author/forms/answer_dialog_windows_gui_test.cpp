@@ -6,7 +6,9 @@
 
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <functional>
@@ -28,6 +30,7 @@
 #include "shell/number_edit.h"
 #include "shell/screen_snapshot.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -146,6 +149,63 @@ TEST(AnswerDialogWindows, TheCommentSettingsStayBehindTheirSubDialogs) {
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
     EXPECT_EQ(owners, (std::vector<std::string>{reinterpret_cast<const char*>(u8"コメントの構成: over the settings"),
                                                 reinterpret_cast<const char*>(u8"コメントの詳細設定: over the settings")}));
+}
+
+// コメントの構成 on the screen over the comment settings, under a window manager, with real clicks
+// and keys: テキスト clicked and added by Space, then Return, and Return on a row only selected.
+// Return neither adds a row nor presses OK: the dialog stays open (the toolkit's list pressed the
+// default button after taking Return, so the dialog closed as OK), and Cancel then leaves the
+// row's comment as it was.
+TEST(AnswerDialogWindows, ReturnInTheCommentCompositionsItemListAddsNothingAndLeavesItOpen) {
+    testing::ScopedWindowManager windowManager;
+    ProgramRun run;
+    ScriptedDialogs dialogs;
+    std::vector<std::string> steps;
+    std::string commentBefore, commentAfter;
+    dialogs.comments = [&](CCommentSettingDlg& settings) {
+        dialogs.sub = [&](wxDialog& sub) {
+            auto* compose = dynamic_cast<CCommentComposeDlg*>(&sub);
+            if (compose == nullptr) return wxID_CANCEL;
+            compose->CallAfter([&, compose] {
+                testing::WaitUntil([&] { return compose->IsActive(); });
+                wxListBox& kinds = *compose->Kinds();
+                const auto note = [&](const char* step) {
+                    RunEventsFor(700);
+                    steps.push_back(std::string(step) + ": " + std::to_string(compose->Elements()->GetCount()) +
+                                    (compose->IsModal() && compose->IsShown() ? " open" : " closed"));
+                };
+                wxUIActionSimulator keys;
+                if (testing::ClickListRow(kinds, COMMENT_ELEMENT_TEXT)) {
+                    keys.Char(WXK_SPACE);
+                    note("space");
+                    keys.Char(WXK_RETURN);
+                    note("return after space");
+                }
+                if (testing::ClickListRow(kinds, COMMENT_ELEMENT_LINK)) {
+                    keys.Char(WXK_RETURN);
+                    note("return on a selected row");
+                }
+                if (compose->IsModal()) compose->EndModal(wxID_CANCEL);
+            });
+            return wxID_NONE;
+        };
+        commentBefore = settings.CommentEdit(0)->GetValue().utf8_string();
+        Press(*settings.CompositionButton(0));
+        commentAfter = settings.CommentEdit(0)->GetValue().utf8_string();
+        return wxID_CANCEL;
+    };
+    const int status = RunOnMaterial(run, [&](ObservedApp& app) {
+        auto* form = ShowItemForm<CQuestionAnserForm>(app, CHOICE);
+        if (form == nullptr) return;
+        Press(*form->CommentsButton());
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(windowManager.Running());
+    EXPECT_EQ(steps, (std::vector<std::string>{"space: 1 open", "return after space: 1 open",
+                                                "return on a selected row: 1 open"}));
+    EXPECT_EQ(commentAfter, commentBefore);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
 }
 
 /// The pixels of the screen in rect, as the display shows them; empty when it cannot be read.

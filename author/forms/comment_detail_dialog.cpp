@@ -10,6 +10,7 @@
 
 #include "gui/command_wait.h"
 #include "gui/file_dialog_folder.h"
+#include "gui/list_keys.h"
 #include "constants/kx_constants.h"
 #include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
@@ -109,6 +110,7 @@ CCommentDetailDlg::CCommentDetailDlg(CKXAuthorDoc& doc, int row, std::vector<std
     for (const std::string& name : m_names) m_elements->Append(ToWx(name));
     m_elements->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeElements(); });
     m_elements->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnDoubleClick(); });
+    KeepReturnFromTheDefaultButton(*m_elements);  // Return goes to the element's box, not to OK
     // Characters code page 932 cannot hold become '?' in the edit, and the author is told.
     m_text->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         StoreElement(COMMENT_ELEMENT_TEXT, WithCrLf(TakeTypedText(*m_text, this)), {});

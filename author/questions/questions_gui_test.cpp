@@ -49,6 +49,7 @@
 #include "shell/number_edit.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -737,6 +738,127 @@ TEST(NewDocWizard, SpaceOnTheItemListAddsTheRowOnceAndReturnAddsNothing) {
     EXPECT_EQ(counts, (std::vector<std::string>{"before: 4", "return: 4", "space: 5", "return: 5", "enter: 5",
                                                  "double click: 6"}));
     EXPECT_EQ(page, 1);
+    EXPECT_EQ(driver.messages, std::vector<std::string>{});
+}
+
+// 問題の構成 under a window manager, with real clicks and keys: 図 clicked in the item list and
+// added by Space, then Return, and Return on a row only selected. Return neither adds a row nor
+// presses OK (the toolkit's list pressed the default button after taking Return, so the dialog
+// closed as OK and stored the composition as every question's default); Cancel then leaves the
+// defaults as they were.
+TEST(QuestionCompose, ReturnInTheItemListAddsNothingAndLeavesTheDialogOpen) {
+    testing::ScopedWindowManager windowManager;
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogDriver driver;
+    std::vector<std::string> steps;
+    std::vector<int> defaultsBefore, defaultsAfter;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorApp& state = *app.GetAppState();
+        for (int i = 0; i < state.m_nDefaultItemCount; ++i) defaultsBefore.push_back(state.m_defaultItemKinds[i]);
+        driver.script = [&](wxDialog* dialog) {
+            auto* compose = dynamic_cast<CQuestionComposeDlg*>(dialog);
+            ASSERT_NE(compose, nullptr);
+            WaitUntil([&] { return compose->IsActive(); });
+            CCompositionLists& lists = compose->GetLists();
+            wxListBox* items = lists.GetItemList();
+            const int figure = items->FindString(WxLiteral(u8"図"));
+            ASSERT_NE(figure, wxNOT_FOUND);
+            wxUIActionSimulator keys;
+            const auto note = [&](const char* step) {
+                RunEventsFor(700);
+                steps.push_back(std::string(step) + ": " + std::to_string(lists.GetComposition()->GetCount()) +
+                                (compose->IsModal() && compose->IsShown() ? " open" : " closed"));
+            };
+            note("before");
+            if (!testing::ClickListRow(*items, figure)) {
+                ADD_FAILURE() << "the click did not select 図";
+                return;
+            }
+            keys.Char(WXK_SPACE);
+            note("space");
+            keys.Char(WXK_RETURN);
+            note("return after space");
+            // Another row, clicked and only selected.
+            if (testing::ClickListRow(*items, figure == 0 ? 1 : 0)) {
+                keys.Char(WXK_RETURN);
+                note("return on a selected row");
+                keys.Char(WXK_NUMPAD_ENTER);
+                note("keypad enter");
+            }
+            if (compose->IsModal()) compose->EndModal(wxID_CANCEL);
+        };
+        SendMenuCommand(frame, ID_OPTIONS_QUESTION_LAYOUT);
+        for (int i = 0; i < state.m_nDefaultItemCount; ++i) defaultsAfter.push_back(state.m_defaultItemKinds[i]);
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(windowManager.Running());
+    EXPECT_EQ(steps, (std::vector<std::string>{"before: 4 open", "space: 5 open", "return after space: 5 open",
+                                                "return on a selected row: 5 open", "keypad enter: 5 open"}));
+    EXPECT_EQ(defaultsAfter, defaultsBefore);
+    EXPECT_EQ(driver.messages, std::vector<std::string>{});
+}
+
+// The new-document wizard's page 3 under a window manager: "選択(&B)" and the frame's
+// "< 戻る(&B)" show one letter. Alt+B chooses 選択 and takes the keys there every time, from the
+// page's controls and from the frame's buttons, so that Return after it turns no page (the
+// toolkit took turns between the two: the first Alt+B went to Back, and Return went back a
+// page). On the composition page, where no choice shows B, Alt+B is Back's.
+TEST(NewDocWizard, AltBOnTheAnswerPageChoosesTheChoiceFormEveryTime) {
+    testing::ScopedWindowManager windowManager;
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogDriver driver;
+    std::vector<std::string> reached;
+    int pageAfterReturn = -1, pageAfterLetterOnPage2 = -1;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        bool done = false;
+        driver.script = [&](wxDialog* dialog) {
+            auto* wizard = dynamic_cast<CNewDocWizardDlg*>(dialog);
+            ASSERT_NE(wizard, nullptr);
+            WaitUntil([&] { return wizard->IsActive(); });
+            Press(wizard->GetNextButton());
+            Press(wizard->GetNextButton());
+            CNewDocAnswerPage* answers = wizard->GetAnswerPage();
+            wxRadioButton* choice = answers->GetFormButton(1);
+            WaitUntil([&] { return wizard->GetPageIndex() == 2 && answers->IsShownOnScreen(); });
+            wxUIActionSimulator keys;
+            for (wxWindow* start : std::vector<wxWindow*>{answers->GetFormButton(0), wizard->GetNextButton(),
+                                                          answers->GetCountEdit(), wizard->GetBackButton(),
+                                                          answers->GetFormButton(2), choice}) {
+                // From elsewhere each time: another form chosen first, the keys at start.
+                Tick(answers->GetFormButton(3));
+                start->SetFocus();
+                WaitUntil([&] { return wxWindow::FindFocus() == start; }, std::chrono::seconds(5));
+                keys.Char('b', wxMOD_ALT);
+                WaitUntil([&] { return wxWindow::FindFocus() == choice && choice->GetValue(); }, std::chrono::seconds(2));
+                RunEventsFor(100);
+                reached.push_back(std::to_string(wizard->GetPageIndex() + 1) + ": " +
+                                  (wxWindow::FindFocus() == choice ? "choice" : "elsewhere") +
+                                  (choice->GetValue() && answers->m_nAnswerForm == 1 ? ", chosen" : ", not chosen"));
+            }
+            keys.Char(WXK_RETURN);
+            RunEventsFor(500);
+            pageAfterReturn = wizard->GetPageIndex();
+            Press(wizard->GetBackButton());
+            WaitUntil([&] { return wizard->GetPageIndex() == 1; }, std::chrono::seconds(5));
+            keys.Char('b', wxMOD_ALT);
+            WaitUntil([&] { return wizard->GetPageIndex() == 0; }, std::chrono::seconds(5));
+            pageAfterLetterOnPage2 = wizard->GetPageIndex();
+            wizard->EndModal(wxID_CANCEL);
+            done = true;
+        };
+        SendMenuCommand(*app.GetMainFrame(), ID_FILE_NEW_WIZARD);
+        WaitUntil([&] { return done; });
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(windowManager.Running());
+    EXPECT_EQ(reached, std::vector<std::string>(6, "3: choice, chosen"));
+    EXPECT_EQ(pageAfterReturn, 2);
+    EXPECT_EQ(pageAfterLetterOnPage2, 0);
     EXPECT_EQ(driver.messages, std::vector<std::string>{});
 }
 

@@ -6,8 +6,6 @@
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -36,6 +34,7 @@ using testing::PressIn;
 using testing::ProgramRun;
 using testing::SelectedIndex;
 using testing::Settle;
+using testing::SlowPreview;
 using testing::WaitUntil;
 
 /// The title box of a question's form.
@@ -51,24 +50,6 @@ std::vector<testing::NodeSpec> LongMaterial() {
     return nodes;
 }
 constexpr int kFarQuestion = 40;
-
-/// Holds the preview's web processes still for its life, so that a load asked for meanwhile
-/// lasts until it ends (as a slow preview does).
-class SlowPreview {
-public:
-    SlowPreview() : processes_(testing::PreviewWebProcesses()) {
-        for (const int pid : processes_) ::kill(pid, SIGSTOP);
-    }
-    ~SlowPreview() { Release(); }
-    void Release() {
-        for (const int pid : processes_) ::kill(pid, SIGCONT);
-        processes_.clear();
-    }
-    [[nodiscard]] bool Holds() const { return !processes_.empty(); }
-
-private:
-    std::vector<int> processes_;
-};
 
 TEST(AuthorPlace, ANewMaterialOrAnOpenCancelledAtTheSaveQuestionLeavesTheSelectionTheTreeAndTheForm) {
     ProgramRun run;

@@ -16,6 +16,7 @@
 
 #include "gui/command_wait.h"
 #include "gui/file_dialog_folder.h"
+#include "gui/list_keys.h"
 #include "checks/report_line.h"
 #include "document/kx_author_app.h"
 #include "path/path_codec.h"
@@ -201,6 +202,8 @@ CBatchSettingDialog::CBatchSettingDialog(CKXAuthorApp& app, int mode, bool bExis
     Bind(wxEVT_LISTBOX, &CBatchSettingDialog::OnSourceSelChange, this, IDC_SETTING_SOURCES);
     Bind(wxEVT_LISTBOX, &CBatchSettingDialog::OnOutputSelChange, this, IDC_SETTING_OUTPUTS);
     Bind(wxEVT_LISTBOX_DCLICK, &CBatchSettingDialog::OnChangeOutput, this, IDC_SETTING_OUTPUTS);
+    // Return opens the folder choice, and OK is not pressed after it.
+    KeepReturnFromTheDefaultButton(*m_outputList);
     Bind(wxEVT_BUTTON, &CBatchSettingDialog::OnAdd, this, IDC_SETTING_ADD);
     Bind(wxEVT_BUTTON, &CBatchSettingDialog::OnDelete, this, IDC_SETTING_DELETE);
     Bind(wxEVT_BUTTON, &CBatchSettingDialog::OnDeleteAll, this, IDC_SETTING_DELETE_ALL);

@@ -3,7 +3,7 @@
 // Space, putting its focus on a button that works, and closing with Escape whenever it is the
 // active window (after a click on its title bar too); the menus' keys from every control of the
 // forms, lists included; the keys the menus show beside the commands the tree and the main
-// window take themselves.
+// window take themselves; arrow keys given to the tree while a page loads staying with it.
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@
 
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
+#include "gui/event_pump.h"
 #include "gui/gtk_calls.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
@@ -428,6 +429,55 @@ TEST_F(KeyboardReach, TheMenusShowTheKeysThatTheTreeAndTheMainWindowTakeThemselv
     EXPECT_TRUE(treeMenuOpened);
     EXPECT_EQ(treeMenu, (std::vector<std::string>{Shown(ID_EDIT_TREE_COPY, "Ctrl+C"), Shown(ID_EDIT_TREE_PASTE, "Ctrl+V"),
                                                    Shown(ID_EDIT_TREE_DELETE, "Delete")}));
+}
+
+// Down pressed again and again in the tree while each step's page takes long to load (the
+// preview's web processes held still): the tree, disabled while the page loads, keeps the keys.
+// The presses made meanwhile wait for the load's end and then step on, one item each, and the
+// keys end in the tree. (The disabled tree lost the keys, so the window took the next arrow key
+// into the form, where the following keys stayed and the selection stopped.)
+TEST_F(KeyboardReach, ArrowKeysPressedWhileAPageLoadsStayWithTheTreeAndStepOnAfterIt) {
+    const fs::path document = WriteQuestions();
+    testing::MessageRecorder messages;
+    bool treeReady = false, loadHeld = false, formTookKeys = true, treeHasKeysAtEnd = false;
+    std::vector<int> selected;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        tree.SelectItem(tree.TreeItemFromIndex(1));
+        treeReady = TreeTakesKeys(frame);
+        if (!treeReady) return;
+        wxUIActionSimulator keys;
+        testing::SlowPreview slow;
+        keys.Char(WXK_DOWN);
+        loadHeld = WaitUntil([&] { return SelectedIndex(tree) == 2 && frame.m_pApp->m_bPreviewBusy != 0 && !tree.IsEnabled(); },
+                             std::chrono::seconds(10)) &&
+                   slow.Holds();
+        selected.push_back(SelectedIndex(tree));
+        for (int press = 0; press < 3; ++press) {
+            RunEventsFor(400);
+            keys.Char(WXK_DOWN);
+        }
+        RunEventsFor(1000);
+        selected.push_back(SelectedIndex(tree));
+        formTookKeys = testing::FocusIn(frame.GetFormView());
+        slow.Release();
+        WaitUntil([&] { return SelectedIndex(tree) == 5; }, std::chrono::seconds(30));
+        Settle(frame);
+        selected.push_back(SelectedIndex(tree));
+        treeHasKeysAtEnd = WaitUntil([&] { return testing::FocusIn(&tree); }, std::chrono::seconds(5));
+        // The next press steps on as usual.
+        keys.Char(WXK_DOWN);
+        WaitUntil([&] { return SelectedIndex(tree) == 6; }, std::chrono::seconds(10));
+        selected.push_back(SelectedIndex(tree));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(treeReady);
+    EXPECT_TRUE(loadHeld);
+    EXPECT_FALSE(formTookKeys);
+    EXPECT_EQ(selected, (std::vector<int>{2, 2, 5, 6}));
+    EXPECT_TRUE(treeHasKeysAtEnd);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
 }  // namespace

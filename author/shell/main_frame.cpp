@@ -33,6 +33,7 @@
 #include "shell/splash_window.h"
 #include "shell/startup_trace.h"
 #include "shell/toolbar_look.h"
+#include "shell/tree_key_hold.h"
 #include "shell/ui_resources.h"
 #include "shell/under_view.h"
 #include "shell/wx_text.h"
@@ -211,6 +212,7 @@ void CMainFrame::CreateClient() {
     m_wndSplitter->SetMinimumPaneSize(kLeastPaneSize);
     m_wndTopSplitter->SetMinimumPaneSize(kLeastPaneSize);
     m_pLeftView = new CLeftView(m_wndTopSplitter, *m_pDoc, *m_pApp);
+    m_treeKeys = std::make_unique<CTreeKeyHold>(*this);
     TraceStartup("tree view");
     // The form pane starts empty: the initial update selects an item, and its selection puts
     // that item's form in the pane (building a form here only to replace it costs start-up).

@@ -21,6 +21,7 @@ namespace kx {
 
 class CKXAuthorApp;
 class CClipboardWatch;
+class CTreeKeyHold;
 class CKXAuthorDoc;
 class CLeftView;
 class CUnderView;
@@ -233,6 +234,8 @@ private:
     /// What the clipboard offers the paste command, asked in the background.
     std::unique_ptr<CClipboardWatch> m_clipboardWatch;
     wxWindow* m_pPaneBeforePreview = nullptr;
+    /// The keys given to the tree while a preview load keeps it disabled.
+    std::unique_ptr<CTreeKeyHold> m_treeKeys;
     wxSplitterWindow* m_wndTopSplitter = nullptr;
     wxToolBar* m_wndMainBar = nullptr;
     wxToolBar* m_wndInsertBar = nullptr;

@@ -7,6 +7,7 @@
 #include "gui/label_access_keys.h"
 #include "shell/command_enabling.h"
 #include "shell/command_ids.h"
+#include "shell/tree_key_hold.h"
 #include "shell/error_report_window.h"
 #include "shell/find_report_window.h"
 #include "shell/frame_texts.h"
@@ -303,6 +304,8 @@ void CMainFrame::OnEditPropertyForm(wxCommandEvent&) { MakeActivePane(m_pFormVie
 
 void CMainFrame::OnPreviewBusy(wxCommandEvent&) {
     m_pPaneBeforePreview = m_pActivePane;
+    // The disabled tree loses the keys: those the author goes on giving it wait for its end.
+    if (IsActive() && wxWindow::FindFocus() == m_pLeftView) m_treeKeys->Hold();
     m_pLeftView->Disable();
 }
 
@@ -310,8 +313,10 @@ void CMainFrame::OnPreviewDone(wxCommandEvent&) {
     m_pLeftView->Enable();
     if (m_pPaneBeforePreview == m_pLeftView && m_pActivePane != m_pFormView) {
         MakeActivePane(m_pLeftView);
-    } else if (m_pFormView != nullptr) {
-        GiveKeysTo(*m_pFormView);
+        m_treeKeys->Release(true);
+    } else {
+        m_treeKeys->Release(false);
+        if (m_pFormView != nullptr) GiveKeysTo(*m_pFormView);
     }
 }
 

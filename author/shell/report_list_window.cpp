@@ -11,6 +11,7 @@
 #include "checks/error_list.h"
 #include "document/kx_author_app.h"
 #include "gui/best_size_fit.h"
+#include "gui/list_keys.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -55,6 +56,7 @@ bool CReportListWindow::CreateReportWindow(wxWindow* owner, int listId, const st
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
     // A double click on a line, and Enter in the list, which the toolkit reports alike.
     m_listBox->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnOK(); });
+    KeepReturnFromTheDefaultButton(*m_listBox);  // one jump, not a second by the default button
     // The close box asks the same as the Close button.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
 

@@ -9,6 +9,7 @@
 
 #include "document/kx_author_app.h"
 #include "document/kx_message_ids.h"
+#include "gui/list_keys.h"
 #include "path/path_codec.h"
 #include "shell/dib_routines.h"
 #include "shell/sane_scanner.h"
@@ -102,6 +103,7 @@ CScannerDlg::CScannerDlg(wxWindow* parent, bool selectSource, CKXAuthorApp& app)
         ok->SetDefault();
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSourceChosen(); }, wxID_OK);
         m_sources->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnSourceChosen(); });
+        KeepReturnFromTheDefaultButton(*m_sources);  // the source is chosen once
     } else {
         top->Add(new wxStaticText(this, 1159, WxLiteral(u8"スキャナからイメージを取り込んでください...")), 0, wxALL, 8);
         m_gauge = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(300, -1));

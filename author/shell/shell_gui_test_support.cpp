@@ -2,10 +2,12 @@
 #include "shell/shell_gui_test_support.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
@@ -133,6 +135,23 @@ void ClickTreeRow(CLeftView& tree, int index) {
     mouse.MouseClick();
 }
 
+bool ClickListRow(wxListBox& list, int row) {
+    list.EnsureVisible(row);
+    RunEventsFor(200);
+    for (int y = 0; y < list.GetClientSize().y; ++y) {
+        if (list.HitTest(wxPoint(10, y)) != row) continue;
+        int bottom = y;
+        while (bottom + 1 < list.GetClientSize().y && list.HitTest(wxPoint(10, bottom + 1)) == row) ++bottom;
+        const wxPoint at = list.ClientToScreen(wxPoint(10, (y + bottom) / 2));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(at);
+        WaitUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(5));
+        mouse.MouseClick();
+        return WaitUntil([&] { return list.IsSelected(row) && wxWindow::FindFocus() == &list; });
+    }
+    return false;
+}
+
 void DragMouse(wxWindow& window, wxPoint from, wxPoint to) {
     auto send = [&](wxEventType type, wxPoint at, bool down) {
         wxMouseEvent event(type);
@@ -161,6 +180,15 @@ void RunCommand(CMainFrame& frame, int id) {
 bool IsCommandEnabled(CMainFrame& frame, int id) {
     WaitForPreview(frame);
     return IsMenuCommandEnabled(frame, id);
+}
+
+SlowPreview::SlowPreview() : processes_(PreviewWebProcesses()) {
+    for (const int pid : processes_) ::kill(pid, SIGSTOP);
+}
+
+void SlowPreview::Release() {
+    for (const int pid : processes_) ::kill(pid, SIGCONT);
+    processes_.clear();
 }
 
 std::vector<int> PreviewWebProcesses() {

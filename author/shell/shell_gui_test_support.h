@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class wxListBox;
+
 #include "gui/gui_test_support.h"
 #include "shell/kx_author_wx_app.h"
 #include "shell/output_dialogs_wx.h"
@@ -137,6 +139,9 @@ void RunCommand(CMainFrame& frame, int id);
 /// Clicks the row of the tree's item at index with the mouse at the virtual display, once the
 /// row is in view.
 void ClickTreeRow(CLeftView& tree, int index);
+/// Clicks row of list with the mouse at the virtual display, once the row is in view; true when
+/// the row is then selected and the list has the keys.
+bool ClickListRow(wxListBox& list, int row);
 
 /// The toolkit window that window (a dialog) is kept above, its transient parent: the window it
 /// belongs to on the screen; null for none.
@@ -166,6 +171,22 @@ struct RecordingBrowser {
 /// The preview's web processes: this process's children of the browser engine's web process
 /// (ended ones left out).
 [[nodiscard]] std::vector<int> PreviewWebProcesses();
+
+/// Holds the preview's web processes still for its life, so that a load asked for meanwhile
+/// lasts until it ends (as a slow preview does).
+class SlowPreview {
+public:
+    SlowPreview();
+    ~SlowPreview() { Release(); }
+    SlowPreview(const SlowPreview&) = delete;
+    SlowPreview& operator=(const SlowPreview&) = delete;
+    /// Lets the processes go on.
+    void Release();
+    [[nodiscard]] bool Holds() const { return !processes_.empty(); }
+
+private:
+    std::vector<int> processes_;
+};
 
 /// The preview page as it is on disk now.
 [[nodiscard]] std::string PreviewPage(ObservedApp& app);

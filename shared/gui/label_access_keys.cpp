@@ -1,6 +1,9 @@
 #include "gui/label_access_keys.h"
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/control.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -134,21 +137,66 @@ wxWindow* ShownLabelsControl(wxWindow& window, int key) {
     return nullptr;
 }
 
+/// Whether window is a check box or a radio button: a choice whose own text shows its letter.
+bool IsChoice(const wxWindow& window) {
+    return dynamic_cast<const wxCheckBox*>(&window) != nullptr || dynamic_cast<const wxRadioButton*>(&window) != nullptr;
+}
+
+/// Counts the choices and the push buttons under window that show access key key and take the
+/// keys now; choice is the last such choice.
+void CountShownLetter(wxWindow& window, int key, int& choices, int& buttons, wxWindow*& choice) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
+        CountShownLetter(*child, key, choices, buttons, choice);
+        if (!child->IsEnabled() || AccessKeyOf(child->GetLabel()) != key) continue;
+        if (IsChoice(*child)) {
+            ++choices;
+            choice = child;
+        } else if (dynamic_cast<wxButton*>(child) != nullptr) {
+            ++buttons;
+        }
+    }
+}
+
+/// The one choice of window's that shows access key key beside a push button showing it too
+/// (a wizard page's "選択(&B)" and the frame's "< 戻る(&B)"); null when there is no such pair, or
+/// several choices show the letter (the toolkit then takes turns among them as usual).
+wxWindow* ChoiceSharingALetterWithAButton(wxWindow& window, int key) {
+    int choices = 0, buttons = 0;
+    wxWindow* choice = nullptr;
+    CountShownLetter(window, key, choices, buttons, choice);
+    return choices == 1 && buttons > 0 ? choice : nullptr;
+}
+
+/// Gives the keys to choice and chooses it, as its letter does where no other control shows it.
+void GoToChoice(wxWindow& choice) {
+    using Activate = int (*)(void*, int);
+    static const auto activate = ToolkitFunction<Activate>("gtk_widget_mnemonic_activate");
+    choice.SetFocus();
+    if (activate != nullptr) static_cast<void>(activate(choice.GetHandle(), 0));
+}
+
 /// The toolkit's "mnemonic-activate" of a button, check box or radio button (data: the control)
 /// whose letter a label also shows: the toolkit takes turns among the controls that show one
 /// letter, so that the letter went to the label's control or pressed the button by the last
 /// press. While such a label is shown (the toolkit calls this one of several), the letter goes
 /// to the label's control every time: the label stands among the controls the author is filling
-/// in, and a letter never presses a button while another control shows it. Alone the button
-/// is pressed as usual.
+/// in, and a letter never presses a button while another control shows it. A check box or
+/// radio button is its own label: its letter, shown by a push button too, chooses it every time.
+/// Alone the button is pressed as usual.
 int YieldToLabel(void* /*button*/, int groupCycling, void* data) {
     if (groupCycling == 0) return 0;
     auto* button = static_cast<wxWindow*>(data);
     wxWindow* top = wxGetTopLevelParent(button);
     if (top == nullptr) return 0;
-    wxWindow* control = ShownLabelsControl(*top, AccessKeyOf(button->GetLabel()));
-    if (control == nullptr) return 0;
-    GiveKeysTo(control);
+    const int key = AccessKeyOf(button->GetLabel());
+    if (wxWindow* control = ShownLabelsControl(*top, key)) {
+        GiveKeysTo(control);
+        return 1;
+    }
+    wxWindow* choice = ChoiceSharingALetterWithAButton(*top, key);
+    if (choice == nullptr) return 0;
+    GoToChoice(*choice);
     return 1;
 }
 
@@ -166,12 +214,13 @@ void YieldLettersOfLabels(wxWindow& window, const std::set<int>& keys) {
 }
 
 /// Links the labels under window to their controls (once each, however often the dialog shows),
-/// and notes the letters of the labels linked.
+/// and notes the letters of the labels linked and of the check boxes and radio buttons.
 void LinkLabels(wxWindow& window, std::set<int>& keys) {
     for (wxWindow* child : window.GetChildren()) {
         if (child->IsTopLevel()) continue;
         LinkLabels(*child, keys);
         const int key = AccessKeyOf(child->GetLabel());
+        if (key != 0 && IsChoice(*child)) keys.insert(key);
         if (key == 0 || !IsLabel(*child)) continue;
         if (child->GetClientData() != nullptr) {
             keys.insert(key);

@@ -17,8 +17,11 @@ namespace kx {
 /// then goes there, as the label's letter promises. The toolkit otherwise found no target for
 /// such a label and gave the keys to nothing (or, for a group box, pressed the dialog's default
 /// button). A button, check box or radio button that shows the letter of a label shown beside
-/// it gives the letter to the label's control (the toolkit took turns between them); alone it
-/// takes its letter as usual. Labels without a control after them are left as they are.
+/// it gives the letter to the label's control (the toolkit took turns between them); a push
+/// button that shows the letter of a check box or radio button shown beside it (a wizard's
+/// "< 戻る(&B)" and its page's "選択(&B)") gives the letter to that choice, which takes the keys
+/// and is chosen; alone it takes its letter as usual. Labels without a control after them are
+/// left as they are.
 void LinkLabelsToTheirControls(wxWindow& window);
 
 /// Whether label, as LinkLabelsToTheirControls linked it, names controls that are shown but all

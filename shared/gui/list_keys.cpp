@@ -9,7 +9,16 @@
 
 namespace kx {
 
+void KeepReturnFromTheDefaultButton(wxListBox& list) {
+    // The toolkit's window presses its focused control in place of the default button when that
+    // control takes the default itself; the list's view does nothing when pressed so.
+    using SetReceivesDefault = void (*)(void*, int);
+    static const auto setReceivesDefault = ToolkitFunction<SetReceivesDefault>("gtk_widget_set_receives_default");
+    if (setReceivesDefault != nullptr && list.m_treeview != nullptr) setReceivesDefault(list.m_treeview, 1);
+}
+
 void OnRowDoubleClickedOrSpace(wxListBox& list, std::function<void()> choose) {
+    KeepReturnFromTheDefaultButton(list);
     list.Bind(wxEVT_LISTBOX_DCLICK, [choose = std::move(choose)](wxCommandEvent&) {
         if (!ToolkitEventIsEnterKey()) choose();
     });

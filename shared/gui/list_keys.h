@@ -10,6 +10,15 @@ namespace kx {
 /// Calls choose at a double click on list and at Space on the row the keys stand on, never at
 /// Return (or the keypad's Enter): the toolkit takes both keys as a double click on that row, so
 /// that a list whose double click adds its row added it at every Return, and twice after Space.
+/// Return in list presses nothing either: see KeepReturnFromTheDefaultButton.
 void OnRowDoubleClickedOrSpace(wxListBox& list, std::function<void()> choose);
+
+/// Return (or the keypad's Enter) in list never presses its window's default button. The
+/// toolkit's list takes Return as a double click on its selected row and then presses the
+/// window's default button as well, so that Return in a list whose double click adds a row
+/// closed the dialog as OK, and in a list whose double click chooses or opens, the default
+/// button acted a second time after the row's own action (after the dialog it opened, too).
+/// The list still reports Return as a double click.
+void KeepReturnFromTheDefaultButton(wxListBox& list);
 
 }  // namespace kx
