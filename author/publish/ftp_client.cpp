@@ -185,8 +185,8 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
             const std::uint64_t elapsed = endTime > startTime ? endTime - startTime : 0;
             progress.SetStatusText(FtpRemainingText(localPath, EstimateRemainingMs(total, copied, elapsed)));
         }
+        // The window takes the author's input all the while the request waits beside it.
         progress.SetPos(copied);
-        progress.PumpMessages(PUMP_MS);
         if (progress.IsCancelled()) {
             cancelled = true;
             return CFtpConnection::ABORT_TRANSFER;
