@@ -35,7 +35,6 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
-#include "gui/event_pump.h"
 #include "gui/layout_check.h"
 #include "path/path_codec.h"
 #include "publish/ftp_save_texts.h"
@@ -441,13 +440,18 @@ TEST_F(FtpDialogsGui, TheCopyWindowOfAStalledReadIsPaintedAndARealClickOnItsCanc
             ASSERT_TRUE(testing::WaitUntil([&] { return shape->IsShownOnScreen() && shape->WasPainted(); }));
             testing::ScreenObserver screen;
             ASSERT_TRUE(screen.Connected());
-            const wxPoint origin = screen.OriginOf(testing::DisplayWindowOf(shape->GetHandle()));
+            const unsigned long shown = testing::DisplayWindowOf(shape->GetHandle());
+            const wxPoint origin = screen.OriginOf(shown);
             statusPlace = shape->GetStatus()->GetScreenRect();
             statusPlace.Offset(-origin);
             cancelPlace = shape->FindWindow(wxID_CANCEL)->GetScreenRect();
             cancelPlace.Offset(-origin);
             shape->Destroy();
-            RunEventsFor(200);
+            // Gone from the window manager's list before the watch reads the windows in it.
+            ASSERT_TRUE(testing::WaitUntil([&] {
+                const std::vector<unsigned long> managed = testing::StackedWindows();
+                return std::find(managed.begin(), managed.end(), shown) == managed.end();
+            }));
         }
         std::thread watcher([&] {
             testing::ScreenObserver screen;
