@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -108,6 +109,13 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
     if (!total) return -1;
     std::string server, folder, file;
     ParseFtpUrl(address, server, folder, file);
+    // Every request of the upload runs beside the window, which takes the author's input and
+    // repaints meanwhile, bytes coming or not.
+    connection.SetWaiter([&progress](const std::function<bool()>& ready) { progress.WaitUntil(ready); });
+    struct WaiterEnd {
+        CFtpConnection& connection;
+        ~WaiterEnd() { connection.SetWaiter({}); }
+    } const waiterEnd{connection};
     if (folder != "/" && !connection.SetCurrentDirectory(folder, true)) {
         m_strError = FtpFailedFileLine(folder, connection.LastFailure().code, connection.LastFailure().reason);
         return -1;
@@ -177,8 +185,8 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
             const std::uint64_t elapsed = endTime > startTime ? endTime - startTime : 0;
             progress.SetStatusText(FtpRemainingText(localPath, EstimateRemainingMs(total, copied, elapsed)));
         }
+        // The window takes the author's input all the while the request waits beside it.
         progress.SetPos(copied);
-        progress.PumpMessages(PUMP_MS);
         if (progress.IsCancelled()) {
             cancelled = true;
             return CFtpConnection::ABORT_TRANSFER;
@@ -187,8 +195,12 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
         return block;
     };
 
-    if (connection.Store(remoteName, size, source)) return 0;
-    if (cancelled) {
+    // The cancel ends the copy at once, also while the server takes no byte.
+    connection.SetWaitTick([&progress] { return !progress.IsCancelled(); });
+    const bool stored = connection.Store(remoteName, size, source);
+    connection.SetWaitTick({});
+    if (stored) return 0;
+    if (cancelled || progress.IsCancelled()) {
         connection.Remove(remoteName);  // the partly written copy
         return 1;
     }

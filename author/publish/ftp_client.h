@@ -28,7 +28,7 @@ public:
     /// The remaining time is measured over this many blocks.
     static constexpr int BLOCKS_PER_MEASUREMENT = 11;
     static constexpr std::uint64_t BYTES_PER_ESTIMATE_UNIT = 102400;
-    /// Input is handled this long after the status text and after each block.
+    /// Input is handled this long after the status text of each file.
     static constexpr unsigned PUMP_MS = 10;
 
     CFtpClient();

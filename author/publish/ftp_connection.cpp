@@ -12,9 +12,16 @@
 
 #include <curl/curl.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "publish/ftp_remote_path.h"
 #include "publish/ftp_texts.h"
@@ -58,12 +65,6 @@ struct ReadContext {
     const CFtpConnection::BlockSource* source;
     bool aborted = false;
 };
-
-/// The transfer library's progress call: asks the connection's wait tick whether to go on.
-int AskWaitTick(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto& tick = *static_cast<const CFtpConnection::WaitTick*>(userdata);
-    return tick && !tick() ? 1 : 0;
-}
 
 size_t ReadBlock(char* buf, size_t size, size_t count, void* userdata) {
     auto* context = static_cast<ReadContext*>(userdata);
@@ -118,15 +119,43 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
     return 0;
 }
 
+/// How long the transfer queue waits for its sockets at most between two looks at a cancel,
+/// when nothing else wakes it.
+constexpr int kQueueWaitMs = 1000;
+/// The same when the wait tick is asked on the thread of the transfer itself.
+constexpr int kTickedQueueWaitMs = 20;
+
 }  // namespace
 
+/// The exchange of a request running beside the calling thread with that thread: the job it
+/// hands over (a source's or a sink's call), and whether the request is over.
+struct CFtpConnection::Beside {
+    std::mutex mutex;
+    std::condition_variable handed;
+    const std::function<void()>* job = nullptr;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
+    std::thread::id caller = std::this_thread::get_id();
+};
+
 CFtpConnection::CFtpConnection() {
-    if (InitialiseLibrary()) m_curl = curl_easy_init();
+    if (InitialiseLibrary()) {
+        m_curl = curl_easy_init();
+        m_multi = curl_multi_init();
+        if (m_multi == nullptr && m_curl != nullptr) {
+            curl_easy_cleanup(Handle(m_curl));
+            m_curl = nullptr;
+        }
+    }
     m_errorBuffer.assign(CURL_ERROR_SIZE + 1, '\0');
 }
 
 CFtpConnection::~CFtpConnection() {
     Wipe(m_password);
+    if (m_multi != nullptr) {
+        DropConnection();
+        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+    }
     if (m_curl != nullptr) curl_easy_cleanup(Handle(m_curl));
 }
 
@@ -159,15 +188,13 @@ void CFtpConnection::ResetRequest() {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, m_options.connectTimeoutMs);
     const long replySeconds = std::max(1L, (m_options.responseTimeoutMs + 999) / 1000);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
+    // The library counts the time a kept connection lay idle against the wait for its next
+    // reply: one idle for half the bound is not used again, the next request logs on anew.
+    curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, std::max(1L, replySeconds / 2));
     curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, m_options.responseTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_options.stalledTransferSeconds);
     curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
-    if (m_waitTick) {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &AskWaitTick);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &m_waitTick);
-    }
     // Explicit FTPS: "AUTH TLS" first; the logon, commands and data then go encrypted ("PROT P"),
     // or the request fails. Only a logon the author let go unencrypted asks for no TLS. The
     // certificate checks keep the library's defaults, which check the chain and the name.
@@ -181,10 +208,119 @@ void CFtpConnection::ResetRequest() {
                      static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
 }
 
+void CFtpConnection::OnCallingThread(const std::function<void()>& job) {
+    Beside* beside = m_beside;
+    if (beside == nullptr || std::this_thread::get_id() == beside->caller) {
+        job();
+        return;
+    }
+    std::unique_lock lock(beside->mutex);
+    beside->job = &job;
+    beside->handed.wait(lock, [beside] { return beside->job == nullptr; });
+}
+
+int CFtpConnection::Run() {
+    CURL* easy = Handle(m_curl);
+    auto* queue = static_cast<CURLM*>(m_multi);
+    m_controlSocket = -1;
+    if (curl_multi_add_handle(queue, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+    Beside beside;
+    const bool besideCaller = static_cast<bool>(m_waiter);
+    CURLcode result = CURLE_OK;
+    const auto transfer = [&] {
+        const int waitMs = !besideCaller && m_waitTick ? kTickedQueueWaitMs : kQueueWaitMs;
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(queue, &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                return;
+            }
+            int left = 0;
+            while (const CURLMsg* message = curl_multi_info_read(queue, &left)) {
+                if (message->msg != CURLMSG_DONE || message->easy_handle != easy) continue;
+                result = message->data.result;
+                // The connection kept for the next request, while it is sure to be open.
+                curl_socket_t socket = CURL_SOCKET_BAD;
+                if (curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD) {
+                    m_controlSocket = socket;
+                }
+                return;
+            }
+            if (running == 0) {
+                result = CURLE_FAILED_INIT;  // ended without a result: never taken for success
+                return;
+            }
+            if (!besideCaller && m_waitTick && !m_waitTick()) beside.cancel = true;
+            if (beside.cancel) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                return;
+            }
+            curl_multi_poll(queue, nullptr, 0, waitMs, nullptr);
+        }
+    };
+    if (!besideCaller) {
+        transfer();
+    } else {
+        m_beside = &beside;
+        std::thread worker([&] {
+            transfer();
+            beside.finished = true;
+        });
+        const auto ready = [&] {
+            const std::function<void()>* job = nullptr;
+            {
+                std::lock_guard lock(beside.mutex);
+                job = beside.job;
+            }
+            if (job != nullptr) {
+                (*job)();
+                std::lock_guard lock(beside.mutex);
+                beside.job = nullptr;
+                beside.handed.notify_all();
+            }
+            if (!beside.cancel && m_waitTick && !m_waitTick()) {
+                beside.cancel = true;
+                curl_multi_wakeup(queue);
+            }
+            return beside.finished.load();
+        };
+        m_waiter(ready);
+        // A waiter that gave up early still hands the jobs over until the request is over.
+        while (!ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        worker.join();
+        m_beside = nullptr;
+    }
+    // A request taken out before its end ends it, and closes its connection without a word.
+    curl_multi_remove_handle(queue, easy);
+    return result;
+}
+
+bool CFtpConnection::LostKeptConnection(int result) const {
+    if (result == CURLE_OK || result == CURLE_ABORTED_BY_CALLBACK || result == CURLE_LOGIN_DENIED) return false;
+    CURL* easy = Handle(m_curl);
+    long connects = 0;
+    curl_off_t received = 0;
+    curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &connects);
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    if (connects != 0 || received != 0 || m_sourceStarted) return false;
+    // The reply of a server closing the connection (which the library reports as a time-out),
+    // or a connection gone without a word; a server that only stays silent is not asked twice.
+    if (m_replies.last.starts_with("421")) return true;
+    return m_replies.last.empty() && result != CURLE_OPERATION_TIMEDOUT && result != CURLE_FTP_ACCEPT_TIMEOUT;
+}
+
 bool CFtpConnection::Perform() {
-    m_errorBuffer.assign(m_errorBuffer.size(), '\0');
-    m_replies = {};
-    const CURLcode rc = curl_easy_perform(Handle(m_curl));
+    const auto once = [this] {
+        m_errorBuffer.assign(m_errorBuffer.size(), '\0');
+        m_replies = {};
+        m_sourceStarted = false;
+        return static_cast<CURLcode>(Run());
+    };
+    CURLcode rc = once();
+    if (rc != CURLE_OK && LostKeptConnection(rc)) {
+        DropConnection();
+        rc = once();
+    }
     m_lastResult = rc;
     if (rc == CURLE_OK) {
         m_failure = {};
@@ -290,13 +426,17 @@ std::string CFtpConnection::SiteName() const {
 }
 
 void CFtpConnection::DropConnection() {
-    if (m_curl == nullptr) return;
-    // A new handle: the old one takes its cached connection with it. What the server says to
-    // the farewell is not the reply of any request of ours.
-    curl_easy_setopt(Handle(m_curl), CURLOPT_DEBUGFUNCTION, nullptr);
-    curl_easy_setopt(Handle(m_curl), CURLOPT_VERBOSE, 0L);
-    curl_easy_cleanup(Handle(m_curl));
-    m_curl = InitialiseLibrary() ? curl_easy_init() : nullptr;
+    if (m_multi == nullptr) return;
+    // The kept connection is shut before the queue closes it: the farewell then fails at once
+    // instead of waiting for the reply of a server that may never give one.
+    if (m_controlSocket >= 0) ::shutdown(m_controlSocket, SHUT_RDWR);
+    m_controlSocket = -1;
+    curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+    m_multi = curl_multi_init();
+    if (m_multi == nullptr && m_curl != nullptr) {
+        curl_easy_cleanup(Handle(m_curl));
+        m_curl = nullptr;
+    }
 }
 
 void CFtpConnection::Close() {
@@ -431,7 +571,13 @@ bool CFtpConnection::StartFileRequest(std::string_view name) {
 bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const BlockSource& source) {
     if (!StartFileRequest(name)) return false;
     CURL* curl = Handle(m_curl);
-    ReadContext context{&source};
+    const BlockSource onCaller = [&](char* buf, std::size_t size) {
+        m_sourceStarted = true;
+        std::size_t n = 0;
+        OnCallingThread([&] { n = source(buf, size); });
+        return n;
+    };
+    ReadContext context{&onCaller};
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
@@ -448,7 +594,12 @@ bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const Bloc
 bool CFtpConnection::Retrieve(std::string_view name, const BlockSink& sink) {
     if (!StartFileRequest(name)) return false;
     CURL* curl = Handle(m_curl);
-    WriteContext context{&sink};
+    const BlockSink onCaller = [&](const char* data, std::size_t size) {
+        bool goOn = false;
+        OnCallingThread([&] { goOn = sink(data, size); });
+        return goOn;
+    };
+    WriteContext context{&onCaller};
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBlock);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);

@@ -75,8 +75,11 @@ public:
     using BlockSink = std::function<bool(const char* data, std::size_t size)>;
     static constexpr std::size_t ABORT_TRANSFER = static_cast<std::size_t>(-1);
     /// Asked again and again while a request runs, whether bytes come or not; false ends the
-    /// request with the cancelled failure.
+    /// request at once with the cancelled failure.
     using WaitTick = std::function<bool()>;
+    /// Waits on the calling thread while a request runs on a thread of its own: calls ready()
+    /// every few milliseconds and returns once it answers true.
+    using Waiter = std::function<void(const std::function<bool()>& ready)>;
 
     CFtpConnection();
     ~CFtpConnection();
@@ -128,6 +131,11 @@ public:
 
     /// The wait tick of the requests from now on; an empty one for none.
     void SetWaitTick(WaitTick tick) { m_waitTick = std::move(tick); }
+    /// The waiter of the requests from now on. With one, each request runs beside the calling
+    /// thread, which waits in it; the sources, sinks and the wait tick are still called on the
+    /// calling thread, from inside ready(). Without one (empty), requests run on the calling
+    /// thread.
+    void SetWaiter(Waiter waiter) { m_waiter = std::move(waiter); }
 
 private:
     /// "ftp://" + server, with the port given to Open.
@@ -141,8 +149,18 @@ private:
     /// Sets the handle up afresh for a request on the file name of the current folder; false
     /// (the failure kept) without a connection or for a name that would leave the folder.
     bool StartFileRequest(std::string_view name);
-    /// Runs the request set up on the handle; on failure fills m_failure.
+    /// Runs the request set up on the handle; on failure fills m_failure. A request that found
+    /// the kept connection closed by the server (as servers close an idle one) before anything
+    /// of it moved runs once more on a new connection, logged on anew.
     bool Perform();
+    /// Runs the request once through the connection's transfer queue, beside the calling
+    /// thread when there is a waiter; the transfer library's result.
+    int Run();
+    /// Whether the request that ended with result failed only because the connection it reused
+    /// was gone, before any of its bytes moved.
+    [[nodiscard]] bool LostKeptConnection(int result) const;
+    /// Calls job on the thread that made the request (at once when that is this one).
+    void OnCallingThread(const std::function<void()>& job);
     /// A request without a transfer: logs on and learns the logon folder.
     bool LogOn();
     /// Reads the listing of the current folder sent for command into text.
@@ -155,7 +173,12 @@ private:
     void DropConnection();
     bool Fail(int code, std::string text, std::string_view reason = {});
 
+    struct Beside;
     void* m_curl = nullptr;  // CURL*, kept opaque so users need not include the library
+    void* m_multi = nullptr;  // CURLM*: the queue the requests run in, which keeps the connection
+    int m_controlSocket = -1;  ///< the socket of the kept connection after the last request; -1: none known
+    bool m_sourceStarted = false;  ///< the running request's source was asked for bytes
+    Beside* m_beside = nullptr;  ///< the running request's exchange with the calling thread
     std::string m_server;
     int m_port = 0;
     std::string m_user;
@@ -169,6 +192,7 @@ private:
     bool m_plain = false;  ///< the author let this logon go unencrypted
     FtpFailure m_failure;
     WaitTick m_waitTick;
+    Waiter m_waiter;
 };
 
 }  // namespace kx

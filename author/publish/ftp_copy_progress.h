@@ -1,8 +1,11 @@
 // The copy progress window an upload drives, as the transfer sees it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <thread>
 
 namespace kx {
 
@@ -20,6 +23,14 @@ public:
     virtual void SetStatusText(std::string_view text) = 0;
     /// Handles waiting user input until at least ms milliseconds have passed since the call.
     virtual void PumpMessages(unsigned ms) = 0;
+    /// Handles user input until ready() answers true, asking it every few milliseconds (a
+    /// transfer running beside the window meanwhile).
+    virtual void WaitUntil(const std::function<bool()>& ready) {
+        while (!ready()) {
+            PumpMessages(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     /// True once the author pressed the cancel button.
     [[nodiscard]] virtual bool IsCancelled() const = 0;
     /// Closes the window and enables the parent window again.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <system_error>
 
 #include "path/path_codec.h"
@@ -19,13 +20,21 @@ constexpr unsigned kPumpMs = 1;
 
 }  // namespace
 
-CFtpOutputFolder::Reading::Reading(CFtpOutputFolder& folder, std::string_view name)
-    : m_connection(folder.m_connection) {
-    folder.m_progress.SetStatusText(FtpCheckingText(name));
+CFtpOutputFolder::Waiting::Waiting(CFtpOutputFolder& folder) : m_connection(folder.m_connection) {
+    FtpCopyProgress& progress = folder.m_progress;
+    m_connection.SetWaiter([&progress](const std::function<bool()>& ready) { progress.WaitUntil(ready); });
     m_connection.SetWaitTick([&folder] { return folder.GoOn(); });
 }
 
-CFtpOutputFolder::Reading::~Reading() { m_connection.SetWaitTick({}); }
+CFtpOutputFolder::Waiting::~Waiting() {
+    m_connection.SetWaitTick({});
+    m_connection.SetWaiter({});
+}
+
+CFtpOutputFolder::Reading::Reading(CFtpOutputFolder& folder, std::string_view name)
+    : m_waiting(folder) {
+    folder.m_progress.SetStatusText(FtpCheckingText(name));
+}
 
 bool CFtpOutputFolder::GoOn() {
     if (m_cancelled) return false;
@@ -97,6 +106,7 @@ bool CFtpOutputFolder::HoldsBytesOf(std::string_view name, std::string_view sour
 
 FolderFileFacts CFtpOutputFolder::Facts(std::string_view name) {
     FolderFileFacts facts{.path = m_connection.GetCurrentDirectoryUrl() + std::string(name)};
+    const Waiting waiting(*this);
     std::uint64_t size = 0;
     if (m_connection.GetFileFacts(name, size, facts.time)) facts.size = size;
     return facts;

@@ -34,16 +34,25 @@ public:
     bool Cancelled() const override { return m_cancelled; }
 
 private:
-    /// While it lives the connection's requests show name in the window and end on its cancel.
-    class Reading {
+    /// While it lives the connection's requests run beside the window, which takes the
+    /// author's input meanwhile, and end on its cancel.
+    class Waiting {
     public:
-        Reading(CFtpOutputFolder& folder, std::string_view name);
-        ~Reading();
-        Reading(const Reading&) = delete;
-        Reading& operator=(const Reading&) = delete;
+        explicit Waiting(CFtpOutputFolder& folder);
+        ~Waiting();
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
 
     private:
         CFtpConnection& m_connection;
+    };
+    /// Waiting, with name shown in the window.
+    class Reading {
+    public:
+        Reading(CFtpOutputFolder& folder, std::string_view name);
+
+    private:
+        Waiting m_waiting;
     };
 
     /// Lets the window take the author's input now and then; false once the author cancelled.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "constants/kx_constants.h"
 #include "document/fake_page_output.h"
@@ -348,6 +349,31 @@ TEST(FtpSaveFolderReads, APictureAPageThatCannotBeReadMayUseIsNeverReplacedUnask
             }
         }
     }
+}
+
+/// A server closes a connection left idle while the author decides on the overwrite question;
+/// the save logs on again and goes on, and stores every file it says it stored.
+TEST(FtpSaveFolderReads, AConnectionClosedWhileTheAuthorDecidesIsOpenedAgainAndTheSaveGoesOn) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"refuse=first.htm", "idle=1"}));
+    OwnServerMaterial earlier(server, 5);
+    const std::string earlierPicture = earlier.MakeGif("a/pic.gif", 1, 1);
+    earlier.SaveWithFigure(earlierPicture, "first.htm");
+    ASSERT_EQ(earlier.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+
+    OwnServerMaterial m(server, 5);
+    const std::string picture = m.MakeGif("b/pic.gif", 2, 3);
+    m.host.overwriteAnswers.assign({OverwriteAnswer::No});
+    // Long past the server's patience with an idle connection.
+    m.host.whileAskingOverwrite = [] { std::this_thread::sleep_for(std::chrono::seconds(3)); };
+    m.SaveWithFigure(picture, "second.htm");
+
+    ASSERT_EQ(m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).size(), 1u);
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_NE(server.Read("dir/second.htm").find("\"pic2.gif\""), std::string::npos);
+    EXPECT_EQ(server.Read("dir/pic2.gif"), ReadLocal(picture));
+    EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(earlierPicture));
+    EXPECT_EQ(m.doc.m_bPagesWritten, 1);
 }
 
 /// The folder is read in the copy window, which names what is read; its cancel ends a read

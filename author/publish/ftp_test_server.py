@@ -2,6 +2,7 @@
 """A throw-away FTP server on 127.0.0.1 for the transfer tests.
 
 Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
+                          [refuse-store=NAME] [no-quit] [idle=SECONDS]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
@@ -10,7 +11,10 @@ serves explicit FTPS, the logon and commands only over TLS (AUTH TLS), with a se
 for 127.0.0.1 that it makes and writes to CERTFILE (PEM) before it prints its port, so that a client
 can trust it as its CA. With "stall=NAME" a RETR of a file called NAME (in any folder) starts, sends
 the first bytes of the file and then nothing more, as a server that hangs halfway; with
-"refuse=NAME" such a RETR is refused with 550. Both options may be given more than once.
+"refuse=NAME" such a RETR is refused with 550, with "refuse-store=NAME" a STOR. These options may be
+given more than once. With "no-quit" the server never answers QUIT (the connection stays open until
+the client closes it). With "idle=SECONDS" a control connection idle that long is closed (after a
+421 reply), as servers close idle connections.
 """
 import os
 import sys
@@ -40,10 +44,22 @@ class Cp932Handler(FTPHandler):
         return data.decode("cp932", self.unicode_errors)
 
 
-def misbehaving(handler, stalled, refused):
-    """handler, stalling or refusing the RETR of the files of the given names."""
+def misbehaving(handler, stalled, refused, refused_stores, no_quit):
+    """handler, stalling or refusing the RETR of the files of the given names, refusing the STOR
+    of the others, and not answering QUIT when no_quit is set."""
 
     class Misbehaving(handler):
+        def ftp_STOR(self, file, mode="w"):
+            if os.path.basename(file) in refused_stores:
+                self.respond("550 Not allowed.")
+                return None
+            return super().ftp_STOR(file, mode)
+
+        def ftp_QUIT(self, line):
+            if no_quit:
+                return None
+            return super().ftp_QUIT(line)
+
         def ftp_RETR(self, file):
             name = os.path.basename(file)
             if name in refused:
@@ -109,8 +125,10 @@ def main():
             handler = Cp932TlsHandler
     stalled = {o[6:] for o in options if o.startswith("stall=")}
     refused = {o[7:] for o in options if o.startswith("refuse=")}
-    if stalled or refused:
-        handler = misbehaving(handler, stalled, refused)
+    refused_stores = {o[13:] for o in options if o.startswith("refuse-store=")}
+    no_quit = "no-quit" in options
+    if stalled or refused or refused_stores or no_quit:
+        handler = misbehaving(handler, stalled, refused, refused_stores, no_quit)
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmwMT")
     handler.authorizer = authorizer
@@ -119,6 +137,9 @@ def main():
         handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items() if k != "MLSD"}
     handler.banner = "kx test server"
     handler.timeout = 30
+    for option in options:
+        if option.startswith("idle="):
+            handler.timeout = float(option[5:])
     # A refused password is answered at once, so the tests stay fast.
     handler.auth_failed_timeout = 0.01
     server = FTPServer(("127.0.0.1", 0), handler)

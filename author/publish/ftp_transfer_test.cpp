@@ -12,8 +12,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
+#include <thread>
 
 #include "document/kx_author_app.h"
 #include "document/recording_document_host.h"
@@ -495,6 +497,86 @@ TEST_F(FtpTransfer, TheStoredLogonAndTheSecretStorePasswordOpenTheServer) {
     // The server comes from the address given, not from the stored site.
     EXPECT_EQ(client.UploadFiles({page}, "ftp://127.0.0.1/s/page.htm", settings[1], settings[2], progress), 0);
     EXPECT_EQ(server_->Read("s/page.htm"), "p");
+}
+
+/// Options reaching a server of the test's own that wait long for each reply, as the program's
+/// own settings do.
+FtpConnectOptions PatientOptions(const FtpTestServer& server) {
+    FtpConnectOptions options;
+    options.port = server.Port();
+    options.connectTimeoutMs = 3000;
+    options.responseTimeoutMs = 20000;
+    options.stalledTransferSeconds = 20;
+    options.plainLogonGate = std::make_shared<testing::AllowPlainLogon>();
+    return options;
+}
+
+/// Files the server refuses each drop the connection after them, and the last one leaves it; a
+/// server that never answers the farewell holds none of these, and the window takes the
+/// author's input all through the upload.
+TEST(FtpLeaving, RefusedFilesAndAServerThatNeverAnswersTheFarewellCostNoWait) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"refuse-store=a.gif", "refuse-store=b.gif", "refuse-store=c.gif", "no-quit"}));
+    ScratchFolder local;
+    std::vector<std::string> files;
+    for (const char* name : {"page.htm", "a.gif", "b.gif", "c.gif", "d.gif"}) files.push_back(local.MakeFile(name, name));
+    CFtpClient client;
+    client.SetConnectOptions(PatientOptions(server));
+    RecordingProgress progress;
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(client.UploadFiles(files, "ftp://127.0.0.1/dir/page.htm", FtpTestServer::USER, FtpTestServer::PASSWORD,
+                                 progress),
+              -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+    EXPECT_EQ(server.Listing(), "dir/\ndir/d.gif\ndir/page.htm\n");
+    const std::string error = client.GetError();
+    for (const char* name : {"a.gif\n  550 ", "b.gif\n  550 ", "c.gif\n  550 "}) {
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+    }
+    EXPECT_GT(progress.pumps, 0);
+}
+
+/// A server closes a connection left idle; the next request of any kind logs on again and does
+/// its work, and a request that fails on its own is not repeated.
+TEST(FtpLeaving, AConnectionTheServerClosedWhileIdleIsOpenedAgainForTheNextRequest) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"idle=1"}));
+    std::filesystem::create_directories(server.Home() / "dir");
+    std::ofstream(server.Home() / "dir/old.htm", std::ios::binary) << "old";
+    CFtpConnection connection;
+    ASSERT_TRUE(connection.Open("127.0.0.1", server.Port(), FtpTestServer::USER, FtpTestServer::PASSWORD,
+                                PatientOptions(server)));
+    ASSERT_TRUE(connection.SetCurrentDirectory("/dir/", false));
+    const auto idle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2500)); };
+
+    idle();
+    const std::string bytes = "new page";
+    std::size_t sent = 0;
+    EXPECT_TRUE(connection.Store("new.htm", bytes.size(), [&](char* buf, std::size_t room) -> std::size_t {
+        const std::size_t n = std::min(room, bytes.size() - sent);
+        std::copy_n(bytes.data() + sent, n, buf);
+        sent += n;
+        return n;
+    })) << connection.LastFailure().reason;
+    EXPECT_EQ(server.Read("dir/new.htm"), bytes);
+
+    idle();
+    std::vector<FtpFindEntry> entries;
+    EXPECT_TRUE(connection.FindFiles("*.htm", entries)) << connection.LastFailure().reason;
+    EXPECT_EQ(entries.size(), 2u);
+
+    idle();
+    std::string read;
+    EXPECT_TRUE(connection.Retrieve("old.htm", [&](const char* data, std::size_t size) {
+        read.append(data, size);
+        return true;
+    })) << connection.LastFailure().reason;
+    EXPECT_EQ(read, "old");
+
+    idle();
+    EXPECT_FALSE(connection.Remove("missing.htm"));
+    EXPECT_TRUE(connection.LastFailure().reason.starts_with("550")) << connection.LastFailure().reason;
 }
 
 }  // namespace

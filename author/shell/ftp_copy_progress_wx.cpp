@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <chrono>
 #include <climits>
 
 #include "gui/best_size_fit.h"
@@ -48,6 +49,10 @@ CFtpCopyProgressDialog::CFtpCopyProgressDialog(wxWindow* parent)
             event.Skip();
         }
     });
+    Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        m_bPainted = true;
+        event.Skip();
+    });
     SetEscapeId(wxID_NONE);
     CProgramDialogs::PlaceOnMainWindow(*this);
 }
@@ -85,6 +90,13 @@ void WxFtpCopyProgress::Create() {
     m_dialog = dialog;
     if (parent != nullptr) parent->Disable();
     dialog->Show();
+    // The window is on the screen with its text and button before the transfer asks the server
+    // for anything; a window manager that never shows it holds the transfer no longer than this.
+    const auto shownBy = std::chrono::steady_clock::now() + SHOW_WAIT;
+    CommandWait(WaitLets::ProgramWork, dialog).Until([&] {
+        return !m_dialog || (m_dialog->IsShownOnScreen() && m_dialog->WasPainted()) ||
+               std::chrono::steady_clock::now() >= shownBy;
+    });
 }
 
 void WxFtpCopyProgress::SetRange(std::uint64_t total) {
@@ -100,6 +112,10 @@ void WxFtpCopyProgress::SetStatusText(std::string_view text) {
 }
 
 void WxFtpCopyProgress::PumpMessages(unsigned ms) { CommandWait(WaitLets::ProgramWork, m_dialog.get()).For(ms); }
+
+void WxFtpCopyProgress::WaitUntil(const std::function<bool()>& ready) {
+    CommandWait(WaitLets::ProgramWork, m_dialog.get()).Until(ready);
+}
 
 bool WxFtpCopyProgress::IsCancelled() const { return m_bCancelled || (m_dialog && m_dialog->m_bCancelled); }
 

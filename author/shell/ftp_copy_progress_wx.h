@@ -6,7 +6,9 @@
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "gui/command_wait.h"
@@ -37,6 +39,8 @@ public:
 
     [[nodiscard]] wxGauge* GetProgressBar() const { return m_progress; }
     [[nodiscard]] wxStaticText* GetStatus() const { return m_status; }
+    /// Whether the window was painted on the screen since it was shown.
+    [[nodiscard]] bool WasPainted() const { return m_bPainted; }
     /// Lets the held windows go with the window.
     bool Destroy() override;
 
@@ -49,18 +53,23 @@ private:
     wxGauge* m_progress = nullptr;
     wxActivityIndicator* m_animation = nullptr;
     unsigned m_nScaleShift = 0;
+    bool m_bPainted = false;
 };
 
 /// The copy progress of an upload on a CFtpCopyProgressDialog over the program's main window,
 /// which is disabled from Create to Destroy. One object serves one upload after another.
 class WxFtpCopyProgress final : public FtpCopyProgress {
 public:
+    /// How long Create waits at most for the window to show painted on the screen.
+    static constexpr std::chrono::milliseconds SHOW_WAIT{3000};
+
     ~WxFtpCopyProgress() override;
     void Create() override;
     void SetRange(std::uint64_t total) override;
     void SetPos(std::uint64_t pos) override;
     void SetStatusText(std::string_view text) override;
     void PumpMessages(unsigned ms) override;
+    void WaitUntil(const std::function<bool()>& ready) override;
     [[nodiscard]] bool IsCancelled() const override;
     void Destroy() override;
 

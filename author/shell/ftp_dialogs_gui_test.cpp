@@ -29,6 +29,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "constants/kx_constants.h"
@@ -46,7 +47,9 @@
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/report_window_gui_test_support.h"
+#include "shell/screen_observer_test_support.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -62,6 +65,7 @@ using testing::MakeProgramFolder;
 using testing::ObservedApp;
 using testing::ProgramRun;
 using testing::RunCommand;
+using testing::ScopedWindowManager;
 
 /// The texts one a line, for a failure's trace.
 std::string Joined(const std::vector<std::string>& texts) {
@@ -382,6 +386,107 @@ TEST_F(FtpDialogsGui, CancelInTheCopyWindowEndsAReadOfTheServerFolderThatStalls)
     EXPECT_EQ(testing::ReadFileBytes(pages / "quiz.htm"), page);
     EXPECT_EQ(testing::ReadFileBytes(pages / "big.wav"), "another sound");
     EXPECT_FALSE(fs::exists(pages / "KXAuthorIE31004.asp"));
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
+                                                           U8(u8"(Web ページとして FTP で保存)")}));
+}
+
+/// While the server stalls in the read of the material's earlier page, the copy window stands on
+/// the screen painted with its text and button, and a real click at its cancel's place ends the
+/// read and the save within a second. A thread of the test looks at the screen and clicks as a
+/// person does, whatever the program's own thread is doing meanwhile.
+TEST_F(FtpDialogsGui, TheCopyWindowOfAStalledReadIsPaintedAndARealClickOnItsCancelEndsTheRead) {
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    FtpTestServer stalling;
+    ASSERT_TRUE(stalling.Start(false, false, {"stall=quiz.htm"}));
+    const fs::path pages = stalling.Home() / "pages";
+    fs::create_directories(pages);
+    const std::string page = "<html><head>" + KXAUTHOR_GENERATOR_MARK + "</head><body></body></html>";
+    std::ofstream(pages / "quiz.htm", std::ios::binary) << page;
+    // Another page beside it: the own page is read to learn which files are the material's.
+    std::ofstream(pages / "other.htm", std::ios::binary) << page;
+    std::ofstream(pages / "big.wav", std::ios::binary) << "another sound";
+    WriteMaterialWithALargeSound();
+    ScriptedDialogs dialogs;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        Type(d.GetNameBox(), "quiz.htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+
+    // What the watching thread saw and did.
+    struct Seen {
+        bool shown = false;
+        int statusDark = -1, cancelDark = -1;
+        bool clicked = false;
+        std::chrono::steady_clock::time_point clickedAt{};
+    } seen;
+    std::chrono::steady_clock::time_point commandEnd{};
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        FtpConnectOptions options = ServerOptions();
+        options.port = stalling.Port();
+        options.responseTimeoutMs = 30000;
+        options.stalledTransferSeconds = 30;  // far longer than the test waits
+        app.GetFtpDialogs().SetConnectOptions(options);
+        app.GetAppState()->WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(stalling.Port()),
+                                                   "Plain");
+        CMainFrame& frame = *app.GetMainFrame();
+        // Where the status text and the cancel button stand in such a window, from one shown first.
+        wxRect statusPlace, cancelPlace;
+        {
+            auto* shape = new CFtpCopyProgressDialog(&frame);
+            shape->Show();
+            ASSERT_TRUE(testing::WaitUntil([&] { return shape->IsShownOnScreen() && shape->WasPainted(); }));
+            testing::ScreenObserver screen;
+            ASSERT_TRUE(screen.Connected());
+            const unsigned long shown = testing::DisplayWindowOf(shape->GetHandle());
+            const wxPoint origin = screen.OriginOf(shown);
+            statusPlace = shape->GetStatus()->GetScreenRect();
+            statusPlace.Offset(-origin);
+            cancelPlace = shape->FindWindow(wxID_CANCEL)->GetScreenRect();
+            cancelPlace.Offset(-origin);
+            shape->Destroy();
+            // Gone from the window manager's list before the watch reads the windows in it.
+            ASSERT_TRUE(testing::WaitUntil([&] {
+                const std::vector<unsigned long> managed = testing::StackedWindows();
+                return std::find(managed.begin(), managed.end(), shown) == managed.end();
+            }));
+        }
+        std::thread watcher([&] {
+            testing::ScreenObserver screen;
+            if (!screen.Connected()) return;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            unsigned long window = 0;
+            while (window == 0 && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                window = screen.ShownWindowTitled(U8(u8"FTP へファイルのコピー中..."));
+            }
+            if (window == 0) return;
+            seen.shown = true;
+            // Well into the stall, which begins as soon as the earlier page is asked for.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+            seen.statusDark = screen.DarkPixelsIn(window, statusPlace);
+            seen.cancelDark = screen.DarkPixelsIn(window, cancelPlace);
+            const wxPoint at = screen.OriginOf(window) + cancelPlace.GetPosition() +
+                               wxSize(cancelPlace.GetWidth() / 2, cancelPlace.GetHeight() / 2);
+            seen.clickedAt = std::chrono::steady_clock::now();
+            seen.clicked = screen.ClickAt(at);
+        });
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        commandEnd = std::chrono::steady_clock::now();
+        watcher.join();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(seen.shown);
+    // Text in the status line and on the button: a blank box has none.
+    EXPECT_GT(seen.statusDark, 20);
+    EXPECT_GT(seen.cancelDark, 20);
+    ASSERT_TRUE(seen.clicked);
+    EXPECT_LT(commandEnd - seen.clickedAt, std::chrono::milliseconds(1500))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(commandEnd - seen.clickedAt).count() << " ms";
+    EXPECT_EQ(testing::ReadFileBytes(pages / "quiz.htm"), page);
+    EXPECT_EQ(testing::ReadFileBytes(pages / "big.wav"), "another sound");
     SCOPED_TRACE(Joined(dialogs.messages));
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
                                                            U8(u8"(Web ページとして FTP で保存)")}));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,6 +58,7 @@ public:
     }
     OverwriteAnswer AskOverwrite(const OverwriteQuestion& question) override {
         calls.push_back({.kind = CallKind::AskOverwrite, .overwrite = question});
+        if (whileAskingOverwrite) whileAskingOverwrite();
         if (!overwriteAnswers.empty()) {
             const OverwriteAnswer answer = overwriteAnswers.front();
             overwriteAnswers.pop_front();
@@ -151,6 +153,8 @@ public:
     std::vector<Call> calls;
     std::deque<AskAnswer> askAnswers;
     std::deque<OverwriteAnswer> overwriteAnswers;
+    /// Runs while the overwrite question is open (an author taking time to answer).
+    std::function<void()> whileAskingOverwrite;
     /// Answers of the save dialog; nothing (std::nullopt) stands for Cancel.
     std::deque<std::optional<std::string>> saveFilePaths;
     /// The test's clock in milliseconds and the running timers: id -> when it falls due.
