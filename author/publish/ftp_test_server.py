@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A throw-away FTP server on 127.0.0.1 for the transfer tests.
 
-Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
+Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-nlst] [list=FORM] [slow-stor=SECONDS]
+                          [tls=CERTFILE] [stall=NAME] [refuse=NAME]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
@@ -11,6 +12,11 @@ for 127.0.0.1 that it makes and writes to CERTFILE (PEM) before it prints its po
 can trust it as its CA. With "stall=NAME" a RETR of a file called NAME (in any folder) starts, sends
 the first bytes of the file and then nothing more, as a server that hangs halfway; with
 "refuse=NAME" such a RETR is refused with 550. Both options may be given more than once.
+With "no-nlst" the server refuses the name listing (NLST). With "list=no-group" the plain listing
+(LIST) leaves out the group column, as some servers do ("-rw-r--r-- 1 ftp 3447 Dec 14 22:00
+pic.jpg"); with "list=unknown" its lines are of a form no client knows ("pic.jpg 3447 bytes").
+With "slow-stor=SECONDS" each STOR is answered only after that many seconds, the file made then.
+With "log=FILE" the server appends the name of each command it is sent to FILE, one a line.
 """
 import os
 import sys
@@ -24,11 +30,20 @@ from pyftpdlib.servers import FTPServer
 
 
 class Cp932FS(AbstractedFS):
-    """Sends folder listings in CP932 as well."""
+    """Sends folder listings in CP932 as well, the plain listing in the form list_form."""
 
-    def format_list(self, *args, **kwargs):
-        for line in super().format_list(*args, **kwargs):
-            yield line.decode("utf8", "replace").encode("cp932", "replace")
+    list_form = None
+
+    def format_list(self, basedir, listing, ignore_err=True):
+        for line in super().format_list(basedir, listing, ignore_err):
+            text = line.decode("utf8", "replace")
+            if self.list_form == "no-group":
+                fields = text.split(None, 4)
+                text = " ".join(fields[:3] + fields[4:])
+            elif self.list_form == "unknown":
+                fields = text.rstrip("\r\n").split(None, 8)
+                text = "%s %s bytes\r\n" % (fields[8], fields[4])
+            yield text.encode("cp932", "replace")
 
     def format_mlsx(self, *args, **kwargs):
         for line in super().format_mlsx(*args, **kwargs):
@@ -58,6 +73,28 @@ def misbehaving(handler, stalled, refused):
             return super().ftp_RETR(file)
 
     return Misbehaving
+
+
+def slow_storing(handler, seconds):
+    """handler, answering each STOR only after seconds (the file is made then)."""
+
+    class SlowStoring(handler):
+        def ftp_STOR(self, file, mode="w"):
+            self.ioloop.call_later(seconds, super(SlowStoring, self).ftp_STOR, file, mode)
+
+    return SlowStoring
+
+
+def logging_commands(handler, path):
+    """handler, noting the name of each command it is sent in the file at path."""
+
+    class LoggingCommands(handler):
+        def pre_process_command(self, line, cmd, arg):
+            with open(path, "a") as log:
+                log.write(cmd + "\n")
+            return super().pre_process_command(line, cmd, arg)
+
+    return LoggingCommands
 
 
 def make_certificate(path):
@@ -111,12 +148,22 @@ def main():
     refused = {o[7:] for o in options if o.startswith("refuse=")}
     if stalled or refused:
         handler = misbehaving(handler, stalled, refused)
+    for option in options:
+        if option.startswith("slow-stor="):
+            handler = slow_storing(handler, float(option[10:]))
+        if option.startswith("list="):
+            Cp932FS.list_form = option[5:]
+        if option.startswith("log="):
+            handler = logging_commands(handler, option[4:])
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmwMT")
     handler.authorizer = authorizer
     handler.abstracted_fs = Cp932FS
-    if "no-mlsd" in options:
-        handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items() if k != "MLSD"}
+    refused_commands = {"MLSD"} if "no-mlsd" in options else set()
+    if "no-nlst" in options:
+        refused_commands.add("NLST")
+    if refused_commands:
+        handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items() if k not in refused_commands}
     handler.banner = "kx test server"
     handler.timeout = 30
     # A refused password is answered at once, so the tests stay fast.
