@@ -130,6 +130,14 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
         const std::string remoteName = GetFileName(path, false);
         int errorCode = 0;
         std::string reason;
+        if (m_storeCheck && !m_storeCheck(path, remoteName, reason)) {
+            if (progress.IsCancelled()) {
+                result = 1;
+                break;
+            }
+            m_strError += FtpFailedFileLine(remoteName, FTP_ERROR_EXTENDED, reason);
+            continue;
+        }
         const int r = UploadFile(path, remoteName, connection, progress, *total, copied, errorCode, reason);
         if (r < 0) {
             m_strError += FtpFailedFileLine(remoteName, errorCode, reason);

@@ -34,8 +34,8 @@ public:
     CFtpClient();
 
     /// Splits address ("ftp://[user@]server[:port]/folder/.../file") into the server, the folder
-    /// (the path up to and including its last '/') and the file (the rest). All three are empty
-    /// when the address has no "://"; an address without a path has the folder "/".
+    /// (the path up to and including its last '/') and the file (the rest). An address without
+    /// "://" is read as if "ftp://" stood before it; an address without a path has the folder "/".
     static void ParseFtpUrl(std::string_view address, std::string& server, std::string& folder,
                             std::string& file);
     /// Opens a connection to the server (and port) of address and logs on. False with the user's text in
@@ -81,6 +81,11 @@ public:
     void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }
     [[nodiscard]] const FtpConnectOptions& GetConnectOptions() const { return m_options; }
     void SetTickSource(TickSource ticks) { m_ticks = std::move(ticks); }
+    /// Asked before each file is stored, with its local path and remote name: false keeps the
+    /// file from the server and lists it with the reason given, as a file that could not be
+    /// uploaded.
+    using StoreCheck = std::function<bool(std::string_view localPath, std::string_view remoteName, std::string& reason)>;
+    void SetStoreCheck(StoreCheck check) { m_storeCheck = std::move(check); }
 
     /// The remaining time of an upload: elapsedMs (the time of the last measured blocks) for
     /// each whole 102400-byte unit still to copy.
@@ -96,6 +101,7 @@ private:
     std::string m_strConnectError;
     FtpConnectOptions m_options;
     TickSource m_ticks;
+    StoreCheck m_storeCheck;
 };
 
 }  // namespace kx

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "publish/ftp_remote_path.h"
@@ -526,7 +527,18 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
         const std::string& reply = m_replies.last;
         if (reply.size() < 3 || !reply.starts_with("50") || reply[2] < '0' || reply[2] > '4') return false;
         if (!ReadListing(nullptr, text)) return false;
-        entries = ParsePlainListing(text);
+        if (std::optional<std::vector<FtpFindEntry>> plain = ParsePlainListing(text)) {
+            entries = std::move(*plain);
+        } else {
+            // A plain listing of a form not known here: the names come from the name listing,
+            // and a folder that cannot be told from its names is never taken as empty.
+            std::string names;
+            if (!ReadListing("NLST", names)) {
+                return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText(), FtpTextWithReason(m_failure.text, m_failure.reason));
+            }
+            entries = ParseNameListing(names, text);
+            if (entries.empty()) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
+        }
     }
     for (FtpFindEntry& entry : entries) {
         if (MatchesFtpPattern(entry.name, pattern)) out.push_back(std::move(entry));

@@ -105,7 +105,9 @@ public:
     [[nodiscard]] std::string GetCurrentDirectoryUrl() const { return ServerUrl() + m_currentDir; }
     /// The entries of the current folder whose names match pattern (MatchesFtpPattern), in
     /// the server's order, always read afresh: the machine listing, or the plain listing from a
-    /// server that does not know it. A refused listing or one above 16 MB fails.
+    /// server that does not know it, or, where a line of the plain listing is of a form not
+    /// known, the names of the name listing. A refused listing, one above 16 MB, or one whose
+    /// names cannot be read fails: a folder is never taken as empty for it.
     bool FindFiles(std::string_view pattern, std::vector<FtpFindEntry>& out);
     /// Makes folder the current folder: an absolute folder, a name in the current folder, or
     /// ".." for the parent. Folders that do not exist are created when createMissing is set;

@@ -1,6 +1,9 @@
 #include "publish/ftp_listing.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <optional>
 
 #include "text/cp932.h"
 
@@ -31,16 +34,153 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-/// Skips count blank-separated fields of line; the rest after the blanks that follow them.
-std::string_view AfterFields(std::string_view line, int count) {
+/// A blank-separated field of a line and where it ends.
+struct Field {
+    std::string_view text;
+    std::size_t end = 0;
+};
+
+/// The blank-separated fields of line, as far as limit of them.
+std::vector<Field> Fields(std::string_view line, std::size_t limit) {
+    std::vector<Field> fields;
     std::size_t i = 0;
-    for (int field = 0; field < count; ++field) {
+    while (fields.size() < limit) {
         while (i < line.size() && line[i] == ' ') ++i;
-        if (i == line.size()) return {};
+        if (i == line.size()) break;
+        const std::size_t start = i;
         while (i < line.size() && line[i] != ' ') ++i;
+        fields.push_back({line.substr(start, i - start), i});
     }
-    while (i < line.size() && line[i] == ' ') ++i;
-    return line.substr(i);
+    return fields;
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// The number of text when it is digits alone, else -1.
+int Number(std::string_view text) {
+    if (!AllDigits(text) || text.size() > 4) return -1;
+    int value = 0;
+    for (const char c : text) value = value * 10 + (c - '0');
+    return value;
+}
+
+/// "Jan" .. "Dec" in any case, or a Japanese month ("12月").
+bool IsMonth(std::string_view text) {
+    static constexpr std::string_view months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                  "jul", "aug", "sep", "oct", "nov", "dec"};
+    if (text.size() == 3) {
+        return std::any_of(std::begin(months), std::end(months), [&](std::string_view m) { return EqualNoCase(m, text); });
+    }
+    const std::string_view gatsu = "\x8c\x8e";  // 月 in CP932
+    if (!text.ends_with(gatsu)) return false;
+    const int month = Number(text.substr(0, text.size() - gatsu.size()));
+    return month >= 1 && month <= 12;
+}
+
+/// A day of the month, bare or with 日 after it.
+bool IsDay(std::string_view text) {
+    if (text.ends_with("\x93\xfa")) text.remove_suffix(2);  // 日 in CP932
+    const int day = Number(text);
+    return day >= 1 && day <= 31;
+}
+
+/// "HH:MM" or "HH:MM:SS", the hour of one or two digits, perhaps with a fraction of a second.
+bool IsClock(std::string_view text) {
+    if (const std::size_t dot = text.find('.'); dot != std::string_view::npos) {
+        if (!AllDigits(text.substr(dot + 1))) return false;
+        text = text.substr(0, dot);
+    }
+    const std::size_t colon = text.find(':');
+    if (colon != 1 && colon != 2) return false;
+    const int hour = Number(text.substr(0, colon));
+    std::string_view minutes = text.substr(colon + 1);
+    if (const std::size_t second = minutes.find(':'); second != std::string_view::npos) {
+        const std::string_view seconds = minutes.substr(second + 1);
+        if (seconds.size() != 2 || Number(seconds) < 0 || Number(seconds) > 60) return false;
+        minutes = minutes.substr(0, second);
+    }
+    const int minute = Number(minutes);
+    return hour >= 0 && hour <= 23 && minutes.size() == 2 && minute >= 0 && minute <= 59;
+}
+
+bool IsYear(std::string_view text) { return text.size() == 4 && Number(text) >= 1900; }
+
+/// "YYYY-MM-DD".
+bool IsIsoDate(std::string_view text) {
+    return text.size() == 10 && text[4] == '-' && text[7] == '-' && IsYear(text.substr(0, 4)) &&
+           Number(text.substr(5, 2)) >= 1 && Number(text.substr(5, 2)) <= 12 && IsDay(text.substr(8, 2));
+}
+
+/// A time zone after a clock: "+0900", "-0500".
+bool IsZone(std::string_view text) { return text.size() == 5 && (text[0] == '+' || text[0] == '-') && AllDigits(text.substr(1)); }
+
+/// "MM-DD-YY", "MM-DD-YYYY" (or with '/'), or "YYYY-MM-DD": the date of the DOS form.
+bool IsDosDate(std::string_view text) {
+    if (IsIsoDate(text)) return true;
+    if (text.size() != 8 && text.size() != 10) return false;
+    if (text[2] != text[5] || (text[2] != '-' && text[2] != '/')) return false;
+    const int month = Number(text.substr(0, 2));
+    return month >= 1 && month <= 12 && IsDay(text.substr(3, 2)) && AllDigits(text.substr(6));
+}
+
+/// "10:00AM", "22:00", "10:00 PM" split off in its own field.
+bool IsDosClock(std::string_view text) {
+    if (text.size() > 2 && (EqualNoCase(text.substr(text.size() - 2), "am") || EqualNoCase(text.substr(text.size() - 2), "pm")))
+        text.remove_suffix(2);
+    return IsClock(text);
+}
+
+bool IsAmPm(std::string_view text) { return EqualNoCase(text, "am") || EqualNoCase(text, "pm"); }
+
+/// The file size of the DOS form: digits, perhaps with thousands separators.
+bool IsDosSize(std::string_view text) {
+    return !text.empty() && AllDigits(text.substr(0, 1)) &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.'; });
+}
+
+/// The text after the field (the one blank after it skipped); nothing when the line ends there.
+std::string_view After(std::string_view line, const Field& field) {
+    return field.end + 1 < line.size() ? line.substr(field.end + 1) : std::string_view();
+}
+
+/// The name of a line of the Unix form, and whether the line reads as that form at all: the
+/// type and permissions, then fields (links, owner, group, any of them may be missing) up to
+/// the size, the date (month, day, time or year; or a numeric date, time and zone) and the name.
+std::optional<FtpFindEntry> ReadUnixLine(std::string_view line) {
+    const std::vector<Field> fields = Fields(line, 12);
+    if (fields.size() < 5 || fields[0].text.size() < 10) return std::nullopt;
+    for (std::size_t at = 2; at + 1 < fields.size(); ++at) {
+        if (!AllDigits(fields[at - 1].text)) continue;
+        std::optional<std::size_t> last;
+        if (at + 2 < fields.size() && IsMonth(fields[at].text) && IsDay(fields[at + 1].text) &&
+            (IsClock(fields[at + 2].text) || IsYear(fields[at + 2].text))) {
+            last = at + 2;
+        } else if (IsIsoDate(fields[at].text) && IsClock(fields[at + 1].text)) {
+            last = at + 1;
+            if (at + 2 < fields.size() && IsZone(fields[at + 2].text)) last = at + 2;
+        }
+        if (!last) continue;
+        std::string_view name = After(line, fields[*last]);
+        if (line.front() == 'l') name = name.substr(0, name.find(" -> "));
+        if (name.empty()) return std::nullopt;
+        return FtpFindEntry{std::string(name), line.front() == 'd'};
+    }
+    return std::nullopt;
+}
+
+/// A line of the DOS form: date, time, "<DIR>" or the size, then the name.
+std::optional<FtpFindEntry> ReadDosLine(std::string_view line) {
+    std::vector<Field> fields = Fields(line, 5);
+    if (fields.size() >= 4 && IsAmPm(fields[2].text)) fields.erase(fields.begin() + 2);
+    if (fields.size() < 3 || !IsDosDate(fields[0].text) || !IsDosClock(fields[1].text)) return std::nullopt;
+    const bool folder = fields[2].text == "<DIR>";
+    if (!folder && !IsDosSize(fields[2].text)) return std::nullopt;
+    std::string_view name = After(line, fields[2]);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    if (name.empty()) return std::nullopt;
+    return FtpFindEntry{std::string(name), folder};
 }
 
 std::size_t CharLength(std::string_view text, std::size_t at) {
@@ -86,25 +226,41 @@ std::vector<FtpFindEntry> ParseMachineListing(std::string_view listing) {
     return entries;
 }
 
-std::vector<FtpFindEntry> ParsePlainListing(std::string_view listing) {
+std::optional<std::vector<FtpFindEntry>> ParsePlainListing(std::string_view listing) {
     std::vector<FtpFindEntry> entries;
     for (std::string_view line : Lines(listing)) {
-        FtpFindEntry entry;
-        std::string_view name;
+        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        if (line.empty()) continue;
+        const std::vector<Field> head = Fields(line, 3);
+        // The sum of the blocks that "ls -l" puts first.
+        if (head.size() == 2 && EqualNoCase(head[0].text, "total") && AllDigits(head[1].text)) continue;
+        std::optional<FtpFindEntry> entry;
         if (std::isdigit(static_cast<unsigned char>(line.front()))) {
-            // DOS form: date, time, "<DIR>" or the size, then the name.
-            entry.isFolder = AfterFields(line, 2).substr(0, 5) == "<DIR>";
-            name = AfterFields(line, 3);
-        } else if (std::string_view("-dlbcps").find(line.front()) != std::string_view::npos) {
-            entry.isFolder = line.front() == 'd';
-            name = AfterFields(line, 8);
-            if (line.front() == 'l') name = name.substr(0, name.find(" -> "));
-        } else {
-            continue;  // "total 12" and anything else
+            entry = ReadDosLine(line);
+        } else if (std::string_view("-dlbcpsDn").find(line.front()) != std::string_view::npos) {
+            entry = ReadUnixLine(line);
         }
+        if (!entry) return std::nullopt;  // a line of neither form: the names cannot be told
+        if (IsNavigationName(entry->name)) continue;
+        entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+std::vector<FtpFindEntry> ParseNameListing(std::string_view names, std::string_view plainListing) {
+    std::vector<FtpFindEntry> entries;
+    const std::vector<std::string_view> plainLines = Lines(plainListing);
+    for (std::string_view name : Lines(names)) {
+        // Some servers give each name with the folder they were asked about.
+        if (const std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
         if (name.empty() || IsNavigationName(name)) continue;
-        entry.name = name;
-        entries.push_back(std::move(entry));
+        // A folder shows as one in the line of the plain listing that ends with its name.
+        const bool folder = std::any_of(plainLines.begin(), plainLines.end(), [&](std::string_view line) {
+            if (line.size() <= name.size() || !line.ends_with(name) || line[line.size() - name.size() - 1] != ' ')
+                return false;
+            return line.front() == 'd' || line.find(" <DIR> ") != std::string_view::npos;
+        });
+        entries.push_back({std::string(name), folder});
     }
     return entries;
 }

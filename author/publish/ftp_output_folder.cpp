@@ -48,10 +48,21 @@ bool CFtpOutputFolder::GoOn() {
 }
 
 std::optional<std::vector<std::string>> CFtpOutputFolder::FileNames() {
+    if (!m_listed) {
+        m_listing = List();
+        m_listed = !m_cancelled;
+    }
+    return m_listing;
+}
+
+std::optional<std::vector<std::string>> CFtpOutputFolder::ListAgain() { return List(); }
+
+std::optional<std::vector<std::string>> CFtpOutputFolder::List() {
     if (m_cancelled) return std::nullopt;
     const Reading reading(*this, m_folder);
     std::vector<std::string> names;
-    if (m_folder != "/" && !m_connection.SetCurrentDirectory(m_folder, false)) {
+    if (m_folder != "/" && m_connection.GetCurrentDirectory() != m_folder &&
+        !m_connection.SetCurrentDirectory(m_folder, false)) {
         // A folder the server says is not there holds nothing yet; any other failure leaves
         // what it holds unknown.
         const FtpFailure& failure = m_connection.LastFailure();

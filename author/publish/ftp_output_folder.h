@@ -15,8 +15,8 @@ namespace kx {
 
 /// The folder of a logged-on connection that the save uploads into: its files from the listing,
 /// a file read over the connection, a file compared with a local one by its size and then its
-/// bytes. A folder that does not exist yet holds nothing; one the server refuses to list, or does
-/// not list in time, cannot be listed. Every read runs in the save's copy progress window, which
+/// bytes. A folder that does not exist yet holds nothing; one the server refuses to list, does
+/// not list in time, or lists in a way whose names cannot be read, cannot be listed. Every read runs in the save's copy progress window, which
 /// names the file being read and whose cancel ends the read at once, bytes coming or not, and
 /// every read after it. Made by the save on its connection (not owned), which it leaves in that
 /// folder.
@@ -27,7 +27,10 @@ public:
     CFtpOutputFolder(CFtpConnection& connection, std::string folder, FtpCopyProgress& progress)
         : m_connection(connection), m_folder(std::move(folder)), m_progress(progress) {}
 
+    /// Lists the folder the first time; later calls give that listing again.
     std::optional<std::vector<std::string>> FileNames() override;
+    /// The names of the folder's files as the server lists them now; nothing when it cannot.
+    std::optional<std::vector<std::string>> ListAgain();
     bool ReadFile(std::string_view name, const BlockSink& sink) override;
     bool HoldsBytesOf(std::string_view name, std::string_view source) override;
     FolderFileFacts Facts(std::string_view name) override;
@@ -57,11 +60,15 @@ private:
 
     /// Lets the window take the author's input now and then; false once the author cancelled.
     bool GoOn();
+    /// The regular files of the folder read from the server.
+    std::optional<std::vector<std::string>> List();
 
     CFtpConnection& m_connection;
     std::string m_folder;
     FtpCopyProgress& m_progress;
     bool m_cancelled = false;
+    bool m_listed = false;
+    std::optional<std::vector<std::string>> m_listing;  ///< the first listing
     std::chrono::steady_clock::time_point m_lastPump{};
 };
 

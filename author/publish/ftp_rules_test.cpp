@@ -29,7 +29,10 @@ TEST(FtpUrl, SplitsServerFolderAndFileAndDropsLogonAndPort) {
         {"FTP://host:2121/a/", "host", "/a/", ""},
         {"ftp://user:pw@host/page.htm", "host", "/", "page.htm"},
         {"ftp://[::1]:21/x/y", "[::1]", "/x/", "y"},
-        {"example.com/dir/page.htm", "", "", ""},
+        // A site written without its scheme, as the settings may hold it.
+        {"example.com/dir/page.htm", "example.com", "/dir/", "page.htm"},
+        {"127.0.0.1:2131", "127.0.0.1", "/", ""},
+        {"", "", "", ""},
         {"ftp://host/" + ToCp932(U8(u8"教材/表示.htm")), "host", "/" + ToCp932(U8(u8"教材/")),
          ToCp932(U8(u8"表示.htm"))},
     };
@@ -52,7 +55,7 @@ TEST(FtpUrl, ThePortOfTheAddressIsKeptAndComparedWithTheServer) {
         {"ftp://127.0.0.1:2121", 2121}, {"ftp://host:21/a/", 21}, {"ftp://host/", 0},
         {"ftp://host:/", 0},            {"ftp://u@host:65535/", 65535}, {"ftp://[::1]:990/x", 990},
         {"ftp://host:0/", -1},          {"ftp://host:65536/", -1}, {"ftp://host:2x/", -1},
-        {"ftp://[::1]x/", -1},
+        {"ftp://[::1]x/", -1},          {"127.0.0.1:2131", 2131},
     };
     for (const Case& c : ports) {
         SCOPED_TRACE(c.address);
@@ -74,6 +77,8 @@ TEST(FtpUrl, ThePortOfTheAddressIsKeptAndComparedWithTheServer) {
         {"ftp://example.com/", "ftp://evil.net@example.com.evil.net/", false},
         {"ftp://example.com/", "ftp://other.example.com/", false},
         {"", "ftp://example.com/", false},
+        {"127.0.0.1:2131", "ftp://127.0.0.1:2131/dir/page.htm", true},
+        {"127.0.0.1:2131", "ftp://127.0.0.1/dir/page.htm", false},
         {"ftp://example.com:x/", "ftp://example.com:x/", false},
     };
     for (const Pair& p : pairs) {
@@ -200,8 +205,7 @@ TEST(FtpListing, MachineAndPlainListingsGiveFoldersAndFilesInTheServersOrder) {
         "lrwxrwxrwx   1 author   staff           4 Jan 01 12:00 latest -> page.htm\r\n"
         "drwxr-xr-x   2 author   staff        4096 Jan 01 12:00 ..\r\n"
         "01-31-24  10:00AM       <DIR>          sub dir\r\n"
-        "01-31-24  10:00AM                  512 dos.htm\r\n"
-        "garbage line\r\n";
+        "01-31-24  10:00AM                  512 dos.htm\r\n";
     EXPECT_EQ(ParsePlainListing(plain), (std::vector<FtpFindEntry>{
                                             {"media files", true},
                                             {japanese, false},
@@ -209,6 +213,61 @@ TEST(FtpListing, MachineAndPlainListingsGiveFoldersAndFilesInTheServersOrder) {
                                             {"sub dir", true},
                                             {"dos.htm", false},
                                         }));
+}
+
+/// Lines as servers send them: each gives its name, or the listing gives nothing at all.
+TEST(FtpListing, PlainListingLinesOfTheFormsServersSend) {
+    const std::string gatsu = ToCp932(U8(u8"12月"));
+    struct Case {
+        const char* what;
+        std::string line;
+        std::optional<FtpFindEntry> entry;  ///< none: the listing cannot be read
+    };
+    const Case cases[] = {
+        {"with a group column", "-rw-r--r--    1 ftp      ftp          3447 Dec 14 22:00 pic.jpg", {{"pic.jpg", false}}},
+        {"without a group column", "-rw-r--r-- 1 ftp 3447 Dec 14 22:00 pic.jpg", {{"pic.jpg", false}}},
+        {"without owner or group", "-rw-r--r-- 1 3447 Dec 14 22:00 pic.jpg", {{"pic.jpg", false}}},
+        {"a folder without a group column", "drwxr-xr-x 1 ftp 0 Dec 14 22:00 media", {{"media", true}}},
+        {"numeric owner, a year", "-rw-r--r-- 1 1000 1000 3447 Dec  4  2023 old pic.jpg", {{"old pic.jpg", false}}},
+        {"an owner that looks like a number", "-rw-r--r-- 1 1000 Dec 12 Dec 14 22:00 a.htm", {{"a.htm", false}}},
+        {"ACL mark, long owner", "-rw-r--r--+ 1 domain.user domain.users 3447 Dec 14 22:00 pic.jpg",
+         {{"pic.jpg", false}}},
+        {"numeric date", "-rw-r--r-- 1 ftp ftp 3447 2024-12-14 22:00 pic.jpg", {{"pic.jpg", false}}},
+        {"numeric date with seconds and zone",
+         "-rw-r--r-- 1 ftp ftp 3447 2024-12-14 22:00:05.123456789 +0900 pic.jpg", {{"pic.jpg", false}}},
+        {"Japanese month", "-rw-r--r-- 1 ftp ftp 3447 " + gatsu + " 14 22:00 pic.jpg", {{"pic.jpg", false}}},
+        {"a name with blanks and a date in it", "-rw-r--r-- 1 ftp ftp 3 Dec 14 22:00 a 12 Dec 14 22:00 b",
+         {{"a 12 Dec 14 22:00 b", false}}},
+        {"a link without a group column", "lrwxrwxrwx 1 ftp 8 Dec 14 22:00 top -> page.htm", {{"top", false}}},
+        {"DOS, two-digit year", "12-14-24  10:00PM                 3447 pic.jpg", {{"pic.jpg", false}}},
+        {"DOS, four-digit year, a blank before PM", "12-14-2024  10:00 PM       <DIR>          media",
+         {{"media", true}}},
+        {"DOS, numeric date, 24 hours, separators", "2024-12-14  22:00             3,447 pic.jpg",
+         {{"pic.jpg", false}}},
+        {"a line of another form", "pic.jpg 3447 bytes", std::nullopt},
+        {"a Unix line without a date", "-rw-r--r-- 1 ftp ftp 3447 pic.jpg", std::nullopt},
+        {"a Unix line without a name", "-rw-r--r-- 1 ftp ftp 3447 Dec 14 22:00", std::nullopt},
+        {"a DOS line without a size", "12-14-24  10:00PM  pic.jpg", std::nullopt},
+        {"a heading", "Directory of /pub", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Beside a line that reads, so that one line that cannot be read spoils the whole.
+        const auto entries = ParsePlainListing("total 8\r\n-rw-r--r-- 1 ftp ftp 1 Jan  1 00:00 x.htm\r\n" + c.line + "\r\n");
+        if (!c.entry) {
+            EXPECT_EQ(entries, std::nullopt);
+            continue;
+        }
+        EXPECT_EQ(entries, (std::vector<FtpFindEntry>{{"x.htm", false}, *c.entry}));
+    }
+    EXPECT_EQ(ParsePlainListing(""), std::vector<FtpFindEntry>{});
+    EXPECT_EQ(ParsePlainListing("total 0\r\n"), std::vector<FtpFindEntry>{});
+}
+
+TEST(FtpListing, NameListingsGiveTheNamesAndTakeFoldersFromThePlainLines) {
+    const std::string plain = "drwx 3 media\r\n?? 5 pic.jpg\r\n  <DIR>  sub\r\n";
+    EXPECT_EQ(ParseNameListing("media\r\n/dir/pic.jpg\r\n.\r\n..\r\nsub\r\nnew.htm\r\n", plain),
+              (std::vector<FtpFindEntry>{{"media", true}, {"pic.jpg", false}, {"sub", true}, {"new.htm", false}}));
 }
 
 TEST(FtpListing, PatternsMatchWholeCharacters) {

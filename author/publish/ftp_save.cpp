@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "publish/ftp_output_folder.h"
 #include "publish/ftp_remote_path.h"
 #include "publish/ftp_save_texts.h"
+#include "publish/ftp_store_guard.h"
+#include "publish/ftp_texts.h"
 #include "publish/ftp_url.h"
 #include "publish/output_gate.h"
 #include "publish/publish_texts.h"
@@ -218,7 +221,8 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     window.shown = true;
     progress.SetRange(0);
     progress.SetPos(0);
-    m_doc.m_uploadFolder = std::make_shared<CFtpOutputFolder>(*connection, folder, progress);
+    const auto uploadFolder = std::make_shared<CFtpOutputFolder>(*connection, folder, progress);
+    m_doc.m_uploadFolder = uploadFolder;
     m_doc.m_bAskAboutUploadFolder = m_asksAboutOtherPages;
     const auto stop = [&](const std::string& message, MessageIcon icon) {
         window.Close();
@@ -226,6 +230,27 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         host.ShowMessage(message, icon);
         return -1;
     };
+    // The folder as the save finds it. A listing that cannot be read is never taken as an empty
+    // folder: the save stops before any name is chosen.
+    const std::optional<std::vector<std::string>> held = uploadFolder->FileNames();
+    if (!held) {
+        window.Close();
+        offline();
+        if (progress.IsCancelled()) return 1;
+        const FtpFailure& failure = connection->LastFailure();
+        const std::string reason = failure.text == FtpListingFailedText()
+                                       ? failure.reason
+                                       : FtpTextWithReason(failure.text, failure.reason);
+        errorText = MSG_FTP_SAVE_FAILED + "\n\n" + FtpTextWithReason(FtpListingFailedText(), reason);
+        return -1;
+    }
+    // The names the folder did not hold are checked before they are stored, and every file
+    // after the upload: another program saving into the folder at the same time never has its
+    // file taken over unsaid.
+    CFtpStoreGuard guard(*uploadFolder, *held);
+    client.SetStoreCheck([&guard](std::string_view path, std::string_view name, std::string& reason) {
+        return guard.MayStore(path, name, reason);
+    });
     if (m_doc.UpdateOutput(pagePath, false, false, true, false, false) != 0) {
         return stop(MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
     }
@@ -243,9 +268,21 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         return stop(MSG_OUT_OF_MEMORY, MessageIcon::Error);
     }
 
-    const int result = client.UploadFilesInWindow(*connection, files, remoteUrl, progress);
+    int result = client.UploadFilesInWindow(*connection, files, remoteUrl, progress);
+    std::string notHeld;
+    if (result == 0) {
+        // The files the page shows; the page itself has the name the author chose for it.
+        std::vector<std::string> shown(files.begin(), files.end());
+        std::erase(shown, pagePath);
+        notHeld = guard.FilesNotHeld(shown);
+        if (progress.IsCancelled()) result = 1;
+    }
     window.Close();
     offline();
+    if (result == 0 && !notHeld.empty()) {
+        errorText = MSG_FTP_FILES_NOT_SAVED + "\n\n" + notHeld;
+        return -1;
+    }
 
     if (result < 0) {
         // The files that did not go, or why the server could not be reached, under the message.

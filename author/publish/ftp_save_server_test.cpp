@@ -9,11 +9,14 @@
 #include <memory>
 #include <thread>
 
+#include <unistd.h>
+
 #include "constants/kx_constants.h"
 #include "document/fake_page_output.h"
 #include "ftp_test_server.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/ftp_save_texts.h"
+#include "publish/ftp_store_guard.h"
 #include "publish/ftp_texts.h"
 #include "publish/publish_texts.h"
 
@@ -407,6 +410,155 @@ TEST(FtpSaveFolderReads, TheReadsRunInTheCopyWindowWhoseCancelEndsThemAndTheSave
     EXPECT_TRUE(m.TempFolderAsNoted());
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
     EXPECT_EQ(m.OnlineTimer(), "SKSK");
+}
+
+/// A material saving to a server of the test's own whose replies may come late (a slow STOR).
+struct PatientMaterial : FtpSaveMaterial {
+    explicit PatientMaterial(const FtpTestServer& server) : FtpSaveMaterial(FtpTestServer::USER, FtpTestServer::PASSWORD) {
+        FtpConnectOptions options;
+        options.port = server.Port();
+        options.connectTimeoutMs = 5000;
+        options.responseTimeoutMs = 20000;
+        options.stalledTransferSeconds = 20;
+        options.plainLogonGate = std::make_shared<AllowPlainLogon>();
+        command.SetConnectOptions(options);
+        app.WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(server.Port()), "Plain");
+    }
+};
+
+/// The picture of the server's dir/ that page names ("pic.gif", "pic2.gif", ...); empty when it
+/// names none of them.
+std::string PictureNamedBy(const FtpTestServer& server, const std::string& page) {
+    const std::string text = server.Read("dir/" + page);
+    for (const std::string name : {"pic.gif", "pic2.gif", "pic3.gif"}) {
+        if (text.find("\"" + name + "\"") != std::string::npos) return name;
+    }
+    return {};
+}
+
+/// Another material's page first.htm in the server's dir/, showing pic.gif, as its save left them.
+void PlantEarlierPage(const FtpTestServer& server, const std::string& picture) {
+    std::filesystem::create_directories(server.Home() / "dir");
+    std::ofstream(server.Home() / "dir/first.htm", std::ios::binary)
+        << "<html><head>" << KXAUTHOR_GENERATOR_MARK << "</head><body><img src=\"pic.gif\"></body></html>";
+    std::ofstream(server.Home() / "dir/pic.gif", std::ios::binary) << picture;
+}
+
+/// A server without the machine listing, listing its folder in a form the program reads, or
+/// in one it cannot read but with names from the name listing: the picture another page uses is
+/// asked about and keeps its bytes. A server whose names cannot be read at all stops the save
+/// with a message before anything is sent: the folder is never taken as empty.
+TEST(FtpSaveListings, APictureAnotherPageUsesIsNeverOverwrittenWhateverFormTheServerListsIn) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"a plain listing without a group column", {"list=no-group"}, true},
+        {"a plain listing of a form not known, the names from the name listing", {"list=unknown"}, true},
+        {"neither the plain nor the name listing can be read", {"list=unknown", "no-nlst"}, false},
+    };
+    const std::string earlier = "GIF89a the earlier material's picture";
+    for (const Case& c : cases) {
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(true, false, c.options));
+        for (const bool single : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (single ? ", single save" : ", batch"));
+            std::filesystem::remove_all(server.Home() / "dir");
+            PlantEarlierPage(server, earlier);
+            const std::string before = server.Listing();
+
+            OwnServerMaterial m(server, 5);
+            m.command.SetAsksAboutOtherPages(single);  // a batch runs without the author
+            m.host.overwriteAnswers.assign({OverwriteAnswer::No});
+            m.NoteTempFolder();
+            const std::string picture = m.MakeGif("b/pic.gif", 2, 3);
+            m.SaveWithFigure(picture, "second.htm");
+
+            const auto asked = m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
+            EXPECT_EQ(server.Read("dir/pic.gif"), earlier);
+            EXPECT_TRUE(m.TempFolderAsNoted());
+            if (c.readable) {
+                EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+                ASSERT_EQ(asked.size(), single ? 1u : 0u);
+                if (single) {
+                    EXPECT_EQ(asked[0].overwrite.alternative, "pic2.gif");
+                }
+                EXPECT_EQ(PictureNamedBy(server, "second.htm"), "pic2.gif");
+                EXPECT_EQ(server.Read("dir/pic2.gif"), ReadLocal(picture));
+            } else {
+                ASSERT_EQ(m.Messages().size(), 1u);
+                EXPECT_TRUE(m.LastMessage().first.starts_with(MSG_FTP_SAVE_FAILED + "\n\n" + FtpListingFailedText()))
+                    << m.LastMessage().first;
+                EXPECT_TRUE(asked.empty());
+                EXPECT_EQ(server.Listing(), before);
+                EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+            }
+        }
+    }
+}
+
+/// Two programs save two materials, each with its picture pic.gif, into one empty folder of a
+/// server that answers each STOR only after two seconds, the second a second after the first:
+/// both find pic.gif free. Whichever program reports success, its page shows its own picture
+/// on the server; the other tells which file it could not save, and neither reports success over
+/// a picture the other replaced.
+TEST(FtpSaveAtOnce, TwoProgramsSavingIntoOneFolderNeverReportSuccessOverALostPicture) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"slow-stor=2"}));
+    const auto outcomeOf = [](const FtpSaveMaterial& m) -> char {
+        if (m.LastMessage() == std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information)) return 'D';
+        return m.LastMessage().first.starts_with(MSG_FTP_FILES_NOT_SAVED) ? 'N' : 'F';
+    };
+
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        alarm(120);  // a save that waits for ever ends too
+        ::close(report[0]);
+        char outcome = 'X';
+        {
+            PatientMaterial first(server);
+            first.SaveWithFigure(first.MakeGif("a/pic.gif", 1, 1), "mata.htm");
+            outcome = outcomeOf(first);
+        }
+        static_cast<void>(::write(report[1], &outcome, 1));
+        _exit(0);
+    }
+    ::close(report[1]);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    PatientMaterial second(server);
+    const std::string secondPicture = second.MakeGif("b/pic.gif", 2, 3);
+    const std::string firstPicture = ReadLocal(second.MakeGif("a/pic.gif", 1, 1));  // the first one's bytes
+    second.SaveWithFigure(secondPicture, "matb.htm");
+    char firstOutcome = 'X';
+    EXPECT_EQ(::read(report[0], &firstOutcome, 1), 1);
+    ::close(report[0]);
+    AwaitOrKill(child, 10000);
+
+    const char secondOutcome = outcomeOf(second);
+    SCOPED_TRACE(std::string("first ") + firstOutcome + ", second " + secondOutcome + "\n" + server.Listing());
+    EXPECT_NE(firstOutcome, 'F');
+    EXPECT_NE(secondOutcome, 'F');
+    if (firstOutcome == 'D') {
+        const std::string name = PictureNamedBy(server, "mata.htm");
+        EXPECT_EQ(server.Read("dir/" + name), firstPicture) << name;
+    }
+    if (secondOutcome == 'D') {
+        const std::string name = PictureNamedBy(server, "matb.htm");
+        EXPECT_EQ(server.Read("dir/" + name), ReadLocal(secondPicture)) << name;
+    }
+    if (secondOutcome == 'N') {
+        // The author learns that another program saved there.
+        const std::string& text = second.LastMessage().first;
+        EXPECT_TRUE(text.find(FtpNameTakenMeanwhileText()) != std::string::npos ||
+                    text.find(FtpFileReplacedMeanwhileText()) != std::string::npos)
+            << text;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A throw-away FTP server on 127.0.0.1 for the transfer tests.
 
-Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
+Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-nlst] [list=FORM] [slow-stor=SECONDS]
+                          [log=FILE] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
                           [refuse-store=NAME] [no-quit] [idle=SECONDS]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
@@ -15,6 +16,11 @@ the first bytes of the file and then nothing more, as a server that hangs halfwa
 given more than once. With "no-quit" the server never answers QUIT (the connection stays open until
 the client closes it). With "idle=SECONDS" a control connection idle that long is closed (after a
 421 reply), as servers close idle connections.
+With "no-nlst" the server refuses the name listing (NLST). With "list=no-group" the plain listing
+(LIST) leaves out the group column, as some servers do ("-rw-r--r-- 1 ftp 3447 Dec 14 22:00
+pic.jpg"); with "list=unknown" its lines are of a form no client knows ("pic.jpg 3447 bytes").
+With "slow-stor=SECONDS" each STOR is answered only after that many seconds, the file made then.
+With "log=FILE" the server appends the name of each command it is sent to FILE, one a line.
 """
 import os
 import sys
@@ -28,11 +34,20 @@ from pyftpdlib.servers import FTPServer
 
 
 class Cp932FS(AbstractedFS):
-    """Sends folder listings in CP932 as well."""
+    """Sends folder listings in CP932 as well, the plain listing in the form list_form."""
 
-    def format_list(self, *args, **kwargs):
-        for line in super().format_list(*args, **kwargs):
-            yield line.decode("utf8", "replace").encode("cp932", "replace")
+    list_form = None
+
+    def format_list(self, basedir, listing, ignore_err=True):
+        for line in super().format_list(basedir, listing, ignore_err):
+            text = line.decode("utf8", "replace")
+            if self.list_form == "no-group":
+                fields = text.split(None, 4)
+                text = " ".join(fields[:3] + fields[4:])
+            elif self.list_form == "unknown":
+                fields = text.rstrip("\r\n").split(None, 8)
+                text = "%s %s bytes\r\n" % (fields[8], fields[4])
+            yield text.encode("cp932", "replace")
 
     def format_mlsx(self, *args, **kwargs):
         for line in super().format_mlsx(*args, **kwargs):
@@ -74,6 +89,28 @@ def misbehaving(handler, stalled, refused, refused_stores, no_quit):
             return super().ftp_RETR(file)
 
     return Misbehaving
+
+
+def slow_storing(handler, seconds):
+    """handler, answering each STOR only after seconds (the file is made then)."""
+
+    class SlowStoring(handler):
+        def ftp_STOR(self, file, mode="w"):
+            self.ioloop.call_later(seconds, super(SlowStoring, self).ftp_STOR, file, mode)
+
+    return SlowStoring
+
+
+def logging_commands(handler, path):
+    """handler, noting the name of each command it is sent in the file at path."""
+
+    class LoggingCommands(handler):
+        def pre_process_command(self, line, cmd, arg):
+            with open(path, "a") as log:
+                log.write(cmd + "\n")
+            return super().pre_process_command(line, cmd, arg)
+
+    return LoggingCommands
 
 
 def make_certificate(path):
@@ -129,12 +166,22 @@ def main():
     no_quit = "no-quit" in options
     if stalled or refused or refused_stores or no_quit:
         handler = misbehaving(handler, stalled, refused, refused_stores, no_quit)
+    for option in options:
+        if option.startswith("slow-stor="):
+            handler = slow_storing(handler, float(option[10:]))
+        if option.startswith("list="):
+            Cp932FS.list_form = option[5:]
+        if option.startswith("log="):
+            handler = logging_commands(handler, option[4:])
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmwMT")
     handler.authorizer = authorizer
     handler.abstracted_fs = Cp932FS
-    if "no-mlsd" in options:
-        handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items() if k != "MLSD"}
+    refused_commands = {"MLSD"} if "no-mlsd" in options else set()
+    if "no-nlst" in options:
+        refused_commands.add("NLST")
+    if refused_commands:
+        handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items() if k not in refused_commands}
     handler.banner = "kx test server"
     handler.timeout = 30
     for option in options:

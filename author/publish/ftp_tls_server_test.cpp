@@ -215,7 +215,9 @@ TEST(FtpOverTls, TheServerFoldersPagesAreReadOverTheSavesProtectedConnection) {
             retrieved.push_back(c);
         }
     }
-    EXPECT_EQ(retrieved, (Lines{"RETR pic.gif 226"}));
+    // The other page's picture, to compare; then, after the upload, each file the page shows,
+    // read back to learn that it still holds what was sent.
+    EXPECT_EQ(retrieved, (Lines{"RETR pic.gif 226", "RETR pic2.gif 226", "RETR KXAuthorIE31004.asp 226"}));
 }
 
 /// The RETR commands of the log.
@@ -241,9 +243,9 @@ long PeakMemoryKb() {
 }
 
 /// A material republished into a folder that holds 250 pages of other materials, a few of them
-/// large, and its own earlier page made large: the save reads only its own page, streamed, with
-/// one data connection more than the same save into an empty folder, and its memory does not
-/// grow with the pages. Alone, and as a save of a batch (without the author).
+/// large, and its own earlier page made large: the save reads only its own page of the folder,
+/// streamed (and, after the upload, the files the page shows), with no more data connections than
+/// about the same save into an empty folder, and its memory does not grow with the pages. Alone, and as a save of a batch (without the author).
 TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
     KX_REQUIRE_PROFTPD();
     ProftpdTestServer server;
@@ -285,11 +287,13 @@ TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
         const double republish = timed(again, picture);
         const Lines commands = CommandsSince(server, before);
         SCOPED_TRACE(::testing::PrintToString(commands));
-        EXPECT_EQ(Retrieved(commands), Lines{"RETR own.htm 226"});
+        // The own earlier page, and after the upload the files the page shows, read back.
+        EXPECT_EQ(Retrieved(commands), (Lines{"RETR own.htm 226", "RETR pic.gif 226", "RETR KXAuthorIE31004.asp 226"}));
         EXPECT_LT(PeakMemoryKb() - memoryBefore, 4 * 1024);
-        // The work against the same save into the empty folder: one more data connection, for
-        // the own page, where the old reading opened one for each page of the folder. The clock
-        // of a shared machine only bounds it loosely.
+        // The work against the same save into the empty folder: about as many data connections
+        // (one more for the own page, none for names that need no check before they are
+        // stored), where the old reading opened one for each page of the folder. The clock of a
+        // shared machine only bounds it loosely.
         EXPECT_LE(2 * DataConnections(commands), 3 * emptyConnections);
         EXPECT_LT(republish, 3 * intoEmpty + 5.0) << "into an empty folder: " << intoEmpty << " s";
         EXPECT_TRUE(again.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());

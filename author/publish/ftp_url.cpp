@@ -34,9 +34,10 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 FtpAddress ParseFtpAddress(std::string_view address) {
     FtpAddress parts;
+    // A site written without its scheme ("host:port") is the server all the same.
     const std::size_t scheme = address.find("://");
-    if (scheme == std::string_view::npos) return parts;
-    std::string_view rest = address.substr(scheme + 3);
+    std::string_view rest = scheme == std::string_view::npos ? address : address.substr(scheme + 3);
+    if (rest.empty()) return parts;
     const std::size_t pathStart = rest.find('/');
     std::string_view authority = rest.substr(0, pathStart);
     const std::string_view path = pathStart == std::string_view::npos ? "/" : rest.substr(pathStart);

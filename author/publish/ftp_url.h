@@ -8,7 +8,7 @@ namespace kx {
 
 /// An ftp:// address taken apart. Texts are CP932.
 struct FtpAddress {
-    std::string server;  ///< host name or address ("[...]" for IPv6); empty without "://"
+    std::string server;  ///< host name or address ("[...]" for IPv6)
     int port = 0;        ///< 0: none given; -1: one that is not a port number (1 to 65535)
     std::string folder;  ///< the path up to and including its last '/'
     std::string file;    ///< the rest of the path
@@ -16,7 +16,8 @@ struct FtpAddress {
 
 /// Splits "ftp://[user@]server[:port]/folder/.../file". Logon details in the address are
 /// dropped (the caller gives user and password). An address without a path has the folder "/";
-/// one without "://" gives empty parts.
+/// one without "://" is read as if "ftp://" stood before it, as a site is often written; an
+/// empty one gives empty parts.
 [[nodiscard]] FtpAddress ParseFtpAddress(std::string_view address);
 
 /// True when both addresses name the same server on the same port: host names compared without

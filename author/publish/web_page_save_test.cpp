@@ -2,7 +2,15 @@
 // with the delivered templates and support files.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <functional>
+#include <thread>
 
 #include "checks/report_line.h"
 #include "document/doc_messages.h"
@@ -455,6 +463,103 @@ TEST(WebPageSaveTest, MissingSupportFileStopsWithItsMessage) {
     EXPECT_EQ(m.Messages(), Files{MSG_SUPPORT_COPY_FAILED});
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
     EXPECT_EQ(m.OutFiles(), Files{"page.htm"});  // what was written before the stop stays
+}
+
+/// The program a test holds stopped, to be let go whatever happens.
+pid_t heldProgram = 0;
+
+/// The copy of a file that is being made in folder: a copy's temporary file that holds more than
+/// bytes already.
+bool CopyUnderWay(const std::filesystem::path& folder, std::uintmax_t bytes) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::error_code sizeError;
+        if (entry.path().filename().string().starts_with(".kxcopy-") && entry.file_size(sizeError) > bytes && !sizeError)
+            return true;
+    }
+    return false;
+}
+
+/// The name of the sound that page (a file of folder) plays: "s.wav", "s2.wav", ...; empty when none.
+std::string SoundNamedBy(const std::filesystem::path& folder, const std::string& page) {
+    const std::string text = Bytes(PathText(folder / page));
+    for (const std::string name : {"s.wav", "s2.wav", "s3.wav"}) {
+        if (text.find("\"" + name + "\"") != std::string::npos) return name;
+    }
+    return {};
+}
+
+/// Two programs save two materials, each with a sound s.wav, into one folder at the same moment:
+/// the second program takes s.wav while the first one's copy of its large sound is under way
+/// (the first program is held there). The name goes to the copy that makes it first; the other
+/// copy never replaces it, and its save is not reported done.
+TEST(WebPageSaveTest, TwoProgramsTakingOneFreeNameAtOnceNeverBothReportItsFile) {
+    ScratchFolder shared;
+    const std::filesystem::path folder = NativePath(shared.Text());
+    const auto materialWithSound = [&](PublishMaterial& m, const std::string& bytes, const std::string& page) {
+        const ItemPosition sound = m.Add(ITEM_SOUND, 2);
+        const std::string path = m.files.MakeFile("media/s.wav", bytes);
+        m.EditSound(sound, [&](SoundRecord& s) { s.Path = path; });
+        m.dialogs.choices.push_back(OutputFileChoice{shared.Text(), page});
+        m.Answer({AskAnswer::Yes});
+    };
+    const std::string large = "RIFF" + std::string(std::size_t{96} << 20, 'a');
+    const std::string small = "RIFF the second program's sound";
+
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t parent = ::getpid();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // A save that waits for ever ends too, and never leaves the first program held.
+        heldProgram = parent;
+        std::signal(SIGALRM, [](int) {
+            ::kill(heldProgram, SIGCONT);
+            _exit(5);
+        });
+        alarm(120);
+        ::close(report[0]);
+        char outcome = 'X';
+        {
+            // The second program: once the first one's sound is being copied, holds it there and
+            // saves its own material.
+            PublishMaterial second;
+            materialWithSound(second, small, "matb.htm");
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!CopyUnderWay(folder, 1u << 20) && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            ::kill(parent, SIGSTOP);
+            second.doc.OnSaveAsWebPage();
+            ::kill(parent, SIGCONT);
+            outcome = second.Messages() == Files{MSG_WEB_SAVE_DONE} ? 'D' : 'F';
+        }
+        static_cast<void>(::write(report[1], &outcome, 1));
+        _exit(0);
+    }
+    ::close(report[1]);
+    PublishMaterial first;
+    materialWithSound(first, large, "mata.htm");
+    first.doc.OnSaveAsWebPage();
+    char secondOutcome = 'X';
+    EXPECT_EQ(::read(report[0], &secondOutcome, 1), 1);
+    ::close(report[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+
+    // The second program took s.wav, and keeps it.
+    EXPECT_EQ(secondOutcome, 'D');
+    EXPECT_EQ(SoundNamedBy(folder, "matb.htm"), "s.wav");
+    EXPECT_TRUE(Bytes(PathText(folder / "s.wav")) == small);  // not printed: the other one is large
+    // The first one says its file could not be placed, and is not reported done.
+    const Files messages = first.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), MSG_WEB_SAVE_DONE), 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.front().find("'s.wav'"), std::string::npos) << messages.front();
+    // No copy is left half-made.
+    EXPECT_FALSE(CopyUnderWay(folder, 0));
 }
 
 }  // namespace

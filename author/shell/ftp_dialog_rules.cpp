@@ -62,7 +62,14 @@ FtpBrowseChoice MakeFtpBrowseChoice(std::string_view folderUrl, std::string_view
         choice.url += nameText;
         choice.name = nameText;
     }
-    if (!Contains(AddressPath(choice.url), ".")) choice.url += WithLeadingDot(defaultExtension);
+    // The page is stored under the name the address gives it: a typed name gets the extension
+    // as well. Only the name counts, not a dot in a folder above it.
+    const std::string_view path = AddressPath(choice.url);
+    if (!Contains(path.substr(path.rfind('/') + 1), ".")) {
+        const std::string extension = WithLeadingDot(defaultExtension);
+        choice.url += extension;
+        if (!choice.name.empty()) choice.name += extension;
+    }
     return choice;
 }
 

@@ -36,8 +36,8 @@ struct FtpBrowseChoice {
 /// The choice for nameText in the folder folderUrl (an ftp:// address): a text beginning with
 /// "ftp://" (in any case) is the address itself and leaves the name empty; any other text is
 /// put after the folder's address (a '/' added when it lacks one) and is the name. The default
-/// extension (with its dot) is appended to the address, not to the name, when the address's
-/// path holds no '.'.
+/// extension (with its dot) is appended to the address and to the name when the last component
+/// of the address's path holds no '.'.
 [[nodiscard]] FtpBrowseChoice MakeFtpBrowseChoice(std::string_view folderUrl, std::string_view nameText,
                                                   std::string_view defaultExtension);
 

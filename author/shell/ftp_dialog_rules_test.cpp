@@ -33,12 +33,13 @@ TEST(FtpDialogRules, ChoiceFromTheNameBox) {
     };
     const Case cases[] = {
         {"ftp://h/dir/", "page.htm", "ftp://h/dir/page.htm", "page.htm"},
-        {"ftp://h/dir", "page", "ftp://h/dir/page.htm", "page"},  // '/' added, extension to the address only
+        {"ftp://h/dir", "page", "ftp://h/dir/page.htm", "page.htm"},  // '/' added; the page is stored as named
         {"ftp://h/", "page.asp", "ftp://h/page.asp", "page.asp"},
-        {"ftp://h/a.b/", "page", "ftp://h/a.b/page", "page"},  // a dot anywhere in the path counts
+        {"ftp://h/a.b/", "page", "ftp://h/a.b/page.htm", "page.htm"},  // a dot in a folder is not the name's
         {"ftp://h/dir/", "FTP://other/x/y.htm", "FTP://other/x/y.htm", ""},
         {"ftp://h/dir/", "ftp://other/x/y", "ftp://other/x/y.htm", ""},
-        {"ftp://h.example.jp/", "page", "ftp://h.example.jp/page.htm", "page"},
+        {"ftp://h.example.jp/", "page", "ftp://h.example.jp/page.htm", "page.htm"},
+        {"ftp://h/dir/", "ftp://h/a.b/deny", "ftp://h/a.b/deny.htm", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -736,8 +736,65 @@ TEST_F(FtpDialogsGui, ANameTypedAfterAFolderIsAPageThereThoughTheFolderShownHasA
         written.push_back(entry.path().lexically_relative(server_->Home()).generic_string());
     }
     std::sort(written.begin(), written.end());
-    EXPECT_EQ(written, (std::vector<std::string>{"pages", "pages/KXAuthorIE31004.asp", "pages/pages"}));
-    EXPECT_NE(server_->Read("pages/pages").find("<"), std::string::npos);
+    EXPECT_EQ(written, (std::vector<std::string>{"pages", "pages/KXAuthorIE31004.asp", "pages/pages.htm"}));
+    EXPECT_NE(server_->Read("pages/pages.htm").find("<"), std::string::npos);
+}
+
+// A site stored without "ftp://" is reached; each folder shown is listed once; a page name typed
+// without an extension is stored with the page's extension.
+TEST_F(FtpDialogsGui, ASiteWithoutItsSchemeIsReachedEachFolderListedOnceAndATypedNameStoredWithItsExtension) {
+    const fs::path log = run.documents / "commands.log";
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"log=" + log.string()}));
+    fs::create_directories(server.Home() / "pages");
+    std::ofstream(server.Home() / "pages" / "old.htm") << "old";
+    WriteMaterial();
+    ScriptedDialogs dialogs;
+
+    const auto listings = [&] {
+        std::ifstream in(log);
+        int count = 0;
+        for (std::string command; std::getline(in, command);) {
+            count += command == "MLSD" || command == "LIST" || command == "NLST" ? 1 : 0;
+        }
+        return count;
+    };
+    std::vector<std::string> atLogon, inPages;
+    int listingsAtLogon = -1, listingsInPages = -1;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        d.CallAfter([&] {
+            atLogon = ListItems(d);
+            listingsAtLogon = listings();
+            Type(d.GetNameBox(), "pages");
+            Click(d, wxID_OK);
+            inPages = ListItems(d);
+            listingsInPages = listings();
+            Type(d.GetNameBox(), "deny");
+            Click(d, wxID_OK);
+            if (d.IsModal()) Click(d, wxID_CANCEL);
+        });
+        return wxID_NONE;
+    };
+    const std::string site = "127.0.0.1:" + std::to_string(server.Port());
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("FTP Information", "Site", site);
+        state.WriteProfileStringValue("FTP Information", "User", FtpTestServer::USER);
+        ASSERT_TRUE(state.WriteProfileStringValue("FTP Information", "Password", FtpTestServer::PASSWORD));
+        state.WriteProfileStringValue("FTP Sites", site, "Plain");
+        app.GetFtpDialogs().SetConnectOptions(ServerOptions());
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_EQ(atLogon, std::vector<std::string>{"pages"});
+    EXPECT_EQ(listingsAtLogon, 1);
+    EXPECT_EQ(inPages, (std::vector<std::string>{"..", "old.htm"}));
+    EXPECT_EQ(listingsInPages, 2);
+    EXPECT_NE(server.Read("pages/deny.htm").find("<"), std::string::npos);
+    EXPECT_FALSE(server.Exists("pages/deny"));
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 TEST_F(FtpDialogsGui, LongNamesOfTheListingStayInsideTheListAndAreTakenWhole) {

@@ -178,6 +178,7 @@ void CFtpBrowseDialog::RefreshList() {
         wxMessageDialog box(this, ToWx(text), AppTitle(), wxOK);
         box.ShowModal();
     };
+    // One listing of the folder gives its folders, and the files the pattern lets through.
     std::vector<FtpFindEntry> entries;
     if (!m_connection->FindFiles("*.*", entries)) return listingFailed();
     for (const FtpFindEntry& entry : entries) {
@@ -192,9 +193,8 @@ void CFtpBrowseDialog::RefreshList() {
                       ? m_filter.patterns[static_cast<std::size_t>(type)]
                       : "*.*";
     }
-    if (!m_connection->FindFiles(pattern, entries)) return listingFailed();
     for (const FtpFindEntry& entry : entries) {
-        if (entry.isFolder) continue;
+        if (entry.isFolder || !MatchesFtpPattern(entry.name, pattern)) continue;
         AddItem(entry.name, IMAGE_FILE, static_cast<long>(m_files.size()));
         m_files.push_back(entry.name);
     }

@@ -93,7 +93,9 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
         return m_nOverwriteMode;
     }
     if (!CKXAuthorApp::FileExists(target)) {
-        copy();
+        // A free name is taken by creating it: a file another program made under that name
+        // meanwhile stays, and the copy fails, told.
+        if (!m_pApp->CopyFileConfirm(source, target, true) && failed != nullptr) *failed = true;
         return m_nOverwriteMode;
     }
     if (m_nRunMode == 2 || m_nOverwriteMode == 2) {

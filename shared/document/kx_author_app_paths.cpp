@@ -284,6 +284,13 @@ bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, b
         }
     }
     if (result == CopyResult::Copied) return true;
+    if (bFailIfExists && error == EEXIST) {
+        m_host.ShowMessage(Cp932Literal(u8"ファイル '") + GetFileName(dst, false) +
+                               Cp932Literal(u8"' は、保存している間に別のプログラムが同じ名前で作成しました。"
+                                            u8"そのファイルは上書きしていません。"),
+                           MessageIcon::Exclamation);
+        return false;
+    }
     m_host.ShowMessage(Cp932Literal(u8"ファイル '") + GetFileName(src, false) +
                            Cp932Literal(u8"' のコピーに失敗しました。(") +
                            std::to_string(static_cast<unsigned>(error)) + ")",

@@ -283,8 +283,11 @@ TEST(AppPaths, CopyReplacesATargetOnlyWithACompleteCopy) {
     EXPECT_EQ(a.host.calls.back().text,
               Cp932Literal(u8"ファイル 'missing.gif' のコピーに失敗しました。(2)"));
 
-    EXPECT_FALSE(a.app.CopyFileConfirm(source, target, true));  // exists: not replaced
-    EXPECT_EQ(a.host.calls.back().text, Cp932Literal(u8"ファイル 'src.gif' のコピーに失敗しました。(17)"));
+    // A name that is taken is not replaced; the author learns that another program took it.
+    EXPECT_FALSE(a.app.CopyFileConfirm(source, target, true));
+    EXPECT_EQ(a.host.calls.back().text,
+              Cp932Literal(u8"ファイル 'dst.gif' は、保存している間に別のプログラムが同じ名前で作成しました。"
+                           u8"そのファイルは上書きしていません。"));
     EXPECT_EQ(std::distance(fs::directory_iterator(NativePath(folder.Text())), fs::directory_iterator()), 2);
 }
 

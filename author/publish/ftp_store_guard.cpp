@@ -1,0 +1,65 @@
+#include "publish/ftp_store_guard.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "document/kx_author_app.h"
+#include "publish/ftp_connection.h"
+#include "publish/ftp_texts.h"
+#include "text/cp932.h"
+#include "text/cp932_compare.h"
+
+namespace kx {
+namespace {
+
+/// Letter case is ignored, as the save's names ignore it.
+bool Holds(const std::vector<std::string>& names, std::string_view name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& held) { return EqualIgnoringCaseCp932(held, name); });
+}
+
+}  // namespace
+
+const std::string& FtpNameTakenMeanwhileText() {
+    static const std::string text =
+        Cp932Literal(u8"保存している間に、別のプログラムがこの名前のファイルをフォルダに保存しました。"
+                     u8"そのファイルは上書きしていません。");
+    return text;
+}
+
+const std::string& FtpFileReplacedMeanwhileText() {
+    static const std::string text =
+        Cp932Literal(u8"サーバーのファイルが送った内容と一致しません (確かめられません)。"
+                     u8"別のプログラムが同じ名前で保存したおそれがあります。");
+    return text;
+}
+
+bool CFtpStoreGuard::MayStore(std::string_view localPath, std::string_view name, std::string& reason) {
+    reason.clear();
+    if (Holds(m_held, name)) return true;
+    const std::optional<std::vector<std::string>> now = m_folder.ListAgain();
+    if (!now) {
+        reason = FtpListingFailedText();
+        return false;
+    }
+    if (Holds(*now, name) && !m_folder.HoldsBytesOf(name, localPath)) {
+        reason = m_folder.Cancelled() ? std::string() : FtpNameTakenMeanwhileText();
+        return false;
+    }
+    m_held.emplace_back(name);  // stored by this save from now on
+    return true;
+}
+
+std::string CFtpStoreGuard::FilesNotHeld(const std::vector<std::string>& localPaths) {
+    std::string entries;
+    for (const std::string& path : localPaths) {
+        if (m_folder.Cancelled()) break;
+        const std::string name = CKXAuthorApp::GetFileName(path, false);
+        if (!m_folder.HoldsBytesOf(name, path) && !m_folder.Cancelled()) {
+            entries += FtpFailedFileLine(name, FTP_ERROR_EXTENDED, FtpFileReplacedMeanwhileText());
+        }
+    }
+    return entries;
+}
+
+}  // namespace kx

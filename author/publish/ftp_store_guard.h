@@ -1,0 +1,45 @@
+// Keeping an FTP save from taking a name that another program takes in the same folder at the
+// same moment.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "publish/ftp_output_folder.h"
+
+namespace kx {
+
+/// Guards the names an FTP save stores in its folder. A server has no exclusive create: a name
+/// the folder did not hold when the save chose its names is looked up afresh just before it is
+/// stored, and must still be free; after the upload, each file the page shows must still hold
+/// the bytes that were sent. Either check that finds another program's file, or cannot read the folder, stops
+/// the save from reporting success. Made by the save over its upload folder (not owned).
+class CFtpStoreGuard {
+public:
+    /// held: the names of the folder's files when the save chose its names.
+    CFtpStoreGuard(CFtpOutputFolder& folder, std::vector<std::string> held)
+        : m_folder(folder), m_held(std::move(held)) {}
+
+    /// True when the file at localPath (CP932 path text) may be stored as name now: the folder
+    /// held that name already (the save chose to replace it), or the folder, listed again, still
+    /// lacks it, or the file that took the name meanwhile holds the very bytes (a support file
+    /// of every page). False with the reason for the author otherwise.
+    bool MayStore(std::string_view localPath, std::string_view name, std::string& reason);
+    /// The entries (as in the list of files that were not uploaded) of the files of localPaths,
+    /// each stored under its file name, that no longer hold their bytes on the server, or whose
+    /// bytes could not be read back; empty when every file holds what was sent.
+    std::string FilesNotHeld(const std::vector<std::string>& localPaths);
+
+private:
+    CFtpOutputFolder& m_folder;
+    std::vector<std::string> m_held;
+};
+
+/// Why a new name was not stored: another program stored a file of that name in the folder
+/// while the save ran (our own words).
+[[nodiscard]] const std::string& FtpNameTakenMeanwhileText();
+/// Why a stored file fails the check after the upload (our own words).
+[[nodiscard]] const std::string& FtpFileReplacedMeanwhileText();
+
+}  // namespace kx
