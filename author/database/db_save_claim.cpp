@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -102,6 +103,11 @@ int DbSaveClaim::Claim(const std::string& name) {
     return ::fdatasync(m_fd) == 0 || errno == EINVAL ? 0 : LastError();
 }
 
+void DbSaveClaim::Unclaim(const std::string& name) {
+    // Not flushed: a clean-up that does not see it yet only leaves the file a while longer.
+    if (m_fd >= 0) static_cast<void>(WriteAll(m_fd, "-" + name + "\n"));
+}
+
 bool IsSaveClaimFileName(const std::string& name) {
     if (!name.starts_with(kPrefix) || name.size() != kPrefix.size() + kDigits) return false;
     for (std::size_t i = kPrefix.size(); i < name.size(); ++i) {
@@ -126,9 +132,18 @@ DbSaveClaims ReadSaveClaims(const std::string& folder) {
         if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
             claims.over.push_back(name);
         } else if (errno == EWOULDBLOCK) {
-            const std::optional<std::vector<std::string>> names = ReadLines(fd);
-            if (names) {
-                claims.claimed.insert(claims.claimed.end(), names->begin(), names->end());
+            const std::optional<std::vector<std::string>> lines = ReadLines(fd);
+            if (lines) {
+                std::vector<std::string> names;
+                for (const std::string& line : *lines) {
+                    if (!line.starts_with('-')) {
+                        names.push_back(line);
+                        continue;
+                    }
+                    const auto given = std::find(names.begin(), names.end(), line.substr(1));
+                    if (given != names.end()) names.erase(given);
+                }
+                claims.claimed.insert(claims.claimed.end(), names.begin(), names.end());
             } else {
                 claims.unknown = true;
             }

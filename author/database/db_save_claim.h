@@ -13,7 +13,7 @@ namespace kx {
 
 /// The claim file of one save: ".kxsave-" and sixteen hexadecimal digits, in the DB folder,
 /// holding the names the save took, one a line, each written (and flushed) before its file is
-/// made. It is made at the first name, held under an exclusive lock (flock) for the object's
+/// made, and a name given up again on a line "-" + the name. It is made at the first name, held under an exclusive lock (flock) for the object's
 /// life and removed when the object goes.
 class DbSaveClaim {
 public:
@@ -27,6 +27,8 @@ public:
     /// 0, or the system's error code when the claim file cannot be made or written. In a folder
     /// that takes no lock nothing is claimed and the clean-ups go by age alone.
     int Claim(const std::string& name);
+    /// Gives name up again: its file was another's (the save could not make it).
+    void Unclaim(const std::string& name);
 
 private:
     std::string m_folder;

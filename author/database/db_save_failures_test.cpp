@@ -273,7 +273,7 @@ protected:
                                                                     "WHERE code=:code AND deleteflag=0 ORDER BY indexno",
                                            soci::use(number));
         std::vector<std::string> stored(names.begin(), names.end());
-        for (std::string& name : stored) name = TrimRight(name);
+        for (std::string& name : stored) name = TrimRight(ToCp932(name));
         EXPECT_EQ(stored, read) << "the rows name other pages than the files hold";
         return read;
     }

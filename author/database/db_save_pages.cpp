@@ -89,14 +89,17 @@ bool DbSavePages::TakeName(std::string_view code, int indexNo, const std::vector
             CDbMaterialTables::ContainsNoCase(taken, base + ".htm")) {
             continue;
         }
+        const std::filesystem::path page = NativePath(JoinDbPath(m_folder, base + ".kxa"));
+        const std::filesystem::path html = NativePath(JoinDbPath(m_folder, base + ".htm"));
+        if (Exists(page) || Exists(html)) continue;
         // Claimed before it is made: no other save's clean-up can see the file unclaimed.
         error = m_claim.Claim(base + ".kxa");
         if (error != 0) return false;
-        const std::filesystem::path page = NativePath(JoinDbPath(m_folder, base + ".kxa"));
         error = CreateExclusively(page);
+        if (error == EEXIST) m_claim.Unclaim(base + ".kxa");
         if (error == EEXIST) continue;
         if (error != 0) return false;
-        error = CreateExclusively(NativePath(JoinDbPath(m_folder, base + ".htm")));
+        error = CreateExclusively(html);
         if (error == 0) {
             m_names.push_back(base + ".kxa");
             m_marks.push_back({MarkOfFile(JoinDbPath(m_folder, base + ".kxa"), false),
@@ -105,6 +108,7 @@ bool DbSavePages::TakeName(std::string_view code, int indexNo, const std::vector
         }
         std::error_code ignored;
         std::filesystem::remove(page, ignored);  // created by this call: no other save has it
+        m_claim.Unclaim(base + ".kxa");
         if (error != EEXIST) return false;
     }
     error = EEXIST;
