@@ -186,6 +186,8 @@ TEST_F(DbMaterialCommands, RowsNamingFilesOutsideTheFolderAreMissingAndNeverWrit
     author.t.doc.m_dbPageFiles[2] = "../x.kxa";
     author.t.doc.MarkQuestionChanged(author.t.At(4));
     author.t.doc.m_bDbSaveDone = 0;
+    // The rows changed since this program saved them: the author is asked, and replaces them.
+    author.t.host.askAnswers = {AskAnswer::No, AskAnswer::Yes};
     author.t.doc.OnSaveAsDbMaterial();
     EXPECT_EQ(author.t.doc.m_bDbSaveDone, 1) << author.LastMessage();
     EXPECT_TRUE(IsPlainFileNameText(author.t.doc.m_dbPageFiles[2])) << author.t.doc.m_dbPageFiles[2];

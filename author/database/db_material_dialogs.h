@@ -27,6 +27,9 @@ struct DbSaveRequest {
     std::vector<std::string> droppedIndexNos;  ///< DB material only: pages that are gone
     std::vector<std::string> keptIndexNos;     ///< DB material only: pages still there
     bool bSaveAnswerDetails = false;
+    /// DB material only: the state of its category (CDbMaterialTables::ReadMaterialPages) when
+    /// this program opened it or last saved it; empty when it is not known.
+    std::string knownState;
     /// Writes the pages the save writes (IsDbPageWritten), in page order, each at a path that
     /// pages.AddPage() gives, calling pages.PageWritten() once it is whole, with the score per
     /// question; false, after a message that says which page, when one cannot be written.
@@ -48,6 +51,8 @@ struct DbSaveOutcome {
     std::vector<std::string> writtenPageFiles;
     /// Files the material no longer uses that could not be removed, one line each.
     std::vector<std::string> leftoverFiles;
+    /// The state of the category as the save left it.
+    std::string materialState;
 };
 
 /// The material chosen in the DB open dialog with its page rows, by index number.
@@ -55,6 +60,7 @@ struct DbOpenChoice {
     std::string code;
     std::string name;
     std::vector<DbPageRow> pages;  ///< as read: the file names of the HTML pages
+    std::string state;             ///< the material's state as the pages were read
 };
 
 /// The dialogs of the two commands, on windows in the program and scripted in tests.

@@ -196,6 +196,7 @@ void CKXAuthorDoc::OnOpenDbMaterial() {
     SetTitle(FormatDbTitle(choice->code, choice->name));
     app.m_bDbMaterial = 1;
     m_strDbCategoryCode = choice->code;
+    m_strDbMaterialState = choice->state;
     host.PostToFrame(WM_COMMAND, ID_KX_ACTIVATE_TREE, 0);
     if (!unread.empty()) {
         std::string text = MSG_DB_PAGES_UNREADABLE;

@@ -130,7 +130,9 @@ bool CDbMaterialTables::UpdateOwnCategory(std::string_view code, const std::vect
                                           const std::vector<std::string>& newFiles, const DbCommitSteps& commit) {
     m_savedIndexNos.clear();
     m_savedPageFiles.clear();
+    m_bStateChanged = false;
     return InTransaction(code, commit, [&](DbSession& session) {
+        if (!HasExpectedState(session, code)) return false;
         if (!ReadReplacedFiles(session, code) || !UpdateDeleteFlagRows(session, code, dropped, kept)) return false;
         if (!renamedIndexNos.empty() &&
             !UpdatePageNameRows(session, code, renamedIndexNos, renamedNames, renamedFiles)) {
@@ -142,7 +144,7 @@ bool CDbMaterialTables::UpdateOwnCategory(std::string_view code, const std::vect
               InsertNewPageRows(session, code, maxIndexNo + 1, newNames, newFiles, m_savedIndexNos, m_savedPageFiles))) {
             return false;
         }
-        return ReadCategoryFiles(session, code);
+        return ReadCategoryFiles(session, code) && ReadSavedState(session, code);
     });
 }
 
@@ -253,8 +255,10 @@ bool CDbMaterialTables::ReadCategoryScore(std::string_view code, int& score) {
     });
 }
 
-bool CDbMaterialTables::ReadMaterialPages(std::string_view code, std::vector<DbPageRow>& pages) {
+bool CDbMaterialTables::ReadMaterialPages(std::string_view code, std::vector<DbPageRow>& pages, std::string* state) {
     return WithConnection([&](DbSession& session) {
+        std::string headerName;
+        if (state != nullptr && !ReadMaterialState(session, code, *state, headerName)) return false;
         return RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] {
             const int number = Number(code);
             DbPageRow row;

@@ -220,6 +220,7 @@ void CKXAuthorDoc::OnSaveAsDbMaterial() {
         }
     }
     request.bSaveAnswerDetails = root.SaveAnswerDetails == 1;
+    if (dbMaterial) request.knownState = m_strDbMaterialState;
     request.writePages = [this, states = request.pageStates, questions](DbSavePages& pages, int score) {
         return WriteDbPages(*this, states, pages, score, questions);
     };
@@ -271,6 +272,7 @@ void CKXAuthorDoc::OnSaveAsDbMaterial() {
     m_bSkipModifiedOnce = 1;  // a preview still due from before the save leaves it unmodified
     SetTitle(FormatDbTitle(outcome->categoryCode, outcome->categoryName));
     if (!dbMaterial) m_strDbCategoryCode = outcome->categoryCode;
+    m_strDbMaterialState = outcome->materialState;
     app.m_bDbMaterial = 1;
     if (outcome->leftoverFiles.empty()) {
         host.ShowMessage(MSG_DB_SAVE_DONE, MessageIcon::Information);

@@ -43,6 +43,10 @@ bool CDbMaterialTables::EndTransaction(DbSession& session, bool ok, const DbComm
         return false;
     }
     Reach(DbSaveStep::RowsWritten);
+    if (commit.beforeCommit && !commit.beforeCommit()) {
+        session.Sql().rollback();
+        return false;
+    }
     try {
         session.Sql().commit();
     } catch (const std::exception& error) {
@@ -126,7 +130,8 @@ bool CDbMaterialTables::ReplaceCategory(std::string_view code, std::string_view 
         std::vector<std::string> deletedFiles;  // the same as m_replacedFiles
         return ReadReplacedFiles(session, code) && DeleteCategoryRow(session, code) &&
                DeleteMaterialRows(session, code, deletedFiles) && InsertCategoryRow(session, code, name) &&
-               WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles) && ReadCategoryFiles(session, code);
+               WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles) && ReadCategoryFiles(session, code) &&
+               ReadSavedState(session, code);
     });
 }
 
@@ -143,7 +148,8 @@ bool CDbMaterialTables::RegisterCategory(std::string_view code, std::string_view
     return InTransaction(code, commit, [&](DbSession& session) {
         // Page rows without a category row are revived: their files are replaced too.
         return ReadReplacedFiles(session, code) && InsertCategoryRow(session, code, name) &&
-               WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles) && ReadCategoryFiles(session, code);
+               WriteMaterialRows(session, code, m_savedIndexNos, m_savedPageFiles) && ReadCategoryFiles(session, code) &&
+               ReadSavedState(session, code);
     });
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,12 @@ class SecretStore;
 /// the connection closing, each file that the material no longer uses removed.
 enum class DbSaveStep { PageWritten, Locking, RowsWritten, Committed, Closing, FileRemoved };
 
-/// What a save does when the database does not take the commit of its rows.
+/// What a save does around the commit of its rows.
 struct DbCommitSteps {
+    /// Under the transaction's lock, once the rows are written and right before the commit:
+    /// false (after a message) rolls the rows back instead.
+    std::function<bool()> beforeCommit;
+    /// When the database does not take the commit.
     std::function<void()> afterFailedCommit;
 };
 
@@ -87,6 +92,19 @@ public:
     /// included.
     std::vector<std::string> m_categoryFiles;
 
+    /// UpdateOwnCategory: when set, the state (ReadMaterialPages) that the category must still
+    /// have under the transaction's lock before its rows change. When it has another, nothing
+    /// changes: m_bStateChanged is set, m_foundState and m_foundMaterialName tell what stands,
+    /// and the operation gives false without a message.
+    std::optional<std::string> m_expectedState;
+    bool m_bStateChanged = false;
+    std::string m_foundState;
+    /// The name of the header page's row (the material's root) in m_foundState.
+    std::string m_foundMaterialName;
+    /// RegisterCategory, ReplaceCategory and UpdateOwnCategory: the state of the category as the
+    /// operation's rows leave it.
+    std::string m_savedState;
+
     /// The page files (".kxa") that a save wrote, which the rows it inserts or revives take
     /// instead of the names of MakeDetailFileName: one per entry of m_pageFiles for
     /// RegisterCategory and ReplaceCategory, one per new page for UpdateOwnCategory. A missing
@@ -135,8 +153,11 @@ public:
                            const std::vector<std::string>& renamedNames, const std::vector<std::string>& renamedFiles,
                            const std::vector<std::string>& newNames, const std::vector<std::string>& newFiles,
                            const DbCommitSteps& commit = {});
-    /// The page rows of a material for the DB open, by index number.
-    bool ReadMaterialPages(std::string_view code, std::vector<DbPageRow>& pages);
+    /// The page rows of a material for the DB open, by index number; with state, its state read
+    /// on the same connection: every column of the category's page rows (removed pages
+    /// included) and the file (MarkOfFile) that the header page's row names as its page file.
+    /// Any save of the material changes it, since each writes the header page as a new file.
+    bool ReadMaterialPages(std::string_view code, std::vector<DbPageRow>& pages, std::string* state = nullptr);
 
     // ---- Files and names ----------------------------------------------------------------------
 
@@ -180,6 +201,13 @@ private:
     /// m_replacedFiles from the category's rows.
     bool ReadReplacedFiles(DbSession& session, std::string_view code);
     bool ReadMaxIndexNo(DbSession& session, std::string_view code, int& maxIndexNo);
+    /// The state of ReadMaterialPages; headerName: the name of the row of index number 0.
+    bool ReadMaterialState(DbSession& session, std::string_view code, std::string& state, std::string& headerName);
+    /// Under the lock, before UpdateOwnCategory changes rows: whether the category still has
+    /// m_expectedState (or none is expected).
+    bool HasExpectedState(DbSession& session, std::string_view code);
+    /// m_savedState, once the operation's rows are written.
+    bool ReadSavedState(DbSession& session, std::string_view code);
     bool InsertNewPageRows(DbSession& session, std::string_view code, int firstIndexNo,
                            const std::vector<std::string>& names, const std::vector<std::string>& pageFiles,
                            std::vector<std::string>& outIndexNos, std::vector<std::string>& outPageFiles);

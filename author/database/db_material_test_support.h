@@ -46,8 +46,8 @@ public:
         return out;
     }
     std::optional<DbOpenChoice> RunOpenDialog() override {
-        DbOpenChoice choice{.code = openCode, .name = openName, .pages = {}};
-        if (!tables_.ReadMaterialPages(openCode, choice.pages)) return std::nullopt;
+        DbOpenChoice choice{.code = openCode, .name = openName, .pages = {}, .state = {}};
+        if (!tables_.ReadMaterialPages(openCode, choice.pages, &choice.state)) return std::nullopt;
         if (headerLast && !choice.pages.empty()) std::rotate(choice.pages.begin(), choice.pages.begin() + 1, choice.pages.end());
         return choice;
     }

@@ -36,6 +36,18 @@ inline const std::string MSG_DB_SAVE_DONE = Cp932Literal(u8"DB 教材として�
 /// that nothing of the material changed.
 inline const std::string MSG_DB_SAVE_STOPPED_WRITING =
     Cp932Literal(u8"ページ '%s' を書き込めなかったため、保存を中止しました。\n");
+/// After MSG_DB_SAVE_FAILED when a file the save wrote was removed or replaced before its commit
+/// (format: the file's name).
+inline const std::string MSG_DB_SAVE_STOPPED_FILE_GONE = Cp932Literal(
+    u8"保存の途中で、書き込んだファイル '%s' が DB 教材の保存先フォルダから削除されたか、"
+    u8"書き換えられたため、保存を中止しました。\n");
+/// A save over the material's own category that another program saved since this one opened it
+/// or last saved it. Format: the category code, then the name of the material it holds now.
+inline const std::string MSG_DB_SAVED_ELSEWHERE = Cp932Literal(
+    u8"分類コード %s の DB 教材は、この教材を開いた後 (またはこのプログラムで保存した後) に、"
+    u8"ほかのプログラムで保存されています。\n現在保存されている教材: '%s'\n\n"
+    u8"上書きすると、ほかのプログラムで保存した内容は失われます。\n"
+    u8"DB 教材の上書き保存を継続してよろしいですか?");
 inline const std::string MSG_DB_SAVE_KEPT_BEFORE =
     Cp932Literal(u8"データベースと DB 教材の保存先フォルダの教材は、保存する前のままです。");
 /// The save stands, but files the material no longer uses stayed: followed by them, one a line.

@@ -8,7 +8,9 @@
 // old enough that no save can still own them, and nothing else of the DB folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,7 +74,9 @@ class SaveInChild {
 public:
     struct Report {
         bool done = false;
+        bool modified = false;  ///< the document was left modified
         std::vector<std::string> messages;
+        std::vector<std::string> questions;
     };
 
     explicit SaveInChild(Author& author) {
@@ -90,7 +94,11 @@ public:
             };
             author.t.doc.OnSaveAsDbMaterial();
             std::string report = author.t.doc.m_bDbSaveDone == 1 ? "D" : "F";
-            for (const std::string& message : author.Messages()) report += message + '\0';
+            report += author.t.doc.IsModified() ? "M" : "U";
+            for (const auto& call : author.t.host.calls) {
+                if (call.kind == RecordingDocumentHost::CallKind::ShowMessage) report += "S" + call.text + '\0';
+                if (call.kind == RecordingDocumentHost::CallKind::Ask) report += "A" + call.text + '\0';
+            }
             Send(report);
             _exit(0);
         }
@@ -130,8 +138,9 @@ public:
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && !text.empty()) << "status " << status;
         if (text.empty()) return report;
         report.done = text.front() == 'D';
-        for (std::size_t at = 1, end; (end = text.find('\0', at)) != std::string::npos; at = end + 1) {
-            report.messages.push_back(text.substr(at, end - at));
+        report.modified = text.size() > 1 && text[1] == 'M';
+        for (std::size_t at = 2, end; (end = text.find('\0', at)) != std::string::npos; at = end + 1) {
+            (text[at] == 'A' ? report.questions : report.messages).push_back(text.substr(at + 1, end - at - 1));
         }
         return report;
     }
@@ -155,6 +164,28 @@ private:
 bool Shows(const std::vector<std::string>& messages, const std::string& text) {
     return std::any_of(messages.begin(), messages.end(),
                        [&](const std::string& m) { return m.find(text) != std::string::npos; });
+}
+
+/// The texts of the questions the author was asked.
+std::vector<std::string> Questions(const Author& author) {
+    std::vector<std::string> texts;
+    for (const auto& call : author.t.host.calls) {
+        if (call.kind == RecordingDocumentHost::CallKind::Ask) texts.push_back(call.text);
+    }
+    return texts;
+}
+
+/// The question of a save into the material's own category that another program saved since,
+/// naming the material it holds now.
+std::string SavedElsewhereQuestion(const std::string& code, const std::string& materialName) {
+    std::vector<char> text(MSG_DB_SAVED_ELSEWHERE.size() + code.size() + materialName.size() + 1);
+    std::snprintf(text.data(), text.size(), MSG_DB_SAVED_ELSEWHERE.c_str(), code.c_str(), materialName.c_str());
+    return text.data();
+}
+
+/// The answers of a save: No to the check before it, then answer to whatever else it asks.
+void AnswerTheSave(Author& author, AskAnswer answer) {
+    author.t.host.askAnswers = {AskAnswer::No, answer, answer};
 }
 
 class DbSaveFailures : public ::testing::TestWithParam<DbKind> {
@@ -242,7 +273,7 @@ protected:
                                                                     "WHERE code=:code AND deleteflag=0 ORDER BY indexno",
                                            soci::use(number));
         std::vector<std::string> stored(names.begin(), names.end());
-        for (std::string& name : stored) name = TrimRight(name);
+        for (std::string& name : stored) name = TrimRight(ToCp932(name));
         EXPECT_EQ(stored, read) << "the rows name other pages than the files hold";
         return read;
     }
@@ -523,10 +554,26 @@ TEST_P(DbSaveFailures, TwoProgramsSavingOverOneCategoryBothStandAndTheLastIsWhol
                 third.dialogs.overCode = "1";
             }
 
+            // Into the own category, the save that comes second finds the material saved by the
+            // other since it was opened or saved here: the author is asked and replaces it.
+            saver.t.host.calls.clear();
+            AnswerTheSave(saver, AskAnswer::Yes);
+            AnswerTheSave(third, AskAnswer::Yes);
             SaveInChild child(third);
             ASSERT_TRUE(child.Made());
             const SaveInChild::Report report = SaveMeeting(saver, child, meeting);
 
+            const std::vector<std::string> savedFirst{MSG_DB_ASK_CHECK};
+            if (into == Into::OwnCategory) {
+                const std::vector<std::string> savedSecond{
+                    MSG_DB_ASK_CHECK,
+                    SavedElsewhereQuestion("1", meeting.secondCommitsFirst ? kThirdOwn[0] : kOwnNames[0])};
+                EXPECT_EQ(Questions(saver), meeting.secondCommitsFirst ? savedSecond : savedFirst);
+                EXPECT_EQ(report.questions, meeting.secondCommitsFirst ? savedFirst : savedSecond);
+            } else {
+                EXPECT_EQ(Questions(saver), savedFirst);
+                EXPECT_EQ(report.questions, savedFirst);
+            }
             EXPECT_EQ(saver.t.doc.m_bDbSaveDone, 1) << saver.LastMessage();
             EXPECT_EQ(saver.Messages().back(), MSG_DB_SAVE_DONE) << saver.LastMessage();
             EXPECT_TRUE(report.done);
@@ -602,18 +649,245 @@ TEST_P(DbSaveFailures, ASaveRemovesOnlyTheLeftoversThatNoSaveCanStillOwn) {
         {".kxa_rand_1_1_10_0.kxa.Ab12Cd", true, false},
         {".notes.kxa.Ab12Cd", true, false},
         {".kxcopy-Ab12Cd.txt", true, false},
+        // Claimed by a save that still runs, however long ago it wrote them.
+        {"kxa_rand_1_1_1_9_0badf00d.kxa", true, false},
+        {"kxa_rand_1_1_1_9_0badf00d.htm", true, false},
+        {".kxa_rand_1_1_1_9_0badf00d.htm.Qw12Er", true, false},
+        // Claimed by saves that are over: no claim.
+        {"kxa_rand_1_1_1_11.kxa", true, true},
+        {"kxa_rand_1_1_1_12.htm", true, true},
+    };
+    // The claim files of a save that still runs (its lock held here, as its program holds it),
+    // of one that ended long ago and of one that ended just now.
+    const struct {
+        const char* name;
+        const char* claimed;
+        bool old;
+        bool removed;
+    } claims[] = {
+        {".kxsave-00000000000000aa", "kxa_rand_1_1_1_9_0badf00d.kxa\n", true, false},
+        {".kxsave-00000000000000bb", "kxa_rand_1_1_1_11.kxa\n", true, true},
+        {".kxsave-00000000000000cc", "kxa_rand_1_1_1_12.kxa\n", false, false},
     };
     const auto then = fs::file_time_type::clock::now() - kAbandonedPageAge - std::chrono::minutes(1);
     for (const auto& file : files) {
         std::ofstream(Db() / file.name) << file.name;
         if (file.old) fs::last_write_time(Db() / file.name, then);
     }
+    for (const auto& claim : claims) {
+        std::ofstream(Db() / claim.name) << claim.claimed;
+        if (claim.old) fs::last_write_time(Db() / claim.name, then);
+    }
+    const int running = ::open((Db() / claims[0].name).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
 
     second.t.doc.OnSaveAsDbMaterial();
     ASSERT_EQ(second.t.doc.m_bDbSaveDone, 1) << second.LastMessage();
     EXPECT_EQ(second.Messages().back(), MSG_DB_SAVE_DONE);
     for (const auto& file : files) EXPECT_EQ(fs::exists(Db() / file.name), !file.removed) << file.name;
+    for (const auto& claim : claims) EXPECT_EQ(fs::exists(Db() / claim.name), !claim.removed) << claim.name;
+    ::close(running);
     EXPECT_EQ(OpenCategory(first), kOtherNames);
+}
+
+TEST_P(DbSaveFailures, TheFilesOfASaveStandUntilItsCommitOrItStopsWithTheRowsAsTheyWere) {
+    // Each case runs at a step of the first save, after it wrote pages: the page files it wrote
+    // aged past the clean-up's age (a day held there, or a clock a day behind another
+    // computer's) while another program saves the category, whose clean-up leaves them to the
+    // save that still runs; or, under its lock right before the commit, one of its files
+    // removed, replaced by another file, or changed in place, which stops it.
+    enum class Meddle { AgedAndAnotherSave, Removed, Replaced, Changed };
+    struct Case {
+        const char* what;
+        Meddle meddle;
+        DbSaveStep step;
+    };
+    const Case cases[] = {
+        {"aged between two page writes, another program's save", Meddle::AgedAndAnotherSave, DbSaveStep::PageWritten},
+        {"aged before the transaction, another program's save", Meddle::AgedAndAnotherSave, DbSaveStep::Locking},
+        {"removed under the lock", Meddle::Removed, DbSaveStep::RowsWritten},
+        {"replaced by another file under the lock", Meddle::Replaced, DbSaveStep::RowsWritten},
+        {"changed in place under the lock", Meddle::Changed, DbSaveStep::RowsWritten},
+    };
+    const std::vector<std::string> kThirdNames{"D", "D1", "D2", "D3"};
+    const std::string stop = MSG_DB_SAVE_STOPPED_FILE_GONE.substr(0, MSG_DB_SAVE_STOPPED_FILE_GONE.find("%s"));
+    for (const Into into : {Into::OtherCategory, Into::OwnCategory}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(into == Into::OwnCategory ? "the own category, " : "another category, ") + c.what);
+            Author first, second, third;
+            MakeOldMaterial(first, second, into);
+            Author& saver = Saver(first, second, into);
+            third.UseStoreOf(first);
+            testing::MakeTwoQuestionMaterial(third.t);
+            testing::AddDbQuestion(third.t, 40);
+            NameMaterial(third.t, kThirdNames);
+            third.dialogs.overCode = "1";
+            // The save that finds the other's save asks, and is told Yes: it goes on to its commit.
+            AnswerTheSave(saver, AskAnswer::Yes);
+            const std::map<std::string, std::string> before = PageFiles();
+
+            // The other program's save, a child process, runs only where it is a case's meddling.
+            std::unique_ptr<SaveInChild> child;
+            if (c.meddle == Meddle::AgedAndAnotherSave) {
+                child = std::make_unique<SaveInChild>(third);
+                ASSERT_TRUE(child->Made());
+            }
+            SaveInChild::Report report;
+            std::string meddled, meddledBytes;
+            bool met = false;
+            saver.dialogs.onStep = [&](DbSaveStep step) {
+                if (step != c.step || met) return;
+                met = true;
+                if (c.meddle == Meddle::AgedAndAnotherSave) {
+                    AgeFolder();
+                    report = child->Finish();
+                    return;
+                }
+                // The first file of the category that the save wrote.
+                for (const auto& [name, bytes] : PageFiles()) {
+                    if (IsPageFileOfCategory(name, "1") && !before.contains(name)) {
+                        meddled = name;
+                        break;
+                    }
+                }
+                ASSERT_FALSE(meddled.empty());
+                const fs::path path = Db() / meddled;
+                if (c.meddle == Meddle::Removed) {
+                    fs::remove(path);
+                } else if (c.meddle == Meddle::Replaced) {
+                    meddledBytes = "another file";
+                    std::ofstream(Db() / "replacement") << meddledBytes;
+                    fs::rename(Db() / "replacement", path);
+                } else {
+                    std::fstream in(path, std::ios::in | std::ios::out | std::ios::binary);
+                    const int head = in.get();
+                    in.seekp(0);
+                    in.put(head == '#' ? '$' : '#');
+                    in.close();
+                    std::ifstream back(path, std::ios::binary);
+                    meddledBytes.assign(std::istreambuf_iterator<char>(back), {});
+                }
+            };
+            saver.t.doc.OnSaveAsDbMaterial();
+            saver.dialogs.onStep = {};
+            ASSERT_TRUE(met);
+
+            const std::string told = saver.Messages().empty() ? std::string() : saver.Messages().back();
+            if (c.meddle == Meddle::AgedAndAnotherSave) {
+                // Both saves stand, and the first, which committed last, is whole.
+                EXPECT_TRUE(report.done);
+                EXPECT_TRUE(!report.messages.empty() && report.messages.back() == MSG_DB_SAVE_DONE);
+                EXPECT_EQ(saver.t.doc.m_bDbSaveDone, 1) << ToUtf8(told);
+                EXPECT_EQ(told, MSG_DB_SAVE_DONE) << ToUtf8(told);
+                EXPECT_EQ(OpenCategory(first), NewNames(into));
+            } else {
+                // The save stops, says why, and its rows are not committed.
+                EXPECT_EQ(saver.t.doc.m_bDbSaveDone, 0);
+                EXPECT_TRUE(told.starts_with(MSG_DB_SAVE_FAILED)) << ToUtf8(told);
+                EXPECT_NE(told.find(stop), std::string::npos) << ToUtf8(told);
+                EXPECT_NE(told.find(MSG_DB_SAVE_KEPT_BEFORE), std::string::npos) << ToUtf8(told);
+                EXPECT_EQ(OpenCategory(first), kOldNames);
+                EXPECT_NE(told.find("'" + meddled + "'"), std::string::npos) << ToUtf8(told);
+                // A file that is no longer the save's own stays as it is.
+                const std::map<std::string, std::string> after = PageFiles();
+                if (c.meddle != Meddle::Removed) {
+                    EXPECT_TRUE(after.contains(meddled) && after.at(meddled) == meddledBytes) << meddled;
+                    fs::remove(Db() / meddled);
+                }
+                // The other files the save wrote went with it; every file of before is as it was.
+                for (const auto& [name, bytes] : before) EXPECT_TRUE(after.contains(name) && after.at(name) == bytes) << name;
+                EXPECT_LE(after.size(), before.size() + (c.meddle == Meddle::Removed ? 0 : 1));
+            }
+            ExpectOnlyNamedPageFiles(first);
+        }
+    }
+}
+
+TEST_P(DbSaveFailures, ASaveOverADbMaterialThatAnotherProgramSavedSinceAsksBeforeReplacingIt) {
+    // Two programs open the material; one names it "教材PPP", the other "教材QQQ", and both save
+    // it: the second to save, whether it met the first's save holding the lock or came after it,
+    // is asked, naming what the material holds now. はい replaces it; いいえ stops the save and
+    // leaves the document modified.
+    const std::string ppp = Cp932Literal(u8"教材PPP");
+    const std::string qqq = Cp932Literal(u8"教材QQQ");
+    struct Case {
+        const char* what;
+        DbSaveStep step;  // where the other program's save meets this one's
+        bool otherFirst;  // the other program's save commits first
+        AskAnswer answer;
+    };
+    const Case cases[] = {
+        {"the other saved before the transaction, はい", DbSaveStep::Locking, true, AskAnswer::Yes},
+        {"the other saved before the transaction, いいえ", DbSaveStep::Locking, true, AskAnswer::No},
+        {"the other waited for the lock, はい", DbSaveStep::RowsWritten, false, AskAnswer::Yes},
+        {"the other waited for the lock, いいえ", DbSaveStep::RowsWritten, false, AskAnswer::No},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Author first, second;
+        MakeOldMaterial(first, second, Into::OtherCategory);
+        Author a, b;
+        for (Author* author : {&a, &b}) {
+            author->UseStoreOf(first);
+            author->dialogs.openCode = "1";
+            author->t.doc.OnNewDocument();
+            author->t.doc.OnOpenDbMaterial();
+            ASSERT_EQ(author->t.app.m_bDbMaterial, 1) << author->LastMessage();
+        }
+        a.t.doc.m_items.front().Name = ppp;
+        a.t.doc.SetModifiedFlag(true);
+        b.t.doc.m_items.front().Name = qqq;
+        b.t.doc.SetModifiedFlag(true);
+        // The one that saves second answers the question; the first is asked nothing.
+        AnswerTheSave(a, c.otherFirst ? c.answer : AskAnswer::No);
+        AnswerTheSave(b, c.otherFirst ? AskAnswer::No : c.answer);
+
+        SaveInChild child(b);
+        ASSERT_TRUE(child.Made());
+        const SaveInChild::Report report = SaveMeeting(a, child, {c.what, c.step, c.otherFirst});
+
+        const std::vector<std::string> notAsked{MSG_DB_ASK_CHECK};
+        const auto asked2 = [](const std::string& name) {
+            return std::vector<std::string>{MSG_DB_ASK_CHECK, SavedElsewhereQuestion("1", name)};
+        };
+        const std::vector<std::string> asked = asked2(c.otherFirst ? qqq : ppp);
+        EXPECT_EQ(Questions(a), c.otherFirst ? asked : notAsked);
+        EXPECT_EQ(report.questions, c.otherFirst ? notAsked : asked);
+        const bool replaced = c.answer == AskAnswer::Yes;
+        // Which saves were done, what each said, and which document stays modified.
+        const bool aDone = !c.otherFirst || replaced;
+        const bool bDone = c.otherFirst || replaced;
+        EXPECT_EQ(a.t.doc.m_bDbSaveDone, aDone ? 1 : 0) << a.LastMessage();
+        EXPECT_EQ(a.t.doc.IsModified(), !aDone);
+        EXPECT_EQ(report.done, bDone);
+        EXPECT_EQ(report.modified, !bDone);
+        EXPECT_EQ(Shows(a.Messages(), MSG_DB_SAVE_DONE), aDone) << a.LastMessage();
+        EXPECT_EQ(Shows(report.messages, MSG_DB_SAVE_DONE), bDone);
+        // The stopped save says nothing more: the question told what happened.
+        if (!aDone) {
+            EXPECT_TRUE(a.Messages().empty()) << a.LastMessage();
+        }
+        if (!bDone) {
+            EXPECT_TRUE(report.messages.empty());
+        }
+
+        // The material of the save that committed last, whole.
+        const bool pppLast = c.otherFirst == replaced;
+        const std::vector<std::string> read = OpenCategory(first);
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(read.front(), pppLast ? ppp : qqq);
+        ExpectOnlyNamedPageFiles(first);
+
+        // Saved again, by the program whose save stands last, without a question; by the other,
+        // whether it was done or told no, with it again (and told no).
+        a.t.host.calls.clear();
+        AnswerTheSave(a, AskAnswer::No);
+        a.t.doc.m_bDbSaveDone = 0;
+        a.t.doc.OnSaveAsDbMaterial();
+        EXPECT_EQ(a.t.doc.m_bDbSaveDone, pppLast ? 1 : 0) << a.LastMessage();
+        EXPECT_EQ(Questions(a), pppLast ? notAsked : asked2(qqq));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DbSaveFailures, ::testing::Values(DbKind::Sqlite, DbKind::Postgresql),

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -53,16 +55,21 @@ bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f'); }
 }  // namespace
 
 DbSavePages::DbSavePages(std::string folder, std::function<void(DbSaveStep)> onStep)
-    : m_folder(std::move(folder)), m_onStep(std::move(onStep)) {}
+    : m_folder(std::move(folder)), m_onStep(std::move(onStep)), m_claim(m_folder) {}
 
 DbSavePages::~DbSavePages() {
     if (m_kept) return;
     // Every name taken is this save's: the page written or the empty file that held the name.
-    for (const std::string& page : m_names) {
-        for (const char* extension : kExtensions) {
+    // A file that is no longer the one this save left there (another save took the name once
+    // its file was gone) is not this save's to remove; the page being written when the save
+    // stopped is.
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        for (std::size_t e = 0; e < std::size(kExtensions); ++e) {
+            const std::string path = JoinDbPath(m_folder, CKXAuthorApp::ChangeExtension(m_names[i], kExtensions[e]));
+            const std::optional<DbFileMark>& mark = m_marks[i][e];
+            if (mark && MarkOfFile(path, mark->digest != 0) != mark) continue;
             std::error_code ignored;
-            const std::string name = CKXAuthorApp::ChangeExtension(page, extension);
-            std::filesystem::remove(NativePath(JoinDbPath(m_folder, name)), ignored);
+            std::filesystem::remove(NativePath(path), ignored);
         }
     }
 }
@@ -83,16 +90,25 @@ bool DbSavePages::TakeName(std::string_view code, int indexNo, const std::vector
             continue;
         }
         const std::filesystem::path page = NativePath(JoinDbPath(m_folder, base + ".kxa"));
+        const std::filesystem::path html = NativePath(JoinDbPath(m_folder, base + ".htm"));
+        if (Exists(page) || Exists(html)) continue;
+        // Claimed before it is made: no other save's clean-up can see the file unclaimed.
+        error = m_claim.Claim(base + ".kxa");
+        if (error != 0) return false;
         error = CreateExclusively(page);
+        if (error == EEXIST) m_claim.Unclaim(base + ".kxa");
         if (error == EEXIST) continue;
         if (error != 0) return false;
-        error = CreateExclusively(NativePath(JoinDbPath(m_folder, base + ".htm")));
+        error = CreateExclusively(html);
         if (error == 0) {
             m_names.push_back(base + ".kxa");
+            m_marks.push_back({MarkOfFile(JoinDbPath(m_folder, base + ".kxa"), false),
+                               MarkOfFile(JoinDbPath(m_folder, base + ".htm"), false)});
             return true;
         }
         std::error_code ignored;
         std::filesystem::remove(page, ignored);  // created by this call: no other save has it
+        m_claim.Unclaim(base + ".kxa");
         if (error != EEXIST) return false;
     }
     error = EEXIST;
@@ -101,11 +117,30 @@ bool DbSavePages::TakeName(std::string_view code, int indexNo, const std::vector
 
 std::string DbSavePages::AddPage() {
     if (m_added >= m_names.size()) return {};
+    m_marks[m_added] = {};  // being written: the files are this save's, whatever they are
     return JoinDbPath(m_folder, m_names[m_added++]);
 }
 
 void DbSavePages::PageWritten() {
+    if (m_added > 0) {
+        const std::size_t i = m_added - 1;
+        for (std::size_t e = 0; e < std::size(kExtensions); ++e) {
+            m_marks[i][e] = MarkOfFile(JoinDbPath(m_folder, CKXAuthorApp::ChangeExtension(m_names[i], kExtensions[e])), true);
+        }
+    }
     if (m_onStep) m_onStep(DbSaveStep::PageWritten);
+}
+
+std::string DbSavePages::FirstFileNotAsWritten() const {
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        for (std::size_t e = 0; e < std::size(kExtensions); ++e) {
+            const std::string name = CKXAuthorApp::ChangeExtension(m_names[i], kExtensions[e]);
+            const std::optional<DbFileMark>& mark = m_marks[i][e];
+            // A page never written whole, or a mark that could not be read, is no proof.
+            if (i >= m_added || !mark || MarkOfFile(JoinDbPath(m_folder, name), true) != mark) return name;
+        }
+    }
+    return {};
 }
 
 std::vector<std::string> DbSavePages::Finish(const std::vector<std::string>& removable) {
@@ -149,7 +184,7 @@ bool IsPageTempFileOfCategory(std::string_view name, std::string_view code) {
 }
 
 std::vector<std::string> AbandonedFilesOfCategory(const std::string& folder, std::string_view code) {
-    std::vector<std::string> names;
+    std::vector<std::string> names, claimFiles;
     const auto writtenBefore = std::filesystem::file_time_type::clock::now() - kAbandonedPageAge;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(NativePath(folder), error), end; !error && entry != end;
@@ -157,15 +192,33 @@ std::vector<std::string> AbandonedFilesOfCategory(const std::string& folder, std
         std::error_code ignored;
         if (entry->is_directory(ignored)) continue;
         const std::string name = PathText(entry->path().filename());
-        if (!IsPageFileOfCategory(name, code) && !IsPageTempFileOfCategory(name, code) &&
+        const bool claimFile = IsSaveClaimFileName(name);
+        if (!claimFile && !IsPageFileOfCategory(name, code) && !IsPageTempFileOfCategory(name, code) &&
             !IsCopyTemporaryFileName(name)) {
             continue;
         }
         // A time that cannot be read is no proof of age: the file stays.
         const auto written = entry->last_write_time(ignored);
-        if (!ignored && written <= writtenBefore) names.push_back(name);
+        if (ignored || written > writtenBefore) continue;
+        (claimFile ? claimFiles : names).push_back(name);
     }
-    return names;
+    // Read after the folder: every page file listed was claimed before it was made.
+    const DbSaveClaims claims = ReadSaveClaims(folder);
+    if (claims.unknown) return {};
+    std::vector<std::string> abandoned;
+    for (const std::string& name : names) {
+        // The page file a temporary file is written for: "." + the file + "." + six characters.
+        const std::string page = IsPageTempFileOfCategory(name, code) ? name.substr(1, name.size() - 8) : name;
+        if (!IsCopyTemporaryFileName(name) &&
+            CDbMaterialTables::ContainsNoCase(claims.claimed, CKXAuthorApp::ChangeExtension(page, ".kxa"))) {
+            continue;
+        }
+        abandoned.push_back(name);
+    }
+    for (const std::string& name : claimFiles) {
+        if (CDbMaterialTables::ContainsNoCase(claims.over, name)) abandoned.push_back(name);
+    }
+    return abandoned;
 }
 
 }  // namespace kx

@@ -6,20 +6,25 @@
 // removes once they are old enough that no save can still be writing them.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "database/db_file_marks.h"
+#include "database/db_save_claim.h"
 #include "database/db_material_tables.h"
 
 namespace kx {
 
 /// The page files (".kxa", each with its HTML page ".htm" beside it) that one save writes under
 /// the names it takes. What the save leaves unfinished is undone when the object goes: the names
-/// taken are removed unless the commit stood or was left in doubt.
+/// taken are removed unless the commit stood or was left in doubt, each only while it is still
+/// the file this save made there.
 class DbSavePages {
 public:
     /// folder: the DB folder as its setting gives it (a path text); onStep:
@@ -39,8 +44,13 @@ public:
     /// The path text of the next page file to write (empty when every name is used); its HTML
     /// page goes beside it with the extension ".htm".
     std::string AddPage();
-    /// The writer has written the last page of AddPage whole, HTML page included.
+    /// The writer has written the last page of AddPage whole, HTML page included: its two files
+    /// are marked as they stand (MarkOfFile with their bytes).
     void PageWritten();
+    /// Under the save's lock, right before its commit: the first file of the names taken (page
+    /// file or HTML page) that is no longer the file this save made and wrote there (removed,
+    /// replaced or changed meanwhile, by another program or by hand); empty when every one is.
+    [[nodiscard]] std::string FirstFileNotAsWritten() const;
     [[nodiscard]] std::size_t PageCount() const { return m_added; }
     /// The page files (".kxa") of the names taken, in the order taken.
     [[nodiscard]] const std::vector<std::string>& Names() const { return m_names; }
@@ -56,7 +66,12 @@ public:
 private:
     std::string m_folder;
     std::vector<std::string> m_names;
+    /// Per name taken, its page file and HTML page as this save left them: the empty files that
+    /// took the name, then the page written; nothing while the page is being written.
+    std::vector<std::array<std::optional<DbFileMark>, 2>> m_marks;
     std::function<void(DbSaveStep)> m_onStep;
+    /// Tells the other saves' clean-ups the names taken; it goes after the files it protects.
+    DbSaveClaim m_claim;
     std::size_t m_added = 0;
     bool m_kept = false;
 };
@@ -74,7 +89,9 @@ inline constexpr std::chrono::hours kAbandonedPageAge{24};
 [[nodiscard]] bool IsPageTempFileOfCategory(std::string_view name, std::string_view code);
 /// The files of folder for which IsPageFileOfCategory or IsPageTempFileOfCategory holds, and the
 /// temporary files of copies into it (the pictures of the pages, IsCopyTemporaryFileName), that
-/// were last written at least kAbandonedPageAge ago.
+/// were last written at least kAbandonedPageAge ago, but no page file (nor its temporary file)
+/// whose name a running save claims (ReadSaveClaims), however old; with them the claim files of
+/// saves that are over, as old. Nothing when a claim file can be neither read nor found over.
 [[nodiscard]] std::vector<std::string> AbandonedFilesOfCategory(const std::string& folder, std::string_view code);
 
 /// Removes each name from the DB folder; a name that is not one plain file name is never removed

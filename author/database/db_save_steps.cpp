@@ -96,6 +96,13 @@ std::vector<std::string> UnnamedFiles(const CDbMaterialTables& tables, const std
     return unnamed;
 }
 
+/// format with its two "%s" given first and second.
+std::string FormatText2(const std::string& format, const std::string& first, const std::string& second) {
+    std::vector<char> text(format.size() + first.size() + second.size() + 1);
+    std::snprintf(text.data(), text.size(), format.c_str(), first.c_str(), second.c_str());
+    return text.data();
+}
+
 }  // namespace
 
 std::string FormatDbSaveStop(const std::string& format, const std::string& what) {
@@ -148,8 +155,35 @@ bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, con
     // The pages written go with the object, whatever stops the save before the commit.
     if (!request.writePages || !request.writePages(pages, out.questionScore)) return false;
 
-    const DbCommitSteps commit{.afterFailedCommit = [&] { pages.Keep(); }};
-    const bool saved = SaveRows(tables, request, target, names, commit);
+    // The rows take the pages only while each is still the file this save wrote: a file that
+    // another program's clean-up or a hand took meanwhile stops the save, its rows as they were.
+    const DbCommitSteps commit{.beforeCommit =
+                                   [&] {
+                                       const std::string gone = pages.FirstFileNotAsWritten();
+                                       if (gone.empty()) return true;
+                                       tables.App().Host().ShowMessage(
+                                           FormatDbSaveStop(MSG_DB_SAVE_STOPPED_FILE_GONE, gone), MessageIcon::None);
+                                       return false;
+                                   },
+                               .afterFailedCommit = [&] { pages.Keep(); }};
+    // Into its own category, the material replaces the one this program opened or last saved:
+    // when another program saved it since, the author is asked, the lock let go meanwhile, and
+    // asked again should it be saved once more before the answer.
+    tables.m_expectedState.reset();
+    if (target.kind == DbSaveTarget::Kind::OwnCategory) tables.m_expectedState = request.knownState;
+    struct ExpectationEnds {
+        CDbMaterialTables& tables;
+        ~ExpectationEnds() { tables.m_expectedState.reset(); }
+    } expectation{tables};
+    tables.m_bStateChanged = false;
+    bool saved = SaveRows(tables, request, target, names, commit);
+    while (!saved && tables.m_bStateChanged) {
+        tables.m_bStateChanged = false;
+        const std::string question = FormatText2(MSG_DB_SAVED_ELSEWHERE, target.code, tables.m_foundMaterialName);
+        if (tables.App().Host().Ask(question, MessageIcon::Exclamation, AskButtons::YesNo) != AskAnswer::Yes) break;
+        tables.m_expectedState = tables.m_foundState;
+        saved = SaveRows(tables, request, target, names, commit);
+    }
     tables.m_writtenPageFiles.clear();  // the names of this save only
     if (!saved) return false;
     tables.m_strFailureNote.clear();
@@ -159,6 +193,7 @@ bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, con
     out.savedIndexNos = tables.m_savedIndexNos;
     out.savedPageFiles = tables.m_savedPageFiles;
     out.writtenPageFiles = names;
+    out.materialState = tables.m_savedState;
     out.leftoverFiles = pages.Finish(UnnamedFiles(tables, target.code));
     return true;
 }

@@ -440,7 +440,7 @@ void CDbOpenDialog::OnOK(wxCommandEvent&) {
     m_choice = {};
     m_choice.code = FromWx(m_editCode->GetValue());
     m_choice.name = TrimRight(FromWx(m_categories->GetStringSelection()));
-    if (m_tables.ReadMaterialPages(m_choice.code, m_choice.pages)) EndModal(wxID_OK);
+    if (m_tables.ReadMaterialPages(m_choice.code, m_choice.pages, &m_choice.state)) EndModal(wxID_OK);
 }
 
 // ---- The dialogs of the commands -------------------------------------------------------------

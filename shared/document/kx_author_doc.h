@@ -440,6 +440,9 @@ public:
     std::string m_strDbCategoryCode;
     std::vector<std::string> m_dbPageIndexNos;
     std::vector<std::string> m_dbPageFiles;
+    /// The state of the material's category when this program opened it or last saved it, which
+    /// the next save into it expects to find (CDbMaterialTables::ReadMaterialPages).
+    std::string m_strDbMaterialState;
     /// Set to 1 as the last step of a successful database save.
     std::int32_t m_bDbSaveDone = 0;
     std::string m_strDbCopyPath;
