@@ -108,7 +108,7 @@ void WxBuilderHost::RunLongStep(std::string_view caption,
         }
         done = true;
     });
-    {
+    try {
         CommandWait wait(WaitLets::Painting, m_progress.get());
         int shown = 0;
         wait.Until([&] {
@@ -119,6 +119,12 @@ void WxBuilderHost::RunLongStep(std::string_view caption,
             }
             return false;
         });
+    } catch (...) {
+        // The step uses what lives here: it is waited for before the failure goes on (a thread
+        // left running would end the program), and the progress window goes too.
+        worker.join();
+        EndProgress();
+        throw;
     }
     worker.join();
     EndProgress();
