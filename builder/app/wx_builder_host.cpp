@@ -15,6 +15,7 @@
 #include "builder_texts.h"
 #include "gui/busy_wait.h"
 #include "gui/program_dialogs.h"
+#include "gui/wait_window_look.h"
 #include "kxsb_constants.h"
 #include "private_message_target.h"
 
@@ -86,6 +87,7 @@ void WxBuilderHost::ShowProgress(std::string_view caption, int count, bool cance
         wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH | (cancellable ? wxPD_CAN_ABORT : 0));
     // It shows as it is made, without ShowModal: it moves where the program's dialogs open.
     CProgramDialogs::PlaceOnMainWindow(*m_progress);
+    LookAsWaitWindow(*m_progress);
     m_held.emplace(m_progress.get());
 }
 
