@@ -2,6 +2,8 @@
 // save: project type, file, load, save, release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,9 +69,11 @@ protected:
         messages_.clear();
         lib().SetKxaMessageProc(&Collect, &messages_);
         lib().SetProjectType(0);
-        folder_ = fs::temp_directory_path() /
-                  ("kx_authorfile_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised case is named "Name/0": one folder, not a folder in a folder that
+        // the end would leave behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        folder_ = fs::temp_directory_path() / ("kx_authorfile_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }

@@ -33,6 +33,7 @@
 #include "shell/db_settings_dialogs_wx.h"
 #include "shell/keyring_prompt_wait_wx.h"
 #include "shell/main_frame.h"
+#include "shell/progress_dlg.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/window_manager_test_support.h"
 #include "shell/wx_text.h"
@@ -186,7 +187,8 @@ const std::string kWaitText = reinterpret_cast<const char*>(
     u8"[キャンセル] で入力の画面を閉じ、パスワードを使わずに続けます。");
 
 // The wait's window, under a window manager: it asks for a title bar with only its close box,
-// and the window manager lets it be moved and closed but not maximised.
+// and the window manager lets it be moved and closed but neither minimised nor maximised (what
+// it allows is what its title bar's buttons offer).
 TEST(KeyringPrompt, TheWaitsWindowHasNeitherAMinimiseNorAMaximiseButton) {
     const testing::ScopedWindowManager desktop;
     ASSERT_TRUE(desktop.Running());
@@ -210,9 +212,10 @@ TEST(KeyringPrompt, TheWaitsWindowHasNeitherAMinimiseNorAMaximiseButton) {
     const auto allows = [&actions](const char* action) {
         return std::find(actions.begin(), actions.end(), action) != actions.end();
     };
-    // The window manager lets it be moved and closed, never maximised.
+    // The window manager lets it be moved and closed, never minimised or maximised.
     ASSERT_TRUE(allows("_NET_WM_ACTION_CLOSE")) << ::testing::PrintToString(actions);
     EXPECT_TRUE(allows("_NET_WM_ACTION_MOVE"));
+    EXPECT_FALSE(allows("_NET_WM_ACTION_MINIMIZE"));
     EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_HORZ"));
     EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_VERT"));
     // What the window asks of any window manager: a title bar with its close box and no
@@ -225,6 +228,33 @@ TEST(KeyringPrompt, TheWaitsWindowHasNeitherAMinimiseNorAMaximiseButton) {
     EXPECT_NE(hints.decorations & TITLE, 0u);
     EXPECT_EQ(hints.functions & (ALL | MINIMIZE_FUNCTION | MAXIMIZE_FUNCTION), 0u) << hints.functions;
     EXPECT_NE(hints.functions & CLOSE_FUNCTION, 0u);
+}
+
+// A command's progress window (the DB save's, and its wait for another program's save), under a
+// window manager: moved, never minimised or maximised.
+TEST(KeyringPrompt, TheProgressWindowHasNeitherAMinimiseNorAMaximiseButton) {
+    const testing::ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    std::vector<std::string> actions;
+    const int status = run.Start({}, [&](ObservedApp&) {
+        CProgressDlg* progress = CProgressDlg::Open(WxLiteral(u8"DB 教材の保存中..."), 10);
+        ASSERT_NE(progress, nullptr);
+        static_cast<void>(testing::WaitUntil([&] {
+            actions = testing::AllowedActions(testing::DisplayWindowOf(progress->GetHandle()));
+            return !actions.empty();
+        }));
+        progress->Destroy();
+    });
+    EXPECT_EQ(status, 0);
+    const auto allows = [&actions](const char* action) {
+        return std::find(actions.begin(), actions.end(), action) != actions.end();
+    };
+    ASSERT_TRUE(allows("_NET_WM_ACTION_MOVE")) << ::testing::PrintToString(actions);
+    EXPECT_FALSE(allows("_NET_WM_ACTION_MINIMIZE"));
+    EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_VERT"));
 }
 
 TEST(KeyringPrompt, ThePromptIsWaitedForAsLongAsThePersonTakesAndTheCommandGoesOn) {

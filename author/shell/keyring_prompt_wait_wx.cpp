@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "gui/busy_wait.h"
+#include "gui/wait_window_look.h"
 #include "shell/dialog_layout_wx.h"
 #include "shell/wx_text.h"
 
@@ -31,6 +32,7 @@ public:
         content->Add(cancel, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, margin);
         SetSizerAndFit(content);
         CentreOnParent();
+        LookAsWaitWindow(*this);
         Bind(wxEVT_BUTTON, [&cancelled](wxCommandEvent&) { cancelled = true; }, wxID_CANCEL);
         Bind(wxEVT_CLOSE_WINDOW, [&cancelled](wxCloseEvent& event) {
             cancelled = true;

@@ -4,13 +4,12 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
-#include <glib-unix.h>
-
-#include <csignal>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
 #include "gui/command_wait.h"
+#include "gui/end_on_signal.h"
 #include "gui/file_dialog_folder.h"
 #include "gui/settings_not_read.h"
 #include "gui/settings_not_stored.h"
@@ -47,15 +46,12 @@ namespace {
 /// The program's name: its profile file and the owner of its passwords.
 constexpr std::string_view kProgram = "KXAuthor";
 
-/// A request to end the program from outside (the session ending, kill): the main window is
-/// closed as by the author, so the settings are kept and the temporary files go. GLib runs it
-/// in the main loop, not in the signal's context.
-gboolean CloseOnSignal(gpointer) {
-    if (wxTheApp != nullptr) {
-        if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
-        wxTheApp->WakeUpIdle();  // the closed window goes in the idle time that follows
-    }
-    return G_SOURCE_CONTINUE;
+/// How long the end asked for from outside may take before the process ends regardless.
+constexpr std::chrono::seconds kEndBound{5};
+
+/// A line on the error output (there may be no window left to tell it in).
+void TellOnErrorOutput(const wxString& text) {
+    std::cerr << kProgram << ": " << text.utf8_string() << std::endl;
 }
 
 }  // namespace
@@ -217,8 +213,7 @@ bool KXAuthorWxApp::InitInstance() {
     RestoreWindowPlacement();
     CMainFrame* frame = MainFrame();
     if (frame == nullptr) return false;
-    g_unix_signal_add(SIGTERM, CloseOnSignal, nullptr);
-    g_unix_signal_add(SIGINT, CloseOnSignal, nullptr);
+    EndWhenTheSessionAsks();
     TraceStartup("placement");
     frame->Show();
     frame->Update();
@@ -241,6 +236,37 @@ bool KXAuthorWxApp::InitInstance() {
     m_app->LoadCustomColors(m_app->m_customColors);
     TraceStartup("init end");
     return true;
+}
+
+void KXAuthorWxApp::EndWhenTheSessionAsks() {
+    EndOnSignal::Steps steps;
+    // A changed material is never saved over the author's file unasked: it stays unsaved, and
+    // the error output says so.
+    steps.tell = [this] {
+        if (!m_doc || !m_doc->IsModified()) return;
+        const std::string& name = m_doc->GetPathName().empty() ? m_doc->GetTitle() : m_doc->GetPathName();
+        TellOnErrorOutput(WxLiteral(u8"終了を求められたため、変更された教材「") + ToWx(name) +
+                          WxLiteral(u8"」を保存せずに終了します。"));
+    };
+    steps.close = [this] {
+        if (m_frame) m_frame->Close(true);
+    };
+    // Inside a dialog or a wait the stack cannot be left in order: what the exit keeps is kept
+    // here, and the process ends.
+    steps.endNow = [this] {
+        if (m_frame) m_frame->SaveWindowPlacement();
+        if (m_app) m_app->ExitInstance();
+        m_profile.reset();
+    };
+    // The private temporary folder: the one the preview page was made in at start.
+    const std::string preview = m_app ? m_app->GetPreviewFilePath() : std::string();
+    std::filesystem::path temp = preview.empty() ? std::filesystem::path() : NativePath(preview).parent_path();
+    steps.lastResort = [temp = std::move(temp)] {
+        TellOnErrorOutput(WxLiteral(u8"終了の処理が時間内に終わらなかったため、そのまま終了します。"));
+        std::error_code ec;
+        if (!temp.empty()) std::filesystem::remove_all(temp, ec);
+    };
+    m_endOnSignal = std::make_unique<EndOnSignal>(std::move(steps), kEndBound);
 }
 
 int KXAuthorWxApp::OnRun() {

@@ -12,6 +12,7 @@
 
 #include "document/kx_author_app.h"
 #include "gui/command_wait.h"
+#include "gui/end_on_signal.h"
 #include "gui/program_dialogs.h"
 #include "gui/tooltip_guard.h"
 #include "gui/wheel_past_controls.h"
@@ -74,6 +75,9 @@ public:
 
 private:
     bool InitInstance();
+    /// From here on the session's request to end (SIGTERM, SIGINT) ends the program within a
+    /// few seconds without a question, keeping its settings and removing its temporary files.
+    void EndWhenTheSessionAsks();
     bool ProcessShellCommand(const CommandLineInfo& info);
     /// Shows the main window maximised or minimised as it was closed last.
     void RestoreWindowPlacement();
@@ -114,6 +118,8 @@ private:
     void OnSaveAsDbCommand(wxCommandEvent& event);
     void OnOpenDbCommand(wxCommandEvent& event);
 
+    /// First, so that it goes last: its bound covers the whole end.
+    std::unique_ptr<EndOnSignal> m_endOnSignal;
     std::vector<std::string> m_arguments;
     bool m_bArgumentsGiven = false;
     std::string m_strProgramFolder;

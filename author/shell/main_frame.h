@@ -100,6 +100,9 @@ public:
     CKXAuthorApp* m_pApp;
     CKXAuthorDoc* m_pDoc;
 
+    /// Writes the placement of the window and the pane sizes into the profile, as closing does.
+    void SaveWindowPlacement();
+
 protected:
     /// Commands and their update events go to the active pane first, as the class library
     /// routed them to the active view.
@@ -114,8 +117,6 @@ private:
     bool CreateToolBars();
     void CreateStatusPanes();
     void CreateClient();
-    /// Writes the placement of the window and the pane sizes into the profile, as closing does.
-    void SaveWindowPlacement();
     void MakeActivePane(wxWindow* pane);
     /// Gives pane the keys; while another window of the program has them, pane takes them once
     /// the author comes back to the main window.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "gui/program_dialogs.h"
+#include "gui/wait_window_look.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -44,6 +45,7 @@ bool CProgressDlg::Create() {
     SetSizerAndFit(sizer);
     if (!m_strTitle.empty()) SetTitle(m_strTitle);
     CProgramDialogs::PlaceOnMainWindow(*this);
+    LookAsWaitWindow(*this);
     m_held.emplace(this);
     Show();
     return true;

@@ -71,6 +71,11 @@ bool ObservedApp::OnInit() {
 
 int ProgramRun::Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running) {
     if (!splash) arguments.insert(arguments.begin(), "/nologo");
+    return RunProgram(program, std::move(arguments), std::move(running), frameAfterInit);
+}
+
+int RunProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
+               std::function<void(ObservedApp&)> running, bool& frameAfterInit) {
     auto* app = new ObservedApp(std::move(running), frameAfterInit);
     app->SetProgramFolder(program.string());
     app->SetArguments(arguments);

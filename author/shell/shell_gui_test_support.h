@@ -105,6 +105,11 @@ struct ProgramRun {
     int Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running);
 };
 
+/// Runs the program of the support files in program with arguments (as given: no "/nologo"
+/// added) in the environment as it stands, as ProgramRun::Start does; returns its exit status.
+int RunProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
+               std::function<void(ObservedApp&)> running, bool& frameAfterInit);
+
 /// The program's output dialogs with the file choice answered: folder and name are given (a
 /// native file dialog cannot be answered at a virtual display).
 class ScriptedFileChoice : public WxOutputDialogs {

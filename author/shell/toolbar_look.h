@@ -13,15 +13,15 @@ namespace kx {
 /// (the buttons keep the theme's size).
 bool UseCompactToolBarButtons(wxToolBar& bar);
 
-/// Gives each button of bar that has no prompt of its own the prompt of the menu item of its
-/// command, which the status bar shows while the pointer is over the button, and each button
-/// without a label its tip as the label, which names it in the toolkit's overflow menu when the
-/// window is too narrow for the bar (the bar itself shows only the pictures).
 /// Lays bar out anew after each change of its size, so that it shows what it shows when it is
 /// made at that size: the toolkit may keep the buttons and the overflow arrow of a wider bar
 /// on the screen after the window is narrowed from a width wider than it had at first.
 void RedrawBarWhenResized(wxToolBar& bar);
 
+/// Gives each button of bar that has no prompt of its own the prompt of the menu item of its
+/// command, which the status bar shows while the pointer is over the button, and each button
+/// without a label its tip as the label, which names it in the toolkit's overflow menu when the
+/// window is too narrow for the bar (the bar itself shows only the pictures).
 void GiveToolsTheirTexts(wxToolBar& bar, const wxMenuBar* menus);
 
 }  // namespace kx

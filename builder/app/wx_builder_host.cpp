@@ -15,6 +15,7 @@
 #include "builder_texts.h"
 #include "gui/busy_wait.h"
 #include "gui/program_dialogs.h"
+#include "gui/wait_window_look.h"
 #include "kxsb_constants.h"
 #include "private_message_target.h"
 
@@ -86,6 +87,7 @@ void WxBuilderHost::ShowProgress(std::string_view caption, int count, bool cance
         wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH | (cancellable ? wxPD_CAN_ABORT : 0));
     // It shows as it is made, without ShowModal: it moves where the program's dialogs open.
     CProgramDialogs::PlaceOnMainWindow(*m_progress);
+    LookAsWaitWindow(*m_progress);
     m_held.emplace(m_progress.get());
 }
 
@@ -108,7 +110,7 @@ void WxBuilderHost::RunLongStep(std::string_view caption,
         }
         done = true;
     });
-    {
+    try {
         CommandWait wait(WaitLets::Painting, m_progress.get());
         int shown = 0;
         wait.Until([&] {
@@ -119,6 +121,12 @@ void WxBuilderHost::RunLongStep(std::string_view caption,
             }
             return false;
         });
+    } catch (...) {
+        // The step uses what lives here: it is waited for before the failure goes on (a thread
+        // left running would end the program), and the progress window goes too.
+        worker.join();
+        EndProgress();
+        throw;
     }
     worker.join();
     EndProgress();

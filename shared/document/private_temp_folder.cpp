@@ -1,5 +1,7 @@
 #include "document/private_temp_folder.h"
 
+#include "document/ended_program_folders.h"
+
 #include <stdlib.h>  // mkdtemp, mkstemps
 #include <unistd.h>
 
@@ -13,7 +15,9 @@ const std::filesystem::path& PrivateTempFolder::Folder() {
     std::error_code ec;
     const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) return folder_;
-    std::string pattern = (base / (prefix_ + "XXXXXX")).string();
+    // The folders that killed programs left go first; the name tells whose this one is.
+    RemoveFoldersOfEndedPrograms(base, prefix_);
+    std::string pattern = (base / OwnedFolderPattern(prefix_)).string();
     // mkdtemp makes the folder with mode 0700 and never reuses an existing name.
     if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
     return folder_;

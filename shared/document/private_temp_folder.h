@@ -10,10 +10,12 @@ namespace kx {
 /// A folder under the system's temporary folder that only this user can enter (mode 0700),
 /// made on first use with a name nobody else can have taken, and removed with everything in
 /// it by Remove() or the destructor. When it cannot be made, Folder() answers an empty path and
-/// every later call tries again.
+/// every later call tries again. Its name tells whose it is (see OwnedFolderPattern), and
+/// making it first removes the folders of the same prefix whose programs are gone.
 class PrivateTempFolder {
 public:
-    /// prefix begins the folder's name; six random characters follow it.
+    /// prefix begins the folder's name; the process id, its start and six random characters
+    /// follow it.
     explicit PrivateTempFolder(std::string prefix) : prefix_(std::move(prefix)) {}
     ~PrivateTempFolder() { Remove(); }
     PrivateTempFolder(const PrivateTempFolder&) = delete;

@@ -108,8 +108,8 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv) {
     return failed == 0 ? 0 : 1;
 }
 
-CaseRun RunCaseInNewProcess(const std::string& name, const std::vector<std::pair<std::string, std::string>>& env,
-                            std::chrono::seconds limit, const std::filesystem::path& outputFile) {
+pid_t StartCaseInNewProcess(const std::string& name, const std::vector<std::pair<std::string, std::string>>& env,
+                            const std::filesystem::path& outputFile) {
     std::vector<std::string> texts = {"/proc/self/exe", "--gtest_filter=" + name, "--gtest_also_run_disabled_tests"};
     for (char** e = environ; *e != nullptr; ++e) texts.emplace_back(*e);
     for (const auto& [variable, value] : env) texts.push_back(variable + "=" + value);
@@ -132,10 +132,13 @@ CaseRun RunCaseInNewProcess(const std::string& name, const std::vector<std::pair
     const int spawned = ::posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? child : -spawned;
+}
 
+CaseRun WaitForCase(pid_t child, std::chrono::seconds limit, const std::filesystem::path& outputFile) {
     CaseRun run;
-    if (spawned != 0) {
-        run.output = "the case could not be started: " + std::to_string(spawned);
+    if (child <= 0) {
+        run.output = "the case could not be started: " + std::to_string(-child);
         return run;
     }
     int status = 0;
@@ -158,6 +161,11 @@ CaseRun RunCaseInNewProcess(const std::string& name, const std::vector<std::pair
     text << in.rdbuf();
     run.output = text.str();
     return run;
+}
+
+CaseRun RunCaseInNewProcess(const std::string& name, const std::vector<std::pair<std::string, std::string>>& env,
+                            std::chrono::seconds limit, const std::filesystem::path& outputFile) {
+    return WaitForCase(StartCaseInNewProcess(name, env, outputFile), limit, outputFile);
 }
 
 int RunCasesInPlainApp(int argc, char** argv) {

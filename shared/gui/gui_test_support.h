@@ -3,6 +3,8 @@
 // need only the toolkit.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -48,6 +50,14 @@ struct CaseRun {
 [[nodiscard]] CaseRun RunCaseInNewProcess(const std::string& name,
                                           const std::vector<std::pair<std::string, std::string>>& env,
                                           std::chrono::seconds limit, const std::filesystem::path& outputFile);
+
+/// The start of RunCaseInNewProcess: the case's process id (a negative error number when it
+/// could not be started), for a test that acts on the process while the case runs.
+[[nodiscard]] pid_t StartCaseInNewProcess(const std::string& name,
+                                          const std::vector<std::pair<std::string, std::string>>& env,
+                                          const std::filesystem::path& outputFile);
+/// The end of RunCaseInNewProcess: waits for the case started so at most limit.
+[[nodiscard]] CaseRun WaitForCase(pid_t child, std::chrono::seconds limit, const std::filesystem::path& outputFile);
 
 /// Runs the cases inside a plain application of the toolkit, for tests of windows and controls
 /// that need no program. The main() of such a GUI test.

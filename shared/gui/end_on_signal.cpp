@@ -1,0 +1,119 @@
+#include "gui/end_on_signal.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+#include <glib-unix.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "gui/command_wait.h"
+
+namespace kx {
+
+/// The signals' own main context and the thread that runs it.
+struct EndOnSignal::Watch {
+    Steps steps;
+    std::chrono::milliseconds bound;
+    std::atomic<bool> ending{false};
+    GMainContext* context = g_main_context_new();
+    GMainLoop* loop = g_main_loop_new(context, FALSE);
+    GSource* term = nullptr;
+    GSource* interrupt = nullptr;
+    std::thread thread;
+
+    ~Watch() {
+        for (GSource* source : {term, interrupt}) {
+            if (source == nullptr) continue;
+            g_source_destroy(source);
+            g_source_unref(source);
+        }
+        g_main_loop_unref(loop);
+        g_main_context_unref(context);
+    }
+
+    /// On the signals' thread: the first signal asks the user-interface thread to end the
+    /// program and starts the bound.
+    static gboolean OnSignal(gpointer data) {
+        auto* watch = static_cast<Watch*>(data);
+        if (watch->ending.exchange(true)) return G_SOURCE_CONTINUE;
+        // Attached to the default context in so many words: invoking there could run the end
+        // on this thread when the user-interface thread does not hold the context this moment.
+        GSource* end = g_idle_source_new();
+        g_source_set_priority(end, G_PRIORITY_HIGH);
+        g_source_set_callback(end, &Watch::OnUserInterfaceThread, watch, nullptr);
+        g_source_attach(end, g_main_context_default());
+        g_source_unref(end);
+        GSource* bound = g_timeout_source_new(static_cast<guint>(watch->bound.count()));
+        g_source_set_callback(bound, &Watch::OnBoundPassed, watch, nullptr);
+        g_source_attach(bound, watch->context);
+        g_source_unref(bound);
+        return G_SOURCE_CONTINUE;
+    }
+
+    /// On the user-interface thread, from whichever loop runs now.
+    static gboolean OnUserInterfaceThread(gpointer data) {
+        const Steps& steps = static_cast<Watch*>(data)->steps;
+        if (steps.tell) steps.tell();
+        if (InsideALoop()) {
+            if (steps.endNow) steps.endNow();
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+        if (steps.close) steps.close();
+        if (wxTheApp != nullptr) wxTheApp->WakeUpIdle();  // the closed window goes in the idle time
+        return G_SOURCE_REMOVE;
+    }
+
+    /// On the signals' thread, when the program has not ended within the bound.
+    static gboolean OnBoundPassed(gpointer data) {
+        const Steps& steps = static_cast<Watch*>(data)->steps;
+        if (steps.lastResort) steps.lastResort();
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+};
+
+EndOnSignal::EndOnSignal(Steps steps, std::chrono::milliseconds bound) : m_watch(std::make_unique<Watch>()) {
+    m_watch->steps = std::move(steps);
+    m_watch->bound = bound;
+    m_watch->term = g_unix_signal_source_new(SIGTERM);
+    m_watch->interrupt = g_unix_signal_source_new(SIGINT);
+    for (GSource* source : {m_watch->term, m_watch->interrupt}) {
+        g_source_set_callback(source, &Watch::OnSignal, m_watch.get(), nullptr);
+        g_source_attach(source, m_watch->context);
+    }
+    Watch* watch = m_watch.get();
+    m_watch->thread = std::thread([watch] {
+        g_main_context_push_thread_default(watch->context);
+        g_main_loop_run(watch->loop);
+        g_main_context_pop_thread_default(watch->context);
+    });
+}
+
+EndOnSignal::~EndOnSignal() {
+    // The loop may not run yet: quitting it from an idle source of its own context ends it
+    // either way.
+    GSource* quit = g_idle_source_new();
+    g_source_set_callback(
+        quit,
+        [](gpointer loop) -> gboolean {
+            g_main_loop_quit(static_cast<GMainLoop*>(loop));
+            return G_SOURCE_REMOVE;
+        },
+        m_watch->loop, nullptr);
+    g_source_attach(quit, m_watch->context);
+    g_source_unref(quit);
+    m_watch->thread.join();
+}
+
+bool EndOnSignal::InsideALoop() {
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    return active == nullptr || !active->IsMain() || HeldWindows::AnyHeld();
+}
+
+}  // namespace kx

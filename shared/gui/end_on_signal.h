@@ -1,0 +1,41 @@
+// The program's end when the session asks for it from outside (SIGTERM at log-out, SIGINT).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace kx {
+
+/// While it lives, SIGTERM and SIGINT end the program within a few seconds, asking nothing. The
+/// signal is taken on a thread of its own (never in the signal's context), and the end is run on
+/// the user-interface thread: at the main loop's top level, close() closes the main window as a
+/// forced close does (the program then ends as usual); inside a dialog's or a wait's loop, which
+/// cannot be left in order, endNow() stores what the program keeps and removes its temporary
+/// files, and the process ends at once with status 0. When neither has ended the process
+/// within bound (a wait that never lets the loop run, a step that hangs), lastResort() runs on
+/// the signal's thread (only what needs no window: the temporary folder removed) and the
+/// process ends with status 1. A second signal meanwhile changes nothing.
+class EndOnSignal {
+public:
+    struct Steps {
+        /// Told first on either path (what is not saved, on the error output).
+        std::function<void()> tell;
+        std::function<void()> close;
+        std::function<void()> endNow;
+        std::function<void()> lastResort;
+    };
+    EndOnSignal(Steps steps, std::chrono::milliseconds bound);
+    ~EndOnSignal();
+    EndOnSignal(const EndOnSignal&) = delete;
+    EndOnSignal& operator=(const EndOnSignal&) = delete;
+
+    /// Whether the main loop runs a dialog or a wait now rather than being at its top level.
+    [[nodiscard]] static bool InsideALoop();
+
+private:
+    struct Watch;
+    std::unique_ptr<Watch> m_watch;
+};
+
+}  // namespace kx
