@@ -50,7 +50,11 @@ constexpr std::string_view kProgram = "KXAuthor";
 /// A request to end the program from outside (the session ending, kill): the main window is
 /// closed as by the author, so the settings are kept and the temporary files go. GLib runs it
 /// in the main loop, not in the signal's context.
+/// Whether a signal asked the program to end: nothing it tells may wait for the author then.
+bool g_endingOnSignal = false;
+
 gboolean CloseOnSignal(gpointer) {
+    g_endingOnSignal = true;
     if (wxTheApp != nullptr) {
         if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
         wxTheApp->WakeUpIdle();  // the closed window goes in the idle time that follows
@@ -152,7 +156,11 @@ bool KXAuthorWxApp::InitInstance() {
     const auto tellNotRead = [this](const ProfileReadProblems& problems) {
         TellSettingsNotReadLater([this]() -> wxWindow* { return m_frame.get(); }, kProgram, problems, AppTitle());
     };
-    m_profile = OpenUserProfile(kProgram, tellNotStored, tellNotRead);
+    // A settings folder that takes no locks is told once, the same way.
+    const auto tellNotLocked = [this] {
+        TellSettingsLater([this]() -> wxWindow* { return m_frame.get(); }, SettingsNotLockedText(kProgram), AppTitle());
+    };
+    m_profile = OpenUserProfile(kProgram, tellNotStored, tellNotRead, tellNotLocked);
     // Reading a missing setting writes its default: a first start writes many, stored together
     // when the start ends (and told when they cannot be).
     const ProfileWriteHold defaults(*m_profile, tellNotStored);
@@ -254,6 +262,11 @@ int KXAuthorWxApp::FilterEvent(wxEvent& event) {
 
 int KXAuthorWxApp::OnExit() {
     if (m_app) m_app->ExitInstance();
+    // The settings that wait for another program's store are stored or named, in a bounded wait;
+    // after a signal no window waits for the author.
+    if (m_profile) {
+        StoreSettingsBeforeEnd(*m_profile, kProgram, AppTitle(), g_endingOnSignal ? TellAtEnd::Stderr : TellAtEnd::Window);
+    }
     static_cast<void>(WaitUntilNoSaneSession(SANE_END_WAIT));
     return wxApp::OnExit();
 }
@@ -455,6 +468,8 @@ int RunWithoutWindow() {
         CKXAuthorApp app(*profile, host);
         app.LoadStartupSettings();
     }
+    // Defaults that wait for another program's store: stored, or named on the standard error.
+    if (!StoreSettingsBeforeEnd(*profile, kProgram, AppTitle(), TellAtEnd::Stderr)) return 1;
     if (stored) return 0;
     // No window to tell it in.
     std::cerr << kProgram << ": " << SettingsNotStoredText(kProgram).utf8_string() << '\n';
