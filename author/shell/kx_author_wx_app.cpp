@@ -469,8 +469,8 @@ int RunWithoutWindow() {
         app.LoadStartupSettings();
     }
     // Defaults that wait for another program's store: stored, or named on the standard error.
-    if (!StoreSettingsBeforeEnd(*profile, kProgram, AppTitle(), TellAtEnd::Stderr)) return 1;
-    if (stored) return 0;
+    const bool flushed = StoreSettingsBeforeEnd(*profile, kProgram, AppTitle(), TellAtEnd::Stderr);
+    if (stored) return flushed ? 0 : 1;
     // No window to tell it in.
     std::cerr << kProgram << ": " << SettingsNotStoredText(kProgram).utf8_string() << '\n';
     return 1;

@@ -32,13 +32,13 @@ wxString SettingsLeftUnstoredText(std::string_view program, const ProfileUnstore
     if (left.settings.empty()) return {};
     wxString text;
     switch (left.cause) {
+        // A file that could not be read, or not written, was told when a write met it (once for
+        // each run of failed writes): the end tells no more.
         case ProfileUnstored::Cause::None:
-        case ProfileUnstored::Cause::FileUnread: return {};
+        case ProfileUnstored::Cause::FileUnread:
+        case ProfileUnstored::Cause::Failed: return {};
         case ProfileUnstored::Cause::LockHeld:
             text = Utf8(u8"ほかのプログラムが設定を書き込んでいるため、次の設定を保存できませんでした。\n");
-            break;
-        case ProfileUnstored::Cause::Failed:
-            text = Utf8(u8"次の設定を保存できませんでした。フォルダに書き込めることを確かめてください。\n");
             break;
     }
     text += FileLine(program) + "\n\n";

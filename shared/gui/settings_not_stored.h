@@ -19,8 +19,8 @@ namespace kx {
 void TellSettingsNotStored(wxWindow* parent, std::string_view program, const wxString& title);
 
 /// The message for settings left unstored at the end (its cause named, the settings listed);
-/// empty when there is nothing to tell (nothing left, or a file that could not be read, which
-/// was told when it was read).
+/// empty when there is nothing to tell: nothing left, or a file that could not be read or written,
+/// which was told when a write met it.
 [[nodiscard]] wxString SettingsLeftUnstoredText(std::string_view program, const ProfileUnstored& left);
 
 /// The message for a settings folder whose file system takes no locks.
