@@ -13,6 +13,16 @@ namespace {
 
 constexpr const char* FTP_SECTION = "FTP Information";
 
+/// "Require TLS" as the settings hold it. A value the program never writes (typed by hand:
+/// "yes", "on") is taken as required, never as the weaker setting.
+bool StoredRequireTls(CKXAuthorApp& app) {
+    if (app.GetProfileIntDefault(FTP_SECTION, "Require TLS", 0) != 0) return true;
+    if (!app.GetProfile().HasValue(FTP_SECTION, "Require TLS")) return false;
+    std::string text = app.GetProfile().GetString(FTP_SECTION, "Require TLS", "");
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\t'; });
+    return text != "0";
+}
+
 }  // namespace
 
 CFtpSaveCommand::CFtpSaveCommand(CKXAuthorDoc& doc, FtpSaveDialogs& dialogs)
@@ -24,7 +34,7 @@ FtpConnectOptions CFtpSaveCommand::OptionsWithStoredTls() const {
     // Settings that could not be read whole may have lost "Require TLS=1" or a site's "TLS":
     // no logon goes out without TLS then (the profile told the author which lines it could not
     // read).
-    options.requireTls = app.GetProfileIntDefault(FTP_SECTION, "Require TLS", 0) != 0 || !app.GetProfile().ReadWhole();
+    options.requireTls = StoredRequireTls(app) || !app.GetProfile().ReadWhole();
     options.caFile = app.GetProfileStringDefault(FTP_SECTION, "CA File", "");
     options.plainLogonGate = m_plainLogonGate;
     return options;
@@ -42,8 +52,8 @@ void CFtpSaveCommand::OnFtpPathSettings() {
         values.passwordKnown = password.has_value();
         if (password) values.password.swap(*password);
     }
-    // The dialog shows the setting as stored.
-    values.requireTls = app.GetProfileIntDefault(FTP_SECTION, "Require TLS", 0) != 0;
+    // The dialog shows the setting as stored (one typed by hand that cannot be read: required).
+    values.requireTls = StoredRequireTls(app);
     values.caFile = app.GetProfileStringDefault(FTP_SECTION, "CA File", "");
     const SecretWipedAtScopeEnd wipe(values.password);
     if (!m_dialogs.EditFtpSite(values)) return;

@@ -601,6 +601,8 @@ TEST(FtpOverTls, ASettingsFileEditedByHandRefusesTheLogonWithoutTlsAsSetOrWhenAL
         {"a line of no encoding where Require TLS=1 was", "[FTP Information]\nRequire TLS=\x82\xff\n"},
         {"the site's TLS under a header that cannot be read",
          "[FTP Information]\nRequire TLS=0\n[FTP Sites\n" + server.SiteName() + "=TLS\n"},
+        {"Require TLS typed as a word", "[FTP Information]\nRequire TLS=yes\n"},
+        {"the site's TLS typed in small letters", "[FTP Information]\nRequire TLS=0\n[FTP Sites]\n" + server.SiteName() + "=tls\n"},
     };
     const std::filesystem::path file = UserProfilePath("KXAuthor");
     for (const Case& c : cases) {

@@ -54,6 +54,9 @@ void TellOnErrorOutput(const wxString& text) {
     std::cerr << kProgram << ": " << text.utf8_string() << std::endl;
 }
 
+/// Whether a signal asked the program to end: nothing it tells may wait for the author then.
+bool g_endingOnSignal = false;
+
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(KXAuthorWxApp, wxApp)
@@ -148,7 +151,11 @@ bool KXAuthorWxApp::InitInstance() {
     const auto tellNotRead = [this](const ProfileReadProblems& problems) {
         TellSettingsNotReadLater([this]() -> wxWindow* { return m_frame.get(); }, kProgram, problems, AppTitle());
     };
-    m_profile = OpenUserProfile(kProgram, tellNotStored, tellNotRead);
+    // A settings folder that takes no locks is told once, the same way.
+    const auto tellNotLocked = [this] {
+        TellSettingsLater([this]() -> wxWindow* { return m_frame.get(); }, SettingsNotLockedText(kProgram), AppTitle());
+    };
+    m_profile = OpenUserProfile(kProgram, tellNotStored, tellNotRead, tellNotLocked);
     // Reading a missing setting writes its default: a first start writes many, stored together
     // when the start ends (and told when they cannot be).
     const ProfileWriteHold defaults(*m_profile, tellNotStored);
@@ -249,13 +256,16 @@ void KXAuthorWxApp::EndWhenTheSessionAsks() {
                           WxLiteral(u8"」を保存せずに終了します。"));
     };
     steps.close = [this] {
+        g_endingOnSignal = true;
         if (m_frame) m_frame->Close(true);
     };
     // Inside a dialog or a wait the stack cannot be left in order: what the exit keeps is kept
     // here, and the process ends.
     steps.endNow = [this] {
+        g_endingOnSignal = true;
         if (m_frame) m_frame->SaveWindowPlacement();
         if (m_app) m_app->ExitInstance();
+        if (m_profile) StoreSettingsBeforeEnd(*m_profile, kProgram, AppTitle(), TellAtEnd::Stderr);
         m_profile.reset();
     };
     // The private temporary folder: the one the preview page was made in at start.
@@ -280,6 +290,11 @@ int KXAuthorWxApp::FilterEvent(wxEvent& event) {
 
 int KXAuthorWxApp::OnExit() {
     if (m_app) m_app->ExitInstance();
+    // The settings that wait for another program's store are stored or named, in a bounded wait;
+    // after a signal no window waits for the author.
+    if (m_profile) {
+        StoreSettingsBeforeEnd(*m_profile, kProgram, AppTitle(), g_endingOnSignal ? TellAtEnd::Stderr : TellAtEnd::Window);
+    }
     static_cast<void>(WaitUntilNoSaneSession(SANE_END_WAIT));
     return wxApp::OnExit();
 }
@@ -481,7 +496,9 @@ int RunWithoutWindow() {
         CKXAuthorApp app(*profile, host);
         app.LoadStartupSettings();
     }
-    if (stored) return 0;
+    // Defaults that wait for another program's store: stored, or named on the standard error.
+    const bool flushed = StoreSettingsBeforeEnd(*profile, kProgram, AppTitle(), TellAtEnd::Stderr);
+    if (stored) return flushed ? 0 : 1;
     // No window to tell it in.
     std::cerr << kProgram << ": " << SettingsNotStoredText(kProgram).utf8_string() << '\n';
     return 1;

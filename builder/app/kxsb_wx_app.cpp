@@ -24,6 +24,7 @@
 #include "property_pages.h"
 #include "path/path_codec.h"
 #include "path/runtime_folder.h"
+#include "profile/recent_file_merge.h"
 
 namespace kx::sb {
 namespace {
@@ -31,6 +32,16 @@ namespace {
 constexpr std::string_view kProgram = "KXSBuilder";
 
 std::string PathOfWx(const wxString& path) { return PathText(std::filesystem::path(path.utf8_string())); }
+
+/// The recent files the settings hold now, newest first.
+std::vector<std::string> StoredRecentFiles(const Profile& profile) {
+    std::vector<std::string> files;
+    for (int i = 1; i <= 4; ++i) {
+        std::string path = profile.GetString("Recent File List", "File" + std::to_string(i), "");
+        if (!path.empty()) files.push_back(std::move(path));
+    }
+    return files;
+}
 
 /// The name of the single-instance lock and of the socket by which a later start of the same
 /// user finds the running instance.
@@ -118,7 +129,11 @@ bool KXSBuilderWxApp::OnInit() {
     const auto tellNotRead = [this](const ProfileReadProblems& problems) {
         TellSettingsNotReadLater([this]() -> wxWindow* { return m_frame.get(); }, kProgram, problems, BuilderTitle());
     };
-    m_profile = OpenUserProfile(kProgram, tellNotStored, tellNotRead);
+    const auto tellNotLocked = [this] {
+        TellSettingsLater([this]() -> wxWindow* { return m_frame.get(); }, SettingsNotLockedText(kProgram),
+                          BuilderTitle());
+    };
+    m_profile = OpenUserProfile(kProgram, tellNotStored, tellNotRead, tellNotLocked);
     // The window's first start writes its factory place and sizes: stored together when the start
     // ends, and told then, over the window.
     const ProfileWriteHold defaults(*m_profile, tellNotStored);
@@ -137,10 +152,8 @@ bool KXSBuilderWxApp::OnInit() {
     m_host.SetFrame(frame, frame);
     SetTopWindow(frame);
     m_history.UseMenu(frame->RecentMenu());
-    for (int i = 4; i >= 1; --i) {
-        const std::string path = m_profile ? m_profile->GetString("Recent File List", "File" + std::to_string(i), "") : "";
-        if (!path.empty()) m_history.AddFileToHistory(ToWxText(path));
-    }
+    m_recentRead = StoredRecentFiles(*m_profile);
+    for (auto path = m_recentRead.rbegin(); path != m_recentRead.rend(); ++path) m_history.AddFileToHistory(ToWxText(*path));
     frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnFileNew, this, ID_FILE_NEW);
     frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnFileOpen, this, ID_FILE_OPEN);
     frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnFileClose, this, ID_FILE_CLOSE);
@@ -186,10 +199,16 @@ void KXSBuilderWxApp::Activate() {
 
 int KXSBuilderWxApp::OnExit() {
     if (m_profile) {
+        // Merged with the list another program stored since the start: its files stay, after
+        // the ones this program opened.
+        std::vector<std::string> own;
+        for (std::size_t i = 0; i < m_history.GetCount(); ++i) own.push_back(PathOfWx(m_history.GetHistoryFile(i)));
+        const std::vector<std::string> merged = MergeRecentFiles(m_recentRead, own, StoredRecentFiles(*m_profile), 4);
         for (std::size_t i = 0; i < 4; ++i) {
-            const std::string path = i < m_history.GetCount() ? PathOfWx(m_history.GetHistoryFile(i)) : std::string();
+            const std::string path = i < merged.size() ? merged[i] : std::string();
             m_profile->WriteString("Recent File List", "File" + std::to_string(i + 1), path);
         }
+        StoreSettingsBeforeEnd(*m_profile, kProgram, BuilderTitle(), TellAtEnd::Window);
     }
     m_activation.reset();
     m_instance.reset();

@@ -111,6 +111,8 @@ private:
     std::unique_ptr<CKXSBuilderApp> m_app;
     std::unique_ptr<CKXSBuilderDoc> m_doc;
     wxFileHistory m_history{4, ID_FILE_MRU_FILE1};
+    /// The recent files as the settings held them at the start, newest first.
+    std::vector<std::string> m_recentRead;
     wxWeakRef<CMainFrame> m_frame;
 };
 

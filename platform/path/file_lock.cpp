@@ -4,12 +4,31 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 namespace kx {
+namespace {
+
+/// The lock file of file opened for locking: made when missing, else opened to write, else to
+/// read only (flock needs no more). -1 when none of these could be done.
+int OpenLockFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    }
+    return fd;
+}
+
+/// Whether errno after a failed flock says that the file system takes no locks.
+bool FileSystemTakesNoLocks(int error) { return error == ENOLCK || error == EOPNOTSUPP; }
+
+}  // namespace
 
 std::filesystem::path FileLock::LockPath(const std::filesystem::path& file) {
     std::filesystem::path lock = file;
@@ -17,30 +36,67 @@ std::filesystem::path FileLock::LockPath(const std::filesystem::path& file) {
     return lock;
 }
 
-std::optional<FileLock> FileLock::Take(const std::filesystem::path& file, std::chrono::milliseconds wait) {
-    const std::filesystem::path path = LockPath(file);
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return std::nullopt;
-    FileLock lock(fd);
+std::optional<FileLock> FileLock::Take(const std::filesystem::path& file, std::chrono::milliseconds wait,
+                                       Outcome* outcome) {
+    Outcome ignored;
+    Outcome& why = outcome != nullptr ? *outcome : ignored;
+    const int fd = OpenLockFile(LockPath(file));
+    if (fd < 0) {
+        why = Outcome::NotOpened;
+        return std::nullopt;
+    }
+    FileLock lock(fd, true);
     // Polled rather than blocking, so that a program that keeps the lock (stopped in a
-    // debugger, say) makes this store fail in time instead of freezing the caller.
+    // debugger, say) makes this take give up in time instead of freezing the caller. The pause
+    // between tries grows, so that a long wait costs few of them.
     const auto until = std::chrono::steady_clock::now() + wait;
+    std::chrono::milliseconds pause{2};
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return lock;
-        if (errno != EWOULDBLOCK && errno != EINTR) return std::nullopt;
-        if (std::chrono::steady_clock::now() >= until) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            why = Outcome::Held;
+            return lock;
+        }
+        if (FileSystemTakesNoLocks(errno)) {
+            why = Outcome::NoLocks;
+            lock.held_ = false;
+            return lock;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            why = Outcome::NotOpened;
+            return std::nullopt;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until) {
+            why = Outcome::Busy;
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(100));
     }
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+std::optional<FileLock> FileLock::WaitFor(const std::filesystem::path& file) {
+    const int fd = OpenLockFile(LockPath(file));
+    if (fd < 0) return std::nullopt;
+    FileLock lock(fd, true);
+    for (;;) {
+        if (::flock(fd, LOCK_EX) == 0) return lock;
+        if (FileSystemTakesNoLocks(errno)) {
+            lock.held_ = false;
+            return lock;
+        }
+        if (errno != EINTR) return std::nullopt;
+    }
+}
+
+FileLock::FileLock(FileLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), held_(std::exchange(other.held_, false)) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
+        held_ = std::exchange(other.held_, false);
     }
     return *this;
 }

@@ -13,15 +13,33 @@ namespace kx {
 /// program that is killed holds nothing.
 class FileLock {
 public:
-    /// How long a lock another program holds is waited for: it holds it for one store only.
+    /// How long a lock another program holds is waited for by default: it holds it for one
+    /// store only.
     static constexpr std::chrono::milliseconds kWait{5000};
 
-    /// The lock of file, made beside it when missing (its folder too); nothing when it could not
-    /// be made or another program held it for longer than wait.
+    /// Why Take gave no lock, or that the lock it gave locks nothing.
+    enum class Outcome {
+        Held,       ///< the lock is held
+        NoLocks,    ///< the file system takes no locks: the lock holds nothing (stores go on as before)
+        Busy,       ///< another program held it for longer than the wait
+        NotOpened,  ///< the lock file could not be made nor opened
+    };
+
+    /// The lock of file, made beside it when missing (its folder too). A lock file that can only
+    /// be read (left by a run under another user) serves as well. Nothing when another program
+    /// held it for longer than wait, or the lock file could not be opened; where the file system
+    /// takes no locks, a lock that holds nothing (see HoldsLock). outcome, when given, says which.
     [[nodiscard]] static std::optional<FileLock> Take(const std::filesystem::path& file,
-                                                      std::chrono::milliseconds wait = kWait);
+                                                      std::chrono::milliseconds wait = kWait,
+                                                      Outcome* outcome = nullptr);
+    /// Waits for the lock of file as long as another program holds it (for a thread of its own:
+    /// it blocks). Nothing only when the lock file cannot be opened or the lock taken.
+    [[nodiscard]] static std::optional<FileLock> WaitFor(const std::filesystem::path& file);
     /// The lock file that serves file.
     [[nodiscard]] static std::filesystem::path LockPath(const std::filesystem::path& file);
+
+    /// False where the file system takes no locks: this object then holds nothing.
+    [[nodiscard]] bool HoldsLock() const { return held_; }
 
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;
@@ -30,8 +48,9 @@ public:
     ~FileLock();
 
 private:
-    explicit FileLock(int fd) : fd_(fd) {}
+    FileLock(int fd, bool held) : fd_(fd), held_(held) {}
     int fd_ = -1;
+    bool held_ = false;
 };
 
 }  // namespace kx

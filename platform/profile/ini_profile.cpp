@@ -5,14 +5,19 @@
 #include "profile/ini_text.h"
 #include "text/cp932.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -21,16 +26,185 @@ namespace kx {
 namespace {
 
 /// The bytes of the file as it stands: empty when there is no file, nothing when a file is
-/// there but cannot be read whole.
+/// there but cannot be read whole. A link that leads to no file (into a share that is not
+/// mounted, say) is a file that cannot be read, not a missing one.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return ec ? std::nullopt : std::optional<std::string>(std::string());
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    const std::filesystem::file_status link = std::filesystem::symlink_status(file, ec);
+    if (link.type() == std::filesystem::file_type::not_found) return std::string();
+    if (ec) return std::nullopt;
+    const std::filesystem::file_status target = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::is_regular_file(target)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return bytes;
+}
+
+/// The value with the blanks around it taken off.
+std::string_view Trimmed(std::string_view value) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+    while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+    return value;
+}
+
+/// How old a temporary file of a store must be before a store takes it for the leftover of a
+/// program killed while it stored (a store lasts milliseconds; a day allows for the clocks of
+/// computers that share a home folder).
+constexpr std::chrono::hours kLeftoverAge{24};
+
+/// Removes the temporary files of stores into target that were killed before their rename
+/// (".<name>.XXXXXX" beside it), once they are kLeftoverAge old.
+void SweepKilledStores(const std::filesystem::path& target) {
+    const std::string prefix = "." + target.filename().string() + ".";
+    std::error_code ec;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (std::filesystem::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            continue;
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+        const auto written = std::filesystem::last_write_time(it->path(), fileEc);
+        if (fileEc || now - written < kLeftoverAge) continue;
+        std::filesystem::remove(it->path(), fileEc);
+    }
+}
+
+enum class StoreResult { Stored, LockHeld, FileUnread, Failed };
+
+/// A setting that guards a connection, and the values the program writes for it.
+struct Guard {
+    std::string section;
+    std::string entry;
+    std::vector<std::string> written;
+};
+
+/// The settings of one file as this program sees them: the file's lines with the values written
+/// and not yet stored over them. Shared by the profile and its thread that waits for the lock
+/// another program holds; every member is used under mutex.
+struct IniFileState {
+    IniFileState(std::filesystem::path path, std::function<void(const ProfileReadProblems&)> read)
+        : file(std::move(path)), notRead(std::move(read)) {}
+
+    using Value = std::tuple<std::string, std::string, std::string>;
+
+    std::recursive_mutex mutex;
+    /// Signalled when the thread that waits for the lock is done.
+    std::condition_variable_any lockWaitOver;
+
+    std::filesystem::path file;
+    std::function<void(const ProfileReadProblems&)> notRead;
+    std::vector<Guard> guards;
+    /// The values written and not yet stored (section, entry, value in UTF-8), in the order written.
+    std::vector<Value> unstored;
+    /// The file's bytes when last read (nothing: unreadable) and what they parse to.
+    std::optional<std::string> diskBytes;
+    std::optional<IniText> text;
+    /// What the last read could not read, and the lines last told (their bytes).
+    ProfileReadProblems problems;
+    std::set<std::string> toldFinding;
+    /// Whether a thread waits for the lock, and whether the profile was closed (the thread then
+    /// stores nothing).
+    bool waitingForLock = false;
+    bool closed = false;
+    /// Whether the file system was found to take no locks.
+    bool noLocks = false;
+    /// Whether the leftovers of killed stores were looked for.
+    bool swept = false;
+
+    /// The settings as the file on disk holds them, with the values not yet stored over them.
+    /// The file is parsed again only when its bytes changed.
+    const IniText& Current() {
+        std::optional<std::string> bytes = ReadWholeFile(file);
+        if (text && bytes == diskBytes) return *text;
+        diskBytes = std::move(bytes);
+        // A file that cannot be read gives no value (and is never written over).
+        text.emplace(diskBytes ? std::string_view(*diskBytes) : std::string_view());
+        ProfileReadProblems found;
+        found.fileUnread = !diskBytes;
+        found.unreadLines = text->UnreadLines();
+        found.cp932Lines = text->Cp932Lines();
+        // A guarded value that is none the program writes is a line not read: the guard takes
+        // its safe side.
+        for (const Guard& guard : guards) {
+            const auto unfit = [&guard](std::string_view value) {
+                return std::find(guard.written.begin(), guard.written.end(), Trimmed(value)) == guard.written.end();
+            };
+            for (const int line : text->EntryLines(guard.section, guard.entry, unfit)) found.unreadLines.push_back(line);
+        }
+        std::sort(found.unreadLines.begin(), found.unreadLines.end());
+        found.unreadLines.erase(std::unique(found.unreadLines.begin(), found.unreadLines.end()), found.unreadLines.end());
+        problems = std::move(found);
+        // Told once for each new finding, not at each read, nor when a store moved the same
+        // lines to other line numbers.
+        std::set<std::string> finding;
+        if (problems.fileUnread) finding.insert(std::string());
+        for (const std::vector<int>* lines : {&problems.unreadLines, &problems.cp932Lines})
+            for (const int line : *lines) finding.insert("\n" + text->LineBytes(line));
+        if (finding != toldFinding) {
+            toldFinding = std::move(finding);
+            if (problems.Any() && notRead) notRead(problems);
+        }
+        // The values not yet stored over the file's (after the lines were told: they move lines).
+        for (const auto& [section, entry, value] : unstored) text->Set(section, entry, value);
+        return *text;
+    }
+
+    /// Where a store puts the new file, and beside which the lock is: the file a link leads to
+    /// (one kept with the author's other settings files), so that the link stays and two links
+    /// to one file share one lock. Nothing when a link leads to no file.
+    std::optional<std::filesystem::path> StoredFile() const {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(file, ec)) return file;
+        std::filesystem::path target = std::filesystem::canonical(file, ec);
+        if (ec) return std::nullopt;
+        return target;
+    }
+
+    /// Writes the values not yet stored into the file as it stands now (target: see
+    /// StoredFile), under its lock, through a temporary file renamed over the old one.
+    StoreResult WriteLocked(const std::filesystem::path& target) {
+        const std::optional<std::string> bytes = ReadWholeFile(target);
+        if (!bytes) return StoreResult::FileUnread;
+        if (!swept) {
+            swept = true;
+            SweepKilledStores(target);
+        }
+        IniText updated(*bytes);
+        for (const auto& [section, entry, value] : unstored) updated.Set(section, entry, value);
+        std::string stored = updated.Bytes();
+        if (stored != *bytes) {
+            try {
+                Archive out = Archive::CreateForWriting(target);
+                out.WriteBytes(stored.data(), stored.size());
+                out.Close();
+            } catch (const ArchiveError&) {
+                return StoreResult::Failed;
+            }
+        }
+        unstored.clear();
+        // Parsed again at the next read, with the guards.
+        text.reset();
+        return StoreResult::Stored;
+    }
+};
+
+/// Waits for the lock of target on a thread of its own and then stores what is unstored.
+void WaitForLockAndStore(const std::shared_ptr<IniFileState>& state, std::filesystem::path target) {
+    state->waitingForLock = true;
+    std::thread([state, target = std::move(target)] {
+        // Blocks until the other program lets the lock go (or ends): no tries meanwhile.
+        const std::optional<FileLock> lock = FileLock::WaitFor(target);
+        const std::lock_guard<std::recursive_mutex> held(state->mutex);
+        if (lock && !state->closed && !state->unstored.empty()) static_cast<void>(state->WriteLocked(target));
+        state->waitingForLock = false;
+        state->lockWaitOver.notify_all();
+    }).detach();
 }
 
 /// Profile values in an INI file (UTF-8, as its lines are written; see IniText). Section and
@@ -40,19 +214,35 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
 /// As with profile files, the file on disk is the settings: each read sees the file as it
 /// stands (an author may edit it while the program runs, another program may store into it),
 /// and each store takes the file's lock, reads it again and changes only the values written
-/// since the last store, keeping every other line byte for byte.
+/// since the last store, keeping every other line byte for byte. A lock another program keeps
+/// is waited for briefly once; then the values wait in memory while a thread waits for the lock
+/// and stores them as soon as it is free.
 class IniProfile final : public Profile {
 public:
     IniProfile(std::filesystem::path file, std::function<void()> notStored,
-               std::function<void(const ProfileReadProblems&)> notRead)
-        : file_(std::move(file)), notStored_(std::move(notStored)), notRead_(std::move(notRead)) {}
+               std::function<void(const ProfileReadProblems&)> notRead, std::function<void()> notLocked)
+        : state_(std::make_shared<IniFileState>(std::move(file), std::move(notRead))),
+          notStored_(std::move(notStored)),
+          notLocked_(std::move(notLocked)) {}
+
+    ~IniProfile() override {
+        const std::lock_guard<std::recursive_mutex> held(state_->mutex);
+        state_->closed = true;
+    }
+    IniProfile(const IniProfile&) = delete;
+    IniProfile& operator=(const IniProfile&) = delete;
 
     bool HasValue(std::string_view section, std::string_view entry) const override {
-        return Current().Find(Name(section), Name(entry)).has_value();
+        const std::lock_guard<std::recursive_mutex> held(state_->mutex);
+        return state_->Current().Find(Name(section), Name(entry)).has_value();
     }
 
     int GetInt(std::string_view section, std::string_view entry, int defaultValue) const override {
-        const std::optional<std::string> text = Current().Find(Name(section), Name(entry));
+        std::optional<std::string> text;
+        {
+            const std::lock_guard<std::recursive_mutex> held(state_->mutex);
+            text = state_->Current().Find(Name(section), Name(entry));
+        }
         if (!text || text->empty()) return defaultValue;
         // A whole decimal number, as the toolkit's files have always read one: blanks after it
         // (an editor keeps them) are no part of it.
@@ -67,7 +257,8 @@ public:
 
     std::string GetString(std::string_view section, std::string_view entry,
                           std::string_view defaultValue) const override {
-        const std::optional<std::string> text = Current().Find(Name(section), Name(entry));
+        const std::lock_guard<std::recursive_mutex> held(state_->mutex);
+        const std::optional<std::string> text = state_->Current().Find(Name(section), Name(entry));
         return text ? ToCp932(*text) : std::string(defaultValue);
     }
 
@@ -79,120 +270,153 @@ public:
         return Written(Name(section), Name(entry), ToUtf8(value));
     }
 
-    void HoldWrites() override { ++holds_; }
+    void HoldWrites() override {
+        const std::lock_guard<std::recursive_mutex> held(state_->mutex);
+        ++holds_;
+    }
 
     bool ReleaseWrites() override {
-        if (holds_ == 0 || --holds_ > 0 || unstored_.empty()) return true;
-        // The owner of the hold tells the author in words of its own.
-        const bool stored = Store();
-        told_ = !stored;
-        return stored;
+        StoreResult result = StoreResult::Stored;
+        {
+            const std::lock_guard<std::recursive_mutex> held(state_->mutex);
+            if (holds_ == 0 || --holds_ > 0 || state_->unstored.empty()) return true;
+            result = Store(kProfileLockTry);
+            // The owner of the hold tells the author in words of its own.
+            told_ = result == StoreResult::Failed;
+        }
+        TellNoLocks();
+        // Values that wait for the lock are stored when it is free: not a failure.
+        return result != StoreResult::Failed && result != StoreResult::FileUnread;
+    }
+
+    void GuardSetting(std::string_view section, std::string_view entry, std::vector<std::string> written) override {
+        const std::lock_guard<std::recursive_mutex> held(state_->mutex);
+        state_->guards.push_back(Guard{Name(section), entry.empty() ? std::string() : Name(entry), std::move(written)});
+        state_->text.reset();  // read again with the guard
     }
 
     bool ReadWhole() const override {
-        Current();
-        return problems_.Whole();
+        const std::lock_guard<std::recursive_mutex> held(state_->mutex);
+        state_->Current();
+        return state_->problems.Whole();
+    }
+
+    bool WaitingForLock() const override {
+        const std::lock_guard<std::recursive_mutex> held(state_->mutex);
+        return state_->waitingForLock;
+    }
+
+    ProfileUnstored StorePending(std::chrono::milliseconds wait) override {
+        ProfileUnstored left;
+        {
+            std::unique_lock<std::recursive_mutex> held(state_->mutex);
+            const auto until = std::chrono::steady_clock::now() + wait;
+            state_->lockWaitOver.wait_until(held, until, [this] { return !state_->waitingForLock; });
+            if (state_->unstored.empty()) return {};
+            StoreResult result = StoreResult::LockHeld;
+            if (!state_->waitingForLock) {
+                const auto now = std::chrono::steady_clock::now();
+                result = Store(std::chrono::duration_cast<std::chrono::milliseconds>(
+                    until > now ? until - now : std::chrono::steady_clock::duration::zero()));
+            }
+            if (state_->unstored.empty()) return {};
+            left.cause = result == StoreResult::LockHeld     ? ProfileUnstored::Cause::LockHeld
+                         : result == StoreResult::FileUnread ? ProfileUnstored::Cause::FileUnread
+                                                             : ProfileUnstored::Cause::Failed;
+            // Values the file holds as written (another program stored the same) are no loss.
+            const std::optional<std::string> disk = ReadWholeFile(state_->file);
+            const IniText onDisk(disk ? std::string_view(*disk) : std::string_view());
+            for (const auto& [section, entry, value] : state_->unstored) {
+                if (onDisk.Find(section, entry) == value) continue;
+                std::string name = "[" + Shown(section) + "] " + Shown(entry);
+                if (std::find(left.settings.begin(), left.settings.end(), name) == left.settings.end())
+                    left.settings.push_back(std::move(name));
+            }
+        }
+        TellNoLocks();
+        return left;
     }
 
 private:
-    using Value = std::tuple<std::string, std::string, std::string>;
-
     /// A name in UTF-8 as the file keeps it.
     static std::string Name(std::string_view cp932) {
         std::string name = ToUtf8(cp932);
         for (std::size_t at = 0; (at = name.find('/', at)) != std::string::npos; at += 3) name.replace(at, 1, "%2F");
         return name;
     }
-
-    /// The settings as the file on disk holds them, with the values not yet stored over them.
-    /// The file is parsed again only when its bytes changed.
-    const IniText& Current() const {
-        std::optional<std::string> bytes = ReadWholeFile(file_);
-        if (text_ && bytes == diskBytes_) return *text_;
-        diskBytes_ = std::move(bytes);
-        // A file that cannot be read gives no value (and is never written over).
-        text_.emplace(diskBytes_ ? std::string_view(*diskBytes_) : std::string_view());
-        for (const auto& [section, entry, value] : unstored_) text_->Set(section, entry, value);
-        ProfileReadProblems problems;
-        problems.fileUnread = !diskBytes_;
-        problems.unreadLines = text_->UnreadLines();
-        problems.cp932Lines = text_->Cp932Lines();
-        problems_ = std::move(problems);
-        // Told once for each new finding, not at each read, nor when a store moved the same
-        // lines to other line numbers.
-        std::set<std::string> finding;
-        if (problems_.fileUnread) finding.insert(std::string());
-        for (const std::vector<int>* lines : {&problems_.unreadLines, &problems_.cp932Lines})
-            for (const int line : *lines) finding.insert("\n" + text_->LineBytes(line));
-        if (finding != toldFinding_) {
-            toldFinding_ = std::move(finding);
-            if (problems_.Any() && notRead_) notRead_(problems_);
-        }
-        return *text_;
+    /// A name as the author knows it.
+    static std::string Shown(std::string name) {
+        for (std::size_t at = 0; (at = name.find("%2F", at)) != std::string::npos; ++at) name.replace(at, 3, "/");
+        return name;
     }
 
     /// A value written: stored at once, or when the hold ends.
     bool Written(std::string section, std::string entry, std::string value) {
-        Current();
-        text_->Set(section, entry, value);
-        unstored_.emplace_back(std::move(section), std::move(entry), std::move(value));
-        if (holds_ > 0) return true;
-        const bool stored = Store();
-        // Told once for each run of writes that fail, not once for each value.
-        if (!stored && !told_ && notStored_) notStored_();
-        told_ = !stored;
-        return stored;
-    }
-
-    /// Writes the values not yet stored into the file as it stands now, under the file's lock,
-    /// through a temporary file renamed over the old one. What it could not store stays
-    /// unstored, so that the next write or the end of the next hold tries again.
-    bool Store() {
-        const std::optional<FileLock> lock = FileLock::Take(file_);
-        if (!lock) return false;
-        const std::optional<std::string> bytes = ReadWholeFile(file_);
-        if (!bytes) return false;
-        IniText text(*bytes);
-        for (const auto& [section, entry, value] : unstored_) text.Set(section, entry, value);
-        std::string stored = text.Bytes();
-        if (stored != *bytes) {
-            try {
-                Archive file = Archive::CreateForWriting(StoredFile());
-                file.WriteBytes(stored.data(), stored.size());
-                file.Close();
-            } catch (const ArchiveError&) {
-                return false;
+        bool tell = false;
+        StoreResult result = StoreResult::Stored;
+        {
+            const std::lock_guard<std::recursive_mutex> held(state_->mutex);
+            state_->Current();
+            state_->text->Set(section, entry, value);
+            state_->unstored.emplace_back(std::move(section), std::move(entry), std::move(value));
+            if (holds_ > 0) return true;
+            // A value the file already holds, with nothing else waiting, needs no store (nor the
+            // lock another program may hold).
+            if (state_->unstored.size() == 1 && state_->diskBytes &&
+                IniText(*state_->diskBytes).Find(std::get<0>(state_->unstored[0]), std::get<1>(state_->unstored[0])) ==
+                    std::get<2>(state_->unstored[0])) {
+                state_->unstored.clear();
+                return true;
             }
+            result = Store(kProfileLockTry);
+            // Told once for each run of writes that fail, not once for each value. A file that
+            // could not be read was told as such; values that wait for the lock are stored when
+            // it is free.
+            const bool failed = result == StoreResult::Failed;
+            tell = failed && !told_;
+            told_ = failed;
         }
-        unstored_.clear();
-        diskBytes_ = std::move(stored);
-        text_.emplace(*diskBytes_);
-        return true;
+        TellNoLocks();
+        if (tell && notStored_) notStored_();
+        return result == StoreResult::Stored || result == StoreResult::LockHeld;
     }
 
-    /// Where a store puts the new file: the file a link in the settings folder leads to (one
-    /// kept with the author's other settings files), so that the link stays.
-    std::filesystem::path StoredFile() const {
-        std::error_code ec;
-        if (!std::filesystem::is_symlink(file_, ec)) return file_;
-        const std::filesystem::path target = std::filesystem::canonical(file_, ec);
-        return ec ? file_ : target;
+    /// Stores the values not yet stored into the file as it stands now, under the file's lock
+    /// (waited for at most wait; not at all while a thread already waits for it). What it could
+    /// not store stays unstored, so that the next write or the end of the next hold tries again.
+    StoreResult Store(std::chrono::milliseconds wait) {
+        if (state_->waitingForLock) return StoreResult::LockHeld;
+        const std::optional<std::filesystem::path> target = state_->StoredFile();
+        if (!target) return StoreResult::FileUnread;
+        FileLock::Outcome outcome = FileLock::Outcome::NotOpened;
+        const std::optional<FileLock> lock = FileLock::Take(*target, wait, &outcome);
+        if (outcome == FileLock::Outcome::Busy) {
+            WaitForLockAndStore(state_, *target);
+            return StoreResult::LockHeld;
+        }
+        if (!lock) return StoreResult::Failed;
+        if (!lock->HoldsLock() && !state_->noLocks) {
+            state_->noLocks = true;
+            noLocksToTell_ = true;
+        }
+        return state_->WriteLocked(*target);
     }
 
-    std::filesystem::path file_;
+    /// Tells once that the file system takes no locks (outside the state's lock: the owner may
+    /// show a window).
+    void TellNoLocks() {
+        if (!noLocksToTell_) return;
+        noLocksToTell_ = false;
+        if (notLocked_) notLocked_();
+    }
+
+    std::shared_ptr<IniFileState> state_;
     std::function<void()> notStored_;
-    std::function<void(const ProfileReadProblems&)> notRead_;
-    /// The values written and not yet stored (section, entry, value in UTF-8), in the order written.
-    std::vector<Value> unstored_;
-    /// The file's bytes when last read (nothing: unreadable) and what they parse to.
-    mutable std::optional<std::string> diskBytes_;
-    mutable std::optional<IniText> text_;
-    /// What the last read could not read, and the lines last told (their bytes).
-    mutable ProfileReadProblems problems_;
-    mutable std::set<std::string> toldFinding_;
+    std::function<void()> notLocked_;
     int holds_ = 0;
     /// Whether the last store failed (and was told).
     bool told_ = false;
+    bool noLocksToTell_ = false;
 };
 
 }  // namespace
@@ -210,8 +434,10 @@ std::string UserProfilePath(std::string_view program) {
 }
 
 std::unique_ptr<Profile> OpenUserProfile(std::string_view program, std::function<void()> notStored,
-                                         std::function<void(const ProfileReadProblems&)> notRead) {
-    return std::make_unique<IniProfile>(UserProfilePath(program), std::move(notStored), std::move(notRead));
+                                         std::function<void(const ProfileReadProblems&)> notRead,
+                                         std::function<void()> notLocked) {
+    return std::make_unique<IniProfile>(UserProfilePath(program), std::move(notStored), std::move(notRead),
+                                        std::move(notLocked));
 }
 
 }  // namespace kx

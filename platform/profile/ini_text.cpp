@@ -202,6 +202,18 @@ int IniText::FindLine(std::string_view section, std::string_view entry) const {
     return -1;
 }
 
+std::vector<int> IniText::EntryLines(std::string_view section, std::string_view entry,
+                                     const std::function<bool(std::string_view)>& unfit) const {
+    std::vector<int> found;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.kind != Kind::Entry || line.section < 0 || !line.sectionKnown) continue;
+        if (!SameName(lines_[static_cast<std::size_t>(line.section)].name, section)) continue;
+        if ((entry.empty() || SameName(line.name, entry)) && unfit(line.value)) found.push_back(static_cast<int>(i) + 1);
+    }
+    return found;
+}
+
 std::optional<std::string> IniText::Find(std::string_view section, std::string_view entry) const {
     const int i = FindLine(section, entry);
     if (i < 0) return std::nullopt;

@@ -2,6 +2,7 @@
 // other line kept byte for byte.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ public:
     /// The numbers (from 1) of the lines read as code page 932, and of the lines not understood.
     [[nodiscard]] const std::vector<int>& Cp932Lines() const { return cp932Lines_; }
     [[nodiscard]] const std::vector<int>& UnreadLines() const { return unreadLines_; }
+    /// The numbers (from 1) of the lines that give a value of entry in section (of every entry
+    /// of section when entry is empty) that unfit answers true for (the value in UTF-8).
+    [[nodiscard]] std::vector<int> EntryLines(std::string_view section, std::string_view entry,
+                                              const std::function<bool(std::string_view)>& unfit) const;
     /// The bytes of line number (from 1) as the file holds them.
     [[nodiscard]] const std::string& LineBytes(int number) const {
         return lines_[static_cast<std::size_t>(number - 1)].bytes;

@@ -5,6 +5,8 @@
 //   KX_KILL_AT=write|fsync|fdatasync|rename|unlink|remove  KX_KILL_AT_COUNT=N  (the Nth such call
 //   of the process, from 1; KX_KILL_AT_PATH, when set, counts only calls naming a path that
 //   holds that text, or on a descriptor opened on one)
+//   KX_KILL_SIGNAL=STOP stops the program there instead (as a debugger or a suspended job would
+//   keep it, with everything it holds), until it is sent SIGCONT.
 //
 // Only calls through the library's exported functions are seen: the C library's own stdio
 // writes, for one, go to the system without them.
@@ -27,7 +29,9 @@ void MaybeKill(const char* call, const char* path) {
     const char* only = std::getenv("KX_KILL_AT_PATH");
     if (only != nullptr && (path == nullptr || std::strstr(path, only) == nullptr)) return;
     const char* count = std::getenv("KX_KILL_AT_COUNT");
-    if (++g_calls == (count != nullptr ? std::atoi(count) : 1)) ::kill(::getpid(), SIGKILL);
+    if (++g_calls != (count != nullptr ? std::atoi(count) : 1)) return;
+    const char* signal = std::getenv("KX_KILL_SIGNAL");
+    ::kill(::getpid(), signal != nullptr && std::strcmp(signal, "STOP") == 0 ? SIGSTOP : SIGKILL);
 }
 
 /// The path a descriptor was opened on (empty when unknown).

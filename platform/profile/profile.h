@@ -1,6 +1,7 @@
 // The program's settings store: integers and strings by section and value name.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,27 @@ struct ProfileReadProblems {
     [[nodiscard]] bool Whole() const { return !fileUnread && unreadLines.empty(); }
     bool operator==(const ProfileReadProblems&) const = default;
 };
+
+/// What was written and is not stored yet when a program ends, and why.
+struct ProfileUnstored {
+    enum class Cause {
+        None,        ///< everything is stored
+        LockHeld,    ///< another program is writing the settings (it holds their lock)
+        FileUnread,  ///< the file could not be read, so it is never written over (told as such)
+        Failed,      ///< the file could not be written
+    };
+    Cause cause = Cause::None;
+    /// Each setting not stored, once: "[section] entry" (UTF-8).
+    std::vector<std::string> settings;
+};
+
+/// How long a store waits for the lock that another program holds while it stores (its store
+/// lasts milliseconds). Past it the values wait in memory (reads see them) until the lock is
+/// free, and no store waits again meanwhile: so a command waits at most this once.
+inline constexpr std::chrono::milliseconds kProfileLockTry{50};
+/// How long a program that ends waits for values that wait for the lock, before it tells which
+/// were not stored.
+inline constexpr std::chrono::milliseconds kProfileEndWait{2000};
 
 /// Settings of one program by section and value name (names and string values in CP932).
 /// Reads never fail: a missing value gives the caller's default.
@@ -47,6 +69,24 @@ public:
     /// Ends a hold; the last one stores what was written meanwhile. False when that failed: the
     /// values then stay unstored, and the next write or the end of the next hold stores them.
     virtual bool ReleaseWrites() { return true; }
+
+    /// Marks a setting that guards a connection: a value of it that is none of written (the
+    /// values the program writes; blanks around them allowed) counts as a line not read, so that
+    /// the guard takes its safe side and the author is told. An empty entry marks every entry of
+    /// section.
+    virtual void GuardSetting(std::string_view section, std::string_view entry, std::vector<std::string> written) {
+        static_cast<void>(section), static_cast<void>(entry), static_cast<void>(written);
+    }
+
+    /// Whether written values wait for the lock another program holds (they are stored as soon
+    /// as it is free).
+    [[nodiscard]] virtual bool WaitingForLock() const { return false; }
+    /// Stores what was written and is not stored yet, waiting at most wait for the lock; says
+    /// what is still not stored then. For the end of the program.
+    virtual ProfileUnstored StorePending(std::chrono::milliseconds wait) {
+        static_cast<void>(wait);
+        return {};
+    }
 
     /// Whether every stored setting could be read just now. When not, a missing value may be
     /// one that could not be read: a setting that guards a connection takes its safe side.
@@ -81,13 +121,19 @@ private:
 /// could not be read, or were read as code page 932: once for each new finding (a file edited
 /// again may bring another), from inside the read, so that a window should tell it later.
 ///
-/// The file may be written by several programs at once: each store takes a lock beside it
-/// ("<file>.lock"), reads the file as it stands, changes its own values and puts the new file
-/// in place in one step (written and flushed under another name, then renamed over the old
-/// one), so that every read sees the whole old file or the whole new one.
+/// notLocked is called once when a store finds that the file system takes no locks: the
+/// values are stored as before, but two programs storing at once may lose one's values.
+///
+/// The file may be written by several programs at once: each store takes a lock beside the file
+/// it writes (the one a link leads to: "<file>.lock"), reads the file as it stands, changes its
+/// own values and puts the new file in place in one step (written and flushed under another
+/// name, then renamed over the old one), so that every read sees the whole old file or the whole
+/// new one. A lock another program holds for longer than kProfileLockTry is waited for on a
+/// thread of the profile's own; the values wait in memory meanwhile (see StorePending). A link
+/// that leads to no file is a file that cannot be read: told, and never written over.
 [[nodiscard]] std::unique_ptr<Profile> OpenUserProfile(
     std::string_view program, std::function<void()> notStored = {},
-    std::function<void(const ProfileReadProblems&)> notRead = {});
+    std::function<void(const ProfileReadProblems&)> notRead = {}, std::function<void()> notLocked = {});
 /// The file OpenUserProfile uses.
 [[nodiscard]] std::string UserProfilePath(std::string_view program);
 

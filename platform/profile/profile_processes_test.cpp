@@ -9,12 +9,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdlib.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -127,6 +129,96 @@ TEST_F(ProfileProcesses, AProgramKilledAtAnyStepOfAStoreLeavesTheOldFileOrTheNew
             const int stored = StoredRounds(writer);
             EXPECT_GE(stored, step.taken ? count - 1 : 4);
             EXPECT_LE(stored, step.taken ? count : 4);
+        }
+    }
+}
+
+/// Another program stopped in the middle of its store, its lock held (a debugger, a suspended
+/// job): this program's writes neither freeze it nor get lost, and its end waits a bounded time
+/// and names what it could not store.
+TEST_F(ProfileProcesses, AProgramStoppedInItsStoreFreezesNoWriteAndWhatWasWrittenIsStoredOnceItGoesOn) {
+    using Clock = std::chrono::steady_clock;
+    const std::vector<std::string> env = {"LD_PRELOAD=" KX_KILL_AT_CALL, "ASAN_OPTIONS=verify_asan_link_order=0",
+                                          "KX_KILL_AT=rename", "KX_KILL_AT_COUNT=1", "KX_KILL_SIGNAL=STOP",
+                                          "KX_KILL_AT_PATH=KXAuthor.ini"};
+    const pid_t other = Start("Other", 1, env);
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, WUNTRACED), other);
+    ASSERT_TRUE(WIFSTOPPED(status)) << ErrorText("Other");
+
+    int notStored = 0;
+    auto profile = OpenUserProfile("KXAuthor", [&notStored] { ++notStored; });
+    // One command's writes (the window's place at the close, say): at most one short wait in all.
+    const auto began = Clock::now();
+    for (int k = 0; k < 8; ++k) EXPECT_TRUE(profile->WriteInt("Window Position", "V" + std::to_string(k), k));
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(1));
+    EXPECT_EQ(notStored, 0);
+    EXPECT_TRUE(profile->WaitingForLock());
+    EXPECT_EQ(profile->GetInt("Window Position", "V7", -1), 7);  // read back from memory
+
+    // The end of the program while the other is still stopped: a bounded wait, then the values
+    // named with their cause.
+    const auto endBegan = Clock::now();
+    const ProfileUnstored left = profile->StorePending(std::chrono::milliseconds(300));
+    EXPECT_LT(Clock::now() - endBegan, std::chrono::milliseconds(1300));
+    EXPECT_EQ(left.cause, ProfileUnstored::Cause::LockHeld);
+    ASSERT_EQ(left.settings.size(), 8u);
+    EXPECT_EQ(left.settings.front(), "[Window Position] V0");
+
+    // The other program goes on: its store ends, and this one's values are stored at once, unasked.
+    ASSERT_EQ(kill(other, SIGCONT), 0);
+    const int otherStatus = Wait(other);
+    EXPECT_TRUE(WIFEXITED(otherStatus) && WEXITSTATUS(otherStatus) == 0) << ErrorText("Other");
+    const auto until = Clock::now() + std::chrono::seconds(20);
+    while (profile->WaitingForLock() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(profile->WaitingForLock());
+    auto reread = OpenUserProfile("KXAuthor");
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(reread->GetInt("Window Position", "V" + std::to_string(k), -1), k) << k;
+    EXPECT_EQ(StoredRounds("Other"), 1);
+    EXPECT_TRUE(profile->StorePending(std::chrono::milliseconds(0)).settings.empty());
+    EXPECT_EQ(notStored, 0);
+}
+
+/// Lock files as some systems leave them: one only readable (a run under another user made it),
+/// or a file system that takes no locks. Two programs storing at once still keep every value
+/// where the lock works; where there is none the stores go on, and that is told once.
+TEST_F(ProfileProcesses, StoresGoOnWithALockFileThatCanOnlyBeReadAndWhereTheFileSystemTakesNoLocks) {
+    struct Case {
+        const char* what;
+        const char* variable;
+        bool twoAtOnce;  ///< whether the lock holds, so two writers may run at once
+    };
+    const Case cases[] = {
+        {"a lock file that can only be read", "KX_LOCK_FILE_READ_ONLY=1", true},
+        {"no locks (ENOLCK)", "KX_FLOCK_ERRNO=ENOLCK", false},
+        {"no locks (EOPNOTSUPP)", "KX_FLOCK_ERRNO=EOPNOTSUPP", false},
+    };
+    constexpr int kRounds = 40;
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> env = {"LD_PRELOAD=" KX_LOCK_FILE_PRELOAD, "ASAN_OPTIONS=verify_asan_link_order=0",
+                                              c.variable};
+        const std::string a = "A" + std::to_string(number);
+        const std::string b = "B" + std::to_string(number++);
+        // Without locks the two run one after the other: nothing keeps them apart.
+        const pid_t first = Start(a, kRounds, env);
+        if (!c.twoAtOnce) {
+            EXPECT_EQ(Wait(first), 0) << ErrorText(a);
+        }
+        const pid_t second = Start(b, kRounds, env);
+        if (c.twoAtOnce) {
+            EXPECT_EQ(Wait(first), 0) << ErrorText(a);
+        }
+        EXPECT_EQ(Wait(second), 0) << ErrorText(b);
+        EXPECT_EQ(StoredRounds(a), kRounds);
+        EXPECT_EQ(StoredRounds(b), kRounds);
+        // Told once in each program, and only where there are no locks.
+        for (const std::string& writer : {a, b}) {
+            const std::string err = ErrorText(writer);
+            std::size_t told = 0;
+            for (std::size_t at = 0; (at = err.find("told: no locks", at)) != std::string::npos; ++at) ++told;
+            EXPECT_EQ(told, c.twoAtOnce ? 0u : 1u) << err;
         }
     }
 }

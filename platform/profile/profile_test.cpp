@@ -2,12 +2,14 @@
 
 #include "path/file_lock.h"
 #include "profile/memory_profile.h"
+#include "profile/recent_file_merge.h"
 #include "text/cp932.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -288,36 +290,45 @@ TEST_F(ProfileFile, AFileThatCannotBeReadIsNeverWrittenOverAndToldOnce) {
     EXPECT_FALSE(profile->ReadWhole());
     EXPECT_EQ(profile->GetInt("FTP Information", "Require TLS", 0), 0);
     EXPECT_FALSE(profile->WriteInt("Auto Preview", "Switch", 1));
-    EXPECT_EQ(notStored, 1);
+    // Told as a file not read (settings are not stored into it), not as a folder to check.
+    EXPECT_EQ(notStored, 0);
     EXPECT_TRUE(std::filesystem::is_fifo(file));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_TRUE(told[0].fileUnread);
 }
 
 /// Another program in the middle of its store (its lock held, its new file about to be put in
-/// place): a store waits for it and then changes the file that program left.
-TEST_F(ProfileFile, AStoreWaitsForAnotherProgramsStoreAndKeepsWhatItStored) {
+/// place): a write waits for it briefly, once, then waits in memory; once the lock is free it is
+/// stored into the file that program left.
+TEST_F(ProfileFile, AWriteMeetingAnotherProgramsLockWaitsOnceBrieflyAndIsStoredWhenTheLockIsFree) {
     const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
     PutSettingsFile(file, "[DB]\nPath=/srv/db\n");
     auto profile = OpenUserProfile("KXAuthor");
     std::optional<FileLock> other = FileLock::Take(file);
     ASSERT_TRUE(other);
-    std::thread otherStore([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        PutSettingsFile(file, "[DB]\nPath=/srv/db\n[FTP Sites]\nftp.example.org:21=TLS\n");
-        other.reset();
-    });
+    const auto began = std::chrono::steady_clock::now();
     EXPECT_TRUE(profile->WriteInt("Auto Preview", "Switch", 1));
-    otherStore.join();
-    EXPECT_EQ(FileText(file), "[DB]\nPath=/srv/db\n[FTP Sites]\nftp.example.org:21=TLS\n[Auto\\ Preview]\nSwitch=1\n");
+    EXPECT_TRUE(profile->WriteInt("Auto Preview", "Sound", 0));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(800));
+    EXPECT_TRUE(profile->WaitingForLock());
+    EXPECT_EQ(profile->GetInt("Auto Preview", "Switch", 0), 1);
+    EXPECT_EQ(FileText(file), "[DB]\nPath=/srv/db\n");
 
-    // A lock held for longer than a store waits: not stored, and told.
+    PutSettingsFile(file, "[DB]\nPath=/srv/db\n[FTP Sites]\nftp.example.org:21=TLS\n");
+    other.reset();
+    EXPECT_TRUE(profile->StorePending(std::chrono::seconds(20)).settings.empty());
+    EXPECT_EQ(FileText(file),
+              "[DB]\nPath=/srv/db\n[FTP Sites]\nftp.example.org:21=TLS\n[Auto\\ Preview]\nSwitch=1\nSound=0\n");
+
+    // A lock held for longer than a take waits for: none.
     const std::optional<FileLock> stuck = FileLock::Take(file);
     ASSERT_TRUE(stuck);
-    EXPECT_FALSE(FileLock::Take(file, std::chrono::milliseconds(50)));
+    FileLock::Outcome outcome = FileLock::Outcome::Held;
+    EXPECT_FALSE(FileLock::Take(file, std::chrono::milliseconds(50), &outcome));
+    EXPECT_EQ(outcome, FileLock::Outcome::Busy);
 }
 
-TEST_F(ProfileFile, ASettingsFileThatIsALinkStaysALink) {
+TEST_F(ProfileFile, ASettingsFileThatIsALinkStaysALinkAndIsLockedBesideTheFileItLeadsTo) {
     const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
     const std::filesystem::path kept = home_ / "dotfiles" / "KXAuthor.ini";
     PutSettingsFile(kept, "[DB]\nPath=/srv/db\n");
@@ -326,6 +337,120 @@ TEST_F(ProfileFile, ASettingsFileThatIsALinkStaysALink) {
     EXPECT_TRUE(OpenUserProfile("KXAuthor")->WriteInt("Auto Preview", "Switch", 1));
     EXPECT_TRUE(std::filesystem::is_symlink(file));
     EXPECT_EQ(FileText(kept), "[DB]\nPath=/srv/db\n[Auto\\ Preview]\nSwitch=1\n");
+
+    // Another program that stores into the file by its own path (or another link) holds the
+    // lock beside the file: a store through the link waits for that one lock.
+    std::optional<FileLock> other = FileLock::Take(kept);
+    ASSERT_TRUE(other);
+    auto profile = OpenUserProfile("KXAuthor");
+    EXPECT_TRUE(profile->WriteInt("Auto Preview", "Sound", 1));
+    EXPECT_TRUE(profile->WaitingForLock());
+    EXPECT_EQ(FileText(kept), "[DB]\nPath=/srv/db\n[Auto\\ Preview]\nSwitch=1\n");
+    other.reset();
+    EXPECT_TRUE(profile->StorePending(std::chrono::seconds(20)).settings.empty());
+    EXPECT_EQ(FileText(kept), "[DB]\nPath=/srv/db\n[Auto\\ Preview]\nSwitch=1\nSound=1\n");
+    EXPECT_FALSE(std::filesystem::exists(FileLock::LockPath(file)));
+}
+
+/// A link into a share that is not mounted: the settings are there but cannot be reached. They
+/// are a file not read (told, TLS fails closed), and the link is never replaced.
+TEST_F(ProfileFile, ASettingsFileThatIsALinkToNoFileIsAFileNotReadAndNeverWrittenOver) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    const std::filesystem::path unreachable = home_ / "share-not-mounted" / "KXAuthor.ini";
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink(unreachable, file);
+    std::vector<ProfileReadProblems> told;
+    int notStored = 0;
+    auto profile = OpenUserProfile("KXAuthor", [&notStored] { ++notStored; },
+                                   [&told](const ProfileReadProblems& p) { told.push_back(p); });
+    EXPECT_FALSE(profile->ReadWhole());
+    EXPECT_FALSE(profile->WriteInt("Auto Preview", "Switch", 1));
+    {
+        ProfileWriteHold hold(*profile);
+        EXPECT_TRUE(profile->WriteInt("Auto Preview", "Sound", 1));
+    }
+    EXPECT_EQ(profile->StorePending(std::chrono::milliseconds(0)).cause, ProfileUnstored::Cause::FileUnread);
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(std::filesystem::read_symlink(file), unreachable);
+    EXPECT_FALSE(std::filesystem::exists(unreachable.parent_path()));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].fileUnread);
+    EXPECT_EQ(notStored, 0);
+}
+
+/// A setting that guards a connection, typed by hand as something the program never writes: a
+/// line not read (told, and the guard takes its safe side), kept as typed.
+TEST_F(ProfileFile, AGuardedValueThatIsNoneTheProgramWritesIsALineNotRead) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    struct Case {
+        const char* text;
+        std::vector<int> unread;
+    };
+    const Case cases[] = {
+        {"[FTP Information]\nRequire TLS=yes\n", {2}},
+        {"[FTP Information]\nRequire TLS=2\n", {2}},
+        {"[FTP Information]\nRequire TLS=\n", {2}},
+        {"[FTP Information]\nRequire TLS=1 \n[FTP Sites]\na:21=TLS\nb:21=Plain\n", {}},
+        {"[FTP Information]\nRequire TLS=0\n[FTP Sites]\na:21=tls\nb:21=Plain\nc:21=\n", {4, 6}},
+        {"[Other]\nRequire TLS=yes\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PutSettingsFile(file, c.text);
+        std::vector<ProfileReadProblems> told;
+        auto profile = OpenUserProfile("KXAuthor", {}, [&told](const ProfileReadProblems& p) { told.push_back(p); });
+        profile->GuardSetting("FTP Information", "Require TLS", {"0", "1"});
+        profile->GuardSetting("FTP Sites", "", {"TLS", "Plain"});
+        EXPECT_EQ(profile->ReadWhole(), c.unread.empty());
+        if (!c.unread.empty()) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].unreadLines, c.unread);
+        }
+        EXPECT_TRUE(profile->WriteInt("Auto Preview", "Switch", 1));
+        EXPECT_EQ(FileText(file), c.text + std::string("[Auto\\ Preview]\nSwitch=1\n"));
+    }
+}
+
+/// The temporary files of stores killed before their rename are removed by a later store once
+/// they are old; a fresh one may be a store still running.
+TEST_F(ProfileFile, TheTemporaryFilesOfKilledStoresAreSweptOnceOld) {
+    const std::filesystem::path folder = home_ / "TAVRIN";
+    PutSettingsFile(folder / "KXAuthor.ini", "[DB]\nPath=/srv/db\n");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
+    for (const char* name : {".KXAuthor.ini.a1B2c3", ".KXAuthor.ini.zzzzzz", ".KXAuthor.ini.young1", ".KXAuthor.ini.long123",
+                             ".KXSBuilder.ini.a1B2c3", "KXAuthor.ini.a1B2c3"}) {
+        std::ofstream(folder / name) << "[Half";
+        if (std::string(name) != ".KXAuthor.ini.young1") std::filesystem::last_write_time(folder / name, old);
+    }
+    EXPECT_TRUE(OpenUserProfile("KXAuthor")->WriteInt("Auto Preview", "Switch", 1));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".KXAuthor.ini.long123", ".KXAuthor.ini.young1", ".KXSBuilder.ini.a1B2c3",
+                                              "KXAuthor.ini", "KXAuthor.ini.a1B2c3", "KXAuthor.ini.lock"}));
+}
+
+TEST(RecentFileMerge, EachProgramsChangesToTheListStay) {
+    using List = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        List read, own, stored, merged;
+    };
+    const Case cases[] = {
+        {"nothing changed", {"a", "b", "c", "d"}, {"a", "b", "c", "d"}, {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+        {"this one opened x", {"a", "b", "c", "d"}, {"x", "a", "b", "c"}, {"a", "b", "c", "d"}, {"x", "a", "b", "c"}},
+        {"the other opened y and closed first", {"a", "b", "c", "d"}, {"x", "a", "b", "c"}, {"y", "a", "b", "c"},
+         {"x", "y", "a", "b"}},
+        {"the other opened y, this one nothing", {"a", "b", "c", "d"}, {"a", "b", "c", "d"}, {"y", "a", "b", "c"},
+         {"y", "a", "b", "c"}},
+        {"this one opened c again", {"a", "b", "c", "d"}, {"c", "a", "b", "d"}, {"y", "a", "b", "c"}, {"c", "y", "a", "b"}},
+        {"this one took b off (it did not open)", {"a", "b", "c"}, {"a", "c"}, {"y", "a", "b", "c"}, {"y", "a", "c"}},
+        {"the other took a off", {"a", "b"}, {"x", "a", "b"}, {"b"}, {"x", "b"}},
+        {"a first start", {}, {"x"}, {"y"}, {"x", "y"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MergeRecentFiles(c.read, c.own, c.stored, 4), c.merged) << c.what;
+    }
 }
 
 /// A file the earlier versions wrote through the toolkit's settings class, with its escapes.

@@ -6,8 +6,10 @@
 //
 // Writes WRITER/K0 .. WRITER/K<ROUNDS-1>; "Untouched" holds U0 .. U<UNTOUCHED-1>. Exit status 0
 // when everything read back, 1 when a value was missing (told on stderr), 2 when a write failed.
+// A settings folder that takes no locks is told on stderr ("told: no locks").
 #include "profile/profile.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -20,7 +22,8 @@ int main(int argc, char** argv) {
     const std::string writer = argv[2];
     const int rounds = std::atoi(argv[3]);
     const int untouched = std::atoi(argv[4]);
-    const auto profile = kx::OpenUserProfile(argv[1]);
+    // A file system without locks is told on stderr, as a program tells it once.
+    const auto profile = kx::OpenUserProfile(argv[1], {}, {}, [] { std::cerr << "told: no locks\n"; });
     for (int round = 0; round < rounds; ++round) {
         if (!profile->WriteInt(writer, "K" + std::to_string(round), round)) {
             std::cerr << writer << ": round " << round << ": the value could not be stored\n";
@@ -39,6 +42,11 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+    }
+    // As a program ends: the values that wait for the other writer's lock are stored.
+    if (!profile->StorePending(std::chrono::seconds(30)).settings.empty()) {
+        std::cerr << writer << ": values not stored at the end\n";
+        return 2;
     }
     return 0;
 }

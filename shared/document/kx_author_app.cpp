@@ -62,10 +62,14 @@ CKXAuthorApp::CKXAuthorApp(Profile& profile, DocumentHost& host)
     : m_profile(profile),
       m_host(host),
       m_ownSecrets(std::make_unique<MemorySecretStore>()),
-      m_secrets(*m_ownSecrets) {}
+      m_secrets(*m_ownSecrets) {
+    GuardConnectionSettings();
+}
 
 CKXAuthorApp::CKXAuthorApp(Profile& profile, DocumentHost& host, SecretStore& secrets)
-    : m_profile(profile), m_host(host), m_secrets(secrets) {}
+    : m_profile(profile), m_host(host), m_secrets(secrets) {
+    GuardConnectionSettings();
+}
 
 CKXAuthorApp::~CKXAuthorApp() = default;
 

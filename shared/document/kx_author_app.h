@@ -419,6 +419,11 @@ public:
     std::vector<std::string> m_recentFiles;
 
 private:
+    /// Marks the settings that guard a connection in the profile (see Profile::GuardSetting).
+    void GuardConnectionSettings();
+    /// The recent-file list as the settings held it when it was read (see SaveStdProfileSettings).
+    std::vector<std::string> m_recentFilesRead;
+
     Profile& m_profile;
     DocumentHost& m_host;
 

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "path/path_codec.h"
+#include "profile/recent_file_merge.h"
 #include "profile/setting_defaults.h"
 #include "text/cp932.h"
 
@@ -53,14 +55,45 @@ const PasswordSetting* FindPasswordSetting(std::string_view section, std::string
     return nullptr;
 }
 
+/// A setting that guards a connection, and the values the program writes for it (an empty entry:
+/// every entry of the section).
+struct GuardedSetting {
+    std::string_view section;
+    std::string_view entry;
+    std::vector<std::string> written;
+};
+
+const std::vector<GuardedSetting>& GuardedSettings() {
+    static const std::vector<GuardedSetting> settings = {
+        {"FTP Information", "Require TLS", {"0", "1"}},
+        {"FTP Sites", "", {"TLS", "Plain"}},
+    };
+    return settings;
+}
+
+bool IsGuardedSetting(std::string_view section, std::string_view entry) {
+    return std::any_of(GuardedSettings().begin(), GuardedSettings().end(), [&](const GuardedSetting& s) {
+        return EqualNoCase(s.section, section) && (s.entry.empty() || EqualNoCase(s.entry, entry));
+    });
+}
+
 }  // namespace
 
 // ---- Profile functions -----------------------------------------------------------------------
+
+void CKXAuthorApp::GuardConnectionSettings() {
+    // A value typed by hand that the program never writes ("Require TLS=yes", a site's "tls")
+    // counts as a line not read: no logon goes out without TLS then, and the author is told.
+    for (const GuardedSetting& s : GuardedSettings()) m_profile.GuardSetting(s.section, s.entry, s.written);
+}
 
 int CKXAuthorApp::GetProfileIntDefault(std::string_view section, std::string_view entry,
                                        int defaultValue) {
     const int value = m_profile.GetInt(section, entry, PROFILE_INT_MISSING);
     if (value != PROFILE_INT_MISSING) return value;
+    // A guarded value typed by hand that is no number is kept as typed (it was told, and its
+    // guard takes the safe side); the default written over it would be the weaker setting.
+    if (IsGuardedSetting(section, entry) && m_profile.HasValue(section, entry)) return defaultValue;
     m_profile.WriteInt(section, entry, defaultValue);
     return defaultValue;
 }
@@ -288,12 +321,23 @@ std::string CKXAuthorApp::FormatNextContentId() {
 
 // ---- Recent-file list (kept by the class library in the profile, without defaults) ------------
 
-void CKXAuthorApp::LoadStdProfileSettings(int count) {
-    m_recentFiles.clear();
+namespace {
+
+/// The recent-file list as the settings hold it now.
+std::vector<std::string> StoredRecentFiles(const Profile& profile, int count) {
+    std::vector<std::string> files;
     for (int i = 1; i <= count; ++i) {
-        std::string path = m_profile.GetString("Recent File List", Numbered("File", i), "");
-        if (!path.empty()) m_recentFiles.push_back(std::move(path));
+        std::string path = profile.GetString("Recent File List", Numbered("File", i), "");
+        if (!path.empty()) files.push_back(std::move(path));
     }
+    return files;
+}
+
+}  // namespace
+
+void CKXAuthorApp::LoadStdProfileSettings(int count) {
+    m_recentFiles = StoredRecentFiles(m_profile, count);
+    m_recentFilesRead = m_recentFiles;
 }
 
 void CKXAuthorApp::AddToRecentFileList(std::string_view path) {
@@ -310,6 +354,11 @@ void CKXAuthorApp::RemoveFromRecentFileList(std::string_view path) {
 }
 
 void CKXAuthorApp::SaveStdProfileSettings() {
+    // Another program may have stored its list since this one read it: its files stay, after the
+    // ones this program opened.
+    m_recentFiles = MergeRecentFiles(m_recentFilesRead, m_recentFiles, StoredRecentFiles(m_profile, RECENT_FILE_COUNT),
+                                     static_cast<std::size_t>(RECENT_FILE_COUNT));
+    m_recentFilesRead = m_recentFiles;
     for (int i = 1; i <= RECENT_FILE_COUNT; ++i) {
         const std::string entry = Numbered("File", i);
         const auto at = static_cast<std::size_t>(i - 1);

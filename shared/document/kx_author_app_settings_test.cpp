@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "document/recording_document_host.h"
 #include "profile/memory_profile.h"
+#include "profile/profile.h"
 #include "secret/memory_secret_store.h"
 #include "text/cp932.h"
 
@@ -311,6 +314,38 @@ TEST(AppSettings, RecentFilesKeepFourNewestFirstWithoutDefaults) {
     EXPECT_EQ(a.app.m_recentFiles.size(), 4u);
     EXPECT_EQ(a.profile.GetString("Recent File List", "File1", ""), "/c.kxa");
     EXPECT_FALSE(a.profile.HasValue("Recent File List", "File5"));
+}
+
+/// Two programs over one settings file, each opening a material: the one that ends last keeps
+/// the other's material in the list instead of writing its own list over it.
+TEST(AppSettings, TheRecentFilesOfTwoProgramsAreMergedNotWrittenOverByTheLastToEnd) {
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "kx_recent_files_merge_test";
+    std::filesystem::remove_all(home);
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    {
+        const std::unique_ptr<Profile> settings = OpenUserProfile("KXAuthor");
+        for (int i = 1; i <= 4; ++i) settings->WriteString("Recent File List", "File" + std::to_string(i), "/" + std::to_string(i) + ".kxa");
+    }
+    struct Program {
+        std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+        RecordingDocumentHost host;
+        CKXAuthorApp app{*profile, host};
+    };
+    Program first;
+    Program second;
+    first.app.LoadStdProfileSettings(CKXAuthorApp::RECENT_FILE_COUNT);
+    second.app.LoadStdProfileSettings(CKXAuthorApp::RECENT_FILE_COUNT);
+    first.app.AddToRecentFileList("/x.kxa");
+    second.app.AddToRecentFileList("/y.kxa");
+    second.app.RemoveFromRecentFileList("/3.kxa");  // it did not open
+    first.app.SaveStdProfileSettings();
+    second.app.SaveStdProfileSettings();
+    const std::unique_ptr<Profile> after = OpenUserProfile("KXAuthor");
+    std::vector<std::string> list;
+    for (int i = 1; i <= 4; ++i) list.push_back(after->GetString("Recent File List", "File" + std::to_string(i), ""));
+    EXPECT_EQ(list, (std::vector<std::string>{"/y.kxa", "/x.kxa", "/1.kxa", "/2.kxa"}));
+    unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(home);
 }
 
 }  // namespace

@@ -92,8 +92,11 @@ wxString SettingsNotReadText(std::string_view program, const ProfileReadProblems
 
 void TellSettingsNotReadLater(std::function<wxWindow*()> parent, std::string_view program,
                               const ProfileReadProblems& problems, const wxString& title) {
+    TellSettingsLater(std::move(parent), SettingsNotReadText(program, problems), title);
+}
+
+void TellSettingsLater(std::function<wxWindow*()> parent, const wxString& text, const wxString& title) {
     if (wxTheApp == nullptr) return;
-    const wxString text = SettingsNotReadText(program, problems);
     wxTheApp->CallAfter([parent = std::move(parent), text, title] {
         Told().push_back(Telling{parent, text, title});
         TellWhenNoCommandWaits();

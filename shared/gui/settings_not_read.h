@@ -23,4 +23,7 @@ namespace kx {
 void TellSettingsNotReadLater(std::function<wxWindow*()> parent, std::string_view program,
                               const ProfileReadProblems& problems, const wxString& title);
 
+/// Shows text about the settings as TellSettingsNotReadLater shows its message.
+void TellSettingsLater(std::function<wxWindow*()> parent, const wxString& text, const wxString& title);
+
 }  // namespace kx
