@@ -10,6 +10,7 @@
 #include "checks/report_line.h"
 #include "document/kx_message_ids.h"
 #include "publish/batch_save.h"
+#include "publish/batch_save_test_support.h"
 #include "publish/batch_save_texts.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/publish_texts.h"
@@ -20,49 +21,7 @@ namespace {
 
 using Kind = RecordingDocumentHost::CallKind;
 
-/// The windows of a batch: the setting is given, the open is the document's, the progress is
-/// recorded and Cancel is pressed once cancelAfterOpens documents were opened.
-class FakeBatchWindows : public BatchSaveWindows {
-public:
-    explicit FakeBatchWindows(CKXAuthorDoc& doc) : m_doc(doc) {}
-    bool ChooseBatchSetting(int mode, const std::string& caption, std::vector<std::string>& s,
-                            std::vector<std::string>& o) override {
-        modes.push_back(mode);
-        captions.push_back(caption);
-        if (!choose) return false;
-        s = sources;
-        o = outputs;
-        return true;
-    }
-    bool OpenDocumentFile(const std::string& path) override {
-        opened.push_back(path);
-        return m_doc.OpenDocumentFile(path);
-    }
-    void WaitWithMessages() override {}
-    void BeginProgress(const std::string& caption, int max) override {
-        progress.push_back({caption, max, 0});
-    }
-    void StepProgress(int count) override { progress.back().position += count; }
-    void RaiseProgress() override {}
-    bool IsProgressCancelled() override {
-        return cancelAfterOpens >= 0 && opened.size() >= static_cast<std::size_t>(cancelAfterOpens);
-    }
-    void EndProgress() override {}
-
-    struct Progress {
-        std::string caption;
-        int max = 0;
-        int position = 0;
-    };
-    bool choose = true;
-    std::vector<std::string> sources, outputs, opened, captions;
-    std::vector<int> modes;
-    std::vector<Progress> progress;
-    long cancelAfterOpens = -1;
-
-private:
-    CKXAuthorDoc& m_doc;
-};
+using testing::FakeBatchWindows;
 
 struct BatchMaterial : testing::PublishMaterial {
     FakeBatchWindows windows{doc};
@@ -373,6 +332,34 @@ TEST(BatchSave, AFailedPageStopsTheBatchNamingItAndKeepsThePagesBefore) {
     EXPECT_EQ(messages[1], m.windows.outputs[1] + "\n\n" + MSG_PAGE_WRITE_FAILED);
     EXPECT_EQ(messages[2], MSG_BATCH_STOPPED);
     EXPECT_EQ(m.doc.m_nRunMode, 1);
+}
+
+/// Five materials kept in one folder whose pictures share one name, published by the batch and
+/// one by one, unchanged and with changed pictures: each page keeps showing its own picture, and
+/// only a changed one is asked about. Run by the browser check, which opens the pages kept.
+TEST(BatchSave, DISABLED_FiveMaterialsInOneFolderShowTheirOwnPicturesThroughEveryRepublish) {
+    BatchMaterial m;
+    testing::FiveMaterialsOfOnePictureName five(m);
+    m.windows.sources = five.sources;
+    for (const std::string& page : five.pages) m.windows.outputs.push_back(m.out.Text() + page);
+    const auto batch = [&] {
+        ASSERT_TRUE(m.doc.OnFileNew());  // a batch starts from a new material
+        m.Answer({AskAnswer::Yes});      // the SCORM functions are off: go on
+        m.command.OnBatchSaveAsWebPage();
+        ASSERT_FALSE(m.Messages().empty());
+        EXPECT_EQ(m.Messages().back(), FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_LOCAL], {"5"}));
+    };
+    const auto saveOne = [&](std::size_t i) {
+        ASSERT_TRUE(m.doc.OpenDocumentFile(five.sources[i]));
+        m.Choose(five.pages[i]);
+        m.Answer({AskAnswer::Yes});
+        m.doc.OnSaveAsWebPage();
+        ASSERT_FALSE(m.Messages().empty());
+        EXPECT_EQ(m.Messages().back(), MSG_WEB_SAVE_DONE);
+    };
+    testing::PublishFiveMaterialsAgainAndAgain(five, saveOne, batch,
+                                               [&](const std::string& name) { return m.ReadOut(name); });
+    five.KeepForTheBrowser(NativePath(m.out.Text()), "local");
 }
 
 }  // namespace

@@ -292,8 +292,9 @@ void PastTheBound(const FtpTestServer& server, const std::string& name) {
 /// an earlier save as first.htm (another material's page) or second.htm (the material's own
 /// earlier page, beside another material's page other.htm that shows no picture). Whatever page
 /// of the folder cannot be read, pic.gif may be in use: a single save asks before replacing it,
-/// a save of a batch gives the new picture a name of its own. Only the own earlier page, read
-/// whole, or a folder without another page, lets the material's picture replace its old one.
+/// a save of a batch gives the new picture a name of its own. Only a folder without another page
+/// lets the material's picture replace its old one unasked: while another page is there, it may
+/// use the material's old picture too, even one the own earlier page, read whole, names.
 TEST(FtpSaveFolderReads, APictureAPageThatCannotBeReadMayUseIsNeverReplacedUnasked) {
     struct Case {
         const char* what;
@@ -310,7 +311,7 @@ TEST(FtpSaveFolderReads, APictureAPageThatCannotBeReadMayUseIsNeverReplacedUnask
         {"the own earlier page stalls", "second.htm", {"stall=second.htm"}, false, true, true},
         {"the own earlier page is refused", "second.htm", {"refuse=second.htm"}, false, true, true},
         {"the own earlier page is past the bound", "second.htm", {}, true, true, true},
-        {"the own earlier page, read whole, names it", "second.htm", {}, false, true, false},
+        {"the own earlier page, read whole, names it, beside another page", "second.htm", {}, false, true, true},
         {"the own earlier page stalls, and no other page is there", "second.htm", {"stall=second.htm"}, false,
          false, false},
     };
@@ -343,6 +344,9 @@ TEST(FtpSaveFolderReads, APictureAPageThatCannotBeReadMayUseIsNeverReplacedUnask
                 EXPECT_EQ(asked[0].overwrite.otherPage, "");
                 EXPECT_EQ(asked[0].overwrite.alternative, "pic2.gif");
                 EXPECT_EQ(asked[0].overwrite.targetPath, "ftp://127.0.0.1/dir/pic.gif");
+                // The own earlier page is named where it was read whole and named the file.
+                const bool ownRead = c.misbehaviour.empty() && !c.pastTheBound && c.earlierPage == std::string("second.htm");
+                EXPECT_EQ(asked[0].overwrite.ownPage, ownRead ? "second.htm" : "");
             }
             const std::string name = c.mayBeInUse ? "pic2.gif" : "pic.gif";
             EXPECT_NE(server.Read("dir/second.htm").find("\"" + name + "\""), std::string::npos);

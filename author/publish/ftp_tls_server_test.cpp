@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "checks/report_line.h"
 #include "constants/kx_constants.h"
+#include "publish/batch_save_test_support.h"
+#include "publish/batch_save_texts.h"
 #include "publish/ftp_client.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/ftp_site_tls.h"
@@ -243,9 +246,10 @@ long PeakMemoryKb() {
 }
 
 /// A material republished into a folder that holds 250 pages of other materials, a few of them
-/// large, and its own earlier page made large: the save reads only its own page of the folder,
-/// streamed (and, after the upload, the files the page shows), with no more data connections than
-/// about the same save into an empty folder, and its memory does not grow with the pages. Alone, and as a save of a batch (without the author).
+/// large, and its own earlier page made large: the save reads only its own page, streamed, and
+/// the one picture it names (and, after the upload, the files the page shows), with about as many
+/// data connections as the same save into an empty folder, and its memory does not grow with the
+/// pages. Alone, and as a save of a batch (without the author).
 TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
     KX_REQUIRE_PROFTPD();
     ProftpdTestServer server;
@@ -287,19 +291,57 @@ TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
         const double republish = timed(again, picture);
         const Lines commands = CommandsSince(server, before);
         SCOPED_TRACE(::testing::PrintToString(commands));
-        // The own earlier page, and after the upload the files the page shows, read back.
+        // The own page, the picture it names (compared before it is kept or replaced: the other
+        // pages may show it too), and after the upload the files the page shows, read back.
         EXPECT_EQ(Retrieved(commands), (Lines{"RETR own.htm 226", "RETR pic.gif 226", "RETR KXAuthorIE31004.asp 226"}));
         EXPECT_LT(PeakMemoryKb() - memoryBefore, 4 * 1024);
-        // The work against the same save into the empty folder: about as many data connections
-        // (one more for the own page, none for names that need no check before they are
-        // stored), where the old reading opened one for each page of the folder. The clock of a
-        // shared machine only bounds it loosely.
+        // The work against the same save into the empty folder: about as many data connections,
+        // where the old reading opened one for each page of the folder. The clock of a shared
+        // machine only bounds it loosely.
         EXPECT_LE(2 * DataConnections(commands), 3 * emptyConnections);
         EXPECT_LT(republish, 3 * intoEmpty + 5.0) << "into an empty folder: " << intoEmpty << " s";
         EXPECT_TRUE(again.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());
         EXPECT_EQ(again.ftpDialogs.progress.events, (Lines{"Create", "Destroy"}));
         EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
     }
+}
+
+/// Five materials kept in one folder of the server whose pictures share one name, published by
+/// the batch and one by one, unchanged and with changed pictures: each page keeps showing its
+/// own picture, and only a changed one is asked about. Run by the browser check, which opens the
+/// pages kept.
+TEST(FtpOverTls, DISABLED_FiveMaterialsInOneServerFolderShowTheirOwnPicturesThroughEveryRepublish) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    ServerMaterial m(server);
+    testing::FiveMaterialsOfOnePictureName five(m);
+    testing::FakeBatchWindows windows(m.doc);
+    CBatchSaveCommand batchCommand(m.doc, windows, m.ftpDialogs);
+    FtpConnectOptions options;
+    options.port = server.Port();
+    options.connectTimeoutMs = 3000;
+    options.responseTimeoutMs = 3000;
+    options.stalledTransferSeconds = 5;
+    batchCommand.SetConnectOptions(options);
+    windows.sources = five.sources;
+    for (const std::string& page : five.pages) windows.outputs.push_back("ftp://127.0.0.1/dir/" + page);
+    const auto batch = [&] {
+        ASSERT_TRUE(m.doc.OnFileNew());  // a batch starts from a new material
+        m.Answer({AskAnswer::Yes});      // the SCORM functions are off: go on
+        batchCommand.OnBatchSaveByFtp();
+        EXPECT_EQ(m.LastMessage().first, FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_FTP], {"5"}));
+    };
+    const auto saveOne = [&](std::size_t i) {
+        ASSERT_TRUE(m.doc.OpenDocumentFile(five.sources[i]));
+        m.Answer({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/" + five.pages[i], five.pages[i]);
+        m.command.OnSaveAsWebPageByFtp();
+        EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    };
+    testing::PublishFiveMaterialsAgainAndAgain(five, saveOne, batch,
+                                               [&](const std::string& name) { return server.Read("dir/" + name); });
+    five.KeepForTheBrowser(server.Home() / "dir", "ftp");
 }
 
 /// A file the server refuses (a folder of its name is there, or a file it may not replace) is

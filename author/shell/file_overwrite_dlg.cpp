@@ -77,7 +77,7 @@ CFileOverwriteDlg::CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow
     if (!question.alternative.empty()) {
         m_otherPage = new wxStaticText(
             this, wxID_ANY,
-            wxControl::EscapeMnemonics(ToWx(FileOverwriteOtherPageText(question.otherPage, question.alternative))));
+            wxControl::EscapeMnemonics(ToWx(FileOverwriteOtherPageText(question))));
         m_otherPage->Wrap(size(kWideLabel).x);
         column->Add(m_otherPage, 0, wxTOP, dlu(4));
     }
@@ -97,17 +97,19 @@ CFileOverwriteDlg::CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow
     column->Add(label(wxID_ANY, WxLiteral(u8"に次の新しいファイルを上書きしますか?"), kWideLabel), 0, wxTOP, dlu(8));
     file(IDC_NEW_ICON, IDC_NEW_SIZE, question.sourceSize, IDC_NEW_TIME, question.sourceTime);
 
+    // The desktop's order, as in its message boxes: the answers that keep the file first, the
+    // ones that replace it last (made in that order, so that Tab goes the same way).
     const struct {
         int id;
         const char8_t* text;
-    } buttons[] = {{wxID_YES, u8"はい(&Y)"},
-                   {wxID_OK, u8"すべて上書き(&A)"},
+    } buttons[] = {{wxID_CANCEL, u8"すべていいえ"},
                    {wxID_NO, u8"いいえ(&N)"},
-                   {wxID_CANCEL, u8"すべていいえ"}};
+                   {wxID_OK, u8"すべて上書き(&A)"},
+                   {wxID_YES, u8"はい(&Y)"}};
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     for (const auto& b : buttons) {
         buttonRow->Add(new wxButton(this, b.id, WxLiteral(b.text), wxDefaultPosition, size(kButtonSize)), 0,
-                       b.id == wxID_YES ? 0 : wxLEFT, dlu(5));
+                       b.id == buttons[0].id ? 0 : wxLEFT, dlu(5));
     }
     column->Add(buttonRow, 0, wxTOP, dlu(10));
 
@@ -123,9 +125,11 @@ CFileOverwriteDlg::CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_YES); }, wxID_YES);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_NO); }, wxID_NO);
     SetEscapeId(wxID_CANCEL);
-    auto* yes = FindWindow(wxID_YES);
-    static_cast<wxButton*>(yes)->SetDefault();
-    yes->SetFocus();
+    // A file another page may use is kept unless the author chooses to replace it: Return then
+    // answers "いいえ".
+    auto* first = static_cast<wxButton*>(FindWindow(question.alternative.empty() ? wxID_YES : wxID_NO));
+    first->SetDefault();
+    first->SetFocus();
     CentreOnParent();
 }
 

@@ -12,11 +12,11 @@ class wxStaticText;
 namespace kx {
 
 /// The existing file (its folder, name, size and time) above the new one (size and time), the
-/// other material's page that uses the existing file and the new file's name when it is kept
-/// (only for such a file), the
-/// program's icon and the new file's icon, and four answers: "はい(&Y)" (wxID_YES),
-/// "すべて上書き(&A)" (wxID_OK), "いいえ(&N)" (wxID_NO) and "すべていいえ" (wxID_CANCEL, also
-/// Escape and the close box). "はい" has the focus. The texts are set when it is made.
+/// pages that may use the existing file and the new file's name when it is kept (only for a file
+/// another material's page may use), the program's icon and the new file's icon, and four
+/// answers in the desktop's order: "すべていいえ" (wxID_CANCEL, also Escape and the close box),
+/// "いいえ(&N)" (wxID_NO), "すべて上書き(&A)" (wxID_OK) and "はい(&Y)" (wxID_YES). "はい" has the
+/// focus, and "いいえ" for a file another page may use. The texts are set when it is made.
 class CFileOverwriteDlg : public wxDialog {
 public:
     CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow* parent);

@@ -9,7 +9,9 @@
 
 #include <wx/button.h>
 #include <wx/statbmp.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -67,12 +69,36 @@ struct Shown {
     std::string folder, exists, existingSize, existingTime, newSize, newTime;
     bool icons = false;
     std::string otherPage;
+    std::vector<std::string> buttons;  ///< the labels from left to right
+    std::string focused;               ///< the label of the button with the focus as it was shown
 };
 
-/// The answer to one question: a button of the dialog pressed, or Escape.
+/// The answer to one question: a button of the dialog pressed, Escape, or Return pressed on the
+/// keyboard for whatever button has the focus.
 struct Answer {
-    int button;  ///< wxID_NONE: Escape
+    int button;  ///< wxID_NONE: Escape; wxID_ANY: Return
 };
+
+/// text without its blanks and line breaks: the dialog breaks its lines at blanks to fit them
+/// to its width.
+std::string Unwrapped(std::string text) {
+    std::erase(text, '\n');
+    std::erase(text, ' ');
+    return text;
+}
+
+/// The labels of the dialog's buttons, from left to right.
+std::vector<std::string> ButtonsLeftToRight(wxWindow& dialog) {
+    std::vector<wxButton*> buttons;
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (auto* button = wxDynamicCast(child, wxButton)) buttons.push_back(button);
+    }
+    std::sort(buttons.begin(), buttons.end(),
+              [](wxButton* a, wxButton* b) { return a->GetScreenPosition().x < b->GetScreenPosition().x; });
+    std::vector<std::string> labels;
+    for (wxButton* button : buttons) labels.push_back(button->GetLabel().utf8_string());
+    return labels;
+}
 
 /// Answers the output dialogs with Yes and OK, and each overwrite question with the next
 /// answer, given through the question's own buttons (or Escape) while it is shown.
@@ -91,10 +117,21 @@ protected:
                          question->GetNewTimeText().utf8_string(),
                          question->GetFileIcon(true)->GetBitmap().IsOk() &&
                              question->GetFileIcon(false)->GetBitmap().IsOk(),
-                         question->GetOtherPageText().utf8_string()});
+                         question->GetOtherPageText().utf8_string(), {}, {}});
         const Answer answer = answers.empty() ? Answer{wxID_CANCEL} : answers.front();
         if (!answers.empty()) answers.pop_front();
-        question->CallAfter([question, answer] {
+        question->CallAfter([this, question, answer] {
+            Shown& seen = shown.back();
+            seen.buttons = ButtonsLeftToRight(*question);
+            testing::WaitUntil([&] { return question->IsActive() && wxWindow::FindFocus() != nullptr; },
+                               std::chrono::seconds(5));
+            if (auto* focused = wxDynamicCast(wxWindow::FindFocus(), wxButton)) seen.focused = focused->GetLabel().utf8_string();
+            if (answer.button == wxID_ANY) {
+                wxUIActionSimulator().Char(WXK_RETURN);
+                testing::WaitUntil([&] { return !question->IsModal(); }, std::chrono::seconds(5));
+                if (question->IsModal()) question->EndModal(wxID_CANCEL);
+                return;
+            }
             if (answer.button == wxID_NONE) {
                 wxKeyEvent escape(wxEVT_CHAR_HOOK);
                 escape.m_keyCode = WXK_ESCAPE;
@@ -174,6 +211,10 @@ TEST(FileOverwrite, WebSavesOverExistingFiguresAskAndObeyTheAnswers) {
     EXPECT_EQ(first.newTime, U8(u8"更新日時: 2002/03/04、10:20:30"));
     EXPECT_TRUE(first.icons);
     EXPECT_EQ(first.otherPage, "");  // no page of another material uses it
+    // The desktop's order; the material's own file is replaced unless the author says no.
+    EXPECT_EQ(first.buttons, (std::vector<std::string>{U8(u8"すべていいえ"), U8(u8"いいえ(&N)"),
+                                                       U8(u8"すべて上書き(&A)"), U8(u8"はい(&Y)")}));
+    EXPECT_EQ(first.focused, U8(u8"はい(&Y)"));
     // The second: a file of 5 GB reads its whole size.
     EXPECT_EQ(answers.shown[1].exists, U8(u8"このフォルダには既に 'pic2.gif' ファイルが存在します。"));
     EXPECT_EQ(answers.shown[1].existingSize, U8(u8"5120.00 MB"));
@@ -187,7 +228,11 @@ TEST(FileOverwrite, WebSavesOverExistingFiguresAskAndObeyTheAnswers) {
     EXPECT_EQ(fs::file_size(outs[2] / "pic2.gif"), fiveGigabytes);
 }
 
-TEST(FileOverwrite, AFileAnotherMaterialsPageUsesIsReplacedOnlyWhenTheAuthorSaysSoKnowingIt) {
+/// Two materials whose pictures share one name, in one folder: the second's first save asks,
+/// naming the page that may use the file, and Return keeps that page's file; the second
+/// republished unchanged asks nothing; changed, it asks naming its own earlier page and file, and
+/// はい replaces its own file. The buttons stand in the desktop's order.
+TEST(FileOverwrite, AFileAnotherMaterialsPageMayUseIsKeptByDefaultAndReplacedOnlyWhenTheAuthorSaysSo) {
     ProgramRun run;
     MakeProgramFolder(run.program);
     // Two materials whose figures are two different pictures of one name.
@@ -223,23 +268,34 @@ TEST(FileOverwrite, AFileAnotherMaterialsPageUsesIsReplacedOnlyWhenTheAuthorSays
         };
         save("a.htm", {});
         ASSERT_TRUE(app.OpenDocumentFile(PathText(b)));
-        save("b.htm", {{wxID_NO}});   // a's picture stays under a's page
-        save("b.htm", {{wxID_YES}});  // the author replaces it, knowing a's page shows it
+        save("b.htm", {{wxID_ANY}});  // Return: a's picture stays under a's page
+        save("b.htm", {});            // unchanged: nothing to ask
+        WriteBytes(bPicture, TinyGif('\x33'));
+        save("b.htm", {{wxID_YES}});  // the author replaces b's own file, knowing a page may use it
     });
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(questions, (std::vector<std::size_t>{0, 1, 1}));
+    EXPECT_EQ(questions, (std::vector<std::size_t>{0, 1, 0, 1}));
     ASSERT_EQ(answers.shown.size(), 2u);
+    EXPECT_EQ(answers.shown[0].exists, U8(u8"このフォルダには既に 'pic.gif' ファイルが存在します。"));
+    EXPECT_EQ(Unwrapped(answers.shown[0].otherPage),
+              Unwrapped(U8(u8"このファイルは別の教材のページ ('a.htm')が使っている可能性があります。"
+                           u8"上書きしない場合、このファイルは残り、新しいファイルは 'pic2.gif' として保存されます。")));
+    EXPECT_EQ(answers.shown[1].exists, U8(u8"このフォルダには既に 'pic2.gif' ファイルが存在します。"));
+    EXPECT_EQ(Unwrapped(answers.shown[1].otherPage),
+              Unwrapped(U8(u8"このファイルはこの教材の前のページ 'b.htm' が使っていたものですが、別の教材のページ ('a.htm')も使っている可能性があります。"
+                           u8"上書きしない場合、このファイルは残り、新しいファイルは 'pic3.gif' として保存されます。")));
     for (const Shown& shown : answers.shown) {
-        EXPECT_EQ(shown.exists, U8(u8"このフォルダには既に 'pic.gif' ファイルが存在します。"));
-        // The other pages of the folder are not read: the page is not named.
-        EXPECT_EQ(shown.otherPage, U8(u8"このファイルは別の教材のページが使っている可能性があります。\n"
-                                      u8"上書きしない場合、新しいファイルは 'pic2.gif' として保存されます。"));
+        // The desktop's order, and the answer that keeps the file first in line.
+        EXPECT_EQ(shown.buttons, (std::vector<std::string>{U8(u8"すべていいえ"), U8(u8"いいえ(&N)"),
+                                                           U8(u8"すべて上書き(&A)"), U8(u8"はい(&Y)")}));
+        EXPECT_EQ(shown.focused, U8(u8"いいえ(&N)"));
     }
     const std::vector<std::string> pic = {"pic.gif"}, pic2 = {"pic2.gif"};
-    EXPECT_EQ(aFigures, (std::vector<std::vector<std::string>>{pic, pic, pic}));
-    EXPECT_EQ(bFigures, (std::vector<std::vector<std::string>>{{}, pic2, pic}));
-    EXPECT_EQ(picBytes, (std::vector<std::string>{TinyGif('\x11'), TinyGif('\x11'), TinyGif('\x22')}));
-    EXPECT_EQ(pic2Bytes, (std::vector<std::string>{"", TinyGif('\x22'), TinyGif('\x22')}));
+    EXPECT_EQ(aFigures, (std::vector<std::vector<std::string>>{pic, pic, pic, pic}));
+    EXPECT_EQ(bFigures, (std::vector<std::vector<std::string>>{{}, pic2, pic2, pic2}));
+    EXPECT_EQ(picBytes, (std::vector<std::string>{TinyGif('\x11'), TinyGif('\x11'), TinyGif('\x11'), TinyGif('\x11')}));
+    EXPECT_EQ(pic2Bytes, (std::vector<std::string>{"", TinyGif('\x22'), TinyGif('\x22'), TinyGif('\x33')}));
+    EXPECT_FALSE(fs::exists(out / "pic3.gif"));
 }
 
 }  // namespace

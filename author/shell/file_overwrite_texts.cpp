@@ -1,6 +1,7 @@
 #include "shell/file_overwrite_texts.h"
 
 #include <cstdio>
+#include <string>
 
 #include "text/cp932.h"
 
@@ -16,13 +17,35 @@ std::string FileOverwriteExistsText(std::string_view fileName) {
            Cp932Literal(u8"' ファイルが存在します。");
 }
 
-std::string FileOverwriteOtherPageText(std::string_view page, std::string_view alternative) {
-    const std::string user = page.empty()
-                                 ? Cp932Literal(u8"このファイルは別の教材のページが使っている可能性があります。")
-                                 : Cp932Literal(u8"このファイルは別の教材のページ '") + std::string(page) +
-                                       Cp932Literal(u8"' が使っています。");
-    return user + Cp932Literal(u8"\n上書きしない場合、新しいファイルは '") + std::string(alternative) +
-           Cp932Literal(u8"' として保存されます。");
+std::string FileOverwriteOtherPageText(const OverwriteQuestion& question) {
+    std::string user;
+    if (!question.otherPage.empty()) {
+        user = Cp932Literal(u8"このファイルは別の教材のページ '") + question.otherPage +
+               Cp932Literal(u8"' が使っています。");
+    } else {
+        // The pages that may use it: the first few by name, and how many more.
+        constexpr std::size_t kNamed = 3;
+        std::string pages = Cp932Literal(u8"別の教材のページ");
+        if (!question.folderPages.empty()) {
+            pages += " (";
+            for (std::size_t i = 0; i < question.folderPages.size() && i < kNamed; ++i) {
+                if (i > 0) pages += Cp932Literal(u8"、");
+                pages += "'" + question.folderPages[i] + "'";
+            }
+            if (question.folderPages.size() > kNamed) {
+                pages += Cp932Literal(u8" ほか ") + std::to_string(question.folderPages.size() - kNamed) +
+                         Cp932Literal(u8" 個");
+            }
+            pages += ")";
+        }
+        user = question.ownPage.empty()
+                   ? Cp932Literal(u8"このファイルは") + pages + Cp932Literal(u8"が使っている可能性があります。")
+                   : Cp932Literal(u8"このファイルはこの教材の前のページ '") + question.ownPage +
+                         Cp932Literal(u8"' が使っていたものですが、") + pages +
+                         Cp932Literal(u8"も使っている可能性があります。");
+    }
+    return user + Cp932Literal(u8"\n上書きしない場合、このファイルは残り、新しいファイルは '") +
+           question.alternative + Cp932Literal(u8"' として保存されます。");
 }
 
 std::string FileOverwriteSizeText(std::uintmax_t bytes) {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "document/doc_messages.h"
+#include "document/file_bytes.h"
 #include "path/path_codec.h"
 
 namespace kx {
@@ -27,7 +28,9 @@ OverwriteQuestion QuestionAbout(std::string_view source, const FolderFileFacts& 
             .sourceTime = from.time,
             .targetTime = target.time,
             .otherPage = {},
-            .alternative = {}};
+            .alternative = {},
+            .folderPages = {},
+            .ownPage = {}};
 }
 
 bool IsSameFile(std::string_view source, std::string_view target) {
@@ -98,6 +101,9 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
         if (!m_pApp->CopyFileConfirm(source, target, true) && failed != nullptr) *failed = true;
         return m_nOverwriteMode;
     }
+    // A file that holds these very bytes already (a material published again unchanged) is
+    // left as it is: there is nothing to replace, and nothing to ask.
+    if (SameFileBytes(NativePath(source), NativePath(target))) return m_nOverwriteMode;
     if (m_nRunMode == 2 || m_nOverwriteMode == 2) {
         copy();
         return 2;
@@ -135,6 +141,9 @@ bool CKXAuthorDoc::AskReplaceOtherPagesFile(const ContestedName& contested) {
     OverwriteQuestion question = QuestionAbout(contested.source, target);
     question.otherPage = contested.page;
     question.alternative = contested.alternative;
+    COtherPages& pages = m_outputNames.OtherPages();
+    if (contested.page.empty()) question.folderPages = pages.OtherPageNames().value_or(std::vector<std::string>{});
+    if (contested.ownEarlier) question.ownPage = pages.OwnPage();
     switch (m_pApp->Host().AskOverwrite(question)) {
         case OverwriteAnswer::Yes:
             break;

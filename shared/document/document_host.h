@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kx {
 
@@ -31,6 +32,11 @@ struct OverwriteQuestion {
     /// other page uses.
     std::string otherPage;
     std::string alternative;
+    /// For a file no page is known by name to use: the other pages of its folder, any of which
+    /// may use it (none when the folder could not be listed).
+    std::vector<std::string> folderPages;
+    /// The material's own earlier page when it used the existing file too; empty otherwise.
+    std::string ownPage;
 };
 
 /// The answers of the file-overwrite question: "はい(&Y)", "すべて上書き(&A)", "いいえ(&N)",

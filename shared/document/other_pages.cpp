@@ -132,6 +132,27 @@ private:
     std::unordered_set<std::string> m_used;
 };
 
+/// Where a file called lowerName stands among the names a file called title + extension gets
+/// beside a page (all lowered): 1 for that name itself, n for title + n + extension (n from 2 on,
+/// written without leading zeros); 0 for any other name.
+unsigned long NumberAmongNames(std::string_view lowerName, std::string_view lowerTitle,
+                               std::string_view lowerExtension) {
+    if (lowerName.size() < lowerTitle.size() + lowerExtension.size() || !lowerName.starts_with(lowerTitle) ||
+        !lowerName.ends_with(lowerExtension)) {
+        return 0;
+    }
+    const std::string_view digits =
+        lowerName.substr(lowerTitle.size(), lowerName.size() - lowerTitle.size() - lowerExtension.size());
+    if (digits.empty()) return 1;
+    if (digits.size() > 9 || digits.front() == '0') return 0;
+    unsigned long number = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + static_cast<unsigned long>(c - '0');
+    }
+    return number >= 2 ? number : 0;
+}
+
 }  // namespace
 
 bool PageTextNames(std::string_view lowerText, std::string_view lowerName) {
@@ -152,6 +173,7 @@ void COtherPages::UseFolder(std::shared_ptr<OutputFolder> folder, std::string_vi
     m_files.reset();
     m_ownPageRead = false;
     m_ownPageNames.clear();
+    m_compared.clear();
 }
 
 void COtherPages::ReadFolder(std::string_view folder, std::string_view ownPage) {
@@ -216,12 +238,58 @@ std::optional<std::string> COtherPages::PageUsing(std::string_view name, std::st
         })) {
         return std::nullopt;
     }
-    // The material's own file, or one that holds the same bytes, is replaced by its like; once
-    // the author cancelled, nothing more is read.
+    // A file that holds the same bytes is replaced by its like. One with other bytes may be
+    // another page's, even when the material's own earlier page names it too (two materials'
+    // pages may share a file): it is never replaced unasked. Once the author cancelled, nothing
+    // more is read.
     if (m_folder->Cancelled()) return std::string();
-    if (OwnPageNames(name)) return std::nullopt;
-    if (!m_folder->Cancelled() && m_folder->HoldsBytesOf(*file, source)) return std::nullopt;
+    if (HoldsBytesOf(*file, source)) return std::nullopt;
     return std::string();
+}
+
+bool COtherPages::HoldsBytesOf(std::string_view name, std::string_view source) {
+    if (!m_folder || m_folder->Cancelled()) return false;
+    for (const auto& [compared, same] : m_compared) {
+        if (compared.first == name && compared.second == source) return same;
+    }
+    const bool same = m_folder->HoldsBytesOf(name, source);
+    if (!m_folder->Cancelled()) m_compared.push_back({{std::string(name), std::string(source)}, same});
+    return same;
+}
+
+bool COtherPages::NamedByOwnPage(std::string_view name) {
+    if (!m_folder) return false;
+    List();
+    return m_files && OwnPageNames(name);
+}
+
+std::vector<std::string> COtherPages::EarlierNames(std::string_view title, std::string_view extension) {
+    std::vector<std::pair<unsigned long, std::string>> found;
+    if (m_folder) List();
+    if (!m_folder || !m_files || m_folder->Cancelled()) return {};
+    (void)OwnPageNames({});  // reads the own page the first time
+    const std::string lowerTitle = LowerAsciiCp932(title), lowerExtension = LowerAsciiCp932(extension);
+    for (const std::string& file : *m_files) {
+        const std::string lower = LowerAsciiCp932(file);
+        const unsigned long number = NumberAmongNames(lower, lowerTitle, lowerExtension);
+        if (number != 0 && m_ownPageNames.contains(lower)) found.emplace_back(number, file);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    for (auto& [number, file] : found) names.push_back(std::move(file));
+    return names;
+}
+
+std::optional<std::vector<std::string>> COtherPages::OtherPageNames() {
+    if (!m_folder) return std::nullopt;
+    List();
+    if (!m_files) return std::nullopt;
+    std::vector<std::string> pages;
+    for (const std::string& file : *m_files) {
+        if (IsPageName(file) && file != m_ownPage) pages.push_back(file);
+    }
+    std::sort(pages.begin(), pages.end());
+    return pages;
 }
 
 FolderFileFacts COtherPages::Facts(std::string_view name) const {

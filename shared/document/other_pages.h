@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "document/output_folder.h"
@@ -33,13 +34,17 @@ struct WrittenPage {
 ///
 /// The folder's other pages are never read: while the folder holds a page (".htm", ".html")
 /// other than the one the output replaces, a file of the folder with other bytes than the
-/// output's file is taken as used by some other page, unless the page the output replaces (the
-/// material's own earlier page, written by this program and read to its end) names it. That page
-/// is read at most once, streamed, keeping only the folder's names it uses, so a folder of any
-/// number or size of pages costs one listing and one page. What cannot be read counts as used:
-/// a folder that cannot be listed, an own page that cannot be read whole (refused, stalled,
-/// cancelled, over MAX_PAGE_READ_BYTES) or that this program did not write. The pages an earlier
-/// output of the same batch wrote there are known by name with their files.
+/// output's file is taken as used by some other page, even one that the page the output replaces
+/// (the material's own earlier page) names: another material's page may name it too, so such a
+/// file is replaced by other bytes only with the author's word. Without another page in the
+/// folder, the material's files are its own to replace. The own page, written by this program and
+/// read to its end, tells which names the material had: it is read at most once, streamed,
+/// keeping only the folder's names it uses, so a folder of any number or size of pages costs one
+/// listing and one page, and the files compared are only those of the names asked about. What
+/// cannot be read counts as used: a folder that cannot be listed, an own page that cannot be read
+/// whole (refused, stalled, cancelled, over MAX_PAGE_READ_BYTES) or that this program did not
+/// write. The pages an earlier output of the same batch wrote there are known by name with their
+/// files.
 class COtherPages {
 public:
     void Clear();
@@ -53,6 +58,21 @@ public:
     /// name of that page, or an empty name for a page of the folder that is not known by name. A
     /// name that no file of the folder holds is free.
     [[nodiscard]] std::optional<std::string> PageUsing(std::string_view name, std::string_view source);
+    /// The folder's files that the material's own earlier page names and that bear the names a
+    /// file called title + extension gets beside a page (the name itself, or title with a number
+    /// from 2 on), in the order of their numbers; as the listing spells them. None when the own
+    /// page is not there or cannot be read.
+    [[nodiscard]] std::vector<std::string> EarlierNames(std::string_view title, std::string_view extension);
+    /// True when the material's own earlier page names the file called name.
+    [[nodiscard]] bool NamedByOwnPage(std::string_view name);
+    /// True when the file called name in the folder holds the bytes of the file at source (CP932
+    /// path text); each pair is compared once.
+    [[nodiscard]] bool HoldsBytesOf(std::string_view name, std::string_view source);
+    /// The pages of the folder other than the one the output replaces, sorted; nothing when the
+    /// folder could not be listed (or there is none).
+    [[nodiscard]] std::optional<std::vector<std::string>> OtherPageNames();
+    /// The name of the page the output replaces.
+    [[nodiscard]] const std::string& OwnPage() const { return m_ownPage; }
     /// The file called name in the folder, as the overwrite question shows it; an empty path
     /// without a folder.
     [[nodiscard]] FolderFileFacts Facts(std::string_view name) const;
@@ -72,6 +92,8 @@ private:
     std::optional<std::vector<std::string>> m_files;  ///< the folder's regular files, once listed
     bool m_ownPageRead = false;
     std::unordered_set<std::string> m_ownPageNames;  ///< lowered
+    /// The comparisons made: a folder's file name and a source, and whether they hold one content.
+    std::vector<std::pair<std::pair<std::string, std::string>, bool>> m_compared;
     std::vector<WrittenPage> m_written;
 };
 

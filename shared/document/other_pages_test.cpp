@@ -54,10 +54,10 @@ using Use = std::optional<std::string>;
 const Use kFree = std::nullopt;
 const Use kUnknownPage = std::string();
 
-/// The rule on a folder of this computer: a file of the folder with other bytes is taken as
-/// another page's unless the page the output replaces, written by this program and read whole,
-/// names it.
-TEST(OtherPages, AFileWithOtherBytesIsAnotherPagesUnlessTheOwnPageNamesIt) {
+/// The rule on a folder of this computer: while another page is there, a file of the folder with
+/// other bytes may be another page's, whether or not the page the output replaces names it; the
+/// names of that page count only when it was written by this program and read whole.
+TEST(OtherPages, AFileWithOtherBytesMayBeAnotherPagesAndTheOwnPageTellsTheMaterialsNames) {
     testing::ScratchFolder folder;
     const std::string out = folder.Text() + "out/";
     std::filesystem::create_directory(NativePath(out));
@@ -92,9 +92,13 @@ TEST(OtherPages, AFileWithOtherBytesIsAnotherPagesUnlessTheOwnPageNamesIt) {
         EXPECT_EQ(pages.PageUsing("pic.gif", other), kUnknownPage);    // another page's
         EXPECT_EQ(pages.PageUsing("loose.gif", other), kUnknownPage);  // no page known to use it
         EXPECT_EQ(pages.PageUsing("a.htm", other), kUnknownPage);      // the other page itself
-        EXPECT_EQ(pages.PageUsing("mine.gif", other), ownRead ? kFree : kUnknownPage);
-        EXPECT_EQ(pages.PageUsing("MINE.GIF", other), ownRead ? kFree : kUnknownPage);
-        EXPECT_EQ(pages.PageUsing("my pic.jpg", other), ownRead ? kFree : kUnknownPage);
+        // The material's own files too: another material's page may name them as well.
+        EXPECT_EQ(pages.PageUsing("mine.gif", other), kUnknownPage);
+        EXPECT_EQ(pages.PageUsing("my pic.jpg", other), kUnknownPage);
+        EXPECT_EQ(pages.NamedByOwnPage("mine.gif"), ownRead);
+        EXPECT_EQ(pages.NamedByOwnPage("MINE.GIF"), ownRead);
+        EXPECT_EQ(pages.NamedByOwnPage("my pic.jpg"), ownRead);
+        EXPECT_FALSE(pages.NamedByOwnPage("pic.gif"));
         EXPECT_EQ(pages.PageUsing("same.gif", same), kFree);             // the same bytes
         EXPECT_EQ(pages.PageUsing("pic.gif", out + "pic.gif"), kFree);  // the very file
         EXPECT_EQ(pages.PageUsing("gone.gif", other), kFree);           // not in the folder
@@ -190,10 +194,10 @@ TEST(OtherPages, OnlyTheOwnPageIsReadOnceInBlocksAndAPageNotReadWholeNamesNothin
         EXPECT_EQ(pages.PageUsing("new.gif", "/elsewhere/new.gif"), kFree);
         EXPECT_EQ(folder->listings, 1);
         EXPECT_TRUE(folder->read.empty());  // no file of the folder has that name
-        const Use own = c.ownRead ? kFree : kUnknownPage;
-        EXPECT_EQ(pages.PageUsing("MINE.gif", "/elsewhere/mine.gif"), own);
-        EXPECT_EQ(pages.PageUsing("\x83\x41x.gif", "/elsewhere/x.gif"), own);  // a trail byte like "A"
-        EXPECT_EQ(pages.PageUsing("\x83\x61x.gif", "/elsewhere/x.gif"), kUnknownPage);
+        EXPECT_EQ(pages.NamedByOwnPage("MINE.gif"), c.ownRead);
+        EXPECT_EQ(pages.NamedByOwnPage("\x83\x41x.gif"), c.ownRead);  // a trail byte like "A"
+        EXPECT_FALSE(pages.NamedByOwnPage("\x83\x61x.gif"));
+        EXPECT_EQ(pages.PageUsing("MINE.gif", "/elsewhere/mine.gif"), kUnknownPage);
         EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), kUnknownPage);
         EXPECT_EQ(pages.PageUsing("same.gif", "/elsewhere/same.gif"), kFree);
         EXPECT_EQ(pages.PageUsing("a.htm", "/elsewhere/a.htm"), kUnknownPage);
@@ -206,7 +210,7 @@ TEST(OtherPages, OnlyTheOwnPageIsReadOnceInBlocksAndAPageNotReadWholeNamesNothin
 }
 
 /// The page the output replaces, read in blocks of any size, names a file by the rule of
-/// PageTextNames: what it names is the material's own, what it does not is another page's.
+/// PageTextNames: what it names was one of the material's files, what it does not was not.
 TEST(OtherPages, TheOwnPageNamesAFileByTheSameRuleInAnyBlocks) {
     for (const NamingCase& c : kNamingCases) {
         if (*c.name == '\0') continue;
@@ -218,7 +222,7 @@ TEST(OtherPages, TheOwnPageNamesAFileByTheSameRuleInAnyBlocks) {
             folder->block = block;
             COtherPages pages;
             pages.UseFolder(folder, "own.htm");
-            EXPECT_EQ(pages.PageUsing(c.name, "/elsewhere/x"), c.names ? kFree : kUnknownPage);
+            EXPECT_EQ(pages.NamedByOwnPage(c.name), c.names);
         }
     }
 }
@@ -256,8 +260,10 @@ TEST(OtherPages, AFolderThatCannotBeListedMayHoldAnyNameAndOneWithoutOtherPagesN
     COtherPages pages;
     pages.UseFolder(folder, "own.htm");
     EXPECT_FALSE(pages.ReadingCancelled());
-    EXPECT_EQ(pages.PageUsing("mine.gif", "/elsewhere/mine.gif"), kUnknownPage);
+    EXPECT_FALSE(pages.NamedByOwnPage("mine.gif"));
     EXPECT_TRUE(pages.ReadingCancelled());
+    EXPECT_EQ(pages.PageUsing("mine.gif", "/elsewhere/mine.gif"), kUnknownPage);
+    EXPECT_TRUE(pages.EarlierNames("mine", ".gif").empty());
     EXPECT_EQ(pages.PageUsing("same.gif", "/elsewhere/same.gif"), kUnknownPage);
     EXPECT_EQ(pages.PageUsing("new.gif", "/elsewhere/new.gif"), kFree);
     EXPECT_TRUE(folder->compared.empty());
@@ -332,6 +338,102 @@ TEST(OtherPages, AContestedNameIsAskedAboutOnceAndOtherwiseLeftToTheOtherPage) {
     EXPECT_EQ(names.NameFor(mine), "pic3.gif");
     names.Clear();
     EXPECT_EQ(names.NameFor(mine), "pic.gif");
+}
+
+/// The names a republish finds its earlier page gave the files of one name: that name and its
+/// numbered forms, in any letter case, in the order of their numbers, only those the page names.
+TEST(OtherPages, TheEarlierNamesOfAFileAreItsNumberedNamesTheOwnPageUses) {
+    const auto folder = std::make_shared<ScriptedFolder>();
+    folder->files = std::vector<std::string>{"own.htm",   "a.htm",      "pic10.gif", "PIC2.GIF",  "pic.gif",
+                                             "pic02.gif", "pic1.gif",   "pic3.gif",  "picture.gif", "pic2.gif.bak",
+                                             "pic.png",   "pic4.gif"};
+    folder->ownPage = Page(R"(<img src="pic.gif"><img src="pic2.gif"><img src="pic10.gif"><img src="pic02.gif">)"
+                           R"(<img src="pic1.gif"><img src="picture.gif"><img src="pic2.gif.bak"><img src="pic.png">)");
+    COtherPages pages;
+    pages.UseFolder(folder, "own.htm");
+    EXPECT_EQ(pages.EarlierNames("pic", ".gif"), (std::vector<std::string>{"pic.gif", "PIC2.GIF", "pic10.gif"}));
+    EXPECT_EQ(pages.EarlierNames("PIC", ".GIF"), (std::vector<std::string>{"pic.gif", "PIC2.GIF", "pic10.gif"}));
+    EXPECT_EQ(pages.EarlierNames("pic", ".png"), std::vector<std::string>{"pic.png"});
+    EXPECT_TRUE(pages.EarlierNames("other", ".gif").empty());
+    EXPECT_EQ(folder->read, std::vector<std::string>{"own.htm"});
+    // Without its own page, or one that cannot be read, a material has no earlier names.
+    for (const bool whole : {true, false}) {
+        folder->readsWhole = whole;
+        folder->read.clear();
+        COtherPages unread;
+        unread.UseFolder(folder, whole ? "gone.htm" : "own.htm");
+        EXPECT_TRUE(unread.EarlierNames("pic", ".gif").empty()) << whole;
+    }
+}
+
+/// A folder of two materials' pages: a.htm shows pic.gif, the material's own earlier page b.htm
+/// shows pic2.gif (or, shared, pic.gif), and c.htm another page. What name b's picture gets, and
+/// what is asked, when it is published again unchanged or changed, alone or among others, with
+/// the question answered or without one (a batch).
+TEST(OtherPages, ARepublishKeepsItsEarlierNamesAndReplacesAFileOthersMayUseOnlyWhenTold) {
+    testing::ScratchFolder folder;
+    const std::string out = folder.Text() + "out/";
+    const std::string bPicture = folder.Text() + "b/pic.gif";
+    std::filesystem::create_directories(NativePath(folder.Text() + "b"));
+    using Answer = std::optional<bool>;  // nothing: no question (a batch)
+    const struct Case {
+        const char* what;
+        const char* ownShows;  ///< the file b.htm shows; none when b was not published
+        bool othersThere;      ///< a.htm and c.htm are in the folder
+        bool changed;          ///< b's picture is not what b.htm showed
+        Answer answer;
+        const char* name;      ///< the name b's picture gets
+        const char* asked;     ///< the file asked about; none when nothing is asked
+        bool askedOwn;         ///< the question says the material's earlier page used it
+    } cases[] = {
+        {"unchanged, among others", "pic2.gif", true, false, false, "pic2.gif", nullptr, false},
+        {"unchanged, among others, a batch", "pic2.gif", true, false, Answer(), "pic2.gif", nullptr, false},
+        {"unchanged, shared with a.htm", "pic.gif", true, false, false, "pic.gif", nullptr, false},
+        {"changed, among others, kept", "pic2.gif", true, true, false, "pic3.gif", "pic2.gif", true},
+        {"changed, among others, replaced", "pic2.gif", true, true, true, "pic2.gif", "pic2.gif", true},
+        {"changed, among others, a batch", "pic2.gif", true, true, Answer(), "pic3.gif", nullptr, false},
+        {"changed, shared with a.htm, kept", "pic.gif", true, true, false, "pic3.gif", "pic.gif", true},
+        {"changed, shared with a.htm, a batch", "pic.gif", true, true, Answer(), "pic3.gif", nullptr, false},
+        {"changed, alone", "pic2.gif", false, true, false, "pic2.gif", nullptr, false},
+        {"first publish among others", nullptr, true, true, false, "pic3.gif", "pic.gif", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(NativePath(out));
+        std::filesystem::create_directories(NativePath(out));
+        Write(out + "pic.gif", "a's picture");
+        Write(out + "pic2.gif", "b's picture");
+        if (c.othersThere) {
+            Write(out + "a.htm", Page(R"(<img src="pic.gif">)"));
+            Write(out + "c.htm", Page("no pictures"));
+        }
+        if (c.ownShows != nullptr) Write(out + "b.htm", Page(std::string("<img src=\"") + c.ownShows + "\">"));
+        const std::string shown = c.ownShows != nullptr && std::string(c.ownShows) == "pic.gif" ? "a's picture"
+                                                                                                : "b's picture";
+        Write(bPicture, c.changed ? "b's new picture" : shown);
+
+        COutputFileNames names;
+        names.Reserve("b.htm", out + "b.htm");
+        names.OtherPages().ReadFolder(out, "b.htm");
+        std::vector<ContestedName> asked;
+        if (c.answer) {
+            names.SetReplaceQuestion([&](const ContestedName& contested) {
+                asked.push_back(contested);
+                return *c.answer;
+            });
+        }
+        EXPECT_EQ(names.NameFor(bPicture), c.name);
+        if (c.asked == nullptr) {
+            EXPECT_TRUE(asked.empty());
+            continue;
+        }
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].name, c.asked);
+        EXPECT_EQ(asked[0].page, "");
+        EXPECT_EQ(asked[0].ownEarlier, c.askedOwn);
+        EXPECT_EQ(asked[0].alternative, "pic3.gif");
+        EXPECT_EQ(names.OtherPages().OtherPageNames(), (std::vector<std::string>{"a.htm", "c.htm"}));
+    }
 }
 
 }  // namespace

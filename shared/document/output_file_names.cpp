@@ -29,6 +29,18 @@ COutputFileNames::Entry& COutputFileNames::Lookup(std::string_view source) {
     if (IsPlainName(own)) {
         const std::string title = CKXAuthorApp::GetFileName(source, true);
         const std::string extension = CKXAuthorApp::GetExtension(own);
+        // A republish gives its file again the name its earlier page gave these very bytes.
+        const std::vector<std::string> earlier = m_otherPages.EarlierNames(title, extension);
+        // Where no other page can use them, its earlier names are its own to replace.
+        for (const bool sameBytes : {true, false}) {
+            for (const std::string& kept : earlier) {
+                if (Holder(kept) == nullptr && (!sameBytes || m_otherPages.HoldsBytesOf(kept, source)) &&
+                    !m_otherPages.PageUsing(kept, source)) {
+                    m_entries.push_back({std::string(source), kept, false});
+                    return m_entries.back();
+                }
+            }
+        }
         std::optional<ContestedName> contested;
         for (int n = 2;; ++n) {
             if (Entry* holder = Holder(name)) {
@@ -38,7 +50,12 @@ COutputFileNames::Entry& COutputFileNames::Lookup(std::string_view source) {
             } else if (std::optional<std::string> page = m_otherPages.PageUsing(name, source); !page) {
                 break;
             } else if (!contested) {
-                contested = ContestedName{name, std::move(*page), std::string(source), {}};
+                // On a republish the names its earlier page did not use are other materials':
+                // only a file of the material's own is offered for replacing.
+                const bool ownEarlier = !earlier.empty() && m_otherPages.NamedByOwnPage(name);
+                if (earlier.empty() || ownEarlier) {
+                    contested = ContestedName{name, std::move(*page), std::string(source), {}, ownEarlier};
+                }
             }
             name = title + std::to_string(n) + extension;
         }

@@ -18,14 +18,21 @@ struct ContestedName {
     std::string page;         ///< the other page; empty when it is not known by name
     std::string source;       ///< the file that would take the name (CP932 path text)
     std::string alternative;  ///< the free name it gets instead
+    /// The material's own earlier page names the file too: the question is whether the
+    /// material's own file is replaced while another page may use it.
+    bool ownEarlier = false;
 };
 
 /// The file names of one output (a page with its media, or the page files of a database save):
 /// a file keeps its own name unless another file took that name first (letter case ignored,
-/// as on the shares and servers pages go to), or another page in the folder uses that name for
-/// a file with other bytes; then a number from 2 on is put after its title, the first that is
-/// free. One file, however its path is written, always gets one name; two files of this output
-/// never share one. Cleared at the start of every output.
+/// as on the shares and servers pages go to), or another page in the folder may use that name
+/// for a file with other bytes; then a number from 2 on is put after its title, the first that
+/// is free. A republish first takes again the name the material's own earlier page gave a file
+/// that still holds these bytes, asking nothing. Of the names taken by a file with other bytes,
+/// only one is asked about: on a republish whose earlier page gave the file's name (or one of
+/// its numbered names) to one of its files, that file of the material's own; otherwise the
+/// file's own name. One file, however its path is written, always gets one name; two files of
+/// this output never share one. Cleared at the start of every output.
 class COutputFileNames {
 public:
     /// Asked about a contested name: true lets the file take it (replacing the other page's
