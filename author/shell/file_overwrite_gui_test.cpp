@@ -125,7 +125,10 @@ protected:
             seen.buttons = ButtonsLeftToRight(*question);
             testing::WaitUntil([&] { return question->IsActive() && wxWindow::FindFocus() != nullptr; },
                                std::chrono::seconds(5));
-            if (auto* focused = wxDynamicCast(wxWindow::FindFocus(), wxButton)) seen.focused = focused->GetLabel().utf8_string();
+            // Without a window manager the X server may leave a second question unactivated; its
+            // focus is then the button it will take the keys to once activated, its default.
+            wxWindow* focus = question->IsActive() ? wxWindow::FindFocus() : question->GetDefaultItem();
+            if (auto* focused = wxDynamicCast(focus, wxButton)) seen.focused = focused->GetLabel().utf8_string();
             if (answer.button == wxID_ANY) {
                 wxUIActionSimulator().Char(WXK_RETURN);
                 testing::WaitUntil([&] { return !question->IsModal(); }, std::chrono::seconds(5));

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -20,17 +22,36 @@ namespace {
 namespace fs = std::filesystem;
 using test::LimitDataMemory;
 
+/// Keeps the run's SANE configuration folder until the run's tests are over, and then removes
+/// it: a run leaves the temporary folder as it found it.
+class SaneConfigFolder final : public ::testing::Environment {
+public:
+    [[nodiscard]] const fs::path& Path() {
+        if (!folder_) folder_ = std::make_unique<testing::RunFolder>("sane");
+        return folder_->Path();
+    }
+    void TearDown() override { folder_.reset(); }
+
+private:
+    std::unique_ptr<testing::RunFolder> folder_;
+};
+
+SaneConfigFolder& RunsSaneConfigFolder() {
+    static auto* folder = static_cast<SaneConfigFolder*>(::testing::AddGlobalTestEnvironment(new SaneConfigFolder));
+    return *folder;
+}
+
 /// The SANE configuration folder of this process (SANE reads where it lies once a process),
 /// offering the devices of the backends named (SANE's "test" by default, with the settings
 /// given).
 struct TestScannerConfig {
     explicit TestScannerConfig(const std::string& settings, const char* backends = "test\n") {
-        static testing::RunFolder folder{"sane"};
-        static testing::ScopedEnv env{"SANE_CONFIG_DIR", folder.Path().string()};
+        static const fs::path& folderPath = RunsSaneConfigFolder().Path();
+        static testing::ScopedEnv env{"SANE_CONFIG_DIR", folderPath.string()};
         // SANE's dll backend also looks for backends in the folders of LD_LIBRARY_PATH.
         static testing::ScopedEnv libraries{"LD_LIBRARY_PATH", KX_SANE_STALL_BACKEND_DIR};
-        std::ofstream(folder.Path() / "dll.conf") << backends;
-        std::ofstream(folder.Path() / "test.conf")
+        std::ofstream(folderPath / "dll.conf") << backends;
+        std::ofstream(folderPath / "test.conf")
             << "number_of_devices 2\nmode Gray\ndepth 8\nresolution 50.0\ntest-picture \"Color pattern\"\n"
                "br_x 20.0\nbr_y 10.0\n"
             << settings;
