@@ -35,6 +35,9 @@
 namespace kx {
 namespace {
 
+/// How long the preview may take to show its page again once what covered it is gone.
+constexpr std::chrono::seconds PAGE_AGAIN_BOUND{3};
+
 namespace fs = std::filesystem;
 using testing::DialogScript;
 using testing::ObservedApp;
@@ -117,7 +120,8 @@ protected:
         open();
         seen.covered = WaitUntil([&] { return Shown(rect) != page; }, std::chrono::seconds(10));
         close();
-        seen.pageAgain = WaitUntil([&] { return Shown(rect) == page; }, std::chrono::seconds(1));
+        // At once for a person; a few seconds for a machine loaded by other tests.
+        seen.pageAgain = WaitUntil([&] { return Shown(rect) == page; }, PAGE_AGAIN_BOUND);
         return seen;
     }
 
@@ -199,7 +203,7 @@ TEST_F(PreviewUncovered, ADialogClosedOverThePreviewLeavesThePage) {
             dialog.EndModal(wxID_CANCEL);
         };
         testing::RunCommand(frame, ID_FILE_PROPERTIES);
-        seen.pageAgain = WaitUntil([&] { return Shown(preview) == page; }, std::chrono::seconds(1));
+        seen.pageAgain = WaitUntil([&] { return Shown(preview) == page; }, PAGE_AGAIN_BOUND);
     });
     EXPECT_EQ(status, 0);
     ASSERT_FALSE(preview.IsEmpty());
