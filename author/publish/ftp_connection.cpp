@@ -19,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -137,6 +138,8 @@ struct CFtpConnection::Beside {
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
     std::thread::id caller = std::this_thread::get_id();
+    /// What a job threw: the request is ended, and it is thrown again once the thread is over.
+    std::exception_ptr thrown;
 };
 
 CFtpConnection::CFtpConnection() {
@@ -274,7 +277,13 @@ int CFtpConnection::Run() {
                 job = beside.job;
             }
             if (job != nullptr) {
-                (*job)();
+                try {
+                    (*job)();
+                } catch (...) {
+                    // The job's answer stays the one that stops the transfer.
+                    beside.thrown = std::current_exception();
+                    beside.cancel = true;
+                }
                 std::lock_guard lock(beside.mutex);
                 beside.job = nullptr;
                 beside.handed.notify_all();
@@ -285,7 +294,14 @@ int CFtpConnection::Run() {
             }
             return beside.finished.load();
         };
-        m_waiter(ready);
+        try {
+            m_waiter(ready);
+        } catch (...) {
+            // The wait itself failed: the request ends before anything is thrown on.
+            if (!beside.thrown) beside.thrown = std::current_exception();
+            beside.cancel = true;
+            curl_multi_wakeup(queue);
+        }
         // A waiter that gave up early still hands the jobs over until the request is over.
         while (!ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         worker.join();
@@ -293,6 +309,10 @@ int CFtpConnection::Run() {
     }
     // A request taken out before its end ends it, and closes its connection without a word.
     curl_multi_remove_handle(queue, easy);
+    if (beside.thrown) {
+        DropConnection();
+        std::rethrow_exception(beside.thrown);
+    }
     return result;
 }
 
@@ -585,7 +605,7 @@ bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const Bloc
     CURL* curl = Handle(m_curl);
     const BlockSource onCaller = [&](char* buf, std::size_t size) {
         m_sourceStarted = true;
-        std::size_t n = 0;
+        std::size_t n = ABORT_TRANSFER;  // also when the source throws
         OnCallingThread([&] { n = source(buf, size); });
         return n;
     };
