@@ -539,7 +539,10 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
     std::string text;
     std::vector<FtpFindEntry> entries;
     if (ReadListing("MLSD", text)) {
-        entries = ParseMachineListing(text);
+        std::optional<std::vector<FtpFindEntry>> machine = ParseMachineListing(text);
+        // A folder whose names cannot be told is never taken as holding fewer of them.
+        if (!machine) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
+        entries = std::move(*machine);
     } else {
         // Only a server that does not know the machine listing (a reply of 500 to 504) is asked
         // for the plain one: a server that refuses to list the folder may send an empty plain
