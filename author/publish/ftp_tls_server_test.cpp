@@ -293,7 +293,8 @@ TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
         SCOPED_TRACE(::testing::PrintToString(commands));
         // The own page, the picture it names (compared before it is kept or replaced: the other
         // pages may show it too), and after the upload the files the page shows, read back.
-        EXPECT_EQ(Retrieved(commands), (Lines{"RETR own.htm 226", "RETR pic.gif 226", "RETR KXAuthorIE31004.asp 226"}));
+        EXPECT_EQ(Retrieved(commands), (Lines{"RETR own.htm 226", "RETR pic.gif 226", "RETR pic.gif 226",
+                                              "RETR KXAuthorIE31004.asp 226"}));
         EXPECT_LT(PeakMemoryKb() - memoryBefore, 4 * 1024);
         // The work against the same save into the empty folder: about as many data connections,
         // where the old reading opened one for each page of the folder. The clock of a shared
