@@ -538,17 +538,20 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
     std::string text;
     std::vector<FtpFindEntry> entries;
-    if (ReadListing("MLSD", text)) {
-        std::optional<std::vector<FtpFindEntry>> machine = ParseMachineListing(text);
-        // A folder whose names cannot be told is never taken as holding fewer of them.
-        if (!machine) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
+    const bool machineRead = ReadListing("MLSD", text);
+    std::optional<std::vector<FtpFindEntry>> machine;
+    if (machineRead) machine = ParseMachineListing(text);
+    if (machine) {
         entries = std::move(*machine);
     } else {
-        // Only a server that does not know the machine listing (a reply of 500 to 504) is asked
-        // for the plain one: a server that refuses to list the folder may send an empty plain
-        // listing, which would show the folder empty.
+        // Only a server that does not know the machine listing (a reply of 500 to 504), or one
+        // that sent it with a line of another form, is asked for the plain one: a server that
+        // refuses to list the folder may send an empty plain listing, which would show the
+        // folder empty.
         const std::string& reply = m_replies.last;
-        if (reply.size() < 3 || !reply.starts_with("50") || reply[2] < '0' || reply[2] > '4') return false;
+        if (!machineRead && (reply.size() < 3 || !reply.starts_with("50") || reply[2] < '0' || reply[2] > '4')) {
+            return false;
+        }
         if (!ReadListing(nullptr, text)) return false;
         if (std::optional<std::vector<FtpFindEntry>> plain = ParsePlainListing(text)) {
             entries = std::move(*plain);
@@ -562,6 +565,8 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
             entries = ParseNameListing(names, text);
             if (entries.empty()) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
         }
+        // The machine listing had a line: the folder is not empty.
+        if (machineRead && entries.empty()) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
     }
     for (FtpFindEntry& entry : entries) {
         if (MatchesFtpPattern(entry.name, pattern)) out.push_back(std::move(entry));
