@@ -573,5 +573,20 @@ TEST(FtpSaveAtOnce, TwoProgramsSavingIntoOneFolderNeverReportSuccessOverALostPic
     }
 }
 
+
+/// The files of a save into a new folder each have their name checked just before their store;
+/// that check waits beside the copy window too, and leaves the upload waiting beside it: while
+/// the server takes a second over each store, the window is asked to take the author's input
+/// every few milliseconds, not once a file.
+TEST(FtpSaveAtOnce, TheStoresAfterTheCheckOfANewNameStillWaitBesideTheWindow) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"slow-stor=1"}));
+    PatientMaterial m(server);
+    m.SaveWithFigure(m.MakeGif("a/pic.gif", 1, 1), "mata.htm");
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mata.htm\ndir/pic.gif\n");
+    EXPECT_GT(m.ftpDialogs.progress.pumps, 300);
+}
+
 }  // namespace
 }  // namespace kx::testing
