@@ -19,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -137,6 +138,8 @@ struct CFtpConnection::Beside {
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
     std::thread::id caller = std::this_thread::get_id();
+    /// What a job threw: the request is ended, and it is thrown again once the thread is over.
+    std::exception_ptr thrown;
 };
 
 CFtpConnection::CFtpConnection() {
@@ -274,7 +277,13 @@ int CFtpConnection::Run() {
                 job = beside.job;
             }
             if (job != nullptr) {
-                (*job)();
+                try {
+                    (*job)();
+                } catch (...) {
+                    // The job's answer stays the one that stops the transfer.
+                    beside.thrown = std::current_exception();
+                    beside.cancel = true;
+                }
                 std::lock_guard lock(beside.mutex);
                 beside.job = nullptr;
                 beside.handed.notify_all();
@@ -285,7 +294,14 @@ int CFtpConnection::Run() {
             }
             return beside.finished.load();
         };
-        m_waiter(ready);
+        try {
+            m_waiter(ready);
+        } catch (...) {
+            // The wait itself failed: the request ends before anything is thrown on.
+            if (!beside.thrown) beside.thrown = std::current_exception();
+            beside.cancel = true;
+            curl_multi_wakeup(queue);
+        }
         // A waiter that gave up early still hands the jobs over until the request is over.
         while (!ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         worker.join();
@@ -293,6 +309,10 @@ int CFtpConnection::Run() {
     }
     // A request taken out before its end ends it, and closes its connection without a word.
     curl_multi_remove_handle(queue, easy);
+    if (beside.thrown) {
+        DropConnection();
+        std::rethrow_exception(beside.thrown);
+    }
     return result;
 }
 
@@ -518,14 +538,20 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
     std::string text;
     std::vector<FtpFindEntry> entries;
-    if (ReadListing("MLSD", text)) {
-        entries = ParseMachineListing(text);
+    const bool machineRead = ReadListing("MLSD", text);
+    std::optional<std::vector<FtpFindEntry>> machine;
+    if (machineRead) machine = ParseMachineListing(text);
+    if (machine) {
+        entries = std::move(*machine);
     } else {
-        // Only a server that does not know the machine listing (a reply of 500 to 504) is asked
-        // for the plain one: a server that refuses to list the folder may send an empty plain
-        // listing, which would show the folder empty.
+        // Only a server that does not know the machine listing (a reply of 500 to 504), or one
+        // that sent it with a line of another form, is asked for the plain one: a server that
+        // refuses to list the folder may send an empty plain listing, which would show the
+        // folder empty.
         const std::string& reply = m_replies.last;
-        if (reply.size() < 3 || !reply.starts_with("50") || reply[2] < '0' || reply[2] > '4') return false;
+        if (!machineRead && (reply.size() < 3 || !reply.starts_with("50") || reply[2] < '0' || reply[2] > '4')) {
+            return false;
+        }
         if (!ReadListing(nullptr, text)) return false;
         if (std::optional<std::vector<FtpFindEntry>> plain = ParsePlainListing(text)) {
             entries = std::move(*plain);
@@ -539,6 +565,8 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
             entries = ParseNameListing(names, text);
             if (entries.empty()) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
         }
+        // The machine listing had a line: the folder is not empty.
+        if (machineRead && entries.empty()) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
     }
     for (FtpFindEntry& entry : entries) {
         if (MatchesFtpPattern(entry.name, pattern)) out.push_back(std::move(entry));
@@ -585,7 +613,7 @@ bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const Bloc
     CURL* curl = Handle(m_curl);
     const BlockSource onCaller = [&](char* buf, std::size_t size) {
         m_sourceStarted = true;
-        std::size_t n = 0;
+        std::size_t n = ABORT_TRANSFER;  // also when the source throws
         OnCallingThread([&] { n = source(buf, size); });
         return n;
     };

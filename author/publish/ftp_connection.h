@@ -133,11 +133,13 @@ public:
 
     /// The wait tick of the requests from now on; an empty one for none.
     void SetWaitTick(WaitTick tick) { m_waitTick = std::move(tick); }
+    [[nodiscard]] const WaitTick& GetWaitTick() const { return m_waitTick; }
     /// The waiter of the requests from now on. With one, each request runs beside the calling
     /// thread, which waits in it; the sources, sinks and the wait tick are still called on the
     /// calling thread, from inside ready(). Without one (empty), requests run on the calling
     /// thread.
     void SetWaiter(Waiter waiter) { m_waiter = std::move(waiter); }
+    [[nodiscard]] const Waiter& GetWaiter() const { return m_waiter; }
 
 private:
     /// "ftp://" + server, with the port given to Open.

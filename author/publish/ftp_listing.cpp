@@ -205,17 +205,21 @@ bool Match(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
-std::vector<FtpFindEntry> ParseMachineListing(std::string_view listing) {
+std::optional<std::vector<FtpFindEntry>> ParseMachineListing(std::string_view listing) {
     std::vector<FtpFindEntry> entries;
     for (std::string_view line : Lines(listing)) {
+        // Each line is its facts, every one "name=value;", a blank and the name: a line of
+        // another form (a plain listing's line given for this one) does not tell its name.
         const std::size_t blank = line.find(' ');
-        if (blank == std::string_view::npos) continue;
+        if (blank == std::string_view::npos) return std::nullopt;
         const std::string_view name = line.substr(blank + 1);
         std::string_view facts = line.substr(0, blank);
+        if (!facts.empty() && facts.back() != ';') return std::nullopt;
         std::string_view type;
         while (!facts.empty()) {
             const std::size_t end = facts.find(';');
             const std::string_view fact = facts.substr(0, end);
+            if (!fact.empty() && fact.find('=') == std::string_view::npos) return std::nullopt;
             if (fact.size() > 5 && EqualNoCase(fact.substr(0, 5), "type=")) type = fact.substr(5);
             facts = end == std::string_view::npos ? std::string_view() : facts.substr(end + 1);
         }

@@ -17,8 +17,9 @@ struct FtpFindEntry {
 };
 
 /// The entries of a machine listing (MLSD: "fact=value;...; name" per line), in the server's
-/// order; the folder itself and its parent are left out.
-[[nodiscard]] std::vector<FtpFindEntry> ParseMachineListing(std::string_view listing);
+/// order; the folder itself and its parent are left out. Nothing at all when a line is of
+/// another form: its name cannot be told.
+[[nodiscard]] std::optional<std::vector<FtpFindEntry>> ParseMachineListing(std::string_view listing);
 /// The entries of a plain listing (LIST), in the server's order: the Unix form ("drwxr-xr-x 2 u g
 /// 4096 Jan 1 12:00 name"), with or without the link count, owner or group, with a month name
 /// (English or Japanese) or a numeric date ("2024-12-14 22:00"), a link shown as "name ->

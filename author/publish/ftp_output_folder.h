@@ -48,6 +48,9 @@ private:
 
     private:
         CFtpConnection& m_connection;
+        /// Those of the wait this one runs inside (the upload's), given back at its end.
+        CFtpConnection::Waiter m_outerWaiter;
+        CFtpConnection::WaitTick m_outerTick;
     };
     /// Waiting, with name shown in the window.
     class Reading {

@@ -215,6 +215,29 @@ TEST(FtpListing, MachineAndPlainListingsGiveFoldersAndFilesInTheServersOrder) {
                                         }));
 }
 
+/// A machine listing with a line that is not of its form (a plain listing's line sent for it, a
+/// name without facts, a fact without a value) cannot be read at all: a name it hides is never
+/// taken as free. Facts left out altogether are of the form.
+TEST(FtpListing, AMachineListingWithALineOfAnotherFormCannotBeRead) {
+    const std::string good = "type=file;size=3; page.htm\r\n";
+    const struct {
+        const char* what;
+        std::string line;
+        std::optional<std::vector<FtpFindEntry>> entries;
+    } cases[] = {
+        {"a plain listing's line", "-rw-r--r-- 1 ftp ftp 3 Dec 14 22:00 pic.gif\r\n", std::nullopt},
+        {"a name alone", "pic.gif\r\n", std::nullopt},
+        {"facts without their end", "type=file;size=3 pic.gif\r\n", std::nullopt},
+        {"a fact without a value", "type=file;size; pic.gif\r\n", std::nullopt},
+        {"no facts", " pic gif.gif\r\n", std::vector<FtpFindEntry>{{"page.htm", false}, {"pic gif.gif", false}}},
+        {"a blank line", "\r\n", std::vector<FtpFindEntry>{{"page.htm", false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ParseMachineListing(good + c.line), c.entries);
+    }
+}
+
 /// Lines as servers send them: each gives its name, or the listing gives nothing at all.
 TEST(FtpListing, PlainListingLinesOfTheFormsServersSend) {
     const std::string gatsu = ToCp932(U8(u8"12月"));

@@ -1,6 +1,7 @@
 // The save by FTP against a real FTP server on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -448,10 +449,11 @@ void PlantEarlierPage(const FtpTestServer& server, const std::string& picture) {
     std::ofstream(server.Home() / "dir/pic.gif", std::ios::binary) << picture;
 }
 
-/// A server without the machine listing, listing its folder in a form the program reads, or
-/// in one it cannot read but with names from the name listing: the picture another page uses is
-/// asked about and keeps its bytes. A server whose names cannot be read at all stops the save
-/// with a message before anything is sent: the folder is never taken as empty.
+/// A server without the machine listing (or one sending it in another form), listing its folder
+/// in a form the program reads, or in one it cannot read but with names from the name listing:
+/// the picture another page uses is asked about and keeps its bytes. A server whose names cannot
+/// be read at all stops the save with a message before anything is sent: the folder is never
+/// taken as empty.
 TEST(FtpSaveListings, APictureAnotherPageUsesIsNeverOverwrittenWhateverFormTheServerListsIn) {
     struct Case {
         const char* what;
@@ -462,11 +464,17 @@ TEST(FtpSaveListings, APictureAnotherPageUsesIsNeverOverwrittenWhateverFormTheSe
         {"a plain listing without a group column", {"list=no-group"}, true},
         {"a plain listing of a form not known, the names from the name listing", {"list=unknown"}, true},
         {"neither the plain nor the name listing can be read", {"list=unknown", "no-nlst"}, false},
+        {"a machine listing sent in the plain form, the names from the plain listing", {"mlsd=plain"}, true},
+        {"a machine listing sent in a form not known, the names from the name listing",
+         {"mlsd=plain", "list=unknown"}, true},
+        {"a machine listing in the plain form and no listing that can be read", {"mlsd=plain", "list=unknown", "no-nlst"}, false},
     };
     const std::string earlier = "GIF89a the earlier material's picture";
     for (const Case& c : cases) {
         FtpTestServer server;
-        ASSERT_TRUE(server.Start(true, false, c.options));
+        const bool machineListing = std::any_of(c.options.begin(), c.options.end(),
+                                                [](const std::string& o) { return o.starts_with("mlsd="); });
+        ASSERT_TRUE(server.Start(!machineListing, false, c.options));
         for (const bool single : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (single ? ", single save" : ", batch"));
             std::filesystem::remove_all(server.Home() / "dir");
@@ -563,6 +571,21 @@ TEST(FtpSaveAtOnce, TwoProgramsSavingIntoOneFolderNeverReportSuccessOverALostPic
                     text.find(FtpFileReplacedMeanwhileText()) != std::string::npos)
             << text;
     }
+}
+
+
+/// The files of a save into a new folder each have their name checked just before their store;
+/// that check waits beside the copy window too, and leaves the upload waiting beside it: while
+/// the server takes a second over each store, the window is asked to take the author's input
+/// every few milliseconds, not once a file.
+TEST(FtpSaveAtOnce, TheStoresAfterTheCheckOfANewNameStillWaitBesideTheWindow) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"slow-stor=1"}));
+    PatientMaterial m(server);
+    m.SaveWithFigure(m.MakeGif("a/pic.gif", 1, 1), "mata.htm");
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mata.htm\ndir/pic.gif\n");
+    EXPECT_GT(m.ftpDialogs.progress.pumps, 300);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A throw-away FTP server on 127.0.0.1 for the transfer tests.
 
-Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-nlst] [list=FORM] [slow-stor=SECONDS]
+Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-nlst] [list=FORM] [mlsd=plain] [slow-stor=SECONDS]
                           [log=FILE] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
                           [refuse-store=NAME] [no-quit] [idle=SECONDS]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
@@ -19,6 +19,8 @@ the client closes it). With "idle=SECONDS" a control connection idle that long i
 With "no-nlst" the server refuses the name listing (NLST). With "list=no-group" the plain listing
 (LIST) leaves out the group column, as some servers do ("-rw-r--r-- 1 ftp 3447 Dec 14 22:00
 pic.jpg"); with "list=unknown" its lines are of a form no client knows ("pic.jpg 3447 bytes").
+With "mlsd=plain" the machine listing (MLSD) is answered with the lines of the plain listing, as a
+server that lies about it.
 With "slow-stor=SECONDS" each STOR is answered only after that many seconds, the file made then.
 With "log=FILE" the server appends the name of each command it is sent to FILE, one a line.
 """
@@ -37,6 +39,7 @@ class Cp932FS(AbstractedFS):
     """Sends folder listings in CP932 as well, the plain listing in the form list_form."""
 
     list_form = None
+    mlsd_form = None
 
     def format_list(self, basedir, listing, ignore_err=True):
         for line in super().format_list(basedir, listing, ignore_err):
@@ -49,8 +52,11 @@ class Cp932FS(AbstractedFS):
                 text = "%s %s bytes\r\n" % (fields[8], fields[4])
             yield text.encode("cp932", "replace")
 
-    def format_mlsx(self, *args, **kwargs):
-        for line in super().format_mlsx(*args, **kwargs):
+    def format_mlsx(self, basedir, listing, *args, **kwargs):
+        if self.mlsd_form == "plain":
+            yield from self.format_list(basedir, listing)
+            return
+        for line in super().format_mlsx(basedir, listing, *args, **kwargs):
             yield line.decode("utf8", "replace").encode("cp932", "replace")
 
 
@@ -171,6 +177,8 @@ def main():
             handler = slow_storing(handler, float(option[10:]))
         if option.startswith("list="):
             Cp932FS.list_form = option[5:]
+        if option.startswith("mlsd="):
+            Cp932FS.mlsd_form = option[5:]
         if option.startswith("log="):
             handler = logging_commands(handler, option[4:])
     authorizer = DummyAuthorizer()

@@ -12,7 +12,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include <thread>
@@ -577,6 +579,56 @@ TEST(FtpLeaving, AConnectionTheServerClosedWhileIdleIsOpenedAgainForTheNextReque
     idle();
     EXPECT_FALSE(connection.Remove("missing.htm"));
     EXPECT_TRUE(connection.LastFailure().reason.starts_with("550")) << connection.LastFailure().reason;
+}
+
+
+/// A source, a sink or a wait tick that throws while a request runs beside the waiting thread:
+/// the request ends, the exception reaches the caller (never the end of the program by a thread
+/// left running), nothing is stored whole, and the connection serves the next request.
+TEST(FtpLeaving, AnExceptionOfASourceSinkOrTickReachesTheCallerAndTheConnectionGoesOn) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {}));
+    std::filesystem::create_directories(server.Home() / "dir");
+    std::ofstream(server.Home() / "dir/old.htm", std::ios::binary) << std::string(200000, 'o');
+    CFtpConnection connection;
+    ASSERT_TRUE(connection.Open("127.0.0.1", server.Port(), FtpTestServer::USER, FtpTestServer::PASSWORD,
+                                PatientOptions(server)));
+    ASSERT_TRUE(connection.SetCurrentDirectory("/dir/", false));
+    connection.SetWaiter([](const std::function<bool()>& ready) {
+        while (!ready()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    const auto throwing = [](const char* what) { return std::runtime_error(what); };
+    const auto read = [&] {
+        return connection.Retrieve("old.htm", [](const char*, std::size_t) { return true; });
+    };
+    const auto storeThrowing = [&] {
+        return connection.Store("new.htm", 1000, [&](char*, std::size_t) -> std::size_t { throw throwing("source"); });
+    };
+    const auto readThrowing = [&] {
+        return connection.Retrieve("old.htm", [&](const char*, std::size_t) -> bool { throw throwing("sink"); });
+    };
+    const auto tickThrowing = [&] {
+        connection.SetWaitTick([&]() -> bool { throw throwing("tick"); });
+        const bool ok = read();
+        connection.SetWaitTick({});
+        return ok;
+    };
+    const struct {
+        const char* what;
+        std::function<bool()> request;
+    } cases[] = {{"source", storeThrowing}, {"sink", readThrowing}, {"tick", tickThrowing}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.request();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), c.what);
+        }
+        connection.SetWaitTick({});
+        EXPECT_TRUE(read()) << connection.LastFailure().reason;
+    }
+    EXPECT_NE(server.Read("dir/new.htm").size(), 1000u);
 }
 
 }  // namespace
