@@ -55,10 +55,7 @@ bool ProftpdTestServer::Available() {
 }
 
 ProftpdTestServer::ProftpdTestServer() {
-    // Under root the sessions run as nobody, who must pass through every folder above the home
-    // folder: the run's own temporary folder lies in a private one, so the system's is taken.
-    const fs::path temp = getuid() == 0 ? fs::path("/tmp") : fs::temp_directory_path();
-    std::string pattern = (temp / "kx-proftpd-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "kx-proftpd-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         ADD_FAILURE() << "no folder for the FTP server";
         return;
