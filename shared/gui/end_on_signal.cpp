@@ -14,6 +14,14 @@
 #include "gui/command_wait.h"
 
 namespace kx {
+namespace {
+
+/// How long the last steps may take once the bound has passed: they write to the error output
+/// and remove files, and a peer that takes neither (a full pipe that nobody reads, a share that
+/// hangs) must not keep the process running.
+constexpr std::chrono::seconds kLastStepsBound{2};
+
+}  // namespace
 
 /// The signals' own main context and the thread that runs it.
 struct EndOnSignal::Watch {
@@ -72,6 +80,10 @@ struct EndOnSignal::Watch {
     /// On the signals' thread, when the program has not ended within the bound.
     static gboolean OnBoundPassed(gpointer data) {
         const Steps& steps = static_cast<Watch*>(data)->steps;
+        std::thread([] {
+            std::this_thread::sleep_for(kLastStepsBound);
+            std::_Exit(1);
+        }).detach();
         if (steps.lastResort) steps.lastResort();
         std::fflush(nullptr);
         std::_Exit(1);
