@@ -323,6 +323,10 @@ public:
             left.cause = result == StoreResult::LockHeld     ? ProfileUnstored::Cause::LockHeld
                          : result == StoreResult::FileUnread ? ProfileUnstored::Cause::FileUnread
                                                              : ProfileUnstored::Cause::Failed;
+            // A write that failed told it; a file not read was told by the read that found it.
+            left.told = result == StoreResult::Failed       ? told_
+                        : result == StoreResult::FileUnread ? state_->toldFinding.contains(std::string())
+                                                            : false;
             // Values the file holds as written (another program stored the same) are no loss.
             const std::optional<std::string> disk = ReadWholeFile(state_->file);
             const IniText onDisk(disk ? std::string_view(*disk) : std::string_view());

@@ -33,6 +33,9 @@ struct ProfileUnstored {
         Failed,      ///< the file could not be written
     };
     Cause cause = Cause::None;
+    /// Whether the cause was told when a write or a read met it (a store the profile's own
+    /// thread tried once the lock was free met it unseen).
+    bool told = false;
     /// Each setting not stored, once: "[section] entry" (UTF-8).
     std::vector<std::string> settings;
 };

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -12,10 +14,10 @@
 namespace kx {
 namespace {
 
-/// The moment process pid started, in clock ticks since boot (field 22 of /proc/<pid>/stat);
-/// none when no such process runs.
-std::optional<unsigned long long> StartOf(long pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+/// The moment process pid started, in clock ticks since boot (field 22 of <processes>/<pid>/stat);
+/// none when no such process runs or its entry cannot be read.
+std::optional<unsigned long long> StartOf(long pid, const std::filesystem::path& processes = "/proc") {
+    std::ifstream in(processes / std::to_string(pid) / "stat");
     std::string stat;
     if (!std::getline(in, stat)) return std::nullopt;
     // The command name, in parentheses, may hold spaces and parentheses: the fields after it
@@ -47,7 +49,8 @@ std::string OwnedFolderPattern(std::string_view prefix) {
     return std::string(prefix) + std::to_string(pid) + "-" + std::to_string(StartOf(pid).value_or(0)) + "-XXXXXX";
 }
 
-void RemoveFoldersOfEndedPrograms(const std::filesystem::path& base, std::string_view prefix) {
+void RemoveFoldersOfEndedPrograms(const std::filesystem::path& base, std::string_view prefix,
+                                  const std::filesystem::path& processes) {
     std::error_code ec;
     std::filesystem::directory_iterator it(base, ec);
     if (ec) return;
@@ -64,7 +67,14 @@ void RemoveFoldersOfEndedPrograms(const std::filesystem::path& base, std::string
         if (!TakeNumber(rest, pid) || !TakeNumber(rest, started) || rest.size() != 6 || pid <= 0) continue;
         struct stat info {};
         if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user) continue;
-        if (const std::optional<unsigned long long> running = StartOf(pid); running && *running == started) continue;
+        // Gone when no process has the id; one that has it is told from a later one by its start,
+        // and when a start cannot be read (here, or by the owner when it named the folder) the
+        // folder may be a running program's: it stays.
+        const bool noSuchProcess = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        if (!noSuchProcess) {
+            const std::optional<unsigned long long> running = StartOf(pid, processes);
+            if (!running || started == 0 || *running == started) continue;
+        }
         std::error_code removeError;
         std::filesystem::remove_all(folder, removeError);  // links inside are removed, not followed
     }

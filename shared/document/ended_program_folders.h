@@ -15,7 +15,9 @@ namespace kx {
 /// Removes the folders in base named by OwnedFolderPattern with prefix whose process is gone:
 /// no process of that id runs, or the one that does started at another moment. Only this user's
 /// own folders are looked at, and links are never followed. A folder of a program that runs,
-/// another one at the same time included, stays.
-void RemoveFoldersOfEndedPrograms(const std::filesystem::path& base, std::string_view prefix);
+/// another one at the same time included, stays; so does one whose process's start cannot be
+/// read (processes: where the system lists its processes).
+void RemoveFoldersOfEndedPrograms(const std::filesystem::path& base, std::string_view prefix,
+                                  const std::filesystem::path& processes = "/proc");
 
 }  // namespace kx

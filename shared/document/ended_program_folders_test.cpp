@@ -104,6 +104,33 @@ TEST(EndedProgramFolders, OnlyTheFoldersOfProgramsThatAreGoneAreRemoved) {
     EXPECT_TRUE(fs::exists(elsewhere / "kept.txt"));
 }
 
+TEST(EndedProgramFolders, AFolderWhoseProgramsStartCannotBeReadStays) {
+    const testing::ScratchFolder base;
+    const fs::path root = fs::path(base.Text()) / "temp";
+    const fs::path processes = fs::path(base.Text()) / "proc";
+    const OtherProcess running(false);
+    const OtherProcess killed(true);
+    ASSERT_FALSE(running.FolderName().empty());
+    const std::string runningId = running.FolderName().substr(9, running.FolderName().find('-', 9) - 9);
+    // The running program's entry cannot be read (here a folder where its stat should be; so it
+    // is when the process list is not mounted, or the program runs out of file descriptors).
+    fs::create_directories(processes / runningId / "stat");
+    std::string startUnknown = running.FolderName("zero00");  // its owner could not read its start
+    const std::size_t startEnd = startUnknown.rfind('-');
+    const std::size_t startBegin = startUnknown.rfind('-', startEnd - 1) + 1;
+    startUnknown.replace(startBegin, startEnd - startBegin, "0");
+    for (const std::string& name : {running.FolderName(), killed.FolderName()}) fs::create_directories(root / name);
+
+    RemoveFoldersOfEndedPrograms(root, "KXAuthor-", processes);
+    EXPECT_TRUE(fs::exists(root / running.FolderName()));
+    EXPECT_FALSE(fs::exists(root / killed.FolderName()));
+
+    // With the process list read, a folder named with an unknown start by a program that runs stays.
+    fs::create_directories(root / startUnknown);
+    RemoveFoldersOfEndedPrograms(root, "KXAuthor-");
+    EXPECT_TRUE(fs::exists(root / startUnknown));
+}
+
 TEST(EndedProgramFolders, MakingThePrivateFolderSweepsThemAndKeepsItsOwnName) {
     const testing::ScratchFolder base;
     const fs::path root = base.Text();

@@ -14,6 +14,14 @@
 #include "gui/command_wait.h"
 
 namespace kx {
+namespace {
+
+/// How long the last steps may take once the bound has passed: they write to the error output
+/// and remove files, and a peer that takes neither (a full pipe that nobody reads, a share that
+/// hangs) must not keep the process running.
+constexpr std::chrono::seconds kLastStepsBound{2};
+
+}  // namespace
 
 /// The signals' own main context and the thread that runs it.
 struct EndOnSignal::Watch {
@@ -24,9 +32,16 @@ struct EndOnSignal::Watch {
     GMainLoop* loop = g_main_loop_new(context, FALSE);
     GSource* term = nullptr;
     GSource* interrupt = nullptr;
+    /// The end asked of the user-interface thread, once a signal came.
+    GSource* end = nullptr;
     std::thread thread;
 
     ~Watch() {
+        // An end not run yet runs nothing once the watch is gone (the signal's thread has ended).
+        if (end != nullptr) {
+            if (g_source_is_destroyed(end) == FALSE) g_source_destroy(end);
+            g_source_unref(end);
+        }
         for (GSource* source : {term, interrupt}) {
             if (source == nullptr) continue;
             g_source_destroy(source);
@@ -47,7 +62,7 @@ struct EndOnSignal::Watch {
         g_source_set_priority(end, G_PRIORITY_HIGH);
         g_source_set_callback(end, &Watch::OnUserInterfaceThread, watch, nullptr);
         g_source_attach(end, g_main_context_default());
-        g_source_unref(end);
+        watch->end = end;  // its reference kept until the watch goes
         GSource* bound = g_timeout_source_new(static_cast<guint>(watch->bound.count()));
         g_source_set_callback(bound, &Watch::OnBoundPassed, watch, nullptr);
         g_source_attach(bound, watch->context);
@@ -72,6 +87,10 @@ struct EndOnSignal::Watch {
     /// On the signals' thread, when the program has not ended within the bound.
     static gboolean OnBoundPassed(gpointer data) {
         const Steps& steps = static_cast<Watch*>(data)->steps;
+        std::thread([] {
+            std::this_thread::sleep_for(kLastStepsBound);
+            std::_Exit(1);
+        }).detach();
         if (steps.lastResort) steps.lastResort();
         std::fflush(nullptr);
         std::_Exit(1);

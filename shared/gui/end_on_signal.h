@@ -15,7 +15,8 @@ namespace kx {
 /// files, and the process ends at once with status 0. When neither has ended the process
 /// within bound (a wait that never lets the loop run, a step that hangs), lastResort() runs on
 /// the signal's thread (only what needs no window: the temporary folder removed) and the
-/// process ends with status 1. A second signal meanwhile changes nothing.
+/// process ends with status 1, within two more seconds even when lastResort or the flush of the
+/// outputs cannot finish. A second signal meanwhile changes nothing.
 class EndOnSignal {
 public:
     struct Steps {

@@ -32,11 +32,18 @@ wxString SettingsLeftUnstoredText(std::string_view program, const ProfileUnstore
     if (left.settings.empty()) return {};
     wxString text;
     switch (left.cause) {
-        // A file that could not be read, or not written, was told when a write met it (once for
-        // each run of failed writes): the end tells no more.
-        case ProfileUnstored::Cause::None:
+        // A file that could not be read, or not written, was told when a write or a read met it
+        // (once for each run of failed writes): the end tells no more. One that only the store
+        // after another program's lock met is told here.
+        case ProfileUnstored::Cause::None: return {};
         case ProfileUnstored::Cause::FileUnread:
-        case ProfileUnstored::Cause::Failed: return {};
+            if (left.told) return {};
+            text = Utf8(u8"設定ファイルを読み取れないため、次の設定を保存できませんでした。\n");
+            break;
+        case ProfileUnstored::Cause::Failed:
+            if (left.told) return {};
+            text = Utf8(u8"設定ファイルに書き込めないため、次の設定を保存できませんでした。\n");
+            break;
         case ProfileUnstored::Cause::LockHeld:
             text = Utf8(u8"ほかのプログラムが設定を書き込んでいるため、次の設定を保存できませんでした。\n");
             break;
