@@ -291,36 +291,41 @@ BarsSeen BarsAfterDrags(int keptWidth, const std::vector<int>& drags) {
     const fs::path out = fs::temp_directory_path() / ("kx_bars_" + std::to_string(::getpid()) + ".bin");
     const pid_t child = ::fork();
     if (child == 0) {
-        ProgramRun run;
-        MakeProgramFolder(run.program);
-        if (keptWidth > 0) {
-            const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
-            profile->WriteInt("Window Position", "Left", 40);
-            profile->WriteInt("Window Position", "Top", 40);
-            profile->WriteInt("Window Position", "Right", 40 + keptWidth);
-            profile->WriteInt("Window Position", "Bottom", 40 + 600);
-        }
-        testing::ScopedWindowManager windowManager;
-        BarsSeen seen;
-        const int status = run.Start({}, [&](ObservedApp& app) {
-            CMainFrame& frame = *app.GetMainFrame();
-            testing::WaitForPreview(frame);
-            for (const int to : drags) DragFrameToWidth(frame, to);
-            RunEventsFor(300);
-            seen.width = frame.GetClientSize().x;
-            // The client area ends above the status bar.
-            const wxRect status = frame.GetStatusBar()->GetScreenRect();
-            const wxRect client(wxPoint(status.x, status.y - frame.GetClientSize().y), frame.GetClientSize());
-            // From the top of the window's client area down to the tree, below the last bar.
-            const wxRect bars(client.GetTopLeft(),
-                              wxSize(client.width, frame.GetLeftView()->GetScreenPosition().y - client.y));
-            seen.pixels = testing::ScreenPixels(bars.Intersect(client));
-        });
-        std::ofstream file(out, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(&seen.width), sizeof seen.width);
-        file.write(reinterpret_cast<const char*>(seen.pixels.data()), static_cast<std::streamsize>(seen.pixels.size()));
-        file.close();
-        ::_exit(windowManager.Running() && status == 0 && file ? 0 : 1);
+        // The run's folders and the window manager go before the process ends without its
+        // clean-up (_exit, as a fork's copy must).
+        const bool done = [&] {
+            ProgramRun run;
+            MakeProgramFolder(run.program);
+            if (keptWidth > 0) {
+                const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+                profile->WriteInt("Window Position", "Left", 40);
+                profile->WriteInt("Window Position", "Top", 40);
+                profile->WriteInt("Window Position", "Right", 40 + keptWidth);
+                profile->WriteInt("Window Position", "Bottom", 40 + 600);
+            }
+            testing::ScopedWindowManager windowManager;
+            BarsSeen seen;
+            const int status = run.Start({}, [&](ObservedApp& app) {
+                CMainFrame& frame = *app.GetMainFrame();
+                testing::WaitForPreview(frame);
+                for (const int to : drags) DragFrameToWidth(frame, to);
+                RunEventsFor(300);
+                seen.width = frame.GetClientSize().x;
+                // The client area ends above the status bar.
+                const wxRect status = frame.GetStatusBar()->GetScreenRect();
+                const wxRect client(wxPoint(status.x, status.y - frame.GetClientSize().y), frame.GetClientSize());
+                // From the top of the window's client area down to the tree, below the last bar.
+                const wxRect bars(client.GetTopLeft(),
+                                  wxSize(client.width, frame.GetLeftView()->GetScreenPosition().y - client.y));
+                seen.pixels = testing::ScreenPixels(bars.Intersect(client));
+            });
+            std::ofstream file(out, std::ios::binary);
+            file.write(reinterpret_cast<const char*>(&seen.width), sizeof seen.width);
+            file.write(reinterpret_cast<const char*>(seen.pixels.data()), static_cast<std::streamsize>(seen.pixels.size()));
+            file.close();
+            return windowManager.Running() && status == 0 && file;
+        }();
+        ::_exit(done ? 0 : 1);
     }
     int childStatus = 0;
     BarsSeen seen;

@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "docfile/document_file.h"
 #include "document/kx_author_doc.h"
@@ -26,8 +29,15 @@ RunFolder::RunFolder(std::string_view name) {
 }
 
 RunFolder::~RunFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
+    // A helper process of the program's web view (its renderer writing a cache below $HOME) may
+    // still write there for a moment after the program ended: the removal is tried again.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+        if (!fs::exists(path_, ec) && !ec) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::fprintf(stderr, "could not remove %s\n", path_.c_str());
 }
 
 fs::path RunFolder::Sub(std::string_view name) const {

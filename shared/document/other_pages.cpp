@@ -182,6 +182,12 @@ void COtherPages::ReadFolder(std::string_view folder, std::string_view ownPage) 
 
 void COtherPages::Add(WrittenPage page) { m_written.push_back(std::move(page)); }
 
+bool COtherPages::FolderRead() {
+    if (!m_folder) return true;
+    List();
+    return m_files.has_value();
+}
+
 void COtherPages::List() {
     if (m_listed) return;
     m_listed = true;
@@ -227,8 +233,9 @@ std::optional<std::string> COtherPages::PageUsing(std::string_view name, std::st
     }
     if (!m_folder) return std::nullopt;
     List();
-    // A folder that could not be listed may hold the name, for any page.
-    if (!m_files) return std::string();
+    // Only a name the folder is known to hold is taken: were every name taken in a folder that
+    // could not be listed, no name would ever be free.
+    if (!m_files) return std::nullopt;
     const auto file =
         std::ranges::find_if(*m_files, [&](const std::string& held) { return EqualIgnoringCaseCp932(held, name); });
     if (file == m_files->end()) return std::nullopt;

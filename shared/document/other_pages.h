@@ -41,7 +41,7 @@ struct WrittenPage {
 /// read to its end, tells which names the material had: it is read at most once, streamed,
 /// keeping only the folder's names it uses, so a folder of any number or size of pages costs one
 /// listing and one page, and the files compared are only those of the names asked about. What
-/// cannot be read counts as used: a folder that cannot be listed, an own page that cannot be read
+/// cannot be read counts as used: an own page that cannot be read
 /// whole (refused, stalled, cancelled, over MAX_PAGE_READ_BYTES) or that this program did not
 /// write. The pages an earlier output of the same batch wrote there are known by name with their
 /// files.
@@ -53,6 +53,9 @@ public:
     /// UseFolder on the folder of this computer at folder (CP932 path text).
     void ReadFolder(std::string_view folder, std::string_view ownPage);
     void Add(WrittenPage page);
+    /// False when the folder's names could not be read (it is listed the first time); true
+    /// without a folder.
+    [[nodiscard]] bool FolderRead();
     /// Whether another page may use the file called name in the folder while that file holds
     /// other bytes than the file at source (CP932 path text): nothing when no page does, else the
     /// name of that page, or an empty name for a page of the folder that is not known by name. A

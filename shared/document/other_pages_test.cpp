@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "constants/kx_constants.h"
 #include "document/output_file_names.h"
 #include "document/scratch_folder.h"
@@ -227,14 +230,16 @@ TEST(OtherPages, TheOwnPageNamesAFileByTheSameRuleInAnyBlocks) {
     }
 }
 
-TEST(OtherPages, AFolderThatCannotBeListedMayHoldAnyNameAndOneWithoutOtherPagesNone) {
+TEST(OtherPages, AFolderThatCannotBeListedIsToldAndOneWithoutOtherPagesHoldsNoOnesFile) {
     {
         const auto folder = std::make_shared<ScriptedFolder>();
         folder->files.reset();
         COtherPages pages;
         pages.UseFolder(folder, "own.htm");
+        EXPECT_FALSE(pages.FolderRead());
+        // No name is known to be held: a save stops on FolderRead before it asks.
         for (const char* name : {"new.gif", "mine.gif", "same.gif"}) {
-            EXPECT_EQ(pages.PageUsing(name, "/elsewhere/x.gif"), kUnknownPage) << name;
+            EXPECT_EQ(pages.PageUsing(name, "/elsewhere/x.gif"), kFree) << name;
         }
         EXPECT_EQ(folder->listings, 1);
         EXPECT_TRUE(folder->read.empty());
@@ -267,7 +272,9 @@ TEST(OtherPages, AFolderThatCannotBeListedMayHoldAnyNameAndOneWithoutOtherPagesN
     EXPECT_EQ(pages.PageUsing("same.gif", "/elsewhere/same.gif"), kUnknownPage);
     EXPECT_EQ(pages.PageUsing("new.gif", "/elsewhere/new.gif"), kFree);
     EXPECT_TRUE(folder->compared.empty());
+    EXPECT_TRUE(pages.FolderRead());
     pages.UseFolder(nullptr, {});
+    EXPECT_TRUE(pages.FolderRead());
     EXPECT_FALSE(pages.ReadingCancelled());
     EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), kFree);
     EXPECT_EQ(pages.Facts("pic.gif").path, "");
@@ -338,6 +345,49 @@ TEST(OtherPages, AContestedNameIsAskedAboutOnceAndOtherwiseLeftToTheOtherPage) {
     EXPECT_EQ(names.NameFor(mine), "pic3.gif");
     names.Clear();
     EXPECT_EQ(names.NameFor(mine), "pic.gif");
+}
+
+/// Runs choose in a child process, which must end within a bound: a choice of names that never
+/// ends fails the test instead of stalling the run.
+bool EndsWithin(unsigned seconds, const std::function<bool()>& choose) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(seconds);
+        ::_exit(choose() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// A folder whose names cannot be read, or whose reading was cancelled, never makes every name
+/// taken: the numbered names end at a free one.
+TEST(OtherPages, TheChoiceOfANameEndsWhateverTheFolderTells) {
+    const struct {
+        const char* what;
+        std::function<void(ScriptedFolder&)> setUp;
+        const char* name;
+    } cases[] = {
+        {"a folder that cannot be listed", [](ScriptedFolder& f) { f.files.reset(); }, "pic.gif"},
+        {"a reading cancelled: only the names the folder holds are taken",
+         [](ScriptedFolder& f) {
+             f.files = std::vector<std::string>{"own.htm", "a.htm", "pic.gif", "pic2.gif"};
+             f.cancelAfterFirstBlock = true;
+             f.readsWhole = false;
+         },
+         "pic3.gif"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(EndsWithin(20, [&] {
+            const auto folder = std::make_shared<ScriptedFolder>();
+            c.setUp(*folder);
+            COutputFileNames names;
+            names.OtherPages().UseFolder(folder, "own.htm");
+            names.SetReplaceQuestion([](const ContestedName&) { return false; });
+            return names.NameFor("/elsewhere/pic.gif") == c.name;
+        }));
+    }
 }
 
 /// The names a republish finds its earlier page gave the files of one name: that name and its

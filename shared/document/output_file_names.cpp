@@ -17,6 +17,11 @@ fs::path Plain(std::string_view source) { return NativePath(source).lexically_no
 
 bool IsPlainName(std::string_view name) { return !name.empty() && name != "." && name != ".."; }
 
+/// The highest number a name is given. Only names held by another file of the save, of the
+/// folder or of a page of the batch are taken, so a free one comes long before; past it the file
+/// keeps its own name, and its copy asks before it replaces a file of that name.
+constexpr int MAX_NAME_NUMBER = 100000;
+
 }  // namespace
 
 COutputFileNames::Entry& COutputFileNames::Lookup(std::string_view source) {
@@ -42,12 +47,14 @@ COutputFileNames::Entry& COutputFileNames::Lookup(std::string_view source) {
             }
         }
         std::optional<ContestedName> contested;
-        for (int n = 2;; ++n) {
+        bool found = false;
+        for (int n = 2; n <= MAX_NAME_NUMBER; ++n) {
             if (Entry* holder = Holder(name)) {
                 // The same file under another spelling of its path keeps the name it has.
                 std::error_code ec;
                 if (!holder->source.empty() && fs::equivalent(Plain(holder->source), plain, ec) && !ec) return *holder;
             } else if (std::optional<std::string> page = m_otherPages.PageUsing(name, source); !page) {
+                found = true;
                 break;
             } else if (!contested) {
                 // On a republish the names its earlier page did not use are other materials':
@@ -59,7 +66,9 @@ COutputFileNames::Entry& COutputFileNames::Lookup(std::string_view source) {
             }
             name = title + std::to_string(n) + extension;
         }
-        if (contested && m_replaceQuestion) {
+        if (!found) {
+            name = own;
+        } else if (contested && m_replaceQuestion) {
             contested->alternative = name;
             if (m_replaceQuestion(*contested)) name = contested->name;
         }

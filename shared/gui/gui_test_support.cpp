@@ -19,9 +19,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "gui/event_pump.h"
@@ -51,6 +53,49 @@ Shard TakeShardOfRun() {
     ::unsetenv("GTEST_SHARD_INDEX");
     return shard;
 }
+
+/// A temporary folder of one case's process, made before it starts and removed after it ends,
+/// however it ended (a crash, a kill, an _exit skip the case's own clean-up).
+class CaseTemp {
+public:
+    CaseTemp() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "kx_case_XXXXXX").string();
+        if (!ec && ::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+    }
+    /// Removed again for a few seconds: a helper process of the case's web view may write its
+    /// storage there for a moment after the case's process ended.
+    ~CaseTemp() {
+        if (folder_.empty()) return;
+        for (int attempt = 0; attempt < 25; ++attempt) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder_, ec);
+            if (!ec) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (!std::filesystem::exists(folder_, ec) && !ec) return;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        }
+        std::fprintf(stderr, "could not remove %s\n", folder_.c_str());
+    }
+    CaseTemp(const CaseTemp&) = delete;
+    CaseTemp& operator=(const CaseTemp&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& Folder() const { return folder_; }
+
+    /// What the case left in the folder, told on the error output.
+    void TellLeft(const std::string& name) const {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+            std::fprintf(stderr, "%s: left in the temporary folder: %s\n", name.c_str(),
+                         it->path().filename().c_str());
+        }
+    }
+
+private:
+    std::filesystem::path folder_;
+};
 
 }  // namespace
 
@@ -83,16 +128,21 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv) {
         const ::testing::TestSuite& suite = *all.GetTestSuite(s);
         for (int t = 0; t < suite.total_test_count(); ++t) {
             if (number++ % shard.total != shard.index) continue;
-            const std::string filter =
-                std::string("--gtest_filter=") + suite.name() + "." + suite.GetTestInfo(t)->name();
+            const std::string name = std::string(suite.name()) + "." + suite.GetTestInfo(t)->name();
+            const std::string filter = "--gtest_filter=" + name;
+            // Each case has a temporary folder of its own: what it leaves there (a process of
+            // the case killed, or ending without its clean-up) is told, and goes with the folder.
+            const CaseTemp temp;
             const pid_t child = ::fork();
             if (child == 0) {
+                if (!temp.Folder().empty()) ::setenv("TMPDIR", temp.Folder().c_str(), 1);
                 ::execl("/proc/self/exe", argv[0], filter.c_str(), static_cast<char*>(nullptr));
                 ::_exit(127);
             }
             int status = 0;
-            if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-                WEXITSTATUS(status) != 0) {
+            const bool ended = child > 0 && ::waitpid(child, &status, 0) == child;
+            temp.TellLeft(name);
+            if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
                 ++failed;
                 // A case that ends badly after its own report (at the program's exit) says how.
                 if (child > 0 && WIFSIGNALED(status)) {

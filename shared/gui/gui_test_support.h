@@ -29,7 +29,8 @@ void RunMenuCommand(wxWindow& window, int id);
 [[nodiscard]] bool IsMenuCommandEnabled(wxWindow& window, int id);
 
 /// Each case starts the program once, and a program starts once per process: without a
-/// filter, every case runs in a child process of its own. The main() of a GUI test.
+/// filter, every case runs in a child process of its own, with a temporary folder ($TMPDIR) of
+/// its own that is removed after it (what it left there is told). The main() of a GUI test.
 int RunEachCaseInItsOwnProcess(int argc, char** argv);
 
 /// How a case run in a process of its own ended.

@@ -51,9 +51,11 @@ void ReportPageFileError(DocumentHost& host, CHtmlTemplateWriter& writer, const 
 /// of the same name gets a name of its own; so does one whose name another material's page in
 /// the folder uses for other bytes, unless the author agrees to replace that file: the pages
 /// this program wrote into a local folder are read, and a batch names the pages it wrote before.
-void ReserveOutputNames(CKXAuthorDoc& doc, std::string_view outputPath, int browser) {
+/// False, told to the author, when the names of the local folder cannot be read: no name there
+/// is known to be free, so nothing is placed.
+bool ReserveOutputNames(CKXAuthorDoc& doc, std::string_view outputPath, int browser) {
     // A preview places nothing: the names of a save in progress stay.
-    if (doc.m_bOutPreview != 0 || doc.m_bOutNamesOnly != 0) return;
+    if (doc.m_bOutPreview != 0 || doc.m_bOutNamesOnly != 0) return true;
     COutputFileNames& names = doc.m_outputNames;
     names.Clear();
     doc.m_agreedReplacements.clear();
@@ -61,7 +63,14 @@ void ReserveOutputNames(CKXAuthorDoc& doc, std::string_view outputPath, int brow
     // the one on the server.
     const std::string pageName = CKXAuthorApp::GetFileName(outputPath, false);
     if (doc.m_bOutFtp == 0) {
-        names.OtherPages().ReadFolder(CKXAuthorApp::GetFolderPart(outputPath), pageName);
+        const std::string folder = CKXAuthorApp::GetFolderPart(outputPath);
+        names.OtherPages().ReadFolder(folder, pageName);
+        // An upload's folder was read before its save began.
+        if (!names.OtherPages().FolderRead()) {
+            names.Clear();
+            doc.m_pApp->Host().ShowMessage(FolderNamesUnreadMessage(folder), MessageIcon::Exclamation);
+            return false;
+        }
     } else if (doc.m_uploadFolder) {
         names.OtherPages().UseFolder(doc.m_uploadFolder, pageName);
     }
@@ -75,6 +84,7 @@ void ReserveOutputNames(CKXAuthorDoc& doc, std::string_view outputPath, int brow
     support(SOUND_ICON_FILE);
     for (const std::string* name : {&CORRECT_MARK_IMAGE, &WRONG_MARK_IMAGE, &SPACER_IMAGE}) support(*name);
     for (const std::string& name : SUPPORT_IMAGES) support(name);
+    return true;
 }
 
 }  // namespace
@@ -160,7 +170,7 @@ int CKXAuthorDoc::WriteMaterialPage(std::string_view outputPath, bool bUseDocume
 
     // The files the page shows are placed beside this page.
     m_strOutputPath = outputPath;
-    ReserveOutputNames(*this, outputPath, browser);
+    if (!ReserveOutputNames(*this, outputPath, browser)) return 1;
     // The background image: queued for upload, copied beside the page, or left in place.
     const std::string imageFile = root.BackgroundImage.str();
     std::string image = imageFile;

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "pagegen/page_writer_test_support.h"
 #include "text/cp932.h"
 
@@ -287,6 +290,27 @@ TEST(MaterialPage, ABackgroundImageThatCannotBeCopiedStopsThePage) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].text.find(Cp932Literal(u8"ファイル 'back.gif' のコピーに失敗しました。")), std::string::npos);
     EXPECT_EQ(m.Read("out/page.htm"), "OLD");
+}
+
+/// A folder whose names cannot be read (here a link to itself) holds no name known to be free:
+/// the save stops with a message before it places a file, and never tries names without end.
+TEST(MaterialPage, AFolderWhoseNamesCannotBeReadStopsThePage) {
+    SmallMaterial m;
+    const std::string out = m.folder.Text() + "loop";
+    std::filesystem::create_directory_symlink("loop", NativePath(out));
+    m.SetOutput(false, false, false, false);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20);
+        const bool stopped = m.doc.WriteMaterialPage(out + "/page.htm", false, false) == 1;
+        const auto messages = m.host.CallsOf(RecordingDocumentHost::CallKind::ShowMessage);
+        const bool told = messages.size() == 1 &&
+                          messages[0].text == Cp932Literal(u8"フォルダの内容を読み込めませんでした。") + "\n\n" + out + "/";
+        ::_exit(stopped && told ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(MaterialPage, TheEmptyPageIsAPlainDummy) {

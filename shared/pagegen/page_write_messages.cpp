@@ -14,6 +14,7 @@ const std::string PAGE_WRITE_FAILED = Cp932Literal(
     u8"' の書き込み中にエラーが発生しました。\nディスクの空き容量を確かめてください。");
 const std::string PAGE_GENERIC_ERROR =
     Cp932Literal(u8"' の書き込み中に予期しないエラーが発生しました。");
+const std::string FOLDER_NAMES_UNREAD = Cp932Literal(u8"フォルダの内容を読み込めませんでした。");
 
 }  // namespace
 
@@ -27,5 +28,7 @@ std::string PageFileErrorMessage(PageFileError::Cause cause, std::string_view pa
     }
     return PAGE_ERROR_START + std::string(pagePath) + *tail;
 }
+
+std::string FolderNamesUnreadMessage(std::string_view folder) { return FOLDER_NAMES_UNREAD + "\n\n" + std::string(folder); }
 
 }  // namespace kx

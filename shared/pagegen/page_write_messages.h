@@ -11,4 +11,7 @@ namespace kx {
 /// The message for a page file error of that cause, naming the page (CP932).
 [[nodiscard]] std::string PageFileErrorMessage(PageFileError::Cause cause, std::string_view pagePath);
 
+/// The message for a folder whose file names cannot be read, naming the folder (CP932).
+[[nodiscard]] std::string FolderNamesUnreadMessage(std::string_view folder);
+
 }  // namespace kx
