@@ -55,7 +55,10 @@ bool ProftpdTestServer::Available() {
 }
 
 ProftpdTestServer::ProftpdTestServer() {
-    std::string pattern = (fs::temp_directory_path() / "kx-proftpd-XXXXXX").string();
+    // Under root the sessions run as nobody, who must pass through every folder above the home
+    // folder: a test run's own temporary folder may lie in a private one, so the system's is taken.
+    const fs::path temp = getuid() == 0 ? fs::path("/tmp") : fs::temp_directory_path();
+    std::string pattern = (temp / "kx-proftpd-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         ADD_FAILURE() << "no folder for the FTP server";
         return;
