@@ -28,6 +28,19 @@ bool RefusedLockOpen(const char* path, int flags) {
     return n >= 5 && std::strcmp(path + n - 5, ".lock") == 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
+using OpenFunction = int (*)(const char*, int, ...);
+
+/// Calls next (open or open64) with the mode in args, unless it is the opening of a lock file
+/// for writing that is refused.
+int OpenUnlessRefused(OpenFunction next, const char* path, int flags, va_list args) {
+    const mode_t mode = (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    if (RefusedLockOpen(path, flags)) {
+        errno = EACCES;
+        return -1;
+    }
+    return next(path, flags, mode);
+}
+
 }  // namespace
 
 extern "C" {
@@ -42,35 +55,21 @@ int flock(int fd, int operation) {
 }
 
 int open(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0) {
-        va_list args;
-        va_start(args, flags);
-        mode = static_cast<mode_t>(va_arg(args, int));
-        va_end(args);
-    }
-    if (RefusedLockOpen(path, flags)) {
-        errno = EACCES;
-        return -1;
-    }
-    static const auto next = Next<int (*)(const char*, int, ...)>("open");
-    return next(path, flags, mode);
+    static const auto next = Next<OpenFunction>("open");
+    va_list args;
+    va_start(args, flags);
+    const int fd = OpenUnlessRefused(next, path, flags, args);
+    va_end(args);
+    return fd;
 }
 
 int open64(const char* path, int flags, ...) {
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0) {
-        va_list args;
-        va_start(args, flags);
-        mode = static_cast<mode_t>(va_arg(args, int));
-        va_end(args);
-    }
-    if (RefusedLockOpen(path, flags)) {
-        errno = EACCES;
-        return -1;
-    }
-    static const auto next = Next<int (*)(const char*, int, ...)>("open64");
-    return next(path, flags, mode);
+    static const auto next = Next<OpenFunction>("open64");
+    va_list args;
+    va_start(args, flags);
+    const int fd = OpenUnlessRefused(next, path, flags, args);
+    va_end(args);
+    return fd;
 }
 
 }  // extern "C"
