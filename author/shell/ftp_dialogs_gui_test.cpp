@@ -129,6 +129,18 @@ void Click(wxDialog& dialog, int id) {
 /// Types text into a box as the author does (the box's change handlers run).
 void Type(wxTextCtrl* box, const std::string& utf8) { box->SetValue(wxString::FromUTF8(utf8)); }
 
+/// Writes into folder the material's earlier page "quiz.htm" (this program's), another page beside
+/// it (so the own page is read to learn which files are the material's) and a "big.wav" of other
+/// bytes than the material's sound; returns the pages' text.
+std::string WriteEarlierPageBesideAnother(const fs::path& folder) {
+    fs::create_directories(folder);
+    const std::string page = "<html><head>" + KXAUTHOR_GENERATOR_MARK + "</head><body></body></html>";
+    std::ofstream(folder / "quiz.htm", std::ios::binary) << page;
+    std::ofstream(folder / "other.htm", std::ios::binary) << page;
+    std::ofstream(folder / "big.wav", std::ios::binary) << "another sound";
+    return page;
+}
+
 class FtpDialogsGui : public FtpServerTest {
 protected:
     void SetUp() override {
@@ -337,11 +349,7 @@ TEST_F(FtpDialogsGui, CancelInTheCopyWindowEndsAReadOfTheServerFolderThatStalls)
     FtpTestServer stalling;
     ASSERT_TRUE(stalling.Start(false, false, {"stall=quiz.htm"}));
     const fs::path pages = stalling.Home() / "pages";
-    fs::create_directories(pages);
-    const std::string page = "<html><head>" + KXAUTHOR_GENERATOR_MARK + "</head><body></body></html>";
-    std::ofstream(pages / "quiz.htm", std::ios::binary) << page;
-    std::ofstream(pages / "other.htm", std::ios::binary) << page;
-    std::ofstream(pages / "big.wav", std::ios::binary) << "another sound";
+    const std::string page = WriteEarlierPageBesideAnother(pages);
     WriteMaterialWithALargeSound();
     ScriptedDialogs dialogs;
     dialogs.browse = [&](CFtpBrowseDialog& d) {
@@ -401,12 +409,7 @@ TEST_F(FtpDialogsGui, TheCopyWindowOfAStalledReadIsPaintedAndARealClickOnItsCanc
     FtpTestServer stalling;
     ASSERT_TRUE(stalling.Start(false, false, {"stall=quiz.htm"}));
     const fs::path pages = stalling.Home() / "pages";
-    fs::create_directories(pages);
-    const std::string page = "<html><head>" + KXAUTHOR_GENERATOR_MARK + "</head><body></body></html>";
-    std::ofstream(pages / "quiz.htm", std::ios::binary) << page;
-    // Another page beside it: the own page is read to learn which files are the material's.
-    std::ofstream(pages / "other.htm", std::ios::binary) << page;
-    std::ofstream(pages / "big.wav", std::ios::binary) << "another sound";
+    const std::string page = WriteEarlierPageBesideAnother(pages);
     WriteMaterialWithALargeSound();
     ScriptedDialogs dialogs;
     dialogs.browse = [&](CFtpBrowseDialog& d) {
