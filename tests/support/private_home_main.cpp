@@ -30,11 +30,6 @@ public:
         folder_ = pattern;
         ::setenv("HOME", folder_.c_str(), 1);
         fs::create_directory(Temp());
-        // Others may pass through to the folders tests open to them (a test server that drops
-        // its privileges serves a folder it makes in $TMPDIR), but list nothing.
-        const fs::perms passable = fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec;
-        fs::permissions(folder_, passable);
-        fs::permissions(Temp(), passable);
         ::setenv("TMPDIR", Temp().c_str(), 1);
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
                                  "XDG_STATE_HOME"}) {
