@@ -72,6 +72,13 @@ wxPoint ScreenObserver::OriginOf(unsigned long window) {
     return {x, y};
 }
 
+wxSize ScreenObserver::SizeOf(unsigned long window) {
+    Display* display = X(m_display);
+    XWindowAttributes attributes{};
+    if (display == nullptr || XGetWindowAttributes(display, window, &attributes) == 0) return {};
+    return {attributes.width, attributes.height};
+}
+
 int ScreenObserver::DarkPixelsIn(unsigned long window, const wxRect& rect) {
     Display* display = X(m_display);
     if (display == nullptr || rect.IsEmpty()) return -1;

@@ -23,6 +23,8 @@ public:
     [[nodiscard]] unsigned long ShownWindowTitled(const std::string& title);
     /// The screen position of the top-left corner of the display's window.
     [[nodiscard]] wxPoint OriginOf(unsigned long window);
+    /// The size of the display's window; empty when it cannot be read.
+    [[nodiscard]] wxSize SizeOf(unsigned long window);
     /// How many pixels of rect (in the window) are dark, as text and lines are drawn on a light
     /// window; -1 when the window cannot be read.
     [[nodiscard]] int DarkPixelsIn(unsigned long window, const wxRect& rect);

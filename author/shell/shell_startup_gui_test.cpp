@@ -33,8 +33,10 @@
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/screen_observer_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/shell_test_support.h"
+#include "shell/window_manager_test_support.h"
 #include "shell/wx_document_host.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -371,6 +373,44 @@ TEST(ShellStartup, ASettingsFileWithLinesItCannotReadIsToldOnceAndKeepsThemByteF
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after.rfind(comment + "[FTP Information]\n" + unread + "Require TLS=1\n", 0), 0u) << after;
     EXPECT_TRUE(after.find("[Window\\ Position]\n") != std::string::npos) << after;
+}
+
+TEST(ShellStartup, TheMessageAboutUnreadSettingsLinesStandsOverTheMiddleOfTheMainWindow) {
+    testing::ScopedWindowManager manager;
+    ASSERT_TRUE(manager.Running());
+    testing::ScreenObserver screen;
+    ASSERT_TRUE(screen.Connected());
+    ProgramRun run;
+    fs::create_directories(run.IniFile().parent_path());
+    std::ofstream(run.IniFile(), std::ios::binary) << "[FTP Information]\nRetry=\x82\xff\n";
+    const pid_t child = SpawnProgram({"/nologo"}, false);
+    ASSERT_GT(child, 0);
+    // The message as the screen shows it, and the main window under it once it has come to rest.
+    unsigned long box = 0;
+    unsigned long frame = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         (box == 0 || frame == 0) && std::chrono::steady_clock::now() < end;) {
+        ::usleep(50000);
+        box = screen.ShownWindowTitled(AppTitle().utf8_string());
+        frame = screen.ShownWindowTitled(reinterpret_cast<const char*>(u8"無題 - Kexomind Author"));
+    }
+    ::usleep(1000000);
+    const wxRect boxRect(screen.OriginOf(box), screen.SizeOf(box));
+    const wxRect frameRect(screen.OriginOf(frame), screen.SizeOf(frame));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    ASSERT_NE(box, 0u) << "no message was shown";
+    ASSERT_NE(frame, 0u);
+    // Centred over the main window (it stood at the screen's corner, over the menu, before).
+    const wxPoint boxMiddle(boxRect.x + boxRect.width / 2, boxRect.y + boxRect.height / 2);
+    const wxPoint frameMiddle(frameRect.x + frameRect.width / 2, frameRect.y + frameRect.height / 2);
+    EXPECT_LT(std::abs(boxMiddle.x - frameMiddle.x), 40) << "box " << boxRect.x << "," << boxRect.y << " "
+                                                         << boxRect.width << "x" << boxRect.height << ", window "
+                                                         << frameRect.x << "," << frameRect.y << " "
+                                                         << frameRect.width << "x" << frameRect.height;
+    EXPECT_LT(std::abs(boxMiddle.y - frameMiddle.y), 40) << "box " << boxRect.y << ", window " << frameRect.y;
 }
 
 TEST(ShellStartup, AStartWithoutAWindowThatCannotStoreItsSettingsSaysSoAndFails) {

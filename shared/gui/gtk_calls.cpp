@@ -601,6 +601,17 @@ void MoveToolkitWindow(void* window, int x, int y) {
     if (move != nullptr && IsA(window, "GtkWindow")) move(window, x, y);
 }
 
+bool ToolkitWindowMappedOnDisplay(void* window) {
+    using GdkWindowOf = void* (*)(void*);
+    using State = unsigned (*)(void*);
+    constexpr unsigned kWithdrawn = 1;  // GDK_WINDOW_STATE_WITHDRAWN: cleared by the display's MapNotify
+    const auto gdkWindowOf = ToolkitFunction<GdkWindowOf>("gtk_widget_get_window");
+    const auto state = ToolkitFunction<State>("gdk_window_get_state");
+    if (gdkWindowOf == nullptr || state == nullptr || !IsA(window, "GtkWindow")) return false;
+    void* gdkWindow = gdkWindowOf(window);
+    return gdkWindow != nullptr && (state(gdkWindow) & kWithdrawn) == 0;
+}
+
 bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height) {
     using GdkWindowOf = void* (*)(void*);
     using Query = int (*)(void*);

@@ -144,5 +144,8 @@ void MoveToolkitWindow(void* window, int x, int y);
 /// Where the toolkit's window stands on the screen now, as the display has it: its top-left
 /// corner and its size; false when it is not on the screen.
 bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height);
+/// Whether the display has mapped the toolkit's top-level window: under a window manager, once
+/// the manager has placed it (its place known), not as soon as the program asked for it.
+[[nodiscard]] bool ToolkitWindowMappedOnDisplay(void* window);
 
 }  // namespace kx

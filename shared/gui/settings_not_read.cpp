@@ -1,12 +1,15 @@
 #include "gui/settings_not_read.h"
 
 #include "gui/command_wait.h"
+#include "gui/gtk_calls.h"
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,16 +43,45 @@ std::vector<Telling>& Told() {
     return waiting;
 }
 
-/// How often a message put off by a command's wait looks whether the wait is over.
+/// How often a message put off by a command's wait or a window being placed looks again.
 constexpr int kWaitLookMilliseconds = 200;
 
+/// How long a message waits at most for the window it goes over to come to rest.
+constexpr auto kPlacementBound = std::chrono::seconds(3);
+
+/// Whether the window a message goes over is still being placed: shown, but not yet mapped on
+/// the display, or mapped and moved or resized since the last look. A box is centred on its
+/// window as that window stands when the box is shown; at start-up the main window is mapped at
+/// its natural size in the screen's corner and takes its kept place and size a moment later, so
+/// a box shown at once stood at the corner, over the menu. Looks for kPlacementBound at most
+/// (a window manager that never answers delays the message no longer).
+bool StillBeingPlaced(wxWindow* window) {
+    static std::optional<std::chrono::steady_clock::time_point> firstLook;
+    static struct {
+        int x = 0, y = 0, width = 0, height = 0;
+    } lastSeen;
+    if (window == nullptr || !window->IsShown() || window->GetHandle() == nullptr) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!firstLook) firstLook = now;
+    if (now - *firstLook > kPlacementBound) return false;
+    int x = 0, y = 0, width = 0, height = 0;
+    void* handle = window->GetHandle();
+    if (!ToolkitWindowMappedOnDisplay(handle) || !ToolkitWindowOnScreen(handle, x, y, width, height)) return true;
+    const bool moved = x != lastSeen.x || y != lastSeen.y || width != lastSeen.width || height != lastSeen.height;
+    lastSeen = {x, y, width, height};
+    return moved;
+}
+
 /// Shows the waiting messages, or, while a command waits (its windows held: a batch, a transfer,
-/// a modal dialog), looks again a moment later: a message box shown in the middle of a wait would
-/// stop that command until the author answers it. The timer is the application's, so that it
-/// fires during a wait that lets the program's work run and shows nothing there.
+/// a modal dialog) or the window they go over is still being placed, looks again a moment later:
+/// a message box shown in the middle of a wait would stop that command until the author answers
+/// it. The timer is the application's, so that it fires during a wait that lets the program's
+/// work run and shows nothing there.
 void TellWhenNoCommandWaits() {
     static wxTimer* later = nullptr;
-    if (HeldWindows::AnyHeld()) {
+    const bool placing =
+        !Told().empty() && StillBeingPlaced(Told().front().parent ? Told().front().parent() : nullptr);
+    if (HeldWindows::AnyHeld() || placing) {
         if (later == nullptr) {
             later = new wxTimer();  // kept for the program's life: a message may come at any time
             later->Bind(wxEVT_TIMER, [](wxTimerEvent&) { TellWhenNoCommandWaits(); });
