@@ -28,7 +28,8 @@ public:
     /// Without a machine listing (MLSD) when withoutMachineListing is set; with tls, explicit
     /// FTPS only, under a self-signed certificate for 127.0.0.1 written to CertificateFile().
     /// Each of misbehaviour is an option of the server script: "stall=NAME", "refuse=NAME",
-    /// "no-nlst", "list=no-group", "list=unknown", "slow-stor=SECONDS", "log=FILE".
+    /// "no-nlst", "list=no-group", "list=unknown", "slow-stor=SECONDS", "log=FILE",
+    /// "mute=COMMAND", "stall-list=NAME".
     bool Start(bool withoutMachineListing = false, bool tls = false, const std::vector<std::string>& misbehaviour = {});
     void Stop();
 
@@ -48,6 +49,22 @@ private:
     std::filesystem::path m_certificate;
     pid_t m_pid = -1;
     int m_stdin = -1;
+    int m_port = 0;
+};
+
+/// A port on 127.0.0.1 that takes connections (the kernel completes them) but never speaks,
+/// or, once closed, a port where nothing listens.
+class SilentPort {
+public:
+    SilentPort();
+    ~SilentPort() { Close(); }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+    void Close();
+    [[nodiscard]] int Port() const { return m_port; }
+
+private:
+    int m_fd = -1;
     int m_port = 0;
 };
 

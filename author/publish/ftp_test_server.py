@@ -3,7 +3,7 @@
 
 Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-nlst] [list=FORM] [mlsd=plain] [slow-stor=SECONDS]
                           [log=FILE] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
-                          [refuse-store=NAME] [no-quit] [idle=SECONDS]
+                          [refuse-store=NAME] [no-quit] [idle=SECONDS] [mute=COMMAND] [stall-list=NAME]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
@@ -23,6 +23,9 @@ With "mlsd=plain" the machine listing (MLSD) is answered with the lines of the p
 server that lies about it.
 With "slow-stor=SECONDS" each STOR is answered only after that many seconds, the file made then.
 With "log=FILE" the server appends the name of each command it is sent to FILE, one a line.
+With "mute=COMMAND" (such as USER or AUTH) the server never answers that command, as a server that
+stalls in the middle of a logon. With "stall-list=NAME" a listing (MLSD, LIST, NLST) of a folder
+called NAME is never answered. These options may be given more than once.
 """
 import os
 import sys
@@ -95,6 +98,23 @@ def misbehaving(handler, stalled, refused, refused_stores, no_quit):
             return super().ftp_RETR(file)
 
     return Misbehaving
+
+
+def muting(handler, muted, stalled_lists):
+    """handler, never answering the commands named in muted, nor a listing of a folder whose name
+    is in stalled_lists."""
+
+    class Muting(handler):
+        def pre_process_command(self, line, cmd, arg):
+            if cmd in muted:
+                return None
+            if cmd in ("MLSD", "LIST", "NLST") and self.fs is not None:
+                folder = self.fs.ftp2fs(arg) if arg and not arg.startswith("-") else self.fs.cwd
+                if os.path.basename(folder.rstrip("/")) in stalled_lists:
+                    return None
+            return super().pre_process_command(line, cmd, arg)
+
+    return Muting
 
 
 def slow_storing(handler, seconds):
@@ -172,6 +192,10 @@ def main():
     no_quit = "no-quit" in options
     if stalled or refused or refused_stores or no_quit:
         handler = misbehaving(handler, stalled, refused, refused_stores, no_quit)
+    muted = {o[5:].upper() for o in options if o.startswith("mute=")}
+    stalled_lists = {o[11:] for o in options if o.startswith("stall-list=")}
+    if muted or stalled_lists:
+        handler = muting(handler, muted, stalled_lists)
     for option in options:
         if option.startswith("slow-stor="):
             handler = slow_storing(handler, float(option[10:]))

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +32,7 @@ namespace kx {
 namespace {
 
 using testing::FtpTestServer;
+using testing::SilentPort;
 using testing::RecordingProgress;
 using testing::ScratchFolder;
 
@@ -168,33 +166,6 @@ TEST_F(FtpTransfer, ARefusedPasswordFailsTheConnectionWithItsMessageAndSendsNoth
     EXPECT_TRUE(progress.events.empty());
     EXPECT_EQ(server_->Listing(), "");
 }
-
-/// A port on 127.0.0.1 that takes connections (the kernel completes them) but never speaks,
-/// or, once closed, a port where nothing listens.
-class SilentPort {
-public:
-    SilentPort() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 4);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~SilentPort() { Close(); }
-    void Close() {
-        if (fd_ >= 0) close(fd_);
-        fd_ = -1;
-    }
-    [[nodiscard]] int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 TEST(FtpConnect, AnUnreachableOrSilentServerFailsSoonWithItsMessage) {
     SilentPort silent;
