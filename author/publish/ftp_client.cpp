@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "path/path_codec.h"
+#include "publish/ftp_requests_in_window.h"
 #include "publish/ftp_texts.h"
 #include "publish/ftp_url.h"
 
@@ -57,6 +58,17 @@ std::uint64_t CFtpClient::EstimateRemainingMs(std::uint64_t total, std::uint64_t
 
 bool CFtpClient::Connect(std::unique_ptr<CFtpConnection>& connection, std::string_view address,
                          std::string_view user, std::string_view password, std::string& error) {
+    return LogOn(connection, address, user, password, error, nullptr);
+}
+
+bool CFtpClient::ConnectInWindow(std::unique_ptr<CFtpConnection>& connection, std::string_view address,
+                                 std::string_view user, std::string_view password, std::string& error,
+                                 FtpCopyProgress& window) {
+    return LogOn(connection, address, user, password, error, &window);
+}
+
+bool CFtpClient::LogOn(std::unique_ptr<CFtpConnection>& connection, std::string_view address, std::string_view user,
+                       std::string_view password, std::string& error, FtpCopyProgress* window) {
     error.clear();
     connection = std::make_unique<CFtpConnection>();
     if (!connection->HasSession()) {
@@ -64,6 +76,10 @@ bool CFtpClient::Connect(std::unique_ptr<CFtpConnection>& connection, std::strin
         return false;
     }
     const FtpAddress parts = ParseFtpAddress(address);
+    // The questions of the logon (a logon without TLS) are asked between its requests, on this
+    // thread, while the window stays.
+    std::optional<FtpRequestsInWindow> inWindow;
+    if (window != nullptr) inWindow.emplace(*connection, *window, UntilCancelled(*window));
     if (connection->Open(parts.server, parts.port, user, password, m_options)) return true;
     error = FtpTextWithReason(connection->LastFailure().text, connection->LastFailure().reason);
     return false;
@@ -111,11 +127,7 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
     ParseFtpUrl(address, server, folder, file);
     // Every request of the upload runs beside the window, which takes the author's input and
     // repaints meanwhile, bytes coming or not.
-    connection.SetWaiter([&progress](const std::function<bool()>& ready) { progress.WaitUntil(ready); });
-    struct WaiterEnd {
-        CFtpConnection& connection;
-        ~WaiterEnd() { connection.SetWaiter({}); }
-    } const waiterEnd{connection};
+    const FtpRequestsInWindow inWindow(connection, progress, connection.GetWaitTick());
     if (folder != "/" && !connection.SetCurrentDirectory(folder, true)) {
         m_strError = FtpFailedFileLine(folder, connection.LastFailure().code, connection.LastFailure().reason);
         return -1;

@@ -44,6 +44,13 @@ public:
     bool Connect(std::unique_ptr<CFtpConnection>& connection, std::string_view address,
                  std::string_view user, std::string_view password, std::string& error);
     /// Closes and drops the connection, when there is one.
+    /// Connect, the logon's requests running beside window (shown by the caller), which repaints
+    /// and takes the author's input meanwhile; its cancel ends the logon at once with the
+    /// cancelled failure (FTP_ERROR_CANCELLED). The questions the logon asks are asked on the
+    /// calling thread.
+    bool ConnectInWindow(std::unique_ptr<CFtpConnection>& connection, std::string_view address,
+                         std::string_view user, std::string_view password, std::string& error,
+                         FtpCopyProgress& window);
     static void Disconnect(std::unique_ptr<CFtpConnection>& connection);
 
     /// Uploads the files (CP932 path texts) in order into the folder of address (created when
@@ -93,6 +100,9 @@ public:
                                                            std::uint64_t elapsedMs);
 
 private:
+    /// Connect, beside window when there is one.
+    bool LogOn(std::unique_ptr<CFtpConnection>& connection, std::string_view address, std::string_view user,
+               std::string_view password, std::string& error, FtpCopyProgress* window);
     /// The upload of UploadFilesOver; ownWindow: the progress window is shown and closed here.
     int Upload(CFtpConnection& connection, const std::vector<std::string>& localPaths, std::string_view address,
                FtpCopyProgress& progress, bool ownWindow);

@@ -21,18 +21,7 @@ constexpr unsigned kPumpMs = 1;
 }  // namespace
 
 CFtpOutputFolder::Waiting::Waiting(CFtpOutputFolder& folder)
-    : m_connection(folder.m_connection),
-      m_outerWaiter(m_connection.GetWaiter()),
-      m_outerTick(m_connection.GetWaitTick()) {
-    FtpCopyProgress& progress = folder.m_progress;
-    m_connection.SetWaiter([&progress](const std::function<bool()>& ready) { progress.WaitUntil(ready); });
-    m_connection.SetWaitTick([&folder] { return folder.GoOn(); });
-}
-
-CFtpOutputFolder::Waiting::~Waiting() {
-    m_connection.SetWaitTick(std::move(m_outerTick));
-    m_connection.SetWaiter(std::move(m_outerWaiter));
-}
+    : FtpRequestsInWindow(folder.m_connection, folder.m_progress, [&folder] { return folder.GoOn(); }) {}
 
 CFtpOutputFolder::Reading::Reading(CFtpOutputFolder& folder, std::string_view name)
     : m_waiting(folder) {

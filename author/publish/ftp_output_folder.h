@@ -10,6 +10,7 @@
 #include "document/output_folder.h"
 #include "publish/ftp_connection.h"
 #include "publish/ftp_copy_progress.h"
+#include "publish/ftp_requests_in_window.h"
 
 namespace kx {
 
@@ -39,18 +40,9 @@ public:
 private:
     /// While it lives the connection's requests run beside the window, which takes the
     /// author's input meanwhile, and end on its cancel.
-    class Waiting {
+    class Waiting : public FtpRequestsInWindow {
     public:
         explicit Waiting(CFtpOutputFolder& folder);
-        ~Waiting();
-        Waiting(const Waiting&) = delete;
-        Waiting& operator=(const Waiting&) = delete;
-
-    private:
-        CFtpConnection& m_connection;
-        /// Those of the wait this one runs inside (the upload's), given back at its end.
-        CFtpConnection::Waiter m_outerWaiter;
-        CFtpConnection::WaitTick m_outerTick;
     };
     /// Waiting, with name shown in the window.
     class Reading {

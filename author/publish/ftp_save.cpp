@@ -171,42 +171,11 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         host.KillTimer(TIMER_FTP_ONLINE);
         host.ResetStatusText(true);
     };
-    // One logon for the whole save: the folder is read before the page chooses its files' names,
-    // and the files go up over the same connection.
-    CFtpClient client;
-    client.SetConnectOptions(OptionsWithStoredTls());
-    std::unique_ptr<CFtpConnection> connection;
-    std::string connectError;
-    if (!client.Connect(connection, remoteUrl, ftp[1], ftp[2], connectError)) {
-        const bool declined = connection && connection->LastFailure().code == FTP_ERROR_CANCELLED;
-        CFtpClient::Disconnect(connection);
-        offline();
-        if (declined) return 1;
-        errorText = MSG_FTP_SAVE_FAILED + "\n\n" + connectError;
-        return -1;
-    }
-    struct ConnectionEnd {
-        std::unique_ptr<CFtpConnection>& connection;
-        ~ConnectionEnd() { CFtpClient::Disconnect(connection); }
-    } const connectionEnd{connection};
-
-    // The page (with the FTP flag its media files are listed, not copied), then the support
-    // files, in the order they are uploaded. A file of the page does not take the name of another
-    // material's file that a page on the server uses.
     std::string server, folder, file;
     CFtpClient::ParseFtpUrl(remoteUrl, server, folder, file);
-    // The server folder is read only while the page is written, and is forgotten before the
-    // connection closes.
-    struct UploadFolderEnd {
-        CKXAuthorDoc& doc;
-        ~UploadFolderEnd() {
-            doc.m_uploadFolder.reset();
-            doc.m_bAskAboutUploadFolder = false;
-            doc.m_outputNames.OtherPages().UseFolder(nullptr, {});
-        }
-    } const uploadFolderEnd{m_doc};
-    // The copy window is up from the first read of the server folder to the last file sent: the
-    // reads show in it and its cancel ends them, and with them the save.
+    // The copy window is up from the logon to the last file sent, painted before the server is
+    // asked for anything: the logon and the reads of the server folder show in it, and its
+    // cancel ends them, and with them the save.
     FtpCopyProgress& progress = m_dialogs.CopyProgress();
     struct CopyWindow {
         FtpCopyProgress& progress;
@@ -221,6 +190,43 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     window.shown = true;
     progress.SetRange(0);
     progress.SetPos(0);
+    progress.SetStatusText(FtpCheckingText(folder));
+    // One logon for the whole save: the folder is read before the page chooses its files' names,
+    // and the files go up over the same connection.
+    CFtpClient client;
+    client.SetConnectOptions(OptionsWithStoredTls());
+    std::unique_ptr<CFtpConnection> connection;
+    std::string connectError;
+    if (!client.ConnectInWindow(connection, remoteUrl, ftp[1], ftp[2], connectError, progress)) {
+        // A logon cancelled in the window, or one the author declined to send unencrypted, ends
+        // without a further word.
+        const bool cancelled = progress.IsCancelled() ||
+                               (connection && connection->LastFailure().code == FTP_ERROR_CANCELLED);
+        CFtpClient::Disconnect(connection);
+        window.Close();
+        offline();
+        if (cancelled) return 1;
+        errorText = MSG_FTP_SAVE_FAILED + "\n\n" + connectError;
+        return -1;
+    }
+    struct ConnectionEnd {
+        std::unique_ptr<CFtpConnection>& connection;
+        ~ConnectionEnd() { CFtpClient::Disconnect(connection); }
+    } const connectionEnd{connection};
+
+    // The page (with the FTP flag its media files are listed, not copied), then the support
+    // files, in the order they are uploaded. A file of the page does not take the name of another
+    // material's file that a page on the server uses.
+    // The server folder is read only while the page is written, and is forgotten before the
+    // connection closes.
+    struct UploadFolderEnd {
+        CKXAuthorDoc& doc;
+        ~UploadFolderEnd() {
+            doc.m_uploadFolder.reset();
+            doc.m_bAskAboutUploadFolder = false;
+            doc.m_outputNames.OtherPages().UseFolder(nullptr, {});
+        }
+    } const uploadFolderEnd{m_doc};
     const auto uploadFolder = std::make_shared<CFtpOutputFolder>(*connection, folder, progress);
     m_doc.m_uploadFolder = uploadFolder;
     m_doc.m_bAskAboutUploadFolder = m_asksAboutOtherPages;

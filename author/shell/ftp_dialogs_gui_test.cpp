@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,84 @@ std::string WriteEarlierPageBesideAnother(const fs::path& folder) {
     std::ofstream(folder / "other.htm", std::ios::binary) << page;
     std::ofstream(folder / "big.wav", std::ios::binary) << "another sound";
     return page;
+}
+
+/// Where the status text and the cancel button stand in an FTP wait window (the copy window, and
+/// the window the browse dialog waits in), from its origin on the screen: measured on one shown
+/// first over owner and gone again before the test goes on.
+struct WaitWindowPlaces {
+    wxRect status, cancel;
+};
+WaitWindowPlaces PlacesInAWaitWindow(wxWindow& owner) {
+    WaitWindowPlaces places;
+    auto* shape = new CFtpCopyProgressDialog(&owner);
+    shape->Show();
+    EXPECT_TRUE(testing::WaitUntil([&] { return shape->IsShownOnScreen() && shape->WasPainted(); }));
+    testing::ScreenObserver screen;
+    EXPECT_TRUE(screen.Connected());
+    const unsigned long shown = testing::DisplayWindowOf(shape->GetHandle());
+    const wxPoint origin = screen.OriginOf(shown);
+    places.status = shape->GetStatus()->GetScreenRect();
+    places.status.Offset(-origin);
+    places.cancel = shape->FindWindow(wxID_CANCEL)->GetScreenRect();
+    places.cancel.Offset(-origin);
+    shape->Destroy();
+    // Gone from the window manager's list before a watch reads the windows in it.
+    EXPECT_TRUE(testing::WaitUntil([&] {
+        const std::vector<unsigned long> managed = testing::StackedWindows();
+        return std::find(managed.begin(), managed.end(), shown) == managed.end();
+    }));
+    return places;
+}
+
+/// What a person at the screen saw of a wait window, and when they clicked its cancel.
+struct CancelClick {
+    bool shown = false;
+    int statusDark = -1, cancelDark = -1;
+    bool clicked = false;
+    std::chrono::steady_clock::time_point clickedAt{};
+};
+
+/// A thread of the test that acts as a person, whatever the program's own thread is doing: once
+/// begun() answers true (at once when it is empty) it waits for the window of title (UTF-8) to
+/// show, looks at its status text and cancel button after lookAfter and clicks at the button's
+/// place. The caller joins it.
+std::thread ClickCancelOnceShown(const std::string& title, const WaitWindowPlaces& places, CancelClick& seen,
+                                 std::function<bool()> begun = {},
+                                 std::chrono::milliseconds lookAfter = std::chrono::milliseconds(2000)) {
+    return std::thread([=, &seen] {
+        testing::ScreenObserver screen;
+        if (!screen.Connected()) return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (begun && !begun() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        unsigned long window = 0;
+        while (window == 0 && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            window = screen.ShownWindowTitled(title);
+        }
+        if (window == 0) return;
+        seen.shown = true;
+        std::this_thread::sleep_for(lookAfter);
+        seen.statusDark = screen.DarkPixelsIn(window, places.status);
+        seen.cancelDark = screen.DarkPixelsIn(window, places.cancel);
+        const wxPoint at = screen.OriginOf(window) + places.cancel.GetPosition() +
+                           wxSize(places.cancel.GetWidth() / 2, places.cancel.GetHeight() / 2);
+        seen.clickedAt = std::chrono::steady_clock::now();
+        seen.clicked = screen.ClickAt(at);
+    });
+}
+
+/// The window was on the screen with text in its status line and on its button (a blank box has
+/// none), took the click, and the command waiting in it ended within a second or so of it.
+void ExpectPaintedAndEndedByTheClick(const CancelClick& seen, std::chrono::steady_clock::time_point commandEnd) {
+    EXPECT_TRUE(seen.shown);
+    EXPECT_GT(seen.statusDark, 20);
+    EXPECT_GT(seen.cancelDark, 20);
+    ASSERT_TRUE(seen.clicked);
+    EXPECT_LT(commandEnd - seen.clickedAt, std::chrono::milliseconds(1500))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(commandEnd - seen.clickedAt).count() << " ms";
 }
 
 class FtpDialogsGui : public FtpServerTest {
@@ -417,13 +496,7 @@ TEST_F(FtpDialogsGui, TheCopyWindowOfAStalledReadIsPaintedAndARealClickOnItsCanc
         return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
     };
 
-    // What the watching thread saw and did.
-    struct Seen {
-        bool shown = false;
-        int statusDark = -1, cancelDark = -1;
-        bool clicked = false;
-        std::chrono::steady_clock::time_point clickedAt{};
-    } seen;
+    CancelClick seen;
     std::chrono::steady_clock::time_point commandEnd{};
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
@@ -435,64 +508,103 @@ TEST_F(FtpDialogsGui, TheCopyWindowOfAStalledReadIsPaintedAndARealClickOnItsCanc
         app.GetAppState()->WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(stalling.Port()),
                                                    "Plain");
         CMainFrame& frame = *app.GetMainFrame();
-        // Where the status text and the cancel button stand in such a window, from one shown first.
-        wxRect statusPlace, cancelPlace;
-        {
-            auto* shape = new CFtpCopyProgressDialog(&frame);
-            shape->Show();
-            ASSERT_TRUE(testing::WaitUntil([&] { return shape->IsShownOnScreen() && shape->WasPainted(); }));
-            testing::ScreenObserver screen;
-            ASSERT_TRUE(screen.Connected());
-            const unsigned long shown = testing::DisplayWindowOf(shape->GetHandle());
-            const wxPoint origin = screen.OriginOf(shown);
-            statusPlace = shape->GetStatus()->GetScreenRect();
-            statusPlace.Offset(-origin);
-            cancelPlace = shape->FindWindow(wxID_CANCEL)->GetScreenRect();
-            cancelPlace.Offset(-origin);
-            shape->Destroy();
-            // Gone from the window manager's list before the watch reads the windows in it.
-            ASSERT_TRUE(testing::WaitUntil([&] {
-                const std::vector<unsigned long> managed = testing::StackedWindows();
-                return std::find(managed.begin(), managed.end(), shown) == managed.end();
-            }));
-        }
-        std::thread watcher([&] {
-            testing::ScreenObserver screen;
-            if (!screen.Connected()) return;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            unsigned long window = 0;
-            while (window == 0 && std::chrono::steady_clock::now() < end) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                window = screen.ShownWindowTitled(U8(u8"FTP へファイルのコピー中..."));
-            }
-            if (window == 0) return;
-            seen.shown = true;
-            // Well into the stall, which begins as soon as the earlier page is asked for.
-            std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-            seen.statusDark = screen.DarkPixelsIn(window, statusPlace);
-            seen.cancelDark = screen.DarkPixelsIn(window, cancelPlace);
-            const wxPoint at = screen.OriginOf(window) + cancelPlace.GetPosition() +
-                               wxSize(cancelPlace.GetWidth() / 2, cancelPlace.GetHeight() / 2);
-            seen.clickedAt = std::chrono::steady_clock::now();
-            seen.clicked = screen.ClickAt(at);
-        });
+        const WaitWindowPlaces places = PlacesInAWaitWindow(frame);
+        // Well into the stall, which begins as soon as the earlier page is asked for.
+        std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), places, seen);
         RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
         commandEnd = std::chrono::steady_clock::now();
         watcher.join();
     });
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(seen.shown);
-    // Text in the status line and on the button: a blank box has none.
-    EXPECT_GT(seen.statusDark, 20);
-    EXPECT_GT(seen.cancelDark, 20);
-    ASSERT_TRUE(seen.clicked);
-    EXPECT_LT(commandEnd - seen.clickedAt, std::chrono::milliseconds(1500))
-        << std::chrono::duration_cast<std::chrono::milliseconds>(commandEnd - seen.clickedAt).count() << " ms";
+    ExpectPaintedAndEndedByTheClick(seen, commandEnd);
     EXPECT_EQ(testing::ReadFileBytes(pages / "quiz.htm"), page);
     EXPECT_EQ(testing::ReadFileBytes(pages / "big.wav"), "another sound");
     SCOPED_TRACE(Joined(dialogs.messages));
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
                                                            U8(u8"(Web ページとして FTP で保存)")}));
+}
+
+/// The save logs on to a server that stalls in the logon: it never greets, or never answers
+/// AUTH TLS, or never answers USER once the author let the logon go without TLS (the question
+/// asked on the way, the copy window standing). The copy window stands painted with its text and
+/// button before the logon asks the server for anything, and a real click at its cancel ends the
+/// logon and the save within a second, with no message and nothing stored; the program takes
+/// the next command at once. The page goes to the address of that server, typed into the browse
+/// dialog of the suite's server, with the logon given for it.
+TEST_F(FtpDialogsGui, TheCopyWindowStandsBeforeTheLogonAndARealClickOnItsCancelEndsALogonThatStalls) {
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    fs::create_directories(server_->Home() / "pages");
+    WriteMaterial();
+    testing::SilentPort silent;
+    FtpTestServer noAuthReply, noUserReply;
+    ASSERT_TRUE(noAuthReply.Start(false, false, {"mute=AUTH"}));
+    ASSERT_TRUE(noUserReply.Start(false, false, {"mute=USER"}));
+    for (const FtpTestServer* stalling : {&noAuthReply, &noUserReply}) fs::create_directories(stalling->Home() / "pages");
+    struct Case {
+        const char* what;
+        int port;
+        const FtpTestServer* server;
+        bool asksPlainLogon;
+    };
+    const Case cases[] = {{"no greeting", silent.Port(), nullptr, false},
+                          {"no reply to AUTH TLS", noAuthReply.Port(), &noAuthReply, false},
+                          {"no reply to USER", noUserReply.Port(), &noUserReply, true}};
+    ScriptedDialogs dialogs;
+    std::string typed;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        Type(d.GetNameBox(), typed);
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+    dialogs.site = [&](CFtpSiteDialog& d) {
+        Type(d.GetUserBox(), FtpTestServer::USER);
+        Type(d.GetPasswordBox(), FtpTestServer::PASSWORD);
+        return d.Accept() ? wxID_OK : wxID_CANCEL;
+    };
+    struct Seen {
+        CancelClick click;
+        std::chrono::steady_clock::time_point commandEnd{};
+        bool usableAfter = false;
+        std::vector<std::string> messages;
+    };
+    std::vector<Seen> seen(std::size(cases));
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app);
+        FtpConnectOptions options = ServerOptions();
+        options.connectTimeoutMs = 15000;
+        options.responseTimeoutMs = 30000;  // far longer than the test waits
+        app.GetFtpDialogs().SetConnectOptions(options);
+        CMainFrame& frame = *app.GetMainFrame();
+        const WaitWindowPlaces places = PlacesInAWaitWindow(frame);
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            typed = "ftp://127.0.0.1:" + std::to_string(cases[i].port) + "/pages/quiz.htm";
+            const std::size_t before = dialogs.messages.size();
+            std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), places, seen[i].click, {},
+                                                       std::chrono::milliseconds(1500));
+            RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+            seen[i].commandEnd = std::chrono::steady_clock::now();
+            seen[i].usableAfter = frame.IsEnabled() && app.GetFtpDialogs().Progress().Window() == nullptr &&
+                                  IsCommandEnabled(frame, ID_FILE_SAVE_AS_WEB_FTP);
+            watcher.join();
+            seen[i].messages.assign(dialogs.messages.begin() + static_cast<std::ptrdiff_t>(before),
+                                    dialogs.messages.end());
+        }
+    });
+    EXPECT_EQ(status, 0);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        ExpectPaintedAndEndedByTheClick(seen[i].click, seen[i].commandEnd);
+        EXPECT_TRUE(seen[i].usableAfter);
+        std::vector<std::string> expected = {U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
+                                             U8(u8"(Web ページとして FTP で保存)"), U8(u8"(FTP サイトの設定)")};
+        if (c.asksPlainLogon) expected.push_back(ToUtf8(FtpPlainLogonQuestion("127.0.0.1:" + std::to_string(c.port))));
+        EXPECT_EQ(seen[i].messages, expected) << Joined(seen[i].messages);
+        if (c.server != nullptr) {
+            EXPECT_EQ(c.server->Listing(), "pages/\n");
+        }
+    }
+    EXPECT_EQ(server_->Listing(), "pages/\n");
 }
 
 /// Whether the online indicator shows in the main window's status bar.
