@@ -100,6 +100,18 @@ public:
 
     /// The current folder, absolute, ending with '/'.
     [[nodiscard]] const std::string& GetCurrentDirectory() const { return m_currentDir; }
+    /// Where the connection is: the current folder and whether it is the logon folder.
+    struct Place {
+        std::string folder;
+        bool atLogon = true;
+    };
+    [[nodiscard]] Place GetPlace() const { return {m_currentDir, m_atLogon}; }
+    /// Makes place, one the connection was in since it opened, the current folder again without
+    /// asking the server (as when a change of folder is taken back).
+    void ReturnTo(const Place& place) {
+        m_currentDir = place.folder;
+        m_atLogon = place.atLogon;
+    }
     /// The current folder as an address: "ftp://" + server (with ":" and the port when one was
     /// given to Open) + the current folder.
     [[nodiscard]] std::string GetCurrentDirectoryUrl() const { return ServerUrl() + m_currentDir; }

@@ -17,9 +17,9 @@
 
 namespace kx {
 
-CFtpCopyProgressDialog::CFtpCopyProgressDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, WxLiteral(u8"FTP へファイルのコピー中..."), wxDefaultPosition, wxDefaultSize,
-               wxCAPTION) {
+CFtpCopyProgressDialog::CFtpCopyProgressDialog(wxWindow* parent, const wxString& caption)
+    : wxDialog(parent, wxID_ANY, caption.empty() ? WxLiteral(u8"FTP へファイルのコピー中...") : caption,
+               wxDefaultPosition, wxDefaultSize, wxCAPTION) {
     m_held.emplace(this);
     const int gap = ConvertDialogToPixels(wxSize(5, 0)).x;
     m_animation = new wxActivityIndicator(this, IDC_ANIMATION);
@@ -84,9 +84,9 @@ WxFtpCopyProgress::~WxFtpCopyProgress() { Destroy(); }
 void WxFtpCopyProgress::Create() {
     Destroy();
     m_bCancelled = false;
-    wxWindow* parent = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+    wxWindow* parent = m_owner ? m_owner.get() : wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
     m_parent = parent;
-    auto* dialog = new CFtpCopyProgressDialog(parent);
+    auto* dialog = new CFtpCopyProgressDialog(parent, m_caption.empty() ? wxString() : ToWx(m_caption));
     m_dialog = dialog;
     if (parent != nullptr) parent->Disable();
     dialog->Show();

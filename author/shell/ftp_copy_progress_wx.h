@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "gui/command_wait.h"
 #include "publish/ftp_copy_progress.h"
@@ -23,14 +25,16 @@ namespace kx {
 
 /// "FTP へファイルのコピー中...": the file being copied with the remaining time, a progress bar,
 /// a running animation and a cancel button that only notes the wish (the upload reads it after
-/// each block). Modeless; made by WxFtpCopyProgress.
+/// each block). Modeless; made by WxFtpCopyProgress. Another FTP command waits in it under a
+/// caption of its own.
 class CFtpCopyProgressDialog : public wxDialog {
 public:
     static constexpr int IDC_ANIMATION = 1279;
     static constexpr int IDC_PROGRESS = 1280;
     static constexpr int IDC_STATUS = 1281;
 
-    explicit CFtpCopyProgressDialog(wxWindow* parent);
+    /// caption: empty for the copy's own.
+    explicit CFtpCopyProgressDialog(wxWindow* parent, const wxString& caption = wxEmptyString);
 
     /// The bar's range; totals beyond the bar's int range are scaled down.
     void SetRange(std::uint64_t total);
@@ -57,13 +61,21 @@ private:
 };
 
 /// The copy progress of an upload on a CFtpCopyProgressDialog over the program's main window,
-/// which is disabled from Create to Destroy. One object serves one upload after another.
+/// which is disabled from Create to Destroy. One object serves one upload after another; another
+/// FTP command waits for its server in it as well, under its own caption and over its own window.
 class WxFtpCopyProgress final : public FtpCopyProgress {
 public:
     /// How long Create waits at most for the window to show painted on the screen.
     static constexpr std::chrono::milliseconds SHOW_WAIT{3000};
 
+    /// caption: the window's (CP932); empty for the copy's own.
+    explicit WxFtpCopyProgress(std::string caption = {}) : m_caption(std::move(caption)) {}
     ~WxFtpCopyProgress() override;
+    WxFtpCopyProgress(const WxFtpCopyProgress&) = delete;
+    WxFtpCopyProgress& operator=(const WxFtpCopyProgress&) = delete;
+
+    /// The window the next Create shows over and disables; null for the program's main window.
+    void SetOwner(wxWindow* owner) { m_owner = owner; }
     void Create() override;
     void SetRange(std::uint64_t total) override;
     void SetPos(std::uint64_t pos) override;
@@ -77,6 +89,8 @@ public:
     [[nodiscard]] CFtpCopyProgressDialog* Window() const { return m_dialog.get(); }
 
 private:
+    std::string m_caption;
+    wxWeakRef<wxWindow> m_owner;
     wxWeakRef<CFtpCopyProgressDialog> m_dialog;
     wxWeakRef<wxWindow> m_parent;
     bool m_bCancelled = false;

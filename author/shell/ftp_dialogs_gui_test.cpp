@@ -607,6 +607,120 @@ TEST_F(FtpDialogsGui, TheCopyWindowStandsBeforeTheLogonAndARealClickOnItsCancelE
     EXPECT_EQ(server_->Listing(), "pages/\n");
 }
 
+/// The browse dialog logs on to a server that never greets: the window it waits in stands
+/// painted with its text and button, and a real click at its cancel closes the dialog before it
+/// opens, as a failed logon does but without a message; the program takes the next command at
+/// once.
+TEST_F(FtpDialogsGui, ARealClickOnTheCancelOfTheBrowseDialogsWaitEndsALogonThatStalls) {
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    WriteMaterial();
+    testing::SilentPort silent;
+    ScriptedDialogs dialogs;
+    bool browseOpened = false;
+    dialogs.browse = [&](CFtpBrowseDialog&) {
+        browseOpened = true;
+        return wxID_CANCEL;
+    };
+    CancelClick seen;
+    std::chrono::steady_clock::time_point commandEnd{};
+    bool usableAfter = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app);
+        FtpConnectOptions options = ServerOptions();
+        options.port = silent.Port();
+        options.connectTimeoutMs = 15000;
+        options.responseTimeoutMs = 30000;  // far longer than the test waits
+        app.GetFtpDialogs().SetConnectOptions(options);
+        CMainFrame& frame = *app.GetMainFrame();
+        std::thread watcher = ClickCancelOnceShown(ToUtf8(MSG_FTP_ONLINE), PlacesInAWaitWindow(frame), seen, {},
+                                                   std::chrono::milliseconds(1500));
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        commandEnd = std::chrono::steady_clock::now();
+        usableAfter = frame.IsEnabled() && IsCommandEnabled(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        watcher.join();
+    });
+    EXPECT_EQ(status, 0);
+    ExpectPaintedAndEndedByTheClick(seen, commandEnd);
+    EXPECT_TRUE(usableAfter);
+    EXPECT_FALSE(browseOpened);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])")});
+}
+
+/// In the browse dialog on the screen, the author opens a folder whose listing the server never
+/// sends: the window the dialog waits in stands over it painted, and a real click at its cancel
+/// leaves the dialog open on the folder it showed, its place and list as they were, without a
+/// message; a name typed then is a page of that folder.
+TEST_F(FtpDialogsGui, ARealClickOnTheCancelOfAStalledListingLeavesTheBrowseDialogOnTheFolderItShowed) {
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    FtpTestServer stalling;
+    ASSERT_TRUE(stalling.Start(false, false, {"stall-list=slow"}));
+    fs::create_directories(stalling.Home() / "pages");
+    fs::create_directories(stalling.Home() / "slow");
+    std::ofstream(stalling.Home() / "top.htm") << "top";
+    WriteMaterial();
+    ScriptedDialogs dialogs;
+    std::atomic<bool> changing{false};
+    std::vector<std::string> listedBefore, listedAfter;
+    std::string placeBefore, placeAfter, result, placeAfterNext;
+    std::size_t messagesBefore = 0, messagesAfter = 0;
+    std::chrono::steady_clock::time_point changeEnd{};
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        // Once the dialog stands on the screen, the author opens the folder "slow".
+        d.CallAfter([&] {
+            listedBefore = ListItems(d);
+            placeBefore = Utf8(d.GetLocationBox()->GetValue());
+            messagesBefore = dialogs.messages.size();
+            EXPECT_TRUE(d.IsShownOnScreen());
+            EXPECT_TRUE(d.SelectItem("slow"));
+            changing = true;
+            EXPECT_FALSE(d.ActivateSelection());
+            changeEnd = std::chrono::steady_clock::now();
+            listedAfter = ListItems(d);
+            placeAfter = Utf8(d.GetLocationBox()->GetValue());
+            messagesAfter = dialogs.messages.size();
+            Type(d.GetNameBox(), "quiz.htm");
+            d.GetNameBox()->SetFocus();
+            if (d.AcceptChoice()) result = d.m_strResultUrl;
+            // The dialog goes on with the server: another folder opens as ever.
+            EXPECT_TRUE(d.SelectItem("pages"));
+            EXPECT_FALSE(d.ActivateSelection());
+            placeAfterNext = Utf8(d.GetLocationBox()->GetValue());
+            d.EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;  // shown as the author sees it
+    };
+    CancelClick seen;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app);
+        FtpConnectOptions options = ServerOptions();
+        options.port = stalling.Port();
+        options.responseTimeoutMs = 30000;  // far longer than the test waits
+        app.GetFtpDialogs().SetConnectOptions(options);
+        app.GetAppState()->WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(stalling.Port()),
+                                                   "Plain");
+        CMainFrame& frame = *app.GetMainFrame();
+        std::thread watcher = ClickCancelOnceShown(ToUtf8(MSG_FTP_ONLINE), PlacesInAWaitWindow(frame), seen,
+                                                   [&] { return changing.load(); }, std::chrono::milliseconds(1500));
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        watcher.join();
+    });
+    EXPECT_EQ(status, 0);
+    ExpectPaintedAndEndedByTheClick(seen, changeEnd);
+    EXPECT_NE(std::find(listedBefore.begin(), listedBefore.end(), "slow"), listedBefore.end()) << Joined(listedBefore);
+    EXPECT_EQ(listedAfter, listedBefore);
+    EXPECT_EQ(placeBefore, "ftp://127.0.0.1/");
+    EXPECT_EQ(placeAfter, placeBefore);
+    EXPECT_EQ(messagesAfter, messagesBefore) << Joined(dialogs.messages);
+    EXPECT_EQ(result, "ftp://127.0.0.1/quiz.htm");
+    EXPECT_EQ(placeAfterNext, "ftp://127.0.0.1/pages/");
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
+                                                           U8(u8"(Web ページとして FTP で保存)")}));
+}
+
 /// Whether the online indicator shows in the main window's status bar.
 bool OnlineIndicatorShown(CMainFrame& frame) {
     for (wxWindow* child : frame.GetStatusBar()->GetChildren()) {

@@ -18,8 +18,12 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "publish/ftp_client.h"
+#include "publish/ftp_requests_in_window.h"
+#include "publish/ftp_save_texts.h"
 #include "publish/ftp_texts.h"
 #include "publish/ftp_url.h"
 #include "gui/file_dialog_folder.h"
@@ -55,13 +59,20 @@ wxImageList* MakeListImages() {
     return images;
 }
 
+/// The parent of an absolute folder ending with '/' ("/" for "/" itself).
+std::string ParentFolder(const std::string& folder) {
+    if (folder.size() <= 1) return "/";
+    return folder.substr(0, folder.rfind('/', folder.size() - 2) + 1);
+}
+
 }  // namespace
 
 // ---- Browse dialog -------------------------------------------------------------------------
 
 CFtpBrowseDialog::CFtpBrowseDialog()
     : wxDialog(nullptr, wxID_ANY, WxLiteral(u8"FTPファイルの参照"), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_wait(MSG_FTP_ONLINE) {
     const int gap = ConvertDialogToPixels(wxSize(DIALOG_GAP, 0)).x;
     auto* content = new wxBoxSizer(wxVERTICAL);
 
@@ -114,32 +125,78 @@ int CFtpBrowseDialog::ShowModal() {
     return wxDialog::ShowModal();
 }
 
+/// While it lives, the dialog's requests to the server wait in the dialog's wait window, which
+/// the outermost one shows (over the dialog once it is shown) naming what is read, and closes:
+/// the window repaints and takes the author's input meanwhile, and its cancel ends the request
+/// at once.
+class CFtpBrowseDialog::ServerWait {
+public:
+    ServerWait(CFtpBrowseDialog& dialog, std::string_view reading)
+        : m_dialog(dialog), m_outer(dialog.m_wait.Window() == nullptr) {
+        if (m_outer) {
+            dialog.m_wait.SetOwner(dialog.IsShown() ? &dialog : nullptr);
+            dialog.m_wait.Create();
+        }
+        dialog.m_wait.SetStatusText(FtpCheckingText(reading));
+    }
+    ~ServerWait() {
+        if (m_outer) m_dialog.m_wait.Destroy();
+    }
+    ServerWait(const ServerWait&) = delete;
+    ServerWait& operator=(const ServerWait&) = delete;
+
+    /// Runs request, requests of the dialog's connection, beside the window; its answer.
+    bool Run(const std::function<bool()>& request) const {
+        std::optional<FtpRequestsInWindow> inWindow;
+        if (m_dialog.m_connection) {
+            inWindow.emplace(*m_dialog.m_connection, m_dialog.m_wait, UntilCancelled(m_dialog.m_wait));
+        }
+        return request();
+    }
+    /// Whether the author pressed the window's cancel.
+    [[nodiscard]] bool Cancelled() const { return m_dialog.m_wait.IsCancelled(); }
+
+private:
+    CFtpBrowseDialog& m_dialog;
+    bool m_outer;
+};
+
 bool CFtpBrowseDialog::ConnectAndList() {
-    const wxBusyCursor wait;
     if (!m_strTitle.empty()) wxDialog::SetTitle(ToWx(m_strTitle));
     if (!m_strFileName.empty()) m_name->SetValue(ToWx(m_strFileName));
-
-    CFtpClient client;
-    client.SetConnectOptions(m_options);
-    std::string error;
-    if (!client.Connect(m_connection, m_strSite, m_strUser, m_strPassword, error)) {
-        // A logon the author declined to send unencrypted ends without a further word.
-        const bool declined = m_connection && m_connection->LastFailure().code == FTP_ERROR_CANCELLED;
-        CFtpClient::Disconnect(m_connection);
-        if (declined) return false;
-        wxMessageDialog box(nullptr, ToWx(error), AppTitle(), wxOK);
-        box.ShowModal();
-        return false;
-    }
-    std::string server, folder, file;
-    CFtpClient::ParseFtpUrl(m_strSite, server, folder, file);
-    if (!file.empty()) m_connection->SetCurrentDirectory(folder + file, false);  // else the logon folder
-
     m_nTypeIndex = 0;
     m_types->Clear();
     for (const std::string& name : m_filter.names) m_types->Append(ToWx(name));
     if (!m_filter.names.empty()) m_types->SetSelection(0);
-    RefreshList();
+
+    std::string server, folder, file;
+    CFtpClient::ParseFtpUrl(m_strSite, server, folder, file);
+    std::string error;
+    std::vector<FtpFindEntry> entries;
+    bool connected = false, read = false, cancelled = false;
+    {
+        // The logon and the first folder's listing in one wait: its cancel closes the dialog.
+        const ServerWait wait(*this, folder + file);
+        CFtpClient client;
+        client.SetConnectOptions(m_options);
+        connected = client.ConnectInWindow(m_connection, m_strSite, m_strUser, m_strPassword, error, m_wait);
+        if (connected && !file.empty()) {
+            wait.Run([&] { return m_connection->SetCurrentDirectory(folder + file, false); });  // else the logon folder
+        }
+        if (connected && !wait.Cancelled()) read = wait.Run([&] { return m_connection->FindFiles("*.*", entries); });
+        // A logon the author declined to send unencrypted ends without a further word too.
+        cancelled = wait.Cancelled() || (!connected && m_connection &&
+                                         m_connection->LastFailure().code == FTP_ERROR_CANCELLED);
+    }
+    if (!connected || cancelled) {
+        CFtpClient::Disconnect(m_connection);
+        if (!cancelled) {
+            wxMessageDialog box(nullptr, ToWx(error), AppTitle(), wxOK);
+            box.ShowModal();
+        }
+        return false;
+    }
+    ShowListing(entries, read);
     return true;
 }
 
@@ -158,12 +215,27 @@ void CFtpBrowseDialog::AddItem(const std::string& text, int image, long value) {
     m_list->SetItemData(index, value);
 }
 
-void CFtpBrowseDialog::RefreshList() {
+bool CFtpBrowseDialog::RefreshList() {
+    if (!m_connection) {
+        ShowListing({}, false);
+        return true;
+    }
+    std::vector<FtpFindEntry> entries;
+    bool read = false;
+    {
+        const ServerWait wait(*this, m_connection->GetCurrentDirectory());
+        read = wait.Run([&] { return m_connection->FindFiles("*.*", entries); });
+        if (wait.Cancelled()) return false;
+    }
+    ShowListing(entries, read);
+    return true;
+}
+
+void CFtpBrowseDialog::ShowListing(const std::vector<FtpFindEntry>& entries, bool read) {
     m_folders.clear();
     m_files.clear();
     m_list->DeleteAllItems();
     if (!m_connection) return;
-    const wxBusyCursor wait;
     m_location->ChangeValue(ToWx(m_connection->GetCurrentDirectoryUrl()));
 
     if (m_connection->GetCurrentDirectory() != "/") {
@@ -171,16 +243,15 @@ void CFtpBrowseDialog::RefreshList() {
         AddItem("..", IMAGE_FOLDER, FOLDER_ITEM_BASE);
     }
     // A listing that cannot be read is told, never shown as an empty folder.
-    const auto listingFailed = [this] {
+    if (!read) {
         const FtpFailure& failure = m_connection->LastFailure();
         const std::string text =
             FtpTextWithReason(FtpListingFailedText(), FtpTextWithReason(failure.text, failure.reason));
         wxMessageDialog box(this, ToWx(text), AppTitle(), wxOK);
         box.ShowModal();
-    };
+        return;
+    }
     // One listing of the folder gives its folders, and the files the pattern lets through.
-    std::vector<FtpFindEntry> entries;
-    if (!m_connection->FindFiles("*.*", entries)) return listingFailed();
     for (const FtpFindEntry& entry : entries) {
         if (!entry.isFolder) continue;
         AddItem(entry.name, IMAGE_FOLDER, FOLDER_ITEM_BASE + static_cast<long>(m_folders.size()));
@@ -250,14 +321,28 @@ bool CFtpBrowseDialog::ActivateSelection() {
 }
 
 bool CFtpBrowseDialog::EnterFolder(const std::string& folder) {
-    if (!m_connection->SetCurrentDirectory(folder, false)) {
+    const CFtpConnection::Place before = m_connection->GetPlace();
+    std::vector<FtpFindEntry> entries;
+    bool entered = false, read = false, cancelled = false;
+    {
+        const ServerWait wait(*this, folder == ".." ? ParentFolder(before.folder) : folder);
+        entered = wait.Run([&] { return m_connection->SetCurrentDirectory(folder, false); });
+        if (entered) read = wait.Run([&] { return m_connection->FindFiles("*.*", entries); });
+        cancelled = wait.Cancelled();
+    }
+    if (cancelled) {
+        // The folder shown stays, whatever the server had said of the new one so far.
+        m_connection->ReturnTo(before);
+        return false;
+    }
+    if (!entered) {
         const std::string text = FtpTextWithReason(Cp932Literal(u8"フォルダの移動ができませんでした。"),
                                                    m_connection->LastFailure().reason);
         wxMessageDialog box(this, ToWx(text), AppTitle(), wxOK);
         box.ShowModal();
         return false;
     }
-    RefreshList();
+    ShowListing(entries, read);
     return true;
 }
 
@@ -349,7 +434,14 @@ void CFtpBrowseDialog::CreateFolder() {
         CFtpCreateFolderDialog ask(this, name);
         if (ask.ShowModal() != wxID_OK) return;
         name = ask.m_strFolderName;
-        if (m_connection && m_connection->CreateDirectory(name)) break;
+        bool made = false;
+        if (m_connection) {
+            const ServerWait wait(*this, name);
+            made = wait.Run([&] { return m_connection->CreateDirectory(name); });
+            // Whether the server made the folder is not known: the list stays as it was read.
+            if (wait.Cancelled()) return;
+        }
+        if (made) break;
         const std::string reason = m_connection ? m_connection->LastFailure().reason : std::string();
         const std::string text = FtpTextWithReason(Cp932Literal(u8"フォルダを作成できません。"), reason);
         wxMessageDialog box(this, ToWx(text), WxLiteral(u8"エラー"), wxOK);
@@ -365,8 +457,13 @@ void CFtpBrowseDialog::OnItemActivated(wxListEvent&) {
 void CFtpBrowseDialog::OnTypeChanged(wxCommandEvent&) {
     const int type = m_types->GetSelection();
     if (type == m_nTypeIndex) return;
+    const int before = m_nTypeIndex;
     m_nTypeIndex = type;
-    RefreshList();
+    if (!RefreshList()) {
+        // The list still shows the files of the type before.
+        m_nTypeIndex = before;
+        m_types->SetSelection(before);
+    }
 }
 
 void CFtpBrowseDialog::OnNameChanged(wxCommandEvent&) { m_save->Enable(!m_name->GetValue().empty()); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "publish/ftp_connection.h"
+#include "shell/ftp_copy_progress_wx.h"
 #include "shell/ftp_dialog_rules.h"
 
 class wxButton;
@@ -26,7 +27,8 @@ class CImageButton;
 /// "FTPファイルの参照": lists the remote folder over its own connection, folders first and then
 /// the files of the chosen type, and returns an ftp:// address and a page name, much like a
 /// file-save dialog. Set it up, then ShowModal: it connects first and, when that fails, shows why
-/// and ends with wxID_CANCEL without opening. wxID_OK means m_strResultUrl and m_strResultName
+/// and ends with wxID_CANCEL without opening (without a word when the author cancelled it). Every
+/// request to the server waits in a window with a cancel, which ends it at once. wxID_OK means m_strResultUrl and m_strResultName
 /// hold the choice. Texts are CP932; the password is never shown and is wiped with the dialog.
 class CFtpBrowseDialog : public wxDialog {
 public:
@@ -57,8 +59,9 @@ public:
     /// failed (the reason has been shown).
     bool ConnectAndList();
     /// Lists the current folder again: ".." (below the logon root), the folders, then the files
-    /// matching the wildcard of the name box or the selected type.
-    void RefreshList();
+    /// matching the wildcard of the name box or the selected type. The server is read in the
+    /// wait window; false when the author cancelled the read there: the list stays as it was.
+    bool RefreshList();
     /// What a double-click does with the selected item: a folder is entered (".." goes up), a
     /// file accepts the dialog with its name. True when the dialog is to close with OK.
     bool ActivateSelection();
@@ -89,6 +92,12 @@ public:
     std::string m_strResultName;
 
 private:
+    /// One wait of the dialog for its server, in m_wait.
+    class ServerWait;
+
+    /// Shows the listing of the current folder read (entries), or tells that it could not be
+    /// read (read false) and shows no entry of it.
+    void ShowListing(const std::vector<FtpFindEntry>& entries, bool read);
     void OnItemSelected(wxListEvent& event);
     void OnItemActivated(wxListEvent& event);
     void OnTypeChanged(wxCommandEvent& event);
@@ -121,6 +130,9 @@ private:
     FtpFileFilter m_filter;
     FtpConnectOptions m_options;
     std::unique_ptr<CFtpConnection> m_connection;
+    /// The window the dialog's requests to the server wait in: "オンライン中...", naming the
+    /// folder read, with its cancel.
+    WxFtpCopyProgress m_wait;
 
     wxButton* m_save = nullptr;
     wxTextCtrl* m_name = nullptr;
