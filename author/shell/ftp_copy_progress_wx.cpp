@@ -85,10 +85,12 @@ void WxFtpCopyProgress::Create() {
     Destroy();
     m_bCancelled = false;
     wxWindow* parent = m_owner ? m_owner.get() : wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
-    m_parent = parent;
     auto* dialog = new CFtpCopyProgressDialog(parent, m_caption.empty() ? wxString() : ToWx(m_caption));
     m_dialog = dialog;
-    if (parent != nullptr) parent->Disable();
+    // A window disabled already (under a modal dialog, as the main window under the batch
+    // settings) stays so, and is not enabled again at the end either.
+    m_parent = parent != nullptr && parent->IsEnabled() ? parent : nullptr;
+    if (m_parent) m_parent->Disable();
     dialog->Show();
     // The window is on the screen with its text and button before the transfer asks the server
     // for anything; a window manager that never shows it holds the transfer no longer than this.
