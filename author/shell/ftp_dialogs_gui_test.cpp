@@ -209,6 +209,14 @@ std::thread ClickCancelOnceShown(const std::string& title, const WaitWindowPlace
     });
 }
 
+/// Waits until no window of title (UTF-8) stands on the screen, as one closed just before may
+/// still do for a moment: a person's next look finds only a window shown after it.
+void AwaitNoWindowTitled(const std::string& title) {
+    testing::ScreenObserver screen;
+    ASSERT_TRUE(screen.Connected());
+    EXPECT_TRUE(testing::WaitUntil([&] { return screen.ShownWindowTitled(title) == 0; }));
+}
+
 /// The window was on the screen with text in its status line and on its button (a blank box has
 /// none), took the click, and the command waiting in it ended within a second or so of it.
 void ExpectPaintedAndEndedByTheClick(const CancelClick& seen, std::chrono::steady_clock::time_point commandEnd) {
@@ -579,6 +587,7 @@ TEST_F(FtpDialogsGui, TheCopyWindowStandsBeforeTheLogonAndARealClickOnItsCancelE
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             typed = "ftp://127.0.0.1:" + std::to_string(cases[i].port) + "/pages/quiz.htm";
             const std::size_t before = dialogs.messages.size();
+            AwaitNoWindowTitled(U8(u8"FTP へファイルのコピー中..."));
             std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), places, seen[i].click, {},
                                                        std::chrono::milliseconds(1500));
             RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
@@ -675,6 +684,7 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelOfAStalledListingLeavesTheBrowseDialo
             messagesBefore = dialogs.messages.size();
             EXPECT_TRUE(d.IsShownOnScreen());
             EXPECT_TRUE(d.SelectItem("slow"));
+            AwaitNoWindowTitled(ToUtf8(MSG_FTP_ONLINE));  // the window of the logon
             changing = true;
             EXPECT_FALSE(d.ActivateSelection());
             changeEnd = std::chrono::steady_clock::now();
