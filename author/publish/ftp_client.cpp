@@ -18,6 +18,9 @@
 namespace kx {
 namespace {
 
+/// How long the removal of a partly written copy may wait for the server once the author cancelled.
+constexpr auto kRemoveAfterCancelBound = std::chrono::seconds(2);
+
 std::uint64_t SteadyMilliseconds() {
     using namespace std::chrono;
     return static_cast<std::uint64_t>(
@@ -127,8 +130,13 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
     ParseFtpUrl(address, server, folder, file);
     // Every request of the upload runs beside the window, which takes the author's input and
     // repaints meanwhile, bytes coming or not.
-    const FtpRequestsInWindow inWindow(connection, progress, connection.GetWaitTick());
+    // The window's cancel ends any of them at once, the change into the folder as the copies.
+    const FtpRequestsInWindow inWindow(connection, progress,
+                                       [outer = connection.GetWaitTick(), &progress] {
+                                           return (!outer || outer()) && !progress.IsCancelled();
+                                       });
     if (folder != "/" && !connection.SetCurrentDirectory(folder, true)) {
+        if (progress.IsCancelled()) return 1;
         m_strError = FtpFailedFileLine(folder, connection.LastFailure().code, connection.LastFailure().reason);
         return -1;
     }
@@ -215,13 +223,18 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
         return block;
     };
 
-    // The cancel ends the copy at once, also while the server takes no byte.
-    connection.SetWaitTick([&progress] { return !progress.IsCancelled(); });
+    // The cancel ends the copy at once, also while the server takes no byte (the tick of the
+    // requests in the window).
     const bool stored = connection.Store(remoteName, size, source);
-    connection.SetWaitTick({});
     if (stored) return 0;
     if (cancelled || progress.IsCancelled()) {
-        connection.Remove(remoteName);  // the partly written copy
+        // The partly written copy goes, as far as a server that answers within a moment lets it:
+        // the author who cancelled waits no longer than that.
+        const CFtpConnection::WaitTick outer = connection.GetWaitTick();
+        const auto until = std::chrono::steady_clock::now() + kRemoveAfterCancelBound;
+        connection.SetWaitTick([until] { return std::chrono::steady_clock::now() < until; });
+        connection.Remove(remoteName);
+        connection.SetWaitTick(outer);
         return 1;
     }
     errorCode = localError != 0 ? localError : connection.LastFailure().code;

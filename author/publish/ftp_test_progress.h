@@ -10,8 +10,9 @@
 
 namespace kx::testing {
 
-/// Records what the upload shows; cancels once the bar passes cancelAt (when set), or once the
-/// window took the author's input while it showed cancelWhileShowing (when set).
+/// Records what the upload shows; cancels once the bar passes cancelAt (when set), once the
+/// window took the author's input while it showed cancelWhileShowing (when set), or once it has
+/// taken the author's input for cancelAfterPumpedMs (when set).
 class RecordingProgress final : public FtpCopyProgress {
 public:
     void Create() override { events.push_back("Create"); }
@@ -24,6 +25,7 @@ public:
         if (!cancelWhileShowing.empty() && !statusTexts.empty() && statusTexts.back() == cancelWhileShowing) {
             cancelled = true;
         }
+        if (cancelAfterPumpedMs > 0 && pumpedMs >= cancelAfterPumpedMs) cancelled = true;
     }
     [[nodiscard]] bool IsCancelled() const override {
         return cancelled || (cancelAt > 0 && !positions.empty() && positions.back() >= cancelAt);
@@ -38,6 +40,7 @@ public:
     int pumps = 0;
     std::uint64_t cancelAt = 0;
     std::string cancelWhileShowing;
+    unsigned cancelAfterPumpedMs = 0;
     bool cancelled = false;
 };
 

@@ -510,6 +510,35 @@ TEST(FtpLeaving, RefusedFilesAndAServerThatNeverAnswersTheFarewellCostNoWait) {
     EXPECT_GT(progress.pumps, 0);
 }
 
+/// The author's cancel ends the upload within a moment wherever a silent server holds it: in the
+/// change into the target folder, and in the removal of the partly written copy after a cancel.
+TEST(FtpLeaving, ACancelEndsTheUploadSoonWhereverTheServerFallsSilent) {
+    struct Case {
+        const char* muted;
+        std::uint64_t cancelAt;
+        unsigned cancelAfterPumpedMs;
+    };
+    for (const Case& c : {Case{"mute=CWD", 0, 300}, Case{"mute=DELE", 5 * 10240, 0}}) {
+        SCOPED_TRACE(c.muted);
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, false, {c.muted}));
+        ScratchFolder local;
+        const std::string page = local.MakeFile("page.htm", BinaryContents(400000));
+        CFtpClient client;
+        client.SetConnectOptions(PatientOptions(server));
+        RecordingProgress progress;
+        progress.cancelAt = c.cancelAt;
+        progress.cancelAfterPumpedMs = c.cancelAfterPumpedMs;
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(client.UploadFiles({page}, "ftp://127.0.0.1/dir/page.htm", FtpTestServer::USER,
+                                     FtpTestServer::PASSWORD, progress),
+                  1);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+        EXPECT_TRUE(client.GetError().empty()) << client.GetError();
+    }
+}
+
 /// A server closes a connection left idle; the next request of any kind logs on again and does
 /// its work, and a request that fails on its own is not repeated.
 TEST(FtpLeaving, AConnectionTheServerClosedWhileIdleIsOpenedAgainForTheNextRequest) {
