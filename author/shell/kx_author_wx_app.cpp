@@ -147,13 +147,17 @@ bool KXAuthorWxApp::InitInstance() {
     // Settings that cannot be stored are told over the main window if there is one: a setting
     // that a dialog keeps or the window's place at the end.
     const auto tellNotStored = [this] { TellSettingsNotStored(m_frame.get(), kProgram, AppTitle()); };
-    // Lines of the file that could not be read are told once, over the main window.
-    const auto tellNotRead = [this](const ProfileReadProblems& problems) {
-        TellSettingsNotReadLater([this]() -> wxWindow* { return m_frame.get(); }, kProgram, problems, AppTitle());
+    // Lines of the file that could not be read are told once, over the main window once it
+    // stands at its kept size.
+    const auto mainWindowPlaced = [this] { return !m_frame || m_frame->HasItsKeptSize(); };
+    const auto tellNotRead = [this, mainWindowPlaced](const ProfileReadProblems& problems) {
+        TellSettingsNotReadLater([this]() -> wxWindow* { return m_frame.get(); }, kProgram, problems, AppTitle(),
+                                 mainWindowPlaced);
     };
     // A settings folder that takes no locks is told once, the same way.
-    const auto tellNotLocked = [this] {
-        TellSettingsLater([this]() -> wxWindow* { return m_frame.get(); }, SettingsNotLockedText(kProgram), AppTitle());
+    const auto tellNotLocked = [this, mainWindowPlaced] {
+        TellSettingsLater([this]() -> wxWindow* { return m_frame.get(); }, SettingsNotLockedText(kProgram), AppTitle(),
+                          mainWindowPlaced);
     };
     m_profile = OpenUserProfile(kProgram, tellNotStored, tellNotRead, tellNotLocked);
     // Reading a missing setting writes its default: a first start writes many, stored together

@@ -123,7 +123,8 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     const int right = app.GetProfileIntDefault("Window Position", "Right", kDefaultRight);
     const int bottom = app.GetProfileIntDefault("Window Position", "Bottom", kDefaultBottom);
     TraceStartup("frame start");
-    Create(nullptr, wxID_ANY, AppTitle(), wxPoint(left, top), wxSize(right - left, bottom - top));
+    m_keptSize = wxSize(right - left, bottom - top);
+    Create(nullptr, wxID_ANY, AppTitle(), wxPoint(left, top), m_keptSize);
     RegisterHandledCommands({ID_EDIT_PROPERTY_FORM, ID_EDIT_PROPERTY_JUMP});
     BindPageCommands();
     BindBuilderCommand();
@@ -195,6 +196,10 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     });
     m_bCreated = true;
     TraceStartup("frame end");
+}
+
+bool CMainFrame::HasItsKeptSize() const {
+    return IsMaximized() || IsIconized() || GetSize() == m_keptSize;
 }
 
 CMainFrame::~CMainFrame() {

@@ -42,6 +42,9 @@ public:
 
     /// False when a part of the window could not be made.
     [[nodiscard]] bool IsOk() const { return m_bCreated; }
+    /// Whether the window has the size it was made with (the kept one) on the screen, or is
+    /// maximised or minimised: a window just shown is mapped at its natural size first.
+    [[nodiscard]] bool HasItsKeptSize() const;
 
     /// For every new or opened document: the views take it up and the caption shows its title.
     void OnInitialUpdate();
@@ -227,6 +230,8 @@ private:
     bool m_bCreated = false;
     /// Whether the kept position was asked for again once the window showed.
     bool m_bPlaced = false;
+    /// The size the window was made with, from the kept placement.
+    wxSize m_keptSize;
     wxSplitterWindow* m_wndSplitter = nullptr;
     wxWindow* m_pFormView = nullptr;
     int m_nContainerKind = 0;

@@ -36,6 +36,7 @@ struct Telling {
     std::function<wxWindow*()> parent;
     wxString text;
     wxString title;
+    std::function<bool()> placed;
 };
 
 std::vector<Telling>& Told() {
@@ -46,20 +47,22 @@ std::vector<Telling>& Told() {
 /// How often a message put off by a command's wait or a window being placed looks again.
 constexpr int kWaitLookMilliseconds = 200;
 
-/// How long a message waits at most for the window it goes over to come to rest.
-constexpr auto kPlacementBound = std::chrono::seconds(3);
+/// How long a message waits at most for the window it goes over to come to rest (a start on a
+/// loaded machine is slow; a window manager that never answers delays the message no longer).
+constexpr auto kPlacementBound = std::chrono::seconds(6);
 
 /// Whether the window a message goes over is still being placed: shown, but not yet mapped on
-/// the display, or mapped and moved or resized since the last look. A box is centred on its
-/// window as that window stands when the box is shown; at start-up the main window is mapped at
-/// its natural size in the screen's corner and takes its kept place and size a moment later, so
-/// a box shown at once stood at the corner, over the menu. Looks for kPlacementBound at most
-/// (a window manager that never answers delays the message no longer).
-bool StillBeingPlaced(wxWindow* window) {
+/// the display, not yet where its owner says it stays (the main window at its kept size), or
+/// moved or resized since the last look. A box is centred on its window as that window stands
+/// when the box is shown; at start-up the main window is mapped at its natural size in the
+/// screen's corner and takes its kept place and size a moment later, so a box shown at once
+/// stood at the corner, over the menu. Looks for kPlacementBound at most.
+bool StillBeingPlaced(const Telling& message) {
     static std::optional<std::chrono::steady_clock::time_point> firstLook;
     static struct {
         int x = 0, y = 0, width = 0, height = 0;
     } lastSeen;
+    wxWindow* window = message.parent ? message.parent() : nullptr;
     if (window == nullptr || !window->IsShown() || window->GetHandle() == nullptr) return false;
     const auto now = std::chrono::steady_clock::now();
     if (!firstLook) firstLook = now;
@@ -67,6 +70,7 @@ bool StillBeingPlaced(wxWindow* window) {
     int x = 0, y = 0, width = 0, height = 0;
     void* handle = window->GetHandle();
     if (!ToolkitWindowMappedOnDisplay(handle) || !ToolkitWindowOnScreen(handle, x, y, width, height)) return true;
+    if (message.placed && !message.placed()) return true;
     const bool moved = x != lastSeen.x || y != lastSeen.y || width != lastSeen.width || height != lastSeen.height;
     lastSeen = {x, y, width, height};
     return moved;
@@ -79,8 +83,7 @@ bool StillBeingPlaced(wxWindow* window) {
 /// work run and shows nothing there.
 void TellWhenNoCommandWaits() {
     static wxTimer* later = nullptr;
-    const bool placing =
-        !Told().empty() && StillBeingPlaced(Told().front().parent ? Told().front().parent() : nullptr);
+    const bool placing = !Told().empty() && StillBeingPlaced(Told().front());
     if (HeldWindows::AnyHeld() || placing) {
         if (later == nullptr) {
             later = new wxTimer();  // kept for the program's life: a message may come at any time
@@ -123,14 +126,16 @@ wxString SettingsNotReadText(std::string_view program, const ProfileReadProblems
 }
 
 void TellSettingsNotReadLater(std::function<wxWindow*()> parent, std::string_view program,
-                              const ProfileReadProblems& problems, const wxString& title) {
-    TellSettingsLater(std::move(parent), SettingsNotReadText(program, problems), title);
+                              const ProfileReadProblems& problems, const wxString& title,
+                              std::function<bool()> placed) {
+    TellSettingsLater(std::move(parent), SettingsNotReadText(program, problems), title, std::move(placed));
 }
 
-void TellSettingsLater(std::function<wxWindow*()> parent, const wxString& text, const wxString& title) {
+void TellSettingsLater(std::function<wxWindow*()> parent, const wxString& text, const wxString& title,
+                       std::function<bool()> placed) {
     if (wxTheApp == nullptr) return;
-    wxTheApp->CallAfter([parent = std::move(parent), text, title] {
-        Told().push_back(Telling{parent, text, title});
+    wxTheApp->CallAfter([parent = std::move(parent), text, title, placed = std::move(placed)] {
+        Told().push_back(Telling{parent, text, title, placed});
         TellWhenNoCommandWaits();
     });
 }

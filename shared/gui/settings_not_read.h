@@ -19,11 +19,14 @@ namespace kx {
 
 /// Shows that message over the window parent gives then (none: over the screen), with title as
 /// its caption: after the current event, as a read may find it anywhere (while a window paints,
-/// say).
+/// say), and once that window stands where it stays (placed, when given, answers true then; a
+/// window that has just been shown takes its size and place a moment later).
 void TellSettingsNotReadLater(std::function<wxWindow*()> parent, std::string_view program,
-                              const ProfileReadProblems& problems, const wxString& title);
+                              const ProfileReadProblems& problems, const wxString& title,
+                              std::function<bool()> placed = {});
 
 /// Shows text about the settings as TellSettingsNotReadLater shows its message.
-void TellSettingsLater(std::function<wxWindow*()> parent, const wxString& text, const wxString& title);
+void TellSettingsLater(std::function<wxWindow*()> parent, const wxString& text, const wxString& title,
+                       std::function<bool()> placed = {});
 
 }  // namespace kx
