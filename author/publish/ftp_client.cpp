@@ -19,7 +19,7 @@ namespace kx {
 namespace {
 
 /// How long the removal of a partly written copy may wait for the server once the author cancelled.
-constexpr auto kRemoveAfterCancelBound = std::chrono::seconds(2);
+constexpr auto kRemoveAfterCancelBound = std::chrono::seconds(5);
 
 std::uint64_t SteadyMilliseconds() {
     using namespace std::chrono;

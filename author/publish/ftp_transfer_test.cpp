@@ -534,7 +534,8 @@ TEST(FtpLeaving, ACancelEndsTheUploadSoonWhereverTheServerFallsSilent) {
         EXPECT_EQ(client.UploadFiles({page}, "ftp://127.0.0.1/dir/page.htm", FtpTestServer::USER,
                                      FtpTestServer::PASSWORD, progress),
                   1);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+        // The removal of the partial copy waits 5 s at most (the response bound is 20 s).
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_TRUE(client.GetError().empty()) << client.GetError();
     }
 }

@@ -547,7 +547,15 @@ TEST_F(FtpDialogsGui, TheCopyWindowStandsBeforeTheLogonAndARealClickOnItsCancelE
     testing::SilentPort silent;
     FtpTestServer noAuthReply, noUserReply;
     ASSERT_TRUE(noAuthReply.Start(false, false, {"mute=AUTH"}));
-    ASSERT_TRUE(noUserReply.Start(false, false, {"mute=USER"}));
+    // The server notes the commands it gets: the click comes once the second logon, the one
+    // without TLS that the author allowed, has sent its USER.
+    const fs::path commands = run.root.Path() / "commands.txt";
+    ASSERT_TRUE(noUserReply.Start(false, false, {"mute=USER", "log=" + commands.string()}));
+    const auto userSent = [commands] {
+        std::ifstream in(commands);
+        const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return got.find("USER\n") != std::string::npos;
+    };
     for (const FtpTestServer* stalling : {&noAuthReply, &noUserReply}) fs::create_directories(stalling->Home() / "pages");
     struct Case {
         const char* what;
@@ -588,8 +596,10 @@ TEST_F(FtpDialogsGui, TheCopyWindowStandsBeforeTheLogonAndARealClickOnItsCancelE
             typed = "ftp://127.0.0.1:" + std::to_string(cases[i].port) + "/pages/quiz.htm";
             const std::size_t before = dialogs.messages.size();
             AwaitNoWindowTitled(U8(u8"FTP へファイルのコピー中..."));
-            std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), places, seen[i].click, {},
-                                                       std::chrono::milliseconds(1500));
+            std::function<bool()> begun;
+            if (cases[i].asksPlainLogon) begun = userSent;
+            std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), places, seen[i].click,
+                                                       begun, std::chrono::milliseconds(1500));
             RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
             seen[i].commandEnd = std::chrono::steady_clock::now();
             seen[i].usableAfter = frame.IsEnabled() && app.GetFtpDialogs().Progress().Window() == nullptr &&
