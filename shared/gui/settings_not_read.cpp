@@ -59,20 +59,20 @@ constexpr auto kPlacementBound = std::chrono::seconds(6);
 /// stood at the corner, over the menu. Looks for kPlacementBound at most.
 bool StillBeingPlaced(const Telling& message) {
     static std::optional<std::chrono::steady_clock::time_point> firstLook;
-    static struct {
-        int x = 0, y = 0, width = 0, height = 0;
-    } lastSeen;
+    static wxRect lastSeen;
     wxWindow* window = message.parent ? message.parent() : nullptr;
     if (window == nullptr || !window->IsShown() || window->GetHandle() == nullptr) return false;
     const auto now = std::chrono::steady_clock::now();
     if (!firstLook) firstLook = now;
     if (now - *firstLook > kPlacementBound) return false;
-    int x = 0, y = 0, width = 0, height = 0;
+    wxRect seen;
     void* handle = window->GetHandle();
-    if (!ToolkitWindowMappedOnDisplay(handle) || !ToolkitWindowOnScreen(handle, x, y, width, height)) return true;
+    if (!ToolkitWindowMappedOnDisplay(handle) || !ToolkitWindowOnScreen(handle, seen.x, seen.y, seen.width, seen.height)) {
+        return true;
+    }
     if (message.placed && !message.placed()) return true;
-    const bool moved = x != lastSeen.x || y != lastSeen.y || width != lastSeen.width || height != lastSeen.height;
-    lastSeen = {x, y, width, height};
+    const bool moved = seen != lastSeen;
+    lastSeen = seen;
     return moved;
 }
 
