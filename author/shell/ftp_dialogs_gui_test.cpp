@@ -274,6 +274,14 @@ protected:
         app.GetFtpDialogs().SetConnectOptions(ServerOptions());
     }
 
+    /// The dialogs and upload reach the server on port of this computer instead, with options
+    /// (a misbehaving server's bounds), and may log on to it without TLS.
+    static void ReachServerOn(ObservedApp& app, int port, FtpConnectOptions options) {
+        options.port = port;
+        app.GetFtpDialogs().SetConnectOptions(options);
+        app.GetAppState()->WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(port), "Plain");
+    }
+
     ProgramRun run;
     fs::path document = run.documents / "quiz.kxa";
 };
@@ -450,11 +458,8 @@ TEST_F(FtpDialogsGui, CancelInTheCopyWindowEndsAReadOfTheServerFolderThatStalls)
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
         FtpConnectOptions options = ServerOptions();
-        options.port = stalling.Port();
         options.stalledTransferSeconds = 30;  // far longer than the test waits
-        app.GetFtpDialogs().SetConnectOptions(options);
-        app.GetAppState()->WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(stalling.Port()),
-                                                   "Plain");
+        ReachServerOn(app, stalling.Port(), options);
         CMainFrame& frame = *app.GetMainFrame();
         wxTimer watch;
         watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -509,12 +514,9 @@ TEST_F(FtpDialogsGui, TheCopyWindowOfAStalledReadIsPaintedAndARealClickOnItsCanc
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
         FtpConnectOptions options = ServerOptions();
-        options.port = stalling.Port();
         options.responseTimeoutMs = 30000;
         options.stalledTransferSeconds = 30;  // far longer than the test waits
-        app.GetFtpDialogs().SetConnectOptions(options);
-        app.GetAppState()->WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(stalling.Port()),
-                                                   "Plain");
+        ReachServerOn(app, stalling.Port(), options);
         CMainFrame& frame = *app.GetMainFrame();
         const WaitWindowPlaces places = PlacesInAWaitWindow(frame);
         // Well into the stall, which begins as soon as the earlier page is asked for.
@@ -716,11 +718,8 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelOfAStalledListingLeavesTheBrowseDialo
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         LogOnToServer(app);
         FtpConnectOptions options = ServerOptions();
-        options.port = stalling.Port();
         options.responseTimeoutMs = 30000;  // far longer than the test waits
-        app.GetFtpDialogs().SetConnectOptions(options);
-        app.GetAppState()->WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(stalling.Port()),
-                                                   "Plain");
+        ReachServerOn(app, stalling.Port(), options);
         CMainFrame& frame = *app.GetMainFrame();
         std::thread watcher = ClickCancelOnceShown(ToUtf8(MSG_FTP_ONLINE), PlacesInAWaitWindow(frame), seen,
                                                    [&] { return changing.load(); }, std::chrono::milliseconds(1500));
