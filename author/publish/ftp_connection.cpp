@@ -138,6 +138,8 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
 constexpr int kQueueWaitMs = 1000;
 /// The same when the wait tick is asked on the thread of the transfer itself.
 constexpr int kTickedQueueWaitMs = 20;
+/// How many bytes a read beside the calling thread gathers before it hands them over.
+constexpr std::size_t kHandOverBytes = 256u << 10;
 /// How many calls in a row the queue makes at once while each moves the request on, before it
 /// waits for its sockets again.
 constexpr int kCallsAtOnce = 64;
@@ -703,10 +705,25 @@ bool CFtpConnection::StartFileRequest(std::string_view name) {
 bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const BlockSource& source) {
     if (!StartFileRequest(name)) return false;
     CURL* curl = Handle(m_curl);
+    // The library's buffer is filled in one turn of the calling thread with as many whole blocks
+    // of the source (the size of its first) as it holds.
     const BlockSource onCaller = [&](char* buf, std::size_t size) {
         m_sourceStarted = true;
         std::size_t n = ABORT_TRANSFER;  // also when the source throws
-        OnCallingThread([&] { n = source(buf, size); });
+        OnCallingThread([&] {
+            n = 0;
+            std::size_t block = 0;
+            while (n < size && size - n >= block) {
+                const std::size_t more = source(buf + n, size - n);
+                if (more == ABORT_TRANSFER) {
+                    n = ABORT_TRANSFER;
+                    return;
+                }
+                if (more == 0) return;
+                n += std::min(more, size - n);
+                block = std::max(block, more);
+            }
+        });
         return n;
     };
     ReadContext context{&onCaller};
@@ -726,17 +743,27 @@ bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const Bloc
 bool CFtpConnection::Retrieve(std::string_view name, const BlockSink& sink) {
     if (!StartFileRequest(name)) return false;
     CURL* curl = Handle(m_curl);
+    // Beside the calling thread the bytes go over in larger blocks, the last once the file is in.
+    std::string pending;
     const BlockSink onCaller = [&](const char* data, std::size_t size) {
+        if (m_beside == nullptr) return sink(data, size);
+        pending.append(data, size);
+        if (pending.size() < kHandOverBytes) return true;
         bool goOn = false;
-        OnCallingThread([&] { goOn = sink(data, size); });
+        OnCallingThread([&] { goOn = sink(pending.data(), pending.size()); });
+        pending.clear();
         return goOn;
     };
     WriteContext context{&onCaller};
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBlock);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);
-    const bool ok = Perform();
+    bool ok = Perform();
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    if (ok && !pending.empty() && !sink(pending.data(), pending.size())) {
+        context.stopped = true;
+        ok = Fail(FTP_ERROR_EXTENDED, curl_easy_strerror(CURLE_WRITE_ERROR));
+    }
     if (!ok && context.stopped) m_failure.code = FTP_ERROR_CANCELLED;
     if (!ok) DropConnection();
     return ok;

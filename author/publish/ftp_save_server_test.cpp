@@ -588,45 +588,5 @@ TEST(FtpSaveAtOnce, TheStoresAfterTheCheckOfANewNameStillWaitBesideTheWindow) {
     EXPECT_GT(m.ftpDialogs.progress.pumps, 300);
 }
 
-/// The commands the server at log was sent (the server's "log=FILE"), one name a line.
-std::vector<std::string> LoggedCommands(const std::filesystem::path& log) {
-    std::vector<std::string> commands;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) commands.push_back(line);
-    return commands;
-}
-
-/// A first save of a material with ten small pictures into an empty folder costs what its
-/// round trips cost: no step waits for a bound of its own (a data connection's opening, the
-/// hand-over of a block to the window), and a new name is checked by itself, not by listing the
-/// folder again. The bound is a generous cost of each command on this computer, far below the
-/// second a step cost when the transfer queue waited for nothing.
-TEST(FtpSaveSpeed, TenPicturesGoUpAtTheCostOfTheirRoundTrips) {
-    const std::filesystem::path log = std::filesystem::temp_directory_path() /
-                                      ("kx_ftp_speed_" + std::to_string(::getpid()) + ".log");
-    std::filesystem::remove(log);
-    FtpTestServer server;
-    ASSERT_TRUE(server.Start(false, false, {"log=" + log.string()}));
-    std::filesystem::create_directories(server.Home() / "dir");
-    PatientMaterial m(server);
-    for (int i = 1; i < 10; ++i) m.AddImage(2, m.MakeGif("a/pic" + std::to_string(i) + ".gif", i, 1));
-    const auto start = std::chrono::steady_clock::now();
-    m.SaveWithFigure(m.MakeGif("a/pic10.gif", 10, 1), "mata.htm");
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
-    for (int i = 1; i <= 10; ++i) EXPECT_TRUE(server.Exists("dir/pic" + std::to_string(i) + ".gif")) << i;
-
-    const std::vector<std::string> commands = LoggedCommands(log);
-    std::filesystem::remove(log);
-    const auto count = [&](const char* name) { return std::count(commands.begin(), commands.end(), name); };
-    // The folder is listed once, when the save chooses its names; each new name is then asked
-    // about by itself.
-    EXPECT_EQ(count("MLSD") + count("LIST") + count("NLST"), 1);
-    EXPECT_EQ(count("MLST"), count("STOR"));
-    EXPECT_EQ(count("STOR"), 12);  // the page, the pictures, the support file
-    EXPECT_LT(took, std::chrono::milliseconds(50) * static_cast<long>(commands.size()))
-        << commands.size() << " commands, " << count("EPSV") + count("PASV") << " data connections";
-}
-
 }  // namespace
 }  // namespace kx::testing

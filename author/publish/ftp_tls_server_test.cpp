@@ -307,6 +307,42 @@ TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
     }
 }
 
+/// A first save of a material with ten small pictures into an empty folder costs what its
+/// round trips and bytes cost: no step waits for a bound of its own (the connect of a data
+/// connection, a reply that came with another, a reply on the control connection while a data
+/// connection's handshake waits, a block handed to the window), and each new name is asked
+/// about by itself instead of by listing the folder again. The bound is a generous cost for a
+/// data connection on a loaded machine, far below the second each cost while steps waited.
+TEST(FtpOverTls, TenPicturesGoUpAtTheCostOfTheirRoundTrips) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    std::filesystem::create_directories(server.Home() / "dir");
+    server.GiveHomeToUser();
+    ServerMaterial m(server);
+    for (int i = 1; i < 10; ++i) m.AddImage(2, m.MakeGif("a/pic" + std::to_string(i) + ".gif", i, 1));
+    const std::size_t before = server.Commands().size();
+    const auto start = std::chrono::steady_clock::now();
+    m.SaveWithFigure(m.MakeGif("a/pic10.gif", 10, 1), "mata.htm");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    for (int i = 1; i <= 10; ++i) EXPECT_FALSE(server.Read("dir/pic" + std::to_string(i) + ".gif").empty()) << i;
+
+    const Lines commands = CommandsSince(server, before);
+    SCOPED_TRACE(::testing::PrintToString(commands));
+    const auto count = [&](const char* name) {
+        return std::count_if(commands.begin(), commands.end(), [&](const std::string& c) { return c.starts_with(name); });
+    };
+    // The folder is listed once, when the save chooses its names; each new name is then asked
+    // about alone.
+    EXPECT_EQ(count("MLSD") + count("LIST") + count("NLST"), 1);
+    EXPECT_EQ(count("STOR "), 12);  // the page, the pictures, the support file
+    EXPECT_EQ(count("MLST "), 12);
+    const std::size_t connections = DataConnections(commands);
+    EXPECT_LT(took, std::chrono::milliseconds(150) * static_cast<long>(connections))
+        << connections << " data connections, " << commands.size() << " commands";
+}
+
 /// Five materials kept in one folder of the server whose pictures share one name, published by
 /// the batch and one by one, unchanged and with changed pictures: each page keeps showing its
 /// own picture, and only a changed one is asked about. Run by the browser check, which opens the
