@@ -511,6 +511,37 @@ TEST(FtpSaveListings, APictureAnotherPageUsesIsNeverOverwrittenWhateverFormTheSe
     }
 }
 
+/// A server that refuses the machine listing and lists a folder it cannot open as empty (as
+/// vsftpd does for a drop folder of mode 0733) proves nothing by its listing: each name the save
+/// takes as free is asked about by itself (the server knows no MLST either: SIZE) before it is
+/// stored, and another page's picture of that name is never replaced, nor success reported.
+TEST(FtpSaveListings, AnEmptyListingFromAServerThatRefusedTheMachineListingIsNeverBelieved) {
+    const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                      ("kx_ftp_unlistable_" + std::to_string(::getpid()) + ".log");
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(true, false, {"no-mlst", "list=empty", "log=" + log.string()}));
+    const std::string earlier = "GIF89a the earlier material's picture";
+    for (const bool single : {true, false}) {
+        SCOPED_TRACE(single ? "single save" : "batch");
+        std::filesystem::remove_all(server.Home() / "dir");
+        std::filesystem::remove(log);
+        PlantEarlierPage(server, earlier);
+
+        OwnServerMaterial m(server, 5);
+        m.command.SetAsksAboutOtherPages(single);
+        m.SaveWithFigure(m.MakeGif("b/pic.gif", 2, 3), "second.htm");
+
+        EXPECT_EQ(server.Read("dir/pic.gif"), earlier);
+        const std::string& told = m.LastMessage().first;
+        EXPECT_TRUE(told.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\npic.gif\n")) << told;
+        EXPECT_NE(told.find(FtpNameTakenMeanwhileText()), std::string::npos) << told;
+        std::ifstream in(log);
+        std::string commands((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(commands.find("SIZE\n"), std::string::npos) << commands;
+    }
+    std::filesystem::remove(log);
+}
+
 /// Two programs save two materials, each with its picture pic.gif, into one empty folder of a
 /// server that answers each STOR only after two seconds, the second a second after the first:
 /// both find pic.gif free. Whichever program reports success, its page shows its own picture
