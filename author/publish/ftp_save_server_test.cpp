@@ -546,7 +546,8 @@ TEST(FtpSaveListings, AnEmptyListingFromAServerThatRefusedTheMachineListingIsNev
 /// server that answers each STOR only after two seconds, the second a second after the first:
 /// both find pic.gif free. Whichever program reports success, its page shows its own picture
 /// on the server; the other tells which file it could not save, and neither reports success over
-/// a picture the other replaced.
+/// a picture the other replaced. Neither waits for a reply it already had: each ends soon after
+/// its last reply came, long before the server closes a connection left idle.
 TEST(FtpSaveAtOnce, TwoProgramsSavingIntoOneFolderNeverReportSuccessOverALostPicture) {
     FtpTestServer server;
     ASSERT_TRUE(server.Start(false, false, {"slow-stor=2"}));
@@ -564,12 +565,15 @@ TEST(FtpSaveAtOnce, TwoProgramsSavingIntoOneFolderNeverReportSuccessOverALostPic
         alarm(120);  // a save that waits for ever ends too
         ::close(report[0]);
         char outcome = 'X';
+        const auto start = std::chrono::steady_clock::now();
         {
             PatientMaterial first(server);
             first.SaveWithFigure(first.MakeGif("a/pic.gif", 1, 1), "mata.htm");
             outcome = outcomeOf(first);
         }
+        const auto took = std::chrono::steady_clock::now() - start;
         static_cast<void>(::write(report[1], &outcome, 1));
+        static_cast<void>(::write(report[1], &took, sizeof took));
         _exit(0);
     }
     ::close(report[1]);
@@ -577,11 +581,19 @@ TEST(FtpSaveAtOnce, TwoProgramsSavingIntoOneFolderNeverReportSuccessOverALostPic
     PatientMaterial second(server);
     const std::string secondPicture = second.MakeGif("b/pic.gif", 2, 3);
     const std::string firstPicture = ReadLocal(second.MakeGif("a/pic.gif", 1, 1));  // the first one's bytes
+    const auto secondStart = std::chrono::steady_clock::now();
     second.SaveWithFigure(secondPicture, "matb.htm");
+    const auto secondTook = std::chrono::steady_clock::now() - secondStart;
     char firstOutcome = 'X';
+    std::chrono::steady_clock::duration firstTook{};
     EXPECT_EQ(::read(report[0], &firstOutcome, 1), 1);
+    EXPECT_EQ(::read(report[0], &firstTook, sizeof firstTook), static_cast<ssize_t>(sizeof firstTook));
     ::close(report[0]);
     AwaitOrKill(child, 10000);
+    // A few slow STORs each, and their reads: far less than the server's patience with an idle
+    // connection (half a minute), which a program waiting for nothing would have met.
+    EXPECT_LT(firstTook, std::chrono::seconds(20));
+    EXPECT_LT(secondTook, std::chrono::seconds(20));
 
     const char secondOutcome = outcomeOf(second);
     SCOPED_TRACE(std::string("first ") + firstOutcome + ", second " + secondOutcome + "\n" + server.Listing());
