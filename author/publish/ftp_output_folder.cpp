@@ -48,7 +48,7 @@ bool CFtpOutputFolder::EnterFolder(bool& gone) {
 
 std::optional<bool> CFtpOutputFolder::HoldsFile(std::string_view name) {
     if (m_cancelled) return std::nullopt;
-    const Reading reading(*this, name);
+    const Reading reading(*this, m_folder);  // the folder is what is looked at
     bool gone = false;
     if (!EnterFolder(gone)) return std::nullopt;
     if (gone) return false;
