@@ -297,10 +297,10 @@ TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
                                               "RETR KXAuthorIE31004.asp 226"}));
         EXPECT_LT(PeakMemoryKb() - memoryBefore, 4 * 1024);
         // The work against the same save into the empty folder: about as many data connections,
-        // where the old reading opened one for each page of the folder. The clock of a shared
-        // machine only bounds it loosely.
+        // where the old reading opened one for each page of the folder, and the time of the own
+        // page's bytes on top (the clock of a shared machine bounds it with a margin).
         EXPECT_LE(2 * DataConnections(commands), 3 * emptyConnections);
-        EXPECT_LT(republish, 3 * intoEmpty + 5.0) << "into an empty folder: " << intoEmpty << " s";
+        EXPECT_LT(republish, 1.5 * intoEmpty + 1.0) << "into an empty folder: " << intoEmpty << " s";
         EXPECT_TRUE(again.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());
         EXPECT_EQ(again.ftpDialogs.progress.events, (Lines{"Create", "Destroy"}));
         EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
