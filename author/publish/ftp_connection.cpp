@@ -124,11 +124,11 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
         if (line.empty()) continue;
         if (line.starts_with("234") || line.starts_with("334")) replies.tlsTaken = true;
-        if (replies.inLookUp && replies.lookUp.size() < 16) replies.lookUp.emplace_back(line.substr(0, kMaxMessageBytes));
         reply.assign(line.substr(0, kMaxMessageBytes));
         for (char& c : reply) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
         }
+        if (replies.inLookUp && replies.lookUp.size() < 16) replies.lookUp.push_back(reply);
     }
     return 0;
 }
@@ -156,6 +156,14 @@ std::string TypeFact(std::string_view line) {
     if (at == std::string::npos) return {};
     const std::string type = facts.substr(at + 5);
     return type.substr(0, type.find(';'));
+}
+
+/// Whether a refusal says the server may not look rather than that nothing is there.
+bool SaysDenied(std::string_view reply) {
+    std::string lower(reply);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower.find("denied") != std::string::npos || lower.find("permission") != std::string::npos;
 }
 
 /// Whether the transfer library waits for socket to be readable in the next wait of queue.
@@ -189,10 +197,6 @@ struct SocketNotes {
         return ::close(socket);
     }
 };
-
-namespace {
-
-}  // namespace
 
 /// The exchange of a request running beside the calling thread with that thread: the job it
 /// hands over (a source's or a sink's call), and whether the request is over.
@@ -561,6 +565,7 @@ void CFtpConnection::Close() {
     m_server.clear();
     m_port = 0;
     m_plain = false;
+    m_noMlst = false;
     m_currentDir = "/";
     m_atLogon = true;
 }
@@ -825,7 +830,8 @@ bool CFtpConnection::HoldsFile(std::string_view name, bool& held) {
             held = !machine || (type != "dir" && type != "cdir" && type != "pdir");
             return true;
         }
-        if (reply.starts_with("550")) return true;
+        // "Not there", unless the server says it may not look (then nothing is known).
+        if (reply.starts_with("550") && !SaysDenied(reply)) return true;
         // A server that does not know MLST (500 to 504), or answers it without the entry's type,
         // is asked with SIZE from now on.
         const bool unknown = reply.size() >= 3 && reply.starts_with("50") && reply[2] >= '0' && reply[2] <= '4';

@@ -151,8 +151,8 @@ public:
     bool GetFileFacts(std::string_view name, std::uint64_t& size, std::time_t& time);
     /// Whether the current folder holds a file (not a folder) called name, asked with one round
     /// trip: MLST, or SIZE from a server that does not know MLST. A reply that does not tell (a
-    /// refusal other than "not there", a failed request) fails: a name is never taken as free
-    /// for it.
+    /// refusal other than "not there", one that says the server may not look, a failed
+    /// request) fails: a name is never taken as free for it.
     bool HoldsFile(std::string_view name, bool& held);
 
     [[nodiscard]] const FtpFailure& LastFailure() const { return m_failure; }
