@@ -12,7 +12,10 @@
 
 #include <curl/curl.h>
 
+#include <poll.h>
+#include <sys/select.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -102,8 +105,16 @@ size_t AppendListing(char* data, size_t size, size_t count, void* userdata) {
 /// Keeps the last line of the server's replies as they arrive in *userdata (FtpReplies), and
 /// notes a reply that starts TLS.
 int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* userdata) {
-    if (kind != CURLINFO_HEADER_IN) return 0;  // what we send (the password among it) is never kept
     FtpReplies& replies = *static_cast<FtpReplies*>(userdata);
+    ++replies.steps;
+    if (kind == CURLINFO_HEADER_OUT) {
+        // Only the name of what is sent is looked at (the password is among it).
+        const std::string_view sent(data, size);
+        replies.inLookUp = sent.starts_with("MLST ") || sent.starts_with("SIZE ");
+        if (replies.inLookUp) replies.lookUp.clear();
+        return 0;
+    }
+    if (kind != CURLINFO_HEADER_IN) return 0;
     std::string& reply = replies.last;
     std::string_view text(data, size);
     while (!text.empty()) {
@@ -117,17 +128,75 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
         for (char& c : reply) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
         }
+        if (replies.inLookUp && replies.lookUp.size() < 16) replies.lookUp.push_back(reply);
     }
     return 0;
 }
 
 /// How long the transfer queue waits for its sockets at most between two looks at a cancel,
-/// when nothing else wakes it.
+/// when nothing else wakes it (a cancel beside the calling thread wakes it at once).
 constexpr int kQueueWaitMs = 1000;
 /// The same when the wait tick is asked on the thread of the transfer itself.
 constexpr int kTickedQueueWaitMs = 20;
+/// How many bytes a read beside the calling thread gathers before it hands them over.
+constexpr std::size_t kHandOverBytes = 256u << 10;
+/// How many calls in a row the queue makes at once while each moves the request on, before it
+/// waits for its sockets again.
+constexpr int kCallsAtOnce = 64;
+
+/// The type fact of an MLST reply line (" type=file;size=5; /dir/name"), lower case; empty
+/// when the line has none, as a line of another form.
+std::string TypeFact(std::string_view line) {
+    if (!line.starts_with(' ')) return {};
+    line.remove_prefix(1);
+    std::string facts(line.substr(0, line.find(' ')));
+    std::transform(facts.begin(), facts.end(), facts.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const std::size_t at = (";" + facts).find(";type=");
+    if (at == std::string::npos) return {};
+    const std::string type = facts.substr(at + 5);
+    return type.substr(0, type.find(';'));
+}
+
+/// Whether a refusal says the server may not look rather than that nothing is there.
+bool SaysDenied(std::string_view reply) {
+    std::string lower(reply);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower.find("denied") != std::string::npos || lower.find("permission") != std::string::npos;
+}
+
+/// Whether the transfer library waits for socket to be readable in the next wait of queue.
+bool WatchesForReading(CURLM* queue, int socket) {
+    if (socket < 0 || socket >= FD_SETSIZE) return true;
+    fd_set read, write, error;
+    FD_ZERO(&read);
+    FD_ZERO(&write);
+    FD_ZERO(&error);
+    int highest = -1;
+    if (curl_multi_fdset(queue, &read, &write, &error, &highest) != CURLM_OK) return true;
+    return FD_ISSET(socket, &read) != 0;
+}
+
+/// Whether socket has bytes waiting to be read now.
+bool HasBytesWaiting(int socket) {
+    pollfd look{socket, POLLIN, 0};
+    return ::poll(&look, 1, 0) != 0;
+}
 
 }  // namespace
+
+/// The library's calls about the sockets of a connection.
+struct SocketNotes {
+    static int Opened(void* self, curl_socket_t socket, curlsocktype purpose) {
+        if (purpose == CURLSOCKTYPE_IPCXN) static_cast<CFtpConnection*>(self)->NoteSocket(socket, true);
+        return CURL_SOCKOPT_OK;
+    }
+    static int Closed(void* self, curl_socket_t socket) {
+        static_cast<CFtpConnection*>(self)->NoteSocket(socket, false);
+        return ::close(socket);
+    }
+};
 
 /// The exchange of a request running beside the calling thread with that thread: the job it
 /// hands over (a source's or a sink's call), and whether the request is over.
@@ -180,6 +249,10 @@ void CFtpConnection::ResetRequest() {
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &KeepLastReply);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &m_replies);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);  // hands the replies to KeepLastReply, prints nothing
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, &SocketNotes::Opened);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, this);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &SocketNotes::Closed);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
     if (m_port == 0 && m_options.port > 0) curl_easy_setopt(curl, CURLOPT_PORT, static_cast<long>(m_options.port));
     if (!m_user.empty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, m_user.c_str());
@@ -212,6 +285,11 @@ void CFtpConnection::ResetRequest() {
                      static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
 }
 
+void CFtpConnection::NoteSocket(int socket, bool opened) {
+    std::erase(m_sockets, socket);
+    if (opened) m_sockets.push_back(socket);
+}
+
 void CFtpConnection::OnCallingThread(const std::function<void()>& job) {
     Beside* beside = m_beside;
     if (beside == nullptr || std::this_thread::get_id() == beside->caller) {
@@ -220,6 +298,7 @@ void CFtpConnection::OnCallingThread(const std::function<void()>& job) {
     }
     std::unique_lock lock(beside->mutex);
     beside->job = &job;
+    if (m_wake) m_wake();
     beside->handed.wait(lock, [beside] { return beside->job == nullptr; });
 }
 
@@ -233,8 +312,10 @@ int CFtpConnection::Run() {
     CURLcode result = CURLE_OK;
     const auto transfer = [&] {
         const int waitMs = !besideCaller && m_waitTick ? kTickedQueueWaitMs : kQueueWaitMs;
+        int callsAtOnce = 0;
         for (;;) {
             int running = 0;
+            const unsigned long stepsBefore = m_replies.steps;
             if (curl_multi_perform(queue, &running) != CURLM_OK) {
                 result = CURLE_FAILED_INIT;
                 return;
@@ -259,7 +340,22 @@ int CFtpConnection::Run() {
                 result = CURLE_ABORTED_BY_CALLBACK;
                 return;
             }
-            curl_multi_poll(queue, nullptr, 0, waitMs, nullptr);
+            // A call that moved the request on is followed by another at once: the library leaves
+            // some steps to its next call without a socket or timer to wake on (the connect of a
+            // data connection after a passive-mode reply that came in the same call), and takes
+            // only one of several replies that came together (over TLS they wait in its buffer,
+            // not on the socket).
+            if (m_replies.steps != stepsBefore && ++callsAtOnce < kCallsAtOnce) continue;
+            callsAtOnce = 0;
+            // While a data connection's TLS handshake is pending, the library watches only that
+            // connection, although the server goes on with it only after the next command, whose
+            // reply comes on the control connection: that one wakes the queue too, unless bytes
+            // wait on it that the library leaves for later.
+            const int control = ControlSocket();
+            curl_waitfd extra{control, CURL_WAIT_POLLIN, 0};
+            const bool watchControl =
+                control >= 0 && !WatchesForReading(queue, control) && !HasBytesWaiting(control);
+            curl_multi_poll(queue, watchControl ? &extra : nullptr, watchControl ? 1 : 0, waitMs, nullptr);
         }
     };
     if (!besideCaller) {
@@ -269,6 +365,7 @@ int CFtpConnection::Run() {
         std::thread worker([&] {
             transfer();
             beside.finished = true;
+            if (m_wake) m_wake();
         });
         const auto ready = [&] {
             const std::function<void()>* job = nullptr;
@@ -453,6 +550,7 @@ void CFtpConnection::DropConnection() {
     if (m_controlSocket >= 0) ::shutdown(m_controlSocket, SHUT_RDWR);
     m_controlSocket = -1;
     curl_multi_cleanup(static_cast<CURLM*>(m_multi));
+    m_sockets.clear();
     m_multi = curl_multi_init();
     if (m_multi == nullptr && m_curl != nullptr) {
         curl_easy_cleanup(Handle(m_curl));
@@ -467,6 +565,7 @@ void CFtpConnection::Close() {
     m_server.clear();
     m_port = 0;
     m_plain = false;
+    m_noMlst = false;
     m_currentDir = "/";
     m_atLogon = true;
 }
@@ -611,10 +710,25 @@ bool CFtpConnection::StartFileRequest(std::string_view name) {
 bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const BlockSource& source) {
     if (!StartFileRequest(name)) return false;
     CURL* curl = Handle(m_curl);
+    // The library's buffer is filled in one turn of the calling thread with as many whole blocks
+    // of the source (the size of its first) as it holds.
     const BlockSource onCaller = [&](char* buf, std::size_t size) {
         m_sourceStarted = true;
         std::size_t n = ABORT_TRANSFER;  // also when the source throws
-        OnCallingThread([&] { n = source(buf, size); });
+        OnCallingThread([&] {
+            n = 0;
+            std::size_t block = 0;
+            while (n < size && size - n >= block) {
+                const std::size_t more = source(buf + n, size - n);
+                if (more == ABORT_TRANSFER) {
+                    n = ABORT_TRANSFER;
+                    return;
+                }
+                if (more == 0) return;
+                n += std::min(more, size - n);
+                block = std::max(block, more);
+            }
+        });
         return n;
     };
     ReadContext context{&onCaller};
@@ -634,17 +748,27 @@ bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const Bloc
 bool CFtpConnection::Retrieve(std::string_view name, const BlockSink& sink) {
     if (!StartFileRequest(name)) return false;
     CURL* curl = Handle(m_curl);
+    // Beside the calling thread the bytes go over in larger blocks, the last once the file is in.
+    std::string pending;
     const BlockSink onCaller = [&](const char* data, std::size_t size) {
+        if (m_beside == nullptr) return sink(data, size);
+        pending.append(data, size);
+        if (pending.size() < kHandOverBytes) return true;
         bool goOn = false;
-        OnCallingThread([&] { goOn = sink(data, size); });
+        OnCallingThread([&] { goOn = sink(pending.data(), pending.size()); });
+        pending.clear();
         return goOn;
     };
     WriteContext context{&onCaller};
     curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBlock);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &context);
-    const bool ok = Perform();
+    bool ok = Perform();
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
+    if (ok && !pending.empty() && !sink(pending.data(), pending.size())) {
+        context.stopped = true;
+        ok = Fail(FTP_ERROR_EXTENDED, curl_easy_strerror(CURLE_WRITE_ERROR));
+    }
     if (!ok && context.stopped) m_failure.code = FTP_ERROR_CANCELLED;
     if (!ok) DropConnection();
     return ok;
@@ -669,6 +793,54 @@ bool CFtpConnection::GetFileFacts(std::string_view name, std::uint64_t& size, st
     size = static_cast<std::uint64_t>(length);
     if (changed > 0) time = static_cast<std::time_t>(changed);
     return true;
+}
+
+bool CFtpConnection::HoldsFile(std::string_view name, bool& held) {
+    held = false;
+    if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
+    const std::string path = m_currentDir + std::string(name);
+    for (;;) {
+        const bool machine = !m_noMlst;
+        // "*": the request goes on whatever the look-up's reply, which is read here. SIZE tells
+        // the size of a file only in binary mode (some servers refuse it with 550 otherwise).
+        // The request's address is the current folder, which the connection is in already:
+        // nothing but the look-up goes to the server.
+        ResetRequest();
+        const std::string url = FolderUrl();
+        curl_slist* commands =
+            machine ? curl_slist_append(nullptr, ("*MLST " + path).c_str())
+                    : curl_slist_append(curl_slist_append(nullptr, "TYPE I"), ("*SIZE " + path).c_str());
+        curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
+        curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, commands);
+        const bool ok = Perform();
+        curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, nullptr);
+        curl_slist_free_all(commands);
+        if (!ok) return false;
+        const std::vector<std::string>& lines = m_replies.lookUp;
+        const std::string reply = lines.empty() ? std::string() : lines.back();
+        // MLST answers with the entry's facts on a line of their own, which begins with a blank;
+        // a folder of the name is no file (storing the file there fails with the server's word).
+        std::string type;
+        for (const std::string& line : lines) {
+            if (type.empty()) type = TypeFact(line);
+        }
+        if (reply.starts_with('2') && (!machine || !type.empty())) {
+            held = !machine || (type != "dir" && type != "cdir" && type != "pdir");
+            return true;
+        }
+        // "Not there", unless the server says it may not look (then nothing is known).
+        if (reply.starts_with("550") && !SaysDenied(reply)) return true;
+        // A server that does not know MLST (500 to 504), or answers it without the entry's type,
+        // is asked with SIZE from now on.
+        const bool unknown = reply.size() >= 3 && reply.starts_with("50") && reply[2] >= '0' && reply[2] <= '4';
+        if (machine && (unknown || reply.starts_with('2'))) {
+            m_noMlst = true;
+            continue;
+        }
+        return Fail(FTP_ERROR_EXTENDED, std::string(name), reply);
+    }
 }
 
 }  // namespace kx

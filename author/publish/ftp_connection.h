@@ -51,6 +51,12 @@ struct FtpFailure {
 struct FtpReplies {
     std::string last;
     bool tlsTaken = false;
+    /// The lines of the reply to the last look-up of a name (MLST or SIZE) sent.
+    std::vector<std::string> lookUp;
+    bool inLookUp = false;  ///< the replies coming now answer that look-up
+    /// How many steps the transfer library reported (a reply, a command, bytes, a connect): a
+    /// count that grows while the request moves.
+    unsigned long steps = 0;
 };
 
 /// The codes of FtpFailure.
@@ -78,8 +84,11 @@ public:
     /// request at once with the cancelled failure.
     using WaitTick = std::function<bool()>;
     /// Waits on the calling thread while a request runs on a thread of its own: calls ready()
-    /// every few milliseconds and returns once it answers true.
+    /// every few milliseconds, and at once after each wake, and returns once it answers true.
     using Waiter = std::function<void(const std::function<bool()>& ready)>;
+    /// Makes the waiter call ready() again at once; called from the request's thread whenever
+    /// it hands a job over or ends.
+    using Wake = std::function<void()>;
 
     CFtpConnection();
     ~CFtpConnection();
@@ -140,6 +149,11 @@ public:
     /// The size of the file name of the current folder, and the time it was last changed (0 when
     /// the server does not tell it).
     bool GetFileFacts(std::string_view name, std::uint64_t& size, std::time_t& time);
+    /// Whether the current folder holds a file (not a folder) called name, asked with one round
+    /// trip: MLST, or SIZE from a server that does not know MLST. A reply that does not tell (a
+    /// refusal other than "not there", one that says the server may not look, a failed
+    /// request) fails: a name is never taken as free for it.
+    bool HoldsFile(std::string_view name, bool& held);
 
     [[nodiscard]] const FtpFailure& LastFailure() const { return m_failure; }
 
@@ -150,8 +164,12 @@ public:
     /// thread, which waits in it; the sources, sinks and the wait tick are still called on the
     /// calling thread, from inside ready(). Without one (empty), requests run on the calling
     /// thread.
-    void SetWaiter(Waiter waiter) { m_waiter = std::move(waiter); }
+    void SetWaiter(Waiter waiter, Wake wake = {}) {
+        m_waiter = std::move(waiter);
+        m_wake = std::move(wake);
+    }
     [[nodiscard]] const Waiter& GetWaiter() const { return m_waiter; }
+    [[nodiscard]] const Wake& GetWake() const { return m_wake; }
 
 private:
     /// "ftp://" + server, with the port given to Open.
@@ -177,6 +195,11 @@ private:
     [[nodiscard]] bool LostKeptConnection(int result) const;
     /// Calls job on the thread that made the request (at once when that is this one).
     void OnCallingThread(const std::function<void()>& job);
+    /// The socket of the control connection while one is open; -1 when none is known.
+    [[nodiscard]] int ControlSocket() const { return m_sockets.empty() ? -1 : m_sockets.front(); }
+    /// Notes a socket the library opened for a connection, or closed.
+    void NoteSocket(int socket, bool opened);
+    friend struct SocketNotes;
     /// A request without a transfer: logs on and learns the logon folder.
     bool LogOn();
     /// Reads the listing of the current folder sent for command into text.
@@ -209,6 +232,11 @@ private:
     FtpFailure m_failure;
     WaitTick m_waitTick;
     Waiter m_waiter;
+    Wake m_wake;
+    /// The sockets the library opened for connections (not those it accepted) and has not
+    /// closed, oldest first: the control connection's comes before its data connections'.
+    std::vector<int> m_sockets;
+    bool m_noMlst = false;  ///< the server does not know MLST
 };
 
 }  // namespace kx

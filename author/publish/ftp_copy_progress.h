@@ -2,10 +2,11 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string_view>
-#include <thread>
 
 namespace kx {
 
@@ -23,18 +24,48 @@ public:
     virtual void SetStatusText(std::string_view text) = 0;
     /// Handles waiting user input until at least ms milliseconds have passed since the call.
     virtual void PumpMessages(unsigned ms) = 0;
-    /// Handles user input until ready() answers true, asking it every few milliseconds (a
-    /// transfer running beside the window meanwhile).
+    /// Handles user input until ready() answers true, asking it every few milliseconds and at
+    /// once after each Wake (a transfer running beside the window meanwhile).
     virtual void WaitUntil(const std::function<bool()>& ready) {
         while (!ready()) {
             PumpMessages(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            m_wake.WaitFor(std::chrono::milliseconds(1));
         }
     }
+    /// Makes a running WaitUntil ask its ready() again at once; called from any thread.
+    virtual void Wake() { m_wake.Notify(); }
     /// True once the author pressed the cancel button.
     [[nodiscard]] virtual bool IsCancelled() const = 0;
     /// Closes the window and enables the parent window again.
     virtual void Destroy() = 0;
+
+private:
+    /// The wakes of a wait, one object's own (a copy starts without any).
+    class WakeSignal {
+    public:
+        WakeSignal() = default;
+        WakeSignal(const WakeSignal&) {}
+        WakeSignal& operator=(const WakeSignal&) { return *this; }
+        void Notify() {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_woken = true;
+            }
+            m_changed.notify_all();
+        }
+        /// Waits until notified or for at most bound.
+        void WaitFor(std::chrono::milliseconds bound) {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait_for(lock, bound, [this] { return m_woken; });
+            m_woken = false;
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable m_changed;
+        bool m_woken = false;
+    };
+    WakeSignal m_wake;
 };
 
 /// No window at all: nothing is shown and nothing is ever cancelled (headless runs).

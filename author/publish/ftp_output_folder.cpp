@@ -11,15 +11,6 @@
 #include "publish/ftp_texts.h"
 
 namespace kx {
-namespace {
-
-/// How often the window takes the author's input during a read, and for how long: a short
-/// turn now and then keeps it answering without slowing the read.
-constexpr auto kPumpInterval = std::chrono::milliseconds(20);
-constexpr unsigned kPumpMs = 1;
-
-}  // namespace
-
 CFtpOutputFolder::Waiting::Waiting(CFtpOutputFolder& folder)
     : FtpRequestsInWindow(folder.m_connection, folder.m_progress, [&folder] { return folder.GoOn(); }) {}
 
@@ -29,13 +20,8 @@ CFtpOutputFolder::Reading::Reading(CFtpOutputFolder& folder, std::string_view na
 }
 
 bool CFtpOutputFolder::GoOn() {
-    if (m_cancelled) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastPump >= kPumpInterval) {
-        m_lastPump = now;
-        m_progress.PumpMessages(kPumpMs);
-    }
-    m_cancelled = m_progress.IsCancelled();
+    // The window takes the author's input in the wait beside each request, which asks this.
+    if (!m_cancelled) m_cancelled = m_progress.IsCancelled();
     return !m_cancelled;
 }
 
@@ -47,20 +33,37 @@ std::optional<std::vector<std::string>> CFtpOutputFolder::FileNames() {
     return m_listing;
 }
 
-std::optional<std::vector<std::string>> CFtpOutputFolder::ListAgain() { return List(); }
+bool CFtpOutputFolder::EnterFolder(bool& gone) {
+    gone = false;
+    if (m_folder == "/" || m_connection.GetCurrentDirectory() == m_folder ||
+        m_connection.SetCurrentDirectory(m_folder, false)) {
+        return true;
+    }
+    // A folder the server says is not there holds nothing yet; any other failure leaves what it
+    // holds unknown.
+    const FtpFailure& failure = m_connection.LastFailure();
+    gone = failure.code == FTP_ERROR_EXTENDED && failure.reason.starts_with('5');
+    return gone;
+}
+
+std::optional<bool> CFtpOutputFolder::HoldsFile(std::string_view name) {
+    if (m_cancelled) return std::nullopt;
+    const Reading reading(*this, m_folder);  // the folder is what is looked at
+    bool gone = false;
+    if (!EnterFolder(gone)) return std::nullopt;
+    if (gone) return false;
+    bool held = false;
+    if (!m_connection.HoldsFile(name, held)) return std::nullopt;
+    return held;
+}
 
 std::optional<std::vector<std::string>> CFtpOutputFolder::List() {
     if (m_cancelled) return std::nullopt;
     const Reading reading(*this, m_folder);
     std::vector<std::string> names;
-    if (m_folder != "/" && m_connection.GetCurrentDirectory() != m_folder &&
-        !m_connection.SetCurrentDirectory(m_folder, false)) {
-        // A folder the server says is not there holds nothing yet; any other failure leaves
-        // what it holds unknown.
-        const FtpFailure& failure = m_connection.LastFailure();
-        if (failure.code == FTP_ERROR_EXTENDED && failure.reason.starts_with('5')) return names;
-        return std::nullopt;
-    }
+    bool gone = false;
+    if (!EnterFolder(gone)) return std::nullopt;
+    if (gone) return names;
     std::vector<FtpFindEntry> entries;
     if (!m_connection.FindFiles("*.*", entries)) return std::nullopt;
     for (FtpFindEntry& entry : entries) {

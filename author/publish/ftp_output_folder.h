@@ -1,7 +1,6 @@
 // The folder on the server an FTP save uploads into, as the names of the save's files are chosen.
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +29,9 @@ public:
 
     /// Lists the folder the first time; later calls give that listing again.
     std::optional<std::vector<std::string>> FileNames() override;
-    /// The names of the folder's files as the server lists them now; nothing when it cannot.
-    std::optional<std::vector<std::string>> ListAgain();
+    /// Whether the folder holds a file called name now, asked of the server for that name alone
+    /// (one round trip); nothing when the server cannot tell.
+    std::optional<bool> HoldsFile(std::string_view name);
     bool ReadFile(std::string_view name, const BlockSink& sink) override;
     bool HoldsBytesOf(std::string_view name, std::string_view source) override;
     FolderFileFacts Facts(std::string_view name) override;
@@ -53,8 +53,11 @@ private:
         Waiting m_waiting;
     };
 
-    /// Lets the window take the author's input now and then; false once the author cancelled.
+    /// False once the author cancelled.
     bool GoOn();
+    /// Makes the folder the connection's current one; false when it cannot, true with gone set
+    /// when the server says it is not there.
+    bool EnterFolder(bool& gone);
     /// The regular files of the folder read from the server.
     std::optional<std::vector<std::string>> List();
 
@@ -64,7 +67,6 @@ private:
     bool m_cancelled = false;
     bool m_listed = false;
     std::optional<std::vector<std::string>> m_listing;  ///< the first listing
-    std::chrono::steady_clock::time_point m_lastPump{};
 };
 
 }  // namespace kx

@@ -511,11 +511,43 @@ TEST(FtpSaveListings, APictureAnotherPageUsesIsNeverOverwrittenWhateverFormTheSe
     }
 }
 
+/// A server that refuses the machine listing and lists a folder it cannot open as empty (as
+/// vsftpd does for a drop folder of mode 0733) proves nothing by its listing: each name the save
+/// takes as free is asked about by itself (the server knows no MLST either: SIZE) before it is
+/// stored, and another page's picture of that name is never replaced, nor success reported.
+TEST(FtpSaveListings, AnEmptyListingFromAServerThatRefusedTheMachineListingIsNeverBelieved) {
+    const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                      ("kx_ftp_unlistable_" + std::to_string(::getpid()) + ".log");
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(true, false, {"no-mlst", "list=empty", "log=" + log.string()}));
+    const std::string earlier = "GIF89a the earlier material's picture";
+    for (const bool single : {true, false}) {
+        SCOPED_TRACE(single ? "single save" : "batch");
+        std::filesystem::remove_all(server.Home() / "dir");
+        std::filesystem::remove(log);
+        PlantEarlierPage(server, earlier);
+
+        OwnServerMaterial m(server, 5);
+        m.command.SetAsksAboutOtherPages(single);
+        m.SaveWithFigure(m.MakeGif("b/pic.gif", 2, 3), "second.htm");
+
+        EXPECT_EQ(server.Read("dir/pic.gif"), earlier);
+        const std::string& told = m.LastMessage().first;
+        EXPECT_TRUE(told.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\npic.gif\n")) << told;
+        EXPECT_NE(told.find(FtpNameTakenMeanwhileText()), std::string::npos) << told;
+        std::ifstream in(log);
+        std::string commands((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(commands.find("SIZE\n"), std::string::npos) << commands;
+    }
+    std::filesystem::remove(log);
+}
+
 /// Two programs save two materials, each with its picture pic.gif, into one empty folder of a
 /// server that answers each STOR only after two seconds, the second a second after the first:
 /// both find pic.gif free. Whichever program reports success, its page shows its own picture
 /// on the server; the other tells which file it could not save, and neither reports success over
-/// a picture the other replaced.
+/// a picture the other replaced. Neither waits for a reply it already had: each ends soon after
+/// its last reply came, long before the server closes a connection left idle.
 TEST(FtpSaveAtOnce, TwoProgramsSavingIntoOneFolderNeverReportSuccessOverALostPicture) {
     FtpTestServer server;
     ASSERT_TRUE(server.Start(false, false, {"slow-stor=2"}));
@@ -533,12 +565,15 @@ TEST(FtpSaveAtOnce, TwoProgramsSavingIntoOneFolderNeverReportSuccessOverALostPic
         alarm(120);  // a save that waits for ever ends too
         ::close(report[0]);
         char outcome = 'X';
+        const auto start = std::chrono::steady_clock::now();
         {
             PatientMaterial first(server);
             first.SaveWithFigure(first.MakeGif("a/pic.gif", 1, 1), "mata.htm");
             outcome = outcomeOf(first);
         }
+        const auto took = std::chrono::steady_clock::now() - start;
         static_cast<void>(::write(report[1], &outcome, 1));
+        static_cast<void>(::write(report[1], &took, sizeof took));
         _exit(0);
     }
     ::close(report[1]);
@@ -546,11 +581,19 @@ TEST(FtpSaveAtOnce, TwoProgramsSavingIntoOneFolderNeverReportSuccessOverALostPic
     PatientMaterial second(server);
     const std::string secondPicture = second.MakeGif("b/pic.gif", 2, 3);
     const std::string firstPicture = ReadLocal(second.MakeGif("a/pic.gif", 1, 1));  // the first one's bytes
+    const auto secondStart = std::chrono::steady_clock::now();
     second.SaveWithFigure(secondPicture, "matb.htm");
+    const auto secondTook = std::chrono::steady_clock::now() - secondStart;
     char firstOutcome = 'X';
+    std::chrono::steady_clock::duration firstTook{};
     EXPECT_EQ(::read(report[0], &firstOutcome, 1), 1);
+    EXPECT_EQ(::read(report[0], &firstTook, sizeof firstTook), static_cast<ssize_t>(sizeof firstTook));
     ::close(report[0]);
     AwaitOrKill(child, 10000);
+    // A few slow STORs each, and their reads: far less than the server's patience with an idle
+    // connection (half a minute), which a program waiting for nothing would have met.
+    EXPECT_LT(firstTook, std::chrono::seconds(20));
+    EXPECT_LT(secondTook, std::chrono::seconds(20));
 
     const char secondOutcome = outcomeOf(second);
     SCOPED_TRACE(std::string("first ") + firstOutcome + ", second " + secondOutcome + "\n" + server.Listing());

@@ -22,8 +22,15 @@ bool Holds(const std::vector<std::string>& names, std::string_view name) {
 
 const std::string& FtpNameTakenMeanwhileText() {
     static const std::string text =
-        Cp932Literal(u8"保存している間に、別のプログラムがこの名前のファイルをフォルダに保存しました。"
+        Cp932Literal(u8"フォルダの一覧に無かったこの名前のファイルがサーバーにあります"
+                     u8" (保存している間に別のプログラムが保存したか、サーバーが一覧に示しませんでした)。"
                      u8"そのファイルは上書きしていません。");
+    return text;
+}
+
+const std::string& FtpNameNotCheckedText() {
+    static const std::string text =
+        Cp932Literal(u8"サーバーのフォルダにこの名前のファイルがあるかどうか確かめられません。保存していません。");
     return text;
 }
 
@@ -37,12 +44,14 @@ const std::string& FtpFileReplacedMeanwhileText() {
 bool CFtpStoreGuard::MayStore(std::string_view localPath, std::string_view name, std::string& reason) {
     reason.clear();
     if (Holds(m_held, name)) return true;
-    const std::optional<std::vector<std::string>> now = m_folder.ListAgain();
-    if (!now) {
-        reason = FtpListingFailedText();
+    // The name alone is asked about: a listing proves nothing where the server lists a folder
+    // it cannot open as empty, and costs the whole folder where it can.
+    const std::optional<bool> taken = m_folder.HoldsFile(name);
+    if (!taken) {
+        reason = m_folder.Cancelled() ? std::string() : FtpNameNotCheckedText();
         return false;
     }
-    if (Holds(*now, name) && !m_folder.HoldsBytesOf(name, localPath)) {
+    if (*taken && !m_folder.HoldsBytesOf(name, localPath)) {
         reason = m_folder.Cancelled() ? std::string() : FtpNameTakenMeanwhileText();
         return false;
     }

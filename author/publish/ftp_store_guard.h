@@ -11,10 +11,12 @@
 namespace kx {
 
 /// Guards the names an FTP save stores in its folder. A server has no exclusive create: a name
-/// the folder did not hold when the save chose its names is looked up afresh just before it is
-/// stored, and must still be free; after the upload, each file the page shows must still hold
-/// the bytes that were sent. Either check that finds another program's file, or cannot read the folder, stops
-/// the save from reporting success. Made by the save over its upload folder (not owned).
+/// the folder's listing did not show when the save chose its names is asked about by itself
+/// just before it is stored, and must still be free (a listing may leave names out: a server
+/// that refuses the machine listing may list a folder it cannot open as empty); after the
+/// upload, each file the page shows must still hold the bytes that were sent. Either check that
+/// finds another program's file, or cannot tell, stops the save from reporting success. Made by
+/// the save over its upload folder (not owned).
 class CFtpStoreGuard {
 public:
     /// held: the names of the folder's files when the save chose its names.
@@ -22,9 +24,9 @@ public:
         : m_folder(folder), m_held(std::move(held)) {}
 
     /// True when the file at localPath (CP932 path text) may be stored as name now: the folder
-    /// held that name already (the save chose to replace it), or the folder, listed again, still
-    /// lacks it, or the file that took the name meanwhile holds the very bytes (a support file
-    /// of every page). False with the reason for the author otherwise.
+    /// held that name already (the save chose to replace it), or the server says the folder
+    /// lacks it, or the file of that name holds the very bytes (a support file of every page).
+    /// False with the reason for the author otherwise.
     bool MayStore(std::string_view localPath, std::string_view name, std::string& reason);
     /// The entries (as in the list of files that were not uploaded) of the files of localPaths,
     /// each stored under its file name, that no longer hold their bytes on the server, or whose
@@ -36,9 +38,12 @@ private:
     std::vector<std::string> m_held;
 };
 
-/// Why a new name was not stored: another program stored a file of that name in the folder
-/// while the save ran (our own words).
+/// Why a new name was not stored: the folder holds a file of that name that its listing did not
+/// show (our own words).
 [[nodiscard]] const std::string& FtpNameTakenMeanwhileText();
+/// Why a new name was not stored: the server could not tell whether the folder holds it (our
+/// own words).
+[[nodiscard]] const std::string& FtpNameNotCheckedText();
 /// Why a stored file fails the check after the upload (our own words).
 [[nodiscard]] const std::string& FtpFileReplacedMeanwhileText();
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A throw-away FTP server on 127.0.0.1 for the transfer tests.
 
-Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-nlst] [list=FORM] [mlsd=plain] [slow-stor=SECONDS]
+Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-mlst] [no-nlst] [list=FORM] [mlsd=plain] [slow-stor=SECONDS]
                           [log=FILE] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
                           [refuse-store=NAME] [no-quit] [idle=SECONDS] [mute=COMMAND] [stall-list=NAME]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
@@ -20,7 +20,10 @@ With "no-nlst" the server refuses the name listing (NLST). With "list=no-group" 
 (LIST) leaves out the group column, as some servers do ("-rw-r--r-- 1 ftp 3447 Dec 14 22:00
 pic.jpg"); with "list=unknown" its lines are of a form no client knows ("pic.jpg 3447 bytes").
 With "mlsd=plain" the machine listing (MLSD) is answered with the lines of the plain listing, as a
-server that lies about it.
+server that lies about it. With "list=empty" the plain listing (LIST) of every folder is sent empty
+with a 226, as a server does for a folder it cannot open (vsftpd for one without read rights);
+with "no-mlst" the server refuses MLST, as servers without the machine listing do. "no-mlsd
+no-mlst list=empty" is a server that refuses MLSD and lists a folder it cannot open as empty.
 With "slow-stor=SECONDS" each STOR is answered only after that many seconds, the file made then.
 With "log=FILE" the server appends the name of each command it is sent to FILE, one a line.
 With "mute=COMMAND" (such as USER or AUTH) the server never answers that command, as a server that
@@ -45,6 +48,8 @@ class Cp932FS(AbstractedFS):
     mlsd_form = None
 
     def format_list(self, basedir, listing, ignore_err=True):
+        if self.list_form == "empty":
+            return
         for line in super().format_list(basedir, listing, ignore_err):
             text = line.decode("utf8", "replace")
             if self.list_form == "no-group":
@@ -212,6 +217,8 @@ def main():
     refused_commands = {"MLSD"} if "no-mlsd" in options else set()
     if "no-nlst" in options:
         refused_commands.add("NLST")
+    if "no-mlst" in options:
+        refused_commands.add("MLST")
     if refused_commands:
         handler.proto_cmds = {k: v for k, v in handler.proto_cmds.items() if k not in refused_commands}
     handler.banner = "kx test server"

@@ -297,14 +297,50 @@ TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
                                               "RETR KXAuthorIE31004.asp 226"}));
         EXPECT_LT(PeakMemoryKb() - memoryBefore, 4 * 1024);
         // The work against the same save into the empty folder: about as many data connections,
-        // where the old reading opened one for each page of the folder. The clock of a shared
-        // machine only bounds it loosely.
+        // where the old reading opened one for each page of the folder, and the time of the own
+        // page's bytes on top (the clock of a shared machine bounds it with a margin).
         EXPECT_LE(2 * DataConnections(commands), 3 * emptyConnections);
-        EXPECT_LT(republish, 3 * intoEmpty + 5.0) << "into an empty folder: " << intoEmpty << " s";
+        EXPECT_LT(republish, 1.5 * intoEmpty + 1.0) << "into an empty folder: " << intoEmpty << " s";
         EXPECT_TRUE(again.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());
         EXPECT_EQ(again.ftpDialogs.progress.events, (Lines{"Create", "Destroy"}));
         EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
     }
+}
+
+/// A first save of a material with ten small pictures into an empty folder costs what its
+/// round trips and bytes cost: no step waits for a bound of its own (the connect of a data
+/// connection, a reply that came with another, a reply on the control connection while a data
+/// connection's handshake waits, a block handed to the window), and each new name is asked
+/// about by itself instead of by listing the folder again. The bound is a generous cost for a
+/// data connection on a loaded machine, far below the second each cost while steps waited.
+TEST(FtpOverTls, TenPicturesGoUpAtTheCostOfTheirRoundTrips) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    std::filesystem::create_directories(server.Home() / "dir");
+    server.GiveHomeToUser();
+    ServerMaterial m(server);
+    for (int i = 1; i < 10; ++i) m.AddImage(2, m.MakeGif("a/pic" + std::to_string(i) + ".gif", i, 1));
+    const std::size_t before = server.Commands().size();
+    const auto start = std::chrono::steady_clock::now();
+    m.SaveWithFigure(m.MakeGif("a/pic10.gif", 10, 1), "mata.htm");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    for (int i = 1; i <= 10; ++i) EXPECT_FALSE(server.Read("dir/pic" + std::to_string(i) + ".gif").empty()) << i;
+
+    const Lines commands = CommandsSince(server, before);
+    SCOPED_TRACE(::testing::PrintToString(commands));
+    const auto count = [&](const char* name) {
+        return std::count_if(commands.begin(), commands.end(), [&](const std::string& c) { return c.starts_with(name); });
+    };
+    // The folder is listed once, when the save chooses its names; each new name is then asked
+    // about alone.
+    EXPECT_EQ(count("MLSD") + count("LIST") + count("NLST"), 1);
+    EXPECT_EQ(count("STOR "), 12);  // the page, the pictures, the support file
+    EXPECT_EQ(count("MLST "), 12);
+    const std::size_t connections = DataConnections(commands);
+    EXPECT_LT(took, std::chrono::milliseconds(150) * static_cast<long>(connections))
+        << connections << " data connections, " << commands.size() << " commands";
 }
 
 /// Five materials kept in one folder of the server whose pictures share one name, published by

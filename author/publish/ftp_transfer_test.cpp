@@ -408,6 +408,45 @@ TEST(FtpFind, AServerWithoutMachineListingIsReadFromItsPlainListing) {
     EXPECT_EQ(entries, (std::vector<FtpFindEntry>{{"media", true}, {ToCp932(U8(u8"教材 表.htm")), false}}));
 }
 
+/// A name is asked about by itself: MLST, or SIZE (in binary mode) from a server that knows no
+/// MLST or answers it without the entry's type. A file is held; a name not there, or a folder of
+/// the name, is not; in the logon folder and in a folder below it, with a Japanese name too.
+TEST(FtpFind, ANameIsAskedAboutByItselfWhateverTheServerKnows) {
+    const std::vector<std::vector<std::string>> servers = {{}, {"no-mlst"}, {"mlsd=plain"}};
+    for (const auto& options : servers) {
+        SCOPED_TRACE(::testing::PrintToString(options));
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, false, options));
+        for (const char* folder : {"", "site/"}) {
+            std::filesystem::create_directories(server.Home() / folder / "media");
+            std::ofstream(server.Home() / folder / "pic.gif") << "GIF";
+            std::ofstream(server.Home() / folder / U8(u8"教材 表.htm")) << "p";
+        }
+        CFtpClient client;
+        FtpConnectOptions connect;
+        connect.port = server.Port();
+        connect.plainLogonGate = std::make_shared<testing::AllowPlainLogon>();
+        client.SetConnectOptions(connect);
+        std::unique_ptr<CFtpConnection> connection;
+        std::string error;
+        ASSERT_TRUE(client.Connect(connection, "ftp://127.0.0.1/", FtpTestServer::USER, FtpTestServer::PASSWORD, error));
+        for (const bool below : {false, true}) {
+            if (below) {
+                ASSERT_TRUE(connection->SetCurrentDirectory("site", false));
+            }
+            const std::pair<std::string, bool> names[] = {
+                {"pic.gif", true}, {ToCp932(U8(u8"教材 表.htm")), true}, {"none.gif", false}, {"media", false}};
+            for (const auto& [name, file] : names) {
+                SCOPED_TRACE(name + (below ? " in site/" : " in the logon folder"));
+                bool held = !file;
+                ASSERT_TRUE(connection->HoldsFile(name, held)) << connection->LastFailure().reason;
+                EXPECT_EQ(held, file);
+            }
+        }
+        CFtpClient::Disconnect(connection);
+    }
+}
+
 TEST(FtpTls, AServerOfferingTlsIsLoggedOnToOnlyThroughItAndItsCertificateIsChecked) {
     FtpTestServer server;
     ASSERT_TRUE(server.Start(false, true));  // explicit FTPS only

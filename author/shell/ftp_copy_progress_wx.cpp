@@ -119,6 +119,11 @@ void WxFtpCopyProgress::WaitUntil(const std::function<bool()>& ready) {
     CommandWait(WaitLets::ProgramWork, m_dialog.get()).Until(ready);
 }
 
+void WxFtpCopyProgress::Wake() {
+    // The event loop's wait ends at once, and the wait looks at the request again.
+    wxWakeUpIdle();
+}
+
 bool WxFtpCopyProgress::IsCancelled() const { return m_bCancelled || (m_dialog && m_dialog->m_bCancelled); }
 
 void WxFtpCopyProgress::Destroy() {

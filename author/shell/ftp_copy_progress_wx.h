@@ -24,9 +24,10 @@ class wxStaticText;
 namespace kx {
 
 /// "FTP へファイルのコピー中...": the file being copied with the remaining time, a progress bar,
-/// a running animation and a cancel button that only notes the wish (the upload reads it after
-/// each block). Modeless; made by WxFtpCopyProgress. Another FTP command waits in it under a
-/// caption of its own.
+/// a running animation and a cancel button that only notes the wish: the request waiting beside
+/// the window reads it each time the wait looks at the request (every few milliseconds, bytes
+/// coming or not, and at each block), and ends at once. Modeless; made by WxFtpCopyProgress.
+/// Another FTP command waits in it under a caption of its own.
 class CFtpCopyProgressDialog : public wxDialog {
 public:
     static constexpr int IDC_ANIMATION = 1279;
@@ -82,6 +83,7 @@ public:
     void SetStatusText(std::string_view text) override;
     void PumpMessages(unsigned ms) override;
     void WaitUntil(const std::function<bool()>& ready) override;
+    void Wake() override;
     [[nodiscard]] bool IsCancelled() const override;
     void Destroy() override;
 

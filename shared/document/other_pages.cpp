@@ -1,6 +1,7 @@
 #include "document/other_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -54,17 +55,21 @@ public:
         std::sort(m_forms.begin(), m_forms.end());
         const auto sameForm = [](const Form& a, const Form& b) { return a.first == b.first; };
         m_forms.erase(std::unique(m_forms.begin(), m_forms.end(), sameForm), m_forms.end());
+        for (const Form& form : m_forms) m_starts[static_cast<unsigned char>(form.first.front())] = true;
     }
 
     void Feed(std::string_view bytes) {
         if (m_forms.empty()) return;
+        const std::size_t kept = m_text.size();
+        m_text.resize(kept + bytes.size());
+        char* out = m_text.data() + kept;
         for (const char c : bytes) {
             if (m_trail) {
                 m_trail = false;
-                m_text += c;
+                *out++ = c;
             } else {
                 m_trail = IsCp932LeadByte(static_cast<unsigned char>(c));
-                m_text += (!m_trail && c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+                *out++ = (!m_trail && c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
             }
         }
         Scan(false);
@@ -91,6 +96,7 @@ private:
         const std::size_t limit = atEnd ? size : (size > reach ? size - reach : 0);
         std::size_t at = std::max<std::size_t>(m_next, m_dropped == 0 ? 0 : 1);
         for (; at < limit; ++at) {
+            if (!m_starts[static_cast<unsigned char>(m_text[at])]) continue;  // no name starts so
             if ((m_dropped == 0 && at == 0) || OpensName(m_text[at - 1])) MatchAt(at, atEnd);
         }
         m_next = std::max(m_next, at);
@@ -124,6 +130,7 @@ private:
     }
 
     std::vector<Form> m_forms;  ///< sorted, lowered
+    std::array<bool, 256> m_starts{};  ///< the first bytes of the forms
     std::size_t m_longest = 0;
     std::string m_text;         ///< lowered; the bytes a name may still start in or span
     std::size_t m_next = 0;     ///< where in m_text the next name may start
