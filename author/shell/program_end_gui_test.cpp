@@ -9,8 +9,10 @@
 
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 #include <csignal>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -243,6 +245,79 @@ void EndsWhenAsked(const EndCase& c) {
     EXPECT_NE(Contents(document), before) << "上書き保存 did not write the author's file";
     EXPECT_TRUE(RecoveryCopies(run).empty()) << "the copy stayed after it was saved";
     EXPECT_EQ(LeftBeside(document), std::vector<std::string>());
+}
+
+/// Answers the questions of the start in turn (the last answer for any after them), noting them.
+class Answers : public wxModalDialogHook {
+public:
+    explicit Answers(std::vector<int> answers) : answers_(std::move(answers)) { Register(); }
+    ~Answers() override { Unregister(); }
+    std::vector<std::string> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        messages.push_back(box != nullptr ? box->GetMessage().utf8_string() : "(dialog)");
+        const int answer = answers_[std::min(messages.size(), answers_.size()) - 1];
+        return answer;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<int> answers_;
+};
+
+TEST(ProgramEnd, TwoProgramsEndingAtOnceKeepACopyEachAndTheNextStartOffersBoth) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "a.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    const std::string before = Contents(document);
+    std::vector<pid_t> children;
+    std::vector<fs::path> readies, outputs;
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i);
+        readies.push_back(run.root.Path() / ("ready" + n));
+        outputs.push_back(run.root.Path() / ("output" + n + ".txt"));
+        children.push_back(testing::StartCaseInNewProcess(
+            "ProgramEndCase.DISABLED_RunsUntilAskedToEnd",
+            {{"KX_END_STATE", "document"},
+             {"KX_END_READY", readies.back().string()},
+             {"KX_END_ITEMS", (run.root.Path() / ("items" + n)).string()},
+             {"KX_END_PROGRAM", run.program.string()},
+             {"KX_END_DOCUMENT", document.string()}},
+            outputs.back()));
+        ASSERT_GT(children.back(), 0);
+    }
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         !(fs::exists(readies[0]) && fs::exists(readies[1])) && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const bool ready = fs::exists(readies[0]) && fs::exists(readies[1]);
+    // At once, as a log-out ends every program of the session.
+    for (const pid_t child : children) {
+        if (ready) ::kill(child, SIGTERM);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const testing::CaseRun end = testing::WaitForCase(children[i], std::chrono::seconds(30), outputs[i]);
+        ASSERT_TRUE(ready) << end.output;
+        ASSERT_TRUE(end.ended) << end.output;
+        EXPECT_EQ(end.exitCode, 0) << end.output;
+    }
+    EXPECT_EQ(Contents(document), before);
+    ASSERT_EQ(RecoveryCopies(run).size(), 2U) << "one program's copy took the other's place";
+
+    // The next start asks about both: the first given up, the second kept for later.
+    Answers answers({wxID_NO, wxID_CANCEL});
+    bool modified = true;
+    run.Start({}, [&](ObservedApp& app) { modified = app.GetDocument()->IsModified(); });
+    ASSERT_EQ(answers.messages.size(), 2U);
+    EXPECT_NE(answers.messages[0].find(reinterpret_cast<const char*>(u8"2 個のうち 1 個目")), std::string::npos)
+        << answers.messages[0];
+    EXPECT_NE(answers.messages[1].find(reinterpret_cast<const char*>(u8"2 個のうち 2 個目")), std::string::npos)
+        << answers.messages[1];
+    EXPECT_FALSE(modified) << "a copy was opened";
+    EXPECT_EQ(RecoveryCopies(run).size(), 1U);
 }
 
 TEST(ProgramEnd, AtTheMainWindowAChangedMaterialIsKeptAsARecoveryCopy) { EndsWhenAsked({"document", 0, true, true}); }
