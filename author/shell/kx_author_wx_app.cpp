@@ -353,7 +353,8 @@ void KXAuthorWxApp::OfferRecoveryCopies() {
 
 void KXAuthorWxApp::OnMaterialModified(bool modified) {
     if (modified) {
-        if (m_logoutHold && m_app) m_logoutHold->Hold(ToUtf8(MaterialName(*m_doc, *m_app)));
+        // The material's name as the desktop's log-out question shows it: its file's or title.
+        if (m_logoutHold) m_logoutHold->Hold(ToUtf8(m_doc->GetTitle()));
         return;
     }
     if (m_logoutHold) m_logoutHold->Release();
