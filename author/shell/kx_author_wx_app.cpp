@@ -19,6 +19,7 @@
 #include "forms/control_select_dlg.h"
 #include "pagegen/program_folder.h"
 #include "path/path_codec.h"
+#include "docfile/save_under_way.h"
 #include "publish/batch_save.h"
 #include "publish/ftp_save.h"
 #include "questions/new_doc_wizard_dlg.h"
@@ -33,6 +34,7 @@
 #include "shell/handled_commands.h"
 #include "shell/keyring_prompt_wait_wx.h"
 #include "shell/quiet_document_host.h"
+#include "shell/recovery_offer_wx.h"
 #include "shell/sane_scanner.h"
 #include "shell/scorm_dialogs_wx.h"
 #include "shell/splash_window.h"
@@ -56,6 +58,20 @@ void TellOnErrorOutput(const wxString& text) {
 
 /// Whether a signal asked the program to end: nothing it tells may wait for the author then.
 bool g_endingOnSignal = false;
+
+/// The material's name as the author knows it (CP932): a database material's title (its path
+/// names a page file of the database folder), else its file, else its title.
+std::string MaterialName(const CKXAuthorDoc& doc, const CKXAuthorApp& app) {
+    if (app.m_bDbMaterial != 0 || doc.GetPathName().empty()) return doc.GetTitle();
+    return doc.GetPathName();
+}
+
+/// The line of the error output that says where a changed material was kept.
+wxString KeptText(const std::string& name, const std::filesystem::path& copy) {
+    return WxLiteral(u8"終了を求められたため、変更された教材「") + ToWx(name) +
+           WxLiteral(u8"」を回復用のコピーとして ") + wxString::FromUTF8(copy.string()) +
+           WxLiteral(u8" に残して終了します。次に起動したときに開くことができます。");
+}
 
 }  // namespace
 
@@ -182,6 +198,15 @@ bool KXAuthorWxApp::InitInstance() {
     m_doc->SetOutputDialogs(&m_outputDialogs);
     m_dbDialogs = std::make_unique<WxDbMaterialDialogs>(*m_app);
     m_doc->SetDbMaterialDialogs(m_dbDialogs.get());
+    m_logoutHold = std::make_unique<LogoutHold>(std::string(kProgram));
+    // Every change of the material, and every save, ends in the idle time that follows it.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        const bool modified = m_doc && m_doc->IsModified();
+        if (modified == m_bMaterialModified) return;
+        m_bMaterialModified = modified;
+        OnMaterialModified(modified);
+    });
     BindDocumentCommands(*this, *m_doc);
     TraceStartup("startup settings");
     BindDbSettingsCommands(*this, *m_app, *m_secrets);
@@ -235,6 +260,7 @@ bool KXAuthorWxApp::InitInstance() {
                             AppTitle(), wxOK | wxICON_EXCLAMATION);
         box.ShowModal();
     }
+    OfferRecoveryCopies();
 
     TraceStartup("before controls");
     m_app->LoadEnabledControls();
@@ -251,14 +277,9 @@ bool KXAuthorWxApp::InitInstance() {
 
 void KXAuthorWxApp::EndWhenTheSessionAsks() {
     EndOnSignal::Steps steps;
-    // A changed material is never saved over the author's file unasked: it stays unsaved, and
-    // the error output says so.
-    steps.tell = [this] {
-        if (!m_doc || !m_doc->IsModified()) return;
-        const std::string& name = m_doc->GetPathName().empty() ? m_doc->GetTitle() : m_doc->GetPathName();
-        TellOnErrorOutput(WxLiteral(u8"終了を求められたため、変更された教材「") + ToWx(name) +
-                          WxLiteral(u8"」を保存せずに終了します。"));
-    };
+    // A changed material is never saved over the author's file unasked: it is kept as a
+    // recovery copy, which the next start offers, and the error output says so.
+    steps.tell = [this] { KeepChangedMaterial(); };
     steps.close = [this] {
         g_endingOnSignal = true;
         if (m_frame) m_frame->Close(true);
@@ -277,10 +298,68 @@ void KXAuthorWxApp::EndWhenTheSessionAsks() {
     std::filesystem::path temp = preview.empty() ? std::filesystem::path() : NativePath(preview).parent_path();
     steps.lastResort = [temp = std::move(temp)] {
         TellOnErrorOutput(WxLiteral(u8"終了の処理が時間内に終わらなかったため、そのまま終了します。"));
+        // A save whose bytes are all written but that could not end (a flush to a slow disk):
+        // its bytes become the recovery copy, and its temporary file beside the author's goes.
+        // The author's file is the old one, whole.
+        if (const std::optional<SaveBytes> save = SaveUnderWay::Written()) {
+            const std::string name = CKXAuthorApp::GetFileName(save->targetText, false);
+            const RecoveryOrigin origin{save->targetText, name, save->targetText};
+            if (const auto copy = WriteRecoveryCopyOfFile(save->temporary, origin)) {
+                std::error_code ec;
+                std::filesystem::remove(save->temporary, ec);
+                TellOnErrorOutput(KeptText(save->targetText, *copy));
+            }
+        }
         std::error_code ec;
         if (!temp.empty()) std::filesystem::remove_all(temp, ec);
     };
     m_endOnSignal = std::make_unique<EndOnSignal>(std::move(steps), kEndBound);
+}
+
+void KXAuthorWxApp::KeepChangedMaterial() {
+    if (!m_doc || !m_app || !m_doc->IsModified()) return;
+    const std::string name = MaterialName(*m_doc, *m_app);
+    // A database material belongs to no file of the author's: its copy opens as a new material.
+    const std::string original = m_app->m_bDbMaterial != 0 ? std::string() : m_doc->GetPathName();
+    std::optional<std::filesystem::path> copy;
+    try {
+        copy = WriteRecoveryCopy(MaterialSnapshot(*m_doc), {original, m_doc->GetTitle(), {}});
+    } catch (const std::exception&) {
+        copy.reset();
+    }
+    if (!copy) {
+        TellOnErrorOutput(WxLiteral(u8"終了を求められたため、変更された教材「") + ToWx(name) +
+                          WxLiteral(u8"」を保存せずに終了します。回復用のコピーも残せませんでした。"));
+        return;
+    }
+    // The copy the material came from gave way to the new one.
+    if (m_recoveryCopy) m_recoveryCopy->Remove();
+    m_recoveryCopy.reset();
+    TellOnErrorOutput(KeptText(name, *copy));
+}
+
+void KXAuthorWxApp::OfferRecoveryCopies() {
+    std::optional<HeldRecoveryCopy> chosen = AskAboutRecoveryCopies(m_frame.get());
+    if (!chosen) return;
+    CMainFrame* frame = MainFrame();
+    if (frame == nullptr || !m_doc->SaveModified()) return;
+    m_doc->SetModifiedFlag(false);
+    const bool opened = OpenRecoveryCopy(*m_doc, chosen->Copy());
+    frame->OnInitialUpdate();
+    frame->UpdateTitle(false);
+    // A copy that could not be read stays, for the author to decide at the next start.
+    if (opened) m_recoveryCopy = std::move(chosen);
+}
+
+void KXAuthorWxApp::OnMaterialModified(bool modified) {
+    if (modified) {
+        // The material's name as the desktop's log-out question shows it: its file's or title.
+        if (m_logoutHold) m_logoutHold->Hold(ToUtf8(m_doc->GetTitle()));
+        return;
+    }
+    if (m_logoutHold) m_logoutHold->Release();
+    if (m_recoveryCopy) m_recoveryCopy->Remove();
+    m_recoveryCopy.reset();
 }
 
 int KXAuthorWxApp::OnRun() {
@@ -293,6 +372,11 @@ int KXAuthorWxApp::FilterEvent(wxEvent& event) {
 }
 
 int KXAuthorWxApp::OnExit() {
+    // A material from a recovery copy that was saved, or given up at the question of the close,
+    // just before the end. After a signal, the copy the end wrote took its place (or, when none
+    // could be written, it stays).
+    if (m_recoveryCopy && !g_endingOnSignal) m_recoveryCopy->Remove();
+    m_recoveryCopy.reset();
     if (m_app) m_app->ExitInstance();
     // The settings that wait for another program's store are stored or named, in a bounded wait;
     // after a signal no window waits for the author.

@@ -7,6 +7,7 @@
 #include <wx/weakref.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,14 @@
 #include "gui/tooltip_guard.h"
 #include "gui/wheel_past_controls.h"
 #include "document/kx_author_doc.h"
+#include "docfile/recovery_copies.h"
 #include "pagegen/template_page_output.h"
 #include "profile/profile.h"
 #include "secret/secret_store.h"
 #include "shell/command_line.h"
 #include "shell/db_material_dialogs_wx.h"
 #include "shell/ftp_save_dialogs_wx.h"
+#include "shell/logout_hold.h"
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/parts_file_dialogs_wx.h"
@@ -78,6 +81,15 @@ private:
     /// From here on the session's request to end (SIGTERM, SIGINT) ends the program within a
     /// few seconds without a question, keeping its settings and removing its temporary files.
     void EndWhenTheSessionAsks();
+    /// At an end asked for from outside: a changed material is kept as a recovery copy (never
+    /// over the author's file), told on the error output. On the user-interface thread.
+    void KeepChangedMaterial();
+    /// The recovery copies of earlier ends offered to the author; the one chosen is opened.
+    void OfferRecoveryCopies();
+    /// The document became modified or unmodified (seen at the idle time after): the desktop's
+    /// log-out is held or released, and a recovery copy the material came from goes once it is
+    /// saved or given up.
+    void OnMaterialModified(bool modified);
     bool ProcessShellCommand(const CommandLineInfo& info);
     /// Shows the main window maximised or minimised as it was closed last.
     void RestoreWindowPlacement();
@@ -142,6 +154,12 @@ private:
     unsigned m_nBatchPauseMs = 500;
     wxWeakRef<CMainFrame> m_frame;
     CommandLineInfo m_commandLine;
+    /// The recovery copy the open material came from, held until it is saved or given up.
+    std::optional<HeldRecoveryCopy> m_recoveryCopy;
+    /// The desktop's log-out, held while the material is changed.
+    std::unique_ptr<LogoutHold> m_logoutHold;
+    /// Whether the material was changed at the last idle time.
+    bool m_bMaterialModified = false;
     /// An embedded or automated start: no window, and the program ends at once.
     bool m_bRunWithoutWindow = false;
 

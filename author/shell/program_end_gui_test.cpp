@@ -1,14 +1,18 @@
 // The program asked to end from outside (the session's SIGTERM at log-out) while the author has
-// a changed material open, while a dialog is open, while a command waits, and while a step hangs:
-// each time the program is gone within seconds, without a question, with its window's place kept,
-// its temporary folder removed and the author's file as it was. Each case runs the program in a
-// process of its own and sends it the signal from the test.
+// a changed material open, while a dialog is open, while a command waits, while a save's flush
+// to the disk is slow, and while a step hangs: each time the program is gone within seconds,
+// without a question, with its window's place kept, its temporary folder removed, the author's
+// file as it was and nothing left beside it, and the changed material kept as a recovery copy
+// that the next start offers. Each case runs the program in a process of its own and sends it
+// the signal from the test.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 #include <csignal>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +20,8 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "gui/busy_wait.h"
 #include "gui/event_pump.h"
@@ -25,6 +31,9 @@
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/shell_test_support.h"
+#include "shell/command_ids.h"
+#include "path/path_codec.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -35,6 +44,9 @@ using testing::ProgramRun;
 
 /// The window's place in the settings before the end, which no window has.
 constexpr int kNoPlace = -77777;
+
+/// The title of the case's material as a database material (its path names a page file).
+constexpr const char8_t* kDbTitle = u8"00012 : 安全教育";
 
 std::string Contents(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -67,17 +79,19 @@ private:
 struct EndCase {
     const char* state;
     int exitCode;
-    /// Whether the end tells that the changed material was not saved (the user-interface thread
-    /// of a hanging step cannot).
-    bool toldUnsaved;
+    /// Whether the changed material is kept as a recovery copy (a step that hangs keeps the
+    /// user-interface thread, which alone may read the material).
+    bool kept;
     /// Whether the window's place is kept (not by a step that hangs).
     bool placeKept;
 };
 
-/// The case's program: the material of $KX_END_DOCUMENT open and changed, kNoPlace as the
-/// window's place in the settings, then $KX_END_STATE: at the main loop ("document"), in the version dialog ("dialog"),
-/// in a command's wait that never ends ("wait"), or in a step that hangs without letting the loop
-/// run ("stuck"). $KX_END_READY is written once the signal may come.
+/// The case's program: the material of $KX_END_DOCUMENT open and changed by 挿入 > 改行 (the
+/// item counts before and after in $KX_END_ITEMS), kNoPlace as the window's place in the
+/// settings, then $KX_END_STATE: at the main loop ("document"), in the version dialog
+/// ("dialog"), in a command's wait that never ends ("wait"), in 上書き保存 whose flush is slow
+/// ("saving", with the slow-flush library preloaded), in a step that hangs without letting the
+/// loop run ("stuck"), or at the main loop as a database material ("database"). $KX_END_READY is written once the signal may come.
 TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
     const std::string state = Variable("KX_END_STATE");
     const fs::path ready = Variable("KX_END_READY");
@@ -91,9 +105,18 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
             testing::WaitForPreview(frame);
             // A place no window has: the end writes the window's own over it.
             app.GetAppState()->WriteProfileIntValue("Window Position", "Left", kNoPlace);
-            app.GetDocument()->SetModifiedFlag(true);
+            if (state == "database") {
+                // As the open of a database material leaves it: its title, its page file's path.
+                app.GetAppState()->m_bDbMaterial = 1;
+                app.GetDocument()->SetTitle(Cp932Literal(kDbTitle));
+            }
+            const std::size_t before = app.GetDocument()->m_items.size();
+            testing::RunCommand(frame, ID_INSERT_LINE);
+            std::ofstream(Variable("KX_END_ITEMS")) << before << ' ' << app.GetDocument()->m_items.size();
             if (state == "dialog") {
                 testing::RunCommand(frame, ID_APP_ABOUT);
+            } else if (state == "saving") {
+                testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
             } else if (state == "wait") {
                 markReady();
                 CommandWait(WaitLets::Painting).Until([] { return false; });
@@ -108,6 +131,26 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
         frameAfterInit);
 }
 
+/// The recovery copies' folders of the run.
+std::vector<fs::path> RecoveryCopies(const ProgramRun& run) {
+    std::vector<fs::path> copies;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(run.root.Path() / "data" / "KXAuthor" / "Recovery", ec)) {
+        copies.push_back(entry.path());
+    }
+    return copies;
+}
+
+/// Files a save left beside the author's file (".a.kxa.XXXXXX").
+std::vector<std::string> LeftBeside(const fs::path& document) {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(document.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name != document.filename().string()) left.push_back(name);
+    }
+    return left;
+}
+
 void EndsWhenAsked(const EndCase& c) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
@@ -115,13 +158,20 @@ void EndsWhenAsked(const EndCase& c) {
     testing::WriteDocumentWithItems(document, 3);
     const std::string before = Contents(document);
     const fs::path ready = run.root.Path() / "ready";
+    const fs::path items = run.root.Path() / "items";
     const fs::path output = run.root.Path() / "output.txt";
-    const pid_t child = testing::StartCaseInNewProcess("ProgramEndCase.DISABLED_RunsUntilAskedToEnd",
-                                                       {{"KX_END_STATE", c.state},
-                                                        {"KX_END_READY", ready.string()},
-                                                        {"KX_END_PROGRAM", run.program.string()},
-                                                        {"KX_END_DOCUMENT", document.string()}},
-                                                       output);
+    std::vector<std::pair<std::string, std::string>> env = {{"KX_END_STATE", c.state},
+                                                            {"KX_END_READY", ready.string()},
+                                                            {"KX_END_ITEMS", items.string()},
+                                                            {"KX_END_PROGRAM", run.program.string()},
+                                                            {"KX_END_DOCUMENT", document.string()}};
+    if (std::string(c.state) == "saving") {
+        env.emplace_back("LD_PRELOAD", KX_SLOW_FLUSH_PRELOAD);
+        // Only the save's own temporary file beside the author's flushes slowly.
+        env.emplace_back("KX_SLOW_FLUSH_PATH", (run.documents / ".a.kxa.").string());
+        env.emplace_back("KX_SLOW_FLUSH_READY", ready.string());
+    }
+    const pid_t child = testing::StartCaseInNewProcess("ProgramEndCase.DISABLED_RunsUntilAskedToEnd", env, output);
     ASSERT_GT(child, 0);
     // A loaded machine starts the program and its preview slowly.
     for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -136,23 +186,157 @@ void EndsWhenAsked(const EndCase& c) {
     ASSERT_TRUE(end.ended) << "the program ran on after the signal\n" << end.output;
     EXPECT_EQ(end.exitCode, c.exitCode) << end.output;
     EXPECT_EQ(Contents(document), before) << "the material was saved unasked";
-    const bool told = end.output.find(reinterpret_cast<const char*>(u8"を保存せずに終了します")) != std::string::npos &&
-                      end.output.find("a.kxa") != std::string::npos;
-    EXPECT_EQ(told, c.toldUnsaved) << end.output;
+    EXPECT_EQ(LeftBeside(document), std::vector<std::string>()) << "a save's temporary file was left";
+    // A database material is named by its title, never by the page file its path names.
+    const bool database = std::string(c.state) == "database";
+    const std::string name = database ? reinterpret_cast<const char*>(kDbTitle) : "a.kxa";
+    const bool told = end.output.find(reinterpret_cast<const char*>(u8"を回復用のコピーとして")) != std::string::npos &&
+                      end.output.find(name) != std::string::npos;
+    EXPECT_EQ(told, c.kept) << end.output;
+    if (database) {
+        EXPECT_EQ(end.output.find("a.kxa"), std::string::npos) << end.output;
+    }
     const testing::IniValues ini = testing::ReadIni(run.IniFile());
     const bool placeKept = ini.contains("Window Position") && ini.at("Window Position").contains("Left") &&
                            ini.at("Window Position").at("Left") != std::to_string(kNoPlace);
     EXPECT_EQ(placeKept, c.placeKept) << Contents(run.IniFile());
     EXPECT_TRUE(fs::is_empty(run.temp)) << "the program's temporary folder was left";
+    ASSERT_EQ(RecoveryCopies(run).size(), c.kept ? 1U : 0U) << end.output;
+    if (!c.kept) return;
+
+    // The next start offers the copy; 開く gives the changed material under the author's file,
+    // and 上書き保存 writes it there and removes the copy.
+    std::size_t itemsBefore = 0, itemsAfter = 0;
+    std::ifstream(items) >> itemsBefore >> itemsAfter;
+    ASSERT_NE(itemsBefore, itemsAfter);
+    testing::MessageRecorder recorder;
+    recorder.answer = wxID_YES;
+    std::size_t opened = 0;
+    bool modified = false;
+    std::string path;
+    std::string title;
+    run.Start({}, [&](ObservedApp& app) {
+        CKXAuthorDoc& doc = *app.GetDocument();
+        opened = doc.m_items.size();
+        modified = doc.IsModified();
+        path = doc.GetPathName();
+        title = ToUtf8(doc.GetTitle());
+        if (database) {
+            recorder.answer = wxID_NO;  // given up at the close: the copy goes with it
+            return;
+        }
+        testing::RunCommand(*app.GetMainFrame(), ID_FILE_SAVE);
+    });
+    ASSERT_EQ(recorder.messages.size(), 1U) << ToUtf8(recorder.messages.back());
+    const std::string offer = ToUtf8(recorder.messages.front());
+    EXPECT_NE(offer.find(reinterpret_cast<const char*>(u8"回復用のコピー")), std::string::npos) << offer;
+    EXPECT_NE(offer.find(name), std::string::npos) << offer;
+    EXPECT_EQ(opened, itemsAfter);
+    EXPECT_TRUE(modified);
+    if (database) {
+        // It opens as a new material under its title: a save asks where.
+        EXPECT_EQ(path, "");
+        EXPECT_EQ(title, name);
+        EXPECT_EQ(Contents(document), before);
+        EXPECT_TRUE(RecoveryCopies(run).empty()) << "the copy stayed after it was given up";
+        return;
+    }
+    EXPECT_EQ(path, PathText(document));
+    EXPECT_NE(Contents(document), before) << "上書き保存 did not write the author's file";
+    EXPECT_TRUE(RecoveryCopies(run).empty()) << "the copy stayed after it was saved";
+    EXPECT_EQ(LeftBeside(document), std::vector<std::string>());
 }
 
-TEST(ProgramEnd, AtTheMainWindowWithAChangedMaterialTheProgramEndsWithoutSavingIt) {
-    EndsWhenAsked({"document", 0, true, true});
+/// Answers the questions of the start in turn (the last answer for any after them), noting them.
+class Answers : public wxModalDialogHook {
+public:
+    explicit Answers(std::vector<int> answers) : answers_(std::move(answers)) { Register(); }
+    ~Answers() override { Unregister(); }
+    std::vector<std::string> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        messages.push_back(box != nullptr ? box->GetMessage().utf8_string() : "(dialog)");
+        const int answer = answers_[std::min(messages.size(), answers_.size()) - 1];
+        return answer;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<int> answers_;
+};
+
+TEST(ProgramEnd, TwoProgramsEndingAtOnceKeepACopyEachAndTheNextStartOffersBoth) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "a.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    const std::string before = Contents(document);
+    std::vector<pid_t> children;
+    std::vector<fs::path> readies, outputs;
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i);
+        readies.push_back(run.root.Path() / ("ready" + n));
+        outputs.push_back(run.root.Path() / ("output" + n + ".txt"));
+        children.push_back(testing::StartCaseInNewProcess(
+            "ProgramEndCase.DISABLED_RunsUntilAskedToEnd",
+            {{"KX_END_STATE", "document"},
+             {"KX_END_READY", readies.back().string()},
+             {"KX_END_ITEMS", (run.root.Path() / ("items" + n)).string()},
+             {"KX_END_PROGRAM", run.program.string()},
+             {"KX_END_DOCUMENT", document.string()}},
+            outputs.back()));
+        ASSERT_GT(children.back(), 0);
+    }
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         !(fs::exists(readies[0]) && fs::exists(readies[1])) && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const bool ready = fs::exists(readies[0]) && fs::exists(readies[1]);
+    // At once, as a log-out ends every program of the session.
+    for (const pid_t child : children) {
+        if (ready) ::kill(child, SIGTERM);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const testing::CaseRun end = testing::WaitForCase(children[i], std::chrono::seconds(30), outputs[i]);
+        ASSERT_TRUE(ready) << end.output;
+        ASSERT_TRUE(end.ended) << end.output;
+        EXPECT_EQ(end.exitCode, 0) << end.output;
+    }
+    EXPECT_EQ(Contents(document), before);
+    ASSERT_EQ(RecoveryCopies(run).size(), 2U) << "one program's copy took the other's place";
+
+    // The next start asks about both: the first given up, the second kept for later.
+    Answers answers({wxID_NO, wxID_CANCEL});
+    bool modified = true;
+    run.Start({}, [&](ObservedApp& app) { modified = app.GetDocument()->IsModified(); });
+    ASSERT_EQ(answers.messages.size(), 2U);
+    EXPECT_NE(answers.messages[0].find(reinterpret_cast<const char*>(u8"2 個のうち 1 個目")), std::string::npos)
+        << answers.messages[0];
+    EXPECT_NE(answers.messages[1].find(reinterpret_cast<const char*>(u8"2 個のうち 2 個目")), std::string::npos)
+        << answers.messages[1];
+    EXPECT_FALSE(modified) << "a copy was opened";
+    EXPECT_EQ(RecoveryCopies(run).size(), 1U);
 }
 
-TEST(ProgramEnd, WithADialogOpenTheProgramEndsKeepingItsSettings) { EndsWhenAsked({"dialog", 0, true, true}); }
+TEST(ProgramEnd, AtTheMainWindowAChangedMaterialIsKeptAsARecoveryCopy) { EndsWhenAsked({"document", 0, true, true}); }
 
-TEST(ProgramEnd, DuringACommandsWaitTheProgramEndsKeepingItsSettings) { EndsWhenAsked({"wait", 0, true, true}); }
+TEST(ProgramEnd, WithADialogOpenTheProgramEndsKeepingItsSettingsAndTheMaterial) {
+    EndsWhenAsked({"dialog", 0, true, true});
+}
+
+TEST(ProgramEnd, DuringACommandsWaitTheProgramEndsKeepingItsSettingsAndTheMaterial) {
+    EndsWhenAsked({"wait", 0, true, true});
+}
+
+TEST(ProgramEnd, DuringASaveWhoseFlushIsSlowTheSavesBytesBecomeTheRecoveryCopy) {
+    EndsWhenAsked({"saving", 1, true, false});
+}
+
+TEST(ProgramEnd, ADatabaseMaterialIsNamedByItsTitleAndKeptAsANewMaterial) {
+    EndsWhenAsked({"database", 0, true, true});
+}
 
 TEST(ProgramEnd, AStepThatHangsIsEndedAfterTheBoundWithItsTemporaryFolder) {
     EndsWhenAsked({"stuck", 1, false, false});

@@ -89,6 +89,8 @@ struct ProgramRun {
     ScopedEnv configHome{"XDG_CONFIG_HOME", config.string()};
     ScopedEnv tmpdir{"TMPDIR", temp.string()};
     ScopedEnv home{"HOME", root.Path().string()};
+    /// The run's own data folder: the recovery copies of its ends are kept there.
+    ScopedEnv dataHome{"XDG_DATA_HOME", root.Sub("data").string()};
     /// The run's own runtime folder: a KXSBuilder started from the run keeps its lock there.
     ScopedEnv runtime{"XDG_RUNTIME_DIR", root.PrivateSub("runtime").string()};
 

@@ -4,6 +4,7 @@
 #include "text/cp932.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,6 +66,9 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target) {
         ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(err), err);
     }
     ar.tempPath_ = pattern;
+    // Held until the file is closed: the removal of cut saves' leftovers passes over a file
+    // that a save, of this program or another, still writes.
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
     ar.file_ = fdopen(fd, "wb");
     if (!ar.file_) {
         const int err = errno;
@@ -105,6 +109,7 @@ Archive& Archive::operator=(Archive&& other) noexcept {
         path_ = std::move(other.path_);
         tempPath_ = std::move(other.tempPath_);
         other.tempPath_.clear();
+        allWritten_ = std::move(other.allWritten_);
         buffer_ = std::move(other.buffer_);
         written_ = other.written_;
         writebackStarted_ = other.writebackStarted_;
@@ -212,6 +217,7 @@ void Archive::WriteStringSlow(std::string_view text) {
 void Archive::Close() {
     if (storing_ && !memory_ && file_) {
         FlushBuffer();
+        if (allWritten_ && std::fflush(file_) == 0) allWritten_(tempPath_);
         // The bytes are on the disk before the new file takes the old one's name, so after a
         // crash the name holds the whole old file or the whole new one, never a partial one.
         const bool ok = std::fflush(file_) == 0 && ::fdatasync(fileno(file_)) == 0;

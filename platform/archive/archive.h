@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -121,6 +122,11 @@ public:
     /// Storing: writes out the buffer and, for a file, renames the temporary file over the
     /// target. Loading: closes the file. Throws ArchiveError when the data could not be written.
     void Close();
+    /// Storing into a file: written is called in Close() once every byte is in the temporary
+    /// file (its path given), before Close() waits for them to reach the disk.
+    void OnAllWritten(std::function<void(const std::filesystem::path& temporary)> written) {
+        allWritten_ = std::move(written);
+    }
     /// The bytes stored so far into a memory archive.
     [[nodiscard]] const std::string& MemoryBytes() const { return buffer_; }
 
@@ -176,6 +182,7 @@ private:
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
     std::filesystem::path tempPath_;
+    std::function<void(const std::filesystem::path&)> allWritten_;
     std::string buffer_;
     // Loading: the unread bytes of buffer_. Storing to a file: the free room of buffer_.
     // Empty otherwise, so that the inline paths always fall through to the checked ones.

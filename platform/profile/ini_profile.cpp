@@ -1,6 +1,7 @@
 #include "profile/profile.h"
 
 #include "archive/archive.h"
+#include "archive/save_leftovers.h"
 #include "path/file_lock.h"
 #include "profile/ini_text.h"
 #include "text/cp932.h"
@@ -48,31 +49,6 @@ std::string_view Trimmed(std::string_view value) {
     while (!value.empty() && blank(value.front())) value.remove_prefix(1);
     while (!value.empty() && blank(value.back())) value.remove_suffix(1);
     return value;
-}
-
-/// How old a temporary file of a store must be before a store takes it for the leftover of a
-/// program killed while it stored (a store lasts milliseconds; a day allows for the clocks of
-/// computers that share a home folder).
-constexpr std::chrono::hours kLeftoverAge{24};
-
-/// Removes the temporary files of stores into target that were killed before their rename
-/// (".<name>.XXXXXX" beside it), once they are kLeftoverAge old.
-void SweepKilledStores(const std::filesystem::path& target) {
-    const std::string prefix = "." + target.filename().string() + ".";
-    std::error_code ec;
-    const auto now = std::filesystem::file_time_type::clock::now();
-    for (std::filesystem::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
-            continue;
-        std::error_code fileEc;
-        if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
-        const auto written = std::filesystem::last_write_time(it->path(), fileEc);
-        if (fileEc || now - written < kLeftoverAge) continue;
-        std::filesystem::remove(it->path(), fileEc);
-    }
 }
 
 enum class StoreResult { Stored, LockHeld, FileUnread, Failed };
@@ -173,7 +149,7 @@ struct IniFileState {
         if (!bytes) return StoreResult::FileUnread;
         if (!swept) {
             swept = true;
-            SweepKilledStores(target);
+            RemoveSaveLeftovers(target);
         }
         IniText updated(*bytes);
         for (const auto& [section, entry, value] : unstored) updated.Set(section, entry, value);

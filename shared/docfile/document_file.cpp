@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "docfile/document_file_header.h"
+#include "docfile/save_under_way.h"
 #include "document/doc_messages.h"
 #include "document/item_levels.h"
 #include "path/path_codec.h"
@@ -102,8 +103,10 @@ DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText
 }
 
 DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText) {
+    SaveUnderWay underWay{std::string(pathText)};
     return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
         Archive ar = Archive::CreateForWriting(AbsoluteNative(pathText));
+        ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
         doc.Serialize(ar);
         ar.Close();  // only now does the new file replace the old one
         return {};

@@ -5,12 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "archive/save_leftovers.h"
 #include "docfile/body_io.h"
 #include "docfile/document_file.h"
+#include "docfile/recovery_copies.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "document/same_folder.h"
+#include "path/path_codec.h"
 
 namespace kx {
 namespace {
@@ -35,6 +38,47 @@ bool IsReadFailure(const DocumentFileResult& result) {
     using Status = DocumentFileResult::Status;
     return result.status != Status::Ok && result.status != Status::NotDocument &&
            result.status != Status::OldVersion;
+}
+
+/// The open step of a material: read gives the document file's contents; path names the
+/// material in a message.
+template <class Read>
+bool OpenMaterial(CKXAuthorDoc& doc, std::string_view path, Read read) {
+    DocumentHost& host = doc.m_pApp->Host();
+    doc.m_bLoadOk = 1;
+    doc.m_bOldVersion = 0;
+    host.ShowStatusText(MSG_RESTORING_WORK);
+    doc.m_pApp->m_bDbMaterial = 0;
+    doc.m_pApp->m_strMaterialTemplateFolder.clear();
+    doc.m_strDbCategoryCode.clear();
+    doc.m_bPagesWritten = 0;
+    doc.ClearRedo();
+    doc.ClearUndo();
+
+    // Whatever a refused or failed read left behind gives way to a new empty material, so no
+    // position into the emptied list survives.
+    const DocumentFileResult result = read();
+    if (IsReadFailure(result)) {
+        host.ShowMessage(FileNamedMessage(path, result.message), MessageIcon::Error);
+        doc.SetModifiedFlag(false);
+        doc.OnNewDocument();
+        doc.m_pApp->ResetStatusText(true);
+        return false;
+    }
+    doc.m_pApp->ResetStatusText(true);
+    CloseMaterialWindows(doc);
+    if (doc.m_bOldVersion != 0 || doc.m_bLoadOk == 0) {
+        const std::string& message = doc.m_bOldVersion != 0 ? MSG_OLD_DOCUMENT : MSG_NOT_A_DOCUMENT;
+        doc.SetModifiedFlag(false);
+        doc.OnNewDocument();
+        host.ShowMessage(message, MessageIcon::Error);
+        return false;
+    }
+    doc.m_posCurrentItem = ItemPosition::Begin(doc.m_items);
+    // Mended item levels are not yet in the file: saving keeps them.
+    doc.SetModifiedFlag(result.repairedLevels > 0);
+    doc.m_bSkipModifiedOnce = 1;
+    return true;
 }
 
 }  // namespace
@@ -69,40 +113,18 @@ bool CKXAuthorDoc::OnNewDocument() {
 }
 
 bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
-    DocumentHost& host = m_pApp->Host();
-    m_bLoadOk = 1;
-    m_bOldVersion = 0;
-    host.ShowStatusText(MSG_RESTORING_WORK);
-    m_pApp->m_bDbMaterial = 0;
-    m_pApp->m_strMaterialTemplateFolder.clear();
-    m_strDbCategoryCode.clear();
-    m_bPagesWritten = 0;
-    ClearRedo();
-    ClearUndo();
+    if (!OpenMaterial(*this, path, [&] { return ReadDocumentFile(*this, path); })) return false;
+    // Temporary files of this material's saves that were cut off long ago.
+    RemoveSaveLeftovers(NativePath(path));
+    return true;
+}
 
-    // Whatever a refused or failed read left behind gives way to a new empty material, so no
-    // position into the emptied list survives.
-    const DocumentFileResult result = ReadDocumentFile(*this, path);
-    if (IsReadFailure(result)) {
-        host.ShowMessage(FileNamedMessage(path, result.message), MessageIcon::Error);
-        SetModifiedFlag(false);
-        OnNewDocument();
-        m_pApp->ResetStatusText(true);
-        return false;
-    }
-    m_pApp->ResetStatusText(true);
-    CloseMaterialWindows(*this);
-    if (m_bOldVersion != 0 || m_bLoadOk == 0) {
-        const std::string& message = m_bOldVersion != 0 ? MSG_OLD_DOCUMENT : MSG_NOT_A_DOCUMENT;
-        SetModifiedFlag(false);
-        OnNewDocument();
-        host.ShowMessage(message, MessageIcon::Error);
-        return false;
-    }
-    m_posCurrentItem = ItemPosition::Begin(m_items);
-    // Mended item levels are not yet in the file: saving keeps them.
-    SetModifiedFlag(result.repairedLevels > 0);
-    m_bSkipModifiedOnce = 1;
+bool OpenRecoveryCopy(CKXAuthorDoc& doc, const RecoveryCopy& copy) {
+    const std::string shown = copy.originalPath.empty() ? copy.name : copy.originalPath;
+    if (!OpenMaterial(doc, shown, [&] { return ReadRecoveryCopy(doc, copy); })) return false;
+    doc.SetPathName(copy.originalPath, false);
+    if (copy.originalPath.empty() && !copy.name.empty()) doc.SetTitle(copy.name);
+    doc.SetModifiedFlag(true);
     return true;
 }
 
@@ -142,6 +164,7 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         return false;
     }
     SetModifiedFlag(false);
+    RemoveSaveLeftovers(NativePath(path));
     return true;
 }
 

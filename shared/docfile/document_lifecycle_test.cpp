@@ -3,6 +3,7 @@
 // and the path name with the recent-file list. Files are real, in a folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -492,6 +493,33 @@ TEST(DocumentLifecycle, SaveAsOfAFileDocumentTakesTheNewPath) {
     EXPECT_TRUE(f.doc.OnFileSave());
     EXPECT_EQ(f.host.CountOf(Call::AskSaveFilePath), 0u);
     EXPECT_FALSE(f.doc.IsModified());
+}
+
+TEST(DocumentLifecycle, OpenAndSaveRemoveTheMaterialsOwnOldLeftoversOfCutSaves) {
+    LifecycleFixture f;
+    const std::string path = f.MaterialFile("mat.kxa");
+    const std::filesystem::path folder = NativePath(f.folder.Text());
+    const auto leftover = [&](const std::string& name, bool old) {
+        std::ofstream(folder / name) << "cut";
+        if (old) {
+            std::filesystem::last_write_time(folder / name,
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::hours(25));
+        }
+        return folder / name;
+    };
+    const auto cutBeforeOpen = leftover(".mat.kxa.a1B2c3", true);
+    const auto recent = leftover(".mat.kxa.Q9w8E7", false);
+    const auto another = leftover(".other.kxa.a1B2c3", true);
+    ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    EXPECT_FALSE(Exists(PathText(cutBeforeOpen)));
+    EXPECT_TRUE(Exists(PathText(recent))) << "a save of another program may still write it";
+    EXPECT_TRUE(Exists(PathText(another)));
+
+    const auto cutBeforeSave = leftover(".mat.kxa.x7Y8z9", true);
+    f.doc.SetModifiedFlag(true);
+    EXPECT_TRUE(f.doc.OnFileSave());
+    EXPECT_FALSE(Exists(PathText(cutBeforeSave)));
+    EXPECT_TRUE(Exists(PathText(recent)));
 }
 
 TEST(DocumentLifecycle, SaveAsOfADatabaseMaterialWritesABackupAndStaysBound) {

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "document/file_copy.h"
+#include "document/user_data_folder.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
 
@@ -35,14 +36,6 @@ std::string SubFolder(std::string base, std::string_view storedFolder) {
 
 /// The program's folder in the user's data folder.
 constexpr std::string_view USER_DATA_SUBFOLDER = "KXAuthor\\";
-
-/// The user's data folder: $XDG_DATA_HOME when it names an absolute path, else ~/.local/share.
-std::string UserDataFolder() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && dataHome[0] == '/') return PathText(fs::path(dataHome));
-    const char* home = std::getenv("HOME");
-    return PathText(fs::path(home != nullptr && home[0] != '\0' ? home : "/") / ".local" / "share");
-}
 
 /// Makes the folder and its parents; a failure shows later, when a file is made in it.
 void MakeFolder(std::string_view folder) {

@@ -1,0 +1,160 @@
+// For tests: the desktop's holds of a log-out on the session bus (the portal's Inhibit, or GNOME's
+// session manager), recording each hold and its release, on a thread of its own.
+#pragma once
+
+#include <gio/gio.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "secret/test_bus_name.h"
+
+namespace kx::test {
+
+/// Owns the portal's name (Desktop::Portal) or the session manager's (Desktop::SessionManager)
+/// on the session bus of DBUS_SESSION_BUS_ADDRESS while it lives, and notes every call: "Inhibit
+/// <flags> <reason>", "Close <request>" of a portal's request, "Uninhibit <cookie>"; Inhibit
+/// answers with the request "<n>" or the cookie <n>, n counting the calls from 1. With silent,
+/// Inhibit never answers (a desktop that hangs). Owned() tells whether it got the name, Error()
+/// why not.
+class FakeDesktopInhibit {
+public:
+    enum class Desktop { Portal, SessionManager };
+
+    explicit FakeDesktopInhibit(Desktop desktop, bool silent = false)
+        : desktop_(desktop), silent_(silent), thread_([this] { Start(); }) {}
+    ~FakeDesktopInhibit() {
+        thread_.Stop();
+        for (GDBusMethodInvocation* invocation : unanswered_) {
+            g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed", "gone");
+        }
+        if (connection_ != nullptr) {
+            g_dbus_connection_close_sync(connection_, nullptr, nullptr);
+            g_object_unref(connection_);
+        }
+        if (info_ != nullptr) g_dbus_node_info_unref(info_);
+    }
+    FakeDesktopInhibit(const FakeDesktopInhibit&) = delete;
+    FakeDesktopInhibit& operator=(const FakeDesktopInhibit&) = delete;
+
+    [[nodiscard]] bool Owned() const { return owned_; }
+    [[nodiscard]] const std::string& Error() const { return error_; }
+    [[nodiscard]] std::vector<std::string> Calls() {
+        const std::lock_guard lock(mutex_);
+        return calls_;
+    }
+
+private:
+    static constexpr const char* INTERFACES = R"(<node>
+  <interface name="org.freedesktop.portal.Inhibit">
+    <method name="Inhibit">
+      <arg type="s" name="window" direction="in"/>
+      <arg type="u" name="flags" direction="in"/>
+      <arg type="a{sv}" name="options" direction="in"/>
+      <arg type="o" name="handle" direction="out"/>
+    </method>
+  </interface>
+  <interface name="org.freedesktop.portal.Request">
+    <method name="Close"/>
+  </interface>
+  <interface name="org.gnome.SessionManager">
+    <method name="Inhibit">
+      <arg type="s" name="app_id" direction="in"/>
+      <arg type="u" name="toplevel_xid" direction="in"/>
+      <arg type="s" name="reason" direction="in"/>
+      <arg type="u" name="flags" direction="in"/>
+      <arg type="u" name="inhibit_cookie" direction="out"/>
+    </method>
+    <method name="Uninhibit">
+      <arg type="u" name="inhibit_cookie" direction="in"/>
+    </method>
+  </interface>
+</node>)";
+
+    void Start() {
+        connection_ = ConnectOwnSessionBus(error_);
+        if (connection_ == nullptr) return;
+        GError* error = nullptr;
+        info_ = g_dbus_node_info_new_for_xml(INTERFACES, &error);
+        const bool portal = desktop_ == Desktop::Portal;
+        if (info_ == nullptr ||
+            g_dbus_connection_register_object(connection_,
+                                              portal ? "/org/freedesktop/portal/desktop" : "/org/gnome/SessionManager",
+                                              info_->interfaces[portal ? 0 : 2], Methods(), this, nullptr,
+                                              &error) == 0) {
+            error_ = error != nullptr ? error->message : "the desktop's object cannot be made";
+            if (error != nullptr) g_error_free(error);
+            return;
+        }
+        owned_ = OwnBusName(connection_, portal ? "org.freedesktop.portal.Desktop" : "org.gnome.SessionManager",
+                            error_);
+    }
+
+    static const GDBusInterfaceVTable* Methods() {
+        static const GDBusInterfaceVTable table{&FakeDesktopInhibit::OnMethodCall, nullptr, nullptr, {}};
+        return &table;
+    }
+
+    static void OnMethodCall(GDBusConnection* connection, const gchar*, const gchar* path, const gchar* interface,
+                             const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
+                             gpointer data) {
+        auto& desktop = *static_cast<FakeDesktopInhibit*>(data);
+        const std::lock_guard lock(desktop.mutex_);
+        if (g_strcmp0(method, "Close") == 0) {
+            desktop.calls_.push_back(std::string("Close ") + path);
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+            return;
+        }
+        if (g_strcmp0(method, "Uninhibit") == 0) {
+            guint32 cookie = 0;
+            g_variant_get(parameters, "(u)", &cookie);
+            desktop.calls_.push_back("Uninhibit " + std::to_string(cookie));
+            g_dbus_method_invocation_return_value(invocation, nullptr);
+            return;
+        }
+        guint32 flags = 0;
+        std::string reason;
+        if (g_strcmp0(interface, "org.freedesktop.portal.Inhibit") == 0) {
+            g_autoptr(GVariant) options = nullptr;
+            const gchar* window = nullptr;
+            g_variant_get(parameters, "(&su@a{sv})", &window, &flags, &options);
+            const gchar* text = nullptr;
+            if (g_variant_lookup(options, "reason", "&s", &text)) reason = text;
+        } else {
+            const gchar* app = nullptr;
+            const gchar* text = nullptr;
+            guint32 xid = 0;
+            g_variant_get(parameters, "(&su&su)", &app, &xid, &text, &flags);
+            reason = std::string(text) + " (" + app + ")";
+        }
+        desktop.calls_.push_back("Inhibit " + std::to_string(flags) + " " + reason);
+        const std::string n = std::to_string(desktop.calls_.size());
+        if (desktop.silent_) {
+            desktop.unanswered_.push_back(invocation);  // answered when the desktop goes
+            return;
+        }
+        if (desktop.desktop_ == Desktop::SessionManager) {
+            g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", static_cast<guint32>(std::stoul(n))));
+            return;
+        }
+        const std::string request = "/org/freedesktop/portal/desktop/request/kx/" + n;
+        g_dbus_connection_register_object(connection, request.c_str(), desktop.info_->interfaces[1], Methods(), data,
+                                          nullptr, nullptr);
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", request.c_str()));
+    }
+
+    const Desktop desktop_;
+    const bool silent_;
+    GDBusConnection* connection_ = nullptr;
+    GDBusNodeInfo* info_ = nullptr;
+    bool owned_ = false;
+    std::string error_;
+    std::mutex mutex_;
+    std::vector<std::string> calls_;
+    std::vector<GDBusMethodInvocation*> unanswered_;
+    // Last: it starts serving once everything above is made, and stops first.
+    ServiceThread thread_;
+};
+
+}  // namespace kx::test

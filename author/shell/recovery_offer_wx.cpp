@@ -1,0 +1,54 @@
+#include "shell/recovery_offer_wx.h"
+
+#include <wx/datetime.h>
+#include <wx/msgdlg.h>
+
+#include <chrono>
+#include <vector>
+
+#include "shell/wx_text.h"
+
+namespace kx {
+namespace {
+
+/// When the copy was written, in the local time ("2026/12/15 08:16").
+wxString WrittenAt(std::filesystem::file_time_type written) {
+    const auto system = std::chrono::file_clock::to_sys(written);
+    const wxDateTime at(static_cast<time_t>(std::chrono::system_clock::to_time_t(system)));
+    return at.Format("%Y/%m/%d %H:%M");
+}
+
+}  // namespace
+
+wxString RecoveryCopyQuestion(const RecoveryCopy& copy, std::size_t index, std::size_t count) {
+    wxString text = WxLiteral(u8"前回、保存されないまま終了した教材を回復用のコピーに残してあります");
+    if (count > 1) text += wxString::Format(WxLiteral(u8" (%zu 個のうち %zu 個目)"), count, index + 1);
+    text += WxLiteral(u8"。\n\n教材: ") + ToWx(copy.name);
+    text += WxLiteral(u8"\n元のファイル: ") +
+            (copy.originalPath.empty() ? WxLiteral(u8"(ファイルに保存されていない教材)") : ToWx(copy.originalPath));
+    text += WxLiteral(u8"\n残した日時: ") + WrittenAt(copy.written);
+    text += WxLiteral(u8"\n\n[開く] 変更された教材として開きます。上書き保存すると元のファイルに保存されます。"
+                      u8"\n[破棄] このコピーを削除します。"
+                      u8"\n[後で] コピーを残し、次に起動したときにもう一度たずねます。");
+    return text;
+}
+
+std::optional<HeldRecoveryCopy> AskAboutRecoveryCopies(wxWindow* parent) {
+    const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        // Held while the author decides: another program starting now does not offer it too.
+        std::optional<HeldRecoveryCopy> held = HeldRecoveryCopy::Take(copies[i]);
+        if (!held) continue;
+        wxMessageDialog question(parent, RecoveryCopyQuestion(copies[i], i, copies.size()), AppTitle(),
+                                 wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
+        question.SetYesNoCancelLabels(WxLiteral(u8"開く(&O)"), WxLiteral(u8"破棄(&D)"), WxLiteral(u8"後で(&L)"));
+        switch (question.ShowModal()) {
+            case wxID_YES: return held;
+            case wxID_NO: held->Remove(); break;
+            default: break;  // kept for the next start
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace kx

@@ -1,0 +1,62 @@
+// Preloaded into a program under test (LD_PRELOAD): makes the flush of chosen files to the disk
+// slow, as a network share or a failing disk would, so that an end can come during a save.
+//
+//   KX_SLOW_FLUSH_PATH   fdatasync and fsync of a descriptor opened on a path holding this text
+//                        are slow (nothing else is)
+//   KX_SLOW_FLUSH_SECONDS  how long each such flush takes before it is done (20 unless set)
+//   KX_SLOW_FLUSH_READY  a file written when the first slow flush begins
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+/// Waits when fd was opened on a chosen path.
+void MaybeSlow(int fd) {
+    const char* only = std::getenv("KX_SLOW_FLUSH_PATH");
+    if (only == nullptr || *only == '\0') return;
+    char link[64];
+    char path[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, path, sizeof path - 1);
+    path[n > 0 ? n : 0] = '\0';
+    if (std::strstr(path, only) == nullptr) return;
+    if (const char* ready = std::getenv("KX_SLOW_FLUSH_READY")) {
+        const int marker = ::open(ready, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (marker >= 0) {
+            (void)::write(marker, "flush", 5);
+            ::close(marker);
+        }
+    }
+    const char* seconds = std::getenv("KX_SLOW_FLUSH_SECONDS");
+    std::this_thread::sleep_for(std::chrono::seconds(seconds != nullptr ? std::atoi(seconds) : 20));
+}
+
+template <typename F>
+F Next(const char* name) {
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+int fdatasync(int fd) {
+    MaybeSlow(fd);
+    static const auto next = Next<int (*)(int)>("fdatasync");
+    return next(fd);
+}
+
+int fsync(int fd) {
+    MaybeSlow(fd);
+    static const auto next = Next<int (*)(int)>("fsync");
+    return next(fd);
+}
+
+}  // extern "C"

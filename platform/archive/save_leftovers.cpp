@@ -1,0 +1,48 @@
+#include "archive/save_leftovers.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <system_error>
+
+namespace kx {
+namespace {
+
+/// Whether no save holds the file now (its lock is free); a file that cannot be opened is
+/// taken as held.
+bool HeldByNoSave(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);  // the lock, when taken, goes with it
+    return free;
+}
+
+}  // namespace
+
+void RemoveSaveLeftovers(const std::filesystem::path& target, std::chrono::hours age) {
+    const std::string prefix = "." + target.filename().string() + ".";
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            continue;
+        std::error_code fileEc;
+        if (it->is_symlink(fileEc) || !it->is_regular_file(fileEc)) continue;
+        const auto written = std::filesystem::last_write_time(it->path(), fileEc);
+        if (fileEc || now - written < age) continue;
+        if (!HeldByNoSave(it->path())) continue;
+        std::filesystem::remove(it->path(), fileEc);
+    }
+}
+
+}  // namespace kx

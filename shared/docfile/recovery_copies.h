@@ -1,0 +1,96 @@
+// Recovery copies: a changed material that the program kept when it was ended before the author
+// saved it (a log-out, a kill), in the user's data folder, never over the author's file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "docfile/document_file.h"
+
+namespace kx {
+
+class CKXAuthorDoc;
+
+/// One recovery copy: a folder of its own (an exclusive name, so two programs' copies never
+/// meet) holding the material's file and where the material came from.
+struct RecoveryCopy {
+    std::filesystem::path folder;
+    /// The material's file in the folder (named as the author's file, "無題.kxa" without one).
+    std::filesystem::path file;
+    /// The author's file the material belongs to (CP932 path text); empty for a material never
+    /// saved, or one kept in the database.
+    std::string originalPath;
+    /// The material's name as the author knows it (CP932): its file name or database title.
+    std::string name;
+    /// The file the copy's stored paths are relative to (CP932 path text; empty: none).
+    std::string pathsRelativeTo;
+    std::filesystem::file_time_type written;
+};
+
+/// "KXAuthor/Recovery" in the user's data folder.
+[[nodiscard]] std::filesystem::path RecoveryCopiesFolder();
+
+/// What a recovery copy is of: the author's file (CP932 path text, empty when there is none),
+/// the material's name, and the file its stored paths are relative to (empty: they are whole
+/// paths, as a snapshot writes them; the target of a save for the save's own bytes).
+struct RecoveryOrigin {
+    std::string originalPath;
+    std::string name;
+    std::string pathsRelativeTo;
+};
+
+/// The material as it stands, in the bytes of its document file with whole paths. Nothing is
+/// written anywhere and the material does not change. Throws what the writer throws
+/// (ArchiveError, bad_alloc).
+[[nodiscard]] std::string MaterialSnapshot(CKXAuthorDoc& doc);
+
+/// Writes a recovery copy of the material bytes (a document file as MaterialSnapshot or a save
+/// gives them) through the document file writer: a temporary file renamed into place, its bytes
+/// on the disk. Any thread may call it (it reads no document). The copy's folder, or nothing
+/// when it could not be written (then nothing of it is left).
+std::optional<std::filesystem::path> WriteRecoveryCopy(std::string_view bytes, const RecoveryOrigin& origin);
+/// WriteRecoveryCopy of the bytes of a file (the temporary file of a save that could not end).
+std::optional<std::filesystem::path> WriteRecoveryCopyOfFile(const std::filesystem::path& file,
+                                                              const RecoveryOrigin& origin);
+
+/// The recovery copies that are whole and that no running program holds (one that opened it,
+/// or one writing it), the newest first. Copies cut off while they were written are removed
+/// once old.
+[[nodiscard]] std::vector<RecoveryCopy> ListRecoveryCopies();
+
+/// A recovery copy this program holds (opened or being decided about): no other program lists
+/// it meanwhile. Released when it goes; Remove() deletes the copy.
+class HeldRecoveryCopy {
+public:
+    /// Takes copy; nothing when another program holds it or it is gone.
+    [[nodiscard]] static std::optional<HeldRecoveryCopy> Take(const RecoveryCopy& copy);
+    HeldRecoveryCopy(HeldRecoveryCopy&& other) noexcept;
+    HeldRecoveryCopy& operator=(HeldRecoveryCopy&& other) noexcept;
+    HeldRecoveryCopy(const HeldRecoveryCopy&) = delete;
+    HeldRecoveryCopy& operator=(const HeldRecoveryCopy&) = delete;
+    ~HeldRecoveryCopy();
+
+    [[nodiscard]] const RecoveryCopy& Copy() const { return m_copy; }
+    /// Deletes the copy (the material was saved, or the author gave it up) and releases it.
+    void Remove();
+
+private:
+    HeldRecoveryCopy(RecoveryCopy copy, int fd) : m_copy(std::move(copy)), m_fd(fd) {}
+    RecoveryCopy m_copy;
+    int m_fd = -1;
+};
+
+/// Opens a recovery copy as the open step opens a file (a copy that cannot be read is told and
+/// leaves a new empty material); the material is then modified and bears the author's file's
+/// path (not added to the recent files) or, without one, the material's name as its title, so
+/// that a save goes where the author's material belongs.
+bool OpenRecoveryCopy(CKXAuthorDoc& doc, const RecoveryCopy& copy);
+
+/// Reads the material of copy into doc, its stored paths taken relative to the author's file
+/// (as the author's file would give them). The result of the read, as ReadDocumentFile's.
+DocumentFileResult ReadRecoveryCopy(CKXAuthorDoc& doc, const RecoveryCopy& copy);
+
+}  // namespace kx

@@ -1,0 +1,154 @@
+// Recovery copies: written with exclusive names (two programs' copies of one material never meet),
+// listed only when whole and held by no running program, read back as the material they kept
+// (a snapshot's whole paths and a save's own bytes alike), opened as the author's changed
+// material, and removed.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "docfile/docfile_test_support.h"
+#include "docfile/recovery_copies.h"
+#include "path/path_codec.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+using testing::TestDocument;
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// The user's data folder in the test's own folder.
+struct RecoveryFixture {
+    ScratchFolder folder;
+    std::string oldDataHome = std::getenv("XDG_DATA_HOME") != nullptr ? std::getenv("XDG_DATA_HOME") : "";
+    RecoveryFixture() { ::setenv("XDG_DATA_HOME", (NativePath(folder.Text()) / "data").c_str(), 1); }
+    ~RecoveryFixture() {
+        if (oldDataHome.empty()) {
+            ::unsetenv("XDG_DATA_HOME");
+        } else {
+            ::setenv("XDG_DATA_HOME", oldDataHome.c_str(), 1);
+        }
+    }
+    [[nodiscard]] std::string Text(const std::string& name) const { return folder.Text() + name; }
+};
+
+TEST(RecoveryCopies, CopiesOfOneMaterialNeverMeetAndAHeldOrCutCopyIsNotListed) {
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string bytes = MaterialSnapshot(t.doc);
+    const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
+    const auto first = WriteRecoveryCopy(bytes, origin);
+    const auto second = WriteRecoveryCopy(bytes + "", origin);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(first->parent_path(), RecoveryCopiesFolder());
+    EXPECT_EQ(RecoveryCopiesFolder(), NativePath(f.folder.Text()) / "data" / "KXAuthor" / "Recovery");
+
+    std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+    ASSERT_EQ(copies.size(), 2U);
+    for (const RecoveryCopy& copy : copies) {
+        EXPECT_EQ(copy.originalPath, f.Text("a.kxa"));
+        EXPECT_EQ(copy.name, "a.kxa");
+        EXPECT_EQ(copy.file.filename(), "a.kxa");
+        EXPECT_EQ(Contents(copy.file), bytes);
+    }
+
+    // Held by another program (a lock of another open file): not listed, not taken.
+    const int other = ::open(first->c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    copies = ListRecoveryCopies();
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(copies.front().folder, *second);
+    RecoveryCopy firstCopy = copies.front();
+    firstCopy.folder = *first;
+    firstCopy.file = *first / "a.kxa";
+    EXPECT_FALSE(HeldRecoveryCopy::Take(firstCopy));
+    ::close(other);
+
+    // Held here: the other program's list passes it over until it is removed.
+    std::optional<HeldRecoveryCopy> held = HeldRecoveryCopy::Take(copies.front());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(ListRecoveryCopies().size(), 1U);
+    held->Remove();
+    EXPECT_FALSE(fs::exists(*second));
+    ASSERT_EQ(ListRecoveryCopies().size(), 1U);
+
+    // A copy cut off before its material was written is never offered.
+    fs::remove(*first / "a.kxa");
+    EXPECT_TRUE(ListRecoveryCopies().empty());
+}
+
+TEST(RecoveryCopies, ASnapshotAndASavesOwnBytesReadBackAsTheMaterialTheyKept) {
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string target = f.Text("docs/a.kxa");
+    fs::create_directories(NativePath(f.Text("docs")));
+    ASSERT_TRUE(WriteDocumentFile(t.doc, target).Ok());
+    TestDocument saved;
+    ASSERT_TRUE(ReadDocumentFile(saved.doc, target).Ok());
+    const std::string expected = MaterialSnapshot(saved.doc);
+
+    // The save's bytes, with paths relative to the author's file.
+    const auto ofSave = WriteRecoveryCopyOfFile(NativePath(target), {target, "a.kxa", target});
+    // A snapshot, with whole paths.
+    const auto ofSnapshot = WriteRecoveryCopy(MaterialSnapshot(saved.doc), {target, "a.kxa", {}});
+    ASSERT_TRUE(ofSave && ofSnapshot);
+    const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+    ASSERT_EQ(copies.size(), 2U);
+    for (const RecoveryCopy& copy : copies) {
+        TestDocument read;
+        const DocumentFileResult result = ReadRecoveryCopy(read.doc, copy);
+        ASSERT_TRUE(result.Ok()) << copy.folder << " " << result.detail << " " << ToUtf8(result.message);
+        EXPECT_EQ(MaterialSnapshot(read.doc), expected) << copy.folder;
+    }
+}
+
+TEST(RecoveryCopies, OpenedTheCopyIsTheAuthorsChangedMaterialUnderTheAuthorsFile) {
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string target = f.Text("a.kxa");
+    ASSERT_TRUE(WriteRecoveryCopy(MaterialSnapshot(t.doc), {target, "a.kxa", {}}));
+    const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+    ASSERT_EQ(copies.size(), 1U);
+
+    TestDocument opened;
+    ASSERT_TRUE(opened.doc.OnNewDocument());
+    ASSERT_TRUE(OpenRecoveryCopy(opened.doc, copies.front()));
+    EXPECT_TRUE(opened.doc.IsModified());
+    EXPECT_EQ(opened.doc.GetPathName(), target);
+    EXPECT_EQ(opened.doc.GetTitle(), "a.kxa");
+    EXPECT_TRUE(opened.app.m_recentFiles.empty()) << "a copy is no recent file of the author's";
+    EXPECT_EQ(opened.doc.m_items.size(), t.doc.m_items.size());
+
+    // A material that had no file keeps its name as the title and asks where to save.
+    ASSERT_TRUE(WriteRecoveryCopy(MaterialSnapshot(t.doc), {{}, Cp932Literal(u8"無題"), {}}));
+    TestDocument untitled;
+    ASSERT_TRUE(untitled.doc.OnNewDocument());
+    const std::vector<RecoveryCopy> both = ListRecoveryCopies();
+    const auto it = std::find_if(both.begin(), both.end(), [](const RecoveryCopy& c) { return c.originalPath.empty(); });
+    ASSERT_NE(it, both.end());
+    ASSERT_TRUE(OpenRecoveryCopy(untitled.doc, *it));
+    EXPECT_TRUE(untitled.doc.GetPathName().empty());
+    EXPECT_TRUE(untitled.doc.IsModified());
+}
+
+}  // namespace
+}  // namespace kx
