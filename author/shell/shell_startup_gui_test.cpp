@@ -53,9 +53,10 @@ using testing::ProgramRun;
 using testing::ReadIni;
 
 /// Starts the program of $KX_TEST_PROGRAM_DIR in a process of its own with arguments, without a
-/// display when withoutDisplay is set, its error output into errorFile when one is given; the
-/// child process's id, or -1.
-pid_t SpawnProgram(const std::vector<std::string>& arguments, bool withoutDisplay, const fs::path& errorFile = {}) {
+/// display when withoutDisplay is set, its error output into errorFile when one is given, with
+/// the variables env ("NAME=value") set; the child process's id, or -1.
+pid_t SpawnProgram(const std::vector<std::string>& arguments, bool withoutDisplay, const fs::path& errorFile = {},
+                   const std::vector<std::string>& env = {}) {
     const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
     if (programDir == nullptr) return -1;
     std::vector<std::string> texts = {std::string(programDir) + "/KXAuthor"};
@@ -63,6 +64,7 @@ pid_t SpawnProgram(const std::vector<std::string>& arguments, bool withoutDispla
     const pid_t child = ::fork();
     if (child == 0) {
         if (withoutDisplay) ::unsetenv("DISPLAY");
+        for (const std::string& variable : env) ::putenv(const_cast<char*>(variable.c_str()));
         if (!errorFile.empty()) {
             const int errors = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (errors < 0 || ::dup2(errors, STDERR_FILENO) < 0) ::_exit(126);
@@ -337,7 +339,7 @@ TEST(ShellStartup, AnotherProgramKeepingTheSettingsLockFreezesNeitherACommandNor
     EXPECT_LT(closing, std::chrono::seconds(12));
     ASSERT_EQ(messages.messages.size(), 1u);
     const std::string& told = messages.messages[0];
-    EXPECT_TRUE(told.starts_with(Cp932Literal(u8"ほかのプログラムが設定を書き込んでいるため、次の設定を保存できませんでした。"))) << told;
+    EXPECT_TRUE(told.starts_with(Cp932Literal(u8"ほかのプログラムが設定を書き込んでいるため、次の設定はまだ保存されていません。"))) << told;
     EXPECT_NE(told.find(run.IniFile().string()), std::string::npos) << told;
     EXPECT_NE(told.find("[Auto Preview] Switch\n"), std::string::npos) << told;
 }
@@ -427,6 +429,52 @@ TEST(ShellStartup, AStartWithoutAWindowThatCannotStoreItsSettingsSaysSoAndFails)
     const std::string told((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(told.find(reinterpret_cast<const char*>(u8"設定を保存できませんでした。")), std::string::npos) << told;
     EXPECT_NE(told.find(run.IniFile().string()), std::string::npos) << told;
+}
+
+/// The settings' lock file is another user's that this one may not open: the message names the
+/// lock file, not the folder (which can be written to).
+TEST(ShellStartup, ALockFileThatCannotBeOpenedIsNamedWhenTheSettingsCannotBeStored) {
+    ProgramRun run;
+    // Left by a run under another user (root, with 0600): there, and not to be opened.
+    fs::create_directories(run.IniFile().parent_path());
+    std::ofstream(FileLock::LockPath(run.IniFile())) << "";
+    const fs::path errors = run.root.Path() / "errors.txt";
+    const pid_t child = SpawnProgram({"/Embedding"}, true, errors,
+                                     {"LD_PRELOAD=" KX_LOCK_FILE_PRELOAD, "ASAN_OPTIONS=verify_asan_link_order=0",
+                                      "KX_LOCK_FILE_UNOPENED=1"});
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    std::ifstream in(errors);
+    const std::string told((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(told.find(reinterpret_cast<const char*>(u8"ロック ファイルを開けないため")), std::string::npos) << told;
+    EXPECT_NE(told.find(FileLock::LockPath(run.IniFile()).string()), std::string::npos) << told;
+    EXPECT_EQ(told.find(reinterpret_cast<const char*>(u8"フォルダに書き込める")), std::string::npos) << told;
+}
+
+/// The settings file is a link to no file (into a share that is not mounted): the start tells
+/// that the file cannot be read, and nothing else (not that the folder cannot be written to).
+TEST(ShellStartup, ALinkToAMissingSettingsFileIsToldAsAFileNotReadAndNothingElse) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path unreachable = run.root.Path() / "share-not-mounted" / "KXAuthor.ini";
+    fs::create_directories(run.IniFile().parent_path());
+    fs::create_symlink(unreachable, run.IniFile());
+    MessageRecorder messages;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        testing::WaitForPreview(*app.GetMainFrame());
+        EXPECT_TRUE(testing::WaitUntil([&] { return !messages.messages.empty(); }, std::chrono::seconds(10)));
+        RunEventsFor(200);
+    });
+
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(messages.messages.size(), 1u) << (messages.messages.empty() ? "" : messages.messages.front());
+    EXPECT_TRUE(messages.messages[0].starts_with(Cp932Literal(u8"設定ファイルを読み取れませんでした。")))
+        << messages.messages[0];
+    EXPECT_TRUE(fs::is_symlink(run.IniFile()));
+    EXPECT_FALSE(fs::exists(unreachable.parent_path()));
 }
 
 TEST(ShellStartup, AskedToEndFromOutsideTheProgramClosesAsTheAuthorWould) {
