@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -40,6 +41,9 @@
 #include "shell/wx_document_host.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
+
+// Last: its macros would clash with the names above.
+#include <X11/Xlib.h>
 
 namespace kx {
 namespace {
@@ -413,6 +417,84 @@ TEST(ShellStartup, TheMessageAboutUnreadSettingsLinesStandsOverTheMiddleOfTheMai
                                                          << frameRect.x << "," << frameRect.y << " "
                                                          << frameRect.width << "x" << frameRect.height;
     EXPECT_LT(std::abs(boxMiddle.y - frameMiddle.y), 40) << "box " << boxRect.y << ", window " << frameRect.y;
+}
+
+/// Starts the program under the window manager, waits until its main window's client area
+/// stands where placed says (screen position and size of the client area), ends it by SIGTERM as
+/// a log-out does and returns the place it kept ("Window Position": left, top, right, bottom);
+/// all -1 when the window never stood so.
+std::vector<int> StartPlaceAndEndBySignal(testing::ScreenObserver& screen, const ProgramRun& run,
+                                          const std::function<bool(const wxRect&)>& placed, wxRect& shown) {
+    const pid_t child = SpawnProgram({"/nologo"}, false);
+    if (child <= 0) return {-1, -1, -1, -1};
+    bool stood = false;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !stood && std::chrono::steady_clock::now() < end;) {
+        ::usleep(20000);
+        const unsigned long frame = screen.ShownWindowTitled(reinterpret_cast<const char*>(u8"無題 - Kexomind Author"));
+        if (frame == 0) continue;
+        shown = wxRect(screen.OriginOf(frame), screen.SizeOf(frame));
+        stood = placed(shown);
+    }
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!stood) return {-1, -1, -1, -1};
+    const IniValues ini = ReadIni(run.IniFile());
+    const auto value = [&ini](const char* entry) {
+        const auto section = ini.find("Window Position");
+        if (section == ini.end() || !section->second.contains(entry)) return -1;
+        return std::atoi(section->second.at(entry).c_str());
+    };
+    return {value("Left"), value("Top"), value("Right"), value("Bottom")};
+}
+
+/// Ended by SIGTERM (a log-out) and started again, several times under the window manager: the
+/// place kept is the one the author saw, title bar and border included, so the window opens
+/// there again (it crept down by a title bar's height at each start); and a place kept off the
+/// screen opens on it.
+TEST(ShellStartup, TheMainWindowOpensWhereItWasAfterEachEndBySignalAndAlwaysOnTheScreen) {
+    testing::ScopedWindowManager manager;
+    ASSERT_TRUE(manager.Running());
+    testing::ScreenObserver screen;
+    ASSERT_TRUE(screen.Connected());
+    ProgramRun run;
+    // The first start: the factory place, the frame's corner at (22, 22); the client area lies
+    // inside the frame, under its title bar.
+    wxRect first;
+    const std::vector<int> kept = StartPlaceAndEndBySignal(screen, run, [](const wxRect& client) {
+        return client.x >= 22 && client.x < 22 + 20 && client.y > 22 && client.y < 22 + 80 && client.width > 900 &&
+               client.height > 600;
+    }, first);
+    ASSERT_EQ(kept, (std::vector<int>{22, 22, 1002, 722})) << "client area at " << first.x << "," << first.y;
+    for (int start = 2; start <= 4; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        wxRect shown;
+        const std::vector<int> again = StartPlaceAndEndBySignal(screen, run, [&first](const wxRect& client) {
+            return client == first;
+        }, shown);
+        EXPECT_EQ(again, kept) << "client area at " << shown.x << "," << shown.y;
+    }
+
+    // A place off the screen (a larger screen, or a display taken away since): on the screen,
+    // whole.
+    std::ofstream(run.IniFile(), std::ios::binary)
+        << "[Window Position]\nLeft=2400\nTop=1800\nRight=3380\nBottom=2500\nPosition=1\n";
+    wxSize display;
+    if (Display* x = XOpenDisplay(nullptr)) {
+        display = wxSize(DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x)));
+        XCloseDisplay(x);
+    }
+    ASSERT_GT(display.x, 0);
+    wxRect shown;
+    const std::vector<int> onScreen = StartPlaceAndEndBySignal(screen, run, [&display](const wxRect& client) {
+        return wxRect(wxPoint(0, 0), display).Contains(client) && client.width > 900 && client.height > 600;
+    }, shown);
+    ASSERT_EQ(onScreen.size(), 4u);
+    EXPECT_GE(onScreen[0], 0) << "client area at " << shown.x << "," << shown.y;
+    EXPECT_GE(onScreen[1], 0);
+    EXPECT_LE(onScreen[2], display.x);
+    EXPECT_LE(onScreen[3], display.y);
 }
 
 TEST(ShellStartup, AStartWithoutAWindowThatCannotStoreItsSettingsSaysSoAndFails) {
