@@ -162,7 +162,9 @@ bool KXAuthorWxApp::InitInstance() {
     TraceStartup("init start");
     // Settings that cannot be stored are told over the main window if there is one: a setting
     // that a dialog keeps or the window's place at the end.
-    const auto tellNotStored = [this] { TellSettingsNotStored(m_frame.get(), kProgram, AppTitle()); };
+    const auto tellNotStored = [this] {
+        TellSettingsNotStored(m_frame.get(), kProgram, AppTitle(), m_profile->LockFileNotOpened());
+    };
     // Lines of the file that could not be read are told once, over the main window once it
     // stands at its kept size.
     const auto mainWindowPlaced = [this] { return !m_frame || m_frame->HasItsKeptSize(); };
@@ -588,7 +590,7 @@ int RunWithoutWindow() {
     const bool flushed = StoreSettingsBeforeEnd(*profile, kProgram, AppTitle(), TellAtEnd::Stderr);
     if (stored) return flushed ? 0 : 1;
     // No window to tell it in.
-    std::cerr << kProgram << ": " << SettingsNotStoredText(kProgram).utf8_string() << '\n';
+    std::cerr << kProgram << ": " << SettingsNotStoredText(kProgram, profile->LockFileNotOpened()).utf8_string() << '\n';
     return 1;
 }
 

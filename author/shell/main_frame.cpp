@@ -21,6 +21,7 @@
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "forms/chase_focus_form_view.h"
+#include "gui/dialog_placement.h"
 #include "gui/lock_indicators.h"
 #include "shell/clipboard_watch.h"
 #include "shell/command_ids.h"
@@ -118,12 +119,16 @@ private:
 
 CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_pDoc(&doc) {
     // The normal rectangle of the last close; reading a missing value writes its default.
-    const int left = app.GetProfileIntDefault("Window Position", "Left", kDefaultLeft);
-    const int top = app.GetProfileIntDefault("Window Position", "Top", kDefaultTop);
+    const int keptLeft = app.GetProfileIntDefault("Window Position", "Left", kDefaultLeft);
+    const int keptTop = app.GetProfileIntDefault("Window Position", "Top", kDefaultTop);
     const int right = app.GetProfileIntDefault("Window Position", "Right", kDefaultRight);
     const int bottom = app.GetProfileIntDefault("Window Position", "Bottom", kDefaultBottom);
     TraceStartup("frame start");
-    m_keptSize = wxSize(right - left, bottom - top);
+    // Always on the screen, whole: a display taken away or a smaller screen since.
+    const wxRect place = KeptPlaceOnScreen(wxRect(keptLeft, keptTop, right - keptLeft, bottom - keptTop));
+    const int left = place.x;
+    const int top = place.y;
+    m_keptSize = place.GetSize();
     Create(nullptr, wxID_ANY, AppTitle(), wxPoint(left, top), m_keptSize);
     RegisterHandledCommands({ID_EDIT_PROPERTY_FORM, ID_EDIT_PROPERTY_JUMP});
     BindPageCommands();
@@ -419,9 +424,11 @@ void CMainFrame::SaveWindowPlacement() {
     app.WriteProfileIntValue(PANE_SIZE_SECTION, "Width", shift ? kDefaultTreeWidth : GetTreePaneWidth());
     // Only a window in its normal state has a normal rectangle to keep.
     if (!IsMaximized() && !IsIconized()) {
+        // The place the author sees, frame and title bar included: the one the next start
+        // moves the window to.
         const wxRect rect = shift ? wxRect(kDefaultLeft, kDefaultTop, kDefaultRight - kDefaultLeft,
                                            kDefaultBottom - kDefaultTop)
-                                  : GetScreenRect();
+                                  : ShownPlace(*this);
         app.WriteProfileIntValue("Window Position", "Left", rect.GetLeft());
         app.WriteProfileIntValue("Window Position", "Top", rect.GetTop());
         app.WriteProfileIntValue("Window Position", "Right", rect.GetLeft() + rect.GetWidth());

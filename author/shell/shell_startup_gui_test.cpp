@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -41,6 +42,9 @@
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
+// Last: its macros would clash with the names above.
+#include <X11/Xlib.h>
+
 namespace kx {
 namespace {
 
@@ -53,9 +57,10 @@ using testing::ProgramRun;
 using testing::ReadIni;
 
 /// Starts the program of $KX_TEST_PROGRAM_DIR in a process of its own with arguments, without a
-/// display when withoutDisplay is set, its error output into errorFile when one is given; the
-/// child process's id, or -1.
-pid_t SpawnProgram(const std::vector<std::string>& arguments, bool withoutDisplay, const fs::path& errorFile = {}) {
+/// display when withoutDisplay is set, its error output into errorFile when one is given, with
+/// the variables env ("NAME=value") set; the child process's id, or -1.
+pid_t SpawnProgram(const std::vector<std::string>& arguments, bool withoutDisplay, const fs::path& errorFile = {},
+                   const std::vector<std::string>& env = {}) {
     const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
     if (programDir == nullptr) return -1;
     std::vector<std::string> texts = {std::string(programDir) + "/KXAuthor"};
@@ -63,6 +68,7 @@ pid_t SpawnProgram(const std::vector<std::string>& arguments, bool withoutDispla
     const pid_t child = ::fork();
     if (child == 0) {
         if (withoutDisplay) ::unsetenv("DISPLAY");
+        for (const std::string& variable : env) ::putenv(const_cast<char*>(variable.c_str()));
         if (!errorFile.empty()) {
             const int errors = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (errors < 0 || ::dup2(errors, STDERR_FILENO) < 0) ::_exit(126);
@@ -337,7 +343,7 @@ TEST(ShellStartup, AnotherProgramKeepingTheSettingsLockFreezesNeitherACommandNor
     EXPECT_LT(closing, std::chrono::seconds(12));
     ASSERT_EQ(messages.messages.size(), 1u);
     const std::string& told = messages.messages[0];
-    EXPECT_TRUE(told.starts_with(Cp932Literal(u8"ほかのプログラムが設定を書き込んでいるため、次の設定を保存できませんでした。"))) << told;
+    EXPECT_TRUE(told.starts_with(Cp932Literal(u8"ほかのプログラムが設定を書き込んでいるため、次の設定はまだ保存されていません。"))) << told;
     EXPECT_NE(told.find(run.IniFile().string()), std::string::npos) << told;
     EXPECT_NE(told.find("[Auto Preview] Switch\n"), std::string::npos) << told;
 }
@@ -413,6 +419,84 @@ TEST(ShellStartup, TheMessageAboutUnreadSettingsLinesStandsOverTheMiddleOfTheMai
     EXPECT_LT(std::abs(boxMiddle.y - frameMiddle.y), 40) << "box " << boxRect.y << ", window " << frameRect.y;
 }
 
+/// Starts the program under the window manager, waits until its main window's client area
+/// stands where placed says (screen position and size of the client area), ends it by SIGTERM as
+/// a log-out does and returns the place it kept ("Window Position": left, top, right, bottom);
+/// all -1 when the window never stood so.
+std::vector<int> StartPlaceAndEndBySignal(testing::ScreenObserver& screen, const ProgramRun& run,
+                                          const std::function<bool(const wxRect&)>& placed, wxRect& shown) {
+    const pid_t child = SpawnProgram({"/nologo"}, false);
+    if (child <= 0) return {-1, -1, -1, -1};
+    bool stood = false;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !stood && std::chrono::steady_clock::now() < end;) {
+        ::usleep(20000);
+        const unsigned long frame = screen.ShownWindowTitled(reinterpret_cast<const char*>(u8"無題 - Kexomind Author"));
+        if (frame == 0) continue;
+        shown = wxRect(screen.OriginOf(frame), screen.SizeOf(frame));
+        stood = placed(shown);
+    }
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!stood) return {-1, -1, -1, -1};
+    const IniValues ini = ReadIni(run.IniFile());
+    const auto value = [&ini](const char* entry) {
+        const auto section = ini.find("Window Position");
+        if (section == ini.end() || !section->second.contains(entry)) return -1;
+        return std::atoi(section->second.at(entry).c_str());
+    };
+    return {value("Left"), value("Top"), value("Right"), value("Bottom")};
+}
+
+/// Ended by SIGTERM (a log-out) and started again, several times under the window manager: the
+/// place kept is the one the author saw, title bar and border included, so the window opens
+/// there again (it crept down by a title bar's height at each start); and a place kept off the
+/// screen opens on it.
+TEST(ShellStartup, TheMainWindowOpensWhereItWasAfterEachEndBySignalAndAlwaysOnTheScreen) {
+    testing::ScopedWindowManager manager;
+    ASSERT_TRUE(manager.Running());
+    testing::ScreenObserver screen;
+    ASSERT_TRUE(screen.Connected());
+    ProgramRun run;
+    // The first start: the factory place, the frame's corner at (22, 22); the client area lies
+    // inside the frame, under its title bar.
+    wxRect first;
+    const std::vector<int> kept = StartPlaceAndEndBySignal(screen, run, [](const wxRect& client) {
+        return client.x >= 22 && client.x < 22 + 20 && client.y > 22 && client.y < 22 + 80 && client.width > 900 &&
+               client.height > 600;
+    }, first);
+    ASSERT_EQ(kept, (std::vector<int>{22, 22, 1002, 722})) << "client area at " << first.x << "," << first.y;
+    for (int start = 2; start <= 4; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        wxRect shown;
+        const std::vector<int> again = StartPlaceAndEndBySignal(screen, run, [&first](const wxRect& client) {
+            return client == first;
+        }, shown);
+        EXPECT_EQ(again, kept) << "client area at " << shown.x << "," << shown.y;
+    }
+
+    // A place off the screen (a larger screen, or a display taken away since): on the screen,
+    // whole.
+    std::ofstream(run.IniFile(), std::ios::binary)
+        << "[Window Position]\nLeft=2400\nTop=1800\nRight=3380\nBottom=2500\nPosition=1\n";
+    wxSize display;
+    if (Display* x = XOpenDisplay(nullptr)) {
+        display = wxSize(DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x)));
+        XCloseDisplay(x);
+    }
+    ASSERT_GT(display.x, 0);
+    wxRect shown;
+    const std::vector<int> onScreen = StartPlaceAndEndBySignal(screen, run, [&display](const wxRect& client) {
+        return wxRect(wxPoint(0, 0), display).Contains(client) && client.width > 900 && client.height > 600;
+    }, shown);
+    ASSERT_EQ(onScreen.size(), 4u);
+    EXPECT_GE(onScreen[0], 0) << "client area at " << shown.x << "," << shown.y;
+    EXPECT_GE(onScreen[1], 0);
+    EXPECT_LE(onScreen[2], display.x);
+    EXPECT_LE(onScreen[3], display.y);
+}
+
 TEST(ShellStartup, AStartWithoutAWindowThatCannotStoreItsSettingsSaysSoAndFails) {
     ProgramRun run;
     BlockSettingsFolder(run);
@@ -427,6 +511,52 @@ TEST(ShellStartup, AStartWithoutAWindowThatCannotStoreItsSettingsSaysSoAndFails)
     const std::string told((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(told.find(reinterpret_cast<const char*>(u8"設定を保存できませんでした。")), std::string::npos) << told;
     EXPECT_NE(told.find(run.IniFile().string()), std::string::npos) << told;
+}
+
+/// The settings' lock file is another user's that this one may not open: the message names the
+/// lock file, not the folder (which can be written to).
+TEST(ShellStartup, ALockFileThatCannotBeOpenedIsNamedWhenTheSettingsCannotBeStored) {
+    ProgramRun run;
+    // Left by a run under another user (root, with 0600): there, and not to be opened.
+    fs::create_directories(run.IniFile().parent_path());
+    std::ofstream(FileLock::LockPath(run.IniFile())) << "";
+    const fs::path errors = run.root.Path() / "errors.txt";
+    const pid_t child = SpawnProgram({"/Embedding"}, true, errors,
+                                     {"LD_PRELOAD=" KX_LOCK_FILE_PRELOAD, "ASAN_OPTIONS=verify_asan_link_order=0",
+                                      "KX_LOCK_FILE_UNOPENED=1"});
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    std::ifstream in(errors);
+    const std::string told((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(told.find(reinterpret_cast<const char*>(u8"ロック ファイルを開けないため")), std::string::npos) << told;
+    EXPECT_NE(told.find(FileLock::LockPath(run.IniFile()).string()), std::string::npos) << told;
+    EXPECT_EQ(told.find(reinterpret_cast<const char*>(u8"フォルダに書き込める")), std::string::npos) << told;
+}
+
+/// The settings file is a link to no file (into a share that is not mounted): the start tells
+/// that the file cannot be read, and nothing else (not that the folder cannot be written to).
+TEST(ShellStartup, ALinkToAMissingSettingsFileIsToldAsAFileNotReadAndNothingElse) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path unreachable = run.root.Path() / "share-not-mounted" / "KXAuthor.ini";
+    fs::create_directories(run.IniFile().parent_path());
+    fs::create_symlink(unreachable, run.IniFile());
+    MessageRecorder messages;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        testing::WaitForPreview(*app.GetMainFrame());
+        EXPECT_TRUE(testing::WaitUntil([&] { return !messages.messages.empty(); }, std::chrono::seconds(10)));
+        RunEventsFor(200);
+    });
+
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(messages.messages.size(), 1u) << (messages.messages.empty() ? "" : messages.messages.front());
+    EXPECT_TRUE(messages.messages[0].starts_with(Cp932Literal(u8"設定ファイルを読み取れませんでした。")))
+        << messages.messages[0];
+    EXPECT_TRUE(fs::is_symlink(run.IniFile()));
+    EXPECT_FALSE(fs::exists(unreachable.parent_path()));
 }
 
 TEST(ShellStartup, AskedToEndFromOutsideTheProgramClosesAsTheAuthorWould) {

@@ -33,15 +33,8 @@ constexpr std::string_view kProgram = "KXSBuilder";
 
 std::string PathOfWx(const wxString& path) { return PathText(std::filesystem::path(path.utf8_string())); }
 
-/// The recent files the settings hold now, newest first.
-std::vector<std::string> StoredRecentFiles(const Profile& profile) {
-    std::vector<std::string> files;
-    for (int i = 1; i <= 4; ++i) {
-        std::string path = profile.GetString("Recent File List", "File" + std::to_string(i), "");
-        if (!path.empty()) files.push_back(std::move(path));
-    }
-    return files;
-}
+/// How many files the recent-file list keeps.
+constexpr std::size_t kRecentFileCount = 4;
 
 /// The name of the single-instance lock and of the socket by which a later start of the same
 /// user finds the running instance.
@@ -125,7 +118,9 @@ bool KXSBuilderWxApp::OnInit() {
     m_dialogs = std::make_unique<CProgramDialogs>([this]() -> wxWindow* { return m_frame.get(); });
     // Settings that cannot be stored (a folder chosen last, the recent files) are told over the
     // main window, once for each run of failed writes.
-    const auto tellNotStored = [this] { TellSettingsNotStored(m_frame.get(), kProgram, BuilderTitle()); };
+    const auto tellNotStored = [this] {
+        TellSettingsNotStored(m_frame.get(), kProgram, BuilderTitle(), m_profile->LockFileNotOpened());
+    };
     const auto tellNotRead = [this](const ProfileReadProblems& problems) {
         TellSettingsNotReadLater([this]() -> wxWindow* { return m_frame.get(); }, kProgram, problems, BuilderTitle());
     };
@@ -152,7 +147,7 @@ bool KXSBuilderWxApp::OnInit() {
     m_host.SetFrame(frame, frame);
     SetTopWindow(frame);
     m_history.UseMenu(frame->RecentMenu());
-    m_recentRead = StoredRecentFiles(*m_profile);
+    m_recentRead = StoredRecentFiles(*m_profile, kRecentFileCount);
     for (auto path = m_recentRead.rbegin(); path != m_recentRead.rend(); ++path) m_history.AddFileToHistory(ToWxText(*path));
     frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnFileNew, this, ID_FILE_NEW);
     frame->Bind(wxEVT_MENU, &KXSBuilderWxApp::OnFileOpen, this, ID_FILE_OPEN);
@@ -199,15 +194,11 @@ void KXSBuilderWxApp::Activate() {
 
 int KXSBuilderWxApp::OnExit() {
     if (m_profile) {
-        // Merged with the list another program stored since the start: its files stay, after
-        // the ones this program opened.
+        // Merged with the list another program stored since the start, or stores at the same
+        // moment: its files stay, after the ones this program opened.
         std::vector<std::string> own;
         for (std::size_t i = 0; i < m_history.GetCount(); ++i) own.push_back(PathOfWx(m_history.GetHistoryFile(i)));
-        const std::vector<std::string> merged = MergeRecentFiles(m_recentRead, own, StoredRecentFiles(*m_profile), 4);
-        for (std::size_t i = 0; i < 4; ++i) {
-            const std::string path = i < merged.size() ? merged[i] : std::string();
-            m_profile->WriteString("Recent File List", "File" + std::to_string(i + 1), path);
-        }
+        StoreRecentFiles(*m_profile, m_recentRead, own, kRecentFileCount);
         StoreSettingsBeforeEnd(*m_profile, kProgram, BuilderTitle(), TellAtEnd::Window);
     }
     m_activation.reset();

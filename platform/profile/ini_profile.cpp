@@ -53,6 +53,66 @@ std::string_view Trimmed(std::string_view value) {
 
 enum class StoreResult { Stored, LockHeld, FileUnread, Failed };
 
+/// A name in UTF-8 as the file keeps it.
+std::string Name(std::string_view cp932) {
+    std::string name = ToUtf8(cp932);
+    for (std::size_t at = 0; (at = name.find('/', at)) != std::string::npos; at += 3) name.replace(at, 1, "%2F");
+    return name;
+}
+
+/// A name as the author knows it.
+std::string Shown(std::string name) {
+    for (std::size_t at = 0; (at = name.find("%2F", at)) != std::string::npos; ++at) name.replace(at, 3, "/");
+    return name;
+}
+
+using Value = std::tuple<std::string, std::string, std::string>;
+
+/// A write not yet stored: a value, or a change made against the values as they stand.
+struct Pending {
+    /// Empty for a value.
+    ProfileChange change;
+    /// The value (section, entry, value in UTF-8); for a change, the values it wrote when it was
+    /// last made.
+    std::vector<Value> written;
+};
+
+/// The values of one file's lines as a change sees them; what it writes is set in the lines and
+/// kept in written.
+class IniChangeValues final : public ProfileValues {
+public:
+    IniChangeValues(IniText& text, std::vector<Value>& written) : text_(text), written_(written) {}
+    bool HasValue(std::string_view section, std::string_view entry) const override {
+        return text_.Find(Name(section), Name(entry)).has_value();
+    }
+    std::string GetString(std::string_view section, std::string_view entry,
+                          std::string_view defaultValue) const override {
+        const std::optional<std::string> value = text_.Find(Name(section), Name(entry));
+        return value ? ToCp932(*value) : std::string(defaultValue);
+    }
+    void WriteString(std::string_view section, std::string_view entry, std::string_view value) override {
+        Value written(Name(section), Name(entry), ToUtf8(value));
+        text_.Set(std::get<0>(written), std::get<1>(written), std::get<2>(written));
+        written_.push_back(std::move(written));
+    }
+
+private:
+    IniText& text_;
+    std::vector<Value>& written_;
+};
+
+/// Sets a write not yet stored in text: the value, or the change made against text as it stands.
+void Apply(Pending& pending, IniText& text) {
+    if (!pending.change) {
+        const auto& [section, entry, value] = pending.written.front();
+        text.Set(section, entry, value);
+        return;
+    }
+    pending.written.clear();
+    IniChangeValues values(text, pending.written);
+    pending.change(values);
+}
+
 /// A setting that guards a connection, and the values the program writes for it.
 struct Guard {
     std::string section;
@@ -67,8 +127,6 @@ struct IniFileState {
     IniFileState(std::filesystem::path path, std::function<void(const ProfileReadProblems&)> read)
         : file(std::move(path)), notRead(std::move(read)) {}
 
-    using Value = std::tuple<std::string, std::string, std::string>;
-
     std::recursive_mutex mutex;
     /// Signalled when the thread that waits for the lock is done.
     std::condition_variable_any lockWaitOver;
@@ -76,8 +134,8 @@ struct IniFileState {
     std::filesystem::path file;
     std::function<void(const ProfileReadProblems&)> notRead;
     std::vector<Guard> guards;
-    /// The values written and not yet stored (section, entry, value in UTF-8), in the order written.
-    std::vector<Value> unstored;
+    /// The values written and the changes made and not yet stored, in the order written.
+    std::vector<Pending> unstored;
     /// The file's bytes when last read (nothing: unreadable) and what they parse to.
     std::optional<std::string> diskBytes;
     std::optional<IniText> text;
@@ -88,6 +146,8 @@ struct IniFileState {
     /// stores nothing).
     bool waitingForLock = false;
     bool closed = false;
+    /// The lock file the last store could not open (empty when it could).
+    std::filesystem::path lockNotOpened;
     /// Whether the file system was found to take no locks.
     bool noLocks = false;
     /// Whether the leftovers of killed stores were looked for.
@@ -106,12 +166,15 @@ struct IniFileState {
         found.unreadLines = text->UnreadLines();
         found.cp932Lines = text->Cp932Lines();
         // A guarded value that is none the program writes is a line not read: the guard takes
-        // its safe side.
+        // its safe side. So is each of the lines that give one guarded value twice: which one the
+        // author meant is not known, and the last one may be the unsafe one.
         for (const Guard& guard : guards) {
             const auto unfit = [&guard](std::string_view value) {
                 return std::find(guard.written.begin(), guard.written.end(), Trimmed(value)) == guard.written.end();
             };
             for (const int line : text->EntryLines(guard.section, guard.entry, unfit)) found.unreadLines.push_back(line);
+            for (const int line : text->RepeatedEntryLines(guard.section, guard.entry))
+                found.unreadLines.push_back(line);
         }
         std::sort(found.unreadLines.begin(), found.unreadLines.end());
         found.unreadLines.erase(std::unique(found.unreadLines.begin(), found.unreadLines.end()), found.unreadLines.end());
@@ -127,7 +190,7 @@ struct IniFileState {
             if (problems.Any() && notRead) notRead(problems);
         }
         // The values not yet stored over the file's (after the lines were told: they move lines).
-        for (const auto& [section, entry, value] : unstored) text->Set(section, entry, value);
+        for (Pending& pending : unstored) Apply(pending, *text);
         return *text;
     }
 
@@ -152,7 +215,7 @@ struct IniFileState {
             RemoveSaveLeftovers(target);
         }
         IniText updated(*bytes);
-        for (const auto& [section, entry, value] : unstored) updated.Set(section, entry, value);
+        for (Pending& pending : unstored) Apply(pending, updated);
         std::string stored = updated.Bytes();
         if (stored != *bytes) {
             try {
@@ -170,16 +233,25 @@ struct IniFileState {
     }
 };
 
-/// Waits for the lock of target on a thread of its own and then stores what is unstored.
+/// Waits for the lock of target on a thread of its own and then stores what is unstored. A link
+/// led elsewhere meanwhile is followed: the values go where it leads when they are stored.
 void WaitForLockAndStore(const std::shared_ptr<IniFileState>& state, std::filesystem::path target) {
     state->waitingForLock = true;
-    std::thread([state, target = std::move(target)] {
-        // Blocks until the other program lets the lock go (or ends): no tries meanwhile.
-        const std::optional<FileLock> lock = FileLock::WaitFor(target);
-        const std::lock_guard<std::recursive_mutex> held(state->mutex);
-        if (lock && !state->closed && !state->unstored.empty()) static_cast<void>(state->WriteLocked(target));
-        state->waitingForLock = false;
-        state->lockWaitOver.notify_all();
+    std::thread([state, target = std::move(target)]() mutable {
+        for (;;) {
+            // Blocks until the other program lets the lock go (or ends): no tries meanwhile.
+            const std::optional<FileLock> lock = FileLock::WaitFor(target);
+            const std::lock_guard<std::recursive_mutex> held(state->mutex);
+            const std::optional<std::filesystem::path> now = lock ? state->StoredFile() : std::nullopt;
+            if (now && *now != target && !state->closed && !state->unstored.empty()) {
+                target = *now;
+                continue;
+            }
+            if (now && !state->closed && !state->unstored.empty()) static_cast<void>(state->WriteLocked(target));
+            state->waitingForLock = false;
+            state->lockWaitOver.notify_all();
+            return;
+        }
     }).detach();
 }
 
@@ -261,8 +333,9 @@ public:
             told_ = result == StoreResult::Failed;
         }
         TellNoLocks();
-        // Values that wait for the lock are stored when it is free: not a failure.
-        return result != StoreResult::Failed && result != StoreResult::FileUnread;
+        // Values that wait for the lock are stored when it is free: not a failure. A file that
+        // could not be read was told by the read that found it (the values stay unstored).
+        return result != StoreResult::Failed;
     }
 
     void GuardSetting(std::string_view section, std::string_view entry, std::vector<std::string> written) override {
@@ -275,6 +348,11 @@ public:
         const std::lock_guard<std::recursive_mutex> held(state_->mutex);
         state_->Current();
         return state_->problems.Whole();
+    }
+
+    std::string LockFileNotOpened() const override {
+        const std::lock_guard<std::recursive_mutex> held(state_->mutex);
+        return state_->lockNotOpened.string();
     }
 
     bool WaitingForLock() const override {
@@ -306,47 +384,47 @@ public:
             // Values the file holds as written (another program stored the same) are no loss.
             const std::optional<std::string> disk = ReadWholeFile(state_->file);
             const IniText onDisk(disk ? std::string_view(*disk) : std::string_view());
-            for (const auto& [section, entry, value] : state_->unstored) {
-                if (onDisk.Find(section, entry) == value) continue;
-                std::string name = "[" + Shown(section) + "] " + Shown(entry);
-                if (std::find(left.settings.begin(), left.settings.end(), name) == left.settings.end())
-                    left.settings.push_back(std::move(name));
+            for (const Pending& pending : state_->unstored) {
+                for (const auto& [section, entry, value] : pending.written) {
+                    if (onDisk.Find(section, entry) == value) continue;
+                    std::string name = "[" + Shown(section) + "] " + Shown(entry);
+                    if (std::find(left.settings.begin(), left.settings.end(), name) == left.settings.end())
+                        left.settings.push_back(std::move(name));
+                }
             }
         }
         TellNoLocks();
         return left;
     }
 
-private:
-    /// A name in UTF-8 as the file keeps it.
-    static std::string Name(std::string_view cp932) {
-        std::string name = ToUtf8(cp932);
-        for (std::size_t at = 0; (at = name.find('/', at)) != std::string::npos; at += 3) name.replace(at, 1, "%2F");
-        return name;
-    }
-    /// A name as the author knows it.
-    static std::string Shown(std::string name) {
-        for (std::size_t at = 0; (at = name.find("%2F", at)) != std::string::npos; ++at) name.replace(at, 3, "/");
-        return name;
+    bool Update(ProfileChange change) override {
+        return Written(Pending{std::move(change), {}});
     }
 
+private:
     /// A value written: stored at once, or when the hold ends.
     bool Written(std::string section, std::string entry, std::string value) {
+        return Written(Pending{{}, {Value(std::move(section), std::move(entry), std::move(value))}});
+    }
+
+    /// A value written or a change made: stored at once, or when the hold ends.
+    bool Written(Pending pending) {
         bool tell = false;
         StoreResult result = StoreResult::Stored;
         {
             const std::lock_guard<std::recursive_mutex> held(state_->mutex);
             state_->Current();
-            state_->text->Set(section, entry, value);
-            state_->unstored.emplace_back(std::move(section), std::move(entry), std::move(value));
+            Apply(pending, *state_->text);
+            state_->unstored.push_back(std::move(pending));
             if (holds_ > 0) return true;
             // A value the file already holds, with nothing else waiting, needs no store (nor the
             // lock another program may hold).
-            if (state_->unstored.size() == 1 && state_->diskBytes &&
-                IniText(*state_->diskBytes).Find(std::get<0>(state_->unstored[0]), std::get<1>(state_->unstored[0])) ==
-                    std::get<2>(state_->unstored[0])) {
-                state_->unstored.clear();
-                return true;
+            if (state_->unstored.size() == 1 && !state_->unstored[0].change && state_->diskBytes) {
+                const auto& [section, entry, value] = state_->unstored[0].written.front();
+                if (IniText(*state_->diskBytes).Find(section, entry) == value) {
+                    state_->unstored.clear();
+                    return true;
+                }
             }
             result = Store(kProfileLockTry);
             // Told once for each run of writes that fail, not once for each value. A file that
@@ -366,15 +444,34 @@ private:
     /// not store stays unstored, so that the next write or the end of the next hold tries again.
     StoreResult Store(std::chrono::milliseconds wait) {
         if (state_->waitingForLock) return StoreResult::LockHeld;
-        const std::optional<std::filesystem::path> target = state_->StoredFile();
+        std::optional<std::filesystem::path> target = state_->StoredFile();
         if (!target) return StoreResult::FileUnread;
-        FileLock::Outcome outcome = FileLock::Outcome::NotOpened;
-        const std::optional<FileLock> lock = FileLock::Take(*target, wait, &outcome);
-        if (outcome == FileLock::Outcome::Busy) {
-            WaitForLockAndStore(state_, *target);
-            return StoreResult::LockHeld;
+        std::optional<FileLock> lock;
+        // Where a link leads is read again under the lock: the lock of the file it led to before
+        // keeps no store into the file it leads to now.
+        for (;;) {
+            FileLock::Outcome outcome = FileLock::Outcome::NotOpened;
+            lock = FileLock::Take(*target, wait, &outcome);
+            if (outcome == FileLock::Outcome::Busy) {
+                WaitForLockAndStore(state_, *target);
+                return StoreResult::LockHeld;
+            }
+            if (!lock) {
+                // A lock file that is there and could not be opened is at fault (another user's),
+                // not the folder, where it could not be made.
+                std::error_code ec;
+                const std::filesystem::path lockFile = FileLock::LockPath(*target);
+                const bool there =
+                    std::filesystem::symlink_status(lockFile, ec).type() != std::filesystem::file_type::not_found;
+                state_->lockNotOpened = !ec && there ? lockFile : std::filesystem::path();
+                return StoreResult::Failed;
+            }
+            state_->lockNotOpened.clear();
+            std::optional<std::filesystem::path> now = state_->StoredFile();
+            if (!now) return StoreResult::FileUnread;
+            if (*now == *target) break;
+            target = std::move(now);
         }
-        if (!lock) return StoreResult::Failed;
         if (!lock->HoldsLock() && !state_->noLocks) {
             state_->noLocks = true;
             noLocksToTell_ = true;

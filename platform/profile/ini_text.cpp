@@ -214,6 +214,24 @@ std::vector<int> IniText::EntryLines(std::string_view section, std::string_view 
     return found;
 }
 
+std::vector<int> IniText::RepeatedEntryLines(std::string_view section, std::string_view entry) const {
+    std::vector<std::size_t> lines;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.kind != Kind::Entry || line.section < 0 || !line.sectionKnown) continue;
+        if (!SameName(lines_[static_cast<std::size_t>(line.section)].name, section)) continue;
+        if (entry.empty() || SameName(line.name, entry)) lines.push_back(i);
+    }
+    std::vector<int> found;
+    for (const std::size_t i : lines) {
+        const bool repeated = std::any_of(lines.begin(), lines.end(), [this, i](std::size_t other) {
+            return other != i && SameName(lines_[other].name, lines_[i].name);
+        });
+        if (repeated) found.push_back(static_cast<int>(i) + 1);
+    }
+    return found;
+}
+
 std::optional<std::string> IniText::Find(std::string_view section, std::string_view entry) const {
     const int i = FindLine(section, entry);
     if (i < 0) return std::nullopt;

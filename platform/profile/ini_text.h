@@ -38,6 +38,10 @@ public:
     /// of section when entry is empty) that unfit answers true for (the value in UTF-8).
     [[nodiscard]] std::vector<int> EntryLines(std::string_view section, std::string_view entry,
                                               const std::function<bool(std::string_view)>& unfit) const;
+    /// The numbers (from 1) of the lines that give a value of entry in section (of any entry of
+    /// section when entry is empty) that another line gives too: which of them holds is
+    /// uncertain (an editor's copy pasted under the old line, say).
+    [[nodiscard]] std::vector<int> RepeatedEntryLines(std::string_view section, std::string_view entry) const;
     /// The bytes of line number (from 1) as the file holds them.
     [[nodiscard]] const std::string& LineBytes(int number) const {
         return lines_[static_cast<std::size_t>(number - 1)].bytes;

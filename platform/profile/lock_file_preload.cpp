@@ -5,6 +5,9 @@
 //                                     NFS without its lock service, some network and FUSE ones)
 //   KX_LOCK_FILE_READ_ONLY=1          a lock file ("*.lock") cannot be opened to write (EACCES),
 //                                     as one that a run under another user left
+//   KX_LOCK_FILE_UNOPENED=1           a settings lock file ("*.ini.lock") cannot be opened at all
+//                                     (EACCES), as another user's that only its owner may read
+//                                     (a run as root leaves one so; root itself opens anything)
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,11 +24,19 @@ F Next(const char* name) {
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-/// Whether an open of path with flags is refused as that of a read-only lock file.
-bool RefusedLockOpen(const char* path, int flags) {
-    if (std::getenv("KX_LOCK_FILE_READ_ONLY") == nullptr || path == nullptr) return false;
+bool EndsWith(const char* path, const char* end) {
     const std::size_t n = std::strlen(path);
-    return n >= 5 && std::strcmp(path + n - 5, ".lock") == 0 && (flags & O_ACCMODE) != O_RDONLY;
+    const std::size_t e = std::strlen(end);
+    return n >= e && std::strcmp(path + n - e, end) == 0;
+}
+
+/// Whether an open of path with flags is refused as that of a read-only lock file, or of a
+/// settings lock file that cannot be opened.
+bool RefusedLockOpen(const char* path, int flags) {
+    if (path == nullptr) return false;
+    if (std::getenv("KX_LOCK_FILE_UNOPENED") != nullptr && EndsWith(path, ".ini.lock")) return true;
+    return std::getenv("KX_LOCK_FILE_READ_ONLY") != nullptr && EndsWith(path, ".lock") &&
+           (flags & O_ACCMODE) != O_RDONLY;
 }
 
 using OpenFunction = int (*)(const char*, int, ...);

@@ -48,6 +48,22 @@ inline constexpr std::chrono::milliseconds kProfileLockTry{50};
 /// were not stored.
 inline constexpr std::chrono::milliseconds kProfileEndWait{2000};
 
+/// The settings as a change made under the settings' lock sees them (see Profile::Update): as
+/// the file holds them at that moment, with the values not yet stored over them.
+class ProfileValues {
+public:
+    virtual ~ProfileValues() = default;
+    [[nodiscard]] virtual bool HasValue(std::string_view section, std::string_view entry) const = 0;
+    [[nodiscard]] virtual std::string GetString(std::string_view section, std::string_view entry,
+                                                std::string_view defaultValue) const = 0;
+    virtual void WriteString(std::string_view section, std::string_view entry, std::string_view value) = 0;
+};
+
+/// A change of some values that depends on what the settings hold when it is stored (a list
+/// that another program may have changed meanwhile). It may be called more than once: again at
+/// each read until it is stored, and at the store, each time with the values as they stand then.
+using ProfileChange = std::function<void(ProfileValues&)>;
+
 /// Settings of one program by section and value name (names and string values in CP932).
 /// Reads never fail: a missing value gives the caller's default.
 class Profile {
@@ -62,6 +78,13 @@ public:
     virtual bool WriteInt(std::string_view section, std::string_view entry, int value) = 0;
     virtual bool WriteString(std::string_view section, std::string_view entry, std::string_view value) = 0;
 
+    /// Makes change against the values as they stand when it is stored, and stores what it wrote
+    /// in that same store, under the settings' lock: what another program stored just before is
+    /// what change sees, and nothing it stores after is written over. Reads see the change at
+    /// once. change runs under the profile's own lock and must not use the profile; it may run on
+    /// the profile's thread that waits for another program's lock. False as for WriteString.
+    virtual bool Update(ProfileChange change);
+
     /// The integer value, or defaultValue written back and returned when the value is missing.
     int GetIntWritingDefault(std::string_view section, std::string_view entry, int defaultValue);
 
@@ -70,7 +93,8 @@ public:
     /// nothing on disk has nothing to hold.
     virtual void HoldWrites() {}
     /// Ends a hold; the last one stores what was written meanwhile. False when that failed: the
-    /// values then stay unstored, and the next write or the end of the next hold stores them.
+    /// values then stay unstored, and the next write or the end of the next hold stores them. A
+    /// file that could not be read is no failure here: the read that found it told it.
     virtual bool ReleaseWrites() { return true; }
 
     /// Marks a setting that guards a connection: a value of it that is none of written (the
@@ -80,6 +104,10 @@ public:
     virtual void GuardSetting(std::string_view section, std::string_view entry, std::vector<std::string> written) {
         static_cast<void>(section), static_cast<void>(entry), static_cast<void>(written);
     }
+
+    /// The lock file that the last store could not open (another user's, say), which kept it
+    /// from storing; empty when that was not the cause.
+    [[nodiscard]] virtual std::string LockFileNotOpened() const { return {}; }
 
     /// Whether written values wait for the lock another program holds (they are stored as soon
     /// as it is free).

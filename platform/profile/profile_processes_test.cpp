@@ -1,6 +1,7 @@
 // The settings file under two programs at once, and under a program killed while it stores:
 // real processes (profile_writer), the second one killed at each step of its store.
 #include "profile/profile.h"
+#include "profile/recent_file_merge.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <stdlib.h>
@@ -47,8 +50,18 @@ protected:
 
     /// Starts profile_writer for writer with rounds writes; env is added to the environment.
     pid_t Start(const std::string& writer, int rounds, const std::vector<std::string>& env = {}) {
-        std::vector<std::string> args = {KX_PROFILE_WRITER, "KXAuthor", writer, std::to_string(rounds),
-                                         std::to_string(kUntouched)};
+        return Spawn({KX_PROFILE_WRITER, "KXAuthor", writer, std::to_string(rounds), std::to_string(kUntouched)},
+                     writer, env);
+    }
+    /// Starts profile_writer as a program that opened file and ends when go reaches its end;
+    /// it writes a byte to ready once it has read the recent-file list.
+    pid_t StartOpening(const std::string& writer, const std::string& file, int go, int ready) {
+        return Spawn({KX_PROFILE_WRITER, "KXAuthor", writer, "recent", file}, writer, {}, go, ready);
+    }
+    /// Starts profile_writer with args; its standard error goes to "<writer>.err", its standard
+    /// input and output come from in and go to out when given.
+    pid_t Spawn(std::vector<std::string> args, const std::string& writer, const std::vector<std::string>& env,
+                int in = -1, int out = -1) {
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -61,6 +74,8 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in >= 0) posix_spawn_file_actions_adddup2(&actions, in, 0);
+        if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, 1);
         pid_t pid = -1;
         EXPECT_EQ(posix_spawn(&pid, KX_PROFILE_WRITER, &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
@@ -131,6 +146,46 @@ TEST_F(ProfileProcesses, AProgramKilledAtAnyStepOfAStoreLeavesTheOldFileOrTheNew
             EXPECT_LE(stored, step.taken ? count : 4);
         }
     }
+}
+
+/// Two programs that end at the same instant (a log-out ends every program of the author), each
+/// having opened a file of its own: each file is in the recent-file list afterwards. Each merges
+/// its list with the one the settings hold at its store, under the settings' lock.
+TEST_F(ProfileProcesses, TwoProgramsEndingAtOnceEachKeepTheFileTheyOpenedInTheRecentFiles) {
+    constexpr int kRounds = 40;
+    int lost = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int go[2];
+        int ready[2];
+        ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+        const std::string a = "/a" + std::to_string(round) + ".kxa";
+        const std::string b = "/b" + std::to_string(round) + ".kxa";
+        const pid_t first = StartOpening("A", a, go[0], ready[1]);
+        const pid_t second = StartOpening("B", b, go[0], ready[1]);
+        ::close(go[0]);
+        ::close(ready[1]);
+        // Both have read the list (as two programs that run side by side); then both end at once.
+        char bytes[2];
+        std::size_t got = 0;
+        while (got < 2) {
+            const ssize_t n = ::read(ready[0], bytes + got, 2 - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        ::close(go[1]);
+        ::close(ready[0]);
+        const int statusA = Wait(first);
+        const int statusB = Wait(second);
+        ASSERT_EQ(got, 2u);
+        ASSERT_TRUE(WIFEXITED(statusA) && WEXITSTATUS(statusA) == 0) << ErrorText("A");
+        ASSERT_TRUE(WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0) << ErrorText("B");
+        const std::vector<std::string> list = StoredRecentFiles(*OpenUserProfile("KXAuthor"), 4);
+        const auto holds = [&list](const std::string& file) { return std::find(list.begin(), list.end(), file) != list.end(); };
+        if (!holds(a) || !holds(b)) ++lost;
+    }
+    EXPECT_EQ(lost, 0) << "rounds in which a file was lost, of " << kRounds;
 }
 
 /// Another program stopped in the middle of its store, its lock held (a debugger, a suspended

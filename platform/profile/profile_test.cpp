@@ -352,6 +352,32 @@ TEST_F(ProfileFile, ASettingsFileThatIsALinkStaysALinkAndIsLockedBesideTheFileIt
     EXPECT_FALSE(std::filesystem::exists(FileLock::LockPath(file)));
 }
 
+/// The link is led to another file (the author switched settings) while values wait for the
+/// lock of the file it led to: they are stored where it leads when they are stored.
+TEST_F(ProfileFile, ValuesThatWaitForTheLockAreStoredWhereTheLinkLeadsThen) {
+    const std::filesystem::path file = home_ / "TAVRIN" / "KXAuthor.ini";
+    const std::filesystem::path before = home_ / "dotfiles" / "before.ini";
+    const std::filesystem::path after = home_ / "dotfiles" / "after.ini";
+    PutSettingsFile(before, "[DB]\nPath=/before\n");
+    PutSettingsFile(after, "[DB]\nPath=/after\n");
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::create_symlink(before, file);
+    auto profile = OpenUserProfile("KXAuthor");
+    std::optional<FileLock> other = FileLock::Take(before);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(profile->WriteInt("Auto Preview", "Switch", 1));
+    EXPECT_TRUE(profile->WaitingForLock());
+    // A new link put in place of the old one in one step.
+    const std::filesystem::path next = home_ / "TAVRIN" / "next-link";
+    std::filesystem::create_symlink(after, next);
+    std::filesystem::rename(next, file);
+    other.reset();
+    EXPECT_TRUE(profile->StorePending(std::chrono::seconds(20)).settings.empty());
+    EXPECT_EQ(FileText(before), "[DB]\nPath=/before\n");
+    EXPECT_EQ(FileText(after), "[DB]\nPath=/after\n[Auto\\ Preview]\nSwitch=1\n");
+    EXPECT_EQ(std::filesystem::read_symlink(file), after);
+}
+
 /// A link into a share that is not mounted: the settings are there but cannot be reached. They
 /// are a file not read (told, TLS fails closed), and the link is never replaced.
 TEST_F(ProfileFile, ASettingsFileThatIsALinkToNoFileIsAFileNotReadAndNeverWrittenOver) {
@@ -393,6 +419,11 @@ TEST_F(ProfileFile, AGuardedValueThatIsNoneTheProgramWritesIsALineNotRead) {
         {"[FTP Information]\nRequire TLS=1 \n[FTP Sites]\na:21=TLS\nb:21=Plain\n", {}},
         {"[FTP Information]\nRequire TLS=0\n[FTP Sites]\na:21=tls\nb:21=Plain\nc:21=\n", {4, 6}},
         {"[Other]\nRequire TLS=yes\n", {}},
+        // Given twice: neither line is taken (the later one would silently weaken the first).
+        {"[FTP Information]\nRequire TLS=1\nRequire TLS=0\n", {2, 3}},
+        {"[FTP Information]\nRequire TLS=1\n[Other]\nx=1\n[ftp information]\nrequire\\ tls=0\n", {2, 6}},
+        {"[FTP Sites]\na:21=TLS\nb:21=Plain\nA:21=Plain\n", {2, 4}},
+        {"[Other]\nRequire TLS=1\nRequire TLS=0\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

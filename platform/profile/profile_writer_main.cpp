@@ -7,16 +7,48 @@
 // Writes WRITER/K0 .. WRITER/K<ROUNDS-1>; "Untouched" holds U0 .. U<UNTOUCHED-1>. Exit status 0
 // when everything read back, 1 when a value was missing (told on stderr), 2 when a write failed.
 // A settings folder that takes no locks is told on stderr ("told: no locks").
+//
+//   profile_writer PROGRAM WRITER recent FILE
+//
+// As a program that opened FILE: reads the recent-file list, puts FILE in front of it, writes one
+// byte to its standard output, waits for the end of its standard input (a program's end, given
+// to several at the same instant) and stores the list as a program does at its end. Exit status
+// 0 when stored, 2 when not.
 #include "profile/profile.h"
+#include "profile/recent_file_merge.h"
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
+
+namespace {
+
+int OpenAndEnd(const char* program, const std::string& file) {
+    constexpr std::size_t kCount = 4;
+    const auto profile = kx::OpenUserProfile(program);
+    const std::vector<std::string> read = kx::StoredRecentFiles(*profile, kCount);
+    std::vector<std::string> own = read;
+    own.insert(own.begin(), file);
+    if (own.size() > kCount) own.resize(kCount);
+    if (::write(STDOUT_FILENO, "r", 1) != 1) return 2;
+    char byte = 0;
+    while (::read(STDIN_FILENO, &byte, 1) > 0) {
+    }
+    const bool stored = kx::StoreRecentFiles(*profile, read, own, kCount);
+    return stored && profile->StorePending(std::chrono::seconds(30)).settings.empty() ? 0 : 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[3]) == "recent") return OpenAndEnd(argv[1], argv[4]);
     if (argc != 5) {
-        std::cerr << "usage: profile_writer PROGRAM WRITER ROUNDS UNTOUCHED\n";
+        std::cerr << "usage: profile_writer PROGRAM WRITER ROUNDS UNTOUCHED\n"
+                     "       profile_writer PROGRAM WRITER recent FILE\n";
         return 2;
     }
     const std::string writer = argv[2];

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "profile/profile.h"
+
 namespace kx {
 
 /// The recent-file list to store (newest first, at most count): the files this program put in
@@ -15,5 +17,17 @@ namespace kx {
 [[nodiscard]] std::vector<std::string> MergeRecentFiles(const std::vector<std::string>& read,
                                                         const std::vector<std::string>& own,
                                                         const std::vector<std::string>& stored, std::size_t count);
+
+/// The recent-file list the settings hold now ("Recent File List", File1 .. File<count>), newest
+/// first, without empty entries.
+[[nodiscard]] std::vector<std::string> StoredRecentFiles(const Profile& profile, std::size_t count);
+[[nodiscard]] std::vector<std::string> StoredRecentFiles(const ProfileValues& values, std::size_t count);
+
+/// Stores the recent-file list merged (see MergeRecentFiles) with the one the settings hold at
+/// the store, in one store under the settings' lock: two programs that end at once each keep
+/// their files. Gives the list the settings hold then (with it: while another program holds the
+/// lock, the one that will be stored). False when it could not be stored (see Profile::Update).
+bool StoreRecentFiles(Profile& profile, const std::vector<std::string>& read, const std::vector<std::string>& own,
+                      std::size_t count, std::vector<std::string>* stored = nullptr);
 
 }  // namespace kx

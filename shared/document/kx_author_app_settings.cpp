@@ -321,22 +321,8 @@ std::string CKXAuthorApp::FormatNextContentId() {
 
 // ---- Recent-file list (kept by the class library in the profile, without defaults) ------------
 
-namespace {
-
-/// The recent-file list as the settings hold it now.
-std::vector<std::string> StoredRecentFiles(const Profile& profile, int count) {
-    std::vector<std::string> files;
-    for (int i = 1; i <= count; ++i) {
-        std::string path = profile.GetString("Recent File List", Numbered("File", i), "");
-        if (!path.empty()) files.push_back(std::move(path));
-    }
-    return files;
-}
-
-}  // namespace
-
 void CKXAuthorApp::LoadStdProfileSettings(int count) {
-    m_recentFiles = StoredRecentFiles(m_profile, count);
+    m_recentFiles = StoredRecentFiles(m_profile, static_cast<std::size_t>(std::max(count, 0)));
     m_recentFilesRead = m_recentFiles;
 }
 
@@ -354,21 +340,11 @@ void CKXAuthorApp::RemoveFromRecentFileList(std::string_view path) {
 }
 
 void CKXAuthorApp::SaveStdProfileSettings() {
-    // Another program may have stored its list since this one read it: its files stay, after the
-    // ones this program opened.
-    m_recentFiles = MergeRecentFiles(m_recentFilesRead, m_recentFiles, StoredRecentFiles(m_profile, RECENT_FILE_COUNT),
-                                     static_cast<std::size_t>(RECENT_FILE_COUNT));
+    // Another program may have stored its list since this one read it, or store it at the same
+    // moment: its files stay, after the ones this program opened.
+    StoreRecentFiles(m_profile, m_recentFilesRead, m_recentFiles, static_cast<std::size_t>(RECENT_FILE_COUNT),
+                     &m_recentFiles);
     m_recentFilesRead = m_recentFiles;
-    for (int i = 1; i <= RECENT_FILE_COUNT; ++i) {
-        const std::string entry = Numbered("File", i);
-        const auto at = static_cast<std::size_t>(i - 1);
-        if (at < m_recentFiles.size()) {
-            m_profile.WriteString("Recent File List", entry, m_recentFiles[at]);
-        } else if (m_profile.HasValue("Recent File List", entry)) {
-            // An entry of a longer list before reads as none.
-            m_profile.WriteString("Recent File List", entry, "");
-        }
-    }
 }
 
 // ---- Controls and the composition of new questions -------------------------------------------

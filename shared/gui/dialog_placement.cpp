@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "gui/gtk_calls.h"
+
 namespace kx {
 namespace {
 
@@ -39,6 +41,33 @@ wxPoint DialogPosition(const wxWindow* mainWindow, const wxSize& size) {
     // No main window yet (a message at start-up) or none to be seen: the screen the pointer is on.
     const wxRect screen = WorkArea(wxDisplay::GetFromPoint(wxGetMousePosition()));
     return CentredPosition(screen, size, screen);
+}
+
+wxRect KeptPlaceOnScreen(const wxRect& kept) {
+    // The display that holds the most of the rectangle.
+    int best = wxNOT_FOUND;
+    long bestArea = 0;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect common = wxDisplay(i).GetGeometry().Intersect(kept);
+        const long area = common.IsEmpty() ? 0 : static_cast<long>(common.width) * common.height;
+        if (area > bestArea) {
+            bestArea = area;
+            best = static_cast<int>(i);
+        }
+    }
+    const wxRect screen = WorkArea(best);
+    wxRect placed = kept;
+    placed.width = std::clamp(placed.width, 1, std::max(screen.width, 1));
+    placed.height = std::clamp(placed.height, 1, std::max(screen.height, 1));
+    placed.x = std::clamp(placed.x, screen.x, screen.x + screen.width - placed.width);
+    placed.y = std::clamp(placed.y, screen.y, screen.y + screen.height - placed.height);
+    return placed;
+}
+
+wxRect ShownPlace(const wxTopLevelWindow& window) {
+    wxRect frame;
+    if (ToolkitWindowFrameOnScreen(window.GetHandle(), frame.x, frame.y, frame.width, frame.height)) return frame;
+    return window.GetScreenRect();
 }
 
 }  // namespace kx

@@ -1,8 +1,10 @@
-// Where the programs' dialogs open: centred on the main window.
+// Where the programs' windows open: dialogs centred on the main window, the main window at the
+// place it was closed at, on the screen.
 #pragma once
 
 #include <wx/gdicmn.h>
 
+class wxTopLevelWindow;
 class wxWindow;
 
 namespace kx {
@@ -15,5 +17,16 @@ namespace kx {
 /// area of its display; centred on the screen when there is no main window on the screen (null,
 /// hidden or minimised).
 [[nodiscard]] wxPoint DialogPosition(const wxWindow* mainWindow, const wxSize& size);
+
+/// The kept place of a main window (its frame's rectangle at the last close) put on the screen:
+/// moved, and shrunk where it is larger, so that it lies whole in the work area of the display
+/// it is most on (the first display when it is on none). A display taken away, a smaller
+/// screen, or a place kept wrong never opens the window off the screen.
+[[nodiscard]] wxRect KeptPlaceOnScreen(const wxRect& kept);
+
+/// Where window stands on the screen as the author sees it, to be kept: the rectangle of the
+/// frame the window manager put around it (title bar and borders), which is what the window's
+/// Move and SetSize place; the window's own rectangle where there is no such frame.
+[[nodiscard]] wxRect ShownPlace(const wxTopLevelWindow& window);
 
 }  // namespace kx

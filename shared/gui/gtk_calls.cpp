@@ -559,6 +559,14 @@ bool ToolkitWindowSize(void* window, int& width, int& height) {
 
 bool IsToolkitMessageBox(void* window) { return IsA(window, "GtkMessageDialog"); }
 
+bool SetToolkitMessageBoxText(void* window, const std::string& text) {
+    using Set = void (*)(void*, const char*, ...);
+    static const auto set = ToolkitFunction<Set>("g_object_set");
+    if (set == nullptr || !IsToolkitMessageBox(window)) return false;
+    set(window, "use-markup", 0, "text", text.c_str(), static_cast<const char*>(nullptr));
+    return true;
+}
+
 bool ToolkitTitleExtent(void* window, int& width, int& lineHeight) {
     using Title = const char* (*)(void*);
     using NewLayout = void* (*)(void*, const char*);
@@ -619,6 +627,29 @@ bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height
     const auto mapped = ToolkitFunction<Query>("gtk_widget_get_mapped");
     if (gdkWindowOf == nullptr || mapped == nullptr || !IsA(window, "GtkWindow") || mapped(window) == 0) return false;
     const Rectangle rect = WindowRect(gdkWindowOf(window));
+    x = rect.x;
+    y = rect.y;
+    width = rect.width;
+    height = rect.height;
+    return width > 0 && height > 0;
+}
+
+bool ToolkitWindowFrameOnScreen(void* window, int& x, int& y, int& width, int& height) {
+    using GdkWindowOf = void* (*)(void*);
+    using Query = int (*)(void*);
+    using FrameExtents = void (*)(void*, Rectangle*);
+    const auto gdkWindowOf = ToolkitFunction<GdkWindowOf>("gtk_widget_get_window");
+    const auto mapped = ToolkitFunction<Query>("gtk_widget_get_mapped");
+    const auto frameExtents = ToolkitFunction<FrameExtents>("gdk_window_get_frame_extents");
+    if (gdkWindowOf == nullptr || mapped == nullptr || frameExtents == nullptr || !IsA(window, "GtkWindow") ||
+        mapped(window) == 0)
+        return false;
+    void* const shown = gdkWindowOf(window);
+    if (shown == nullptr) return false;
+    // The rectangle of the frame window the window manager put around it (the window's own
+    // where there is none).
+    Rectangle rect{};
+    frameExtents(shown, &rect);
     x = rect.x;
     y = rect.y;
     width = rect.width;

@@ -133,6 +133,9 @@ bool ActivateToolkitWindowNow(void* window);
 bool HideToolkitTextCursor(void* widget);
 /// Whether window is one of the toolkit's message boxes.
 [[nodiscard]] bool IsToolkitMessageBox(void* window);
+/// Puts text (UTF-8) in place of the message the toolkit's message box window shows; false when
+/// window is no message box.
+bool SetToolkitMessageBoxText(void* window, const std::string& text);
 /// The width in pixels of window's title set in window's own font, bold as title bars set it,
 /// and the height of a line of that font; false for a window without a title.
 bool ToolkitTitleExtent(void* window, int& width, int& lineHeight);
@@ -144,6 +147,10 @@ void MoveToolkitWindow(void* window, int x, int y);
 /// Where the toolkit's window stands on the screen now, as the display has it: its top-left
 /// corner and its size; false when it is not on the screen.
 bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height);
+/// Where the toolkit's top-level window stands on the screen now with the window manager's frame
+/// around it (its title bar and borders), as the author sees it: the frame's top-left corner and
+/// its size; false when it is not on the screen.
+bool ToolkitWindowFrameOnScreen(void* window, int& x, int& y, int& width, int& height);
 /// Whether the display has mapped the toolkit's top-level window: under a window manager, once
 /// the manager has placed it (its place known), not as soon as the program asked for it.
 [[nodiscard]] bool ToolkitWindowMappedOnDisplay(void* window);

@@ -1,11 +1,13 @@
 #include "gui/settings_not_stored.h"
 
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 
 #include <chrono>
 #include <iostream>
 
 #include "gui/busy_wait.h"
+#include "gui/gtk_calls.h"
 
 namespace kx {
 namespace {
@@ -16,15 +18,72 @@ wxString FileLine(std::string_view program) {
     return Utf8(u8"設定ファイル: ") + wxString::FromUTF8(UserProfilePath(program));
 }
 
+/// The settings left, one a line (the first twenty, and how many more).
+wxString SettingsList(const ProfileUnstored& left) {
+    constexpr std::size_t kShown = 20;
+    wxString text;
+    for (std::size_t i = 0; i < left.settings.size() && i < kShown; ++i) text += wxString::FromUTF8(left.settings[i]) + "\n";
+    if (left.settings.size() > kShown) text += Utf8(u8"ほか ") << (left.settings.size() - kShown) << Utf8(u8" 件\n");
+    return text;
+}
+
+/// The message of the end's window for the settings left. Those that wait for another
+/// program's lock are stored while the window is open, once the lock is free: the message says
+/// so, and is told again as they are stored (see EndMessageUpdate).
+wxString EndWindowText(std::string_view program, const ProfileUnstored& left) {
+    if (left.settings.empty()) {
+        return Utf8(u8"ほかのプログラムが設定の書き込みを終えたため、設定をすべて保存しました。\n") + FileLine(program);
+    }
+    if (left.cause != ProfileUnstored::Cause::LockHeld) {
+        ProfileUnstored untold = left;
+        untold.told = false;
+        return SettingsLeftUnstoredText(program, untold);
+    }
+    return Utf8(u8"ほかのプログラムが設定を書き込んでいるため、次の設定はまだ保存されていません。\n") + FileLine(program) +
+           "\n\n" + SettingsList(left) +
+           Utf8(u8"\nこのメッセージを閉じる前にそのプログラムが書き込みを終えれば、保存します。"
+                u8"閉じると、保存されずに終了します。");
+}
+
+/// Keeps the end's message true while it is open: once the thread that waits for the other
+/// program's lock has stored the settings (or met something else), the message says what is
+/// left then.
+class EndMessageUpdate final : public wxTimer {
+public:
+    EndMessageUpdate(Profile& profile, std::string_view program, wxMessageDialog& box)
+        : m_profile(profile), m_program(program), m_box(box) {}
+
+    void Notify() override {
+        if (m_profile.WaitingForLock()) return;
+        const ProfileUnstored left = m_profile.StorePending(std::chrono::milliseconds(0));
+        // Another program may have taken the lock again meanwhile: its thread waits anew.
+        if (!m_box.GetHandle() || !SetToolkitMessageBoxText(m_box.GetHandle(), EndWindowText(m_program, left).utf8_string()))
+            return;
+        if (left.settings.empty() || left.cause != ProfileUnstored::Cause::LockHeld) Stop();
+    }
+
+private:
+    Profile& m_profile;
+    std::string_view m_program;
+    wxMessageDialog& m_box;
+};
+
 }  // namespace
 
-wxString SettingsNotStoredText(std::string_view program) {
+wxString SettingsNotStoredText(std::string_view program, const std::string& lockFile) {
+    if (!lockFile.empty()) {
+        return Utf8(u8"設定のロック ファイルを開けないため、設定を保存できませんでした。\n") + FileLine(program) +
+               Utf8(u8"\nロック ファイル: ") + wxString::FromUTF8(lockFile) +
+               Utf8(u8"\n\nこのファイルを開けること (所有者とアクセス許可) を確かめてください。"
+                    u8"次に設定を書き込むときに、もう一度保存します。");
+    }
     return Utf8(u8"設定を保存できませんでした。\n") + FileLine(program) +
            Utf8(u8"\n\nフォルダに書き込めることを確かめてください。次に設定を書き込むときに、もう一度保存します。");
 }
 
-void TellSettingsNotStored(wxWindow* parent, std::string_view program, const wxString& title) {
-    wxMessageDialog box(parent, SettingsNotStoredText(program), title, wxOK | wxICON_EXCLAMATION);
+void TellSettingsNotStored(wxWindow* parent, std::string_view program, const wxString& title,
+                           const std::string& lockFile) {
+    wxMessageDialog box(parent, SettingsNotStoredText(program, lockFile), title, wxOK | wxICON_EXCLAMATION);
     box.ShowModal();
 }
 
@@ -48,10 +107,7 @@ wxString SettingsLeftUnstoredText(std::string_view program, const ProfileUnstore
             text = Utf8(u8"ほかのプログラムが設定を書き込んでいるため、次の設定を保存できませんでした。\n");
             break;
     }
-    text += FileLine(program) + "\n\n";
-    constexpr std::size_t kShown = 20;
-    for (std::size_t i = 0; i < left.settings.size() && i < kShown; ++i) text += wxString::FromUTF8(left.settings[i]) + "\n";
-    if (left.settings.size() > kShown) text += Utf8(u8"ほか ") << (left.settings.size() - kShown) << Utf8(u8" 件\n");
+    text += FileLine(program) + "\n\n" + SettingsList(left);
     return text;
 }
 
@@ -75,11 +131,15 @@ bool StoreSettingsBeforeEnd(Profile& profile, std::string_view program, const wx
     if (text.empty()) return left.settings.empty();
     if (tell == TellAtEnd::Stderr) {
         std::cerr << program << ": " << text.utf8_string() << '\n';
-    } else {
-        wxMessageDialog box(nullptr, text, title, wxOK | wxICON_EXCLAMATION);
-        box.ShowModal();
+        return false;
     }
-    return false;
+    wxMessageDialog box(nullptr, EndWindowText(program, left), title, wxOK | wxICON_EXCLAMATION);
+    EndMessageUpdate update(profile, program, box);
+    if (left.cause == ProfileUnstored::Cause::LockHeld) update.Start(100);
+    box.ShowModal();
+    update.Stop();
+    // What the author was last told, as the settings stand now.
+    return profile.StorePending(std::chrono::milliseconds(0)).settings.empty();
 }
 
 }  // namespace kx

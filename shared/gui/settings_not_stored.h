@@ -12,11 +12,14 @@ class wxWindow;
 
 namespace kx {
 
-/// The message: the settings file of program, and that the next write tries again.
-[[nodiscard]] wxString SettingsNotStoredText(std::string_view program);
+/// The message: the settings file of program, and that the next write tries again. lockFile,
+/// when given, is the settings' lock file that could not be opened (see
+/// Profile::LockFileNotOpened): the message names it, not the folder.
+[[nodiscard]] wxString SettingsNotStoredText(std::string_view program, const std::string& lockFile = {});
 
 /// Shows that message over parent (none: over the screen), with title as its caption.
-void TellSettingsNotStored(wxWindow* parent, std::string_view program, const wxString& title);
+void TellSettingsNotStored(wxWindow* parent, std::string_view program, const wxString& title,
+                           const std::string& lockFile = {});
 
 /// The message for settings left unstored at the end (its cause named, the settings listed);
 /// empty when there is nothing to tell: nothing left, or a file that could not be read or written,

@@ -1,17 +1,31 @@
 // What the end of a program tells of the settings it could not store.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+extern char** environ;
+
+#include "gui/event_pump.h"
+#include "gui/gtk_calls.h"
+#include "gui/gui_test_support.h"
 #include "gui/settings_not_stored.h"
 #include "path/file_lock.h"
 #include "profile/profile.h"
@@ -63,6 +77,107 @@ TEST(SettingsNotStored, ValuesTheStoreAfterAnotherProgramsLockCouldNotStoreAreNa
     EXPECT_FALSE(allStored);
     EXPECT_NE(told.find("Switch"), std::string::npos) << told;
     EXPECT_NE(told.find(reinterpret_cast<const char*>(u8"保存できませんでした")), std::string::npos) << told;
+}
+
+/// Another program that takes the settings' lock beside file and keeps it (flock(1), in a
+/// process group of its own); its process group's id once it holds the lock, else -1.
+pid_t HoldSettingsLock(const fs::path& file) {
+    std::vector<std::string> texts = {"flock", "--close", FileLock::LockPath(file).string(), "sleep", "600"};
+    std::vector<char*> argv;
+    for (std::string& t : texts) argv.push_back(t.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t holder = -1;
+    const int spawned = posix_spawnp(&holder, "flock", nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) return -1;
+    FileLock::Outcome outcome = FileLock::Outcome::Held;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        static_cast<void>(FileLock::Take(file, std::chrono::milliseconds(0), &outcome));
+    } while (outcome != FileLock::Outcome::Busy && std::chrono::steady_clock::now() < until);
+    return outcome == FileLock::Outcome::Busy ? holder : -1;
+}
+
+/// The text the toolkit's message box shows now (its labels, one a line).
+std::string ShownText(wxDialog& box) {
+    std::string text;
+    for (const std::string& label : ToolkitLabelsIn(box.GetHandle())) text += label + "\n";
+    return text;
+}
+
+/// Runs the next modal dialog for real and calls script once it shows.
+class DialogScript : public wxModalDialogHook {
+public:
+    std::function<void(wxDialog&)> script;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (!script) return wxID_OK;
+        std::function<void(wxDialog&)> run = std::move(script);
+        script = nullptr;
+        dialog->CallAfter([run, dialog] { run(*dialog); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+/// The end's message names the settings that wait for another program's lock; that program
+/// ends its store while the message is open: the settings are stored, and the open message
+/// says so instead of naming them as not stored.
+TEST(SettingsNotStored, TheEndsMessageSaysWhatIsStillNotStoredWhenTheLockFreesWhileItIsOpen) {
+    const fs::path home = fs::temp_directory_path() / ("kx_settings_end_open_" + std::to_string(::getpid()));
+    ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    const fs::path file = UserProfilePath("KXAuthor");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "[DB]\nPath=/srv/db\n";
+    pid_t holder = -1;
+    std::string shownFirst;
+    std::string shownAfter;
+    bool allStored = false;
+    testing::InRunningLoop([&] {
+        auto profile = OpenUserProfile("KXAuthor");
+        holder = HoldSettingsLock(file);
+        if (holder < 0) return;
+        EXPECT_TRUE(profile->WriteInt("Auto Preview", "Switch", 1));
+        DialogScript answers;
+        answers.Register();
+        answers.script = [&](wxDialog& box) {
+            shownFirst = ShownText(box);
+            ::kill(-holder, SIGKILL);
+            ::waitpid(holder, nullptr, 0);
+            holder = -1;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            RunEventsUntil([&] {
+                return ShownText(box) != shownFirst || std::chrono::steady_clock::now() >= until;
+            });
+            shownAfter = ShownText(box);
+            // OK, as the toolkit's box answers its button.
+            constexpr int kToolkitResponseOk = -5;
+            if (const auto respond = ToolkitFunction<void (*)(void*, int)>("gtk_dialog_response"))
+                respond(box.GetHandle(), kToolkitResponseOk);
+        };
+        allStored = StoreSettingsBeforeEnd(*profile, "KXAuthor", "KXAuthor", TellAtEnd::Window);
+        answers.Unregister();
+    });
+    if (holder > 0) {
+        ::kill(-holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    }
+    std::ifstream in(file);
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ::unsetenv("XDG_CONFIG_HOME");
+    std::error_code ignored;
+    fs::remove_all(home, ignored);
+    EXPECT_NE(shownFirst.find("[Auto Preview] Switch"), std::string::npos) << shownFirst;
+    EXPECT_NE(shownFirst.find(reinterpret_cast<const char*>(u8"まだ保存されていません")), std::string::npos) << shownFirst;
+    EXPECT_EQ(shownAfter.find("[Auto Preview] Switch"), std::string::npos) << shownAfter;
+    EXPECT_NE(shownAfter.find(reinterpret_cast<const char*>(u8"すべて保存しました")), std::string::npos) << shownAfter;
+    EXPECT_TRUE(allStored);
+    EXPECT_EQ(stored, "[DB]\nPath=/srv/db\n[Auto\\ Preview]\nSwitch=1\n");
 }
 
 }  // namespace
