@@ -562,8 +562,9 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
             if (!ReadListing("NLST", names)) {
                 return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText(), FtpTextWithReason(m_failure.text, m_failure.reason));
             }
-            entries = ParseNameListing(names, text);
-            if (entries.empty()) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
+            std::optional<std::vector<FtpFindEntry>> named = ParseNameListing(names, text);
+            if (!named || named->empty()) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
+            entries = std::move(*named);
         }
         // The machine listing had a line: the folder is not empty.
         if (machineRead && entries.empty()) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
