@@ -14,6 +14,7 @@
 #include "publish/ftp_requests_in_window.h"
 #include "publish/ftp_texts.h"
 #include "publish/ftp_url.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -187,7 +188,7 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
     const std::uint64_t size = in ? std::filesystem::file_size(native, sizeError) : 0;
     if (!in || sizeError) {
         errorCode = errno != 0 ? errno : ENOENT;
-        reason = std::generic_category().message(errorCode);
+        reason = Cp932FromLocale(std::generic_category().message(errorCode));
         return -1;
     }
 
@@ -238,7 +239,8 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
         return 1;
     }
     errorCode = localError != 0 ? localError : connection.LastFailure().code;
-    reason = localError != 0 ? std::generic_category().message(localError) : connection.LastFailure().reason;
+    reason = localError != 0 ? Cp932FromLocale(std::generic_category().message(localError))
+                             : connection.LastFailure().reason;
     return -1;
 }
 

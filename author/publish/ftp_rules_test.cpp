@@ -156,6 +156,14 @@ TEST(FtpTexts, MessagesAreTheProgramsOwnBytes) {
     EXPECT_EQ(FtpTextWithReason("text", ""), "text");
     EXPECT_EQ(FtpTextWithReason("text", "text"), "text");
     EXPECT_EQ(FtpTextWithReason("text", "530 No."), "text\n\n530 No.");
+    EXPECT_EQ(FtpTextWithReason("", "530 No."), "530 No.");
+    // A listing's failure says that the folder could not be read once, the reply beneath it.
+    const std::string listing = FtpListingFailedText();
+    EXPECT_EQ(FtpListingFailureText(listing, "550 No."), listing + "\n\n550 No.");
+    EXPECT_EQ(FtpListingFailureText("550 No.", "550 No."), listing + "\n\n550 No.");
+    EXPECT_EQ(FtpListingFailureText(listing, ""), listing);
+    EXPECT_EQ(FtpListingFailureText(FtpTimeoutText(), "Operation timed out"),
+              listing + "\n\n" + FtpTimeoutText() + "\n\nOperation timed out");
 }
 
 TEST(FtpEstimate, RemainingTimeCountsWholeUnitsLeftAndPicksItsForm) {

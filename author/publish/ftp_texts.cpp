@@ -95,7 +95,13 @@ std::string FtpFailedFileLine(std::string_view remoteName, int errorCode, std::s
 
 std::string FtpTextWithReason(std::string_view text, std::string_view reason) {
     if (reason.empty() || reason == text) return std::string(text);
+    if (text.empty()) return std::string(reason);
     return std::string(text) + "\n\n" + std::string(reason);
+}
+
+std::string FtpListingFailureText(std::string_view text, std::string_view reason) {
+    if (text == FtpListingFailedText()) text = {};
+    return FtpTextWithReason(FtpListingFailedText(), FtpTextWithReason(text, reason));
 }
 
 }  // namespace kx

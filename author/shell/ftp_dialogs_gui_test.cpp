@@ -1305,8 +1305,12 @@ TEST_F(FtpTlsGui, AListingTheServerRefusesIsToldAtOnceNotShownEmpty) {
     SCOPED_TRACE(Joined(dialogs.messages));
     EXPECT_LT(took, std::chrono::seconds(10));
     ASSERT_GE(dialogs.messages.size(), 2u);
-    EXPECT_TRUE(dialogs.messages[1].starts_with(ToUtf8(FtpListingFailedText()) + "\n\n")) << dialogs.messages[1];
-    EXPECT_NE(dialogs.messages[1].find("550"), std::string::npos);
+    // Said once, with the server's reply beneath it and nothing of the transfer library's.
+    const std::string head = ToUtf8(FtpListingFailedText()) + "\n\n";
+    ASSERT_TRUE(dialogs.messages[1].starts_with(head)) << dialogs.messages[1];
+    const std::string reply = dialogs.messages[1].substr(head.size());
+    EXPECT_TRUE(reply.starts_with("550 /locked: ")) << reply;
+    EXPECT_EQ(reply.find('\n'), std::string::npos) << reply;
     EXPECT_TRUE(opened);
     EXPECT_EQ(server.Listing(), "locked/\n");
 }
