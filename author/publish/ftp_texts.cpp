@@ -59,15 +59,15 @@ const std::string& FtpNameRefusedText() {
     return text;
 }
 
-std::string FtpCopyingText(std::string_view localPath) { return std::string(localPath) + COPYING; }
+std::string FtpCopyingText(std::string_view name) { return std::string(name) + COPYING; }
 
 std::string FtpCheckingText(std::string_view remoteName) { return std::string(remoteName) + CHECKING; }
 
-std::string FtpRemainingText(std::string_view localPath, std::uint64_t remainingMs) {
+std::string FtpRemainingText(std::string_view name, std::uint64_t remainingMs) {
     const std::uint64_t totalSeconds = remainingMs / 1000;
     const std::uint64_t minutes = totalSeconds / 60;
     const std::uint64_t seconds = totalSeconds % 60;
-    std::string text = FtpCopyingText(localPath) + REMAINING;
+    std::string text = FtpCopyingText(name) + REMAINING;
     if (minutes > 0) text += std::to_string(minutes) + MINUTES;
     return text + std::to_string(seconds) + SECONDS;
 }
