@@ -14,6 +14,7 @@
 #include "publish/ftp_requests_in_window.h"
 #include "publish/ftp_texts.h"
 #include "publish/ftp_url.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -178,7 +179,9 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
                            std::uint64_t& copied, int& errorCode, std::string& reason) {
     errorCode = 0;
     reason.clear();
-    progress.SetStatusText(FtpCopyingText(localPath));
+    // The window names the file as the author knows it, not the place it is sent from (a
+    // long path of a temporary folder or of the program's own files).
+    progress.SetStatusText(FtpCopyingText(remoteName));
     progress.PumpMessages(PUMP_MS);
 
     const std::filesystem::path native = NativePath(localPath);
@@ -187,7 +190,7 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
     const std::uint64_t size = in ? std::filesystem::file_size(native, sizeError) : 0;
     if (!in || sizeError) {
         errorCode = errno != 0 ? errno : ENOENT;
-        reason = std::generic_category().message(errorCode);
+        reason = Cp932FromLocale(std::generic_category().message(errorCode));
         return -1;
     }
 
@@ -211,7 +214,7 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
         if (blockCounter == BLOCKS_PER_MEASUREMENT - 1) {
             const std::uint64_t endTime = m_ticks();
             const std::uint64_t elapsed = endTime > startTime ? endTime - startTime : 0;
-            progress.SetStatusText(FtpRemainingText(localPath, EstimateRemainingMs(total, copied, elapsed)));
+            progress.SetStatusText(FtpRemainingText(remoteName, EstimateRemainingMs(total, copied, elapsed)));
         }
         // The window takes the author's input all the while the request waits beside it.
         progress.SetPos(copied);
@@ -238,7 +241,8 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
         return 1;
     }
     errorCode = localError != 0 ? localError : connection.LastFailure().code;
-    reason = localError != 0 ? std::generic_category().message(localError) : connection.LastFailure().reason;
+    reason = localError != 0 ? Cp932FromLocale(std::generic_category().message(localError))
+                             : connection.LastFailure().reason;
     return -1;
 }
 

@@ -124,7 +124,8 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
         if (line.empty()) continue;
         if (line.starts_with("234") || line.starts_with("334")) replies.tlsTaken = true;
-        reply.assign(line.substr(0, kMaxMessageBytes));
+        // A server in a Japanese locale may give its system's words in UTF-8.
+        reply = CutCp932(Cp932FromUtf8OrCp932(line), kMaxMessageBytes);
         for (char& c : reply) {
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
         }
@@ -444,7 +445,10 @@ bool CFtpConnection::Perform() {
         m_failure = {};
         return true;
     }
-    std::string message = m_errorBuffer.c_str();
+    // The library's words carry the system's (in the locale's encoding); they tell the cause
+    // only where the server did not refuse: the first note the library made in the request,
+    // which its buffer keeps, may be of a step it went past ("sa_addr inet_ntop() failed").
+    std::string message = Cp932FromLocale(m_errorBuffer.c_str());
     if (message.empty()) message = curl_easy_strerror(rc);
     // The server's refusal in its own words; else what the library found.
     const std::string& lastReply = m_replies.last;
@@ -475,7 +479,7 @@ bool CFtpConnection::Perform() {
         case CURLE_ABORTED_BY_CALLBACK:
             return Fail(FTP_ERROR_CANCELLED, message);
         default:
-            return Fail(FTP_ERROR_EXTENDED, message, reason);
+            return Fail(FTP_ERROR_EXTENDED, reason, reason);
     }
 }
 
@@ -659,10 +663,11 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
             // and a folder that cannot be told from its names is never taken as empty.
             std::string names;
             if (!ReadListing("NLST", names)) {
-                return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText(), FtpTextWithReason(m_failure.text, m_failure.reason));
+                return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText(), m_failure.reason);
             }
-            entries = ParseNameListing(names, text);
-            if (entries.empty()) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
+            std::optional<std::vector<FtpFindEntry>> named = ParseNameListing(names, text);
+            if (!named || named->empty()) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
+            entries = std::move(*named);
         }
         // The machine listing had a line: the folder is not empty.
         if (machineRead && entries.empty()) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());

@@ -10,8 +10,8 @@
 namespace kx {
 namespace {
 
-/// The lines of a listing without their line ends; empty lines dropped.
-std::vector<std::string_view> Lines(std::string_view text) {
+/// The lines of text without their line ends (LF or CR LF); empty lines dropped.
+std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -21,6 +21,15 @@ std::vector<std::string_view> Lines(std::string_view text) {
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
     return lines;
+}
+
+/// The lines of a listing as SplitLines gives them; nothing when the last line has no line end.
+/// Servers end every line, and a listing ends where its data connection closes, which a server
+/// failing half-way or a connection dropped on the way does as well, perhaps before the server
+/// confirms the transfer: a last line without its end may be cut, its name a part of the name.
+std::optional<std::vector<std::string_view>> WholeLines(std::string_view listing) {
+    if (!listing.empty() && listing.back() != '\n') return std::nullopt;
+    return SplitLines(listing);
 }
 
 bool IsNavigationName(std::string_view name) { return name == "." || name == ".."; }
@@ -145,41 +154,68 @@ std::string_view After(std::string_view line, const Field& field) {
     return field.end + 1 < line.size() ? line.substr(field.end + 1) : std::string_view();
 }
 
-/// The name of a line of the Unix form, and whether the line reads as that form at all: the
-/// type and permissions, then fields (links, owner, group, any of them may be missing) up to
-/// the size, the date (month, day, time or year; or a numeric date, time and zone) and the name.
-std::optional<FtpFindEntry> ReadUnixLine(std::string_view line) {
-    const std::vector<Field> fields = Fields(line, 12);
-    if (fields.size() < 5 || fields[0].text.size() < 10) return std::nullopt;
-    for (std::size_t at = 2; at + 1 < fields.size(); ++at) {
-        if (!AllDigits(fields[at - 1].text)) continue;
-        std::optional<std::size_t> last;
-        if (at + 2 < fields.size() && IsMonth(fields[at].text) && IsDay(fields[at + 1].text) &&
-            (IsClock(fields[at + 2].text) || IsYear(fields[at + 2].text))) {
-            last = at + 2;
-        } else if (IsIsoDate(fields[at].text) && IsClock(fields[at + 1].text)) {
-            last = at + 1;
-            if (at + 2 < fields.size() && IsZone(fields[at + 2].text)) last = at + 2;
-        }
-        if (!last) continue;
-        std::string_view name = After(line, fields[*last]);
-        if (line.front() == 'l') name = name.substr(0, name.find(" -> "));
-        if (name.empty()) return std::nullopt;
-        return FtpFindEntry{std::string(name), line.front() == 'd'};
+/// The last field of a date that begins at fields[at]: month, day, time or year; or a numeric
+/// date and time, perhaps with a zone. Nothing when no date begins there.
+std::optional<std::size_t> DateEnd(const std::vector<Field>& fields, std::size_t at) {
+    if (at + 2 < fields.size() && IsMonth(fields[at].text) && IsDay(fields[at + 1].text) &&
+        (IsClock(fields[at + 2].text) || IsYear(fields[at + 2].text))) {
+        return at + 2;
+    }
+    if (at + 1 < fields.size() && IsIsoDate(fields[at].text) && IsClock(fields[at + 1].text)) {
+        return at + 2 < fields.size() && IsZone(fields[at + 2].text) ? at + 2 : at + 1;
     }
     return std::nullopt;
 }
 
-/// A line of the DOS form: date, time, "<DIR>" or the size, then the name.
+/// The name of a line of the Unix form, and whether the line reads as that form at all: the
+/// type and permissions, then fields (links, owner, group, any of them may be missing) up to
+/// the size, the date (month, day, time or year; or a numeric date, time and zone), one blank
+/// and the name to the line's end, its blanks kept. The date is looked for where each of those
+/// forms puts it; an owner or group that reads as a date ("jan 5") may make two of them fit,
+/// and where they give different names the line cannot be read.
+std::optional<FtpFindEntry> ReadUnixLine(std::string_view line) {
+    static constexpr std::size_t firstDate = 2;  // type and permissions, the size
+    static constexpr std::size_t lastDate = 5;   // ... links, owner, group, the size
+    const std::vector<Field> fields = Fields(line, lastDate + 4);
+    if (fields.size() < 5 || fields[0].text.size() < 10) return std::nullopt;
+    std::optional<std::string_view> found;
+    for (std::size_t at = firstDate; at <= lastDate && at < fields.size(); ++at) {
+        if (!AllDigits(fields[at - 1].text)) continue;
+        const std::optional<std::size_t> last = DateEnd(fields, at);
+        if (!last) continue;
+        std::string_view name = After(line, fields[*last]);
+        if (line.front() == 'l') name = name.substr(0, name.find(" -> "));
+        if (name.empty()) continue;
+        if (found && *found != name) return std::nullopt;
+        found = name;
+    }
+    if (!found) return std::nullopt;
+    return FtpFindEntry{std::string(*found), line.front() == 'd'};
+}
+
+/// The columns that follow the time in the DOS form as IIS lays them out, up to the name: a
+/// folder's "<DIR>", or a file's size right-aligned in twenty columns.
+constexpr std::string_view DOS_FOLDER_COLUMNS = "       <DIR>          ";
+constexpr std::size_t DOS_SIZE_WIDTH = 20;
+
+/// A line of the DOS form: date, time, "<DIR>" or the size, then the name to the line's end. In
+/// the columns IIS lays out, the name begins at its column even where it begins with a blank;
+/// in another layout it begins after one blank, and a name that would begin with a blank
+/// cannot be told from the blanks before it.
 std::optional<FtpFindEntry> ReadDosLine(std::string_view line) {
-    std::vector<Field> fields = Fields(line, 5);
-    if (fields.size() >= 4 && IsAmPm(fields[2].text)) fields.erase(fields.begin() + 2);
+    const std::vector<Field> fields = Fields(line, 5);
     if (fields.size() < 3 || !IsDosDate(fields[0].text) || !IsDosClock(fields[1].text)) return std::nullopt;
-    const bool folder = fields[2].text == "<DIR>";
-    if (!folder && !IsDosSize(fields[2].text)) return std::nullopt;
-    std::string_view name = After(line, fields[2]);
-    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-    if (name.empty()) return std::nullopt;
+    const std::size_t sizeAt = fields.size() >= 4 && IsAmPm(fields[2].text) ? 3 : 2;
+    const Field& size = fields[sizeAt];
+    const bool folder = size.text == "<DIR>";
+    if (!folder && !IsDosSize(size.text)) return std::nullopt;
+    const std::size_t timeEnd = fields[sizeAt - 1].end;
+    const std::string_view columns = line.substr(timeEnd, DOS_FOLDER_COLUMNS.size());
+    const bool laidOut = columns.size() == DOS_FOLDER_COLUMNS.size() &&
+                         (folder ? columns == DOS_FOLDER_COLUMNS
+                                 : columns.back() == ' ' && size.end == timeEnd + 1 + DOS_SIZE_WIDTH);
+    const std::string_view name = laidOut ? line.substr(timeEnd + columns.size()) : After(line, size);
+    if (name.empty() || (!laidOut && name.front() == ' ')) return std::nullopt;
     return FtpFindEntry{std::string(name), folder};
 }
 
@@ -187,27 +223,48 @@ std::size_t CharLength(std::string_view text, std::size_t at) {
     return IsCp932LeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
 }
 
+/// Whether name matches pattern, character by character. A '*' that fails to match further on is
+/// only ever retried one character later from the last '*' seen: an earlier '*' never needs to
+/// take more, as anything the later one would then match it can take itself. So each pair of
+/// positions is tried at most once, however many '*' the pattern holds.
 bool Match(std::string_view name, std::string_view pattern) {
-    if (pattern.empty()) return name.empty();
-    if (pattern.front() == '*') {
-        for (std::size_t at = 0;; at += CharLength(name, at)) {
-            if (Match(name.substr(at), pattern.substr(1))) return true;
-            if (at >= name.size()) return false;
+    std::size_t at = 0;         // in name
+    std::size_t patternAt = 0;  // in pattern
+    std::optional<std::size_t> star;  // just after the last '*' seen in pattern
+    std::size_t starName = 0;         // where in name that '*' ends its run for now
+    while (at < name.size()) {
+        const std::size_t nameChar = CharLength(name, at);
+        if (patternAt < pattern.size()) {
+            const char p = pattern[patternAt];
+            if (p == '*') {
+                star = ++patternAt;
+                starName = at;
+                continue;
+            }
+            const std::size_t patternChar = CharLength(pattern, patternAt);
+            if (p == '?' || name.substr(at, nameChar) == pattern.substr(patternAt, patternChar)) {
+                at += nameChar;
+                patternAt += p == '?' ? 1 : patternChar;
+                continue;
+            }
         }
+        if (!star) return false;
+        // The last '*' takes one character more, and the rest of the pattern is tried after it.
+        starName += CharLength(name, starName);
+        at = starName;
+        patternAt = *star;
     }
-    if (name.empty()) return false;
-    const std::size_t nameChar = CharLength(name, 0);
-    if (pattern.front() == '?') return Match(name.substr(nameChar), pattern.substr(1));
-    const std::size_t patternChar = CharLength(pattern, 0);
-    if (name.substr(0, nameChar) != pattern.substr(0, patternChar)) return false;
-    return Match(name.substr(nameChar), pattern.substr(patternChar));
+    while (patternAt < pattern.size() && pattern[patternAt] == '*') ++patternAt;
+    return patternAt == pattern.size();
 }
 
 }  // namespace
 
 std::optional<std::vector<FtpFindEntry>> ParseMachineListing(std::string_view listing) {
+    const std::optional<std::vector<std::string_view>> lines = WholeLines(listing);
+    if (!lines) return std::nullopt;
     std::vector<FtpFindEntry> entries;
-    for (std::string_view line : Lines(listing)) {
+    for (std::string_view line : *lines) {
         // Each line is its facts, every one "name=value;", a blank and the name: a line of
         // another form (a plain listing's line given for this one) does not tell its name.
         const std::size_t blank = line.find(' ');
@@ -231,11 +288,13 @@ std::optional<std::vector<FtpFindEntry>> ParseMachineListing(std::string_view li
 }
 
 std::optional<std::vector<FtpFindEntry>> ParsePlainListing(std::string_view listing) {
+    const std::optional<std::vector<std::string_view>> lines = WholeLines(listing);
+    if (!lines) return std::nullopt;
     std::vector<FtpFindEntry> entries;
-    for (std::string_view line : Lines(listing)) {
-        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-        if (line.empty()) continue;
+    for (std::string_view line : *lines) {
+        // A name runs to the line's end, its blanks kept; a line of blanks alone names nothing.
         const std::vector<Field> head = Fields(line, 3);
+        if (head.empty()) continue;
         // The sum of the blocks that "ls -l" puts first.
         if (head.size() == 2 && EqualNoCase(head[0].text, "total") && AllDigits(head[1].text)) continue;
         std::optional<FtpFindEntry> entry;
@@ -251,10 +310,12 @@ std::optional<std::vector<FtpFindEntry>> ParsePlainListing(std::string_view list
     return entries;
 }
 
-std::vector<FtpFindEntry> ParseNameListing(std::string_view names, std::string_view plainListing) {
+std::optional<std::vector<FtpFindEntry>> ParseNameListing(std::string_view names, std::string_view plainListing) {
+    const std::optional<std::vector<std::string_view>> lines = WholeLines(names);
+    if (!lines) return std::nullopt;
     std::vector<FtpFindEntry> entries;
-    const std::vector<std::string_view> plainLines = Lines(plainListing);
-    for (std::string_view name : Lines(names)) {
+    const std::vector<std::string_view> plainLines = SplitLines(plainListing);
+    for (std::string_view name : *lines) {
         // Some servers give each name with the folder they were asked about.
         if (const std::size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
         if (name.empty() || IsNavigationName(name)) continue;

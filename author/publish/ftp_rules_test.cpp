@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -155,6 +156,14 @@ TEST(FtpTexts, MessagesAreTheProgramsOwnBytes) {
     EXPECT_EQ(FtpTextWithReason("text", ""), "text");
     EXPECT_EQ(FtpTextWithReason("text", "text"), "text");
     EXPECT_EQ(FtpTextWithReason("text", "530 No."), "text\n\n530 No.");
+    EXPECT_EQ(FtpTextWithReason("", "530 No."), "530 No.");
+    // A listing's failure says that the folder could not be read once, the reply beneath it.
+    const std::string listing = FtpListingFailedText();
+    EXPECT_EQ(FtpListingFailureText(listing, "550 No."), listing + "\n\n550 No.");
+    EXPECT_EQ(FtpListingFailureText("550 No.", "550 No."), listing + "\n\n550 No.");
+    EXPECT_EQ(FtpListingFailureText(listing, ""), listing);
+    EXPECT_EQ(FtpListingFailureText(FtpTimeoutText(), "Operation timed out"),
+              listing + "\n\n" + FtpTimeoutText() + "\n\nOperation timed out");
 }
 
 TEST(FtpEstimate, RemainingTimeCountsWholeUnitsLeftAndPicksItsForm) {
@@ -267,6 +276,25 @@ TEST(FtpListing, PlainListingLinesOfTheFormsServersSend) {
          {{"media", true}}},
         {"DOS, numeric date, 24 hours, separators", "2024-12-14  22:00             3,447 pic.jpg",
          {{"pic.jpg", false}}},
+        {"an owner named like a month, a numeric group (a year read as the date)",
+         "-rw-r--r-- 1 jan 5 2048 Dec 14 22:00 pic.jpg", std::nullopt},
+        {"an owner and group that read as a month and day", "-rw-r--r-- 1 dec 14 2048 Dec 14  2023 pic.jpg",
+         std::nullopt},
+        {"an owner named like a month, no link count", "-rw-r--r-- jan 5 2048 Dec 14 22:00 pic.jpg",
+         {{"pic.jpg", false}}},
+        {"an owner named like a month, a group of letters", "-rw-r--r-- 1 jan staff 2048 Dec 14 22:00 pic.jpg",
+         {{"pic.jpg", false}}},
+        {"an owner named like a month, no group", "-rw-r--r-- 1 may 2048 Dec 14 22:00 pic.jpg", {{"pic.jpg", false}}},
+        {"a name's trailing blanks", "-rw-r--r-- 1 ftp ftp 3 Dec 14 22:00 pic.jpg  ", {{"pic.jpg  ", false}}},
+        {"a name's leading blank", "-rw-r--r-- 1 ftp ftp 3 Dec 14 22:00  pic.jpg", {{" pic.jpg", false}}},
+        {"a name of blanks", "-rw-r--r-- 1 ftp ftp 3 Dec 14  2023  ", {{" ", false}}},
+        {"DOS, a file's name with a leading blank", "12-14-24  10:00PM                 3447  pic.jpg",
+         {{" pic.jpg", false}}},
+        {"DOS, a folder's name with a leading blank", "12-14-24  10:00PM       <DIR>           media",
+         {{" media", true}}},
+        {"DOS, a name's trailing blank", "12-14-24  10:00PM                 3447 pic.jpg ", {{"pic.jpg ", false}}},
+        {"DOS in other columns, one blank before the name", "12-14-24 10:00PM 3447 pic.jpg ", {{"pic.jpg ", false}}},
+        {"DOS in other columns, more blanks before the name", "12-14-24 10:00PM 3447  pic.jpg", std::nullopt},
         {"a line of another form", "pic.jpg 3447 bytes", std::nullopt},
         {"a Unix line without a date", "-rw-r--r-- 1 ftp ftp 3447 pic.jpg", std::nullopt},
         {"a Unix line without a name", "-rw-r--r-- 1 ftp ftp 3447 Dec 14 22:00", std::nullopt},
@@ -289,8 +317,26 @@ TEST(FtpListing, PlainListingLinesOfTheFormsServersSend) {
 
 TEST(FtpListing, NameListingsGiveTheNamesAndTakeFoldersFromThePlainLines) {
     const std::string plain = "drwx 3 media\r\n?? 5 pic.jpg\r\n  <DIR>  sub\r\n";
-    EXPECT_EQ(ParseNameListing("media\r\n/dir/pic.jpg\r\n.\r\n..\r\nsub\r\nnew.htm\r\n", plain),
-              (std::vector<FtpFindEntry>{{"media", true}, {"pic.jpg", false}, {"sub", true}, {"new.htm", false}}));
+    EXPECT_EQ(ParseNameListing("media\r\n/dir/pic.jpg\r\n.\r\n..\r\nsub\r\nnew.htm \r\n", plain),
+              (std::vector<FtpFindEntry>{{"media", true}, {"pic.jpg", false}, {"sub", true}, {"new.htm ", false}}));
+}
+
+/// A listing ends where its data connection closes, as it does when the server fails half-way:
+/// a last line without its line end may be cut short, and a listing of any form ending so
+/// cannot be read. A line ended by LF alone is whole.
+TEST(FtpListing, AListingWhoseLastLineHasNoLineEndCannotBeRead) {
+    const std::string plain = "-rw-r--r-- 1 ftp ftp 3 Dec 14 22:00 page.htm\r\n-rw-r--r-- 1 ftp ftp 3 Dec 14 22:00 pic.j";
+    const std::string machine = "type=file;size=3; page.htm\r\ntype=file;size=3; pic.j";
+    const std::string names = "page.htm\r\npic.j";
+    EXPECT_EQ(ParsePlainListing(plain), std::nullopt);
+    EXPECT_EQ(ParsePlainListing(plain + "\r"), std::nullopt);
+    EXPECT_EQ(ParseMachineListing(machine), std::nullopt);
+    EXPECT_EQ(ParseNameListing(names, ""), std::nullopt);
+
+    const std::vector<FtpFindEntry> whole{{"page.htm", false}, {"pic.j", false}};
+    EXPECT_EQ(ParsePlainListing(plain + "\n"), whole);
+    EXPECT_EQ(ParseMachineListing(machine + "\n"), whole);
+    EXPECT_EQ(ParseNameListing(names + "\r\n", ""), whole);
 }
 
 TEST(FtpListing, PatternsMatchWholeCharacters) {
@@ -311,11 +357,33 @@ TEST(FtpListing, PatternsMatchWholeCharacters) {
         {hyou + ".htm", hyou + "*", true},
         {"a.htm", "", false},
         {"", "*", true},
+        {"", "?", false},
+        {"abcabd", "*ab?", true},
+        {"abcabc", "*ab?d", false},
+        {"a.b.c", "*.*.*", true},
+        {"a.b", "*.*.*", false},
+        {"Page.HTM", "*.htm", false},
+        {"aab", "**a*b**", true},
+        {hyou + ".htm", "*\\*", false},  // a trail byte is no character of its own
+        {"x\\" + hyou, "*\\" + hyou, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(HexDump(c.name) + " / " + c.pattern);
         EXPECT_EQ(MatchesFtpPattern(c.name, c.pattern), c.matches);
     }
+}
+
+/// A pattern of many '*' against a long name that it does not match is answered at once: each
+/// '*' is not tried against every run of the name that the ones before it leave.
+TEST(FtpListing, PatternsOfManyStarsMatchInTimeAlongTheName) {
+    const std::string longName = std::string(20000, 'a') + ".htm";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(MatchesFtpPattern(longName, "*a*a*a*a*a*a*b"));
+    EXPECT_FALSE(MatchesFtpPattern(longName, "*a?*a?*a?*a?*a*a*.htb"));
+    EXPECT_TRUE(MatchesFtpPattern(longName, "*a*a*a*a*a*a*.htm"));
+    // A matcher that goes along the name does this in well under a millisecond; one that
+    // tries each '*' against every run took seconds for a name of thirty characters.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
 }
 
 }  // namespace

@@ -244,10 +244,7 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         offline();
         if (progress.IsCancelled()) return 1;
         const FtpFailure& failure = connection->LastFailure();
-        const std::string reason = failure.text == FtpListingFailedText()
-                                       ? failure.reason
-                                       : FtpTextWithReason(failure.text, failure.reason);
-        errorText = MSG_FTP_SAVE_FAILED + "\n\n" + FtpTextWithReason(FtpListingFailedText(), reason);
+        errorText = MSG_FTP_SAVE_FAILED + "\n\n" + FtpListingFailureText(failure.text, failure.reason);
         return -1;
     }
     // The names the folder did not hold are checked before they are stored, and every file

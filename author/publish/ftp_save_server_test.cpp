@@ -450,8 +450,9 @@ void PlantEarlierPage(const FtpTestServer& server, const std::string& picture) {
 }
 
 /// A server without the machine listing (or one sending it in another form), listing its folder
-/// in a form the program reads, or in one it cannot read but with names from the name listing:
-/// the picture another page uses is asked about and keeps its bytes. A server whose names cannot
+/// in a form the program reads, or in one it cannot read for certain (an owner named like a
+/// month, a last line cut short) but with names from the name listing: the picture another page
+/// uses is asked about and keeps its bytes. A server whose names cannot
 /// be read at all stops the save with a message before anything is sent: the folder is never
 /// taken as empty.
 TEST(FtpSaveListings, APictureAnotherPageUsesIsNeverOverwrittenWhateverFormTheServerListsIn) {
@@ -463,13 +464,21 @@ TEST(FtpSaveListings, APictureAnotherPageUsesIsNeverOverwrittenWhateverFormTheSe
     const Case cases[] = {
         {"a plain listing without a group column", {"list=no-group"}, true},
         {"a plain listing of a form not known, the names from the name listing", {"list=unknown"}, true},
+        {"an owner named like a month with a numeric group, the names from the name listing",
+         {"list=month-owner"}, true},
+        {"an owner named like a month with a numeric group and no name listing", {"list=month-owner", "no-nlst"},
+         false},
+        {"a plain listing whose last line is cut, the names from the name listing", {"list=cut"}, true},
+        {"a plain listing whose last line is cut and no name listing", {"list=cut", "no-nlst"}, false},
         {"neither the plain nor the name listing can be read", {"list=unknown", "no-nlst"}, false},
         {"a machine listing sent in the plain form, the names from the plain listing", {"mlsd=plain"}, true},
         {"a machine listing sent in a form not known, the names from the name listing",
          {"mlsd=plain", "list=unknown"}, true},
         {"a machine listing in the plain form and no listing that can be read", {"mlsd=plain", "list=unknown", "no-nlst"}, false},
     };
-    const std::string earlier = "GIF89a the earlier material's picture";
+    // Of a size that reads as a year, as the date after an owner named like a month would end.
+    std::string earlier = "GIF89a the earlier material's picture";
+    earlier.resize(2048, ' ');
     for (const Case& c : cases) {
         FtpTestServer server;
         const bool machineListing = std::any_of(c.options.begin(), c.options.end(),

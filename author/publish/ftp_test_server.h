@@ -28,8 +28,8 @@ public:
     /// Without a machine listing (MLSD) when withoutMachineListing is set; with tls, explicit
     /// FTPS only, under a self-signed certificate for 127.0.0.1 written to CertificateFile().
     /// Each of misbehaviour is an option of the server script: "stall=NAME", "refuse=NAME",
-    /// "no-nlst", "no-mlst", "list=no-group", "list=unknown", "list=empty", "slow-stor=SECONDS",
-    /// "log=FILE", "mute=COMMAND", "stall-list=NAME".
+    /// "no-nlst", "no-mlst", "list=no-group", "list=unknown", "list=empty", "list=month-owner",
+    /// "list=cut", "slow-stor=SECONDS", "log=FILE", "mute=COMMAND", "stall-list=NAME".
     bool Start(bool withoutMachineListing = false, bool tls = false, const std::vector<std::string>& misbehaviour = {});
     void Stop();
 

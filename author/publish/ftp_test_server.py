@@ -18,7 +18,10 @@ the client closes it). With "idle=SECONDS" a control connection idle that long i
 421 reply), as servers close idle connections.
 With "no-nlst" the server refuses the name listing (NLST). With "list=no-group" the plain listing
 (LIST) leaves out the group column, as some servers do ("-rw-r--r-- 1 ftp 3447 Dec 14 22:00
-pic.jpg"); with "list=unknown" its lines are of a form no client knows ("pic.jpg 3447 bytes").
+pic.jpg"); with "list=unknown" its lines are of a form no client knows ("pic.jpg 3447 bytes"); with
+"list=month-owner" every entry's owner is "jan" and its group "5" ("-rw-r--r-- 1 jan 5 3447 Dec 14
+22:00 pic.jpg"); with "list=cut" the lines come sorted by name and the last one is cut short, its
+last two characters and its line end missing, as a listing that stops half-way.
 With "mlsd=plain" the machine listing (MLSD) is answered with the lines of the plain listing, as a
 server that lies about it. With "list=empty" the plain listing (LIST) of every folder is sent empty
 with a 226, as a server does for a folder it cannot open (vsftpd for one without read rights);
@@ -50,11 +53,21 @@ class Cp932FS(AbstractedFS):
     def format_list(self, basedir, listing, ignore_err=True):
         if self.list_form == "empty":
             return
+        if self.list_form == "cut":
+            lines = sorted(super().format_list(basedir, sorted(listing), ignore_err))
+            if lines:
+                lines[-1] = lines[-1].rstrip(b"\r\n")[:-2]
+            for line in lines:
+                yield line.decode("utf8", "replace").encode("cp932", "replace")
+            return
         for line in super().format_list(basedir, listing, ignore_err):
             text = line.decode("utf8", "replace")
             if self.list_form == "no-group":
                 fields = text.split(None, 4)
                 text = " ".join(fields[:3] + fields[4:])
+            elif self.list_form == "month-owner":
+                fields = text.split(None, 4)
+                text = " ".join(fields[:2] + ["jan", "5"] + fields[4:])
             elif self.list_form == "unknown":
                 fields = text.rstrip("\r\n").split(None, 8)
                 text = "%s %s bytes\r\n" % (fields[8], fields[4])

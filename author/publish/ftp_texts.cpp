@@ -59,15 +59,15 @@ const std::string& FtpNameRefusedText() {
     return text;
 }
 
-std::string FtpCopyingText(std::string_view localPath) { return std::string(localPath) + COPYING; }
+std::string FtpCopyingText(std::string_view name) { return std::string(name) + COPYING; }
 
 std::string FtpCheckingText(std::string_view remoteName) { return std::string(remoteName) + CHECKING; }
 
-std::string FtpRemainingText(std::string_view localPath, std::uint64_t remainingMs) {
+std::string FtpRemainingText(std::string_view name, std::uint64_t remainingMs) {
     const std::uint64_t totalSeconds = remainingMs / 1000;
     const std::uint64_t minutes = totalSeconds / 60;
     const std::uint64_t seconds = totalSeconds % 60;
-    std::string text = FtpCopyingText(localPath) + REMAINING;
+    std::string text = FtpCopyingText(name) + REMAINING;
     if (minutes > 0) text += std::to_string(minutes) + MINUTES;
     return text + std::to_string(seconds) + SECONDS;
 }
@@ -95,7 +95,13 @@ std::string FtpFailedFileLine(std::string_view remoteName, int errorCode, std::s
 
 std::string FtpTextWithReason(std::string_view text, std::string_view reason) {
     if (reason.empty() || reason == text) return std::string(text);
+    if (text.empty()) return std::string(reason);
     return std::string(text) + "\n\n" + std::string(reason);
+}
+
+std::string FtpListingFailureText(std::string_view text, std::string_view reason) {
+    if (text == FtpListingFailedText()) text = {};
+    return FtpTextWithReason(FtpListingFailedText(), FtpTextWithReason(text, reason));
 }
 
 }  // namespace kx

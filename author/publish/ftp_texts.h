@@ -26,20 +26,23 @@ namespace kx {
 /// A remote name, folder or logon that cannot be sent in an FTP command (our own words).
 [[nodiscard]] const std::string& FtpNameRefusedText();
 
-/// "<localPath> をコピー中...", shown while a file is copied before any estimate.
-[[nodiscard]] std::string FtpCopyingText(std::string_view localPath);
+/// "<name> をコピー中...", shown while a file is copied before any estimate.
+[[nodiscard]] std::string FtpCopyingText(std::string_view name);
 /// "<name> を確認中...", shown while a file or folder on the server is read before the copy.
 [[nodiscard]] std::string FtpCheckingText(std::string_view remoteName);
 /// The copy status with the remaining time of the whole upload: "... 残り <m>分<s>秒" when
 /// at least a minute is left, else "... 残り <s>秒" (an ideographic space before "残り").
-[[nodiscard]] std::string FtpRemainingText(std::string_view localPath, std::uint64_t remainingMs);
+[[nodiscard]] std::string FtpRemainingText(std::string_view name, std::uint64_t remainingMs);
 /// One entry of the list of files that were not uploaded: "<name>\n", followed by the reason,
 /// each of its lines indented ("  <reason>\n"): the server's or the transfer library's words,
 /// else the program's text for the kind of failure (errorCode, an FtpFailure code) when it has
 /// one.
 [[nodiscard]] std::string FtpFailedFileLine(std::string_view remoteName, int errorCode, std::string_view reason);
 /// A message with its reason beneath it after a blank line; the message alone when the reason
-/// is empty or says the same.
+/// is empty or says the same, the reason alone when there is no message.
 [[nodiscard]] std::string FtpTextWithReason(std::string_view text, std::string_view reason);
+/// FtpListingFailedText with the failure of the listing (its text and reason, an FtpFailure's)
+/// beneath it, each said once: the server's reply where it refused.
+[[nodiscard]] std::string FtpListingFailureText(std::string_view text, std::string_view reason);
 
 }  // namespace kx

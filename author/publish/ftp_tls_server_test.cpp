@@ -10,12 +10,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checks/report_line.h"
@@ -542,6 +546,59 @@ TEST(FtpOverTls, ARefusedTransferLeavesTheConnectionWorkingInItsFolder) {
     }
     CFtpClient::Disconnect(connection);
     EXPECT_EQ(server.Read("dir/kept.gif"), "kept");
+}
+
+/// Sets the process's locale (the environment the servers it starts inherit, and the C
+/// library's) for its lifetime, as the program runs in the author's.
+class ProcessLocale {
+public:
+    explicit ProcessLocale(const char* name) : m_before(std::setlocale(LC_ALL, nullptr)) {
+        for (const char* variable : {"LANG", "LC_ALL"}) {
+            const char* value = std::getenv(variable);
+            m_environment.emplace_back(variable, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+            setenv(variable, name, 1);
+        }
+        m_set = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ProcessLocale() {
+        std::setlocale(LC_ALL, m_before.c_str());
+        for (const auto& [variable, value] : m_environment) {
+            if (value) {
+                setenv(variable.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(variable.c_str());
+            }
+        }
+    }
+    ProcessLocale(const ProcessLocale&) = delete;
+    ProcessLocale& operator=(const ProcessLocale&) = delete;
+    [[nodiscard]] bool Set() const { return m_set; }
+
+private:
+    std::string m_before;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_environment;
+    bool m_set = false;
+};
+
+/// A folder the server's user may write into but not read (a drop folder, mode 0733), on a
+/// server and a program in the Japanese locale: the save stops before anything is sent, with one
+/// message that says the folder could not be read and gives the server's reply beneath it, its
+/// system's words in Japanese, and nothing of the transfer library's.
+TEST(FtpOverTls, AFolderTheServerWillNotListStopsTheSaveWithTheServersReply) {
+    KX_REQUIRE_PROFTPD();
+    const ProcessLocale japanese("ja_JP.UTF-8");
+    if (!japanese.Set()) GTEST_SKIP() << "no ja_JP.UTF-8 on this computer (scripts/setup makes it)";
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    namespace fs = std::filesystem;
+    fs::create_directories(server.Home() / "dir");
+    fs::permissions(server.Home() / "dir", fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec |
+                                               fs::perms::others_write | fs::perms::others_exec);
+    ServerMaterial m(server);
+    m.SaveWithFigure(m.MakeGif("a/pic.gif", 1, 1), "page.htm");
+    EXPECT_EQ(m.Messages(), (std::vector<std::string>{MSG_FTP_SAVE_FAILED + "\n\n" + FtpListingFailedText() + "\n\n" +
+                                                      Cp932Literal(u8"550 /dir: 許可がありません")}));
+    EXPECT_EQ(server.Listing(), "dir/\n");
 }
 
 TEST(FtpOverTls, AServerWithoutTlsGetsTheLogonOnlyWithTheAuthorsWord) {

@@ -84,13 +84,14 @@ TEST_F(FtpTransfer, UploadsThePageAndItsMediaIntoOneNewNestedFolder) {
         EXPECT_EQ(server_->Read("dir/sub/snd.wav"), BinaryContents(10240));
 
         // The window opens once, the bar moves block by block up to the total, and every file
-        // announces itself first.
+        // announces itself first, by its name (not the place it is sent from).
         const std::uint64_t total = 17 + 3 * 10240 + 17 + 10240;
         EXPECT_EQ(progress.events, (std::vector<std::string>{"Create", "Destroy"}));
         EXPECT_EQ(progress.range, total);
         EXPECT_EQ(progress.positions, (std::vector<std::uint64_t>{0, 17, 10257, 20497, 30737, 30754, total}));
-        EXPECT_EQ(progress.statusTexts, (std::vector<std::string>{FtpCopyingText(page), FtpCopyingText(picture),
-                                                                  FtpCopyingText(sound)}));
+        EXPECT_EQ(progress.statusTexts, (std::vector<std::string>{FtpCopyingText("page.htm"),
+                                                                  FtpCopyingText("pic.jpg"),
+                                                                  FtpCopyingText("snd.wav")}));
     }
 }
 
@@ -275,7 +276,7 @@ TEST_F(FtpTransfer, AnEmptyFileArrivesEmptyWithOnlyTheCopyingText) {
     ASSERT_EQ(Upload({empty}, "ftp://127.0.0.1/page.htm"), 0);
     EXPECT_TRUE(server_->Exists("empty.txt"));
     EXPECT_EQ(server_->Read("empty.txt"), "");
-    EXPECT_EQ(progress.statusTexts, (std::vector<std::string>{FtpCopyingText(empty)}));
+    EXPECT_EQ(progress.statusTexts, (std::vector<std::string>{FtpCopyingText("empty.txt")}));
 }
 
 TEST_F(FtpTransfer, TheRemainingTimeIsEstimatedEveryElevenBlocks) {
@@ -300,8 +301,8 @@ TEST_F(FtpTransfer, TheRemainingTimeIsEstimatedEveryElevenBlocks) {
         progress = RecordingProgress();
         const std::string file = local.MakeFile("big.bin", BinaryContents(c.size));
         ASSERT_EQ(Upload({file}, "ftp://127.0.0.1/page.htm"), 0);
-        std::vector<std::string> expected{FtpCopyingText(file)};
-        for (std::uint64_t ms : c.estimatesMs) expected.push_back(FtpRemainingText(file, ms));
+        std::vector<std::string> expected{FtpCopyingText("big.bin")};
+        for (std::uint64_t ms : c.estimatesMs) expected.push_back(FtpRemainingText("big.bin", ms));
         EXPECT_EQ(progress.statusTexts, expected);
         EXPECT_EQ(server_->Read("big.bin"), BinaryContents(c.size));
     }

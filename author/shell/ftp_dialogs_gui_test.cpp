@@ -6,6 +6,7 @@
 // closes it; each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <wx/arrstr.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -387,7 +388,7 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
 }
 
 TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage) {
-    const fs::path sound = WriteMaterialWithALargeSound();
+    WriteMaterialWithALargeSound();
     ScriptedDialogs dialogs;
     std::string location;
     dialogs.browse = [&](CFtpBrowseDialog& d) {
@@ -397,7 +398,7 @@ TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage
     };
 
     std::string windowCaption, statusSeen;
-    bool frameDisabledMeanwhile = false, frameEnabledAfter = false;
+    bool frameDisabledMeanwhile = false, frameEnabledAfter = false, statusFits = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");  // a site naming a folder
         CMainFrame& frame = *app.GetMainFrame();
@@ -410,6 +411,12 @@ TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage
             if (text.find("big.wav") == std::string::npos || window->GetProgressBar()->GetValue() == 0) return;
             windowCaption = Utf8(window->GetTitle());
             statusSeen = text;
+            // Each line of the text stands whole inside its control.
+            wxStaticText& shown = *window->GetStatus();
+            const wxArrayString lines = wxSplit(shown.GetLabel(), '\n', '\0');
+            statusFits = std::all_of(lines.begin(), lines.end(), [&](const wxString& line) {
+                return shown.GetTextExtent(line).x <= shown.GetClientSize().x;
+            });
             frameDisabledMeanwhile = !frame.IsEnabled();
             wxWindow* cancel = window->FindWindow(wxID_CANCEL);
             wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
@@ -423,7 +430,9 @@ TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(windowCaption, U8(u8"FTP へファイルのコピー中..."));
-    EXPECT_EQ(statusSeen.rfind(PathText(sound), 0), 0u) << statusSeen;
+    // The window names the file being sent, not the place it is sent from.
+    EXPECT_EQ(statusSeen.rfind(ToUtf8(FtpCopyingText("big.wav")), 0), 0u) << statusSeen;
+    EXPECT_TRUE(statusFits) << statusSeen;
     EXPECT_TRUE(frameDisabledMeanwhile);
     EXPECT_TRUE(frameEnabledAfter);
     // The page went first and stays; the sound's partial copy is removed; nothing is said.
@@ -1305,8 +1314,12 @@ TEST_F(FtpTlsGui, AListingTheServerRefusesIsToldAtOnceNotShownEmpty) {
     SCOPED_TRACE(Joined(dialogs.messages));
     EXPECT_LT(took, std::chrono::seconds(10));
     ASSERT_GE(dialogs.messages.size(), 2u);
-    EXPECT_TRUE(dialogs.messages[1].starts_with(ToUtf8(FtpListingFailedText()) + "\n\n")) << dialogs.messages[1];
-    EXPECT_NE(dialogs.messages[1].find("550"), std::string::npos);
+    // Said once, with the server's reply beneath it and nothing of the transfer library's.
+    const std::string head = ToUtf8(FtpListingFailedText()) + "\n\n";
+    ASSERT_TRUE(dialogs.messages[1].starts_with(head)) << dialogs.messages[1];
+    const std::string reply = dialogs.messages[1].substr(head.size());
+    EXPECT_TRUE(reply.starts_with("550 /locked: ")) << reply;
+    EXPECT_EQ(reply.find('\n'), std::string::npos) << reply;
     EXPECT_TRUE(opened);
     EXPECT_EQ(server.Listing(), "locked/\n");
 }

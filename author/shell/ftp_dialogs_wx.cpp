@@ -245,8 +245,7 @@ void CFtpBrowseDialog::ShowListing(const std::vector<FtpFindEntry>& entries, boo
     // A listing that cannot be read is told, never shown as an empty folder.
     if (!read) {
         const FtpFailure& failure = m_connection->LastFailure();
-        const std::string text =
-            FtpTextWithReason(FtpListingFailedText(), FtpTextWithReason(failure.text, failure.reason));
+        const std::string text = FtpListingFailureText(failure.text, failure.reason);
         wxMessageDialog box(this, ToWx(text), AppTitle(), wxOK);
         box.ShowModal();
         return;

@@ -1,7 +1,9 @@
 #include "text/cp932.h"
 
 #include <iconv.h>
+#include <langinfo.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <stdexcept>
@@ -182,6 +184,66 @@ std::u32string CharsWithoutCp932Form(std::string_view utf8, bool exact) {
         if (missing.find(c) == std::u32string::npos) missing += c;
     }
     return missing;
+}
+
+namespace {
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+/// Whether text is well-formed UTF-8 (no sequence cut, overlong or a surrogate's).
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t width = 1;
+        unsigned minimum = 0;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            width = 4;
+            minimum = 0x10000;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            width = 3;
+            minimum = 0x800;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            width = 2;
+            minimum = 0x80;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (i + width > text.size()) return false;
+        unsigned c = width == 1 ? lead : lead & (0x7F >> width);
+        for (std::size_t k = 1; k < width; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        i += width;
+    }
+    return true;
+}
+
+std::size_t SkipByte(const unsigned char*, std::size_t) { return 1; }
+
+}  // namespace
+
+std::string Cp932FromLocale(std::string_view text) {
+    if (IsAscii(text)) return std::string(text);
+    const std::string codeset = nl_langinfo(CODESET);
+    std::string name;
+    for (const char c : codeset) {
+        if (c != '-' && c != '_') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    if (name == "UTF8") return Cp932FromUtf8(text).text;
+    const iconv_t cd = iconv_open("CP932", codeset.c_str());
+    if (cd == NO_DESCRIPTOR) return Cp932FromUtf8(text).text;  // a codeset iconv does not know: most likely UTF-8
+    const ConvertedText converted = ConvertWith(cd, text.data(), text.size(), SkipByte, "?");
+    iconv_close(cd);
+    return converted.text;
+}
+
+std::string Cp932FromUtf8OrCp932(std::string_view text) {
+    return !IsAscii(text) && IsUtf8(text) ? Cp932FromUtf8(text).text : std::string(text);
 }
 
 std::string ToCp932(std::string_view utf8) { return Cp932FromUtf8(utf8).text; }

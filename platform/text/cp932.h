@@ -29,6 +29,13 @@ struct ConvertedText {
 /// as a file name must come back the same.
 [[nodiscard]] std::u32string CharsWithoutCp932Form(std::string_view utf8, bool exact);
 
+/// A text of the C library or a library on it (a system error's words, a message with one in
+/// it), in the encoding of the current locale, as CP932; what has no CP932 form becomes '?'.
+[[nodiscard]] std::string Cp932FromLocale(std::string_view text);
+/// A peer's words in an encoding it does not name (an FTP server's reply): converted from UTF-8
+/// when they are well-formed UTF-8 with a character beyond ASCII, else kept as CP932.
+[[nodiscard]] std::string Cp932FromUtf8OrCp932(std::string_view text);
+
 /// Shorthands that accept the '?' replacement silently.
 [[nodiscard]] std::string ToCp932(std::string_view utf8);
 [[nodiscard]] std::string ToUtf8(std::string_view cp932);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <string>
+
 namespace kx {
 namespace {
 
@@ -93,6 +98,32 @@ TEST(Cp932, FindLastOfIgnoresTrailBytes) {
     const std::string text = ToCp932(reinterpret_cast<const char*>(u8"a\\表"));
     EXPECT_EQ(Cp932FindLastOf(text, "\\"), 1u);
     EXPECT_EQ(Cp932FindLastOf(ToCp932(reinterpret_cast<const char*>(u8"表")), "\\"), std::string_view::npos);
+}
+
+/// A server's reply may come in UTF-8 (a Japanese system's error text) or in CP932 (a name the
+/// program sent it): each reads as the characters it holds.
+TEST(Cp932, AReplyInUtf8OrCp932ReadsAsItsCharacters) {
+    const std::string reply = Cp932Literal(u8"550 /dir: 許可がありません");
+    EXPECT_EQ(Cp932FromUtf8OrCp932(reinterpret_cast<const char*>(u8"550 /dir: 許可がありません")), reply);
+    EXPECT_EQ(Cp932FromUtf8OrCp932(reply), reply);
+    EXPECT_EQ(Cp932FromUtf8OrCp932(Cp932Literal(u8"550 教材.htm: ない")), Cp932Literal(u8"550 教材.htm: ない"));
+    EXPECT_EQ(Cp932FromUtf8OrCp932("550 a\\b~"), "550 a\\b~");
+    EXPECT_EQ(Cp932FromUtf8OrCp932(Bytes({'5', 0xC0, 0xAF})), Bytes({'5', 0xC0, 0xAF}));  // overlong: not UTF-8
+}
+
+/// The C library's texts come in the locale's encoding: in a Japanese UTF-8 locale a system
+/// error's words read as themselves in CP932.
+TEST(Cp932, TheLocalesSystemTextsBecomeCp932) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "ja_JP.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no ja_JP.UTF-8 on this computer (scripts/setup makes it)";
+    }
+    const std::string japanese = Cp932FromLocale(std::strerror(EACCES));
+    std::setlocale(LC_ALL, "C");
+    const std::string english = Cp932FromLocale(std::strerror(EACCES));
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(japanese, Cp932Literal(u8"許可がありません"));
+    EXPECT_EQ(english, "Permission denied");
 }
 
 }  // namespace

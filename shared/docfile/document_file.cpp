@@ -68,7 +68,7 @@ std::string FileFailureReason(int systemError) {
         case ENOENT:
         case ENOTDIR: return Cp932Literal(u8"保存先のフォルダがありません。");
         case ENAMETOOLONG: return Cp932Literal(u8"ファイル名が長すぎます。");
-        default: return ToCp932(std::generic_category().message(systemError));
+        default: return Cp932FromLocale(std::generic_category().message(systemError));
     }
 }
 
