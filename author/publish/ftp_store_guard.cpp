@@ -10,16 +10,6 @@
 #include "text/cp932_compare.h"
 
 namespace kx {
-namespace {
-
-/// Letter case is ignored, as the save's names ignore it.
-bool Holds(const std::vector<std::string>& names, std::string_view name) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& held) { return EqualIgnoringCaseCp932(held, name); });
-}
-
-}  // namespace
-
 const std::string& FtpNameTakenMeanwhileText() {
     static const std::string text =
         Cp932Literal(u8"保存している間に、別のプログラムがこの名前のファイルをフォルダに保存しました。"
@@ -30,19 +20,19 @@ const std::string& FtpNameTakenMeanwhileText() {
 const std::string& FtpFileReplacedMeanwhileText() {
     static const std::string text =
         Cp932Literal(u8"サーバーのファイルが送った内容と一致しません (確かめられません)。"
-                     u8"別のプログラムが同じ名前で保存したおそれがあります。");
+                     u8"別のプログラムが同じ名前で保存したおそれがあり、保存したページにはそのファイルが表示されます。");
     return text;
 }
 
 bool CFtpStoreGuard::MayStore(std::string_view localPath, std::string_view name, std::string& reason) {
     reason.clear();
-    if (Holds(m_held, name)) return true;
+    if (FolderHoldsName(m_held, name)) return true;
     const std::optional<std::vector<std::string>> now = m_folder.ListAgain();
     if (!now) {
         reason = FtpListingFailedText();
         return false;
     }
-    if (Holds(*now, name) && !m_folder.HoldsBytesOf(name, localPath)) {
+    if (FolderHoldsName(*now, name) && !m_folder.HoldsBytesOf(name, localPath)) {
         reason = m_folder.Cancelled() ? std::string() : FtpNameTakenMeanwhileText();
         return false;
     }
