@@ -709,14 +709,17 @@ TEST(FtpSaveStopped, AProgramKilledWhileThePictureIsSentLeavesTheEarlierPageAndP
         again.SaveWithFigure(BigPicture(again, "m/pic.gif", 'b'), "mat.htm");
         _exit(0);
     }
-    // Killed once part of the new picture has arrived.
+    // Killed once part of the new picture has arrived, under whatever name it goes up.
     const std::regex partial(R"(\.kxpart-[a-z0-9]{8}-pic\.gif)");
+    const std::string earlier = server.Read("dir/pic.gif");
     bool arriving = false;
     for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
          !arriving && std::chrono::steady_clock::now() < until;) {
         for (const auto& entry : std::filesystem::directory_iterator(server.Home() / "dir")) {
-            std::error_code ec;
-            if (std::regex_match(entry.path().filename().string(), partial) && entry.file_size(ec) > 20000) arriving = true;
+            const std::string name = entry.path().filename().string();
+            if (!std::regex_match(name, partial) && name != "pic.gif") continue;
+            const std::string bytes = ReadFileBytes(entry.path());
+            if (bytes.size() > 20000 && bytes != earlier) arriving = true;
         }
         if (!arriving) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
