@@ -270,6 +270,12 @@ bool COtherPages::FoundSame(std::string_view name, std::string_view source) cons
     });
 }
 
+bool COtherPages::NewInFolder(std::string_view name) {
+    if (!m_folder) return false;
+    List();
+    return m_files && !FolderHoldsName(*m_files, name);
+}
+
 bool COtherPages::NamedByOwnPage(std::string_view name) {
     if (!m_folder) return false;
     List();

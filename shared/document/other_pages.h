@@ -74,6 +74,9 @@ public:
     /// True when a comparison of HoldsBytesOf since UseFolder found the file called name holding
     /// the bytes of the file at source; nothing is read.
     [[nodiscard]] bool FoundSame(std::string_view name, std::string_view source) const;
+    /// True when the folder's listing (read once) lacks name, letter case ignored: a name the
+    /// output takes as free. False without a folder or a listing.
+    [[nodiscard]] bool NewInFolder(std::string_view name);
     /// The pages of the folder other than the one the output replaces, sorted; nothing when the
     /// folder could not be listed (or there is none).
     [[nodiscard]] std::optional<std::vector<std::string>> OtherPageNames();
