@@ -2,17 +2,21 @@
 #include "publish/ftp_client.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <system_error>
 
 #include "path/path_codec.h"
+#include "publish/ftp_remote_path.h"
 #include "publish/ftp_requests_in_window.h"
 #include "publish/ftp_texts.h"
+#include "publish/ftp_upload_texts.h"
 #include "publish/ftp_url.h"
 #include "text/cp932.h"
 
@@ -37,6 +41,12 @@ std::optional<std::uint64_t> ReadableFileSize(const std::filesystem::path& path)
     std::ifstream probe(path, std::ios::binary);
     if (!probe) return std::nullopt;
     return static_cast<std::uint64_t>(size);
+}
+
+/// Whether reason is a server's reply refusing a request (a code of 5xx).
+bool IsRefusalReply(std::string_view reason) {
+    return reason.size() >= 3 && reason[0] == '5' && std::isdigit(static_cast<unsigned char>(reason[1])) &&
+           std::isdigit(static_cast<unsigned char>(reason[2]));
 }
 
 /// The size of all the files together; nullopt when one cannot be read.
@@ -122,10 +132,32 @@ int CFtpClient::UploadFilesInWindow(CFtpConnection& connection, const std::vecto
     return Upload(connection, localPaths, address, progress, false);
 }
 
+/// A file of the upload: where it comes from, the name it takes, the name it goes up under.
+struct CFtpClient::Staged {
+    std::string path;
+    std::string name;
+    RemoteName state = RemoteName::Held;
+    std::string temporary;  ///< empty until it was stored under it
+    bool named = false;     ///< it took its name
+};
+
 int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string>& localPaths,
                        std::string_view address, FtpCopyProgress& progress, bool ownWindow) {
     m_strError.clear();
-    const std::optional<std::uint64_t> total = TotalSize(localPaths);
+    m_sent.clear();
+    std::vector<Staged> files;
+    for (const std::string& path : localPaths) {
+        Staged file;
+        file.path = path;
+        file.name = GetFileName(path, false);
+        if (m_nameState) file.state = m_nameState(file.path, file.name);
+        files.push_back(std::move(file));
+    }
+    std::vector<std::string> toSend;
+    for (const Staged& file : files) {
+        if (file.state != RemoteName::Same) toSend.push_back(file.path);
+    }
+    const std::optional<std::uint64_t> total = TotalSize(toSend);
     if (!total) return -1;
     std::string server, folder, file;
     ParseFtpUrl(address, server, folder, file);
@@ -146,32 +178,159 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
     if (ownWindow) progress.Create();
     progress.SetRange(*total);
     progress.SetPos(0);
-    int result = 0;
-    for (const std::string& path : localPaths) {
-        const std::string remoteName = GetFileName(path, false);
+    // Every file arrives under a name of its own: a file of the folder, which a page may show,
+    // is never written over by a partial copy.
+    bool cancelled = false;
+    bool failed = false;
+    for (Staged& staged : files) {
+        if (staged.state == RemoteName::Same) continue;
+        const std::string temporary = TemporaryUploadName(staged.name);
         int errorCode = 0;
         std::string reason;
-        if (m_storeCheck && !m_storeCheck(path, remoteName, reason)) {
-            if (progress.IsCancelled()) {
-                result = 1;
-                break;
-            }
-            m_strError += FtpFailedFileLine(remoteName, FTP_ERROR_EXTENDED, reason);
-            continue;
-        }
-        const int r = UploadFile(path, remoteName, connection, progress, *total, copied, errorCode, reason);
+        const int r = UploadFile(staged.path, temporary, connection, progress, *total, copied, errorCode, reason);
         if (r < 0) {
-            m_strError += FtpFailedFileLine(remoteName, errorCode, reason);
+            m_strError += FtpFailedFileLine(staged.name, errorCode, reason);
+            failed = true;
+            // A copy that failed after it began may have left part of itself under its name; one
+            // the server refused (a reply of 5xx) or that never reached it left nothing.
+            if (IsSafeRemoteName(temporary) && !IsRefusalReply(reason)) staged.temporary = temporary;
             continue;
         }
+        if (r == 0) staged.temporary = temporary;
         if (progress.IsCancelled() || r == 1) {
-            result = 1;
+            cancelled = true;
             break;
         }
     }
+    // Then each takes its name, the new ones first, the last file (the page) last.
+    bool stopped = cancelled || failed || progress.IsCancelled();
+    if (!stopped) stopped = !GiveNames(connection, files, progress);
     if (ownWindow) progress.Destroy();
-    if (!m_strError.empty() && result != 1) result = -1;
-    return result;
+
+    std::vector<std::string> own;
+    std::vector<std::string> replaced;
+    for (const Staged& staged : files) {
+        if (!staged.temporary.empty() && !staged.named) own.push_back(staged.temporary);
+        if (staged.named) {
+            m_sent.push_back(staged.name);
+            if (staged.state != RemoteName::New) replaced.push_back(staged.name);
+        }
+    }
+    if (!stopped) return 0;
+    // What this upload made and no page uses goes: its temporary files and, while nothing in
+    // use was replaced, the files of new names it made.
+    if (replaced.empty()) {
+        for (const Staged& staged : files) {
+            if (staged.named) own.push_back(staged.name);
+        }
+        m_sent.clear();
+    }
+    RemoveOwnFiles(connection, own);
+    if (!replaced.empty()) {
+        m_strError += "\n" + MSG_FTP_HALF_DONE + "\n";
+        for (const std::string& name : replaced) m_strError += "  " + name + "\n";
+        return -1;
+    }
+    if (!m_strError.empty()) {
+        // The failed files, or the files left over, are told; the folder is as it was.
+        if (failed || !progress.IsCancelled()) m_strError += "\n" + MSG_FTP_FOLDER_UNCHANGED + "\n";
+        return -1;
+    }
+    return 1;
+}
+
+bool CFtpClient::GiveNames(CFtpConnection& connection, std::vector<Staged>& files, FtpCopyProgress& progress) {
+    std::vector<Staged*> order;
+    for (Staged& staged : files) {
+        if (staged.state == RemoteName::New && &staged != &files.back()) order.push_back(&staged);
+    }
+    for (Staged& staged : files) {
+        if (staged.state != RemoteName::New && &staged != &files.back()) order.push_back(&staged);
+    }
+    if (!files.empty()) order.push_back(&files.back());
+    for (Staged* staged : order) {
+        if (staged->state == RemoteName::Same) continue;
+        if (progress.IsCancelled()) return false;
+        std::string reason;
+        // A name the folder did not hold is checked the moment before it is taken.
+        if (staged->state == RemoteName::New && m_storeCheck && !m_storeCheck(staged->path, staged->name, reason)) {
+            if (!progress.IsCancelled()) m_strError += FtpFailedFileLine(staged->name, FTP_ERROR_EXTENDED, reason);
+            return false;
+        }
+        FtpFailure failure;
+        if (!TakeName(connection, *staged, progress, failure)) {
+            if (!progress.IsCancelled()) m_strError += FtpFailedFileLine(staged->name, failure.code, failure.reason);
+            return false;
+        }
+        staged->named = true;
+    }
+    return true;
+}
+
+namespace {
+
+/// Runs job with the requests bounded to until: what must still be said to the server once the
+/// author cancelled (a file put back, a file of the upload's own removed) waits no longer.
+template <typename Job>
+bool WithinBound(CFtpConnection& connection, std::chrono::steady_clock::time_point until, Job job) {
+    const CFtpConnection::WaitTick outer = connection.GetWaitTick();
+    connection.SetWaitTick([until] { return std::chrono::steady_clock::now() < until; });
+    const bool done = job();
+    connection.SetWaitTick(outer);
+    return done;
+}
+
+std::chrono::steady_clock::time_point CancelBound() { return std::chrono::steady_clock::now() + kRemoveAfterCancelBound; }
+
+}  // namespace
+
+bool CFtpClient::TakeName(CFtpConnection& connection, Staged& file, FtpCopyProgress& progress, FtpFailure& failure) {
+    if (connection.Rename(file.temporary, file.name)) return true;
+    failure = connection.LastFailure();
+    // A server that renames over no existing file: the file the save replaces steps aside just
+    // before, and comes back if the new one cannot take its name. A file the folder did not hold
+    // is never moved: it may be another program's.
+    if (progress.IsCancelled() || file.state != RemoteName::Held) return false;
+    // Only a file is put aside (a folder of that name has no size).
+    std::uint64_t size = 0;
+    std::time_t time = 0;
+    if (!connection.GetFileFacts(file.name, size, time)) return false;
+    const std::string aside = TemporaryUploadName(file.name, ".kxold-");
+    if (!connection.Rename(file.name, aside)) return false;
+    if (WithinBound(connection, CancelBound(), [&] { return connection.Rename(file.temporary, file.name); })) {
+        if (!WithinBound(connection, CancelBound(), [&] { return connection.Remove(aside); })) {
+            m_strError += "\n" + MSG_FTP_LEFT_OVER + "\n  " + aside + "\n";
+        }
+        return true;
+    }
+    failure = connection.LastFailure();
+    if (!WithinBound(connection, CancelBound(), [&] { return connection.Rename(aside, file.name); })) {
+        // The earlier file stays under the name it stepped aside to: the author is told where.
+        m_strError += FtpFailedFileLine(aside, connection.LastFailure().code, connection.LastFailure().reason);
+    }
+    return false;
+}
+
+void CFtpClient::RemoveOwnFiles(CFtpConnection& connection, const std::vector<std::string>& names) {
+    std::vector<std::string> left;
+    const auto until = CancelBound();
+    for (const std::string& name : names) {
+        if (!WithinBound(connection, until, [&] { return connection.Remove(name); })) left.push_back(name);
+    }
+    if (left.empty()) return;
+    m_strError += "\n" + MSG_FTP_LEFT_OVER + "\n";
+    for (const std::string& name : left) m_strError += "  " + name + "\n";
+}
+
+std::string TemporaryUploadName(std::string_view name, std::string_view prefix) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    // Drawn from the system's source each time: two programs, even two started from one, never
+    // follow one sequence.
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string temporary(prefix);
+    for (int i = 0; i < 8; ++i) temporary += kLetters[pick(random)];
+    return temporary + "-" + std::string(name);
 }
 
 int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteName,
@@ -233,11 +392,7 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
     if (cancelled || progress.IsCancelled()) {
         // The partly written copy goes, as far as a server that answers within a moment lets it:
         // the author who cancelled waits no longer than that.
-        const CFtpConnection::WaitTick outer = connection.GetWaitTick();
-        const auto until = std::chrono::steady_clock::now() + kRemoveAfterCancelBound;
-        connection.SetWaitTick([until] { return std::chrono::steady_clock::now() < until; });
-        connection.Remove(remoteName);
-        connection.SetWaitTick(outer);
+        WithinBound(connection, CancelBound(), [&] { return connection.Remove(remoteName); });
         return 1;
     }
     errorCode = localError != 0 ? localError : connection.LastFailure().code;

@@ -53,15 +53,22 @@ public:
                          FtpCopyProgress& window);
     static void Disconnect(std::unique_ptr<CFtpConnection>& connection);
 
-    /// Uploads the files (CP932 path texts) in order into the folder of address (created when
-    /// missing; a folder of "/" means the logon folder), each under its file name. 0 when all
-    /// were uploaded; 1 when the author cancelled (the file being copied is removed from the
-    /// server, earlier ones stay) or declined to log on without TLS (nothing is sent); -1 on
-    /// failure. A local file that cannot be read before the
-    /// copy or a failed connection fails at once with an empty GetError() (a failed connection
-    /// leaves its text in GetConnectError()); a folder that is refused or cannot be made gives
-    /// one entry for it; a file that fails during the copy adds the entry of FtpFailedFileLine,
-    /// with the server's reply or the reason, to GetError() and the next file is still uploaded.
+    /// Uploads the files (CP932 path texts) into the folder of address (created when missing; a
+    /// folder of "/" means the logon folder), each under its file name. Every file goes up in
+    /// order under a temporary name of its own (TemporaryUploadName); only once all have arrived
+    /// does each take its name (RNFR, RNTO), the new names first and the last file of the list
+    /// last, so that a page put last is replaced only when every file it names is in place. A
+    /// file of the folder is never written over by a partial copy. Where the server refuses a
+    /// rename over an existing file, that file is renamed aside just before, and removed once
+    /// the new one has its name. 0 when all were uploaded; 1 when the author cancelled before
+    /// any file took its name (the temporary files are removed) or declined to log on without
+    /// TLS (nothing is sent); -1 on failure. A local file that cannot be read before the copy or
+    /// a failed connection fails at once with an empty GetError() (a failed connection leaves
+    /// its text in GetConnectError()); a folder that is refused or cannot be made gives one entry
+    /// for it; a file that fails during the copy adds the entry of FtpFailedFileLine, with the
+    /// server's reply or the reason, to GetError(), the next file is still uploaded, and no file
+    /// takes its name: GetError() then says the folder was left as it was. One that stops while
+    /// the files take their names says which took their new contents.
     int UploadFiles(const std::vector<std::string>& localPaths, std::string_view address,
                     std::string_view user, std::string_view password, FtpCopyProgress& progress);
     /// UploadFiles over connection, logged on to the server of address, which stays open; a
@@ -80,6 +87,17 @@ public:
                    FtpCopyProgress& progress, std::uint64_t total, std::uint64_t& copied,
                    int& errorCode, std::string& reason);
 
+    /// What an upload knows of a file's name in the folder before the file goes.
+    enum class RemoteName {
+        Held,  ///< a file of the folder bears it and is replaced (what is assumed without a NameState)
+        New,   ///< the folder did not hold it: the store check is asked just before it is taken
+        Same,  ///< the folder's file holds these very bytes already: it is neither sent nor touched
+    };
+    using NameState = std::function<RemoteName(std::string_view localPath, std::string_view remoteName)>;
+    void SetNameState(NameState state) { m_nameState = std::move(state); }
+    /// The files the last upload sent, by their file names (a file of RemoteName::Same is not).
+    [[nodiscard]] const std::vector<std::string>& SentFiles() const { return m_sent; }
+
     /// The list of files that were not uploaded by the last UploadFiles.
     [[nodiscard]] std::string GetError() const { return m_strError; }
     /// Why the last UploadFiles could not connect (as Connect tells it); empty otherwise.
@@ -88,9 +106,9 @@ public:
     void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }
     [[nodiscard]] const FtpConnectOptions& GetConnectOptions() const { return m_options; }
     void SetTickSource(TickSource ticks) { m_ticks = std::move(ticks); }
-    /// Asked before each file is stored, with its local path and remote name: false keeps the
-    /// file from the server and lists it with the reason given, as a file that could not be
-    /// uploaded.
+    /// Asked just before a file of a new name (RemoteName::New) takes its name, with its local
+    /// path and remote name: false keeps the file from the server and lists it with the reason
+    /// given, as a file that could not be uploaded, and no file after it takes its name.
     using StoreCheck = std::function<bool(std::string_view localPath, std::string_view remoteName, std::string& reason)>;
     void SetStoreCheck(StoreCheck check) { m_storeCheck = std::move(check); }
 
@@ -106,12 +124,28 @@ private:
     /// The upload of UploadFilesOver; ownWindow: the progress window is shown and closed here.
     int Upload(CFtpConnection& connection, const std::vector<std::string>& localPaths, std::string_view address,
                FtpCopyProgress& progress, bool ownWindow);
+    struct Staged;
+    /// Gives each file sent its name, in order; false when one could not take it (its entry,
+    /// or the cancel, told) with the files that did before it marked.
+    bool GiveNames(CFtpConnection& connection, std::vector<Staged>& files, FtpCopyProgress& progress);
+    /// Renames the staged file to its name; a file the server will not rename over is put
+    /// aside first and removed after. failure: why it could not.
+    bool TakeName(CFtpConnection& connection, Staged& file, FtpCopyProgress& progress, FtpFailure& failure);
+    /// Removes the files of the upload's own from the server once it stopped, as far as the
+    /// server lets it within a moment; notes the names left in GetError().
+    void RemoveOwnFiles(CFtpConnection& connection, const std::vector<std::string>& names);
 
     std::string m_strError;
     std::string m_strConnectError;
     FtpConnectOptions m_options;
     TickSource m_ticks;
     StoreCheck m_storeCheck;
+    NameState m_nameState;
+    std::vector<std::string> m_sent;
 };
+
+/// The name a file goes up under before it takes its own: ".kxpart-", eight random letters and
+/// digits, "-" and the name (or ".kxold-" for a file renamed aside).
+[[nodiscard]] std::string TemporaryUploadName(std::string_view name, std::string_view prefix = ".kxpart-");
 
 }  // namespace kx

@@ -703,6 +703,29 @@ bool CFtpConnection::Remove(std::string_view name) {
     return RunCommand("DELE " + m_currentDir + std::string(name));
 }
 
+bool CFtpConnection::Rename(std::string_view from, std::string_view to) {
+    if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    for (const std::string_view name : {from, to}) {
+        if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
+    }
+    return RunCommands({"RNFR " + m_currentDir + std::string(from), "RNTO " + m_currentDir + std::string(to)});
+}
+
+bool CFtpConnection::RunCommands(const std::vector<std::string>& commands) {
+    ResetRequest();
+    // The commands name their files from the root: the connection stays in its folder.
+    const std::string url = FolderUrl();
+    curl_slist* list = nullptr;
+    for (const std::string& command : commands) list = curl_slist_append(list, command.c_str());
+    curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, list);
+    const bool ok = Perform();
+    curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(list);
+    return ok;
+}
+
 bool CFtpConnection::StartFileRequest(std::string_view name) {
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
     if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());

@@ -138,6 +138,9 @@ public:
     bool CreateDirectory(std::string_view name);
     /// Removes the file name from the current folder.
     bool Remove(std::string_view name);
+    /// Gives the file from of the current folder the name to (RNFR, RNTO); whether a file
+    /// called to is replaced is the server's to decide: some refuse it.
+    bool Rename(std::string_view from, std::string_view to);
     /// Writes the file name into the current folder (binary, replacing a file of that name)
     /// with size bytes taken from source, creating the current folder's missing parents.
     /// A source that answers ABORT_TRANSFER ends it with the cancelled failure.
@@ -206,6 +209,8 @@ private:
     bool ReadListing(const char* command, std::string& text);
     /// Runs a request without a transfer whose only work is the raw command.
     bool RunCommand(const std::string& command);
+    /// RunCommand with the commands in order; the first one refused ends it.
+    bool RunCommands(const std::vector<std::string>& commands);
     /// Puts the handle back to the connection's own settings between requests.
     void ResetRequest();
     /// Ends the connection to the server, keeping the logon: the next request logs on anew.

@@ -247,9 +247,9 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         errorText = MSG_FTP_SAVE_FAILED + "\n\n" + FtpListingFailureText(failure.text, failure.reason);
         return -1;
     }
-    // The names the folder did not hold are checked before they are stored, and every file
-    // after the upload: another program saving into the folder at the same time never has its
-    // file taken over unsaid.
+    // The names the folder did not hold are checked the moment before they are taken, and every
+    // file sent after the upload: another program saving into the folder at the same time never
+    // has its file taken over unsaid.
     CFtpStoreGuard guard(*uploadFolder, *held);
     client.SetStoreCheck([&guard](std::string_view path, std::string_view name, std::string& reason) {
         return guard.MayStore(path, name, reason);
@@ -263,20 +263,42 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         return 1;
     }
     // The files to upload are this save's own: what runs while the upload waits cannot change them.
+    // The page goes last: it takes its name once every file it shows has taken its own.
     std::vector<std::string> files;
+    std::vector<OutputFile> placed;
     try {
         AppendSupportFiles(m_doc, bWithRuntimePage);
         files = m_doc.m_outputPaths;
+        std::erase(files, pagePath);
+        files.push_back(pagePath);
+        placed = m_doc.m_outputNames.PlacedFiles();
     } catch (const std::bad_alloc&) {
         return stop(MSG_OUT_OF_MEMORY, MessageIcon::Error);
     }
+    // A file the folder was found to hold already, byte for byte, while the names were chosen
+    // is neither sent again nor read back.
+    const COtherPages& otherPages = m_doc.m_outputNames.OtherPages();
+    client.SetNameState([&](std::string_view path, std::string_view name) {
+        if (path != pagePath) {
+            for (const OutputFile& file : placed) {
+                if (file.name == name && otherPages.FoundSame(name, file.source)) return CFtpClient::RemoteName::Same;
+            }
+        }
+        return guard.Held(name) ? CFtpClient::RemoteName::Held : CFtpClient::RemoteName::New;
+    });
 
     int result = client.UploadFilesInWindow(*connection, files, remoteUrl, progress);
     std::string notHeld;
     if (result == 0) {
-        // The files the page shows; the page itself has the name the author chose for it.
-        std::vector<std::string> shown(files.begin(), files.end());
-        std::erase(shown, pagePath);
+        // The files the page shows that went up; the page itself has the name the author chose
+        // for it.
+        std::vector<std::string> shown;
+        for (const std::string& path : files) {
+            if (path != pagePath && std::ranges::find(client.SentFiles(), CKXAuthorApp::GetFileName(path, false)) !=
+                                        client.SentFiles().end()) {
+                shown.push_back(path);
+            }
+        }
         notHeld = guard.FilesNotHeld(shown);
         if (progress.IsCancelled()) result = 1;
     }

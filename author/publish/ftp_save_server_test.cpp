@@ -8,8 +8,13 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <thread>
 
+#include <csignal>
+#include <regex>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "constants/kx_constants.h"
@@ -19,6 +24,7 @@
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_store_guard.h"
 #include "publish/ftp_texts.h"
+#include "publish/ftp_upload_texts.h"
 #include "publish/publish_texts.h"
 
 namespace kx::testing {
@@ -638,6 +644,184 @@ TEST(FtpSaveAtOnce, TheStoresAfterTheCheckOfANewNameStillWaitBesideTheWindow) {
     EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mata.htm\ndir/pic.gif\n");
     EXPECT_GT(m.ftpDialogs.progress.pumps, 300);
+}
+
+
+/// A picture pic.gif of the material's own of about 200 KB, its bytes after the image ending
+/// with fill: saved again with another fill, it is a changed picture of the same name.
+std::string BigPicture(FtpSaveMaterial& m, const std::string& relative, char fill) {
+    const std::string picture = m.MakeGif(relative, 4, 4);
+    std::ofstream(NativePath(picture), std::ios::binary | std::ios::app) << std::string(200000, fill);
+    return picture;
+}
+
+/// The files of the server's dir/ with their bytes, as a text to compare.
+std::string FolderBytes(const FtpTestServer& server) {
+    std::string all;
+    for (const auto& entry : std::filesystem::directory_iterator(server.Home() / "dir")) {
+        all += entry.path().filename().string() + "\n" + ReadFileBytes(entry.path()) + "\n";
+    }
+    return all;
+}
+
+/// A material with a large picture pic.gif, saved as mat.htm into the server's dir/, is saved
+/// again with the picture changed, and that save stops while the picture is sent: cancelled,
+/// the picture refused by the server, the connection dropped. The page and the picture on the
+/// server stay as the first save left them, nothing of the stopped save is left there, and the
+/// author is told when it was not the cancel. On a server that renames over no existing file the
+/// same holds, and a save that goes through replaces the page and the picture whole.
+TEST(FtpSaveStopped, ARepublishThatStopsHalfWayLeavesThePageAndItsPictureAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        std::uint64_t cancelAt;  ///< bytes into the upload; 0: no cancel
+        bool told;               ///< a message names the picture and the folder left as it was
+        bool completes = false;
+    };
+    const Case cases[] = {
+        {"cancelled while the picture is sent", {}, 100000, false},
+        {"cancelled on a server that renames over no file", {"no-replace-rename"}, 100000, false},
+        {"the picture refused", {"refuse-store=pic.gif"}, 0, true},
+        {"the connection dropped while the picture is sent", {"drop-stor=pic.gif", "upload-rate=100000"}, 0, true},
+        {"a whole save on a server that renames over no file", {"no-replace-rename"}, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, false, c.options));
+        PatientMaterial m(server);
+        const std::string picture = BigPicture(m, "m/pic.gif", 'a');
+        m.AddImage(2, picture);
+        if (std::any_of(c.options.begin(), c.options.end(), [](const std::string& o) { return o.starts_with("refuse") || o.starts_with("drop"); })) {
+            // The first save goes to a server that takes everything.
+            FtpTestServer plain;
+            ASSERT_TRUE(plain.Start());
+            std::filesystem::remove_all(server.Home());
+            PatientMaterial first(plain);
+            first.SaveWithFigure(picture, "mat.htm");
+            ASSERT_EQ(first.LastMessage().first, MSG_FTP_SAVE_DONE);
+            std::filesystem::copy(plain.Home(), server.Home(), std::filesystem::copy_options::recursive);
+        } else {
+            m.Answer({AskAnswer::Yes});
+            m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+            m.command.OnSaveAsWebPageByFtp();
+            ASSERT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+        }
+        const std::string before = FolderBytes(server);
+        ASSERT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
+        const std::size_t messages = m.Messages().size();
+
+        BigPicture(m, "m/pic.gif", 'b');
+        m.ftpDialogs.progress.cancelAt = c.cancelAt;
+        m.Answer({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+        m.command.OnSaveAsWebPageByFtp();
+
+        SCOPED_TRACE(server.Listing());
+        if (c.completes) {
+            EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+            EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
+            EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
+            continue;
+        }
+        EXPECT_EQ(FolderBytes(server), before);
+        if (c.told) {
+            ASSERT_EQ(m.Messages().size(), messages + 1);
+            const std::string& text = m.LastMessage().first;
+            EXPECT_TRUE(text.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\npic.gif\n")) << text;
+            EXPECT_NE(text.find(MSG_FTP_FOLDER_UNCHANGED), std::string::npos) << text;
+            EXPECT_EQ(text.find(MSG_FTP_LEFT_OVER), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(m.Messages().size(), messages);
+        }
+    }
+}
+
+/// A program saving the republish of a material with a changed large picture is killed while
+/// the picture goes up slowly: the page and the picture on the server are the earlier ones, whole.
+TEST(FtpSaveStopped, AProgramKilledWhileThePictureIsSentLeavesTheEarlierPageAndPicture) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"upload-rate=50000"}));
+    {
+        FtpTestServer plain;
+        ASSERT_TRUE(plain.Start());
+        PatientMaterial first(plain);
+        first.SaveWithFigure(BigPicture(first, "m/pic.gif", 'a'), "mat.htm");
+        ASSERT_EQ(first.LastMessage().first, MSG_FTP_SAVE_DONE);
+        std::filesystem::copy(plain.Home(), server.Home(), std::filesystem::copy_options::recursive);
+    }
+    const std::string before = FolderBytes(server);
+
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        alarm(60);
+        PatientMaterial again(server);
+        again.SaveWithFigure(BigPicture(again, "m/pic.gif", 'b'), "mat.htm");
+        _exit(0);
+    }
+    // Killed once part of the new picture has arrived, under whatever name it goes up.
+    const std::regex partial(R"(\.kxpart-[a-z0-9]{8}-pic\.gif)");
+    const std::string earlier = server.Read("dir/pic.gif");
+    bool arriving = false;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !arriving && std::chrono::steady_clock::now() < until;) {
+        for (const auto& entry : std::filesystem::directory_iterator(server.Home() / "dir")) {
+            const std::string name = entry.path().filename().string();
+            if (!std::regex_match(name, partial) && name != "pic.gif") continue;
+            const std::string bytes = ReadFileBytes(entry.path());
+            if (bytes.size() > 20000 && bytes != earlier) arriving = true;
+        }
+        if (!arriving) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(child, SIGKILL);
+    AwaitOrKill(child, 5000);
+    ASSERT_TRUE(arriving) << server.Listing();
+
+    // What the learners see is the earlier page with its earlier picture; the partial copy
+    // under its own name is no page's.
+    std::string after;
+    for (const auto& entry : std::filesystem::directory_iterator(server.Home() / "dir")) {
+        if (std::regex_match(entry.path().filename().string(), partial)) continue;
+        after += entry.path().filename().string() + "\n" + ReadFileBytes(entry.path()) + "\n";
+    }
+    EXPECT_EQ(after, before);
+}
+
+/// An unchanged republish of a material with a large picture: the picture, found equal on the
+/// server when the names are chosen, is read once for that and neither sent again nor read back:
+/// what goes up is what a save of the changed files alone sends (the page and the support file).
+TEST(FtpSaveUnchanged, AFileFoundEqualOnTheServerIsNeitherSentAgainNorReadBack) {
+    FtpTestServer server;
+    const std::filesystem::path log = std::filesystem::temp_directory_path() / ("kx-files-" + std::to_string(getpid()) + ".log");
+    std::filesystem::remove(log);
+    ASSERT_TRUE(server.Start(false, false, {"log-files=" + log.string()}));
+    PatientMaterial m(server);
+    const std::string picture = BigPicture(m, "m/pic.gif", 'a');
+    m.SaveWithFigure(picture, "mat.htm");
+    ASSERT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+    std::filesystem::remove(log);
+
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+    m.command.OnSaveAsWebPageByFtp();
+    EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
+    EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
+
+    const std::string size = std::to_string(std::filesystem::file_size(NativePath(picture)));
+    std::vector<std::string> moved;
+    std::istringstream lines(ReadFileBytes(log));
+    for (std::string line; std::getline(lines, line);) {
+        moved.push_back(std::regex_replace(line, std::regex(R"(\.kxpart-[a-z0-9]{8}-| \d+$)"), ""));
+    }
+    std::filesystem::remove(log);
+    std::sort(moved.begin(), moved.end());
+    // The own page read to learn its names, the picture read once to compare it; the support
+    // file sent and read back after the upload, as any file sent.
+    EXPECT_EQ(moved, (std::vector<std::string>{"received KXAuthorIE31004.asp", "received mat.htm",
+                                               "sent KXAuthorIE31004.asp", "sent mat.htm", "sent pic.gif"}));
 }
 
 }  // namespace

@@ -10,16 +10,6 @@
 #include "text/cp932_compare.h"
 
 namespace kx {
-namespace {
-
-/// Letter case is ignored, as the save's names ignore it.
-bool Holds(const std::vector<std::string>& names, std::string_view name) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& held) { return EqualIgnoringCaseCp932(held, name); });
-}
-
-}  // namespace
-
 const std::string& FtpNameTakenMeanwhileText() {
     static const std::string text =
         Cp932Literal(u8"フォルダの一覧に無かったこの名前のファイルがサーバーにあります"
@@ -37,13 +27,13 @@ const std::string& FtpNameNotCheckedText() {
 const std::string& FtpFileReplacedMeanwhileText() {
     static const std::string text =
         Cp932Literal(u8"サーバーのファイルが送った内容と一致しません (確かめられません)。"
-                     u8"別のプログラムが同じ名前で保存したおそれがあります。");
+                     u8"別のプログラムが同じ名前で保存したおそれがあり、保存したページにはそのファイルが表示されます。");
     return text;
 }
 
 bool CFtpStoreGuard::MayStore(std::string_view localPath, std::string_view name, std::string& reason) {
     reason.clear();
-    if (Holds(m_held, name)) return true;
+    if (FolderHoldsName(m_held, name)) return true;
     // The name alone is asked about: a listing proves nothing where the server lists a folder
     // it cannot open as empty, and costs the whole folder where it can.
     const std::optional<bool> taken = m_folder.HoldsFile(name);

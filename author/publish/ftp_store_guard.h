@@ -28,6 +28,8 @@ public:
     /// lacks it, or the file of that name holds the very bytes (a support file of every page).
     /// False with the reason for the author otherwise.
     bool MayStore(std::string_view localPath, std::string_view name, std::string& reason);
+    /// True when the folder held name when the save chose its names, or this save stored it.
+    [[nodiscard]] bool Held(std::string_view name) const { return FolderHoldsName(m_held, name); }
     /// The entries (as in the list of files that were not uploaded) of the files of localPaths,
     /// each stored under its file name, that no longer hold their bytes on the server, or whose
     /// bytes could not be read back; empty when every file holds what was sent.

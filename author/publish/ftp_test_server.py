@@ -4,6 +4,7 @@
 Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-mlst] [no-nlst] [list=FORM] [mlsd=plain] [slow-stor=SECONDS]
                           [log=FILE] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
                           [refuse-store=NAME] [no-quit] [idle=SECONDS] [mute=COMMAND] [stall-list=NAME]
+                          [no-replace-rename] [drop-stor=NAME] [log-files=FILE] [upload-rate=BYTES]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
@@ -32,11 +33,20 @@ With "log=FILE" the server appends the name of each command it is sent to FILE, 
 With "mute=COMMAND" (such as USER or AUTH) the server never answers that command, as a server that
 stalls in the middle of a logon. With "stall-list=NAME" a listing (MLSD, LIST, NLST) of a folder
 called NAME is never answered. These options may be given more than once.
+With "no-replace-rename" a RNTO to a name a file bears already is refused with 550, as servers
+that rename over no file. With "drop-stor=NAME" a STOR of a file called NAME takes its first bytes
+and then the server closes the connection, as a connection that drops halfway. A name of these
+options also matches the temporary name the program uploads a file under (".kxpart-", eight
+letters or digits, "-" and the name). With "log-files=FILE" the server appends a line for each
+file it sent or received whole ("sent NAME SIZE", "received NAME SIZE") to FILE. With
+"upload-rate=BYTES" the files sent to the server arrive at that many bytes a second.
 """
 import os
+import re
 import sys
 import logging
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
@@ -86,13 +96,74 @@ class Cp932Handler(FTPHandler):
         return data.decode("cp932", self.unicode_errors)
 
 
+def own_name(path):
+    """The name of the file at path, without the temporary prefix of an upload."""
+    name = os.path.basename(path)
+    return re.sub(r"^\.kxpart-[a-z0-9]{8}-", "", name)
+
+
+def renaming_over_nothing(handler):
+    """handler, refusing a RNTO to a name a file bears already."""
+
+    class RenamingOverNothing(handler):
+        def ftp_RNTO(self, path):
+            if os.path.exists(path):
+                self.respond("550 File exists.")
+                self._rnfr = None
+                return None
+            return super().ftp_RNTO(path)
+
+    return RenamingOverNothing
+
+
+def dropping_stores(handler, names):
+    """handler, closing the connection once a STOR of a file of the given names has begun."""
+
+    class DroppingStores(handler):
+        def ftp_STOR(self, file, mode="w"):
+            result = super().ftp_STOR(file, mode)
+            if own_name(file) in names:
+                self.ioloop.call_later(0.2, self.close)
+            return result
+
+    return DroppingStores
+
+
+def slow_receiving(dtp_handler, rate):
+    """dtp_handler, taking at most rate bytes a second (the server waits between blocks)."""
+    block = 8192
+
+    class SlowReceiving(dtp_handler):
+        def recv(self, buffer_size):
+            size = min(buffer_size, block)
+            time.sleep(size / rate)
+            return super().recv(size)
+
+    return SlowReceiving
+
+
+def logging_files(handler, path):
+    """handler, noting each file sent or received whole in the file at path."""
+
+    class LoggingFiles(handler):
+        def on_file_sent(self, file):
+            with open(path, "a") as log:
+                log.write("sent %s %d\n" % (os.path.basename(file), os.path.getsize(file)))
+
+        def on_file_received(self, file):
+            with open(path, "a") as log:
+                log.write("received %s %d\n" % (os.path.basename(file), os.path.getsize(file)))
+
+    return LoggingFiles
+
+
 def misbehaving(handler, stalled, refused, refused_stores, no_quit):
     """handler, stalling or refusing the RETR of the files of the given names, refusing the STOR
     of the others, and not answering QUIT when no_quit is set."""
 
     class Misbehaving(handler):
         def ftp_STOR(self, file, mode="w"):
-            if os.path.basename(file) in refused_stores:
+            if own_name(file) in refused_stores:
                 self.respond("550 Not allowed.")
                 return None
             return super().ftp_STOR(file, mode)
@@ -223,6 +294,16 @@ def main():
             Cp932FS.mlsd_form = option[5:]
         if option.startswith("log="):
             handler = logging_commands(handler, option[4:])
+        if option.startswith("log-files="):
+            handler = logging_files(handler, option[10:])
+    for option in options:
+        if option.startswith("upload-rate="):
+            handler.dtp_handler = slow_receiving(handler.dtp_handler, int(option[12:]))
+    if "no-replace-rename" in options:
+        handler = renaming_over_nothing(handler)
+    dropped_stores = {o[10:] for o in options if o.startswith("drop-stor=")}
+    if dropped_stores:
+        handler = dropping_stores(handler, dropped_stores)
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmwMT")
     handler.authorizer = authorizer

@@ -31,6 +31,7 @@
 #include "publish/ftp_site_tls.h"
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_texts.h"
+#include "publish/ftp_upload_texts.h"
 #include "publish/ftp_test_server.h"
 #include "publish/proftpd_test_server.h"
 #include "text/cp932.h"
@@ -296,9 +297,9 @@ TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
         const Lines commands = CommandsSince(server, before);
         SCOPED_TRACE(::testing::PrintToString(commands));
         // The own page, the picture it names (compared before it is kept or replaced: the other
-        // pages may show it too), and after the upload the files the page shows, read back.
-        EXPECT_EQ(Retrieved(commands), (Lines{"RETR own.htm 226", "RETR pic.gif 226", "RETR pic.gif 226",
-                                              "RETR KXAuthorIE31004.asp 226"}));
+        // pages may show it too; found equal, it is neither sent nor read back), and after the
+        // upload the file sent, read back.
+        EXPECT_EQ(Retrieved(commands), (Lines{"RETR own.htm 226", "RETR pic.gif 226", "RETR KXAuthorIE31004.asp 226"}));
         EXPECT_LT(PeakMemoryKb() - memoryBefore, 4 * 1024);
         // The work against the same save into the empty folder: about as many data connections,
         // where the old reading opened one for each page of the folder, and the time of the own
@@ -388,79 +389,107 @@ TEST(FtpOverTls, DISABLED_FiveMaterialsInOneServerFolderShowTheirOwnPicturesThro
 /// A file the server refuses (a folder of its name is there, or a file it may not replace) is
 /// listed with the server's reason; the files after it still go into the chosen folder over the
 /// same protected logon, and nothing lands anywhere else.
-TEST(FtpOverTls, AFileTheServerRefusesIsListedAndTheRestGoIntoTheChosenFolder) {
+/// A page whose name the server will not give it (a folder of that name is there): the page is
+/// listed with the server's reason, and none of the files that went up take their names: the
+/// folder stays as it was, and what went up is removed. Each file is sent once.
+TEST(FtpOverTls, AFileTheServerRefusesIsListedAndTheFolderIsLeftAsItWas) {
     KX_REQUIRE_PROFTPD();
-    struct Case {
-        const char* what;
-        const char* refused;
-        std::function<void(const ProftpdTestServer&)> setUp;
-        const char* listing;
-    };
-    const Case cases[] = {
-        {"a folder of the page's name", "quiz.htm",
-         [](const ProftpdTestServer& s) {
-             std::filesystem::create_directories(s.Home() / "dir/quiz.htm");
-             s.GiveHomeToUser();
-         },
-         "dir/\ndir/KXAuthorIE31004.asp\ndir/a.gif\ndir/b.gif\ndir/quiz.htm/\n"},
-        {"a picture the server may not replace", "a.gif",
-         [](const ProftpdTestServer& s) {
-             std::filesystem::create_directories(s.Home() / "dir");
-             std::ofstream(s.Home() / "dir/a.gif") << "kept";
-             s.GiveHomeToUser();
-             std::filesystem::permissions(s.Home() / "dir/a.gif", std::filesystem::perms::owner_read |
-                                                                     std::filesystem::perms::group_read |
-                                                                     std::filesystem::perms::others_read);
-         },
-         "dir/\ndir/KXAuthorIE31004.asp\ndir/a.gif\ndir/b.gif\ndir/quiz.htm\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ProftpdTestServer server;
-        ASSERT_TRUE(server.Start({.tls = true}));
-        c.setUp(server);
-        ServerMaterial m(server);
-        const std::string a = m.MakeGif("media/a.gif", 1, 1), b = m.MakeGif("media/b.gif", 2, 2);
-        m.AddImage(2, a);
-        m.AddImage(2, b);
-        m.host.askAnswers.assign({AskAnswer::Yes});
-        m.Target("ftp://127.0.0.1/dir/quiz.htm", "quiz.htm");
-        m.command.OnSaveAsWebPageByFtp();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    std::filesystem::create_directories(server.Home() / "dir/quiz.htm");
+    server.GiveHomeToUser();
+    ServerMaterial m(server);
+    const std::string a = m.MakeGif("media/a.gif", 1, 1), b = m.MakeGif("media/b.gif", 2, 2);
+    m.AddImage(2, a);
+    m.AddImage(2, b);
+    m.host.askAnswers.assign({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/quiz.htm", "quiz.htm");
+    m.command.OnSaveAsWebPageByFtp();
 
-        const Lines commands = server.Commands();
-        SCOPED_TRACE(::testing::PrintToString(commands));
-        // Told once: the refused file alone, with the server's own reason beneath it.
-        ASSERT_EQ(m.Messages().size(), 1u);
-        const std::string told = m.LastMessage().first;
-        const std::string head = MSG_FTP_FILES_NOT_SAVED + "\n\n" + c.refused + "\n  550 ";
-        EXPECT_TRUE(told.starts_with(head)) << told;
-        EXPECT_EQ(told.find('\n', head.size()), told.size() - 1) << told;
-        EXPECT_EQ(m.doc.m_bPagesWritten, 0);
-        // The others arrived whole in the chosen folder, and nothing anywhere else.
-        EXPECT_EQ(server.Listing(), c.listing);
-        const bool pageRefused = std::string(c.refused) == "quiz.htm";
-        EXPECT_EQ(server.Read("dir/a.gif"), pageRefused ? ReadLocal(a) : "kept");
-        EXPECT_EQ(server.Read("dir/b.gif"), ReadLocal(b));
-        EXPECT_FALSE(server.Read("dir/KXAuthorIE31004.asp").empty());
-        if (!pageRefused) {
-            EXPECT_NE(server.Read("dir/quiz.htm").find("<"), std::string::npos);
-        }
-        // Each file sent once: the refused one refused, the others taken, over the logon of the
-        // save and one logon after the refusal, which goes back to the chosen folder first.
-        Lines stored;
-        int logons = 0;
-        std::string folder;
-        for (const std::string& l : commands) {
-            if (l.starts_with("USER ")) ++logons, folder.clear();
-            if (l.starts_with("CWD ")) folder += l.substr(4, l.rfind(' ') - 4) + "|";
-            if (!l.starts_with("STOR ")) continue;
-            EXPECT_EQ(folder, "/|dir|") << l;
+    const Lines commands = server.Commands();
+    SCOPED_TRACE(::testing::PrintToString(commands));
+    // Told once: the refused page alone, with the server's own reason beneath it, and the
+    // folder left as it was.
+    ASSERT_EQ(m.Messages().size(), 1u);
+    const std::string told = m.LastMessage().first;
+    const std::string head = MSG_FTP_FILES_NOT_SAVED + "\n\nquiz.htm\n  550 ";
+    EXPECT_TRUE(told.starts_with(head)) << told;
+    EXPECT_EQ(told.substr(told.find('\n', head.size())), "\n\n" + MSG_FTP_FOLDER_UNCHANGED + "\n") << told;
+    EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+    EXPECT_EQ(server.Listing(), "dir/\ndir/quiz.htm/\n");
+    Lines stored;
+    for (const std::string& l : commands) {
+        if (l.starts_with("STOR ")) {
             stored.push_back(l);
-            EXPECT_EQ(l.starts_with(std::string("STOR ") + c.refused + " "), l.ends_with(" 550")) << l;
-            EXPECT_TRUE(l.ends_with(" 550") || l.ends_with(" 226")) << l;
+            EXPECT_TRUE(l.starts_with("STOR .kxpart-") && l.ends_with(" 226")) << l;
         }
-        EXPECT_EQ(stored.size(), 4u);
-        EXPECT_EQ(logons, 2);
+    }
+    EXPECT_EQ(stored.size(), 4u);
+}
+
+/// A republish of a material with a large changed picture on ProFTPD, the files it is sent held
+/// slow, stopped while the picture goes up (the copy window's cancel) or ended by the server
+/// (a drop of the connection is the same to the save as a refusal): the page and the picture on
+/// the server are the earlier ones, whole, and nothing of the stopped save is left. On a
+/// server that renames over no file (AllowOverwrite off) the same holds, and a whole save
+/// replaces the page and its picture, the old picture stepping aside only for the moment of
+/// the rename.
+TEST(FtpOverTls, ACancelledRepublishLeavesTheEarlierPageAndPictureWhole) {
+    KX_REQUIRE_PROFTPD();
+    for (const bool overwrite : {true, false}) {
+        for (const bool cancel : {true, false}) {
+            SCOPED_TRACE(std::string(overwrite ? "renames over a file" : "renames over no file") +
+                         (cancel ? ", cancelled" : ", whole"));
+            ProftpdTestServer server;
+            ASSERT_TRUE(server.Start({.tls = true, .uploadKBPerSecond = 200, .allowOverwrite = overwrite}));
+            ServerMaterial m(server);
+            const std::string picture = m.MakeGif("m/pic.gif", 4, 4);
+            std::ofstream(NativePath(picture), std::ios::binary | std::ios::app) << std::string(200000, 'a');
+            m.SaveWithFigure(picture, "mat.htm");
+            ASSERT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+            const std::string page = server.Read("dir/mat.htm");
+            const std::string earlier = server.Read("dir/pic.gif");
+            ASSERT_EQ(earlier, ReadLocal(picture));
+            const std::size_t messages = m.Messages().size();
+            const std::size_t before = server.Commands().size();
+
+            std::ofstream(NativePath(picture), std::ios::binary | std::ios::app) << std::string(100000, 'b');
+            if (cancel) m.ftpDialogs.progress.cancelAt = 150000;
+            m.Answer({AskAnswer::Yes});
+            m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+            m.command.OnSaveAsWebPageByFtp();
+            const Lines commands = CommandsSince(server, before);
+            SCOPED_TRACE(::testing::PrintToString(commands));
+
+            if (cancel) {
+                EXPECT_EQ(m.Messages().size(), messages);
+                EXPECT_EQ(server.Read("dir/mat.htm"), page);
+                EXPECT_EQ(server.Read("dir/pic.gif"), earlier);
+                EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
+                // Only what this save made was removed.
+                for (const std::string& l : commands) {
+                    if (l.starts_with("DELE ")) {
+                        EXPECT_TRUE(l.starts_with("DELE /dir/.kxpart-")) << l;
+                    }
+                }
+                continue;
+            }
+            EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+            EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
+            EXPECT_NE(server.Read("dir/mat.htm").find("\"pic.gif\""), std::string::npos);
+            EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
+            // The picture takes its name before the page, after every file has arrived.
+            const auto at = [&](const std::string& prefix) {
+                return std::find_if(commands.begin(), commands.end(), [&](const std::string& l) { return l.starts_with(prefix); });
+            };
+            const auto lastStore = std::find_if(commands.rbegin(), commands.rend(),
+                                                [](const std::string& l) { return l.starts_with("STOR "); });
+            ASSERT_NE(lastStore, commands.rend());
+            EXPECT_LT(lastStore.base() - 1, at("RNTO /dir/pic.gif"));
+            EXPECT_LT(at("RNTO /dir/pic.gif"), at("RNTO /dir/mat.htm"));
+            EXPECT_NE(at("RNTO /dir/mat.htm"), commands.end());
+            EXPECT_EQ(at("RNTO /dir/.kxold-") != commands.end(), !overwrite);
+        }
     }
 }
 

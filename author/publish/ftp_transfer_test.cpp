@@ -23,6 +23,7 @@
 #include "publish/ftp_test_progress.h"
 #include "profile/memory_profile.h"
 #include "publish/ftp_texts.h"
+#include "publish/ftp_upload_texts.h"
 #include "secret/memory_secret_store.h"
 #include "publish/ftp_remote_path.h"
 #include "text/cp932.h"
@@ -199,15 +200,20 @@ TEST(FtpConnect, AnUnreachableOrSilentServerFailsSoonWithItsMessage) {
     }
 }
 
-TEST_F(FtpTransfer, CancellingDuringTheSecondFileKeepsTheFirstAndRemovesThePartialSecond) {
+/// No file takes its name before all have arrived: a cancel during the second file leaves the
+/// folder as it was, the first file's earlier copy too, and removes what the upload sent.
+TEST_F(FtpTransfer, CancellingDuringTheSecondFileLeavesTheFolderAsItWas) {
+    std::filesystem::create_directories(server_->Home() / "c");
+    std::ofstream(server_->Home() / "c/first.htm") << "earlier";
     const std::string first = local.MakeFile("first.htm", BinaryContents(5000));
     const std::string second = local.MakeFile("second.jpg", BinaryContents(400000));
     const std::string third = local.MakeFile("third.gif", BinaryContents(10));
     progress.cancelAt = 5000 + 5 * 10240;
 
     EXPECT_EQ(Upload({first, second, third}, "ftp://127.0.0.1/c/page.htm"), 1);
+    EXPECT_EQ(client.GetError(), "");
     EXPECT_EQ(server_->Listing(), "c/\nc/first.htm\n");
-    EXPECT_EQ(server_->Read("c/first.htm"), BinaryContents(5000));
+    EXPECT_EQ(server_->Read("c/first.htm"), "earlier");
     EXPECT_EQ(progress.events, (std::vector<std::string>{"Create", "Destroy"}));
     EXPECT_EQ(progress.positions.back(), 5000u + 5 * 10240);
 }
@@ -241,26 +247,28 @@ TEST_F(FtpTransfer, NamesThatWouldLeaveTheTargetFolderAreRefused) {
         EXPECT_EQ(server_->Listing(), "");
     }
 
-    // A local file whose name would split the server's command fails alone; the other files
-    // still go.
+    // A local file whose name would split the server's command is listed; the other files go
+    // up but take no name, and what went up is removed.
     const std::string newline = local.MakeFile("two\nlines.htm", "n");
     const std::string tab = local.MakeFile("tab\t.htm", "t");
     EXPECT_EQ(Upload({newline, page, tab}, "ftp://127.0.0.1/ok/page.htm"), -1);
-    EXPECT_EQ(server_->Listing(), "ok/\nok/page.htm\n");
+    EXPECT_EQ(server_->Listing(), "ok/\n");
     EXPECT_EQ(client.GetError(), "two\nlines.htm\n  " + FtpNameRefusedText() + "\ntab\t.htm\n  " +
-                                     FtpNameRefusedText() + "\n");
+                                     FtpNameRefusedText() + "\n\n" + MSG_FTP_FOLDER_UNCHANGED + "\n");
 }
 
 TEST_F(FtpTransfer, AFileTheServerRefusesIsListedWithTheServersReply) {
-    // A folder where the page would go: the server refuses the file.
+    // A folder where the page would go: the server refuses the file its name, and no file of
+    // the upload keeps one; the folder is never moved aside.
     std::filesystem::create_directories(server_->Home() / "dir/page.htm");
     const std::string page = local.MakeFile("page.htm", "p");
     const std::string picture = local.MakeFile("pic.jpg", "j");
     EXPECT_EQ(Upload({page, picture}, "ftp://127.0.0.1/dir/page.htm"), -1);
-    EXPECT_EQ(server_->Read("dir/pic.jpg"), "j");
+    EXPECT_EQ(server_->Listing(), "dir/\ndir/page.htm/\n");
     const std::string error = client.GetError();
     ASSERT_TRUE(error.starts_with("page.htm\n  550 ")) << error;
-    EXPECT_EQ(error.find('\n', 11), error.size() - 1) << error;  // one entry, its reply on one line
+    // One entry, its reply on one line, and the folder left as it was.
+    EXPECT_EQ(error.substr(error.find('\n', 11)), "\n\n" + MSG_FTP_FOLDER_UNCHANGED + "\n") << error;
 }
 
 TEST_F(FtpTransfer, AnUnreadableLocalFileStopsTheUploadBeforeAnythingIsSent) {
@@ -542,8 +550,10 @@ TEST(FtpLeaving, RefusedFilesAndAServerThatNeverAnswersTheFarewellCostNoWait) {
                                  progress),
               -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
-    EXPECT_EQ(server.Listing(), "dir/\ndir/d.gif\ndir/page.htm\n");
+    // The files that arrived take no name while others are missing, and are removed.
+    EXPECT_EQ(server.Listing(), "dir/\n");
     const std::string error = client.GetError();
+    EXPECT_EQ(error.find(MSG_FTP_LEFT_OVER), std::string::npos) << error;
     for (const char* name : {"a.gif\n  550 ", "b.gif\n  550 ", "c.gif\n  550 "}) {
         EXPECT_NE(error.find(name), std::string::npos) << error;
     }

@@ -138,8 +138,9 @@ bool ProftpdTestServer::StartOn(int port, const Setup& setup) {
              << "/group\nDefaultRoot ~\nMaxLoginAttempts 3\n"
              << "SystemLog " << folder << "/system.log\n"
              << "LogFormat commands \"%r %s\"\nExtendedLog " << folder << "/commands.log ALL commands\n"
-             << "<Directory />\n  AllowOverwrite on\n";
+             << "<Directory />\n  AllowOverwrite " << (setup.allowOverwrite ? "on" : "off") << "\n";
         conf << "</Directory>\n";
+        if (setup.uploadKBPerSecond > 0) conf << "TransferRate STOR " << setup.uploadKBPerSecond << "\n";
         if (root) conf << "User nobody\nGroup nogroup\n";
         if (setup.tls) {
             conf << "ModulePath " << MODULE_FOLDER << "\nLoadModule mod_tls.c\n"

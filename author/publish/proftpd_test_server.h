@@ -23,6 +23,11 @@ public:
     struct Setup {
         bool tls = true;
         int port = 0;                 ///< 0: a free port of its choosing
+        /// The files sent to it arrive at this many KB a second (TransferRate); 0: as fast as they come.
+        int uploadKBPerSecond = 0;
+        /// A file is stored or renamed over an existing one (AllowOverwrite); off, it renames over
+        /// no file, as some servers.
+        bool allowOverwrite = true;
     };
 
     ProftpdTestServer();

@@ -15,6 +15,7 @@
 #include "checks/report_line.h"
 #include "document/doc_messages.h"
 #include "document/kx_message_ids.h"
+#include "publish/output_names.h"
 #include "publish/publish_test_support.h"
 #include "publish/publish_texts.h"
 #include "publish/scorm_commands.h"
@@ -560,6 +561,80 @@ TEST(WebPageSaveTest, TwoProgramsTakingOneFreeNameAtOnceNeverBothReportItsFile) 
     EXPECT_NE(messages.front().find("'s.wav'"), std::string::npos) << messages.front();
     // No copy is left half-made.
     EXPECT_FALSE(CopyUnderWay(folder, 0));
+}
+
+
+/// Two programs save into one folder at once: the first lists the folder, then copies a large
+/// sound big.wav placed before its sound s.wav; meanwhile (the first program held there) the
+/// second saves its own s.wav. The first chose s.wav as free from its listing: it never copies
+/// over the second's file, in a single save (where the author would have said はい to a
+/// replace question) nor in a batch (which asks nothing), and tells the author which file.
+TEST(WebPageSaveTest, ANameChosenAsFreeThatAnotherProgramTakesDuringALargeCopyIsNeverCopiedOver) {
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "single save");
+        ScratchFolder shared;
+        const std::filesystem::path folder = NativePath(shared.Text());
+        const std::string small = "RIFF the second program's sound";
+        const pid_t parent = ::getpid();
+        std::fflush(nullptr);
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            heldProgram = parent;
+            std::signal(SIGALRM, [](int) {
+                ::kill(heldProgram, SIGCONT);
+                _exit(5);
+            });
+            alarm(120);
+            PublishMaterial second;
+            const ItemPosition sound = second.Add(ITEM_SOUND, 2);
+            const std::string path = second.files.MakeFile("media/s.wav", small);
+            second.EditSound(sound, [&](SoundRecord& s) { s.Path = path; });
+            second.dialogs.choices.push_back(OutputFileChoice{shared.Text(), "matb.htm"});
+            second.Answer({AskAnswer::Yes});
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!CopyUnderWay(folder, 1u << 20) && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            ::kill(parent, SIGSTOP);
+            second.doc.OnSaveAsWebPage();
+            ::kill(parent, SIGCONT);
+            _exit(second.Messages() == Files{MSG_WEB_SAVE_DONE} ? 0 : 3);
+        }
+        PublishMaterial first;
+        for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"big.wav", "RIFF" + std::string(std::size_t{64} << 20, 'a')},
+                                          std::pair<std::string, std::string>{"s.wav", "RIFF the first program's sound"}}) {
+            const ItemPosition sound = first.Add(ITEM_SOUND, 2);
+            const std::string path = first.files.MakeFile("media/" + name, bytes);
+            first.EditSound(sound, [&](SoundRecord& s) { s.Path = path; });
+        }
+        std::string errorText;
+        if (batch) {
+            first.doc.m_nRunMode = 2;
+            EXPECT_EQ(first.doc.SaveAsWebPagesBatch(JoinFolder(shared.Text(), "mata.htm"), "mata.htm", "status",
+                                                    &errorText, true, false),
+                      -1);
+        } else {
+            first.dialogs.choices.push_back(OutputFileChoice{shared.Text(), "mata.htm"});
+            first.Answer({AskAnswer::Yes});
+            first.host.overwriteAnswers.assign({OverwriteAnswer::Yes});
+            first.doc.OnSaveAsWebPage();
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+        // The second program's sound stays, and its page shows it.
+        EXPECT_TRUE(Bytes(PathText(folder / "s.wav")) == small);
+        EXPECT_EQ(SoundNamedBy(folder, "matb.htm"), "s.wav");
+        // The first program was not asked to replace it, and says which file it could not place.
+        EXPECT_TRUE(first.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());
+        const Files messages = first.Messages();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), MSG_WEB_SAVE_DONE), 0);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(messages.front().find("'s.wav'"), std::string::npos) << messages.front();
+        EXPECT_FALSE(CopyUnderWay(folder, 0));
+    }
 }
 
 }  // namespace

@@ -435,11 +435,10 @@ TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage
     EXPECT_TRUE(statusFits) << statusSeen;
     EXPECT_TRUE(frameDisabledMeanwhile);
     EXPECT_TRUE(frameEnabledAfter);
-    // The page went first and stays; the sound's partial copy is removed; nothing is said.
+    // No file took its name before all had arrived: the folder is as it was, what went up is
+    // removed, and nothing is said.
     EXPECT_EQ(location, "ftp://127.0.0.1/pages/");
-    EXPECT_TRUE(server_->Exists("pages/quiz.htm"));
-    EXPECT_FALSE(server_->Exists("pages/big.wav"));
-    EXPECT_FALSE(server_->Exists("pages/KXAuthorIE31004.asp"));
+    EXPECT_EQ(server_->Listing(), "pages/\n");
     SCOPED_TRACE(Joined(dialogs.messages));
     // The output confirmation and the browse dialog only.
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
@@ -541,6 +540,78 @@ TEST_F(FtpDialogsGui, TheCopyWindowOfAStalledReadIsPaintedAndARealClickOnItsCanc
     SCOPED_TRACE(Joined(dialogs.messages));
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
                                                            U8(u8"(Web ページとして FTP で保存)")}));
+}
+
+/// A republish of a material whose large sound changed, to a server that takes uploads slowly:
+/// the copy window stands painted, and a real click at its cancel while the new sound is being
+/// sent ends the save within a second without a word. The page and the sound on the server are
+/// the earlier ones, whole, and nothing of the stopped save is left there.
+TEST_F(FtpDialogsGui, ARealClickOnTheCancelWhileAChangedSoundIsSentLeavesTheEarlierPageAndSound) {
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    FtpTestServer slow;
+    ASSERT_TRUE(slow.Start(false, false, {"upload-rate=200000"}));
+    const fs::path sound = WriteMaterialWithALargeSound();
+    ScriptedDialogs dialogs;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        Type(d.GetNameBox(), "quiz.htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+    const fs::path pages = slow.Home() / "pages";
+    std::string earlierPage, earlierSound, earlierListing;
+    std::size_t messagesBefore = 0;
+    CancelClick seen;
+    std::chrono::steady_clock::time_point commandEnd{};
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        // The earlier save, whole, to a server that takes files at once; its folder is then the
+        // slow server's.
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        CMainFrame& frame = *app.GetMainFrame();
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        fs::remove_all(pages);
+        fs::copy(server_->Home() / "pages", pages);
+        earlierPage = testing::ReadFileBytes(pages / "quiz.htm");
+        earlierSound = testing::ReadFileBytes(pages / "big.wav");
+        earlierListing = slow.Listing();
+        messagesBefore = dialogs.messages.size();
+
+        std::ofstream(sound, std::ios::binary) << std::string(3 * 1024 * 1024, 'n');
+        FtpConnectOptions options = ServerOptions();
+        options.responseTimeoutMs = 30000;
+        options.stalledTransferSeconds = 30;
+        ReachServerOn(app, slow.Port(), options);
+        // Clicked once part of the new sound has arrived, under whatever name it goes up.
+        const auto sending = [&] {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(pages, ec)) {
+                const std::string name = entry.path().filename().string();
+                std::error_code sizeError;
+                const std::uintmax_t size = entry.file_size(sizeError);
+                if (sizeError || size <= 100000) continue;
+                if (name.starts_with(".kxpart-") && name.ends_with("-big.wav")) return true;
+                if (name == "big.wav" && size < earlierSound.size()) return true;
+            }
+            return false;
+        };
+        std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), PlacesInAWaitWindow(frame), seen,
+                                                   sending, std::chrono::milliseconds(200));
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        commandEnd = std::chrono::steady_clock::now();
+        watcher.join();
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(earlierSound.empty());
+    ExpectPaintedAndEndedByTheClick(seen, commandEnd);
+    EXPECT_EQ(testing::ReadFileBytes(pages / "quiz.htm"), earlierPage);
+    EXPECT_TRUE(testing::ReadFileBytes(pages / "big.wav") == earlierSound);  // not printed: 3 MB
+    EXPECT_EQ(slow.Listing(), earlierListing);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    // After the output confirmation and the browse dialog, nothing is said.
+    ASSERT_GE(dialogs.messages.size(), messagesBefore);
+    EXPECT_EQ(std::vector<std::string>(dialogs.messages.begin() + static_cast<std::ptrdiff_t>(messagesBefore),
+                                       dialogs.messages.end()),
+              (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
+                                        U8(u8"(Web ページとして FTP で保存)")}));
 }
 
 /// The save logs on to a server that stalls in the logon: it never greets, or never answers

@@ -80,8 +80,8 @@ std::string CKXAuthorDoc::ToDocumentRelativePath(std::string_view documentPath,
     return name;
 }
 
-int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view target,
-                                       bool* failed) {
+int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view target, bool* failed,
+                                       bool newName) {
     if (failed != nullptr) *failed = false;
     if (IsSameFile(source, target)) return m_nOverwriteMode;
     // A copy that fails is reported by CopyFileConfirm, naming the file.
@@ -95,9 +95,10 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
         if (failed != nullptr) *failed = true;
         return m_nOverwriteMode;
     }
-    if (!CKXAuthorApp::FileExists(target)) {
-        // A free name is taken by creating it: a file another program made under that name
-        // meanwhile stays, and the copy fails, told.
+    // A free name is taken by creating it: a file another program made under that name
+    // meanwhile (before the copy or during it) stays, and the copy fails, told. (A folder of
+    // the name, never listed as a file, fails the copy below.)
+    if (!CKXAuthorApp::FileExists(target) || (newName && PathTextIsRegularFile(target))) {
         if (!m_pApp->CopyFileConfirm(source, target, true) && failed != nullptr) *failed = true;
         return m_nOverwriteMode;
     }

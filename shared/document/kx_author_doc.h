@@ -305,9 +305,11 @@ public:
                                        bool forDatabase);
     /// Copies source over target according to m_nOverwriteMode and m_nRunMode, asking when the
     /// mode says so; returns the new overwrite mode. A missing source, or a copy that fails, is
-    /// told to the author naming the file and sets *failed (a kept target is no failure).
-    int CopyFileAskOverwrite(std::string_view source, std::string_view target,
-                             bool* failed = nullptr);
+    /// told to the author naming the file and sets *failed (a kept target is no failure). With
+    /// newName (a name the folder did not hold when it was chosen) the copy only creates target:
+    /// a file another program made there meanwhile stays, and the copy fails, told.
+    int CopyFileAskOverwrite(std::string_view source, std::string_view target, bool* failed = nullptr,
+                             bool newName = false);
     /// Whether the file at contested.source may replace the file of the output's folder that
     /// another page may use under contested.name. A batch, an upload and "すべていいえ" keep the
     /// other page's file; otherwise the overwrite question asks, naming that page and the name

@@ -1,4 +1,5 @@
 // The output folder of this computer.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "document/file_bytes.h"
 #include "document/output_folder.h"
 #include "path/path_codec.h"
+#include "text/cp932_compare.h"
 
 namespace kx {
 namespace {
@@ -65,6 +67,10 @@ private:
 };
 
 }  // namespace
+
+bool FolderHoldsName(const std::vector<std::string>& names, std::string_view name) {
+    return std::ranges::any_of(names, [&](const std::string& held) { return EqualIgnoringCaseCp932(held, name); });
+}
 
 bool HeadCarriesGeneratorMark(std::string_view text) {
     return text.substr(0, PAGE_HEAD_BYTES).find(KXAUTHOR_GENERATOR_MARK) != std::string_view::npos;

@@ -243,9 +243,7 @@ std::optional<std::string> COtherPages::PageUsing(std::string_view name, std::st
     // Only a name the folder is known to hold is taken: were every name taken in a folder that
     // could not be listed, no name would ever be free.
     if (!m_files) return std::nullopt;
-    const auto file =
-        std::ranges::find_if(*m_files, [&](const std::string& held) { return EqualIgnoringCaseCp932(held, name); });
-    if (file == m_files->end()) return std::nullopt;
+    if (!FolderHoldsName(*m_files, name)) return std::nullopt;
     // Without another page in the folder, no page there but the replaced one can use the file.
     if (std::ranges::none_of(*m_files, [&](const std::string& held) {
             return IsPageName(held) && held != m_ownPage;
@@ -257,6 +255,8 @@ std::optional<std::string> COtherPages::PageUsing(std::string_view name, std::st
     // pages may share a file): it is never replaced unasked. Once the author cancelled, nothing
     // more is read.
     if (m_folder->Cancelled()) return std::string();
+    const auto file =
+        std::ranges::find_if(*m_files, [&](const std::string& held) { return EqualIgnoringCaseCp932(held, name); });
     if (HoldsBytesOf(*file, source)) return std::nullopt;
     return std::string();
 }
@@ -269,6 +269,18 @@ bool COtherPages::HoldsBytesOf(std::string_view name, std::string_view source) {
     const bool same = m_folder->HoldsBytesOf(name, source);
     if (!m_folder->Cancelled()) m_compared.push_back({{std::string(name), std::string(source)}, same});
     return same;
+}
+
+bool COtherPages::FoundSame(std::string_view name, std::string_view source) const {
+    return std::ranges::any_of(m_compared, [&](const auto& comparison) {
+        return comparison.second && comparison.first.first == name && comparison.first.second == source;
+    });
+}
+
+bool COtherPages::NewInFolder(std::string_view name) {
+    if (!m_folder) return false;
+    List();
+    return m_files && !FolderHoldsName(*m_files, name);
 }
 
 bool COtherPages::NamedByOwnPage(std::string_view name) {

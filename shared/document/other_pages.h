@@ -71,6 +71,12 @@ public:
     /// True when the file called name in the folder holds the bytes of the file at source (CP932
     /// path text); each pair is compared once.
     [[nodiscard]] bool HoldsBytesOf(std::string_view name, std::string_view source);
+    /// True when a comparison of HoldsBytesOf since UseFolder found the file called name holding
+    /// the bytes of the file at source; nothing is read.
+    [[nodiscard]] bool FoundSame(std::string_view name, std::string_view source) const;
+    /// True when the folder's listing (read once) lacks name, letter case ignored: a name the
+    /// output takes as free. False without a folder or a listing.
+    [[nodiscard]] bool NewInFolder(std::string_view name);
     /// The pages of the folder other than the one the output replaces, sorted; nothing when the
     /// folder could not be listed (or there is none).
     [[nodiscard]] std::optional<std::vector<std::string>> OtherPageNames();

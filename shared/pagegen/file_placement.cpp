@@ -51,8 +51,11 @@ bool CKXAuthorDoc::PlaceOutputFile(std::string_view fileText, std::string& pageN
     pageName = name;
     if (!m_outputNames.FirstPlacement(file)) return true;
     if (IsPlainFileName(name)) {
+        // A name the folder did not hold when the names were chosen is taken only by creating
+        // it, even when another program made it while a large file before it was copied.
         bool failed = false;
-        m_nOverwriteMode = CopyFileAskOverwrite(file, pageFolder + name, &failed);
+        m_nOverwriteMode =
+            CopyFileAskOverwrite(file, pageFolder + name, &failed, m_outputNames.OtherPages().NewInFolder(name));
         if (failed) return false;  // the page is incomplete without it; the author was told
     }
     if (m_bScormOutput == 1) m_structureInfo.AddMediaFile(name, "");

@@ -1,0 +1,22 @@
+// The texts of an upload that stopped before every file took its name (our own words). CP932
+// bytes, converted once from the UTF-8 literals here.
+#pragma once
+
+#include <string>
+
+#include "text/cp932.h"
+
+namespace kx {
+
+/// After the list of files that could not go: nothing in the server folder was replaced.
+inline const std::string MSG_FTP_FOLDER_UNCHANGED =
+    Cp932Literal(u8"サーバーのフォルダのファイルは何も置き換えていません。ページは保存前のままです。");
+/// Followed by the files that took their new contents before the upload stopped.
+inline const std::string MSG_FTP_HALF_DONE =
+    Cp932Literal(u8"保存が途中で止まりました。次のファイルは新しい内容に置き換わりましたが、"
+                 u8"それ以外のファイルとページは保存前のままです:");
+/// Followed by the names of files of the upload's own that could not be removed from the server.
+inline const std::string MSG_FTP_LEFT_OVER =
+    Cp932Literal(u8"次の作業用のファイルがサーバーに残っています。どのページも使っていないので、削除してかまいません:");
+
+}  // namespace kx
