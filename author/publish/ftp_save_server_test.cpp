@@ -423,9 +423,12 @@ TEST(FtpSaveFolderReads, TheReadsRunInTheCopyWindowWhoseCancelEndsThemAndTheSave
     EXPECT_EQ(m.OnlineTimer(), "SKSK");
 }
 
-/// A material saving to a server of the test's own whose replies may come late (a slow STOR).
+/// A material saving to a server of the test's own whose replies may come late (a slow STOR);
+/// over TLS trusting the certificate of a server started with it, else letting the logon go
+/// unencrypted.
 struct PatientMaterial : FtpSaveMaterial {
-    explicit PatientMaterial(const FtpTestServer& server) : FtpSaveMaterial(FtpTestServer::USER, FtpTestServer::PASSWORD) {
+    explicit PatientMaterial(const FtpTestServer& server, bool tls = false)
+        : FtpSaveMaterial(FtpTestServer::USER, FtpTestServer::PASSWORD) {
         FtpConnectOptions options;
         options.port = server.Port();
         options.connectTimeoutMs = 5000;
@@ -433,7 +436,11 @@ struct PatientMaterial : FtpSaveMaterial {
         options.stalledTransferSeconds = 20;
         options.plainLogonGate = std::make_shared<AllowPlainLogon>();
         command.SetConnectOptions(options);
-        app.WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(server.Port()), "Plain");
+        if (tls) {
+            app.WriteProfileStringValue("FTP Information", "CA File", server.CertificateFile());
+        } else {
+            app.WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(server.Port()), "Plain");
+        }
     }
 };
 
@@ -558,76 +565,87 @@ TEST(FtpSaveListings, AnEmptyListingFromAServerThatRefusedTheMachineListingIsNev
 }
 
 /// Two programs save two materials, each with its picture pic.gif, into one empty folder of a
-/// server that answers each STOR only after two seconds, the second a second after the first:
+/// server that answers each STOR only after a few seconds, the second a second after the first:
 /// both find pic.gif free. Whichever program reports success, its page shows its own picture
 /// on the server; the other tells which file it could not save, and neither reports success over
 /// a picture the other replaced. Neither waits for a reply it already had: each ends soon after
-/// its last reply came, long before the server closes a connection left idle.
+/// its last reply came, long before the server closes a connection left idle. So without TLS
+/// and over it, where every reply comes through the TLS layer's buffer and every data
+/// connection has a handshake of its own.
 TEST(FtpSaveAtOnce, TwoProgramsSavingIntoOneFolderNeverReportSuccessOverALostPicture) {
-    FtpTestServer server;
-    ASSERT_TRUE(server.Start(false, false, {"slow-stor=2"}));
+    struct Case {
+        const char* what;
+        bool tls;
+        const char* slowStor;
+    };
     const auto outcomeOf = [](const FtpSaveMaterial& m) -> char {
         if (m.LastMessage() == std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information)) return 'D';
         return m.LastMessage().first.starts_with(MSG_FTP_FILES_NOT_SAVED) ? 'N' : 'F';
     };
+    for (const Case& c : {Case{"without TLS", false, "slow-stor=2"}, Case{"over TLS", true, "slow-stor=3"}}) {
+        SCOPED_TRACE(c.what);
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, c.tls, {c.slowStor}));
 
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    std::fflush(nullptr);
-    pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        alarm(120);  // a save that waits for ever ends too
-        ::close(report[0]);
-        char outcome = 'X';
-        const auto start = std::chrono::steady_clock::now();
-        {
-            PatientMaterial first(server);
-            first.SaveWithFigure(first.MakeGif("a/pic.gif", 1, 1), "mata.htm");
-            outcome = outcomeOf(first);
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        std::fflush(nullptr);
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            alarm(120);  // a save that waits for ever ends too
+            ::close(report[0]);
+            char outcome = 'X';
+            const auto start = std::chrono::steady_clock::now();
+            {
+                PatientMaterial first(server, c.tls);
+                first.SaveWithFigure(first.MakeGif("a/pic.gif", 1, 1), "mata.htm");
+                outcome = outcomeOf(first);
+            }
+            const auto took = std::chrono::steady_clock::now() - start;
+            static_cast<void>(::write(report[1], &outcome, 1));
+            static_cast<void>(::write(report[1], &took, sizeof took));
+            _exit(0);
         }
-        const auto took = std::chrono::steady_clock::now() - start;
-        static_cast<void>(::write(report[1], &outcome, 1));
-        static_cast<void>(::write(report[1], &took, sizeof took));
-        _exit(0);
-    }
-    ::close(report[1]);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    PatientMaterial second(server);
-    const std::string secondPicture = second.MakeGif("b/pic.gif", 2, 3);
-    const std::string firstPicture = ReadLocal(second.MakeGif("a/pic.gif", 1, 1));  // the first one's bytes
-    const auto secondStart = std::chrono::steady_clock::now();
-    second.SaveWithFigure(secondPicture, "matb.htm");
-    const auto secondTook = std::chrono::steady_clock::now() - secondStart;
-    char firstOutcome = 'X';
-    std::chrono::steady_clock::duration firstTook{};
-    EXPECT_EQ(::read(report[0], &firstOutcome, 1), 1);
-    EXPECT_EQ(::read(report[0], &firstTook, sizeof firstTook), static_cast<ssize_t>(sizeof firstTook));
-    ::close(report[0]);
-    AwaitOrKill(child, 10000);
-    // A few slow STORs each, and their reads: far less than the server's patience with an idle
-    // connection (half a minute), which a program waiting for nothing would have met.
-    EXPECT_LT(firstTook, std::chrono::seconds(20));
-    EXPECT_LT(secondTook, std::chrono::seconds(20));
+        ::close(report[1]);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        PatientMaterial second(server, c.tls);
+        const std::string secondPicture = second.MakeGif("b/pic.gif", 2, 3);
+        const std::string firstPicture = ReadLocal(second.MakeGif("a/pic.gif", 1, 1));  // the first one's bytes
+        const auto secondStart = std::chrono::steady_clock::now();
+        second.SaveWithFigure(secondPicture, "matb.htm");
+        const auto secondTook = std::chrono::steady_clock::now() - secondStart;
+        char firstOutcome = 'X';
+        std::chrono::steady_clock::duration firstTook{};
+        EXPECT_EQ(::read(report[0], &firstOutcome, 1), 1);
+        EXPECT_EQ(::read(report[0], &firstTook, sizeof firstTook), static_cast<ssize_t>(sizeof firstTook));
+        ::close(report[0]);
+        AwaitOrKill(child, 10000);
+        // A few slow STORs each, and their reads: far less than the server's patience with an
+        // idle connection (half a minute), which a program waiting for nothing would have met.
+        EXPECT_LT(firstTook, std::chrono::seconds(20));
+        EXPECT_LT(secondTook, std::chrono::seconds(20));
 
-    const char secondOutcome = outcomeOf(second);
-    SCOPED_TRACE(std::string("first ") + firstOutcome + ", second " + secondOutcome + "\n" + server.Listing());
-    EXPECT_NE(firstOutcome, 'F');
-    EXPECT_NE(secondOutcome, 'F');
-    if (firstOutcome == 'D') {
-        const std::string name = PictureNamedBy(server, "mata.htm");
-        EXPECT_EQ(server.Read("dir/" + name), firstPicture) << name;
-    }
-    if (secondOutcome == 'D') {
-        const std::string name = PictureNamedBy(server, "matb.htm");
-        EXPECT_EQ(server.Read("dir/" + name), ReadLocal(secondPicture)) << name;
-    }
-    if (secondOutcome == 'N') {
-        // The author learns that another program saved there.
-        const std::string& text = second.LastMessage().first;
-        EXPECT_TRUE(text.find(FtpNameTakenMeanwhileText()) != std::string::npos ||
-                    text.find(FtpFileReplacedMeanwhileText()) != std::string::npos)
-            << text;
+        const char secondOutcome = outcomeOf(second);
+        SCOPED_TRACE(std::string("first ") + firstOutcome + ", second " + secondOutcome + "\n" +
+                     second.LastMessage().first + "\n" + server.Listing());
+        EXPECT_NE(firstOutcome, 'F');
+        EXPECT_NE(secondOutcome, 'F');
+        if (firstOutcome == 'D') {
+            const std::string name = PictureNamedBy(server, "mata.htm");
+            EXPECT_EQ(server.Read("dir/" + name), firstPicture) << name;
+        }
+        if (secondOutcome == 'D') {
+            const std::string name = PictureNamedBy(server, "matb.htm");
+            EXPECT_EQ(server.Read("dir/" + name), ReadLocal(secondPicture)) << name;
+        }
+        if (secondOutcome == 'N') {
+            // The author learns that another program saved there.
+            const std::string& text = second.LastMessage().first;
+            EXPECT_TRUE(text.find(FtpNameTakenMeanwhileText()) != std::string::npos ||
+                        text.find(FtpFileReplacedMeanwhileText()) != std::string::npos)
+                << text;
+        }
     }
 }
 

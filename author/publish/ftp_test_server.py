@@ -228,6 +228,22 @@ def logging_commands(handler, path):
     return LoggingCommands
 
 
+def handshaking_data_handler():
+    """pyftpdlib's TLS data connection handler, taking the client's TLS handshake before the
+    transfer command. A client (libcurl among them) starts it as soon as the connection is open;
+    pyftpdlib (1.5.7 at least) takes a data connection that is readable before that command for
+    one the client closed, and resets it. libcurl then takes its passive mode for failed, asks
+    for it again (PASV) with the reply of its last command still unread, and reads that reply as
+    the answer: "Bad PASV/EPSV response: 200", and no TLS transfer works."""
+    from pyftpdlib.handlers import TLS_DTPHandler
+
+    class HandshakingDtpHandler(TLS_DTPHandler):
+        def readable(self):
+            return self._ssl_accepting or super().readable()
+
+    return HandshakingDtpHandler
+
+
 def make_certificate(path):
     """A self-signed CA certificate for 127.0.0.1 and its key; the certificate goes to path."""
     from OpenSSL import crypto
@@ -268,6 +284,8 @@ def main():
             key_path = make_certificate(cert_path)
 
             class Cp932TlsHandler(TLS_FTPHandler):
+                dtp_handler = handshaking_data_handler()
+
                 def decode(self, data):
                     return data.decode("cp932", self.unicode_errors)
 
