@@ -18,8 +18,15 @@ const std::filesystem::path& PrivateTempFolder::Folder() {
     // The folders that killed programs left go first; the name tells whose this one is.
     RemoveFoldersOfEndedPrograms(base, prefix_);
     std::string pattern = (base / OwnedFolderPattern(prefix_)).string();
-    // mkdtemp makes the folder with mode 0700 and never reuses an existing name.
-    if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+    // mkdtemp makes the folder with mode 0700 and never reuses an existing name. A folder whose
+    // lock cannot be held would be taken for a gone program's: it is not used.
+    if (::mkdtemp(pattern.data()) == nullptr) return folder_;
+    lock_ = LockFolderForLife(pattern);
+    if (lock_ >= 0) {
+        folder_ = pattern;
+    } else {
+        std::filesystem::remove_all(pattern, ec);
+    }
     return folder_;
 }
 
@@ -28,6 +35,9 @@ void PrivateTempFolder::Remove() {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);  // symbolic links inside are removed, not followed
     folder_.clear();
+    // Let go only once the folder is gone: until then it is a running program's.
+    ::close(lock_);
+    lock_ = -1;
 }
 
 std::filesystem::path PrivateTempFolder::CreateUniqueFile(const std::filesystem::path& folder,
