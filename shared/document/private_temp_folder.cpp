@@ -18,15 +18,12 @@ const std::filesystem::path& PrivateTempFolder::Folder() {
     // The folders that killed programs left go first; the name tells whose this one is.
     RemoveFoldersOfEndedPrograms(base, prefix_);
     std::string pattern = (base / OwnedFolderPattern(prefix_)).string();
-    // mkdtemp makes the folder with mode 0700 and never reuses an existing name. A folder whose
-    // lock cannot be held would be taken for a gone program's: it is not used.
+    // mkdtemp makes the folder with mode 0700 and never reuses an existing name. Where the file
+    // system takes no lock the folder goes without a lock file, which the sweeps leave until it
+    // has long been untouched.
     if (::mkdtemp(pattern.data()) == nullptr) return folder_;
     lock_ = LockFolderForLife(pattern);
-    if (lock_ >= 0) {
-        folder_ = pattern;
-    } else {
-        std::filesystem::remove_all(pattern, ec);
-    }
+    folder_ = pattern;
     return folder_;
 }
 
@@ -36,7 +33,7 @@ void PrivateTempFolder::Remove() {
     std::filesystem::remove_all(folder_, ec);  // symbolic links inside are removed, not followed
     folder_.clear();
     // Let go only once the folder is gone: until then it is a running program's.
-    ::close(lock_);
+    if (lock_ >= 0) ::close(lock_);
     lock_ = -1;
 }
 
