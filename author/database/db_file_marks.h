@@ -1,5 +1,6 @@
 // What tells one file of the DB folder from another that took its name later: the file itself
-// (device and inode), its size and, for the pages a save wrote, a digest of its bytes.
+// (device and inode), its size and, for the pages a save wrote, a digest of its bytes; and what
+// tells one content of a page from another (ContentDigest).
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,9 @@ struct DbFileMark {
 /// file; with readBytes the digest of its bytes too (nothing when they cannot be read).
 [[nodiscard]] std::optional<DbFileMark> MarkOfFile(const std::string& path, bool readBytes);
 
-/// The mark as text: "<device>:<inode>:<size>", "-" for none.
-[[nodiscard]] std::string MarkText(const std::optional<DbFileMark>& mark);
+/// The SHA-256 of the bytes of the plain file at path (a path text), as hexadecimal text:
+/// what tells one content of a file from another whatever file holds it. Nothing when it is not
+/// there, is not a plain file or cannot be read whole.
+[[nodiscard]] std::optional<std::string> ContentDigest(const std::string& path);
 
 }  // namespace kx

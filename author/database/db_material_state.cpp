@@ -43,10 +43,12 @@ bool CDbMaterialTables::ReadMaterialState(DbSession& session, std::string_view c
             state += std::to_string(indexNo) + "\t" + std::to_string(deleteFlag) + "\t" +
                      StateText(name, nameIndicator) + "\t" + StateText(fileName, fileIndicator) + "\t" +
                      StateText(reserved1, reserved1Indicator) + "\t" + StateText(reserved2, reserved2Indicator);
-            // Every save writes the header page anew, as a new file, even under a name that an
-            // earlier save gave it: the file tells two such saves apart.
+            // Two saves can leave the rows as they were, naming again the files of an earlier
+            // save's names (and a new file can get an old one's inode): what the page files hold
+            // tells them apart. A save that leaves every row and every page as it was changed
+            // nothing that another save could lose.
             const std::string page = CKXAuthorApp::ChangeExtension(TrimRight(FromDb(fileName, fileIndicator)), ".kxa");
-            if (indexNo == 0 && IsPlainFileNameText(page)) state += "\t" + MarkText(MarkOfFile(JoinDbPath(folder, page), false));
+            if (IsPlainFileNameText(page)) state += "\t" + ContentDigest(JoinDbPath(folder, page)).value_or("-");
             state += "\n";
             if (indexNo == 0) headerName = TrimRight(FromDb(name, nameIndicator));
         }

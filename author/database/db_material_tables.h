@@ -155,8 +155,8 @@ public:
                            const DbCommitSteps& commit = {});
     /// The page rows of a material for the DB open, by index number; with state, its state read
     /// on the same connection: every column of the category's page rows (removed pages
-    /// included) and the file (MarkOfFile) that the header page's row names as its page file.
-    /// Any save of the material changes it, since each writes the header page as a new file.
+    /// included) and the content (ContentDigest) of the page file that each row names. Any save
+    /// that changes a row or a page changes it.
     bool ReadMaterialPages(std::string_view code, std::vector<DbPageRow>& pages, std::string* state = nullptr);
 
     // ---- Files and names ----------------------------------------------------------------------

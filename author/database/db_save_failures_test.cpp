@@ -890,6 +890,94 @@ TEST_P(DbSaveFailures, ASaveOverADbMaterialThatAnotherProgramSavedSinceAsksBefor
     }
 }
 
+/// Gives the first question of author's material the score, as its form does.
+void ScoreFirstQuestion(Author& author, int score) {
+    for (ItemPosition pos = ItemPosition::Begin(author.t.doc.m_items); pos.IsNode(); pos = pos.Next()) {
+        if (pos->Kind != ITEM_QUESTION) continue;
+        QuestionRecord question;
+        author.t.doc.GetQuestionRecord(pos->RecordIndex, question);
+        question.Score = score;
+        author.t.doc.SetQuestionRecord(pos->RecordIndex, question);
+        author.t.doc.MarkQuestionChanged(pos);
+        author.t.doc.SetModifiedFlag(true);
+        return;
+    }
+}
+
+TEST_P(DbSaveFailures, ASaveAsksWhenAnotherProgramSavedTwiceSinceLeavingTheRowsAsTheyWere) {
+    // Programs a and b open the material; b (a process of its own) changes the first question's
+    // score and saves, changes it again and saves: the rows then name the files of the names
+    // they named before, and a new file may take a removed one's inode. a's save of its own
+    // change asks, with いいえ as the default, and Return keeps b's save. Several runs, since a
+    // file system gives an inode back only now and then.
+    const std::string qqq = Cp932Literal(u8"教材QQQ");
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Author first, second;
+        MakeOldMaterial(first, second, Into::OtherCategory);
+        Author a, b;
+        for (Author* author : {&a, &b}) {
+            author->UseStoreOf(first);
+            author->dialogs.openCode = "1";
+            author->t.doc.OnNewDocument();
+            author->t.doc.OnOpenDbMaterial();
+            ASSERT_EQ(author->t.app.m_bDbMaterial, 1) << author->LastMessage();
+        }
+
+        std::fflush(nullptr);
+        const pid_t other = fork();
+        if (other == 0) {
+            alarm(60);
+            for (const int score : {71, 72}) {
+                ScoreFirstQuestion(b, score);
+                AnswerTheSave(b, AskAnswer::No);
+                b.t.doc.m_bDbSaveDone = 0;
+                b.t.doc.OnSaveAsDbMaterial();
+                if (b.t.doc.m_bDbSaveDone != 1) _exit(1);
+            }
+            // Asked nothing but the check before each save.
+            _exit(Questions(b) == std::vector<std::string>{MSG_DB_ASK_CHECK, MSG_DB_ASK_CHECK} ? 0 : 2);
+        }
+        ASSERT_GT(other, 0);
+        int status = -1;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program's saves: status " << status;
+
+        // a's own change, saved; Return (the question's default) answers it.
+        a.t.doc.m_items.front().Name = qqq;
+        a.t.doc.SetModifiedFlag(true);
+        AnswerTheSave(a, AskAnswer::No);
+        a.t.doc.m_bDbSaveDone = 0;
+        a.t.doc.OnSaveAsDbMaterial();
+        EXPECT_EQ(Questions(a), (std::vector<std::string>{MSG_DB_ASK_CHECK, SavedElsewhereQuestion("1", kOldNames[0])}));
+        const auto& asked = a.t.host.calls;
+        EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const RecordingDocumentHost::Call& call) {
+            return call.kind == RecordingDocumentHost::CallKind::Ask && call.defaultNo;
+        })) << "the question's default replaces the other program's save";
+        EXPECT_EQ(a.t.doc.m_bDbSaveDone, 0) << a.LastMessage();
+        EXPECT_TRUE(a.t.doc.IsModified());
+
+        // b's second save stands, whole.
+        Author reader;
+        reader.UseStoreOf(first);
+        reader.dialogs.openCode = "1";
+        reader.t.doc.OnNewDocument();
+        reader.t.doc.OnOpenDbMaterial();
+        ASSERT_EQ(reader.t.app.m_bDbMaterial, 1) << reader.LastMessage();
+        EXPECT_EQ(reader.t.doc.m_items.front().Name.str(), kOldNames[0]);
+        int score = -1;
+        for (const ItemNode& node : reader.t.doc.m_items) {
+            if (node.Kind != ITEM_QUESTION) continue;
+            QuestionRecord question;
+            reader.t.doc.GetQuestionRecord(node.RecordIndex, question);
+            score = question.Score;
+            break;
+        }
+        EXPECT_EQ(score, 72);
+        ExpectOnlyNamedPageFiles(first);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, DbSaveFailures, ::testing::Values(DbKind::Sqlite, DbKind::Postgresql),
                          [](const ::testing::TestParamInfo<DbKind>& info) {
                              return info.param == DbKind::Sqlite ? "Sqlite" : "Postgresql";

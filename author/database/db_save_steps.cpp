@@ -180,7 +180,8 @@ bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, con
     while (!saved && tables.m_bStateChanged) {
         tables.m_bStateChanged = false;
         const std::string question = FormatText2(MSG_DB_SAVED_ELSEWHERE, target.code, tables.m_foundMaterialName);
-        if (tables.App().Host().Ask(question, MessageIcon::Exclamation, AskButtons::YesNo) != AskAnswer::Yes) break;
+        // Return keeps the other program's save: replacing it takes a deliberate はい.
+        if (tables.App().Host().AskDefaultNo(question, MessageIcon::Exclamation) != AskAnswer::Yes) break;
         tables.m_expectedState = tables.m_foundState;
         saved = SaveRows(tables, request, target, names, commit);
     }

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,7 @@
 #include "shell/main_frame.h"
 #include "shell/progress_dlg.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -68,7 +70,7 @@ using testing::ProgramRun;
 using testing::RunCommand;
 using testing::WaitUntil;
 
-/// Answers every message box and the summary with Yes, runs the next script on the DB save or
+/// Answers every message box (but returnOn's) and the summary with Yes, runs the next script on the DB save or
 /// open dialog once it is up (the dialog then ends by its own buttons), and the settings scripts
 /// on the DB settings and connection dialogs (their answers close them).
 class DialogDriver : public wxModalDialogHook {
@@ -83,11 +85,41 @@ public:
     std::string renameTo;
     /// Where the cursor stood as each rename dialog opened: "name", "code" or "elsewhere".
     std::vector<std::string> renameFocus;
+    /// The text (CP932) of a message box that is shown for real and answered with Return (under a
+    /// window manager, which gives it the keys); returnPressed tells whether Return was pressed,
+    /// returnButton the label (UTF-8) of the button that had the keys.
+    std::string returnOn;
+    bool returnPressed = false;
+    std::string returnButton;
 
 protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(FromWx(box->GetMessage()));
+            if (!returnOn.empty() && messages.back() == returnOn) {
+                // Shown for real; Return answers it once it has the keyboard.
+                box->CallAfter([this, box] {
+                    // Return, once the box is up with the keys.
+                    using IsActive = int (*)(void*);
+                    using LabelOf = const char* (*)(void*);
+                    const auto isActive = ToolkitFunction<IsActive>("gtk_window_is_active");
+                    const auto labelOf = ToolkitFunction<LabelOf>("gtk_button_get_label");
+                    void* focus = nullptr;
+                    WaitUntil([&] {
+                        return isActive != nullptr && isActive(box->GetHandle()) != 0 &&
+                               (focus = ToolkitFocusWidget(box->GetHandle())) != nullptr;
+                    });
+                    if (focus != nullptr && labelOf != nullptr && ToolkitTypeName(focus) == "GtkButton") {
+                        const char* label = labelOf(focus);
+                        returnButton = label != nullptr ? label : "";
+                    }
+                    returnPressed = focus != nullptr && testing::FakeKeys({testing::KEY_RETURN});
+                    // A box that never took the keys is closed with its No, so that the case ends
+                    // (and fails on returnPressed).
+                    if (!returnPressed) ClickToolkitButton(box->GetHandle(), reinterpret_cast<const char*>(u8"いいえ(N)"));
+                });
+                return wxID_NONE;
+            }
             return wxID_YES;
         }
         if (auto* rename = dynamic_cast<CDbRenameDialog*>(dialog)) {
@@ -544,6 +576,62 @@ TEST(DbMaterialGui, TheMaterialFormShowsAndStoresItsValuesAfterADbSave) {
     EXPECT_TRUE(modified);
 }
 
+/// A save into the material's own category after another program saved it asks before replacing
+/// that save, and Return on the question keeps it: the material stays as the other program left
+/// it, and the author's change stays unsaved.
+TEST(DbMaterialGui, ReturnOnTheQuestionOfASaveOverAnotherProgramsSaveKeepsThatSave) {
+    const testing::ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.Running());
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    ASSERT_TRUE(testing::CopyAuthorFileLibrary(run.program));
+    const fs::path document = run.documents / "quiz.kxa";
+    WriteTwoQuestionQuiz(document);
+
+    DialogDriver driver;
+    const std::string other = Cp932Literal(u8"教材QQQ");
+    std::vector<char> question(MSG_DB_SAVED_ELSEWHERE.size() + other.size() + 2);
+    std::snprintf(question.data(), question.size(), MSG_DB_SAVED_ELSEWHERE.c_str(), "1", other.c_str());
+    bool modified = false, dialogStayed = false;
+    std::string stored;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        UseSqliteStore(app, driver, run.root.Sub("db"));
+        driver.scripts.push_back(SaveWithAScoreOf10);
+        RunCommand(frame, ID_FILE_SAVE_AS_DB);
+        DbSession store = DbSession::OpenSqliteFile(run.root.Sub("db").parent_path() / "kx.db");
+        // Another program's save of the material, under another name.
+        const std::string otherName = ToUtf8(other);
+        store.Sql() << "UPDATE kyouzaiinfo SET name=:name WHERE code=1 AND indexno=0", soci::use(otherName);
+
+        doc.m_items.front().Name = "Mine";
+        doc.SetModifiedFlag(true);
+        driver.returnOn = question.data();
+        driver.scripts.push_back([&](wxDialog* dialog) {
+            auto* save = static_cast<CDbSaveDialog*>(dialog);
+            ASSERT_TRUE(WaitUntil([&] { return save->IsReady(); }));
+            Press(save->OkButton());
+            // A save that stopped leaves the dialog up for another try: the author cancels it.
+            dialogStayed = save->IsModal();
+            if (dialogStayed) save->EndModal(wxID_CANCEL);
+        });
+        RunCommand(frame, ID_FILE_SAVE_AS_DB);
+        modified = doc.IsModified();
+        store.Sql() << "SELECT name FROM kyouzaiinfo WHERE code=1 AND indexno=0", soci::into(stored);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(driver.scripts.empty());
+    EXPECT_NE(std::find(driver.messages.begin(), driver.messages.end(), std::string(question.data())), driver.messages.end());
+    EXPECT_TRUE(driver.returnPressed);
+    EXPECT_EQ(driver.returnButton, reinterpret_cast<const char*>(u8"いいえ(_N)"));  // its label as the toolkit holds it
+    EXPECT_EQ(std::count(driver.messages.begin(), driver.messages.end(), MSG_DB_SAVE_DONE), 1)
+        << "Return replaced the other program's save";
+    EXPECT_EQ(TrimRight(stored), ToUtf8(other));
+    EXPECT_TRUE(modified);
+    EXPECT_TRUE(dialogStayed);
+}
+
 /// Calls act once, as the first progress window of the program shows.
 class OnProgressShown : public wxEventFilter {
 public:
@@ -701,8 +789,9 @@ private:
 /// The save of a material over the control material's drop-down list into a new category 1, while
 /// another program holds category 1's lock: the save waits for it under the progress window
 /// "ほかのプログラムの DB 教材の保存を待っています...", the main window painting meanwhile and taking
-/// no click; the other program lets go once the main window has painted and the clicks are made,
-/// and the save then ends as usual.
+/// no click, and the wait's window staying up through a close request; the other program lets go
+/// once the main window has painted and the clicks and the close request are made, and the save
+/// then ends as usual.
 void SaveWhileAnotherProgramHoldsTheLock(const std::function<void(ObservedApp&, DialogDriver&, const fs::path&)>& settings,
                                          const std::function<DbSession(const ProgramRun&)>& open) {
     ProgramRun run;
@@ -726,22 +815,31 @@ void SaveWhileAnotherProgramHoldsTheLock(const std::function<void(ObservedApp&, 
                 progress->GetTitle() == ToWx(DB_SAVE_WAIT_CAPTION)) {
                 if (static_cast<wxShowEvent&>(event).IsShown()) {
                     ++waitWindows;
+                    waitWindow = progress;
                     if (onWait) onWait();
                     onWait = nullptr;
                 }
             }
+            if (event.GetEventType() == wxEVT_CLOSE_WINDOW && window != nullptr && window == waitWindow) {
+                ++closeRequests;
+                frame->Refresh();  // the paint after it looks at the window
+            }
             if (event.GetEventType() == wxEVT_PAINT && window != nullptr && frame != nullptr && waitWindows > 0 &&
                 !other->Released() && wxGetTopLevelParent(window) == frame) {
                 ++paints;
-                if (clicked) other->Release();
+                if (clicked && closeRequests > 0) {
+                    shownAfterClose = waitWindow->IsShown();
+                    other->Release();
+                }
             }
             return Event_Skip;
         }
         wxWindow* frame = nullptr;
+        wxWindow* waitWindow = nullptr;
         LockHolder* other = nullptr;
         std::function<void()> onWait;
-        bool clicked = false;
-        int waitWindows = 0, paints = 0, choices = 0;
+        bool clicked = false, shownAfterClose = false;
+        int waitWindows = 0, paints = 0, choices = 0, closeRequests = 0;
     } watch;
     watch.other = &other;
 
@@ -770,6 +868,8 @@ void SaveWhileAnotherProgramHoldsTheLock(const std::function<void(ObservedApp&, 
             watch.clicked = testing::FakeClickAt({rect.x + rect.width / 2, rect.y + rect.height / 2}) &&
                             testing::FakeClickAt({rect.x + rect.width / 2, rect.y + rect.height * 3 / 2}) &&
                             testing::FakeKeys({testing::KEY_DOWN});
+            // And asks the wait's window to close, by its close box or Alt+F4.
+            watch.clicked = watch.clicked && testing::FakeCloseRequest(*watch.waitWindow);
         };
         driver.scripts.push_back(SaveWithAScoreOf10);
         RunCommand(frame, ID_FILE_SAVE_AS_DB);
@@ -788,7 +888,9 @@ void SaveWhileAnotherProgramHoldsTheLock(const std::function<void(ObservedApp&, 
     EXPECT_EQ(watch.waitWindows, 1);
     EXPECT_TRUE(watch.clicked);
     EXPECT_GE(watch.paints, 1);
-    EXPECT_TRUE(other.Released()) << "the main window did not paint during the wait";
+    EXPECT_TRUE(other.Released()) << "the main window did not paint during the wait, or no close request came";
+    EXPECT_GE(watch.closeRequests, 1);
+    EXPECT_TRUE(watch.shownAfterClose) << "a close request hid the wait's window while the wait went on";
     EXPECT_TRUE(committed);
     EXPECT_TRUE(waitWindowGone);
     EXPECT_EQ(std::count(driver.messages.begin(), driver.messages.end(), MSG_DB_SAVE_DONE), 1) << driver.messages.size();

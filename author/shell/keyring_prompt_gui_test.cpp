@@ -19,9 +19,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui/command_wait.h"
@@ -298,6 +301,50 @@ TEST(KeyringPrompt, CancelDismissesThePromptAndTheStoredPasswordStays) {
     // OK without a typed password leaves the stored one alone.
     EXPECT_EQ(run.writes, 0);
     EXPECT_EQ(run.keptAfter, "kept-p2p");
+}
+
+/// The program of $KX_PROMPT_PROGRAM with the P2P settings command run, which reads the password
+/// from the locked keyring: the case then waits in the keyring's prompt until it ends.
+TEST(KeyringPromptCase, DISABLED_WaitsInThePrompt) {
+    const char* program = std::getenv("KX_PROMPT_PROGRAM");
+    ASSERT_NE(program, nullptr);
+    P2PDialogScript dialog("");
+    bool frameAfterInit = false;
+    testing::RunProgram(
+        program, {"/nologo"},
+        [](ObservedApp& app) {
+            testing::WaitForPreview(*app.GetMainFrame());
+            testing::RunMenuCommand(*app.GetMainFrame(), ID_OPTIONS_P2P_INFO);
+        },
+        frameAfterInit);
+}
+
+// The session ends the program (SIGTERM, as at a log-out) while the desktop's keyring asks for
+// its password: the prompt is withdrawn, not left on the screen for a program that is gone.
+TEST(KeyringPrompt, AnEndAskedForDuringThePromptWithdrawsIt) {
+    ASSERT_STREQ(std::getenv("KX_TEST_KEYRING"), "none") << "run through run_with_keyring.sh --no-keyring";
+    test::PromptingSecretService service(std::chrono::minutes(5));  // nobody answers it meanwhile
+    ASSERT_TRUE(service.Owned()) << service.Error();
+    service.Keep(kP2pAttributes, "kept-p2p");
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const std::filesystem::path output = run.root.Path() / "output.txt";
+    const pid_t child = testing::StartCaseInNewProcess("KeyringPromptCase.DISABLED_WaitsInThePrompt",
+                                                       {{"KX_PROMPT_PROGRAM", run.program.string()}}, output);
+    ASSERT_GT(child, 0);
+    // A loaded machine starts the program and its preview slowly.
+    for (const auto end = Clock::now() + std::chrono::seconds(120); service.Prompts().empty() && Clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const bool prompted = !service.Prompts().empty();
+    if (prompted) ::kill(child, SIGTERM);
+    const testing::CaseRun end = testing::WaitForCase(child, std::chrono::seconds(30), output);
+    ASSERT_TRUE(prompted) << end.output;
+    EXPECT_TRUE(end.ended) << end.output;
+    const std::vector<test::PromptingSecretService::PromptRecord> prompts = service.Prompts();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_TRUE(prompts[0].dismissed.has_value()) << "the prompt stayed up after the program ended\n" << end.output;
+    EXPECT_FALSE(prompts[0].completed.has_value());
 }
 
 }  // namespace

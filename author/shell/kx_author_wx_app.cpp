@@ -290,6 +290,8 @@ void KXAuthorWxApp::EndWhenTheSessionAsks() {
     // here, and the process ends.
     steps.endNow = [this] {
         g_endingOnSignal = true;
+        // The desktop's keyring prompt is withdrawn, not left up for a program that is gone.
+        DismissSecretPrompts();
         if (m_frame) m_frame->SaveWindowPlacement();
         if (m_app) m_app->ExitInstance();
         if (m_profile) StoreSettingsBeforeEnd(*m_profile, kProgram, AppTitle(), TellAtEnd::Stderr);

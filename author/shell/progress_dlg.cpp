@@ -43,6 +43,20 @@ bool CProgressDlg::Create() {
         sizer->Add(cancel, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, margin);
     }
     SetSizerAndFit(sizer);
+    // The window goes only with its operation: its close box and Alt+F4 ask what Cancel asks
+    // where it has one, and are refused where it has none (the operation goes on, and the
+    // window is what tells the author so).
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (!event.CanVeto()) {
+            event.Skip();
+            return;
+        }
+        event.Veto();
+        if (auto* cancel = FindWindow(wxID_CANCEL); cancel != nullptr && cancel->IsEnabled()) {
+            m_bCancelled = true;
+            cancel->Disable();
+        }
+    });
     if (!m_strTitle.empty()) SetTitle(m_strTitle);
     CProgramDialogs::PlaceOnMainWindow(*this);
     LookAsWaitWindow(*this);

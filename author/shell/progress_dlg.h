@@ -13,7 +13,9 @@ class wxGauge;
 namespace kx {
 
 /// A progress bar in a small window, without any button unless m_bCancellable is set: then a
-/// Cancel button asks the operation to stop, which it learns from IsCancelled at its next step.
+/// Cancel button (and the close box) asks the operation to stop, which it learns from
+/// IsCancelled at its next step. Without it, a close request is refused: the window goes only
+/// with its operation.
 /// The caller sets m_nMax (and m_strTitle when wanted), calls Create, updates the position and
 /// destroys the window when the operation ends. It pumps no messages of its own; while it is
 /// shown, the windows shown before it are held (see HeldWindows): the operation waits in it.

@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -15,6 +16,8 @@ using Clock = std::chrono::steady_clock;
 
 /// How long a cancelled call may take to return before its caller stops waiting for it.
 constexpr std::chrono::milliseconds kCancelGrace{500};
+/// How long the service may take to withdraw a prompt at the program's end.
+constexpr int kDismissLimitMs = 1000;
 
 /// The reason of a call given up at its time limit (CP932).
 std::string TimeLimitText(std::chrono::milliseconds limit) {
@@ -65,6 +68,17 @@ using ServiceWork = std::function<bool(ServiceCall& call, std::optional<std::str
 
 constexpr const char* kPromptInterface = "org.freedesktop.Secret.Prompt";
 
+/// The prompts that the calls of this process have up now: their object paths, each with the
+/// service that shows it.
+struct OpenPrompts {
+    std::mutex mutex;
+    std::map<std::string, std::string> services;
+};
+OpenPrompts& Prompts() {
+    static OpenPrompts* prompts = new OpenPrompts;  // never destroyed: an end may ask for it late
+    return *prompts;
+}
+
 /// Follows the service's prompts on the session bus while a call runs: a prompt is up from the
 /// call's request to show it until the service reports it completed (answered or dismissed).
 /// libsecret shows and awaits the prompts of its calls itself; this only watches.
@@ -80,10 +94,15 @@ GDBusMessage* WatchPrompts(GDBusConnection*, GDBusMessage* message, gboolean inc
         if (!incoming && type == G_DBUS_MESSAGE_TYPE_METHOD_CALL && g_strcmp0(member, "Prompt") == 0 && path) {
             call.prompt = path;
             changed = true;
+            const char* service = g_dbus_message_get_destination(message);
+            std::lock_guard open(Prompts().mutex);
+            Prompts().services[path] = service != nullptr ? service : "";
         } else if (incoming && type == G_DBUS_MESSAGE_TYPE_SIGNAL && g_strcmp0(member, "Completed") == 0 &&
                    !call.prompt.empty() && call.prompt == (path ? path : "")) {
             call.prompt.clear();
             changed = true;
+            std::lock_guard open(Prompts().mutex);
+            Prompts().services.erase(path);
         }
     }
     if (changed) call.done.notify_all();
@@ -335,6 +354,24 @@ bool SecretServiceStore::Probe(std::string& why) {
             return true;
         },
         timeLimit_, waiter_, promptWaiter_, none, why);
+}
+
+void DismissSecretPrompts() {
+    std::map<std::string, std::string> open;
+    {
+        std::lock_guard lock(Prompts().mutex);
+        open.swap(Prompts().services);
+    }
+    if (open.empty()) return;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr) return;
+    for (const auto& [path, service] : open) {
+        GVariant* reply = g_dbus_connection_call_sync(bus, service.empty() ? nullptr : service.c_str(), path.c_str(),
+                                                      kPromptInterface, "Dismiss", nullptr, nullptr,
+                                                      G_DBUS_CALL_FLAGS_NONE, kDismissLimitMs, nullptr, nullptr);
+        if (reply != nullptr) g_variant_unref(reply);
+    }
+    g_object_unref(bus);
 }
 
 std::unique_ptr<SecretStore> OpenSecretStore(SecretCallWaiter waiter, SecretPromptWaiter promptWaiter) {

@@ -51,6 +51,11 @@ private:
     SecretPromptWaiter promptWaiter_;
 };
 
+/// Withdraws every prompt of the service that a call of this process has up now (the Prompt's
+/// Dismiss), each answered within a second or left: for a program that ends while the desktop
+/// asks its user for the keyring's password. Safe from any thread; nothing when none is up.
+void DismissSecretPrompts();
+
 /// The desktop's secret store; never null. When IsAvailable() answers false, a caller may show
 /// LastError() and keep the passwords of this session in a MemorySecretStore instead.
 /// waiter and promptWaiter (see SecretCallWaiter, SecretPromptWaiter) serve every call of the store.

@@ -1,11 +1,12 @@
 #include "document/ended_program_folders.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <csignal>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -14,10 +15,12 @@
 namespace kx {
 namespace {
 
-/// The moment process pid started, in clock ticks since boot (field 22 of <processes>/<pid>/stat);
-/// none when no such process runs or its entry cannot be read.
-std::optional<unsigned long long> StartOf(long pid, const std::filesystem::path& processes = "/proc") {
-    std::ifstream in(processes / std::to_string(pid) / "stat");
+namespace fs = std::filesystem;
+
+/// The moment process pid started, in clock ticks since boot (field 22 of /proc/<pid>/stat);
+/// none when its entry cannot be read.
+std::optional<unsigned long long> StartOf(long pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string stat;
     if (!std::getline(in, stat)) return std::nullopt;
     // The command name, in parentheses, may hold spaces and parentheses: the fields after it
@@ -42,6 +45,48 @@ bool TakeNumber(std::string_view& text, Number& value) {
     return true;
 }
 
+/// Whether the name is one of OwnedFolderPattern's with prefix.
+bool IsOwnedFolderName(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return false;
+    name.remove_prefix(prefix.size());
+    long pid = 0;
+    unsigned long long started = 0;
+    return TakeNumber(name, pid) && TakeNumber(name, started) && name.size() == 6 && pid > 0;
+}
+
+/// Whether the folder and every entry directly in it were last written before limit (their
+/// own times, links not followed); false when one cannot be read.
+bool UntouchedSince(const fs::path& folder, const struct timespec& limit) {
+    const auto older = [&](const fs::path& path) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) return false;
+        return info.st_mtim.tv_sec < limit.tv_sec;
+    };
+    if (!older(folder)) return false;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return false;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec || !older(it->path())) return false;
+    }
+    return !ec;
+}
+
+/// A descriptor that closes with the object.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    [[nodiscard]] int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 std::string OwnedFolderPattern(std::string_view prefix) {
@@ -49,34 +94,48 @@ std::string OwnedFolderPattern(std::string_view prefix) {
     return std::string(prefix) + std::to_string(pid) + "-" + std::to_string(StartOf(pid).value_or(0)) + "-XXXXXX";
 }
 
-void RemoveFoldersOfEndedPrograms(const std::filesystem::path& base, std::string_view prefix,
-                                  const std::filesystem::path& processes) {
+int LockFolderForLife(const fs::path& folder) {
+    // Locked under another name first and then given its own: no sweep can ever find the lock
+    // file there and unlocked while its program runs.
+    const fs::path fresh = folder / (std::string(kFolderLockName) + ".new");
+    const int fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::rename(fresh.c_str(), (folder / kFolderLockName).c_str()) == 0) {
+        return fd;
+    }
+    ::unlink(fresh.c_str());
+    ::close(fd);
+    return -1;
+}
+
+void RemoveFoldersOfEndedPrograms(const fs::path& base, std::string_view prefix) {
     std::error_code ec;
-    std::filesystem::directory_iterator it(base, ec);
+    fs::directory_iterator it(base, ec);
     if (ec) return;
     const uid_t user = ::geteuid();
-    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const struct timespec limit {
+        .tv_sec = now.tv_sec - std::chrono::duration_cast<std::chrono::seconds>(kUnlockedFolderAge).count(), .tv_nsec = 0
+    };
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) return;
-        const std::filesystem::path folder = it->path();
-        const std::string name = folder.filename().string();
-        std::string_view rest = name;
-        if (!rest.starts_with(prefix)) continue;
-        rest.remove_prefix(prefix.size());
-        long pid = 0;
-        unsigned long long started = 0;
-        if (!TakeNumber(rest, pid) || !TakeNumber(rest, started) || rest.size() != 6 || pid <= 0) continue;
+        const fs::path folder = it->path();
+        if (!IsOwnedFolderName(folder.filename().string(), prefix)) continue;
         struct stat info {};
         if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user) continue;
-        // Gone when no process has the id; one that has it is told from a later one by its start,
-        // and when a start cannot be read (here, or by the owner when it named the folder) the
-        // folder may be a running program's: it stays.
-        const bool noSuchProcess = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-        if (!noSuchProcess) {
-            const std::optional<unsigned long long> running = StartOf(pid, processes);
-            if (!running || started == 0 || *running == started) continue;
+        const Descriptor lock(::open((folder / kFolderLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        if (lock.Get() >= 0) {
+            // Held: its program runs. Taken: its program is gone, and the lock, held until the
+            // folder is removed, keeps another sweep from judging it meanwhile.
+            if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+        } else if (errno != ENOENT || !UntouchedSince(folder, limit)) {
+            // A lock file that cannot be opened proves nothing; without one, only a long time
+            // untouched tells a gone program's folder from a running older program's.
+            continue;
         }
         std::error_code removeError;
-        std::filesystem::remove_all(folder, removeError);  // links inside are removed, not followed
+        fs::remove_all(folder, removeError);  // links inside are removed, not followed
     }
 }
 

@@ -1,10 +1,11 @@
 // The private temporary folders that programs which are gone left behind, swept when a program
-// makes its own: those of running programs stay.
+// makes its own: those of running programs stay, in whatever process namespace they run.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -20,36 +21,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A process of its own that names its folder as a program would and then, unless it is to end
-/// at once, runs until the object goes.
-class OtherProcess {
+/// A process of its own that holds the lock of a folder as a program does (LockFolderForLife)
+/// and then, unless it is to end at once, runs until the object goes.
+class LockingProcess {
 public:
-    explicit OtherProcess(bool endsAtOnce) {
+    LockingProcess(const fs::path& folder, bool endsAtOnce) {
         int fds[2];
         if (::pipe(fds) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(fds[0]);
-            const std::string pattern = OwnedFolderPattern("KXAuthor-");
-            static_cast<void>(::write(fds[1], pattern.data(), pattern.size()));
+            std::error_code ec;
+            fs::create_directories(folder, ec);
+            const char locked = LockFolderForLife(folder) >= 0 ? 'L' : 'F';
+            static_cast<void>(::write(fds[1], &locked, 1));
             ::close(fds[1]);
             if (!endsAtOnce) ::pause();
             ::_exit(0);
         }
         ::close(fds[1]);
-        char buffer[256];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) pattern_.append(buffer, static_cast<std::size_t>(n));
+        char locked = 0;
+        locked_ = ::read(fds[0], &locked, 1) == 1 && locked == 'L';
         ::close(fds[0]);
         if (endsAtOnce) End();
     }
-    ~OtherProcess() { End(); }
-    OtherProcess(const OtherProcess&) = delete;
-    OtherProcess& operator=(const OtherProcess&) = delete;
-
-    /// Its folder's name with the random part filled in.
-    [[nodiscard]] std::string FolderName(const std::string& random = "a1B2c3") const {
-        return pattern_.substr(0, pattern_.size() - 6) + random;
-    }
+    ~LockingProcess() { End(); }
+    LockingProcess(const LockingProcess&) = delete;
+    LockingProcess& operator=(const LockingProcess&) = delete;
+    [[nodiscard]] bool Locked() const { return locked_; }
 
 private:
     void End() {
@@ -59,76 +58,69 @@ private:
         pid_ = -1;
     }
     pid_t pid_ = -1;
-    std::string pattern_;
+    bool locked_ = false;
 };
 
-TEST(EndedProgramFolders, OnlyTheFoldersOfProgramsThatAreGoneAreRemoved) {
-    const testing::ScratchFolder base;
-    const fs::path root = base.Text();
-    const OtherProcess running(false);
-    const OtherProcess killed(true);
-    ASSERT_FALSE(running.FolderName().empty());
-    // The running process's id with another start: a later process took the id of one gone.
-    std::string reused = running.FolderName();
-    const std::size_t startEnd = reused.rfind('-');
-    const std::size_t startBegin = reused.rfind('-', startEnd - 1) + 1;
-    reused.replace(startBegin, startEnd - startBegin, "1" + reused.substr(startBegin, startEnd - startBegin));
-    const fs::path elsewhere = root / "elsewhere";
-    fs::create_directories(elsewhere);
-
-    struct Case {
-        std::string name;
-        bool stays;
-    };
-    const Case cases[] = {
-        {running.FolderName(), true},  // another program running at the same time
-        {OwnedFolderPattern("KXAuthor-").substr(0, OwnedFolderPattern("KXAuthor-").size() - 6) + "zzzzzz", true},
-        {killed.FolderName(), false},
-        {reused, false},
-        {"KXAuthor-abcdef", true},      // not named as an owned folder: nobody's to judge
-        {"KXAuthor-12-34-abc", true},   // nor this
-        {"kxsb_" + killed.FolderName().substr(9), true},  // another program's prefix
-    };
-    for (const Case& c : cases) {
-        fs::create_directories(root / c.name / "sub");
-        std::ofstream(root / c.name / "sub" / "page.htm") << "x";
-    }
-    // A link named as a gone program's folder is not followed into what it points at.
-    const std::string linkName = killed.FolderName("link00");
-    fs::create_directory_symlink(elsewhere, root / linkName);
-    std::ofstream(elsewhere / "kept.txt") << "x";
-
-    RemoveFoldersOfEndedPrograms(root, "KXAuthor-");
-
-    for (const Case& c : cases) EXPECT_EQ(fs::exists(root / c.name), c.stays) << c.name;
-    EXPECT_TRUE(fs::exists(elsewhere / "kept.txt"));
+/// A folder name of OwnedFolderPattern's form for the process id.
+std::string OwnedName(const std::string& pid, const std::string& random) {
+    return "KXAuthor-" + pid + "-4242-" + random;
 }
 
-TEST(EndedProgramFolders, AFolderWhoseProgramsStartCannotBeReadStays) {
+TEST(EndedProgramFolders, AFolderIsRemovedOnlyWhenItsLockProvesItsProgramGone) {
+    // Whether a program runs is told by the lock it holds, never by the process id in the
+    // folder's name: a program in another PID namespace (a sandbox or a container sharing the
+    // temporary folder) names its folder with an id that no process here has, or one that
+    // another process here has.
     const testing::ScratchFolder base;
-    const fs::path root = fs::path(base.Text()) / "temp";
-    const fs::path processes = fs::path(base.Text()) / "proc";
-    const OtherProcess running(false);
-    const OtherProcess killed(true);
-    ASSERT_FALSE(running.FolderName().empty());
-    const std::string runningId = running.FolderName().substr(9, running.FolderName().find('-', 9) - 9);
-    // The running program's entry cannot be read (here a folder where its stat should be; so it
-    // is when the process list is not mounted, or the program runs out of file descriptors).
-    fs::create_directories(processes / runningId / "stat");
-    std::string startUnknown = running.FolderName("zero00");  // its owner could not read its start
-    const std::size_t startEnd = startUnknown.rfind('-');
-    const std::size_t startBegin = startUnknown.rfind('-', startEnd - 1) + 1;
-    startUnknown.replace(startBegin, startEnd - startBegin, "0");
-    for (const std::string& name : {running.FolderName(), killed.FolderName()}) fs::create_directories(root / name);
+    const fs::path root = base.Text();
+    const std::string self = std::to_string(::getpid());
+    const std::string unseen = "999999999";  // no process of this namespace has that id
+    const LockingProcess running(root / OwnedName(self, "run001"), false);
+    const LockingProcess elsewhere(root / OwnedName(unseen, "run002"), false);
+    const LockingProcess killed(root / OwnedName(unseen, "end001"), true);
+    const LockingProcess killedUnderALiveId(root / OwnedName(self, "end002"), true);
+    ASSERT_TRUE(running.Locked() && elsewhere.Locked() && killed.Locked() && killedUnderALiveId.Locked());
 
-    RemoveFoldersOfEndedPrograms(root, "KXAuthor-", processes);
-    EXPECT_TRUE(fs::exists(root / running.FolderName()));
-    EXPECT_FALSE(fs::exists(root / killed.FolderName()));
+    const auto old = fs::file_time_type::clock::now() - kUnlockedFolderAge - std::chrono::hours(1);
+    const auto make = [&](const std::string& name) {
+        fs::create_directories(root / name / "sub");
+        std::ofstream(root / name / "sub" / "page.htm") << "x";
+        return root / name;
+    };
+    // Without a lock file (an older program's, or one that ended before it locked it): only a
+    // long time untouched tells.
+    make(OwnedName(unseen, "young0"));
+    const fs::path aged = make(OwnedName(unseen, "aged00"));
+    fs::last_write_time(aged / "sub", old);
+    fs::last_write_time(aged, old);
+    const fs::path touched = make(OwnedName(unseen, "touch0"));  // its folder is old, a file in it new
+    fs::last_write_time(touched, old);
+    std::ofstream(touched / "new.htm") << "x";
+    fs::last_write_time(touched, old);
+    // A lock file that is a link proves nothing.
+    const fs::path linked = make(OwnedName(unseen, "link01"));
+    std::ofstream(root / "target.lock") << "";
+    fs::create_symlink(root / "target.lock", linked / std::string(kFolderLockName));
+    for (const char* name : {"KXAuthor-abcdef", "KXAuthor-12-34-abc", "kxsb_999999999-4242-end003"}) make(name);
+    // A link named as a gone program's folder is not followed into what it points at.
+    const fs::path outside = root / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "kept.txt") << "x";
+    fs::create_directory_symlink(outside, root / OwnedName(unseen, "link02"));
 
-    // With the process list read, a folder named with an unknown start by a program that runs stays.
-    fs::create_directories(root / startUnknown);
     RemoveFoldersOfEndedPrograms(root, "KXAuthor-");
-    EXPECT_TRUE(fs::exists(root / startUnknown));
+
+    const std::pair<std::string, bool> stays[] = {
+        {OwnedName(self, "run001"), true},    {OwnedName(unseen, "run002"), true},
+        {OwnedName(unseen, "end001"), false}, {OwnedName(self, "end002"), false},
+        {OwnedName(unseen, "young0"), true},  {OwnedName(unseen, "aged00"), false},
+        {OwnedName(unseen, "touch0"), true},  {OwnedName(unseen, "link01"), true},
+        {"KXAuthor-abcdef", true},            {"KXAuthor-12-34-abc", true},
+        {"kxsb_999999999-4242-end003", true},
+    };
+    for (const auto& [name, stay] : stays) EXPECT_EQ(fs::exists(root / name), stay) << name;
+    EXPECT_TRUE(fs::exists(outside / "kept.txt"));
+    EXPECT_TRUE(fs::exists(root / OwnedName(self, "run001") / std::string(kFolderLockName)));
 }
 
 TEST(EndedProgramFolders, MakingThePrivateFolderSweepsThemAndKeepsItsOwnName) {
@@ -137,15 +129,16 @@ TEST(EndedProgramFolders, MakingThePrivateFolderSweepsThemAndKeepsItsOwnName) {
     const char* oldTmp = std::getenv("TMPDIR");
     const std::string saved = oldTmp != nullptr ? oldTmp : "";
     ::setenv("TMPDIR", root.c_str(), 1);
-    const OtherProcess killed(true);
-    fs::create_directories(root / killed.FolderName());
+    const LockingProcess killed(root / OwnedName("999999999", "end001"), true);
+    ASSERT_TRUE(killed.Locked());
     {
         PrivateTempFolder folder("KXAuthor-");
         const fs::path made = folder.Folder();
         ASSERT_FALSE(made.empty());
-        EXPECT_FALSE(fs::exists(root / killed.FolderName()));
+        EXPECT_FALSE(fs::exists(root / OwnedName("999999999", "end001")));
         EXPECT_EQ(made.string().rfind(root.string(), 0), 0u) << made;
-        // A second start at the same time leaves the first one's folder.
+        // Its lock is held from the start: a second start at the same time leaves the folder.
+        EXPECT_TRUE(fs::is_regular_file(made / std::string(kFolderLockName)));
         RemoveFoldersOfEndedPrograms(root, "KXAuthor-");
         EXPECT_TRUE(fs::is_directory(made));
         EXPECT_EQ(made.filename().string().rfind("KXAuthor-" + std::to_string(::getpid()) + "-", 0), 0u) << made;

@@ -18,8 +18,12 @@ const std::filesystem::path& PrivateTempFolder::Folder() {
     // The folders that killed programs left go first; the name tells whose this one is.
     RemoveFoldersOfEndedPrograms(base, prefix_);
     std::string pattern = (base / OwnedFolderPattern(prefix_)).string();
-    // mkdtemp makes the folder with mode 0700 and never reuses an existing name.
-    if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
+    // mkdtemp makes the folder with mode 0700 and never reuses an existing name. Where the file
+    // system takes no lock the folder goes without a lock file, which the sweeps leave until it
+    // has long been untouched.
+    if (::mkdtemp(pattern.data()) == nullptr) return folder_;
+    lock_ = LockFolderForLife(pattern);
+    folder_ = pattern;
     return folder_;
 }
 
@@ -28,6 +32,9 @@ void PrivateTempFolder::Remove() {
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);  // symbolic links inside are removed, not followed
     folder_.clear();
+    // Let go only once the folder is gone: until then it is a running program's.
+    if (lock_ >= 0) ::close(lock_);
+    lock_ = -1;
 }
 
 std::filesystem::path PrivateTempFolder::CreateUniqueFile(const std::filesystem::path& folder,

@@ -10,8 +10,9 @@ namespace kx {
 /// A folder under the system's temporary folder that only this user can enter (mode 0700),
 /// made on first use with a name nobody else can have taken, and removed with everything in
 /// it by Remove() or the destructor. When it cannot be made, Folder() answers an empty path and
-/// every later call tries again. Its name tells whose it is (see OwnedFolderPattern), and
-/// making it first removes the folders of the same prefix whose programs are gone.
+/// every later call tries again. Its name tells it as a program's folder (see
+/// OwnedFolderPattern) and its lock file, held locked for as long as it lives, that its program
+/// runs; making it first removes the folders of the same prefix whose programs are gone.
 class PrivateTempFolder {
 public:
     /// prefix begins the folder's name; the process id, its start and six random characters
@@ -39,6 +40,7 @@ public:
 private:
     std::string prefix_;
     std::filesystem::path folder_;
+    int lock_ = -1;  ///< holds the folder's lock file locked
 };
 
 }  // namespace kx

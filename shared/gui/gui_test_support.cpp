@@ -159,14 +159,21 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv) {
 }
 
 pid_t StartCaseInNewProcess(const std::string& name, const std::vector<std::pair<std::string, std::string>>& env,
-                            const std::filesystem::path& outputFile) {
-    std::vector<std::string> texts = {"/proc/self/exe", "--gtest_filter=" + name, "--gtest_also_run_disabled_tests"};
+                            const std::filesystem::path& outputFile, const std::vector<std::string>& launcher) {
+    std::vector<std::string> texts = launcher;
+    std::error_code ec;
+    // A launcher starts the binary by its own path: "/proc/self/exe" would be the launcher.
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    texts.push_back(launcher.empty() || ec ? std::string("/proc/self/exe") : self.string());
+    texts.push_back("--gtest_filter=" + name);
+    texts.push_back("--gtest_also_run_disabled_tests");
+    const std::size_t arguments = texts.size();
     for (char** e = environ; *e != nullptr; ++e) texts.emplace_back(*e);
     for (const auto& [variable, value] : env) texts.push_back(variable + "=" + value);
     std::vector<char*> argv, envp;
-    for (std::size_t i = 0; i < 3; ++i) argv.push_back(texts[i].data());
+    for (std::size_t i = 0; i < arguments; ++i) argv.push_back(texts[i].data());
     argv.push_back(nullptr);
-    for (std::size_t i = 3; i < texts.size(); ++i) envp.push_back(texts[i].data());
+    for (std::size_t i = arguments; i < texts.size(); ++i) envp.push_back(texts[i].data());
     envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -179,7 +186,7 @@ pid_t StartCaseInNewProcess(const std::string& name, const std::vector<std::pair
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
     pid_t child = -1;
-    const int spawned = ::posix_spawn(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
+    const int spawned = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? child : -spawned;

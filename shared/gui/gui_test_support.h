@@ -53,10 +53,13 @@ struct CaseRun {
                                           std::chrono::seconds limit, const std::filesystem::path& outputFile);
 
 /// The start of RunCaseInNewProcess: the case's process id (a negative error number when it
-/// could not be started), for a test that acts on the process while the case runs.
+/// could not be started), for a test that acts on the process while the case runs. With a
+/// launcher (a program and its arguments, as "unshare", "--pid", "--fork"), the launcher is
+/// started with the test binary's command after its own arguments.
 [[nodiscard]] pid_t StartCaseInNewProcess(const std::string& name,
                                           const std::vector<std::pair<std::string, std::string>>& env,
-                                          const std::filesystem::path& outputFile);
+                                          const std::filesystem::path& outputFile,
+                                          const std::vector<std::string>& launcher = {});
 /// The end of RunCaseInNewProcess: waits for the case started so at most limit.
 [[nodiscard]] CaseRun WaitForCase(pid_t child, std::chrono::seconds limit, const std::filesystem::path& outputFile);
 
