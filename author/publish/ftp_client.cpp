@@ -338,9 +338,11 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
                            std::uint64_t& copied, int& errorCode, std::string& reason) {
     errorCode = 0;
     reason.clear();
-    // The window names the file as the author knows it, not the place it is sent from (a
-    // long path of a temporary folder or of the program's own files).
-    progress.SetStatusText(FtpCopyingText(remoteName));
+    // The window names the file as the author knows it: neither the place it is sent from (a
+    // long path of a temporary folder or of the program's own files) nor the name it goes up
+    // under before it takes its own.
+    const std::string shown = GetFileName(localPath, false);
+    progress.SetStatusText(FtpCopyingText(shown));
     progress.PumpMessages(PUMP_MS);
 
     const std::filesystem::path native = NativePath(localPath);
@@ -373,7 +375,7 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
         if (blockCounter == BLOCKS_PER_MEASUREMENT - 1) {
             const std::uint64_t endTime = m_ticks();
             const std::uint64_t elapsed = endTime > startTime ? endTime - startTime : 0;
-            progress.SetStatusText(FtpRemainingText(remoteName, EstimateRemainingMs(total, copied, elapsed)));
+            progress.SetStatusText(FtpRemainingText(shown, EstimateRemainingMs(total, copied, elapsed)));
         }
         // The window takes the author's input all the while the request waits beside it.
         progress.SetPos(copied);

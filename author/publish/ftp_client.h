@@ -78,7 +78,8 @@ public:
     /// UploadFilesOver in the progress window the caller shows, which stays shown.
     int UploadFilesInWindow(CFtpConnection& connection, const std::vector<std::string>& localPaths,
                             std::string_view address, FtpCopyProgress& progress);
-    /// Uploads one file into the connection's current folder as remoteName. copied grows by the
+    /// Uploads one file into the connection's current folder as remoteName; the window names it
+    /// by its file name. copied grows by the
     /// bytes sent; total is the size of the whole upload, for the estimate. 0 copied, 1
     /// cancelled (the partial remote file is removed), -1 failed with errorCode set (the
     /// FtpFailure code, or the system's error number for a local file) and reason (the
