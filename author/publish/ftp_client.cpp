@@ -43,6 +43,9 @@ std::optional<std::uint64_t> ReadableFileSize(const std::filesystem::path& path)
     return static_cast<std::uint64_t>(size);
 }
 
+/// The longest file name most file systems take, in bytes.
+constexpr std::size_t kLongestRemoteName = 255;
+
 /// Whether reason is a server's reply refusing a request (a code of 5xx).
 bool IsRefusalReply(std::string_view reason) {
     return reason.size() >= 3 && reason[0] == '5' && std::isdigit(static_cast<unsigned char>(reason[1])) &&
@@ -155,7 +158,7 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
     }
     std::vector<std::string> toSend;
     for (const Staged& file : files) {
-        if (file.state != RemoteName::Same) toSend.push_back(file.path);
+        if (file.state != RemoteName::Same && file.state != RemoteName::ReadOnly) toSend.push_back(file.path);
     }
     const std::optional<std::uint64_t> total = TotalSize(toSend);
     if (!total) return -1;
@@ -184,6 +187,13 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
     bool failed = false;
     for (Staged& staged : files) {
         if (staged.state == RemoteName::Same) continue;
+        if (staged.state == RemoteName::ReadOnly) {
+            // A rename would replace it where the server refuses to write it: it is refused as
+            // the server would refuse it, and the folder stays as it was.
+            m_strError += FtpFailedFileLine(staged.name, FTP_ERROR_EXTENDED, MSG_FTP_FILE_READ_ONLY);
+            failed = true;
+            continue;
+        }
         const std::string temporary = TemporaryUploadName(staged.name);
         int errorCode = 0;
         std::string reason;
@@ -216,7 +226,11 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
             if (staged.state != RemoteName::New) replaced.push_back(staged.name);
         }
     }
-    if (!stopped) return 0;
+    if (!stopped) {
+        // The copies of files found already there with their bytes go.
+        RemoveOwnFiles(connection, own);
+        return 0;
+    }
     // What this upload made and no page uses goes: its temporary files and, while nothing in
     // use was replaced, the files of new names it made.
     if (replaced.empty()) {
@@ -253,9 +267,16 @@ bool CFtpClient::GiveNames(CFtpConnection& connection, std::vector<Staged>& file
         if (progress.IsCancelled()) return false;
         std::string reason;
         // A name the folder did not hold is checked the moment before it is taken.
-        if (staged->state == RemoteName::New && m_storeCheck && !m_storeCheck(staged->path, staged->name, reason)) {
+        bool same = false;
+        if (staged->state == RemoteName::New && m_storeCheck &&
+            !m_storeCheck(staged->path, staged->name, same, reason)) {
             if (!progress.IsCancelled()) m_strError += FtpFailedFileLine(staged->name, FTP_ERROR_EXTENDED, reason);
             return false;
+        }
+        if (same) {
+            // Another page's file: its copy sent goes with the upload's own files.
+            staged->state = RemoteName::Same;
+            continue;
         }
         FtpFailure failure;
         if (!TakeName(connection, *staged, progress, failure)) {
@@ -330,7 +351,14 @@ std::string TemporaryUploadName(std::string_view name, std::string_view prefix) 
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
     std::string temporary(prefix);
     for (int i = 0; i < 8; ++i) temporary += kLetters[pick(random)];
-    return temporary + "-" + std::string(name);
+    temporary += '-';
+    // A name as long as a file system allows still fits: the name is cut to what is left (never
+    // to a blank at the end, which a server may drop from the command).
+    std::string rest = CutCp932(name, kLongestRemoteName - temporary.size());
+    if (rest.size() < name.size()) {
+        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    }
+    return temporary + rest;
 }
 
 int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteName,
@@ -338,9 +366,11 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
                            std::uint64_t& copied, int& errorCode, std::string& reason) {
     errorCode = 0;
     reason.clear();
-    // The window names the file as the author knows it, not the place it is sent from (a
-    // long path of a temporary folder or of the program's own files).
-    progress.SetStatusText(FtpCopyingText(remoteName));
+    // The window names the file as the author knows it: neither the place it is sent from (a
+    // long path of a temporary folder or of the program's own files) nor the name it goes up
+    // under before it takes its own.
+    const std::string shown = GetFileName(localPath, false);
+    progress.SetStatusText(FtpCopyingText(shown));
     progress.PumpMessages(PUMP_MS);
 
     const std::filesystem::path native = NativePath(localPath);
@@ -373,7 +403,7 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
         if (blockCounter == BLOCKS_PER_MEASUREMENT - 1) {
             const std::uint64_t endTime = m_ticks();
             const std::uint64_t elapsed = endTime > startTime ? endTime - startTime : 0;
-            progress.SetStatusText(FtpRemainingText(remoteName, EstimateRemainingMs(total, copied, elapsed)));
+            progress.SetStatusText(FtpRemainingText(shown, EstimateRemainingMs(total, copied, elapsed)));
         }
         // The window takes the author's input all the while the request waits beside it.
         progress.SetPos(copied);

@@ -78,7 +78,8 @@ public:
     /// UploadFilesOver in the progress window the caller shows, which stays shown.
     int UploadFilesInWindow(CFtpConnection& connection, const std::vector<std::string>& localPaths,
                             std::string_view address, FtpCopyProgress& progress);
-    /// Uploads one file into the connection's current folder as remoteName. copied grows by the
+    /// Uploads one file into the connection's current folder as remoteName; the window names it
+    /// by its file name. copied grows by the
     /// bytes sent; total is the size of the whole upload, for the estimate. 0 copied, 1
     /// cancelled (the partial remote file is removed), -1 failed with errorCode set (the
     /// FtpFailure code, or the system's error number for a local file) and reason (the
@@ -92,6 +93,7 @@ public:
         Held,  ///< a file of the folder bears it and is replaced (what is assumed without a NameState)
         New,   ///< the folder did not hold it: the store check is asked just before it is taken
         Same,  ///< the folder's file holds these very bytes already: it is neither sent nor touched
+        ReadOnly,  ///< a file of the folder bears it that the server keeps from being written: it is refused
     };
     using NameState = std::function<RemoteName(std::string_view localPath, std::string_view remoteName)>;
     void SetNameState(NameState state) { m_nameState = std::move(state); }
@@ -108,8 +110,11 @@ public:
     void SetTickSource(TickSource ticks) { m_ticks = std::move(ticks); }
     /// Asked just before a file of a new name (RemoteName::New) takes its name, with its local
     /// path and remote name: false keeps the file from the server and lists it with the reason
-    /// given, as a file that could not be uploaded, and no file after it takes its name.
-    using StoreCheck = std::function<bool(std::string_view localPath, std::string_view remoteName, std::string& reason)>;
+    /// given, as a file that could not be uploaded, and no file after it takes its name. True
+    /// with same set: the folder holds a file of that name with these very bytes, which is left
+    /// as it is (neither renamed over nor removed) and the file sent goes.
+    using StoreCheck =
+        std::function<bool(std::string_view localPath, std::string_view remoteName, bool& same, std::string& reason)>;
     void SetStoreCheck(StoreCheck check) { m_storeCheck = std::move(check); }
 
     /// The remaining time of an upload: elapsedMs (the time of the last measured blocks) for
@@ -145,7 +150,8 @@ private:
 };
 
 /// The name a file goes up under before it takes its own: ".kxpart-", eight random letters and
-/// digits, "-" and the name (or ".kxold-" for a file renamed aside).
+/// digits, "-" and the name (or ".kxold-" for a file renamed aside), the name cut where the
+/// whole would pass 255 bytes.
 [[nodiscard]] std::string TemporaryUploadName(std::string_view name, std::string_view prefix = ".kxpart-");
 
 }  // namespace kx

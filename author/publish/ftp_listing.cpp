@@ -273,16 +273,20 @@ std::optional<std::vector<FtpFindEntry>> ParseMachineListing(std::string_view li
         std::string_view facts = line.substr(0, blank);
         if (!facts.empty() && facts.back() != ';') return std::nullopt;
         std::string_view type;
+        std::optional<std::string_view> perm;
         while (!facts.empty()) {
             const std::size_t end = facts.find(';');
             const std::string_view fact = facts.substr(0, end);
             if (!fact.empty() && fact.find('=') == std::string_view::npos) return std::nullopt;
             if (fact.size() > 5 && EqualNoCase(fact.substr(0, 5), "type=")) type = fact.substr(5);
+            if (fact.size() >= 5 && EqualNoCase(fact.substr(0, 5), "perm=")) perm = fact.substr(5);
             facts = end == std::string_view::npos ? std::string_view() : facts.substr(end + 1);
         }
         if (EqualNoCase(type, "cdir") || EqualNoCase(type, "pdir") || IsNavigationName(name) || name.empty())
             continue;
-        entries.push_back({std::string(name), EqualNoCase(type, "dir")});
+        const bool folder = EqualNoCase(type, "dir");
+        const bool readOnly = !folder && perm && perm->find_first_of("wW") == std::string_view::npos;
+        entries.push_back({std::string(name), folder, readOnly});
     }
     return entries;
 }

@@ -12,13 +12,15 @@ namespace kx {
 struct FtpFindEntry {
     std::string name;
     bool isFolder = false;
+    /// The machine listing's "perm" fact says the file may not be written (it lacks "w").
+    bool readOnly = false;
 
     bool operator==(const FtpFindEntry&) const = default;
 };
 
 /// The entries of a machine listing (MLSD: "fact=value;...; name" per line), in the server's
-/// order; the folder itself and its parent are left out. Nothing at all when a line is of
-/// another form, or the last line has no line end (it may be cut): its name cannot be told.
+/// order; the folder itself and its parent are left out; a file whose "perm" fact lacks "w" is
+/// read-only. Nothing at all when a line is of another form, or the last line has no line end (it may be cut): its name cannot be told.
 [[nodiscard]] std::optional<std::vector<FtpFindEntry>> ParseMachineListing(std::string_view listing);
 /// The entries of a plain listing (LIST), in the server's order: the Unix form ("drwxr-xr-x 2 u g
 /// 4096 Jan 1 12:00 name"), with or without the link count, owner or group, with a month name

@@ -67,7 +67,9 @@ std::optional<std::vector<std::string>> CFtpOutputFolder::List() {
     std::vector<FtpFindEntry> entries;
     if (!m_connection.FindFiles("*.*", entries)) return std::nullopt;
     for (FtpFindEntry& entry : entries) {
-        if (!entry.isFolder) names.push_back(std::move(entry.name));
+        if (entry.isFolder) continue;
+        if (entry.readOnly) m_readOnly.push_back(entry.name);
+        names.push_back(std::move(entry.name));
     }
     return names;
 }

@@ -32,6 +32,8 @@ public:
     /// Whether the folder holds a file called name now, asked of the server for that name alone
     /// (one round trip); nothing when the server cannot tell.
     std::optional<bool> HoldsFile(std::string_view name);
+    /// Whether the first listing showed name as a file the server keeps from being written.
+    [[nodiscard]] bool KeepsReadOnly(std::string_view name) const { return FolderHoldsName(m_readOnly, name); }
     bool ReadFile(std::string_view name, const BlockSink& sink) override;
     bool HoldsBytesOf(std::string_view name, std::string_view source) override;
     FolderFileFacts Facts(std::string_view name) override;
@@ -67,6 +69,7 @@ private:
     bool m_cancelled = false;
     bool m_listed = false;
     std::optional<std::vector<std::string>> m_listing;  ///< the first listing
+    std::vector<std::string> m_readOnly;                ///< its files the server keeps read-only
 };
 
 }  // namespace kx

@@ -199,12 +199,17 @@ TEST(FtpListing, MachineAndPlainListingsGiveFoldersAndFilesInTheServersOrder) {
         "Type=DIR;perm=el; media files\r\n"
         "type=OS.unix=slink:/x;size=1; link\r\n"
         "type=file;size=3; " + japanese + "\r\n"
+        "type=file;size=4;perm=adfrw; open.gif\r\n"
+        "type=file;size=4;Perm=fr; kept.gif\r\n"
         "type=dir; ..\r\n";
+    // A file whose permissions lack "w" may not be written: the save never replaces it.
     EXPECT_EQ(ParseMachineListing(machine), (std::vector<FtpFindEntry>{
                                                 {"page.htm", false},
                                                 {"media files", true},
                                                 {"link", false},
                                                 {japanese, false},
+                                                {"open.gif", false},
+                                                {"kept.gif", false, true},
                                             }));
 
     const std::string plain =

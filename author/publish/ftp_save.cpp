@@ -251,8 +251,8 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     // file sent after the upload: another program saving into the folder at the same time never
     // has its file taken over unsaid.
     CFtpStoreGuard guard(*uploadFolder, *held);
-    client.SetStoreCheck([&guard](std::string_view path, std::string_view name, std::string& reason) {
-        return guard.MayStore(path, name, reason);
+    client.SetStoreCheck([&guard](std::string_view path, std::string_view name, bool& same, std::string& reason) {
+        return guard.MayStore(path, name, same, reason);
     });
     if (m_doc.UpdateOutput(pagePath, false, false, true, false, false) != 0) {
         return stop(MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
@@ -284,6 +284,7 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
                 if (file.name == name && otherPages.FoundSame(name, file.source)) return CFtpClient::RemoteName::Same;
             }
         }
+        if (uploadFolder->KeepsReadOnly(name)) return CFtpClient::RemoteName::ReadOnly;
         return guard.Held(name) ? CFtpClient::RemoteName::Held : CFtpClient::RemoteName::New;
     });
 

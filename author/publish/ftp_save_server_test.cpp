@@ -108,6 +108,23 @@ TEST_F(FtpSaveServer, TheMaterialLandsInTheRemoteFolderWithItsMediaAndSupportFil
     }
 }
 
+/// A page whose name is nearly as long as a file system allows (240 bytes, as long as the save
+/// can write it here) goes up under it: the name a file is sent under before it takes its own
+/// never passes the length a file system takes.
+TEST_F(FtpSaveServer, APageWithALongNameGoesUp) {
+    Material m;
+    const std::string page = std::string(236, 'p') + ".htm";
+    const std::string picture = m.MakeGif("a/pic.gif", 1, 1);
+    m.AddImage(2, picture);
+    m.host.askAnswers.assign({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/" + page, page);
+    m.command.OnSaveAsWebPageByFtp();
+
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(server_->Read("dir/pic.gif"), ReadLocal(picture));
+    EXPECT_EQ(server_->Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/pic.gif\ndir/" + page + "\n");
+}
+
 TEST_F(FtpSaveServer, TwoFilesOfOneNameGoUpUnderTwoNamesThePageUses) {
     Material m;
     const std::string a = m.MakeGif("a/pic.gif", 1, 1), b = m.MakeGif("b/pic.gif", 2, 2);
@@ -562,6 +579,26 @@ TEST(FtpSaveListings, AnEmptyListingFromAServerThatRefusedTheMachineListingIsNev
         EXPECT_NE(commands.find("SIZE\n"), std::string::npos) << commands;
     }
     std::filesystem::remove(log);
+}
+
+/// A name the save took as free that the server holds after all with the very bytes of the
+/// save's file (another page's picture, of another program or hidden by the listing) is that
+/// page's: when the save then stops before its page takes its name (a folder bears the page's
+/// name), the picture is neither replaced nor removed with what the save made, and nothing of
+/// the save is left.
+TEST(FtpSaveListings, AFileFoundWithTheSameBytesIsLeftToItsPageWhenTheSaveStops) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(true, false, {"no-mlst", "list=empty"}));
+    OwnServerMaterial m(server, 5);
+    const std::string picture = m.MakeGif("b/pic.gif", 2, 3);
+    PlantEarlierPage(server, ReadLocal(picture));
+    std::filesystem::create_directories(server.Home() / "dir/second.htm");
+    m.SaveWithFigure(picture, "second.htm");
+
+    const std::string& told = m.LastMessage().first;
+    EXPECT_TRUE(told.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\nsecond.htm\n")) << told;
+    EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
+    EXPECT_EQ(server.Listing(), "dir/\ndir/first.htm\ndir/pic.gif\ndir/second.htm/\n");
 }
 
 /// Two programs save two materials, each with its picture pic.gif, into one empty folder of a

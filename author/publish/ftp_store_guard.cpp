@@ -31,7 +31,8 @@ const std::string& FtpFileReplacedMeanwhileText() {
     return text;
 }
 
-bool CFtpStoreGuard::MayStore(std::string_view localPath, std::string_view name, std::string& reason) {
+bool CFtpStoreGuard::MayStore(std::string_view localPath, std::string_view name, bool& same, std::string& reason) {
+    same = false;
     reason.clear();
     if (FolderHoldsName(m_held, name)) return true;
     // The name alone is asked about: a listing proves nothing where the server lists a folder
@@ -45,7 +46,9 @@ bool CFtpStoreGuard::MayStore(std::string_view localPath, std::string_view name,
         reason = m_folder.Cancelled() ? std::string() : FtpNameTakenMeanwhileText();
         return false;
     }
-    m_held.emplace_back(name);  // stored by this save from now on
+    // A file found with the very bytes belongs to the page that put it there: it is left alone.
+    same = *taken;
+    if (!same) m_held.emplace_back(name);  // stored by this save from now on
     return true;
 }
 

@@ -25,9 +25,10 @@ public:
 
     /// True when the file at localPath (CP932 path text) may be stored as name now: the folder
     /// held that name already (the save chose to replace it), or the server says the folder
-    /// lacks it, or the file of that name holds the very bytes (a support file of every page).
+    /// lacks it, or the file of that name holds the very bytes (a support file of every page;
+    /// same is set then: that file is another page's, neither to be replaced nor removed).
     /// False with the reason for the author otherwise.
-    bool MayStore(std::string_view localPath, std::string_view name, std::string& reason);
+    bool MayStore(std::string_view localPath, std::string_view name, bool& same, std::string& reason);
     /// True when the folder held name when the save chose its names, or this save stored it.
     [[nodiscard]] bool Held(std::string_view name) const { return FolderHoldsName(m_held, name); }
     /// The entries (as in the list of files that were not uploaded) of the files of localPaths,

@@ -427,6 +427,42 @@ TEST(FtpOverTls, AFileTheServerRefusesIsListedAndTheFolderIsLeftAsItWas) {
     EXPECT_EQ(stored.size(), 4u);
 }
 
+/// A picture the server keeps read-only (no write permission on the file, which its machine
+/// listing tells) is not replaced, though a rename over it would go through: it is listed as
+/// refused, nothing else takes its name, and the folder keeps the file as it was.
+TEST(FtpOverTls, AFileTheServerKeepsReadOnlyIsNotReplaced) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    std::filesystem::create_directories(server.Home() / "dir");
+    std::ofstream(server.Home() / "dir/a.gif") << "kept";
+    server.GiveHomeToUser();
+    std::filesystem::permissions(server.Home() / "dir/a.gif", std::filesystem::perms::owner_read |
+                                                                std::filesystem::perms::group_read |
+                                                                std::filesystem::perms::others_read);
+    ServerMaterial m(server);
+    const std::string a = m.MakeGif("media/a.gif", 1, 1), b = m.MakeGif("media/b.gif", 2, 2);
+    m.AddImage(2, a);
+    m.AddImage(2, b);
+    m.host.askAnswers.assign({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/quiz.htm", "quiz.htm");
+    m.command.OnSaveAsWebPageByFtp();
+
+    const Lines commands = server.Commands();
+    SCOPED_TRACE(::testing::PrintToString(commands));
+    ASSERT_EQ(m.Messages().size(), 1u);
+    const std::string told = m.LastMessage().first;
+    EXPECT_TRUE(told.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\na.gif\n  ")) << told;
+    EXPECT_NE(told.find(MSG_FTP_FOLDER_UNCHANGED), std::string::npos) << told;
+    EXPECT_EQ(m.doc.m_bPagesWritten, 0);
+    EXPECT_EQ(server.Listing(), "dir/\ndir/a.gif\n");
+    EXPECT_EQ(server.Read("dir/a.gif"), "kept");
+    for (const std::string& l : commands) {
+        EXPECT_FALSE(l.starts_with("RNTO ")) << l;
+        EXPECT_FALSE(l.starts_with("STOR a.gif")) << l;
+    }
+}
+
 /// A republish of a material with a large changed picture on ProFTPD, the files it is sent held
 /// slow, stopped while the picture goes up (the copy window's cancel) or ended by the server
 /// (a drop of the connection is the same to the save as a refusal): the page and the picture on

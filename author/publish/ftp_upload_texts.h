@@ -15,6 +15,9 @@ inline const std::string MSG_FTP_FOLDER_UNCHANGED =
 inline const std::string MSG_FTP_HALF_DONE =
     Cp932Literal(u8"保存が途中で止まりました。次のファイルは新しい内容に置き換わりましたが、"
                  u8"それ以外のファイルとページは保存前のままです:");
+/// Why a file of the folder was not replaced: the server's listing says it may not be written.
+inline const std::string MSG_FTP_FILE_READ_ONLY =
+    Cp932Literal(u8"サーバーがこのファイルへの書き込みを許可していません。置き換えていません。");
 /// Followed by the names of files of the upload's own that could not be removed from the server.
 inline const std::string MSG_FTP_LEFT_OVER =
     Cp932Literal(u8"次の作業用のファイルがサーバーに残っています。どのページも使っていないので、削除してかまいません:");
