@@ -90,14 +90,26 @@ std::optional<RecoveryCopy> ReadCopy(const fs::path& folder) {
         if (it->file_size(fileEc) == 0 || fileEc) continue;
         copy.file = it->path();
     }
-    if (copy.file.empty() || !fs::is_regular_file(folder / ORIGIN_FILE, ec)) return std::nullopt;
+    // The material is written last: without it the copy was cut off while it was written.
+    if (copy.file.empty()) return std::nullopt;
     try {
         Archive about = Archive::OpenForReading(folder / ORIGIN_FILE);
         copy.originalPath = about.ReadString();
         copy.name = about.ReadString();
         copy.pathsRelativeTo = about.ReadString();
+        // The author's file is a whole path ending in the material's own file name: anything
+        // else is a damaged origin, which would send a save to another file.
+        if (!copy.originalPath.empty() && (!IsAbsolutePathText(copy.originalPath) ||
+                                           GetFileName(copy.originalPath, false) != PathText(copy.file.filename()))) {
+            throw ArchiveError(ArchiveError::Cause::ReadFailed, "origin names another file");
+        }
     } catch (...) {
-        return std::nullopt;
+        // An origin damaged or gone since names no file: the whole material is still the
+        // author's work, offered as a material without a file, so that no save goes anywhere
+        // unasked.
+        copy.originalPath.clear();
+        copy.name = PathText(copy.file.filename());
+        copy.pathsRelativeTo.clear();
     }
     copy.written = fs::last_write_time(copy.file, ec);
     if (ec) return std::nullopt;

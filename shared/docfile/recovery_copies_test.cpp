@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,52 @@ TEST(RecoveryCopies, OpenedTheCopyIsTheAuthorsChangedMaterialUnderTheAuthorsFile
     ASSERT_TRUE(OpenRecoveryCopy(untitled.doc, *it));
     EXPECT_TRUE(untitled.doc.GetPathName().empty());
     EXPECT_TRUE(untitled.doc.IsModified());
+}
+
+TEST(RecoveryCopies, AWholeMaterialBesideADamagedOriginIsOfferedUnderNoFileAndNeverRemoved) {
+    // The origin file says where a save of the copy goes: cut short, or gone, it names no file,
+    // and the copy opens as a material without one. Its whole material is kept however old.
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string bytes = MaterialSnapshot(t.doc);
+    const std::string target = f.Text("a.kxa");
+    enum class Damage { CutShort, Gone, RelativePath, OtherFileName };
+    for (const Damage damage : {Damage::CutShort, Damage::Gone, Damage::RelativePath, Damage::OtherFileName}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        const auto copy = WriteRecoveryCopy(bytes, {damage == Damage::RelativePath ? "a.kxa" : target, "a.kxa", {}});
+        ASSERT_TRUE(copy);
+        if (damage == Damage::Gone) fs::remove(*copy / "origin");
+        if (damage == Damage::CutShort) fs::resize_file(*copy / "origin", 3);
+        if (damage == Damage::OtherFileName) {
+            // The origin names b.kxa beside the author's a.kxa.
+            ASSERT_TRUE(WriteRecoveryCopy(bytes, {f.Text("b.kxa"), "b.kxa", {}}));
+            const std::vector<RecoveryCopy> both = ListRecoveryCopies();
+            const auto other = std::find_if(both.begin(), both.end(), [&](const RecoveryCopy& c) { return c.folder != *copy; });
+            ASSERT_NE(other, both.end());
+            fs::copy_file(other->folder / "origin", *copy / "origin", fs::copy_options::overwrite_existing);
+            fs::remove_all(other->folder);
+        }
+        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+        fs::last_write_time(*copy, old);
+        fs::last_write_time(*copy / "a.kxa", old);
+
+        const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+        ASSERT_EQ(copies.size(), 1U);
+        EXPECT_EQ(copies.front().folder, *copy);
+        EXPECT_TRUE(copies.front().originalPath.empty());
+        EXPECT_EQ(copies.front().name, "a.kxa");
+        EXPECT_EQ(Contents(*copy / "a.kxa"), bytes);
+
+        TestDocument opened;
+        ASSERT_TRUE(opened.doc.OnNewDocument());
+        ASSERT_TRUE(OpenRecoveryCopy(opened.doc, copies.front()));
+        EXPECT_TRUE(opened.doc.GetPathName().empty()) << "a save would go to a file no one named";
+        EXPECT_TRUE(opened.doc.IsModified());
+        std::optional<HeldRecoveryCopy> held = HeldRecoveryCopy::Take(copies.front());
+        ASSERT_TRUE(held);
+        held->Remove();
+    }
 }
 
 }  // namespace
