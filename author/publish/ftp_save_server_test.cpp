@@ -807,11 +807,16 @@ TEST(FtpSaveStopped, AProgramKilledWhileThePictureIsSentLeavesTheEarlierPageAndP
     }
     const std::string before = FolderBytes(server);
 
+    // The killed program's temporary files stay where it was killed: in a folder of its own,
+    // removed after it.
+    const std::filesystem::path childTemp = std::filesystem::temp_directory_path() / "killed-program";
+    std::filesystem::create_directory(childTemp);
     std::fflush(nullptr);
     pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
         alarm(60);
+        ::setenv("TMPDIR", childTemp.c_str(), 1);
         PatientMaterial again(server);
         again.SaveWithFigure(BigPicture(again, "m/pic.gif", 'b'), "mat.htm");
         _exit(0);
@@ -832,6 +837,7 @@ TEST(FtpSaveStopped, AProgramKilledWhileThePictureIsSentLeavesTheEarlierPageAndP
     }
     ::kill(child, SIGKILL);
     AwaitOrKill(child, 5000);
+    std::filesystem::remove_all(childTemp);
     ASSERT_TRUE(arriving) << server.Listing();
 
     // What the learners see is the earlier page with its earlier picture; the partial copy

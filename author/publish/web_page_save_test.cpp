@@ -586,20 +586,26 @@ TEST(WebPageSaveTest, ANameChosenAsFreeThatAnotherProgramTakesDuringALargeCopyIs
                 _exit(5);
             });
             alarm(120);
-            PublishMaterial second;
-            const ItemPosition sound = second.Add(ITEM_SOUND, 2);
-            const std::string path = second.files.MakeFile("media/s.wav", small);
-            second.EditSound(sound, [&](SoundRecord& s) { s.Path = path; });
-            second.dialogs.choices.push_back(OutputFileChoice{shared.Text(), "matb.htm"});
-            second.Answer({AskAnswer::Yes});
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!CopyUnderWay(folder, 1u << 20) && std::chrono::steady_clock::now() < until) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            bool done = false;
+            {
+                // The second program's material goes before the process ends, and its
+                // temporary files with it.
+                PublishMaterial second;
+                const ItemPosition sound = second.Add(ITEM_SOUND, 2);
+                const std::string path = second.files.MakeFile("media/s.wav", small);
+                second.EditSound(sound, [&](SoundRecord& s) { s.Path = path; });
+                second.dialogs.choices.push_back(OutputFileChoice{shared.Text(), "matb.htm"});
+                second.Answer({AskAnswer::Yes});
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (!CopyUnderWay(folder, 1u << 20) && std::chrono::steady_clock::now() < until) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+                ::kill(parent, SIGSTOP);
+                second.doc.OnSaveAsWebPage();
+                ::kill(parent, SIGCONT);
+                done = second.Messages() == Files{MSG_WEB_SAVE_DONE};
             }
-            ::kill(parent, SIGSTOP);
-            second.doc.OnSaveAsWebPage();
-            ::kill(parent, SIGCONT);
-            _exit(second.Messages() == Files{MSG_WEB_SAVE_DONE} ? 0 : 3);
+            _exit(done ? 0 : 3);
         }
         PublishMaterial first;
         for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"big.wav", "RIFF" + std::string(std::size_t{64} << 20, 'a')},
