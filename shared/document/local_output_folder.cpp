@@ -68,8 +68,14 @@ private:
 
 }  // namespace
 
+const std::string* FolderNameMatching(const std::vector<std::string>& names, std::string_view name) {
+    const auto held =
+        std::ranges::find_if(names, [&](const std::string& held) { return EqualIgnoringCaseCp932(held, name); });
+    return held == names.end() ? nullptr : &*held;
+}
+
 bool FolderHoldsName(const std::vector<std::string>& names, std::string_view name) {
-    return std::ranges::any_of(names, [&](const std::string& held) { return EqualIgnoringCaseCp932(held, name); });
+    return FolderNameMatching(names, name) != nullptr;
 }
 
 bool HeadCarriesGeneratorMark(std::string_view text) {

@@ -243,10 +243,12 @@ std::optional<std::string> COtherPages::PageUsing(std::string_view name, std::st
     // Only a name the folder is known to hold is taken: were every name taken in a folder that
     // could not be listed, no name would ever be free.
     if (!m_files) return std::nullopt;
-    if (!FolderHoldsName(*m_files, name)) return std::nullopt;
+    // The folder's own spelling of the name, which its reads take.
+    const std::string* held = FolderNameMatching(*m_files, name);
+    if (held == nullptr) return std::nullopt;
     // Without another page in the folder, no page there but the replaced one can use the file.
-    if (std::ranges::none_of(*m_files, [&](const std::string& held) {
-            return IsPageName(held) && held != m_ownPage;
+    if (std::ranges::none_of(*m_files, [&](const std::string& file) {
+            return IsPageName(file) && file != m_ownPage;
         })) {
         return std::nullopt;
     }
@@ -255,9 +257,7 @@ std::optional<std::string> COtherPages::PageUsing(std::string_view name, std::st
     // pages may share a file): it is never replaced unasked. Once the author cancelled, nothing
     // more is read.
     if (m_folder->Cancelled()) return std::string();
-    const auto file =
-        std::ranges::find_if(*m_files, [&](const std::string& held) { return EqualIgnoringCaseCp932(held, name); });
-    if (HoldsBytesOf(*file, source)) return std::nullopt;
+    if (HoldsBytesOf(*held, source)) return std::nullopt;
     return std::string();
 }
 

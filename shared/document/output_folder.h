@@ -51,8 +51,10 @@ public:
     [[nodiscard]] virtual bool Cancelled() const { return false; }
 };
 
-/// True when names holds name, letter case ignored, as the names of the folders pages go to are
-/// told apart (CP932).
+/// The name of names that is name, letter case ignored, as the names of the folders pages go to
+/// are told apart (CP932); null when names holds none.
+[[nodiscard]] const std::string* FolderNameMatching(const std::vector<std::string>& names, std::string_view name);
+/// True when names holds name, letter case ignored (FolderNameMatching).
 [[nodiscard]] bool FolderHoldsName(const std::vector<std::string>& names, std::string_view name);
 
 /// True when the head of text carries the generator line of this program's pages.
