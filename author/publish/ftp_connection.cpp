@@ -679,16 +679,7 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
 }
 
 bool CFtpConnection::RunCommand(const std::string& command) {
-    ResetRequest();
-    const std::string url = ServerUrl() + "/";
-    curl_slist* commands = curl_slist_append(nullptr, command.c_str());
-    curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, commands);
-    const bool ok = Perform();
-    curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(commands);
-    return ok;
+    return RunCommandsAt(ServerUrl() + "/", {command});
 }
 
 bool CFtpConnection::CreateDirectory(std::string_view name) {
@@ -712,9 +703,12 @@ bool CFtpConnection::Rename(std::string_view from, std::string_view to) {
 }
 
 bool CFtpConnection::RunCommands(const std::vector<std::string>& commands) {
-    ResetRequest();
     // The commands name their files from the root: the connection stays in its folder.
-    const std::string url = FolderUrl();
+    return RunCommandsAt(FolderUrl(), commands);
+}
+
+bool CFtpConnection::RunCommandsAt(const std::string& url, const std::vector<std::string>& commands) {
+    ResetRequest();
     curl_slist* list = nullptr;
     for (const std::string& command : commands) list = curl_slist_append(list, command.c_str());
     curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());

@@ -211,6 +211,8 @@ private:
     bool RunCommand(const std::string& command);
     /// RunCommand with the commands in order; the first one refused ends it.
     bool RunCommands(const std::vector<std::string>& commands);
+    /// Sends commands in order, with no transfer, over a request to url.
+    bool RunCommandsAt(const std::string& url, const std::vector<std::string>& commands);
     /// Puts the handle back to the connection's own settings between requests.
     void ResetRequest();
     /// Ends the connection to the server, keeping the logon: the next request logs on anew.
