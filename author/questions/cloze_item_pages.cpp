@@ -276,6 +276,7 @@ void CClozeAnswerPage::FillCandidates(int select) {
 }
 
 void CClozeAnswerPage::OnSelChangeCorrect() {
+    EmptyCandidateBox();
     FillCandidates(-1);
     m_up->Disable();
     m_down->Disable();
@@ -284,6 +285,11 @@ void CClozeAnswerPage::OnSelChangeCorrect() {
 }
 
 void CClozeAnswerPage::OnCandidateTextChanged() { m_add->Enable(!m_editCandidate->GetValue().empty()); }
+
+void CClozeAnswerPage::EmptyCandidateBox() {
+    m_editCandidate->ChangeValue(wxEmptyString);
+    OnCandidateTextChanged();
+}
 
 void CClozeAnswerPage::OnAddCandidate() {
     ClozeItem* item = ChosenItem();
@@ -294,8 +300,8 @@ void CClozeAnswerPage::OnAddCandidate() {
         return;
     }
     FillCandidates(-1);
+    EmptyCandidateBox();
     m_editCandidate->SetFocus();
-    m_editCandidate->SelectAll();
     m_deleteAll->Enable(m_candidates->GetCount() > 1);
 }
 

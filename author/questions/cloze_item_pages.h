@@ -65,7 +65,8 @@ private:
 
 /// Page 4 (combo boxes only): the words of the blanks in text order and the candidates of the
 /// chosen one, the word marked "*" and never deleted; candidates are added (at most 10, no
-/// duplicates), moved, deleted and all deleted.
+/// duplicates), moved, deleted and all deleted. The candidate box empties once its word is
+/// added and when another blank is chosen; a word refused stays in it.
 class CClozeAnswerPage : public CWizardPageDlg {
 public:
     CClozeAnswerPage(wxWindow* frame, CKXAuthorApp& app);
@@ -91,6 +92,9 @@ private:
     /// The blank chosen in the list of words; null when none.
     ClozeItem* ChosenItem();
     void FillCandidates(int select);
+    /// Empties the candidate box (what it held was typed for the blank chosen before) and
+    /// disables Add with it.
+    void EmptyCandidateBox();
 
     CKXAuthorApp* m_pApp;
     wxListBox* m_correct = nullptr;

@@ -676,6 +676,88 @@ TEST(ClozeWizard, AltBOnTheCandidatesPageGoesToTheCandidateBoxEveryTime) {
     EXPECT_EQ(pageAfterLetterOnLastPage, 3);
 }
 
+/// The rows a list shows (UTF-8).
+std::vector<std::string> Rows(const wxListBox* list) {
+    std::vector<std::string> rows;
+    for (unsigned i = 0; i < list->GetCount(); ++i) rows.push_back(Utf8Of(list->GetString(i)));
+    return rows;
+}
+
+// On the candidates page the candidate box empties once Return has added its word, and when
+// another blank is chosen in 正解(A), so that a word typed for one blank never goes to another
+// by a later Return (the box kept it, and the next Return added it to the blank chosen then).
+// Return on the empty box adds nothing and leaves the page where it is. All with real keys.
+TEST(ClozeWizard, TheCandidateBoxEmptiesAfterAnAddAndWhenTheBlankChanges) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogDriver driver;
+    std::vector<std::string> firstRows, secondRowsAfterEmptyReturn, secondRows, firstRowsAtTheEnd;
+    std::string boxAfterAdd = "?", boxAfterChoice = "?", boxAfterSecondAdd = "?";
+    int pageAfterEmptyReturn = -1;
+    const int status = LookIntoClozeWizard(run, driver, [&](CClozeWizardDlg& wizard) {
+        WaitUntil([&] { return wizard.IsActive(); });
+        Press(wizard.GetNextButton());
+        wizard.GetTextPage()->GetTextEdit()->SetValue("red green blue");
+        Press(wizard.GetNextButton());
+        CClozeItemPage* items = wizard.GetItemPage();
+        AddBlank(items, 0, 3, U8(u8"1-3 文字"));
+        AddBlank(items, 10, 14, U8(u8"11-14 文字"));
+        Press(wizard.GetNextButton());
+        CClozeAnswerPage* answers = wizard.GetAnswerPage();
+        wxListBox* correct = answers->GetCorrectList();
+        wxListBox* candidates = answers->GetCandidateList();
+        wxTextCtrl* box = answers->GetCandidateEdit();
+        ASSERT_TRUE(WaitUntil([&] { return wizard.GetPageIndex() == 3 && FocusedControl(wizard) == "candidate box"; }));
+        wxUIActionSimulator keys;
+        // Typed into the box: the keys before it have been handled once the box shows it.
+        const auto type = [&](const char* text) {
+            keys.Text(text);
+            ASSERT_TRUE(WaitUntil([&] { return box->GetValue() == text; }, std::chrono::seconds(5))) << text;
+        };
+        // The blank of the row that a key in the list of correct answers moves to.
+        const auto chooseBlank = [&](int key, int row) {
+            keys.Char('a', wxMOD_ALT);  // 正解(&A)
+            ASSERT_TRUE(WaitUntil([&] { return FocusedControl(wizard) == "correct list"; }, std::chrono::seconds(5)));
+            keys.Char(key);
+            ASSERT_TRUE(WaitUntil([&] { return correct->GetSelection() == row; }, std::chrono::seconds(5))) << row;
+            keys.Char('b', wxMOD_ALT);  // 解答候補(&B)
+            ASSERT_TRUE(WaitUntil([&] { return FocusedControl(wizard) == "candidate box"; }, std::chrono::seconds(5)));
+        };
+
+        ASSERT_NO_FATAL_FAILURE(type("pink"));
+        keys.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return candidates->GetCount() == 2; }, std::chrono::seconds(5)));
+        firstRows = Rows(candidates);
+        boxAfterAdd = Utf8Of(box->GetValue());
+
+        ASSERT_NO_FATAL_FAILURE(type("grey"));  // typed, not added
+        ASSERT_NO_FATAL_FAILURE(chooseBlank(WXK_DOWN, 1));
+        boxAfterChoice = Utf8Of(box->GetValue());
+
+        keys.Char(WXK_RETURN);
+        ASSERT_NO_FATAL_FAILURE(type("navy"));
+        secondRowsAfterEmptyReturn = Rows(candidates);
+        pageAfterEmptyReturn = wizard.GetPageIndex();
+        keys.Char(WXK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return candidates->GetCount() == 2; }, std::chrono::seconds(5)));
+        secondRows = Rows(candidates);
+        boxAfterSecondAdd = Utf8Of(box->GetValue());
+
+        ASSERT_NO_FATAL_FAILURE(chooseBlank(WXK_UP, 0));
+        firstRowsAtTheEnd = Rows(candidates);
+    });
+    EXPECT_EQ(status, 0);
+    const std::vector<std::string> red = {"*red", "pink"};
+    EXPECT_EQ(firstRows, red);
+    EXPECT_EQ(boxAfterAdd, "");
+    EXPECT_EQ(boxAfterChoice, "");
+    EXPECT_EQ(secondRowsAfterEmptyReturn, std::vector<std::string>{"*blue"});
+    EXPECT_EQ(pageAfterEmptyReturn, 3);
+    EXPECT_EQ(secondRows, (std::vector<std::string>{"*blue", "navy"}));
+    EXPECT_EQ(boxAfterSecondAdd, "");
+    EXPECT_EQ(firstRowsAtTheEnd, red);
+}
+
 // On the composition page of the new-document wizard, the item list's row the keys stand on is
 // added once by Space, as a double click adds it, and never by Return: Return alone added the
 // row, and Space then Return added it twice. The page stays.

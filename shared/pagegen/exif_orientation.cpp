@@ -4,10 +4,20 @@
 
 namespace kx {
 
+namespace {
+
+/// "Exif", a zero byte and a fill byte: the fill byte is written 0 but not read.
+constexpr std::size_t EXIF_HEADER = 6;
+
+}  // namespace
+
+bool IsExifSegment(const unsigned char* data, std::size_t size) {
+    return data != nullptr && size > EXIF_HEADER && std::memcmp(data, "Exif\0", 5) == 0;
+}
+
 int ExifOrientation(const unsigned char* data, std::size_t size) {
-    constexpr std::size_t EXIF_HEADER = 6;  // "Exif\0\0"
     constexpr std::size_t TIFF_HEADER = 8;  // byte order, 42, offset of IFD0
-    if (data == nullptr || size < EXIF_HEADER + TIFF_HEADER || std::memcmp(data, "Exif\0\0", EXIF_HEADER) != 0) return 0;
+    if (!IsExifSegment(data, size) || size < EXIF_HEADER + TIFF_HEADER) return 0;
     // Offsets count from the TIFF header.
     const unsigned char* tiff = data + EXIF_HEADER;
     const std::size_t length = size - EXIF_HEADER;
@@ -35,7 +45,7 @@ int ExifOrientation(const unsigned char* data, std::size_t size) {
         if (entry > length || length - entry < 12) return 0;
         if (number16(entry) != TAG_ORIENTATION || number16(entry + 2) != TYPE_SHORT || number32(entry + 4) != 1) continue;
         const std::uint32_t value = number16(entry + 8);
-        return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+        if (value >= 1 && value <= 8) return static_cast<int>(value);
     }
     return 0;
 }

@@ -61,16 +61,17 @@ std::uintmax_t FileBytes(std::FILE* file) {
 /// What the APP1 segments read so far say of the picture's orientation; plain data, as an
 /// error may leave by longjmp. The segment buffer belongs to libjpeg's memory pool.
 struct ExifReading {
-    int orientation = 0;  ///< 0 while no EXIF segment has given one
+    bool read = false;    ///< whether the first EXIF segment has been read
+    int orientation = 0;  ///< what it gives; 0 for none
     JOCTET* segment = nullptr;
 };
 
 /// The longest segment: its length field counts itself.
 constexpr long SEGMENT_BYTES_MAX = 0xFFFF - 2;
 
-/// libjpeg's handler of APP1 segments: reads each EXIF segment until one gives the orientation,
-/// then skips the rest. One segment's buffer serves them all, so a file of many such segments
-/// claims no more memory than one.
+/// libjpeg's handler of APP1 segments: reads them until the first EXIF segment, which alone gives
+/// the orientation (as browsers read it), then skips the rest. One segment's buffer serves them
+/// all, so a file of many such segments claims no more memory than one.
 boolean ReadApp1(j_decompress_ptr cinfo) {
     jpeg_source_mgr* source = cinfo->src;
     auto& reading = *static_cast<ExifReading*>(cinfo->client_data);
@@ -85,7 +86,7 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
     if (high < 0 || low < 0) return FALSE;
     const long length = (long{high} << 8 | low) - 2;
     if (length <= 0) return TRUE;
-    if (reading.orientation != 0) {
+    if (reading.read) {
         (*source->skip_input_data)(cinfo, length);
         return TRUE;
     }
@@ -98,7 +99,8 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
         if (byte < 0) return FALSE;
         reading.segment[i] = static_cast<JOCTET>(byte);
     }
-    reading.orientation = ExifOrientation(reading.segment, static_cast<std::size_t>(length));
+    reading.read = IsExifSegment(reading.segment, static_cast<std::size_t>(length));
+    if (reading.read) reading.orientation = ExifOrientation(reading.segment, static_cast<std::size_t>(length));
     return TRUE;
 }
 

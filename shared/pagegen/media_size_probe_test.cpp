@@ -5,14 +5,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <ostream>
 #include <vector>
 
 #include "pagegen/hostile_jpeg_test_support.h"
 #include "pagegen/test_folder.h"
+#include "path/path_codec.h"
 #include "text/cp932.h"
 
 namespace kx {
+
+void PrintTo(const PixelSize& size, std::ostream* out) { *out << size.Width << " x " << size.Height; }
+
 namespace {
 
 constexpr PixelSize kNone{-1, -1};
@@ -333,47 +340,117 @@ TEST(MediaSizeProbe, APictureCutShortBeforeItsSidesIsRefused) {
     EXPECT_EQ(CMediaSizeProbe::JudgePicture(folder.Write("damaged.jpg", damaged)), PictureJudgement::SidesNotRead);
 }
 
+/// A JPEG file of 120 x 80 stored pixels with APP1 segments before its own, and the sides the
+/// browser shows it with.
+struct ExifCase {
+    std::string name;
+    std::string segments;
+    PixelSize shown;
+};
+
+/// How browsers read the orientation of a JPEG file: from the first APP1 segment that starts
+/// "Exif", a zero byte and one more byte of any value, alone; from the first SHORT orientation
+/// tag of 1 to 8 in its first directory. Every case is shown in headless Chromium too
+/// (pagegen_browser_exif_sides), which must show the sides given here.
+std::vector<ExifCase> ExifCases() {
+    using test::ExifEntry;
+    using test::ExifSegment;
+    constexpr PixelSize stored{120, 80};
+    constexpr PixelSize turned{80, 120};
+    std::vector<ExifCase> cases;
+    for (const bool bigEndian : {true, false}) {
+        for (std::uint32_t orientation = 1; orientation <= 8; ++orientation) {
+            cases.push_back({std::string("orientation_") + std::to_string(orientation) + (bigEndian ? "_mm" : "_ii"),
+                             ExifSegment({{0x0112, 3, 1, orientation}}, bigEndian), orientation >= 5 ? turned : stored});
+        }
+    }
+    const ExifEntry six{0x0112, 3, 1, 6};
+    const ExifEntry maker{0x010F, 2, 4, 0};
+    const std::string xmp = std::string("\xFF\xE1", 2) + Be32(2 + 29 + 4).substr(2) + "http://ns.adobe.com/xap/1.0/" +
+                            std::string(1, '\0') + "<x/>";
+    /// The segment with the fill byte after "Exif\0" set to fill.
+    const auto filled = [](std::string segment, char fill) { return segment.replace(4 + 5, 1, 1, fill); };
+    const auto segment = [](const std::string& data) {
+        return std::string("\xFF\xE1", 2) + Be32(static_cast<std::uint32_t>(data.size() + 2)).substr(2) + data;
+    };
+    const std::vector<ExifCase> more = {
+        {"other_tags_first", ExifSegment({maker, {0x0110, 2, 4, 0}, six}, true), turned},
+        {"after_an_xmp_segment", xmp + ExifSegment({six}, false), turned},
+        {"xmp_only", xmp, stored},
+        {"value_out_of_range", ExifSegment({{0x0112, 3, 1, 9}}, true), stored},
+        {"value_zero", ExifSegment({{0x0112, 3, 1, 0}}, true), stored},
+        {"as_a_long", ExifSegment({{0x0112, 4, 1, 6}}, true), stored},
+        {"two_values", ExifSegment({{0x0112, 3, 2, 6}}, true), stored},
+        // The first orientation tag that can be taken counts.
+        {"out_of_range_then_six", ExifSegment({{0x0112, 3, 1, 9}, six}, false), turned},
+        {"as_a_long_then_six", ExifSegment({{0x0112, 4, 1, 3}, six}, true), turned},
+        {"six_then_three", ExifSegment({six, {0x0112, 3, 1, 3}}, true), turned},
+        {"directory_past_the_segment", ExifSegment({six}, true, 0xFFFFFFF0), stored},
+        {"directory_at_the_segments_end", ExifSegment({six}, false, 8 + 2 + 12 + 4), stored},
+        {"directory_inside_the_tiff_header", ExifSegment({six}, true, 4), stored},
+        {"directory_of_more_entries_than_it_holds",
+         ExifSegment({maker}, true).replace(4 + 6 + 8, 2, "\xFF\xFF"), stored},
+        {"more_entries_counted_than_held_after_the_tag",
+         ExifSegment({six}, true).replace(4 + 6 + 8, 2, std::string("\x00\x05", 2)), turned},
+        {"entry_cut_in_its_value", segment(ExifSegment({six}, true).substr(4, 6 + 8 + 2 + 10)), stored},
+        {"not_a_tiff_header", ExifSegment({six}, true).replace(4 + 6 + 2, 2, std::string("\x00\x2B", 2)), stored},
+        {"no_byte_order", ExifSegment({six}, true).replace(4 + 6, 2, "XX"), stored},
+        {"mixed_byte_order", ExifSegment({six}, true).replace(4 + 6, 2, "IM"), stored},
+        {"exif_header_alone", std::string("\xFF\xE1\x00\x08" "Exif\0\0", 10), stored},
+        // The fill byte after "Exif\0" is written 0 but may be anything; the zero byte may not.
+        {"fill_byte_ff", filled(ExifSegment({six}, true), '\xFF'), turned},
+        {"fill_byte_letter", filled(ExifSegment({six}, false), 'A'), turned},
+        {"no_zero_byte", ExifSegment({six}, true).replace(4 + 4, 1, 1, '\x01'), stored},
+        {"lower_case_name", ExifSegment({six}, true).replace(4, 1, 1, 'e'), stored},
+        // Only the first EXIF segment is read, whatever it holds; a segment of "Exif\0" and its
+        // fill byte alone is none.
+        {"first_without_the_tag_second_with_it", ExifSegment({maker}, true) + ExifSegment({six}, true), stored},
+        {"first_filled_without_the_tag_second_with_it",
+         filled(ExifSegment({maker}, false), '\xFF') + ExifSegment({six}, true), stored},
+        {"first_without_a_tiff_header_second_with_the_tag",
+         segment(std::string("Exif\0\0XX\0*", 10)) + ExifSegment({six}, true), stored},
+        {"first_cut_after_one_byte_second_with_the_tag",
+         segment(std::string("Exif\0\0M", 7)) + ExifSegment({six}, true), stored},
+        {"first_six_second_one", ExifSegment({six}, true) + ExifSegment({{0x0112, 3, 1, 1}}, true), turned},
+        {"header_alone_then_six", std::string("\xFF\xE1\x00\x08" "Exif\0\0", 10) + ExifSegment({six}, false), turned},
+        {"no_zero_byte_then_six", ExifSegment({{0x0112, 3, 1, 1}}, true).replace(4 + 4, 1, 1, '\x01') +
+                                      filled(ExifSegment({six}, true), '\x7F'),
+         turned},
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+}
+
+// Keeps each case above as a page of its own under the folder the browser check names
+// (KX_OWN_PICTURE_PAGES), listed with the width our reader gives its picture: headless Chromium
+// must show it that wide (pagegen_browser_exif_sides).
+TEST(MediaSizeProbe, DISABLED_KeepsTheExifCasesForTheBrowser) {
+    const char* target = std::getenv("KX_OWN_PICTURE_PAGES");
+    ASSERT_NE(target, nullptr);
+    const std::filesystem::path into = std::filesystem::path(target) / "exif";
+    std::filesystem::create_directories(into);
+    const std::string stored = MakeJpeg(120, 80);
+    std::ofstream list(into / "pictures.txt");
+    for (const ExifCase& c : ExifCases()) {
+        const std::string picture = "pic_" + c.name + ".jpg";
+        std::ofstream(into / picture, std::ios::binary) << test::WithSegment(stored, c.segments);
+        const PixelSize read = CMediaSizeProbe::GetMediaSize(PathText(into / picture));
+        EXPECT_EQ(read, c.shown) << c.name;
+        std::ofstream(into / (c.name + ".htm"))
+            << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << c.name
+            << "</title></head>\n<body><img src=\"" << picture << "\" alt=\"\"></body></html>\n";
+        list << c.name << ".htm " << read.Width << '\n';
+    }
+}
+
 // The sides are read as the preview shows the picture: browsers turn a JPEG as its EXIF
 // orientation says (5 to 8 swap its sides), and read the 16-bit sides of an old-style bitmap.
 TEST(MediaSizeProbe, ReadsTheSidesAsThePreviewShowsThePicture) {
     TestFolder folder;
     const std::string stored = MakeJpeg(120, 80);
-    for (const bool bigEndian : {true, false}) {
-        for (int orientation = 1; orientation <= 8; ++orientation) {
-            SCOPED_TRACE(::testing::Message() << "orientation " << orientation << (bigEndian ? " MM" : " II"));
-            const PixelSize shown = orientation >= 5 ? PixelSize{80, 120} : PixelSize{120, 80};
-            EXPECT_EQ(Probe(folder, "turned.jpg", test::WithExifOrientation(stored, orientation, bigEndian)), shown);
-        }
-    }
-    using test::ExifEntry;
-    using test::ExifSegment;
-    const ExifEntry turned{0x0112, 3, 1, 6};
-    const std::string xmp = std::string("\xFF\xE1", 2) + Be32(2 + 29 + 4).substr(2) + "http://ns.adobe.com/xap/1.0/" +
-                            std::string(1, '\0') + "<x/>";
-    struct Case {
-        const char* name;
-        std::string segments;
-        PixelSize size;
-    };
-    const Case cases[] = {
-        {"other_tags_first", ExifSegment({{0x010F, 2, 4, 0}, {0x0110, 2, 4, 0}, turned}, true), {80, 120}},
-        {"after_an_xmp_segment", xmp + ExifSegment({turned}, false), {80, 120}},
-        {"xmp_only", xmp, {120, 80}},
-        {"value_out_of_range", ExifSegment({{0x0112, 3, 1, 9}}, true), {120, 80}},
-        {"value_zero", ExifSegment({{0x0112, 3, 1, 0}}, true), {120, 80}},
-        {"as_a_long", ExifSegment({{0x0112, 4, 1, 6}}, true), {120, 80}},
-        {"two_values", ExifSegment({{0x0112, 3, 2, 6}}, true), {120, 80}},
-        {"directory_past_the_segment", ExifSegment({turned}, true, 0xFFFFFFF0), {120, 80}},
-        {"directory_at_the_segments_end", ExifSegment({turned}, false, 8 + 2 + 12 + 4), {120, 80}},
-        {"directory_of_more_entries_than_it_holds",
-         ExifSegment({{0x010F, 2, 4, 0}}, true).replace(4 + 6 + 8, 2, "\xFF\xFF"), {120, 80}},
-        {"not_a_tiff_header", ExifSegment({turned}, true).replace(4 + 6 + 2, 2, "\x00\x2B"), {120, 80}},
-        {"no_byte_order", ExifSegment({turned}, true).replace(4 + 6, 2, "XX"), {120, 80}},
-        {"exif_header_alone", std::string("\xFF\xE1\x00\x08" "Exif\0\0", 10), {120, 80}},
-    };
-    for (const Case& c : cases) {
+    for (const ExifCase& c : ExifCases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Probe(folder, "exif.jpg", test::WithSegment(stored, c.segments)), c.size);
+        EXPECT_EQ(Probe(folder, "exif.jpg", test::WithSegment(stored, c.segments)), c.shown);
     }
 
     // The browser shows this file as 80 x 120 (pagegen_browser_turned_picture).
