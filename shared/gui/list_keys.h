@@ -21,4 +21,11 @@ void OnRowDoubleClickedOrSpace(wxListBox& list, std::function<void()> choose);
 /// The list still reports Return as a double click.
 void KeepReturnFromTheDefaultButton(wxListBox& list);
 
+/// Calls act at a double click on list and at Return (or the keypad's Enter) on its selected row,
+/// for a list whose row's action gives the keys to another control (the box that edits the row).
+/// At Return the action comes once the key is over: the toolkit's list presses the window's
+/// default button after a Return it took as a double click, unless the list still has the keys,
+/// so that an action that moved them away at once had the dialog closed as OK after it.
+void OnRowActivated(wxListBox& list, std::function<void()> act);
+
 }  // namespace kx
