@@ -208,6 +208,76 @@ TEST(AnswerDialogWindows, ReturnInTheCommentCompositionsItemListAddsNothingAndLe
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
 }
 
+// コメントの詳細設定 on the screen, under a window manager, for a row composed of a text: a real
+// click on the element list's テキスト row, then Return, does what a double click does: the keys
+// go to the text box and the dialog stays open (OK was pressed after the keys had moved, so the
+// dialog closed as OK). Letters typed then land in the box.
+TEST(AnswerDialogWindows, ReturnInTheCommentDetailsElementListGivesTheKeysToItsBoxAndPressesNoOk) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    ProgramRun run;
+    ScriptedDialogs dialogs;
+    bool clicked = false, keysInTheBox = false, openAfterReturn = false;
+    std::string typed;
+    dialogs.comments = [&](CCommentSettingDlg& settings) {
+        dialogs.sub = [&](wxDialog& sub) {
+            auto* compose = dynamic_cast<CCommentComposeDlg*>(&sub);
+            if (compose == nullptr) return wxID_CANCEL;
+            compose->Kinds()->SetSelection(COMMENT_ELEMENT_TEXT);
+            wxCommandEvent select(wxEVT_LISTBOX, compose->Kinds()->GetId());
+            select.SetEventObject(compose->Kinds());
+            compose->Kinds()->GetEventHandler()->ProcessEvent(select);
+            Press(*compose->Button(CCommentComposeDlg::IDC_ADD));
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(compose->FindWindow(wxID_OK));
+            compose->GetEventHandler()->ProcessEvent(ok);
+            return wxID_OK;
+        };
+        Press(*settings.CompositionButton(1));
+        dialogs.sub = [&](wxDialog& sub) {
+            auto* details = dynamic_cast<CCommentDetailDlg*>(&sub);
+            if (details == nullptr) return wxID_CANCEL;
+            details->CallAfter([&, details] {
+                testing::WaitUntil([&] { return details->IsActive(); });
+                wxListBox& elements = *details->Elements();
+                const int row = elements.FindString(wxString::FromUTF8(reinterpret_cast<const char*>(u8"テキスト")));
+                clicked = row != wxNOT_FOUND && testing::ClickListRow(elements, row);
+                if (clicked) {
+                    wxUIActionSimulator keys;
+                    keys.Char(WXK_RETURN);
+                    // The keys leave the list in either case; OK, when pressed, is pressed first.
+                    testing::WaitUntil([&] {
+                        return !details->IsModal() || wxWindow::FindFocus() == details->TextEdit();
+                    });
+                    openAfterReturn = details->IsModal() && details->IsShown();
+                    keysInTheBox = wxWindow::FindFocus() == details->TextEdit();
+                    if (openAfterReturn && keysInTheBox) {
+                        keys.Char('x');
+                        testing::WaitUntil([&] { return !details->TextEdit()->GetValue().empty(); });
+                        typed = details->TextEdit()->GetValue().utf8_string();
+                    }
+                }
+                if (details->IsModal()) details->EndModal(wxID_CANCEL);
+            });
+            return wxID_NONE;
+        };
+        Press(*settings.DetailsButton(1));
+        return wxID_CANCEL;
+    };
+    const int status = RunOnMaterial(run, [&](ObservedApp& app) {
+        auto* form = ShowItemForm<CQuestionAnserForm>(app, CHOICE);
+        if (form == nullptr) return;
+        Press(*form->CommentsButton());
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(clicked) << "the テキスト row was not clicked";
+    EXPECT_TRUE(openAfterReturn) << "Return closed the dialog";
+    EXPECT_TRUE(keysInTheBox);
+    EXPECT_EQ(typed, "x");
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+}
+
 /// The pixels of the screen in rect, as the display shows them; empty when it cannot be read.
 std::vector<unsigned char> ScreenPixels(const wxRect& rect) {
     RgbPicture screen;

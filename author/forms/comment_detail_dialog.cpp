@@ -109,8 +109,8 @@ CCommentDetailDlg::CCommentDetailDlg(CKXAuthorDoc& doc, int row, std::vector<std
 
     for (const std::string& name : m_names) m_elements->Append(ToWx(name));
     m_elements->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeElements(); });
-    m_elements->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnDoubleClick(); });
-    KeepReturnFromTheDefaultButton(*m_elements);  // Return goes to the element's box, not to OK
+    // Return, as a double click, gives the keys to the element's box, and presses no OK.
+    OnRowActivated(*m_elements, [this] { OnDoubleClick(); });
     // Characters code page 932 cannot hold become '?' in the edit, and the author is told.
     m_text->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         StoreElement(COMMENT_ELEMENT_TEXT, WithCrLf(TakeTypedText(*m_text, this)), {});

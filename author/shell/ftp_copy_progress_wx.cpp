@@ -13,6 +13,7 @@
 #include "gui/best_size_fit.h"
 #include "gui/busy_wait.h"
 #include "gui/program_dialogs.h"
+#include "gui/wait_window_look.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -55,6 +56,7 @@ CFtpCopyProgressDialog::CFtpCopyProgressDialog(wxWindow* parent, const wxString&
     });
     SetEscapeId(wxID_NONE);
     CProgramDialogs::PlaceOnMainWindow(*this);
+    LookAsWaitWindow(*this);
 }
 
 bool CFtpCopyProgressDialog::Destroy() {

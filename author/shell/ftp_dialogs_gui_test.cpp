@@ -542,6 +542,59 @@ TEST_F(FtpDialogsGui, TheCopyWindowOfAStalledReadIsPaintedAndARealClickOnItsCanc
                                                            U8(u8"(Web ページとして FTP で保存)")}));
 }
 
+/// The copy window of a save, under a window manager, while the server stalls in the read of the
+/// earlier page: the manager lets it be moved, never minimised or maximised, as the other wait
+/// windows (a dialog's type would give it both buttons). Its cancel then ends the save.
+TEST_F(FtpDialogsGui, TheCopyWindowHasNeitherAMinimiseNorAMaximiseButton) {
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    FtpTestServer stalling;
+    ASSERT_TRUE(stalling.Start(false, false, {"stall=quiz.htm"}));
+    const fs::path pages = stalling.Home() / "pages";
+    const std::string page = WriteEarlierPageBesideAnother(pages);
+    WriteMaterialWithALargeSound();
+    ScriptedDialogs dialogs;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        Type(d.GetNameBox(), "quiz.htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+
+    std::string caption;
+    std::vector<std::string> actions;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        FtpConnectOptions options = ServerOptions();
+        options.responseTimeoutMs = 30000;
+        options.stalledTransferSeconds = 30;  // far longer than the test waits
+        ReachServerOn(app, stalling.Port(), options);
+        CMainFrame& frame = *app.GetMainFrame();
+        // Once the window manager has said what the window allows, the test cancels the save.
+        wxTimer watch;
+        watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            CFtpCopyProgressDialog* window = app.GetFtpDialogs().Progress().Window();
+            if (window == nullptr || !actions.empty()) return;
+            if (Utf8(window->GetStatus()->GetLabel()).find("quiz.htm") == std::string::npos) return;
+            actions = testing::AllowedActions(testing::DisplayWindowOf(window->GetHandle()));
+            if (actions.empty()) return;
+            caption = Utf8(window->GetTitle());
+            Click(*window, wxID_CANCEL);
+        });
+        watch.Start(10);
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        watch.Stop();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(caption, U8(u8"FTP へファイルのコピー中..."));
+    const auto allows = [&actions](const char* action) {
+        return std::find(actions.begin(), actions.end(), action) != actions.end();
+    };
+    ASSERT_TRUE(allows("_NET_WM_ACTION_MOVE")) << ::testing::PrintToString(actions);
+    EXPECT_FALSE(allows("_NET_WM_ACTION_MINIMIZE"));
+    EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    EXPECT_FALSE(allows("_NET_WM_ACTION_MAXIMIZE_VERT"));
+    EXPECT_EQ(testing::ReadFileBytes(pages / "quiz.htm"), page);
+}
+
 /// A republish of a material whose large sound changed, to a server that takes uploads slowly:
 /// the copy window stands painted, and a real click at its cancel while the new sound is being
 /// sent ends the save within a second without a word. The page and the sound on the server are

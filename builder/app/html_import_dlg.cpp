@@ -81,6 +81,7 @@ CHtmlImportDlg::CHtmlImportDlg(wxWindow* parent, BuilderDialogs& dialogs,
     m_sortByNumber = new wxCheckBox(this, IDC_SORT_BY_NUMBER, Wx(u8"ファイル名の数字で並び替える(&N)"));
 
     m_ok = new wxButton(this, wxID_OK, "OK");
+    m_ok->SetDefault();  // Return in the title presses it, once it is enabled
     auto* buttons = new wxStdDialogButtonSizer;
     buttons->AddButton(m_ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, Wx(u8"キャンセル")));

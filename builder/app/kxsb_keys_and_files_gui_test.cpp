@@ -44,6 +44,7 @@
 #include "resource_pages.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/shell_test_support.h"
+#include "shell/window_manager_test_support.h"
 #include "text/cp932.h"
 
 namespace kx::sb {
@@ -234,6 +235,52 @@ TEST(KxsbImportDialog, PagesAddedKeepTheOrderTheyWereAddedIn) {
     EXPECT_EQ(shown, (std::vector<std::string>{"b.htm", "a.htm"}));
     EXPECT_EQ(afterAdds, (std::vector<std::string>{"b.htm", "a.htm", "c.htm", "d.htm", "e.htm"}));
     EXPECT_EQ(afterAddBelowFirst, (std::vector<std::string>{"b.htm", "f.htm", "a.htm", "c.htm", "d.htm", "e.htm"}));
+}
+
+// The import dialog under a window manager, with real keys: a title typed into the empty title
+// box, then Return, presses OK (its default button, enabled by the title) and the pages are
+// imported under that title.
+TEST(KxsbImportDialog, ReturnAfterTheTitleIsTypedPressesOk) {
+    const testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    BuilderRun run;
+    run.dialogs.pages = {run.Page("a.htm")};
+    bool typed = false, closedByReturn = false;
+    run.driver.drive = [&](wxDialog& dialog) {
+        auto* import = dynamic_cast<CHtmlImportDlg*>(&dialog);
+        if (import == nullptr) {
+            dialog.EndModal(wxID_CANCEL);
+            return;
+        }
+        auto& title = *static_cast<wxTextCtrl*>(dialog.FindWindow(CHtmlImportDlg::IDC_TITLE));
+        title.SetFocus();
+        if (WaitFor([&] { return dialog.IsActive() && wxWindow::FindFocus() == &title; })) {
+            wxUIActionSimulator keys;
+            keys.Text("T");
+            typed = WaitFor([&] { return title.GetValue() == "T"; });
+            if (typed) {
+                keys.Char(WXK_RETURN);
+                closedByReturn = WaitFor([&] { return !dialog.IsModal(); });
+            }
+        }
+        if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+    };
+    std::vector<std::string> tree;
+    std::string manifest;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::RunMenuCommand(frame, ID_FILE_IMPORT);
+        tree = TreeLines(*frame.GetOrganizationView());
+        std::string work;
+        if (app.GetAppState()->GetWorkFolder(work)) manifest = test::ReadFileText(work + "imsmanifest.xml");
+    }), {});
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(typed);
+    EXPECT_TRUE(closedByReturn) << "Return after the title pressed nothing";
+    EXPECT_EQ(run.driver.messages, std::vector<std::string>{ToUtf8(MSG_KXSB_IMPORT_DONE)});
+    EXPECT_EQ(tree.size(), 4u) << ::testing::PrintToString(tree);
+    EXPECT_NE(manifest.find("<title>T</title>"), std::string::npos) << manifest;
 }
 
 TEST(KxsbOpen, AFileThatCannotBeOpenedLeavesTheOpenPackageAndSaysWhy) {

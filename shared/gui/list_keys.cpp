@@ -24,4 +24,17 @@ void OnRowDoubleClickedOrSpace(wxListBox& list, std::function<void()> choose) {
     });
 }
 
+void OnRowActivated(wxListBox& list, std::function<void()> act) {
+    KeepReturnFromTheDefaultButton(list);
+    list.Bind(wxEVT_LISTBOX_DCLICK, [&list, act = std::move(act)](wxCommandEvent&) {
+        // Put off until the toolkit has handled the key, the list having the keys meanwhile; the
+        // call goes with the list if the window closes first.
+        if (ToolkitEventIsEnterKey()) {
+            list.CallAfter(act);
+        } else {
+            act();
+        }
+    });
+}
+
 }  // namespace kx

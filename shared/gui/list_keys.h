@@ -21,4 +21,12 @@ void OnRowDoubleClickedOrSpace(wxListBox& list, std::function<void()> choose);
 /// The list still reports Return as a double click.
 void KeepReturnFromTheDefaultButton(wxListBox& list);
 
+/// Calls act at a double click on list and at Return (or the keypad's Enter) on its selected row,
+/// for a list whose row's action gives the keys to another control (the box that edits the row).
+/// At Return the action comes once the key is over, the list having the keys until then: the
+/// toolkit's list may press the window's default button after a Return it took as a double
+/// click, and only a list that still has the keys keeps it from doing so (see
+/// KeepReturnFromTheDefaultButton).
+void OnRowActivated(wxListBox& list, std::function<void()> act);
+
 }  // namespace kx
