@@ -418,8 +418,11 @@ std::string TemporaryUploadName(std::string_view name, std::string_view prefix) 
     for (int i = 0; i < 8; ++i) temporary += kLetters[pick(random)];
     temporary += '-';
     // A name as long as a file system allows still fits: the name is cut to what is left (never
-    // to a blank at the end, which a server may drop from the command).
-    std::string rest = CutCp932(name, kLongestRemoteName - temporary.size());
+    // to a blank at the end, which a server may drop from the command), also on a server that
+    // keeps its names in UTF-8, where a character of two bytes takes three.
+    const std::size_t room = kLongestRemoteName - temporary.size();
+    std::string rest = CutCp932(name, room);
+    while (!rest.empty() && ToUtf8(rest).size() > room) rest = CutCp932(rest, rest.size() - 1);
     if (rest.size() < name.size()) {
         while (!rest.empty() && rest.back() == ' ') rest.pop_back();
     }

@@ -125,6 +125,25 @@ TEST_F(FtpSaveServer, APageWithALongNameGoesUp) {
     EXPECT_EQ(server_->Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/pic.gif\ndir/" + page + "\n");
 }
 
+/// A picture whose name is nearly as long as a file system allows in UTF-8, the form the server
+/// keeps its names in (80 two-byte characters, 245 bytes there, 165 as the program's own), goes
+/// up under it: the temporary name it is sent under fits on the server too.
+TEST_F(FtpSaveServer, APictureWithALongJapaneseNameGoesUp) {
+    Material m;
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += Cp932Literal(u8"写真");
+    name += "q.gif";
+    const std::string picture = m.MakeGif("a/" + name, 1, 1);
+    m.AddImage(2, picture);
+    m.host.askAnswers.assign({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
+    m.command.OnSaveAsWebPageByFtp();
+
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(server_->Read("dir/" + ToUtf8(name)), ReadLocal(picture));
+    EXPECT_EQ(server_->Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/page.htm\ndir/" + ToUtf8(name) + "\n");
+}
+
 TEST_F(FtpSaveServer, TwoFilesOfOneNameGoUpUnderTwoNamesThePageUses) {
     Material m;
     const std::string a = m.MakeGif("a/pic.gif", 1, 1), b = m.MakeGif("b/pic.gif", 2, 2);
