@@ -144,6 +144,34 @@ TEST_F(FtpSaveServer, APictureWithALongJapaneseNameGoesUp) {
     EXPECT_EQ(server_->Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/page.htm\ndir/" + ToUtf8(name) + "\n");
 }
 
+/// A folder where a save was ended between its two renames: a file stepped aside under a
+/// ".kxold-" name whose own name is missing, beside one whose name is there again and the copy
+/// of a file another program may be sending now. The next save into the folder tells the author
+/// of the first, naming both, and goes on; it moves and removes none of them.
+TEST_F(FtpSaveServer, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSaveIntoTheFolder) {
+    const std::filesystem::path dir = server_->Home() / "dir";
+    std::filesystem::create_directories(dir);
+    const std::vector<std::pair<std::string, std::string>> planted = {
+        {".kxold-a1b2c3d4-pic.gif", "earlier picture"},
+        {".kxold-e5f6g7h8-other.gif", "earlier other"},
+        {"other.gif", "new other"},
+        {".kxpart-i9j0k1l2-movie.mp4", "part of a movie"},
+    };
+    for (const auto& [name, bytes] : planted) std::ofstream(dir / name, std::ios::binary) << bytes;
+    Material m;
+    m.AddImage(2, m.MakeGif("a/new.gif", 1, 1));
+    m.host.askAnswers.assign({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
+    m.command.OnSaveAsWebPageByFtp();
+
+    const std::vector<std::string> told = m.Messages();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], MSG_FTP_ASIDE_LEFT + "\n  .kxold-a1b2c3d4-pic.gif -> pic.gif\n");
+    EXPECT_EQ(told[1], MSG_FTP_SAVE_DONE);
+    for (const auto& [name, bytes] : planted) EXPECT_EQ(server_->Read("dir/" + name), bytes) << name;
+    EXPECT_TRUE(server_->Exists("dir/new.gif"));
+}
+
 TEST_F(FtpSaveServer, TwoFilesOfOneNameGoUpUnderTwoNamesThePageUses) {
     Material m;
     const std::string a = m.MakeGif("a/pic.gif", 1, 1), b = m.MakeGif("b/pic.gif", 2, 2);

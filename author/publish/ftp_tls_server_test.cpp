@@ -427,6 +427,32 @@ TEST(FtpOverTls, AFileTheServerRefusesIsListedAndTheFolderIsLeftAsItWas) {
     EXPECT_EQ(stored.size(), 4u);
 }
 
+/// On ProFTPD renaming over no file (where a save steps the old file aside), a save ended between
+/// its two renames left the old picture under its ".kxold-" name and its own name missing: the
+/// republish tells the author, naming both, before it goes on, and leaves that file where it is.
+TEST(FtpOverTls, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSave) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true, .allowOverwrite = false}));
+    ServerMaterial m(server);
+    m.SaveWithFigure(m.MakeGif("m/pic.gif", 1, 1), "mat.htm");
+    ASSERT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+    // As the ended save left it: the earlier picture stepped aside, the new one not yet in.
+    const std::string earlier = server.Read("dir/pic.gif");
+    std::filesystem::rename(server.Home() / "dir/pic.gif", server.Home() / "dir/.kxold-q1w2e3r4-pic.gif");
+    const std::size_t messages = m.Messages().size();
+
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+    m.command.OnSaveAsWebPageByFtp();
+    const std::vector<std::string> told = m.Messages();
+    ASSERT_EQ(told.size(), messages + 2);
+    EXPECT_EQ(told[messages], MSG_FTP_ASIDE_LEFT + "\n  .kxold-q1w2e3r4-pic.gif -> pic.gif\n");
+    EXPECT_EQ(told[messages + 1], MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(server.Read("dir/.kxold-q1w2e3r4-pic.gif"), earlier);
+    EXPECT_EQ(server.Read("dir/pic.gif"), earlier);
+}
+
 /// A picture the server keeps read-only (no write permission on the file, which its machine
 /// listing tells) is not replaced, though a rename over it would go through: it is listed as
 /// refused, nothing else takes its name, and the folder keeps the file as it was.

@@ -22,6 +22,12 @@ inline const std::string MSG_FTP_REPLACED_BEFORE_STOP =
 inline const std::string MSG_FTP_MAYBE_REPLACED =
     Cp932Literal(u8"次のファイルは、新しい内容に置き換わったかどうかをサーバーから確かめられませんでした。"
                  u8"置き換わっている可能性があります:");
+/// Followed by the files a save ended between its two renames left under the name they stepped
+/// aside to, each with its own name, which the folder lacks.
+inline const std::string MSG_FTP_ASIDE_LEFT =
+    Cp932Literal(u8"サーバーのフォルダに、保存が途中で止まったときの作業用の名前で残っているファイルがあります。"
+                 u8"元の名前のファイルはありません。ほかのプログラムが今このフォルダに保存しているのでなければ、"
+                 u8"作業用の名前を元の名前に戻してください:");
 /// Why a file of the folder was not replaced: the server's listing says it may not be written.
 inline const std::string MSG_FTP_FILE_READ_ONLY =
     Cp932Literal(u8"サーバーがこのファイルへの書き込みを許可していません。置き換えていません。");
