@@ -874,7 +874,7 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
          {"rnto-drop=pic.gif", "no-replace-rename"}, Outcome::Done},
         {"cancelled while the picture's rename awaits its reply", {"rnto-slow=pic.gif"}, Outcome::PictureReplaced, true},
         {"the server silent after the picture's rename", {"rnto-silent=pic.gif"}, Outcome::PictureMaybeReplaced, false,
-         1000},
+         3000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
