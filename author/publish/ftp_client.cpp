@@ -140,8 +140,10 @@ struct CFtpClient::Staged {
     std::string path;
     std::string name;
     RemoteName state = RemoteName::Held;
+    std::uint64_t size = 0;  ///< the bytes sent
     std::string temporary;  ///< empty until it was stored under it
     bool named = false;     ///< it took its name
+    bool maybeNamed = false;  ///< it may have taken its name: the server could not tell
 };
 
 int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string>& localPaths,
@@ -197,13 +199,18 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
         const std::string temporary = TemporaryUploadName(staged.name);
         int errorCode = 0;
         std::string reason;
+        const std::uint64_t copiedBefore = copied;
         const int r = UploadFile(staged.path, temporary, connection, progress, *total, copied, errorCode, reason);
+        staged.size = copied - copiedBefore;
         if (r < 0) {
             m_strError += FtpFailedFileLine(staged.name, errorCode, reason);
             failed = true;
-            // A copy that failed after it began may have left part of itself under its name; one
-            // the server refused (a reply of 5xx) or that never reached it left nothing.
-            if (IsSafeRemoteName(temporary) && !IsRefusalReply(reason)) staged.temporary = temporary;
+            // A copy that failed after bytes moved (also one the server then refused, as with
+            // 552 for a full disk) or without a refusal may have left part of itself under its
+            // name; one the server refused before any byte left nothing.
+            if (IsSafeRemoteName(temporary) && (staged.size > 0 || !IsRefusalReply(reason))) {
+                staged.temporary = temporary;
+            }
             continue;
         }
         if (r == 0) staged.temporary = temporary;
@@ -219,8 +226,11 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
 
     std::vector<std::string> own;
     std::vector<std::string> replaced;
+    std::vector<std::string> maybeReplaced;
     for (const Staged& staged : files) {
-        if (!staged.temporary.empty() && !staged.named) own.push_back(staged.temporary);
+        // A copy that may have taken its name is no longer known to be the upload's own.
+        if (!staged.temporary.empty() && !staged.named && !staged.maybeNamed) own.push_back(staged.temporary);
+        if (staged.maybeNamed) maybeReplaced.push_back(staged.name);
         if (staged.named) {
             m_sent.push_back(staged.name);
             if (staged.state != RemoteName::New) replaced.push_back(staged.name);
@@ -232,8 +242,8 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
         return 0;
     }
     // What this upload made and no page uses goes: its temporary files and, while nothing in
-    // use was replaced, the files of new names it made.
-    if (replaced.empty()) {
+    // use was (or may have been) replaced, the files of new names it made.
+    if (replaced.empty() && maybeReplaced.empty()) {
         for (const Staged& staged : files) {
             if (staged.named) own.push_back(staged.name);
         }
@@ -241,10 +251,14 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
     }
     RemoveOwnFiles(connection, own);
     if (!replaced.empty()) {
-        m_strError += "\n" + MSG_FTP_HALF_DONE + "\n";
+        m_strError += "\n" + (maybeReplaced.empty() ? MSG_FTP_HALF_DONE : MSG_FTP_REPLACED_BEFORE_STOP) + "\n";
         for (const std::string& name : replaced) m_strError += "  " + name + "\n";
-        return -1;
     }
+    if (!maybeReplaced.empty()) {
+        m_strError += "\n" + MSG_FTP_MAYBE_REPLACED + "\n";
+        for (const std::string& name : maybeReplaced) m_strError += "  " + name + "\n";
+    }
+    if (!replaced.empty() || !maybeReplaced.empty()) return -1;
     if (!m_strError.empty()) {
         // The failed files, or the files left over, are told; the folder is as it was.
         if (failed || !progress.IsCancelled()) m_strError += "\n" + MSG_FTP_FOLDER_UNCHANGED + "\n";
@@ -279,10 +293,16 @@ bool CFtpClient::GiveNames(CFtpConnection& connection, std::vector<Staged>& file
             continue;
         }
         FtpFailure failure;
-        if (!TakeName(connection, *staged, progress, failure)) {
+        const Renamed taken = TakeName(connection, *staged, progress, failure);
+        if (taken == Renamed::Unknown) {
+            staged->maybeNamed = true;
+            return false;
+        }
+        if (taken == Renamed::NotDone) {
             if (!progress.IsCancelled()) m_strError += FtpFailedFileLine(staged->name, failure.code, failure.reason);
             return false;
         }
+        // A rename the server did, though its reply was lost, is done: the next file goes on.
         staged->named = true;
     }
     return true;
@@ -293,10 +313,10 @@ namespace {
 /// Runs job with the requests bounded to until: what must still be said to the server once the
 /// author cancelled (a file put back, a file of the upload's own removed) waits no longer.
 template <typename Job>
-bool WithinBound(CFtpConnection& connection, std::chrono::steady_clock::time_point until, Job job) {
+auto WithinBound(CFtpConnection& connection, std::chrono::steady_clock::time_point until, Job job) {
     const CFtpConnection::WaitTick outer = connection.GetWaitTick();
     connection.SetWaitTick([until] { return std::chrono::steady_clock::now() < until; });
-    const bool done = job();
+    const auto done = job();
     connection.SetWaitTick(outer);
     return done;
 }
@@ -305,38 +325,83 @@ std::chrono::steady_clock::time_point CancelBound() { return std::chrono::steady
 
 }  // namespace
 
-bool CFtpClient::TakeName(CFtpConnection& connection, Staged& file, FtpCopyProgress& progress, FtpFailure& failure) {
-    if (connection.Rename(file.temporary, file.name)) return true;
-    failure = connection.LastFailure();
+CFtpClient::Renamed CFtpClient::RenameAndLook(CFtpConnection& connection, std::string_view from,
+                                              std::string_view to, std::uint64_t size) {
+    if (connection.Rename(from, to)) return Renamed::Done;
+    m_lastRenameFailure = connection.LastFailure();
+    if (!connection.RenameUnanswered()) return Renamed::NotDone;
+    // The server may have renamed the file before the reply was lost: it is asked, on a new
+    // connection, by what no other program repeats. The name from is this upload's own (or the
+    // file it moves) and goes only by this rename; to holds the bytes moved.
+    Renamed found = Renamed::Unknown;
+    WithinBound(connection, CancelBound(), [&] {
+        bool held = true;
+        if (!connection.HoldsFile(from, held)) return false;
+        if (held) {
+            found = Renamed::NotDone;
+            return true;
+        }
+        std::uint64_t got = 0;
+        std::time_t time = 0;
+        if (connection.GetFileFacts(to, got, time) && got == size) found = Renamed::Done;
+        return true;
+    });
+    return found;
+}
+
+CFtpClient::Renamed CFtpClient::TakeName(CFtpConnection& connection, Staged& file, FtpCopyProgress& progress,
+                                         FtpFailure& failure) {
+    const Renamed first = RenameAndLook(connection, file.temporary, file.name, file.size);
+    if (first != Renamed::NotDone) return first;
+    failure = m_lastRenameFailure;
     // A server that renames over no existing file: the file the save replaces steps aside just
     // before, and comes back if the new one cannot take its name. A file the folder did not hold
     // is never moved: it may be another program's.
-    if (progress.IsCancelled() || file.state != RemoteName::Held) return false;
+    if (progress.IsCancelled() || file.state != RemoteName::Held) return Renamed::NotDone;
     // Only a file is put aside (a folder of that name has no size).
     std::uint64_t size = 0;
     std::time_t time = 0;
-    if (!connection.GetFileFacts(file.name, size, time)) return false;
+    if (!connection.GetFileFacts(file.name, size, time)) return Renamed::NotDone;
     const std::string aside = TemporaryUploadName(file.name, ".kxold-");
-    if (!connection.Rename(file.name, aside)) return false;
-    if (WithinBound(connection, CancelBound(), [&] { return connection.Rename(file.temporary, file.name); })) {
-        if (!WithinBound(connection, CancelBound(), [&] { return connection.Remove(aside); })) {
-            m_strError += "\n" + MSG_FTP_LEFT_OVER + "\n  " + aside + "\n";
-        }
-        return true;
+    const Renamed away = RenameAndLook(connection, file.name, aside, size);
+    if (away == Renamed::Unknown) {
+        // The earlier file may be under the name it was to step aside to: the author is told
+        // where, and that the file may be gone from its name.
+        m_strError += FtpFailedFileLine(aside, m_lastRenameFailure.code, m_lastRenameFailure.reason);
+        return Renamed::Unknown;
     }
-    failure = connection.LastFailure();
-    if (!WithinBound(connection, CancelBound(), [&] { return connection.Rename(aside, file.name); })) {
+    if (away == Renamed::NotDone) return Renamed::NotDone;
+    const Renamed in = WithinBound(connection, CancelBound(), [&] {
+        return RenameAndLook(connection, file.temporary, file.name, file.size);
+    });
+    if (in == Renamed::Done) {
+        bool removed = WithinBound(connection, CancelBound(), [&] { return connection.Remove(aside); });
+        if (!removed) m_strError += "\n" + MSG_FTP_LEFT_OVER + "\n  " + aside + "\n";
+        return Renamed::Done;
+    }
+    failure = m_lastRenameFailure;
+    if (in == Renamed::Unknown ||
+        WithinBound(connection, CancelBound(), [&] { return RenameAndLook(connection, aside, file.name, size); }) !=
+            Renamed::Done) {
         // The earlier file stays under the name it stepped aside to: the author is told where.
-        m_strError += FtpFailedFileLine(aside, connection.LastFailure().code, connection.LastFailure().reason);
+        m_strError += FtpFailedFileLine(aside, m_lastRenameFailure.code, m_lastRenameFailure.reason);
     }
-    return false;
+    return in;
 }
 
 void CFtpClient::RemoveOwnFiles(CFtpConnection& connection, const std::vector<std::string>& names) {
     std::vector<std::string> left;
     const auto until = CancelBound();
     for (const std::string& name : names) {
-        if (!WithinBound(connection, until, [&] { return connection.Remove(name); })) left.push_back(name);
+        // A removal the server refused is checked: a copy refused before any byte arrived left
+        // nothing to remove.
+        const bool gone = WithinBound(connection, until, [&] {
+            if (connection.Remove(name)) return true;
+            if (!IsRefusalReply(connection.LastFailure().reason)) return false;
+            bool held = true;
+            return connection.HoldsFile(name, held) && !held;
+        });
+        if (!gone) left.push_back(name);
     }
     if (left.empty()) return;
     m_strError += "\n" + MSG_FTP_LEFT_OVER + "\n";
@@ -353,8 +418,11 @@ std::string TemporaryUploadName(std::string_view name, std::string_view prefix) 
     for (int i = 0; i < 8; ++i) temporary += kLetters[pick(random)];
     temporary += '-';
     // A name as long as a file system allows still fits: the name is cut to what is left (never
-    // to a blank at the end, which a server may drop from the command).
-    std::string rest = CutCp932(name, kLongestRemoteName - temporary.size());
+    // to a blank at the end, which a server may drop from the command), also on a server that
+    // keeps its names in UTF-8, where a character of two bytes takes three.
+    const std::size_t room = kLongestRemoteName - temporary.size();
+    std::string rest = CutCp932(name, room);
+    while (!rest.empty() && ToUtf8(rest).size() > room) rest = CutCp932(rest, rest.size() - 1);
     if (rest.size() < name.size()) {
         while (!rest.empty() && rest.back() == ' ') rest.pop_back();
     }

@@ -68,7 +68,9 @@ public:
     /// for it; a file that fails during the copy adds the entry of FtpFailedFileLine, with the
     /// server's reply or the reason, to GetError(), the next file is still uploaded, and no file
     /// takes its name: GetError() then says the folder was left as it was. One that stops while
-    /// the files take their names says which took their new contents.
+    /// the files take their names says which took their new contents, and which may have: a
+    /// rename whose reply was never read (a cancel, a silent or dropped connection) is asked of
+    /// the server afterwards, and what it cannot tell is never taken as not done.
     int UploadFiles(const std::vector<std::string>& localPaths, std::string_view address,
                     std::string_view user, std::string_view password, FtpCopyProgress& progress);
     /// UploadFiles over connection, logged on to the server of address, which stays open; a
@@ -130,14 +132,22 @@ private:
     int Upload(CFtpConnection& connection, const std::vector<std::string>& localPaths, std::string_view address,
                FtpCopyProgress& progress, bool ownWindow);
     struct Staged;
+    /// What became of a rename.
+    enum class Renamed { Done, NotDone, Unknown };
     /// Gives each file sent its name, in order; false when one could not take it (its entry,
-    /// or the cancel, told) with the files that did before it marked.
+    /// or the cancel, told), or may have taken it unseen, with the files that did before it marked.
     bool GiveNames(CFtpConnection& connection, std::vector<Staged>& files, FtpCopyProgress& progress);
     /// Renames the staged file to its name; a file the server will not rename over is put
     /// aside first and removed after. failure: why it could not.
-    bool TakeName(CFtpConnection& connection, Staged& file, FtpCopyProgress& progress, FtpFailure& failure);
+    Renamed TakeName(CFtpConnection& connection, Staged& file, FtpCopyProgress& progress, FtpFailure& failure);
+    /// Renames from to to (RNFR, RNTO). A rename whose reply was never read is asked of the
+    /// server afterwards, within a moment, on a new connection: done when from is gone and to
+    /// holds size bytes, not done while from is there, else unknown.
+    Renamed RenameAndLook(CFtpConnection& connection, std::string_view from, std::string_view to,
+                          std::uint64_t size);
     /// Removes the files of the upload's own from the server once it stopped, as far as the
-    /// server lets it within a moment; notes the names left in GetError().
+    /// server lets it within a moment; notes the names left in GetError() (a name the server
+    /// says it does not hold afterwards is not left).
     void RemoveOwnFiles(CFtpConnection& connection, const std::vector<std::string>& names);
 
     std::string m_strError;
@@ -147,6 +157,7 @@ private:
     StoreCheck m_storeCheck;
     NameState m_nameState;
     std::vector<std::string> m_sent;
+    FtpFailure m_lastRenameFailure;  ///< why the last RenameAndLook's rename failed
 };
 
 /// The name a file goes up under before it takes its own: ".kxpart-", eight random letters and

@@ -112,6 +112,10 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
         const std::string_view sent(data, size);
         replies.inLookUp = sent.starts_with("MLST ") || sent.starts_with("SIZE ");
         if (replies.inLookUp) replies.lookUp.clear();
+        if (sent.starts_with("RNTO ")) {
+            replies.renameSent = true;
+            replies.renameReply.clear();
+        }
         return 0;
     }
     if (kind != CURLINFO_HEADER_IN) return 0;
@@ -130,6 +134,7 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
         }
         if (replies.inLookUp && replies.lookUp.size() < 16) replies.lookUp.push_back(reply);
+        if (replies.renameSent && replies.renameReply.empty()) replies.renameReply = reply;
     }
     return 0;
 }
@@ -699,7 +704,20 @@ bool CFtpConnection::Rename(std::string_view from, std::string_view to) {
     for (const std::string_view name : {from, to}) {
         if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     }
-    return RunCommands({"RNFR " + m_currentDir + std::string(from), "RNTO " + m_currentDir + std::string(to)});
+    m_renameUnanswered = false;
+    if (RunCommands({"RNFR " + m_currentDir + std::string(from), "RNTO " + m_currentDir + std::string(to)})) {
+        return true;
+    }
+    // What the server said to the RNTO tells what became of the file, not what failed after it.
+    if (m_replies.renameReply.starts_with('2')) {
+        m_failure = {};
+        return true;
+    }
+    if (m_replies.renameSent && m_replies.renameReply.empty()) {
+        m_renameUnanswered = true;
+        DropConnection();
+    }
+    return false;
 }
 
 bool CFtpConnection::RunCommands(const std::vector<std::string>& commands) {

@@ -54,6 +54,9 @@ struct FtpReplies {
     /// The lines of the reply to the last look-up of a name (MLST or SIZE) sent.
     std::vector<std::string> lookUp;
     bool inLookUp = false;  ///< the replies coming now answer that look-up
+    /// A RNTO went out in the request; renameReply: the first line of its reply, empty while none came.
+    bool renameSent = false;
+    std::string renameReply;
     /// How many steps the transfer library reported (a reply, a command, bytes, a connect): a
     /// count that grows while the request moves.
     unsigned long steps = 0;
@@ -139,8 +142,13 @@ public:
     /// Removes the file name from the current folder.
     bool Remove(std::string_view name);
     /// Gives the file from of the current folder the name to (RNFR, RNTO); whether a file
-    /// called to is replaced is the server's to decide: some refuse it.
+    /// called to is replaced is the server's to decide: some refuse it. True once the server
+    /// said it renamed, whatever failed after. A RNTO that went out without its reply read (a
+    /// cancel, a silent or dropped connection) fails with RenameUnanswered() set: the server may
+    /// have renamed the file; the connection is dropped, the next request logs on anew.
     bool Rename(std::string_view from, std::string_view to);
+    /// Whether the last Rename failed after its RNTO went out, the server's reply unread.
+    [[nodiscard]] bool RenameUnanswered() const { return m_renameUnanswered; }
     /// Writes the file name into the current folder (binary, replacing a file of that name)
     /// with size bytes taken from source, creating the current folder's missing parents.
     /// A source that answers ABORT_TRANSFER ends it with the cancelled failure.
@@ -244,6 +252,7 @@ private:
     /// closed, oldest first: the control connection's comes before its data connections'.
     std::vector<int> m_sockets;
     bool m_noMlst = false;  ///< the server does not know MLST
+    bool m_renameUnanswered = false;  ///< the last Rename's RNTO went out, its reply unread
 };
 
 }  // namespace kx

@@ -14,6 +14,7 @@
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "document/output_folder.h"
 #include "pagegen/program_file.h"
 #include "path/path_codec.h"
 #include "publish/ftp_client.h"
@@ -22,6 +23,7 @@
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_store_guard.h"
 #include "publish/ftp_texts.h"
+#include "publish/ftp_upload_texts.h"
 #include "publish/ftp_url.h"
 #include "publish/output_gate.h"
 #include "publish/publish_texts.h"
@@ -81,6 +83,28 @@ void AppendSupportFiles(CKXAuthorDoc& doc, bool bWithRuntimePage) {
             paths.push_back(ProgramFilePath(app, *name));
         }
     }
+}
+
+/// The note for the author on the files of names that the folder holds under a ".kxold-" name
+/// alone: a save ended between its two renames left each there, its own name missing. Each line
+/// names both; empty when there is none.
+std::string FtpAsideFilesNote(const std::vector<std::string>& names) {
+    static constexpr std::string_view kAside = ".kxold-";
+    constexpr std::size_t kDrawn = 8;
+    std::string lines;
+    for (const std::string& aside : names) {
+        if (!aside.starts_with(kAside) || aside.size() <= kAside.size() + kDrawn + 1 ||
+            aside[kAside.size() + kDrawn] != '-') {
+            continue;
+        }
+        const std::string_view drawn = std::string_view(aside).substr(kAside.size(), kDrawn);
+        if (!std::all_of(drawn.begin(), drawn.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); })) {
+            continue;
+        }
+        const std::string name = aside.substr(kAside.size() + kDrawn + 1);
+        if (!FolderHoldsName(names, name)) lines += "  " + aside + " -> " + name + "\n";
+    }
+    return lines.empty() ? std::string() : MSG_FTP_ASIDE_LEFT + "\n" + lines;
 }
 
 }  // namespace
@@ -246,6 +270,15 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         const FtpFailure& failure = connection->LastFailure();
         errorText = MSG_FTP_SAVE_FAILED + "\n\n" + FtpListingFailureText(failure.text, failure.reason);
         return -1;
+    }
+    // A file stepped aside by a save ended between its two renames (killed, its connection lost)
+    // is under its ".kxold-" name while its own name is missing. It is not put back: another
+    // program may be saving into the folder between those two renames right now, and nothing the
+    // folder shows tells the two apart. The author is told, naming both. For the same reason a
+    // ".kxpart-" file is never removed unless it is this save's own: it may be the copy another
+    // program is sending at this moment.
+    if (const std::string aside = FtpAsideFilesNote(*held); !aside.empty()) {
+        host.ShowMessage(aside, MessageIcon::Exclamation);
     }
     // The names the folder did not hold are checked the moment before they are taken, and every
     // file sent after the upload: another program saving into the folder at the same time never

@@ -125,6 +125,53 @@ TEST_F(FtpSaveServer, APageWithALongNameGoesUp) {
     EXPECT_EQ(server_->Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/pic.gif\ndir/" + page + "\n");
 }
 
+/// A picture whose name is nearly as long as a file system allows in UTF-8, the form the server
+/// keeps its names in (80 two-byte characters, 245 bytes there, 165 as the program's own), goes
+/// up under it: the temporary name it is sent under fits on the server too.
+TEST_F(FtpSaveServer, APictureWithALongJapaneseNameGoesUp) {
+    Material m;
+    std::string name;
+    for (int i = 0; i < 40; ++i) name += Cp932Literal(u8"写真");
+    name += "q.gif";
+    const std::string picture = m.MakeGif("a/" + name, 1, 1);
+    m.AddImage(2, picture);
+    m.host.askAnswers.assign({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
+    m.command.OnSaveAsWebPageByFtp();
+
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(server_->Read("dir/" + ToUtf8(name)), ReadLocal(picture));
+    EXPECT_EQ(server_->Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/page.htm\ndir/" + ToUtf8(name) + "\n");
+}
+
+/// A folder where a save was ended between its two renames: a file stepped aside under a
+/// ".kxold-" name whose own name is missing, beside one whose name is there again and the copy
+/// of a file another program may be sending now. The next save into the folder tells the author
+/// of the first, naming both, and goes on; it moves and removes none of them.
+TEST_F(FtpSaveServer, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSaveIntoTheFolder) {
+    const std::filesystem::path dir = server_->Home() / "dir";
+    std::filesystem::create_directories(dir);
+    const std::vector<std::pair<std::string, std::string>> planted = {
+        {".kxold-a1b2c3d4-pic.gif", "earlier picture"},
+        {".kxold-e5f6g7h8-other.gif", "earlier other"},
+        {"other.gif", "new other"},
+        {".kxpart-i9j0k1l2-movie.mp4", "part of a movie"},
+    };
+    for (const auto& [name, bytes] : planted) std::ofstream(dir / name, std::ios::binary) << bytes;
+    Material m;
+    m.AddImage(2, m.MakeGif("a/new.gif", 1, 1));
+    m.host.askAnswers.assign({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
+    m.command.OnSaveAsWebPageByFtp();
+
+    const std::vector<std::string> told = m.Messages();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], MSG_FTP_ASIDE_LEFT + "\n  .kxold-a1b2c3d4-pic.gif -> pic.gif\n");
+    EXPECT_EQ(told[1], MSG_FTP_SAVE_DONE);
+    for (const auto& [name, bytes] : planted) EXPECT_EQ(server_->Read("dir/" + name), bytes) << name;
+    EXPECT_TRUE(server_->Exists("dir/new.gif"));
+}
+
 TEST_F(FtpSaveServer, TwoFilesOfOneNameGoUpUnderTwoNamesThePageUses) {
     Material m;
     const std::string a = m.MakeGif("a/pic.gif", 1, 1), b = m.MakeGif("b/pic.gif", 2, 2);
@@ -721,9 +768,9 @@ std::string FolderBytes(const FtpTestServer& server) {
 
 /// A material with a large picture pic.gif, saved as mat.htm into the server's dir/, is saved
 /// again with the picture changed, and that save stops while the picture is sent: cancelled,
-/// the picture refused by the server, the connection dropped. The page and the picture on the
-/// server stay as the first save left them, nothing of the stopped save is left there, and the
-/// author is told when it was not the cancel. On a server that renames over no existing file the
+/// the picture refused by the server (before or after its bytes came), the connection dropped.
+/// The page and the picture on the server stay as the first save left them, nothing of the
+/// stopped save is left there, and the author is told when it was not the cancel. On a server that renames over no existing file the
 /// same holds, and a save that goes through replaces the page and the picture whole.
 TEST(FtpSaveStopped, ARepublishThatStopsHalfWayLeavesThePageAndItsPictureAsTheyWere) {
     struct Case {
@@ -737,6 +784,7 @@ TEST(FtpSaveStopped, ARepublishThatStopsHalfWayLeavesThePageAndItsPictureAsTheyW
         {"cancelled while the picture is sent", {}, 100000, false},
         {"cancelled on a server that renames over no file", {"no-replace-rename"}, 100000, false},
         {"the picture refused", {"refuse-store=pic.gif"}, 0, true},
+        {"the picture refused once its bytes came (a full disk)", {"stor-full=pic.gif"}, 0, true},
         {"the connection dropped while the picture is sent", {"drop-stor=pic.gif", "upload-rate=100000"}, 0, true},
         {"a whole save on a server that renames over no file", {"no-replace-rename"}, 0, false, true},
     };
@@ -747,7 +795,7 @@ TEST(FtpSaveStopped, ARepublishThatStopsHalfWayLeavesThePageAndItsPictureAsTheyW
         PatientMaterial m(server);
         const std::string picture = BigPicture(m, "m/pic.gif", 'a');
         m.AddImage(2, picture);
-        if (std::any_of(c.options.begin(), c.options.end(), [](const std::string& o) { return o.starts_with("refuse") || o.starts_with("drop"); })) {
+        if (std::any_of(c.options.begin(), c.options.end(), [](const std::string& o) { return o.starts_with("refuse") || o.starts_with("drop") || o.starts_with("stor-full"); })) {
             // The first save goes to a server that takes everything.
             FtpTestServer plain;
             ASSERT_TRUE(plain.Start());
@@ -788,6 +836,90 @@ TEST(FtpSaveStopped, ARepublishThatStopsHalfWayLeavesThePageAndItsPictureAsTheyW
             EXPECT_EQ(text.find(MSG_FTP_LEFT_OVER), std::string::npos) << text;
         } else {
             EXPECT_EQ(m.Messages().size(), messages);
+        }
+    }
+}
+
+/// The server's folder dir/ as a first save of the material with picture as mat.htm leaves it,
+/// made on a server that takes everything.
+void PlantFirstSave(const FtpTestServer& server, const std::string& picture) {
+    FtpTestServer plain;
+    ASSERT_TRUE(plain.Start());
+    PatientMaterial first(plain);
+    first.SaveWithFigure(picture, "mat.htm");
+    ASSERT_EQ(first.LastMessage().first, MSG_FTP_SAVE_DONE);
+    std::filesystem::remove_all(server.Home());
+    std::filesystem::copy(plain.Home(), server.Home(), std::filesystem::copy_options::recursive);
+}
+
+/// A republish of a material with a changed picture, where the server renames a file but its
+/// reply to the RNTO is never read: the connection dropped right after, a cancel while the
+/// reply is awaited, a server that falls silent. What the author is told follows what the
+/// server holds, asked afterwards: a rename that was done counts as done (the save goes on
+/// where the connection dropped; a cancel names the picture as replaced), and one the server
+/// cannot be asked about is named as one that may have been replaced, never as left as it was.
+TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
+    enum class Outcome { Done, PictureReplaced, PictureMaybeReplaced };
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        Outcome outcome;
+        bool cancelOnceRenamed = false;
+        long replyTimeoutMs = 20000;
+    };
+    const Case cases[] = {
+        {"the connection dropped after the picture's rename", {"rnto-drop=pic.gif"}, Outcome::Done},
+        {"the connection dropped after the page's rename", {"rnto-drop=mat.htm"}, Outcome::Done},
+        {"dropped after the rename on a server that renames over no file",
+         {"rnto-drop=pic.gif", "no-replace-rename"}, Outcome::Done},
+        {"cancelled while the picture's rename awaits its reply", {"rnto-slow=pic.gif"}, Outcome::PictureReplaced, true},
+        {"the server silent after the picture's rename", {"rnto-silent=pic.gif"}, Outcome::PictureMaybeReplaced, false,
+         3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, false, c.options));
+        PatientMaterial m(server);
+        const std::string picture = BigPicture(m, "m/pic.gif", 'a');
+        m.AddImage(2, picture);
+        PlantFirstSave(server, picture);
+        const std::string page = server.Read("dir/mat.htm");
+
+        const std::string changed = ReadLocal(BigPicture(m, "m/pic.gif", 'b'));
+        if (c.cancelOnceRenamed) {
+            m.ftpDialogs.progress.cancelWhen = [&] { return server.Read("dir/pic.gif") == changed; };
+        }
+        FtpConnectOptions options;
+        options.port = server.Port();
+        options.responseTimeoutMs = c.replyTimeoutMs;
+        options.plainLogonGate = std::make_shared<AllowPlainLogon>();
+        m.command.SetConnectOptions(options);
+        m.Answer({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+        m.command.OnSaveAsWebPageByFtp();
+
+        const std::string& text = m.LastMessage().first;
+        SCOPED_TRACE(text + "\n" + server.Listing());
+        // Whatever the outcome, the picture has its new bytes under its own name.
+        EXPECT_EQ(server.Read("dir/pic.gif"), changed);
+        EXPECT_EQ(text.find(MSG_FTP_FOLDER_UNCHANGED), std::string::npos);
+        switch (c.outcome) {
+            case Outcome::Done:
+                EXPECT_EQ(text, MSG_FTP_SAVE_DONE);
+                EXPECT_TRUE(server.Read("dir/mat.htm") != page) << "the earlier page stayed";
+                EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
+                break;
+            case Outcome::PictureReplaced:
+                EXPECT_NE(text.find(MSG_FTP_HALF_DONE + "\n  pic.gif\n"), std::string::npos);
+                EXPECT_TRUE(server.Read("dir/mat.htm") == page) << "the page was replaced";
+                EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
+                break;
+            case Outcome::PictureMaybeReplaced:
+                EXPECT_NE(text.find(MSG_FTP_MAYBE_REPLACED + "\n  pic.gif\n"), std::string::npos);
+                EXPECT_EQ(text.find(MSG_FTP_HALF_DONE), std::string::npos);
+                EXPECT_TRUE(server.Read("dir/mat.htm") == page) << "the page was replaced";
+                break;
         }
     }
 }

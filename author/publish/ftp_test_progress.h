@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,8 @@ namespace kx::testing {
 
 /// Records what the upload shows; cancels once the bar passes cancelAt (when set), once the
 /// window took the author's input while it showed cancelWhileShowing (when set), or once it has
-/// taken the author's input for cancelAfterPumpedMs (when set).
+/// taken the author's input for cancelAfterPumpedMs (when set), or once cancelWhen (when set)
+/// answers true while the window takes the author's input.
 class RecordingProgress final : public FtpCopyProgress {
 public:
     void Create() override { events.push_back("Create"); }
@@ -26,6 +28,7 @@ public:
             cancelled = true;
         }
         if (cancelAfterPumpedMs > 0 && pumpedMs >= cancelAfterPumpedMs) cancelled = true;
+        if (cancelWhen && cancelWhen()) cancelled = true;
     }
     [[nodiscard]] bool IsCancelled() const override {
         return cancelled || (cancelAt > 0 && !positions.empty() && positions.back() >= cancelAt);
@@ -41,6 +44,7 @@ public:
     std::uint64_t cancelAt = 0;
     std::string cancelWhileShowing;
     unsigned cancelAfterPumpedMs = 0;
+    std::function<bool()> cancelWhen;
     bool cancelled = false;
 };
 

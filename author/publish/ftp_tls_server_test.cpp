@@ -27,6 +27,7 @@
 #include "publish/batch_save_test_support.h"
 #include "publish/batch_save_texts.h"
 #include "publish/ftp_client.h"
+#include "publish/ftp_control_relay.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/ftp_site_tls.h"
 #include "publish/ftp_save_texts.h"
@@ -425,6 +426,82 @@ TEST(FtpOverTls, AFileTheServerRefusesIsListedAndTheFolderIsLeftAsItWas) {
         }
     }
     EXPECT_EQ(stored.size(), 4u);
+}
+
+/// A republish of a material with a changed picture on ProFTPD, where the reply to one RNTO is
+/// lost on the way (the connection closes once the server did the rename): the save asks the
+/// server what became of it and goes on by what it holds, and ends whole and told as done. So
+/// for the picture and for the page, and on a server renaming over no file, where the refusal
+/// of the rename over the picture is the reply lost and the picture then steps aside.
+TEST(FtpOverTls, ARenameWhoseReplyIsLostGoesOnByWhatTheServerDid) {
+    KX_REQUIRE_PROFTPD();
+    struct Case {
+        const char* what;
+        const char* lostReplyTo;
+        bool overwrite;
+    };
+    const Case cases[] = {
+        {"the picture's rename", "RNTO /dir/pic.gif", true},
+        {"the page's rename", "RNTO /dir/mat.htm", true},
+        {"the refused rename over the picture", "RNTO /dir/pic.gif", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProftpdTestServer server;
+        ASSERT_TRUE(server.Start({.tls = false, .allowOverwrite = c.overwrite}));
+        ServerMaterial m(server);
+        m.ftpDialogs.plainLogonAnswer = PlainLogonAnswer::ThisTime;
+        const std::string picture = m.MakeGif("m/pic.gif", 4, 4);
+        m.SaveWithFigure(picture, "mat.htm");
+        ASSERT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+        const std::string page = server.Read("dir/mat.htm");
+
+        std::ofstream(NativePath(picture), std::ios::binary | std::ios::app) << std::string(1000, 'b');
+        ControlRelay relay(server.Port(), c.lostReplyTo);
+        FtpConnectOptions options;
+        options.port = relay.Port();
+        options.connectTimeoutMs = 3000;
+        options.responseTimeoutMs = 3000;
+        options.stalledTransferSeconds = 5;
+        m.command.SetConnectOptions(options);
+        const std::size_t before = server.Commands().size();
+        m.Answer({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+        m.command.OnSaveAsWebPageByFtp();
+        SCOPED_TRACE(::testing::PrintToString(CommandsSince(server, before)));
+
+        EXPECT_TRUE(relay.Lost());
+        EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+        EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
+        EXPECT_TRUE(server.Read("dir/mat.htm") != page) << "the earlier page stayed";
+        EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
+    }
+}
+
+/// On ProFTPD renaming over no file (where a save steps the old file aside), a save ended between
+/// its two renames left the old picture under its ".kxold-" name and its own name missing: the
+/// republish tells the author, naming both, before it goes on, and leaves that file where it is.
+TEST(FtpOverTls, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSave) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true, .allowOverwrite = false}));
+    ServerMaterial m(server);
+    m.SaveWithFigure(m.MakeGif("m/pic.gif", 1, 1), "mat.htm");
+    ASSERT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+    // As the ended save left it: the earlier picture stepped aside, the new one not yet in.
+    const std::string earlier = server.Read("dir/pic.gif");
+    std::filesystem::rename(server.Home() / "dir/pic.gif", server.Home() / "dir/.kxold-q1w2e3r4-pic.gif");
+    const std::size_t messages = m.Messages().size();
+
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+    m.command.OnSaveAsWebPageByFtp();
+    const std::vector<std::string> told = m.Messages();
+    ASSERT_EQ(told.size(), messages + 2);
+    EXPECT_EQ(told[messages], MSG_FTP_ASIDE_LEFT + "\n  .kxold-q1w2e3r4-pic.gif -> pic.gif\n");
+    EXPECT_EQ(told[messages + 1], MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(server.Read("dir/.kxold-q1w2e3r4-pic.gif"), earlier);
+    EXPECT_EQ(server.Read("dir/pic.gif"), earlier);
 }
 
 /// A picture the server keeps read-only (no write permission on the file, which its machine

@@ -15,6 +15,19 @@ inline const std::string MSG_FTP_FOLDER_UNCHANGED =
 inline const std::string MSG_FTP_HALF_DONE =
     Cp932Literal(u8"保存が途中で止まりました。次のファイルは新しい内容に置き換わりましたが、"
                  u8"それ以外のファイルとページは保存前のままです:");
+/// As MSG_FTP_HALF_DONE, where other files may have been replaced too.
+inline const std::string MSG_FTP_REPLACED_BEFORE_STOP =
+    Cp932Literal(u8"保存が途中で止まりました。次のファイルは新しい内容に置き換わりました:");
+/// Followed by the files whose rename went out but whose outcome the server could not be asked.
+inline const std::string MSG_FTP_MAYBE_REPLACED =
+    Cp932Literal(u8"次のファイルは、新しい内容に置き換わったかどうかをサーバーから確かめられませんでした。"
+                 u8"置き換わっている可能性があります:");
+/// Followed by the files a save ended between its two renames left under the name they stepped
+/// aside to, each with its own name, which the folder lacks.
+inline const std::string MSG_FTP_ASIDE_LEFT =
+    Cp932Literal(u8"サーバーのフォルダに、保存が途中で止まったときの作業用の名前で残っているファイルがあります。"
+                 u8"元の名前のファイルはありません。ほかのプログラムが今このフォルダに保存しているのでなければ、"
+                 u8"作業用の名前を元の名前に戻してください:");
 /// Why a file of the folder was not replaced: the server's listing says it may not be written.
 inline const std::string MSG_FTP_FILE_READ_ONLY =
     Cp932Literal(u8"サーバーがこのファイルへの書き込みを許可していません。置き換えていません。");
