@@ -150,7 +150,7 @@ protected:
 TEST_F(HeldTreeKeys, AHeldArrowKeyStepsOncePerPageAndStopsWhereItIsLetGo) {
     const fs::path document = WriteQuestions(300);
     testing::MessageRecorder messages;
-    bool ready = false, loadHeld = false, repeated = false, steppedOn = false, letGoArrived = false;
+    bool ready = false, loadHeld = false, repeated = false, steppedOn = false, letGoArrived = false, modified = true;
     int whileLoading = -1, atLetGo = -1, stopped = -1, afterUp = -1;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
@@ -177,6 +177,7 @@ TEST_F(HeldTreeKeys, AHeldArrowKeyStepsOncePerPageAndStopsWhereItIsLetGo) {
         WaitUntil([&] { return SelectedIndex(tree) == stopped - 1; }, std::chrono::seconds(10));
         Settle(frame);
         afterUp = SelectedIndex(tree);
+        modified = app.GetDocument()->IsModified();
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(ready);
@@ -189,6 +190,8 @@ TEST_F(HeldTreeKeys, AHeldArrowKeyStepsOncePerPageAndStopsWhereItIsLetGo) {
     EXPECT_GE(stopped, atLetGo);
     EXPECT_LE(stopped, atLetGo + 2);
     EXPECT_EQ(afterUp, stopped - 1);
+    // Looking changes nothing.
+    EXPECT_FALSE(modified);
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
