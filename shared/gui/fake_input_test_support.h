@@ -31,7 +31,7 @@ bool FakeKeyLetGo(unsigned long key);
 
 /// For its life, the display repeats a key held down after delay ms, every interval ms (a
 /// desktop's keyboard repeats after 250-660 ms, every 25-40 ms); the repeating the display had
-/// comes back afterwards.
+/// comes back afterwards. A display that cannot be told so repeats as before.
 class FastKeyRepeat {
 public:
     FastKeyRepeat(unsigned delay, unsigned interval);
