@@ -35,7 +35,7 @@ using testing::SelectedIndex;
 using testing::Settle;
 using testing::WaitUntil;
 
-constexpr unsigned long KEY_F = 'f', KEY_P = 'p';
+constexpr unsigned long KEY_F = 'f', KEY_P = 'p', KEY_TAB = 0xff09;
 
 /// Counts the presses and releases of each key the program takes from the display, before any of
 /// its windows (and before the program's own look at the keys, which the toolkit asks after this
@@ -300,6 +300,33 @@ TEST_F(HeldTreeKeys, AReturnKeptForTheTreeNeverClosesADialogOpenedAfterIt) {
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(selected, 2);
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
+// Down, then Tab while the step's page loads: once the load has ended the Tab kept for the tree
+// does there what it does with a Tab pressed now, and takes the keys on into the form.
+TEST_F(HeldTreeKeys, ATabKeptForTheTreeMovesOnAsItDoesThere) {
+    const fs::path document = WriteQuestions(6);
+    testing::MessageRecorder messages;
+    bool ready = false, loadHeld = false, keysArrived = false, inForm = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ready = TreeTakesKeysAt(frame, 1);
+        if (!ready) return;
+        KeysSeen seen;
+        testing::SlowPreview slow;
+        loadHeld = DownStartsALoad(frame, slow, 2);
+        testing::FakeKeys({KEY_TAB});
+        keysArrived = seen.AllArrived();
+        slow.Release();
+        Settle(frame);
+        inForm = WaitUntil([&] { return testing::FocusIn(frame.GetFormView()); }, std::chrono::seconds(10));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(loadHeld);
+    EXPECT_TRUE(keysArrived);
+    EXPECT_TRUE(inForm);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -146,9 +146,10 @@ void CTreeKeyHold::Give() {
         }
         const HeldKey key = m_held.front();
         m_held.erase(m_held.begin());
-        // Straight to the tree, as its window gives it a key; a menu key or a modal window it
-        // brings up drops the rest.
-        deliver(ToolkitFocusWidget(m_window), key.event);
+        // To the window, which gives it to the tree that has its keys and does what it does with
+        // a key the tree leaves (Tab moves on), as with a key pressed now; a menu or a modal
+        // window it brings up drops the rest.
+        deliver(m_window, key.event);
         FreeEvent(key.event);
     }
 }
