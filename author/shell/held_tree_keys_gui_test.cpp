@@ -1,7 +1,7 @@
 // Keys given to the tree while a page loads, in the running program under a virtual display with
 // a window manager, pressed at the display: an arrow key held down steps on once per page and
-// stops where it is let go, and keys kept for the tree reach neither a menu nor a dialog that
-// took the keys after them. Each case runs the program once, in a process of its own.
+// stops where it is let go, keys kept for the tree reach neither a menu nor a dialog that took
+// the keys after them, and a kept Tab moves on as it does in the tree. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
