@@ -222,7 +222,7 @@ void CMainFrame::CreateClient() {
     m_wndSplitter->SetMinimumPaneSize(kLeastPaneSize);
     m_wndTopSplitter->SetMinimumPaneSize(kLeastPaneSize);
     m_pLeftView = new CLeftView(m_wndTopSplitter, *m_pDoc, *m_pApp);
-    m_treeKeys = std::make_unique<CTreeKeyHold>(*this);
+    m_treeKeys = std::make_unique<CTreeKeyHold>(*this, *m_pLeftView);
     TraceStartup("tree view");
     // The form pane starts empty: the initial update selects an item, and its selection puts
     // that item's form in the pane (building a form here only to replace it costs start-up).

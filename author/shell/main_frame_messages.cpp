@@ -313,9 +313,9 @@ void CMainFrame::OnPreviewDone(wxCommandEvent&) {
     m_pLeftView->Enable();
     if (m_pPaneBeforePreview == m_pLeftView && m_pActivePane != m_pFormView) {
         MakeActivePane(m_pLeftView);
-        m_treeKeys->Release(true);
+        m_treeKeys->GiveToTree();
     } else {
-        m_treeKeys->Release(false);
+        m_treeKeys->Drop();
         if (m_pFormView != nullptr) GiveKeysTo(*m_pFormView);
     }
 }

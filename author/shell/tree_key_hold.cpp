@@ -1,6 +1,11 @@
 #include "shell/tree_key_hold.h"
 
+#include <wx/event.h>
+#include <wx/eventfilter.h>
+#include <wx/modalhook.h>
 #include <wx/toplevel.h>
+
+#include <algorithm>
 
 #include "gui/gtk_calls.h"
 
@@ -18,17 +23,20 @@ int TypeOf(const void* event) {
     return type == nullptr ? -1 : type(event);
 }
 
-/// Whether the toolkit's key event is one the tree takes: no command key (Ctrl, Alt, a function
-/// key) and no modifier key alone.
-bool IsTreeKey(const void* event) {
-    using KeyOf = int (*)(const void*, unsigned*);
-    using StateOf = int (*)(const void*, unsigned*);
-    static const auto keyOf = ToolkitFunction<KeyOf>("gdk_event_get_keyval");
-    static const auto stateOf = ToolkitFunction<StateOf>("gdk_event_get_state");
-    unsigned key = 0, state = 0;
-    if (keyOf == nullptr || stateOf == nullptr || keyOf(event, &key) == 0 || stateOf(event, &state) == 0) return false;
-    if ((state & (CONTROL_MASK | ALT_MASK)) != 0) return false;
-    return !(key >= F1 && key <= F35) && !(key >= FIRST_MODIFIER && key <= LAST_MODIFIER);
+/// The key and the modifiers of the toolkit's key event; false when the toolkit cannot tell.
+bool KeyOf(const void* event, unsigned& key, unsigned& state) {
+    using KeyValue = int (*)(const void*, unsigned*);
+    using State = int (*)(const void*, unsigned*);
+    static const auto keyOf = ToolkitFunction<KeyValue>("gdk_event_get_keyval");
+    static const auto stateOf = ToolkitFunction<State>("gdk_event_get_state");
+    return keyOf != nullptr && stateOf != nullptr && keyOf(event, &key) != 0 && stateOf(event, &state) != 0;
+}
+
+bool IsModifierKey(unsigned key) { return key >= FIRST_MODIFIER && key <= LAST_MODIFIER; }
+
+/// A key of the window's commands: with Ctrl or Alt, or a function key.
+bool IsCommandKey(unsigned key, unsigned state) {
+    return (state & (CONTROL_MASK | ALT_MASK)) != 0 || (key >= F1 && key <= F35);
 }
 
 void FreeEvent(void* event) {
@@ -37,65 +45,183 @@ void FreeEvent(void* event) {
     if (free != nullptr) free(event);
 }
 
-}  // namespace
-
-CTreeKeyHold::CTreeKeyHold(wxTopLevelWindow& frame) : m_window(frame.GetHandle()) {}
-
-CTreeKeyHold::~CTreeKeyHold() {
-    StopWatching();
-    DropHeld();
+/// Whether a menu or a modal window of the program takes the keys now.
+bool SomethingGrabsKeys() {
+    using Current = void* (*)();
+    static const auto current = ToolkitFunction<Current>("gtk_grab_get_current");
+    return current != nullptr && current() != nullptr;
 }
 
-void CTreeKeyHold::Hold() {
-    m_holding = true;
-    if (m_snooper != 0) return;
+}  // namespace
+
+/// Drops the keys held once a menu or another window takes the keys: a menu opens, a modal
+/// dialog shows, or the main window is no longer the active one.
+class CTreeKeyHold::Watch : public wxEventFilter, public wxModalDialogHook {
+public:
+    explicit Watch(CTreeKeyHold& hold) : m_hold(hold) {
+        wxEvtHandler::AddFilter(this);
+        Register();
+    }
+    ~Watch() override {
+        Unregister();
+        wxEvtHandler::RemoveFilter(this);
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_MENU_OPEN) {
+            m_hold.DropHeld();
+        } else if (type == wxEVT_ACTIVATE && event.GetEventObject() == &m_hold.m_frame &&
+                   !static_cast<wxActivateEvent&>(event).GetActive()) {
+            // The keys let go elsewhere are never seen here.
+            m_hold.m_down.clear();
+            m_hold.DropHeld();
+        }
+        return Event_Skip;
+    }
+
+protected:
+    int Enter(wxDialog*) override {
+        m_hold.DropHeld();
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    CTreeKeyHold& m_hold;
+};
+
+CTreeKeyHold::CTreeKeyHold(wxTopLevelWindow& frame, wxWindow& tree)
+    : m_frame(frame), m_tree(tree), m_window(frame.GetHandle()), m_watch(std::make_unique<Watch>(*this)) {
+    // Always watching, so that a key held down before a load began is known by its repeats.
     using Install = unsigned (*)(int (*)(void*, void*, void*), void*);
     static const auto install = ToolkitFunction<Install>("gtk_key_snooper_install");
     if (install != nullptr) m_snooper = install(&CTreeKeyHold::OnKey, this);
 }
 
-void CTreeKeyHold::Release(bool toTree) {
-    m_holding = false;
-    StopWatching();
-    if (!toTree) {
-        DropHeld();
-        return;
-    }
-    // Back in the window's queue, after what came before them and before what comes later; a
-    // key that starts another load is met by the next holding with the keys after it.
-    using Put = void (*)(const void*);
-    static const auto put = ToolkitFunction<Put>("gdk_event_put");
-    std::vector<void*> held;
-    held.swap(m_held);
-    for (void* event : held) {
-        if (put != nullptr) put(event);
-        FreeEvent(event);
-    }
-}
-
-void CTreeKeyHold::StopWatching() {
+CTreeKeyHold::~CTreeKeyHold() {
     using Remove = void (*)(unsigned);
     static const auto remove = ToolkitFunction<Remove>("gtk_key_snooper_remove");
     if (m_snooper != 0 && remove != nullptr) remove(m_snooper);
-    m_snooper = 0;
+    DropHeld();
+}
+
+void CTreeKeyHold::Hold() { m_holding = true; }
+
+void CTreeKeyHold::GiveToTree() {
+    if (!m_holding || m_giving) return;
+    if (m_held.empty()) {
+        m_holding = false;
+        return;
+    }
+    // After what the toolkit has waiting now: a key that opens a menu or a window, pressed
+    // before the end of the load, takes the keys first.
+    m_giving = true;
+    m_frame.CallAfter([this] {
+        m_giving = false;
+        Give();
+    });
+}
+
+void CTreeKeyHold::Drop() {
+    m_holding = false;
+    DropHeld();
+}
+
+void CTreeKeyHold::Give() {
+    using Deliver = int (*)(void*, void*);
+    static const auto deliver = ToolkitFunction<Deliver>("gtk_widget_event");
+    while (m_holding) {
+        // A key given started another load: the rest waits for its end.
+        if (!m_tree.IsEnabled()) return;
+        if (m_held.empty()) {
+            m_holding = false;
+            return;
+        }
+        if (!TreeHasKeys() || deliver == nullptr) {
+            Drop();
+            return;
+        }
+        const HeldKey key = m_held.front();
+        m_held.erase(m_held.begin());
+        // To the window, which gives it to the tree that has its keys and does what it does with
+        // a key the tree leaves (Tab moves on), as with a key pressed now; a menu or a modal
+        // window it brings up drops the rest.
+        deliver(m_window, key.event);
+        FreeEvent(key.event);
+    }
+}
+
+bool CTreeKeyHold::TreeHasKeys() const {
+    void* focus = ToolkitFocusWidget(m_window);
+    return m_frame.IsActive() && !SomethingGrabsKeys() && focus != nullptr &&
+           ToolkitWidgetWithin(focus, m_tree.GetHandle());
 }
 
 void CTreeKeyHold::DropHeld() {
-    for (void* event : m_held) FreeEvent(event);
+    for (const HeldKey& key : m_held) FreeEvent(key.event);
     m_held.clear();
 }
 
+void CTreeKeyHold::DropRepeatsOf(unsigned key) {
+    const auto repeat = [key](const HeldKey& held) { return held.key == key && held.press && held.repeat; };
+    for (const HeldKey& held : m_held) {
+        if (repeat(held)) FreeEvent(held.event);
+    }
+    m_held.erase(std::remove_if(m_held.begin(), m_held.end(), repeat), m_held.end());
+}
+
+bool CTreeKeyHold::PressOfKeyWaits(unsigned key) const {
+    for (auto held = m_held.rbegin(); held != m_held.rend(); ++held) {
+        if (held->key == key) return held->press;
+    }
+    return false;
+}
+
 int CTreeKeyHold::OnKey(void* grabWidget, void* event, void* data) {
-    auto* hold = static_cast<CTreeKeyHold*>(data);
-    // Only the keys of the main window that no control takes: once the author has clicked into
-    // the form, what is typed goes there.
-    if (!hold->m_holding || grabWidget != hold->m_window || ToolkitFocusWidget(hold->m_window) != nullptr) return 0;
+    return static_cast<CTreeKeyHold*>(data)->TakeKey(grabWidget, event);
+}
+
+int CTreeKeyHold::TakeKey(void* grabWidget, void* event) {
     const int type = TypeOf(event);
-    if ((type != KEY_PRESS && type != KEY_RELEASE) || !IsTreeKey(event)) return 0;
+    unsigned key = 0, state = 0;
+    if ((type != KEY_PRESS && type != KEY_RELEASE) || !KeyOf(event, key, state)) return 0;
+    const bool press = type == KEY_PRESS;
+    const auto down = std::find(m_down.begin(), m_down.end(), key);
+    const bool repeat = press && down != m_down.end();
+    if (press && !repeat) m_down.push_back(key);
+    if (!press && down != m_down.end()) m_down.erase(down);
+
+    if (!m_holding) return 0;
+    // Another window has the keys (a menu, a dialog): what was held is not for it.
+    if (grabWidget != m_window) {
+        DropHeld();
+        return 0;
+    }
+    if (IsModifierKey(key)) return 0;
+    // A command goes on at once, and what was pressed before it is no longer meant.
+    if (IsCommandKey(key, state)) {
+        if (press) DropHeld();
+        return 0;
+    }
+    // Once the author has clicked into the form, what is typed goes there; keys that come to
+    // the tree while held ones wait for it go after them.
+    void* focus = ToolkitFocusWidget(m_window);
+    if (focus != nullptr && (m_held.empty() || !ToolkitWidgetWithin(focus, m_tree.GetHandle()))) return 0;
+    if (repeat && PressOfKeyWaits(key)) return 1;  // the key's press waits already
+    if (!press) {
+        // Let go: the key stops where it is. A release whose press is not held goes its usual way.
+        DropRepeatsOf(key);
+        if (std::none_of(m_held.begin(), m_held.end(), [key](const HeldKey& held) { return held.key == key; })) {
+            return 0;
+        }
+    }
     using Copy = void* (*)(const void*);
     static const auto copy = ToolkitFunction<Copy>("gdk_event_copy");
     if (copy == nullptr) return 0;
-    hold->m_held.push_back(copy(event));
+    m_held.push_back({copy(event), key, press, repeat});
     return 1;  // the window moves no keys into the form with it
 }
 

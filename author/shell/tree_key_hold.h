@@ -1,47 +1,78 @@
 // The keys the author gives the tree while a preview load keeps it disabled.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 class wxTopLevelWindow;
+class wxWindow;
 
 namespace kx {
 
 /// Holds the keys the main window gets while its tree is disabled for a preview load that began
-/// with the keys in the tree, and gives them to the tree, in order, once the load has ended. A
-/// disabled control loses the keys, so the toolkit's window took an arrow key pressed meanwhile
-/// to move the keys into the form (its link address box, a browse button), where they stayed:
-/// a quick run of arrow keys through a material whose forms and pages take long stopped there.
-/// Only keys that no control of the window takes are held: keys with Ctrl or Alt and the
-/// function keys are the window's commands and go on as usual, and once the author has clicked
-/// a control the keys go there; keys held until then are given to the tree only when the end
-/// of the load gives it the keys.
+/// with the keys in the tree, and gives them to the tree alone, in order, once the load has
+/// ended. A disabled control loses the keys, so the toolkit's window took an arrow key pressed
+/// meanwhile to move the keys into the form (its link address box, a browse button), where they
+/// stayed: a quick run of arrow keys through a material whose forms and pages take long stopped
+/// there. Only keys that no control of the window takes are held, and only as a person means
+/// them: the repeats of a key held down wait as one press at most, and none is given once the
+/// key is let go, so a held arrow key steps on once per page and stops where it is let go. Keys
+/// with Ctrl or Alt and the function keys are the window's commands: they go on as usual and
+/// the keys held before them are dropped, as they are when a menu or another window takes the
+/// keys meanwhile, or when the end of the load finds the keys anywhere but in the tree. Once the
+/// author has clicked a control the keys go there.
 class CTreeKeyHold {
 public:
-    explicit CTreeKeyHold(wxTopLevelWindow& frame);
+    CTreeKeyHold(wxTopLevelWindow& frame, wxWindow& tree);
     ~CTreeKeyHold();
     CTreeKeyHold(const CTreeKeyHold&) = delete;
     CTreeKeyHold& operator=(const CTreeKeyHold&) = delete;
 
-    /// From now on, until Release, the tree's keys the window gets are held.
+    /// From now on, until the keys held are given or dropped, the tree's keys the window gets
+    /// are held.
     void Hold();
-    /// Ends the holding: the keys held go to the window again, in order, when toTree (the tree
-    /// has the keys again); otherwise they are dropped.
-    void Release(bool toTree);
+    /// The load has ended and the tree has the keys again: the keys held go to it, one by one,
+    /// once the events waiting now are handled, until one of them starts another load (the rest
+    /// wait for its end). Dropped instead when the keys are then anywhere but in the tree.
+    void GiveToTree();
+    /// Ends the holding: the keys held are dropped.
+    void Drop();
 
 private:
-    /// The toolkit's look at every key event before any window has it (grabWidget: the window
-    /// it goes to); nonzero when it is held.
-    static int OnKey(void* grabWidget, void* event, void* data);
-    void StopWatching();
-    void DropHeld();
+    /// A copy of one of the toolkit's key events held.
+    struct HeldKey {
+        void* event = nullptr;
+        unsigned key = 0;
+        bool press = false;
+        /// A press of a key that was down already: its auto-repeat.
+        bool repeat = false;
+    };
+    class Watch;
 
+    /// The toolkit's look at every key event before any window has it (grabWidget: the window
+    /// it goes to); nonzero when it is held or dropped.
+    static int OnKey(void* grabWidget, void* event, void* data);
+    int TakeKey(void* grabWidget, void* event);
+    void Give();
+    void DropHeld();
+    /// Drops the held repeats of key that has been let go.
+    void DropRepeatsOf(unsigned key);
+    [[nodiscard]] bool PressOfKeyWaits(unsigned key) const;
+    [[nodiscard]] bool TreeHasKeys() const;
+
+    wxTopLevelWindow& m_frame;
+    wxWindow& m_tree;
     void* m_window = nullptr;
-    /// The toolkit's id of OnKey while keys are held; 0 otherwise.
+    /// The toolkit's id of OnKey.
     unsigned m_snooper = 0;
     bool m_holding = false;
-    /// Copies of the toolkit's key events held, oldest first.
-    std::vector<void*> m_held;
+    /// Whether Give is on its way.
+    bool m_giving = false;
+    /// The keys held, oldest first.
+    std::vector<HeldKey> m_held;
+    /// The keys down now, as the window's key events tell.
+    std::vector<unsigned> m_down;
+    std::unique_ptr<Watch> m_watch;
 };
 
 }  // namespace kx

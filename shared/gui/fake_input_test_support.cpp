@@ -67,6 +67,54 @@ bool FakeKeys(const std::vector<unsigned long>& keys, bool altDown) {
     return true;
 }
 
+namespace {
+
+/// Sends a press of key (down) or its release to the display.
+bool FakeKeyEvent(unsigned long key, bool down) {
+    using FakeKey = int (*)(void*, unsigned, int, unsigned long);
+    using KeyCode = unsigned char (*)(void*, unsigned long);
+    using Flush = int (*)(void*);
+    const auto fake = ToolkitFunction<FakeKey>("XTestFakeKeyEvent");
+    const auto keyCode = ToolkitFunction<KeyCode>("XKeysymToKeycode");
+    const auto flush = ToolkitFunction<Flush>("XFlush");
+    void* x = Display();
+    if (x == nullptr || fake == nullptr || keyCode == nullptr || flush == nullptr) return false;
+    fake(x, keyCode(x, key), down ? 1 : 0, 0);
+    flush(x);
+    return true;
+}
+
+using RepeatRate = int (*)(void*, unsigned, unsigned*, unsigned*);
+using SetRepeatRate = int (*)(void*, unsigned, unsigned, unsigned);
+constexpr unsigned CORE_KEYBOARD = 0x100;  // XkbUseCoreKbd
+
+}  // namespace
+
+bool FakeKeyHeld(unsigned long key) { return FakeKeyEvent(key, true); }
+
+bool FakeKeyLetGo(unsigned long key) { return FakeKeyEvent(key, false); }
+
+FastKeyRepeat::FastKeyRepeat(unsigned delay, unsigned interval) {
+    const auto rate = ToolkitFunction<RepeatRate>("XkbGetAutoRepeatRate");
+    const auto setRate = ToolkitFunction<SetRepeatRate>("XkbSetAutoRepeatRate");
+    void* x = Display();
+    if (x == nullptr || rate == nullptr || setRate == nullptr || rate(x, CORE_KEYBOARD, &delay_, &interval_) == 0) return;
+    set_ = setRate(x, CORE_KEYBOARD, delay, interval) != 0;
+    using Flush = int (*)(void*);
+    const auto flush = ToolkitFunction<Flush>("XFlush");
+    if (flush != nullptr) flush(x);
+}
+
+FastKeyRepeat::~FastKeyRepeat() {
+    const auto setRate = ToolkitFunction<SetRepeatRate>("XkbSetAutoRepeatRate");
+    using Flush = int (*)(void*);
+    const auto flush = ToolkitFunction<Flush>("XFlush");
+    void* x = Display();
+    if (!set_ || x == nullptr || setRate == nullptr || flush == nullptr) return;
+    setRate(x, CORE_KEYBOARD, delay_, interval_);
+    flush(x);
+}
+
 bool FakeCloseRequest(const wxWindow& topLevel) {
     using WindowOf = void* (*)(void*);
     using XidOf = unsigned long (*)(void*);

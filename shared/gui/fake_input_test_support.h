@@ -22,6 +22,28 @@ bool FakePointerTo(wxPoint at);
 /// turn, where the keyboard's focus is; altDown holds Alt over them all.
 bool FakeKeys(const std::vector<unsigned long>& keys, bool altDown = false);
 
+/// Presses key and holds it down: the display repeats it as it repeats a key held down (presses
+/// one after another, without releases in between) until FakeKeyLetGo; false when the display
+/// cannot be driven.
+bool FakeKeyHeld(unsigned long key);
+/// Lets go of key held down; false when the display cannot be driven.
+bool FakeKeyLetGo(unsigned long key);
+
+/// For its life, the display repeats a key held down after delay ms, every interval ms (a
+/// desktop's keyboard repeats after 250-660 ms, every 25-40 ms); the repeating the display had
+/// comes back afterwards. A display that cannot be told so repeats as before.
+class FastKeyRepeat {
+public:
+    FastKeyRepeat(unsigned delay, unsigned interval);
+    ~FastKeyRepeat();
+    FastKeyRepeat(const FastKeyRepeat&) = delete;
+    FastKeyRepeat& operator=(const FastKeyRepeat&) = delete;
+
+private:
+    unsigned delay_ = 0, interval_ = 0;
+    bool set_ = false;
+};
+
 /// Asks the display to close the top-level window, as the window manager does for Alt+F4 or
 /// the title bar's close button (its WM_DELETE_WINDOW message); false when the display cannot
 /// be driven.
@@ -31,5 +53,7 @@ inline constexpr unsigned long KEY_DOWN = 0xff54;
 inline constexpr unsigned long KEY_UP = 0xff52;
 inline constexpr unsigned long KEY_RETURN = 0xff0d;
 inline constexpr unsigned long KEY_SPACE = 0x20;
+inline constexpr unsigned long KEY_SHIFT = 0xffe1;
+inline constexpr unsigned long KEY_ESCAPE = 0xff1b;
 
 }  // namespace kx::testing

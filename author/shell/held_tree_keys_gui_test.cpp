@@ -1,0 +1,335 @@
+// Keys given to the tree while a page loads, in the running program under a virtual display with
+// a window manager, pressed at the display: an arrow key held down steps on once per page and
+// stops where it is let go, keys kept for the tree reach neither a menu nor a dialog that took
+// the keys after them, and a kept Tab moves on as it does in the tree. Each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/menu.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "document/kx_author_doc.h"
+#include "gui/event_pump.h"
+#include "gui/fake_input_test_support.h"
+#include "gui/gtk_calls.h"
+#include "shell/command_ids.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/report_window_gui_test_support.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::ScopedWindowManager;
+using testing::SelectedIndex;
+using testing::Settle;
+using testing::WaitUntil;
+
+constexpr unsigned long KEY_F = 'f', KEY_P = 'p', KEY_TAB = 0xff09;
+
+/// Counts the presses and releases of each key the program takes from the display, before any of
+/// its windows (and before the program's own look at the keys, which the toolkit asks after this
+/// one): what the display was sent has arrived once a key sent after it is counted.
+class KeysSeen {
+public:
+    KeysSeen() {
+        using Install = unsigned (*)(int (*)(void*, void*, void*), void*);
+        const auto install = ToolkitFunction<Install>("gtk_key_snooper_install");
+        if (install != nullptr) id_ = install(&KeysSeen::OnKey, this);
+    }
+    ~KeysSeen() {
+        using Remove = void (*)(unsigned);
+        const auto remove = ToolkitFunction<Remove>("gtk_key_snooper_remove");
+        if (id_ != 0 && remove != nullptr) remove(id_);
+    }
+    KeysSeen(const KeysSeen&) = delete;
+    KeysSeen& operator=(const KeysSeen&) = delete;
+
+    [[nodiscard]] int Presses(unsigned long key) const { return Count(key, true); }
+    [[nodiscard]] int Releases(unsigned long key) const { return Count(key, false); }
+    /// Taps Shift at the display (a key nothing takes) and waits until its release has come:
+    /// every key sent and every event the program put back before it has then been handled.
+    bool AllArrived() {
+        const int before = Releases(testing::KEY_SHIFT);
+        return testing::FakeKeys({testing::KEY_SHIFT}) &&
+               WaitUntil([&] { return Releases(testing::KEY_SHIFT) > before; }, std::chrono::seconds(30));
+    }
+
+private:
+    struct Seen {
+        unsigned long key;
+        bool press;
+    };
+    [[nodiscard]] int Count(unsigned long key, bool press) const {
+        int count = 0;
+        for (const Seen& seen : seen_) count += seen.key == key && seen.press == press ? 1 : 0;
+        return count;
+    }
+    static int OnKey(void*, void* event, void* data) {
+        using Type = int (*)(const void*);
+        using KeyValue = int (*)(const void*, unsigned*);
+        static const auto type = ToolkitFunction<Type>("gdk_event_get_event_type");
+        static const auto keyOf = ToolkitFunction<KeyValue>("gdk_event_get_keyval");
+        constexpr int KEY_PRESS = 8, KEY_RELEASE = 9;
+        unsigned key = 0;
+        if (type == nullptr || keyOf == nullptr || keyOf(event, &key) == 0) return 0;
+        const int kind = type(event);
+        if (kind == KEY_PRESS || kind == KEY_RELEASE) static_cast<KeysSeen*>(data)->seen_.push_back({key, kind == KEY_PRESS});
+        return 0;
+    }
+    unsigned id_ = 0;
+    std::vector<Seen> seen_;
+};
+
+/// The label of the item a menu of the menu bar shows highlighted now; empty for none.
+std::string HighlightedItem(wxMenu& menu) {
+    using Selected = void* (*)(void*);
+    const auto selected = ToolkitFunction<Selected>("gtk_menu_shell_get_selected_item");
+    void* item = selected == nullptr ? nullptr : selected(menu.m_menu);
+    for (wxMenuItem* entry : menu.GetMenuItems()) {
+        if (item != nullptr && static_cast<void*>(entry->GetMenuItem()) == item) {
+            return entry->GetItemLabelText().utf8_string();
+        }
+    }
+    return item == nullptr ? "" : "(another)";
+}
+
+class HeldTreeKeys : public ::testing::Test {
+protected:
+    void SetUp() override { testing::MakeProgramFolder(run.program); }
+
+    /// A material of count questions after the Root.
+    [[nodiscard]] fs::path WriteQuestions(int count) const {
+        const fs::path document = run.documents / "steps.kxa";
+        testing::WriteDocumentWithNodes(document, std::vector<testing::NodeSpec>(static_cast<std::size_t>(count),
+                                                                                 {ITEM_QUESTION, 1, ""}));
+        return document;
+    }
+
+    /// The main window in front with the item at index selected, its page loaded and the keys
+    /// in the tree.
+    static bool TreeTakesKeysAt(CMainFrame& frame, int index) {
+        CLeftView& tree = *frame.GetLeftView();
+        tree.SelectItem(tree.TreeItemFromIndex(index));
+        frame.Raise();
+        Settle(frame);
+        tree.SetFocus();
+        return WaitUntil([&] { return frame.IsActive() && testing::FocusIn(&tree); });
+    }
+
+    /// Down pressed at the display; true once it has moved the selection to index and that
+    /// item's page loads (held still by slow).
+    static bool DownStartsALoad(CMainFrame& frame, const testing::SlowPreview& slow, int index) {
+        CLeftView& tree = *frame.GetLeftView();
+        return testing::FakeKeys({testing::KEY_DOWN}) &&
+               WaitUntil([&] { return SelectedIndex(tree) == index && frame.m_pApp->m_bPreviewBusy != 0; },
+                         std::chrono::seconds(10)) &&
+               slow.Holds();
+    }
+
+    ScopedWindowManager windowManager;
+    ProgramRun run;
+};
+
+// Down held in a material of three hundred items while the first step's page takes long to load
+// (the preview's web processes held still), the display repeating it fast: the selection takes
+// one step for the whole run of repeats while the page loads, steps on after the load while the
+// key is still held, and stops where the key is let go; the next Up steps back at once. (Every
+// repeat was kept and replayed after the load, one page load each, so the selection went on
+// walking long after the key was let go, and a key pressed then waited behind them all.)
+TEST_F(HeldTreeKeys, AHeldArrowKeyStepsOncePerPageAndStopsWhereItIsLetGo) {
+    const fs::path document = WriteQuestions(300);
+    testing::MessageRecorder messages;
+    bool ready = false, loadHeld = false, repeated = false, steppedOn = false, letGoArrived = false, modified = true;
+    int whileLoading = -1, atLetGo = -1, stopped = -1, afterUp = -1;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        ready = TreeTakesKeysAt(frame, 1);
+        if (!ready) return;
+        KeysSeen seen;
+        testing::FastKeyRepeat fast(20, 5);
+        testing::SlowPreview slow;
+        loadHeld = testing::FakeKeyHeld(testing::KEY_DOWN) &&
+                   WaitUntil([&] { return SelectedIndex(tree) == 2 && frame.m_pApp->m_bPreviewBusy != 0; },
+                             std::chrono::seconds(10)) &&
+                   slow.Holds();
+        repeated = WaitUntil([&] { return seen.Presses(testing::KEY_DOWN) > 100; }, std::chrono::seconds(10));
+        whileLoading = SelectedIndex(tree);
+        slow.Release();
+        steppedOn = WaitUntil([&] { return SelectedIndex(tree) >= 3; }, std::chrono::seconds(10));
+        atLetGo = SelectedIndex(tree);
+        letGoArrived = testing::FakeKeyLetGo(testing::KEY_DOWN) && seen.AllArrived();
+        Settle(frame);
+        stopped = SelectedIndex(tree);
+        // The tree takes the next key at once.
+        testing::FakeKeys({testing::KEY_UP});
+        WaitUntil([&] { return SelectedIndex(tree) == stopped - 1; }, std::chrono::seconds(10));
+        Settle(frame);
+        afterUp = SelectedIndex(tree);
+        modified = app.GetDocument()->IsModified();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(loadHeld);
+    EXPECT_TRUE(repeated);
+    EXPECT_EQ(whileLoading, 2);
+    EXPECT_TRUE(steppedOn);
+    EXPECT_TRUE(letGoArrived);
+    // Repeats on their way as the key is let go may end a load's wait: a step or two at most.
+    EXPECT_GE(stopped, atLetGo);
+    EXPECT_LE(stopped, atLetGo + 2);
+    EXPECT_EQ(afterUp, stopped - 1);
+    // Looking changes nothing.
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+// Down, Down, Alt+F while the first step's page loads: the File menu opens with its first item
+// highlighted, and the end of the load leaves it there and the selection where the first Down
+// took it. (The second Down, kept for the tree, was given to the menu when the load ended.)
+TEST_F(HeldTreeKeys, AKeyKeptForTheTreeNeverReachesAMenuOpenedAfterIt) {
+    const fs::path document = WriteQuestions(6);
+    testing::MessageRecorder messages;
+    bool ready = false, loadHeld = false, menuOpened = false, keysArrived = false, menuClosed = false;
+    std::string first;
+    std::vector<std::string> highlighted;
+    int selected = -1;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        wxMenu& fileMenu = *frame.GetMenuBar()->GetMenu(0);
+        first = fileMenu.FindItemByPosition(0)->GetItemLabelText().utf8_string();
+        bool open = false;
+        frame.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+            open = open || event.GetMenu() == &fileMenu;
+            event.Skip();
+        });
+        frame.Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+            open = open && event.GetMenu() != &fileMenu;
+            event.Skip();
+        });
+        ready = TreeTakesKeysAt(frame, 1);
+        if (!ready) return;
+        KeysSeen seen;
+        testing::SlowPreview slow;
+        loadHeld = DownStartsALoad(frame, slow, 2);
+        testing::FakeKeys({testing::KEY_DOWN});
+        testing::FakeKeys({KEY_F}, true);
+        menuOpened = WaitUntil([&] { return open && !HighlightedItem(fileMenu).empty(); }, std::chrono::seconds(10));
+        highlighted.push_back(HighlightedItem(fileMenu));
+        slow.Release();
+        testing::WaitForPreview(frame);
+        keysArrived = seen.AllArrived();
+        highlighted.push_back(HighlightedItem(fileMenu));
+        selected = SelectedIndex(tree);
+        for (int i = 0; i < 3 && open; ++i) {
+            testing::FakeKeys({testing::KEY_ESCAPE});
+            WaitUntil([&] { return !open; }, std::chrono::seconds(5));
+        }
+        menuClosed = !open;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(loadHeld);
+    EXPECT_TRUE(menuOpened);
+    EXPECT_TRUE(keysArrived);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(highlighted, (std::vector<std::string>{first, first}));
+    EXPECT_EQ(selected, 2);
+    EXPECT_TRUE(menuClosed);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+// Down, Down, Return while the first step's page loads, then Alt+F and P: the file properties
+// open and stay open once the load has ended. (The kept Down and Return were given to the
+// dialog when the load ended, and the Return closed it as OK.)
+TEST_F(HeldTreeKeys, AReturnKeptForTheTreeNeverClosesADialogOpenedAfterIt) {
+    const fs::path document = WriteQuestions(6);
+    testing::DialogScript dialogs;
+    bool ready = false, loadHeld = false, menuOpened = false, shown = false, keysArrived = false, stayedOpen = false;
+    std::string title;
+    int selected = -1;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        bool open = false;
+        frame.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+            open = true;
+            event.Skip();
+        });
+        ready = TreeTakesKeysAt(frame, 1);
+        if (!ready) return;
+        KeysSeen seen;
+        testing::SlowPreview slow;
+        dialogs.script = [&](wxDialog& dialog) {
+            shown = true;
+            title = dialog.GetTitle().utf8_string();
+            slow.Release();
+            testing::WaitForPreview(frame);
+            keysArrived = seen.AllArrived();
+            stayedOpen = dialog.IsModal();
+            if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
+        };
+        loadHeld = DownStartsALoad(frame, slow, 2);
+        testing::FakeKeys({testing::KEY_DOWN, testing::KEY_RETURN});
+        testing::FakeKeys({KEY_F}, true);
+        menuOpened = WaitUntil([&] { return open; }, std::chrono::seconds(10));
+        testing::FakeKeys({KEY_P});
+        WaitUntil([&] { return shown && !frame.m_pApp->m_bPreviewBusy; }, std::chrono::seconds(30));
+        Settle(frame);
+        selected = SelectedIndex(tree);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(loadHeld);
+    EXPECT_TRUE(menuOpened);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(title, "ファイルのプロパティ");
+    EXPECT_TRUE(keysArrived);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
+// Down, then Tab while the step's page loads: once the load has ended the Tab kept for the tree
+// does there what it does with a Tab pressed now, and takes the keys on into the form.
+TEST_F(HeldTreeKeys, ATabKeptForTheTreeMovesOnAsItDoesThere) {
+    const fs::path document = WriteQuestions(6);
+    testing::MessageRecorder messages;
+    bool ready = false, loadHeld = false, keysArrived = false, inForm = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ready = TreeTakesKeysAt(frame, 1);
+        if (!ready) return;
+        KeysSeen seen;
+        testing::SlowPreview slow;
+        loadHeld = DownStartsALoad(frame, slow, 2);
+        testing::FakeKeys({KEY_TAB});
+        keysArrived = seen.AllArrived();
+        slow.Release();
+        Settle(frame);
+        inForm = WaitUntil([&] { return testing::FocusIn(frame.GetFormView()); }, std::chrono::seconds(10));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(loadHeld);
+    EXPECT_TRUE(keysArrived);
+    EXPECT_TRUE(inForm);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
