@@ -205,13 +205,17 @@ TEST_P(FocusWalk, TabThroughTheFormChangesNothingAndAStepOfTheUpDownControlIsAnE
         stops = controls.size();
         formTakesKeys = testing::PressIn(tree, WXK_F6) && WaitUntil([&] { return FocusedOf(controls) != nullptr; });
         if (!formTakesKeys) return;
-        // Tab on and on until every control had the focus, each press waiting for it to move.
+        // Tab on until every control had the focus, each press waiting for the toolkit to move
+        // it (also between the parts of one control). The walk ends at the last control: a Tab
+        // on into the preview's page moves the focus between the page's links, where the
+        // toolkit sees no move.
         std::vector<wxWindow*> reached = {FocusedOf(controls)};
         wxUIActionSimulator keys;
-        for (std::size_t press = 0; press < 2 * controls.size() + 2 && reached.size() < controls.size() + 1; ++press) {
-            wxWindow* before = wxWindow::FindFocus();
+        void* const window = wxGetTopLevelParent(form)->GetHandle();
+        for (std::size_t press = 0; press < 2 * controls.size() + 2 && reached.size() < controls.size(); ++press) {
+            void* before = ToolkitFocusWidget(window);
             keys.Char(WXK_TAB);
-            WaitUntil([&] { return wxWindow::FindFocus() != before; }, std::chrono::seconds(5));
+            WaitUntil([&] { return ToolkitFocusWidget(window) != before; }, std::chrono::seconds(5));
             if (wxWindow* now = FocusedOf(controls); now != nullptr && std::find(reached.begin(), reached.end(), now) == reached.end()) {
                 reached.push_back(now);
             }
