@@ -13,6 +13,7 @@
 #include "publish/batch_save_test_support.h"
 #include "publish/batch_save_texts.h"
 #include "publish/ftp_save_test_support.h"
+#include "publish/ftp_upload_texts.h"
 #include "publish/publish_texts.h"
 #include "publish/scorm_texts.h"
 
@@ -329,7 +330,7 @@ TEST(BatchSave, AFailedPageStopsTheBatchNamingItAndKeepsThePagesBefore) {
     const std::vector<std::string> messages = m.Messages();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_NE(messages[0].find(m.windows.outputs[1]), std::string::npos);
-    EXPECT_EQ(messages[1], m.windows.outputs[1] + "\n\n" + MSG_PAGE_WRITE_FAILED);
+    EXPECT_EQ(messages[1], m.windows.outputs[1] + "\n\n" + MSG_PAGE_WRITE_FAILED + "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED);
     EXPECT_EQ(messages[2], MSG_BATCH_STOPPED);
     EXPECT_EQ(m.doc.m_nRunMode, 1);
 }

@@ -1,0 +1,156 @@
+// A save into a local folder that stops half-way: every page of the folder stays as it was with
+// all its files, or is wholly new with all its files.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "document/doc_messages.h"
+#include "publish/ftp_upload_texts.h"
+#include "publish/publish_test_support.h"
+#include "publish/publish_texts.h"
+
+namespace kx::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The files of a folder by name, with their bytes; without ownTemporaries, the files a killed
+/// save left under names of its own (and the page writer's file beside its page's).
+using FolderBytes = std::map<std::string, std::string>;
+
+FolderBytes ReadFolder(const std::string& folder, bool ownTemporaries = true) {
+    FolderBytes files;
+    for (const auto& entry : fs::directory_iterator(NativePath(folder))) {
+        const std::string name = PathText(entry.path().filename());
+        if (!ownTemporaries && (name.starts_with(".kxpart-") || name.starts_with("..kxpart-"))) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+/// The names of a folder, without the bytes (a failure prints these).
+std::vector<std::string> Names(const FolderBytes& files) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files) names.push_back(name);
+    return names;
+}
+
+/// A material of two sounds, first.wav and second.wav, published once into page.htm.
+struct PublishedMaterial : PublishMaterial {
+    PublishedMaterial(const std::string& firstBytes, const std::string& secondBytes) {
+        for (const auto& [name, bytes] : {std::pair{std::string("first.wav"), firstBytes},
+                                          std::pair{std::string("second.wav"), secondBytes}}) {
+            const ItemPosition sound = Add(ITEM_SOUND, 2);
+            const std::string path = files.MakeFile("media/" + name, bytes);
+            EditSound(sound, [&](SoundRecord& s) { s.Path = path; });
+        }
+        Choose("page.htm");
+        Answer({AskAnswer::Yes});  // no SCORM functions: go on
+        doc.OnSaveAsWebPage();
+        EXPECT_EQ(Messages(), std::vector<std::string>{MSG_WEB_SAVE_DONE});
+        host.calls.clear();
+    }
+
+    /// The sound called name, given new bytes.
+    void Change(const std::string& name, const std::string& bytes) { files.MakeFile("media/" + name, bytes); }
+
+    /// Saves again into page.htm: as a single save, whose author agrees to replace every file,
+    /// or as a page of a batch. 0 when the save was reported done.
+    int SaveAgain(bool batch) {
+        if (batch) {
+            doc.m_nRunMode = 2;
+            std::string error;
+            const int result = doc.SaveAsWebPagesBatch(out.Text() + "page.htm", "page.htm", "status", &error, false, false);
+            if (!error.empty()) host.ShowMessage(error, MessageIcon::Error);
+            return result;
+        }
+        Choose("page.htm");
+        Answer({AskAnswer::Yes});
+        host.overwriteAnswers.assign({OverwriteAnswer::Yes, OverwriteAnswer::Yes});
+        doc.OnSaveAsWebPage();
+        return Messages() == std::vector<std::string>{MSG_WEB_SAVE_DONE} ? 0 : -1;
+    }
+};
+
+/// A republish whose first sound changed and whose second cannot be read to its end (a read
+/// error of the disk): the save stops before any file of the folder is replaced, removes what it
+/// wrote, and says so; the page and both earlier sounds stay byte for byte.
+TEST(WebPageSaveStop, ACopyThatFailsHalfWayReplacesNothing) {
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "single save");
+        PublishedMaterial m("RIFF first, as published", "RIFF second, as published");
+        const FolderBytes before = ReadFolder(m.out.Text());
+        m.Change("first.wav", "RIFF first, changed since");
+        // A file whose reading fails with an error of the system half-way (at its first byte).
+        const fs::path second = NativePath(m.files.Text() + "media/second.wav");
+        fs::remove(second);
+        fs::create_symlink("/proc/self/mem", second);
+
+        EXPECT_NE(m.SaveAgain(batch), 0);
+
+        const FolderBytes after = ReadFolder(m.out.Text());
+        EXPECT_EQ(Names(after), Names(before));
+        EXPECT_TRUE(after == before);
+        const std::vector<std::string> messages = m.Messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_NE(messages.back().find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos);
+        EXPECT_EQ(m.doc.m_pStagedOutput, nullptr);
+    }
+}
+
+/// The program killed while the changed large sound of a republish is being copied, after the
+/// changed small sound before it was copied: the page and both sounds stay as they were; only
+/// files of the killed save's own names are left.
+TEST(WebPageSaveStop, AProgramKilledDuringTheCopiesLeavesTheEarlierPageWhole) {
+    const std::string large(std::size_t{24} << 20, 'a');
+    PublishedMaterial m("RIFF first, as published", "RIFF" + large);
+    const FolderBytes before = ReadFolder(m.out.Text());
+    m.Change("first.wav", "RIFF first, changed since");
+    m.Change("second.wav", "RIFF" + std::string(large.size(), 'b'));
+
+    const fs::path childTemp = fs::path(m.home.Text()) / "killed-program";
+    fs::create_directory(childTemp);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        alarm(60);
+        ::setenv("TMPDIR", childTemp.c_str(), 1);
+        static_cast<void>(m.SaveAgain(false));
+        _exit(0);
+    }
+    // Killed once part of the large sound has been written, under whatever name it is written.
+    const auto copying = [&] {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(NativePath(m.out.Text()), ec)) {
+            const std::string name = entry.path().filename().string();
+            std::error_code sizeError;
+            if (name.starts_with(".kx") && entry.file_size(sizeError) > (1u << 20) && !sizeError) return true;
+        }
+        return false;
+    };
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !copying() && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save ended before it was killed";
+
+    const FolderBytes after = ReadFolder(m.out.Text(), false);
+    EXPECT_EQ(Names(after), Names(before));
+    EXPECT_TRUE(after == before);
+}
+
+}  // namespace
+}  // namespace kx::testing
