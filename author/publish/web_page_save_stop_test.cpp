@@ -31,6 +31,10 @@ FolderBytes ReadFolder(const std::string& folder, bool ownTemporaries = true) {
     for (const auto& entry : fs::directory_iterator(NativePath(folder))) {
         const std::string name = PathText(entry.path().filename());
         if (!ownTemporaries && (name.starts_with(".kxpart-") || name.starts_with("..kxpart-"))) continue;
+        if (!entry.is_regular_file()) {
+            files[name] = "(no file)";
+            continue;
+        }
         std::ifstream in(entry.path(), std::ios::binary);
         files[name] = std::string(std::istreambuf_iterator<char>(in), {});
     }
@@ -105,6 +109,32 @@ TEST(WebPageSaveStop, ACopyThatFailsHalfWayReplacesNothing) {
         EXPECT_NE(messages.back().find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos);
         EXPECT_EQ(m.doc.m_pStagedOutput, nullptr);
     }
+}
+
+/// A republish stopped after files of the folder took their new contents and before the page
+/// took its name (another program put a folder in the page's place while the author was asked
+/// about a sound): the author is told which files were replaced.
+TEST(WebPageSaveStop, AStopWhileTheFilesTakeTheirNamesNamesTheFilesReplaced) {
+    PublishedMaterial m("RIFF first, as published", "RIFF second, as published");
+    m.Change("first.wav", "RIFF first, changed since");
+    m.host.whileAskingOverwrite = [&] {
+        const fs::path page = NativePath(m.out.Text() + "page.htm");
+        if (fs::is_regular_file(page)) {
+            fs::remove(page);
+            fs::create_directory(page);
+        }
+    };
+
+    EXPECT_NE(m.SaveAgain(false), 0);
+
+    const std::vector<std::string> messages = m.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find("'page.htm'"), std::string::npos) << messages.back();
+    EXPECT_NE(messages.back().find(MSG_SAVE_HALF_DONE + "\n  first.wav\n"), std::string::npos) << messages.back();
+    EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed since");
+    EXPECT_EQ(m.ReadOut("second.wav"), "RIFF second, as published");
+    // Nothing of the save's own is left.
+    for (const auto& [name, bytes] : ReadFolder(m.out.Text())) EXPECT_FALSE(name.starts_with(".")) << name;
 }
 
 /// The program killed while the changed large sound of a republish is being copied, after the
