@@ -92,7 +92,7 @@ std::optional<OutputFailure> WriteSupportFiles(CKXAuthorDoc& doc, const std::str
         const std::string csvPath = CKXAuthorApp::ChangeExtension(pagePath, ".csv");
         const std::string written =
             doc.m_pStagedOutput != nullptr ? doc.m_pStagedOutput->PathFor(csvPath) : csvPath;
-        if (WriteStructureCsv(doc.m_structureInfo, written, host) != 1) {
+        if (WriteStructureCsv(doc.m_structureInfo, written, host, csvPath) != 1) {
             return OutputFailure{csvPath + "\n\n" + MSG_STRUCTURE_FILE_FAILED, MessageIcon::Exclamation};
         }
     }
