@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <map>
-#include <thread>
 
 #include "document/doc_messages.h"
 #include "publish/ftp_upload_texts.h"
@@ -137,49 +136,96 @@ TEST(WebPageSaveStop, AStopWhileTheFilesTakeTheirNamesNamesTheFilesReplaced) {
     for (const auto& [name, bytes] : ReadFolder(m.out.Text())) EXPECT_FALSE(name.starts_with(".")) << name;
 }
 
-/// The program killed while the changed large sound of a republish is being copied, after the
-/// changed small sound before it was copied: the page and both sounds stay as they were; only
-/// files of the killed save's own names are left.
-TEST(WebPageSaveStop, AProgramKilledDuringTheCopiesLeavesTheEarlierPageWhole) {
-    const std::string large(std::size_t{24} << 20, 'a');
-    PublishedMaterial m("RIFF first, as published", "RIFF" + large);
+/// A republish whose first sound is a new one (third.wav) and whose second one changed: while
+/// the author is asked about replacing the second, another program makes a file third.wav. The
+/// new names are taken first, so the save stops at third.wav before any file of the folder was
+/// replaced: the other program's file, the earlier page and its sounds stay as they were.
+TEST(WebPageSaveStop, ANewNameTakenMeanwhileStopsTheSaveBeforeAnyFileIsReplaced) {
+    PublishMaterial m;
+    std::vector<ItemPosition> sounds;
+    for (const char* name : {"x.wav", "first.wav"}) {
+        sounds.push_back(m.Add(ITEM_SOUND, 2));
+        const std::string path = m.files.MakeFile(std::string("media/") + name, std::string("RIFF ") + name);
+        m.EditSound(sounds.back(), [&](SoundRecord& s) { s.Path = path; });
+    }
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+    ASSERT_EQ(m.Messages(), std::vector<std::string>{MSG_WEB_SAVE_DONE});
+    m.host.calls.clear();
     const FolderBytes before = ReadFolder(m.out.Text());
-    m.Change("first.wav", "RIFF first, changed since");
-    m.Change("second.wav", "RIFF" + std::string(large.size(), 'b'));
 
-    const fs::path childTemp = fs::path(m.home.Text()) / "killed-program";
-    fs::create_directory(childTemp);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        alarm(60);
-        ::setenv("TMPDIR", childTemp.c_str(), 1);
-        static_cast<void>(m.SaveAgain(false));
-        _exit(0);
-    }
-    // Killed once part of the large sound has been written, under whatever name it is written.
-    const auto copying = [&] {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(NativePath(m.out.Text()), ec)) {
-            const std::string name = entry.path().filename().string();
-            std::error_code sizeError;
-            if (name.starts_with(".kx") && entry.file_size(sizeError) > (1u << 20) && !sizeError) return true;
-        }
-        return false;
+    const std::string third = m.files.MakeFile("media/third.wav", "RIFF third");
+    m.EditSound(sounds[0], [&](SoundRecord& s) { s.Path = third; });
+    m.files.MakeFile("media/first.wav", "RIFF first, changed since");
+    const std::string others = "RIFF the other program's";
+    m.host.whileAskingOverwrite = [&] {
+        const fs::path taken = NativePath(m.out.Text() + "third.wav");
+        if (!fs::exists(taken)) std::ofstream(taken, std::ios::binary) << others;
     };
-    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-         !copying() && std::chrono::steady_clock::now() < until;) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save ended before it was killed";
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes});
+    m.host.overwriteAnswers.assign({OverwriteAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
 
-    const FolderBytes after = ReadFolder(m.out.Text(), false);
-    EXPECT_EQ(Names(after), Names(before));
-    EXPECT_TRUE(after == before);
+    FolderBytes expected = before;
+    expected["third.wav"] = others;
+    const FolderBytes after = ReadFolder(m.out.Text());
+    EXPECT_EQ(Names(after), Names(expected));
+    EXPECT_TRUE(after == expected);
+    const std::vector<std::string> messages = m.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), NameTakenMeanwhileMessage("third.wav") + "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED);
+}
+
+/// A republish whose small first sound changed and whose large second one changed too, stopped
+/// while the large one is written, past its first 2 MB (a file size limit of the system stops the
+/// write there): the program is killed at that write, or the write is refused as on a full disk.
+/// Either way the page and both sounds stay as they were; a refused write is told and leaves no
+/// file of the save's own, a killed program only files of names of its own.
+TEST(WebPageSaveStop, AStopWhileALargeFileIsWrittenLeavesTheEarlierPageWhole) {
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed while it writes" : "a write refused");
+        const std::string large(std::size_t{8} << 20, 'a');
+        PublishedMaterial m("RIFF first, as published", "RIFF" + large);
+        const FolderBytes before = ReadFolder(m.out.Text());
+        m.Change("first.wav", "RIFF first, changed since");
+        m.Change("second.wav", "RIFF" + std::string(large.size(), 'b'));
+
+        // The killed program's temporary files stay where it was killed: in a folder of its own.
+        const fs::path childTemp = fs::path(m.home.Text()) / "stopped-program";
+        fs::create_directory(childTemp);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            alarm(60);
+            ::setenv("TMPDIR", childTemp.c_str(), 1);
+            // Killed outright (no core file) at the write that passes the limit, or the write fails.
+            if (killed) {
+                std::signal(SIGXFSZ, [](int) { ::kill(::getpid(), SIGKILL); });
+            } else {
+                std::signal(SIGXFSZ, SIG_IGN);
+            }
+            const rlimit limit{.rlim_cur = rlim_t{2} << 20, .rlim_max = rlim_t{2} << 20};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const int result = m.SaveAgain(false);
+            const std::vector<std::string> messages = m.Messages();
+            const bool told = !messages.empty() && messages.back().find(MSG_LOCAL_FOLDER_UNCHANGED) != std::string::npos;
+            _exit(result != 0 && told ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (killed) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+
+        const FolderBytes after = ReadFolder(m.out.Text(), !killed);
+        EXPECT_EQ(Names(after), Names(before));
+        EXPECT_TRUE(after == before);
+    }
 }
 
 }  // namespace
