@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <iterator>
 #include <system_error>
 
 #include "document/file_bytes.h"

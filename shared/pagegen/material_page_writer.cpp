@@ -40,7 +40,7 @@ std::unique_ptr<CHtmlTemplateWriter> MakePageWriter(const CKXAuthorApp& app, std
 }
 
 /// A page that could not be written: the unfinished page never replaces the last one, and the
-/// author learns which file failed (by page, the page's own name) and why.
+/// author learns which file failed (page: its own path, not the name it is written under) and why.
 void ReportPageFileError(DocumentHost& host, CHtmlTemplateWriter& writer, const PageFileError& error,
                          std::string_view page) {
     writer.AbandonPage();
