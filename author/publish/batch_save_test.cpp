@@ -3,7 +3,10 @@
 // its checks.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "publish/batch_save_test_support.h"
 #include "publish/batch_save_texts.h"
 #include "publish/ftp_save_test_support.h"
+#include "publish/ftp_upload_texts.h"
 #include "publish/publish_texts.h"
 #include "publish/scorm_texts.h"
 
@@ -329,9 +333,71 @@ TEST(BatchSave, AFailedPageStopsTheBatchNamingItAndKeepsThePagesBefore) {
     const std::vector<std::string> messages = m.Messages();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_NE(messages[0].find(m.windows.outputs[1]), std::string::npos);
-    EXPECT_EQ(messages[1], m.windows.outputs[1] + "\n\n" + MSG_PAGE_WRITE_FAILED);
+    EXPECT_EQ(messages[1], m.windows.outputs[1] + "\n\n" + MSG_PAGE_WRITE_FAILED + "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED);
     EXPECT_EQ(messages[2], MSG_BATCH_STOPPED);
     EXPECT_EQ(m.doc.m_nRunMode, 1);
+}
+
+/// The names and bytes of the files of folder.
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder))) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[PathText(entry.path().filename())] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+/// Three materials, each with two sounds of its own, published by the batch into one folder,
+/// then again after the first sound of the first two changed and the second sound of the second
+/// can no longer be read (an error of the disk): the first page is wholly new with its new
+/// sound (under a name of its own, as a batch replaces no file another page may show), the second page stays as it was with both its earlier sounds, byte for byte, and the
+/// batch stops there, naming the page, with nothing of the second save's own left behind.
+TEST(BatchSave, AMaterialWhoseCopyFailsHalfWayKeepsItsPageWholeAndTheOnesBeforeAreNew) {
+    BatchMaterial m;
+    const auto sound = [&](int material, std::string_view which) {
+        return m.files.Text() + "u" + std::to_string(material) + "/" + std::string(which) + std::to_string(material) + ".wav";
+    };
+    m.WriteSources(3, [&](BatchMaterial& material, int i) {
+        for (const char* which : {"a", "b"}) {
+            const ItemPosition item = material.Add(ITEM_SOUND, 2);
+            const std::string path = material.files.MakeFile("u" + std::to_string(i) + "/" + which + std::to_string(i) + ".wav",
+                                                             "RIFF " + std::string(which) + std::to_string(i) + " as published");
+            material.EditSound(item, [&](SoundRecord& r) { r.Path = path; });
+        }
+    });
+    m.Answer({AskAnswer::Yes});
+    m.command.OnBatchSaveAsWebPage();
+    ASSERT_EQ(m.Messages().back(), FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_LOCAL], {"3"}));
+    const auto before = FolderFiles(m.out.Text());
+
+    for (const int i : {1, 2}) m.files.MakeFile("u" + std::to_string(i) + "/a" + std::to_string(i) + ".wav", "RIFF changed");
+    std::filesystem::remove(NativePath(sound(2, "b")));
+    std::filesystem::create_symlink("/proc/self/mem", NativePath(sound(2, "b")));
+    m.host.calls.clear();
+    ASSERT_TRUE(m.doc.OnFileNew());
+    m.Answer({AskAnswer::Yes});
+    m.command.OnBatchSaveAsWebPage();
+
+    // The batch asks nothing: the changed sound of the first takes a name of its own.
+    const auto after = FolderFiles(m.out.Text());
+    auto expected = before;
+    expected["a12.wav"] = "RIFF changed";
+    expected["unit1.htm"] = after.count("unit1.htm") != 0 ? after.at("unit1.htm") : std::string();
+    EXPECT_NE(expected["unit1.htm"].find("\"a12.wav\""), std::string::npos);
+    std::vector<std::string> names, expectedNames;
+    for (const auto& [name, bytes] : after) names.push_back(name);
+    for (const auto& [name, bytes] : expected) expectedNames.push_back(name);
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(after.at("a2.wav"), before.at("a2.wav"));
+    EXPECT_EQ(after.at("unit2.htm"), before.at("unit2.htm"));
+    EXPECT_TRUE(after == expected);
+    const std::vector<std::string> messages = m.Messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages.back(), MSG_BATCH_STOPPED);
+    const std::string& stop = messages[messages.size() - 2];
+    EXPECT_TRUE(stop.starts_with(m.windows.outputs[1] + "\n\n")) << stop;
+    EXPECT_NE(stop.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos) << stop;
 }
 
 /// Five materials kept in one folder whose pictures share one name, published by the batch and

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <random>
 #include <system_error>
 
 #include "path/path_codec.h"
@@ -42,9 +41,6 @@ std::optional<std::uint64_t> ReadableFileSize(const std::filesystem::path& path)
     if (!probe) return std::nullopt;
     return static_cast<std::uint64_t>(size);
 }
-
-/// The longest file name most file systems take, in bytes.
-constexpr std::size_t kLongestRemoteName = 255;
 
 /// Whether reason is a server's reply refusing a request (a code of 5xx).
 bool IsRefusalReply(std::string_view reason) {
@@ -196,7 +192,7 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
             failed = true;
             continue;
         }
-        const std::string temporary = TemporaryUploadName(staged.name);
+        const std::string temporary = PartFileName(staged.name);
         int errorCode = 0;
         std::string reason;
         const std::uint64_t copiedBefore = copied;
@@ -251,7 +247,7 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
     }
     RemoveOwnFiles(connection, own);
     if (!replaced.empty()) {
-        m_strError += "\n" + (maybeReplaced.empty() ? MSG_FTP_HALF_DONE : MSG_FTP_REPLACED_BEFORE_STOP) + "\n";
+        m_strError += "\n" + (maybeReplaced.empty() ? MSG_SAVE_HALF_DONE : MSG_FTP_REPLACED_BEFORE_STOP) + "\n";
         for (const std::string& name : replaced) m_strError += "  " + name + "\n";
     }
     if (!maybeReplaced.empty()) {
@@ -268,15 +264,8 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
 }
 
 bool CFtpClient::GiveNames(CFtpConnection& connection, std::vector<Staged>& files, FtpCopyProgress& progress) {
-    std::vector<Staged*> order;
-    for (Staged& staged : files) {
-        if (staged.state == RemoteName::New && &staged != &files.back()) order.push_back(&staged);
-    }
-    for (Staged& staged : files) {
-        if (staged.state != RemoteName::New && &staged != &files.back()) order.push_back(&staged);
-    }
-    if (!files.empty()) order.push_back(&files.back());
-    for (Staged* staged : order) {
+    const auto isNew = [](const Staged& staged) { return staged.state == RemoteName::New; };
+    for (Staged* staged : NamingOrder(files, isNew)) {
         if (staged->state == RemoteName::Same) continue;
         if (progress.IsCancelled()) return false;
         std::string reason;
@@ -362,7 +351,7 @@ CFtpClient::Renamed CFtpClient::TakeName(CFtpConnection& connection, Staged& fil
     std::uint64_t size = 0;
     std::time_t time = 0;
     if (!connection.GetFileFacts(file.name, size, time)) return Renamed::NotDone;
-    const std::string aside = TemporaryUploadName(file.name, ".kxold-");
+    const std::string aside = PartFileName(file.name, ".kxold-");
     const Renamed away = RenameAndLook(connection, file.name, aside, size);
     if (away == Renamed::Unknown) {
         // The earlier file may be under the name it was to step aside to: the author is told
@@ -406,27 +395,6 @@ void CFtpClient::RemoveOwnFiles(CFtpConnection& connection, const std::vector<st
     if (left.empty()) return;
     m_strError += "\n" + MSG_FTP_LEFT_OVER + "\n";
     for (const std::string& name : left) m_strError += "  " + name + "\n";
-}
-
-std::string TemporaryUploadName(std::string_view name, std::string_view prefix) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    // Drawn from the system's source each time: two programs, even two started from one, never
-    // follow one sequence.
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string temporary(prefix);
-    for (int i = 0; i < 8; ++i) temporary += kLetters[pick(random)];
-    temporary += '-';
-    // A name as long as a file system allows still fits: the name is cut to what is left (never
-    // to a blank at the end, which a server may drop from the command), also on a server that
-    // keeps its names in UTF-8, where a character of two bytes takes three.
-    const std::size_t room = kLongestRemoteName - temporary.size();
-    std::string rest = CutCp932(name, room);
-    while (!rest.empty() && ToUtf8(rest).size() > room) rest = CutCp932(rest, rest.size() - 1);
-    if (rest.size() < name.size()) {
-        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-    }
-    return temporary + rest;
 }
 
 int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteName,

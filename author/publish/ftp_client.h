@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "path/part_file_name.h"
 #include "publish/ftp_connection.h"
 #include "publish/ftp_copy_progress.h"
 
@@ -55,7 +56,7 @@ public:
 
     /// Uploads the files (CP932 path texts) into the folder of address (created when missing; a
     /// folder of "/" means the logon folder), each under its file name. Every file goes up in
-    /// order under a temporary name of its own (TemporaryUploadName); only once all have arrived
+    /// order under a temporary name of its own (PartFileName); only once all have arrived
     /// does each take its name (RNFR, RNTO), the new names first and the last file of the list
     /// last, so that a page put last is replaced only when every file it names is in place. A
     /// file of the folder is never written over by a partial copy. Where the server refuses a
@@ -159,10 +160,5 @@ private:
     std::vector<std::string> m_sent;
     FtpFailure m_lastRenameFailure;  ///< why the last RenameAndLook's rename failed
 };
-
-/// The name a file goes up under before it takes its own: ".kxpart-", eight random letters and
-/// digits, "-" and the name (or ".kxold-" for a file renamed aside), the name cut where the
-/// whole would pass 255 bytes.
-[[nodiscard]] std::string TemporaryUploadName(std::string_view name, std::string_view prefix = ".kxpart-");
 
 }  // namespace kx

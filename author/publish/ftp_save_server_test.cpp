@@ -911,13 +911,13 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
                 EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
                 break;
             case Outcome::PictureReplaced:
-                EXPECT_NE(text.find(MSG_FTP_HALF_DONE + "\n  pic.gif\n"), std::string::npos);
+                EXPECT_NE(text.find(MSG_SAVE_HALF_DONE + "\n  pic.gif\n"), std::string::npos);
                 EXPECT_TRUE(server.Read("dir/mat.htm") == page) << "the page was replaced";
                 EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
                 break;
             case Outcome::PictureMaybeReplaced:
                 EXPECT_NE(text.find(MSG_FTP_MAYBE_REPLACED + "\n  pic.gif\n"), std::string::npos);
-                EXPECT_EQ(text.find(MSG_FTP_HALF_DONE), std::string::npos);
+                EXPECT_EQ(text.find(MSG_SAVE_HALF_DONE), std::string::npos);
                 EXPECT_TRUE(server.Read("dir/mat.htm") == page) << "the page was replaced";
                 break;
         }

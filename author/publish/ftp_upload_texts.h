@@ -1,4 +1,5 @@
-// The texts of an upload that stopped before every file took its name (our own words). CP932
+// The texts of an upload or a save into a local folder that stopped before every file took its
+// name (our own words). CP932
 // bytes, converted once from the UTF-8 literals here.
 #pragma once
 
@@ -12,10 +13,10 @@ namespace kx {
 inline const std::string MSG_FTP_FOLDER_UNCHANGED =
     Cp932Literal(u8"サーバーのフォルダのファイルは何も置き換えていません。ページは保存前のままです。");
 /// Followed by the files that took their new contents before the upload stopped.
-inline const std::string MSG_FTP_HALF_DONE =
+inline const std::string MSG_SAVE_HALF_DONE =
     Cp932Literal(u8"保存が途中で止まりました。次のファイルは新しい内容に置き換わりましたが、"
                  u8"それ以外のファイルとページは保存前のままです:");
-/// As MSG_FTP_HALF_DONE, where other files may have been replaced too.
+/// As MSG_SAVE_HALF_DONE, where other files may have been replaced too.
 inline const std::string MSG_FTP_REPLACED_BEFORE_STOP =
     Cp932Literal(u8"保存が途中で止まりました。次のファイルは新しい内容に置き換わりました:");
 /// Followed by the files whose rename went out but whose outcome the server could not be asked.
@@ -28,6 +29,15 @@ inline const std::string MSG_FTP_ASIDE_LEFT =
     Cp932Literal(u8"サーバーのフォルダに、保存が途中で止まったときの作業用の名前で残っているファイルがあります。"
                  u8"元の名前のファイルはありません。ほかのプログラムが今このフォルダに保存しているのでなければ、"
                  u8"作業用の名前を元の名前に戻してください:");
+/// After what stopped a save into a local folder before any file took its name.
+inline const std::string MSG_LOCAL_FOLDER_UNCHANGED =
+    Cp932Literal(u8"フォルダのファイルは何も置き換えていません。ページは保存前のままです。");
+/// A file of a save into a local folder that could not take its name, before the system's
+/// error number.
+inline const std::string MSG_LOCAL_RENAME_FAILED = Cp932Literal(u8"' に名前を付けられませんでした。(");
+/// Followed by the names of files of the save's own that could not be removed from the folder.
+inline const std::string MSG_LOCAL_LEFT_OVER =
+    Cp932Literal(u8"次の作業用のファイルがフォルダに残っています。どのページも使っていないので、削除してかまいません:");
 /// Why a file of the folder was not replaced: the server's listing says it may not be written.
 inline const std::string MSG_FTP_FILE_READ_ONLY =
     Cp932Literal(u8"サーバーがこのファイルへの書き込みを許可していません。置き換えていません。");

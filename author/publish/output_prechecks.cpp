@@ -84,7 +84,7 @@ bool CKXAuthorDoc::CopyAnswerMarkImages(std::string_view pagePath, std::string_v
     const std::string from = CKXAuthorApp::GetFolderPart(modulePath);
     const std::string to = CKXAuthorApp::GetFolderPart(pagePath);
     for (const std::string* name : {&CORRECT_MARK_IMAGE, &WRONG_MARK_IMAGE, &SPACER_IMAGE}) {
-        if (!CopySupportFile(from + *name, to + *name)) return false;
+        if (!CopySupportFile(from + *name, to + *name, m_pStagedOutput)) return false;
     }
     return true;
 }

@@ -7,7 +7,8 @@
 
 namespace kx {
 
-int WriteStructureCsv(const CStructureInfo& info, std::string_view path, DocumentHost& host) {
+int WriteStructureCsv(const CStructureInfo& info, std::string_view path, DocumentHost& host,
+                      std::string_view shownPath) {
     try {
         const std::string text = StructureCsvText(info);
         Archive file = Archive::CreateForWriting(NativePath(path));
@@ -15,7 +16,7 @@ int WriteStructureCsv(const CStructureInfo& info, std::string_view path, Documen
         file.Close();
         return 1;
     } catch (const ArchiveError&) {
-        host.ShowMessage(std::string(path) + "\n\n" + MSG_STRUCTURE_FILE_WRITE_ERROR,
+        host.ShowMessage(std::string(shownPath.empty() ? path : shownPath) + "\n\n" + MSG_STRUCTURE_FILE_WRITE_ERROR,
                          MessageIcon::Exclamation);
         return 0;
     }

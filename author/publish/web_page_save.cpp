@@ -1,6 +1,8 @@
 // Saving the material as a Web page or as P2P material: the commands, their pre-checks, the
 // output checks and the summary, the choice of the file, the page with its media files, the
 // support files beside it and, for a SCORM material's Web page, the structure file.
+#include <cerrno>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
 #include "pagegen/program_file.h"
+#include "publish/ftp_upload_texts.h"
 #include "publish/output_dialogs.h"
 #include "publish/output_gate.h"
 #include "publish/output_names.h"
@@ -59,7 +62,7 @@ std::optional<OutputFailure> WriteSupportFiles(CKXAuthorDoc& doc, const std::str
     const bool scorm = doc.m_bScormOutput == 1;
     const OutputFailure copyFailed{MSG_SUPPORT_COPY_FAILED, MessageIcon::Error};
     auto copySupport = [&](const std::string& name, bool listed) {
-        if (!CopySupportFile(programFolder + name, outputFolder + name)) return false;
+        if (!CopySupportFile(programFolder + name, outputFolder + name, doc.m_pStagedOutput)) return false;
         if (listed && scorm) doc.m_structureInfo.AddSupportFile(name, "");
         return true;
     };
@@ -87,11 +90,75 @@ std::optional<OutputFailure> WriteSupportFiles(CKXAuthorDoc& doc, const std::str
 
     if (scorm) {
         const std::string csvPath = CKXAuthorApp::ChangeExtension(pagePath, ".csv");
-        if (WriteStructureCsv(doc.m_structureInfo, csvPath, host) != 1) {
+        const std::string written =
+            doc.m_pStagedOutput != nullptr ? doc.m_pStagedOutput->PathFor(csvPath) : csvPath;
+        if (WriteStructureCsv(doc.m_structureInfo, written, host, csvPath) != 1) {
             return OutputFailure{csvPath + "\n\n" + MSG_STRUCTURE_FILE_FAILED, MessageIcon::Exclamation};
         }
     }
     return std::nullopt;
+}
+
+/// The files of a save into the local folder of a page, written under names of the save's own
+/// while it lives (the document's page writer and copies write there); what did not take its
+/// name goes with it.
+class StagedSave {
+public:
+    StagedSave(CKXAuthorDoc& doc, const std::string& pagePath)
+        : m_doc(doc), m_files(CKXAuthorApp::GetFolderPart(pagePath)), m_pagePath(pagePath) {
+        m_doc.m_pStagedOutput = &m_files;
+    }
+    ~StagedSave() { m_doc.m_pStagedOutput = nullptr; }
+    StagedSave(const StagedSave&) = delete;
+    StagedSave& operator=(const StagedSave&) = delete;
+
+    /// Gives every file written its name, the page last; the failure, with what it left, when
+    /// one could not take it.
+    std::optional<OutputFailure> GiveNames() {
+        m_doc.m_pStagedOutput = nullptr;
+        const StagedOutcome outcome = m_files.Commit(m_pagePath);
+        if (outcome.done) return std::nullopt;
+        std::string message = outcome.error == EEXIST
+                                  ? NameTakenMeanwhileMessage(outcome.failedName)
+                                  : Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED +
+                                        std::to_string(outcome.error) + ")";
+        if (outcome.replaced.empty()) {
+            message += "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED;
+        } else {
+            message += "\n\n" + MSG_SAVE_HALF_DONE + "\n";
+            for (const std::string& name : outcome.replaced) message += "  " + name + "\n";
+        }
+        if (!outcome.leftOver.empty()) {
+            message += "\n" + MSG_LOCAL_LEFT_OVER + "\n";
+            for (const std::string& name : outcome.leftOver) message += "  " + name + "\n";
+        }
+        return OutputFailure{message, MessageIcon::Exclamation};
+    }
+
+private:
+    CKXAuthorDoc& m_doc;
+    CStagedOutput m_files;
+    std::string m_pagePath;
+};
+
+/// A failure before any file of a local save took its name: the folder is as it was.
+OutputFailure FolderUnchanged(OutputFailure failure) {
+    failure.message += "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED;
+    return failure;
+}
+
+/// Writes the page with its media files, then the support files beside it, all under names of
+/// the save's own; then each takes its name, the page last. Nothing, or the failure.
+std::optional<OutputFailure> WritePageWithItsFiles(CKXAuthorDoc& doc, const std::string& pagePath, bool bP2P,
+                                                   const std::function<void(bool)>& pageWritten = {}) {
+    StagedSave save(doc, pagePath);
+    const bool written = doc.UpdateOutput(pagePath, false, false, false, false, bP2P) == 0;
+    if (pageWritten) pageWritten(written);
+    if (!written) return FolderUnchanged({MSG_PAGE_WRITE_FAILED, MessageIcon::Error});
+    if (std::optional<OutputFailure> failure = WriteSupportFiles(doc, pagePath, bP2P)) {
+        return FolderUnchanged(*failure);
+    }
+    return save.GiveNames();
 }
 
 }  // namespace
@@ -151,20 +218,18 @@ void CKXAuthorDoc::SaveAsWebPages(std::string_view title, int successId, bool bP
         return;
     }
 
-    // The page with its media files (the page writer replaces an old page only by a complete
-    // one), then the support files it needs beside it.
-    if (UpdateOutput(pagePath, false, false, false, false, bP2P) != 0) {
-        host.ShowMessage(MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
-        return;
-    }
-    std::optional<ScopedWaitCursor> wait(std::in_place, host);
-    if (std::optional<OutputFailure> failure = WriteSupportFiles(*this, pagePath, bP2P)) {
-        wait.reset();
+    // The page with its media files, then the support files it needs beside it: no file of the
+    // folder is replaced until all are there, and the page takes its name last.
+    std::optional<ScopedWaitCursor> wait;
+    const std::optional<OutputFailure> failure =
+        WritePageWithItsFiles(*this, pagePath, bP2P, [&](bool written) {
+            if (written) wait.emplace(host);
+        });
+    wait.reset();
+    if (failure) {
         host.ShowMessage(failure->message, failure->icon);
         return;
     }
-
-    wait.reset();
     host.ShowMessage(CompletionMessage(successId), MessageIcon::Information);
     m_bPagesWritten = 1;
 }
@@ -186,16 +251,14 @@ int CKXAuthorDoc::SaveAsWebPagesBatch(std::string_view outputPath, std::string_v
         }
         return -1;
     };
-    {
-        const ScopedWaitCursor wait(host);
-        host.ShowStatusText(statusText);
-        if (UpdateOutput(pagePath, false, false, false, false, bP2P) != 0) {
+    std::optional<ScopedWaitCursor> wait(std::in_place, host);
+    host.ShowStatusText(statusText);
+    const std::optional<OutputFailure> failure =
+        WritePageWithItsFiles(*this, pagePath, bP2P, [&](bool) {
             host.ResetStatusText(true);
-            return failed({MSG_PAGE_WRITE_FAILED, MessageIcon::Error});
-        }
-        host.ResetStatusText(true);
-    }
-    if (std::optional<OutputFailure> failure = WriteSupportFiles(*this, pagePath, bP2P)) return failed(*failure);
+            wait.reset();
+        });
+    if (failure) return failed(*failure);
     m_bPagesWritten = 1;
     return 0;
 }

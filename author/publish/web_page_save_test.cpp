@@ -15,6 +15,7 @@
 #include "checks/report_line.h"
 #include "document/doc_messages.h"
 #include "document/kx_message_ids.h"
+#include "publish/ftp_upload_texts.h"
 #include "publish/output_names.h"
 #include "publish/publish_test_support.h"
 #include "publish/publish_texts.h"
@@ -444,7 +445,7 @@ TEST(WebPageSaveTest, AFigureThatCannotBeCopiedStopsTheSaveNamingIt) {
     const Files messages = m.Messages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_NE(messages[0].find(Cp932Literal(u8"ファイル 'a.gif' のコピーに失敗しました。")), std::string::npos);
-    EXPECT_EQ(messages[1], MSG_PAGE_WRITE_FAILED);
+    EXPECT_EQ(messages[1], MSG_PAGE_WRITE_FAILED + "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED);
     EXPECT_EQ(m.ReadOut("page.htm"), "OLD PAGE");  // an incomplete page replaces nothing
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
     EXPECT_EQ(m.OutFiles(), (Files{"a.gif", "page.htm"}));  // no support file, no temporary
@@ -461,9 +462,10 @@ TEST(WebPageSaveTest, MissingSupportFileStopsWithItsMessage) {
     m.Choose("page.htm");
     m.Answer({AskAnswer::Yes});
     m.doc.OnSaveAsWebPage();
-    EXPECT_EQ(m.Messages(), Files{MSG_SUPPORT_COPY_FAILED});
+    EXPECT_EQ(m.Messages(), Files{MSG_SUPPORT_COPY_FAILED + "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED});
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
-    EXPECT_EQ(m.OutFiles(), Files{"page.htm"});  // what was written before the stop stays
+    // The page, written before the stop, never took its name: it would name a missing file.
+    EXPECT_TRUE(m.OutFiles().empty());
 }
 
 /// The program a test holds stopped, to be let go whatever happens.
@@ -475,7 +477,7 @@ bool CopyUnderWay(const std::filesystem::path& folder, std::uintmax_t bytes) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::error_code sizeError;
-        if (entry.path().filename().string().starts_with(".kxcopy-") && entry.file_size(sizeError) > bytes && !sizeError)
+        if (entry.path().filename().string().starts_with(".kxpart-") && entry.file_size(sizeError) > bytes && !sizeError)
             return true;
     }
     return false;

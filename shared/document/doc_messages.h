@@ -13,6 +13,13 @@ inline constexpr int IDS_OUT_OF_MEMORY = 61239;
 inline const std::string MSG_OUT_OF_MEMORY =
     Cp932Literal(u8"メモリ不足のため処理を継続できません。");
 
+/// A free name a save chose that another program took while the save was under way.
+[[nodiscard]] inline std::string NameTakenMeanwhileMessage(std::string_view name) {
+    return Cp932Literal(u8"ファイル '") + std::string(name) +
+           Cp932Literal(u8"' は、保存している間に別のプログラムが同じ名前で作成しました。"
+                        u8"そのファイルは上書きしていません。");
+}
+
 // ---- Document files ------------------------------------------------------------------------
 
 /// A file that is no document of this program, or one made by a later version.

@@ -84,9 +84,17 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
                                        bool newName) {
     if (failed != nullptr) *failed = false;
     if (IsSameFile(source, target)) return m_nOverwriteMode;
+    // A save into a local folder writes the copy under a name of its own: it takes its name
+    // with the page's other files, once all are there.
+    CKXAuthorApp::FileCopier copier;
+    if (m_pStagedOutput != nullptr && m_bOutFtp == 0 && m_pStagedOutput->Holds(target)) {
+        copier = [staged = m_pStagedOutput, &target](const fs::path& from, const fs::path&, bool replace) {
+            return staged->Copy(from, target, replace);
+        };
+    }
     // A copy that fails is reported by CopyFileConfirm, naming the file.
     const auto copy = [&] {
-        if (!m_pApp->CopyFileConfirm(source, target, false) && failed != nullptr) *failed = true;
+        if (!m_pApp->CopyFileConfirm(source, target, false, copier) && failed != nullptr) *failed = true;
     };
     if (!PathTextIsRegularFile(source)) {
         m_pApp->Host().ShowMessage(MSG_OUTPUT_FILE_MISSING_START + std::string(source) +
@@ -99,7 +107,7 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
     // meanwhile (before the copy or during it) stays, and the copy fails, told. (A folder of
     // the name, never listed as a file, fails the copy below.)
     if (!CKXAuthorApp::FileExists(target) || (newName && PathTextIsRegularFile(target))) {
-        if (!m_pApp->CopyFileConfirm(source, target, true) && failed != nullptr) *failed = true;
+        if (!m_pApp->CopyFileConfirm(source, target, true, copier) && failed != nullptr) *failed = true;
         return m_nOverwriteMode;
     }
     // A file that holds these very bytes already (a material published again unchanged) is

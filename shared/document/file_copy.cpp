@@ -60,17 +60,35 @@ int CopyBytes(int from, int to) {
 int MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& target,
                   bool replace) {
     if (replace) return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system without the no-replace rename: a hard link fails on an existing name too.
-    if (::link(temporary.c_str(), target.c_str()) != 0) return errno;
-    ::unlink(temporary.c_str());
-    return 0;
+    return RenameWithoutReplacing(temporary, target);
 }
 
 }  // namespace
+
+int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the no-replace rename: a hard link fails on an existing name too.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+int CopyIntoNewFile(const std::filesystem::path& source, const std::filesystem::path& target) {
+    if (source.empty() || target.empty()) return ENOENT;
+    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (from.Get() < 0) return errno;
+    struct stat info {};
+    if (::fstat(from.Get(), &info) != 0) return errno;
+    if (!S_ISREG(info.st_mode)) return ENOENT;
+    Descriptor to(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (to.Get() < 0) return errno;
+    int error = CopyBytes(from.Get(), to.Get());
+    if (error == 0 && ::fchmod(to.Get(), info.st_mode & 0777) != 0) error = errno;
+    if (error == 0 && !to.Close()) error = errno;
+    if (error != 0) ::unlink(target.c_str());
+    return error;
+}
 
 int CopyFileThroughNewFile(const std::filesystem::path& source, const std::filesystem::path& target,
                            bool replace) {

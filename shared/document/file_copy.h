@@ -17,6 +17,17 @@ namespace kx {
 [[nodiscard]] int CopyFileThroughNewFile(const std::filesystem::path& source,
                                          const std::filesystem::path& target, bool replace);
 
+/// Copies the regular file source into target, a file this call creates exclusively (O_EXCL) and
+/// writes through its own descriptor, with the source's permission bits; a failed copy removes
+/// it. For a name of the caller's own that nothing else uses until it is renamed. Returns 0, or
+/// the errno of the failure (ENOENT for a source that is missing or no regular file).
+[[nodiscard]] int CopyIntoNewFile(const std::filesystem::path& source, const std::filesystem::path& target);
+
+/// Renames from to to, never over an existing name (nor a link): the no-replace rename, or a
+/// hard link and the removal of from where the file system has no such rename. 0 or the errno
+/// (EEXIST for a name taken).
+[[nodiscard]] int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 /// Whether name is that of the temporary file of CopyFileThroughNewFile (".kxcopy-" and six
 /// letters or digits), which a program that ends in the middle of a copy leaves behind.
 [[nodiscard]] bool IsCopyTemporaryFileName(std::string_view name);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -335,9 +336,13 @@ public:
     /// skipped; fewer than four fields give the empty rectangle).
     static void ParseRectList(int count, const std::vector<std::string>& lines,
                               std::vector<AreaRect>& out);
+    /// Copies a file (source, target, whether target may be replaced): 0 or the errno.
+    using FileCopier = std::function<int(const std::filesystem::path&, const std::filesystem::path&, bool)>;
     /// Copies src to dst, asking before it replaces a read-only dst; false after a message
-    /// when the copy failed. The old dst is only replaced by a complete copy.
-    bool CopyFileConfirm(std::string_view src, std::string_view dst, bool bFailIfExists);
+    /// when the copy failed. The old dst is only replaced by a complete copy. copier, when
+    /// given, makes the copy in place of CopyFileThroughNewFile.
+    bool CopyFileConfirm(std::string_view src, std::string_view dst, bool bFailIfExists,
+                         const FileCopier& copier = {});
     /// Raises the status-bar alert: the main window shows text highlighted over pane 0 after
     /// delayMs, beeping first when bBeep; a second call before then replaces the first.
     void ShowStatusAlert(std::string_view text, bool bBeep, unsigned delayMs);

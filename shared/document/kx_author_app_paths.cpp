@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "document/doc_messages.h"
 #include "document/file_copy.h"
 #include "document/user_data_folder.h"
 #include "path/path_codec.h"
@@ -83,7 +84,7 @@ enum class CopyResult { Copied, TargetReadOnly, Failed };
 /// Copies source over target through a new file beside the target, so that the target is only
 /// replaced by a complete copy. error = the errno of a failure.
 CopyResult CopyThroughNewFile(const fs::path& source, const fs::path& target, bool failIfExists,
-                              int& error) {
+                              int& error, const CKXAuthorApp::FileCopier& copier) {
     error = 0;
     std::error_code ec;
     if (source.empty() || !fs::is_regular_file(source, ec)) {
@@ -95,7 +96,7 @@ CopyResult CopyThroughNewFile(const fs::path& source, const fs::path& target, bo
         error = EACCES;
         return CopyResult::TargetReadOnly;
     }
-    error = CopyFileThroughNewFile(source, target, !failIfExists);
+    error = copier ? copier(source, target, !failIfExists) : CopyFileThroughNewFile(source, target, !failIfExists);
     return error == 0 ? CopyResult::Copied : CopyResult::Failed;
 }
 
@@ -258,30 +259,33 @@ void CKXAuthorApp::ParseRectList(int count, const std::vector<std::string>& line
     }
 }
 
-bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, bool bFailIfExists) {
+bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, bool bFailIfExists,
+                                   const FileCopier& copier) {
     const fs::path source = NativePath(src);
     const fs::path target = NativePath(dst);
     int error = 0;
-    CopyResult result = CopyThroughNewFile(source, target, bFailIfExists, error);
+    CopyResult result = CopyThroughNewFile(source, target, bFailIfExists, error, copier);
     if (result == CopyResult::TargetReadOnly) {
         const std::string question = Cp932Literal(u8"現在のファイル '") + GetFileName(dst, false) +
                                      Cp932Literal(u8"' は読み取り専用のファイルです。\n上書きしますか?");
-        if (m_host.Ask(question, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::Yes) {
+        const bool replace = m_host.Ask(question, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::Yes;
+        if (replace && copier) {
+            // The copy is renamed over the file later: the file itself stays as it is until then.
+            error = copier(source, target, true);
+            result = error == 0 ? CopyResult::Copied : CopyResult::Failed;
+        } else if (replace) {
             std::error_code ec;
             fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
             if (ec) {
                 error = ec.value();
             } else {
-                result = CopyThroughNewFile(source, target, false, error);
+                result = CopyThroughNewFile(source, target, false, error, copier);
             }
         }
     }
     if (result == CopyResult::Copied) return true;
     if (bFailIfExists && error == EEXIST) {
-        m_host.ShowMessage(Cp932Literal(u8"ファイル '") + GetFileName(dst, false) +
-                               Cp932Literal(u8"' は、保存している間に別のプログラムが同じ名前で作成しました。"
-                                            u8"そのファイルは上書きしていません。"),
-                           MessageIcon::Exclamation);
+        m_host.ShowMessage(NameTakenMeanwhileMessage(GetFileName(dst, false)), MessageIcon::Exclamation);
         return false;
     }
     m_host.ShowMessage(Cp932Literal(u8"ファイル '") + GetFileName(src, false) +

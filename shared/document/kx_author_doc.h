@@ -20,6 +20,7 @@
 #include "document/page_output.h"
 #include "document/record_stores.h"
 #include "document/root_record.h"
+#include "document/staged_output.h"
 #include "document/structure_info.h"
 #include "document/text_records.h"
 #include "pagegen/media_size_probe.h"
@@ -426,6 +427,9 @@ public:
     /// The files of the output's folder the author agreed to replace though another page uses
     /// them (CP932 path texts).
     std::vector<std::string> m_agreedReplacements;
+    /// The save into a local folder in progress: the files of the page are written under names
+    /// of the save's own until all are there; none outside such a save.
+    CStagedOutput* m_pStagedOutput = nullptr;
     std::int32_t m_bOutPreview = 0;
     std::int32_t m_bOutBrowser = 0;
     std::int32_t m_bOutFtp = 0;

@@ -40,10 +40,11 @@ std::unique_ptr<CHtmlTemplateWriter> MakePageWriter(const CKXAuthorApp& app, std
 }
 
 /// A page that could not be written: the unfinished page never replaces the last one, and the
-/// author learns which file failed and why.
-void ReportPageFileError(DocumentHost& host, CHtmlTemplateWriter& writer, const PageFileError& error) {
+/// author learns which file failed (page: its own path, not the name it is written under) and why.
+void ReportPageFileError(DocumentHost& host, CHtmlTemplateWriter& writer, const PageFileError& error,
+                         std::string_view page) {
     writer.AbandonPage();
-    host.ShowMessage(PageFileErrorMessage(error.cause(), writer.GetOutputPath()), MessageIcon::Exclamation);
+    host.ShowMessage(PageFileErrorMessage(error.cause(), page), MessageIcon::Exclamation);
 }
 
 /// Starts the names of a page's files afresh with the names of the files the save puts beside
@@ -164,7 +165,11 @@ int CKXAuthorDoc::WriteMaterialPage(std::string_view outputPath, bool bUseDocume
         if (!m_pPageWriter) RecreatePageWriter(browser);
         writer = m_pPageWriter.get();
     } else {
-        ownWriter = MakePageWriter(*m_pApp, std::string(outputPath), browser);
+        // A save into a local folder writes its page under a name of its own, which takes the
+        // page's name last of all its files.
+        const bool staged = m_pStagedOutput != nullptr && m_bOutFtp == 0 && m_pStagedOutput->Holds(outputPath);
+        ownWriter = MakePageWriter(*m_pApp, staged ? m_pStagedOutput->PathFor(outputPath) : std::string(outputPath),
+                                   browser);
         writer = ownWriter.get();
     }
 
@@ -258,7 +263,7 @@ int CKXAuthorDoc::WriteMaterialPage(std::string_view outputPath, bool bUseDocume
         writer->EndPage(sendCaption, m_materialStrings[3], m_materialStrings[4], true, abortButton,
                         endButton, m_bShowResults != 0, m_bOutP2P != 0, autoCompleteOff);
     } catch (const PageFileError& e) {
-        ReportPageFileError(m_pApp->Host(), *writer, e);
+        ReportPageFileError(m_pApp->Host(), *writer, e, outputPath);
         return 1;
     }
     return 0;
@@ -273,7 +278,7 @@ int CKXAuthorDoc::WriteEmptyPage(std::string_view /*path*/) {
         m_pPageWriter->BeginPage(head, false, "");
         m_pPageWriter->EndPage("", "", "", true, true, false, false, false, false);
     } catch (const PageFileError& e) {
-        ReportPageFileError(m_pApp->Host(), *m_pPageWriter, e);
+        ReportPageFileError(m_pApp->Host(), *m_pPageWriter, e, m_pPageWriter->GetOutputPath());
         return 1;
     }
     return 0;

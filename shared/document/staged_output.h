@@ -1,0 +1,70 @@
+// The files of one save into a folder of this computer, written under names of the save's own
+// until every one is there, then given their names, the page last.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx {
+
+/// How the files of a save took their names.
+struct StagedOutcome {
+    bool done = false;
+    std::string failedName;  ///< the file that could not take its name; empty when none
+    int error = 0;           ///< why it could not (EEXIST: another program took the name)
+    /// The files of the folder that had taken their new contents when the save stopped.
+    std::vector<std::string> replaced;
+    /// Files of the save's own that could not be removed.
+    std::vector<std::string> leftOver;
+};
+
+/// The files of one save into a local folder: each is written first under a name of the save's
+/// own beside its place (PartFileName), where no page sees it; only once all are there does
+/// each take its name (Commit): the new names first, with the no-replace rename, so that a name
+/// another program took meanwhile is never replaced; then the files that replace others; the
+/// page last. A save that stops before, fails, or is dropped removes only its own files; a
+/// stop while the names are taken is told by the outcome.
+class CStagedOutput {
+public:
+    /// A save into folder (CP932 path text).
+    explicit CStagedOutput(std::string_view folder);
+    /// Removes the files of the save's own that did not take their names.
+    ~CStagedOutput();
+    CStagedOutput(const CStagedOutput&) = delete;
+    CStagedOutput& operator=(const CStagedOutput&) = delete;
+
+    /// True when target (CP932 path text) is a file of the save's folder.
+    [[nodiscard]] bool Holds(std::string_view target) const;
+    /// The path (CP932 path text) to write the file that is to be target to: a new name of the
+    /// save's own. The file target replaces the folder's file when the folder holds one now;
+    /// otherwise it takes a name that is still free at Commit, or none.
+    [[nodiscard]] std::string PathFor(std::string_view target);
+    /// Copies source into a new file of the save's own for target. Without replace, target must
+    /// be free, now and at Commit (EEXIST). 0 or the errno of the failure.
+    [[nodiscard]] int Copy(const std::filesystem::path& source, std::string_view target, bool replace);
+    /// Gives each file written its name, the file that is to be last (the page) last. A file
+    /// that replaces one holding its very bytes leaves that one as it was. When one cannot take
+    /// its name, no file after it does; while no file of the folder was replaced, the new names
+    /// made go too.
+    [[nodiscard]] StagedOutcome Commit(std::string_view last);
+
+private:
+    struct File {
+        std::string name;       ///< its name in the folder
+        std::string temporary;  ///< the name it is written under
+        bool replaces = false;  ///< the folder held a file of its name
+        bool written = false;   ///< its temporary file may exist
+        bool named = false;     ///< it took its name
+    };
+    File& Entry(std::string_view target, bool replaces);
+    [[nodiscard]] std::filesystem::path Path(std::string_view name) const;
+    /// Removes the temporary files of the files that did not take their names.
+    void RemoveOwnFiles(std::vector<std::string>* leftOver);
+
+    std::string m_folder;  ///< ends with its separator
+    std::vector<File> m_files;
+};
+
+}  // namespace kx
