@@ -3,15 +3,17 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "path/file_lock.h"
+#include "profile/profile.h"
 
 namespace kx {
 
+class BatchFiles;
 class CKXAuthorApp;
 
 /// The longest setting name in bytes.
@@ -43,9 +45,11 @@ struct BatchSettingRow {
 /// character that a file name may not hold, no line break.
 [[nodiscard]] bool IsStorableBatchSettingName(std::string_view name);
 
-/// How storing a setting ended: stored, which of its two files could not be written, or that
-/// another setting has the name now (another program stored it since the list was read).
-enum class BatchSettingStore { Stored, IndexFailed, FileFailed, NameTaken };
+/// How storing a setting ended: stored, which of its two files could not be written, that
+/// another setting has the name now (another program stored it since the list was read), or
+/// that it waits in memory while another program holds the index's lock (see
+/// CBatchSettingsStore).
+enum class BatchSettingStore { Stored, IndexFailed, FileFailed, NameTaken, Waiting };
 
 /// Two rows whose outputs name one page: the earlier row and the later one.
 struct SharedBatchOutput {
@@ -66,8 +70,14 @@ struct SharedBatchOutput {
 /// success and false on failure (a file that could not be read or written, a line out of range,
 /// a name that cannot name a file, a setting file with an odd number of lines). Files are
 /// rewritten through a temporary file renamed over them, so a failed write leaves the old file;
-/// a change of the index (which two programs may make at once) reads and rewrites it under the
+/// every change (which two programs may make at once) reads and rewrites the files under the
 /// index's lock ("index.ini.lock"), so that neither loses the other's line.
+///
+/// As with the program's settings, a lock another program keeps for longer than kProfileLockTry
+/// freezes nothing: the change waits in memory (a bool operation returns true, a store Waiting),
+/// every read of this program sees it, and a thread of its own makes it against the files as
+/// they stand as soon as the lock is free, after the changes that wait before it. What is still
+/// not stored at the end is named there (see BatchSettingsPending).
 class CBatchSettingsStore {
 public:
     /// folder: a path text ending with its separator.
@@ -126,21 +136,17 @@ public:
                                          bool append);
 
 private:
-    enum class IndexChange { Rename, Remove, MoveToTop };
-    /// The index's lock, held by every change of the index from its read to its write.
-    [[nodiscard]] std::optional<FileLock> LockIndex() const;
-    /// Whether a line of the index other than except names the setting name (letter case ignored).
-    [[nodiscard]] static bool NameTakenIn(const std::vector<std::string>& lines, std::string_view name,
-                                          std::optional<std::size_t> except);
-    /// ChangeIndexLine with the lock held by the caller.
-    [[nodiscard]] bool ChangeHeldIndexLine(int line, std::string_view name, IndexChange change,
-                                           std::string_view newName = {}) const;
-    [[nodiscard]] static std::optional<std::size_t> IndexLineOf(const std::vector<std::string>& lines, int line,
-                                                                std::string_view name);
-    [[nodiscard]] bool ChangeIndexLine(int line, std::string_view name, IndexChange change,
-                                       std::string_view newName = {}) const;
+    /// Makes change under the index's lock, or keeps it waiting for that lock (see the class);
+    /// what names the setting it changes at the end when it is never stored.
+    [[nodiscard]] BatchSettingStore Change(std::string what, std::function<BatchSettingStore(BatchFiles&)> change) const;
+    /// Reads the files as this program's changes leave them.
+    [[nodiscard]] bool View(const std::function<bool(BatchFiles&)>& read) const;
 
     std::string m_folder;
 };
+
+/// The batch-save settings changes of every folder that wait for another program's lock, for
+/// the end of the program.
+[[nodiscard]] PendingStore& BatchSettingsPending();
 
 }  // namespace kx

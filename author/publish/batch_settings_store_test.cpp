@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "document/scratch_folder.h"
+#include "path/file_lock_test_support.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
 
@@ -256,8 +258,12 @@ TEST(BatchSettingsStore, TwoProgramsChangingTheIndexAtOnceKeepEachOthersLines) {
     };
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) ::_exit(addAndMove("second") ? 0 : 1);
+    // A change that met the other's lock for long waits for it; a program stores what waits
+    // before it ends.
+    if (child == 0)
+        ::_exit(addAndMove("second") && BatchSettingsPending().StorePending(std::chrono::seconds(30)).settings.empty() ? 0 : 1);
     EXPECT_TRUE(addAndMove("first"));
+    EXPECT_TRUE(BatchSettingsPending().StorePending(std::chrono::seconds(30)).settings.empty());
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -269,6 +275,80 @@ TEST(BatchSettingsStore, TwoProgramsChangingTheIndexAtOnceKeepEachOthersLines) {
         for (int i = 0; i < kEach; ++i) expected.push_back(who + std::to_string(i));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
+}
+
+/// The settings of folder that the end names as not stored.
+Lines NamedAtTheEnd(const ProfileUnstored& left, const std::string& folder) {
+    Lines named;
+    for (const std::string& setting : left.settings)
+        if (setting.find(folder) != std::string::npos) named.push_back(setting);
+    return named;
+}
+
+/// Another program holds the index's lock and keeps it: adding, changing twice and deleting
+/// settings freeze nothing, this program's reads see the changes at once, and they land, in
+/// order, as soon as the lock is free.
+TEST(BatchSettingsStore, ChangesMetByAnotherProgramsLockWaitInMemoryAndLandWhenItIsFree) {
+    using Clock = std::chrono::steady_clock;
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    ASSERT_EQ(store.AddSetting("A", {"a.kxa"}, {"a.htm"}), BatchSettingStore::Stored);
+    ASSERT_EQ(store.AddSetting("B", {"b.kxa"}, {"b.htm"}), BatchSettingStore::Stored);
+    const std::string indexBefore = FileBytes(store.IndexPath());
+    testing::OtherProgramHoldingLock other(NativePath(store.IndexPath()));
+    ASSERT_TRUE(other.Holds());
+
+    const Clock::time_point began = Clock::now();
+    EXPECT_EQ(store.AddSetting("N", {"n.kxa"}, {"n.htm"}), BatchSettingStore::Waiting);
+    EXPECT_EQ(store.ChangeSetting(0, "A", "A2", {"a2.kxa"}, {"a2.htm"}), BatchSettingStore::Waiting);
+    EXPECT_EQ(store.ChangeSetting(0, "A2", "A3", {"a3.kxa"}, {"a3.htm"}), BatchSettingStore::Waiting);
+    EXPECT_TRUE(store.RemoveFromIndex(1, "B"));
+    EXPECT_TRUE(store.DeleteSettingFile("B"));
+    // A name that a waiting change took is taken.
+    EXPECT_EQ(store.AddSetting("n", {"x.kxa"}, {"x.htm"}), BatchSettingStore::NameTaken);
+    // Each waited for the lock 5 s and failed before.
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(2));
+
+    EXPECT_EQ(Index(store), (Lines{"A3", "N"}));
+    Lines sources, outputs;
+    EXPECT_TRUE(store.ReadSetting("A3", sources, outputs));
+    EXPECT_EQ(sources, (Lines{"a3.kxa"}));
+    EXPECT_EQ(outputs, (Lines{"a3.htm"}));
+    EXPECT_EQ(FileBytes(store.IndexPath()), indexBefore);
+    EXPECT_TRUE(BatchSettingsPending().WaitingForLock());
+    // The end while the lock is held names what waits.
+    const ProfileUnstored held = BatchSettingsPending().StorePending(std::chrono::milliseconds(100));
+    EXPECT_EQ(held.cause, ProfileUnstored::Cause::LockHeld);
+    const Lines named = NamedAtTheEnd(held, folder.Text());
+    EXPECT_NE(std::find_if(named.begin(), named.end(), [](const std::string& s) { return s.find(" N ") != std::string::npos; }),
+              named.end()) << ::testing::PrintToString(named);
+
+    other.Release();
+    EXPECT_TRUE(NamedAtTheEnd(BatchSettingsPending().StorePending(std::chrono::seconds(20)), folder.Text()).empty());
+    EXPECT_EQ(FileBytes(store.IndexPath()), "A3\r\nN\r\n");
+    EXPECT_EQ(FileBytes(store.SettingPath("A3")), "a3.kxa\r\na3.htm\r\n");
+    EXPECT_EQ(FileBytes(store.SettingPath("N")), "n.kxa\r\nn.htm\r\n");
+    for (const char* gone : {"A", "A2", "B"}) EXPECT_FALSE(fs::exists(NativePath(store.SettingPath(gone)))) << gone;
+}
+
+/// A waiting change that the store after the lock cannot make (the other program removed the
+/// setting meanwhile) is named at the end: nobody saw it fail.
+TEST(BatchSettingsStore, AWaitingChangeThatCouldNotBeMadeOnceTheLockWasFreeIsNamedAtTheEnd) {
+    ScratchFolder folder;
+    const CBatchSettingsStore store(folder.Text());
+    ASSERT_EQ(store.AddSetting("A", {"a.kxa"}, {"a.htm"}), BatchSettingStore::Stored);
+    testing::OtherProgramHoldingLock other(NativePath(store.IndexPath()));
+    ASSERT_TRUE(other.Holds());
+    EXPECT_EQ(store.ChangeSetting(0, "A", "A2", {"a2.kxa"}, {"a2.htm"}), BatchSettingStore::Waiting);
+    WriteBytes(store.IndexPath(), "Z\r\n");  // the other program's store
+    other.Release();
+    const ProfileUnstored left = BatchSettingsPending().StorePending(std::chrono::seconds(20));
+    EXPECT_EQ(left.cause, ProfileUnstored::Cause::Failed);
+    const Lines named = NamedAtTheEnd(left, folder.Text());
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_NE(named[0].find("A2"), std::string::npos) << named[0];
+    EXPECT_EQ(FileBytes(store.IndexPath()), "Z\r\n");
+    EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("A2"))));
 }
 
 TEST(BatchSettingsList, RowsSkipBlankLinesAndKeepTheirIndexLine) {

@@ -112,7 +112,10 @@ void TellSharedOutput(DocumentHost& host, const std::vector<std::string>& source
 bool Stored(DocumentHost& host, BatchSettingStore result, const std::string& name, const char8_t* indexFailed,
             const char8_t* fileFailed) {
     switch (result) {
-        case BatchSettingStore::Stored: return true;
+        // One that waits for another program's lock is stored when it lets it go; the list
+        // shows it meanwhile, and the end names it if it never is.
+        case BatchSettingStore::Stored:
+        case BatchSettingStore::Waiting: return true;
         case BatchSettingStore::NameTaken:
             // Stored by another program since the list was read.
             host.ShowMessage(FormatReportText(Text(u8"'%s'\n\n既に登録されている設定名です。\n別の設定名に変更してください。"), {name}),

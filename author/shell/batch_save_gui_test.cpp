@@ -32,6 +32,7 @@
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
+#include "path/file_lock_test_support.h"
 #include "publish/batch_save.h"
 #include "publish/batch_save_texts.h"
 #include "publish/batch_settings_store.h"
@@ -427,6 +428,91 @@ TEST(BatchSaveGui, AnEditThatCannotBeStoredKeepsTheSettingAsItWas) {
     EXPECT_TRUE(read);
     EXPECT_EQ(readSources, sources);
     EXPECT_EQ(readOutputs, outputs);
+}
+
+/// Another program holds the batch settings' lock and keeps it: a setting changed in the batch
+/// dialogs costs no long wait and no failure, the list shows the change, and it lands as soon as
+/// the lock is free; a setting added (and run) while the lock is held again waits, and the close
+/// names it.
+TEST(BatchSaveGui, AnotherProgramKeepingTheBatchSettingsLockFreezesNoChangeAndTheCloseNamesWhatWaits) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path x = run.root.Sub("x") / "lesson.kxa";
+    testing::WriteQuiz(x);
+    const std::string added = Cp932Literal(u8"一括保存の設定1");
+
+    BatchAuthor author;
+    Clock::time_point okPressed{};
+    Clock::duration storing{};
+    std::vector<std::string> listAfterEdit;
+    author.chooseSetting = [&](CBatchSaveDialog& d) {
+        testing::ChooseRadio(d, IDC_BATCH_EXISTING);
+        d.GetSettingList()->SetSelection(0);
+        testing::Press(d, IDC_BATCH_EDIT);
+        storing = Clock::now() - okPressed;
+        for (unsigned i = 0; i < d.GetSettingList()->GetCount(); ++i)
+            listAfterEdit.push_back(FromWx(d.GetSettingList()->GetString(i)));
+        d.EndModal(wxID_CANCEL);
+    };
+    author.editSetting = [&](CBatchSettingDialog& d) {
+        d.GetNameEdit()->SetValue("units2");
+        okPressed = Clock::now();
+        testing::Press(d, wxID_OK);
+    };
+
+    std::string documents, folder, indexWhileHeld, indexAfterRelease, indexAtClose;
+    std::vector<std::string> toldWhileRunning;
+    bool otherHeld = false;
+    std::unique_ptr<testing::OtherProgramHoldingLock> other;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        app.SetBatchPause(50);
+        documents = DocumentsFolder(app);
+        app.GetAppState()->GetBatchFolder(folder, BATCH_MODE_LOCAL);
+        const CBatchSettingsStore store(folder);
+        ASSERT_TRUE(store.AppendToIndex("units"));
+        ASSERT_TRUE(store.WriteNewSetting("units", {PathText(x)}, {PathText(run.root.Sub("out") / "lesson.htm")}));
+        other = std::make_unique<testing::OtherProgramHoldingLock>(NativePath(store.IndexPath()));
+        otherHeld = other->Holds();
+        if (!otherHeld) return;
+        RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+        indexWhileHeld = FileBytes(store.IndexPath());
+        other->Release();
+        testing::WaitUntil([&] { return FileBytes(store.IndexPath()) == "units2\r\n"; });
+        indexAfterRelease = FileBytes(store.IndexPath());
+        toldWhileRunning = author.messages;
+
+        // Held again: a new setting made and run, then the close.
+        other = std::make_unique<testing::OtherProgramHoldingLock>(NativePath(store.IndexPath()));
+        otherHeld = other->Holds();
+        author.chooseSetting = [&](CBatchSaveDialog& d) {
+            testing::ChooseRadio(d, IDC_BATCH_NEW);
+            testing::Press(d, wxID_OK);
+        };
+        author.editSetting = [&](CBatchSettingDialog& d) {
+            testing::DropFiles(d, {x});
+            testing::Press(d, wxID_OK);
+        };
+        RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB);
+        indexAtClose = FileBytes(store.IndexPath());
+    });
+    other.reset();
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(otherHeld) << "flock did not take the lock";
+    SCOPED_TRACE(Joined(author.messages));
+    // It waited 5 s for the lock and told that the index could not be written before.
+    EXPECT_LT(storing, std::chrono::seconds(2));
+    EXPECT_TRUE(toldWhileRunning.empty());
+    EXPECT_EQ(listAfterEdit, (std::vector<std::string>{"units2"}));
+    EXPECT_EQ(indexWhileHeld, "units\r\n");
+    EXPECT_EQ(indexAfterRelease, "units2\r\n");
+    // The new setting ran from memory; its page is written.
+    EXPECT_TRUE(fs::exists(NativePath(documents + "lesson.htm")));
+    EXPECT_EQ(indexAtClose, "units2\r\n");
+    ASSERT_FALSE(author.messages.empty());
+    const std::string& told = author.messages.back();
+    EXPECT_TRUE(told.starts_with(Cp932Literal(u8"ほかのプログラムが設定を書き込んでいるため、次の設定はまだ保存されていません。"))) << told;
+    EXPECT_NE(told.find(Cp932Literal(u8"一括保存の設定 ") + added + Cp932Literal(u8" の追加")), std::string::npos) << told;
+    EXPECT_NE(told.find(folder), std::string::npos) << told;
 }
 
 TEST(BatchSaveGui, CancelOnTheProgressWindowStopsAfterTheDocumentInHand) {

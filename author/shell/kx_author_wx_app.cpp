@@ -21,6 +21,7 @@
 #include "path/path_codec.h"
 #include "docfile/save_under_way.h"
 #include "publish/batch_save.h"
+#include "publish/batch_settings_store.h"
 #include "publish/ftp_save.h"
 #include "questions/new_doc_wizard_dlg.h"
 #include "questions/question_compose_dlg.h"
@@ -294,7 +295,7 @@ void KXAuthorWxApp::EndWhenTheSessionAsks() {
         DismissSecretPrompts();
         if (m_frame) m_frame->SaveWindowPlacement();
         if (m_app) m_app->ExitInstance();
-        if (m_profile) StoreSettingsBeforeEnd(*m_profile, kProgram, AppTitle(), TellAtEnd::Stderr);
+        StoreAllSettingsBeforeEnd(TellAtEnd::Stderr);
         m_profile.reset();
     };
     // The private temporary folder: the one the preview page was made in at start.
@@ -375,6 +376,15 @@ int KXAuthorWxApp::FilterEvent(wxEvent& event) {
     return CSplashWindow::PreTranslateAppMessage(event) ? Event_Processed : wxApp::FilterEvent(event);
 }
 
+void KXAuthorWxApp::StoreAllSettingsBeforeEnd(TellAtEnd tell) {
+    // The program's settings and the batch-save settings follow one rule: what waits for another
+    // program's lock is stored in one bounded wait, and what is left is named together.
+    std::vector<PendingStore*> stores = {&BatchSettingsPending()};
+    if (m_profile) stores.insert(stores.begin(), m_profile.get());
+    PendingStores all(std::move(stores));
+    StoreSettingsBeforeEnd(all, kProgram, AppTitle(), tell);
+}
+
 int KXAuthorWxApp::OnExit() {
     // A material from a recovery copy that was saved, or given up at the question of the close,
     // just before the end. After a signal, the copy the end wrote took its place (or, when none
@@ -384,9 +394,7 @@ int KXAuthorWxApp::OnExit() {
     if (m_app) m_app->ExitInstance();
     // The settings that wait for another program's store are stored or named, in a bounded wait;
     // after a signal no window waits for the author.
-    if (m_profile) {
-        StoreSettingsBeforeEnd(*m_profile, kProgram, AppTitle(), g_endingOnSignal ? TellAtEnd::Stderr : TellAtEnd::Window);
-    }
+    StoreAllSettingsBeforeEnd(g_endingOnSignal ? TellAtEnd::Stderr : TellAtEnd::Window);
     static_cast<void>(WaitUntilNoSaneSession(SANE_END_WAIT));
     return wxApp::OnExit();
 }

@@ -15,6 +15,7 @@
 #include "gui/command_wait.h"
 #include "gui/end_on_signal.h"
 #include "gui/program_dialogs.h"
+#include "gui/settings_not_stored.h"
 #include "gui/tooltip_guard.h"
 #include "gui/wheel_past_controls.h"
 #include "document/kx_author_doc.h"
@@ -81,6 +82,9 @@ private:
     /// From here on the session's request to end (SIGTERM, SIGINT) ends the program within a
     /// few seconds without a question, keeping its settings and removing its temporary files.
     void EndWhenTheSessionAsks();
+    /// Stores the program's settings and the batch-save settings that wait for another
+    /// program's lock, in one bounded wait, and tells which were not stored and why.
+    void StoreAllSettingsBeforeEnd(TellAtEnd tell);
     /// At an end asked for from outside: a changed material is kept as a recovery copy (never
     /// over the author's file), told on the error output. On the user-interface thread.
     void KeepChangedMaterial();

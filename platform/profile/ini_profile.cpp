@@ -4,12 +4,12 @@
 #include "archive/save_leftovers.h"
 #include "path/file_lock.h"
 #include "profile/ini_text.h"
+#include "profile/lock_wait.h"
 #include "text/cp932.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +18,6 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -123,13 +122,13 @@ struct Guard {
 /// The settings of one file as this program sees them: the file's lines with the values written
 /// and not yet stored over them. Shared by the profile and its thread that waits for the lock
 /// another program holds; every member is used under mutex.
-struct IniFileState {
+struct IniFileState final : LockWaitState {
     IniFileState(std::filesystem::path path, std::function<void(const ProfileReadProblems&)> read)
         : file(std::move(path)), notRead(std::move(read)) {}
 
-    std::recursive_mutex mutex;
-    /// Signalled when the thread that waits for the lock is done.
-    std::condition_variable_any lockWaitOver;
+    std::optional<std::filesystem::path> LockedFile() const override { return StoredFile(); }
+    bool HasUnstored() const override { return !unstored.empty(); }
+    void StoreLocked(const std::filesystem::path& target) override { static_cast<void>(WriteLocked(target)); }
 
     std::filesystem::path file;
     std::function<void(const ProfileReadProblems&)> notRead;
@@ -142,10 +141,6 @@ struct IniFileState {
     /// What the last read could not read, and the lines last told (their bytes).
     ProfileReadProblems problems;
     std::set<std::string> toldFinding;
-    /// Whether a thread waits for the lock, and whether the profile was closed (the thread then
-    /// stores nothing).
-    bool waitingForLock = false;
-    bool closed = false;
     /// The lock file the last store could not open (empty when it could).
     std::filesystem::path lockNotOpened;
     /// Whether the file system was found to take no locks.
@@ -232,28 +227,6 @@ struct IniFileState {
         return StoreResult::Stored;
     }
 };
-
-/// Waits for the lock of target on a thread of its own and then stores what is unstored. A link
-/// led elsewhere meanwhile is followed: the values go where it leads when they are stored.
-void WaitForLockAndStore(const std::shared_ptr<IniFileState>& state, std::filesystem::path target) {
-    state->waitingForLock = true;
-    std::thread([state, target = std::move(target)]() mutable {
-        for (;;) {
-            // Blocks until the other program lets the lock go (or ends): no tries meanwhile.
-            const std::optional<FileLock> lock = FileLock::WaitFor(target);
-            const std::lock_guard<std::recursive_mutex> held(state->mutex);
-            const std::optional<std::filesystem::path> now = lock ? state->StoredFile() : std::nullopt;
-            if (now && *now != target && !state->closed && !state->unstored.empty()) {
-                target = *now;
-                continue;
-            }
-            if (now && !state->closed && !state->unstored.empty()) static_cast<void>(state->WriteLocked(target));
-            state->waitingForLock = false;
-            state->lockWaitOver.notify_all();
-            return;
-        }
-    }).detach();
-}
 
 /// Profile values in an INI file (UTF-8, as its lines are written; see IniText). Section and
 /// value names are kept byte for byte and, as in the registry, compared without regard to
@@ -365,7 +338,7 @@ public:
         {
             std::unique_lock<std::recursive_mutex> held(state_->mutex);
             const auto until = std::chrono::steady_clock::now() + wait;
-            state_->lockWaitOver.wait_until(held, until, [this] { return !state_->waitingForLock; });
+            state_->WaitForLockThread(held, until);
             if (state_->unstored.empty()) return {};
             StoreResult result = StoreResult::LockHeld;
             if (!state_->waitingForLock) {

@@ -1,5 +1,7 @@
 #include "profile/profile.h"
 
+#include <algorithm>
+
 namespace kx {
 namespace {
 
@@ -38,6 +40,33 @@ int Profile::GetIntWritingDefault(std::string_view section, std::string_view ent
         return defaultValue;
     }
     return GetInt(section, entry, defaultValue);
+}
+
+bool PendingStores::WaitingForLock() const {
+    return std::any_of(stores_.begin(), stores_.end(), [](const PendingStore* store) { return store->WaitingForLock(); });
+}
+
+ProfileUnstored PendingStores::StorePending(std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    std::vector<ProfileUnstored> parts;
+    for (PendingStore* store : stores_) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto left = until > now ? std::chrono::duration_cast<std::chrono::milliseconds>(until - now)
+                                      : std::chrono::milliseconds(0);
+        ProfileUnstored part = store->StorePending(left);
+        if (!part.settings.empty()) parts.push_back(std::move(part));
+    }
+    if (parts.empty()) return {};
+    // What was told already is told no more: when something else is left, only that is named.
+    const bool allTold = std::all_of(parts.begin(), parts.end(), [](const ProfileUnstored& part) { return part.told; });
+    ProfileUnstored left;
+    for (ProfileUnstored& part : parts) {
+        if (part.told && !allTold) continue;
+        if (left.cause == ProfileUnstored::Cause::None || part.cause == ProfileUnstored::Cause::LockHeld) left.cause = part.cause;
+        left.told = part.told;
+        for (std::string& setting : part.settings) left.settings.push_back(std::move(setting));
+    }
+    return left;
 }
 
 }  // namespace kx

@@ -48,6 +48,37 @@ inline constexpr std::chrono::milliseconds kProfileLockTry{50};
 /// were not stored.
 inline constexpr std::chrono::milliseconds kProfileEndWait{2000};
 
+/// Writes that another program's lock may keep waiting in memory: stored as soon as it is free,
+/// and named at the end when they never were.
+class PendingStore {
+public:
+    virtual ~PendingStore() = default;
+    /// Whether written values wait for the lock another program holds (they are stored as soon
+    /// as it is free).
+    [[nodiscard]] virtual bool WaitingForLock() const { return false; }
+    /// Stores what was written and is not stored yet, waiting at most wait for the lock; says
+    /// what is still not stored then. For the end of the program.
+    virtual ProfileUnstored StorePending(std::chrono::milliseconds wait) {
+        static_cast<void>(wait);
+        return {};
+    }
+};
+
+/// Several stores whose waiting writes are stored and named together at the end (the program's
+/// settings and the batch-save settings, say): it waits while any of them waits, and names what
+/// each could not store. Holds the stores by reference.
+class PendingStores final : public PendingStore {
+public:
+    explicit PendingStores(std::vector<PendingStore*> stores) : stores_(std::move(stores)) {}
+    [[nodiscard]] bool WaitingForLock() const override;
+    /// What the stores left, together: a write another program's lock keeps is named before one
+    /// whose failure was told already (which the end tells no more).
+    ProfileUnstored StorePending(std::chrono::milliseconds wait) override;
+
+private:
+    std::vector<PendingStore*> stores_;
+};
+
 /// The settings as a change made under the settings' lock sees them (see Profile::Update): as
 /// the file holds them at that moment, with the values not yet stored over them.
 class ProfileValues {
@@ -66,7 +97,7 @@ using ProfileChange = std::function<void(ProfileValues&)>;
 
 /// Settings of one program by section and value name (names and string values in CP932).
 /// Reads never fail: a missing value gives the caller's default.
-class Profile {
+class Profile : public PendingStore {
 public:
     virtual ~Profile() = default;
 
@@ -108,16 +139,6 @@ public:
     /// The lock file that the last store could not open (another user's, say), which kept it
     /// from storing; empty when that was not the cause.
     [[nodiscard]] virtual std::string LockFileNotOpened() const { return {}; }
-
-    /// Whether written values wait for the lock another program holds (they are stored as soon
-    /// as it is free).
-    [[nodiscard]] virtual bool WaitingForLock() const { return false; }
-    /// Stores what was written and is not stored yet, waiting at most wait for the lock; says
-    /// what is still not stored then. For the end of the program.
-    virtual ProfileUnstored StorePending(std::chrono::milliseconds wait) {
-        static_cast<void>(wait);
-        return {};
-    }
 
     /// Whether every stored setting could be read just now. When not, a missing value may be
     /// one that could not be read: a setting that guards a connection takes its safe side.

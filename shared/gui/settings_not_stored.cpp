@@ -50,7 +50,7 @@ wxString EndWindowText(std::string_view program, const ProfileUnstored& left) {
 /// left then.
 class EndMessageUpdate final : public wxTimer {
 public:
-    EndMessageUpdate(Profile& profile, std::string_view program, wxMessageDialog& box)
+    EndMessageUpdate(PendingStore& profile, std::string_view program, wxMessageDialog& box)
         : m_profile(profile), m_program(program), m_box(box) {}
 
     void Notify() override {
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    Profile& m_profile;
+    PendingStore& m_profile;
     std::string_view m_program;
     wxMessageDialog& m_box;
 };
@@ -117,7 +117,7 @@ wxString SettingsNotLockedText(std::string_view program) {
                 u8"一方の設定が失われることがあります。");
 }
 
-bool StoreSettingsBeforeEnd(Profile& profile, std::string_view program, const wxString& title, TellAtEnd tell) {
+bool StoreSettingsBeforeEnd(PendingStore& profile, std::string_view program, const wxString& title, TellAtEnd tell) {
     // The wait is bounded and the windows paint meanwhile; the store itself happens on the
     // profile's own thread as soon as the other program lets the lock go.
     if (profile.WaitingForLock()) {

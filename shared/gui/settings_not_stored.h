@@ -37,8 +37,8 @@ enum class TellAtEnd {
 
 /// Stores the settings that wait for the lock another program holds, waiting at most
 /// kProfileEndWait with the windows painted, and tells which settings were not stored and why.
-/// For the last steps of the program, after its last write of the settings. False when some
-/// were not stored.
-bool StoreSettingsBeforeEnd(Profile& profile, std::string_view program, const wxString& title, TellAtEnd tell);
+/// For the last steps of the program, after its last write of the settings; profile may be
+/// several stores together (see PendingStores). False when some were not stored.
+bool StoreSettingsBeforeEnd(PendingStore& profile, std::string_view program, const wxString& title, TellAtEnd tell);
 
 }  // namespace kx
