@@ -27,9 +27,13 @@ function(kx_add_test)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# Runs a command on a virtual X server of its own, which picks its display number itself: tests
+# started at one moment never race for one.
+set(KX_VIRTUAL_DISPLAY bash ${CMAKE_CURRENT_LIST_DIR}/../tests/support/on_virtual_display.sh)
+
 # kx_add_gui_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [SHARDS n])
 # A GoogleTest executable that needs a display: CTest runs it whole under a private virtual X
-# server (xvfb-run -a), labelled gui unless told otherwise. With SHARDS, a long executable runs as
+# server of its own (KX_VIRTUAL_DISPLAY), labelled gui unless told otherwise. With SHARDS, a long executable runs as
 # n CTest tests side by side, name_1 .. name_n, each with its share of the cases (GoogleTest's
 # sharding variables).
 function(kx_add_gui_test)
@@ -45,7 +49,7 @@ function(kx_add_gui_test)
   set(environment "KX_TEST_PROGRAM_DIR=${KX_PROGRAM_DIR};NO_AT_BRIDGE=1;GDK_BACKEND=x11")
   if(NOT T_SHARDS)
     add_test(NAME ${T_NAME}
-      COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
+      COMMAND ${KX_VIRTUAL_DISPLAY} $<TARGET_FILE:${T_NAME}>)
     set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
       ENVIRONMENT "${environment}")
     return()
@@ -54,7 +58,7 @@ function(kx_add_gui_test)
   foreach(index RANGE 0 ${last})
     math(EXPR number "${index} + 1")
     add_test(NAME ${T_NAME}_${number}
-      COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${T_NAME}>)
+      COMMAND ${KX_VIRTUAL_DISPLAY} $<TARGET_FILE:${T_NAME}>)
     set_tests_properties(${T_NAME}_${number} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
       ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X display of its own (1280x1024, 24 bits) and gives its status.
+# The X server picks a free display number itself and tells it when it is ready (-displayfd), so
+# tests started at one moment never race for a number; only clients holding this run's cookie may
+# connect. The server and its files go when the command ends.
+#
+#   on_virtual_display.sh COMMAND [ARG...]
+set -uo pipefail
+if [ $# -eq 0 ]; then
+  echo "usage: $0 COMMAND [ARG...]" >&2
+  exit 2
+fi
+dir=$(mktemp -d "${TMPDIR:-/tmp}/kx_display.XXXXXX") || exit 2
+server=
+end() {
+  if [ -n "$server" ]; then
+    kill -TERM "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+  fi
+  rm -rf "$dir"
+}
+trap end EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+# The display's number is not known before the server starts: the cookie is written for any
+# address and any display number (an entry of the wild family with an empty number), which the
+# server takes as its own and the clients find for whatever display they are given.
+python3 - "$dir/auth" "$(mcookie)" <<'PY' || exit 2
+import struct, sys
+def field(data):
+    return struct.pack(">H", len(data)) + data
+with open(sys.argv[1], "wb") as auth:
+    auth.write(struct.pack(">H", 0xFFFF) + field(b"") + field(b"") + field(b"MIT-MAGIC-COOKIE-1")
+               + field(bytes.fromhex(sys.argv[2])))
+PY
+mkfifo "$dir/ready" || exit 2
+Xvfb -displayfd 3 -auth "$dir/auth" -nolisten tcp -screen 0 1280x1024x24 \
+  3>"$dir/ready" 2>"$dir/server.log" &
+server=$!
+# The server writes its number once it takes clients; a server that fails closes the pipe first.
+if ! read -r number <"$dir/ready" || [ -z "$number" ]; then
+  echo "the virtual X server did not start:" >&2
+  cat "$dir/server.log" >&2
+  exit 2
+fi
+DISPLAY=":$number" XAUTHORITY="$dir/auth" "$@"
