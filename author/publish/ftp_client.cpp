@@ -223,13 +223,14 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
     std::vector<std::string> own;
     std::vector<std::string> replaced;
     std::vector<std::string> maybeReplaced;
+    std::vector<std::string> placed;
     for (const Staged& staged : files) {
         // A copy that may have taken its name is no longer known to be the upload's own.
         if (!staged.temporary.empty() && !staged.named && !staged.maybeNamed) own.push_back(staged.temporary);
         if (staged.maybeNamed) maybeReplaced.push_back(staged.name);
         if (staged.named) {
             m_sent.push_back(staged.name);
-            if (staged.state != RemoteName::New) replaced.push_back(staged.name);
+            (staged.state != RemoteName::New ? replaced : placed).push_back(staged.name);
         }
     }
     if (!stopped) {
@@ -237,14 +238,8 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
         RemoveOwnFiles(connection, own);
         return 0;
     }
-    // What this upload made and no page uses goes: its temporary files and, while nothing in
-    // use was (or may have been) replaced, the files of new names it made.
-    if (replaced.empty() && maybeReplaced.empty()) {
-        for (const Staged& staged : files) {
-            if (staged.named) own.push_back(staged.name);
-        }
-        m_sent.clear();
-    }
+    // Its temporary files go. The files of new names it made stay: another save into the folder
+    // may have found their very bytes there and be using them already.
     RemoveOwnFiles(connection, own);
     if (!replaced.empty()) {
         m_strError += "\n" + (maybeReplaced.empty() ? MSG_SAVE_HALF_DONE : MSG_FTP_REPLACED_BEFORE_STOP) + "\n";
@@ -253,6 +248,10 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
     if (!maybeReplaced.empty()) {
         m_strError += "\n" + MSG_FTP_MAYBE_REPLACED + "\n";
         for (const std::string& name : maybeReplaced) m_strError += "  " + name + "\n";
+    }
+    if (!placed.empty()) {
+        m_strError += "\n" + MSG_SAVE_NEW_NAMES_LEFT + "\n";
+        for (const std::string& name : placed) m_strError += "  " + name + "\n";
     }
     if (!replaced.empty() || !maybeReplaced.empty()) return -1;
     if (!m_strError.empty()) {

@@ -69,7 +69,8 @@ public:
     /// for it; a file that fails during the copy adds the entry of FtpFailedFileLine, with the
     /// server's reply or the reason, to GetError(), the next file is still uploaded, and no file
     /// takes its name: GetError() then says the folder was left as it was. One that stops while
-    /// the files take their names says which took their new contents, and which may have: a
+    /// the files take their names says which took their new contents, which of new names stay
+    /// (another save may be using them already), and which may have taken their contents: a
     /// rename whose reply was never read (a cancel, a silent or dropped connection) is asked of
     /// the server afterwards, and what it cannot tell is never taken as not done.
     int UploadFiles(const std::vector<std::string>& localPaths, std::string_view address,

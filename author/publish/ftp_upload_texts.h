@@ -29,6 +29,11 @@ inline const std::string MSG_FTP_ASIDE_LEFT =
     Cp932Literal(u8"サーバーのフォルダに、保存が途中で止まったときの作業用の名前で残っているファイルがあります。"
                  u8"元の名前のファイルはありません。ほかのプログラムが今このフォルダに保存しているのでなければ、"
                  u8"作業用の名前を元の名前に戻してください:");
+/// Followed by the files of new names a save made before it stopped: no page of its own uses
+/// them, but another save may have found their very bytes there and taken them as its own.
+inline const std::string MSG_SAVE_NEW_NAMES_LEFT =
+    Cp932Literal(u8"次のファイルは新しい名前でフォルダに置いたまま残してあります。同じ内容のファイルとして"
+                 u8"ほかのページが使い始めていることがあるため、削除していません:");
 /// After what stopped a save into a local folder before any file took its name.
 inline const std::string MSG_LOCAL_FOLDER_UNCHANGED =
     Cp932Literal(u8"フォルダのファイルは何も置き換えていません。ページは保存前のままです。");

@@ -128,6 +128,10 @@ public:
             message += "\n\n" + MSG_SAVE_HALF_DONE + "\n";
             for (const std::string& name : outcome.replaced) message += "  " + name + "\n";
         }
+        if (!outcome.placed.empty()) {
+            message += "\n" + MSG_SAVE_NEW_NAMES_LEFT + "\n";
+            for (const std::string& name : outcome.placed) message += "  " + name + "\n";
+        }
         if (!outcome.leftOver.empty()) {
             message += "\n" + MSG_LOCAL_LEFT_OVER + "\n";
             for (const std::string& name : outcome.leftOver) message += "  " + name + "\n";

@@ -106,12 +106,10 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
         RemoveOwnFiles(&outcome.leftOver);
         return outcome;
     }
-    // While no file in use was replaced, the folder goes back to what it was: the new names this
-    // save made go with its temporary files.
-    if (outcome.replaced.empty()) {
-        for (File& file : m_files) {
-            if (file.named && ::unlink(Path(file.name).c_str()) != 0) outcome.leftOver.push_back(file.name);
-        }
+    // The new names this save made stay: another save into the folder may have found the very
+    // bytes under one of them and be using it already. Only the temporary files go.
+    for (const File& file : m_files) {
+        if (file.named && !file.replaces) outcome.placed.push_back(file.name);
     }
     RemoveOwnFiles(&outcome.leftOver);
     return outcome;

@@ -16,6 +16,9 @@ struct StagedOutcome {
     int error = 0;           ///< why it could not (EEXIST: another program took the name)
     /// The files of the folder that had taken their new contents when the save stopped.
     std::vector<std::string> replaced;
+    /// The new names the save made before it stopped. They stay: a save of another program into
+    /// the folder may have found its very bytes there and taken the file as its own already.
+    std::vector<std::string> placed;
     /// Files of the save's own that could not be removed.
     std::vector<std::string> leftOver;
 };
@@ -46,8 +49,7 @@ public:
     [[nodiscard]] int Copy(const std::filesystem::path& source, std::string_view target, bool replace);
     /// Gives each file written its name, the file that is to be last (the page) last. A file
     /// that replaces one holding its very bytes leaves that one as it was. When one cannot take
-    /// its name, no file after it does; while no file of the folder was replaced, the new names
-    /// made go too.
+    /// its name, no file after it does; the new names made stay (see StagedOutcome::placed).
     [[nodiscard]] StagedOutcome Commit(std::string_view last);
 
 private:
