@@ -351,6 +351,28 @@ TEST(BatchSettingsStore, AWaitingChangeThatCouldNotBeMadeOnceTheLockWasFreeIsNam
     EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("A2"))));
 }
 
+/// The end names a waiting change by its setting and its folder, in the text the end's window
+/// shows (UTF-8), also where the folder's name is Japanese.
+TEST(BatchSettingsStore, TheEndNamesAWaitingChangeOfAFolderWithAJapaneseNameInUtf8) {
+    ScratchFolder folder;
+    const std::string japanese = folder.Text() + Cp932Literal(u8"一括保存") + "/";
+    fs::create_directory(NativePath(japanese));
+    const CBatchSettingsStore store(japanese);
+    testing::OtherProgramHoldingLock other(NativePath(store.IndexPath()));
+    ASSERT_TRUE(other.Holds());
+    const std::string name = Cp932Literal(u8"設定A");
+    EXPECT_EQ(store.AddSetting(name, {"a.kxa"}, {"a.htm"}), BatchSettingStore::Waiting);
+
+    const ProfileUnstored held = BatchSettingsPending().StorePending(std::chrono::milliseconds(100));
+    const Lines named = NamedAtTheEnd(held, ToUtf8(japanese));
+    ASSERT_EQ(named.size(), 1u) << ::testing::PrintToString(held.settings);
+    EXPECT_NE(named[0].find(ToUtf8(name)), std::string::npos) << named[0];
+
+    other.Release();
+    EXPECT_TRUE(NamedAtTheEnd(BatchSettingsPending().StorePending(std::chrono::seconds(20)), ToUtf8(japanese)).empty());
+    EXPECT_EQ(Index(store), Lines{name});
+}
+
 TEST(BatchSettingsList, RowsSkipBlankLinesAndKeepTheirIndexLine) {
     const auto rows = ListBatchSettings({" A ", "", "  ", "\tB"});
     ASSERT_EQ(rows.size(), 2u);
