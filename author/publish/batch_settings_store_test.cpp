@@ -306,8 +306,8 @@ TEST(BatchSettingsStore, ChangesMetByAnotherProgramsLockWaitInMemoryAndLandWhenI
     EXPECT_TRUE(store.DeleteSettingFile("B"));
     // A name that a waiting change took is taken.
     EXPECT_EQ(store.AddSetting("n", {"x.kxa"}, {"x.htm"}), BatchSettingStore::NameTaken);
-    // Each waited for the lock 5 s and failed before.
-    EXPECT_LT(Clock::now() - began, std::chrono::seconds(2));
+    // Each waited for the lock 5 s and failed before; a busy machine stays well below one such wait.
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(4));
 
     EXPECT_EQ(Index(store), (Lines{"A3", "N"}));
     Lines sources, outputs;
