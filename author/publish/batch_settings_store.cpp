@@ -339,9 +339,10 @@ BatchSettingsFolders& Folders() {
     return folders;
 }
 
-/// How a setting's change is named at the end: the setting, what was done and its folder.
+/// How a setting's change is named at the end (UTF-8, as the end shows it): the setting, what
+/// was done and its folder.
 std::string ChangeName(std::string_view name, const char8_t* done, const std::string& folder) {
-    return ToUtf8(Cp932Literal(u8"一括保存の設定 ") + std::string(name) + Cp932Literal(done)) + " (" + folder + ")";
+    return ToUtf8(Cp932Literal(u8"一括保存の設定 ") + std::string(name) + Cp932Literal(done) + " (" + folder + ")");
 }
 
 bool Done(BatchSettingStore result) {

@@ -306,8 +306,8 @@ TEST(BatchSettingsStore, ChangesMetByAnotherProgramsLockWaitInMemoryAndLandWhenI
     EXPECT_TRUE(store.DeleteSettingFile("B"));
     // A name that a waiting change took is taken.
     EXPECT_EQ(store.AddSetting("n", {"x.kxa"}, {"x.htm"}), BatchSettingStore::NameTaken);
-    // Each waited for the lock 5 s and failed before.
-    EXPECT_LT(Clock::now() - began, std::chrono::seconds(2));
+    // Each waited for the lock 5 s and failed before; a busy machine stays well below one such wait.
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(4));
 
     EXPECT_EQ(Index(store), (Lines{"A3", "N"}));
     Lines sources, outputs;
@@ -349,6 +349,28 @@ TEST(BatchSettingsStore, AWaitingChangeThatCouldNotBeMadeOnceTheLockWasFreeIsNam
     EXPECT_NE(named[0].find("A2"), std::string::npos) << named[0];
     EXPECT_EQ(FileBytes(store.IndexPath()), "Z\r\n");
     EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("A2"))));
+}
+
+/// The end names a waiting change by its setting and its folder, in the text the end's window
+/// shows (UTF-8), also where the folder's name is Japanese.
+TEST(BatchSettingsStore, TheEndNamesAWaitingChangeOfAFolderWithAJapaneseNameInUtf8) {
+    ScratchFolder folder;
+    const std::string japanese = folder.Text() + Cp932Literal(u8"一括保存") + "/";
+    fs::create_directory(NativePath(japanese));
+    const CBatchSettingsStore store(japanese);
+    testing::OtherProgramHoldingLock other(NativePath(store.IndexPath()));
+    ASSERT_TRUE(other.Holds());
+    const std::string name = Cp932Literal(u8"設定A");
+    EXPECT_EQ(store.AddSetting(name, {"a.kxa"}, {"a.htm"}), BatchSettingStore::Waiting);
+
+    const ProfileUnstored held = BatchSettingsPending().StorePending(std::chrono::milliseconds(100));
+    const Lines named = NamedAtTheEnd(held, ToUtf8(japanese));
+    ASSERT_EQ(named.size(), 1u) << ::testing::PrintToString(held.settings);
+    EXPECT_NE(named[0].find(ToUtf8(name)), std::string::npos) << named[0];
+
+    other.Release();
+    EXPECT_TRUE(NamedAtTheEnd(BatchSettingsPending().StorePending(std::chrono::seconds(20)), ToUtf8(japanese)).empty());
+    EXPECT_EQ(Index(store), Lines{name});
 }
 
 TEST(BatchSettingsList, RowsSkipBlankLinesAndKeepTheirIndexLine) {

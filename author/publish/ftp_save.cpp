@@ -17,6 +17,7 @@
 #include "document/output_folder.h"
 #include "pagegen/program_file.h"
 #include "path/path_codec.h"
+#include "path/part_file_name.h"
 #include "publish/ftp_client.h"
 #include "publish/ftp_output_folder.h"
 #include "publish/ftp_remote_path.h"
@@ -89,20 +90,10 @@ void AppendSupportFiles(CKXAuthorDoc& doc, bool bWithRuntimePage) {
 /// alone: a save ended between its two renames left each there, its own name missing. Each line
 /// names both; empty when there is none.
 std::string FtpAsideFilesNote(const std::vector<std::string>& names) {
-    static constexpr std::string_view kAside = ".kxold-";
-    constexpr std::size_t kDrawn = 8;
     std::string lines;
     for (const std::string& aside : names) {
-        if (!aside.starts_with(kAside) || aside.size() <= kAside.size() + kDrawn + 1 ||
-            aside[kAside.size() + kDrawn] != '-') {
-            continue;
-        }
-        const std::string_view drawn = std::string_view(aside).substr(kAside.size(), kDrawn);
-        if (!std::all_of(drawn.begin(), drawn.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); })) {
-            continue;
-        }
-        const std::string name = aside.substr(kAside.size() + kDrawn + 1);
-        if (!FolderHoldsName(names, name)) lines += "  " + aside + " -> " + name + "\n";
+        const std::optional<std::string> name = NameOfPartFile(aside, ".kxold-");
+        if (name && !FolderHoldsName(names, *name)) lines += "  " + aside + " -> " + *name + "\n";
     }
     return lines.empty() ? std::string() : MSG_FTP_ASIDE_LEFT + "\n" + lines;
 }

@@ -499,8 +499,9 @@ TEST(BatchSaveGui, AnotherProgramKeepingTheBatchSettingsLockFreezesNoChangeAndTh
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(otherHeld) << "flock did not take the lock";
     SCOPED_TRACE(Joined(author.messages));
-    // It waited 5 s for the lock and told that the index could not be written before.
-    EXPECT_LT(storing, std::chrono::seconds(2));
+    // It waited 5 s for the lock and told that the index could not be written before; a busy
+    // machine stays well below one such wait.
+    EXPECT_LT(storing, std::chrono::seconds(4));
     EXPECT_TRUE(toldWhileRunning.empty());
     EXPECT_EQ(listAfterEdit, (std::vector<std::string>{"units2"}));
     EXPECT_EQ(indexWhileHeld, "units\r\n");

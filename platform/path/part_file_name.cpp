@@ -9,17 +9,19 @@ namespace {
 
 /// The longest file name most file systems and servers take, in bytes.
 constexpr std::size_t kLongestName = 255;
+/// The letters and digits drawn for each name, and how many.
+constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kDrawn = 8;
 
 }  // namespace
 
 std::string PartFileName(std::string_view name, std::string_view prefix) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     // Drawn from the system's source each time: two programs, even two started from one, never
     // follow one sequence.
     std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
     std::string temporary(prefix);
-    for (int i = 0; i < 8; ++i) temporary += kLetters[pick(random)];
+    for (std::size_t i = 0; i < kDrawn; ++i) temporary += kLetters[pick(random)];
     temporary += '-';
     // A name as long as a file system allows still fits: the name is cut to what is left (never
     // to a blank at the end, which a server may drop from the command), also where names are kept
@@ -31,6 +33,15 @@ std::string PartFileName(std::string_view name, std::string_view prefix) {
         while (!rest.empty() && rest.back() == ' ') rest.pop_back();
     }
     return temporary + rest;
+}
+
+std::optional<std::string> NameOfPartFile(std::string_view file, std::string_view prefix) {
+    if (!file.starts_with(prefix) || file.size() <= prefix.size() + kDrawn + 1) return std::nullopt;
+    const std::string_view drawn = file.substr(prefix.size(), kDrawn);
+    if (drawn.find_first_not_of(kLetters) != std::string_view::npos || file[prefix.size() + kDrawn] != '-') {
+        return std::nullopt;
+    }
+    return std::string(file.substr(prefix.size() + kDrawn + 1));
 }
 
 }  // namespace kx

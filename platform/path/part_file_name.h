@@ -2,6 +2,7 @@
 // save has arrived, on a server or in a folder of this computer.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,10 @@ namespace kx {
 /// letters and digits, "-" and the name (or, with ".kxold-", a file renamed aside), the name cut
 /// where the whole would pass 255 bytes, in the program's code page or in UTF-8. Drawn afresh each time: two programs never share one.
 [[nodiscard]] std::string PartFileName(std::string_view name, std::string_view prefix = ".kxpart-");
+
+/// The name that file, a name PartFileName made with prefix, waits for (as it stands there: cut
+/// when the whole passed 255 bytes); nothing when file is no such name.
+[[nodiscard]] std::optional<std::string> NameOfPartFile(std::string_view file, std::string_view prefix);
 
 /// Orders the files of a save for taking their names: the files of new names first, then those
 /// that replace a file of the folder, the last file of files (the page) last, so that a page is

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace kx {
@@ -24,6 +25,13 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     [[nodiscard]] int Get() const { return fd_; }
+    /// Holds fd in place of what it held (closed); errno stays as fd's open left it.
+    void Reset(int fd) {
+        const int error = errno;
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+        errno = error;
+    }
     /// Closes now; false when the close reported an error (a write that did not reach the disk).
     bool Close() {
         const int fd = fd_;
@@ -56,6 +64,25 @@ int CopyBytes(int from, int to) {
     }
 }
 
+/// Opens source, a regular file, for reading: its descriptor in from, its facts in info. 0, or
+/// the errno (ENOENT for a source that is missing or no regular file).
+int OpenRegularSource(const std::filesystem::path& source, Descriptor& from, struct stat& info) {
+    if (source.empty()) return ENOENT;
+    from.Reset(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (from.Get() < 0) return errno;
+    if (::fstat(from.Get(), &info) != 0) return errno;
+    return S_ISREG(info.st_mode) ? 0 : ENOENT;
+}
+
+/// Writes all of from's bytes to the new file to, gives it the permission bits of mode and
+/// closes it; 0 or the errno of the failure.
+int FillNewFile(int from, mode_t mode, Descriptor& to) {
+    int error = CopyBytes(from, to.Get());
+    if (error == 0 && ::fchmod(to.Get(), mode & 0777) != 0) error = errno;
+    if (error == 0 && !to.Close()) error = errno;
+    return error;
+}
+
 /// Moves the finished temporary file to target; without replace, never over an existing name.
 int MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& target,
                   bool replace) {
@@ -75,29 +102,23 @@ int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesys
 }
 
 int CopyIntoNewFile(const std::filesystem::path& source, const std::filesystem::path& target) {
-    if (source.empty() || target.empty()) return ENOENT;
-    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (from.Get() < 0) return errno;
+    if (target.empty()) return ENOENT;
+    Descriptor from(-1);
     struct stat info {};
-    if (::fstat(from.Get(), &info) != 0) return errno;
-    if (!S_ISREG(info.st_mode)) return ENOENT;
+    if (const int error = OpenRegularSource(source, from, info); error != 0) return error;
     Descriptor to(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (to.Get() < 0) return errno;
-    int error = CopyBytes(from.Get(), to.Get());
-    if (error == 0 && ::fchmod(to.Get(), info.st_mode & 0777) != 0) error = errno;
-    if (error == 0 && !to.Close()) error = errno;
+    const int error = FillNewFile(from.Get(), info.st_mode, to);
     if (error != 0) ::unlink(target.c_str());
     return error;
 }
 
 int CopyFileThroughNewFile(const std::filesystem::path& source, const std::filesystem::path& target,
                            bool replace) {
-    if (source.empty() || target.empty()) return ENOENT;
-    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (from.Get() < 0) return errno;
+    if (target.empty()) return ENOENT;
+    Descriptor from(-1);
     struct stat info {};
-    if (::fstat(from.Get(), &info) != 0) return errno;
-    if (!S_ISREG(info.st_mode)) return ENOENT;
+    if (const int error = OpenRegularSource(source, from, info); error != 0) return error;
     if (!replace) {
         struct stat existing {};
         if (::lstat(target.c_str(), &existing) == 0) return EEXIST;
@@ -109,9 +130,7 @@ int CopyFileThroughNewFile(const std::filesystem::path& source, const std::files
     Descriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
     if (to.Get() < 0) return errno;
     const std::filesystem::path temporary = pattern;
-    int error = CopyBytes(from.Get(), to.Get());
-    if (error == 0 && ::fchmod(to.Get(), info.st_mode & 0777) != 0) error = errno;
-    if (error == 0 && !to.Close()) error = errno;
+    int error = FillNewFile(from.Get(), info.st_mode, to);
     if (error == 0) error = MoveIntoPlace(temporary, target, replace);
     if (error != 0) ::unlink(temporary.c_str());
     return error;
