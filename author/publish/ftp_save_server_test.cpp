@@ -631,8 +631,8 @@ TEST(FtpSaveListings, AnEmptyListingFromAServerThatRefusedTheMachineListingIsNev
 /// A name the save took as free that the server holds after all with the very bytes of the
 /// save's file (another page's picture, of another program or hidden by the listing) is that
 /// page's: when the save then stops before its page takes its name (a folder bears the page's
-/// name), the picture is neither replaced nor removed with what the save made, and nothing of
-/// the save is left.
+/// name), the picture is neither replaced nor removed with what the save made. The support file
+/// that took its new name stays, named to the author (another save may be using it already).
 TEST(FtpSaveListings, AFileFoundWithTheSameBytesIsLeftToItsPageWhenTheSaveStops) {
     FtpTestServer server;
     ASSERT_TRUE(server.Start(true, false, {"no-mlst", "list=empty"}));
@@ -644,8 +644,9 @@ TEST(FtpSaveListings, AFileFoundWithTheSameBytesIsLeftToItsPageWhenTheSaveStops)
 
     const std::string& told = m.LastMessage().first;
     EXPECT_TRUE(told.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\nsecond.htm\n")) << told;
+    EXPECT_NE(told.find("\n" + MSG_SAVE_NEW_NAMES_LEFT + "\n  KXAuthorIE31004.asp\n"), std::string::npos) << told;
     EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
-    EXPECT_EQ(server.Listing(), "dir/\ndir/first.htm\ndir/pic.gif\ndir/second.htm/\n");
+    EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/first.htm\ndir/pic.gif\ndir/second.htm/\n");
 }
 
 /// Two programs save two materials, each with its picture pic.gif, into one empty folder of a

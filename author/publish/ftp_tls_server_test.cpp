@@ -391,8 +391,9 @@ TEST(FtpOverTls, DISABLED_FiveMaterialsInOneServerFolderShowTheirOwnPicturesThro
 /// listed with the server's reason; the files after it still go into the chosen folder over the
 /// same protected logon, and nothing lands anywhere else.
 /// A page whose name the server will not give it (a folder of that name is there): the page is
-/// listed with the server's reason, and none of the files that went up take their names: the
-/// folder stays as it was, and what went up is removed. Each file is sent once.
+/// listed with the server's reason. The files of new names that took them first stay, named to
+/// the author (another save may be using them already); no file of the folder is replaced, and
+/// the rest of what went up is removed. Each file is sent once.
 TEST(FtpOverTls, AFileTheServerRefusesIsListedAndTheFolderIsLeftAsItWas) {
     KX_REQUIRE_PROFTPD();
     ProftpdTestServer server;
@@ -409,15 +410,18 @@ TEST(FtpOverTls, AFileTheServerRefusesIsListedAndTheFolderIsLeftAsItWas) {
 
     const Lines commands = server.Commands();
     SCOPED_TRACE(::testing::PrintToString(commands));
-    // Told once: the refused page alone, with the server's own reason beneath it, and the
-    // folder left as it was.
+    // Told once: the refused page alone, with the server's own reason beneath it, the files of
+    // new names that stay, and nothing of the folder replaced.
     ASSERT_EQ(m.Messages().size(), 1u);
     const std::string told = m.LastMessage().first;
     const std::string head = MSG_FTP_FILES_NOT_SAVED + "\n\nquiz.htm\n  550 ";
     EXPECT_TRUE(told.starts_with(head)) << told;
-    EXPECT_EQ(told.substr(told.find('\n', head.size())), "\n\n" + MSG_FTP_FOLDER_UNCHANGED + "\n") << told;
+    EXPECT_EQ(told.substr(told.find('\n', head.size())),
+              "\n\n" + MSG_SAVE_NEW_NAMES_LEFT + "\n  a.gif\n  b.gif\n  KXAuthorIE31004.asp\n\n" +
+                  MSG_FTP_FOLDER_UNCHANGED + "\n")
+        << told;
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
-    EXPECT_EQ(server.Listing(), "dir/\ndir/quiz.htm/\n");
+    EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/a.gif\ndir/b.gif\ndir/quiz.htm/\n");
     Lines stored;
     for (const std::string& l : commands) {
         if (l.starts_with("STOR ")) {

@@ -128,14 +128,15 @@ public:
             message += "\n\n" + MSG_SAVE_HALF_DONE + "\n";
             for (const std::string& name : outcome.replaced) message += "  " + name + "\n";
         }
-        if (!outcome.placed.empty()) {
-            message += "\n" + MSG_SAVE_NEW_NAMES_LEFT + "\n";
-            for (const std::string& name : outcome.placed) message += "  " + name + "\n";
-        }
-        if (!outcome.leftOver.empty()) {
-            message += "\n" + MSG_LOCAL_LEFT_OVER + "\n";
-            for (const std::string& name : outcome.leftOver) message += "  " + name + "\n";
-        }
+        // Each list stands in a paragraph of its own.
+        const auto addList = [&message](const std::string& head, const std::vector<std::string>& names) {
+            if (names.empty()) return;
+            if (!message.ends_with("\n")) message += "\n";
+            message += "\n" + head + "\n";
+            for (const std::string& name : names) message += "  " + name + "\n";
+        };
+        addList(MSG_SAVE_NEW_NAMES_LEFT, outcome.placed);
+        addList(MSG_LOCAL_LEFT_OVER, outcome.leftOver);
         return OutputFailure{message, MessageIcon::Exclamation};
     }
 

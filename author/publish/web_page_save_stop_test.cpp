@@ -178,6 +178,51 @@ TEST(WebPageSaveStop, ANewNameTakenMeanwhileStopsTheSaveBeforeAnyFileIsReplaced)
     EXPECT_EQ(messages.back(), NameTakenMeanwhileMessage("third.wav") + "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED);
 }
 
+/// As above, with a new name taken before the one another program takes: the save stops before
+/// any file of the folder was replaced, and the file of the new name it made stays, named to the
+/// author: another save into the folder may have found its very bytes there and be using it.
+TEST(WebPageSaveStop, AFileOfANewNameMadeBeforeTheSaveStoppedStaysAndIsNamed) {
+    PublishMaterial m;
+    std::vector<ItemPosition> sounds;
+    for (const char* name : {"x.wav", "y.wav", "first.wav"}) {
+        sounds.push_back(m.Add(ITEM_SOUND, 2));
+        const std::string path = m.files.MakeFile(std::string("media/") + name, std::string("RIFF ") + name);
+        m.EditSound(sounds.back(), [&](SoundRecord& s) { s.Path = path; });
+    }
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+    ASSERT_EQ(m.Messages(), std::vector<std::string>{MSG_WEB_SAVE_DONE});
+    m.host.calls.clear();
+    const FolderBytes before = ReadFolder(m.out.Text());
+
+    const std::string placed = m.files.MakeFile("media/new.wav", "RIFF new");
+    m.EditSound(sounds[0], [&](SoundRecord& s) { s.Path = placed; });
+    const std::string third = m.files.MakeFile("media/third.wav", "RIFF third");
+    m.EditSound(sounds[1], [&](SoundRecord& s) { s.Path = third; });
+    m.files.MakeFile("media/first.wav", "RIFF first, changed since");
+    const std::string others = "RIFF the other program's";
+    m.host.whileAskingOverwrite = [&] {
+        const fs::path taken = NativePath(m.out.Text() + "third.wav");
+        if (!fs::exists(taken)) std::ofstream(taken, std::ios::binary) << others;
+    };
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes});
+    m.host.overwriteAnswers.assign({OverwriteAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+
+    FolderBytes expected = before;
+    expected["third.wav"] = others;
+    expected["new.wav"] = "RIFF new";
+    const FolderBytes after = ReadFolder(m.out.Text());
+    EXPECT_EQ(Names(after), Names(expected));
+    EXPECT_TRUE(after == expected);
+    const std::vector<std::string> messages = m.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), NameTakenMeanwhileMessage("third.wav") + "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED + "\n\n" +
+                                   MSG_SAVE_NEW_NAMES_LEFT + "\n  new.wav\n");
+}
+
 /// A republish whose small first sound changed and whose large second one changed too, stopped
 /// while the large one is written, past its first 2 MB (a file size limit of the system stops the
 /// write there): the program is killed at that write, or the write is refused as on a full disk.
