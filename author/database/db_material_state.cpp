@@ -3,9 +3,7 @@
 #include "database/db_material_tables.h"
 
 #include "database/db_file_marks.h"
-#include "database/db_material_texts.h"
 #include "database/db_page_paths.h"
-#include "database/db_save_steps.h"
 #include "database/db_table_support.h"
 
 namespace kx {
@@ -70,8 +68,7 @@ bool CDbMaterialTables::HasExpectedState(DbSession& session, std::string_view co
     // Whether another program saved over a page that cannot be read is not known: the save
     // stops, nothing written, rather than replace what it cannot see.
     if (!m_unreadablePage.empty()) {
-        App().Host().ShowMessage(FormatDbSaveStop(MSG_DB_SAVE_STOPPED_UNREADABLE, m_unreadablePage),
-                                 MessageIcon::None);
+        m_strStateUnreadable = m_unreadablePage;
         return false;
     }
     if (m_foundState == *m_expectedState) return true;
