@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <fstream>
 #include <memory>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 #include "path/path_codec.h"
 
@@ -44,6 +46,13 @@ std::optional<std::string> ContentDigest(const std::string& path) {
     }
     if (in.bad()) return std::nullopt;
     return std::string(g_checksum_get_string(sum.get()));
+}
+
+std::string PageFileMark(const std::string& path) {
+    if (std::optional<std::string> digest = ContentDigest(path)) return *std::move(digest);
+    struct stat status {};
+    if (::lstat(NativePath(path).c_str(), &status) != 0 && errno == ENOENT) return std::string(kNoPageFileMark);
+    return std::string(kUnreadablePageFileMark);
 }
 
 }  // namespace kx

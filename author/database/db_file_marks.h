@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kx {
 
@@ -28,5 +29,16 @@ struct DbFileMark {
 /// what tells one content of a file from another whatever file holds it. Nothing when it is not
 /// there, is not a plain file or cannot be read whole.
 [[nodiscard]] std::optional<std::string> ContentDigest(const std::string& path);
+
+/// The mark of a page in the state of a material when the page file is not there.
+inline constexpr std::string_view kNoPageFileMark = "-";
+/// The mark of a page file that is there but cannot be read (a read error, no permission, not a
+/// plain file): no digest is ever this text, and no read of it is ever taken for the one before.
+inline constexpr std::string_view kUnreadablePageFileMark = "?";
+
+/// What the state of a material holds for the page file at path (a path text): its
+/// ContentDigest, kNoPageFileMark when nothing is there, kUnreadablePageFileMark when something
+/// is there that cannot be read whole.
+[[nodiscard]] std::string PageFileMark(const std::string& path);
 
 }  // namespace kx

@@ -131,6 +131,7 @@ bool CDbMaterialTables::UpdateOwnCategory(std::string_view code, const std::vect
     m_savedIndexNos.clear();
     m_savedPageFiles.clear();
     m_bStateChanged = false;
+    m_strStateUnreadable.clear();
     return InTransaction(code, commit, [&](DbSession& session) {
         if (!HasExpectedState(session, code)) return false;
         if (!ReadReplacedFiles(session, code) || !UpdateDeleteFlagRows(session, code, dropped, kept)) return false;

@@ -23,6 +23,7 @@ bool CDbMaterialTables::ReadMaterialState(DbSession& session, std::string_view c
                                           std::string& headerName) {
     state.clear();
     headerName.clear();
+    m_unreadablePage.clear();
     const std::string folder = DbFolder();
     return RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] {
         const int number = Number(code);
@@ -48,7 +49,13 @@ bool CDbMaterialTables::ReadMaterialState(DbSession& session, std::string_view c
             // tells them apart. A save that leaves every row and every page as it was changed
             // nothing that another save could lose.
             const std::string page = CKXAuthorApp::ChangeExtension(TrimRight(FromDb(fileName, fileIndicator)), ".kxa");
-            if (IsPlainFileNameText(page)) state += "\t" + ContentDigest(JoinDbPath(folder, page)).value_or("-");
+            // A page that is there but cannot be read gets a mark that no read ever repeats:
+            // what could not be read is never taken for what stood before.
+            if (IsPlainFileNameText(page)) {
+                const std::string mark = PageFileMark(JoinDbPath(folder, page));
+                if (mark == kUnreadablePageFileMark && m_unreadablePage.empty()) m_unreadablePage = page;
+                state += "\t" + mark;
+            }
             state += "\n";
             if (indexNo == 0) headerName = TrimRight(FromDb(name, nameIndicator));
         }
@@ -58,6 +65,12 @@ bool CDbMaterialTables::ReadMaterialState(DbSession& session, std::string_view c
 bool CDbMaterialTables::HasExpectedState(DbSession& session, std::string_view code) {
     if (!m_expectedState) return true;
     if (!ReadMaterialState(session, code, m_foundState, m_foundMaterialName)) return false;
+    // Whether another program saved over a page that cannot be read is not known: the save
+    // stops, nothing written, rather than replace what it cannot see.
+    if (!m_unreadablePage.empty()) {
+        m_strStateUnreadable = m_unreadablePage;
+        return false;
+    }
     if (m_foundState == *m_expectedState) return true;
     m_bStateChanged = true;
     return false;

@@ -101,6 +101,12 @@ public:
     std::string m_foundState;
     /// The name of the header page's row (the material's root) in m_foundState.
     std::string m_foundMaterialName;
+    /// The first page file of the rows read last (ReadMaterialState) that is there but could not
+    /// be read; empty when every one could.
+    std::string m_unreadablePage;
+    /// UpdateOwnCategory: set to such a page file when it stopped on one before changing a row
+    /// (whether another program saved over it is not known), without a message.
+    std::string m_strStateUnreadable;
     /// RegisterCategory, ReplaceCategory and UpdateOwnCategory: the state of the category as the
     /// operation's rows leave it.
     std::string m_savedState;
@@ -204,7 +210,8 @@ private:
     /// The state of ReadMaterialPages; headerName: the name of the row of index number 0.
     bool ReadMaterialState(DbSession& session, std::string_view code, std::string& state, std::string& headerName);
     /// Under the lock, before UpdateOwnCategory changes rows: whether the category still has
-    /// m_expectedState (or none is expected).
+    /// m_expectedState (or none is expected). A page file that is there but cannot be read
+    /// stops it, m_strStateUnreadable naming the file (m_bStateChanged not set: nothing to ask).
     bool HasExpectedState(DbSession& session, std::string_view code);
     /// m_savedState, once the operation's rows are written.
     bool ReadSavedState(DbSession& session, std::string_view code);

@@ -41,6 +41,11 @@ inline const std::string MSG_DB_SAVE_STOPPED_WRITING =
 inline const std::string MSG_DB_SAVE_STOPPED_FILE_GONE = Cp932Literal(
     u8"保存の途中で、書き込んだファイル '%s' が DB 教材の保存先フォルダから削除されたか、"
     u8"書き換えられたため、保存を中止しました。\n");
+/// After MSG_DB_SAVE_FAILED when a page file of the category's rows is there but cannot be read,
+/// so that whether another program saved over it is not known (format: the file's name).
+inline const std::string MSG_DB_SAVE_STOPPED_UNREADABLE = Cp932Literal(
+    u8"DB 教材の保存先フォルダのファイル '%s' を読み込めないため、ほかのプログラムで保存されて"
+    u8"いないかを確かめられず、保存を中止しました。\n");
 /// A save over the material's own category that another program saved since this one opened it
 /// or last saved it. Format: the category code, then the name of the material it holds now.
 inline const std::string MSG_DB_SAVED_ELSEWHERE = Cp932Literal(

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +35,7 @@
 #include "database/db_material_test_support.h"
 #include "database/db_material_texts.h"
 #include "database/db_save_pages.h"
+#include "database/db_save_steps.h"
 #include "database/db_test_store.h"
 #include "database/db_text_rules.h"
 #include "database/db_texts.h"
@@ -974,6 +977,107 @@ TEST_P(DbSaveFailures, ASaveAsksWhenAnotherProgramSavedTwiceSinceLeavingTheRowsA
             break;
         }
         EXPECT_EQ(score, 72);
+        ExpectOnlyNamedPageFiles(first);
+    }
+}
+
+/// Whether this process runs under the library that makes the opens of a chosen file fail.
+bool UnderFailOpen() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload != nullptr && std::strstr(preload, KX_FAIL_OPEN_PRELOAD) != nullptr;
+}
+
+/// Runs the current test again in a process of its own under the library that makes the opens
+/// of a chosen file fail (the tests run as root, which reads a file whatever its permissions);
+/// the case passes when that run does.
+void RunUnderFailOpen() {
+    const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + info.test_suite_name() + "." + info.name();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::setenv("LD_PRELOAD", KX_FAIL_OPEN_PRELOAD, 1);
+        ::unsetenv("KX_FAIL_OPEN_PATH");
+        ::execl("/proc/self/exe", "db_material_test", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under the library: status " << status;
+}
+
+TEST_P(DbSaveFailures, ASaveOverAPageFileThatCannotBeReadStopsNamingItWithNothingWritten) {
+    // The material is opened; then one of its page files, still there, cannot be read (a read
+    // error, no permission). Whether another program saved over it is not known, so the save of
+    // the author's change into the material's own category stops, naming the file, asks nothing
+    // (no other program is known to have saved), and leaves the rows, the files and the
+    // document's changes as they were. Once the file can be read again, the save goes through
+    // without a question.
+    if (!UnderFailOpen()) {
+        RunUnderFailOpen();
+        return;
+    }
+    const std::string qqq = Cp932Literal(u8"教材QQQ");
+    struct Case {
+        const char* what;
+        const char* error;
+        int indexNo;  // the row whose page file cannot be read
+    };
+    const Case cases[] = {
+        {"a question's page, a read error", "EIO", 1},
+        {"a question's page, no permission", "EACCES", 2},
+        {"the header page, a read error", "EIO", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Author first, second;
+        MakeOldMaterial(first, second, Into::OtherCategory);
+        Author a;
+        a.UseStoreOf(first);
+        a.dialogs.openCode = "1";
+        a.t.doc.OnNewDocument();
+        a.t.doc.OnOpenDbMaterial();
+        ASSERT_EQ(a.t.app.m_bDbMaterial, 1) << a.LastMessage();
+
+        std::string page;
+        {
+            CDbMaterialTables tables(first.t.app, first.t.app.Secrets());
+            std::vector<DbPageRow> rows;
+            ASSERT_TRUE(tables.ReadMaterialPages("1", rows));
+            for (const DbPageRow& row : rows) {
+                if (row.indexNo == c.indexNo) page = CKXAuthorApp::ChangeExtension(row.fileName, ".kxa");
+            }
+        }
+        ASSERT_FALSE(page.empty());
+        const std::map<std::string, std::string> filesBefore = PageFiles();
+
+        a.t.doc.m_items.front().Name = qqq;
+        a.t.doc.SetModifiedFlag(true);
+        AnswerTheSave(a, AskAnswer::Yes);  // a question, were one asked, would replace
+        ::setenv("KX_FAIL_OPEN_ERRNO", c.error, 1);
+        ::setenv("KX_FAIL_OPEN_PATH", page.c_str(), 1);
+        a.t.doc.m_bDbSaveDone = 0;
+        a.t.doc.OnSaveAsDbMaterial();
+        ::unsetenv("KX_FAIL_OPEN_PATH");
+
+        EXPECT_EQ(a.t.doc.m_bDbSaveDone, 0) << a.LastMessage();
+        EXPECT_TRUE(a.t.doc.IsModified());
+        EXPECT_EQ(Questions(a), std::vector<std::string>{MSG_DB_ASK_CHECK});
+        EXPECT_EQ(a.Messages(), std::vector<std::string>{FormatDbSaveStop(MSG_DB_SAVE_STOPPED_UNREADABLE, page)})
+            << a.LastMessage();
+        EXPECT_EQ(PageFiles(), filesBefore);
+        const std::vector<std::string> read = OpenCategory(first);
+        ASSERT_FALSE(read.empty());
+        EXPECT_EQ(read.front(), kOldNames[0]);
+
+        a.t.host.calls.clear();
+        AnswerTheSave(a, AskAnswer::No);
+        a.t.doc.m_bDbSaveDone = 0;
+        a.t.doc.OnSaveAsDbMaterial();
+        EXPECT_EQ(a.t.doc.m_bDbSaveDone, 1) << a.LastMessage();
+        EXPECT_EQ(Questions(a), std::vector<std::string>{MSG_DB_ASK_CHECK});
+        EXPECT_EQ(OpenCategory(first).front(), qqq);
         ExpectOnlyNamedPageFiles(first);
     }
 }

@@ -176,6 +176,7 @@ bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, con
         ~ExpectationEnds() { tables.m_expectedState.reset(); }
     } expectation{tables};
     tables.m_bStateChanged = false;
+    tables.m_strStateUnreadable.clear();
     bool saved = SaveRows(tables, request, target, names, commit);
     while (!saved && tables.m_bStateChanged) {
         tables.m_bStateChanged = false;
@@ -186,7 +187,15 @@ bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, con
         saved = SaveRows(tables, request, target, names, commit);
     }
     tables.m_writtenPageFiles.clear();  // the names of this save only
-    if (!saved) return false;
+    if (!saved) {
+        // Whether another program saved over a page that cannot be read is not known: the save
+        // stops rather than replace what it cannot see, and asks nothing, which no answer mends.
+        if (!tables.m_strStateUnreadable.empty()) {
+            tables.App().Host().ShowMessage(FormatDbSaveStop(MSG_DB_SAVE_STOPPED_UNREADABLE, tables.m_strStateUnreadable),
+                                            MessageIcon::None);
+        }
+        return false;
+    }
     tables.m_strFailureNote.clear();
 
     out.categoryCode = target.code;
