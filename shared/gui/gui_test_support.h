@@ -30,10 +30,7 @@ void RunMenuCommand(wxWindow& window, int id);
 
 /// Each case starts the program once, and a program starts once per process: without a
 /// filter, every case runs in a child process of its own, with a temporary folder ($TMPDIR) of
-/// its own that is removed after it (what it left there is told) and, where the environment
-/// names no session bus, a session bus of its own. The folder is looked at once every process
-/// the case started has ended: one still running 30 s after the case is killed, and fails it, as
-/// does a folder that cannot be removed. The main() of a GUI test.
+/// its own that is removed after it (what it left there is told). The main() of a GUI test.
 int RunEachCaseInItsOwnProcess(int argc, char** argv);
 
 /// How a case run in a process of its own ended.
