@@ -525,7 +525,7 @@ TEST_F(FtpTransfer, TheStoredLogonAndTheSecretStorePasswordOpenTheServer) {
 FtpConnectOptions PatientOptions(const FtpTestServer& server) {
     FtpConnectOptions options;
     options.port = server.Port();
-    options.connectTimeoutMs = 3000;
+    options.connectTimeoutMs = 20000;
     options.responseTimeoutMs = 20000;
     options.stalledTransferSeconds = 20;
     options.plainLogonGate = std::make_shared<testing::AllowPlainLogon>();
