@@ -84,6 +84,36 @@ struct PublishedMaterial : PublishMaterial {
     }
 };
 
+/// Publishes m into page.htm with a sound of each name (media/NAME holding "RIFF NAME"); gives
+/// the sounds' places in the tree.
+std::vector<ItemPosition> PublishSounds(PublishMaterial& m, std::initializer_list<const char*> names) {
+    std::vector<ItemPosition> sounds;
+    for (const char* name : names) {
+        sounds.push_back(m.Add(ITEM_SOUND, 2));
+        const std::string path = m.files.MakeFile(std::string("media/") + name, std::string("RIFF ") + name);
+        m.EditSound(sounds.back(), [&](SoundRecord& s) { s.Path = path; });
+    }
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+    EXPECT_EQ(m.Messages(), std::vector<std::string>{MSG_WEB_SAVE_DONE});
+    m.host.calls.clear();
+    return sounds;
+}
+
+/// Saves m into page.htm again, answering yes to each question; while the author is asked about
+/// replacing a file, another program makes third.wav in the folder, holding others.
+void SaveAgainWhileAnotherProgramMakesThird(PublishMaterial& m, const std::string& others) {
+    m.host.whileAskingOverwrite = [&m, others] {
+        const fs::path taken = NativePath(m.out.Text() + "third.wav");
+        if (!fs::exists(taken)) std::ofstream(taken, std::ios::binary) << others;
+    };
+    m.Choose("page.htm");
+    m.Answer({AskAnswer::Yes});
+    m.host.overwriteAnswers.assign({OverwriteAnswer::Yes});
+    m.doc.OnSaveAsWebPage();
+}
+
 /// A republish whose first sound changed and whose second cannot be read to its end (a read
 /// error of the disk): the save stops before any file of the folder is replaced, removes what it
 /// wrote, and says so; the page and both earlier sounds stay byte for byte.
@@ -142,31 +172,14 @@ TEST(WebPageSaveStop, AStopWhileTheFilesTakeTheirNamesNamesTheFilesReplaced) {
 /// replaced: the other program's file, the earlier page and its sounds stay as they were.
 TEST(WebPageSaveStop, ANewNameTakenMeanwhileStopsTheSaveBeforeAnyFileIsReplaced) {
     PublishMaterial m;
-    std::vector<ItemPosition> sounds;
-    for (const char* name : {"x.wav", "first.wav"}) {
-        sounds.push_back(m.Add(ITEM_SOUND, 2));
-        const std::string path = m.files.MakeFile(std::string("media/") + name, std::string("RIFF ") + name);
-        m.EditSound(sounds.back(), [&](SoundRecord& s) { s.Path = path; });
-    }
-    m.Choose("page.htm");
-    m.Answer({AskAnswer::Yes});
-    m.doc.OnSaveAsWebPage();
-    ASSERT_EQ(m.Messages(), std::vector<std::string>{MSG_WEB_SAVE_DONE});
-    m.host.calls.clear();
+    const std::vector<ItemPosition> sounds = PublishSounds(m, {"x.wav", "first.wav"});
     const FolderBytes before = ReadFolder(m.out.Text());
 
     const std::string third = m.files.MakeFile("media/third.wav", "RIFF third");
     m.EditSound(sounds[0], [&](SoundRecord& s) { s.Path = third; });
     m.files.MakeFile("media/first.wav", "RIFF first, changed since");
     const std::string others = "RIFF the other program's";
-    m.host.whileAskingOverwrite = [&] {
-        const fs::path taken = NativePath(m.out.Text() + "third.wav");
-        if (!fs::exists(taken)) std::ofstream(taken, std::ios::binary) << others;
-    };
-    m.Choose("page.htm");
-    m.Answer({AskAnswer::Yes});
-    m.host.overwriteAnswers.assign({OverwriteAnswer::Yes});
-    m.doc.OnSaveAsWebPage();
+    SaveAgainWhileAnotherProgramMakesThird(m, others);
 
     FolderBytes expected = before;
     expected["third.wav"] = others;
@@ -183,17 +196,7 @@ TEST(WebPageSaveStop, ANewNameTakenMeanwhileStopsTheSaveBeforeAnyFileIsReplaced)
 /// author: another save into the folder may have found its very bytes there and be using it.
 TEST(WebPageSaveStop, AFileOfANewNameMadeBeforeTheSaveStoppedStaysAndIsNamed) {
     PublishMaterial m;
-    std::vector<ItemPosition> sounds;
-    for (const char* name : {"x.wav", "y.wav", "first.wav"}) {
-        sounds.push_back(m.Add(ITEM_SOUND, 2));
-        const std::string path = m.files.MakeFile(std::string("media/") + name, std::string("RIFF ") + name);
-        m.EditSound(sounds.back(), [&](SoundRecord& s) { s.Path = path; });
-    }
-    m.Choose("page.htm");
-    m.Answer({AskAnswer::Yes});
-    m.doc.OnSaveAsWebPage();
-    ASSERT_EQ(m.Messages(), std::vector<std::string>{MSG_WEB_SAVE_DONE});
-    m.host.calls.clear();
+    const std::vector<ItemPosition> sounds = PublishSounds(m, {"x.wav", "y.wav", "first.wav"});
     const FolderBytes before = ReadFolder(m.out.Text());
 
     const std::string placed = m.files.MakeFile("media/new.wav", "RIFF new");
@@ -202,14 +205,7 @@ TEST(WebPageSaveStop, AFileOfANewNameMadeBeforeTheSaveStoppedStaysAndIsNamed) {
     m.EditSound(sounds[1], [&](SoundRecord& s) { s.Path = third; });
     m.files.MakeFile("media/first.wav", "RIFF first, changed since");
     const std::string others = "RIFF the other program's";
-    m.host.whileAskingOverwrite = [&] {
-        const fs::path taken = NativePath(m.out.Text() + "third.wav");
-        if (!fs::exists(taken)) std::ofstream(taken, std::ios::binary) << others;
-    };
-    m.Choose("page.htm");
-    m.Answer({AskAnswer::Yes});
-    m.host.overwriteAnswers.assign({OverwriteAnswer::Yes});
-    m.doc.OnSaveAsWebPage();
+    SaveAgainWhileAnotherProgramMakesThird(m, others);
 
     FolderBytes expected = before;
     expected["third.wav"] = others;
