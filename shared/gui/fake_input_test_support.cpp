@@ -46,24 +46,39 @@ bool FakePointerTo(wxPoint at) {
     return true;
 }
 
-bool FakeKeys(const std::vector<unsigned long>& keys, bool altDown) {
+namespace {
+
+/// The display's key faking, looked up once per use; Ready is false where the display or the
+/// test extension is missing.
+struct DisplayKeys {
     using FakeKey = int (*)(void*, unsigned, int, unsigned long);
     using KeyCode = unsigned char (*)(void*, unsigned long);
     using Flush = int (*)(void*);
-    const auto fake = ToolkitFunction<FakeKey>("XTestFakeKeyEvent");
-    const auto keyCode = ToolkitFunction<KeyCode>("XKeysymToKeycode");
-    const auto flush = ToolkitFunction<Flush>("XFlush");
+    FakeKey fake = ToolkitFunction<FakeKey>("XTestFakeKeyEvent");
+    KeyCode keyCode = ToolkitFunction<KeyCode>("XKeysymToKeycode");
+    Flush flush = ToolkitFunction<Flush>("XFlush");
     void* x = Display();
-    if (x == nullptr || fake == nullptr || keyCode == nullptr || flush == nullptr) return false;
-    const unsigned alt = keyCode(x, 0xffe9);  // Alt_L
-    if (altDown) fake(x, alt, 1, 0);
-    for (const unsigned long key : keys) {
-        const unsigned code = keyCode(x, key);
-        fake(x, code, 1, 0);
-        fake(x, code, 0, 0);
+
+    [[nodiscard]] bool Ready() const {
+        return x != nullptr && fake != nullptr && keyCode != nullptr && flush != nullptr;
     }
-    if (altDown) fake(x, alt, 0, 0);
-    flush(x);
+    /// Presses (down) or lets go of the key of keysym key.
+    void Send(unsigned long key, bool down) const { fake(x, keyCode(x, key), down ? 1 : 0, 0); }
+};
+
+}  // namespace
+
+bool FakeKeys(const std::vector<unsigned long>& keys, bool altDown) {
+    const DisplayKeys display;
+    if (!display.Ready()) return false;
+    constexpr unsigned long ALT_L = 0xffe9;
+    if (altDown) display.Send(ALT_L, true);
+    for (const unsigned long key : keys) {
+        display.Send(key, true);
+        display.Send(key, false);
+    }
+    if (altDown) display.Send(ALT_L, false);
+    display.flush(display.x);
     return true;
 }
 
@@ -71,16 +86,10 @@ namespace {
 
 /// Sends a press of key (down) or its release to the display.
 bool FakeKeyEvent(unsigned long key, bool down) {
-    using FakeKey = int (*)(void*, unsigned, int, unsigned long);
-    using KeyCode = unsigned char (*)(void*, unsigned long);
-    using Flush = int (*)(void*);
-    const auto fake = ToolkitFunction<FakeKey>("XTestFakeKeyEvent");
-    const auto keyCode = ToolkitFunction<KeyCode>("XKeysymToKeycode");
-    const auto flush = ToolkitFunction<Flush>("XFlush");
-    void* x = Display();
-    if (x == nullptr || fake == nullptr || keyCode == nullptr || flush == nullptr) return false;
-    fake(x, keyCode(x, key), down ? 1 : 0, 0);
-    flush(x);
+    const DisplayKeys display;
+    if (!display.Ready()) return false;
+    display.Send(key, down);
+    display.flush(display.x);
     return true;
 }
 
