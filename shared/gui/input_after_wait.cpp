@@ -84,10 +84,10 @@ bool GivenBefore(std::optional<Mark>& mark, std::uint32_t time) {
 }
 
 /// The toolkit's filter of every event the display sends the program, before the toolkit makes
-/// its own event of it.
+/// its own event of it: drops the keys and clicks given before the mark.
 int DropGivenDuringWait(void* xevent, void*, void*) {
     Watch& watch = State();
-    if (!watch.input && !watch.close) return FILTER_CONTINUE;
+    if (!watch.input) return FILTER_CONTINUE;
     const auto* event = static_cast<const XEvent*>(xevent);
     switch (event->type) {
     case KeyPress:
