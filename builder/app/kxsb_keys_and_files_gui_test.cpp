@@ -529,6 +529,17 @@ TEST(KxsbImport, CopyingAsksBeforeReplacingAFileOverItsProgressWindow) {
     EXPECT_EQ(tree.size(), 4u);
 }
 
+/// Gives run one page with a support file of 48 MB that does not pack small, so that the save and
+/// the open of its package take long enough to be seen.
+void AddLargePage(BuilderRun& run) {
+    run.dialogs.pages = {run.Page("big.htm", {.supportFiles = {{"media/big.bin", ""}}})};
+    std::mt19937_64 noise(52);
+    std::vector<std::uint64_t> bytes(std::size_t{6} << 20);
+    for (std::uint64_t& word : bytes) word = noise();
+    std::ofstream(NativePath(run.pages.Text() + "media/big.bin"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() * 8));
+}
+
 /// Looks every 10 ms for the progress window of a package's save or open; at its first sight
 /// asks the display to close the main window, as Alt+F4 does. Notes each close request that
 /// reaches the main window, and whether it came while the main window was held.
@@ -585,14 +596,7 @@ private:
 // meanwhile (as Alt+F4 gives it) is dropped: the program runs on and shows the package opened.
 TEST(KxsbPackage, TheSaveAndOpenOfALargePackageWaitInAProgressWindowAndDropACloseGivenMeanwhile) {
     BuilderRun run;
-    run.dialogs.pages = {run.Page("big.htm", {.supportFiles = {{"media/big.bin", ""}}})};
-    {
-        std::mt19937_64 noise(52);
-        std::vector<std::uint64_t> bytes(std::size_t{6} << 20);
-        for (std::uint64_t& word : bytes) word = noise();
-        std::ofstream(NativePath(run.pages.Text() + "media/big.bin"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() * 8));
-    }
+    AddLargePage(run);
     const std::string zip = PathText(run.root.Sub("out")) + "/big.zip";
     run.dialogs.savePath = zip;
     run.dialogs.openPath = zip;
@@ -637,6 +641,77 @@ TEST(KxsbPackage, TheSaveAndOpenOfALargePackageWaitInAProgressWindowAndDropAClos
     EXPECT_EQ(test::ZipEntries(zip).count("s1/big.bin"), 1u);
 }
 
+
+/// Presses Alt+F4 at the display at the first sight of the open's progress window, where the
+/// window manager takes it for itself.
+class AltF4DuringUnzip : public wxTimer {
+public:
+    AltF4DuringUnzip() { Start(10); }
+    bool pressed = false;
+    void Notify() override {
+        if (pressed) return;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* progress = dynamic_cast<wxProgressDialog*>(window);
+            if (progress != nullptr && progress->IsShown() &&
+                progress->GetMessage().utf8_string() == ToUtf8(MSG_KXSB_UNZIPPING)) {
+                pressed = testing::FakeKeys({KEY_F4}, true);
+            }
+        }
+    }
+    static constexpr unsigned long KEY_F4 = 0xffc1;
+};
+
+// Alt+F4 pressed during the open of a large package, with the window manager held still (as a
+// loaded machine slows it) until the open is over: its close request, for a key pressed during
+// the open, comes only afterwards and is dropped; the program stays open and shows the package.
+// Alt+F4 pressed after the open still asks the main window to close.
+TEST(KxsbPackage, AltF4PressedDuringTheOpenAndSentLateByTheWindowManagerDoesNotCloseTheProgram) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    BuilderRun run;
+    AddLargePage(run);
+    const std::string zip = PathText(run.root.Sub("out")) + "/big.zip";
+    run.dialogs.savePath = zip;
+    run.dialogs.openPath = zip;
+    run.ImportTitled("Big");
+    bool active = false, pressed = false, answered = false, openAfter = false, closeAfterwards = false;
+    std::vector<std::string> tree;
+    const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        app.SetDialogs(run.dialogs);
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::RunMenuCommand(frame, ID_FILE_IMPORT);
+        testing::RunMenuCommand(frame, ID_FILE_SAVE_AS);
+        active = WaitFor([&] { return frame.IsActive(); });
+        if (!active) return;
+        const wxWeakRef<wxFrame> main(&frame);
+        windowManager.Hold();
+        {
+            const AltF4DuringUnzip hand;
+            testing::RunMenuCommand(frame, ID_FILE_OPEN);
+            pressed = hand.pressed;
+        }
+        // The window manager goes on: it reads the key now and asks the window with the keys to
+        // close, giving the key's time. The maximising asked after it is answered after it, so
+        // once the window is maximised its request has come.
+        windowManager.Resume();
+        frame.Maximize();
+        answered = WaitFor([&] { return !main || main->IsBeingDeleted() || main->IsMaximized(); });
+        openAfter = main && !main->IsBeingDeleted() && main->IsShown();
+        if (!openAfter) return;
+        tree = TreeLines(*frame.GetOrganizationView());
+        PackageWaitWatch watch(frame);
+        watch.refuseClose = true;
+        closeAfterwards = testing::FakeKeys({AltF4DuringUnzip::KEY_F4}, true) &&
+                          WaitFor([&] { return watch.closeRequests > 0; });
+    }), {});
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(active) << "the main window never had the keys";
+    EXPECT_TRUE(pressed) << "no Alt+F4 was pressed during the open";
+    EXPECT_TRUE(answered) << "the window manager never maximised the main window";
+    EXPECT_TRUE(openAfter) << "Alt+F4 pressed during the open closed the program after it";
+    EXPECT_EQ(tree.size(), 4u) << ::testing::PrintToString(tree) << ::testing::PrintToString(run.driver.messages);
+    EXPECT_TRUE(closeAfterwards) << "Alt+F4 after the open did not reach the main window";
+}
 }  // namespace
 }  // namespace kx::sb
 

@@ -224,6 +224,9 @@ void KXSBuilderWxApp::UpdateTitle() {
 }
 
 bool KXSBuilderWxApp::OpenPackage(const std::string& path) {
+    // The whole open is one wait, from the unpacking to the panes of the new package: what the
+    // author gives the main window meanwhile is dropped, none of it read once the open is over.
+    const HeldWindows held;
     // An open that does not finish leaves the package open as it was, and its panes with it
     // (its save question may have given it a name).
     if (m_doc->OnOpenDocument(path) != 1) {
@@ -269,6 +272,7 @@ bool KXSBuilderWxApp::OpenManifestFile(std::string_view manifestPath, std::strin
 }
 
 void KXSBuilderWxApp::OnFileNew(wxCommandEvent&) {
+    const HeldWindows held;  // its save, if asked for, and the clearing of the panes
     if (m_doc->NewDocumentCommand()) UpdateViews();
 }
 
@@ -278,6 +282,7 @@ void KXSBuilderWxApp::OnFileOpen(wxCommandEvent&) {
 }
 
 void KXSBuilderWxApp::OnFileClose(wxCommandEvent&) {
+    const HeldWindows held;  // its save, if asked for, the work folder's removal and the panes
     if (m_doc->OnFileClose()) UpdateViews();
 }
 
@@ -286,6 +291,7 @@ void KXSBuilderWxApp::OnFileSave(wxCommandEvent&) {
         SaveAs();
         return;
     }
+    const HeldWindows held;
     m_doc->OnSaveDocument(m_doc->GetPathName());
     UpdateTitle();
 }
@@ -295,7 +301,10 @@ void KXSBuilderWxApp::OnFileSaveAs(wxCommandEvent&) { SaveAs(); }
 bool KXSBuilderWxApp::SaveAs() {
     const std::string proposed = m_doc->GetPathName().empty() ? "KXSB.zip" : m_doc->GetPathName();
     const std::optional<std::string> path = m_host.Dialogs().ChooseSavePackage(m_frame, proposed);
-    if (!path || m_doc->OnSaveDocument(*path) != 1) return false;
+    if (!path) return false;
+    // The save is one wait, from the packing to the title that names the package.
+    const HeldWindows held;
+    if (m_doc->OnSaveDocument(*path) != 1) return false;
     m_history.AddFileToHistory(ToWxText(*path));
     UpdateTitle();
     return true;
@@ -310,6 +319,8 @@ void KXSBuilderWxApp::OnFileImport(wxCommandEvent&) {
     const std::string title = dialog.Title();
     const std::string lom = dialog.LomPath();
     const std::vector<std::string> paths = dialog.Paths();
+    // The import is one wait, from the copying to the panes that show the pages.
+    const HeldWindows held;
     if (m_doc->ImportPages(title, lom, paths) == 1) {
         UpdateViews();
     } else {

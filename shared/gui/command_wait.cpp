@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gui/gtk_calls.h"
+#include "gui/input_after_wait.h"
 #include "gui/toolkit_input.h"
 
 namespace kx {
@@ -122,6 +123,19 @@ void OnToolkitWindowRealized(void* handle, void*) {
     });
     if (waiting == holds.rend() || !IsTopLevelToolkitWindow(handle)) return;
     KeepToolkitWindowAbove(handle, waiting->own->GetHandle());
+}
+
+/// The last command's wait is over: what the author gave during it and the program reads only
+/// now (a close request the window manager sent late, keys and clicks given while the command
+/// went on without reading them) is dropped, so that it does not act on what follows the
+/// command. The display is asked its time through any window of the program on it.
+void MarkCommandWaitsOver() {
+    for (const wxWindow* window : wxTopLevelWindows) {
+        if (!window->IsBeingDeleted() && window->GetHandle() != nullptr &&
+            DropInputGivenUntilNow(window->GetHandle())) {
+            return;
+        }
+    }
 }
 
 bool IsHeld(const wxWindow* window) {
@@ -329,6 +343,9 @@ HeldWindows::~HeldWindows() {
                 PutToolkitWindowBack(ended.own ? ended.own->GetHandle() : nullptr, ended.apart);
             }
         }
+        // The end of a modal dialog's wait marks nothing: keys typed ahead after its answer go
+        // to the window below, as on every desktop.
+        if (!ended.forDialog && outer == state.holds.rend()) MarkCommandWaitsOver();
     }
     if (!AnyActive()) FirePutOffTimers();
 }
@@ -386,6 +403,7 @@ CCommandWaitGuard::CCommandWaitGuard() : m_hooks(std::make_unique<Hooks>()) {
     m_hooks->modal.Register();
     wxEvtHandler::AddFilter(&m_hooks->filter);
     m_hooks->shownWatch = WhenToolkitWindowsMap(&OnToolkitWindowMapped, nullptr);
+    WatchInputAfterWaits();
     static const bool watchingRealize = WhenToolkitWindowsRealize(&OnToolkitWindowRealized, nullptr);
     static_cast<void>(watchingRealize);
 }

@@ -23,6 +23,10 @@ namespace kx {
 /// another stays the command's own until the outer wait is over. The own windows take the
 /// author's input even under a modal dialog that was open when the hold began; a modal dialog
 /// shown during the wait holds the rest as every modal dialog does.
+/// When the last hold of a command (not of a modal dialog) ends, what the author gave the
+/// program during it and the program reads only afterwards is dropped: keys, clicks and the
+/// window manager's close requests made before that moment (see DropInputGivenUntilNow), so
+/// that a close given during the wait never ends the program once it is over.
 /// Holds nest; they work while a CCommandWaitGuard lives. A command waits through CommandWait,
 /// which holds with one of these; a progress window holds with one for as long as it is shown.
 class HeldWindows {

@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -351,6 +352,72 @@ TEST(CommandWaitInput, TheOwnWindowAnswersUnderTheModalDialogTheWaitBeganIn) {
     EXPECT_EQ(otherPresses, 0);
 }
 
+
+/// The display's time now, asked through window; 0 when it cannot be asked.
+unsigned long DisplayTimeNow(const wxWindow& window) {
+    std::uint32_t now = 0;
+    return ToolkitDisplayTimeNow(window.GetHandle(), now) ? now : 0;
+}
+
+/// Returns once the display's clock has moved on from now (a millisecond), so that what was sent
+/// before lies before the end of a wait that ends now.
+void LetDisplayClockPass(const wxWindow& window) {
+    const unsigned long start = DisplayTimeNow(window);
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(2);
+    while (DisplayTimeNow(window) == start && Clock::now() < limit) {
+    }
+}
+
+TEST(CommandWaitInput, WhatWasGivenDuringAWaitAndIsReadAfterItIsDropped) {
+    CCommandWaitGuard guard;
+    InRunningLoop([] {
+        FormWindow form;
+        std::string keys;
+        int closes = 0;
+        form.frame->Bind(wxEVT_CHAR_HOOK, [&keys](wxKeyEvent& event) {
+            keys += static_cast<char>(event.GetKeyCode());
+            event.Skip();
+        });
+        // A refused close, so that the form stays to count the next one.
+        form.frame->Bind(wxEVT_CLOSE_WINDOW, [&closes](wxCloseEvent& event) {
+            ++closes;
+            event.Veto();
+        });
+        RunEventsFor(300);  // the window is on the screen
+        form.button->SetFocus();
+        RunEventsUntil([&] { return form.button->HasFocus(); });
+        {
+            // The command goes on without reading anything (a step on the user-interface
+            // thread) while the author types and the window manager sends a close request
+            // for a key pressed now; a tool's close request carries no time.
+            const HeldWindows held;
+            ASSERT_NE(DisplayTimeNow(*form.frame), 0u);
+            ASSERT_TRUE(testing::FakeCloseRequest(*form.frame, DisplayTimeNow(*form.frame)));
+            ASSERT_TRUE(FakeKeys({'A'}));
+            ASSERT_TRUE(testing::FakeCloseRequest(*form.frame));
+            LetDisplayClockPass(*form.frame);
+        }
+        EXPECT_FALSE(HeldWindows::AnyHeld());
+        // After the wait: a close request for a later key, and a key, both taken. The display
+        // sends everything in its order, so once the key has come what came before it has too.
+        ASSERT_TRUE(testing::FakeCloseRequest(*form.frame, DisplayTimeNow(*form.frame)));
+        ASSERT_TRUE(FakeKeys({'B'}));
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+        RunEventsUntil([&] { return keys.find('B') != std::string::npos || Clock::now() > limit; });
+        EXPECT_EQ(keys, "B") << "a key typed during the wait came after it";
+        EXPECT_EQ(closes, 2) << "the close request of the wait's time came after it, or a later one did not";
+        // A click given during a wait and read after it is dropped too; one after it is taken.
+        {
+            const HeldWindows held;
+            ASSERT_TRUE(FakeClickAt(Middle(*form.button)));
+            LetDisplayClockPass(*form.frame);
+        }
+        ASSERT_TRUE(FakeClickAt(Middle(*form.button)));
+        ASSERT_TRUE(FakeKeys({'C'}));
+        RunEventsUntil([&] { return keys.find('C') != std::string::npos || Clock::now() > limit; });
+        EXPECT_EQ(form.presses, 1) << "the click given during the wait pressed the button after it";
+    });
+}
 }  // namespace
 }  // namespace kx
 

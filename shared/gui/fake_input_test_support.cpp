@@ -124,7 +124,7 @@ FastKeyRepeat::~FastKeyRepeat() {
     flush(x);
 }
 
-bool FakeCloseRequest(const wxWindow& topLevel) {
+bool FakeCloseRequest(const wxWindow& topLevel, unsigned long time) {
     using WindowOf = void* (*)(void*);
     using XidOf = unsigned long (*)(void*);
     using InternAtom = Atom (*)(::Display*, const char*, int);
@@ -147,7 +147,7 @@ bool FakeCloseRequest(const wxWindow& topLevel) {
     event.xclient.message_type = internAtom(x, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(internAtom(x, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
+    event.xclient.data.l[1] = static_cast<long>(time);
     const bool sent = sendEvent(x, event.xclient.window, False, NoEventMask, &event) != 0;
     flush(x);
     return sent;

@@ -45,9 +45,10 @@ private:
 };
 
 /// Asks the display to close the top-level window, as the window manager does for Alt+F4 or
-/// the title bar's close button (its WM_DELETE_WINDOW message); false when the display cannot
-/// be driven.
-bool FakeCloseRequest(const wxWindow& topLevel);
+/// the title bar's close button (its WM_DELETE_WINDOW message), carrying time: the display's
+/// time of the key or click the window manager sends it for, or 0 (CurrentTime) for none, as a
+/// tool sends it; false when the display cannot be driven.
+bool FakeCloseRequest(const wxWindow& topLevel, unsigned long time = 0);
 
 inline constexpr unsigned long KEY_DOWN = 0xff54;
 inline constexpr unsigned long KEY_UP = 0xff52;

@@ -620,6 +620,30 @@ bool ToolkitWindowMappedOnDisplay(void* window) {
     return gdkWindow != nullptr && (state(gdkWindow) & kWithdrawn) == 0;
 }
 
+bool ToolkitDisplayTimeNow(void* window, std::uint32_t& time) {
+    using WindowOf = void* (*)(void*);
+    using ServerTime = std::uint32_t (*)(void*);
+    static const auto windowOf = ToolkitFunction<WindowOf>("gtk_widget_get_window");
+    static const auto serverTime = ToolkitFunction<ServerTime>("gdk_x11_get_server_time");
+    if (windowOf == nullptr || serverTime == nullptr || !IsA(window, "GtkWindow")) return false;
+    // The toolkit's top-level windows on an X display hear of their property changes, which
+    // the display's answer comes as.
+    void* drawn = windowOf(window);
+    if (drawn == nullptr || !IsA(drawn, "GdkX11Window")) return false;
+    time = serverTime(drawn);
+    return true;
+}
+
+void* ToolkitXDisplay() {
+    using DefaultDisplay = void* (*)();
+    using XDisplay = void* (*)(void*);
+    static const auto defaultDisplay = ToolkitFunction<DefaultDisplay>("gdk_display_get_default");
+    static const auto xDisplay = ToolkitFunction<XDisplay>("gdk_x11_display_get_xdisplay");
+    if (defaultDisplay == nullptr || xDisplay == nullptr) return nullptr;
+    void* display = defaultDisplay();
+    return display != nullptr && IsA(display, "GdkX11Display") ? xDisplay(display) : nullptr;
+}
+
 bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height) {
     using GdkWindowOf = void* (*)(void*);
     using Query = int (*)(void*);

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -154,5 +155,11 @@ bool ToolkitWindowFrameOnScreen(void* window, int& x, int& y, int& width, int& h
 /// Whether the display has mapped the toolkit's top-level window: under a window manager, once
 /// the manager has placed it (its place known), not as soon as the program asked for it.
 [[nodiscard]] bool ToolkitWindowMappedOnDisplay(void* window);
+/// The X display's time now (its clock in milliseconds, as its events carry it), asked of the
+/// display through the toolkit's window (a top-level one shown on an X display) with one round
+/// trip; false off an X display or for a window not on it.
+bool ToolkitDisplayTimeNow(void* window, std::uint32_t& time);
+/// The X display (Xlib's Display) the toolkit shows the program's windows on; null off X.
+[[nodiscard]] void* ToolkitXDisplay();
 
 }  // namespace kx
