@@ -19,6 +19,7 @@
 
 #include "document/kx_message_ids.h"
 #include "shell/left_view.h"
+#include "shell/window_front_test_support.h"
 #include "shell/main_frame.h"
 #include "text/cp932.h"
 #include "shell/wx_text.h"
@@ -134,6 +135,7 @@ void ClickTreeRow(CLeftView& tree, int index) {
     if (!inView) return;
     // Near the label's left end: a long label runs past the pane's right edge.
     const wxPoint at = tree.ClientToScreen(rect.GetPosition() + wxSize(std::min(8, rect.GetWidth() / 2), rect.GetHeight() / 2));
+    if (!BringToFrontAt(tree, at)) return;
     wxUIActionSimulator mouse;
     mouse.MouseMove(at);
     WaitUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(5));
@@ -148,6 +150,7 @@ bool ClickListRow(wxListBox& list, int row) {
         int bottom = y;
         while (bottom + 1 < list.GetClientSize().y && list.HitTest(wxPoint(10, bottom + 1)) == row) ++bottom;
         const wxPoint at = list.ClientToScreen(wxPoint(10, (y + bottom) / 2));
+        if (!BringToFrontAt(list, at)) return false;
         wxUIActionSimulator mouse;
         mouse.MouseMove(at);
         WaitUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(5));

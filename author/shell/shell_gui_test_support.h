@@ -144,10 +144,10 @@ void RunCommand(CMainFrame& frame, int id);
 [[nodiscard]] bool IsCommandEnabled(CMainFrame& frame, int id);
 
 /// Clicks the row of the tree's item at index with the mouse at the virtual display, once the
-/// row is in view.
+/// row is in view and its window in front at that point.
 void ClickTreeRow(CLeftView& tree, int index);
-/// Clicks row of list with the mouse at the virtual display, once the row is in view; true when
-/// the row is then selected and the list has the keys.
+/// Clicks row of list with the mouse at the virtual display, once the row is in view and its
+/// window in front at that point; true when the row is then selected and the list has the keys.
 bool ClickListRow(wxListBox& list, int row);
 
 /// The toolkit window that window (a dialog) is kept above, its transient parent: the window it

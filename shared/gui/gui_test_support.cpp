@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,21 +64,11 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path(ec) / "kx_case_XXXXXX").string();
         if (!ec && ::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
     }
-    /// Removed again for a few seconds: a helper process of the case's web view may write its
-    /// storage there for a moment after the case's process ended.
     ~CaseTemp() {
         if (folder_.empty()) return;
-        for (int attempt = 0; attempt < 25; ++attempt) {
-            std::error_code ec;
-            std::filesystem::remove_all(folder_, ec);
-            if (!ec) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                if (!std::filesystem::exists(folder_, ec) && !ec) return;
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            }
-        }
-        std::fprintf(stderr, "could not remove %s\n", folder_.c_str());
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+        if (ec) std::fprintf(stderr, "could not remove %s: %s\n", folder_.c_str(), ec.message().c_str());
     }
     CaseTemp(const CaseTemp&) = delete;
     CaseTemp& operator=(const CaseTemp&) = delete;
@@ -96,6 +87,39 @@ public:
 private:
     std::filesystem::path folder_;
 };
+
+/// The processes whose parent is this process, living or not yet waited for.
+std::vector<pid_t> OwnChildren() {
+    std::vector<pid_t> found;
+    const pid_t self = ::getpid();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(it->path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "pid (comm) state ppid ...": the name may hold spaces and brackets, so it ends at the last ')'.
+        const auto close = line.rfind(')');
+        char state = 0;
+        int parent = 0;
+        if (close == std::string::npos || std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
+        if (parent == self) found.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return found;
+}
+
+/// Ends every process a case left behind once its own process has ended: the helper processes
+/// of its web view, which write their storage when they see the program go, and whatever they
+/// started. This process is their reaper (PR_SET_CHILD_SUBREAPER), so each of them, however far
+/// down it was started, becomes a child of it as its parent ends; a child ended and waited for
+/// can write nothing more into the case's folder. Nothing is waited for but the kills.
+void EndWhatTheCaseLeft() {
+    for (std::vector<pid_t> children = OwnChildren(); !children.empty(); children = OwnChildren()) {
+        for (const pid_t child : children) ::kill(child, SIGKILL);
+        for (const pid_t child : children) ::waitpid(child, nullptr, 0);
+    }
+}
 
 }  // namespace
 
@@ -121,6 +145,9 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv) {
     // A sharded run (GoogleTest's variables) takes every total-th case from index on, as
     // GoogleTest would; each case's own process runs it whole.
     const Shard shard = TakeShardOfRun();
+    // What a case starts stays below this process when its parent ends, so that it can be ended
+    // with the case (see EndWhatTheCaseLeft).
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     int failed = 0;
     int number = 0;
     const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
@@ -141,6 +168,7 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv) {
             }
             int status = 0;
             const bool ended = child > 0 && ::waitpid(child, &status, 0) == child;
+            EndWhatTheCaseLeft();
             temp.TellLeft(name);
             if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
                 ++failed;

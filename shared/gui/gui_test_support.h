@@ -30,7 +30,9 @@ void RunMenuCommand(wxWindow& window, int id);
 
 /// Each case starts the program once, and a program starts once per process: without a
 /// filter, every case runs in a child process of its own, with a temporary folder ($TMPDIR) of
-/// its own that is removed after it (what it left there is told). The main() of a GUI test.
+/// its own that is removed after it (what it left there is told); the processes the case
+/// started and left running are ended before, so that none writes there afterwards. The main()
+/// of a GUI test.
 int RunEachCaseInItsOwnProcess(int argc, char** argv);
 
 /// How a case run in a process of its own ended.

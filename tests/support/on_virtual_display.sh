@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual X display of its own (1280x1024, 24 bits) and gives its status.
+# Runs a command on a virtual X display of its own (1280x1024, 24 bits), with a session bus of
+# its own, and gives its status.
 # The X server picks a free display number itself and tells it when it is ready (-displayfd), so
 # tests started at one moment never race for a number; only clients holding this run's cookie may
-# connect. The server and its files go when the command ends.
+# connect. The session bus and the desktop services it starts (the settings service, the
+# accessibility bus) keep their files in this run's folder, whatever folders the command's
+# processes are given: a bus the toolkit started by itself would be the first process's, with its
+# home and runtime folders, and its services would write there after that process's folders went.
+# The server, the bus and their files go when the command ends.
 #
 #   on_virtual_display.sh COMMAND [ARG...]
 set -uo pipefail
@@ -12,11 +17,13 @@ if [ $# -eq 0 ]; then
 fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kx_display.XXXXXX") || exit 2
 server=
+bus=
 end() {
-  if [ -n "$server" ]; then
-    kill -TERM "$server" 2>/dev/null
-    wait "$server" 2>/dev/null
-  fi
+  local process
+  for process in $bus $server; do
+    kill -TERM "$process" 2>/dev/null
+    wait "$process" 2>/dev/null
+  done
   rm -rf "$dir"
 }
 trap end EXIT
@@ -43,4 +50,19 @@ if ! read -r number <"$dir/ready" || [ -z "$number" ]; then
   cat "$dir/server.log" >&2
   exit 2
 fi
-DISPLAY=":$number" XAUTHORITY="$dir/auth" "$@"
+# The bus's own home, runtime and settings folders: what the services it starts write goes there.
+mkdir -m 700 "$dir/bus" "$dir/bus/home" "$dir/bus/runtime" || exit 2
+mkfifo "$dir/bus/ready" || exit 2
+env HOME="$dir/bus/home" XDG_RUNTIME_DIR="$dir/bus/runtime" XDG_CONFIG_HOME="$dir/bus/home/.config" \
+  XDG_DATA_HOME="$dir/bus/home/.local/share" XDG_CACHE_HOME="$dir/bus/home/.cache" \
+  XDG_STATE_HOME="$dir/bus/home/.local/state" DISPLAY=":$number" XAUTHORITY="$dir/auth" \
+  dbus-daemon --session --nofork --nosyslog --address="unix:dir=$dir/bus" --print-address=3 \
+  3>"$dir/bus/ready" 2>"$dir/bus/log" &
+bus=$!
+# It writes its address once it takes connections; a bus that fails closes the pipe first.
+if ! read -r address <"$dir/bus/ready" || [ -z "$address" ]; then
+  echo "the session bus did not start:" >&2
+  cat "$dir/bus/log" >&2
+  exit 2
+fi
+DISPLAY=":$number" XAUTHORITY="$dir/auth" DBUS_SESSION_BUS_ADDRESS="$address" "$@"
