@@ -855,10 +855,11 @@ void PlantFirstSave(const FtpTestServer& server, const std::string& picture) {
 
 /// A republish of a material with a changed picture, where the server renames a file but its
 /// reply to the RNTO is never read: the connection dropped right after, a cancel while the
-/// reply is awaited, a server that falls silent. What the author is told follows what the
-/// server holds, asked afterwards: a rename that was done counts as done (the save goes on
-/// where the connection dropped; a cancel names the picture as replaced), and one the server
-/// cannot be asked about is named as one that may have been replaced, never as left as it was.
+/// reply is awaited, a server that goes away (the connection closed, every new one refused).
+/// What the author is told follows what the server holds, asked afterwards: a rename that was
+/// done counts as done (the save goes on where the connection dropped; a cancel names the
+/// picture as replaced), and one the server cannot be asked about is named as one that may have
+/// been replaced, never as left as it was.
 TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
     enum class Outcome { Done, PictureReplaced, PictureMaybeReplaced };
     struct Case {
@@ -866,7 +867,6 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
         std::vector<std::string> options;
         Outcome outcome;
         bool cancelOnceRenamed = false;
-        long replyTimeoutMs = 20000;
     };
     const Case cases[] = {
         {"the connection dropped after the picture's rename", {"rnto-drop=pic.gif"}, Outcome::Done},
@@ -874,8 +874,7 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
         {"dropped after the rename on a server that renames over no file",
          {"rnto-drop=pic.gif", "no-replace-rename"}, Outcome::Done},
         {"cancelled while the picture's rename awaits its reply", {"rnto-slow=pic.gif"}, Outcome::PictureReplaced, true},
-        {"the server silent after the picture's rename", {"rnto-silent=pic.gif"}, Outcome::PictureMaybeReplaced, false,
-         3000},
+        {"the server gone after the picture's rename", {"rnto-gone=pic.gif"}, Outcome::PictureMaybeReplaced},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -893,7 +892,7 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
         }
         FtpConnectOptions options;
         options.port = server.Port();
-        options.responseTimeoutMs = c.replyTimeoutMs;
+        options.responseTimeoutMs = 20000;
         options.plainLogonGate = std::make_shared<AllowPlainLogon>();
         m.command.SetConnectOptions(options);
         m.Answer({AskAnswer::Yes});
