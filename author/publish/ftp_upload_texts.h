@@ -37,9 +37,9 @@ inline const std::string MSG_SAVE_NEW_NAMES_LEFT =
 /// After what stopped a save into a local folder before any file took its name.
 inline const std::string MSG_LOCAL_FOLDER_UNCHANGED =
     Cp932Literal(u8"フォルダのファイルは何も置き換えていません。ページは保存前のままです。");
-/// A file of a save into a local folder that could not take its name, before the system's
-/// error number.
-inline const std::string MSG_LOCAL_RENAME_FAILED = Cp932Literal(u8"' に名前を付けられませんでした。(");
+/// A file of a save into a local folder that could not take its name, after the file's name and
+/// before the line that says why.
+inline const std::string MSG_LOCAL_RENAME_FAILED = Cp932Literal(u8"' に名前を付けられませんでした。");
 /// Followed by the names of files of the save's own that could not be removed from the folder.
 inline const std::string MSG_LOCAL_LEFT_OVER =
     Cp932Literal(u8"次の作業用のファイルがフォルダに残っています。どのページも使っていないので、削除してかまいません:");
