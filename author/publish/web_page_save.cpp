@@ -258,13 +258,13 @@ int CKXAuthorDoc::SaveAsWebPagesBatch(std::string_view outputPath, std::string_v
         }
         return -1;
     };
+    // The idle prompt comes back once the page is written; the wait cursor stands until the
+    // support files are copied and every file has its name.
     std::optional<ScopedWaitCursor> wait(std::in_place, host);
     host.ShowStatusText(statusText);
     const std::optional<OutputFailure> failure =
-        WritePageWithItsFiles(*this, pagePath, bP2P, [&](bool) {
-            host.ResetStatusText(true);
-            wait.reset();
-        });
+        WritePageWithItsFiles(*this, pagePath, bP2P, [&](bool) { host.ResetStatusText(true); });
+    wait.reset();
     if (failure) return failed(*failure);
     m_bPagesWritten = 1;
     return 0;
