@@ -20,6 +20,7 @@
 #include "constants/kx_constants.h"
 #include "document/fake_page_output.h"
 #include "ftp_test_server.h"
+#include "path/part_file_name.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_store_guard.h"
@@ -146,16 +147,26 @@ TEST_F(FtpSaveServer, APictureWithALongJapaneseNameGoesUp) {
 
 /// A folder where a save was ended between its two renames: a file stepped aside under a
 /// ".kxold-" name whose own name is missing, beside one whose name is there again and the copy
-/// of a file another program may be sending now. The next save into the folder tells the author
-/// of the first, naming both, and goes on; it moves and removes none of them.
+/// of a file another program may be sending now; and the same for two files of names of 255
+/// bytes, whose aside names hold them cut short. The next save into the folder tells the author
+/// of the files whose names are missing, naming both and saying where a name is cut short, and
+/// goes on; it moves and removes none of them.
 TEST_F(FtpSaveServer, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSaveIntoTheFolder) {
     const std::filesystem::path dir = server_->Home() / "dir";
     std::filesystem::create_directories(dir);
+    const std::string longGone = std::string(251, 'g') + ".gif";
+    const std::string longHere = std::string(251, 'h') + ".gif";
+    const std::string longGoneAside = PartFileName(longGone, ".kxold-");
+    const std::string longHereAside = PartFileName(longHere, ".kxold-");
+    ASSERT_EQ(longGoneAside.size(), 255u);
     const std::vector<std::pair<std::string, std::string>> planted = {
         {".kxold-a1b2c3d4-pic.gif", "earlier picture"},
         {".kxold-e5f6g7h8-other.gif", "earlier other"},
         {"other.gif", "new other"},
         {".kxpart-i9j0k1l2-movie.mp4", "part of a movie"},
+        {longGoneAside, "earlier long gone"},
+        {longHereAside, "earlier long here"},
+        {longHere, "new long here"},
     };
     for (const auto& [name, bytes] : planted) std::ofstream(dir / name, std::ios::binary) << bytes;
     Material m;
@@ -166,7 +177,13 @@ TEST_F(FtpSaveServer, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSaveIntoTheFolde
 
     const std::vector<std::string> told = m.Messages();
     ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0], MSG_FTP_ASIDE_LEFT + "\n  .kxold-a1b2c3d4-pic.gif -> pic.gif\n");
+    // One line each, in the order of the server's listing.
+    const std::string picLine = "  .kxold-a1b2c3d4-pic.gif -> pic.gif\n";
+    const std::string longLine =
+        "  " + longGoneAside + " -> " + longGoneAside.substr(16) + MSG_FTP_ASIDE_NAME_CUT + "\n";
+    EXPECT_TRUE(told[0] == MSG_FTP_ASIDE_LEFT + "\n" + picLine + longLine ||
+                told[0] == MSG_FTP_ASIDE_LEFT + "\n" + longLine + picLine)
+        << told[0];
     EXPECT_EQ(told[1], MSG_FTP_SAVE_DONE);
     for (const auto& [name, bytes] : planted) EXPECT_EQ(server_->Read("dir/" + name), bytes) << name;
     EXPECT_TRUE(server_->Exists("dir/new.gif"));
