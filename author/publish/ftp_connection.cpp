@@ -139,10 +139,8 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
     return 0;
 }
 
-/// How long the transfer queue waits for its sockets at most between two looks at a cancel,
-/// when nothing else wakes it (a cancel beside the calling thread wakes it at once).
-constexpr int kQueueWaitMs = 1000;
-/// The same when the wait tick is asked on the thread of the transfer itself.
+/// The longest wait of the transfer queue when the wait tick is asked on the thread of the
+/// transfer itself (FTP_QUEUE_WAIT_MS otherwise).
 constexpr int kTickedQueueWaitMs = 20;
 /// How many bytes a read beside the calling thread gathers before it hands them over.
 constexpr std::size_t kHandOverBytes = 256u << 10;
@@ -317,7 +315,7 @@ int CFtpConnection::Run() {
     const bool besideCaller = static_cast<bool>(m_waiter);
     CURLcode result = CURLE_OK;
     const auto transfer = [&] {
-        const int waitMs = !besideCaller && m_waitTick ? kTickedQueueWaitMs : kQueueWaitMs;
+        const int waitMs = !besideCaller && m_waitTick ? kTickedQueueWaitMs : FTP_QUEUE_WAIT_MS;
         int callsAtOnce = 0;
         for (;;) {
             int running = 0;

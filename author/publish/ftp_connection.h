@@ -62,6 +62,11 @@ struct FtpReplies {
     unsigned long steps = 0;
 };
 
+/// How long the transfer queue waits for its sockets at most between two looks at a cancel,
+/// when nothing else wakes it (a cancel beside the calling thread wakes it at once). A step that
+/// waits for this bound instead of its socket costs up to this much.
+inline constexpr int FTP_QUEUE_WAIT_MS = 1000;
+
 /// The codes of FtpFailure.
 inline constexpr int FTP_ERROR_TIMEOUT = 12002;
 inline constexpr int FTP_ERROR_EXTENDED = 12003;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -382,13 +382,14 @@ TEST(FtpListing, PatternsMatchWholeCharacters) {
 /// '*' is not tried against every run of the name that the ones before it leave.
 TEST(FtpListing, PatternsOfManyStarsMatchInTimeAlongTheName) {
     const std::string longName = std::string(20000, 'a') + ".htm";
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     EXPECT_FALSE(MatchesFtpPattern(longName, "*a*a*a*a*a*a*b"));
     EXPECT_FALSE(MatchesFtpPattern(longName, "*a?*a?*a?*a?*a*a*.htb"));
     EXPECT_TRUE(MatchesFtpPattern(longName, "*a*a*a*a*a*a*.htm"));
-    // A matcher that goes along the name does this in well under a millisecond; one that
-    // tries each '*' against every run took seconds for a name of thirty characters.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    // A matcher that goes along the name does this in well under a millisecond of the
+    // processor; one that tries each '*' against every run took seconds for a name of thirty
+    // characters. The processor's time, unlike the clock's, does not grow on a loaded machine.
+    EXPECT_LT(std::clock() - start, CLOCKS_PER_SEC / 5);
 }
 
 }  // namespace

@@ -88,12 +88,22 @@ void AppendSupportFiles(CKXAuthorDoc& doc, bool bWithRuntimePage) {
 
 /// The note for the author on the files of names that the folder holds under a ".kxold-" name
 /// alone: a save ended between its two renames left each there, its own name missing. Each line
-/// names both; empty when there is none.
+/// names both; a name that the aside name may hold cut short is said to be so, and counts as
+/// held when a file of the folder bears a name that starts so. Empty when there is none.
 std::string FtpAsideFilesNote(const std::vector<std::string>& names) {
+    constexpr std::string_view prefix = ".kxold-";
     std::string lines;
     for (const std::string& aside : names) {
-        const std::optional<std::string> name = NameOfPartFile(aside, ".kxold-");
-        if (name && !FolderHoldsName(names, *name)) lines += "  " + aside + " -> " + *name + "\n";
+        const std::optional<std::string> name = NameOfPartFile(aside, prefix);
+        if (!name) continue;
+        if (!PartFileRestMayBeCut(*name, prefix)) {
+            if (!FolderHoldsName(names, *name)) lines += "  " + aside + " -> " + *name + "\n";
+            continue;
+        }
+        const bool held = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+            return !NameOfPartFile(other, prefix) && PartFileRest(other, prefix) == *name;
+        });
+        if (!held) lines += "  " + aside + " -> " + *name + MSG_FTP_ASIDE_NAME_CUT + "\n";
     }
     return lines.empty() ? std::string() : MSG_FTP_ASIDE_LEFT + "\n" + lines;
 }

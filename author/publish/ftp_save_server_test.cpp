@@ -20,6 +20,7 @@
 #include "constants/kx_constants.h"
 #include "document/fake_page_output.h"
 #include "ftp_test_server.h"
+#include "path/part_file_name.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_store_guard.h"
@@ -146,16 +147,26 @@ TEST_F(FtpSaveServer, APictureWithALongJapaneseNameGoesUp) {
 
 /// A folder where a save was ended between its two renames: a file stepped aside under a
 /// ".kxold-" name whose own name is missing, beside one whose name is there again and the copy
-/// of a file another program may be sending now. The next save into the folder tells the author
-/// of the first, naming both, and goes on; it moves and removes none of them.
+/// of a file another program may be sending now; and the same for two files of names of 255
+/// bytes, whose aside names hold them cut short. The next save into the folder tells the author
+/// of the files whose names are missing, naming both and saying where a name is cut short, and
+/// goes on; it moves and removes none of them.
 TEST_F(FtpSaveServer, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSaveIntoTheFolder) {
     const std::filesystem::path dir = server_->Home() / "dir";
     std::filesystem::create_directories(dir);
+    const std::string longGone = std::string(251, 'g') + ".gif";
+    const std::string longHere = std::string(251, 'h') + ".gif";
+    const std::string longGoneAside = PartFileName(longGone, ".kxold-");
+    const std::string longHereAside = PartFileName(longHere, ".kxold-");
+    ASSERT_EQ(longGoneAside.size(), 255u);
     const std::vector<std::pair<std::string, std::string>> planted = {
         {".kxold-a1b2c3d4-pic.gif", "earlier picture"},
         {".kxold-e5f6g7h8-other.gif", "earlier other"},
         {"other.gif", "new other"},
         {".kxpart-i9j0k1l2-movie.mp4", "part of a movie"},
+        {longGoneAside, "earlier long gone"},
+        {longHereAside, "earlier long here"},
+        {longHere, "new long here"},
     };
     for (const auto& [name, bytes] : planted) std::ofstream(dir / name, std::ios::binary) << bytes;
     Material m;
@@ -166,7 +177,13 @@ TEST_F(FtpSaveServer, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSaveIntoTheFolde
 
     const std::vector<std::string> told = m.Messages();
     ASSERT_EQ(told.size(), 2u);
-    EXPECT_EQ(told[0], MSG_FTP_ASIDE_LEFT + "\n  .kxold-a1b2c3d4-pic.gif -> pic.gif\n");
+    // One line each, in the order of the server's listing.
+    const std::string picLine = "  .kxold-a1b2c3d4-pic.gif -> pic.gif\n";
+    const std::string longLine =
+        "  " + longGoneAside + " -> " + longGoneAside.substr(16) + MSG_FTP_ASIDE_NAME_CUT + "\n";
+    EXPECT_TRUE(told[0] == MSG_FTP_ASIDE_LEFT + "\n" + picLine + longLine ||
+                told[0] == MSG_FTP_ASIDE_LEFT + "\n" + longLine + picLine)
+        << told[0];
     EXPECT_EQ(told[1], MSG_FTP_SAVE_DONE);
     for (const auto& [name, bytes] : planted) EXPECT_EQ(server_->Read("dir/" + name), bytes) << name;
     EXPECT_TRUE(server_->Exists("dir/new.gif"));
@@ -855,10 +872,11 @@ void PlantFirstSave(const FtpTestServer& server, const std::string& picture) {
 
 /// A republish of a material with a changed picture, where the server renames a file but its
 /// reply to the RNTO is never read: the connection dropped right after, a cancel while the
-/// reply is awaited, a server that falls silent. What the author is told follows what the
-/// server holds, asked afterwards: a rename that was done counts as done (the save goes on
-/// where the connection dropped; a cancel names the picture as replaced), and one the server
-/// cannot be asked about is named as one that may have been replaced, never as left as it was.
+/// reply is awaited, a server that goes away (the connection closed, every new one refused).
+/// What the author is told follows what the server holds, asked afterwards: a rename that was
+/// done counts as done (the save goes on where the connection dropped; a cancel names the
+/// picture as replaced), and one the server cannot be asked about is named as one that may have
+/// been replaced, never as left as it was.
 TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
     enum class Outcome { Done, PictureReplaced, PictureMaybeReplaced };
     struct Case {
@@ -866,7 +884,6 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
         std::vector<std::string> options;
         Outcome outcome;
         bool cancelOnceRenamed = false;
-        long replyTimeoutMs = 20000;
     };
     const Case cases[] = {
         {"the connection dropped after the picture's rename", {"rnto-drop=pic.gif"}, Outcome::Done},
@@ -874,8 +891,7 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
         {"dropped after the rename on a server that renames over no file",
          {"rnto-drop=pic.gif", "no-replace-rename"}, Outcome::Done},
         {"cancelled while the picture's rename awaits its reply", {"rnto-slow=pic.gif"}, Outcome::PictureReplaced, true},
-        {"the server silent after the picture's rename", {"rnto-silent=pic.gif"}, Outcome::PictureMaybeReplaced, false,
-         3000},
+        {"the server gone after the picture's rename", {"rnto-gone=pic.gif"}, Outcome::PictureMaybeReplaced},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -893,7 +909,7 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
         }
         FtpConnectOptions options;
         options.port = server.Port();
-        options.responseTimeoutMs = c.replyTimeoutMs;
+        options.responseTimeoutMs = 20000;
         options.plainLogonGate = std::make_shared<AllowPlainLogon>();
         m.command.SetConnectOptions(options);
         m.Answer({AskAnswer::Yes});

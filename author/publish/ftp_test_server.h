@@ -30,7 +30,7 @@ public:
     /// Each of misbehaviour is an option of the server script: "stall=NAME", "refuse=NAME",
     /// "no-nlst", "no-mlst", "list=no-group", "list=unknown", "list=empty", "list=month-owner",
     /// "list=cut", "slow-stor=SECONDS", "log=FILE", "mute=COMMAND", "stall-list=NAME", "rnto-drop=NAME",
-    /// "rnto-slow=NAME", "rnto-silent=NAME", "stor-full=NAME" (and the others the script describes).
+    /// "rnto-slow=NAME", "rnto-gone=NAME", "stor-full=NAME" (and the others the script describes).
     bool Start(bool withoutMachineListing = false, bool tls = false, const std::vector<std::string>& misbehaviour = {});
     void Stop();
 

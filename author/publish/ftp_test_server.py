@@ -5,7 +5,7 @@ Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-mlst] [no-nlst] [list
                           [log=FILE] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
                           [refuse-store=NAME] [no-quit] [idle=SECONDS] [mute=COMMAND] [stall-list=NAME]
                           [no-replace-rename] [drop-stor=NAME] [log-files=FILE] [upload-rate=BYTES]
-                          [rnto-drop=NAME] [rnto-slow=NAME] [rnto-silent=NAME] [stor-full=NAME]
+                          [rnto-drop=NAME] [rnto-slow=NAME] [rnto-gone=NAME] [stor-full=NAME]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
@@ -41,10 +41,10 @@ options also matches the temporary name the program uploads a file under (".kxpa
 letters or digits, "-" and the name). With "log-files=FILE" the server appends a line for each
 file it sent or received whole ("sent NAME SIZE", "received NAME SIZE") to FILE. With
 "upload-rate=BYTES" the files sent to the server arrive at that many bytes a second.
-Each of "rnto-drop=NAME", "rnto-slow=NAME" and "rnto-silent=NAME" renames a file to NAME when sent
+Each of "rnto-drop=NAME", "rnto-slow=NAME" and "rnto-gone=NAME" renames a file to NAME when sent
 RNTO and then does not answer it: with "rnto-drop" the server closes the connection, with
-"rnto-slow" the reply comes a minute later, with "rnto-silent" the server answers nothing more on
-any connection, nor greets a new one. With "stor-full=NAME" a STOR of a file called NAME takes
+"rnto-slow" the reply comes a minute later, with "rnto-gone" the server closes the connection and
+from then on refuses every new one (a 421 for its greeting), as a server that went away. With "stor-full=NAME" a STOR of a file called NAME takes
 every byte and keeps them, then is answered with 552 (the storage is full).
 """
 import os
@@ -135,35 +135,31 @@ def dropping_stores(handler, names):
     return DroppingStores
 
 
-def unanswered_renames(handler, dropped, slow, silent):
+def unanswered_renames(handler, dropped, slow, gone):
     """handler, renaming to the names given and then not answering the RNTO as the sets say."""
 
     class UnansweredRenames(handler):
-        silenced = False
+        away = False
 
         def handle(self):
-            if UnansweredRenames.silenced:
+            if UnansweredRenames.away:
+                self.respond("421 Service not available, closing control connection.")
+                self.close_when_done()
                 return None
             return super().handle()
 
-        def pre_process_command(self, line, cmd, arg):
-            if UnansweredRenames.silenced:
-                return None
-            return super().pre_process_command(line, cmd, arg)
-
         def ftp_RNTO(self, path):
             name = os.path.basename(path)
-            if not self._rnfr or name not in dropped | slow | silent:
+            if not self._rnfr or name not in dropped | slow | gone:
                 return super().ftp_RNTO(path)
             src = self._rnfr
             self._rnfr = None
             self.run_as_current_user(self.fs.rename, src, path)
-            if name in dropped:
-                self.close()
-            elif name in slow:
+            if name in slow:
                 self.ioloop.call_later(60, lambda: not self._closed and self.respond("250 Renaming ok."))
-            else:
-                UnansweredRenames.silenced = True
+                return None
+            UnansweredRenames.away = UnansweredRenames.away or name in gone
+            self.close()
             return None
 
     return UnansweredRenames
@@ -382,9 +378,9 @@ def main():
     if dropped_stores:
         handler = dropping_stores(handler, dropped_stores)
     renames = {kind: {o[len(kind) + 1:] for o in options if o.startswith(kind + "=")}
-               for kind in ("rnto-drop", "rnto-slow", "rnto-silent")}
+               for kind in ("rnto-drop", "rnto-slow", "rnto-gone")}
     if any(renames.values()):
-        handler = unanswered_renames(handler, renames["rnto-drop"], renames["rnto-slow"], renames["rnto-silent"])
+        handler = unanswered_renames(handler, renames["rnto-drop"], renames["rnto-slow"], renames["rnto-gone"])
     full_stores = {o[10:] for o in options if o.startswith("stor-full=")}
     if full_stores:
         handler = storage_full(handler, full_stores)

@@ -66,17 +66,21 @@ bool Contains(const Lines& lines, const std::string& prefix) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); });
 }
 
-/// A material logged on to the server, trusting its certificate, with short waits.
+/// The options of a save to the server: its port, and the program's own waits. No test here
+/// waits for one to run out (ProFTPD answers every request), so a loaded machine's slow reply
+/// never fails a save.
+FtpConnectOptions ServerOptions(int port) {
+    FtpConnectOptions options;
+    options.port = port;
+    return options;
+}
+
+/// A material logged on to the server, trusting its certificate.
 struct ServerMaterial : FtpSaveMaterial {
     explicit ServerMaterial(const ProftpdTestServer& server, Profile* settings = nullptr)
         : FtpSaveMaterial(ProftpdTestServer::USER, ProftpdTestServer::PASSWORD, settings) {
         app.WriteProfileStringValue("FTP Information", "CA File", server.CertificateFile());
-        FtpConnectOptions options;
-        options.port = server.Port();
-        options.connectTimeoutMs = 3000;
-        options.responseTimeoutMs = 3000;
-        options.stalledTransferSeconds = 5;
-        command.SetConnectOptions(options);
+        command.SetConnectOptions(ServerOptions(server.Port()));
     }
 };
 
@@ -244,6 +248,15 @@ std::size_t DataConnections(const Lines& commands) {
     }));
 }
 
+/// The processor time the test's process used so far, in seconds: the work of the save itself,
+/// which a loaded machine's waits for the processor and the server do not add to.
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 /// The most memory the test's process held so far, in KB.
 long PeakMemoryKb() {
     rusage usage{};
@@ -263,10 +276,10 @@ TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
     std::filesystem::create_directories(server.Home() / "dir");
     server.GiveHomeToUser();
     const auto timed = [](ServerMaterial& m, const std::string& picture) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessorSeconds();
         m.SaveWithFigure(picture, "own.htm");
         EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return ProcessorSeconds() - start;
     };
     ServerMaterial first(server);
     const std::string firstPicture = first.MakeGif("a/pic.gif", 1, 1);
@@ -303,10 +316,11 @@ TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
         EXPECT_EQ(Retrieved(commands), (Lines{"RETR own.htm 226", "RETR pic.gif 226", "RETR KXAuthorIE31004.asp 226"}));
         EXPECT_LT(PeakMemoryKb() - memoryBefore, 4 * 1024);
         // The work against the same save into the empty folder: about as many data connections,
-        // where the old reading opened one for each page of the folder, and the time of the own
-        // page's bytes on top (the clock of a shared machine bounds it with a margin).
+        // where the old reading opened one for each page of the folder, and the processor time of
+        // the own page's bytes on top, which the processor's time of a loaded machine does not
+        // stretch as its clock does.
         EXPECT_LE(2 * DataConnections(commands), 3 * emptyConnections);
-        EXPECT_LT(republish, 1.5 * intoEmpty + 1.0) << "into an empty folder: " << intoEmpty << " s";
+        EXPECT_LT(republish, 1.5 * intoEmpty + 1.0) << "into an empty folder: " << intoEmpty << " s of the processor";
         EXPECT_TRUE(again.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());
         EXPECT_EQ(again.ftpDialogs.progress.events, (Lines{"Create", "Destroy"}));
         EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
@@ -317,8 +331,10 @@ TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
 /// round trips and bytes cost: no step waits for a bound of its own (the connect of a data
 /// connection, a reply that came with another, a reply on the control connection while a data
 /// connection's handshake waits, a block handed to the window), and each new name is asked
-/// about by itself instead of by listing the folder again. The bound is a generous cost for a
-/// data connection on a loaded machine, far below the second each cost while steps waited.
+/// about by itself instead of by listing the folder again. A step that waits for the queue's
+/// bound costs up to that bound, on the average half of it, and each data connection had such
+/// steps: the save of each connection's cost under half the bound has none, and a data
+/// connection over TLS costs a small part of it even on a loaded machine.
 TEST(FtpOverTls, TenPicturesGoUpAtTheCostOfTheirRoundTrips) {
     KX_REQUIRE_PROFTPD();
     ProftpdTestServer server;
@@ -345,7 +361,7 @@ TEST(FtpOverTls, TenPicturesGoUpAtTheCostOfTheirRoundTrips) {
     EXPECT_EQ(count("STOR "), 12);  // the page, the pictures, the support file
     EXPECT_EQ(count("MLST "), 12);
     const std::size_t connections = DataConnections(commands);
-    EXPECT_LT(took, std::chrono::milliseconds(150) * static_cast<long>(connections))
+    EXPECT_LT(took, std::chrono::milliseconds(FTP_QUEUE_WAIT_MS / 2) * static_cast<long>(connections))
         << connections << " data connections, " << commands.size() << " commands";
 }
 
@@ -361,12 +377,7 @@ TEST(FtpOverTls, DISABLED_FiveMaterialsInOneServerFolderShowTheirOwnPicturesThro
     testing::FiveMaterialsOfOnePictureName five(m);
     testing::FakeBatchWindows windows(m.doc);
     CBatchSaveCommand batchCommand(m.doc, windows, m.ftpDialogs);
-    FtpConnectOptions options;
-    options.port = server.Port();
-    options.connectTimeoutMs = 3000;
-    options.responseTimeoutMs = 3000;
-    options.stalledTransferSeconds = 5;
-    batchCommand.SetConnectOptions(options);
+    batchCommand.SetConnectOptions(ServerOptions(server.Port()));
     windows.sources = five.sources;
     for (const std::string& page : five.pages) windows.outputs.push_back("ftp://127.0.0.1/dir/" + page);
     const auto batch = [&] {
@@ -462,12 +473,7 @@ TEST(FtpOverTls, ARenameWhoseReplyIsLostGoesOnByWhatTheServerDid) {
 
         std::ofstream(NativePath(picture), std::ios::binary | std::ios::app) << std::string(1000, 'b');
         ControlRelay relay(server.Port(), c.lostReplyTo);
-        FtpConnectOptions options;
-        options.port = relay.Port();
-        options.connectTimeoutMs = 3000;
-        options.responseTimeoutMs = 3000;
-        options.stalledTransferSeconds = 5;
-        m.command.SetConnectOptions(options);
+        m.command.SetConnectOptions(ServerOptions(relay.Port()));
         const std::size_t before = server.Commands().size();
         m.Answer({AskAnswer::Yes});
         m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
@@ -628,10 +634,8 @@ TEST(FtpOverTls, ARefusedTransferLeavesTheConnectionWorkingInItsFolder) {
     fs::permissions(server.Home() / "dir/locked", fs::perms::owner_exec);
 
     CFtpClient client;
-    FtpConnectOptions options;
-    options.port = server.Port();
+    FtpConnectOptions options = ServerOptions(server.Port());
     options.caFile = server.CertificateFile();
-    options.responseTimeoutMs = 3000;
     client.SetConnectOptions(options);
     std::unique_ptr<CFtpConnection> connection;
     std::string error;

@@ -29,6 +29,10 @@ inline const std::string MSG_FTP_ASIDE_LEFT =
     Cp932Literal(u8"サーバーのフォルダに、保存が途中で止まったときの作業用の名前で残っているファイルがあります。"
                  u8"元の名前のファイルはありません。ほかのプログラムが今このフォルダに保存しているのでなければ、"
                  u8"作業用の名前を元の名前に戻してください:");
+/// After the name read back from an aside name that may hold it cut short: the whole name is
+/// longer than what is shown.
+inline const std::string MSG_FTP_ASIDE_NAME_CUT =
+    Cp932Literal(u8" (名前が長いため、初めの部分だけを示しています。元の名前はこれより長いことがあります)");
 /// Followed by the files of new names a save made before it stopped: no page of its own uses
 /// them, but another save may have found their very bytes there and taken them as its own.
 inline const std::string MSG_SAVE_NEW_NAMES_LEFT =
@@ -37,9 +41,9 @@ inline const std::string MSG_SAVE_NEW_NAMES_LEFT =
 /// After what stopped a save into a local folder before any file took its name.
 inline const std::string MSG_LOCAL_FOLDER_UNCHANGED =
     Cp932Literal(u8"フォルダのファイルは何も置き換えていません。ページは保存前のままです。");
-/// A file of a save into a local folder that could not take its name, before the system's
-/// error number.
-inline const std::string MSG_LOCAL_RENAME_FAILED = Cp932Literal(u8"' に名前を付けられませんでした。(");
+/// A file of a save into a local folder that could not take its name, after the file's name and
+/// before the line that says why.
+inline const std::string MSG_LOCAL_RENAME_FAILED = Cp932Literal(u8"' に名前を付けられませんでした。");
 /// Followed by the names of files of the save's own that could not be removed from the folder.
 inline const std::string MSG_LOCAL_LEFT_OVER =
     Cp932Literal(u8"次の作業用のファイルがフォルダに残っています。どのページも使っていないので、削除してかまいません:");

@@ -8,6 +8,7 @@
 
 #include "checks/report_line.h"
 #include "constants/kx_constants.h"
+#include "docfile/document_file.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
 #include "pagegen/program_file.h"
@@ -118,10 +119,11 @@ public:
         m_doc.m_pStagedOutput = nullptr;
         const StagedOutcome outcome = m_files.Commit(m_pagePath);
         if (outcome.done) return std::nullopt;
+        // The file named, and why the system refused it in words.
         std::string message = outcome.error == EEXIST
                                   ? NameTakenMeanwhileMessage(outcome.failedName)
-                                  : Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED +
-                                        std::to_string(outcome.error) + ")";
+                                  : Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" +
+                                        FileFailureReason(outcome.error);
         if (outcome.replaced.empty()) {
             message += "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED;
         } else {
@@ -256,13 +258,13 @@ int CKXAuthorDoc::SaveAsWebPagesBatch(std::string_view outputPath, std::string_v
         }
         return -1;
     };
+    // The idle prompt comes back once the page is written; the wait cursor stands until the
+    // support files are copied and every file has its name.
     std::optional<ScopedWaitCursor> wait(std::in_place, host);
     host.ShowStatusText(statusText);
     const std::optional<OutputFailure> failure =
-        WritePageWithItsFiles(*this, pagePath, bP2P, [&](bool) {
-            host.ResetStatusText(true);
-            wait.reset();
-        });
+        WritePageWithItsFiles(*this, pagePath, bP2P, [&](bool) { host.ResetStatusText(true); });
+    wait.reset();
     if (failure) return failed(*failure);
     m_bPagesWritten = 1;
     return 0;

@@ -7,14 +7,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "document/doc_messages.h"
 #include "publish/ftp_upload_texts.h"
 #include "publish/publish_test_support.h"
 #include "publish/publish_texts.h"
+#include "text/cp932.h"
 
 namespace kx::testing {
 namespace {
@@ -141,8 +145,9 @@ TEST(WebPageSaveStop, ACopyThatFailsHalfWayReplacesNothing) {
 }
 
 /// A republish stopped after files of the folder took their new contents and before the page
-/// took its name (another program put a folder in the page's place while the author was asked
-/// about a sound): the author is told which files were replaced.
+/// took its name (another program put a folder, holding a file, in the page's place while the
+/// author was asked about a sound): the author is told which file could not take its name and
+/// why, in words, and which files were replaced.
 TEST(WebPageSaveStop, AStopWhileTheFilesTakeTheirNamesNamesTheFilesReplaced) {
     PublishedMaterial m("RIFF first, as published", "RIFF second, as published");
     m.Change("first.wav", "RIFF first, changed since");
@@ -151,6 +156,7 @@ TEST(WebPageSaveStop, AStopWhileTheFilesTakeTheirNamesNamesTheFilesReplaced) {
         if (fs::is_regular_file(page)) {
             fs::remove(page);
             fs::create_directory(page);
+            std::ofstream(page / "other.htm") << "another program's";
         }
     };
 
@@ -158,7 +164,12 @@ TEST(WebPageSaveStop, AStopWhileTheFilesTakeTheirNamesNamesTheFilesReplaced) {
 
     const std::vector<std::string> messages = m.Messages();
     ASSERT_FALSE(messages.empty());
-    EXPECT_NE(messages.back().find("'page.htm'"), std::string::npos) << messages.back();
+    // The file named, and the system's words for a file renamed over a folder on the line
+    // beneath, never its error number.
+    EXPECT_TRUE(messages.back().starts_with(Cp932Literal(u8"ファイル 'page.htm") + MSG_LOCAL_RENAME_FAILED + "\n" +
+                                            Cp932FromLocale(std::strerror(EISDIR)) + "\n\n"))
+        << messages.back();
+    EXPECT_EQ(messages.back().find("(" + std::to_string(EISDIR) + ")"), std::string::npos) << messages.back();
     EXPECT_NE(messages.back().find(MSG_SAVE_HALF_DONE + "\n  first.wav\n"), std::string::npos) << messages.back();
     EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed since");
     EXPECT_EQ(m.ReadOut("second.wav"), "RIFF second, as published");

@@ -468,6 +468,41 @@ TEST(WebPageSaveTest, MissingSupportFileStopsWithItsMessage) {
     EXPECT_TRUE(m.OutFiles().empty());
 }
 
+/// The wait cursor of a save stands until every file has its name, the support files and the
+/// page: a single save, and a save of a batch, which puts the idle status text back once the
+/// page is written but keeps the cursor through the copies and the naming after it.
+TEST(WebPageSaveTest, TheWaitCursorStandsUntilEveryFileHasItsName) {
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "single save");
+        PublishMaterial m;
+        m.EditRoot([](RootRecord& r) { r.ShowRightWrong = 1; });
+        int waitCursors = 0;
+        Files namedWhenTheCursorWent;
+        m.host.whileTurningWaitCursor = [&](bool on) {
+            waitCursors += on ? 1 : -1;
+            if (!on && waitCursors == 0) namedWhenTheCursorWent = m.OutFiles();
+        };
+        if (batch) {
+            m.doc.m_nRunMode = 2;
+            std::string error;
+            EXPECT_EQ(m.doc.SaveAsWebPagesBatch(m.out.Text() + "page.htm", "page.htm", "status", &error, true, false), 0)
+                << error;
+            const auto reset = m.host.CallsOf(RecordingDocumentHost::CallKind::ResetStatusText);
+            ASSERT_EQ(reset.size(), 1u);
+            EXPECT_TRUE(reset[0].idle);
+        } else {
+            m.Choose("page.htm");
+            m.Answer({AskAnswer::Yes});
+            m.doc.OnSaveAsWebPage();
+            EXPECT_EQ(m.Messages(), Files{MSG_WEB_SAVE_DONE});
+        }
+        const Files named = {"KXABatu.gif", "KXAMaru.gif", "KXAuthorIE31004.asp", "page.htm", "supecer1815.gif"};
+        EXPECT_EQ(m.OutFiles(), named);
+        EXPECT_EQ(namedWhenTheCursorWent, named);
+        EXPECT_EQ(waitCursors, 0);
+    }
+}
+
 /// The program a test holds stopped, to be let go whatever happens.
 pid_t heldProgram = 0;
 

@@ -29,17 +29,12 @@ public:
         for (GDBusMethodInvocation* invocation : unanswered_) {
             g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed", "gone");
         }
-        if (connection_ != nullptr) {
-            g_dbus_connection_close_sync(connection_, nullptr, nullptr);
-            g_object_unref(connection_);
-        }
-        if (info_ != nullptr) g_dbus_node_info_unref(info_);
     }
     FakeDesktopInhibit(const FakeDesktopInhibit&) = delete;
     FakeDesktopInhibit& operator=(const FakeDesktopInhibit&) = delete;
 
-    [[nodiscard]] bool Owned() const { return owned_; }
-    [[nodiscard]] const std::string& Error() const { return error_; }
+    [[nodiscard]] bool Owned() const { return bus_.Owned(); }
+    [[nodiscard]] const std::string& Error() const { return bus_.Error(); }
     [[nodiscard]] std::vector<std::string> Calls() {
         const std::lock_guard lock(mutex_);
         return calls_;
@@ -73,22 +68,12 @@ private:
 </node>)";
 
     void Start() {
-        connection_ = ConnectOwnSessionBus(error_);
-        if (connection_ == nullptr) return;
-        GError* error = nullptr;
-        info_ = g_dbus_node_info_new_for_xml(INTERFACES, &error);
         const bool portal = desktop_ == Desktop::Portal;
-        if (info_ == nullptr ||
-            g_dbus_connection_register_object(connection_,
-                                              portal ? "/org/freedesktop/portal/desktop" : "/org/gnome/SessionManager",
-                                              info_->interfaces[portal ? 0 : 2], Methods(), this, nullptr,
-                                              &error) == 0) {
-            error_ = error != nullptr ? error->message : "the desktop's object cannot be made";
-            if (error != nullptr) g_error_free(error);
-            return;
-        }
-        owned_ = OwnBusName(connection_, portal ? "org.freedesktop.portal.Desktop" : "org.gnome.SessionManager",
-                            error_);
+        bus_.Serve(INTERFACES, [this, portal](GError** error) {
+            return g_dbus_connection_register_object(
+                       bus_.Connection(), portal ? "/org/freedesktop/portal/desktop" : "/org/gnome/SessionManager",
+                       bus_.Interface(portal ? 0 : 2), Methods(), this, nullptr, error) != 0;
+        }, portal ? "org.freedesktop.portal.Desktop" : "org.gnome.SessionManager");
     }
 
     static const GDBusInterfaceVTable* Methods() {
@@ -139,17 +124,14 @@ private:
             return;
         }
         const std::string request = "/org/freedesktop/portal/desktop/request/kx/" + n;
-        g_dbus_connection_register_object(connection, request.c_str(), desktop.info_->interfaces[1], Methods(), data,
+        g_dbus_connection_register_object(connection, request.c_str(), desktop.bus_.Interface(1), Methods(), data,
                                           nullptr, nullptr);
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", request.c_str()));
     }
 
     const Desktop desktop_;
     const bool silent_;
-    GDBusConnection* connection_ = nullptr;
-    GDBusNodeInfo* info_ = nullptr;
-    bool owned_ = false;
-    std::string error_;
+    OwnBusService bus_;
     std::mutex mutex_;
     std::vector<std::string> calls_;
     std::vector<GDBusMethodInvocation*> unanswered_;

@@ -29,19 +29,12 @@ struct PortalAnswer {
 class FakeScreenshotPortal {
 public:
     explicit FakeScreenshotPortal(PortalAnswer answer) : answer_(std::move(answer)), thread_([this] { Start(); }) {}
-    ~FakeScreenshotPortal() {
-        thread_.Stop();
-        if (connection_ != nullptr) {
-            g_dbus_connection_close_sync(connection_, nullptr, nullptr);
-            g_object_unref(connection_);
-        }
-        if (info_ != nullptr) g_dbus_node_info_unref(info_);
-    }
+    ~FakeScreenshotPortal() { thread_.Stop(); }
     FakeScreenshotPortal(const FakeScreenshotPortal&) = delete;
     FakeScreenshotPortal& operator=(const FakeScreenshotPortal&) = delete;
 
-    [[nodiscard]] bool Owned() const { return owned_; }
-    [[nodiscard]] const std::string& Error() const { return error_; }
+    [[nodiscard]] bool Owned() const { return bus_.Owned(); }
+    [[nodiscard]] const std::string& Error() const { return bus_.Error(); }
 
     /// The options of the Screenshot calls served so far, as GVariant text.
     [[nodiscard]] std::vector<std::string> Calls() {
@@ -70,18 +63,10 @@ private:
 </node>)";
 
     void Start() {
-        connection_ = ConnectOwnSessionBus(error_);
-        if (connection_ == nullptr) return;
-        GError* error = nullptr;
-        info_ = g_dbus_node_info_new_for_xml(INTERFACES, &error);
-        if (info_ == nullptr || g_dbus_connection_register_object(connection_, "/org/freedesktop/portal/desktop",
-                                                                  info_->interfaces[0], Methods(), this, nullptr,
-                                                                  &error) == 0) {
-            error_ = error != nullptr ? error->message : "the portal object cannot be made";
-            if (error != nullptr) g_error_free(error);
-            return;
-        }
-        owned_ = OwnBusName(connection_, "org.freedesktop.portal.Desktop", error_);
+        bus_.Serve(INTERFACES, [this](GError** error) {
+            return g_dbus_connection_register_object(bus_.Connection(), "/org/freedesktop/portal/desktop",
+                                                     bus_.Interface(0), Methods(), this, nullptr, error) != 0;
+        }, "org.freedesktop.portal.Desktop");
     }
 
     /// The one handler of the methods of the portal and of its requests.
@@ -116,7 +101,7 @@ private:
             portal.calls_.emplace_back(text);
             request = "/org/freedesktop/portal/desktop/request/" + caller + "/kx" + std::to_string(portal.calls_.size());
         }
-        g_dbus_connection_register_object(connection, request.c_str(), portal.info_->interfaces[1], Methods(), data,
+        g_dbus_connection_register_object(connection, request.c_str(), portal.bus_.Interface(1), Methods(), data,
                                           nullptr, nullptr);
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", request.c_str()));
         if (portal.answer_.never) return;
@@ -129,10 +114,7 @@ private:
                                       "Response", g_variant_new("(ua{sv})", portal.answer_.code, &results), nullptr);
     }
     const PortalAnswer answer_;
-    GDBusConnection* connection_ = nullptr;
-    GDBusNodeInfo* info_ = nullptr;
-    bool owned_ = false;
-    std::string error_;
+    OwnBusService bus_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::string> calls_;

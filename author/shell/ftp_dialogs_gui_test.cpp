@@ -219,14 +219,19 @@ void AwaitNoWindowTitled(const std::string& title) {
 }
 
 /// The window was on the screen with text in its status line and on its button (a blank box has
-/// none), took the click, and the command waiting in it ended within a second or so of it.
-void ExpectPaintedAndEndedByTheClick(const CancelClick& seen, std::chrono::steady_clock::time_point commandEnd) {
+/// none), took the click, and the command waiting in it ended by the click: between start (before
+/// the wait began) and end less time went by than the wait's own bound (the options' time limit,
+/// or the time the server takes to end it), which a wait that the click did not end lasts at the
+/// least, however loaded the machine.
+void ExpectPaintedAndEndedByTheClick(const CancelClick& seen, std::chrono::steady_clock::time_point start,
+                                     std::chrono::steady_clock::time_point end, std::chrono::milliseconds ownBound) {
     EXPECT_TRUE(seen.shown);
     EXPECT_GT(seen.statusDark, 20);
     EXPECT_GT(seen.cancelDark, 20);
     ASSERT_TRUE(seen.clicked);
-    EXPECT_LT(commandEnd - seen.clickedAt, std::chrono::milliseconds(1500))
-        << std::chrono::duration_cast<std::chrono::milliseconds>(commandEnd - seen.clickedAt).count() << " ms";
+    EXPECT_GE(end, seen.clickedAt);
+    EXPECT_LT(end - start, ownBound) << std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count()
+                                     << " ms, the wait's own bound " << ownBound.count() << " ms";
 }
 
 class FtpDialogsGui : public FtpServerTest {
@@ -518,7 +523,7 @@ TEST_F(FtpDialogsGui, TheCopyWindowOfAStalledReadIsPaintedAndARealClickOnItsCanc
     };
 
     CancelClick seen;
-    std::chrono::steady_clock::time_point commandEnd{};
+    std::chrono::steady_clock::time_point commandStart{}, commandEnd{};
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
         FtpConnectOptions options = ServerOptions();
@@ -529,12 +534,13 @@ TEST_F(FtpDialogsGui, TheCopyWindowOfAStalledReadIsPaintedAndARealClickOnItsCanc
         const WaitWindowPlaces places = PlacesInAWaitWindow(frame);
         // Well into the stall, which begins as soon as the earlier page is asked for.
         std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), places, seen);
+        commandStart = std::chrono::steady_clock::now();
         RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
         commandEnd = std::chrono::steady_clock::now();
         watcher.join();
     });
     EXPECT_EQ(status, 0);
-    ExpectPaintedAndEndedByTheClick(seen, commandEnd);
+    ExpectPaintedAndEndedByTheClick(seen, commandStart, commandEnd, std::chrono::seconds(30));
     EXPECT_EQ(testing::ReadFileBytes(pages / "quiz.htm"), page);
     EXPECT_EQ(testing::ReadFileBytes(pages / "big.wav"), "another sound");
     SCOPED_TRACE(Joined(dialogs.messages));
@@ -603,7 +609,8 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelWhileAChangedSoundIsSentLeavesTheEarl
     ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
     FtpTestServer slow;
-    ASSERT_TRUE(slow.Start(false, false, {"upload-rate=200000"}));
+    constexpr std::size_t kUploadRate = 200000, kNewSoundBytes = 3 * 1024 * 1024;
+    ASSERT_TRUE(slow.Start(false, false, {"upload-rate=" + std::to_string(kUploadRate)}));
     const fs::path sound = WriteMaterialWithALargeSound();
     ScriptedDialogs dialogs;
     dialogs.browse = [&](CFtpBrowseDialog& d) {
@@ -614,7 +621,7 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelWhileAChangedSoundIsSentLeavesTheEarl
     std::string earlierPage, earlierSound, earlierListing;
     std::size_t messagesBefore = 0;
     CancelClick seen;
-    std::chrono::steady_clock::time_point commandEnd{};
+    std::chrono::steady_clock::time_point commandStart{}, commandEnd{};
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         // The earlier save, whole, to a server that takes files at once; its folder is then the
         // slow server's.
@@ -628,7 +635,7 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelWhileAChangedSoundIsSentLeavesTheEarl
         earlierListing = slow.Listing();
         messagesBefore = dialogs.messages.size();
 
-        std::ofstream(sound, std::ios::binary) << std::string(3 * 1024 * 1024, 'n');
+        std::ofstream(sound, std::ios::binary) << std::string(kNewSoundBytes, 'n');
         FtpConnectOptions options = ServerOptions();
         options.responseTimeoutMs = 30000;
         options.stalledTransferSeconds = 30;
@@ -648,13 +655,16 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelWhileAChangedSoundIsSentLeavesTheEarl
         };
         std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), PlacesInAWaitWindow(frame), seen,
                                                    sending, std::chrono::milliseconds(200));
+        commandStart = std::chrono::steady_clock::now();
         RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
         commandEnd = std::chrono::steady_clock::now();
         watcher.join();
     });
     EXPECT_EQ(status, 0);
     ASSERT_FALSE(earlierSound.empty());
-    ExpectPaintedAndEndedByTheClick(seen, commandEnd);
+    // The sound would be sent whole, at the server's rate, before a save the click did not end.
+    ExpectPaintedAndEndedByTheClick(seen, commandStart, commandEnd,
+                                    std::chrono::milliseconds(kNewSoundBytes * 1000 / kUploadRate));
     EXPECT_EQ(testing::ReadFileBytes(pages / "quiz.htm"), earlierPage);
     EXPECT_TRUE(testing::ReadFileBytes(pages / "big.wav") == earlierSound);  // not printed: 3 MB
     EXPECT_EQ(slow.Listing(), earlierListing);
@@ -714,7 +724,7 @@ TEST_F(FtpDialogsGui, TheCopyWindowStandsBeforeTheLogonAndARealClickOnItsCancelE
     };
     struct Seen {
         CancelClick click;
-        std::chrono::steady_clock::time_point commandEnd{};
+        std::chrono::steady_clock::time_point commandStart{}, commandEnd{};
         bool usableAfter = false;
         std::vector<std::string> messages;
     };
@@ -735,6 +745,7 @@ TEST_F(FtpDialogsGui, TheCopyWindowStandsBeforeTheLogonAndARealClickOnItsCancelE
             if (cases[i].asksPlainLogon) begun = userSent;
             std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), places, seen[i].click,
                                                        begun, std::chrono::milliseconds(1500));
+            seen[i].commandStart = std::chrono::steady_clock::now();
             RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
             seen[i].commandEnd = std::chrono::steady_clock::now();
             seen[i].usableAfter = frame.IsEnabled() && app.GetFtpDialogs().Progress().Window() == nullptr &&
@@ -748,7 +759,8 @@ TEST_F(FtpDialogsGui, TheCopyWindowStandsBeforeTheLogonAndARealClickOnItsCancelE
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.what);
-        ExpectPaintedAndEndedByTheClick(seen[i].click, seen[i].commandEnd);
+        // A logon the click did not end would last the connection's time limit at the least.
+        ExpectPaintedAndEndedByTheClick(seen[i].click, seen[i].commandStart, seen[i].commandEnd, std::chrono::seconds(15));
         EXPECT_TRUE(seen[i].usableAfter);
         std::vector<std::string> expected = {U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
                                              U8(u8"(Web ページとして FTP で保存)"), U8(u8"(FTP サイトの設定)")};
@@ -777,7 +789,7 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelOfTheBrowseDialogsWaitEndsALogonThatS
         return wxID_CANCEL;
     };
     CancelClick seen;
-    std::chrono::steady_clock::time_point commandEnd{};
+    std::chrono::steady_clock::time_point commandStart{}, commandEnd{};
     bool usableAfter = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         LogOnToServer(app);
@@ -789,13 +801,14 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelOfTheBrowseDialogsWaitEndsALogonThatS
         CMainFrame& frame = *app.GetMainFrame();
         std::thread watcher = ClickCancelOnceShown(ToUtf8(MSG_FTP_ONLINE), PlacesInAWaitWindow(frame), seen, {},
                                                    std::chrono::milliseconds(1500));
+        commandStart = std::chrono::steady_clock::now();
         RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
         commandEnd = std::chrono::steady_clock::now();
         usableAfter = frame.IsEnabled() && IsCommandEnabled(frame, ID_FILE_SAVE_AS_WEB_FTP);
         watcher.join();
     });
     EXPECT_EQ(status, 0);
-    ExpectPaintedAndEndedByTheClick(seen, commandEnd);
+    ExpectPaintedAndEndedByTheClick(seen, commandStart, commandEnd, std::chrono::seconds(15));
     EXPECT_TRUE(usableAfter);
     EXPECT_FALSE(browseOpened);
     SCOPED_TRACE(Joined(dialogs.messages));
@@ -820,7 +833,7 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelOfAStalledListingLeavesTheBrowseDialo
     std::vector<std::string> listedBefore, listedAfter;
     std::string placeBefore, placeAfter, result, placeAfterNext;
     std::size_t messagesBefore = 0, messagesAfter = 0;
-    std::chrono::steady_clock::time_point changeEnd{};
+    std::chrono::steady_clock::time_point changeStart{}, changeEnd{};
     dialogs.browse = [&](CFtpBrowseDialog& d) {
         // Once the dialog stands on the screen, the author opens the folder "slow".
         d.CallAfter([&] {
@@ -830,6 +843,7 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelOfAStalledListingLeavesTheBrowseDialo
             EXPECT_TRUE(d.IsShownOnScreen());
             EXPECT_TRUE(d.SelectItem("slow"));
             AwaitNoWindowTitled(ToUtf8(MSG_FTP_ONLINE));  // the window of the logon
+            changeStart = std::chrono::steady_clock::now();
             changing = true;
             EXPECT_FALSE(d.ActivateSelection());
             changeEnd = std::chrono::steady_clock::now();
@@ -860,7 +874,7 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelOfAStalledListingLeavesTheBrowseDialo
         watcher.join();
     });
     EXPECT_EQ(status, 0);
-    ExpectPaintedAndEndedByTheClick(seen, changeEnd);
+    ExpectPaintedAndEndedByTheClick(seen, changeStart, changeEnd, std::chrono::seconds(30));
     EXPECT_NE(std::find(listedBefore.begin(), listedBefore.end(), "slow"), listedBefore.end()) << Joined(listedBefore);
     EXPECT_EQ(listedAfter, listedBefore);
     EXPECT_EQ(placeBefore, "ftp://127.0.0.1/");

@@ -11,7 +11,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
 #include <wx/app.h>
 
@@ -21,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +28,7 @@
 #include "document/kx_author_app.h"
 #include "gui/event_pump.h"
 #include "path/file_lock.h"
+#include "path/file_lock_test_support.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
 #include "shell/kx_author_wx_app.h"
@@ -278,30 +279,6 @@ TEST(ShellStartup, ASettingThatCannotBeStoredLaterIsToldOnceAndTheProgramGoesOn)
     EXPECT_EQ(messages.messages.size(), 1u);
 }
 
-/// Another program that takes the settings' lock beside file and keeps it (flock(1), a program
-/// of its own); its process group's id, once it holds the lock.
-pid_t HoldSettingsLock(const fs::path& file) {
-    const std::string lock = FileLock::LockPath(file).string();
-    std::vector<std::string> texts = {"flock", "--close", lock, "sleep", "600"};
-    std::vector<char*> argv;
-    for (std::string& t : texts) argv.push_back(t.data());
-    argv.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t holder = -1;
-    const int spawned = posix_spawnp(&holder, "flock", nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) return -1;
-    FileLock::Outcome outcome = FileLock::Outcome::Held;
-    testing::WaitUntil([&] {
-        static_cast<void>(FileLock::Take(file, std::chrono::milliseconds(0), &outcome));
-        return outcome == FileLock::Outcome::Busy;
-    }, std::chrono::seconds(20));
-    return outcome == FileLock::Outcome::Busy ? holder : -1;
-}
-
 /// Another program holds the settings' lock and keeps it: switching an option and closing the
 /// window cost no long wait, nothing is told while the program runs, and the close names the
 /// settings that could not be stored and why.
@@ -310,15 +287,17 @@ TEST(ShellStartup, AnotherProgramKeepingTheSettingsLockFreezesNeitherACommandNor
     ProgramRun run;
     MakeProgramFolder(run.program);
     MessageRecorder messages;
-    pid_t holder = -1;
+    std::optional<testing::OtherProgramHoldingLock> holder;
+    bool held = false;
     Clock::duration switching{};
     Clock::time_point closeBegan;
     std::vector<std::string> toldWhileRunning;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         testing::WaitForPreview(frame);
-        holder = HoldSettingsLock(run.IniFile());
-        if (holder < 0) return;
+        holder.emplace(run.IniFile());
+        held = holder->Holds();
+        if (!held) return;
         const Clock::time_point began = Clock::now();
         testing::RunCommand(frame, ID_VIEW_AUTO_PREVIEW);
         testing::RunCommand(frame, ID_VIEW_AUTO_PREVIEW);
@@ -329,11 +308,8 @@ TEST(ShellStartup, AnotherProgramKeepingTheSettingsLockFreezesNeitherACommandNor
         closeBegan = Clock::now();
     });
     const Clock::duration closing = Clock::now() - closeBegan;
-    if (holder > 0) {
-        ::kill(-holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
-    }
-    ASSERT_GT(holder, 0) << "flock did not take the lock";
+    holder.reset();
+    ASSERT_TRUE(held) << "flock did not take the lock";
     EXPECT_EQ(status, 0);
     // One short wait at most (the store tries the lock for tens of milliseconds, then leaves the
     // values waiting): each value froze the program for 5 s before.

@@ -23,16 +23,26 @@ std::string PartFileName(std::string_view name, std::string_view prefix) {
     std::string temporary(prefix);
     for (std::size_t i = 0; i < kDrawn; ++i) temporary += kLetters[pick(random)];
     temporary += '-';
+    return temporary + PartFileRest(name, prefix);
+}
+
+std::string PartFileRest(std::string_view name, std::string_view prefix) {
     // A name as long as a file system allows still fits: the name is cut to what is left (never
     // to a blank at the end, which a server may drop from the command), also where names are kept
     // in UTF-8 (a server, this computer's folders), where a character of two bytes takes three.
-    const std::size_t room = kLongestName - temporary.size();
+    const std::size_t room = kLongestName - prefix.size() - kDrawn - 1;
     std::string rest = CutCp932(name, room);
     while (!rest.empty() && ToUtf8(rest).size() > room) rest = CutCp932(rest, rest.size() - 1);
     if (rest.size() < name.size()) {
         while (!rest.empty() && rest.back() == ' ') rest.pop_back();
     }
-    return temporary + rest;
+    return rest;
+}
+
+bool PartFileRestMayBeCut(std::string_view name, std::string_view prefix) {
+    // A cut leaves no room for the next character: two bytes in the code page, three in UTF-8.
+    const std::size_t room = kLongestName - prefix.size() - kDrawn - 1;
+    return name.size() + 2 > room || ToUtf8(name).size() + 3 > room;
 }
 
 std::optional<std::string> NameOfPartFile(std::string_view file, std::string_view prefix) {

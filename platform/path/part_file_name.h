@@ -18,6 +18,14 @@ namespace kx {
 /// when the whole passed 255 bytes); nothing when file is no such name.
 [[nodiscard]] std::optional<std::string> NameOfPartFile(std::string_view file, std::string_view prefix);
 
+/// The name as PartFileName(name, prefix) keeps it after the drawn letters: cut where the whole
+/// would pass 255 bytes.
+[[nodiscard]] std::string PartFileRest(std::string_view name, std::string_view prefix);
+
+/// Whether name, read back by NameOfPartFile with prefix, fills the room PartFileName leaves
+/// (to within one character), so that it may be the start of a longer name cut there.
+[[nodiscard]] bool PartFileRestMayBeCut(std::string_view name, std::string_view prefix);
+
 /// Orders the files of a save for taking their names: the files of new names first, then those
 /// that replace a file of the folder, the last file of files (the page) last, so that a page is
 /// replaced only when every file it names is in place.

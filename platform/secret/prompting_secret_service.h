@@ -31,18 +31,13 @@ public:
         : promptTime_(promptTime), thread_([this] { Start(); }) {}
     ~PromptingSecretService() {
         thread_.Stop();
-        if (connection_ != nullptr) {
-            g_dbus_connection_close_sync(connection_, nullptr, nullptr);
-            g_object_unref(connection_);
-        }
         for (auto& [path, result] : pending_) g_variant_unref(result);
-        if (info_ != nullptr) g_dbus_node_info_unref(info_);
     }
     PromptingSecretService(const PromptingSecretService&) = delete;
     PromptingSecretService& operator=(const PromptingSecretService&) = delete;
 
-    [[nodiscard]] bool Owned() const { return owned_; }
-    [[nodiscard]] const std::string& Error() const { return error_; }
+    [[nodiscard]] bool Owned() const { return bus_.Owned(); }
+    [[nodiscard]] const std::string& Error() const { return bus_.Error(); }
 
     /// Puts a secret (UTF-8) into the locked keyring under attributes, as an earlier session did.
     void Keep(const Attributes& attributes, const std::string& secret) {
@@ -134,30 +129,19 @@ private:
 </node>)xml";
 
     void Start() {
-        connection_ = ConnectOwnSessionBus(error_);
-        if (connection_ == nullptr) return;
-        GError* error = nullptr;
-        info_ = g_dbus_node_info_new_for_xml(INTERFACES, &error);
-        if (info_ == nullptr) {
-            error_ = error != nullptr ? error->message : "bad interfaces";
-            if (error != nullptr) g_error_free(error);
-            return;
-        }
         // The service; its collection (also under its alias) and the collection's items (a
         // subtree); the prompts are made as they are asked for.
-        static const GDBusSubtreeVTable subtree{&Enumerate, &Introspect, &Dispatch, {}};
-        if (g_dbus_connection_register_object(connection_, kRoot, info_->interfaces[0], Table(), this, nullptr,
-                                              &error) == 0 ||
-            g_dbus_connection_register_subtree(connection_, kCollection, &subtree,
-                                               G_DBUS_SUBTREE_FLAGS_DISPATCH_TO_UNENUMERATED_NODES, this, nullptr,
-                                               &error) == 0 ||
-            g_dbus_connection_register_subtree(connection_, kDefaultAlias, &subtree, G_DBUS_SUBTREE_FLAGS_NONE, this,
-                                               nullptr, &error) == 0) {
-            error_ = error != nullptr ? error->message : "the service's objects cannot be made";
-            if (error != nullptr) g_error_free(error);
-            return;
-        }
-        owned_ = OwnBusName(connection_, "org.freedesktop.secrets", error_);
+        bus_.Serve(INTERFACES, [this](GError** error) {
+            static const GDBusSubtreeVTable subtree{&Enumerate, &Introspect, &Dispatch, {}};
+            GDBusConnection* connection = bus_.Connection();
+            return g_dbus_connection_register_object(connection, kRoot, bus_.Interface(0), Table(), this, nullptr,
+                                                     error) != 0 &&
+                   g_dbus_connection_register_subtree(connection, kCollection, &subtree,
+                                                      G_DBUS_SUBTREE_FLAGS_DISPATCH_TO_UNENUMERATED_NODES, this,
+                                                      nullptr, error) != 0 &&
+                   g_dbus_connection_register_subtree(connection, kDefaultAlias, &subtree, G_DBUS_SUBTREE_FLAGS_NONE,
+                                                      this, nullptr, error) != 0;
+        }, "org.freedesktop.secrets");
     }
 
     static const GDBusInterfaceVTable* Table() {
@@ -181,7 +165,7 @@ private:
     }
     /// The interface of an object of the collection's subtree: the collection itself (no node)
     /// or one of its items.
-    GDBusInterfaceInfo* InterfaceOf(const gchar* node) const { return info_->interfaces[node == nullptr ? 1 : 2]; }
+    GDBusInterfaceInfo* InterfaceOf(const gchar* node) const { return bus_.Interface(node == nullptr ? 1 : 2); }
 
     [[nodiscard]] std::string ItemPath(std::size_t index) const {
         return std::string(kCollection) + "/i" + std::to_string(index + 1);
@@ -230,7 +214,7 @@ private:
     std::string NewPrompt(GVariant* result) {
         const std::string path = std::string(kRoot) + "/prompt/p" + std::to_string(++lastPrompt_);
         pending_[path] = g_variant_ref_sink(result);
-        g_dbus_connection_register_object(connection_, path.c_str(), info_->interfaces[3], Table(), this, nullptr,
+        g_dbus_connection_register_object(bus_.Connection(), path.c_str(), bus_.Interface(3), Table(), this, nullptr,
                                           nullptr);
         return path;
     }
@@ -274,8 +258,8 @@ private:
         }
         // The prompts unlock: their result is the objects unlocked, none when dismissed.
         GVariant* value = g_variant_new_variant(dismissed ? PathArray({}) : result);
-        g_dbus_connection_emit_signal(connection_, nullptr, path.c_str(), "org.freedesktop.Secret.Prompt", "Completed",
-                                      g_variant_new("(b@v)", dismissed, value), nullptr);
+        g_dbus_connection_emit_signal(bus_.Connection(), nullptr, path.c_str(), "org.freedesktop.Secret.Prompt",
+                                      "Completed", g_variant_new("(b@v)", dismissed, value), nullptr);
         g_variant_unref(result);
     }
 
@@ -406,10 +390,7 @@ private:
     }
 
     const std::chrono::milliseconds promptTime_;
-    GDBusConnection* connection_ = nullptr;
-    GDBusNodeInfo* info_ = nullptr;
-    bool owned_ = false;
-    std::string error_;
+    OwnBusService bus_;
     std::mutex mutex_;
     // The keyring: locked until a prompt completes; the items by their attributes.
     bool locked_ = true;

@@ -58,6 +58,51 @@ inline bool OwnBusName(GDBusConnection* connection, const char* name, std::strin
     return false;
 }
 
+/// The bus side of a service of the test's own: its connection, its interfaces (D-Bus
+/// introspection XML) and its name, closed and freed when it goes. Owned() tells whether the
+/// service got its name, Error() why not.
+class OwnBusService {
+public:
+    OwnBusService() = default;
+    ~OwnBusService() {
+        if (connection_ != nullptr) {
+            g_dbus_connection_close_sync(connection_, nullptr, nullptr);
+            g_object_unref(connection_);
+        }
+        if (info_ != nullptr) g_dbus_node_info_unref(info_);
+    }
+    OwnBusService(const OwnBusService&) = delete;
+    OwnBusService& operator=(const OwnBusService&) = delete;
+
+    /// Run on the service's thread: connects, reads interfaces, has makeObjects register the
+    /// service's objects (false, with the error when there is one, when it cannot), then owns
+    /// name. What failed is left in Error().
+    void Serve(const char* interfaces, const std::function<bool(GError**)>& makeObjects, const char* name) {
+        connection_ = ConnectOwnSessionBus(error_);
+        if (connection_ == nullptr) return;
+        GError* error = nullptr;
+        info_ = g_dbus_node_info_new_for_xml(interfaces, &error);
+        if (info_ == nullptr || !makeObjects(&error)) {
+            error_ = error != nullptr ? error->message : "the service's objects cannot be made";
+            if (error != nullptr) g_error_free(error);
+            return;
+        }
+        owned_ = OwnBusName(connection_, name, error_);
+    }
+
+    [[nodiscard]] GDBusConnection* Connection() const { return connection_; }
+    /// The interface of the XML given to Serve at index.
+    [[nodiscard]] GDBusInterfaceInfo* Interface(int index) const { return info_->interfaces[index]; }
+    [[nodiscard]] bool Owned() const { return owned_; }
+    [[nodiscard]] const std::string& Error() const { return error_; }
+
+private:
+    GDBusConnection* connection_ = nullptr;
+    GDBusNodeInfo* info_ = nullptr;
+    bool owned_ = false;
+    std::string error_;
+};
+
 /// The thread of a service of the test's own: it runs a main context of its own, on which start
 /// makes the service's objects (so that their calls are served there), until Stop().
 class ServiceThread {

@@ -100,6 +100,10 @@ public:
         calls.push_back({.kind = CallKind::ShowStatusText, .text = std::string(text)});
     }
     void Beep() override { calls.push_back({.kind = CallKind::Beep}); }
+    /// Not recorded among the calls; the hook sees each turn on and off.
+    void SetWaitCursor(bool on) override {
+        if (whileTurningWaitCursor) whileTurningWaitCursor(on);
+    }
     /// Records the path; idle tells whether the default action was asked for.
     bool OpenInBrowser(std::string_view path, bool bDefaultAction) override {
         calls.push_back({.kind = CallKind::OpenInBrowser, .text = std::string(path), .idle = bDefaultAction});
@@ -155,6 +159,8 @@ public:
     std::deque<OverwriteAnswer> overwriteAnswers;
     /// Runs while the overwrite question is open (an author taking time to answer).
     std::function<void()> whileAskingOverwrite;
+    /// Runs as the wait cursor is turned on (true) or off (false).
+    std::function<void(bool)> whileTurningWaitCursor;
     /// Answers of the save dialog; nothing (std::nullopt) stands for Cancel.
     std::deque<std::optional<std::string>> saveFilePaths;
     /// The test's clock in milliseconds and the running timers: id -> when it falls due.

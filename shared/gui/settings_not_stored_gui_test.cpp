@@ -1,9 +1,6 @@
 // What the end of a program tells of the settings it could not store.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <wx/modalhook.h>
@@ -16,18 +13,18 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 #include "gui/event_pump.h"
 #include "gui/gtk_calls.h"
 #include "gui/gui_test_support.h"
 #include "gui/settings_not_stored.h"
 #include "path/file_lock.h"
+#include "path/file_lock_test_support.h"
 #include "profile/profile.h"
 
 namespace kx {
@@ -79,29 +76,6 @@ TEST(SettingsNotStored, ValuesTheStoreAfterAnotherProgramsLockCouldNotStoreAreNa
     EXPECT_NE(told.find(reinterpret_cast<const char*>(u8"保存できませんでした")), std::string::npos) << told;
 }
 
-/// Another program that takes the settings' lock beside file and keeps it (flock(1), in a
-/// process group of its own); its process group's id once it holds the lock, else -1.
-pid_t HoldSettingsLock(const fs::path& file) {
-    std::vector<std::string> texts = {"flock", "--close", FileLock::LockPath(file).string(), "sleep", "600"};
-    std::vector<char*> argv;
-    for (std::string& t : texts) argv.push_back(t.data());
-    argv.push_back(nullptr);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    pid_t holder = -1;
-    const int spawned = posix_spawnp(&holder, "flock", nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) return -1;
-    FileLock::Outcome outcome = FileLock::Outcome::Held;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
-        static_cast<void>(FileLock::Take(file, std::chrono::milliseconds(0), &outcome));
-    } while (outcome != FileLock::Outcome::Busy && std::chrono::steady_clock::now() < until);
-    return outcome == FileLock::Outcome::Busy ? holder : -1;
-}
-
 /// The text the toolkit's message box shows now (its labels, one a line).
 std::string ShownText(wxDialog& box) {
     std::string text;
@@ -134,22 +108,20 @@ TEST(SettingsNotStored, TheEndsMessageSaysWhatIsStillNotStoredWhenTheLockFreesWh
     const fs::path file = UserProfilePath("KXAuthor");
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "[DB]\nPath=/srv/db\n";
-    pid_t holder = -1;
+    std::optional<testing::OtherProgramHoldingLock> holder;
     std::string shownFirst;
     std::string shownAfter;
     bool allStored = false;
     testing::InRunningLoop([&] {
         auto profile = OpenUserProfile("KXAuthor");
-        holder = HoldSettingsLock(file);
-        if (holder < 0) return;
+        holder.emplace(file);
+        if (!holder->Holds()) return;
         EXPECT_TRUE(profile->WriteInt("Auto Preview", "Switch", 1));
         DialogScript answers;
         answers.Register();
         answers.script = [&](wxDialog& box) {
             shownFirst = ShownText(box);
-            ::kill(-holder, SIGKILL);
-            ::waitpid(holder, nullptr, 0);
-            holder = -1;
+            holder->Release();
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             RunEventsUntil([&] {
                 return ShownText(box) != shownFirst || std::chrono::steady_clock::now() >= until;
@@ -163,10 +135,7 @@ TEST(SettingsNotStored, TheEndsMessageSaysWhatIsStillNotStoredWhenTheLockFreesWh
         allStored = StoreSettingsBeforeEnd(*profile, "KXAuthor", "KXAuthor", TellAtEnd::Window);
         answers.Unregister();
     });
-    if (holder > 0) {
-        ::kill(-holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
-    }
+    holder.reset();
     std::ifstream in(file);
     const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ::unsetenv("XDG_CONFIG_HOME");
