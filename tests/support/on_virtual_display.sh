@@ -50,6 +50,12 @@ if ! read -r number <"$dir/ready" || [ -z "$number" ]; then
   cat "$dir/server.log" >&2
   exit 2
 fi
+# A command run inside the keyring script has a private bus already, which starts no services on
+# demand and holds the keyring the command is to find: it keeps that bus.
+if [ -n "${KX_TEST_KEYRING:-}" ] && [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  DISPLAY=":$number" XAUTHORITY="$dir/auth" "$@"
+  exit $?
+fi
 # The bus's own home, runtime and settings folders: what the services it starts write goes there.
 mkdir -m 700 "$dir/bus" "$dir/bus/home" "$dir/bus/runtime" || exit 2
 mkfifo "$dir/bus/ready" || exit 2
