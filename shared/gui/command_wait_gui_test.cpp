@@ -470,6 +470,32 @@ TEST(CommandWaitInput, TheLetGoOfAPressReadBeforeAWaitIsTakenAfterIt) {
         EXPECT_EQ(keyUps, 2) << "the let-go of the key that began the wait was dropped";
     });
 }
+
+TEST(CommandWaitInput, AKeyPressedDuringAWaitAndLetGoAfterItIsNotRead) {
+    // Its let-go alone would act: the tree's menu key opens its menu on the let-go.
+    CCommandWaitGuard guard;
+    InRunningLoop([] {
+        FormWindow form;
+        std::string ups;
+        form.button->Bind(wxEVT_KEY_UP, [&ups](wxKeyEvent& event) {
+            ups += event.GetKeyCode() == WXK_SHIFT ? 'S' : static_cast<char>(event.GetKeyCode());
+            event.Skip();
+        });
+        RunEventsFor(300);  // the window is on the screen
+        form.button->SetFocus();
+        RunEventsUntil([&] { return form.button->HasFocus(); });
+        {
+            const HeldWindows held;
+            ASSERT_TRUE(testing::FakeKeyHeld(testing::KEY_SHIFT));
+            LetDisplayClockPass(*form.frame);
+        }
+        ASSERT_TRUE(testing::FakeKeyLetGo(testing::KEY_SHIFT));
+        ASSERT_TRUE(FakeKeys({'D'}));
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+        RunEventsUntil([&] { return ups.find('D') != std::string::npos || Clock::now() > limit; });
+        EXPECT_EQ(ups, "D") << "the let-go of a key pressed during the wait came after it";
+    });
+}
 }  // namespace
 }  // namespace kx
 
