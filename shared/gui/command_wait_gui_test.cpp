@@ -418,6 +418,84 @@ TEST(CommandWaitInput, WhatWasGivenDuringAWaitAndIsReadAfterItIsDropped) {
         EXPECT_EQ(form.presses, 1) << "the click given during the wait pressed the button after it";
     });
 }
+
+TEST(CommandWaitInput, TheLetGoOfAPressReadBeforeAWaitIsTakenAfterIt) {
+    // A press that starts a command is read before the command's wait, its let-go during it. The
+    // let-go ends the press for every part of the program: dropped, the toolkit would take the
+    // button as still down and send the next click to where the first one began, and a key as
+    // still held.
+    CCommandWaitGuard guard;
+    InRunningLoop([] {
+        FormWindow form;
+        int keyDowns = 0;
+        int keyUps = 0;
+        bool waited = false;
+        const auto wait = [&] {
+            const HeldWindows held;
+            LetDisplayClockPass(*form.frame);
+        };
+        // The notebook turns its page on the press, and the turn runs a command.
+        form.book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [&](wxBookCtrlEvent& event) {
+            event.Skip();
+            if (!waited) {
+                waited = true;
+                wait();
+            }
+        });
+        form.button->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& event) {
+            if (++keyDowns == 1) wait();
+            event.Skip();
+        });
+        form.button->Bind(wxEVT_KEY_UP, [&keyUps](wxKeyEvent& event) {
+            ++keyUps;
+            event.Skip();
+        });
+        RunEventsFor(300);  // the window is on the screen
+        const wxRect tabs = form.book->GetScreenRect();
+        ASSERT_TRUE(FakeClickAt(wxPoint(tabs.x + 90, tabs.y + 12)));
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+        RunEventsUntil([&] { return waited || Clock::now() > limit; });
+        ASSERT_TRUE(waited) << "the click on the tab turned no page";
+        ASSERT_TRUE(FakeClickAt(Middle(*form.button)));
+        RunEventsUntil([&] { return form.presses > 0 || Clock::now() > limit; });
+        EXPECT_EQ(form.presses, 1) << "the click after the wait did not reach the button";
+
+        form.button->SetFocus();
+        RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
+        ASSERT_TRUE(FakeKeys({'A'}));
+        RunEventsUntil([&] { return keyDowns > 0 || Clock::now() > limit; });
+        ASSERT_TRUE(FakeKeys({'B'}));
+        RunEventsUntil([&] { return keyUps >= 2 || Clock::now() > limit; });
+        EXPECT_EQ(keyDowns, 2);
+        EXPECT_EQ(keyUps, 2) << "the let-go of the key that began the wait was dropped";
+    });
+}
+
+TEST(CommandWaitInput, AKeyPressedDuringAWaitAndLetGoAfterItIsNotRead) {
+    // Its let-go alone would act: the tree's menu key opens its menu on the let-go.
+    CCommandWaitGuard guard;
+    InRunningLoop([] {
+        FormWindow form;
+        std::string ups;
+        form.button->Bind(wxEVT_KEY_UP, [&ups](wxKeyEvent& event) {
+            ups += event.GetKeyCode() == WXK_SHIFT ? 'S' : static_cast<char>(event.GetKeyCode());
+            event.Skip();
+        });
+        RunEventsFor(300);  // the window is on the screen
+        form.button->SetFocus();
+        RunEventsUntil([&] { return form.button->HasFocus(); });
+        {
+            const HeldWindows held;
+            ASSERT_TRUE(testing::FakeKeyHeld(testing::KEY_SHIFT));
+            LetDisplayClockPass(*form.frame);
+        }
+        ASSERT_TRUE(testing::FakeKeyLetGo(testing::KEY_SHIFT));
+        ASSERT_TRUE(FakeKeys({'D'}));
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+        RunEventsUntil([&] { return ups.find('D') != std::string::npos || Clock::now() > limit; });
+        EXPECT_EQ(ups, "D") << "the let-go of a key pressed during the wait came after it";
+    });
+}
 }  // namespace
 }  // namespace kx
 

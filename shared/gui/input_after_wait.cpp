@@ -4,10 +4,12 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XI2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "gui/gtk_calls.h"
 
@@ -24,8 +26,8 @@ constexpr auto kMarkLife = std::chrono::minutes(10);
 constexpr int FILTER_CONTINUE = 0;
 constexpr int FILTER_REMOVE = 2;
 
-/// The head of the input extension's device event (XIDeviceEvent), as far as its time: the
-/// data of the event's cookie for a key or a button, which the toolkit has fetched before any
+/// The head of the input extension's device event (XIDeviceEvent), as far as its key or button:
+/// the data of the event's cookie for a key or a button, which the toolkit has fetched before any
 /// filter sees the event.
 struct DeviceEventHead {
     int type;
@@ -35,6 +37,16 @@ struct DeviceEventHead {
     int extension;
     int evtype;
     Time time;
+    int deviceid;
+    int sourceid;
+    int detail;
+};
+
+/// A key (its key code) or a button (its number) of the author's, as a press and its let-go name it.
+struct Pressed {
+    bool button = false;
+    unsigned detail = 0;
+    bool operator==(const Pressed&) const = default;
 };
 
 /// The end of a command's wait on the display's clock, and when it was taken on ours.
@@ -57,6 +69,9 @@ struct Watch {
     int inputExtension = -1;
     /// Keys and clicks given before it are dropped.
     std::optional<Mark> input;
+    /// The keys and buttons whose press was dropped: their let-go goes with it, wherever it
+    /// falls. The let-go of a press that was read is always read.
+    std::vector<Pressed> droppedDown;
     /// The window manager's close requests given before it are dropped.
     std::optional<Mark> close;
     std::mutex closeLock;
@@ -83,34 +98,60 @@ bool GivenBefore(std::optional<Mark>& mark, std::uint32_t time) {
     return true;
 }
 
+/// Whether the press or let-go of pressed, given at time (the display's), is dropped: a press
+/// given before the mark, and the let-go of a press dropped. A press read after one dropped
+/// (a key's repeat once the mark is past) is the author's again, and so is its let-go.
+bool DropPressOrLetGo(bool press, Pressed pressed, std::uint32_t time) {
+    Watch& watch = State();
+    const auto dropped = std::find(watch.droppedDown.begin(), watch.droppedDown.end(), pressed);
+    if (!press) {
+        if (dropped == watch.droppedDown.end()) return false;
+        watch.droppedDown.erase(dropped);
+        return true;
+    }
+    if (!GivenBefore(watch.input, time)) {
+        if (dropped != watch.droppedDown.end()) watch.droppedDown.erase(dropped);
+        return false;
+    }
+    if (dropped == watch.droppedDown.end()) watch.droppedDown.push_back(pressed);
+    return true;
+}
+
 /// The toolkit's filter of every event the display sends the program, before the toolkit makes
-/// its own event of it: drops the keys and clicks given before the mark.
+/// its own event of it: drops the keys and clicks given before the mark, each press with its
+/// let-go, so that no part of the program takes a key or a button as down that is not.
 int DropGivenDuringWait(void* xevent, void*, void*) {
     Watch& watch = State();
-    if (!watch.input) return FILTER_CONTINUE;
+    if (!watch.input && watch.droppedDown.empty()) return FILTER_CONTINUE;
     const auto* event = static_cast<const XEvent*>(xevent);
+    bool drop = false;
     switch (event->type) {
     case KeyPress:
     case KeyRelease:
-        return GivenBefore(watch.input, static_cast<std::uint32_t>(event->xkey.time)) ? FILTER_REMOVE
-                                                                                         : FILTER_CONTINUE;
+        drop = DropPressOrLetGo(event->type == KeyPress, {false, event->xkey.keycode},
+                                static_cast<std::uint32_t>(event->xkey.time));
+        break;
     case ButtonPress:
     case ButtonRelease:
-        return GivenBefore(watch.input, static_cast<std::uint32_t>(event->xbutton.time)) ? FILTER_REMOVE
-                                                                                            : FILTER_CONTINUE;
+        drop = DropPressOrLetGo(event->type == ButtonPress, {true, event->xbutton.button},
+                                static_cast<std::uint32_t>(event->xbutton.time));
+        break;
     case GenericEvent: {
         const XGenericEventCookie& cookie = event->xcookie;
-        if (cookie.extension != watch.inputExtension || cookie.data == nullptr) return FILTER_CONTINUE;
-        if (cookie.evtype != XI_KeyPress && cookie.evtype != XI_KeyRelease && cookie.evtype != XI_ButtonPress &&
-            cookie.evtype != XI_ButtonRelease) {
-            return FILTER_CONTINUE;
-        }
+        if (cookie.extension != watch.inputExtension || cookie.data == nullptr) break;
+        const bool key = cookie.evtype == XI_KeyPress || cookie.evtype == XI_KeyRelease;
+        const bool button = cookie.evtype == XI_ButtonPress || cookie.evtype == XI_ButtonRelease;
+        if (!key && !button) break;
         const auto* device = static_cast<const DeviceEventHead*>(cookie.data);
-        return GivenBefore(watch.input, static_cast<std::uint32_t>(device->time)) ? FILTER_REMOVE : FILTER_CONTINUE;
+        drop = DropPressOrLetGo(cookie.evtype == XI_KeyPress || cookie.evtype == XI_ButtonPress,
+                                {button, static_cast<unsigned>(device->detail)},
+                                static_cast<std::uint32_t>(device->time));
+        break;
     }
     default:
-        return FILTER_CONTINUE;
+        break;
     }
+    return drop ? FILTER_REMOVE : FILTER_CONTINUE;
 }
 
 /// Whether event is the window manager's request to close a window given before the close

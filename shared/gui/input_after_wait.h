@@ -8,8 +8,10 @@ namespace kx {
 
 /// Makes the display's time now (one round trip, through the toolkit's top-level window, one of
 /// the program's shown on an X display) the end of a command's wait: from then on the author's
-/// key and button presses and releases made before it, and the window manager's requests to
-/// close a window given before it, are dropped as the program reads them. A close request that
+/// key and button presses made before it, with the let-go of each press dropped (whenever it
+/// comes), and the window manager's requests to close a window given before it, are dropped as
+/// the program reads them. The let-go of a press the program read is always read, so that no
+/// key or button stays down for the program that is up. A close request that
 /// carries no time (a tool's, not the window manager's for a key or click) is taken as ever.
 /// The mark goes once a later key or click has been read (the display sends them in their
 /// order), for close requests once a later one has come, and for both ten minutes on at the
