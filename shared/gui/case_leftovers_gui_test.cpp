@@ -2,7 +2,8 @@
 // the run leaves the temporary folder it was given as it found it (the CTest test runs it in a
 // folder of its own and fails on anything left there). Each case does what the program's web
 // view and its toolkit do: a helper process that writes its files when the case's process has
-// ended, and a setting stored through the session bus, whose settings service writes it.
+// ended, and a setting of the toolkit's stored (which the desktop's settings service would write
+// out later, into the case's home, were the settings not kept in memory for the tests).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -61,7 +62,7 @@ TEST_P(CaseLeftovers, AHelperWritingAfterTheCaseAndASettingStoredThroughTheBusLe
     ::close(ends[0]);
     // ends[1] stays open until the process ends.
 
-    // A setting the toolkit stores: through the session bus, whose settings service writes it.
+    // A setting the toolkit stores, as its file chooser does.
     GSettingsSchemaSource* schemas = g_settings_schema_source_get_default();
     GSettingsSchema* schema =
         schemas != nullptr ? g_settings_schema_source_lookup(schemas, "org.gtk.Settings.FileChooser", TRUE) : nullptr;

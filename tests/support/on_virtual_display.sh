@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual X display of its own (1280x1024, 24 bits), with a session bus of
-# its own, and gives its status.
+# Runs a command on a virtual X display of its own (1280x1024, 24 bits) and gives its status.
 # The X server picks a free display number itself and tells it when it is ready (-displayfd), so
 # tests started at one moment never race for a number; only clients holding this run's cookie may
-# connect. The session bus and the desktop services it starts (the settings service, the
-# accessibility bus) keep their files in this run's folder, whatever folders the command's
-# processes are given: a bus the toolkit started by itself would be the first process's, with its
-# home and runtime folders, and its services would write there after that process's folders went.
-# The server, the bus and their files go when the command ends.
+# connect. The server and its files go when the command ends.
 #
 #   on_virtual_display.sh COMMAND [ARG...]
 set -uo pipefail
@@ -17,13 +12,11 @@ if [ $# -eq 0 ]; then
 fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kx_display.XXXXXX") || exit 2
 server=
-bus=
 end() {
-  local process
-  for process in $bus $server; do
-    kill -TERM "$process" 2>/dev/null
-    wait "$process" 2>/dev/null
-  done
+  if [ -n "$server" ]; then
+    kill -TERM "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+  fi
   rm -rf "$dir"
 }
 trap end EXIT
@@ -50,25 +43,7 @@ if ! read -r number <"$dir/ready" || [ -z "$number" ]; then
   cat "$dir/server.log" >&2
   exit 2
 fi
-# A command run inside the keyring script has a private bus already, which starts no services on
-# demand and holds the keyring the command is to find: it keeps that bus.
-if [ -n "${KX_TEST_KEYRING:-}" ] && [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  DISPLAY=":$number" XAUTHORITY="$dir/auth" "$@"
-  exit $?
-fi
-# The bus's own home, runtime and settings folders: what the services it starts write goes there.
-mkdir -m 700 "$dir/bus" "$dir/bus/home" "$dir/bus/runtime" || exit 2
-mkfifo "$dir/bus/ready" || exit 2
-env HOME="$dir/bus/home" XDG_RUNTIME_DIR="$dir/bus/runtime" XDG_CONFIG_HOME="$dir/bus/home/.config" \
-  XDG_DATA_HOME="$dir/bus/home/.local/share" XDG_CACHE_HOME="$dir/bus/home/.cache" \
-  XDG_STATE_HOME="$dir/bus/home/.local/state" DISPLAY=":$number" XAUTHORITY="$dir/auth" \
-  dbus-daemon --session --nofork --nosyslog --address="unix:dir=$dir/bus" --print-address=3 \
-  3>"$dir/bus/ready" 2>"$dir/bus/log" &
-bus=$!
-# It writes its address once it takes connections; a bus that fails closes the pipe first.
-if ! read -r address <"$dir/bus/ready" || [ -z "$address" ]; then
-  echo "the session bus did not start:" >&2
-  cat "$dir/bus/log" >&2
-  exit 2
-fi
-DISPLAY=":$number" XAUTHORITY="$dir/auth" DBUS_SESSION_BUS_ADDRESS="$address" "$@"
+# The toolkit's own settings (the file chooser's) stay in memory: the desktop's settings service,
+# which a session bus would start for them, writes them out after the process that asked has
+# ended, into that process's home, which a test has removed by then.
+DISPLAY=":$number" XAUTHORITY="$dir/auth" GSETTINGS_BACKEND=memory "$@"
