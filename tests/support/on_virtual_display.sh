@@ -7,7 +7,9 @@
 # accessibility bus) keep their files in this run's folder, whatever folders the command's
 # processes are given: a bus the toolkit started by itself would be the first process's, with its
 # home and runtime folders, and its services would write there after that process's folders went.
-# The server, the bus and their files go when the command ends.
+# The server, the bus and their files go when the command ends. Stopped (TERM, INT), the run
+# ends the command at once, then the bus and the server: a command run in the foreground would
+# hold off the run's own ending until it ended by itself.
 #
 #   on_virtual_display.sh COMMAND [ARG...]
 set -uo pipefail
@@ -18,13 +20,24 @@ fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kx_display.XXXXXX") || exit 2
 server=
 bus=
+command=
 end() {
   local process
-  for process in $bus $server; do
+  for process in $command $bus $server; do
     kill -TERM "$process" 2>/dev/null
     wait "$process" 2>/dev/null
   done
   rm -rf "$dir"
+}
+# The command runs beside the script (its input kept), which waits for it: a signal the script
+# is given is acted on at once.
+run() {
+  "$@" 0<&0 &
+  command=$!
+  wait "$command"
+  local status=$?
+  command=
+  return "$status"
 }
 trap end EXIT
 trap 'exit 143' TERM
@@ -53,7 +66,7 @@ fi
 # A command run inside the keyring script has a private bus already, which starts no services on
 # demand and holds the keyring the command is to find: it keeps that bus.
 if [ -n "${KX_TEST_KEYRING:-}" ] && [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-  DISPLAY=":$number" XAUTHORITY="$dir/auth" "$@"
+  DISPLAY=":$number" XAUTHORITY="$dir/auth" run "$@"
   exit $?
 fi
 # The bus's own home, runtime and settings folders: what the services it starts write goes there.
@@ -71,4 +84,4 @@ if ! read -r address <"$dir/bus/ready" || [ -z "$address" ]; then
   cat "$dir/bus/log" >&2
   exit 2
 fi
-DISPLAY=":$number" XAUTHORITY="$dir/auth" DBUS_SESSION_BUS_ADDRESS="$address" "$@"
+DISPLAY=":$number" XAUTHORITY="$dir/auth" DBUS_SESSION_BUS_ADDRESS="$address" run "$@"
