@@ -29,10 +29,10 @@ end() {
   done
   rm -rf "$dir"
 }
-# The command runs beside the script (its input kept), which waits for it: a signal the script
-# is given is acted on at once.
+# The command runs beside the script (its input kept, and INT and QUIT taken as in the
+# foreground), which waits for it: a signal the script is given is acted on at once.
 run() {
-  "$@" 0<&0 &
+  env --default-signal=INT,QUIT "$@" 0<&0 &
   command=$!
   wait "$command"
   local status=$?

@@ -16,12 +16,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kx_display_test.XXXXXX") || exit 2
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-# A desktop's bus that is not there: the command must not be sent to it.
+# A desktop's bus that is not there: the command must not be sent to it. It takes INT as a
+# command run in the foreground does (not ignored).
 DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-desktop-bus" bash "$script" bash -c \
-  'xdpyinfo >/dev/null && dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetId >/dev/null'
+  'xdpyinfo >/dev/null && dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetId >/dev/null &&
+   [ $((0x$(awk "/^SigIgn:/ { print \$2 }" /proc/self/status) & 2)) -eq 0 ]'
 status=$?
 if [ "$status" -ne 0 ]; then
-  echo "with a desktop's bus set, the command failed on its display or bus: status $status" >&2
+  echo "with a desktop's bus set, the command failed on its display or bus, or ignores INT: status $status" >&2
   failed=1
 fi
 
