@@ -88,8 +88,10 @@ void AppendSupportFiles(CKXAuthorDoc& doc, bool bWithRuntimePage) {
 
 /// The note for the author on the files of names that the folder holds under a ".kxold-" name
 /// alone: a save ended between its two renames left each there, its own name missing. Each line
-/// names both; a name that the aside name may hold cut short is said to be so, and counts as
-/// held when a file of the folder bears a name that starts so. Empty when there is none.
+/// names both. A name the aside name may hold cut short is said to be so, and is told whatever
+/// the folder holds: a file whose name starts so may be another file of a name alike (as
+/// "...1.gif" beside "...2.gif") as well as its own, and nothing the folder shows tells which;
+/// where there is such a file, the line says so. Empty when there is none.
 std::string FtpAsideFilesNote(const std::vector<std::string>& names) {
     constexpr std::string_view prefix = ".kxold-";
     std::string lines;
@@ -100,10 +102,10 @@ std::string FtpAsideFilesNote(const std::vector<std::string>& names) {
             if (!FolderHoldsName(names, *name)) lines += "  " + aside + " -> " + *name + "\n";
             continue;
         }
-        const bool held = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+        const bool alike = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
             return !NameOfPartFile(other, prefix) && PartFileRest(other, prefix) == *name;
         });
-        if (!held) lines += "  " + aside + " -> " + *name + MSG_FTP_ASIDE_NAME_CUT + "\n";
+        lines += "  " + aside + " -> " + *name + (alike ? MSG_FTP_ASIDE_NAME_CUT_ALIKE : MSG_FTP_ASIDE_NAME_CUT) + "\n";
     }
     return lines.empty() ? std::string() : MSG_FTP_ASIDE_LEFT + "\n" + lines;
 }

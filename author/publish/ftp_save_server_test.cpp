@@ -147,10 +147,13 @@ TEST_F(FtpSaveServer, APictureWithALongJapaneseNameGoesUp) {
 
 /// A folder where a save was ended between its two renames: a file stepped aside under a
 /// ".kxold-" name whose own name is missing, beside one whose name is there again and the copy
-/// of a file another program may be sending now; and the same for two files of names of 255
-/// bytes, whose aside names hold them cut short. The next save into the folder tells the author
-/// of the files whose names are missing, naming both and saying where a name is cut short, and
-/// goes on; it moves and removes none of them.
+/// of a file another program may be sending now; and files of names of 255 bytes, whose aside
+/// names hold them cut short: one whose name is missing, one whose name is there, and one whose
+/// name is missing beside a file of a name alike (the same start, another end), and one whose
+/// name is missing, cut in a run of blanks, beside a file of the name before them. The next save
+/// into the folder tells the author of the files whose names are missing, naming both; each cut
+/// one is told, said to be cut short, and where a file of the folder starts so, said to be
+/// perhaps that file, perhaps not. It goes on, and moves and removes none of them.
 TEST_F(FtpSaveServer, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSaveIntoTheFolder) {
     const std::filesystem::path dir = server_->Home() / "dir";
     std::filesystem::create_directories(dir);
@@ -158,6 +161,11 @@ TEST_F(FtpSaveServer, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSaveIntoTheFolde
     const std::string longHere = std::string(251, 'h') + ".gif";
     const std::string longGoneAside = PartFileName(longGone, ".kxold-");
     const std::string longHereAside = PartFileName(longHere, ".kxold-");
+    const std::string longAlike = std::string(251, 'h') + ".png";  // missing; longHere starts as it does
+    const std::string longAlikeAside = PartFileName(longAlike, ".kxold-");
+    // Missing, its name cut in a run of blanks; a whole file of the name before them is there.
+    const std::string blanksGone = std::string(200, 'b') + std::string(60, ' ') + "x.gif";
+    const std::string blanksGoneAside = PartFileName(blanksGone, ".kxold-");
     ASSERT_EQ(longGoneAside.size(), 255u);
     const std::vector<std::pair<std::string, std::string>> planted = {
         {".kxold-a1b2c3d4-pic.gif", "earlier picture"},
@@ -167,6 +175,9 @@ TEST_F(FtpSaveServer, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSaveIntoTheFolde
         {longGoneAside, "earlier long gone"},
         {longHereAside, "earlier long here"},
         {longHere, "new long here"},
+        {longAlikeAside, "earlier long alike"},
+        {blanksGoneAside, "earlier blanks gone"},
+        {std::string(200, 'b'), "another file"},
     };
     for (const auto& [name, bytes] : planted) std::ofstream(dir / name, std::ios::binary) << bytes;
     Material m;
@@ -178,12 +189,20 @@ TEST_F(FtpSaveServer, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSaveIntoTheFolde
     const std::vector<std::string> told = m.Messages();
     ASSERT_EQ(told.size(), 2u);
     // One line each, in the order of the server's listing.
-    const std::string picLine = "  .kxold-a1b2c3d4-pic.gif -> pic.gif\n";
-    const std::string longLine =
-        "  " + longGoneAside + " -> " + longGoneAside.substr(16) + MSG_FTP_ASIDE_NAME_CUT + "\n";
-    EXPECT_TRUE(told[0] == MSG_FTP_ASIDE_LEFT + "\n" + picLine + longLine ||
-                told[0] == MSG_FTP_ASIDE_LEFT + "\n" + longLine + picLine)
-        << told[0];
+    const std::vector<std::string> lines = {
+        "  .kxold-a1b2c3d4-pic.gif -> pic.gif\n",
+        "  " + longGoneAside + " -> " + longGoneAside.substr(16) + MSG_FTP_ASIDE_NAME_CUT + "\n",
+        "  " + longHereAside + " -> " + longHereAside.substr(16) + MSG_FTP_ASIDE_NAME_CUT_ALIKE + "\n",
+        "  " + longAlikeAside + " -> " + longAlikeAside.substr(16) + MSG_FTP_ASIDE_NAME_CUT_ALIKE + "\n",
+        "  " + blanksGoneAside + " -> " + blanksGoneAside.substr(16) + MSG_FTP_ASIDE_NAME_CUT + "\n",
+    };
+    ASSERT_TRUE(told[0].starts_with(MSG_FTP_ASIDE_LEFT + "\n")) << told[0];
+    std::size_t length = MSG_FTP_ASIDE_LEFT.size() + 1;
+    for (const std::string& line : lines) {
+        EXPECT_NE(told[0].find(line), std::string::npos) << line;
+        length += line.size();
+    }
+    EXPECT_EQ(told[0].size(), length) << told[0];
     EXPECT_EQ(told[1], MSG_FTP_SAVE_DONE);
     for (const auto& [name, bytes] : planted) EXPECT_EQ(server_->Read("dir/" + name), bytes) << name;
     EXPECT_TRUE(server_->Exists("dir/new.gif"));

@@ -33,6 +33,11 @@ inline const std::string MSG_FTP_ASIDE_LEFT =
 /// longer than what is shown.
 inline const std::string MSG_FTP_ASIDE_NAME_CUT =
     Cp932Literal(u8" (名前が長いため、初めの部分だけを示しています。元の名前はこれより長いことがあります)");
+/// Instead of MSG_FTP_ASIDE_NAME_CUT where the folder holds a file whose name starts so: that
+/// file may be the one of the name or another of a name alike.
+inline const std::string MSG_FTP_ASIDE_NAME_CUT_ALIKE =
+    Cp932Literal(u8" (名前が長いため、初めの部分だけを示しています。この名前で始まるファイルがフォルダにありますが、"
+                 u8"元の名前のファイルかどうかは分かりません)");
 /// Followed by the files of new names a save made before it stopped: no page of its own uses
 /// them, but another save may have found their very bytes there and taken them as its own.
 inline const std::string MSG_SAVE_NEW_NAMES_LEFT =

@@ -27,14 +27,16 @@ std::string PartFileName(std::string_view name, std::string_view prefix) {
 }
 
 std::string PartFileRest(std::string_view name, std::string_view prefix) {
-    // A name as long as a file system allows still fits: the name is cut to what is left (never
-    // to a blank at the end, which a server may drop from the command), also where names are kept
-    // in UTF-8 (a server, this computer's folders), where a character of two bytes takes three.
+    // A name as long as a file system allows still fits: the name is cut to what is left, also
+    // where names are kept in UTF-8 (a server, this computer's folders), where a character of two
+    // bytes takes three. A cut never ends in a blank, which a server may drop from the command:
+    // the blanks it would end in are drawn as "_", so that the rest keeps the length that tells
+    // it was cut (dropped, a cut rest would read back as a whole shorter name).
     const std::size_t room = kLongestName - prefix.size() - kDrawn - 1;
     std::string rest = CutCp932(name, room);
     while (!rest.empty() && ToUtf8(rest).size() > room) rest = CutCp932(rest, rest.size() - 1);
     if (rest.size() < name.size()) {
-        while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+        for (auto blank = rest.rbegin(); blank != rest.rend() && *blank == ' '; ++blank) *blank = '_';
     }
     return rest;
 }

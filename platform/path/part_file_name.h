@@ -19,7 +19,7 @@ namespace kx {
 [[nodiscard]] std::optional<std::string> NameOfPartFile(std::string_view file, std::string_view prefix);
 
 /// The name as PartFileName(name, prefix) keeps it after the drawn letters: cut where the whole
-/// would pass 255 bytes.
+/// would pass 255 bytes, the blanks a cut would end in drawn as "_".
 [[nodiscard]] std::string PartFileRest(std::string_view name, std::string_view prefix);
 
 /// Whether name, read back by NameOfPartFile with prefix, fills the room PartFileName leaves

@@ -12,8 +12,10 @@
 
 #include <gio/gio.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "gui/gui_test_support.h"
@@ -76,6 +78,21 @@ TEST_P(CaseLeftovers, AHelperWritingAfterTheCaseAndASettingStoredThroughTheBusLe
 
 // Two cases: the bus a first case has may outlive it and serve the second.
 INSTANTIATE_TEST_SUITE_P(TwoCases, CaseLeftovers, ::testing::Values(1, 2));
+
+/// A case that runs until the run is stopped, with a helper of its own and a file in its folder,
+/// for the test of the run stopped (run with GTEST_ALSO_RUN_DISABLED_TESTS=1): it says it has
+/// started on its standard output, which the helper holds too.
+TEST(CaseStopped, DISABLED_RunsUntilTheRunIsStopped) {
+    ASSERT_FALSE(CaseTemp().empty());
+    std::ofstream(CaseTemp() / "written") << "the case's file";
+    std::string sh = "sh", c = "-c", script = "exec sleep 600";
+    char* argv[] = {sh.data(), c.data(), script.data(), nullptr};
+    pid_t helper = -1;
+    ASSERT_EQ(::posix_spawnp(&helper, "sh", nullptr, nullptr, argv, environ), 0);
+    std::printf("started\n");
+    std::fflush(stdout);
+    ::pause();
+}
 
 }  // namespace
 }  // namespace kx

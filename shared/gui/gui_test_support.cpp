@@ -17,7 +17,9 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -121,6 +123,22 @@ void EndWhatTheCaseLeft() {
     }
 }
 
+/// The signal that stopped the run of the cases (TERM, INT), 0 while none has.
+volatile std::sig_atomic_t stoppedBy = 0;
+
+void TakeStop(int signal) { stoppedBy = signal; }
+
+/// Has TERM and INT stop the run: they end the wait for the case's process instead of ending
+/// this one, so that the case, what it left and its folder still go (see RunEachCaseInItsOwnProcess).
+void StopOnTermAndInt() {
+    struct sigaction action {};
+    action.sa_handler = TakeStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: the wait ends at the signal
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
 }  // namespace
 
 void RunMenuCommand(wxWindow& window, int id) {
@@ -148,6 +166,10 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv) {
     // What a case starts stays below this process when its parent ends, so that it can be ended
     // with the case (see EndWhatTheCaseLeft).
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    // Stopped (TERM, INT: the run given up), the case running is killed and ended as any other,
+    // and the run ends with the signal's status; killed, this process takes the case with it.
+    StopOnTermAndInt();
+    const pid_t harness = ::getpid();
     int failed = 0;
     int number = 0;
     const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
@@ -162,13 +184,28 @@ int RunEachCaseInItsOwnProcess(int argc, char** argv) {
             const CaseTemp temp;
             const pid_t child = ::fork();
             if (child == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != harness) ::_exit(127);
                 if (!temp.Folder().empty()) ::setenv("TMPDIR", temp.Folder().c_str(), 1);
                 ::execl("/proc/self/exe", argv[0], filter.c_str(), static_cast<char*>(nullptr));
                 ::_exit(127);
             }
             int status = 0;
-            const bool ended = child > 0 && ::waitpid(child, &status, 0) == child;
+            bool ended = false;
+            while (child > 0 && stoppedBy == 0) {
+                const pid_t waited = ::waitpid(child, &status, 0);
+                if (waited == child) ended = true;
+                if (waited == child || errno != EINTR) break;
+            }
+            if (child > 0 && !ended && stoppedBy != 0) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+            }
             EndWhatTheCaseLeft();
+            if (stoppedBy != 0) {
+                std::fprintf(stderr, "%s: stopped by signal %d\n", name.c_str(), static_cast<int>(stoppedBy));
+                return 128 + stoppedBy;
+            }
             temp.TellLeft(name);
             if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
                 ++failed;

@@ -31,8 +31,9 @@ void RunMenuCommand(wxWindow& window, int id);
 /// Each case starts the program once, and a program starts once per process: without a
 /// filter, every case runs in a child process of its own, with a temporary folder ($TMPDIR) of
 /// its own that is removed after it (what it left there is told); the processes the case
-/// started and left running are ended before, so that none writes there afterwards. The main()
-/// of a GUI test.
+/// started and left running are ended before, so that none writes there afterwards. Stopped by
+/// TERM or INT, the run kills the case running, ends the same way and gives 128 + the signal;
+/// killed, it takes the case's process with it. The main() of a GUI test.
 int RunEachCaseInItsOwnProcess(int argc, char** argv);
 
 /// How a case run in a process of its own ended.

@@ -12,14 +12,28 @@ if [ $# -eq 0 ]; then
 fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kx_display.XXXXXX") || exit 2
 server=
+command=
 end() {
-  if [ -n "$server" ]; then
-    kill -TERM "$server" 2>/dev/null
-    wait "$server" 2>/dev/null
-  fi
+  local process
+  for process in $command $server; do
+    kill -TERM "$process" 2>/dev/null
+    wait "$process" 2>/dev/null
+  done
   rm -rf "$dir"
 }
+# The command runs beside the script (its input kept, and INT and QUIT taken as in the
+# foreground), which waits for it: a signal the script is given is acted on at once.
+run() {
+  env --default-signal=INT,QUIT "$@" 0<&0 &
+  command=$!
+  wait "$command"
+  local status=$?
+  command=
+  return "$status"
+}
 trap end EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 # The display's number is not known before the server starts: the cookie is written for any
@@ -46,4 +60,4 @@ fi
 # The toolkit's own settings (the file chooser's) stay in memory: the desktop's settings service,
 # which a session bus would start for them, writes them out after the process that asked has
 # ended, into that process's home, which a test has removed by then.
-DISPLAY=":$number" XAUTHORITY="$dir/auth" GSETTINGS_BACKEND=memory "$@"
+DISPLAY=":$number" XAUTHORITY="$dir/auth" GSETTINGS_BACKEND=memory run "$@"
