@@ -12,16 +12,21 @@
 namespace kx::testing {
 namespace {
 
-/// The display's window of window's top-level window, as the window manager frames it: the
-/// child of the screen's root that holds it; 0 when it has none (not on the screen).
-Window FrameOf(Display* display, wxWindow& window) {
+/// The display's window of window's top-level window, as the program made it; 0 when it has none.
+Window ClientWindowOf(wxWindow& window) {
     using WindowOf = void* (*)(void*);
     using XidOf = unsigned long (*)(void*);
     const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
     const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
     wxWindow* top = wxGetTopLevelParent(&window);
     void* toolkit = top != nullptr && windowOf != nullptr ? windowOf(top->GetHandle()) : nullptr;
-    Window current = toolkit != nullptr && xidOf != nullptr ? xidOf(toolkit) : 0;
+    return toolkit != nullptr && xidOf != nullptr ? xidOf(toolkit) : 0;
+}
+
+/// The display's window of window's top-level window, as the window manager frames it: the
+/// child of the screen's root that holds it; 0 when it has none (not on the screen).
+Window FrameOf(Display* display, wxWindow& window) {
+    Window current = ClientWindowOf(window);
     while (current != 0) {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
@@ -47,13 +52,7 @@ bool ClickReaches(Display* display, wxWindow& window, wxPoint at) {
 /// the author does by choosing it in the task bar (a request the window manager does not
 /// refuse as it may refuse a window that asks for the keys itself).
 void BringToFront(Display* display, wxWindow& window) {
-    using WindowOf = void* (*)(void*);
-    using XidOf = unsigned long (*)(void*);
-    const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    wxWindow* top = wxGetTopLevelParent(&window);
-    void* toolkit = top != nullptr && windowOf != nullptr ? windowOf(top->GetHandle()) : nullptr;
-    const Window client = toolkit != nullptr && xidOf != nullptr ? xidOf(toolkit) : 0;
+    const Window client = ClientWindowOf(window);
     if (client == 0) return;
     XEvent event{};
     event.xclient.type = ClientMessage;
