@@ -530,14 +530,20 @@ TEST(KxsbImport, CopyingAsksBeforeReplacingAFileOverItsProgressWindow) {
 }
 
 /// Gives run one page with a support file of 48 MB that does not pack small, so that the save and
-/// the open of its package take long enough to be seen.
-void AddLargePage(BuilderRun& run) {
+/// the open of its package take long enough to be seen, imported under the title "Big"; the save
+/// and open dialogs name the package's file, whose path comes back.
+std::string ImportLargePage(BuilderRun& run) {
     run.dialogs.pages = {run.Page("big.htm", {.supportFiles = {{"media/big.bin", ""}}})};
     std::mt19937_64 noise(52);
     std::vector<std::uint64_t> bytes(std::size_t{6} << 20);
     for (std::uint64_t& word : bytes) word = noise();
     std::ofstream(NativePath(run.pages.Text() + "media/big.bin"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() * 8));
+    const std::string zip = PathText(run.root.Sub("out")) + "/big.zip";
+    run.dialogs.savePath = zip;
+    run.dialogs.openPath = zip;
+    run.ImportTitled("Big");
+    return zip;
 }
 
 /// Looks every 10 ms for the progress window of a package's save or open; at its first sight
@@ -596,11 +602,7 @@ private:
 // meanwhile (as Alt+F4 gives it) is dropped: the program runs on and shows the package opened.
 TEST(KxsbPackage, TheSaveAndOpenOfALargePackageWaitInAProgressWindowAndDropACloseGivenMeanwhile) {
     BuilderRun run;
-    AddLargePage(run);
-    const std::string zip = PathText(run.root.Sub("out")) + "/big.zip";
-    run.dialogs.savePath = zip;
-    run.dialogs.openPath = zip;
-    run.ImportTitled("Big");
+    const std::string zip = ImportLargePage(run);
     std::vector<std::string> captions;
     int closeRequests = 0, closeRequestsHeld = 0;
     bool closeSent = false, openAfterSave = false, openAfterOpen = false, closeReachesUnheld = false;
@@ -669,11 +671,7 @@ TEST(KxsbPackage, AltF4PressedDuringTheOpenAndSentLateByTheWindowManagerDoesNotC
     testing::ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running());
     BuilderRun run;
-    AddLargePage(run);
-    const std::string zip = PathText(run.root.Sub("out")) + "/big.zip";
-    run.dialogs.savePath = zip;
-    run.dialogs.openPath = zip;
-    run.ImportTitled("Big");
+    ImportLargePage(run);
     bool active = false, pressed = false, answered = false, openAfter = false, closeAfterwards = false;
     std::vector<std::string> tree;
     const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
