@@ -8,15 +8,6 @@
 #include "gui/gtk_calls.h"
 
 namespace kx::testing {
-namespace {
-
-void* Display() {
-    using DisplayOf = void* (*)();
-    const auto display = ToolkitFunction<DisplayOf>("gdk_x11_get_default_xdisplay");
-    return display != nullptr ? display() : nullptr;
-}
-
-}  // namespace
 
 bool FakeClickAt(wxPoint at) {
     using FakeMotion = int (*)(void*, int, int, int, unsigned long);
@@ -25,7 +16,7 @@ bool FakeClickAt(wxPoint at) {
     const auto motion = ToolkitFunction<FakeMotion>("XTestFakeMotionEvent");
     const auto button = ToolkitFunction<FakeButton>("XTestFakeButtonEvent");
     const auto flush = ToolkitFunction<Flush>("XFlush");
-    void* x = Display();
+    void* x = ToolkitXDisplay();
     if (x == nullptr || motion == nullptr || button == nullptr || flush == nullptr) return false;
     motion(x, -1, at.x, at.y, 0);
     button(x, 1, 1, 0);
@@ -39,7 +30,7 @@ bool FakePointerTo(wxPoint at) {
     using Flush = int (*)(void*);
     const auto motion = ToolkitFunction<FakeMotion>("XTestFakeMotionEvent");
     const auto flush = ToolkitFunction<Flush>("XFlush");
-    void* x = Display();
+    void* x = ToolkitXDisplay();
     if (x == nullptr || motion == nullptr || flush == nullptr) return false;
     motion(x, -1, at.x, at.y, 0);
     flush(x);
@@ -57,7 +48,7 @@ struct DisplayKeys {
     FakeKey fake = ToolkitFunction<FakeKey>("XTestFakeKeyEvent");
     KeyCode keyCode = ToolkitFunction<KeyCode>("XKeysymToKeycode");
     Flush flush = ToolkitFunction<Flush>("XFlush");
-    void* x = Display();
+    void* x = ToolkitXDisplay();
 
     [[nodiscard]] bool Ready() const {
         return x != nullptr && fake != nullptr && keyCode != nullptr && flush != nullptr;
@@ -106,7 +97,7 @@ bool FakeKeyLetGo(unsigned long key) { return FakeKeyEvent(key, false); }
 FastKeyRepeat::FastKeyRepeat(unsigned delay, unsigned interval) {
     const auto rate = ToolkitFunction<RepeatRate>("XkbGetAutoRepeatRate");
     const auto setRate = ToolkitFunction<SetRepeatRate>("XkbSetAutoRepeatRate");
-    void* x = Display();
+    void* x = ToolkitXDisplay();
     if (x == nullptr || rate == nullptr || setRate == nullptr || rate(x, CORE_KEYBOARD, &delay_, &interval_) == 0) return;
     set_ = setRate(x, CORE_KEYBOARD, delay, interval) != 0;
     using Flush = int (*)(void*);
@@ -118,7 +109,7 @@ FastKeyRepeat::~FastKeyRepeat() {
     const auto setRate = ToolkitFunction<SetRepeatRate>("XkbSetAutoRepeatRate");
     using Flush = int (*)(void*);
     const auto flush = ToolkitFunction<Flush>("XFlush");
-    void* x = Display();
+    void* x = ToolkitXDisplay();
     if (!set_ || x == nullptr || setRate == nullptr || flush == nullptr) return;
     setRate(x, CORE_KEYBOARD, delay_, interval_);
     flush(x);
@@ -135,7 +126,7 @@ bool FakeCloseRequest(const wxWindow& topLevel, unsigned long time) {
     const auto internAtom = ToolkitFunction<InternAtom>("XInternAtom");
     const auto sendEvent = ToolkitFunction<SendEvent>("XSendEvent");
     const auto flush = ToolkitFunction<Flush>("XFlush");
-    auto* x = static_cast<::Display*>(Display());
+    auto* x = static_cast<::Display*>(ToolkitXDisplay());
     void* gdkWindow = windowOf != nullptr && topLevel.GetHandle() != nullptr ? windowOf(topLevel.GetHandle()) : nullptr;
     if (x == nullptr || gdkWindow == nullptr || xidOf == nullptr || internAtom == nullptr || sendEvent == nullptr ||
         flush == nullptr) {
