@@ -26,14 +26,14 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The files of a folder by name, with their bytes; without ownTemporaries, the files a killed
-/// save left under names of its own (and the page writer's file beside its page's).
+/// save left under names of its own.
 using FolderBytes = std::map<std::string, std::string>;
 
 FolderBytes ReadFolder(const std::string& folder, bool ownTemporaries = true) {
     FolderBytes files;
     for (const auto& entry : fs::directory_iterator(NativePath(folder))) {
         const std::string name = PathText(entry.path().filename());
-        if (!ownTemporaries && (name.starts_with(".kxpart-") || name.starts_with("..kxpart-"))) continue;
+        if (!ownTemporaries && name.starts_with(".kxpart-")) continue;
         if (!entry.is_regular_file()) {
             files[name] = "(no file)";
             continue;
