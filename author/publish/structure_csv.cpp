@@ -11,7 +11,7 @@ int WriteStructureCsv(const CStructureInfo& info, std::string_view path, Documen
                       std::string_view shownPath) {
     try {
         const std::string text = StructureCsvText(info);
-        Archive file = Archive::CreateForWriting(NativePath(path));
+        Archive file = shownPath.empty() ? Archive::CreateForWriting(NativePath(path)) : Archive::CreateInPlace(NativePath(path));
         file.WriteBytes(text.data(), text.size());
         file.Close();
         return 1;

@@ -15,7 +15,8 @@ class DocumentHost;
 /// CStructureInfo::WriteCsv: writes StructureCsvText(info) to path (CP932 path text), replacing
 /// an existing file completely through a temporary file beside it. 1 when written; 0 after the
 /// file error was shown through host (an existing file then stays as it was), naming shownPath
-/// when given (the file's own path where path is a name it waits under), else path.
+/// when given, else path. With shownPath, path is a file of the save's own that takes the name
+/// shownPath later: it is written straight into.
 int WriteStructureCsv(const CStructureInfo& info, std::string_view path, DocumentHost& host,
                       std::string_view shownPath = {});
 

@@ -1,7 +1,10 @@
 // Saving the material as a Web page or as P2P material: the commands, their pre-checks, the
 // output checks and the summary, the choice of the file, the page with its media files, the
 // support files beside it and, for a SCORM material's Web page, the structure file.
+#include <unistd.h>
+
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,9 +13,12 @@
 #include "constants/kx_constants.h"
 #include "docfile/document_file.h"
 #include "document/doc_messages.h"
+#include "document/file_copy.h"
 #include "document/kx_author_doc.h"
 #include "pagegen/program_file.h"
+#include "path/path_codec.h"
 #include "publish/ftp_upload_texts.h"
+#include "publish/local_save_texts.h"
 #include "publish/output_dialogs.h"
 #include "publish/output_gate.h"
 #include "publish/output_names.h"
@@ -91,9 +97,9 @@ std::optional<OutputFailure> WriteSupportFiles(CKXAuthorDoc& doc, const std::str
 
     if (scorm) {
         const std::string csvPath = CKXAuthorApp::ChangeExtension(pagePath, ".csv");
-        const std::string written =
-            doc.m_pStagedOutput != nullptr ? doc.m_pStagedOutput->PathFor(csvPath) : csvPath;
-        if (WriteStructureCsv(doc.m_structureInfo, written, host, csvPath) != 1) {
+        const bool staged = doc.m_pStagedOutput != nullptr;
+        const std::string written = staged ? doc.m_pStagedOutput->PathFor(csvPath) : csvPath;
+        if (WriteStructureCsv(doc.m_structureInfo, written, host, staged ? csvPath : std::string()) != 1) {
             return OutputFailure{csvPath + "\n\n" + MSG_STRUCTURE_FILE_FAILED, MessageIcon::Exclamation};
         }
     }
@@ -120,10 +126,15 @@ public:
         const StagedOutcome outcome = m_files.Commit(m_pagePath);
         if (outcome.done) return std::nullopt;
         // The file named, and why the system refused it in words.
-        std::string message = outcome.error == EEXIST
-                                  ? NameTakenMeanwhileMessage(outcome.failedName)
-                                  : Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" +
-                                        FileFailureReason(outcome.error);
+        std::string message;
+        if (outcome.error == EEXIST) {
+            message = IsDanglingLink(NativePath(JoinFolder(CKXAuthorApp::GetFolderPart(m_pagePath), outcome.failedName)))
+                          ? DanglingLinkMessage(outcome.failedName)
+                          : NameTakenMeanwhileMessage(outcome.failedName);
+        } else {
+            message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" +
+                      (outcome.error == ENOTSUP ? MSG_LOCAL_NO_NAME_WITHOUT_REPLACING : FileFailureReason(outcome.error));
+        }
         if (outcome.replaced.empty()) {
             message += "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED;
         } else {
@@ -154,10 +165,47 @@ OutputFailure FolderUnchanged(OutputFailure failure) {
     return failure;
 }
 
+/// Why the page, or the structure file beside it, cannot take its name in its folder, told
+/// before anything is written: a folder bears the name, or the name is longer than the folder's
+/// file system holds.
+std::optional<OutputFailure> PageNameRefused(const CKXAuthorDoc& doc, const std::string& pagePath) {
+    std::vector<std::string> paths{pagePath};
+    if (doc.m_bScormOutput == 1) paths.push_back(CKXAuthorApp::ChangeExtension(pagePath, ".csv"));
+    const std::filesystem::path folder = NativePath(CKXAuthorApp::GetFolderPart(pagePath));
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    for (const std::string& path : paths) {
+        const std::filesystem::path native = NativePath(path);
+        const std::string name = CKXAuthorApp::GetFileName(path, false);
+        std::error_code ec;
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(native, ec))) {
+            return OutputFailure{FolderOfPageNameMessage(name), MessageIcon::Exclamation};
+        }
+        if (longest > 0 && native.filename().native().size() > static_cast<std::size_t>(longest)) {
+            return OutputFailure{PageNameTooLongMessage(name, longest), MessageIcon::Exclamation};
+        }
+    }
+    return std::nullopt;
+}
+
+/// Tells the author of the files that saves into the page's folder which ended before their
+/// files took their names left there: the next save is the first to see them.
+void TellFilesLeftByEndedSaves(DocumentHost& host, const std::string& pagePath) {
+    const std::vector<std::string> left = CStagedOutput::LeftByEndedSaves(CKXAuthorApp::GetFolderPart(pagePath));
+    if (left.empty()) return;
+    std::string message = MSG_LOCAL_LEFT_BY_ENDED_SAVES + "\n";
+    for (const std::string& name : left) message += "  " + name + "\n";
+    host.ShowMessage(message, MessageIcon::Exclamation);
+}
+
 /// Writes the page with its media files, then the support files beside it, all under names of
 /// the save's own; then each takes its name, the page last. Nothing, or the failure.
 std::optional<OutputFailure> WritePageWithItsFiles(CKXAuthorDoc& doc, const std::string& pagePath, bool bP2P,
                                                    const std::function<void(bool)>& pageWritten = {}) {
+    if (std::optional<OutputFailure> refused = PageNameRefused(doc, pagePath)) {
+        if (pageWritten) pageWritten(false);
+        return FolderUnchanged(*refused);
+    }
+    TellFilesLeftByEndedSaves(doc.m_pApp->Host(), pagePath);
     StagedSave save(doc, pagePath);
     const bool written = doc.UpdateOutput(pagePath, false, false, false, false, bP2P) == 0;
     if (pageWritten) pageWritten(written);

@@ -26,14 +26,14 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The files of a folder by name, with their bytes; without ownTemporaries, the files a killed
-/// save left under names of its own (and the page writer's file beside its page's).
+/// save left under names of its own.
 using FolderBytes = std::map<std::string, std::string>;
 
 FolderBytes ReadFolder(const std::string& folder, bool ownTemporaries = true) {
     FolderBytes files;
     for (const auto& entry : fs::directory_iterator(NativePath(folder))) {
         const std::string name = PathText(entry.path().filename());
-        if (!ownTemporaries && (name.starts_with(".kxpart-") || name.starts_with("..kxpart-"))) continue;
+        if (!ownTemporaries && name.starts_with(".kxpart-")) continue;
         if (!entry.is_regular_file()) {
             files[name] = "(no file)";
             continue;
@@ -106,15 +106,16 @@ std::vector<ItemPosition> PublishSounds(PublishMaterial& m, std::initializer_lis
 }
 
 /// Saves m into page.htm again, answering yes to each question; while the author is asked about
-/// replacing a file, another program makes third.wav in the folder, holding others.
-void SaveAgainWhileAnotherProgramMakesThird(PublishMaterial& m, const std::string& others) {
-    m.host.whileAskingOverwrite = [&m, others] {
+/// replacing a file (the last of asked such questions), another program makes third.wav in the
+/// folder, holding others.
+void SaveAgainWhileAnotherProgramMakesThird(PublishMaterial& m, const std::string& others, int asked = 1) {
+    m.host.whileAskingOverwrite = [&m, others, asked, questions = 0]() mutable {
         const fs::path taken = NativePath(m.out.Text() + "third.wav");
-        if (!fs::exists(taken)) std::ofstream(taken, std::ios::binary) << others;
+        if (++questions == asked && !fs::exists(taken)) std::ofstream(taken, std::ios::binary) << others;
     };
     m.Choose("page.htm");
     m.Answer({AskAnswer::Yes});
-    m.host.overwriteAnswers.assign({OverwriteAnswer::Yes});
+    m.host.overwriteAnswers.assign(static_cast<std::size_t>(asked), OverwriteAnswer::Yes);
     m.doc.OnSaveAsWebPage();
 }
 
@@ -177,20 +178,22 @@ TEST(WebPageSaveStop, AStopWhileTheFilesTakeTheirNamesNamesTheFilesReplaced) {
     for (const auto& [name, bytes] : ReadFolder(m.out.Text())) EXPECT_FALSE(name.starts_with(".")) << name;
 }
 
-/// A republish whose first sound is a new one (third.wav) and whose second one changed: while
-/// the author is asked about replacing the second, another program makes a file third.wav. The
-/// new names are taken first, so the save stops at third.wav before any file of the folder was
-/// replaced: the other program's file, the earlier page and its sounds stay as they were.
+/// A republish whose page names a changed sound (first.wav), then a new one (third.wav), then a
+/// second changed one: while the author is asked about replacing the second, another program
+/// makes a file third.wav. The new names are taken first, so the save stops at third.wav before
+/// any file of the folder was replaced, although the page names first.wav before it: the other
+/// program's file, the earlier page and its sounds stay as they were.
 TEST(WebPageSaveStop, ANewNameTakenMeanwhileStopsTheSaveBeforeAnyFileIsReplaced) {
     PublishMaterial m;
-    const std::vector<ItemPosition> sounds = PublishSounds(m, {"x.wav", "first.wav"});
+    const std::vector<ItemPosition> sounds = PublishSounds(m, {"first.wav", "x.wav", "second.wav"});
     const FolderBytes before = ReadFolder(m.out.Text());
 
-    const std::string third = m.files.MakeFile("media/third.wav", "RIFF third");
-    m.EditSound(sounds[0], [&](SoundRecord& s) { s.Path = third; });
     m.files.MakeFile("media/first.wav", "RIFF first, changed since");
+    const std::string third = m.files.MakeFile("media/third.wav", "RIFF third");
+    m.EditSound(sounds[1], [&](SoundRecord& s) { s.Path = third; });
+    m.files.MakeFile("media/second.wav", "RIFF second, changed since");
     const std::string others = "RIFF the other program's";
-    SaveAgainWhileAnotherProgramMakesThird(m, others);
+    SaveAgainWhileAnotherProgramMakesThird(m, others, 2);
 
     FolderBytes expected = before;
     expected["third.wav"] = others;

@@ -69,18 +69,38 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target) {
     // Held until the file is closed: the removal of cut saves' leftovers passes over a file
     // that a save, of this program or another, still writes.
     (void)::flock(fd, LOCK_EX | LOCK_NB);
-    ar.file_ = fdopen(fd, "wb");
-    if (!ar.file_) {
+    ar.StoreInto(fd);
+    return ar;
+}
+
+Archive Archive::CreateInPlace(const std::filesystem::path& path) {
+    Archive ar;
+    ar.storing_ = true;
+    ar.inPlace_ = true;
+    ar.path_ = path;
+    // A link planted at the path is never followed.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
         const int err = errno;
-        ::close(fd);
-        ar.Discard();
         ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(err), err);
     }
-    std::setvbuf(ar.file_, nullptr, _IONBF, 0);  // the archive writes whole blocks itself
-    ar.fileStoring_ = true;
-    ar.buffer_.resize(kFileBufferSize);
-    ar.SetWindow(0, kFileBufferSize);
+    ar.tempPath_ = path;
+    ar.StoreInto(fd);
     return ar;
+}
+
+void Archive::StoreInto(int fd) {
+    file_ = fdopen(fd, "wb");
+    if (!file_) {
+        const int err = errno;
+        ::close(fd);
+        Discard();
+        Fail(ArchiveError::Cause::OpenFailed, std::strerror(err), err);
+    }
+    std::setvbuf(file_, nullptr, _IONBF, 0);  // the archive writes whole blocks itself
+    fileStoring_ = true;
+    buffer_.resize(kFileBufferSize);
+    SetWindow(0, kFileBufferSize);
 }
 
 Archive Archive::ToMemory(std::filesystem::path filePath) {
@@ -109,6 +129,7 @@ Archive& Archive::operator=(Archive&& other) noexcept {
         path_ = std::move(other.path_);
         tempPath_ = std::move(other.tempPath_);
         other.tempPath_.clear();
+        inPlace_ = other.inPlace_;
         allWritten_ = std::move(other.allWritten_);
         buffer_ = std::move(other.buffer_);
         written_ = other.written_;
@@ -229,6 +250,10 @@ void Archive::Close() {
         if (!ok) {
             Discard();
             Fail(ArchiveError::Cause::WriteFailed, std::strerror(err), err);
+        }
+        if (inPlace_) {
+            tempPath_.clear();
+            return;
         }
         // Keep the target's permissions when it exists, else give the usual ones.
         std::error_code ec;

@@ -46,6 +46,10 @@ public:
     [[nodiscard]] static Archive FromMemory(std::string bytes, std::filesystem::path filePath = {});
     /// Stores into target (through a temporary file in the same folder, renamed by Close()).
     [[nodiscard]] static Archive CreateForWriting(const std::filesystem::path& target);
+    /// Stores into the file at path itself, made (or emptied) here: a file of the caller's own
+    /// that nothing else uses, which takes its name later. Close() puts its bytes on the disk and
+    /// keeps its permissions and its name; Discard() removes it.
+    [[nodiscard]] static Archive CreateInPlace(const std::filesystem::path& path);
     /// Stores into memory; filePath is the path reported by FilePath().
     [[nodiscard]] static Archive ToMemory(std::filesystem::path filePath = {});
 
@@ -168,6 +172,8 @@ private:
     /// Writes bytes to the file (storing) and starts their writing to the disk every few blocks.
     void WriteOut(const void* data, std::size_t size);
     void Discard() noexcept;
+    /// Stores into fd, the file at tempPath_ opened for writing; closes it and throws on failure.
+    void StoreInto(int fd);
     /// Points get_/getEnd_ or put_/putEnd_ at buffer_ again (after it moved or was refilled).
     void SetWindow(std::size_t offset, std::size_t end);
     [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& what, int systemError = 0) const;
@@ -182,6 +188,7 @@ private:
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
     std::filesystem::path tempPath_;
+    bool inPlace_ = false;  // the file written is path_ itself (CreateInPlace)
     std::function<void(const std::filesystem::path&)> allWritten_;
     std::string buffer_;
     // Loading: the unread bytes of buffer_. Storing to a file: the free room of buffer_.

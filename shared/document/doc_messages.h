@@ -20,6 +20,13 @@ inline const std::string MSG_OUT_OF_MEMORY =
                         u8"そのファイルは上書きしていません。");
 }
 
+/// A free name a save chose that a symbolic link to nothing bears in the folder.
+[[nodiscard]] inline std::string DanglingLinkMessage(std::string_view name) {
+    return Cp932Literal(u8"ファイル '") + std::string(name) +
+           Cp932Literal(u8"' の名前は、フォルダの中で、どこも指していないシンボリック リンクが使っています。"
+                        u8"そのリンクは上書きしていません。");
+}
+
 // ---- Document files ------------------------------------------------------------------------
 
 /// A file that is no document of this program, or one made by a later version.

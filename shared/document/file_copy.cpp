@@ -90,27 +90,46 @@ int MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem:
     return RenameWithoutReplacing(temporary, target);
 }
 
+/// Whether error is a file system's answer that it has no such call, not that this one failed.
+bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM; }
+
 }  // namespace
 
 int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // EPERM here is a refusal of the folder (a sticky one), not a missing call.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
     // A file system without the no-replace rename: a hard link fails on an existing name too.
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    ::unlink(from.c_str());
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (!Unsupported(errno)) return errno;
+    // Neither (FUSE mounts, shared folders of virtual machines): the name is taken by creating
+    // it exclusively, an empty file that the plain rename then replaces. Only a program that
+    // replaces whatever a name holds can come in between, and its file is replaced in turn.
+    const int placeholder = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (placeholder < 0) return errno == EEXIST ? EEXIST : Unsupported(errno) ? ENOTSUP : errno;
+    ::close(placeholder);
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(to.c_str());
+        return error;
+    }
     return 0;
 }
 
-int CopyIntoNewFile(const std::filesystem::path& source, const std::filesystem::path& target) {
-    if (target.empty()) return ENOENT;
+int CopyIntoOpenFile(const std::filesystem::path& source, int target) {
     Descriptor from(-1);
     struct stat info {};
     if (const int error = OpenRegularSource(source, from, info); error != 0) return error;
-    Descriptor to(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (to.Get() < 0) return errno;
-    const int error = FillNewFile(from.Get(), info.st_mode, to);
-    if (error != 0) ::unlink(target.c_str());
-    return error;
+    return CopyBytes(from.Get(), target);
+}
+
+bool IsDanglingLink(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0 &&
+           errno == ENOENT;
 }
 
 int CopyFileThroughNewFile(const std::filesystem::path& source, const std::filesystem::path& target,

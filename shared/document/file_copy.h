@@ -17,16 +17,18 @@ namespace kx {
 [[nodiscard]] int CopyFileThroughNewFile(const std::filesystem::path& source,
                                          const std::filesystem::path& target, bool replace);
 
-/// Copies the regular file source into target, a file this call creates exclusively (O_EXCL) and
-/// writes through its own descriptor, with the source's permission bits; a failed copy removes
-/// it. For a name of the caller's own that nothing else uses until it is renamed. Returns 0, or
-/// the errno of the failure (ENOENT for a source that is missing or no regular file).
-[[nodiscard]] int CopyIntoNewFile(const std::filesystem::path& source, const std::filesystem::path& target);
-
 /// Renames from to to, never over an existing name (nor a link): the no-replace rename, or a
-/// hard link and the removal of from where the file system has no such rename. 0 or the errno
-/// (EEXIST for a name taken).
+/// hard link and the removal of from where the file system has no such rename, or where it has
+/// neither an exclusive create of to and a plain rename over that empty file. 0 or the errno
+/// (EEXIST for a name taken; ENOTSUP where the file system has none of the three).
 [[nodiscard]] int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+/// Writes the bytes of the regular file source to target, a file open for writing. 0, or the
+/// errno of the failure (ENOENT for a source that is missing or no regular file).
+[[nodiscard]] int CopyIntoOpenFile(const std::filesystem::path& source, int target);
+
+/// Whether path is a symbolic link to nothing.
+[[nodiscard]] bool IsDanglingLink(const std::filesystem::path& path);
 
 /// Whether name is that of the temporary file of CopyFileThroughNewFile (".kxcopy-" and six
 /// letters or digits), which a program that ends in the middle of a copy leaves behind.

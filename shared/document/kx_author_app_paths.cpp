@@ -285,7 +285,9 @@ bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, b
     }
     if (result == CopyResult::Copied) return true;
     if (bFailIfExists && error == EEXIST) {
-        m_host.ShowMessage(NameTakenMeanwhileMessage(GetFileName(dst, false)), MessageIcon::Exclamation);
+        const std::string name = GetFileName(dst, false);
+        m_host.ShowMessage(IsDanglingLink(target) ? DanglingLinkMessage(name) : NameTakenMeanwhileMessage(name),
+                           MessageIcon::Exclamation);
         return false;
     }
     m_host.ShowMessage(Cp932Literal(u8"ファイル '") + GetFileName(src, false) +

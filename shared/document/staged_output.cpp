@@ -1,5 +1,7 @@
 #include "document/staged_output.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,17 +19,46 @@
 namespace kx {
 namespace {
 
+/// The names the files of a save wait under.
+constexpr std::string_view PART_PREFIX = ".kxpart-";
+
 /// True when a file, a folder or a link bears path.
 bool NameTaken(const std::filesystem::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+/// Puts what the folder at path holds on the disk. Only a failure of the disk counts: a file
+/// system that cannot do it for a folder says so with another error.
+int SyncFolder(const std::filesystem::path& path) {
+    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return 0;
+    const int error = ::fsync(folder) == 0 ? 0 : errno;
+    ::close(folder);
+    return error == EIO ? EIO : 0;
+}
+
+/// Whether the file at path, a save's file of a name of its own, is no longer held by the save
+/// that wrote it. A save holds each such file locked from the moment it makes it, empty, until
+/// the save ends; a file that has bytes, is not held and still bears its name was left.
+bool LeftByAnEndedSave(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool left = ::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      info.st_size > 0 && NameTaken(path);
+    ::close(fd);
+    return left;
+}
+
 }  // namespace
 
 CStagedOutput::CStagedOutput(std::string_view folder) : m_folder(WithFinalSeparator(std::string(folder))) {}
 
-CStagedOutput::~CStagedOutput() { RemoveOwnFiles(nullptr); }
+CStagedOutput::~CStagedOutput() {
+    RemoveOwnFiles(nullptr);
+    Release();
+}
 
 bool CStagedOutput::Holds(std::string_view target) const {
     return NativePath(CKXAuthorApp::GetFolderPart(target)) == NativePath(m_folder);
@@ -37,7 +68,7 @@ std::filesystem::path CStagedOutput::Path(std::string_view name) const {
     return NativePath(m_folder + std::string(name));
 }
 
-CStagedOutput::File& CStagedOutput::Entry(std::string_view target, bool replaces) {
+int CStagedOutput::Entry(std::string_view target, bool replaces, File*& entry) {
     const std::string name = CKXAuthorApp::GetFileName(target, false);
     auto file = std::ranges::find_if(m_files, [&](const File& f) { return f.name == name; });
     if (file == m_files.end()) {
@@ -48,14 +79,23 @@ CStagedOutput::File& CStagedOutput::Entry(std::string_view target, bool replaces
         ::unlink(Path(file->temporary).c_str());
         file->written = false;
     }
-    file->temporary = PartFileName(name);
-    return *file;
+    if (file->held >= 0) ::close(file->held);
+    file->temporary = PartFileName(name, PART_PREFIX);
+    // Made with the folder's usual permissions (those of the file it replaces come at Commit),
+    // and locked before it holds a byte.
+    file->held = ::open(Path(file->temporary).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    entry = &*file;
+    if (file->held < 0) return errno;
+    file->written = true;
+    (void)::flock(file->held, LOCK_EX);
+    return 0;
 }
 
 std::string CStagedOutput::PathFor(std::string_view target) {
-    File& file = Entry(target, NameTaken(NativePath(target)));
-    file.written = true;
-    return m_folder + file.temporary;
+    File* file = nullptr;
+    (void)Entry(target, NameTaken(NativePath(target)), file);
+    file->written = true;  // the writer may make it where this could not
+    return m_folder + file->temporary;
 }
 
 int CStagedOutput::Copy(const std::filesystem::path& source, std::string_view target, bool replace) {
@@ -63,9 +103,39 @@ int CStagedOutput::Copy(const std::filesystem::path& source, std::string_view ta
     // A folder of the name is never replaced: the copy fails now, before anything is written.
     std::error_code ec;
     if (std::filesystem::is_directory(std::filesystem::symlink_status(NativePath(target), ec))) return EISDIR;
-    File& file = Entry(target, replace);
-    const int error = CopyIntoNewFile(source, Path(file.temporary));
-    file.written = error == 0;
+    File* file = nullptr;
+    int error = Entry(target, replace, file);
+    if (error == 0) error = CopyIntoOpenFile(source, file->held);
+    if (error != 0 && file->written) {
+        ::unlink(Path(file->temporary).c_str());
+        file->written = false;
+    }
+    return error;
+}
+
+int CStagedOutput::Flush(const std::vector<File*>& order, std::string& failedName) const {
+    bool any = false;
+    for (File* file : order) {
+        if (file->unchanged) continue;
+        any = true;
+        const int fd = file->held >= 0 ? file->held : ::open(Path(file->temporary).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat replaced {};
+        if (fd >= 0 && file->replaces && ::stat(Path(file->name).c_str(), &replaced) == 0) {
+            // The group first: a change of owner clears the set-id bits the mode then gives.
+            // A group the author may not set stays the folder's.
+            (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+            (void)::fchmod(fd, replaced.st_mode & 07777);
+        }
+        const int error = fd < 0 ? errno : ::fsync(fd) == 0 ? 0 : errno;
+        if (fd >= 0 && fd != file->held) ::close(fd);
+        if (error != 0) {
+            failedName = file->name;
+            return error;
+        }
+    }
+    if (!any) return 0;
+    const int error = SyncFolder(NativePath(m_folder));
+    if (error != 0) failedName = CKXAuthorApp::GetFileName(order.back()->name, false);
     return error;
 }
 
@@ -76,36 +146,49 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
     std::stable_partition(m_files.begin(), m_files.end(), [&](const File& f) { return f.name != lastName; });
     std::vector<File> written;
     for (File& file : m_files) {
-        if (file.written) written.push_back(file);
+        if (file.written) {
+            written.push_back(file);
+        } else if (file.held >= 0) {
+            ::close(file.held);
+        }
     }
     m_files = std::move(written);
-    bool stopped = false;
-    for (File* file : NamingOrder(m_files, [](const File& f) { return !f.replaces; })) {
+    const std::vector<File*> order = NamingOrder(m_files, [](const File& f) { return !f.replaces; });
+    // A file that holds these very bytes already stays as it is.
+    for (File* file : order) {
+        file->unchanged = file->replaces && SameFileBytes(Path(file->temporary), Path(file->name));
+    }
+    // Every file a page names is on the disk before the page takes its name.
+    int error = Flush(order, outcome.failedName);
+    for (File* file : order) {
+        if (error != 0) break;
+        if (file->unchanged) continue;
         const std::filesystem::path temporary = Path(file->temporary);
         const std::filesystem::path target = Path(file->name);
-        // A file that holds these very bytes already stays as it is.
-        if (file->replaces && SameFileBytes(temporary, target)) continue;
-        const int error = file->replaces ? (::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno)
-                                         : RenameWithoutReplacing(temporary, target);
+        error = file->replaces ? (::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno)
+                               : RenameWithoutReplacing(temporary, target);
         // A new name that another save gave the very same bytes meanwhile (a support file of
         // the program) is as good as taken by this one.
-        if (error == EEXIST && !file->replaces && SameFileBytes(temporary, target)) continue;
+        if (error == EEXIST && !file->replaces && SameFileBytes(temporary, target)) {
+            error = 0;
+            continue;
+        }
         if (error != 0) {
             outcome.failedName = file->name;
-            outcome.error = error;
-            stopped = true;
             break;
         }
         file->named = true;
         file->written = false;
         if (file->replaces) outcome.replaced.push_back(file->name);
     }
-    if (!stopped) {
+    (void)SyncFolder(NativePath(m_folder));
+    if (error == 0) {
         outcome.replaced.clear();
         outcome.done = true;
         RemoveOwnFiles(&outcome.leftOver);
         return outcome;
     }
+    outcome.error = error;
     // The new names this save made stay: another save into the folder may have found the very
     // bytes under one of them and be using it already. Only the temporary files go.
     for (const File& file : m_files) {
@@ -115,6 +198,18 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
     return outcome;
 }
 
+std::vector<std::string> CStagedOutput::LeftByEndedSaves(std::string_view folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(NativePath(WithFinalSeparator(std::string(folder))), ec);
+    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const std::string name = PathText(it->path().filename());
+        if (NameOfPartFile(name, PART_PREFIX) && LeftByAnEndedSave(it->path())) names.push_back(name);
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
 void CStagedOutput::RemoveOwnFiles(std::vector<std::string>* leftOver) {
     for (File& file : m_files) {
         if (!file.written) continue;
@@ -122,6 +217,13 @@ void CStagedOutput::RemoveOwnFiles(std::vector<std::string>* leftOver) {
             leftOver->push_back(file.temporary);
         }
         file.written = false;
+    }
+}
+
+void CStagedOutput::Release() {
+    for (File& file : m_files) {
+        if (file.held >= 0) ::close(file.held);
+        file.held = -1;
     }
 }
 

@@ -24,11 +24,13 @@ struct StagedOutcome {
 };
 
 /// The files of one save into a local folder: each is written first under a name of the save's
-/// own beside its place (PartFileName), where no page sees it; only once all are there does
-/// each take its name (Commit): the new names first, with the no-replace rename, so that a name
-/// another program took meanwhile is never replaced; then the files that replace others; the
-/// page last. A save that stops before, fails, or is dropped removes only its own files; a
-/// stop while the names are taken is told by the outcome.
+/// own beside its place (PartFileName), where no page sees it, made with the folder's usual
+/// permissions and held locked while the save lives; only once all are there does each take
+/// its name (Commit): every file, then the folder, is put on the disk first; the new names
+/// first, with the no-replace rename, so that a name another program took meanwhile is never
+/// replaced; then the files that replace others, each with the permissions and the group of
+/// the file it replaces; the page last. A save that stops before, fails, or is dropped removes
+/// only its own files; a stop while the names are taken is told by the outcome.
 class CStagedOutput {
 public:
     /// A save into folder (CP932 path text).
@@ -52,6 +54,10 @@ public:
     /// its name, no file after it does; the new names made stay (see StagedOutcome::placed).
     [[nodiscard]] StagedOutcome Commit(std::string_view last);
 
+    /// The files of folder (CP932 path text) that saves ended before their files took their names
+    /// left under names of their own: those no save holds now. Sorted; empty when there are none.
+    [[nodiscard]] static std::vector<std::string> LeftByEndedSaves(std::string_view folder);
+
 private:
     struct File {
         std::string name;       ///< its name in the folder
@@ -59,11 +65,21 @@ private:
         bool replaces = false;  ///< the folder held a file of its name
         bool written = false;   ///< its temporary file may exist
         bool named = false;     ///< it took its name
+        bool unchanged = false; ///< the folder's file holds its very bytes: it stays as it is
+        int held = -1;          ///< the temporary file, open and locked while the save lives
     };
-    File& Entry(std::string_view target, bool replaces);
+    /// The entry of target, its temporary file made anew (a failure is left to the writer's
+    /// own open, which tells it). 0 or the errno of the creation.
+    int Entry(std::string_view target, bool replaces, File*& entry);
     [[nodiscard]] std::filesystem::path Path(std::string_view name) const;
+    /// Puts the files that are to take their names on the disk, each that replaces a file with
+    /// that file's permissions and group, then the folder. 0, or the errno of the failure, with
+    /// the file in failedName.
+    int Flush(const std::vector<File*>& order, std::string& failedName) const;
     /// Removes the temporary files of the files that did not take their names.
     void RemoveOwnFiles(std::vector<std::string>* leftOver);
+    /// Closes the files held.
+    void Release();
 
     std::string m_folder;  ///< ends with its separator
     std::vector<File> m_files;

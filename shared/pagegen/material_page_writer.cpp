@@ -167,9 +167,12 @@ int CKXAuthorDoc::WriteMaterialPage(std::string_view outputPath, bool bUseDocume
     } else {
         // A save into a local folder writes its page under a name of its own, which takes the
         // page's name last of all its files.
+        // The page goes straight into that file: a temporary name of the writer's own inside it
+        // would pass the longest name a folder holds for a long page name.
         const bool staged = m_pStagedOutput != nullptr && m_bOutFtp == 0 && m_pStagedOutput->Holds(outputPath);
         ownWriter = MakePageWriter(*m_pApp, staged ? m_pStagedOutput->PathFor(outputPath) : std::string(outputPath),
                                    browser);
+        if (staged) ownWriter->SetSink(std::make_unique<FilePageSink>(ownWriter->GetOutputPath(), true));
         writer = ownWriter.get();
     }
 

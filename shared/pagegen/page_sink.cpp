@@ -12,7 +12,7 @@ void FilePageSink::Create() {
                             "the page path names no file here: " + pathText_);
     }
     try {
-        file_.emplace(Archive::CreateForWriting(native));
+        file_.emplace(inPlace_ ? Archive::CreateInPlace(native) : Archive::CreateForWriting(native));
     } catch (const ArchiveError& e) {
         throw PageFileError(PageFileError::Cause::CreateFailed, e.what());
     }

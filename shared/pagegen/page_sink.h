@@ -40,9 +40,12 @@ public:
 
 /// A page file named by a CP932 path text. The page is written to a temporary file beside it
 /// and renamed over it by Commit(), so a failed or abandoned page leaves the old file as it was.
+/// inPlace: the path is itself a file of the save's own that takes the page's name later (see
+/// CStagedOutput); the page is written straight into it, and Discard() removes it.
 class FilePageSink : public PageSink {
 public:
-    explicit FilePageSink(std::string pathText) : pathText_(std::move(pathText)) {}
+    explicit FilePageSink(std::string pathText, bool inPlace = false)
+        : pathText_(std::move(pathText)), inPlace_(inPlace) {}
     void Create() override;
     void Write(std::string_view bytes) override;
     void Commit() override;
@@ -50,6 +53,7 @@ public:
 
 private:
     std::string pathText_;
+    bool inPlace_;
     std::optional<Archive> file_;
 };
 

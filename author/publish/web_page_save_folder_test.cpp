@@ -1,0 +1,337 @@
+// A save into a local folder as the folder's file system and the author's settings there see it:
+// the permissions and group of the files it replaces, file systems without the no-replace
+// rename, what reaches the disk before a name is taken, long names, names a folder or a link
+// bears, and what a save that ended in the middle left.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "document/doc_messages.h"
+#include "document/staged_output.h"
+#include "publish/ftp_upload_texts.h"
+#include "publish/local_save_texts.h"
+#include "publish/publish_test_support.h"
+#include "publish/publish_texts.h"
+#include "text/cp932.h"
+
+namespace kx::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A material of sounds, saved into the output folder as page.htm by the menu command (the
+/// author agreeing to every question) or as a page of a batch.
+struct SoundMaterial : PublishMaterial {
+    /// Adds a sound whose file media/NAME holds bytes.
+    ItemPosition AddSound(const std::string& name, const std::string& bytes) {
+        const ItemPosition sound = Add(ITEM_SOUND, 2);
+        SetSoundBytes(name, bytes);
+        const std::string path = files.Text() + "media/" + name;
+        EditSound(sound, [&](SoundRecord& s) { s.Path = path; });
+        return sound;
+    }
+    void SetSoundBytes(const std::string& name, const std::string& bytes) { files.MakeFile("media/" + name, bytes); }
+
+    /// Saves as pageName; the message the save ended with (the batch's error text, or the done
+    /// message of a batch that reports none).
+    std::string Save(bool batch, const std::string& pageName = "page.htm") {
+        host.calls.clear();
+        if (batch) {
+            doc.m_nRunMode = 2;
+            std::string error;
+            const int result = doc.SaveAsWebPagesBatch(out.Text() + pageName, pageName, "status", &error, false, false);
+            doc.m_nRunMode = 0;
+            return result == 0 && error.empty() ? MSG_WEB_SAVE_DONE : error;
+        }
+        Choose(pageName);
+        Answer({AskAnswer::Yes});  // no SCORM functions: go on
+        host.overwriteAnswers.assign(8, OverwriteAnswer::Yes);
+        doc.OnSaveAsWebPage();
+        const std::vector<std::string> messages = Messages();
+        return messages.empty() ? std::string() : messages.back();
+    }
+
+    [[nodiscard]] struct stat Facts(const std::string& name) const {
+        struct stat info {};
+        EXPECT_EQ(::stat(NativePath(out.Text() + name).c_str(), &info), 0) << name;
+        return info;
+    }
+};
+
+/// Whether this process runs under the library that records and answers the folder calls.
+bool UnderFolderCalls() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload != nullptr && std::strstr(preload, KX_FOLDER_CALLS_PRELOAD) != nullptr;
+}
+
+/// Runs the current test again in a process of its own under that library; the test passes
+/// when that run does.
+void RunUnderFolderCalls() {
+    const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + info.test_suite_name() + "." + info.name();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::setenv("LD_PRELOAD", KX_FOLDER_CALLS_PRELOAD, 1);
+        ::execl("/proc/self/exe", "publish_test", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under the library: status " << status;
+}
+
+/// The author made the page and a sound of it group-writable for colleagues, or private while
+/// drafting, and gave them a group of their own: a republish, single or in a batch, keeps both
+/// on each file it replaces (a batch, which asks nothing, puts a changed sound of another page
+/// beside it under a new name); a file of a new name takes the folder's usual permissions.
+TEST(WebPageSaveFolder, ARepublishKeepsThePermissionsAndGroupOfTheFilesItReplaces) {
+    const mode_t usual = [] {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    constexpr gid_t kColleagues = 4242;
+    for (const mode_t mode : {mode_t{0600}, mode_t{0664}}) {
+        for (const bool batch : {false, true}) {
+            SCOPED_TRACE(std::to_string(mode) + (batch ? " batch" : " single save"));
+            SoundMaterial m;
+            m.AddSound("first.wav", "RIFF first");
+            ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+            for (const char* name : {"page.htm", "first.wav"}) {
+                const fs::path path = NativePath(m.out.Text() + name);
+                ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+                ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), kColleagues), 0);
+            }
+            m.SetSoundBytes("first.wav", "RIFF first, changed");
+            m.AddSound("second.wav", "RIFF second");
+
+            EXPECT_EQ(m.Save(batch), MSG_WEB_SAVE_DONE);
+
+            std::vector<std::string> replaced{"page.htm"};
+            if (!batch) replaced.push_back("first.wav");
+            if (!batch) EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
+            for (const std::string& name : replaced) {
+                EXPECT_EQ(m.Facts(name).st_mode & 07777, mode) << name;
+                EXPECT_EQ(m.Facts(name).st_gid, kColleagues) << name;
+            }
+            EXPECT_EQ(m.Facts("second.wav").st_mode & 07777, usual);
+        }
+    }
+}
+
+/// On a file system with neither the no-replace rename nor hard links, a material with and
+/// without media saves, and a name another program holds is still never replaced; where the
+/// file system cannot even create a file exclusively, the author is told what it lacks and the
+/// folder is left as it was.
+TEST(WebPageSaveFolder, AFileSystemWithoutTheNoReplaceRenameStillSaves) {
+    if (!UnderFolderCalls()) {
+        RunUnderFolderCalls();
+        return;
+    }
+    ::setenv("KX_NO_SAFE_RENAME", "1", 1);
+    {
+        SCOPED_TRACE("no media");
+        SoundMaterial m;
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        EXPECT_TRUE(m.OutHas("page.htm"));
+        EXPECT_TRUE(m.OutHas("KXAuthorIE31004.asp"));
+        EXPECT_EQ(m.Save(true), MSG_WEB_SAVE_DONE);  // republished, all replaced or unchanged
+    }
+    {
+        SCOPED_TRACE("a sound, and a name another program holds meanwhile");
+        SoundMaterial m;
+        const ItemPosition replaced = m.AddSound("a.wav", "RIFF a");
+        m.AddSound("first.wav", "RIFF first");
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first");
+        // The page names a new sound, then a changed one: while the author is asked about the
+        // changed one, another program makes a file of the new one's name.
+        m.SetSoundBytes("third.wav", "RIFF third");
+        m.EditSound(replaced, [&](SoundRecord& s) { s.Path = m.files.Text() + "media/third.wav"; });
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        const std::string page = m.ReadOut("page.htm");
+        m.host.whileAskingOverwrite = [&m] {
+            const fs::path taken = NativePath(m.out.Text() + "third.wav");
+            if (!fs::exists(taken)) std::ofstream(taken, std::ios::binary) << "the other program's";
+        };
+        EXPECT_EQ(m.Save(false), NameTakenMeanwhileMessage("third.wav") + "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED);
+        EXPECT_EQ(m.ReadOut("third.wav"), "the other program's");
+        EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first");
+        EXPECT_EQ(m.ReadOut("page.htm"), page);
+    }
+    {
+        SCOPED_TRACE("no exclusive create either");
+        ::setenv("KX_NO_EXCLUSIVE_CREATE", "1", 1);
+        SoundMaterial m;
+        const std::string message = m.Save(false);
+        ::unsetenv("KX_NO_EXCLUSIVE_CREATE");
+        EXPECT_NE(message.find(MSG_LOCAL_NO_NAME_WITHOUT_REPLACING), std::string::npos) << message;
+        EXPECT_NE(message.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos) << message;
+        EXPECT_EQ(message.find(Cp932Literal(u8"許可がありません")), std::string::npos) << message;
+        EXPECT_TRUE(m.OutFiles().empty());
+    }
+}
+
+/// Every file of a republish (a changed sound, a new one, the support files, the page) is on
+/// the disk, and then the folder, before the first of them takes its name; the page takes its
+/// name last.
+TEST(WebPageSaveFolder, EveryFileIsOnTheDiskBeforeTheFirstTakesItsName) {
+    if (!UnderFolderCalls()) {
+        RunUnderFolderCalls();
+        return;
+    }
+    SoundMaterial m;
+    m.AddSound("first.wav", "RIFF first");
+    ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+    m.SetSoundBytes("first.wav", "RIFF first, changed");
+    m.AddSound("second.wav", "RIFF second");
+    const std::string log = m.home.Text() + "calls.log";
+    ::setenv("KX_CALLS_LOG", NativePath(log).c_str(), 1);
+    EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+    ::unsetenv("KX_CALLS_LOG");
+
+    const std::string folder = NativePath(m.out.Text()).string();
+    std::vector<std::string> flushed;
+    std::vector<std::pair<std::string, std::string>> renamed;  // into the folder, in order
+    bool folderFlushedFirst = false;
+    std::ifstream in(NativePath(log));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string call, from, to;
+        words >> call >> from >> to;
+        if (call == "fsync") {
+            if (renamed.empty()) flushed.push_back(from);
+            if (renamed.empty() && (from + "/" == folder || from == folder)) folderFlushedFirst = true;
+        } else if (to.starts_with(folder) && fs::path(from).filename().string().starts_with(".kxpart-")) {
+            renamed.emplace_back(from, fs::path(to).filename().string());
+        }
+    }
+    ASSERT_FALSE(renamed.empty());
+    EXPECT_TRUE(folderFlushedFirst);
+    for (const auto& [from, name] : renamed) {
+        EXPECT_NE(std::ranges::find(flushed, from), flushed.end()) << name << " was not on the disk first";
+    }
+    EXPECT_EQ(renamed.back().second, "page.htm");
+    EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
+    EXPECT_EQ(m.ReadOut("second.wav"), "RIFF second");
+}
+
+/// Page names up to the longest a folder holds (255 bytes, here in kanji of three bytes each)
+/// save, alone and in a batch; a longer one is told as too long before anything is written.
+TEST(WebPageSaveFolder, EveryNameTheFolderHoldsSavesAndALongerOneIsTold) {
+    const auto kanji = [](std::size_t n, std::string_view tail) {
+        std::string name;
+        for (std::size_t i = 0; i < n; ++i) name += U8(u8"漢");
+        return ToCp932(name + std::string(tail));
+    };
+    for (const bool batch : {false, true}) {
+        for (const auto& [name, fits] : {std::pair{kanji(76, ".htm"), true}, std::pair{kanji(81, ".htm"), true},
+                                         std::pair{kanji(83, "ab.htm"), true}, std::pair{kanji(84, ".htm"), false}}) {
+            SCOPED_TRACE(std::to_string(ToUtf8(name).size()) + (batch ? " bytes, batch" : " bytes"));
+            SoundMaterial m;
+            m.AddSound("first.wav", "RIFF first");
+            const std::string message = m.Save(batch, name);
+            if (fits) {
+                EXPECT_EQ(message, MSG_WEB_SAVE_DONE);
+                EXPECT_TRUE(m.OutHas(name));
+                EXPECT_EQ(m.OutFiles().size(), 3u);  // the page, its sound, the runtime page
+            } else {
+                EXPECT_NE(message.find(PageNameTooLongMessage(name, 255)), std::string::npos) << message;
+                EXPECT_NE(message.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos) << message;
+                EXPECT_TRUE(m.OutFiles().empty());
+            }
+        }
+    }
+}
+
+/// A republish whose page name a folder bears is stopped before any file is written, saying
+/// so; a new sound's name that a link to nothing bears is told as such a link, and the link
+/// stays.
+TEST(WebPageSaveFolder, ANameAFolderOrALinkBearsIsToldForWhatItIs) {
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "single save");
+        SoundMaterial m;
+        m.AddSound("first.wav", "RIFF first");
+        ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        const fs::path page = NativePath(m.out.Text() + "page.htm");
+        fs::remove(page);
+        fs::create_directory(page);
+
+        const std::string message = m.Save(batch);
+        EXPECT_NE(message.find(FolderOfPageNameMessage("page.htm") + "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first");
+        fs::remove(page);
+
+        fs::create_symlink(NativePath(m.out.Text() + "nowhere.wav"), NativePath(m.out.Text() + "new.wav"));
+        m.AddSound("new.wav", "RIFF new");
+        m.Save(batch);
+        // A batch, which asks nothing, gives the sound a name of its own beside the link.
+        const std::vector<std::string> messages = m.Messages();
+        if (!batch) EXPECT_NE(std::ranges::find(messages, DanglingLinkMessage("new.wav")), messages.end());
+        EXPECT_TRUE(fs::is_symlink(NativePath(m.out.Text() + "new.wav")));
+    }
+}
+
+/// A republish killed while its large sound is written leaves files under names of its own;
+/// the next save into the folder names them, and not the files of a save still under way.
+TEST(WebPageSaveFolder, TheNextSaveNamesWhatAKilledSaveLeft) {
+    const std::string large(std::size_t{4} << 20, 'a');
+    SoundMaterial m;
+    m.AddSound("first.wav", "RIFF first");
+    m.AddSound("large.wav", "RIFF" + large);
+    ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+    m.SetSoundBytes("first.wav", "RIFF first, changed");
+    m.SetSoundBytes("large.wav", "RIFF" + std::string(large.size(), 'b'));
+
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        alarm(60);
+        std::signal(SIGXFSZ, [](int) { ::kill(::getpid(), SIGKILL); });
+        const rlimit limit{.rlim_cur = rlim_t{2} << 20, .rlim_max = rlim_t{2} << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        (void)m.Save(false);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    // Those that hold bytes: the save makes each empty, locked, before it writes to it.
+    std::vector<std::string> left;
+    for (const std::string& name : m.OutFiles()) {
+        if (name.starts_with(".kxpart-") && !m.ReadOut(name).empty()) left.push_back(name);
+    }
+    ASSERT_TRUE(std::ranges::any_of(left, [](const std::string& name) { return name.ends_with("-large.wav"); }));
+
+    // Another save into the folder, under way: its file is not named.
+    CStagedOutput running(m.out.Text());
+    ASSERT_EQ(running.Copy(NativePath(m.files.Text() + "media/first.wav"), m.out.Text() + "other.wav", false), 0);
+
+    EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+    std::string told = MSG_LOCAL_LEFT_BY_ENDED_SAVES + "\n";
+    for (const std::string& name : left) told += "  " + name + "\n";
+    EXPECT_EQ(m.Messages().front(), told);
+    // Named, never removed.
+    for (const std::string& name : left) EXPECT_TRUE(m.OutHas(name)) << name;
+}
+
+}  // namespace
+}  // namespace kx::testing
