@@ -155,11 +155,11 @@ TEST(LogoutHold, ADesktopThatNeverAnswersFreezesNothing) {
     FakeDesktopInhibit desktop(FakeDesktopInhibit::Desktop::Portal, true);
     ASSERT_TRUE(desktop.Owned()) << desktop.Error();
     const Seen seen = ChangeAndSave(desktop, 1);
+    // The save ran while the desktop kept the call, and the loop never stood still waiting.
+    EXPECT_LT(seen.longest, kLongestStretch) << "the program stood still " << seen.longest.count() << " ms";
+    EXPECT_TRUE(seen.savedAtOnce);
     ASSERT_EQ(seen.calls.size(), 1U);
     EXPECT_EQ(seen.calls[0].rfind("Inhibit 1 ", 0), 0U) << seen.calls[0];
-    // The save ran while the desktop kept the call, and the loop never stood still waiting.
-    EXPECT_TRUE(seen.savedAtOnce);
-    EXPECT_LT(seen.longest, kLongestStretch) << "the program stood still " << seen.longest.count() << " ms";
 }
 
 TEST(LogoutHold, ADesktopThatCouldNotHoldItIsAskedAgainAtTheNextChange) {
