@@ -1,16 +1,14 @@
 #include "database/db_file_marks.h"
 
-#include <glib.h>
 #include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
 #include <fstream>
-#include <memory>
 #include <functional>
 #include <iterator>
 #include <utility>
 
+#include "path/content_digest.h"
 #include "path/path_codec.h"
 
 namespace kx {
@@ -37,15 +35,7 @@ std::optional<std::string> ContentDigest(const std::string& path) {
     const std::filesystem::path native = NativePath(path);
     struct stat status {};
     if (::lstat(native.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-    std::ifstream in(native, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::unique_ptr<GChecksum, decltype(&g_checksum_free)> sum(g_checksum_new(G_CHECKSUM_SHA256), &g_checksum_free);
-    std::array<char, 65536> buffer{};
-    while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
-        g_checksum_update(sum.get(), reinterpret_cast<const guchar*>(buffer.data()), static_cast<gssize>(in.gcount()));
-    }
-    if (in.bad()) return std::nullopt;
-    return std::string(g_checksum_get_string(sum.get()));
+    return FileContentDigest(native);
 }
 
 std::string PageFileMark(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,14 +17,23 @@ namespace kx::test {
 /// on the session bus of DBUS_SESSION_BUS_ADDRESS while it lives, and notes every call: "Inhibit
 /// <flags> <reason>", "Close <request>" of a portal's request, "Uninhibit <cookie>"; Inhibit
 /// answers with the request "<n>" or the cookie <n>, n counting the calls from 1. With silent,
-/// Inhibit never answers (a desktop that hangs). Owned() tells whether it got the name, Error()
-/// why not.
+/// Inhibit never answers (a desktop that hangs); the first failFirst calls of Inhibit fail (a
+/// desktop that cannot hold it then); with answerAfter, Inhibit answers that long after it came
+/// (a desktop slowed down), noted as "Answered <n>". Owned() tells whether it got the name,
+/// Error() why not.
 class FakeDesktopInhibit {
 public:
     enum class Desktop { Portal, SessionManager };
+    struct Behaviour {
+        bool silent = false;
+        std::size_t failFirst = 0;
+        std::chrono::milliseconds answerAfter{0};
+    };
 
     explicit FakeDesktopInhibit(Desktop desktop, bool silent = false)
-        : desktop_(desktop), silent_(silent), thread_([this] { Start(); }) {}
+        : FakeDesktopInhibit(desktop, Behaviour{.silent = silent}) {}
+    FakeDesktopInhibit(Desktop desktop, Behaviour behaviour)
+        : desktop_(desktop), behaviour_(behaviour), thread_([this] { Start(); }) {}
     ~FakeDesktopInhibit() {
         thread_.Stop();
         for (GDBusMethodInvocation* invocation : unanswered_) {
@@ -115,22 +125,61 @@ private:
         }
         desktop.calls_.push_back("Inhibit " + std::to_string(flags) + " " + reason);
         const std::string n = std::to_string(desktop.calls_.size());
-        if (desktop.silent_) {
+        if (desktop.behaviour_.silent) {
             desktop.unanswered_.push_back(invocation);  // answered when the desktop goes
             return;
         }
+        if (++desktop.inhibits_ <= desktop.behaviour_.failFirst) {
+            g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed", "not now");
+            return;
+        }
+        if (desktop.behaviour_.answerAfter.count() > 0) {
+            desktop.unanswered_.push_back(invocation);
+            GSource* later = g_timeout_source_new(static_cast<guint>(desktop.behaviour_.answerAfter.count()));
+            g_source_set_callback(later, &FakeDesktopInhibit::OnAnswerLate,
+                                  new Late{&desktop, connection, invocation, n},
+                                  [](gpointer late) { delete static_cast<Late*>(late); });
+            g_source_attach(later, g_main_context_get_thread_default());
+            g_source_unref(later);
+            return;
+        }
+        desktop.Answer(connection, invocation, n);
+    }
+
+    /// An Inhibit answered late, and its number.
+    struct Late {
+        FakeDesktopInhibit* desktop;
+        GDBusConnection* connection;
+        GDBusMethodInvocation* invocation;
+        std::string n;
+    };
+
+    static gboolean OnAnswerLate(gpointer data) {
+        const Late& late = *static_cast<Late*>(data);
+        FakeDesktopInhibit& desktop = *late.desktop;
+        const std::lock_guard lock(desktop.mutex_);
+        std::erase(desktop.unanswered_, late.invocation);
+        desktop.calls_.push_back("Answered " + late.n);
+        desktop.Answer(late.connection, late.invocation, late.n);
+        return G_SOURCE_REMOVE;
+    }
+
+    /// Answers the n-th call, an Inhibit: the session manager's cookie, or the portal's request.
+    void Answer(GDBusConnection* connection, GDBusMethodInvocation* invocation, const std::string& n) {
+        FakeDesktopInhibit& desktop = *this;
         if (desktop.desktop_ == Desktop::SessionManager) {
             g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", static_cast<guint32>(std::stoul(n))));
             return;
         }
         const std::string request = "/org/freedesktop/portal/desktop/request/kx/" + n;
-        g_dbus_connection_register_object(connection, request.c_str(), desktop.bus_.Interface(1), Methods(), data,
+        g_dbus_connection_register_object(connection, request.c_str(), desktop.bus_.Interface(1), Methods(), this,
                                           nullptr, nullptr);
         g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", request.c_str()));
     }
 
     const Desktop desktop_;
-    const bool silent_;
+    const Behaviour behaviour_;
+    std::size_t inhibits_ = 0;
     OwnBusService bus_;
     std::mutex mutex_;
     std::vector<std::string> calls_;

@@ -18,6 +18,7 @@
 #include "gui/busy_wait.h"
 #include "forms/control_select_dlg.h"
 #include "pagegen/program_folder.h"
+#include "path/content_digest.h"
 #include "path/path_codec.h"
 #include "docfile/save_under_way.h"
 #include "publish/batch_save.h"
@@ -308,7 +309,9 @@ void KXAuthorWxApp::EndWhenTheSessionAsks() {
         // The author's file is the old one, whole.
         if (const std::optional<SaveBytes> save = SaveUnderWay::Written()) {
             const std::string name = CKXAuthorApp::GetFileName(save->targetText, false);
-            const RecoveryOrigin origin{save->targetText, name, save->targetText};
+            // The author's file is still the one the save was let go over.
+            const RecoveryOrigin origin{save->targetText, name, save->targetText,
+                                        FileContentDigest(NativePath(save->targetText)).value_or(std::string())};
             if (const auto copy = WriteRecoveryCopyOfFile(save->temporary, origin)) {
                 std::error_code ec;
                 std::filesystem::remove(save->temporary, ec);
@@ -326,9 +329,12 @@ void KXAuthorWxApp::KeepChangedMaterial() {
     const std::string name = MaterialName(*m_doc, *m_app);
     // A database material belongs to no file of the author's: its copy opens as a new material.
     const std::string original = m_app->m_bDbMaterial != 0 ? std::string() : m_doc->GetPathName();
+    // The author's file as the material knew it: a save of the copy over other bytes asks.
+    const CKXAuthorDoc::FileAsKnown& known = m_doc->m_fileAsKnown;
+    const std::string digest = !original.empty() && known.path == original ? known.digest : std::string();
     std::optional<std::filesystem::path> copy;
     try {
-        copy = WriteRecoveryCopy(MaterialSnapshot(*m_doc), {original, m_doc->GetTitle(), {}});
+        copy = WriteRecoveryCopy(MaterialSnapshot(*m_doc), {original, m_doc->GetTitle(), {}, digest});
     } catch (const std::exception&) {
         copy.reset();
     }

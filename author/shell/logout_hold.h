@@ -12,8 +12,11 @@ namespace kx {
 /// through GNOME's session manager (GNOME, Cinnamon, MATE and others that serve its interface).
 /// Release() ends it (the portal's request closed, the session manager's cookie given back).
 /// Every call is asynchronous on the default main context, so a desktop that answers late or
-/// never freezes nothing; where no desktop holds a log-out, nothing is held and nothing is
-/// told (the recovery copy written at the end keeps the work).
+/// never freezes nothing: the bus may start a desktop service that is installed but not running,
+/// a way that does not answer within its bound gives way to the next one meanwhile, and an
+/// answer that comes late is taken if nothing holds the log-out yet, else given back at once.
+/// Where no desktop holds a log-out, nothing is held and nothing is told (the recovery copy
+/// written at the end keeps the work); the next Hold() asks again.
 class LogoutHold {
 public:
     /// appId: the program's name as the session manager shows it.

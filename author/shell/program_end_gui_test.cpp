@@ -26,12 +26,14 @@
 #include "gui/busy_wait.h"
 #include "gui/event_pump.h"
 #include "constants/framework_command_ids.h"
+#include "gui/fake_input_test_support.h"
 #include "gui/gui_test_support.h"
 #include "shell/kx_author_wx_app.h"
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/shell_test_support.h"
 #include "shell/command_ids.h"
+#include "shell/window_manager_test_support.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
 
@@ -151,38 +153,57 @@ std::vector<std::string> LeftBeside(const fs::path& document) {
     return left;
 }
 
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+/// The end of the case's program, run with document in state ($KX_END_STATE) and sent the
+/// signal once ready (whether it was: ready), with env added to its environment; items gets
+/// the item counts before and after its change.
+struct SignalledEnd {
+    bool ready = false;
+    testing::CaseRun end;
+};
+
+SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const std::string& state,
+                         const fs::path& items, Env env = {}) {
+    const fs::path ready = run.root.Path() / "ready";
+    const fs::path output = run.root.Path() / "output.txt";
+    fs::remove(ready);
+    env.insert(env.end(), {{"KX_END_STATE", state},
+                           {"KX_END_READY", ready.string()},
+                           {"KX_END_ITEMS", items.string()},
+                           {"KX_END_PROGRAM", run.program.string()},
+                           {"KX_END_DOCUMENT", document.string()}});
+    if (state == "saving") {
+        env.emplace_back("LD_PRELOAD", KX_SLOW_FLUSH_PRELOAD);
+        // Only the save's own temporary file beside the author's flushes slowly.
+        env.emplace_back("KX_SLOW_FLUSH_PATH", (document.parent_path() / ("." + document.filename().string() + ".")).string());
+        env.emplace_back("KX_SLOW_FLUSH_READY", ready.string());
+    }
+    SignalledEnd result;
+    const pid_t child = testing::StartCaseInNewProcess("ProgramEndCase.DISABLED_RunsUntilAskedToEnd", env, output);
+    if (child <= 0) return result;
+    // A loaded machine starts the program and its preview slowly.
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         !fs::exists(ready) && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    result.ready = fs::exists(ready);
+    if (result.ready) ::kill(child, SIGTERM);
+    // The end itself takes a few seconds at most; the limit only bounds a failure.
+    result.end = testing::WaitForCase(child, std::chrono::seconds(30), output);
+    return result;
+}
+
 void EndsWhenAsked(const EndCase& c) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
     const fs::path document = run.documents / "a.kxa";
     testing::WriteDocumentWithItems(document, 3);
     const std::string before = Contents(document);
-    const fs::path ready = run.root.Path() / "ready";
     const fs::path items = run.root.Path() / "items";
-    const fs::path output = run.root.Path() / "output.txt";
-    std::vector<std::pair<std::string, std::string>> env = {{"KX_END_STATE", c.state},
-                                                            {"KX_END_READY", ready.string()},
-                                                            {"KX_END_ITEMS", items.string()},
-                                                            {"KX_END_PROGRAM", run.program.string()},
-                                                            {"KX_END_DOCUMENT", document.string()}};
-    if (std::string(c.state) == "saving") {
-        env.emplace_back("LD_PRELOAD", KX_SLOW_FLUSH_PRELOAD);
-        // Only the save's own temporary file beside the author's flushes slowly.
-        env.emplace_back("KX_SLOW_FLUSH_PATH", (run.documents / ".a.kxa.").string());
-        env.emplace_back("KX_SLOW_FLUSH_READY", ready.string());
-    }
-    const pid_t child = testing::StartCaseInNewProcess("ProgramEndCase.DISABLED_RunsUntilAskedToEnd", env, output);
-    ASSERT_GT(child, 0);
-    // A loaded machine starts the program and its preview slowly.
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-         !fs::exists(ready) && std::chrono::steady_clock::now() < end;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    const bool wasReady = fs::exists(ready);
-    if (wasReady) ::kill(child, SIGTERM);
-    // The end itself takes a few seconds at most; the limit only bounds a failure.
-    const testing::CaseRun end = testing::WaitForCase(child, std::chrono::seconds(30), output);
-    ASSERT_TRUE(wasReady) << end.output;
+    const SignalledEnd signalled = EndBySignal(run, document, c.state, items);
+    const testing::CaseRun& end = signalled.end;
+    ASSERT_TRUE(signalled.ready) << end.output;
     ASSERT_TRUE(end.ended) << "the program ran on after the signal\n" << end.output;
     EXPECT_EQ(end.exitCode, c.exitCode) << end.output;
     EXPECT_EQ(Contents(document), before) << "the material was saved unasked";
@@ -215,12 +236,14 @@ void EndsWhenAsked(const EndCase& c) {
     bool modified = false;
     std::string path;
     std::string title;
+    std::string materialName;
     run.Start({}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
         opened = doc.m_items.size();
         modified = doc.IsModified();
         path = doc.GetPathName();
         title = ToUtf8(doc.GetTitle());
+        if (!doc.m_items.empty()) materialName = ToUtf8(doc.m_items.front().Name.str());
         if (database) {
             recorder.answer = wxID_NO;  // given up at the close: the copy goes with it
             return;
@@ -234,9 +257,13 @@ void EndsWhenAsked(const EndCase& c) {
     EXPECT_EQ(opened, itemsAfter);
     EXPECT_TRUE(modified);
     if (database) {
-        // It opens as a new material under its title: a save asks where.
+        // It opens as a new material under the material's own name, which a save proposes for
+        // the new file it asks for, as the question says.
         EXPECT_EQ(path, "");
-        EXPECT_EQ(title, name);
+        EXPECT_FALSE(materialName.empty());
+        EXPECT_EQ(title, materialName);
+        EXPECT_NE(offer.find(reinterpret_cast<const char*>(u8"新しいファイルに保存")), std::string::npos) << offer;
+        EXPECT_EQ(offer.find(reinterpret_cast<const char*>(u8"元のファイルに保存")), std::string::npos) << offer;
         EXPECT_EQ(Contents(document), before);
         EXPECT_TRUE(RecoveryCopies(run).empty()) << "the copy stayed after it was given up";
         return;
@@ -266,6 +293,77 @@ protected:
 private:
     std::vector<int> answers_;
 };
+
+/// Answers the start's recovery question with 開く, shows the first question holding returnOn
+/// (UTF-8) for real, pressing Return on it, and answers any after it with No (the close's
+/// question about the change: given up); notes every question (UTF-8).
+class OpenTheCopyReturnOn : public wxModalDialogHook {
+public:
+    explicit OpenTheCopyReturnOn(std::string returnOn) : returnOn_(std::move(returnOn)) { Register(); }
+    ~OpenTheCopyReturnOn() override { Unregister(); }
+    std::vector<std::string> messages;
+    bool returnPressed = false;
+    /// The label of the button that had the keys, as the toolkit holds it.
+    std::string returnButton;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        messages.push_back(box != nullptr ? box->GetMessage().utf8_string() : "(dialog)");
+        if (shown_) return wxID_NO;
+        if (box == nullptr || messages.back().find(returnOn_) == std::string::npos) return wxID_YES;
+        shown_ = true;
+        box->CallAfter([this, box] {
+            returnPressed = testing::PressOnMessageBox(*box, testing::KEY_RETURN, returnButton,
+                                                       reinterpret_cast<const char*>(u8"いいえ(N)"));
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::string returnOn_;
+    bool shown_ = false;
+};
+
+/// The author's file saved by another program after the copy was kept: 開く and 上書き保存 ask
+/// before the copy's material replaces it, and Return keeps the other program's file (and the
+/// copy, and the change).
+TEST(ProgramEnd, ACopySavedOverAFileSavedSinceAsksAndReturnKeepsTheFile) {
+    const testing::ScopedWindowManager desktop;
+    ASSERT_TRUE(desktop.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "a.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    const SignalledEnd signalled = EndBySignal(run, document, "document", run.root.Path() / "items");
+    ASSERT_TRUE(signalled.ready && signalled.end.ended) << signalled.end.output;
+    ASSERT_EQ(RecoveryCopies(run).size(), 1U) << signalled.end.output;
+    // Another program's save of the author's file, or another computer's on a network home.
+    testing::WriteDocumentWithItems(document, 5);
+    const std::string later = Contents(document);
+
+    OpenTheCopyReturnOn answers(reinterpret_cast<const char*>(u8"ほかのプログラムで保存されています"));
+    bool modified = false;
+    std::size_t copiesAfterSave = 0;
+    std::string afterSave;
+    run.Start({}, [&](ObservedApp& app) {
+        testing::RunCommand(*app.GetMainFrame(), ID_FILE_SAVE);
+        modified = app.GetDocument()->IsModified();
+        copiesAfterSave = RecoveryCopies(run).size();
+        afterSave = Contents(document);
+    });
+    ASSERT_GE(answers.messages.size(), 2U) << answers.messages.back();
+    EXPECT_NE(answers.messages[0].find(reinterpret_cast<const char*>(u8"回復用のコピー")), std::string::npos);
+    EXPECT_NE(answers.messages[1].find(ToUtf8(PathText(document))), std::string::npos) << answers.messages[1];
+    EXPECT_TRUE(answers.returnPressed);
+    EXPECT_EQ(answers.returnButton, reinterpret_cast<const char*>(u8"いいえ(_N)"));
+    EXPECT_EQ(afterSave, later) << "the other program's save was replaced";
+    EXPECT_TRUE(modified) << "the change was taken for saved";
+    EXPECT_EQ(copiesAfterSave, 1U) << "the copy went without being saved";
+    EXPECT_EQ(Contents(document), later);
+    EXPECT_EQ(LeftBeside(document), std::vector<std::string>());
+}
 
 TEST(ProgramEnd, TwoProgramsEndingAtOnceKeepACopyEachAndTheNextStartOffersBoth) {
     ProgramRun run;
@@ -316,6 +414,10 @@ TEST(ProgramEnd, TwoProgramsEndingAtOnceKeepACopyEachAndTheNextStartOffersBoth) 
         << answers.messages[0];
     EXPECT_NE(answers.messages[1].find(reinterpret_cast<const char*>(u8"2 個のうち 2 個目")), std::string::npos)
         << answers.messages[1];
+    // 開く on the first would leave the second for the next start: the first question says so.
+    const char* waits = reinterpret_cast<const char*>(u8"残りのコピーについては、次に起動したときにたずねます");
+    EXPECT_NE(answers.messages[0].find(waits), std::string::npos) << answers.messages[0];
+    EXPECT_EQ(answers.messages[1].find(waits), std::string::npos) << answers.messages[1];
     EXPECT_FALSE(modified) << "a copy was opened";
     EXPECT_EQ(RecoveryCopies(run).size(), 1U);
 }

@@ -27,8 +27,11 @@ wxString RecoveryCopyQuestion(const RecoveryCopy& copy, std::size_t index, std::
     text += WxLiteral(u8"\n元のファイル: ") +
             (copy.originalPath.empty() ? WxLiteral(u8"(ファイルに保存されていない教材)") : ToWx(copy.originalPath));
     text += WxLiteral(u8"\n残した日時: ") + WrittenAt(copy.written);
-    text += WxLiteral(u8"\n\n[開く] 変更された教材として開きます。上書き保存すると元のファイルに保存されます。"
-                      u8"\n[破棄] このコピーを削除します。"
+    text += copy.originalPath.empty()
+                ? WxLiteral(u8"\n\n[開く] 変更された教材として開きます。保存すると、保存先をたずねて新しいファイルに保存されます。")
+                : WxLiteral(u8"\n\n[開く] 変更された教材として開きます。上書き保存すると元のファイルに保存されます。");
+    if (index + 1 < count) text += WxLiteral(u8"残りのコピーについては、次に起動したときにたずねます。");
+    text += WxLiteral(u8"\n[破棄] このコピーを削除します。"
                       u8"\n[後で] コピーを残し、次に起動したときにもう一度たずねます。");
     return text;
 }

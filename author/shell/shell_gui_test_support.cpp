@@ -18,6 +18,8 @@
 #include <sstream>
 
 #include "document/kx_message_ids.h"
+#include "gui/fake_input_test_support.h"
+#include "gui/gtk_calls.h"
 #include "shell/left_view.h"
 #include "shell/window_front_test_support.h"
 #include "shell/main_frame.h"
@@ -45,6 +47,25 @@ int DialogScript::Enter(wxDialog* dialog) {
     script = nullptr;
     dialog->CallAfter([run, dialog] { run(*dialog); });
     return wxID_NONE;
+}
+
+bool PressOnMessageBox(wxDialog& box, unsigned long key, std::string& focused, const std::string& closeWith) {
+    using IsActive = int (*)(void*);
+    using LabelOf = const char* (*)(void*);
+    const auto isActive = ToolkitFunction<IsActive>("gtk_window_is_active");
+    const auto labelOf = ToolkitFunction<LabelOf>("gtk_button_get_label");
+    void* widget = nullptr;
+    WaitUntil([&] {
+        return isActive != nullptr && isActive(box.GetHandle()) != 0 &&
+               (widget = ToolkitFocusWidget(box.GetHandle())) != nullptr;
+    });
+    if (widget != nullptr && labelOf != nullptr && ToolkitTypeName(widget) == "GtkButton") {
+        const char* label = labelOf(widget);
+        focused = label != nullptr ? label : "";
+    }
+    const bool pressed = widget != nullptr && FakeKeys({key});
+    if (!pressed) ClickToolkitButton(box.GetHandle(), closeWith);
+    return pressed;
 }
 
 int FileDialogAnswers::Enter(wxDialog* dialog) {

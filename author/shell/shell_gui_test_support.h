@@ -163,6 +163,12 @@ void Settle(CMainFrame& frame);
 /// never gets it.
 bool PressIn(wxWindow& window, int key, int modifiers = 0);
 
+/// Presses key (an X key symbol) on box, a message box shown for real, once it is up with the
+/// keys (under a window manager, which gives them); focused is then the label (UTF-8) of the
+/// button that had them. A box that never takes the keys is closed with its button labelled
+/// closeWith (UTF-8), so that the case ends; false then.
+bool PressOnMessageBox(wxDialog& box, unsigned long key, std::string& focused, const std::string& closeWith);
+
 /// The desktop's default browser in the run's private home: a program that writes down the file
 /// it was given (through the desktop's file types, and $BROWSER for the fallback opener).
 struct RecordingBrowser {

@@ -69,6 +69,7 @@ bool CSplashWindow::Create(wxWindow* parent) {
             if (event.IsShown() && s_pSplashWnd != nullptr) s_pSplashWnd->Raise();
         });
     }
+    m_givesWay = std::make_unique<GivesWayToDialogs>();
     m_timer.SetOwner(this, TIMER_SPLASH);
     m_timer.StartOnce(TIMER_SPLASH_MS);
     // A key pressed in the window itself reaches no wx control (it has none): the toolkit's own
@@ -87,10 +88,18 @@ int CSplashWindow::OnToolkitEvent(void* /*window*/, void* event, void* /*data*/)
     return 1;  // taken: it goes no further
 }
 
+int CSplashWindow::GivesWayToDialogs::Enter(wxDialog*) {
+    if (s_pSplashWnd != nullptr) s_pSplashWnd->HideSplashScreen();
+    return wxID_NONE;  // the dialog shows as it would have
+}
+
 void CSplashWindow::HideSplashScreen() {
     m_timer.Stop();
     if (s_pSplashWnd == this) s_pSplashWnd = nullptr;
     wxWindow* owner = GetParent();
+    // Off the screen now: its deletion waits for the idle time, which a modal dialog's own loop
+    // may not give.
+    Hide();
     Destroy();
     if (owner != nullptr) owner->Update();
 }

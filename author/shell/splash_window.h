@@ -3,7 +3,10 @@
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
+
+#include <memory>
 
 class wxEvent;
 
@@ -12,7 +15,9 @@ namespace kx {
 /// The splash window: the program's picture (bitmap resource 281) in a window without border or
 /// caption, centred over the main window. It closes after two seconds or at the first key or
 /// mouse-button press, which it takes (in any window of the program, the splash window's own
-/// included); it shows once, while the main window is being made.
+/// included); it shows once, while the main window is being made. A modal dialog (a question or
+/// a message of the start) closes it before it shows: nothing the author must read stands under
+/// it.
 class CSplashWindow : public wxFrame {
 public:
     /// Whether showing is enabled (by the command line at start-up).
@@ -43,8 +48,22 @@ private:
     /// (the window has none), closes it and goes no further; the rest go on as usual.
     static int OnToolkitEvent(void* window, void* event, void* data);
 
+    /// Closes the splash window before any modal dialog shows, for as long as it lives.
+    class GivesWayToDialogs : public wxModalDialogHook {
+    public:
+        GivesWayToDialogs() { Register(); }
+        ~GivesWayToDialogs() override { Unregister(); }
+        GivesWayToDialogs(const GivesWayToDialogs&) = delete;
+        GivesWayToDialogs& operator=(const GivesWayToDialogs&) = delete;
+
+    protected:
+        int Enter(wxDialog* dialog) override;
+        void Exit(wxDialog*) override {}
+    };
+
     wxBitmap m_bitmap;
     wxTimer m_timer;
+    std::unique_ptr<GivesWayToDialogs> m_givesWay;
 };
 
 }  // namespace kx

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/msgdlg.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
 
@@ -12,9 +13,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "docfile/recovery_copies.h"
 #include "document/kx_message_ids.h"
+#include "gui/fake_input_test_support.h"
+#include "path/path_codec.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/report_window_gui_test_support.h"
@@ -329,6 +336,65 @@ TEST(SplashScreen, AMissingPictureStartsWithoutIt) {
     ASSERT_FALSE(fs::exists(run.program / "ui/images/bitmaps/281.png"));
     ASSERT_TRUE(fs::exists(run.program / "ui/images/bitmaps/232.png"));
     ExpectAStartWithoutTheSplash(run);
+}
+
+/// Whether a splash window is on the screen (or one not yet deleted is still shown).
+bool SplashShown() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (dynamic_cast<CSplashWindow*>(window) != nullptr && window->IsShown()) return true;
+    }
+    return CSplashWindow::s_pSplashWnd != nullptr;
+}
+
+/// Notes whether a splash window stood as each question of the start showed, and as the first
+/// had the keys; the first shows for real and is answered by Escape (後で), the others with OK.
+class QuestionsOfTheStart : public wxModalDialogHook {
+public:
+    QuestionsOfTheStart() { Register(); }
+    ~QuestionsOfTheStart() override { Unregister(); }
+    std::vector<std::string> messages;
+    bool splashAtQuestion = false;
+    bool escapePressed = false;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        messages.push_back(box != nullptr ? box->GetMessage().utf8_string() : "(dialog)");
+        splashAtQuestion = splashAtQuestion || SplashShown();
+        if (box == nullptr || messages.size() > 1) return wxID_OK;
+        box->CallAfter([this, box] {
+            std::string focused;
+            escapePressed = testing::PressOnMessageBox(*box, testing::KEY_ESCAPE, focused,
+                                                       reinterpret_cast<const char*>(u8"後で(L)"));
+            splashAtQuestion = splashAtQuestion || SplashShown();
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// A question of the start (here about a recovery copy) never stands under the splash window: the
+// splash goes before it shows, and the question's keys reach it.
+TEST(SplashScreen, AQuestionOfTheStartShowsWithTheSplashGone) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    ProgramRun run;
+    run.splash = true;
+    MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "three.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    std::ifstream in(document, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_TRUE(WriteRecoveryCopy(bytes, {PathText(document), "three.kxa", {}, {}}));
+    QuestionsOfTheStart questions;
+    bool modified = true;
+    const int status = run.Start({}, [&](ObservedApp& app) { modified = app.GetDocument()->IsModified(); });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(questions.messages.size(), 1U) << questions.messages.back();
+    EXPECT_NE(questions.messages[0].find("three.kxa"), std::string::npos) << questions.messages[0];
+    EXPECT_FALSE(questions.splashAtQuestion) << "the question stood under the splash window";
+    EXPECT_TRUE(questions.escapePressed);
+    EXPECT_FALSE(modified) << "後で opened the copy";
 }
 
 }  // namespace

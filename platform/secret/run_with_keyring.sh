@@ -6,7 +6,8 @@
 #   run_with_keyring.sh [--no-keyring] COMMAND [ARG...]
 #
 # --no-keyring starts the private bus only, so the command finds no Secret Service on it.
-# The bus starts no services on demand: only what this script starts is there.
+# The bus starts on demand only what the command installs in $KX_TEST_BUS_SERVICES (a folder of
+# D-Bus service files, empty at first): otherwise only what this script starts is there.
 # The command sees KX_TEST_KEYRING=private (or =none with --no-keyring).
 set -euo pipefail
 
@@ -48,6 +49,8 @@ if [ -n "${KX_KEYRING_BUS_READY:-}" ]; then
   export HOME="$work/home"
   export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
   export XDG_RUNTIME_DIR="$work/run"
+  export KX_TEST_BUS_SERVICES="$KX_KEYRING_BUS_SERVICES"
+  unset KX_KEYRING_BUS_SERVICES
   mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
   mkdir -m 0700 "$XDG_RUNTIME_DIR"
   # No window may ask anything: a prompt must fail, not wait for someone.
@@ -95,6 +98,7 @@ cat >"$work/bus.conf" <<EOF
 <busconfig>
   <type>session</type>
   <listen>unix:dir=$work</listen>
+  <servicedir>$work/services</servicedir>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -103,10 +107,12 @@ cat >"$work/bus.conf" <<EOF
   </policy>
 </busconfig>
 EOF
+# Services a test installs for the bus to start when they are first called ($KX_TEST_BUS_SERVICES).
+mkdir "$work/services"
 options=()
 if [ "$keyring" = none ]; then options+=(--no-keyring); fi
 set +e
-KX_KEYRING_BUS_READY=1 dbus-run-session --config-file="$work/bus.conf" -- "$0" "${options[@]}" "$@"
+KX_KEYRING_BUS_READY=1 KX_KEYRING_BUS_SERVICES="$work/services" dbus-run-session --config-file="$work/bus.conf" -- "$0" "${options[@]}" "$@"
 status=$?
 set -e
 exit $status

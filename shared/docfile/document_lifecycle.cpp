@@ -2,8 +2,10 @@
 // open, save, save as with the backup of a database material, and the question before a
 // material is discarded. The file itself is read and written by Serialize through the
 // document file functions; the user is asked and told through the application's host.
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "archive/save_leftovers.h"
 #include "docfile/body_io.h"
@@ -13,6 +15,7 @@
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "document/same_folder.h"
+#include "path/content_digest.h"
 #include "path/path_codec.h"
 
 namespace kx {
@@ -81,6 +84,25 @@ bool OpenMaterial(CKXAuthorDoc& doc, std::string_view path, Read read) {
     return true;
 }
 
+/// The author's file at path as it stands: its FileContentDigest, or kFileContentNotKnown.
+std::string DigestOfFile(std::string_view path) {
+    return FileContentDigest(NativePath(path)).value_or(std::string(CKXAuthorDoc::kFileContentNotKnown));
+}
+
+/// Whether a save may go over path: yes unless it is the file this program last read or wrote
+/// and another program has saved other bytes there since (or they cannot be read), when the
+/// author is asked, Return keeping the other program's file. A file gone since has nothing to
+/// lose.
+bool MayReplaceFile(CKXAuthorDoc& doc, std::string_view path) {
+    const CKXAuthorDoc::FileAsKnown& known = doc.m_fileAsKnown;
+    if (known.path.empty() || known.path != path) return true;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(NativePath(path), ec))) return true;
+    if (known.digest != CKXAuthorDoc::kFileContentNotKnown && DigestOfFile(path) == known.digest) return true;
+    return doc.m_pApp->Host().AskDefaultNo(FileNamedMessage(path, MSG_FILE_SAVED_ELSEWHERE), MessageIcon::Exclamation) ==
+           AskAnswer::Yes;
+}
+
 }  // namespace
 
 bool CKXAuthorDoc::OnNewDocument() {
@@ -89,6 +111,7 @@ bool CKXAuthorDoc::OnNewDocument() {
     app.m_bDbMaterial = 0;
     app.m_strMaterialTemplateFolder.clear();
     m_strDbCategoryCode.clear();
+    m_fileAsKnown = {};
     m_bPagesWritten = 0;
     app.m_nDocVersion = DOC_VERSION_CURRENT;  // a new material is never an old document
     ClearRedo();
@@ -113,7 +136,11 @@ bool CKXAuthorDoc::OnNewDocument() {
 }
 
 bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
+    // Taken before the read: bytes saved by another program meanwhile make a later save ask,
+    // never pass unasked.
+    FileAsKnown known{std::string(path), DigestOfFile(path)};
     if (!OpenMaterial(*this, path, [&] { return ReadDocumentFile(*this, path); })) return false;
+    m_fileAsKnown = std::move(known);
     // Temporary files of this material's saves that were cut off long ago.
     RemoveSaveLeftovers(NativePath(path));
     return true;
@@ -123,7 +150,20 @@ bool OpenRecoveryCopy(CKXAuthorDoc& doc, const RecoveryCopy& copy) {
     const std::string shown = copy.originalPath.empty() ? copy.name : copy.originalPath;
     if (!OpenMaterial(doc, shown, [&] { return ReadRecoveryCopy(doc, copy); })) return false;
     doc.SetPathName(copy.originalPath, false);
-    if (copy.originalPath.empty() && !copy.name.empty()) doc.SetTitle(copy.name);
+    if (copy.originalPath.empty()) {
+        // A material without a file (a database material, an untitled one) is a new material
+        // now, titled by its own name, which a save proposes as the new file's name.
+        const std::string materialName = doc.m_items.empty() ? std::string() : doc.m_items.front().Name.str();
+        if (!materialName.empty() && !CKXAuthorApp::HasInvalidFileNameChars(materialName)) {
+            doc.SetTitle(materialName);
+        } else if (!copy.name.empty() && !CKXAuthorApp::HasInvalidFileNameChars(copy.name)) {
+            doc.SetTitle(copy.name);
+        }
+    }
+    // The author's file as the material knew it: a save over it asks when it holds other bytes
+    // now (always, for a copy that does not say).
+    doc.m_fileAsKnown = {copy.originalPath, copy.originalDigest.empty() ? std::string(CKXAuthorDoc::kFileContentNotKnown)
+                                                                         : copy.originalDigest};
     doc.SetModifiedFlag(true);
     return true;
 }
@@ -138,6 +178,7 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         return false;
     }
     if (!CheckNotTempFolder(path)) return false;
+    if (!MayReplaceFile(*this, path)) return false;
 
     int copied = 0;
     const bool picturesCopied = WithWaitCursor(host, [&] {
@@ -164,6 +205,7 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         return false;
     }
     SetModifiedFlag(false);
+    m_fileAsKnown = {std::string(path), DigestOfFile(path)};
     RemoveSaveLeftovers(NativePath(path));
     return true;
 }

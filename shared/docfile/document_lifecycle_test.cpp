@@ -522,6 +522,81 @@ TEST(DocumentLifecycle, OpenAndSaveRemoveTheMaterialsOwnOldLeftoversOfCutSaves) 
     EXPECT_TRUE(Exists(PathText(recent)));
 }
 
+/// What another program does to the author's file between the open and 上書き保存.
+enum class Meanwhile { Nothing, SavedOtherBytes, SavedTheSameBytes, Removed, SavedAfterOurOwnSave };
+
+struct SavedSinceCase {
+    Meanwhile meanwhile;
+    /// The answer to the question, when one comes.
+    AskAnswer answer;
+    bool asked;
+    bool written;
+};
+
+class DocumentSavedSince : public ::testing::TestWithParam<SavedSinceCase> {};
+
+// A save over the file the material was opened from, or last saved to, asks first when another
+// program has saved other bytes there since; the question's default (No) keeps that save, and
+// the material stays changed. The same bytes, or no file at all, lose nothing and ask nothing.
+TEST_P(DocumentSavedSince, ASaveOverAFileSavedSinceAsksFirst) {
+    const SavedSinceCase& c = GetParam();
+    LifecycleFixture f;
+    const std::string path = f.MaterialFile("a.kxa");
+    const std::string opened = Contents(path);
+    ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    f.Edit();
+    if (c.meanwhile == Meanwhile::SavedAfterOurOwnSave) {
+        ASSERT_TRUE(f.doc.OnFileSave());
+        ASSERT_TRUE(f.host.CallsOf(Call::Ask).empty()) << "asked about the file as it was opened";
+        f.doc.SetModifiedFlag(true);
+    }
+    const std::string other = f.MaterialFile("other.kxa");
+    switch (c.meanwhile) {
+        case Meanwhile::SavedOtherBytes:
+        case Meanwhile::SavedAfterOurOwnSave:
+            std::filesystem::copy_file(NativePath(other), NativePath(path), std::filesystem::copy_options::overwrite_existing);
+            std::ofstream(NativePath(path), std::ios::app) << "changed";
+            break;
+        case Meanwhile::SavedTheSameBytes: {
+            const std::string same = Contents(path);
+            std::ofstream(NativePath(path), std::ios::binary | std::ios::trunc) << same;
+            break;
+        }
+        case Meanwhile::Removed: std::filesystem::remove(NativePath(path)); break;
+        case Meanwhile::Nothing: break;
+    }
+    const std::string before = Exists(path) ? Contents(path) : std::string();
+    f.host.calls.clear();
+    f.host.askAnswers = {c.answer};
+    EXPECT_EQ(f.doc.OnFileSave(), c.written);
+    const auto asked = f.host.CallsOf(Call::Ask);
+    ASSERT_EQ(asked.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+        EXPECT_TRUE(asked[0].defaultNo);
+        EXPECT_EQ(asked[0].text, FileNamedMessage(path, MSG_FILE_SAVED_ELSEWHERE));
+    }
+    EXPECT_EQ(f.doc.IsModified(), !c.written);
+    if (!c.written) {
+        EXPECT_EQ(Contents(path), before) << "the other program's save was replaced";
+        return;
+    }
+    EXPECT_NE(Contents(path), before);
+    // What this save wrote is what the next one expects: it asks nothing.
+    f.doc.SetModifiedFlag(true);
+    f.host.calls.clear();
+    EXPECT_TRUE(f.doc.OnFileSave());
+    EXPECT_TRUE(f.host.CallsOf(Call::Ask).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DocumentSavedSince,
+    ::testing::Values(SavedSinceCase{Meanwhile::Nothing, AskAnswer::No, false, true},
+                      SavedSinceCase{Meanwhile::SavedOtherBytes, AskAnswer::No, true, false},
+                      SavedSinceCase{Meanwhile::SavedOtherBytes, AskAnswer::Yes, true, true},
+                      SavedSinceCase{Meanwhile::SavedTheSameBytes, AskAnswer::No, false, true},
+                      SavedSinceCase{Meanwhile::Removed, AskAnswer::No, false, true},
+                      SavedSinceCase{Meanwhile::SavedAfterOurOwnSave, AskAnswer::No, true, false}));
+
 TEST(DocumentLifecycle, SaveAsOfADatabaseMaterialWritesABackupAndStaysBound) {
     const std::string bare = Cp932Literal(u8"DB教材のバックアップ.kxa");
     const std::string named = Cp932Literal(u8"DB教材「小テスト」のバックアップ.kxa");

@@ -64,6 +64,7 @@ std::optional<fs::path> WriteCopy(const RecoveryOrigin& origin, Write write) {
         about.WriteString(origin.originalPath);
         about.WriteString(origin.name);
         about.WriteString(origin.pathsRelativeTo);
+        about.WriteString(origin.originalDigest);
         about.Close();
         // The material last: a copy with its material file is whole.
         Archive material = Archive::CreateForWriting(copy / MaterialFileName(origin));
@@ -97,6 +98,11 @@ std::optional<RecoveryCopy> ReadCopy(const fs::path& folder) {
         copy.originalPath = about.ReadString();
         copy.name = about.ReadString();
         copy.pathsRelativeTo = about.ReadString();
+        try {
+            copy.originalDigest = about.ReadString();
+        } catch (const ArchiveError&) {
+            copy.originalDigest.clear();  // an origin written before it was kept: not known
+        }
         // The author's file is a whole path ending in the material's own file name: anything
         // else is a damaged origin, which would send a save to another file.
         if (!copy.originalPath.empty() && (!IsAbsolutePathText(copy.originalPath) ||
@@ -110,6 +116,7 @@ std::optional<RecoveryCopy> ReadCopy(const fs::path& folder) {
         copy.originalPath.clear();
         copy.name = PathText(copy.file.filename());
         copy.pathsRelativeTo.clear();
+        copy.originalDigest.clear();
     }
     copy.written = fs::last_write_time(copy.file, ec);
     if (ec) return std::nullopt;

@@ -27,6 +27,8 @@ struct RecoveryCopy {
     std::string name;
     /// The file the copy's stored paths are relative to (CP932 path text; empty: none).
     std::string pathsRelativeTo;
+    /// As RecoveryOrigin's; empty for a copy that does not say.
+    std::string originalDigest{};
     std::filesystem::file_time_type written;
 };
 
@@ -35,11 +37,15 @@ struct RecoveryCopy {
 
 /// What a recovery copy is of: the author's file (CP932 path text, empty when there is none),
 /// the material's name, and the file its stored paths are relative to (empty: they are whole
-/// paths, as a snapshot writes them; the target of a save for the save's own bytes).
+/// paths, as a snapshot writes them; the target of a save for the save's own bytes), and the
+/// FileContentDigest of the author's file as the material was read from it or last saved to it
+/// (empty when not known): a save of the opened copy over a file that holds other bytes by then
+/// asks first.
 struct RecoveryOrigin {
     std::string originalPath;
     std::string name;
     std::string pathsRelativeTo;
+    std::string originalDigest{};
 };
 
 /// The material as it stands, in the bytes of its document file with whole paths. Nothing is

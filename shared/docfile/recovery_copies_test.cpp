@@ -18,6 +18,9 @@
 
 #include "docfile/docfile_test_support.h"
 #include "docfile/recovery_copies.h"
+#include "archive/archive.h"
+#include "docfile/document_file.h"
+#include "path/content_digest.h"
 #include "path/path_codec.h"
 
 namespace kx {
@@ -139,7 +142,7 @@ TEST(RecoveryCopies, OpenedTheCopyIsTheAuthorsChangedMaterialUnderTheAuthorsFile
     EXPECT_TRUE(opened.app.m_recentFiles.empty()) << "a copy is no recent file of the author's";
     EXPECT_EQ(opened.doc.m_items.size(), t.doc.m_items.size());
 
-    // A material that had no file keeps its name as the title and asks where to save.
+    // A material that had no file is a new one under its own name, and asks where to save.
     ASSERT_TRUE(WriteRecoveryCopy(MaterialSnapshot(t.doc), {{}, Cp932Literal(u8"無題"), {}}));
     TestDocument untitled;
     ASSERT_TRUE(untitled.doc.OnNewDocument());
@@ -149,6 +152,53 @@ TEST(RecoveryCopies, OpenedTheCopyIsTheAuthorsChangedMaterialUnderTheAuthorsFile
     ASSERT_TRUE(OpenRecoveryCopy(untitled.doc, *it));
     EXPECT_TRUE(untitled.doc.GetPathName().empty());
     EXPECT_TRUE(untitled.doc.IsModified());
+}
+
+// The copy says what the author's file held when the material was read from it or last saved:
+// a save of the opened copy over other bytes asks first (Return, No, keeps them), over the same
+// bytes asks nothing; a copy that does not say (one written before it was kept) always asks.
+TEST(RecoveryCopies, ASaveOfTheOpenedCopyOverAFileSavedSinceAsksFirst) {
+    enum class Origin { Says, Old };
+    const struct {
+        Origin origin;
+        bool fileSavedSince;
+        bool asked;
+    } cases[] = {{Origin::Says, false, false}, {Origin::Says, true, true}, {Origin::Old, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "old origin " << (c.origin == Origin::Old) << ", saved since "
+                                          << c.fileSavedSince);
+        RecoveryFixture f;
+        TestDocument t;
+        testing::MakeEveryKindMaterial(t);
+        const std::string target = f.Text("a.kxa");
+        ASSERT_TRUE(WriteDocumentFile(t.doc, target).Ok());
+        const std::string digest = FileContentDigest(NativePath(target)).value_or("");
+        ASSERT_FALSE(digest.empty());
+        t.doc.m_materialStrings[0] = "changed since the save";  // the change the copy keeps
+        const auto folder = WriteRecoveryCopy(MaterialSnapshot(t.doc), {target, "a.kxa", {}, digest});
+        ASSERT_TRUE(folder);
+        if (c.origin == Origin::Old) {
+            Archive about = Archive::CreateForWriting(*folder / "origin");
+            about.WriteString(target);
+            about.WriteString("a.kxa");
+            about.WriteString("");
+            about.Close();
+        }
+        const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+        ASSERT_EQ(copies.size(), 1U);
+        EXPECT_EQ(copies.front().originalPath, target);
+        EXPECT_EQ(copies.front().originalDigest, c.origin == Origin::Says ? digest : "");
+        if (c.fileSavedSince) std::ofstream(NativePath(target), std::ios::app) << "another program's save";
+        const std::string before = Contents(NativePath(target));
+
+        TestDocument opened;
+        ASSERT_TRUE(opened.doc.OnNewDocument());
+        ASSERT_TRUE(OpenRecoveryCopy(opened.doc, copies.front()));
+        EXPECT_EQ(opened.doc.OnFileSave(), !c.asked);  // the question's default keeps the file
+        EXPECT_EQ(opened.host.CountOf(RecordingDocumentHost::CallKind::Ask), c.asked ? 1U : 0U);
+        EXPECT_EQ(Contents(NativePath(target)) == before, c.asked);
+        EXPECT_EQ(opened.doc.IsModified(), c.asked);
+    }
 }
 
 TEST(RecoveryCopies, AWholeMaterialBesideADamagedOriginIsOfferedUnderNoFileAndNeverRemoved) {

@@ -65,6 +65,13 @@ inline constexpr int IDS_NAME_HAS_INVALID_CHARS = 61272;
 inline const std::string MSG_NAME_HAS_INVALID_CHARS = Cp932Literal(
     u8"教材名に禁則文字(\\/:*?<>|\\\")が含まれています。\n"
     u8"教材名をそのままファイル名に適用することはできません。");
+/// A save over the material's own file that another program (or another computer) saved since
+/// this program read it or last saved it, under the file named as FileNamedMessage names it.
+inline const std::string MSG_FILE_SAVED_ELSEWHERE = Cp932Literal(
+    u8"このファイルは、この教材を開いた後 (またはこのプログラムで保存した後) に、"
+    u8"ほかのプログラムで保存されています。\n\n"
+    u8"上書きすると、ほかのプログラムで保存した内容は失われます。\n"
+    u8"上書き保存を継続してよろしいですか?");
 inline const std::string MSG_NO_SAVE_INTO_DB_FOLDER =
     Cp932Literal(u8"DB 教材の保存先に設定されているフォルダへは保存できません。");
 inline const std::string MSG_NO_SAVE_INTO_TEMP_FOLDER = Cp932Literal(

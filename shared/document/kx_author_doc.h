@@ -449,6 +449,14 @@ public:
     /// The state of the material's category when this program opened it or last saved it, which
     /// the next save into it expects to find (CDbMaterialTables::ReadMaterialPages).
     std::string m_strDbMaterialState;
+    /// The author's file as this program last read it or wrote it: its path text and the
+    /// FileContentDigest of its bytes then (kFileContentNotKnown when they could not be read). A
+    /// save over that file that finds other bytes there asks first. Empty: no file read or written.
+    struct FileAsKnown {
+        std::string path;
+        std::string digest;
+    } m_fileAsKnown;
+    static constexpr std::string_view kFileContentNotKnown = "?";
     /// Set to 1 as the last step of a successful database save.
     std::int32_t m_bDbSaveDone = 0;
     std::string m_strDbCopyPath;
