@@ -83,10 +83,11 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target) {
     return ar;
 }
 
-Archive Archive::ToMemory(std::filesystem::path filePath) {
+Archive Archive::ToMemory(std::filesystem::path filePath, std::size_t expected) {
     Archive ar;
     ar.storing_ = true;
     ar.memory_ = true;
+    ar.buffer_.reserve(expected);
     ar.path_ = std::move(filePath);
     return ar;
 }

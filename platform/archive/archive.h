@@ -46,8 +46,10 @@ public:
     [[nodiscard]] static Archive FromMemory(std::string bytes, std::filesystem::path filePath = {});
     /// Stores into target (through a temporary file in the same folder, renamed by Close()).
     [[nodiscard]] static Archive CreateForWriting(const std::filesystem::path& target);
-    /// Stores into memory; filePath is the path reported by FilePath().
-    [[nodiscard]] static Archive ToMemory(std::filesystem::path filePath = {});
+    /// Stores into memory; filePath is the path reported by FilePath(). Room for expected bytes
+    /// is made at once: a large store that grows its memory step by step costs several times
+    /// what its encoding does.
+    [[nodiscard]] static Archive ToMemory(std::filesystem::path filePath = {}, std::size_t expected = 0);
 
     Archive(Archive&&) noexcept;
     Archive& operator=(Archive&&) noexcept;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -109,8 +110,13 @@ std::string MaterialSnapshot(CKXAuthorDoc& doc) {
     std::string& templateFolder = doc.m_pApp->m_strMaterialTemplateFolder;
     const std::string kept = std::exchange(templateFolder, std::string());
     try {
-        Archive ar = Archive::ToMemory();
+        // Room for as many bytes as the last snapshot had, or about as many as the items take
+        // in a file: taken on the user-interface thread, it must not grow step by step.
+        static std::atomic<std::size_t> lastSize{0};
+        const std::size_t expected = std::max(lastSize.load(), doc.m_items.size() * 512) + 64 * 1024;
+        Archive ar = Archive::ToMemory({}, expected);
         doc.SaveVersion310(ar);
+        lastSize = ar.MemoryBytes().size();
         templateFolder = kept;
         return ar.MemoryBytes();
     } catch (...) {
