@@ -79,10 +79,10 @@ RecoveryKeeper::~RecoveryKeeper() {
     m_shared->stop = true;
     m_shared->waiting.reset();
     m_shared->changed.notify_all();
-    // A removal waits for no slow write: the copy goes from here, and the write under way,
-    // whose rename then finds no folder, leaves nothing.
-    if (m_shared->dropWanted && m_shared->busy) {
-        const std::filesystem::path folder = m_shared->folder;
+    if (m_shared->busy) {
+        // No end waits for a slow write: the thread ends it on its own. A removal asked for is
+        // done from here, and the write, whose rename then finds no folder, leaves nothing.
+        const std::filesystem::path folder = m_shared->dropWanted ? m_shared->folder : std::filesystem::path();
         lock.unlock();
         std::error_code ec;
         if (!folder.empty()) std::filesystem::remove_all(folder, ec);

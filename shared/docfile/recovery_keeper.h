@@ -21,7 +21,7 @@ class RecoveryKeeper {
 public:
     RecoveryKeeper();
     /// A removal asked for is done (at once when a write is under way); a copy that was not
-    /// removed stays for the next start.
+    /// removed stays for the next start. A write under way is not waited for.
     ~RecoveryKeeper();
     RecoveryKeeper(const RecoveryKeeper&) = delete;
     RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
