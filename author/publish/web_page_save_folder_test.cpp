@@ -123,7 +123,9 @@ TEST(WebPageSaveFolder, ARepublishKeepsThePermissionsAndGroupOfTheFilesItReplace
 
             std::vector<std::string> replaced{"page.htm"};
             if (!batch) replaced.push_back("first.wav");
-            if (!batch) EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
+            if (!batch) {
+                EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
+            }
             for (const std::string& name : replaced) {
                 EXPECT_EQ(m.Facts(name).st_mode & 07777, mode) << name;
                 EXPECT_EQ(m.Facts(name).st_gid, kColleagues) << name;
@@ -284,7 +286,9 @@ TEST(WebPageSaveFolder, ANameAFolderOrALinkBearsIsToldForWhatItIs) {
         m.Save(batch);
         // A batch, which asks nothing, gives the sound a name of its own beside the link.
         const std::vector<std::string> messages = m.Messages();
-        if (!batch) EXPECT_NE(std::ranges::find(messages, DanglingLinkMessage("new.wav")), messages.end());
+        if (!batch) {
+            EXPECT_NE(std::ranges::find(messages, DanglingLinkMessage("new.wav")), messages.end());
+        }
         EXPECT_TRUE(fs::is_symlink(NativePath(m.out.Text() + "new.wav")));
     }
 }

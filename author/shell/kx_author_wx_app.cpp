@@ -1,11 +1,16 @@
 #include "shell/kx_author_wx_app.h"
 
+#include <fcntl.h>  // AT_FDCWD
+#include <stdio.h>  // renameat2
+
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "gui/command_wait.h"
@@ -53,6 +58,16 @@ constexpr std::string_view kProgram = "KXAuthor";
 /// How long the end asked for from outside may take before the process ends regardless.
 constexpr std::chrono::seconds kEndBound{5};
 
+/// How often the recovery copy of a changed material is brought up to date:
+/// $KX_RECOVERY_KEEP_SECONDS when it is a whole number of seconds from 1, else a minute.
+std::chrono::seconds KeepInterval() {
+    const char* text = std::getenv("KX_RECOVERY_KEEP_SECONDS");
+    char* end = nullptr;
+    const long seconds = text != nullptr ? std::strtol(text, &end, 10) : 0;
+    if (text == nullptr || end == text || *end != '\0' || seconds < 1) return std::chrono::minutes(1);
+    return std::chrono::seconds(seconds);
+}
+
 /// A line on the error output (there may be no window left to tell it in).
 void TellOnErrorOutput(const wxString& text) {
     std::cerr << kProgram << ": " << text.utf8_string() << std::endl;
@@ -73,6 +88,56 @@ wxString KeptText(const std::string& name, const std::filesystem::path& copy) {
     return WxLiteral(u8"終了を求められたため、変更された教材「") + ToWx(name) +
            WxLiteral(u8"」を回復用のコピーとして ") + wxString::FromUTF8(copy.string()) +
            WxLiteral(u8" に残して終了します。次に起動したときに開くことができます。");
+}
+
+/// The material's name as KeptText tells it, from what its copy is of.
+std::string KeptName(const RecoveryOrigin& origin) {
+    return origin.originalPath.empty() ? origin.name : origin.originalPath;
+}
+
+/// The temporary file of a save that could not end, given a name beside the author's file that
+/// the removal of cut saves' leftovers passes over ("a (保存されなかった変更 XXXXXX).kxa"),
+/// never over another file. The name it has after: the old one when it could not be renamed.
+std::filesystem::path SetAside(const std::filesystem::path& temporary, const std::string& targetText) {
+    const std::filesystem::path target = NativePath(targetText);
+    const std::string random = temporary.filename().string().substr(target.filename().string().size() + 2);
+    const std::filesystem::path aside =
+        target.parent_path() / (target.stem().string() + reinterpret_cast<const char*>(u8" (保存されなかった変更 ") +
+                                random + ")" + target.extension().string());
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) return temporary;
+    return aside;
+}
+
+/// What an end that may call no window keeps: the bytes of a save that could not end, and the
+/// private temporary folder removed; where the copy is, told unless told already. Any thread.
+void KeepWithoutWindow(const RecoveryKeeper& keeper, const std::filesystem::path& temp, bool told) {
+    const std::optional<SaveBytes> save = SaveUnderWay::Written();
+    const std::optional<RecoveryKeeper::Kept> kept = keeper.Current();
+    std::error_code ec;
+    std::optional<std::filesystem::path> aside;
+    if (kept) {
+        // The copy holds the material the save was writing (handed before it began): the save's
+        // temporary file beside the author's goes, and the author's file is the old one, whole.
+        if (save) std::filesystem::remove(save->temporary, ec);
+        if (!told) TellOnErrorOutput(KeptText(KeptName(kept->origin), kept->folder));
+    } else if (save) {
+        // The save's bytes are the only new ones: named before anything else may be cut.
+        aside = SetAside(save->temporary, save->targetText);
+        TellOnErrorOutput(WxLiteral(u8"保存が終わらなかった教材「") + ToWx(save->targetText) +
+                          WxLiteral(u8"」の新しい内容は ") + wxString::FromUTF8(aside->string()) +
+                          WxLiteral(u8" にあります。"));
+    }
+    if (!temp.empty()) std::filesystem::remove_all(temp, ec);
+    if (!aside) return;
+    // Then kept as a recovery copy, whole or not at all, when there is time for it.
+    const std::string name = CKXAuthorApp::GetFileName(save->targetText, false);
+    // The author's file is still the one the save was let go over.
+    const RecoveryOrigin origin{save->targetText, name, save->targetText,
+                                FileContentDigest(NativePath(save->targetText)).value_or(std::string())};
+    if (const auto copy = WriteRecoveryCopyOfFile(*aside, origin)) {
+        std::filesystem::remove(*aside, ec);
+        TellOnErrorOutput(KeptText(save->targetText, *copy));
+    }
 }
 
 }  // namespace
@@ -203,6 +268,9 @@ bool KXAuthorWxApp::InitInstance() {
     m_dbDialogs = std::make_unique<WxDbMaterialDialogs>(*m_app);
     m_doc->SetDbMaterialDialogs(m_dbDialogs.get());
     m_logoutHold = std::make_unique<LogoutHold>(std::string(kProgram));
+    m_keeper = std::make_shared<RecoveryKeeper>();
+    m_keepTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { KeepRecoveryCopyCurrent(); }, m_keepTimer.GetId());
     // Every change of the material, and every save, ends in the idle time that follows it.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
@@ -254,6 +322,7 @@ bool KXAuthorWxApp::InitInstance() {
     CMainFrame* frame = MainFrame();
     if (frame == nullptr) return false;
     EndWhenTheSessionAsks();
+    m_keepTimer.Start(static_cast<int>(std::chrono::milliseconds(KeepInterval()).count()));
     TraceStartup("placement");
     frame->Show();
     frame->Update();
@@ -302,39 +371,62 @@ void KXAuthorWxApp::EndWhenTheSessionAsks() {
     // The private temporary folder: the one the preview page was made in at start.
     const std::string preview = m_app ? m_app->GetPreviewFilePath() : std::string();
     std::filesystem::path temp = preview.empty() ? std::filesystem::path() : NativePath(preview).parent_path();
-    steps.lastResort = [temp = std::move(temp)] {
+    steps.lastResort = [keeper = m_keeper, temp] {
         TellOnErrorOutput(WxLiteral(u8"終了の処理が時間内に終わらなかったため、そのまま終了します。"));
-        // A save whose bytes are all written but that could not end (a flush to a slow disk):
-        // its bytes become the recovery copy, and its temporary file beside the author's goes.
-        // The author's file is the old one, whole.
-        if (const std::optional<SaveBytes> save = SaveUnderWay::Written()) {
-            const std::string name = CKXAuthorApp::GetFileName(save->targetText, false);
-            // The author's file is still the one the save was let go over.
-            const RecoveryOrigin origin{save->targetText, name, save->targetText,
-                                        FileContentDigest(NativePath(save->targetText)).value_or(std::string())};
-            if (const auto copy = WriteRecoveryCopyOfFile(save->temporary, origin)) {
-                std::error_code ec;
-                std::filesystem::remove(save->temporary, ec);
-                TellOnErrorOutput(KeptText(save->targetText, *copy));
-            }
-        }
-        std::error_code ec;
-        if (!temp.empty()) std::filesystem::remove_all(temp, ec);
+        // The user-interface thread, which alone may read the material, does not answer: what
+        // the keeper holds is what is kept.
+        KeepWithoutWindow(*keeper, temp, false);
+    };
+    steps.displayLost = [this, temp] {
+        g_endingOnSignal = true;
+        TellOnErrorOutput(WxLiteral(u8"画面との接続が切れたため、そのまま終了します。"));
+        // Only the user-interface thread may read the material; elsewhere what the keeper has.
+        const bool here = wxIsMainThread();
+        if (here) KeepChangedMaterial();
+        KeepWithoutWindow(*m_keeper, temp, here);
     };
     m_endOnSignal = std::make_unique<EndOnSignal>(std::move(steps), kEndBound);
 }
 
-void KXAuthorWxApp::KeepChangedMaterial() {
-    if (!m_doc || !m_app || !m_doc->IsModified()) return;
-    const std::string name = MaterialName(*m_doc, *m_app);
+RecoveryOrigin KXAuthorWxApp::MaterialOrigin() const {
     // A database material belongs to no file of the author's: its copy opens as a new material.
     const std::string original = m_app->m_bDbMaterial != 0 ? std::string() : m_doc->GetPathName();
     // The author's file as the material knew it: a save of the copy over other bytes asks.
     const CKXAuthorDoc::FileAsKnown& known = m_doc->m_fileAsKnown;
     const std::string digest = !original.empty() && known.path == original ? known.digest : std::string();
+    return {original, m_doc->GetTitle(), {}, digest};
+}
+
+void KXAuthorWxApp::KeepRecoveryCopyCurrent(bool beforeLongStep) {
+    if (!m_doc || !m_app || !m_keeper || !m_doc->IsModified()) return;
+    if (!beforeLongStep && EndOnSignal::InsideALoop()) return;
+    std::string bytes;
+    try {
+        bytes = MaterialSnapshot(*m_doc);
+    } catch (const std::exception&) {
+        return;  // tried again at the next look
+    }
+    const std::size_t hash = std::hash<std::string>{}(bytes);
+    // Handed again when the last write did not end well.
+    if (hash != m_keptHash || !m_keeper->Current()) {
+        m_keptHash = hash;
+        m_keeper->Keep(std::move(bytes), MaterialOrigin());
+    }
+    // The copy the material came from gave way to the one kept now.
+    if (m_recoveryCopy && m_keeper->Current()) {
+        m_recoveryCopy->Remove();
+        m_recoveryCopy.reset();
+    }
+}
+
+void KXAuthorWxApp::KeepChangedMaterial() {
+    if (!m_doc || !m_app || !m_keeper || !m_doc->IsModified()) return;
+    const std::string name = MaterialName(*m_doc, *m_app);
     std::optional<std::filesystem::path> copy;
     try {
-        copy = WriteRecoveryCopy(MaterialSnapshot(*m_doc), {original, m_doc->GetTitle(), {}, digest});
+        m_keeper->Keep(MaterialSnapshot(*m_doc), MaterialOrigin());
+        m_keptHash.reset();
+        copy = m_keeper->WaitWritten(std::chrono::steady_clock::now() + kEndBound);
     } catch (const std::exception&) {
         copy.reset();
     }
@@ -371,6 +463,8 @@ void KXAuthorWxApp::OnMaterialModified(bool modified) {
     if (m_logoutHold) m_logoutHold->Release();
     if (m_recoveryCopy) m_recoveryCopy->Remove();
     m_recoveryCopy.reset();
+    if (m_keeper) m_keeper->Drop();
+    m_keptHash.reset();
 }
 
 int KXAuthorWxApp::OnRun() {
@@ -397,6 +491,9 @@ int KXAuthorWxApp::OnExit() {
     // could be written, it stays).
     if (m_recoveryCopy && !g_endingOnSignal) m_recoveryCopy->Remove();
     m_recoveryCopy.reset();
+    // So is the copy kept while it was changed; after a signal, it is what the end kept.
+    m_keepTimer.Stop();
+    if (m_keeper && !g_endingOnSignal) m_keeper->Drop();
     if (m_app) m_app->ExitInstance();
     // The settings that wait for another program's store are stored or named, in a bounded wait;
     // after a signal no window waits for the author.
@@ -494,11 +591,13 @@ void KXAuthorWxApp::OnFileCloseCommand(wxCommandEvent&) {
 }
 
 void KXAuthorWxApp::OnFileSaveCommand(wxCommandEvent&) {
+    KeepRecoveryCopyCurrent(true);
     m_doc->OnFileSave();
     if (m_frame) m_frame->UpdateTitle(false);
 }
 
 void KXAuthorWxApp::OnFileSaveAsCommand(wxCommandEvent&) {
+    KeepRecoveryCopyCurrent(true);
     m_doc->OnFileSaveAs();
     if (m_frame) m_frame->UpdateTitle(false);
 }
@@ -579,6 +678,8 @@ void KXAuthorWxApp::OnBatchSaveCommand(wxCommandEvent& event) {
 void KXAuthorWxApp::OnQuestionLayoutCommand(wxCommandEvent&) { OnOptionsQuestionLayout(*m_doc); }
 
 void KXAuthorWxApp::OnSaveAsDbCommand(wxCommandEvent&) {
+    // Its check of a large category's page files may take longer than an end may wait.
+    KeepRecoveryCopyCurrent(true);
     m_doc->OnSaveAsDbMaterial();
     if (m_frame) m_frame->UpdateTitle(false);
 }

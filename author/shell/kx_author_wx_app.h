@@ -4,6 +4,7 @@
 #include <type_traits>  // wx/weakref.h needs it first
 
 #include <wx/app.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "gui/wheel_past_controls.h"
 #include "document/kx_author_doc.h"
 #include "docfile/recovery_copies.h"
+#include "docfile/recovery_keeper.h"
 #include "pagegen/template_page_output.h"
 #include "profile/profile.h"
 #include "secret/secret_store.h"
@@ -85,9 +87,17 @@ private:
     /// Stores the program's settings and the batch-save settings that wait for another
     /// program's lock, in one bounded wait, and tells which were not stored and why.
     void StoreAllSettingsBeforeEnd(TellAtEnd tell);
-    /// At an end asked for from outside: a changed material is kept as a recovery copy (never
-    /// over the author's file), told on the error output. On the user-interface thread.
+    /// At an end asked for from outside or a lost display: a changed material is kept as a
+    /// recovery copy (never over the author's file), told on the error output. On the
+    /// user-interface thread.
     void KeepChangedMaterial();
+    /// While the material is changed, its recovery copy is kept current: the material as it
+    /// stands is handed to the keeper when it differs from what was handed last. Only at the
+    /// main loop's top level, where no command is half-way through the material, unless
+    /// beforeLongStep (a save about to begin, whose end may have to be cut).
+    void KeepRecoveryCopyCurrent(bool beforeLongStep = false);
+    /// What a recovery copy of the open material is of.
+    [[nodiscard]] RecoveryOrigin MaterialOrigin() const;
     /// The recovery copies of earlier ends offered to the author; the one chosen is opened.
     void OfferRecoveryCopies();
     /// The document became modified or unmodified (seen at the idle time after): the desktop's
@@ -160,6 +170,13 @@ private:
     CommandLineInfo m_commandLine;
     /// The recovery copy the open material came from, held until it is saved or given up.
     std::optional<HeldRecoveryCopy> m_recoveryCopy;
+    /// Keeps the recovery copy of the changed material on a thread of its own; shared with the
+    /// end that runs on the signal's thread.
+    std::shared_ptr<RecoveryKeeper> m_keeper;
+    /// Looks every interval whether the material changed since it was handed to the keeper.
+    wxTimer m_keepTimer;
+    /// The hash of the bytes handed to the keeper last (none: nothing handed since a save).
+    std::optional<std::size_t> m_keptHash;
     /// The desktop's log-out, held while the material is changed.
     std::unique_ptr<LogoutHold> m_logoutHold;
     /// Whether the material was changed at the last idle time.

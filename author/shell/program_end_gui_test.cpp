@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -77,27 +78,69 @@ private:
     fs::path ready_;
 };
 
-/// What the program does when the signal comes, and how it is to end.
+/// What the program does when the end comes, how it comes, and how the program is to end.
 struct EndCase {
     const char* state;
+    /// -1: ended by a signal it cannot take.
     int exitCode;
     /// Whether the changed material is kept as a recovery copy (a step that hangs keeps the
     /// user-interface thread, which alone may read the material).
     bool kept;
     /// Whether the window's place is kept (not by a step that hangs).
     bool placeKept;
+    /// How the end comes: "TERM", "HUP", "TERM+HUP" (sent at once, as a session's end does),
+    /// "display" (the program's X server ends), "KILL" (once the copy kept while the material
+    /// is changed is there).
+    const char* how = "TERM";
+    /// The author's file's name.
+    const char* document = "a.kxa";
 };
+
+/// The recovery copies in folder whose material is there (a copy is named so once it is whole).
+std::vector<fs::path> KeptCopies(const fs::path& folder) {
+    std::vector<fs::path> copies;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().filename().string().starts_with("copy-") && fs::exists(entry.path() / "material.kxa")) {
+            copies.push_back(entry.path());
+        }
+    }
+    return copies;
+}
+
+/// The process of program name whose parent is parent; -1 when there is none.
+pid_t ChildNamed(pid_t parent, const std::string& name) {
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string id = entry.path().filename().string();
+        if (id.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        const std::size_t open = line.find('(');
+        if (close == std::string::npos || open == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && line.substr(open + 1, close - open - 1) == name) return static_cast<pid_t>(std::stol(id));
+    }
+    return -1;
+}
 
 /// The case's program: the material of $KX_END_DOCUMENT open and changed by 挿入 > 改行 (the
 /// item counts before and after in $KX_END_ITEMS), kNoPlace as the window's place in the
 /// settings, then $KX_END_STATE: at the main loop ("document"), in the version dialog
-/// ("dialog"), in a command's wait that never ends ("wait"), in 上書き保存 whose flush is slow
-/// ("saving", with the slow-flush library preloaded), in a step that hangs without letting the
+/// ("dialog"), at the first question of the save as DB teaching material ("database save
+/// asks"), in a command's wait that never ends ("wait"), in 上書き保存 whose flush is slow
+/// ("saving", with the slow-flush library preloaded; "saving, home slow too": the change kept in
+/// the background first, then changed once more and saved), in a step that hangs without letting the
 /// loop run ("stuck"), or at the main loop as a database material ("database"). $KX_END_READY is written once the signal may come.
 TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
     const std::string state = Variable("KX_END_STATE");
     const fs::path ready = Variable("KX_END_READY");
-    const ReadyAtDialog readyAtDialog(state == "dialog" ? ready : fs::path(Variable("KX_END_UNUSED")));
+    const bool readyAtADialog = state == "dialog" || state == "database save asks";
+    const ReadyAtDialog readyAtDialog(readyAtADialog ? ready : fs::path(Variable("KX_END_UNUSED")));
     const auto markReady = [&] { std::ofstream(ready) << state; };
     bool frameAfterInit = false;
     testing::RunProgram(
@@ -117,6 +160,14 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
             std::ofstream(Variable("KX_END_ITEMS")) << before << ' ' << app.GetDocument()->m_items.size();
             if (state == "dialog") {
                 testing::RunCommand(frame, ID_APP_ABOUT);
+            } else if (state == "database save asks") {
+                testing::RunCommand(frame, ID_FILE_SAVE_AS_DB);  // its first question makes it ready
+            } else if (state == "saving, home slow too") {
+                // The change is kept in the background first; a second one is new to the save.
+                const fs::path recovery = Variable("XDG_DATA_HOME") + "/KXAuthor/Recovery";
+                RunEventsUntil([&] { return KeptCopies(recovery).size() == 1; });
+                testing::RunCommand(frame, ID_INSERT_LINE);
+                testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
             } else if (state == "saving") {
                 testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
             } else if (state == "wait") {
@@ -155,16 +206,18 @@ std::vector<std::string> LeftBeside(const fs::path& document) {
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-/// The end of the case's program, run with document in state ($KX_END_STATE) and sent the
-/// signal once ready (whether it was: ready), with env added to its environment; items gets
-/// the item counts before and after its change.
+/// The end of the case's program, run with document in state ($KX_END_STATE) and ended as how
+/// says once ready (whether it was: ready): "TERM", "HUP", "TERM+HUP" (one at once after the
+/// other), "KILL" (once a copy was kept in the background) or "display" (its own display
+/// ended); env is added to its environment, and items gets the item counts before and after
+/// its change.
 struct SignalledEnd {
     bool ready = false;
     testing::CaseRun end;
 };
 
 SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const std::string& state,
-                         const fs::path& items, Env env = {}) {
+                         const fs::path& items, const std::string& how = "TERM", Env env = {}) {
     const fs::path ready = run.root.Path() / "ready";
     const fs::path output = run.root.Path() / "output.txt";
     fs::remove(ready);
@@ -173,22 +226,47 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
                            {"KX_END_ITEMS", items.string()},
                            {"KX_END_PROGRAM", run.program.string()},
                            {"KX_END_DOCUMENT", document.string()}});
-    if (state == "saving") {
+    const bool slowHome = state == "saving, home slow too";
+    if (state.starts_with("saving")) {
         env.emplace_back("LD_PRELOAD", KX_SLOW_FLUSH_PRELOAD);
-        // Only the save's own temporary file beside the author's flushes slowly.
+        // Only the save's own temporary file beside the author's flushes slowly (and, for a
+        // home as slow, what is written under the user's data folder).
         env.emplace_back("KX_SLOW_FLUSH_PATH", (document.parent_path() / ("." + document.filename().string() + ".")).string());
         env.emplace_back("KX_SLOW_FLUSH_READY", ready.string());
+        if (slowHome) {
+            env.emplace_back("KX_SLOW_FLUSH_ALSO", (run.root.Path() / "data").string());
+            // Longer than the end's bound and the last steps' together, by a margin a loaded
+            // machine's save does not eat.
+            env.emplace_back("KX_SLOW_FLUSH_SECONDS", "12");
+        }
     }
+    // The copy is kept in the background within a second of a change, not a minute.
+    // (Inside a dialog it is not: there only what a command kept before it asked is there.)
+    if ((how == "KILL" && state == "document") || slowHome) env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "1");
+    // On a display of its own, which the case ends.
+    const std::vector<std::string> launcher =
+        how == "display" ? std::vector<std::string>{"bash", KX_VIRTUAL_DISPLAY_SCRIPT} : std::vector<std::string>{};
     SignalledEnd result;
-    const pid_t child = testing::StartCaseInNewProcess("ProgramEndCase.DISABLED_RunsUntilAskedToEnd", env, output);
+    const pid_t child =
+        testing::StartCaseInNewProcess("ProgramEndCase.DISABLED_RunsUntilAskedToEnd", env, output, launcher);
     if (child <= 0) return result;
-    // A loaded machine starts the program and its preview slowly.
+    const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
+    // A loaded machine starts the program and its preview slowly; the copy kept in the
+    // background comes within a second or two after that.
+    const auto isReady = [&] { return fs::exists(ready) && (how != "KILL" || !KeptCopies(recovery).empty()); };
     for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-         !fs::exists(ready) && std::chrono::steady_clock::now() < end;) {
+         !isReady() && std::chrono::steady_clock::now() < end;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    result.ready = fs::exists(ready);
-    if (result.ready) ::kill(child, SIGTERM);
+    result.ready = isReady();
+    if (result.ready && how == "display") {
+        const pid_t server = ChildNamed(child, "Xvfb");
+        if (server > 0) ::kill(server, SIGTERM);
+    } else if (result.ready) {
+        if (how.starts_with("TERM")) ::kill(child, SIGTERM);
+        if (how.ends_with("HUP")) ::kill(child, SIGHUP);
+        if (how == "KILL") ::kill(child, SIGKILL);
+    }
     // The end itself takes a few seconds at most; the limit only bounds a failure.
     result.end = testing::WaitForCase(child, std::chrono::seconds(30), output);
     return result;
@@ -197,23 +275,39 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
 void EndsWhenAsked(const EndCase& c) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
-    const fs::path document = run.documents / "a.kxa";
+    const fs::path document = run.documents / c.document;
     testing::WriteDocumentWithItems(document, 3);
     const std::string before = Contents(document);
     const fs::path items = run.root.Path() / "items";
-    const SignalledEnd signalled = EndBySignal(run, document, c.state, items);
+    const std::string state = c.state;
+    const std::string how = c.how;
+    const bool slowHome = state == "saving, home slow too";
+    const SignalledEnd signalled = EndBySignal(run, document, state, items, how);
     const testing::CaseRun& end = signalled.end;
     ASSERT_TRUE(signalled.ready) << end.output;
-    ASSERT_TRUE(end.ended) << "the program ran on after the signal\n" << end.output;
+    ASSERT_TRUE(end.ended) << "the program ran on after its end came\n" << end.output;
+    const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
     EXPECT_EQ(end.exitCode, c.exitCode) << end.output;
     EXPECT_EQ(Contents(document), before) << "the material was saved unasked";
-    EXPECT_EQ(LeftBeside(document), std::vector<std::string>()) << "a save's temporary file was left";
+    // A save that could not end leaves its bytes beside the author's file only when the end
+    // could not keep them otherwise, under a name it tells and the sweep of cut saves passes over.
+    std::vector<std::string> expectedBeside;
+    if (slowHome) {
+        const std::string aside = fs::path(c.document).stem().string() + reinterpret_cast<const char*>(u8" (保存されなかった変更 ");
+        const std::vector<std::string> left = LeftBeside(document);
+        ASSERT_EQ(left.size(), 1U) << end.output;
+        EXPECT_TRUE(left.front().starts_with(aside)) << left.front();
+        EXPECT_NE(end.output.find((run.documents / left.front()).string()), std::string::npos) << end.output;
+        expectedBeside = left;
+    }
+    EXPECT_EQ(LeftBeside(document), expectedBeside) << "a save's temporary file was left";
     // A database material is named by its title, never by the page file its path names.
-    const bool database = std::string(c.state) == "database";
-    const std::string name = database ? reinterpret_cast<const char*>(kDbTitle) : "a.kxa";
+    const bool database = state == "database";
+    const std::string name = database ? reinterpret_cast<const char*>(kDbTitle) : c.document;
     const bool told = end.output.find(reinterpret_cast<const char*>(u8"を回復用のコピーとして")) != std::string::npos &&
                       end.output.find(name) != std::string::npos;
-    EXPECT_EQ(told, c.kept) << end.output;
+    // A kill tells nothing; a home too slow to take a copy at the end keeps the one before.
+    EXPECT_EQ(told, c.kept && how != "KILL" && !slowHome) << end.output;
     if (database) {
         EXPECT_EQ(end.output.find("a.kxa"), std::string::npos) << end.output;
     }
@@ -221,8 +315,11 @@ void EndsWhenAsked(const EndCase& c) {
     const bool placeKept = ini.contains("Window Position") && ini.at("Window Position").contains("Left") &&
                            ini.at("Window Position").at("Left") != std::to_string(kNoPlace);
     EXPECT_EQ(placeKept, c.placeKept) << Contents(run.IniFile());
-    EXPECT_TRUE(fs::is_empty(run.temp)) << "the program's temporary folder was left";
-    ASSERT_EQ(RecoveryCopies(run).size(), c.kept ? 1U : 0U) << end.output;
+    // A killed program leaves its temporary folder, which the next start removes.
+    if (how != "KILL") {
+        EXPECT_TRUE(fs::is_empty(run.temp)) << "the program's temporary folder was left";
+    }
+    ASSERT_EQ(KeptCopies(recovery).size(), c.kept ? 1U : 0U) << end.output;
     if (!c.kept) return;
 
     // The next start offers the copy; 開く gives the changed material under the author's file,
@@ -265,13 +362,16 @@ void EndsWhenAsked(const EndCase& c) {
         EXPECT_NE(offer.find(reinterpret_cast<const char*>(u8"新しいファイルに保存")), std::string::npos) << offer;
         EXPECT_EQ(offer.find(reinterpret_cast<const char*>(u8"元のファイルに保存")), std::string::npos) << offer;
         EXPECT_EQ(Contents(document), before);
-        EXPECT_TRUE(RecoveryCopies(run).empty()) << "the copy stayed after it was given up";
+        EXPECT_TRUE(KeptCopies(recovery).empty()) << "the copy stayed after it was given up";
         return;
     }
     EXPECT_EQ(path, PathText(document));
     EXPECT_NE(Contents(document), before) << "上書き保存 did not write the author's file";
-    EXPECT_TRUE(RecoveryCopies(run).empty()) << "the copy stayed after it was saved";
-    EXPECT_EQ(LeftBeside(document), std::vector<std::string>());
+    EXPECT_TRUE(KeptCopies(recovery).empty()) << "the copy stayed after it was saved";
+    EXPECT_EQ(LeftBeside(document), expectedBeside);
+    if (how == "KILL") {
+        EXPECT_TRUE(fs::is_empty(run.temp)) << "the killed program's temporary folder was left";
+    }
 }
 
 /// Answers the questions of the start in turn (the last answer for any after them), noting them.
@@ -442,6 +542,40 @@ TEST(ProgramEnd, ADatabaseMaterialIsNamedByItsTitleAndKeptAsANewMaterial) {
 
 TEST(ProgramEnd, AStepThatHangsIsEndedAfterTheBoundWithItsTemporaryFolder) {
     EndsWhenAsked({"stuck", 1, false, false});
+}
+
+// Most ends tell the program nothing in time, or nothing at all: each keeps the changed material.
+// (One program start per case: a case's process serves one run folder.)
+TEST(ProgramEnd, SIGHUPKeepsTheChangedMaterial) {
+    EndsWhenAsked({.state = "document", .exitCode = 0, .kept = true, .placeKept = true, .how = "HUP"});
+}
+
+TEST(ProgramEnd, SIGHUPAtOnceAfterSIGTERMKeepsTheChangedMaterial) {
+    EndsWhenAsked({.state = "document", .exitCode = 0, .kept = true, .placeKept = true, .how = "TERM+HUP"});
+}
+
+TEST(ProgramEnd, TheDisplayGoingAwayKeepsTheChangedMaterial) {
+    EndsWhenAsked({.state = "document", .exitCode = 1, .kept = true, .placeKept = false, .how = "display"});
+}
+
+TEST(ProgramEnd, AKilledProgramLeavesTheCopyKeptWhileTheMaterialWasChanged) {
+    EndsWhenAsked({.state = "document", .exitCode = -1, .kept = true, .placeKept = false, .how = "KILL"});
+}
+
+TEST(ProgramEnd, ASaveAsDatabaseMaterialKeepsTheMaterialBeforeItBegins) {
+    EndsWhenAsked({.state = "database save asks", .exitCode = -1, .kept = true, .placeKept = false, .how = "KILL"});
+}
+
+TEST(ProgramEnd, AMaterialWhoseFileNameBeginsWithADotIsOffered) {
+    EndsWhenAsked({.state = "document", .exitCode = 0, .kept = true, .placeKept = true, .document = ".g12.kxa"});
+}
+
+TEST(ProgramEnd, AMaterialWhoseFileNameIsOneOfTheCopysOwnIsOffered) {
+    EndsWhenAsked({.state = "document", .exitCode = 0, .kept = true, .placeKept = true, .document = "origin"});
+}
+
+TEST(ProgramEnd, WhereTheHomeIsAsSlowTheCopyKeptBeforeIsOfferedAndTheSavesBytesAreNamed) {
+    EndsWhenAsked({"saving, home slow too", 1, true, false});
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 //   KX_SLOW_FLUSH_PATH   fdatasync and fsync of a descriptor opened on a path holding this text
 //                        are slow (nothing else is)
 //   KX_SLOW_FLUSH_SECONDS  how long each such flush takes before it is done (20 unless set)
-//   KX_SLOW_FLUSH_READY  a file written when the first slow flush begins
+//   KX_SLOW_FLUSH_ALSO   flushes on a path holding this text are slow as well (a home as slow as
+//                        the author's folder), without making the case ready
+//   KX_SLOW_FLUSH_READY  a file written when the first slow flush on KX_SLOW_FLUSH_PATH begins
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,17 +19,22 @@
 
 namespace {
 
+/// Whether path holds the text of the variable.
+bool Holds(const char* path, const char* variable) {
+    const char* text = std::getenv(variable);
+    return text != nullptr && *text != '\0' && std::strstr(path, text) != nullptr;
+}
+
 /// Waits when fd was opened on a chosen path.
 void MaybeSlow(int fd) {
-    const char* only = std::getenv("KX_SLOW_FLUSH_PATH");
-    if (only == nullptr || *only == '\0') return;
     char link[64];
     char path[4096];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t n = ::readlink(link, path, sizeof path - 1);
     path[n > 0 ? n : 0] = '\0';
-    if (std::strstr(path, only) == nullptr) return;
-    if (const char* ready = std::getenv("KX_SLOW_FLUSH_READY")) {
+    const bool chosen = Holds(path, "KX_SLOW_FLUSH_PATH");
+    if (!chosen && !Holds(path, "KX_SLOW_FLUSH_ALSO")) return;
+    if (const char* ready = std::getenv("KX_SLOW_FLUSH_READY"); chosen && ready != nullptr) {
         const int marker = ::open(ready, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (marker >= 0) {
             (void)::write(marker, "flush", 5);

@@ -103,10 +103,11 @@ void Archive::StoreInto(int fd) {
     SetWindow(0, kFileBufferSize);
 }
 
-Archive Archive::ToMemory(std::filesystem::path filePath) {
+Archive Archive::ToMemory(std::filesystem::path filePath, std::size_t expected) {
     Archive ar;
     ar.storing_ = true;
     ar.memory_ = true;
+    ar.buffer_.reserve(expected);
     ar.path_ = std::move(filePath);
     return ar;
 }

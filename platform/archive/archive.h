@@ -50,8 +50,10 @@ public:
     /// that nothing else uses, which takes its name later. Close() puts its bytes on the disk and
     /// keeps its permissions and its name; Discard() removes it.
     [[nodiscard]] static Archive CreateInPlace(const std::filesystem::path& path);
-    /// Stores into memory; filePath is the path reported by FilePath().
-    [[nodiscard]] static Archive ToMemory(std::filesystem::path filePath = {});
+    /// Stores into memory; filePath is the path reported by FilePath(). Room for expected bytes
+    /// is made at once: a large store that grows its memory step by step costs several times
+    /// what its encoding does.
+    [[nodiscard]] static Archive ToMemory(std::filesystem::path filePath = {}, std::size_t expected = 0);
 
     Archive(Archive&&) noexcept;
     Archive& operator=(Archive&&) noexcept;

@@ -1,28 +1,13 @@
 #include "archive/save_leftovers.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <system_error>
 
+#include "path/owner_lock.h"
+
 namespace kx {
-namespace {
-
-/// Whether no save holds the file now (its lock is free); a file that cannot be opened is
-/// taken as held.
-bool HeldByNoSave(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);  // the lock, when taken, goes with it
-    return free;
-}
-
-}  // namespace
 
 void RemoveSaveLeftovers(const std::filesystem::path& target, std::chrono::hours age) {
     const std::string prefix = "." + target.filename().string() + ".";
@@ -40,7 +25,10 @@ void RemoveSaveLeftovers(const std::filesystem::path& target, std::chrono::hours
         if (it->is_symlink(fileEc) || !it->is_regular_file(fileEc)) continue;
         const auto written = std::filesystem::last_write_time(it->path(), fileEc);
         if (fileEc || now - written < age) continue;
-        if (!HeldByNoSave(it->path())) continue;
+        // Held by no save (a file that cannot be opened is taken as held), and kept so until
+        // it is gone.
+        const OwnerLock gone(it->path());
+        if (!gone.Taken()) continue;
         std::filesystem::remove(it->path(), fileEc);
     }
 }

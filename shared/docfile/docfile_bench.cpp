@@ -1,4 +1,7 @@
-// Loading and saving a large material, against a plain read and write of the same bytes.
+// Loading and saving a large material, against a plain read and write of the same bytes, and
+// what keeping its recovery copy current costs: the snapshot, the one part that runs on the
+// user-interface thread (the pause a person could notice), and the copy's write, on a thread of
+// its own.
 // The material: 2,000 questions, each with a question text, an explanation, a figure and an
 // answer of four candidates.
 #include <benchmark/benchmark.h>
@@ -6,10 +9,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "docfile/document_file.h"
+#include "docfile/recovery_copies.h"
 #include "document/kx_author_doc.h"
 #include "document/recording_document_host.h"
 #include "path/path_codec.h"
@@ -173,7 +178,37 @@ void BM_PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.bytes.size()));
 }
 
+/// The material's bytes taken on the user-interface thread each time the copy is brought up to
+/// date: the whole pause it adds there.
+void BM_RecoverySnapshot(benchmark::State& state) {
+    Material& m = TheMaterial();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string snapshot = kx::MaterialSnapshot(m.doc);
+        bytes = snapshot.size();
+        benchmark::DoNotOptimize(snapshot.data());
+    }
+    state.counters["snapshot_bytes"] = static_cast<double>(bytes);
+}
+
+/// The copy written over its last bytes (a temporary file renamed, its bytes on the disk), on
+/// the keeper's thread: nothing of it makes the author wait.
+void BM_RecoveryCopyWrite(benchmark::State& state) {
+    Material& m = TheMaterial();
+    ::setenv("XDG_DATA_HOME", (m.folder / "data").c_str(), 1);
+    const std::string snapshot = kx::MaterialSnapshot(m.doc);
+    kx::OwnRecoveryCopy copy;
+    const kx::RecoveryOrigin origin{kx::PathText(m.file), "material.kxa", {}};
+    for (auto _ : state) {
+        if (!copy.Write(snapshot, origin)) state.SkipWithError("copy not written");
+    }
+    copy.Remove();
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(snapshot.size()));
+}
+
 BENCHMARK(BM_SaveMaterial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoverySnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryCopyWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteToDisk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMaterial)->Unit(benchmark::kMillisecond);

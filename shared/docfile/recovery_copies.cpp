@@ -1,12 +1,13 @@
 #include "docfile/recovery_copies.h"
 
-#include <fcntl.h>
+#include <fcntl.h>  // AT_FDCWD
+#include <stdio.h>  // renameat2
 #include <stdlib.h>  // mkdtemp
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -18,6 +19,7 @@
 #include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
 #include "document/user_data_folder.h"
+#include "path/owner_lock.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
 
@@ -28,71 +30,35 @@ namespace fs = std::filesystem;
 
 /// The file in a copy's folder that says what the copy is of.
 constexpr const char* ORIGIN_FILE = "origin";
+/// The material's file in a copy's folder.
+constexpr const char* MATERIAL_FILE = "material.kxa";
+/// A copy's folder is listed under this prefix; while its first write is made, under PART_PREFIX.
 constexpr std::string_view COPY_PREFIX = "copy-";
+constexpr std::string_view PART_PREFIX = "part-";
 
-/// The copy's folder opened and locked; -1 when it is gone or another program holds it.
-int LockFolder(const fs::path& folder, bool wait) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-/// The name of the material's file in the copy: the author's file's, else the untitled one's.
-fs::path MaterialFileName(const RecoveryOrigin& origin) {
-    const fs::path name = NativePath(origin.originalPath).filename();
+/// The author's file name in a copy written before copies named their material file as their
+/// own: the material then had the author's file's name, or the untitled one's.
+fs::path OlderMaterialFileName(const std::string& originalPath) {
+    const fs::path name = NativePath(originalPath).filename();
     if (!name.empty()) return name;
     return NativePath(Cp932Literal(u8"無題.kxa"));
 }
 
-/// Writes the copy into a new folder of its own, the bytes given by write(archive).
-template <class Write>
-std::optional<fs::path> WriteCopy(const RecoveryOrigin& origin, Write write) {
-    const fs::path folder = RecoveryCopiesFolder();
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    std::string pattern = (folder / (std::string(COPY_PREFIX) + "XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;
-    const fs::path copy = pattern;
-    // Locked while it is written: no other program lists it, nor removes it as a cut copy.
-    const int fd = LockFolder(copy, true);
-    try {
-        Archive about = Archive::CreateForWriting(copy / ORIGIN_FILE);
-        about.WriteString(origin.originalPath);
-        about.WriteString(origin.name);
-        about.WriteString(origin.pathsRelativeTo);
-        about.WriteString(origin.originalDigest);
-        about.Close();
-        // The material last: a copy with its material file is whole.
-        Archive material = Archive::CreateForWriting(copy / MaterialFileName(origin));
-        write(material);
-        material.Close();
-    } catch (...) {
-        fs::remove_all(copy, ec);
-        if (fd >= 0) ::close(fd);
-        return std::nullopt;
-    }
-    if (fd >= 0) ::close(fd);
-    return copy;
+/// Writes the origin of a copy into folder.
+void WriteOrigin(const fs::path& folder, const RecoveryOrigin& origin) {
+    Archive about = Archive::CreateForWriting(folder / ORIGIN_FILE);
+    about.WriteString(origin.originalPath);
+    about.WriteString(origin.name);
+    about.WriteString(origin.pathsRelativeTo);
+    about.WriteString(origin.originalDigest);
+    about.Close();
 }
 
 /// What the copy in folder is, when it is whole.
 std::optional<RecoveryCopy> ReadCopy(const fs::path& folder) {
     RecoveryCopy copy;
     copy.folder = folder;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path name = it->path().filename();
-        std::error_code fileEc;
-        if (name == ORIGIN_FILE || name.string().starts_with(".") || !it->is_regular_file(fileEc)) continue;
-        if (it->file_size(fileEc) == 0 || fileEc) continue;
-        copy.file = it->path();
-    }
-    // The material is written last: without it the copy was cut off while it was written.
-    if (copy.file.empty()) return std::nullopt;
+    bool originRead = false;
     try {
         Archive about = Archive::OpenForReading(folder / ORIGIN_FILE);
         copy.originalPath = about.ReadString();
@@ -103,23 +69,41 @@ std::optional<RecoveryCopy> ReadCopy(const fs::path& folder) {
         } catch (const ArchiveError&) {
             copy.originalDigest.clear();  // an origin written before it was kept: not known
         }
-        // The author's file is a whole path ending in the material's own file name: anything
-        // else is a damaged origin, which would send a save to another file.
-        if (!copy.originalPath.empty() && (!IsAbsolutePathText(copy.originalPath) ||
-                                           GetFileName(copy.originalPath, false) != PathText(copy.file.filename()))) {
-            throw ArchiveError(ArchiveError::Cause::ReadFailed, "origin names another file");
+        originRead = true;
+        // The author's file is a whole path: anything else is a damaged origin, which would
+        // send a save to a file nobody named.
+        if (!copy.originalPath.empty() && !IsAbsolutePathText(copy.originalPath)) {
+            throw ArchiveError(ArchiveError::Cause::ReadFailed, "origin names no whole path");
         }
     } catch (...) {
         // An origin damaged or gone since names no file: the whole material is still the
         // author's work, offered as a material without a file, so that no save goes anywhere
         // unasked.
         copy.originalPath.clear();
-        copy.name = PathText(copy.file.filename());
+        if (!originRead) copy.name = Cp932Literal(u8"無題.kxa");
         copy.pathsRelativeTo.clear();
         copy.originalDigest.clear();
     }
+    copy.file = folder / MATERIAL_FILE;
+    std::error_code ec;
+    if (!fs::is_regular_file(copy.file, ec) && originRead) {
+        copy.file = folder / OlderMaterialFileName(copy.originalPath);
+    }
+    // The material is written last: without it the copy was cut off while it was written.
+    if (fs::is_symlink(copy.file, ec) || !fs::is_regular_file(copy.file, ec) || fs::file_size(copy.file, ec) == 0 ||
+        ec) {
+        return std::nullopt;
+    }
     copy.written = fs::last_write_time(copy.file, ec);
     if (ec) return std::nullopt;
+    return copy;
+}
+
+/// Gives the folder made as part-XXXXXX its listed name copy-XXXXXX, never over another.
+std::optional<fs::path> NameAsCopy(const fs::path& part) {
+    const std::string name = part.filename().string();
+    const fs::path copy = part.parent_path() / (std::string(COPY_PREFIX) + name.substr(PART_PREFIX.size()));
+    if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, copy.c_str(), RENAME_NOREPLACE) != 0) return std::nullopt;
     return copy;
 }
 
@@ -133,8 +117,13 @@ std::string MaterialSnapshot(CKXAuthorDoc& doc) {
     std::string& templateFolder = doc.m_pApp->m_strMaterialTemplateFolder;
     const std::string kept = std::exchange(templateFolder, std::string());
     try {
-        Archive ar = Archive::ToMemory();
+        // Room for as many bytes as the last snapshot had, or about as many as the items take
+        // in a file: taken on the user-interface thread, it must not grow step by step.
+        static std::atomic<std::size_t> lastSize{0};
+        const std::size_t expected = std::max(lastSize.load(), doc.m_items.size() * 512) + 64 * 1024;
+        Archive ar = Archive::ToMemory({}, expected);
         doc.SaveVersion310(ar);
+        lastSize = ar.MemoryBytes().size();
         templateFolder = kept;
         return ar.MemoryBytes();
     } catch (...) {
@@ -143,12 +132,67 @@ std::string MaterialSnapshot(CKXAuthorDoc& doc) {
     }
 }
 
-std::optional<fs::path> WriteRecoveryCopy(std::string_view bytes, const RecoveryOrigin& origin) {
-    return WriteCopy(origin, [bytes](Archive& ar) { ar.WriteBytes(bytes.data(), bytes.size()); });
+OwnRecoveryCopy::~OwnRecoveryCopy() { LetGo(); }
+
+void OwnRecoveryCopy::LetGo() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_folder.clear();
+    m_origin.reset();
 }
 
-std::optional<fs::path> WriteRecoveryCopyOfFile(const fs::path& file, const RecoveryOrigin& origin) {
-    return WriteCopy(origin, [&file](Archive& ar) {
+template <class Fill>
+bool OwnRecoveryCopy::WriteWith(const RecoveryOrigin& origin, Fill fill) {
+    if (m_folder.empty()) {
+        const fs::path folder = RecoveryCopiesFolder();
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        std::string pattern = (folder / (std::string(PART_PREFIX) + "XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) return false;
+        const fs::path part = pattern;
+        // Held from its making on: no other program lists it, nor removes it as a cut copy.
+        OwnerLock lock(part);
+        std::optional<fs::path> copy;
+        try {
+            WriteOrigin(part, origin);
+            Archive material = Archive::CreateForWriting(part / MATERIAL_FILE);
+            fill(material);
+            material.Close();
+            copy = NameAsCopy(part);
+        } catch (...) {
+            copy.reset();
+        }
+        if (!copy) {
+            fs::remove_all(part, ec);
+            return false;
+        }
+        m_fd = lock.Release();
+        m_folder = *copy;
+        m_origin = origin;
+        return true;
+    }
+    try {
+        // A material that came to another file (a save as, then a change): its origin first,
+        // each file replaced whole by a rename.
+        if (m_origin != origin) {
+            WriteOrigin(m_folder, origin);
+            m_origin = origin;
+        }
+        Archive material = Archive::CreateForWriting(m_folder / MATERIAL_FILE);
+        fill(material);
+        material.Close();
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+bool OwnRecoveryCopy::Write(std::string_view bytes, const RecoveryOrigin& origin) {
+    return WriteWith(origin, [bytes](Archive& ar) { ar.WriteBytes(bytes.data(), bytes.size()); });
+}
+
+bool OwnRecoveryCopy::WriteFile(const fs::path& file, const RecoveryOrigin& origin) {
+    return WriteWith(origin, [&file](Archive& ar) {
         std::ifstream in(file, std::ios::binary);
         if (!in) throw ArchiveError(ArchiveError::Cause::OpenFailed, "cannot open " + file.string());
         std::array<char, 65536> block{};
@@ -160,6 +204,27 @@ std::optional<fs::path> WriteRecoveryCopyOfFile(const fs::path& file, const Reco
     });
 }
 
+void OwnRecoveryCopy::Remove() {
+    if (m_folder.empty()) return;
+    std::error_code ec;
+    // The material first: what is left without it is never offered, and is removed once old.
+    fs::remove(m_folder / MATERIAL_FILE, ec);
+    fs::remove_all(m_folder, ec);
+    LetGo();
+}
+
+std::optional<fs::path> WriteRecoveryCopy(std::string_view bytes, const RecoveryOrigin& origin) {
+    OwnRecoveryCopy copy;
+    if (!copy.Write(bytes, origin)) return std::nullopt;
+    return copy.Folder();
+}
+
+std::optional<fs::path> WriteRecoveryCopyOfFile(const fs::path& file, const RecoveryOrigin& origin) {
+    OwnRecoveryCopy copy;
+    if (!copy.WriteFile(file, origin)) return std::nullopt;
+    return copy.Folder();
+}
+
 std::vector<RecoveryCopy> ListRecoveryCopies() {
     std::vector<RecoveryCopy> copies;
     const fs::path folder = RecoveryCopiesFolder();
@@ -168,16 +233,17 @@ std::vector<RecoveryCopy> ListRecoveryCopies() {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code entryEc;
-        if (!name.starts_with(COPY_PREFIX) || it->is_symlink(entryEc) || !it->is_directory(entryEc)) continue;
-        const int fd = LockFolder(it->path(), false);
-        if (fd < 0) continue;  // another program holds it
-        if (std::optional<RecoveryCopy> copy = ReadCopy(it->path())) {
+        const bool part = name.starts_with(PART_PREFIX);
+        if (!(part || name.starts_with(COPY_PREFIX)) || it->is_symlink(entryEc) || !it->is_directory(entryEc)) continue;
+        const OwnerLock gone(it->path());
+        if (!gone.Taken()) continue;  // another program holds it
+        std::optional<RecoveryCopy> copy = part ? std::nullopt : ReadCopy(it->path());
+        if (copy) {
             copies.push_back(std::move(*copy));
         } else if (const auto made = fs::last_write_time(it->path(), entryEc);
                    !entryEc && now - made >= kSaveLeftoverAge) {
             fs::remove_all(it->path(), entryEc);  // a copy cut off while it was written
         }
-        ::close(fd);
     }
     std::sort(copies.begin(), copies.end(),
               [](const RecoveryCopy& a, const RecoveryCopy& b) { return a.written > b.written; });
@@ -185,14 +251,12 @@ std::vector<RecoveryCopy> ListRecoveryCopies() {
 }
 
 std::optional<HeldRecoveryCopy> HeldRecoveryCopy::Take(const RecoveryCopy& copy) {
-    const int fd = LockFolder(copy.folder, false);
-    if (fd < 0) return std::nullopt;
+    OwnerLock lock(copy.folder);
+    if (!lock.Taken()) return std::nullopt;
     std::error_code ec;
-    if (!fs::is_regular_file(copy.file, ec)) {
-        ::close(fd);  // removed by the program that held it before
-        return std::nullopt;
-    }
-    return HeldRecoveryCopy(copy, fd);
+    // Removed by the program that held it before.
+    if (!fs::is_regular_file(copy.file, ec)) return std::nullopt;
+    return HeldRecoveryCopy(copy, lock.Release());
 }
 
 HeldRecoveryCopy::HeldRecoveryCopy(HeldRecoveryCopy&& other) noexcept

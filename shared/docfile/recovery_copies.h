@@ -18,7 +18,8 @@ class CKXAuthorDoc;
 /// meet) holding the material's file and where the material came from.
 struct RecoveryCopy {
     std::filesystem::path folder;
-    /// The material's file in the folder (named as the author's file, "無題.kxa" without one).
+    /// The material's file in the folder, under a name of the copy's own: whatever the author's
+    /// file is called ("origin", a name that begins with "."), only the origin tells it.
     std::filesystem::path file;
     /// The author's file the material belongs to (CP932 path text); empty for a material never
     /// saved, or one kept in the database.
@@ -46,6 +47,7 @@ struct RecoveryOrigin {
     std::string name;
     std::string pathsRelativeTo;
     std::string originalDigest{};
+    bool operator==(const RecoveryOrigin&) const = default;
 };
 
 /// The material as it stands, in the bytes of its document file with whole paths. Nothing is
@@ -53,18 +55,51 @@ struct RecoveryOrigin {
 /// (ArchiveError, bad_alloc).
 [[nodiscard]] std::string MaterialSnapshot(CKXAuthorDoc& doc);
 
+/// A recovery copy this program writes and holds: while it runs no other program lists the
+/// copy; once it is gone, however it ends (a kill, a crash, a power cut), the copy is offered.
+/// Every write goes through the document file writer (a temporary file renamed into place, its
+/// bytes on the disk), and the first one in a folder that gets the copy's name only once the
+/// copy is whole: a write cut off anywhere leaves the copy before it, or none, never a part.
+/// Any thread may use it (it reads no document), one at a time.
+class OwnRecoveryCopy {
+public:
+    OwnRecoveryCopy() = default;
+    /// Lets the copy go to whichever program lists it next; the copy stays.
+    ~OwnRecoveryCopy();
+    OwnRecoveryCopy(const OwnRecoveryCopy&) = delete;
+    OwnRecoveryCopy& operator=(const OwnRecoveryCopy&) = delete;
+
+    /// Writes the material bytes (a document file as MaterialSnapshot or a save gives them) as
+    /// the copy. False when they could not be written; the copy before stays then.
+    bool Write(std::string_view bytes, const RecoveryOrigin& origin);
+    /// Write of the bytes of a file (the temporary file of a save that could not end).
+    bool WriteFile(const std::filesystem::path& file, const RecoveryOrigin& origin);
+    /// Removes the copy (the material was saved or given up); the next Write makes a new one.
+    void Remove();
+    /// Lets the copy go as the destructor does; the next Write makes a new one.
+    void LetGo();
+    /// The copy's folder; empty while there is none.
+    [[nodiscard]] const std::filesystem::path& Folder() const { return m_folder; }
+
+private:
+    template <class Fill>
+    bool WriteWith(const RecoveryOrigin& origin, Fill fill);
+    std::filesystem::path m_folder;
+    std::optional<RecoveryOrigin> m_origin;
+    int m_fd = -1;
+};
+
 /// Writes a recovery copy of the material bytes (a document file as MaterialSnapshot or a save
-/// gives them) through the document file writer: a temporary file renamed into place, its bytes
-/// on the disk. Any thread may call it (it reads no document). The copy's folder, or nothing
-/// when it could not be written (then nothing of it is left).
+/// gives them) as an OwnRecoveryCopy does, and lets it go. The copy's folder, or nothing when
+/// it could not be written (then nothing of it is listed).
 std::optional<std::filesystem::path> WriteRecoveryCopy(std::string_view bytes, const RecoveryOrigin& origin);
 /// WriteRecoveryCopy of the bytes of a file (the temporary file of a save that could not end).
 std::optional<std::filesystem::path> WriteRecoveryCopyOfFile(const std::filesystem::path& file,
                                                               const RecoveryOrigin& origin);
 
 /// The recovery copies that are whole and that no running program holds (one that opened it,
-/// or one writing it), the newest first. Copies cut off while they were written are removed
-/// once old.
+/// or one writing or keeping it), the newest first. Copies cut off while they were written are
+/// removed once old.
 [[nodiscard]] std::vector<RecoveryCopy> ListRecoveryCopies();
 
 /// A recovery copy this program holds (opened or being decided about): no other program lists

@@ -20,6 +20,7 @@
 #include "docfile/recovery_copies.h"
 #include "archive/archive.h"
 #include "docfile/document_file.h"
+#include "docfile/recovery_keeper.h"
 #include "path/content_digest.h"
 #include "path/path_codec.h"
 
@@ -68,7 +69,7 @@ TEST(RecoveryCopies, CopiesOfOneMaterialNeverMeetAndAHeldOrCutCopyIsNotListed) {
     for (const RecoveryCopy& copy : copies) {
         EXPECT_EQ(copy.originalPath, f.Text("a.kxa"));
         EXPECT_EQ(copy.name, "a.kxa");
-        EXPECT_EQ(copy.file.filename(), "a.kxa");
+        EXPECT_EQ(copy.file.parent_path(), copy.folder);
         EXPECT_EQ(Contents(copy.file), bytes);
     }
 
@@ -81,7 +82,7 @@ TEST(RecoveryCopies, CopiesOfOneMaterialNeverMeetAndAHeldOrCutCopyIsNotListed) {
     EXPECT_EQ(copies.front().folder, *second);
     RecoveryCopy firstCopy = copies.front();
     firstCopy.folder = *first;
-    firstCopy.file = *first / "a.kxa";
+    firstCopy.file = *first / copies.front().file.filename();
     EXPECT_FALSE(HeldRecoveryCopy::Take(firstCopy));
     ::close(other);
 
@@ -94,7 +95,7 @@ TEST(RecoveryCopies, CopiesOfOneMaterialNeverMeetAndAHeldOrCutCopyIsNotListed) {
     ASSERT_EQ(ListRecoveryCopies().size(), 1U);
 
     // A copy cut off before its material was written is never offered.
-    fs::remove(*first / "a.kxa");
+    fs::remove(*first / firstCopy.file.filename());
     EXPECT_TRUE(ListRecoveryCopies().empty());
 }
 
@@ -128,19 +129,36 @@ TEST(RecoveryCopies, OpenedTheCopyIsTheAuthorsChangedMaterialUnderTheAuthorsFile
     RecoveryFixture f;
     TestDocument t;
     testing::MakeEveryKindMaterial(t);
-    const std::string target = f.Text("a.kxa");
-    ASSERT_TRUE(WriteRecoveryCopy(MaterialSnapshot(t.doc), {target, "a.kxa", {}}));
-    const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
-    ASSERT_EQ(copies.size(), 1U);
+    // Whatever the author's file is called, the copy's own files never take it for theirs: a
+    // name that begins with "." (as the writer's temporary files do), or one of the copy's own.
+    for (const char* name : {"a.kxa", ".g12.kxa", "origin", "material.kxa", ".material.kxa.AbC123"}) {
+        SCOPED_TRACE(name);
+        const std::string target = f.Text(name);
+        ASSERT_TRUE(WriteRecoveryCopy(MaterialSnapshot(t.doc), {target, name, {}}));
+        const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+        ASSERT_EQ(copies.size(), 1U);
+        EXPECT_EQ(copies.front().originalPath, target);
+        EXPECT_EQ(copies.front().name, name);
 
-    TestDocument opened;
-    ASSERT_TRUE(opened.doc.OnNewDocument());
-    ASSERT_TRUE(OpenRecoveryCopy(opened.doc, copies.front()));
-    EXPECT_TRUE(opened.doc.IsModified());
-    EXPECT_EQ(opened.doc.GetPathName(), target);
-    EXPECT_EQ(opened.doc.GetTitle(), "a.kxa");
-    EXPECT_TRUE(opened.app.m_recentFiles.empty()) << "a copy is no recent file of the author's";
-    EXPECT_EQ(opened.doc.m_items.size(), t.doc.m_items.size());
+        TestDocument opened;
+        ASSERT_TRUE(opened.doc.OnNewDocument());
+        ASSERT_TRUE(OpenRecoveryCopy(opened.doc, copies.front()));
+        EXPECT_TRUE(opened.doc.IsModified());
+        EXPECT_EQ(opened.doc.GetPathName(), target);
+        EXPECT_EQ(opened.doc.GetTitle(), name);
+        EXPECT_TRUE(opened.app.m_recentFiles.empty()) << "a copy is no recent file of the author's";
+        EXPECT_EQ(opened.doc.m_items.size(), t.doc.m_items.size());
+
+        // Listed by a start two days on, it is still offered, never removed as cut.
+        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+        for (const auto& entry : fs::directory_iterator(copies.front().folder)) fs::last_write_time(entry.path(), old);
+        fs::last_write_time(copies.front().folder, old);
+        ASSERT_EQ(ListRecoveryCopies().size(), 1U);
+        std::optional<HeldRecoveryCopy> held = HeldRecoveryCopy::Take(copies.front());
+        ASSERT_TRUE(held);
+        held->Remove();
+        EXPECT_FALSE(fs::exists(copies.front().folder));
+    }
 
     // A material that had no file is a new one under its own name, and asks where to save.
     ASSERT_TRUE(WriteRecoveryCopy(MaterialSnapshot(t.doc), {{}, Cp932Literal(u8"無題"), {}}));
@@ -209,32 +227,24 @@ TEST(RecoveryCopies, AWholeMaterialBesideADamagedOriginIsOfferedUnderNoFileAndNe
     testing::MakeEveryKindMaterial(t);
     const std::string bytes = MaterialSnapshot(t.doc);
     const std::string target = f.Text("a.kxa");
-    enum class Damage { CutShort, Gone, RelativePath, OtherFileName };
-    for (const Damage damage : {Damage::CutShort, Damage::Gone, Damage::RelativePath, Damage::OtherFileName}) {
+    enum class Damage { CutShort, Gone, RelativePath };
+    for (const Damage damage : {Damage::CutShort, Damage::Gone, Damage::RelativePath}) {
         SCOPED_TRACE(static_cast<int>(damage));
         const auto copy = WriteRecoveryCopy(bytes, {damage == Damage::RelativePath ? "a.kxa" : target, "a.kxa", {}});
         ASSERT_TRUE(copy);
         if (damage == Damage::Gone) fs::remove(*copy / "origin");
         if (damage == Damage::CutShort) fs::resize_file(*copy / "origin", 3);
-        if (damage == Damage::OtherFileName) {
-            // The origin names b.kxa beside the author's a.kxa.
-            ASSERT_TRUE(WriteRecoveryCopy(bytes, {f.Text("b.kxa"), "b.kxa", {}}));
-            const std::vector<RecoveryCopy> both = ListRecoveryCopies();
-            const auto other = std::find_if(both.begin(), both.end(), [&](const RecoveryCopy& c) { return c.folder != *copy; });
-            ASSERT_NE(other, both.end());
-            fs::copy_file(other->folder / "origin", *copy / "origin", fs::copy_options::overwrite_existing);
-            fs::remove_all(other->folder);
-        }
         const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
         fs::last_write_time(*copy, old);
-        fs::last_write_time(*copy / "a.kxa", old);
 
         const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
         ASSERT_EQ(copies.size(), 1U);
         EXPECT_EQ(copies.front().folder, *copy);
         EXPECT_TRUE(copies.front().originalPath.empty());
-        EXPECT_EQ(copies.front().name, "a.kxa");
-        EXPECT_EQ(Contents(*copy / "a.kxa"), bytes);
+        // Its name is told only by the origin: without one it is untitled.
+        EXPECT_EQ(copies.front().name, damage == Damage::RelativePath ? "a.kxa" : Cp932Literal(u8"無題.kxa"));
+        fs::last_write_time(copies.front().file, old);
+        EXPECT_EQ(Contents(copies.front().file), bytes);
 
         TestDocument opened;
         ASSERT_TRUE(opened.doc.OnNewDocument());
@@ -245,6 +255,84 @@ TEST(RecoveryCopies, AWholeMaterialBesideADamagedOriginIsOfferedUnderNoFileAndNe
         ASSERT_TRUE(held);
         held->Remove();
     }
+}
+
+TEST(RecoveryCopies, ACopyKeptCurrentIsHeldWhileItsProgramRunsAndOfferedOnceItIsGone) {
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string first = MaterialSnapshot(t.doc);
+    const std::string second = first + "";
+    const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
+    const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(2); };
+    std::optional<fs::path> folder;
+    {
+        RecoveryKeeper keeper;
+        keeper.Keep(first, origin);
+        folder = keeper.WaitWritten(soon());
+        ASSERT_TRUE(folder);
+        EXPECT_TRUE(ListRecoveryCopies().empty()) << "another program would offer a copy still kept";
+        // Brought up to date in its place, never as a second copy.
+        keeper.Keep(second, origin);
+        const std::optional<fs::path> again = keeper.WaitWritten(soon());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(*again, *folder);
+        EXPECT_EQ(keeper.Writes(), 2U);
+        ASSERT_TRUE(keeper.Current());
+        EXPECT_TRUE(keeper.Current()->origin == origin);
+    }
+    // Its program gone (here: its keeper), the copy is offered as it was last written.
+    std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(copies.front().folder, *folder);
+    EXPECT_EQ(Contents(copies.front().file), second);
+    EXPECT_EQ(copies.front().originalPath, origin.originalPath);
+    fs::remove_all(*folder);
+
+    // Saved or given up, the copy goes.
+    {
+        RecoveryKeeper keeper;
+        keeper.Keep(first, origin);
+        folder = keeper.WaitWritten(soon());
+        ASSERT_TRUE(folder);
+        keeper.Drop();
+        EXPECT_FALSE(keeper.WaitWritten(soon()));
+        EXPECT_FALSE(fs::exists(*folder));
+    }
+    EXPECT_TRUE(ListRecoveryCopies().empty());
+}
+
+TEST(RecoveryCopies, ACopyOfAnOlderProgramIsOfferedAndOneCutWhileMadeIsNeverOffered) {
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string bytes = MaterialSnapshot(t.doc);
+    // An older program named the material's file as the author's.
+    const auto older = WriteRecoveryCopy(bytes, {f.Text(".g12.kxa"), ".g12.kxa", {}});
+    ASSERT_TRUE(older);
+    fs::rename(*older / "material.kxa", *older / ".g12.kxa");
+    // Copies cut off while they were first written: one long ago, one of a moment ago, one
+    // that a running program still writes.
+    const fs::path folder = RecoveryCopiesFolder();
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const char* name : {"part-AbC123", "part-DeF456", "part-GhI789"}) {
+        fs::create_directories(folder / name);
+        std::ofstream(folder / name / "origin") << "x";
+        if (std::string(name) != "part-DeF456") fs::last_write_time(folder / name, old);
+    }
+    const int held = ::open((folder / "part-GhI789").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+    ::close(held);
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(copies.front().folder, *older);
+    EXPECT_EQ(copies.front().originalPath, f.Text(".g12.kxa"));
+    EXPECT_EQ(Contents(copies.front().file), bytes);
+    EXPECT_FALSE(fs::exists(folder / "part-AbC123"));
+    EXPECT_TRUE(fs::exists(folder / "part-DeF456"));
+    EXPECT_TRUE(fs::exists(folder / "part-GhI789"));
 }
 
 }  // namespace

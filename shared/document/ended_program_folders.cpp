@@ -5,36 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <system_error>
+
+#include "path/owner_lock.h"
 
 namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// The moment process pid started, in clock ticks since boot (field 22 of /proc/<pid>/stat);
-/// none when its entry cannot be read.
-std::optional<unsigned long long> StartOf(long pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat;
-    if (!std::getline(in, stat)) return std::nullopt;
-    // The command name, in parentheses, may hold spaces and parentheses: the fields after it
-    // follow its last ')'.
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return std::nullopt;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string field;
-    // After the name: state (3) ... starttime (22).
-    for (int number = 3; number < 22; ++number) fields >> field;
-    unsigned long long start = 0;
-    if (!(fields >> start)) return std::nullopt;
-    return start;
-}
 
 /// Reads a decimal number at the front of text and the '-' after it; false when there is none.
 template <class Number>
@@ -50,8 +31,13 @@ bool IsOwnedFolderName(std::string_view name, std::string_view prefix) {
     if (!name.starts_with(prefix)) return false;
     name.remove_prefix(prefix.size());
     long pid = 0;
+    if (!TakeNumber(name, pid) || pid <= 0) return false;
+    // Older programs put the moment they started between the process id and the random part.
     unsigned long long started = 0;
-    return TakeNumber(name, pid) && TakeNumber(name, started) && name.size() == 6 && pid > 0;
+    if (name.size() != 6) static_cast<void>(TakeNumber(name, started));
+    return name.size() == 6 && std::all_of(name.begin(), name.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) != 0;
+           });
 }
 
 /// Whether the folder and every entry directly in it were last written before limit (their
@@ -72,26 +58,11 @@ bool UntouchedSince(const fs::path& folder, const struct timespec& limit) {
     return !ec;
 }
 
-/// A descriptor that closes with the object.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    [[nodiscard]] int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 std::string OwnedFolderPattern(std::string_view prefix) {
     const long pid = ::getpid();
-    return std::string(prefix) + std::to_string(pid) + "-" + std::to_string(StartOf(pid).value_or(0)) + "-XXXXXX";
+    return std::string(prefix) + std::to_string(pid) + "-XXXXXX";
 }
 
 int LockFolderForLife(const fs::path& folder) {
@@ -124,16 +95,12 @@ void RemoveFoldersOfEndedPrograms(const fs::path& base, std::string_view prefix)
         if (!IsOwnedFolderName(folder.filename().string(), prefix)) continue;
         struct stat info {};
         if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user) continue;
-        const Descriptor lock(::open((folder / kFolderLockName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-        if (lock.Get() >= 0) {
-            // Held: its program runs. Taken: its program is gone, and the lock, held until the
-            // folder is removed, keeps another sweep from judging it meanwhile.
-            if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) continue;
-        } else if (errno != ENOENT || !UntouchedSince(folder, limit)) {
-            // A lock file that cannot be opened proves nothing; without one, only a long time
-            // untouched tells a gone program's folder from a running older program's.
-            continue;
-        }
+        // Taken: its program is gone, and the lock, held until the folder is removed, keeps
+        // another sweep from judging it meanwhile. A lock file that cannot be opened or locked
+        // proves nothing; without one, only a long time untouched tells a gone program's folder
+        // from a running older program's.
+        const OwnerLock gone(folder / kFolderLockName);
+        if (!gone.Taken() && (!gone.Missing() || !UntouchedSince(folder, limit))) continue;
         std::error_code removeError;
         fs::remove_all(folder, removeError);  // links inside are removed, not followed
     }

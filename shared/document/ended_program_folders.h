@@ -19,9 +19,9 @@ inline constexpr std::string_view kFolderLockName = "owner.lock";
 inline constexpr std::chrono::hours kUnlockedFolderAge{24 * 10};
 
 /// The name of a private temporary folder of the running process: prefix, its process id, '-',
-/// the moment it started (in the system's clock ticks since boot), '-', then mkdtemp's six random
-/// characters ("XXXXXX"). The name only tells the folder as one of these; whether its program
-/// runs is told by its lock file.
+/// then mkdtemp's six random characters ("XXXXXX"). The name only tells the folder as one of
+/// these (older programs' names, with the moment they started after the id, too); whether its
+/// program runs is told by its lock file.
 [[nodiscard]] std::string OwnedFolderPattern(std::string_view prefix);
 
 /// Makes folder's lock file (kFolderLockName) and locks it: the lock holds until the returned

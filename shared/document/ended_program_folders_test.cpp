@@ -62,7 +62,10 @@ private:
 };
 
 /// A folder name of OwnedFolderPattern's form for the process id.
-std::string OwnedName(const std::string& pid, const std::string& random) {
+std::string OwnedName(const std::string& pid, const std::string& random) { return "KXAuthor-" + pid + "-" + random; }
+
+/// A folder name as older programs made it, with the moment the process started after its id.
+std::string OlderName(const std::string& pid, const std::string& random) {
     return "KXAuthor-" + pid + "-4242-" + random;
 }
 
@@ -79,7 +82,10 @@ TEST(EndedProgramFolders, AFolderIsRemovedOnlyWhenItsLockProvesItsProgramGone) {
     const LockingProcess elsewhere(root / OwnedName(unseen, "run002"), false);
     const LockingProcess killed(root / OwnedName(unseen, "end001"), true);
     const LockingProcess killedUnderALiveId(root / OwnedName(self, "end002"), true);
-    ASSERT_TRUE(running.Locked() && elsewhere.Locked() && killed.Locked() && killedUnderALiveId.Locked());
+    const LockingProcess olderRunning(root / OlderName(unseen, "run003"), false);
+    const LockingProcess olderKilled(root / OlderName(unseen, "end004"), true);
+    ASSERT_TRUE(running.Locked() && elsewhere.Locked() && killed.Locked() && killedUnderALiveId.Locked() &&
+                olderRunning.Locked() && olderKilled.Locked());
 
     const auto old = fs::file_time_type::clock::now() - kUnlockedFolderAge - std::chrono::hours(1);
     const auto make = [&](const std::string& name) {
@@ -117,6 +123,7 @@ TEST(EndedProgramFolders, AFolderIsRemovedOnlyWhenItsLockProvesItsProgramGone) {
         {OwnedName(unseen, "touch0"), true},  {OwnedName(unseen, "link01"), true},
         {"KXAuthor-abcdef", true},            {"KXAuthor-12-34-abc", true},
         {"kxsb_999999999-4242-end003", true},
+        {OlderName(unseen, "run003"), true},  {OlderName(unseen, "end004"), false},
     };
     for (const auto& [name, stay] : stays) EXPECT_EQ(fs::exists(root / name), stay) << name;
     EXPECT_TRUE(fs::exists(outside / "kept.txt"));
@@ -141,7 +148,10 @@ TEST(EndedProgramFolders, MakingThePrivateFolderSweepsThemAndKeepsItsOwnName) {
         EXPECT_TRUE(fs::is_regular_file(made / std::string(kFolderLockName)));
         RemoveFoldersOfEndedPrograms(root, "KXAuthor-");
         EXPECT_TRUE(fs::is_directory(made));
-        EXPECT_EQ(made.filename().string().rfind("KXAuthor-" + std::to_string(::getpid()) + "-", 0), 0u) << made;
+        // The prefix, the process id and the random part: nothing else, which nothing would read.
+        const std::string own = "KXAuthor-" + std::to_string(::getpid()) + "-";
+        EXPECT_EQ(made.filename().string().rfind(own, 0), 0u) << made;
+        EXPECT_EQ(made.filename().string().size(), own.size() + 6) << made;
     }
     if (oldTmp != nullptr) {
         ::setenv("TMPDIR", saved.c_str(), 1);

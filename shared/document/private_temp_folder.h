@@ -15,8 +15,7 @@ namespace kx {
 /// runs; making it first removes the folders of the same prefix whose programs are gone.
 class PrivateTempFolder {
 public:
-    /// prefix begins the folder's name; the process id, its start and six random characters
-    /// follow it.
+    /// prefix begins the folder's name; the process id and six random characters follow it.
     explicit PrivateTempFolder(std::string prefix) : prefix_(std::move(prefix)) {}
     ~PrivateTempFolder() { Remove(); }
     PrivateTempFolder(const PrivateTempFolder&) = delete;

@@ -4,6 +4,8 @@
 #include <wx/evtloop.h>
 
 #include <glib-unix.h>
+// Xlib's macros (None, Success, ...) stay in this file.
+#include <X11/Xlib.h>
 
 #include <atomic>
 #include <csignal>
@@ -21,6 +23,14 @@ namespace {
 /// hangs) must not keep the process running.
 constexpr std::chrono::seconds kLastStepsBound{2};
 
+/// Ends the process with status after limit, whatever runs then.
+void EndAfter(std::chrono::milliseconds limit, int status) {
+    std::thread([limit, status] {
+        std::this_thread::sleep_for(limit);
+        std::_Exit(status);
+    }).detach();
+}
+
 }  // namespace
 
 /// The signals' own main context and the thread that runs it.
@@ -31,6 +41,7 @@ struct EndOnSignal::Watch {
     GMainContext* context = g_main_context_new();
     GMainLoop* loop = g_main_loop_new(context, FALSE);
     GSource* term = nullptr;
+    GSource* hangUp = nullptr;
     GSource* interrupt = nullptr;
     /// The end asked of the user-interface thread, once a signal came.
     GSource* end = nullptr;
@@ -42,7 +53,7 @@ struct EndOnSignal::Watch {
             if (g_source_is_destroyed(end) == FALSE) g_source_destroy(end);
             g_source_unref(end);
         }
-        for (GSource* source : {term, interrupt}) {
+        for (GSource* source : {term, hangUp, interrupt}) {
             if (source == nullptr) continue;
             g_source_destroy(source);
             g_source_unref(source);
@@ -87,11 +98,26 @@ struct EndOnSignal::Watch {
     /// On the signals' thread, when the program has not ended within the bound.
     static gboolean OnBoundPassed(gpointer data) {
         const Steps& steps = static_cast<Watch*>(data)->steps;
-        std::thread([] {
-            std::this_thread::sleep_for(kLastStepsBound);
-            std::_Exit(1);
-        }).detach();
+        EndAfter(kLastStepsBound, 1);
         if (steps.lastResort) steps.lastResort();
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+
+    /// The watch whose displayLost runs when the display goes (the latest made).
+    static inline std::atomic<Watch*> displayWatch{nullptr};
+
+    /// Xlib's call when the connection to the display broke, on the thread that found it; it
+    /// must not return.
+    static int OnDisplayLost(Display*) {
+        Watch* watch = displayWatch.load();
+        if (watch != nullptr) {
+            // A signal's end under way keeps its own bound; otherwise this end takes the same.
+            if (!watch->ending.exchange(true)) EndAfter(watch->bound + kLastStepsBound, 1);
+            // Also after a signal: its end may not have kept the material yet (the display can
+            // go first at a log-out).
+            if (watch->steps.displayLost) watch->steps.displayLost();
+        }
         std::fflush(nullptr);
         std::_Exit(1);
     }
@@ -101,12 +127,16 @@ EndOnSignal::EndOnSignal(Steps steps, std::chrono::milliseconds bound) : m_watch
     m_watch->steps = std::move(steps);
     m_watch->bound = bound;
     m_watch->term = g_unix_signal_source_new(SIGTERM);
+    m_watch->hangUp = g_unix_signal_source_new(SIGHUP);
     m_watch->interrupt = g_unix_signal_source_new(SIGINT);
-    for (GSource* source : {m_watch->term, m_watch->interrupt}) {
+    for (GSource* source : {m_watch->term, m_watch->hangUp, m_watch->interrupt}) {
         g_source_set_callback(source, &Watch::OnSignal, m_watch.get(), nullptr);
         g_source_attach(source, m_watch->context);
     }
     Watch* watch = m_watch.get();
+    // In the toolkit's place, which ends the process keeping nothing.
+    Watch::displayWatch.store(watch);
+    XSetIOErrorHandler(&Watch::OnDisplayLost);
     m_watch->thread = std::thread([watch] {
         g_main_context_push_thread_default(watch->context);
         g_main_loop_run(watch->loop);
@@ -115,6 +145,8 @@ EndOnSignal::EndOnSignal(Steps steps, std::chrono::milliseconds bound) : m_watch
 }
 
 EndOnSignal::~EndOnSignal() {
+    Watch* self = m_watch.get();
+    Watch::displayWatch.compare_exchange_strong(self, nullptr);
     // The loop may not run yet: quitting it from an idle source of its own context ends it
     // either way.
     GSource* quit = g_idle_source_new();

@@ -1,0 +1,130 @@
+#include "docfile/recovery_keeper.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace kx {
+
+/// What the keeper and its thread share; the thread holds it too, so that a thread left to end
+/// a slow write on its own after the keeper went still has it.
+struct RecoveryKeeper::Shared {
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    struct Bytes {
+        std::string bytes;
+        RecoveryOrigin origin;
+    };
+    std::optional<Bytes> waiting;
+    bool dropWanted = false;
+    bool stop = false;
+    bool ended = false;
+    bool busy = false;
+    /// Whether the copy holds the last bytes handed.
+    bool current = false;
+    unsigned long writes = 0;
+    /// The copy's folder and origin, as the thread last left them.
+    std::filesystem::path folder;
+    RecoveryOrigin origin;
+    /// Used by the thread only.
+    OwnRecoveryCopy copy;
+
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return waiting || dropWanted || stop; });
+            if (dropWanted) {
+                dropWanted = false;
+                busy = true;
+                lock.unlock();
+                copy.Remove();
+                lock.lock();
+                busy = false;
+                folder.clear();
+                current = false;
+            } else if (waiting) {
+                Bytes next = std::move(*waiting);
+                waiting.reset();
+                busy = true;
+                lock.unlock();
+                const bool ok = copy.Write(next.bytes, next.origin);
+                lock.lock();
+                busy = false;
+                folder = copy.Folder();
+                if (ok) origin = std::move(next.origin);
+                // Bytes handed meanwhile, or a removal asked for, are not in the copy.
+                current = ok && !waiting && !dropWanted;
+                if (ok) ++writes;
+            } else {
+                // Stopped with nothing left to do: the copy is let go now, not when the thread's
+                // share goes.
+                copy.LetGo();
+                ended = true;
+                changed.notify_all();
+                return;
+            }
+            changed.notify_all();
+        }
+    }
+};
+
+RecoveryKeeper::RecoveryKeeper() : m_shared(std::make_shared<Shared>()) {
+    std::thread([shared = m_shared] { shared->Run(); }).detach();
+}
+
+RecoveryKeeper::~RecoveryKeeper() {
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->stop = true;
+    m_shared->waiting.reset();
+    m_shared->changed.notify_all();
+    if (m_shared->busy) {
+        // No end waits for a slow write: the thread ends it on its own. A removal asked for is
+        // done from here, and the write, whose rename then finds no folder, leaves nothing.
+        const std::filesystem::path folder = m_shared->dropWanted ? m_shared->folder : std::filesystem::path();
+        lock.unlock();
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+        return;
+    }
+    m_shared->changed.wait(lock, [this] { return m_shared->ended; });
+}
+
+void RecoveryKeeper::Keep(std::string bytes, RecoveryOrigin origin) {
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->waiting = Shared::Bytes{std::move(bytes), std::move(origin)};
+    m_shared->dropWanted = false;
+    m_shared->current = false;
+    m_shared->changed.notify_all();
+}
+
+void RecoveryKeeper::Drop() {
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->waiting.reset();
+    m_shared->dropWanted = true;
+    m_shared->current = false;
+    m_shared->changed.notify_all();
+}
+
+std::optional<std::filesystem::path> RecoveryKeeper::WaitWritten(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->changed.wait_until(lock, until, [this] {
+        return !m_shared->waiting && !m_shared->dropWanted && !m_shared->busy;
+    });
+    if (!m_shared->current || m_shared->folder.empty()) return std::nullopt;
+    return m_shared->folder;
+}
+
+std::optional<RecoveryKeeper::Kept> RecoveryKeeper::Current() const {
+    const std::lock_guard lock(m_shared->mutex);
+    if (!m_shared->current || m_shared->busy || m_shared->folder.empty()) return std::nullopt;
+    return Kept{m_shared->folder, m_shared->origin};
+}
+
+unsigned long RecoveryKeeper::Writes() const {
+    const std::lock_guard lock(m_shared->mutex);
+    return m_shared->writes;
+}
+
+}  // namespace kx

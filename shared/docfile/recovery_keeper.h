@@ -1,0 +1,51 @@
+// The recovery copy of the changed material, kept current on a thread of its own while the
+// program runs, so that whatever ends the program the next start offers the material as it
+// stood shortly before.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "docfile/recovery_copies.h"
+
+namespace kx {
+
+/// Writes the material bytes it is handed as this program's own recovery copy (an
+/// OwnRecoveryCopy), on a thread of its own: the thread that hands them (the user-interface
+/// thread, which alone may read the document) never waits for the disk. Bytes handed while a
+/// write is under way wait for it, and newer bytes take their place.
+class RecoveryKeeper {
+public:
+    RecoveryKeeper();
+    /// A removal asked for is done (at once when a write is under way); a copy that was not
+    /// removed stays for the next start. A write under way is not waited for.
+    ~RecoveryKeeper();
+    RecoveryKeeper(const RecoveryKeeper&) = delete;
+    RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
+
+    /// The material as it stands now, to be written as the copy.
+    void Keep(std::string bytes, RecoveryOrigin origin);
+    /// The material was saved or given up: bytes not written yet are dropped and the copy goes.
+    void Drop();
+    /// Waits until every byte handed is written, or until the moment given; the copy's folder
+    /// when it holds the last bytes handed, else nothing. Any thread may wait.
+    std::optional<std::filesystem::path> WaitWritten(std::chrono::steady_clock::time_point until);
+    /// The copy's folder and origin when it holds the last bytes handed (nothing waits, nothing
+    /// failed).
+    struct Kept {
+        std::filesystem::path folder;
+        RecoveryOrigin origin;
+    };
+    [[nodiscard]] std::optional<Kept> Current() const;
+    /// How many writes have ended well since the start.
+    [[nodiscard]] unsigned long Writes() const;
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+};
+
+}  // namespace kx
