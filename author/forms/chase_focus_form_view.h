@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "document/item_node.h"
@@ -42,6 +43,8 @@ public:
 
     /// True once the form was filled and edits its item's record.
     [[nodiscard]] bool IsFilled() const { return m_bUpdating == 0; }
+    /// The item whose record the form edits.
+    [[nodiscard]] ItemPosition EditedItem() const { return m_posItem; }
 
     /// Scrolls so that control, just focused by Tab, is in view (the form's rule).
     void ChaseFocus(wxWindow& control);
@@ -120,9 +123,13 @@ private:
     /// The control that format commands go to: the focused one, else the one focused last.
     [[nodiscard]] wxWindow* FormatTarget() const;
 
+    class FocusWatch;
+
     CKXAuthorDoc& m_doc;
     CKXAuthorApp& m_app;
     int m_nKind;
+    /// Keeps the control that the keys come to from the preview in view.
+    std::unique_ptr<FocusWatch> m_focusWatch;
     wxWindow* m_pLastFocus = nullptr;
     wxTimer m_editMenuTimer;
 };
