@@ -1,10 +1,8 @@
 #include "forms/chase_focus_form_view.h"
 
-#include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
-#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -49,34 +47,6 @@ wxMenu* MakePropertyPageMenu() {
 
 }  // namespace
 
-/// The keys coming into the form from the preview (Tab at the end of its page) scroll to the
-/// control they land on: the page's browser hands them on once it has handled the key, by then
-/// often let go, so the form does not see Tab down as it does for Tab within the form or from the
-/// tree.
-class CChaseFocusFormView::FocusWatch : public wxEventFilter {
-public:
-    explicit FocusWatch(CChaseFocusFormView& form) : m_form(form) { wxEvtHandler::AddFilter(this); }
-    ~FocusWatch() override { wxEvtHandler::RemoveFilter(this); }
-    FocusWatch(const FocusWatch&) = delete;
-    FocusWatch& operator=(const FocusWatch&) = delete;
-
-    int FilterEvent(wxEvent& event) override {
-        if (event.GetEventType() != wxEVT_SET_FOCUS) return Event_Skip;
-        auto* control = wxDynamicCast(event.GetEventObject(), wxWindow);
-        const wxWindow* from = static_cast<wxFocusEvent&>(event).GetWindow();
-        if (control == nullptr || control == &m_form || !IsWithin(control, &m_form) || from == nullptr ||
-            IsWithin(from, &m_form) || wxDynamicCast(from, wxTreeCtrl) != nullptr ||
-            wxGetTopLevelParent(const_cast<wxWindow*>(from)) != wxGetTopLevelParent(&m_form)) {
-            return Event_Skip;
-        }
-        m_form.ChaseFocus(*control);
-        return Event_Skip;
-    }
-
-private:
-    CChaseFocusFormView& m_form;
-};
-
 wxPoint ContextMenuPoint(const wxWindow& control, wxPoint requested) {
     const wxSize screen = wxGetDisplaySize();
     if (requested == wxDefaultPosition || requested.x < 0 || requested.y < 0 || requested.x > screen.GetWidth() ||
@@ -114,7 +84,6 @@ CChaseFocusFormView::CChaseFocusFormView(wxWindow* parent, int dialogId, CKXAuth
     Bind(wxEVT_MOUSEWHEEL, &CChaseFocusFormView::OnWheel, this);
     Bind(wxEVT_RIGHT_UP, &CChaseFocusFormView::OnRightUp, this);
     Bind(wxEVT_CHILD_FOCUS, &CChaseFocusFormView::OnChildFocus, this);
-    m_focusWatch = std::make_unique<FocusWatch>(*this);
 }
 
 CChaseFocusFormView::~CChaseFocusFormView() { m_editMenuTimer.Stop(); }

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "document/item_node.h"
@@ -123,13 +122,9 @@ private:
     /// The control that format commands go to: the focused one, else the one focused last.
     [[nodiscard]] wxWindow* FormatTarget() const;
 
-    class FocusWatch;
-
     CKXAuthorDoc& m_doc;
     CKXAuthorApp& m_app;
     int m_nKind;
-    /// Keeps the control that the keys come to from the preview in view.
-    std::unique_ptr<FocusWatch> m_focusWatch;
     wxWindow* m_pLastFocus = nullptr;
     wxTimer m_editMenuTimer;
 };
