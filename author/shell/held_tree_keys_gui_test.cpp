@@ -393,6 +393,61 @@ TEST_F(HeldTreeKeys, ASecondClickDuringTheFirstRowsLoadSelectsItsRow) {
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
+// A double click on a question's row not selected yet: its first click selects the row and
+// starts its page's load, and the second, given during the load, opens or closes the row once
+// the page has loaded. (The disabled tree dropped the second click: the row stayed as it was.)
+TEST_F(HeldTreeKeys, ADoubleClickOnARowNotSelectedOpensOrClosesIt) {
+    const fs::path document = run.documents / "questions.kxa";
+    std::vector<testing::NodeSpec> nodes;
+    for (int i = 0; i < 4; ++i) {
+        nodes.push_back({ITEM_QUESTION, 1, ""});
+        nodes.push_back({ITEM_SENTENCE, 2, ""});
+    }
+    testing::WriteDocumentWithNodes(document, nodes);
+    const std::vector<int> rows = {5, 1, 7, 3};  // the questions' items
+    bool ready = false;
+    std::vector<bool> held, toggled;
+    std::vector<int> selected;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        ready = TreeTakesKeysAt(frame, 0);
+        if (!ready) return;
+        for (const int row : rows) {
+            const wxTreeItemId item = tree.TreeItemFromIndex(row);
+            const bool wasOpen = tree.IsExpanded(item);
+            // Wholly in view: a row that is not scrolls into view as its first click selects it.
+            tree.EnsureVisible(item);
+            wxRect rect;
+            WaitUntil([&] {
+                return tree.GetBoundingRect(item, rect, true) && rect.GetTop() >= 0 &&
+                       rect.GetBottom() < tree.GetClientSize().GetHeight();
+            });
+            const wxPoint at = RowPoint(tree, row);
+            testing::FakePointerTo(at);
+            WaitUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(5));
+            testing::SlowPreview slow;
+            testing::FakeClickAt(at);
+            testing::FakeClickAt(at);
+            held.push_back(WaitUntil([&] { return SelectedIndex(tree) == row && frame.m_pApp->m_bPreviewBusy != 0; },
+                                     std::chrono::seconds(10)) &&
+                           slow.Holds());
+            HandleWhatTheDisplaySent();
+            slow.Release();
+            WaitUntil([&] { return tree.IsExpanded(item) != wasOpen; }, std::chrono::seconds(10));
+            Settle(frame);
+            toggled.push_back(tree.IsExpanded(item) != wasOpen);
+
+            selected.push_back(SelectedIndex(tree));
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(held, std::vector<bool>(rows.size(), true));
+    EXPECT_EQ(toggled, std::vector<bool>(rows.size(), true));
+    EXPECT_EQ(selected, rows);
+}
+
 }  // namespace
 }  // namespace kx
 

@@ -165,6 +165,7 @@ void CLeftView::OnInitialUpdate() {
     if (item.IsOk()) SelectItem(item);
     m_pApp->m_nPrevItemNo = m_pApp->m_nCurrentItemNo;
     m_pApp->m_nCurrentItemNo = index;
+    host.PostToFrame(WM_COMMAND, ID_KX_ACTIVATE_TREE, 0);
 }
 
 void CLeftView::OnUpdate(int hint) {

@@ -23,7 +23,6 @@
 #include "forms/chase_focus_form_view.h"
 #include "gui/dialog_placement.h"
 #include "gui/lock_indicators.h"
-#include "shell/author_input_count.h"
 #include "shell/clipboard_watch.h"
 #include "shell/command_ids.h"
 #include "shell/frame_texts.h"
@@ -224,7 +223,6 @@ void CMainFrame::CreateClient() {
     m_wndTopSplitter->SetMinimumPaneSize(kLeastPaneSize);
     m_pLeftView = new CLeftView(m_wndTopSplitter, *m_pDoc, *m_pApp);
     m_treeKeys = std::make_unique<CTreeKeyHold>(*this, *m_pLeftView);
-    m_authorInput = std::make_unique<CAuthorInputCount>(*this);
     TraceStartup("tree view");
     // The form pane starts empty: the initial update selects an item, and its selection puts
     // that item's form in the pane (building a form here only to replace it costs start-up).
@@ -289,13 +287,9 @@ void CMainFrame::OnInitialUpdate() {
     TraceStartup("initial update end");
     // A material shown afresh (opened, new, closed) starts with the keys in the tree, also once
     // its first page has loaded, whichever pane had them before and whenever the focus events
-    // of the new form arrive: unless the author has put them elsewhere since (a click into the
-    // form as soon as the material shows).
+    // of the new form arrive.
     MakeActivePane(m_pLeftView);
     if (m_pApp->m_bPreviewBusy != 0) m_pPaneBeforePreview = m_pLeftView;
-    CallAfter([this, input = m_authorInput->Count()] {
-        if (m_authorInput->Count() == input) MakeActivePane(m_pLeftView);
-    });
     UpdateTitle(false);
 }
 

@@ -22,7 +22,6 @@ namespace kx {
 class CKXAuthorApp;
 class CClipboardWatch;
 class CTreeKeyHold;
-class CAuthorInputCount;
 class CKXAuthorDoc;
 class CLeftView;
 class CUnderView;
@@ -243,8 +242,6 @@ private:
     wxWindow* m_pPaneBeforePreview = nullptr;
     /// The keys given to the tree while a preview load keeps it disabled.
     std::unique_ptr<CTreeKeyHold> m_treeKeys;
-    /// The author's presses of keys and buttons in the window.
-    std::unique_ptr<CAuthorInputCount> m_authorInput;
     wxSplitterWindow* m_wndTopSplitter = nullptr;
     wxToolBar* m_wndMainBar = nullptr;
     wxToolBar* m_wndInsertBar = nullptr;

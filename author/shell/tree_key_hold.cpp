@@ -7,6 +7,8 @@
 #include <wx/treectrl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include "gui/gtk_calls.h"
@@ -63,11 +65,42 @@ std::optional<wxPoint> LeftButtonAt(const void* event) {
     return wxPoint(static_cast<int>(x), static_cast<int>(y));
 }
 
-/// Whether a menu or a modal window of the program takes the keys now.
-bool SomethingGrabsKeys() {
+/// The widget of a menu or a modal window of the program that takes the keys now; null for none.
+void* KeysGrabber() {
     using Current = void* (*)();
     static const auto current = ToolkitFunction<Current>("gtk_grab_get_current");
-    return current != nullptr && current() != nullptr;
+    return current == nullptr ? nullptr : current();
+}
+
+/// The toolkit's time of its event, in ms of the display's clock.
+std::uint32_t TimeOf(const void* event) {
+    using Time = std::uint32_t (*)(const void*);
+    static const auto time = ToolkitFunction<Time>("gdk_event_get_time");
+    return time == nullptr ? 0 : time(event);
+}
+
+/// One of the desktop's settings of the toolkit for clicks (the double click's time, in ms, or
+/// its distance, in pixels); fallback when the toolkit cannot tell.
+int ClickSetting(const char* name, int fallback) {
+    using Default = void* (*)();
+    using Get = void (*)(void*, const char*, ...);
+    static const auto settings = ToolkitFunction<Default>("gtk_settings_get_default");
+    static const auto get = ToolkitFunction<Get>("g_object_get");
+    void* own = settings == nullptr ? nullptr : settings();
+    if (own == nullptr || get == nullptr) return fallback;
+    int value = fallback;
+    get(own, name, &value, nullptr);
+    return value;
+}
+
+/// Whether a menu or a modal window of the program takes the keys now.
+bool SomethingGrabsKeys() { return KeysGrabber() != nullptr; }
+
+/// Whether a menu or a modal window takes the keys now, not the tree's own hold on the mouse
+/// (taken as a button went down on it, and left when the load disabled it before the let-go).
+bool SomethingElseGrabs(const wxWindow& tree) {
+    void* grabber = KeysGrabber();
+    return grabber != nullptr && !ToolkitWidgetWithin(grabber, tree.GetHandle());
 }
 
 }  // namespace
@@ -204,7 +237,7 @@ bool CTreeKeyHold::TreeHasKeys() const {
 void CTreeKeyHold::GiveClick() {
     const HeldClick click = *m_click;
     m_click.reset();
-    if (!m_frame.IsActive() || SomethingGrabsKeys()) return;
+    if (!m_frame.IsActive() || SomethingElseGrabs(m_tree)) return;
     // As the tree does with a click of its own: the row is selected (its page loads), and a
     // double click, or a click on its button, opens or closes it.
     if (!click.onButton) m_tree.SelectItem(click.item);
@@ -217,28 +250,38 @@ void CTreeKeyHold::DropHeld() {
     m_click.reset();
 }
 
-void CTreeKeyHold::OnWindowPress(void*, int presses, double, double, void* data) {
+void CTreeKeyHold::OnWindowPress(void*, int, double, double, void* data) {
     using Current = void* (*)();
     static const auto current = ToolkitFunction<Current>("gtk_get_current_event");
     void* event = current == nullptr ? nullptr : current();
     if (event == nullptr) return;
-    static_cast<CTreeKeyHold*>(data)->TakeClick(event, presses);
+    static_cast<CTreeKeyHold*>(data)->TakeClick(event);
     FreeEvent(event);
 }
 
-void CTreeKeyHold::TakeClick(void* event, int presses) {
-    if (TypeOf(event) != BUTTON_PRESS || m_tree.IsEnabled() || SomethingGrabsKeys()) return;
+void CTreeKeyHold::TakeClick(void* event) {
+    if (TypeOf(event) != BUTTON_PRESS) return;
+    const std::optional<wxPoint> at = LeftButtonAt(event);
+    if (!at) return;
+    // A press soon after the one before, near it, is the second of a double click, as the
+    // desktop's settings tell.
+    const std::uint32_t time = TimeOf(event);
+    static const int doubleTime = ClickSetting("gtk-double-click-time", 400);
+    static const int doubleDistance = ClickSetting("gtk-double-click-distance", 5);
+    const bool second = m_lastPress && time - m_lastPress->time <= static_cast<std::uint32_t>(doubleTime) &&
+                        std::abs(at->x - m_lastPress->at.x) <= doubleDistance &&
+                        std::abs(at->y - m_lastPress->at.y) <= doubleDistance;
+    m_lastPress = second ? std::nullopt : std::optional<Press>(Press{time, *at});
+    if (m_tree.IsEnabled() || SomethingElseGrabs(m_tree)) return;
     using EventWidget = void* (*)(void*);
     static const auto widgetOf = ToolkitFunction<EventWidget>("gtk_get_event_widget");
     if (widgetOf == nullptr || !ToolkitWidgetWithin(widgetOf(event), m_tree.GetHandle())) return;
-    const std::optional<wxPoint> at = LeftButtonAt(event);
-    if (!at) return;
     int flags = 0;
     const wxTreeItemId item = m_tree.HitTest(m_tree.ScreenToClient(*at), flags);
     const bool onButton = (flags & wxTREE_HITTEST_ONITEMBUTTON) != 0;
     if (!item.IsOk() || (!onButton && (flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL)) == 0)) return;
     // The second press of a double click whose first selected the row and began the load.
-    if (presses >= 2 && !onButton && (m_tree.GetSelection() == item || (m_click && m_click->item == item))) {
+    if (second && !onButton && (m_tree.GetSelection() == item || (m_click && m_click->item == item))) {
         DropHeld();
         m_click = HeldClick{item, true, false};
         return;

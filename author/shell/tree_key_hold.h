@@ -1,8 +1,10 @@
 // The keys and clicks the author gives the tree while a preview load keeps it disabled.
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/treebase.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -70,9 +72,9 @@ private:
     static int OnKey(void* grabWidget, void* event, void* data);
     int TakeKey(void* grabWidget, void* event);
     /// The window's look at each press of the left button on its way to the control under the
-    /// pointer (presses: 2 for the second of a double click).
+    /// pointer.
     static void OnWindowPress(void* gesture, int presses, double x, double y, void* data);
-    void TakeClick(void* event, int presses);
+    void TakeClick(void* event);
     void OnItemDeleted(wxTreeEvent& event);
     /// Selects the row of the click kept (and opens or closes it for a double click).
     void GiveClick();
@@ -96,6 +98,13 @@ private:
     /// The keys down now, as the window's key events tell.
     std::vector<unsigned> m_down;
     std::optional<HeldClick> m_click;
+    /// The last press of the left button in the window that was not the second of a double click:
+    /// the display's time of it and where it was on the screen.
+    struct Press {
+        std::uint32_t time = 0;
+        wxPoint at;
+    };
+    std::optional<Press> m_lastPress;
     /// The toolkit's watch of the window's presses that calls OnWindowPress.
     void* m_clickLook = nullptr;
     std::unique_ptr<Watch> m_watch;
