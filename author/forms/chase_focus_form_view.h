@@ -42,6 +42,8 @@ public:
 
     /// True once the form was filled and edits its item's record.
     [[nodiscard]] bool IsFilled() const { return m_bUpdating == 0; }
+    /// The item whose record the form edits.
+    [[nodiscard]] ItemPosition EditedItem() const { return m_posItem; }
 
     /// Scrolls so that control, just focused by Tab, is in view (the form's rule).
     void ChaseFocus(wxWindow& control);

@@ -1,12 +1,15 @@
-// Keys given to the tree while a page loads, in the running program under a virtual display with
-// a window manager, pressed at the display: an arrow key held down steps on once per page and
-// stops where it is let go, keys kept for the tree reach neither a menu nor a dialog that took
-// the keys after them, and a kept Tab moves on as it does in the tree. Each case runs the program once, in a process of its own.
+// Keys and clicks given to the tree while a page loads, in the running program under a virtual
+// display with a window manager, pressed at the display: an arrow key held down steps on once
+// per page and stops where it is let go, keys kept for the tree reach neither a menu nor a dialog
+// that took the keys after them, a kept Tab moves on as it does in the tree, and a click kept
+// selects its row (a double click opens or closes it). Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -102,6 +105,25 @@ std::string HighlightedItem(wxMenu& menu) {
         }
     }
     return item == nullptr ? "" : "(another)";
+}
+
+/// Where the author clicks the row of the tree's item at index (near its label's left end), in
+/// screen coordinates; the tree's origin when the row is not in view.
+wxPoint RowPoint(CLeftView& tree, int index) {
+    wxRect rect;
+    if (!tree.GetBoundingRect(tree.TreeItemFromIndex(index), rect, true)) return tree.GetScreenPosition();
+    return tree.ClientToScreen(rect.GetPosition() + wxSize(std::min(8, rect.GetWidth() / 2), rect.GetHeight() / 2));
+}
+
+/// Handles every event the display has sent before now.
+void HandleWhatTheDisplaySent() {
+    using Sync = int (*)(void*, int);
+    const auto sync = ToolkitFunction<Sync>("XSync");
+    if (void* display = ToolkitXDisplay(); display != nullptr && sync != nullptr) sync(display, 0);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    while (loop != nullptr && loop->Pending()) {
+        if (!loop->Dispatch()) break;
+    }
 }
 
 class HeldTreeKeys : public ::testing::Test {
@@ -327,6 +349,103 @@ TEST_F(HeldTreeKeys, ATabKeptForTheTreeMovesOnAsItDoesThere) {
     EXPECT_TRUE(keysArrived);
     EXPECT_TRUE(inForm);
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+// Pairs of clicks on two rows, the second a moment after the first, while the first row's page
+// loads: the second row ends selected each time, with the keys in the tree. (The tree, disabled
+// for the load, dropped the second click, and the first row stayed selected.)
+TEST_F(HeldTreeKeys, ASecondClickDuringTheFirstRowsLoadSelectsItsRow) {
+    const fs::path document = WriteQuestions(8);
+    testing::MessageRecorder messages;
+    const std::vector<std::pair<int, int>> pairs = {{3, 6}, {7, 2}, {4, 5}, {8, 1}};
+    bool ready = false;
+    std::vector<bool> held;
+    std::vector<int> selected;
+    std::vector<bool> treeHasKeys;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        ready = TreeTakesKeysAt(frame, 1);
+        if (!ready) return;
+        for (const auto& [first, second] : pairs) {
+            const wxPoint firstAt = RowPoint(tree, first), secondAt = RowPoint(tree, second);
+            testing::SlowPreview slow;
+            testing::FakeClickAt(firstAt);
+            testing::FakeClickAt(secondAt);
+            held.push_back(WaitUntil([&] { return SelectedIndex(tree) == first && frame.m_pApp->m_bPreviewBusy != 0; },
+                                     std::chrono::seconds(10)) &&
+                           slow.Holds());
+            HandleWhatTheDisplaySent();
+            slow.Release();
+            WaitUntil([&] { return SelectedIndex(tree) == second; }, std::chrono::seconds(10));
+            Settle(frame);
+            selected.push_back(SelectedIndex(tree));
+            treeHasKeys.push_back(testing::FocusIn(&tree));
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(held, std::vector<bool>(pairs.size(), true));
+    std::vector<int> seconds;
+    for (const auto& pair : pairs) seconds.push_back(pair.second);
+    EXPECT_EQ(selected, seconds);
+    EXPECT_EQ(treeHasKeys, std::vector<bool>(pairs.size(), true));
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+// A double click on a question's row not selected yet: its first click selects the row and
+// starts its page's load, and the second, given during the load, opens or closes the row once
+// the page has loaded. (The disabled tree dropped the second click: the row stayed as it was.)
+TEST_F(HeldTreeKeys, ADoubleClickOnARowNotSelectedOpensOrClosesIt) {
+    const fs::path document = run.documents / "questions.kxa";
+    std::vector<testing::NodeSpec> nodes;
+    for (int i = 0; i < 4; ++i) {
+        nodes.push_back({ITEM_QUESTION, 1, ""});
+        nodes.push_back({ITEM_SENTENCE, 2, ""});
+    }
+    testing::WriteDocumentWithNodes(document, nodes);
+    const std::vector<int> rows = {5, 1, 7, 3};  // the questions' items
+    bool ready = false;
+    std::vector<bool> held, toggled;
+    std::vector<int> selected;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        ready = TreeTakesKeysAt(frame, 0);
+        if (!ready) return;
+        for (const int row : rows) {
+            const wxTreeItemId item = tree.TreeItemFromIndex(row);
+            const bool wasOpen = tree.IsExpanded(item);
+            // Wholly in view: a row that is not scrolls into view as its first click selects it.
+            tree.EnsureVisible(item);
+            wxRect rect;
+            WaitUntil([&] {
+                return tree.GetBoundingRect(item, rect, true) && rect.GetTop() >= 0 &&
+                       rect.GetBottom() < tree.GetClientSize().GetHeight();
+            });
+            const wxPoint at = RowPoint(tree, row);
+            testing::FakePointerTo(at);
+            WaitUntil([&] { return wxGetMousePosition() == at; }, std::chrono::seconds(5));
+            testing::SlowPreview slow;
+            testing::FakeClickAt(at);
+            testing::FakeClickAt(at);
+            held.push_back(WaitUntil([&] { return SelectedIndex(tree) == row && frame.m_pApp->m_bPreviewBusy != 0; },
+                                     std::chrono::seconds(10)) &&
+                           slow.Holds());
+            HandleWhatTheDisplaySent();
+            slow.Release();
+            WaitUntil([&] { return tree.IsExpanded(item) != wasOpen; }, std::chrono::seconds(10));
+            Settle(frame);
+            toggled.push_back(tree.IsExpanded(item) != wasOpen);
+
+            selected.push_back(SelectedIndex(tree));
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(held, std::vector<bool>(rows.size(), true));
+    EXPECT_EQ(toggled, std::vector<bool>(rows.size(), true));
+    EXPECT_EQ(selected, rows);
 }
 
 }  // namespace

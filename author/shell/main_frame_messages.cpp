@@ -2,14 +2,19 @@
 // reports, the relays to the tree, the pane activation and the command states.
 #include <wx/splitter.h>
 
+#include <optional>
+
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "forms/chase_focus_form_view.h"
+#include "gui/gtk_calls.h"
 #include "gui/label_access_keys.h"
 #include "shell/command_enabling.h"
 #include "shell/command_ids.h"
 #include "shell/tree_key_hold.h"
 #include "shell/error_report_window.h"
 #include "shell/find_report_window.h"
+#include "shell/form_keys_place.h"
 #include "shell/frame_texts.h"
 #include "shell/handled_commands.h"
 #include "shell/item_forms.h"
@@ -135,6 +140,7 @@ void CMainFrame::ShowItemForm(KXMessageEvent& event) {
     const int upper = m_wndSplitter->GetSashPosition();
     const int tree = m_wndTopSplitter->GetSashPosition();
     wxWindow* old = m_pFormView;
+    const int oldId = old->GetId();
     old->SetId(dialogId);  // the new form takes the pane's id
     if (!IsItemFormId(dialogId)) {
         event.SetResult(1);
@@ -146,6 +152,14 @@ void CMainFrame::ShowItemForm(KXMessageEvent& event) {
         event.SetResult(1);
         return;
     }
+    // The same item's form made again (its texts stored anew, the tree rebuilt around it) gives
+    // the keys back where they were in the old one, so that what is typed meanwhile goes on there.
+    std::optional<FormKeysPlace> keys;
+    const auto* before = dynamic_cast<CChaseFocusFormView*>(old);
+    const auto* after = dynamic_cast<CChaseFocusFormView*>(form);
+    if (oldId == dialogId && before != nullptr && after != nullptr && before->EditedItem() == after->EditedItem()) {
+        keys = KeysPlaceIn(*old);
+    }
     // Alt with a label's letter goes to its control (the menu bar's letters are the menus').
     LinkLabelsToTheirControls(*form);
     m_wndTopSplitter->ReplaceWindow(old, form);
@@ -156,6 +170,10 @@ void CMainFrame::ShowItemForm(KXMessageEvent& event) {
     old->Destroy();
     m_wndSplitter->SetSashPosition(upper);
     m_wndTopSplitter->SetSashPosition(tree);
+    if (keys && PutKeysAt(*form, *keys)) {
+        m_pActivePane = form;
+        if (m_pPaneBeforePreview == nullptr && m_pApp->m_bPreviewBusy != 0) m_pPaneBeforePreview = form;
+    }
     event.SetResult(0);
 }
 
@@ -311,12 +329,17 @@ void CMainFrame::OnPreviewBusy(wxCommandEvent&) {
 
 void CMainFrame::OnPreviewDone(wxCommandEvent&) {
     m_pLeftView->Enable();
-    if (m_pPaneBeforePreview == m_pLeftView && m_pActivePane != m_pFormView) {
+    // A click on the tree meanwhile took the keys there.
+    if (m_treeKeys->HasClick() || (m_pPaneBeforePreview == m_pLeftView && m_pActivePane != m_pFormView)) {
         MakeActivePane(m_pLeftView);
         m_treeKeys->GiveToTree();
     } else {
         m_treeKeys->Drop();
-        if (m_pFormView != nullptr) GiveKeysTo(*m_pFormView);
+        // A control of the form that has the keys keeps them, with its caret: the form's own
+        // focus would go to its first control.
+        if (m_pFormView != nullptr && !ToolkitWidgetWithin(ToolkitFocusWidget(GetHandle()), m_pFormView->GetHandle())) {
+            GiveKeysTo(*m_pFormView);
+        }
     }
 }
 

@@ -4,14 +4,19 @@
 #include <wx/eventfilter.h>
 #include <wx/modalhook.h>
 #include <wx/toplevel.h>
+#include <wx/treectrl.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
 
 #include "gui/gtk_calls.h"
 
 namespace kx {
 namespace {
 
+constexpr int BUTTON_PRESS = 4;  // GDK_BUTTON_PRESS
 constexpr int KEY_PRESS = 8, KEY_RELEASE = 9;  // GDK_KEY_PRESS, GDK_KEY_RELEASE
 constexpr unsigned CONTROL_MASK = 1u << 2, ALT_MASK = 1u << 3;   // GDK_CONTROL_MASK, GDK_MOD1_MASK
 constexpr unsigned F1 = 0xffbe, F35 = 0xffe0;                    // GDK_KEY_F1 .. GDK_KEY_F35
@@ -45,11 +50,57 @@ void FreeEvent(void* event) {
     if (free != nullptr) free(event);
 }
 
-/// Whether a menu or a modal window of the program takes the keys now.
-bool SomethingGrabsKeys() {
+/// Where the toolkit's event of the left mouse button happened on the screen; none for another
+/// button or when the toolkit cannot tell.
+std::optional<wxPoint> LeftButtonAt(const void* event) {
+    using Button = int (*)(const void*, unsigned*);
+    using Coords = int (*)(const void*, double*, double*);
+    static const auto button = ToolkitFunction<Button>("gdk_event_get_button");
+    static const auto coords = ToolkitFunction<Coords>("gdk_event_get_root_coords");
+    unsigned which = 0;
+    double x = 0, y = 0;
+    if (button == nullptr || coords == nullptr || button(event, &which) == 0 || which != 1 || coords(event, &x, &y) == 0) {
+        return std::nullopt;
+    }
+    return wxPoint(static_cast<int>(x), static_cast<int>(y));
+}
+
+/// The widget of a menu or a modal window of the program that takes the keys now; null for none.
+void* KeysGrabber() {
     using Current = void* (*)();
     static const auto current = ToolkitFunction<Current>("gtk_grab_get_current");
-    return current != nullptr && current() != nullptr;
+    return current == nullptr ? nullptr : current();
+}
+
+/// The toolkit's time of its event, in ms of the display's clock.
+std::uint32_t TimeOf(const void* event) {
+    using Time = std::uint32_t (*)(const void*);
+    static const auto time = ToolkitFunction<Time>("gdk_event_get_time");
+    return time == nullptr ? 0 : time(event);
+}
+
+/// One of the desktop's settings of the toolkit for clicks (the double click's time, in ms, or
+/// its distance, in pixels); fallback when the toolkit cannot tell.
+int ClickSetting(const char* name, int fallback) {
+    using Default = void* (*)();
+    using Get = void (*)(void*, const char*, ...);
+    static const auto settings = ToolkitFunction<Default>("gtk_settings_get_default");
+    static const auto get = ToolkitFunction<Get>("g_object_get");
+    void* own = settings == nullptr ? nullptr : settings();
+    if (own == nullptr || get == nullptr) return fallback;
+    int value = fallback;
+    get(own, name, &value, nullptr);
+    return value;
+}
+
+/// Whether a menu or a modal window of the program takes the keys now.
+bool SomethingGrabsKeys() { return KeysGrabber() != nullptr; }
+
+/// Whether a menu or a modal window takes the keys now, not the tree's own hold on the mouse
+/// (taken as a button went down on it, and left when the load disabled it before the let-go).
+bool SomethingElseGrabs(const wxWindow& tree) {
+    void* grabber = KeysGrabber();
+    return grabber != nullptr && !ToolkitWidgetWithin(grabber, tree.GetHandle());
 }
 
 }  // namespace
@@ -93,15 +144,34 @@ private:
     CTreeKeyHold& m_hold;
 };
 
-CTreeKeyHold::CTreeKeyHold(wxTopLevelWindow& frame, wxWindow& tree)
+CTreeKeyHold::CTreeKeyHold(wxTopLevelWindow& frame, wxTreeCtrl& tree)
     : m_frame(frame), m_tree(tree), m_window(frame.GetHandle()), m_watch(std::make_unique<Watch>(*this)) {
     // Always watching, so that a key held down before a load began is known by its repeats.
     using Install = unsigned (*)(int (*)(void*, void*, void*), void*);
     static const auto install = ToolkitFunction<Install>("gtk_key_snooper_install");
     if (install != nullptr) m_snooper = install(&CTreeKeyHold::OnKey, this);
+    // The disabled tree gets no clicks at all: the window sees them first, on their way down.
+    using NewPress = void* (*)(void*);
+    using SetButton = void (*)(void*, unsigned);
+    using SetPhase = void (*)(void*, int);
+    static const auto newPress = ToolkitFunction<NewPress>("gtk_gesture_multi_press_new");
+    static const auto setButton = ToolkitFunction<SetButton>("gtk_gesture_single_set_button");
+    static const auto setPhase = ToolkitFunction<SetPhase>("gtk_event_controller_set_propagation_phase");
+    if (newPress != nullptr && setButton != nullptr && setPhase != nullptr) {
+        m_clickLook = newPress(m_window);
+        setButton(m_clickLook, 1);
+        setPhase(m_clickLook, 1);  // GTK_PHASE_CAPTURE
+        ConnectToolkitSignal(m_clickLook, "pressed", &CTreeKeyHold::OnWindowPress, this);
+    }
+    // A rebuild during the load takes the row of a click kept with it.
+    m_tree.Bind(wxEVT_TREE_DELETE_ITEM, &CTreeKeyHold::OnItemDeleted, this);
 }
 
 CTreeKeyHold::~CTreeKeyHold() {
+    using Unref = void (*)(void*);
+    static const auto unref = ToolkitFunction<Unref>("g_object_unref");
+    if (m_clickLook != nullptr && unref != nullptr) unref(m_clickLook);
+    m_tree.Unbind(wxEVT_TREE_DELETE_ITEM, &CTreeKeyHold::OnItemDeleted, this);
     using Remove = void (*)(unsigned);
     static const auto remove = ToolkitFunction<Remove>("gtk_key_snooper_remove");
     if (m_snooper != 0 && remove != nullptr) remove(m_snooper);
@@ -111,8 +181,8 @@ CTreeKeyHold::~CTreeKeyHold() {
 void CTreeKeyHold::Hold() { m_holding = true; }
 
 void CTreeKeyHold::GiveToTree() {
-    if (!m_holding || m_giving) return;
-    if (m_held.empty()) {
+    if ((!m_holding && !m_click) || m_giving) return;
+    if (m_held.empty() && !m_click) {
         m_holding = false;
         return;
     }
@@ -133,9 +203,13 @@ void CTreeKeyHold::Drop() {
 void CTreeKeyHold::Give() {
     using Deliver = int (*)(void*, void*);
     static const auto deliver = ToolkitFunction<Deliver>("gtk_widget_event");
-    while (m_holding) {
+    while (m_holding || m_click) {
         // A key given started another load: the rest waits for its end.
         if (!m_tree.IsEnabled()) return;
+        if (m_click) {
+            GiveClick();
+            continue;
+        }
         if (m_held.empty()) {
             m_holding = false;
             return;
@@ -160,9 +234,66 @@ bool CTreeKeyHold::TreeHasKeys() const {
            ToolkitWidgetWithin(focus, m_tree.GetHandle());
 }
 
+void CTreeKeyHold::GiveClick() {
+    const HeldClick click = *m_click;
+    m_click.reset();
+    if (!m_frame.IsActive() || SomethingElseGrabs(m_tree)) return;
+    // As the tree does with a click of its own: the row is selected (its page loads), and a
+    // double click, or a click on its button, opens or closes it.
+    if (!click.onButton) m_tree.SelectItem(click.item);
+    if ((click.twice || click.onButton) && m_tree.ItemHasChildren(click.item)) m_tree.Toggle(click.item);
+}
+
 void CTreeKeyHold::DropHeld() {
     for (const HeldKey& key : m_held) FreeEvent(key.event);
     m_held.clear();
+    m_click.reset();
+}
+
+void CTreeKeyHold::OnWindowPress(void*, int, double, double, void* data) {
+    using Current = void* (*)();
+    static const auto current = ToolkitFunction<Current>("gtk_get_current_event");
+    void* event = current == nullptr ? nullptr : current();
+    if (event == nullptr) return;
+    static_cast<CTreeKeyHold*>(data)->TakeClick(event);
+    FreeEvent(event);
+}
+
+void CTreeKeyHold::TakeClick(void* event) {
+    if (TypeOf(event) != BUTTON_PRESS) return;
+    const std::optional<wxPoint> at = LeftButtonAt(event);
+    if (!at) return;
+    // A press soon after the one before, near it, is the second of a double click, as the
+    // desktop's settings tell.
+    const std::uint32_t time = TimeOf(event);
+    static const int doubleTime = ClickSetting("gtk-double-click-time", 400);
+    static const int doubleDistance = ClickSetting("gtk-double-click-distance", 5);
+    const bool second = m_lastPress && time - m_lastPress->time <= static_cast<std::uint32_t>(doubleTime) &&
+                        std::abs(at->x - m_lastPress->at.x) <= doubleDistance &&
+                        std::abs(at->y - m_lastPress->at.y) <= doubleDistance;
+    m_lastPress = second ? std::nullopt : std::optional<Press>(Press{time, *at});
+    if (m_tree.IsEnabled() || SomethingElseGrabs(m_tree)) return;
+    using EventWidget = void* (*)(void*);
+    static const auto widgetOf = ToolkitFunction<EventWidget>("gtk_get_event_widget");
+    if (widgetOf == nullptr || !ToolkitWidgetWithin(widgetOf(event), m_tree.GetHandle())) return;
+    int flags = 0;
+    const wxTreeItemId item = m_tree.HitTest(m_tree.ScreenToClient(*at), flags);
+    const bool onButton = (flags & wxTREE_HITTEST_ONITEMBUTTON) != 0;
+    if (!item.IsOk() || (!onButton && (flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL)) == 0)) return;
+    // The second press of a double click whose first selected the row and began the load.
+    if (second && !onButton && (m_tree.GetSelection() == item || (m_click && m_click->item == item))) {
+        DropHeld();
+        m_click = HeldClick{item, true, false};
+        return;
+    }
+    // The last click wins, over the keys given before it too.
+    DropHeld();
+    m_click = HeldClick{item, false, onButton};
+}
+
+void CTreeKeyHold::OnItemDeleted(wxTreeEvent& event) {
+    event.Skip();
+    if (m_click && m_click->item == event.GetItem()) m_click.reset();
 }
 
 void CTreeKeyHold::DropRepeatsOf(unsigned key) {

@@ -1,11 +1,17 @@
-// The keys the author gives the tree while a preview load keeps it disabled.
+// The keys and clicks the author gives the tree while a preview load keeps it disabled.
 #pragma once
 
+#include <wx/gdicmn.h>
+#include <wx/treebase.h>
+
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class wxTopLevelWindow;
-class wxWindow;
+class wxTreeCtrl;
+class wxTreeEvent;
 
 namespace kx {
 
@@ -21,9 +27,12 @@ namespace kx {
 /// the keys held before them are dropped, as they are when a menu or another window takes the
 /// keys meanwhile, or when the end of the load finds the keys anywhere but in the tree. Once the
 /// author has clicked a control the keys go there.
+/// A click on a row of the disabled tree is kept the same way, the last one alone (it drops the
+/// keys held before it): once the load has ended the tree takes the keys and selects that row,
+/// and a double click opens or closes it, as they do on the enabled tree.
 class CTreeKeyHold {
 public:
-    CTreeKeyHold(wxTopLevelWindow& frame, wxWindow& tree);
+    CTreeKeyHold(wxTopLevelWindow& frame, wxTreeCtrl& tree);
     ~CTreeKeyHold();
     CTreeKeyHold(const CTreeKeyHold&) = delete;
     CTreeKeyHold& operator=(const CTreeKeyHold&) = delete;
@@ -37,6 +46,8 @@ public:
     void GiveToTree();
     /// Ends the holding: the keys held are dropped.
     void Drop();
+    /// Whether a click on the tree waits for the end of the load.
+    [[nodiscard]] bool HasClick() const { return m_click.has_value(); }
 
 private:
     /// A copy of one of the toolkit's key events held.
@@ -48,11 +59,25 @@ private:
         bool repeat = false;
     };
     class Watch;
+    /// A click on a row of the disabled tree.
+    struct HeldClick {
+        wxTreeItemId item;
+        bool twice = false;
+        /// On the button that opens and closes the row.
+        bool onButton = false;
+    };
 
     /// The toolkit's look at every key event before any window has it (grabWidget: the window
     /// it goes to); nonzero when it is held or dropped.
     static int OnKey(void* grabWidget, void* event, void* data);
     int TakeKey(void* grabWidget, void* event);
+    /// The window's look at each press of the left button on its way to the control under the
+    /// pointer.
+    static void OnWindowPress(void* gesture, int presses, double x, double y, void* data);
+    void TakeClick(void* event);
+    void OnItemDeleted(wxTreeEvent& event);
+    /// Selects the row of the click kept (and opens or closes it for a double click).
+    void GiveClick();
     void Give();
     void DropHeld();
     /// Drops the held repeats of key that has been let go.
@@ -61,7 +86,7 @@ private:
     [[nodiscard]] bool TreeHasKeys() const;
 
     wxTopLevelWindow& m_frame;
-    wxWindow& m_tree;
+    wxTreeCtrl& m_tree;
     void* m_window = nullptr;
     /// The toolkit's id of OnKey.
     unsigned m_snooper = 0;
@@ -72,6 +97,16 @@ private:
     std::vector<HeldKey> m_held;
     /// The keys down now, as the window's key events tell.
     std::vector<unsigned> m_down;
+    std::optional<HeldClick> m_click;
+    /// The last press of the left button in the window that was not the second of a double click:
+    /// the display's time of it and where it was on the screen.
+    struct Press {
+        std::uint32_t time = 0;
+        wxPoint at;
+    };
+    std::optional<Press> m_lastPress;
+    /// The toolkit's watch of the window's presses that calls OnWindowPress.
+    void* m_clickLook = nullptr;
     std::unique_ptr<Watch> m_watch;
 };
 
