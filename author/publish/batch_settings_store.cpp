@@ -354,12 +354,14 @@ public:
             if (lockHeld) left.cause = ProfileUnstored::Cause::LockHeld;
             std::vector<std::string> names = state->failed;
             for (const WaitingChange& waiting : state->changes) names.push_back(waiting.what);
+            if (!names.empty()) left.files.push_back(ToUtf8(state->store.IndexPath()));
             for (std::string& name : names) {
                 if (std::find(left.settings.begin(), left.settings.end(), name) == left.settings.end())
                     left.settings.push_back(std::move(name));
             }
         }
         if (!left.settings.empty() && left.cause == ProfileUnstored::Cause::None) left.cause = ProfileUnstored::Cause::Failed;
+        left.kind = ToUtf8(Cp932Literal(u8"一括保存の設定"));
         return left;
     }
 

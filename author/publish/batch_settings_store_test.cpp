@@ -399,6 +399,9 @@ TEST(BatchSettingsStore, WaitingChangesOfASettingWhoseAddingFailedFailWithItAndA
 
         const ProfileUnstored left = BatchSettingsPending().StorePending(std::chrono::seconds(20));
         EXPECT_EQ(left.cause, ProfileUnstored::Cause::Failed);
+        // The end names the index of the folder and the batch-save settings, not the program's.
+        EXPECT_NE(std::find(left.files.begin(), left.files.end(), ToUtf8(store.IndexPath())), left.files.end());
+        EXPECT_EQ(left.kind, ToUtf8(Cp932Literal(u8"一括保存の設定")));
         EXPECT_EQ(FileBytes(store.IndexPath()), name + "\r\n");
         EXPECT_EQ(FileBytes(store.SettingPath(name)), "theirs.kxa\r\ntheirs.htm\r\n");
         EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("R"))));
