@@ -512,9 +512,14 @@ TEST(BatchSaveGui, AnotherProgramKeepingTheBatchSettingsLockFreezesNoChangeAndTh
     EXPECT_EQ(indexAtClose, "units2\r\n");
     ASSERT_FALSE(author.messages.empty());
     const std::string& told = author.messages.back();
-    EXPECT_TRUE(told.starts_with(Cp932Literal(u8"ほかのプログラムが設定を書き込んでいるため、次の設定はまだ保存されていません。"))) << told;
+    // Only batch-save settings wait: the message tells them as such, under the folder's index,
+    // not under the program's settings file.
+    EXPECT_TRUE(told.starts_with(
+        Cp932Literal(u8"ほかのプログラムが一括保存の設定を書き込んでいるため、次の設定はまだ保存されていません。"))) << told;
     EXPECT_NE(told.find(Cp932Literal(u8"一括保存の設定 ") + added + Cp932Literal(u8" の追加")), std::string::npos) << told;
     EXPECT_NE(told.find(folder), std::string::npos) << told;
+    EXPECT_NE(told.find(folder + "index.ini"), std::string::npos) << told;
+    EXPECT_EQ(told.find("KXAuthor.ini"), std::string::npos) << told;
 }
 
 TEST(BatchSaveGui, CancelOnTheProgressWindowStopsAfterTheDocumentInHand) {

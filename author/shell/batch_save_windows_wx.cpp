@@ -46,14 +46,17 @@ void WxBatchSaveWindows::WaitWithMessages() {
     // windows run until the work of the step before is done (the events the program posted and
     // those the toolkit holds handled, the views laid out, no page loading into the preview), at
     // most for the pause.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_pauseMs);
-    bool asked = false;
+    // The toolkit lays the windows out and paints them a frame or two after it is told: the
+    // work counts as done once there was nothing to do for a few frames on end.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kQuiet = std::chrono::milliseconds(50);
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(m_pauseMs);
+    Clock::time_point busy = Clock::now();
     CommandWait(WaitLets::ProgramWork, m_progress).Until([&] {
-        if (std::chrono::steady_clock::now() >= end) return true;
-        // The first question comes before anything ran.
-        const bool done = asked && IsProgramIdle();
-        asked = true;
-        return done;
+        const Clock::time_point now = Clock::now();
+        if (now >= end) return true;
+        if (!IsProgramIdle()) busy = now;
+        return now - busy >= kQuiet;
     });
 }
 
