@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "path/content_digest.h"
@@ -43,6 +44,16 @@ std::string PageFileMark(const std::string& path) {
     struct stat status {};
     if (::lstat(NativePath(path).c_str(), &status) != 0 && errno == ENOENT) return std::string(kNoPageFileMark);
     return std::string(kUnreadablePageFileMark);
+}
+
+std::string PageFileStamp(const std::string& path) {
+    struct stat status {};
+    if (::lstat(NativePath(path).c_str(), &status) != 0) {
+        return std::string(errno == ENOENT ? kNoPageFileMark : kUnreadablePageFileMark);
+    }
+    return std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) + ":" +
+           std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec) + ":" +
+           std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
 }
 
 }  // namespace kx

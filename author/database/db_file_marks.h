@@ -41,4 +41,11 @@ inline constexpr std::string_view kUnreadablePageFileMark = "?";
 /// is there that cannot be read whole.
 [[nodiscard]] std::string PageFileMark(const std::string& path);
 
+/// What the state of a material holds for the page file at path (a path text) where the save
+/// count vouches for the rows, read without its bytes: its inode, size, and the times of its last
+/// change of bytes and of status, to the nanosecond; kNoPageFileMark when nothing is there,
+/// kUnreadablePageFileMark when it cannot be looked at. Never proof alone that a file is the one
+/// before: only a tripwire for a file that an older program replaced under the same name.
+[[nodiscard]] std::string PageFileStamp(const std::string& path);
+
 }  // namespace kx

@@ -259,7 +259,13 @@ bool CDbMaterialTables::ReadCategoryScore(std::string_view code, int& score) {
 bool CDbMaterialTables::ReadMaterialPages(std::string_view code, std::vector<DbPageRow>& pages, std::string* state) {
     return WithConnection([&](DbSession& session) {
         std::string headerName;
-        if (state != nullptr && !ReadMaterialState(session, code, *state, headerName)) return false;
+        if (state != nullptr) {
+            // The open looks: it makes nothing.
+            if (!RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] { m_bSaveCounts = HasSaveCountTable(session); }) ||
+                !ReadMaterialState(session, code, *state, headerName)) {
+                return false;
+            }
+        }
         return RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] {
             const int number = Number(code);
             DbPageRow row;

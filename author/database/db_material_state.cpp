@@ -2,8 +2,14 @@
 // saved the material since this one opened or saved it.
 #include "database/db_material_tables.h"
 
+#include <map>
+#include <sstream>
+#include <utility>
+#include <vector>
+
 #include "database/db_file_marks.h"
 #include "database/db_page_paths.h"
+#include "database/db_save_count.h"
 #include "database/db_table_support.h"
 
 namespace kx {
@@ -17,6 +23,57 @@ std::string StateText(const std::string& text, soci::indicator indicator) {
     return indicator == soci::i_ok ? "'" + text + "'" : std::string("NULL");
 }
 
+/// The page rows of a category as its state holds them.
+struct StateRows {
+    /// Every column of each row, one line each: what the count keeps beside it.
+    std::string rows;
+    /// Each row's line and the name of its page file (empty when it names none).
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::string headerName;
+};
+
+/// Throws what the database throws.
+StateRows ReadStateRows(DbSession& session, int number) {
+    StateRows read;
+    int indexNo = 0;
+    int deleteFlag = 0;
+    std::string name, fileName, reserved1, reserved2;
+    soci::indicator nameIndicator = soci::i_ok, fileIndicator = soci::i_ok, reserved1Indicator = soci::i_ok,
+                    reserved2Indicator = soci::i_ok;
+    soci::statement statement =
+        (session.Sql().prepare << "SELECT indexno,deleteflag,name,filename,reserved1,reserved2 FROM kyouzaiinfo "
+                                  "WHERE id=1 AND type=1 AND code=:code ORDER BY indexno",
+         soci::into(indexNo), soci::into(deleteFlag), soci::into(name, nameIndicator),
+         soci::into(fileName, fileIndicator), soci::into(reserved1, reserved1Indicator),
+         soci::into(reserved2, reserved2Indicator), soci::use(number));
+    statement.execute();
+    while (statement.fetch()) {
+        std::string line = std::to_string(indexNo) + "\t" + std::to_string(deleteFlag) + "\t" +
+                           StateText(name, nameIndicator) + "\t" + StateText(fileName, fileIndicator) + "\t" +
+                           StateText(reserved1, reserved1Indicator) + "\t" + StateText(reserved2, reserved2Indicator);
+        read.rows += line + "\n";
+        const std::string page = CKXAuthorApp::ChangeExtension(TrimRight(FromDb(fileName, fileIndicator)), ".kxa");
+        read.lines.emplace_back(std::move(line), IsPlainFileNameText(page) ? page : std::string());
+        if (indexNo == 0) read.headerName = TrimRight(FromDb(name, nameIndicator));
+    }
+    return read;
+}
+
+}  // namespace
+
+namespace {
+
+/// The "name\tdigest" lines of the count's pages, by name.
+std::map<std::string, std::string> ParsePageDigests(const std::string& text) {
+    std::map<std::string, std::string> digests;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t tab = line.find('\t');
+        if (tab != std::string::npos) digests[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return digests;
+}
+
 }  // namespace
 
 bool CDbMaterialTables::ReadMaterialState(DbSession& session, std::string_view code, std::string& state,
@@ -24,42 +81,78 @@ bool CDbMaterialTables::ReadMaterialState(DbSession& session, std::string_view c
     state.clear();
     headerName.clear();
     m_unreadablePage.clear();
+    m_stateLines.clear();
+    m_stateCounted = false;
+    m_knownDigests.clear();
     const std::string folder = DbFolder();
     return RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] {
         const int number = Number(code);
-        int indexNo = 0;
-        int deleteFlag = 0;
-        std::string name, fileName, reserved1, reserved2;
-        soci::indicator nameIndicator = soci::i_ok, fileIndicator = soci::i_ok, reserved1Indicator = soci::i_ok,
-                        reserved2Indicator = soci::i_ok;
-        soci::statement rows =
-            (session.Sql().prepare << "SELECT indexno,deleteflag,name,filename,reserved1,reserved2 FROM kyouzaiinfo "
-                                      "WHERE id=1 AND type=1 AND code=:code ORDER BY indexno",
-             soci::into(indexNo), soci::into(deleteFlag), soci::into(name, nameIndicator),
-             soci::into(fileName, fileIndicator), soci::into(reserved1, reserved1Indicator),
-             soci::into(reserved2, reserved2Indicator), soci::use(number));
-        rows.execute();
+        const StateRows read = ReadStateRows(session, number);
+        headerName = read.headerName;
         state = "code " + std::to_string(number) + "\n";
-        while (rows.fetch()) {
-            state += std::to_string(indexNo) + "\t" + std::to_string(deleteFlag) + "\t" +
-                     StateText(name, nameIndicator) + "\t" + StateText(fileName, fileIndicator) + "\t" +
-                     StateText(reserved1, reserved1Indicator) + "\t" + StateText(reserved2, reserved2Indicator);
-            // Two saves can leave the rows as they were, naming again the files of an earlier
-            // save's names (and a new file can get an old one's inode): what the page files hold
-            // tells them apart. A save that leaves every row and every page as it was changed
-            // nothing that another save could lose.
-            const std::string page = CKXAuthorApp::ChangeExtension(TrimRight(FromDb(fileName, fileIndicator)), ".kxa");
+        // Every save of this program advances the count and keeps the rows it left beside it: a
+        // count that still stands beside those rows tells that no save came since but one of a
+        // program that does not count, which changes the rows' file names with every page it
+        // writes. Two such saves can name the files of the names before again: the files
+        // themselves (inode, size and times, looked at, not read) trip on that, and only a file
+        // that trips is read (HasExpectedState).
+        if (m_bSaveCounts) {
+            const std::optional<DbSaveCount> count = ReadSaveCount(session, number);
+            if (count && count->rows == read.rows) {
+                m_stateCounted = true;
+                m_knownDigests = ParsePageDigests(count->pages);
+                state += "saves " + std::to_string(count->count) + "\n";
+                for (const auto& [line, page] : read.lines) {
+                    const std::string stamp = page.empty() ? std::string() : PageFileStamp(JoinDbPath(folder, page));
+                    m_stateLines.push_back({line, page, stamp});
+                    state += line + (page.empty() ? std::string() : "\t" + stamp) + "\n";
+                }
+                return;
+            }
+        }
+        // Rows that no count vouches for (a store that older programs saved into): what the page
+        // files hold tells two saves apart that left the rows as they were. A save that leaves
+        // every row and every page as it was changed nothing that another save could lose.
+        for (const auto& [line, page] : read.lines) {
+            state += line;
             // A page that is there but cannot be read gets a mark that no read ever repeats:
             // what could not be read is never taken for what stood before.
-            if (IsPlainFileNameText(page)) {
+            if (!page.empty()) {
                 const std::string mark = PageFileMark(JoinDbPath(folder, page));
                 if (mark == kUnreadablePageFileMark && m_unreadablePage.empty()) m_unreadablePage = page;
+                if (mark != kUnreadablePageFileMark && mark != kNoPageFileMark) m_knownDigests[page] = mark;
                 state += "\t" + mark;
             }
             state += "\n";
-            if (indexNo == 0) headerName = TrimRight(FromDb(name, nameIndicator));
         }
     });
+}
+
+bool CDbMaterialTables::SameCountedState(const std::string& expected) const {
+    // The same count beside the same rows, and each file whose look changed holds what the count
+    // says its last save left in it.
+    if (!m_stateCounted) return false;
+    std::size_t at = m_foundState.find('\n', m_foundState.find('\n') + 1);
+    if (at == std::string::npos || expected.compare(0, at + 1, m_foundState, 0, at + 1) != 0) return false;
+    const std::string folder = DbFolder();
+    ++at;
+    for (const StateLine& line : m_stateLines) {
+        const std::size_t end = expected.find('\n', at);
+        if (end == std::string::npos) return false;
+        const std::string_view seen(expected.data() + at, end - at);
+        at = end + 1;
+        if (line.page.empty()) {
+            if (seen != line.row) return false;
+            continue;
+        }
+        if (seen == line.row + "\t" + line.stamp) continue;
+        if (!seen.starts_with(line.row + "\t")) return false;
+        const auto known = m_knownDigests.find(line.page);
+        if (known == m_knownDigests.end() || known->second.empty()) return false;
+        const std::optional<std::string> digest = ContentDigest(JoinDbPath(folder, line.page));
+        if (!digest || *digest != known->second) return false;
+    }
+    return at == expected.size();
 }
 
 bool CDbMaterialTables::HasExpectedState(DbSession& session, std::string_view code) {
@@ -71,12 +164,32 @@ bool CDbMaterialTables::HasExpectedState(DbSession& session, std::string_view co
         m_strStateUnreadable = m_unreadablePage;
         return false;
     }
-    if (m_foundState == *m_expectedState) return true;
+    if (m_foundState == *m_expectedState || SameCountedState(*m_expectedState)) return true;
     m_bStateChanged = true;
     return false;
 }
 
 bool CDbMaterialTables::ReadSavedState(DbSession& session, std::string_view code) {
+    // The count advances with the rows, in their transaction: it stands only when they do. The
+    // content of each page is what this save wrote, or what was known of it before.
+    if (m_bSaveCounts && !RunStatement(DB_MATERIAL_UPDATE_FAILED, [&] {
+            const int number = Number(code);
+            const StateRows read = ReadStateRows(session, number);
+            std::string pages;
+            for (const auto& [line, page] : read.lines) {
+                if (page.empty()) continue;
+                const auto written = m_writtenDigests.find(page);
+                const auto known = m_knownDigests.find(page);
+                if (written != m_writtenDigests.end()) {
+                    pages += page + "\t" + written->second + "\n";
+                } else if (known != m_knownDigests.end()) {
+                    pages += page + "\t" + known->second + "\n";
+                }
+            }
+            AdvanceSaveCount(session, number, read.rows, pages);
+        })) {
+        return false;
+    }
     std::string headerName;
     return ReadMaterialState(session, code, m_savedState, headerName);
 }

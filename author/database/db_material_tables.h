@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -110,6 +111,9 @@ public:
     /// RegisterCategory, ReplaceCategory and UpdateOwnCategory: the state of the category as the
     /// operation's rows leave it.
     std::string m_savedState;
+    /// The content (ContentDigest) of each page file (".kxa") that a save wrote, by name: what
+    /// the count of the category's saves keeps of them (db_save_count.h).
+    std::map<std::string, std::string> m_writtenDigests;
 
     /// The page files (".kxa") that a save wrote, which the rows it inserts or revives take
     /// instead of the names of MakeDetailFileName: one per entry of m_pageFiles for
@@ -161,8 +165,10 @@ public:
                            const DbCommitSteps& commit = {});
     /// The page rows of a material for the DB open, by index number; with state, its state read
     /// on the same connection: every column of the category's page rows (removed pages
-    /// included) and the content (ContentDigest) of the page file that each row names. Any save
-    /// that changes a row or a page changes it.
+    /// included), and the count of the category's saves (db_save_count.h) where it vouches for
+    /// those rows, else the content (ContentDigest) of the page file that each row names. Any
+    /// save that changes a row or a page changes it. Nothing is read of the page files that the
+    /// count vouches for.
     bool ReadMaterialPages(std::string_view code, std::vector<DbPageRow>& pages, std::string* state = nullptr);
 
     // ---- Files and names ----------------------------------------------------------------------
@@ -213,8 +219,12 @@ private:
     /// m_expectedState (or none is expected). A page file that is there but cannot be read
     /// stops it, m_strStateUnreadable naming the file (m_bStateChanged not set: nothing to ask).
     bool HasExpectedState(DbSession& session, std::string_view code);
-    /// m_savedState, once the operation's rows are written.
+    /// m_savedState, once the operation's rows are written; the count of the category's saves
+    /// advanced beside them.
     bool ReadSavedState(DbSession& session, std::string_view code);
+    /// Whether expected, a state that the count vouched for, is m_foundState but for the look of
+    /// page files whose bytes are still what the count's last save left in them.
+    [[nodiscard]] bool SameCountedState(const std::string& expected) const;
     bool InsertNewPageRows(DbSession& session, std::string_view code, int firstIndexNo,
                            const std::vector<std::string>& names, const std::vector<std::string>& pageFiles,
                            std::vector<std::string>& outIndexNos, std::vector<std::string>& outPageFiles);
@@ -245,6 +255,21 @@ private:
     SecretStore& m_secrets;
     /// The password of the open connection, which the reports mask; wiped when it closes.
     std::string m_strPassword;
+    /// Whether the database of the open connection holds the table of the save counts
+    /// (db_save_count.h): the states then read the count, and the saves advance it.
+    bool m_bSaveCounts = false;
+    /// One page row of the state read last (ReadMaterialState), when the count vouched for it:
+    /// its columns, its page file and that file's look (PageFileStamp).
+    struct StateLine {
+        std::string row;
+        std::string page;
+        std::string stamp;
+    };
+    std::vector<StateLine> m_stateLines;
+    bool m_stateCounted = false;
+    /// The content of the page files of the state read last, by name, where it is known: from
+    /// the count, or read.
+    std::map<std::string, std::string> m_knownDigests;
 };
 
 }  // namespace kx

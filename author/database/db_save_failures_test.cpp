@@ -907,15 +907,51 @@ void ScoreFirstQuestion(Author& author, int score) {
     }
 }
 
+/// The page file (".kxa") that the row of indexNo of category 1 names in the store of author.
+std::string PageFileOfRow(Author& author, int indexNo) {
+    CDbMaterialTables tables(author.t.app, author.t.app.Secrets());
+    std::vector<DbPageRow> rows;
+    EXPECT_TRUE(tables.ReadMaterialPages("1", rows));
+    for (const DbPageRow& row : rows) {
+        if (row.indexNo == indexNo) return CKXAuthorApp::ChangeExtension(row.fileName, ".kxa");
+    }
+    return {};
+}
+
+/// The count of the saves of category 1 and what is kept beside it, as an older program, which
+/// counts nothing, leaves them: taken before its saves and put back after them.
+class CountKeptAsItWas {
+public:
+    explicit CountKeptAsItWas(Author& store) : store_(store) {
+        DbSession session = DbSettings(store.t.app, store.t.app.Secrets()).OpenConnection();
+        session.Sql() << "SELECT savecount,rowstate,pagestate FROM kxsavecount WHERE code=1", soci::into(count_),
+            soci::into(rows_), soci::into(pages_);
+        EXPECT_TRUE(session.Sql().got_data()) << "this program's save counted nothing";
+    }
+    void PutBack() {
+        DbSession session = DbSettings(store_.t.app, store_.t.app.Secrets()).OpenConnection();
+        session.Sql() << "UPDATE kxsavecount SET savecount=:count,rowstate=:rows,pagestate=:pages WHERE code=1",
+            soci::use(count_), soci::use(rows_), soci::use(pages_);
+    }
+
+private:
+    Author& store_;
+    long long count_ = 0;
+    std::string rows_;
+    std::string pages_;
+};
+
 TEST_P(DbSaveFailures, ASaveAsksWhenAnotherProgramSavedTwiceSinceLeavingTheRowsAsTheyWere) {
     // Programs a and b open the material; b (a process of its own) changes the first question's
     // score and saves, changes it again and saves: the rows then name the files of the names
-    // they named before, and a new file may take a removed one's inode. a's save of its own
-    // change asks, with いいえ as the default, and Return keeps b's save. Several runs, since a
-    // file system gives an inode back only now and then.
+    // they named before. Each page file that b wrote (the header page and the first question's)
+    // is then the file a saw, rewritten in place with what b's last save wrote, of the same size:
+    // the same inode and size, other bytes. a's save of its own change asks, with いいえ as the default, and Return keeps
+    // b's save. Whether b counts its saves (this program) or not (an older program, whose saves
+    // leave the count and the rows beside it as they were).
     const std::string qqq = Cp932Literal(u8"教材QQQ");
-    for (int run = 0; run < 4; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
+    for (const bool counted : {true, false}) {
+        SCOPED_TRACE(counted ? "this program's saves" : "an older program's saves");
         Author first, second;
         MakeOldMaterial(first, second, Into::OtherCategory);
         Author a, b;
@@ -926,6 +962,17 @@ TEST_P(DbSaveFailures, ASaveAsksWhenAnotherProgramSavedTwiceSinceLeavingTheRowsA
             author->t.doc.OnOpenDbMaterial();
             ASSERT_EQ(author->t.app.m_bDbMaterial, 1) << author->LastMessage();
         }
+        // The files a saw of the pages b writes (the header page and the first question's) stay,
+        // under other names, for their rewrite in place.
+        std::vector<std::pair<std::string, fs::path>> held;
+        for (const int indexNo : {0, 1}) {
+            const std::string page = PageFileOfRow(first, indexNo);
+            ASSERT_FALSE(page.empty());
+            held.emplace_back(page, NativePath(scratch.Text() + "held" + std::to_string(indexNo) + ".kxa"));
+            fs::remove(held.back().second);
+            fs::create_hard_link(Db() / page, held.back().second);
+        }
+        CountKeptAsItWas count(first);
 
         std::fflush(nullptr);
         const pid_t other = fork();
@@ -945,6 +992,16 @@ TEST_P(DbSaveFailures, ASaveAsksWhenAnotherProgramSavedTwiceSinceLeavingTheRowsA
         int status = -1;
         ASSERT_EQ(::waitpid(other, &status, 0), other);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other program's saves: status " << status;
+        if (!counted) count.PutBack();
+        for (int indexNo = 0; indexNo < 2; ++indexNo) {
+            const auto& [page, file] = held[static_cast<std::size_t>(indexNo)];
+            ASSERT_EQ(PageFileOfRow(first, indexNo), page) << "the rows name the files they named before";
+            std::ifstream in(Db() / page, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            ASSERT_EQ(bytes.size(), fs::file_size(file)) << page << " is rewritten with the same size";
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+            fs::rename(file, Db() / page);
+        }
 
         // a's own change, saved; Return (the question's default) answers it.
         a.t.doc.m_items.front().Name = qqq;
@@ -981,6 +1038,49 @@ TEST_P(DbSaveFailures, ASaveAsksWhenAnotherProgramSavedTwiceSinceLeavingTheRowsA
     }
 }
 
+TEST_P(DbSaveFailures, ASaveAsksWhenAnOlderProgramSavedSinceChangingTheRows) {
+    // b saves once without counting (an older program): the rows name a new page file, while the
+    // count and the rows beside it stay as they were. a's save asks; answered はい, it replaces
+    // b's save and counts again, so that its next save asks nothing.
+    Author first, second;
+    MakeOldMaterial(first, second, Into::OtherCategory);
+    Author a, b;
+    for (Author* author : {&a, &b}) {
+        author->UseStoreOf(first);
+        author->dialogs.openCode = "1";
+        author->t.doc.OnNewDocument();
+        author->t.doc.OnOpenDbMaterial();
+        ASSERT_EQ(author->t.app.m_bDbMaterial, 1) << author->LastMessage();
+    }
+    CountKeptAsItWas count(first);
+    const std::string page = PageFileOfRow(first, 1);
+    ScoreFirstQuestion(b, 71);
+    AnswerTheSave(b, AskAnswer::No);
+    b.t.doc.OnSaveAsDbMaterial();
+    ASSERT_EQ(b.t.doc.m_bDbSaveDone, 1) << b.LastMessage();
+    count.PutBack();
+    ASSERT_NE(PageFileOfRow(first, 1), page);
+
+    const std::string qqq = Cp932Literal(u8"教材QQQ");
+    a.t.doc.m_items.front().Name = qqq;
+    a.t.doc.SetModifiedFlag(true);
+    AnswerTheSave(a, AskAnswer::Yes);
+    a.t.doc.OnSaveAsDbMaterial();
+    EXPECT_EQ(Questions(a), (std::vector<std::string>{MSG_DB_ASK_CHECK, SavedElsewhereQuestion("1", kOldNames[0])}));
+    EXPECT_EQ(a.t.doc.m_bDbSaveDone, 1) << a.LastMessage();
+    EXPECT_EQ(OpenCategory(first).front(), qqq);
+
+    a.t.host.calls.clear();
+    a.t.doc.m_items.front().Name = kOldNames[0];
+    a.t.doc.SetModifiedFlag(true);
+    AnswerTheSave(a, AskAnswer::No);
+    a.t.doc.m_bDbSaveDone = 0;
+    a.t.doc.OnSaveAsDbMaterial();
+    EXPECT_EQ(a.t.doc.m_bDbSaveDone, 1) << a.LastMessage();
+    EXPECT_EQ(Questions(a), std::vector<std::string>{MSG_DB_ASK_CHECK});
+    ExpectOnlyNamedPageFiles(first);
+}
+
 /// Whether this process runs under the library that makes the opens of a chosen file fail.
 bool UnderFailOpen() {
     const char* preload = std::getenv("LD_PRELOAD");
@@ -1008,8 +1108,9 @@ void RunUnderFailOpen() {
 }
 
 TEST_P(DbSaveFailures, ASaveOverAPageFileThatCannotBeReadStopsNamingItWithNothingWritten) {
-    // The material is opened; then one of its page files, still there, cannot be read (a read
-    // error, no permission). Whether another program saved over it is not known, so the save of
+    // A store that an older program saved into, which counts no saves. The material is opened;
+    // then one of its page files, still there, cannot be read (a read error, no permission).
+    // Whether another program saved over it is not known, so the save of
     // the author's change into the material's own category stops, naming the file, asks nothing
     // (no other program is known to have saved), and leaves the rows, the files and the
     // document's changes as they were. Once the file can be read again, the save goes through
@@ -1033,6 +1134,10 @@ TEST_P(DbSaveFailures, ASaveOverAPageFileThatCannotBeReadStopsNamingItWithNothin
         SCOPED_TRACE(c.what);
         Author first, second;
         MakeOldMaterial(first, second, Into::OtherCategory);
+        {
+            DbSession session = DbSettings(first.t.app, first.t.app.Secrets()).OpenConnection();
+            session.Sql() << "DELETE FROM kxsavecount";
+        }
         Author a;
         a.UseStoreOf(first);
         a.dialogs.openCode = "1";
@@ -1080,6 +1185,46 @@ TEST_P(DbSaveFailures, ASaveOverAPageFileThatCannotBeReadStopsNamingItWithNothin
         EXPECT_EQ(OpenCategory(first).front(), qqq);
         ExpectOnlyNamedPageFiles(first);
     }
+}
+
+TEST_P(DbSaveFailures, ASaveOfOneChangedQuestionReadsNoOtherPageOfTheMaterial) {
+    // This program opened and saved the material, and counted its saves: the save of one changed
+    // question reads no page file but those it writes (the header page and that question's).
+    // An unchanged question's page cannot even be opened (a read error), and the save goes
+    // through, asking nothing but the check.
+    if (!UnderFailOpen()) {
+        RunUnderFailOpen();
+        return;
+    }
+    Author first, second;
+    MakeOldMaterial(first, second, Into::OtherCategory);
+    Author a;
+    a.UseStoreOf(first);
+    a.dialogs.openCode = "1";
+    a.t.doc.OnNewDocument();
+    a.t.doc.OnOpenDbMaterial();
+    ASSERT_EQ(a.t.app.m_bDbMaterial, 1) << a.LastMessage();
+    const std::string unchanged = PageFileOfRow(first, 2);
+    ASSERT_FALSE(unchanged.empty());
+
+    for (const int score : {55, 56}) {
+        SCOPED_TRACE(score);
+        const std::string before = PageFileOfRow(first, 1);
+        a.t.host.calls.clear();
+        ScoreFirstQuestion(a, score);
+        AnswerTheSave(a, AskAnswer::Yes);  // a question, were one asked, would replace
+        ::setenv("KX_FAIL_OPEN_ERRNO", "EIO", 1);
+        ::setenv("KX_FAIL_OPEN_PATH", unchanged.c_str(), 1);
+        a.t.doc.m_bDbSaveDone = 0;
+        a.t.doc.OnSaveAsDbMaterial();
+        ::unsetenv("KX_FAIL_OPEN_PATH");
+        EXPECT_EQ(a.t.doc.m_bDbSaveDone, 1) << a.LastMessage();
+        EXPECT_EQ(Questions(a), std::vector<std::string>{MSG_DB_ASK_CHECK});
+        EXPECT_EQ(a.Messages(), std::vector<std::string>{MSG_DB_SAVE_DONE}) << a.LastMessage();
+        EXPECT_NE(PageFileOfRow(first, 1), before) << "the row names the page this save wrote";
+    }
+    OpenCategory(first);
+    ExpectOnlyNamedPageFiles(first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, DbSaveFailures, ::testing::Values(DbKind::Sqlite, DbKind::Postgresql),

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "database/db_file_marks.h"
 #include "database/db_material_texts.h"
+#include "database/db_page_paths.h"
 #include "database/db_save_pages.h"
 #include "database/db_text_rules.h"
 #include "database/db_texts.h"
@@ -154,6 +156,16 @@ bool SaveDbMaterial(CDbMaterialTables& tables, const DbSaveRequest& request, con
 
     // The pages written go with the object, whatever stops the save before the commit.
     if (!request.writePages || !request.writePages(pages, out.questionScore)) return false;
+    // What the pages hold, for the count of the category's saves: read of these pages only.
+    struct WrittenDigestsEnd {
+        CDbMaterialTables& tables;
+        ~WrittenDigestsEnd() { tables.m_writtenDigests.clear(); }
+    } writtenDigests{tables};
+    for (const std::string& name : names) {
+        if (std::optional<std::string> digest = ContentDigest(JoinDbPath(tables.DbFolder(), name))) {
+            tables.m_writtenDigests[name] = *std::move(digest);
+        }
+    }
 
     // The rows take the pages only while each is still the file this save wrote: a file that
     // another program's clean-up or a hand took meanwhile stops the save, its rows as they were.

@@ -13,6 +13,7 @@
 #include "database/db_connection.h"
 #include "database/db_error.h"
 #include "database/db_material_tables.h"
+#include "database/db_save_count.h"
 #include "database/db_settings.h"
 #include "database/db_text_rules.h"
 #include "database/db_texts.h"
@@ -88,6 +89,11 @@ bool CDbMaterialTables::WithConnection(Body&& body) {
 template <class Steps>
 bool CDbMaterialTables::InTransaction(std::string_view code, const DbCommitSteps& commit, Steps&& steps) {
     return WithConnection([&](DbSession& session) {
+        // Before the transaction, whose statements must not fail on a table that is not there.
+        if (!RunStatement(DB_CATEGORY_SEARCH_FAILED, [&] { m_bSaveCounts = MakeSaveCountTable(session); })) {
+            return false;
+        }
+        m_knownDigests.clear();  // known only of what this operation reads
         if (m_bUseTransaction) {
             // One transaction of a category at a time, whichever program runs it: each reads the
             // rows and files as the one before it left them.

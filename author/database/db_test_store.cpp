@@ -5,6 +5,7 @@
 
 #include <soci/soci.h>
 
+#include "database/db_save_count.h"
 #include "database/db_schema.h"
 #include "database/db_settings.h"
 #include "document/kx_author_app.h"
@@ -36,6 +37,7 @@ DbConnectionSpec ConfigureTestStore(CKXAuthorApp& app, SecretStore& secrets, con
         CreateDbSchema(session);
         session.Sql() << "DELETE FROM subjectinfo";
         session.Sql() << "DELETE FROM kyouzaiinfo";
+        if (HasSaveCountTable(session)) session.Sql() << "DELETE FROM kxsavecount";
     } else {
         const std::filesystem::path file = folder / "kx.db";
         std::filesystem::remove(file);

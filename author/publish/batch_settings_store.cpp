@@ -173,6 +173,13 @@ public:
     [[nodiscard]] virtual bool SameSettingFile(std::string_view a, std::string_view b) = 0;
 };
 
+/// The settings a change works on: those it needs to find as this program left them, and those
+/// it makes (names as stored).
+struct ChangedSettings {
+    std::vector<std::string> needs;
+    std::vector<std::string> makes;
+};
+
 namespace {
 
 /// The files on disk.
@@ -241,11 +248,47 @@ private:
     std::map<std::string, std::optional<std::vector<std::string>>> settings_;
 };
 
-/// A change that waits for the lock, and what names it at the end.
+/// A change that waits for the lock, what names it at the end, and the settings it works on.
 struct WaitingChange {
     std::string what;
     std::function<BatchSettingStore(BatchFiles&)> change;
+    ChangedSettings settings;
 };
+
+/// Whether names holds name (blanks cut, single-byte letters compared without regard to case).
+bool HoldsName(const std::vector<std::string>& names, std::string_view name) {
+    return std::any_of(names.begin(), names.end(), [&](const std::string& held) {
+        return EqualIgnoringCaseCp932(TrimSpace(held), TrimSpace(name));
+    });
+}
+
+/// The settings that changes failed to make: a change that needs one of them (an edit of a
+/// setting whose adding failed, say) would work on another program's setting of that name.
+class LostSettings {
+public:
+    [[nodiscard]] bool Needed(const ChangedSettings& settings) const {
+        return std::any_of(settings.needs.begin(), settings.needs.end(),
+                           [this](const std::string& name) { return HoldsName(lost_, name); });
+    }
+    void Lose(const ChangedSettings& settings) { lost_.insert(lost_.end(), settings.makes.begin(), settings.makes.end()); }
+
+private:
+    std::vector<std::string> lost_;
+};
+
+/// Makes the changes in order against files; one that needs a setting that a change before it
+/// failed to make fails with it, unmade. failed, when given, is called for each change not made.
+LostSettings MakeChanges(const std::vector<WaitingChange>& changes, BatchFiles& files,
+                         const std::function<void(const WaitingChange&)>& failed = {}) {
+    LostSettings lost;
+    for (const WaitingChange& waiting : changes) {
+        if (lost.Needed(waiting.settings) || waiting.change(files) != BatchSettingStore::Stored) {
+            lost.Lose(waiting.settings);
+            if (failed) failed(waiting);
+        }
+    }
+    return lost;
+}
 
 /// The changes of one folder's settings that wait for the lock another program holds on its
 /// index, shared with the thread that waits for it. Every member is used under mutex.
@@ -262,9 +305,7 @@ public:
     /// the end: it was not stored, and nobody saw that.
     void StoreHeld() {
         DiskBatchFiles disk(store);
-        for (WaitingChange& waiting : changes) {
-            if (waiting.change(disk) != BatchSettingStore::Stored) failed.push_back(std::move(waiting.what));
-        }
+        static_cast<void>(MakeChanges(changes, disk, [this](const WaitingChange& waiting) { failed.push_back(waiting.what); }));
         changes.clear();
     }
 
@@ -313,12 +354,14 @@ public:
             if (lockHeld) left.cause = ProfileUnstored::Cause::LockHeld;
             std::vector<std::string> names = state->failed;
             for (const WaitingChange& waiting : state->changes) names.push_back(waiting.what);
+            if (!names.empty()) left.files.push_back(ToUtf8(state->store.IndexPath()));
             for (std::string& name : names) {
                 if (std::find(left.settings.begin(), left.settings.end(), name) == left.settings.end())
                     left.settings.push_back(std::move(name));
             }
         }
         if (!left.settings.empty() && left.cause == ProfileUnstored::Cause::None) left.cause = ProfileUnstored::Cause::Failed;
+        left.kind = ToUtf8(Cp932Literal(u8"一括保存の設定"));
         return left;
     }
 
@@ -391,7 +434,7 @@ BatchSettingStore ChangeIndexLine(BatchFiles& files, int line, std::string_view 
 
 PendingStore& BatchSettingsPending() { return Folders(); }
 
-BatchSettingStore CBatchSettingsStore::Change(std::string what,
+BatchSettingStore CBatchSettingsStore::Change(std::string what, ChangedSettings settings,
                                               std::function<BatchSettingStore(BatchFiles&)> change) const {
     const std::shared_ptr<BatchSettingsWaiting> state = Folders().For(m_folder);
     const std::lock_guard<std::recursive_mutex> held(state->mutex);
@@ -401,10 +444,11 @@ BatchSettingStore CBatchSettingsStore::Change(std::string what,
     const auto wait = [&]() {
         DiskBatchFiles disk(*this);
         WaitingBatchFiles seen(disk);
-        for (const WaitingChange& waiting : state->changes) static_cast<void>(waiting.change(seen));
+        // A change of a setting whose making is lost already is refused now.
+        if (MakeChanges(state->changes, seen).Needed(settings)) return BatchSettingStore::IndexFailed;
         const BatchSettingStore result = change(seen);
         if (result != BatchSettingStore::Stored) return result;
-        state->changes.push_back({std::move(what), std::move(change)});
+        state->changes.push_back({std::move(what), std::move(change), std::move(settings)});
         return BatchSettingStore::Waiting;
     };
     if (state->waitingForLock) return wait();
@@ -428,7 +472,7 @@ bool CBatchSettingsStore::View(const std::function<bool(BatchFiles&)>& read) con
     DiskBatchFiles disk(*this);
     if (state->changes.empty()) return read(disk);
     WaitingBatchFiles waiting(disk);
-    for (const WaitingChange& change : state->changes) static_cast<void>(change.change(waiting));
+    static_cast<void>(MakeChanges(state->changes, waiting));
     return read(waiting);
 }
 
@@ -438,7 +482,8 @@ bool CBatchSettingsStore::ReadIndex(std::vector<std::string>& names) const {
 
 bool CBatchSettingsStore::AppendToIndex(std::string_view name) const {
     if (!IsStorableBatchSettingName(name)) return false;
-    return Done(Change(ChangeName(name, u8" の追加", m_folder), [name = std::string(name)](BatchFiles& files) {
+    return Done(Change(ChangeName(name, u8" の追加", m_folder), {.needs = {}, .makes = {std::string(name)}},
+                       [name = std::string(name)](BatchFiles& files) {
         std::vector<std::string> lines;
         if (!files.ReadIndex(lines)) return BatchSettingStore::IndexFailed;
         lines.push_back(name);
@@ -449,19 +494,22 @@ bool CBatchSettingsStore::AppendToIndex(std::string_view name) const {
 bool CBatchSettingsStore::RenameInIndex(int line, std::string_view oldName, std::string_view newName) const {
     if (!IsStorableBatchSettingName(newName)) return false;
     return Done(Change(ChangeName(newName, u8" の変更", m_folder),
+                       {.needs = {std::string(oldName)}, .makes = {std::string(newName)}},
                        [line, oldName = std::string(oldName), newName = std::string(newName)](BatchFiles& files) {
                            return ChangeIndexLine(files, line, oldName, IndexChange::Rename, newName);
                        }));
 }
 
 bool CBatchSettingsStore::RemoveFromIndex(int line, std::string_view name) const {
-    return Done(Change(ChangeName(name, u8" の削除", m_folder), [line, name = std::string(name)](BatchFiles& files) {
+    return Done(Change(ChangeName(name, u8" の削除", m_folder), {.needs = {std::string(name)}, .makes = {}},
+                       [line, name = std::string(name)](BatchFiles& files) {
         return ChangeIndexLine(files, line, name, IndexChange::Remove);
     }));
 }
 
 bool CBatchSettingsStore::MoveToTopOfIndex(int line, std::string_view name) const {
-    return Done(Change(ChangeName(name, u8" の並べ替え", m_folder), [line, name = std::string(name)](BatchFiles& files) {
+    return Done(Change(ChangeName(name, u8" の並べ替え", m_folder), {.needs = {std::string(name)}, .makes = {}},
+                       [line, name = std::string(name)](BatchFiles& files) {
         return ChangeIndexLine(files, line, name, IndexChange::MoveToTop);
     }));
 }
@@ -486,7 +534,7 @@ BatchSettingStore CBatchSettingsStore::AddSetting(std::string_view name, const s
     if (!IsStorableBatchSettingName(name) || sources.size() != outputs.size()) return BatchSettingStore::FileFailed;
     // Under the index's lock from the check of the name to the new line: another program that
     // took the name since the list was read keeps its setting.
-    return Change(ChangeName(name, u8" の追加", m_folder),
+    return Change(ChangeName(name, u8" の追加", m_folder), {.needs = {}, .makes = {std::string(name)}},
                   [name = std::string(name), lines = Interleave(sources, outputs)](BatchFiles& files) {
                       std::vector<std::string> index;
                       if (!files.ReadIndex(index)) return BatchSettingStore::IndexFailed;
@@ -507,6 +555,7 @@ BatchSettingStore CBatchSettingsStore::ChangeSetting(int line, std::string_view 
         return BatchSettingStore::FileFailed;
     }
     return Change(ChangeName(newName, u8" の変更", m_folder),
+                  {.needs = {std::string(oldName)}, .makes = {std::string(newName)}},
                   [line, oldName = std::string(oldName), newName = std::string(newName),
                    pairs = Interleave(sources, outputs)](BatchFiles& files) {
                       std::vector<std::string> lines;
@@ -533,7 +582,8 @@ bool CBatchSettingsStore::DeleteSettingFile(std::string_view name) const {
     if (!IsStorableBatchSettingName(name)) return false;
     // Under the index's lock: a setting of the name that another program added since its line
     // left the index is that program's, and keeps its file.
-    return Done(Change(ChangeName(name, u8" の削除", m_folder), [name = std::string(name)](BatchFiles& files) {
+    return Done(Change(ChangeName(name, u8" の削除", m_folder), {.needs = {std::string(name)}, .makes = {}},
+                       [name = std::string(name)](BatchFiles& files) {
         std::vector<std::string> lines;
         if (!files.ReadIndex(lines)) return BatchSettingStore::IndexFailed;
         if (NameTakenIn(lines, name, std::nullopt)) return BatchSettingStore::Stored;

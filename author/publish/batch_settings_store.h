@@ -15,6 +15,7 @@ namespace kx {
 
 class BatchFiles;
 class CKXAuthorApp;
+struct ChangedSettings;
 
 /// The longest setting name in bytes.
 inline constexpr std::size_t BATCH_SETTING_NAME_MAX = 128;
@@ -138,7 +139,11 @@ public:
 private:
     /// Makes change under the index's lock, or keeps it waiting for that lock (see the class);
     /// what names the setting it changes at the end when it is never stored.
-    [[nodiscard]] BatchSettingStore Change(std::string what, std::function<BatchSettingStore(BatchFiles&)> change) const;
+    /// settings: the settings the change needs and those it makes; a change that waits fails,
+    /// unmade and named at the end, when one that waited before it failed to make a setting it
+    /// needs (it would change another program's setting of that name).
+    [[nodiscard]] BatchSettingStore Change(std::string what, ChangedSettings settings,
+                                           std::function<BatchSettingStore(BatchFiles&)> change) const;
     /// Reads the files as this program's changes leave them.
     [[nodiscard]] bool View(const std::function<bool(BatchFiles&)>& read) const;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -349,6 +351,74 @@ TEST(BatchSettingsStore, AWaitingChangeThatCouldNotBeMadeOnceTheLockWasFreeIsNam
     EXPECT_NE(named[0].find("A2"), std::string::npos) << named[0];
     EXPECT_EQ(FileBytes(store.IndexPath()), "Z\r\n");
     EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("A2"))));
+}
+
+/// This program adds a setting while another program holds the index's lock, then changes it;
+/// the other program stores a setting of the same name (both offered the first free one). Once
+/// the lock is free the add fails, and each change of the setting fails with it, unmade, so that
+/// the other program's setting keeps its pairs and its line; the end names every one of them.
+TEST(BatchSettingsStore, WaitingChangesOfASettingWhoseAddingFailedFailWithItAndAreNamed) {
+    const std::string name = Cp932Literal(u8"一括保存の設定1");
+    struct Case {
+        const char* what;
+        std::function<void(const CBatchSettingsStore&)> change;
+        std::vector<std::u8string> named;  // besides the add, in UTF-8
+    };
+    const Case cases[] = {
+        {"its pairs changed",
+         [&](const CBatchSettingsStore& store) {
+             EXPECT_EQ(store.ChangeSetting(0, name, name, {"mine2.kxa"}, {"mine2.htm"}), BatchSettingStore::Waiting);
+         },
+         {u8" の変更"}},
+        {"renamed, then its pairs changed under the new name",
+         [&](const CBatchSettingsStore& store) {
+             EXPECT_EQ(store.ChangeSetting(0, name, "R", {"mine.kxa"}, {"mine.htm"}), BatchSettingStore::Waiting);
+             EXPECT_EQ(store.ChangeSetting(0, "R", "R", {"mine3.kxa"}, {"mine3.htm"}), BatchSettingStore::Waiting);
+         },
+         {u8"R の変更"}},
+        {"moved to the top and deleted",
+         [&](const CBatchSettingsStore& store) {
+             EXPECT_TRUE(store.MoveToTopOfIndex(0, name));
+             EXPECT_TRUE(store.RemoveFromIndex(0, name));
+             EXPECT_TRUE(store.DeleteSettingFile(name));
+         },
+         {u8" の並べ替え", u8" の削除"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const CBatchSettingsStore store(folder.Text());
+        testing::OtherProgramHoldingLock other(NativePath(store.IndexPath()));
+        ASSERT_TRUE(other.Holds());
+        EXPECT_EQ(store.AddSetting(name, {"mine.kxa"}, {"mine.htm"}), BatchSettingStore::Waiting);
+        c.change(store);
+        // The other program's store of its own setting of the name.
+        WriteBytes(store.IndexPath(), name + "\r\n");
+        WriteBytes(store.SettingPath(name), "theirs.kxa\r\ntheirs.htm\r\n");
+        other.Release();
+
+        const ProfileUnstored left = BatchSettingsPending().StorePending(std::chrono::seconds(20));
+        EXPECT_EQ(left.cause, ProfileUnstored::Cause::Failed);
+        // The end names the index of the folder and the batch-save settings, not the program's.
+        EXPECT_NE(std::find(left.files.begin(), left.files.end(), ToUtf8(store.IndexPath())), left.files.end());
+        EXPECT_EQ(left.kind, ToUtf8(Cp932Literal(u8"一括保存の設定")));
+        EXPECT_EQ(FileBytes(store.IndexPath()), name + "\r\n");
+        EXPECT_EQ(FileBytes(store.SettingPath(name)), "theirs.kxa\r\ntheirs.htm\r\n");
+        EXPECT_FALSE(fs::exists(NativePath(store.SettingPath("R"))));
+        const Lines named = NamedAtTheEnd(left, ToUtf8(folder.Text()));
+        EXPECT_NE(std::find_if(named.begin(), named.end(),
+                               [&](const std::string& line) { return line.find(ToUtf8(name) + ToUtf8(Cp932Literal(u8" の追加"))) != std::string::npos; }),
+                  named.end())
+            << ::testing::PrintToString(named);
+        for (const std::u8string& done : c.named) {
+            const std::string text(done.begin(), done.end());
+            EXPECT_NE(std::find_if(named.begin(), named.end(),
+                                   [&](const std::string& line) { return line.find(text) != std::string::npos; }),
+                      named.end())
+                << text << " " << ::testing::PrintToString(named);
+        }
+        EXPECT_EQ(named.size(), 1 + c.named.size()) << ::testing::PrintToString(named);
+    }
 }
 
 /// The end names a waiting change by its setting and its folder, in the text the end's window

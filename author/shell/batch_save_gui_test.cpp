@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -511,9 +512,14 @@ TEST(BatchSaveGui, AnotherProgramKeepingTheBatchSettingsLockFreezesNoChangeAndTh
     EXPECT_EQ(indexAtClose, "units2\r\n");
     ASSERT_FALSE(author.messages.empty());
     const std::string& told = author.messages.back();
-    EXPECT_TRUE(told.starts_with(Cp932Literal(u8"ほかのプログラムが設定を書き込んでいるため、次の設定はまだ保存されていません。"))) << told;
+    // Only batch-save settings wait: the message tells them as such, under the folder's index,
+    // not under the program's settings file.
+    EXPECT_TRUE(told.starts_with(
+        Cp932Literal(u8"ほかのプログラムが一括保存の設定を書き込んでいるため、次の設定はまだ保存されていません。"))) << told;
     EXPECT_NE(told.find(Cp932Literal(u8"一括保存の設定 ") + added + Cp932Literal(u8" の追加")), std::string::npos) << told;
     EXPECT_NE(told.find(folder), std::string::npos) << told;
+    EXPECT_NE(told.find(folder + "index.ini"), std::string::npos) << told;
+    EXPECT_EQ(told.find("KXAuthor.ini"), std::string::npos) << told;
 }
 
 TEST(BatchSaveGui, CancelOnTheProgressWindowStopsAfterTheDocumentInHand) {
@@ -628,6 +634,49 @@ wxPoint Middle(const wxRect& rect) { return {rect.x + rect.width / 2, rect.y + r
 void ChooseTheKeptSetting(CBatchSaveDialog& dialog) {
     testing::ChooseRadio(dialog, IDC_BATCH_EXISTING);
     testing::Press(dialog, wxID_OK);
+}
+
+TEST(BatchSaveGui, ThePausesOfABatchOfSmallMaterialsEndWithTheWorkOfEachOpenedMaterial) {
+    // Five small materials, with pauses between the batch's steps as long as a minute: each
+    // pause ends once the material opened before it is in the windows, so the checks and the
+    // saves end long before one whole pause could pass. Should a pause last its whole length, the
+    // batch is cancelled once a pause's length has passed, and the batch ends stopped.
+    constexpr unsigned kPauseMs = 60000;
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path out = run.root.Sub("out");
+    std::vector<std::string> sources, outputs;
+    for (int i = 1; i <= 5; ++i) {
+        const fs::path source = run.documents / ("small" + std::to_string(i) + ".kxa");
+        testing::WriteQuiz(source);
+        sources.push_back(PathText(source));
+        outputs.push_back(PathText(out / ("small" + std::to_string(i) + ".htm")));
+    }
+    BatchAuthor author;
+    author.chooseSetting = ChooseTheKeptSetting;
+    std::optional<Clock::time_point> began;
+    bool cancelled = false;
+    const auto cancelAfterAPause = [&] {
+        if (!began) began = Clock::now();
+        if (cancelled || Clock::now() - *began < std::chrono::milliseconds(kPauseMs)) return;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* progress = dynamic_cast<CProgressDlg*>(window);
+            if (progress == nullptr) continue;
+            if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL)) {
+                testing::Click(*cancel);
+                cancelled = true;
+            }
+        }
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        testing::BatchSaveAKeptSetting(app, sources, outputs, kPauseMs, cancelAfterAPause);
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    EXPECT_FALSE(cancelled) << "a pause lasted its whole length";
+    for (const std::string& page : outputs) EXPECT_TRUE(fs::exists(NativePath(page))) << page;
+    ASSERT_FALSE(author.messages.empty());
+    EXPECT_EQ(author.messages.back(), FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_LOCAL], {"5"}));
 }
 
 TEST(BatchSaveGui, ARealClickOnCancelInThePauseAfterAPageStopsTheBatchAtTheNextMaterial) {

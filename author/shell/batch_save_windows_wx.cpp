@@ -1,5 +1,10 @@
 #include "shell/batch_save_windows_wx.h"
 
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+#include <chrono>
+
 #include "gui/busy_wait.h"
 #include "publish/ftp_save.h"
 #include "shell/batch_save_dialogs_wx.h"
@@ -37,8 +42,30 @@ bool WxBatchSaveWindows::ChooseBatchSetting(int mode, const std::string& caption
 bool WxBatchSaveWindows::OpenDocumentFile(const std::string& path) { return m_app.OpenDocumentFile(path); }
 
 void WxBatchSaveWindows::WaitWithMessages() {
-    // The batch waits in its progress window (when it shows one): its Cancel stays alive.
-    CommandWait(WaitLets::ProgramWork, m_progress).For(m_pauseMs);
+    // The batch waits in its progress window (when it shows one): its Cancel stays alive. The
+    // windows run until the work of the step before is done (the events the program posted and
+    // those the toolkit holds handled, the views laid out, no page loading into the preview), at
+    // most for the pause.
+    // The toolkit lays the windows out and paints them a frame or two after it is told: the
+    // work counts as done once there was nothing to do for a few frames on end.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kQuiet = std::chrono::milliseconds(50);
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(m_pauseMs);
+    Clock::time_point busy = Clock::now();
+    CommandWait(WaitLets::ProgramWork, m_progress).Until([&] {
+        const Clock::time_point now = Clock::now();
+        if (now >= end) return true;
+        if (!IsProgramIdle()) busy = now;
+        return now - busy >= kQuiet;
+    });
+}
+
+bool WxBatchSaveWindows::IsProgramIdle() {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop != nullptr && loop->Pending()) return false;
+    if (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) return false;
+    const CKXAuthorApp* state = m_app.GetAppState();
+    return state == nullptr || state->m_bPreviewBusy == 0;
 }
 
 void WxBatchSaveWindows::BeginProgress(const std::string& caption, int max) {

@@ -13,7 +13,7 @@ class KXAuthorWxApp;
 
 class WxBatchSaveWindows : public BatchSaveWindows {
 public:
-    /// pauseMs: how long the windows run between two steps.
+    /// pauseMs: how long the windows run between two steps at most.
     WxBatchSaveWindows(KXAuthorWxApp& app, unsigned pauseMs);
     ~WxBatchSaveWindows() override;
 
@@ -28,6 +28,10 @@ public:
     void EndProgress() override;
 
 private:
+    /// Whether the work of the steps before is done: nothing the program posted or the toolkit
+    /// holds waits, and no page loads into the preview.
+    bool IsProgramIdle();
+
     KXAuthorWxApp& m_app;
     unsigned m_pauseMs;
     CProgressDlg* m_progress = nullptr;

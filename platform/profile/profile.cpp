@@ -60,11 +60,23 @@ ProfileUnstored PendingStores::StorePending(std::chrono::milliseconds wait) {
     // What was told already is told no more: when something else is left, only that is named.
     const bool allTold = std::all_of(parts.begin(), parts.end(), [](const ProfileUnstored& part) { return part.told; });
     ProfileUnstored left;
+    std::vector<std::string> kinds;
     for (ProfileUnstored& part : parts) {
         if (part.told && !allTold) continue;
         if (left.cause == ProfileUnstored::Cause::None || part.cause == ProfileUnstored::Cause::LockHeld) left.cause = part.cause;
         left.told = part.told;
         for (std::string& setting : part.settings) left.settings.push_back(std::move(setting));
+        if (part.files.empty()) part.files.emplace_back();  // the program's settings file
+        for (std::string& file : part.files) {
+            if (std::find(left.files.begin(), left.files.end(), file) == left.files.end()) left.files.push_back(std::move(file));
+        }
+        kinds.push_back(part.kind);
+    }
+    // The program's file alone is named as a part names it; settings of several kinds are the
+    // program's settings.
+    if (left.files == std::vector<std::string>{std::string()}) left.files.clear();
+    if (std::all_of(kinds.begin(), kinds.end(), [&](const std::string& kind) { return kind == kinds.front(); })) {
+        left.kind = kinds.empty() ? std::string() : kinds.front();
     }
     return left;
 }

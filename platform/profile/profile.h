@@ -38,6 +38,11 @@ struct ProfileUnstored {
     bool told = false;
     /// Each setting not stored, once: "[section] entry" (UTF-8).
     std::vector<std::string> settings;
+    /// The files that keep those settings (UTF-8 path texts), an empty text standing for the
+    /// program's settings file; none: the program's settings file alone.
+    std::vector<std::string> files;
+    /// What the messages call those settings (UTF-8); empty: the program's settings.
+    std::string kind;
 };
 
 /// How long a store waits for the lock that another program holds while it stores (its store

@@ -18,6 +18,25 @@ wxString FileLine(std::string_view program) {
     return Utf8(u8"設定ファイル: ") + wxString::FromUTF8(UserProfilePath(program));
 }
 
+/// The lines of the files that keep the settings left (the program's settings file unless told).
+wxString FileLines(std::string_view program, const ProfileUnstored& left) {
+    if (left.files.empty()) return FileLine(program);
+    wxString text;
+    for (const std::string& file : left.files) {
+        if (!text.empty()) text += "\n";
+        text += file.empty() ? FileLine(program) : Utf8(u8"設定ファイル: ") + wxString::FromUTF8(file);
+    }
+    return text;
+}
+
+/// What the messages call the settings left, and their files.
+wxString Kind(const ProfileUnstored& left) {
+    return left.kind.empty() ? Utf8(u8"設定") : wxString::FromUTF8(left.kind);
+}
+wxString FilesWord(const ProfileUnstored& left) {
+    return left.kind.empty() ? Utf8(u8"設定ファイル") : wxString::FromUTF8(left.kind) + Utf8(u8"のファイル");
+}
+
 /// The settings left, one a line (the first twenty, and how many more).
 wxString SettingsList(const ProfileUnstored& left) {
     constexpr std::size_t kShown = 20;
@@ -39,7 +58,8 @@ wxString EndWindowText(std::string_view program, const ProfileUnstored& left) {
         untold.told = false;
         return SettingsLeftUnstoredText(program, untold);
     }
-    return Utf8(u8"ほかのプログラムが設定を書き込んでいるため、次の設定はまだ保存されていません。\n") + FileLine(program) +
+    return Utf8(u8"ほかのプログラムが") + Kind(left) + Utf8(u8"を書き込んでいるため、次の設定はまだ保存されていません。\n") +
+           FileLines(program, left) +
            "\n\n" + SettingsList(left) +
            Utf8(u8"\nこのメッセージを閉じる前にそのプログラムが書き込みを終えれば、保存します。"
                 u8"閉じると、保存されずに終了します。");
@@ -97,17 +117,17 @@ wxString SettingsLeftUnstoredText(std::string_view program, const ProfileUnstore
         case ProfileUnstored::Cause::None: return {};
         case ProfileUnstored::Cause::FileUnread:
             if (left.told) return {};
-            text = Utf8(u8"設定ファイルを読み取れないため、次の設定を保存できませんでした。\n");
+            text = FilesWord(left) + Utf8(u8"を読み取れないため、次の設定を保存できませんでした。\n");
             break;
         case ProfileUnstored::Cause::Failed:
             if (left.told) return {};
-            text = Utf8(u8"設定ファイルに書き込めないため、次の設定を保存できませんでした。\n");
+            text = FilesWord(left) + Utf8(u8"に書き込めないため、次の設定を保存できませんでした。\n");
             break;
         case ProfileUnstored::Cause::LockHeld:
-            text = Utf8(u8"ほかのプログラムが設定を書き込んでいるため、次の設定を保存できませんでした。\n");
+            text = Utf8(u8"ほかのプログラムが") + Kind(left) + Utf8(u8"を書き込んでいるため、次の設定を保存できませんでした。\n");
             break;
     }
-    text += FileLine(program) + "\n\n" + SettingsList(left);
+    text += FileLines(program, left) + "\n\n" + SettingsList(left);
     return text;
 }
 

@@ -76,6 +76,41 @@ TEST(SettingsNotStored, ValuesTheStoreAfterAnotherProgramsLockCouldNotStoreAreNa
     EXPECT_NE(told.find(reinterpret_cast<const char*>(u8"保存できませんでした")), std::string::npos) << told;
 }
 
+/// Settings of other files than the program's settings file (the batch-save settings of a
+/// folder) are told by what they are and by those files; the program's file is named only for
+/// settings it keeps.
+TEST(SettingsNotStored, TheEndNamesTheFilesAndTheKindOfTheSettingsLeft) {
+    const std::string program = UserProfilePath("KXAuthor");
+    const std::string batch = reinterpret_cast<const char*>(u8"一括保存の設定");
+    const std::string lockHeld = reinterpret_cast<const char*>(u8"ほかのプログラムが一括保存の設定を書き込んでいるため");
+    struct Case {
+        const char* what;
+        ProfileUnstored left;
+        std::vector<std::string> named, unnamed;
+    };
+    const Case cases[] = {
+        {"batch settings alone",
+         {.cause = ProfileUnstored::Cause::LockHeld, .told = false, .settings = {"A"}, .files = {"/srv/web/index.ini"}, .kind = batch},
+         {"/srv/web/index.ini", lockHeld},
+         {program}},
+        {"batch settings that could not be written",
+         {.cause = ProfileUnstored::Cause::Failed, .told = false, .settings = {"A"}, .files = {"/srv/web/index.ini"}, .kind = batch},
+         {"/srv/web/index.ini", batch + reinterpret_cast<const char*>(u8"のファイルに書き込めないため")},
+         {program}},
+        {"the program's settings and batch settings",
+         {.cause = ProfileUnstored::Cause::LockHeld, .told = false, .settings = {"[DB] Path", "A"},
+          .files = {"", "/srv/web/index.ini"}, .kind = ""},
+         {program, "/srv/web/index.ini"},
+         {lockHeld}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = SettingsLeftUnstoredText("KXAuthor", c.left).utf8_string();
+        for (const std::string& named : c.named) EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
+        for (const std::string& unnamed : c.unnamed) EXPECT_EQ(text.find(unnamed), std::string::npos) << unnamed << "\n" << text;
+    }
+}
+
 /// The text the toolkit's message box shows now (its labels, one a line).
 std::string ShownText(wxDialog& box) {
     std::string text;
