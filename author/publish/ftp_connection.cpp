@@ -703,13 +703,17 @@ bool CFtpConnection::Rename(std::string_view from, std::string_view to) {
         if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     }
     m_renameUnanswered = false;
-    if (RunCommands({"RNFR " + m_currentDir + std::string(from), "RNTO " + m_currentDir + std::string(to)})) {
-        return true;
-    }
+    // A refused RNTO does not end the request ("*"): the library would close the connection over
+    // it, and a server that renames over no file refuses one for each file a save replaces.
+    const bool ran =
+        RunCommands({"RNFR " + m_currentDir + std::string(from), "*RNTO " + m_currentDir + std::string(to)});
     // What the server said to the RNTO tells what became of the file, not what failed after it.
     if (m_replies.renameReply.starts_with('2')) {
         m_failure = {};
         return true;
+    }
+    if (ran && !m_replies.renameReply.empty()) {
+        return Fail(FTP_ERROR_EXTENDED, m_replies.renameReply, m_replies.renameReply);
     }
     if (m_replies.renameSent && m_replies.renameReply.empty()) {
         m_renameUnanswered = true;

@@ -947,7 +947,8 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
                 EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
                 break;
             case Outcome::PictureReplaced:
-                EXPECT_NE(text.find(MSG_SAVE_HALF_DONE + "\n  pic.gif\n"), std::string::npos);
+                // The cancelled save lists no file as not saved: it says what took its contents.
+                EXPECT_TRUE(text.starts_with(MSG_SAVE_HALF_DONE + "\n  pic.gif\n")) << text;
                 EXPECT_TRUE(server.Read("dir/mat.htm") == page) << "the page was replaced";
                 EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
                 break;
@@ -958,6 +959,83 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
                 break;
         }
     }
+}
+
+/// A republish of a material with a changed picture, cancelled once every file has taken its
+/// name: while the picture is read back, or while the page's rename awaits its reply (the server
+/// renamed it). The page on the server is the new one, so the author is told it is, with the
+/// files left unread; the page counts as written.
+TEST(FtpSaveStopped, ACancelOnceEveryFileTookItsNameSaysTheNewPageStands) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        bool whileReadBack;
+    };
+    const Case cases[] = {
+        {"cancelled while the picture is read back", {}, true},
+        {"cancelled while the page's rename awaits its reply", {"rnto-slow=mat.htm"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, false, c.options));
+        PatientMaterial m(server);
+        const std::string picture = BigPicture(m, "m/pic.gif", 'a');
+        m.AddImage(2, picture);
+        PlantFirstSave(server, picture);
+        const std::string page = server.Read("dir/mat.htm");
+
+        const std::string changed = ReadLocal(BigPicture(m, "m/pic.gif", 'b'));
+        RecordingProgress& progress = m.ftpDialogs.progress;
+        progress.cancelWhen = [&] {
+            return server.Read("dir/mat.htm") != page &&
+                   (!c.whileReadBack || progress.statusTexts.back() == FtpCheckingText("pic.gif"));
+        };
+        m.Answer({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+        m.command.OnSaveAsWebPageByFtp();
+
+        ASSERT_TRUE(progress.cancelled);
+        const auto [text, icon] = m.LastMessage();
+        SCOPED_TRACE(text + "\n" + server.Listing());
+        EXPECT_TRUE(server.Read("dir/mat.htm") != page) << "the earlier page stayed";
+        EXPECT_EQ(server.Read("dir/pic.gif"), changed);
+        EXPECT_TRUE(text.starts_with(FtpSavedCheckCutText({}) + "\n\n")) << text;
+        EXPECT_NE(text.find("\n  pic.gif\n"), std::string::npos) << text;
+        EXPECT_EQ(icon, MessageIcon::Information);
+        EXPECT_EQ(m.doc.m_bPagesWritten, 1);
+        EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
+    }
+}
+
+/// A republish of a material with a changed picture to a server that renames over no file: each
+/// file the save replaces steps aside, and the refused renames cost no new logon (the connection
+/// the save logged on with carries the whole save).
+TEST(FtpSaveStopped, ARepublishToAServerThatRenamesOverNoFileLogsOnOnce) {
+    const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                      ("kx_ftp_no_replace_" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(log);
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"no-replace-rename", "log=" + log.string()}));
+    PatientMaterial m(server);
+    const std::string picture = BigPicture(m, "m/pic.gif", 'a');
+    m.AddImage(2, picture);
+    PlantFirstSave(server, picture);
+    const std::string changed = ReadLocal(BigPicture(m, "m/pic.gif", 'b'));
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+    m.command.OnSaveAsWebPageByFtp();
+
+    EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(server.Read("dir/pic.gif"), changed);
+    EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
+    const std::string commands = ReadFileBytes(log);
+    std::filesystem::remove(log);
+    std::size_t logons = 0;
+    for (std::size_t at = commands.find("USER\n"); at != std::string::npos; at = commands.find("USER\n", at + 1)) {
+        ++logons;
+    }
+    EXPECT_EQ(logons, 1u) << commands;
 }
 
 /// A program saving the republish of a material with a changed large picture is killed while
@@ -1019,8 +1097,8 @@ TEST(FtpSaveStopped, AProgramKilledWhileThePictureIsSentLeavesTheEarlierPageAndP
 }
 
 /// An unchanged republish of a material with a large picture: the picture, found equal on the
-/// server when the names are chosen, is read once for that and neither sent again nor read back:
-/// what goes up is what a save of the changed files alone sends (the page and the support file).
+/// server when the names are chosen, is read once for that and neither sent again nor read back,
+/// nor is the support file the folder holds byte for byte: what goes up is the page alone.
 TEST(FtpSaveUnchanged, AFileFoundEqualOnTheServerIsNeitherSentAgainNorReadBack) {
     FtpTestServer server;
     const std::filesystem::path log = std::filesystem::temp_directory_path() / ("kx-files-" + std::to_string(getpid()) + ".log");
@@ -1047,10 +1125,10 @@ TEST(FtpSaveUnchanged, AFileFoundEqualOnTheServerIsNeitherSentAgainNorReadBack) 
     }
     std::filesystem::remove(log);
     std::sort(moved.begin(), moved.end());
-    // The own page read to learn its names, the picture read once to compare it; the support
-    // file sent and read back after the upload, as any file sent.
-    EXPECT_EQ(moved, (std::vector<std::string>{"received KXAuthorIE31004.asp", "received mat.htm",
-                                               "sent KXAuthorIE31004.asp", "sent mat.htm", "sent pic.gif"}));
+    // The own page read to learn its names, the picture and the support file read once to
+    // compare them; the page sent. The support file the folder holds byte for byte stays.
+    EXPECT_EQ(moved, (std::vector<std::string>{"received mat.htm", "sent KXAuthorIE31004.asp", "sent mat.htm",
+                                               "sent pic.gif"}));
 }
 
 }  // namespace
