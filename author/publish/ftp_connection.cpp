@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "publish/ftp_remote_path.h"
@@ -110,7 +112,7 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
     if (kind == CURLINFO_HEADER_OUT) {
         // Only the name of what is sent is looked at (the password is among it).
         const std::string_view sent(data, size);
-        replies.inLookUp = sent.starts_with("MLST ") || sent.starts_with("SIZE ");
+        replies.inLookUp = sent.starts_with("MLST ") || sent.starts_with("SIZE ") || sent.starts_with("HASH ");
         if (replies.inLookUp) replies.lookUp.clear();
         if (sent.starts_with("RNTO ")) {
             replies.renameSent = true;
@@ -835,6 +837,30 @@ bool CFtpConnection::GetFileFacts(std::string_view name, std::uint64_t& size, st
     size = static_cast<std::uint64_t>(length);
     if (changed > 0) time = static_cast<std::time_t>(changed);
     return true;
+}
+
+bool CFtpConnection::GetServerDigest(std::string_view name, std::string& algorithm, std::string& hex) {
+    algorithm.clear();
+    hex.clear();
+    if (m_noHash) return false;
+    if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
+    // A refusal does not end the request ("*"): it tells only that no digest is offered.
+    if (!RunCommands({"*HASH " + m_currentDir + std::string(name)})) return false;
+    // "213 SHA-256 0-1234 9f86d0...  /dir/name": the algorithm, the byte range, the digest.
+    for (const std::string& line : m_replies.lookUp) {
+        if (line.starts_with("500") || line.starts_with("502")) m_noHash = true;
+        if (!line.starts_with("213 ")) continue;
+        std::istringstream fields(line.substr(4));
+        std::string range;
+        fields >> algorithm >> range >> hex;
+        std::ranges::transform(hex, hex.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const bool digits = !hex.empty() && std::ranges::all_of(hex, [](unsigned char c) { return std::isxdigit(c); });
+        if (!algorithm.empty() && range.starts_with("0-") && digits) return true;
+    }
+    algorithm.clear();
+    hex.clear();
+    return false;
 }
 
 bool CFtpConnection::HoldsFile(std::string_view name, bool& held) {

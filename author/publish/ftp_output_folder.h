@@ -14,8 +14,8 @@
 namespace kx {
 
 /// The folder of a logged-on connection that the save uploads into: its files from the listing,
-/// a file read over the connection, a file compared with a local one by its size and then its
-/// bytes. A folder that does not exist yet holds nothing; one the server refuses to list, does
+/// a file read over the connection, a file compared with a local one by its size and then by the
+/// server's digest of it (HASH) where it offers one, else by its bytes. A folder that does not exist yet holds nothing; one the server refuses to list, does
 /// not list in time, or lists in a way whose names cannot be read, cannot be listed. Every read runs in the save's copy progress window, which
 /// names the file being read and whose cancel ends the read at once, bytes coming or not, and
 /// every read after it. Made by the save on its connection (not owned), which it leaves in that

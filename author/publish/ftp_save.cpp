@@ -319,23 +319,21 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         return stop(MSG_OUT_OF_MEMORY, MessageIcon::Error);
     }
     // A file the folder was found to hold already, byte for byte, while the names were chosen
-    // is neither sent again nor read back. So is a support file the folder holds byte for byte
-    // (every page of the folder uses the one of its name), as a save into a local folder leaves it.
+    // is neither sent again nor read back. Nor is a support file the folder holds byte for byte
+    // (every page of the folder uses the one of its name), as a save into a local folder leaves
+    // it: it is compared by its size first, then by the server's digest where it offers one.
+    // The page is written anew each time (its answers are encoded afresh): it always goes.
     const COtherPages& otherPages = m_doc.m_outputNames.OtherPages();
-    std::vector<std::string> supportHeld;
+    std::vector<std::string> unchanged;
     for (const std::string& path : support) {
         const std::string name = CKXAuthorApp::GetFileName(path, false);
-        if (guard.Held(name) && uploadFolder->HoldsBytesOf(name, path)) {
-            supportHeld.push_back(name);
-        }
+        if (guard.Held(name) && uploadFolder->HoldsBytesOf(name, path)) unchanged.push_back(path);
     }
     client.SetNameState([&](std::string_view path, std::string_view name) {
+        if (std::ranges::find(unchanged, path) != unchanged.end()) return CFtpClient::RemoteName::Same;
         if (path != pagePath) {
             for (const OutputFile& file : placed) {
                 if (file.name == name && otherPages.FoundSame(name, file.source)) return CFtpClient::RemoteName::Same;
-            }
-            if (std::ranges::find(support, path) != support.end() && FolderHoldsName(supportHeld, name)) {
-                return CFtpClient::RemoteName::Same;
             }
         }
         if (uploadFolder->KeepsReadOnly(name)) return CFtpClient::RemoteName::ReadOnly;

@@ -400,6 +400,48 @@ TEST(FtpOverTls, ChangedPicturesOnAServerThatRenamesOverNoFileGoUpOverOneLogon) 
               1);
 }
 
+/// An unchanged republish of a material with a large picture: the picture and the support file,
+/// each of the size of its copy on the server, are compared by the server's digest (HASH) where
+/// it offers one, never read, and only the page (written anew) is sent. A server without HASH
+/// has each read once to compare it.
+TEST(FtpOverTls, AnUnchangedRepublishSendsThePageAloneAndReadsNoFileWhereTheServerGivesDigests) {
+    KX_REQUIRE_PROFTPD();
+    for (const bool digest : {true, false}) {
+        SCOPED_TRACE(digest ? "with HASH" : "without HASH");
+        ProftpdTestServer server;
+        ASSERT_TRUE(server.Start({.tls = true, .digest = digest}));
+        std::filesystem::create_directories(server.Home() / "dir");
+        server.GiveHomeToUser();
+        ServerMaterial m(server);
+        const std::string picture = m.MakeGif("a/pic.gif", 1, 1);
+        std::ofstream(NativePath(picture), std::ios::binary | std::ios::app) << std::string(2000000, 'p');
+        m.SaveWithFigure(picture, "mata.htm");
+        ASSERT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+
+        const std::size_t before = server.Commands().size();
+        m.Answer({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/mata.htm", "mata.htm");
+        m.command.OnSaveAsWebPageByFtp();
+        EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+        EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
+        EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mata.htm\ndir/pic.gif\n");
+
+        const Lines commands = CommandsSince(server, before);
+        SCOPED_TRACE(::testing::PrintToString(commands));
+        const auto sent = [&](const char* command) {
+            return std::count_if(commands.begin(), commands.end(),
+                                 [&](const std::string& c) { return c.starts_with(command); });
+        };
+        EXPECT_EQ(sent("STOR "), 1);
+        EXPECT_EQ(sent("RNTO /dir/mata.htm"), 1);
+        EXPECT_EQ(sent("RNTO "), 1);
+        // The own page is read once to learn its names.
+        EXPECT_EQ(sent("RETR mata.htm"), 1);
+        EXPECT_EQ(sent("RETR pic.gif"), digest ? 0 : 1);
+        EXPECT_EQ(sent("RETR KXAuthorIE31004.asp"), digest ? 0 : 1);
+    }
+}
+
 /// Five materials kept in one folder of the server whose pictures share one name, published by
 /// the batch and one by one, unchanged and with changed pictures: each page keeps showing its
 /// own picture, and only a changed one is asked about. Run by the browser check, which opens the
