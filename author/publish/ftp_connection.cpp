@@ -649,6 +649,7 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
     const bool machineRead = ReadListing("MLSD", text);
     std::optional<std::vector<FtpFindEntry>> machine;
     if (machineRead) machine = ParseMachineListing(text);
+    m_plainListing = !machine;
     if (machine) {
         entries = std::move(*machine);
     } else {

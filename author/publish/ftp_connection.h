@@ -175,6 +175,9 @@ public:
     /// case. False when the server does not offer one for that file (a server that does not
     /// know HASH is not asked again) or the request failed.
     bool GetServerDigest(std::string_view name, std::string& algorithm, std::string& hex);
+    /// Whether the last FindFiles read the plain listing (LIST), which a server may send empty
+    /// for a folder it cannot open, rather than the machine listing.
+    [[nodiscard]] bool LastListingWasPlain() const { return m_plainListing; }
 
     [[nodiscard]] const FtpFailure& LastFailure() const { return m_failure; }
 
@@ -263,6 +266,7 @@ private:
     std::vector<int> m_sockets;
     bool m_noMlst = false;  ///< the server does not know MLST
     bool m_noHash = false;  ///< the server does not know HASH
+    bool m_plainListing = false;  ///< the last FindFiles read the plain listing
     bool m_renameUnanswered = false;  ///< the last Rename's RNTO went out, its reply unread
 };
 

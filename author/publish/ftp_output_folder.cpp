@@ -68,12 +68,18 @@ std::optional<std::vector<std::string>> CFtpOutputFolder::List() {
     if (gone) return names;
     std::vector<FtpFindEntry> entries;
     if (!m_connection.FindFiles("*.*", entries)) return std::nullopt;
+    m_listingMayLeaveOut = entries.empty() && m_connection.LastListingWasPlain();
     for (FtpFindEntry& entry : entries) {
         if (entry.isFolder) continue;
         if (entry.readOnly) m_readOnly.push_back(entry.name);
         names.push_back(std::move(entry.name));
     }
     return names;
+}
+
+std::optional<bool> CFtpOutputFolder::HoldsUnlistedFile(std::string_view name) {
+    if (!m_listingMayLeaveOut) return false;
+    return HoldsFile(name);
 }
 
 bool CFtpOutputFolder::ReadFile(std::string_view name, const BlockSink& sink) {

@@ -38,6 +38,9 @@ public:
     bool HoldsBytesOf(std::string_view name, std::string_view source) override;
     FolderFileFacts Facts(std::string_view name) override;
     bool Cancelled() const override { return m_cancelled; }
+    /// An empty plain listing may be a folder the server cannot open: the name is asked about
+    /// alone (HoldsFile). Any other listing is whole.
+    std::optional<bool> HoldsUnlistedFile(std::string_view name) override;
 
 private:
     /// While it lives the connection's requests run beside the window, which takes the
@@ -70,6 +73,7 @@ private:
     bool m_listed = false;
     std::optional<std::vector<std::string>> m_listing;  ///< the first listing
     std::vector<std::string> m_readOnly;                ///< its files the server keeps read-only
+    bool m_listingMayLeaveOut = false;  ///< the first listing was plain and empty
 };
 
 }  // namespace kx

@@ -635,8 +635,10 @@ TEST(FtpSaveListings, APictureAnotherPageUsesIsNeverOverwrittenWhateverFormTheSe
 
 /// A server that refuses the machine listing and lists a folder it cannot open as empty (as
 /// vsftpd does for a drop folder of mode 0733) proves nothing by its listing: each name the save
-/// takes as free is asked about by itself (the server knows no MLST either: SIZE) before it is
-/// stored, and another page's picture of that name is never replaced, nor success reported.
+/// chooses for a file is asked about by itself (the server knows no MLST either: SIZE), and one
+/// the folder holds with other bytes (another page's picture) is passed over for the next free
+/// name, as for a name a listing shows, without asking the author: that picture is never
+/// replaced, and the save ends whole with its page showing its own picture under the new name.
 TEST(FtpSaveListings, AnEmptyListingFromAServerThatRefusedTheMachineListingIsNeverBelieved) {
     const std::filesystem::path log = std::filesystem::temp_directory_path() /
                                       ("kx_ftp_unlistable_" + std::to_string(::getpid()) + ".log");
@@ -651,12 +653,15 @@ TEST(FtpSaveListings, AnEmptyListingFromAServerThatRefusedTheMachineListingIsNev
 
         OwnServerMaterial m(server, 5);
         m.command.SetAsksAboutOtherPages(single);
-        m.SaveWithFigure(m.MakeGif("b/pic.gif", 2, 3), "second.htm");
+        const std::string picture = m.MakeGif("b/pic.gif", 2, 3);
+        m.SaveWithFigure(picture, "second.htm");
 
+        EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+        // No question about the other picture: it is not the save's to replace.
+        EXPECT_TRUE(m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());
         EXPECT_EQ(server.Read("dir/pic.gif"), earlier);
-        const std::string& told = m.LastMessage().first;
-        EXPECT_TRUE(told.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\npic.gif\n")) << told;
-        EXPECT_NE(told.find(FtpNameTakenMeanwhileText()), std::string::npos) << told;
+        EXPECT_EQ(PictureNamedBy(server, "second.htm"), "pic2.gif");
+        EXPECT_EQ(server.Read("dir/pic2.gif"), ReadLocal(picture));
         std::ifstream in(log);
         std::string commands((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(commands.find("SIZE\n"), std::string::npos) << commands;
