@@ -894,6 +894,28 @@ void PlantFirstSave(const FtpTestServer& server, const std::string& picture) {
     std::filesystem::copy(plain.Home(), server.Home(), std::filesystem::copy_options::recursive);
 }
 
+/// A material saved as mat.htm with its picture into the server's dir/ (by a server that takes
+/// everything), its picture then changed: where a republish starts.
+struct ChangedRepublish {
+    PatientMaterial m;
+    std::string page;     ///< the earlier page on the server
+    std::string changed;  ///< the bytes of the changed picture
+
+    explicit ChangedRepublish(const FtpTestServer& server) : m(server) {
+        const std::string picture = BigPicture(m, "m/pic.gif", 'a');
+        m.AddImage(2, picture);
+        PlantFirstSave(server, picture);
+        page = server.Read("dir/mat.htm");
+        changed = ReadLocal(BigPicture(m, "m/pic.gif", 'b'));
+    }
+    /// The republish as mat.htm into dir/; SCORM off, the author goes on.
+    void Save() {
+        m.Answer({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+        m.command.OnSaveAsWebPageByFtp();
+    }
+};
+
 /// A republish of a material with a changed picture, where the server renames a file but its
 /// reply to the RNTO is never read: the connection dropped right after, a cancel while the
 /// reply is awaited, a server that goes away (the connection closed, every new one refused).
@@ -921,13 +943,10 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
         SCOPED_TRACE(c.what);
         FtpTestServer server;
         ASSERT_TRUE(server.Start(false, false, c.options));
-        PatientMaterial m(server);
-        const std::string picture = BigPicture(m, "m/pic.gif", 'a');
-        m.AddImage(2, picture);
-        PlantFirstSave(server, picture);
-        const std::string page = server.Read("dir/mat.htm");
-
-        const std::string changed = ReadLocal(BigPicture(m, "m/pic.gif", 'b'));
+        ChangedRepublish republish(server);
+        FtpSaveMaterial& m = republish.m;
+        const std::string& page = republish.page;
+        const std::string& changed = republish.changed;
         if (c.cancelOnceRenamed) {
             m.ftpDialogs.progress.cancelWhen = [&] { return server.Read("dir/pic.gif") == changed; };
         }
@@ -936,9 +955,7 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
         options.responseTimeoutMs = 20000;
         options.plainLogonGate = std::make_shared<AllowPlainLogon>();
         m.command.SetConnectOptions(options);
-        m.Answer({AskAnswer::Yes});
-        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-        m.command.OnSaveAsWebPageByFtp();
+        republish.Save();
 
         const std::string& text = m.LastMessage().first;
         SCOPED_TRACE(text + "\n" + server.Listing());
@@ -984,27 +1001,21 @@ TEST(FtpSaveStopped, ACancelOnceEveryFileTookItsNameSaysTheNewPageStands) {
         SCOPED_TRACE(c.what);
         FtpTestServer server;
         ASSERT_TRUE(server.Start(false, false, c.options));
-        PatientMaterial m(server);
-        const std::string picture = BigPicture(m, "m/pic.gif", 'a');
-        m.AddImage(2, picture);
-        PlantFirstSave(server, picture);
-        const std::string page = server.Read("dir/mat.htm");
-
-        const std::string changed = ReadLocal(BigPicture(m, "m/pic.gif", 'b'));
+        ChangedRepublish republish(server);
+        FtpSaveMaterial& m = republish.m;
+        const std::string& page = republish.page;
         RecordingProgress& progress = m.ftpDialogs.progress;
         progress.cancelWhen = [&] {
             return server.Read("dir/mat.htm") != page &&
                    (!c.whileReadBack || progress.statusTexts.back() == FtpCheckingText("pic.gif"));
         };
-        m.Answer({AskAnswer::Yes});
-        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-        m.command.OnSaveAsWebPageByFtp();
+        republish.Save();
 
         ASSERT_TRUE(progress.cancelled);
         const auto [text, icon] = m.LastMessage();
         SCOPED_TRACE(text + "\n" + server.Listing());
         EXPECT_TRUE(server.Read("dir/mat.htm") != page) << "the earlier page stayed";
-        EXPECT_EQ(server.Read("dir/pic.gif"), changed);
+        EXPECT_EQ(server.Read("dir/pic.gif"), republish.changed);
         EXPECT_TRUE(text.starts_with(FtpSavedCheckCutText({}) + "\n\n")) << text;
         EXPECT_NE(text.find("\n  pic.gif\n"), std::string::npos) << text;
         EXPECT_EQ(icon, MessageIcon::Information);
@@ -1022,17 +1033,11 @@ TEST(FtpSaveStopped, ARepublishToAServerThatRenamesOverNoFileLogsOnOnce) {
     std::filesystem::remove(log);
     FtpTestServer server;
     ASSERT_TRUE(server.Start(false, false, {"no-replace-rename", "log=" + log.string()}));
-    PatientMaterial m(server);
-    const std::string picture = BigPicture(m, "m/pic.gif", 'a');
-    m.AddImage(2, picture);
-    PlantFirstSave(server, picture);
-    const std::string changed = ReadLocal(BigPicture(m, "m/pic.gif", 'b'));
-    m.Answer({AskAnswer::Yes});
-    m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-    m.command.OnSaveAsWebPageByFtp();
+    ChangedRepublish republish(server);
+    republish.Save();
 
-    EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
-    EXPECT_EQ(server.Read("dir/pic.gif"), changed);
+    EXPECT_EQ(republish.m.LastMessage().first, MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(server.Read("dir/pic.gif"), republish.changed);
     EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
     const std::string commands = ReadFileBytes(log);
     std::filesystem::remove(log);

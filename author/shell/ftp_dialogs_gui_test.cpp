@@ -288,6 +288,16 @@ protected:
         app.GetAppState()->WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(port), "Plain");
     }
 
+    /// The earlier save of the material, whole, by the command to the suite's server (the
+    /// browse dialog's script chooses the page), whose folder "pages" then becomes pages, another
+    /// server's folder.
+    void SaveEarlierPage(ObservedApp& app, const fs::path& pages) {
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+        fs::remove_all(pages);
+        fs::copy(server_->Home() / "pages", pages);
+    }
+
     ProgramRun run;
     fs::path document = run.documents / "quiz.kxa";
 };
@@ -625,11 +635,8 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelWhileAChangedSoundIsSentLeavesTheEarl
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         // The earlier save, whole, to a server that takes files at once; its folder is then the
         // slow server's.
-        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        SaveEarlierPage(app, pages);
         CMainFrame& frame = *app.GetMainFrame();
-        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
-        fs::remove_all(pages);
-        fs::copy(server_->Home() / "pages", pages);
         earlierPage = testing::ReadFileBytes(pages / "quiz.htm");
         earlierSound = testing::ReadFileBytes(pages / "big.wav");
         earlierListing = slow.Listing();
@@ -700,11 +707,8 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelWhileTheSoundSentIsReadBackSaysTheNew
     std::chrono::steady_clock::time_point commandStart{}, commandEnd{};
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         // The earlier save, whole, to the suite's server; its folder is then the stalling server's.
-        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        SaveEarlierPage(app, pages);
         CMainFrame& frame = *app.GetMainFrame();
-        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
-        fs::remove_all(pages);
-        fs::copy(server_->Home() / "pages", pages);
         earlierPage = testing::ReadFileBytes(pages / "quiz.htm");
         messagesBefore = dialogs.messages.size();
 
