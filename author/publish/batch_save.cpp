@@ -125,6 +125,9 @@ int CBatchSaveCommand::SaveOne(int mode, const std::string& output, const std::s
         } else {
             host.ShowMessage(mode == BATCH_MODE_FTP ? MSG_FTP_SAVE_FAILED : MSG_PAGE_WRITE_FAILED, MessageIcon::Error);
         }
+    } else if (result > 0 && !errorText.empty()) {
+        // An FTP save cancelled once its new page stood on the server says so.
+        m_doc.m_pApp->Host().ShowMessage(errorText, MessageIcon::Information);
     }
     return result;
 }

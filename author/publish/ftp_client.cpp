@@ -107,6 +107,7 @@ int CFtpClient::UploadFiles(const std::vector<std::string>& localPaths, std::str
                             std::string_view user, std::string_view password,
                             FtpCopyProgress& progress) {
     m_strError.clear();
+    m_bFilesListed = false;
     m_strConnectError.clear();
     if (!TotalSize(localPaths)) return -1;
 
@@ -142,9 +143,15 @@ struct CFtpClient::Staged {
     bool maybeNamed = false;  ///< it may have taken its name: the server could not tell
 };
 
+void CFtpClient::AddFailedFile(std::string_view name, int errorCode, std::string_view reason) {
+    m_strError += FtpFailedFileLine(name, errorCode, reason);
+    m_bFilesListed = true;
+}
+
 int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string>& localPaths,
                        std::string_view address, FtpCopyProgress& progress, bool ownWindow) {
     m_strError.clear();
+    m_bFilesListed = false;
     m_sent.clear();
     std::vector<Staged> files;
     for (const std::string& path : localPaths) {
@@ -171,7 +178,7 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
                                        });
     if (folder != "/" && !connection.SetCurrentDirectory(folder, true)) {
         if (progress.IsCancelled()) return 1;
-        m_strError = FtpFailedFileLine(folder, connection.LastFailure().code, connection.LastFailure().reason);
+        AddFailedFile(folder, connection.LastFailure().code, connection.LastFailure().reason);
         return -1;
     }
 
@@ -188,7 +195,7 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
         if (staged.state == RemoteName::ReadOnly) {
             // A rename would replace it where the server refuses to write it: it is refused as
             // the server would refuse it, and the folder stays as it was.
-            m_strError += FtpFailedFileLine(staged.name, FTP_ERROR_EXTENDED, MSG_FTP_FILE_READ_ONLY);
+            AddFailedFile(staged.name, FTP_ERROR_EXTENDED, MSG_FTP_FILE_READ_ONLY);
             failed = true;
             continue;
         }
@@ -199,7 +206,7 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
         const int r = UploadFile(staged.path, temporary, connection, progress, *total, copied, errorCode, reason);
         staged.size = copied - copiedBefore;
         if (r < 0) {
-            m_strError += FtpFailedFileLine(staged.name, errorCode, reason);
+            AddFailedFile(staged.name, errorCode, reason);
             failed = true;
             // A copy that failed after bytes moved (also one the server then refused, as with
             // 552 for a full disk) or without a refusal may have left part of itself under its
@@ -272,7 +279,7 @@ bool CFtpClient::GiveNames(CFtpConnection& connection, std::vector<Staged>& file
         bool same = false;
         if (staged->state == RemoteName::New && m_storeCheck &&
             !m_storeCheck(staged->path, staged->name, same, reason)) {
-            if (!progress.IsCancelled()) m_strError += FtpFailedFileLine(staged->name, FTP_ERROR_EXTENDED, reason);
+            if (!progress.IsCancelled()) AddFailedFile(staged->name, FTP_ERROR_EXTENDED, reason);
             return false;
         }
         if (same) {
@@ -287,7 +294,7 @@ bool CFtpClient::GiveNames(CFtpConnection& connection, std::vector<Staged>& file
             return false;
         }
         if (taken == Renamed::NotDone) {
-            if (!progress.IsCancelled()) m_strError += FtpFailedFileLine(staged->name, failure.code, failure.reason);
+            if (!progress.IsCancelled()) AddFailedFile(staged->name, failure.code, failure.reason);
             return false;
         }
         // A rename the server did, though its reply was lost, is done: the next file goes on.
@@ -355,7 +362,7 @@ CFtpClient::Renamed CFtpClient::TakeName(CFtpConnection& connection, Staged& fil
     if (away == Renamed::Unknown) {
         // The earlier file may be under the name it was to step aside to: the author is told
         // where, and that the file may be gone from its name.
-        m_strError += FtpFailedFileLine(aside, m_lastRenameFailure.code, m_lastRenameFailure.reason);
+        AddFailedFile(aside, m_lastRenameFailure.code, m_lastRenameFailure.reason);
         return Renamed::Unknown;
     }
     if (away == Renamed::NotDone) return Renamed::NotDone;
@@ -372,7 +379,7 @@ CFtpClient::Renamed CFtpClient::TakeName(CFtpConnection& connection, Staged& fil
         WithinBound(connection, CancelBound(), [&] { return RenameAndLook(connection, aside, file.name, size); }) !=
             Renamed::Done) {
         // The earlier file stays under the name it stepped aside to: the author is told where.
-        m_strError += FtpFailedFileLine(aside, m_lastRenameFailure.code, m_lastRenameFailure.reason);
+        AddFailedFile(aside, m_lastRenameFailure.code, m_lastRenameFailure.reason);
     }
     return in;
 }

@@ -104,8 +104,12 @@ public:
     /// The files the last upload sent, by their file names (a file of RemoteName::Same is not).
     [[nodiscard]] const std::vector<std::string>& SentFiles() const { return m_sent; }
 
-    /// The list of files that were not uploaded by the last UploadFiles.
+    /// The list of files that were not uploaded by the last UploadFiles, and after it the notes
+    /// on what the folder holds since (each begins with a blank line).
     [[nodiscard]] std::string GetError() const { return m_strError; }
+    /// Whether GetError() holds the entry of a file (or of the folder) that was not uploaded or
+    /// was left under another name; a cancelled upload may leave only its notes.
+    [[nodiscard]] bool ListsFailedFiles() const { return m_bFilesListed; }
     /// Why the last UploadFiles could not connect (as Connect tells it); empty otherwise.
     [[nodiscard]] const std::string& GetConnectError() const { return m_strConnectError; }
 
@@ -127,6 +131,8 @@ public:
                                                            std::uint64_t elapsedMs);
 
 private:
+    /// Adds the entry of FtpFailedFileLine to GetError().
+    void AddFailedFile(std::string_view name, int errorCode, std::string_view reason);
     /// Connect, beside window when there is one.
     bool LogOn(std::unique_ptr<CFtpConnection>& connection, std::string_view address, std::string_view user,
                std::string_view password, std::string& error, FtpCopyProgress* window);
@@ -153,6 +159,7 @@ private:
     void RemoveOwnFiles(CFtpConnection& connection, const std::vector<std::string>& names);
 
     std::string m_strError;
+    bool m_bFilesListed = false;
     std::string m_strConnectError;
     FtpConnectOptions m_options;
     TickSource m_ticks;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "publish/ftp_remote_path.h"
@@ -110,7 +112,7 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
     if (kind == CURLINFO_HEADER_OUT) {
         // Only the name of what is sent is looked at (the password is among it).
         const std::string_view sent(data, size);
-        replies.inLookUp = sent.starts_with("MLST ") || sent.starts_with("SIZE ");
+        replies.inLookUp = sent.starts_with("MLST ") || sent.starts_with("SIZE ") || sent.starts_with("HASH ");
         if (replies.inLookUp) replies.lookUp.clear();
         if (sent.starts_with("RNTO ")) {
             replies.renameSent = true;
@@ -647,6 +649,7 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
     const bool machineRead = ReadListing("MLSD", text);
     std::optional<std::vector<FtpFindEntry>> machine;
     if (machineRead) machine = ParseMachineListing(text);
+    m_plainListing = !machine;
     if (machine) {
         entries = std::move(*machine);
     } else {
@@ -703,13 +706,17 @@ bool CFtpConnection::Rename(std::string_view from, std::string_view to) {
         if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     }
     m_renameUnanswered = false;
-    if (RunCommands({"RNFR " + m_currentDir + std::string(from), "RNTO " + m_currentDir + std::string(to)})) {
-        return true;
-    }
+    // A refused RNTO does not end the request ("*"): the library would close the connection over
+    // it, and a server that renames over no file refuses one for each file a save replaces.
+    const bool ran =
+        RunCommands({"RNFR " + m_currentDir + std::string(from), "*RNTO " + m_currentDir + std::string(to)});
     // What the server said to the RNTO tells what became of the file, not what failed after it.
     if (m_replies.renameReply.starts_with('2')) {
         m_failure = {};
         return true;
+    }
+    if (ran && !m_replies.renameReply.empty()) {
+        return Fail(FTP_ERROR_EXTENDED, m_replies.renameReply, m_replies.renameReply);
     }
     if (m_replies.renameSent && m_replies.renameReply.empty()) {
         m_renameUnanswered = true;
@@ -831,6 +838,30 @@ bool CFtpConnection::GetFileFacts(std::string_view name, std::uint64_t& size, st
     size = static_cast<std::uint64_t>(length);
     if (changed > 0) time = static_cast<std::time_t>(changed);
     return true;
+}
+
+bool CFtpConnection::GetServerDigest(std::string_view name, std::string& algorithm, std::string& hex) {
+    algorithm.clear();
+    hex.clear();
+    if (m_noHash) return false;
+    if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
+    if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
+    // A refusal does not end the request ("*"): it tells only that no digest is offered.
+    if (!RunCommands({"*HASH " + m_currentDir + std::string(name)})) return false;
+    // "213 SHA-256 0-1234 9f86d0...  /dir/name": the algorithm, the byte range, the digest.
+    for (const std::string& line : m_replies.lookUp) {
+        if (line.starts_with("500") || line.starts_with("502")) m_noHash = true;
+        if (!line.starts_with("213 ")) continue;
+        std::istringstream fields(line.substr(4));
+        std::string range;
+        fields >> algorithm >> range >> hex;
+        std::ranges::transform(hex, hex.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const bool digits = !hex.empty() && std::ranges::all_of(hex, [](unsigned char c) { return std::isxdigit(c); });
+        if (!algorithm.empty() && range.starts_with("0-") && digits) return true;
+    }
+    algorithm.clear();
+    hex.clear();
+    return false;
 }
 
 bool CFtpConnection::HoldsFile(std::string_view name, bool& held) {

@@ -170,6 +170,14 @@ public:
     /// refusal other than "not there", one that says the server may not look, a failed
     /// request) fails: a name is never taken as free for it.
     bool HoldsFile(std::string_view name, bool& held);
+    /// The server's own digest of the whole file name of the current folder (HASH), with the
+    /// name of its algorithm as the server gives it ("SHA-256") and its hex digits in lower
+    /// case. False when the server does not offer one for that file (a server that does not
+    /// know HASH is not asked again) or the request failed.
+    bool GetServerDigest(std::string_view name, std::string& algorithm, std::string& hex);
+    /// Whether the last FindFiles read the plain listing (LIST), which a server may send empty
+    /// for a folder it cannot open, rather than the machine listing.
+    [[nodiscard]] bool LastListingWasPlain() const { return m_plainListing; }
 
     [[nodiscard]] const FtpFailure& LastFailure() const { return m_failure; }
 
@@ -257,6 +265,8 @@ private:
     /// closed, oldest first: the control connection's comes before its data connections'.
     std::vector<int> m_sockets;
     bool m_noMlst = false;  ///< the server does not know MLST
+    bool m_noHash = false;  ///< the server does not know HASH
+    bool m_plainListing = false;  ///< the last FindFiles read the plain listing
     bool m_renameUnanswered = false;  ///< the last Rename's RNTO went out, its reply unread
 };
 

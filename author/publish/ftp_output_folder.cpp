@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <system_error>
 
 #include "path/path_codec.h"
+#include "publish/file_digest.h"
 #include "publish/ftp_texts.h"
 
 namespace kx {
@@ -66,12 +68,18 @@ std::optional<std::vector<std::string>> CFtpOutputFolder::List() {
     if (gone) return names;
     std::vector<FtpFindEntry> entries;
     if (!m_connection.FindFiles("*.*", entries)) return std::nullopt;
+    m_listingMayLeaveOut = entries.empty() && m_connection.LastListingWasPlain();
     for (FtpFindEntry& entry : entries) {
         if (entry.isFolder) continue;
         if (entry.readOnly) m_readOnly.push_back(entry.name);
         names.push_back(std::move(entry.name));
     }
     return names;
+}
+
+std::optional<bool> CFtpOutputFolder::HoldsUnlistedFile(std::string_view name) {
+    if (!m_listingMayLeaveOut) return false;
+    return HoldsFile(name);
 }
 
 bool CFtpOutputFolder::ReadFile(std::string_view name, const BlockSink& sink) {
@@ -90,6 +98,12 @@ bool CFtpOutputFolder::HoldsBytesOf(std::string_view name, std::string_view sour
     std::uint64_t remoteSize = 0;
     std::time_t time = 0;
     if (!m_connection.GetFileFacts(name, remoteSize, time) || remoteSize != localSize) return false;
+    // The server's own digest of its file, where it offers one, spares reading the file.
+    std::string algorithm, digest;
+    if (m_connection.GetServerDigest(name, algorithm, digest)) {
+        if (const std::optional<std::string> own = LocalFileDigest(source, algorithm)) return *own == digest;
+    }
+    if (!GoOn()) return false;
     std::ifstream in(local, std::ios::binary);
     if (!in) return false;
     // The whole file is read even past a difference: a transfer stopped halfway may cost the

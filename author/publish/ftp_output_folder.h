@@ -14,8 +14,8 @@
 namespace kx {
 
 /// The folder of a logged-on connection that the save uploads into: its files from the listing,
-/// a file read over the connection, a file compared with a local one by its size and then its
-/// bytes. A folder that does not exist yet holds nothing; one the server refuses to list, does
+/// a file read over the connection, a file compared with a local one by its size and then by the
+/// server's digest of it (HASH) where it offers one, else by its bytes. A folder that does not exist yet holds nothing; one the server refuses to list, does
 /// not list in time, or lists in a way whose names cannot be read, cannot be listed. Every read runs in the save's copy progress window, which
 /// names the file being read and whose cancel ends the read at once, bytes coming or not, and
 /// every read after it. Made by the save on its connection (not owned), which it leaves in that
@@ -38,6 +38,9 @@ public:
     bool HoldsBytesOf(std::string_view name, std::string_view source) override;
     FolderFileFacts Facts(std::string_view name) override;
     bool Cancelled() const override { return m_cancelled; }
+    /// An empty plain listing may be a folder the server cannot open: the name is asked about
+    /// alone (HoldsFile). Any other listing is whole.
+    std::optional<bool> HoldsUnlistedFile(std::string_view name) override;
 
 private:
     /// While it lives the connection's requests run beside the window, which takes the
@@ -70,6 +73,7 @@ private:
     bool m_listed = false;
     std::optional<std::vector<std::string>> m_listing;  ///< the first listing
     std::vector<std::string> m_readOnly;                ///< its files the server keeps read-only
+    bool m_listingMayLeaveOut = false;  ///< the first listing was plain and empty
 };
 
 }  // namespace kx

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
+#include "publish/file_digest.h"
 #include "publish/ftp_listing.h"
 #include "publish/ftp_remote_path.h"
 #include "publish/ftp_texts.h"
@@ -18,6 +23,27 @@ namespace kx {
 namespace {
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+/// A local file's digest, in the algorithms an FTP server names, compares with the digest a
+/// server gives of its copy; an algorithm not known here or a missing file gives none.
+TEST(LocalFileDigest, GivesTheDigestsServersNameInLowerCaseHex) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("kx_digest_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(file, std::ios::binary) << "abc";
+    const struct {
+        const char* algorithm;
+        std::optional<std::string> digest;
+    } cases[] = {
+        {"SHA-256", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"sha-256", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"SHA-1", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {"MD5", "900150983cd24fb0d6963f7d28e17f72"},
+        {"CRC32", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LocalFileDigest(file.string(), c.algorithm), c.digest) << c.algorithm;
+    std::filesystem::remove(file);
+    EXPECT_EQ(LocalFileDigest(file.string(), "SHA-256"), std::nullopt);
+}
 
 TEST(FtpUrl, SplitsServerFolderAndFileAndDropsLogonAndPort) {
     struct Case {

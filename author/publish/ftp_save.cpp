@@ -3,6 +3,7 @@
 #include "publish/ftp_save.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -132,6 +133,9 @@ void CFtpSaveCommand::OnSaveAsWebPageByFtp() {
     } else if (result == 0) {
         host.ShowMessage(MSG_FTP_SAVE_DONE, MessageIcon::Information);
         m_doc.m_bPagesWritten = 1;
+    } else if (!errorText.empty()) {
+        // Cancelled once the new page stood on the server: the author is told it does.
+        host.ShowMessage(errorText, MessageIcon::Information);
     }
 }
 
@@ -302,8 +306,11 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     // The page goes last: it takes its name once every file it shows has taken its own.
     std::vector<std::string> files;
     std::vector<OutputFile> placed;
+    std::vector<std::string> support;
     try {
+        const std::size_t written = m_doc.m_outputPaths.size();
         AppendSupportFiles(m_doc, bWithRuntimePage);
+        support.assign(m_doc.m_outputPaths.begin() + static_cast<std::ptrdiff_t>(written), m_doc.m_outputPaths.end());
         files = m_doc.m_outputPaths;
         std::erase(files, pagePath);
         files.push_back(pagePath);
@@ -312,9 +319,18 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
         return stop(MSG_OUT_OF_MEMORY, MessageIcon::Error);
     }
     // A file the folder was found to hold already, byte for byte, while the names were chosen
-    // is neither sent again nor read back.
+    // is neither sent again nor read back. Nor is a support file the folder holds byte for byte
+    // (every page of the folder uses the one of its name), as a save into a local folder leaves
+    // it: it is compared by its size first, then by the server's digest where it offers one.
+    // The page is written anew each time (its answers are encoded afresh): it always goes.
     const COtherPages& otherPages = m_doc.m_outputNames.OtherPages();
+    std::vector<std::string> unchanged;
+    for (const std::string& path : support) {
+        const std::string name = CKXAuthorApp::GetFileName(path, false);
+        if (guard.Held(name) && uploadFolder->HoldsBytesOf(name, path)) unchanged.push_back(path);
+    }
     client.SetNameState([&](std::string_view path, std::string_view name) {
+        if (std::ranges::find(unchanged, path) != unchanged.end()) return CFtpClient::RemoteName::Same;
         if (path != pagePath) {
             for (const OutputFile& file : placed) {
                 if (file.name == name && otherPages.FoundSame(name, file.source)) return CFtpClient::RemoteName::Same;
@@ -326,6 +342,7 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
 
     int result = client.UploadFilesInWindow(*connection, files, remoteUrl, progress);
     std::string notHeld;
+    std::vector<std::string> unchecked;
     if (result == 0) {
         // The files the page shows that went up; the page itself has the name the author chose
         // for it.
@@ -336,26 +353,39 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
                 shown.push_back(path);
             }
         }
-        notHeld = guard.FilesNotHeld(shown);
-        if (progress.IsCancelled()) result = 1;
+        notHeld = guard.FilesNotHeld(shown, unchecked);
     }
     window.Close();
     offline();
-    if (result == 0 && !notHeld.empty()) {
-        errorText = MSG_FTP_FILES_NOT_SAVED + "\n\n" + notHeld;
-        return -1;
+    if (result == 0) {
+        // Every file took its name: the page on the server is the new one, whatever the author
+        // pressed after that. A cancel only cut short the reading back.
+        m_doc.m_bPagesWritten = 1;
+        const bool cancelled = progress.IsCancelled();
+        const std::string cut = cancelled ? FtpSavedCheckCutText(unchecked) : std::string();
+        if (!notHeld.empty()) {
+            errorText = MSG_FTP_FILES_NOT_SAVED + "\n\n" + notHeld + (cut.empty() ? "" : "\n" + cut);
+            return -1;
+        }
+        if (!cancelled) return 0;
+        errorText = cut;
+        return 1;
     }
-
     if (result < 0) {
-        // The files that did not go, or why the server could not be reached, under the message.
-        if (!client.GetError().empty()) {
-            errorText = MSG_FTP_FILES_NOT_SAVED + "\n\n" + client.GetError();
+        // The files that did not go, or why the server could not be reached, under the message;
+        // a stop that left no such file tells only what the folder holds since.
+        std::string error = client.GetError();
+        if (!error.empty()) {
+            if (client.ListsFailedFiles()) {
+                errorText = MSG_FTP_FILES_NOT_SAVED + "\n\n" + error;
+            } else {
+                if (error.starts_with('\n')) error.erase(0, 1);
+                errorText = progress.IsCancelled() ? error : MSG_FTP_SAVE_FAILED + "\n\n" + error;
+            }
         }
         return -1;
     }
-    if (result > 0) return 1;
-    m_doc.m_bPagesWritten = 1;
-    return 0;
+    return 1;
 }
 
 }  // namespace kx

@@ -25,7 +25,8 @@ public:
 
     /// Command 32813: the SCORM questions, the gate of a Web output, the browse dialog, the
     /// upload and its closing message. A stop in the checks, the summary or the dialog ends
-    /// without a further message, and so does a cancelled copy; a failed save ends with the list
+    /// without a further message, and so does a copy cancelled before every file took its name
+    /// (one cancelled later says that the new page stands); a failed save ends with the list
     /// of files that were not uploaded or with the failure message.
     void OnSaveAsWebPageByFtp();
 
@@ -36,8 +37,10 @@ public:
     /// author gives for that server in the logon dialog (its Cancel gives 1, nothing written);
     /// statusText is shown in the status bar meanwhile. 0 when every file was uploaded, 1
     /// when the author cancelled the copy, -1 on failure: errorText then lists the files that
-    /// were not uploaded, or is empty when the failure was told otherwise or not at all. An
-    /// empty fileName is taken from remoteUrl.
+    /// were not uploaded, or is empty when the failure was told otherwise or not at all. A cancel
+    /// that came once every file had taken its name (while the files sent were read back) gives
+    /// 1 with errorText saying the new page stands and which files were left unread; the page
+    /// counts as written then. An empty fileName is taken from remoteUrl.
     int SaveByFtp(std::string_view remoteUrl, std::string_view fileName, std::string_view statusText,
                   std::string& errorText, bool bWithRuntimePage);
 

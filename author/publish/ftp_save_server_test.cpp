@@ -635,8 +635,10 @@ TEST(FtpSaveListings, APictureAnotherPageUsesIsNeverOverwrittenWhateverFormTheSe
 
 /// A server that refuses the machine listing and lists a folder it cannot open as empty (as
 /// vsftpd does for a drop folder of mode 0733) proves nothing by its listing: each name the save
-/// takes as free is asked about by itself (the server knows no MLST either: SIZE) before it is
-/// stored, and another page's picture of that name is never replaced, nor success reported.
+/// chooses for a file is asked about by itself (the server knows no MLST either: SIZE), and one
+/// the folder holds with other bytes (another page's picture) is passed over for the next free
+/// name, as for a name a listing shows, without asking the author: that picture is never
+/// replaced, and the save ends whole with its page showing its own picture under the new name.
 TEST(FtpSaveListings, AnEmptyListingFromAServerThatRefusedTheMachineListingIsNeverBelieved) {
     const std::filesystem::path log = std::filesystem::temp_directory_path() /
                                       ("kx_ftp_unlistable_" + std::to_string(::getpid()) + ".log");
@@ -651,12 +653,15 @@ TEST(FtpSaveListings, AnEmptyListingFromAServerThatRefusedTheMachineListingIsNev
 
         OwnServerMaterial m(server, 5);
         m.command.SetAsksAboutOtherPages(single);
-        m.SaveWithFigure(m.MakeGif("b/pic.gif", 2, 3), "second.htm");
+        const std::string picture = m.MakeGif("b/pic.gif", 2, 3);
+        m.SaveWithFigure(picture, "second.htm");
 
+        EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+        // No question about the other picture: it is not the save's to replace.
+        EXPECT_TRUE(m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());
         EXPECT_EQ(server.Read("dir/pic.gif"), earlier);
-        const std::string& told = m.LastMessage().first;
-        EXPECT_TRUE(told.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\npic.gif\n")) << told;
-        EXPECT_NE(told.find(FtpNameTakenMeanwhileText()), std::string::npos) << told;
+        EXPECT_EQ(PictureNamedBy(server, "second.htm"), "pic2.gif");
+        EXPECT_EQ(server.Read("dir/pic2.gif"), ReadLocal(picture));
         std::ifstream in(log);
         std::string commands((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(commands.find("SIZE\n"), std::string::npos) << commands;
@@ -889,6 +894,28 @@ void PlantFirstSave(const FtpTestServer& server, const std::string& picture) {
     std::filesystem::copy(plain.Home(), server.Home(), std::filesystem::copy_options::recursive);
 }
 
+/// A material saved as mat.htm with its picture into the server's dir/ (by a server that takes
+/// everything), its picture then changed: where a republish starts.
+struct ChangedRepublish {
+    PatientMaterial m;
+    std::string page;     ///< the earlier page on the server
+    std::string changed;  ///< the bytes of the changed picture
+
+    explicit ChangedRepublish(const FtpTestServer& server) : m(server) {
+        const std::string picture = BigPicture(m, "m/pic.gif", 'a');
+        m.AddImage(2, picture);
+        PlantFirstSave(server, picture);
+        page = server.Read("dir/mat.htm");
+        changed = ReadLocal(BigPicture(m, "m/pic.gif", 'b'));
+    }
+    /// The republish as mat.htm into dir/; SCORM off, the author goes on.
+    void Save() {
+        m.Answer({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+        m.command.OnSaveAsWebPageByFtp();
+    }
+};
+
 /// A republish of a material with a changed picture, where the server renames a file but its
 /// reply to the RNTO is never read: the connection dropped right after, a cancel while the
 /// reply is awaited, a server that goes away (the connection closed, every new one refused).
@@ -916,13 +943,10 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
         SCOPED_TRACE(c.what);
         FtpTestServer server;
         ASSERT_TRUE(server.Start(false, false, c.options));
-        PatientMaterial m(server);
-        const std::string picture = BigPicture(m, "m/pic.gif", 'a');
-        m.AddImage(2, picture);
-        PlantFirstSave(server, picture);
-        const std::string page = server.Read("dir/mat.htm");
-
-        const std::string changed = ReadLocal(BigPicture(m, "m/pic.gif", 'b'));
+        ChangedRepublish republish(server);
+        FtpSaveMaterial& m = republish.m;
+        const std::string& page = republish.page;
+        const std::string& changed = republish.changed;
         if (c.cancelOnceRenamed) {
             m.ftpDialogs.progress.cancelWhen = [&] { return server.Read("dir/pic.gif") == changed; };
         }
@@ -931,9 +955,7 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
         options.responseTimeoutMs = 20000;
         options.plainLogonGate = std::make_shared<AllowPlainLogon>();
         m.command.SetConnectOptions(options);
-        m.Answer({AskAnswer::Yes});
-        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-        m.command.OnSaveAsWebPageByFtp();
+        republish.Save();
 
         const std::string& text = m.LastMessage().first;
         SCOPED_TRACE(text + "\n" + server.Listing());
@@ -947,7 +969,8 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
                 EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
                 break;
             case Outcome::PictureReplaced:
-                EXPECT_NE(text.find(MSG_SAVE_HALF_DONE + "\n  pic.gif\n"), std::string::npos);
+                // The cancelled save lists no file as not saved: it says what took its contents.
+                EXPECT_TRUE(text.starts_with(MSG_SAVE_HALF_DONE + "\n  pic.gif\n")) << text;
                 EXPECT_TRUE(server.Read("dir/mat.htm") == page) << "the page was replaced";
                 EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
                 break;
@@ -958,6 +981,71 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
                 break;
         }
     }
+}
+
+/// A republish of a material with a changed picture, cancelled once every file has taken its
+/// name: while the picture is read back, or while the page's rename awaits its reply (the server
+/// renamed it). The page on the server is the new one, so the author is told it is, with the
+/// files left unread; the page counts as written.
+TEST(FtpSaveStopped, ACancelOnceEveryFileTookItsNameSaysTheNewPageStands) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        bool whileReadBack;
+    };
+    const Case cases[] = {
+        {"cancelled while the picture is read back", {}, true},
+        {"cancelled while the page's rename awaits its reply", {"rnto-slow=mat.htm"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, false, c.options));
+        ChangedRepublish republish(server);
+        FtpSaveMaterial& m = republish.m;
+        const std::string& page = republish.page;
+        RecordingProgress& progress = m.ftpDialogs.progress;
+        progress.cancelWhen = [&] {
+            return server.Read("dir/mat.htm") != page &&
+                   (!c.whileReadBack || progress.statusTexts.back() == FtpCheckingText("pic.gif"));
+        };
+        republish.Save();
+
+        ASSERT_TRUE(progress.cancelled);
+        const auto [text, icon] = m.LastMessage();
+        SCOPED_TRACE(text + "\n" + server.Listing());
+        EXPECT_TRUE(server.Read("dir/mat.htm") != page) << "the earlier page stayed";
+        EXPECT_EQ(server.Read("dir/pic.gif"), republish.changed);
+        EXPECT_TRUE(text.starts_with(FtpSavedCheckCutText({}) + "\n\n")) << text;
+        EXPECT_NE(text.find("\n  pic.gif\n"), std::string::npos) << text;
+        EXPECT_EQ(icon, MessageIcon::Information);
+        EXPECT_EQ(m.doc.m_bPagesWritten, 1);
+        EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
+    }
+}
+
+/// A republish of a material with a changed picture to a server that renames over no file: each
+/// file the save replaces steps aside, and the refused renames cost no new logon (the connection
+/// the save logged on with carries the whole save).
+TEST(FtpSaveStopped, ARepublishToAServerThatRenamesOverNoFileLogsOnOnce) {
+    const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                      ("kx_ftp_no_replace_" + std::to_string(::getpid()) + ".log");
+    std::filesystem::remove(log);
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"no-replace-rename", "log=" + log.string()}));
+    ChangedRepublish republish(server);
+    republish.Save();
+
+    EXPECT_EQ(republish.m.LastMessage().first, MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(server.Read("dir/pic.gif"), republish.changed);
+    EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
+    const std::string commands = ReadFileBytes(log);
+    std::filesystem::remove(log);
+    std::size_t logons = 0;
+    for (std::size_t at = commands.find("USER\n"); at != std::string::npos; at = commands.find("USER\n", at + 1)) {
+        ++logons;
+    }
+    EXPECT_EQ(logons, 1u) << commands;
 }
 
 /// A program saving the republish of a material with a changed large picture is killed while
@@ -1019,8 +1107,8 @@ TEST(FtpSaveStopped, AProgramKilledWhileThePictureIsSentLeavesTheEarlierPageAndP
 }
 
 /// An unchanged republish of a material with a large picture: the picture, found equal on the
-/// server when the names are chosen, is read once for that and neither sent again nor read back:
-/// what goes up is what a save of the changed files alone sends (the page and the support file).
+/// server when the names are chosen, is read once for that and neither sent again nor read back,
+/// nor is the support file the folder holds byte for byte: what goes up is the page alone.
 TEST(FtpSaveUnchanged, AFileFoundEqualOnTheServerIsNeitherSentAgainNorReadBack) {
     FtpTestServer server;
     const std::filesystem::path log = std::filesystem::temp_directory_path() / ("kx-files-" + std::to_string(getpid()) + ".log");
@@ -1047,10 +1135,10 @@ TEST(FtpSaveUnchanged, AFileFoundEqualOnTheServerIsNeitherSentAgainNorReadBack) 
     }
     std::filesystem::remove(log);
     std::sort(moved.begin(), moved.end());
-    // The own page read to learn its names, the picture read once to compare it; the support
-    // file sent and read back after the upload, as any file sent.
-    EXPECT_EQ(moved, (std::vector<std::string>{"received KXAuthorIE31004.asp", "received mat.htm",
-                                               "sent KXAuthorIE31004.asp", "sent mat.htm", "sent pic.gif"}));
+    // The own page read to learn its names, the picture and the support file read once to
+    // compare them; the page sent. The support file the folder holds byte for byte stays.
+    EXPECT_EQ(moved, (std::vector<std::string>{"received mat.htm", "sent KXAuthorIE31004.asp", "sent mat.htm",
+                                               "sent pic.gif"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "text/cp932.h"
 
@@ -27,6 +28,18 @@ inline const std::string MSG_FTP_SAVE_DONE =
 inline constexpr int IDS_FTP_FILES_NOT_SAVED = 61264;
 inline const std::string MSG_FTP_FILES_NOT_SAVED =
     Cp932Literal(u8"次に示すファイルは FTP で保存できませんでした。");
+/// A save cancelled once every file had taken its name, while the files sent were read back
+/// (our own words): the page on the server is the new one; the files named, one a line, were not
+/// read back (none: the reading had ended).
+inline std::string FtpSavedCheckCutText(const std::vector<std::string>& unchecked) {
+    std::string text = Cp932Literal(u8"キャンセルしたときには、ページとページが使うファイルはすべて FTP で保存し終えていました。"
+                                    u8"サーバーのページは新しい内容に置き換わっています (保存前のページには戻していません)。");
+    if (unchecked.empty()) return text;
+    text += Cp932Literal(u8"\n\n送ったファイルがサーバーで送った内容のままかどうかの確認は、キャンセルで途中までになりました。"
+                         u8"次のファイルは確かめていません:\n");
+    for (const std::string& name : unchecked) text += "  " + name + "\n";
+    return text;
+}
 /// A page name that cannot be a file of the upload folder (our own words).
 inline const std::string MSG_FTP_PAGE_NAME_REFUSED =
     Cp932Literal(u8"このファイル名では FTP で保存できません。");

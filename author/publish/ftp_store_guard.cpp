@@ -52,12 +52,16 @@ bool CFtpStoreGuard::MayStore(std::string_view localPath, std::string_view name,
     return true;
 }
 
-std::string CFtpStoreGuard::FilesNotHeld(const std::vector<std::string>& localPaths) {
+std::string CFtpStoreGuard::FilesNotHeld(const std::vector<std::string>& localPaths,
+                                         std::vector<std::string>& unchecked) {
     std::string entries;
+    unchecked.clear();
     for (const std::string& path : localPaths) {
-        if (m_folder.Cancelled()) break;
         const std::string name = CKXAuthorApp::GetFileName(path, false);
-        if (!m_folder.HoldsBytesOf(name, path) && !m_folder.Cancelled()) {
+        if (!m_folder.Cancelled() && m_folder.HoldsBytesOf(name, path)) continue;
+        if (m_folder.Cancelled()) {
+            unchecked.push_back(name);
+        } else {
             entries += FtpFailedFileLine(name, FTP_ERROR_EXTENDED, FtpFileReplacedMeanwhileText());
         }
     }

@@ -33,8 +33,10 @@ public:
     [[nodiscard]] bool Held(std::string_view name) const { return FolderHoldsName(m_held, name); }
     /// The entries (as in the list of files that were not uploaded) of the files of localPaths,
     /// each stored under its file name, that no longer hold their bytes on the server, or whose
-    /// bytes could not be read back; empty when every file holds what was sent.
-    std::string FilesNotHeld(const std::vector<std::string>& localPaths);
+    /// bytes could not be read back; empty when every file holds what was sent. Once the author
+    /// cancelled, nothing more is read: the names of the files left unread then (the one being
+    /// read included) are put into unchecked.
+    std::string FilesNotHeld(const std::vector<std::string>& localPaths, std::vector<std::string>& unchecked);
 
 private:
     CFtpOutputFolder& m_folder;

@@ -228,9 +228,13 @@ TEST(FtpOverTls, TheServerFoldersPagesAreReadOverTheSavesProtectedConnection) {
             retrieved.push_back(c);
         }
     }
-    // The other page's picture, to compare; then, after the upload, each file the page shows,
-    // read back to learn that it still holds what was sent.
-    EXPECT_EQ(retrieved, (Lines{"RETR pic.gif 226", "RETR pic2.gif 226", "RETR KXAuthorIE31004.asp 226"}));
+    // The other page's picture and the support file, to compare (the support file the folder
+    // holds byte for byte is not sent); then, after the upload, the picture sent, read back to
+    // learn that it still holds what was sent.
+    EXPECT_EQ(retrieved, (Lines{"RETR pic.gif 226", "RETR KXAuthorIE31004.asp 226", "RETR pic2.gif 226"}));
+    EXPECT_FALSE(std::any_of(data.begin(), data.end(), [](const std::string& c) {
+        return c.starts_with("STOR ") && c.find("KXAuthorIE31004.asp") != std::string::npos;
+    }));
 }
 
 /// The RETR commands of the log.
@@ -363,6 +367,79 @@ TEST(FtpOverTls, TenPicturesGoUpAtTheCostOfTheirRoundTrips) {
     const std::size_t connections = DataConnections(commands);
     EXPECT_LT(took, std::chrono::milliseconds(FTP_QUEUE_WAIT_MS / 2) * static_cast<long>(connections))
         << connections << " data connections, " << commands.size() << " commands";
+}
+
+/// A republish of ten changed pictures to a server that renames over no file (AllowOverwrite
+/// off): each file replaced steps aside, and the renames the server refuses cost no new logon:
+/// the one connection carries the whole save.
+TEST(FtpOverTls, ChangedPicturesOnAServerThatRenamesOverNoFileGoUpOverOneLogon) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true, .allowOverwrite = false}));
+    std::filesystem::create_directories(server.Home() / "dir");
+    server.GiveHomeToUser();
+    ServerMaterial m(server);
+    for (int i = 1; i <= 10; ++i) m.AddImage(2, m.MakeGif("a/pic" + std::to_string(i) + ".gif", i, 1));
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/mata.htm", "mata.htm");
+    m.command.OnSaveAsWebPageByFtp();
+    ASSERT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+
+    std::vector<std::string> changed;
+    for (int i = 1; i <= 10; ++i) changed.push_back(ReadLocal(m.MakeGif("a/pic" + std::to_string(i) + ".gif", 1, i)));
+    const std::size_t before = server.Commands().size();
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/mata.htm", "mata.htm");
+    m.command.OnSaveAsWebPageByFtp();
+    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(server.Read("dir/pic" + std::to_string(i) + ".gif"), changed[i - 1]) << i;
+
+    const Lines commands = CommandsSince(server, before);
+    SCOPED_TRACE(::testing::PrintToString(commands));
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(), [](const std::string& c) { return c.starts_with("USER "); }),
+              1);
+}
+
+/// An unchanged republish of a material with a large picture: the picture and the support file,
+/// each of the size of its copy on the server, are compared by the server's digest (HASH) where
+/// it offers one, never read, and only the page (written anew) is sent. A server without HASH
+/// has each read once to compare it.
+TEST(FtpOverTls, AnUnchangedRepublishSendsThePageAloneAndReadsNoFileWhereTheServerGivesDigests) {
+    KX_REQUIRE_PROFTPD();
+    for (const bool digest : {true, false}) {
+        SCOPED_TRACE(digest ? "with HASH" : "without HASH");
+        ProftpdTestServer server;
+        ASSERT_TRUE(server.Start({.tls = true, .digest = digest}));
+        std::filesystem::create_directories(server.Home() / "dir");
+        server.GiveHomeToUser();
+        ServerMaterial m(server);
+        const std::string picture = m.MakeGif("a/pic.gif", 1, 1);
+        std::ofstream(NativePath(picture), std::ios::binary | std::ios::app) << std::string(2000000, 'p');
+        m.SaveWithFigure(picture, "mata.htm");
+        ASSERT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+
+        const std::size_t before = server.Commands().size();
+        m.Answer({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/mata.htm", "mata.htm");
+        m.command.OnSaveAsWebPageByFtp();
+        EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+        EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
+        EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mata.htm\ndir/pic.gif\n");
+
+        const Lines commands = CommandsSince(server, before);
+        SCOPED_TRACE(::testing::PrintToString(commands));
+        const auto sent = [&](const char* command) {
+            return std::count_if(commands.begin(), commands.end(),
+                                 [&](const std::string& c) { return c.starts_with(command); });
+        };
+        EXPECT_EQ(sent("STOR "), 1);
+        EXPECT_EQ(sent("RNTO /dir/mata.htm"), 1);
+        EXPECT_EQ(sent("RNTO "), 1);
+        // The own page is read once to learn its names.
+        EXPECT_EQ(sent("RETR mata.htm"), 1);
+        EXPECT_EQ(sent("RETR pic.gif"), digest ? 0 : 1);
+        EXPECT_EQ(sent("RETR KXAuthorIE31004.asp"), digest ? 0 : 1);
+    }
 }
 
 /// Five materials kept in one folder of the server whose pictures share one name, published by

@@ -142,8 +142,10 @@ bool ProftpdTestServer::StartOn(int port, const Setup& setup) {
         conf << "</Directory>\n";
         if (setup.uploadKBPerSecond > 0) conf << "TransferRate STOR " << setup.uploadKBPerSecond << "\n";
         if (root) conf << "User nobody\nGroup nogroup\n";
+        if (setup.tls || setup.digest) conf << "ModulePath " << MODULE_FOLDER << "\n";
+        if (setup.digest) conf << "LoadModule mod_digest.c\nDigestEngine on\n";
         if (setup.tls) {
-            conf << "ModulePath " << MODULE_FOLDER << "\nLoadModule mod_tls.c\n"
+            conf << "LoadModule mod_tls.c\n"
                  << "TLSEngine on\nTLSRequired on\nTLSProtocol TLSv1.2 TLSv1.3\n"
                  << "TLSRSACertificateFile " << folder << "/server.crt\nTLSRSACertificateKeyFile " << folder
                  << "/server.key\nTLSLog " << folder << "/tls.log\n";

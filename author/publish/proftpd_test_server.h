@@ -28,6 +28,8 @@ public:
         /// A file is stored or renamed over an existing one (AllowOverwrite); off, it renames over
         /// no file, as some servers.
         bool allowOverwrite = true;
+        /// It gives the digest of a file it holds (HASH, mod_digest).
+        bool digest = false;
     };
 
     ProftpdTestServer();

@@ -288,6 +288,16 @@ protected:
         app.GetAppState()->WriteProfileStringValue("FTP Sites", "127.0.0.1:" + std::to_string(port), "Plain");
     }
 
+    /// The earlier save of the material, whole, by the command to the suite's server (the
+    /// browse dialog's script chooses the page), whose folder "pages" then becomes pages, another
+    /// server's folder.
+    void SaveEarlierPage(ObservedApp& app, const fs::path& pages) {
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+        fs::remove_all(pages);
+        fs::copy(server_->Home() / "pages", pages);
+    }
+
     ProgramRun run;
     fs::path document = run.documents / "quiz.kxa";
 };
@@ -625,11 +635,8 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelWhileAChangedSoundIsSentLeavesTheEarl
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         // The earlier save, whole, to a server that takes files at once; its folder is then the
         // slow server's.
-        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        SaveEarlierPage(app, pages);
         CMainFrame& frame = *app.GetMainFrame();
-        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
-        fs::remove_all(pages);
-        fs::copy(server_->Home() / "pages", pages);
         earlierPage = testing::ReadFileBytes(pages / "quiz.htm");
         earlierSound = testing::ReadFileBytes(pages / "big.wav");
         earlierListing = slow.Listing();
@@ -675,6 +682,64 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelWhileAChangedSoundIsSentLeavesTheEarl
                                        dialogs.messages.end()),
               (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
                                         U8(u8"(Web ページとして FTP で保存)")}));
+}
+
+/// A republish of a material whose large sound changed, to a server that stalls in every read of
+/// the sound: every file takes its name, and while the sound sent is read back a real click at the
+/// copy window's cancel ends the save. The page on the server is the new one with its new sound,
+/// and the closing message says so, naming the sound as not read back.
+TEST_F(FtpDialogsGui, ARealClickOnTheCancelWhileTheSoundSentIsReadBackSaysTheNewPageStands) {
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    FtpTestServer stalling;
+    ASSERT_TRUE(stalling.Start(false, false, {"stall=big.wav"}));
+    const fs::path sound = WriteMaterialWithALargeSound();
+    ScriptedDialogs dialogs;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        Type(d.GetNameBox(), "quiz.htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+    const fs::path pages = stalling.Home() / "pages";
+    constexpr std::size_t kNewSoundBytes = 3 * 1024 * 1024 + 1;  // another size: not read to compare
+    std::string earlierPage;
+    std::size_t messagesBefore = 0;
+    CancelClick seen;
+    std::chrono::steady_clock::time_point commandStart{}, commandEnd{};
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        // The earlier save, whole, to the suite's server; its folder is then the stalling server's.
+        SaveEarlierPage(app, pages);
+        CMainFrame& frame = *app.GetMainFrame();
+        earlierPage = testing::ReadFileBytes(pages / "quiz.htm");
+        messagesBefore = dialogs.messages.size();
+
+        std::ofstream(sound, std::ios::binary) << std::string(kNewSoundBytes, 'n');
+        FtpConnectOptions options = ServerOptions();
+        options.responseTimeoutMs = 30000;
+        options.stalledTransferSeconds = 30;  // far longer than the test waits
+        ReachServerOn(app, stalling.Port(), options);
+        // Clicked once the new sound has its name: the page follows at once, then the reads back.
+        const auto named = [&] {
+            std::error_code ec;
+            return fs::file_size(pages / "big.wav", ec) == kNewSoundBytes && !ec;
+        };
+        std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), PlacesInAWaitWindow(frame), seen,
+                                                   named, std::chrono::milliseconds(1500));
+        commandStart = std::chrono::steady_clock::now();
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        commandEnd = std::chrono::steady_clock::now();
+        watcher.join();
+    });
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_EQ(status, 0);
+    ExpectPaintedAndEndedByTheClick(seen, commandStart, commandEnd, std::chrono::seconds(30));
+    std::error_code ec;
+    EXPECT_EQ(fs::file_size(pages / "big.wav", ec), kNewSoundBytes) << stalling.Listing();
+    ASSERT_FALSE(earlierPage.empty());
+    EXPECT_TRUE(testing::ReadFileBytes(pages / "quiz.htm") != earlierPage) << "the earlier page stayed";
+    ASSERT_EQ(dialogs.messages.size(), messagesBefore + 3);
+    const std::string told = dialogs.messages.back();
+    EXPECT_TRUE(told.starts_with(ToUtf8(FtpSavedCheckCutText({})) + "\n\n")) << told;
+    EXPECT_NE(told.find("\n  big.wav\n"), std::string::npos) << told;
 }
 
 /// The save logs on to a server that stalls in the logon: it never greets, or never answers

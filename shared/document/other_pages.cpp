@@ -181,6 +181,7 @@ void COtherPages::UseFolder(std::shared_ptr<OutputFolder> folder, std::string_vi
     m_ownPageRead = false;
     m_ownPageNames.clear();
     m_compared.clear();
+    m_takenUnlisted.clear();
 }
 
 void COtherPages::ReadFolder(std::string_view folder, std::string_view ownPage) {
@@ -245,7 +246,17 @@ std::optional<std::string> COtherPages::PageUsing(std::string_view name, std::st
     if (!m_files) return std::nullopt;
     // The folder's own spelling of the name, which its reads take.
     const std::string* held = FolderNameMatching(*m_files, name);
-    if (held == nullptr) return std::nullopt;
+    if (held == nullptr) {
+        // A name the listing did not show may be held after all where the listing leaves names
+        // out: such a file is another program's or page's, taken unless it holds these very
+        // bytes (then it is left as it is). One that cannot be asked about is left to the check
+        // before the name is stored.
+        const std::optional<bool> unlisted = m_folder->HoldsUnlistedFile(name);
+        if (!unlisted || !*unlisted) return std::nullopt;
+        if (!m_folder->Cancelled() && HoldsBytesOf(name, source)) return std::nullopt;
+        m_takenUnlisted.emplace_back(name);
+        return std::string();
+    }
     // Without another page in the folder, no page there but the replaced one can use the file.
     if (std::ranges::none_of(*m_files, [&](const std::string& file) {
             return IsPageName(file) && file != m_ownPage;
@@ -276,6 +287,8 @@ bool COtherPages::FoundSame(std::string_view name, std::string_view source) cons
         return comparison.second && comparison.first.first == name && comparison.first.second == source;
     });
 }
+
+bool COtherPages::TakenUnlisted(std::string_view name) const { return FolderHoldsName(m_takenUnlisted, name); }
 
 bool COtherPages::NewInFolder(std::string_view name) {
     if (!m_folder) return false;

@@ -74,6 +74,9 @@ public:
     /// True when a comparison of HoldsBytesOf since UseFolder found the file called name holding
     /// the bytes of the file at source; nothing is read.
     [[nodiscard]] bool FoundSame(std::string_view name, std::string_view source) const;
+    /// True when PageUsing found a file called name in the folder that its listing did not show
+    /// (and that holds other bytes): such a file is never the save's to replace.
+    [[nodiscard]] bool TakenUnlisted(std::string_view name) const;
     /// True when the folder's listing (read once) lacks name, letter case ignored: a name the
     /// output takes as free. False without a folder or a listing.
     [[nodiscard]] bool NewInFolder(std::string_view name);
@@ -104,6 +107,7 @@ private:
     /// The comparisons made: a folder's file name and a source, and whether they hold one content.
     std::vector<std::pair<std::pair<std::string, std::string>, bool>> m_compared;
     std::vector<WrittenPage> m_written;
+    std::vector<std::string> m_takenUnlisted;  ///< names PageUsing found taken off the listing
 };
 
 /// True when page text (CP932) names the file called name as the page writer names a file beside

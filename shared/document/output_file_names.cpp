@@ -56,7 +56,7 @@ COutputFileNames::Entry& COutputFileNames::Lookup(std::string_view source) {
             } else if (std::optional<std::string> page = m_otherPages.PageUsing(name, source); !page) {
                 found = true;
                 break;
-            } else if (!contested) {
+            } else if (!contested && !m_otherPages.TakenUnlisted(name)) {
                 // On a republish the names its earlier page did not use are other materials':
                 // only a file of the material's own is offered for replacing.
                 const bool ownEarlier = !earlier.empty() && m_otherPages.NamedByOwnPage(name);

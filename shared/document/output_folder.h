@@ -47,6 +47,10 @@ public:
     [[nodiscard]] virtual bool HoldsBytesOf(std::string_view name, std::string_view source) = 0;
     /// The file called name as the author knows it.
     [[nodiscard]] virtual FolderFileFacts Facts(std::string_view name) = 0;
+    /// Whether the folder holds a file called name that FileNames did not show: a folder whose
+    /// listing may leave names out (a server that lists a folder it cannot open as empty) is
+    /// asked about the name alone; nothing when it cannot tell. False where the listing is whole.
+    [[nodiscard]] virtual std::optional<bool> HoldsUnlistedFile(std::string_view) { return false; }
     /// True once the author cancelled the reading of the folder: nothing more is read.
     [[nodiscard]] virtual bool Cancelled() const { return false; }
 };
