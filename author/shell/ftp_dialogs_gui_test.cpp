@@ -30,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "gui/fake_input_test_support.h"
 #include "gui/layout_check.h"
 #include "path/path_codec.h"
 #include "publish/ftp_save_texts.h"
@@ -401,6 +403,52 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
     EXPECT_NE(moved, dialogs.messages.end());
     EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
 }
+
+/// The save by FTP typed ahead at a speed (ms a key), once for each run of the program.
+class FtpTypeAhead : public FtpDialogsGui, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(FtpTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhole) {
+    // Return in the output confirmation and at once the page's name and Return: the keys typed
+    // while the browse dialog logs on belong to its name box.
+    fs::create_directories(server_->Home() / "b5");
+    WriteMaterial();
+    const std::string name = "b5/tahead3.htm";
+    // The confirmation and the browse dialog show for real; message boxes are noted.
+    struct Dialogs : wxModalDialogHook {
+        Dialogs() { Register(); }
+        ~Dialogs() override { Unregister(); }
+        int Enter(wxDialog* dialog) override {
+            if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+                messages.push_back(Utf8(box->GetMessage()));
+                return wxID_OK;
+            }
+            if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr && typist) typist->Start(static_cast<int>(interval));
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override {}
+        std::vector<std::string> messages;
+        std::unique_ptr<testing::FakeTypist> typist;
+        unsigned interval = 0;
+    } dialogs;
+    dialogs.interval = GetParam();
+    bool typed = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        dialogs.typist = std::make_unique<testing::FakeTypist>("\n" + name + "\n");
+        LogOnToServer(app);
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+        typed = dialogs.typist->Done();
+        dialogs.typist.reset();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(typed);
+    SCOPED_TRACE(Joined(dialogs.messages) + server_->Listing());
+    EXPECT_TRUE(server_->Exists(name)) << "the page went elsewhere";
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+}
+
+// A quick and an ordinary speed, each a few times.
+INSTANTIATE_TEST_SUITE_P(Speeds, FtpTypeAhead, ::testing::Values(60U, 60U, 60U, 150U, 150U, 150U));
 
 TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage) {
     WriteMaterialWithALargeSound();

@@ -23,6 +23,7 @@
 #include "forms/chase_focus_form_view.h"
 #include "gui/dialog_placement.h"
 #include "gui/lock_indicators.h"
+#include "gui/menu_keys.h"
 #include "shell/clipboard_watch.h"
 #include "shell/command_ids.h"
 #include "shell/frame_texts.h"
@@ -143,6 +144,8 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     wxMenuBar* menus = LoadMainMenuBar();
     if (menus == nullptr) return;
     SetMenuBar(menus);
+    // "名前の変更(&N)" and "次のプロパティ ページ(&N)" share their letter, whatever is enabled.
+    LetSharedAccessKeysTakeTurns(*menus);
     // The menus show the pictures of the toolbars beside their commands.
     TraceStartup("menus");
     m_menuManager.Install(this);

@@ -126,9 +126,9 @@ void OnToolkitWindowRealized(void* handle, void*) {
 }
 
 /// The last command's wait is over: what the author gave during it and the program reads only
-/// now (a close request the window manager sent late, keys and clicks given while the command
-/// went on without reading them) is dropped, so that it does not act on what follows the
-/// command. The display is asked its time through any window of the program on it.
+/// now (a close request the window manager sent late, clicks given while the command went on
+/// without reading them) is dropped, so that it does not act on what follows the command. The
+/// display is asked its time through any window of the program on it.
 void MarkCommandWaitsOver() {
     for (const wxWindow* window : wxTopLevelWindows) {
         if (!window->IsBeingDeleted() && window->GetHandle() != nullptr &&
@@ -147,6 +147,47 @@ bool IsHeld(const wxWindow* window) {
         }
     }
     return false;
+}
+
+/// The display's window of a top-level window; 0 when it has none (yet).
+unsigned long DisplayWindowOf(const wxWindow& window) {
+    using WindowOf = void* (*)(void*);
+    using XidOf = unsigned long (*)(void*);
+    static const auto windowOf = ToolkitFunction<WindowOf>("gtk_widget_get_window");
+    static const auto xidOf = ToolkitFunction<XidOf>("gdk_x11_window_get_xid");
+    void* shown = windowOf != nullptr && window.GetHandle() != nullptr ? windowOf(window.GetHandle()) : nullptr;
+    return shown != nullptr && xidOf != nullptr ? xidOf(shown) : 0;
+}
+
+/// The display's window of the first window hold holds that is shown: the window the author's
+/// keys went to before the wait; 0 when there is none.
+unsigned long KeysBeforeTheWait(const Hold& hold) {
+    for (const wxWeakRef<wxWindow>& held : hold.windows) {
+        if (held && held->IsShown() && !held->IsBeingDeleted() && !IsOwnWindow(held.get())) return DisplayWindowOf(*held);
+    }
+    return 0;
+}
+
+/// Where a key given during a command's wait goes (see KeepKeysDuringWaits): text typed ahead is
+/// kept for the window that has the keys once the wait is over. A key given to a held window
+/// goes to it then; one given to the window the command waits in (a progress window shown over
+/// the author's typing), but for its cancel key, goes to the window held before it; the windows
+/// the command shows meanwhile (a question, a prompt) take their keys now.
+unsigned long WindowForKeptKey(unsigned long display, bool escape) {
+    const auto& holds = State().holds;
+    const bool commandWaits =
+        std::any_of(holds.begin(), holds.end(), [](const Hold& hold) { return !hold.forDialog; });
+    if (!commandWaits || display == 0) return 0;
+    const auto target = std::find_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
+                                     [display](const wxWindow* window) { return DisplayWindowOf(*window) == display; });
+    if (target == wxTopLevelWindows.end()) return 0;
+    if (IsHeld(*target)) return display;
+    const bool waitedIn = std::any_of(holds.begin(), holds.end(), [&](const Hold& hold) { return hold.own.get() == *target; });
+    if (escape || !waitedIn) return 0;
+    for (const Hold& hold : holds) {
+        if (const unsigned long before = KeysBeforeTheWait(hold); before != 0) return before;
+    }
+    return 0;
 }
 
 /// Fires, once, each put-off timer that is not running any more (a running one falls due again
@@ -345,7 +386,14 @@ HeldWindows::~HeldWindows() {
         }
         // The end of a modal dialog's wait marks nothing: keys typed ahead after its answer go
         // to the window below, as on every desktop.
-        if (!ended.forDialog && outer == state.holds.rend()) MarkCommandWaitsOver();
+        if (!ended.forDialog && outer == state.holds.rend()) {
+            MarkCommandWaitsOver();
+            // The keys given to the window the wait was in and read after it go with the others.
+            std::vector<std::pair<unsigned long, unsigned long>> waitedIn;
+            const unsigned long before = KeysBeforeTheWait(ended);
+            if (ended.own && before != 0) waitedIn.emplace_back(DisplayWindowOf(*ended.own), before);
+            GiveBackKeptKeys(waitedIn);
+        }
     }
     if (!AnyActive()) FirePutOffTimers();
 }
@@ -404,11 +452,14 @@ CCommandWaitGuard::CCommandWaitGuard() : m_hooks(std::make_unique<Hooks>()) {
     wxEvtHandler::AddFilter(&m_hooks->filter);
     m_hooks->shownWatch = WhenToolkitWindowsMap(&OnToolkitWindowMapped, nullptr);
     WatchInputAfterWaits();
+    KeepKeysDuringWaits(&WindowForKeptKey);
     static const bool watchingRealize = WhenToolkitWindowsRealize(&OnToolkitWindowRealized, nullptr);
     static_cast<void>(watchingRealize);
 }
 
 CCommandWaitGuard::~CCommandWaitGuard() {
+    KeepKeysDuringWaits(nullptr);
+    GiveBackKeptKeys();
     StopWatchingToolkitWindows(m_hooks->shownWatch);
     wxEvtHandler::RemoveFilter(&m_hooks->filter);
     m_hooks->modal.Unregister();

@@ -24,9 +24,12 @@ namespace kx {
 /// author's input even under a modal dialog that was open when the hold began; a modal dialog
 /// shown during the wait holds the rest as every modal dialog does.
 /// When the last hold of a command (not of a modal dialog) ends, what the author gave the
-/// program during it and the program reads only afterwards is dropped: keys, clicks and the
-/// window manager's close requests made before that moment (see DropInputGivenUntilNow), so
-/// that a close given during the wait never ends the program once it is over.
+/// program during it and the program reads only afterwards is dropped: clicks and the window
+/// manager's close requests made before that moment (see DropInputGivenUntilNow), so that a
+/// close given during the wait never ends the program once it is over. Keys are text typed
+/// ahead: those given to the held windows, or to the window the command waits in (but for its
+/// cancel key), are kept meanwhile and go, in their order, to the window that has the keys once
+/// the wait is over (a dialog the command opens, a menu): see KeepKeysDuringWaits.
 /// Holds nest; they work while a CCommandWaitGuard lives. A command waits through CommandWait,
 /// which holds with one of these; a progress window holds with one for as long as it is shown.
 class HeldWindows {

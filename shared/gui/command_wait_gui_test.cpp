@@ -18,6 +18,8 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+#include <wx/menu.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -211,19 +213,27 @@ TEST(CommandWaitInput, AHeldWindowTakesNoInputInAnyPartAndTheOwnWindowAnswers) {
         if (c.progress) progress.emplace();
         const std::string before = form.Shown();
         wxWindow* own = progress ? progress->dialog : nullptr;
+        // What the form showed and did when the wait was over.
+        std::string shownInWait;
+        int eventsInWait = -1;
         const bool ended = RunHand(form, progress ? &*progress : nullptr, [&](const std::function<bool()>& over) {
             CommandWait wait(c.lets, own);
             if (!c.nested) {
                 wait.Until(over);
-                return;
+            } else {
+                CommandWait inner(WaitLets::ProgramWork);
+                inner.Until(over);
             }
-            CommandWait inner(WaitLets::ProgramWork);
-            inner.Until(over);
+            shownInWait = form.Shown();
+            eventsInWait = form.Events();
         });
         EXPECT_TRUE(ended) << "the wait's own window did not answer";
-        EXPECT_EQ(form.Shown(), before);
-        EXPECT_EQ(form.Events(), 0) << form.choices << " choices, " << form.spins << " steps, " << form.pages
-                                    << " pages, " << form.presses << " presses";
+        EXPECT_EQ(shownInWait, before);
+        EXPECT_EQ(eventsInWait, 0);
+        // The clicks are gone; the keys were typed ahead and come after the wait, to the control
+        // that has the keys then (the up-down control).
+        EXPECT_EQ(form.pages + form.presses, 0) << form.pages << " pages, " << form.presses << " presses";
+        EXPECT_GT(form.spins, 0) << "the keys typed during the wait were lost";
         EXPECT_FALSE(HeldWindows::AnyHeld());
     });
 }
@@ -368,7 +378,7 @@ void LetDisplayClockPass(const wxWindow& window) {
     }
 }
 
-TEST(CommandWaitInput, WhatWasGivenDuringAWaitAndIsReadAfterItIsDropped) {
+TEST(CommandWaitInput, ClicksAndClosesGivenDuringAWaitAndReadAfterItAreDroppedKeysAreNot) {
     CCommandWaitGuard guard;
     InRunningLoop([] {
         FormWindow form;
@@ -404,7 +414,7 @@ TEST(CommandWaitInput, WhatWasGivenDuringAWaitAndIsReadAfterItIsDropped) {
         ASSERT_TRUE(FakeKeys({'B'}));
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
         RunEventsUntil([&] { return keys.find('B') != std::string::npos || Clock::now() > limit; });
-        EXPECT_EQ(keys, "B") << "a key typed during the wait came after it";
+        EXPECT_EQ(keys, "AB") << "a key typed during the wait was lost";
         EXPECT_EQ(closes, 2) << "the close request of the wait's time came after it, or a later one did not";
         // A click given during a wait and read after it is dropped too; one after it is taken.
         {
@@ -416,6 +426,139 @@ TEST(CommandWaitInput, WhatWasGivenDuringAWaitAndIsReadAfterItIsDropped) {
         ASSERT_TRUE(FakeKeys({'C'}));
         RunEventsUntil([&] { return keys.find('C') != std::string::npos || Clock::now() > limit; });
         EXPECT_EQ(form.presses, 1) << "the click given during the wait pressed the button after it";
+    });
+}
+
+/// A dialog that asks a name, as a save dialog does: Return takes it.
+struct NameDialog {
+    NameDialog() {
+        dialog = new wxDialog(nullptr, wxID_ANY, "name", wxPoint(500, 200), wxDefaultSize);
+        name = new wxTextCtrl(dialog, wxID_ANY, "", wxDefaultPosition, wxSize(300, -1));
+        auto* ok = new wxButton(dialog, wxID_OK, "OK");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(name, 0, wxALL, 10);
+        sizer->Add(ok, 0, wxALL, 10);
+        dialog->SetSizerAndFit(sizer);
+        ok->SetDefault();
+        name->SetFocus();
+    }
+    ~NameDialog() { dialog->Destroy(); }
+    wxDialog* dialog;
+    wxTextCtrl* name;
+};
+
+TEST(CommandWaitInput, TextTypedAheadDuringAWaitGoesWholeToTheDialogTheCommandOpensAfterIt) {
+    // The command waits (a logon), then opens its dialog; the author types the name from the
+    // start of the wait at an ordinary speed, so that its head falls in the wait and its tail in
+    // the dialog. The keys go to the held window, or to the progress window the command waits in
+    // when that has the keys.
+    CCommandWaitGuard guard;
+    struct Case {
+        const char* name;
+        bool progress;
+        bool keysInProgress;
+    };
+    const Case cases[] = {
+        {"no window of its own", false, false},
+        {"in a progress window, the form with the keys", true, false},
+        {"in a progress window that has the keys", true, true},
+    };
+    const std::string text = "b5/tahead3.htm";
+    for (const Case& c : cases) {
+        for (int round = 0; round < 3; ++round) InRunningLoop([&] {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            FormWindow form;
+            std::optional<ProgressWindow> progress;
+            if (c.progress) progress.emplace();
+            RunEventsFor(300);  // the windows are on the screen
+            wxWindow* keys = c.keysInProgress ? static_cast<wxWindow*>(progress->cancel) : form.button;
+            keys->SetFocus();
+            const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+            RunEventsUntil([&] { return keys->HasFocus() || Clock::now() > limit; });
+            testing::FakeTypist typist(text + "\n");
+            std::size_t typedInWait = 0;
+            {
+                CommandWait wait(WaitLets::ProgramWork, progress ? progress->dialog : nullptr);
+                typist.Start(60);
+                wait.Until([&] { return typist.Typed() >= text.size() / 2 || Clock::now() > limit; });
+                LetDisplayClockPass(*form.frame);
+                typedInWait = typist.Typed();
+            }
+            progress.reset();
+            NameDialog ask;
+            // A dialog the Return did not reach would stay: it is closed once the bound is past.
+            wxTimer bound;
+            bound.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (Clock::now() > limit) ask.dialog->EndModal(wxID_CANCEL);
+            });
+            bound.Start(200);
+            const int answer = ask.dialog->ShowModal();
+            bound.Stop();
+            EXPECT_GE(typedInWait, text.size() / 2);
+            EXPECT_TRUE(typist.Done());
+            EXPECT_EQ(answer, wxID_OK);
+            EXPECT_EQ(ask.name->GetValue().utf8_string(), text);
+            EXPECT_EQ(form.presses, 0);
+        });
+    }
+}
+
+TEST(CommandWaitInput, AMenusAccessKeyTypedDuringTheWaitBeforeItOpensReachesTheMenu) {
+    // A right click opens a menu once the command's wait (for the preview) is over; the author
+    // types the entry's access key at once.
+    CCommandWaitGuard guard;
+    for (int round = 0; round < 5; ++round) InRunningLoop([&] {
+        SCOPED_TRACE("round " + std::to_string(round));
+        FormWindow form;
+        RunEventsFor(300);  // the window is on the screen
+        form.button->SetFocus();
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+        RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
+        int chosen = 0;
+        form.frame->Bind(wxEVT_MENU, [&chosen](wxCommandEvent& event) { chosen = event.GetId(); });
+        {
+            CommandWait wait(WaitLets::ProgramWork);
+            ASSERT_TRUE(FakeKeys({'t'}));
+            LetDisplayClockPass(*form.frame);
+            wait.For(100);  // the key is read in the wait
+        }
+        wxMenu menu;
+        menu.Append(wxID_HIGHEST + 1, "one (&O)");
+        menu.Append(wxID_HIGHEST + 2, "two (&T)");
+        // A menu the key did not reach would stay open: it is closed once the bound is past.
+        wxTimer bound;
+        bound.Bind(wxEVT_TIMER, [](wxTimerEvent&) { FakeKeys({testing::KEY_ESCAPE}); });
+        bound.StartOnce(5000);
+        form.frame->PopupMenu(&menu, form.button->GetPosition());
+        bound.Stop();
+        RunEventsFor(100);
+        EXPECT_EQ(chosen, wxID_HIGHEST + 2);
+    });
+}
+
+TEST(CommandWaitInput, AKeyWithoutATimeAfterAWaitIsTaken) {
+    // An on-screen keyboard or an input method sends its keys without the display's time.
+    CCommandWaitGuard guard;
+    InRunningLoop([] {
+        FormWindow form;
+        std::string keys;
+        form.frame->Bind(wxEVT_CHAR_HOOK, [&keys](wxKeyEvent& event) {
+            keys += static_cast<char>(event.GetKeyCode());
+            event.Skip();
+        });
+        RunEventsFor(300);  // the window is on the screen
+        form.button->SetFocus();
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+        RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
+        for (const char key : {'E', 'F', 'G'}) {
+            {
+                const HeldWindows held;
+                LetDisplayClockPass(*form.frame);
+            }
+            ASSERT_TRUE(testing::FakeKeyWithoutTime(*form.frame, key));
+            RunEventsUntil([&] { return keys.find(key) != std::string::npos || Clock::now() > limit; });
+        }
+        EXPECT_EQ(keys, "EFG");
     });
 }
 
@@ -471,14 +614,21 @@ TEST(CommandWaitInput, TheLetGoOfAPressReadBeforeAWaitIsTakenAfterIt) {
     });
 }
 
-TEST(CommandWaitInput, AKeyPressedDuringAWaitAndLetGoAfterItIsNotRead) {
+TEST(CommandWaitInput, AKeyPressedDuringAWaitAndLetGoAfterItComesWithItsPress) {
     // Its let-go alone would act: the tree's menu key opens its menu on the let-go.
     CCommandWaitGuard guard;
     InRunningLoop([] {
         FormWindow form;
-        std::string ups;
-        form.button->Bind(wxEVT_KEY_UP, [&ups](wxKeyEvent& event) {
-            ups += event.GetKeyCode() == WXK_SHIFT ? 'S' : static_cast<char>(event.GetKeyCode());
+        std::string downs, ups;
+        const auto name = [](const wxKeyEvent& event) {
+            return event.GetKeyCode() == WXK_SHIFT ? 'S' : static_cast<char>(event.GetKeyCode());
+        };
+        form.button->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& event) {
+            downs += name(event);
+            event.Skip();
+        });
+        form.button->Bind(wxEVT_KEY_UP, [&](wxKeyEvent& event) {
+            ups += name(event);
             event.Skip();
         });
         RunEventsFor(300);  // the window is on the screen
@@ -493,9 +643,11 @@ TEST(CommandWaitInput, AKeyPressedDuringAWaitAndLetGoAfterItIsNotRead) {
         ASSERT_TRUE(FakeKeys({'D'}));
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
         RunEventsUntil([&] { return ups.find('D') != std::string::npos || Clock::now() > limit; });
-        EXPECT_EQ(ups, "D") << "the let-go of a key pressed during the wait came after it";
+        EXPECT_EQ(ups, "SD");
+        EXPECT_EQ(downs.find('S'), 0u) << downs << ": the let-go of a key came without its press";
     });
 }
+
 }  // namespace
 }  // namespace kx
 

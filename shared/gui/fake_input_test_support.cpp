@@ -115,26 +115,71 @@ FastKeyRepeat::~FastKeyRepeat() {
     flush(x);
 }
 
-bool FakeCloseRequest(const wxWindow& topLevel, unsigned long time) {
+namespace {
+
+/// The display's window of a top-level window; 0 when it has none.
+Window DisplayWindowOf(const wxWindow& topLevel) {
     using WindowOf = void* (*)(void*);
     using XidOf = unsigned long (*)(void*);
-    using InternAtom = Atom (*)(::Display*, const char*, int);
-    using SendEvent = int (*)(::Display*, Window, int, long, XEvent*);
-    using Flush = int (*)(::Display*);
     const auto windowOf = ToolkitFunction<WindowOf>("gtk_widget_get_window");
     const auto xidOf = ToolkitFunction<XidOf>("gdk_x11_window_get_xid");
+    void* gdkWindow = windowOf != nullptr && topLevel.GetHandle() != nullptr ? windowOf(topLevel.GetHandle()) : nullptr;
+    return gdkWindow != nullptr && xidOf != nullptr ? xidOf(gdkWindow) : 0;
+}
+
+using SendEvent = int (*)(::Display*, Window, int, long, XEvent*);
+using Flush = int (*)(::Display*);
+
+}  // namespace
+
+void FakeTypist::Notify() {
+    if (Done()) {
+        Stop();
+        return;
+    }
+    const char c = text_[next_++];
+    FakeKeys({c == '\n' ? KEY_RETURN : static_cast<unsigned long>(static_cast<unsigned char>(c))});
+}
+
+bool FakeKeyWithoutTime(const wxWindow& topLevel, unsigned long key) {
+    using RootOf = Window (*)(::Display*);
+    const auto sendEvent = ToolkitFunction<SendEvent>("XSendEvent");
+    const auto flush = ToolkitFunction<Flush>("XFlush");
+    const auto rootOf = ToolkitFunction<RootOf>("XDefaultRootWindow");
+    const DisplayKeys keys;
+    auto* x = static_cast<::Display*>(ToolkitXDisplay());
+    const Window window = DisplayWindowOf(topLevel);
+    if (!keys.Ready() || x == nullptr || window == 0 || sendEvent == nullptr || flush == nullptr || rootOf == nullptr) {
+        return false;
+    }
+    XEvent event{};
+    event.xkey.display = x;
+    event.xkey.window = window;
+    event.xkey.root = rootOf(x);
+    event.xkey.time = CurrentTime;
+    event.xkey.keycode = keys.keyCode(x, key);
+    event.xkey.same_screen = True;
+    bool sent = true;
+    for (const int type : {KeyPress, KeyRelease}) {
+        event.xkey.type = type;
+        // No mask: the event goes to the program that made the window.
+        sent = sendEvent(x, window, False, NoEventMask, &event) != 0 && sent;
+    }
+    flush(x);
+    return sent;
+}
+
+bool FakeCloseRequest(const wxWindow& topLevel, unsigned long time) {
+    using InternAtom = Atom (*)(::Display*, const char*, int);
     const auto internAtom = ToolkitFunction<InternAtom>("XInternAtom");
     const auto sendEvent = ToolkitFunction<SendEvent>("XSendEvent");
     const auto flush = ToolkitFunction<Flush>("XFlush");
     auto* x = static_cast<::Display*>(ToolkitXDisplay());
-    void* gdkWindow = windowOf != nullptr && topLevel.GetHandle() != nullptr ? windowOf(topLevel.GetHandle()) : nullptr;
-    if (x == nullptr || gdkWindow == nullptr || xidOf == nullptr || internAtom == nullptr || sendEvent == nullptr ||
-        flush == nullptr) {
-        return false;
-    }
+    const Window window = DisplayWindowOf(topLevel);
+    if (x == nullptr || window == 0 || internAtom == nullptr || sendEvent == nullptr || flush == nullptr) return false;
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = xidOf(gdkWindow);
+    event.xclient.window = window;
     event.xclient.message_type = internAtom(x, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(internAtom(x, "WM_DELETE_WINDOW", False));

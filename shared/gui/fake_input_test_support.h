@@ -3,6 +3,11 @@
 #pragma once
 
 #include <wx/gdicmn.h>
+#include <wx/timer.h>
+
+#include <cstddef>
+#include <string>
+#include <utility>
 
 class wxWindow;
 
@@ -49,6 +54,27 @@ private:
 /// time of the key or click the window manager sends it for, or 0 (CurrentTime) for none, as a
 /// tool sends it; false when the display cannot be driven.
 bool FakeCloseRequest(const wxWindow& topLevel, unsigned long time = 0);
+
+/// Sends the press and let-go of key to the top-level window as an on-screen keyboard or an
+/// input method that forwards keys does: sent events that carry no time (CurrentTime); false
+/// when the display cannot be driven.
+bool FakeKeyWithoutTime(const wxWindow& topLevel, unsigned long key);
+
+/// The author typing text (keys of plain characters; '\n' is Return), one key every interval ms
+/// of Start, where the keyboard's focus is, on a timer of its own (which no command's wait puts
+/// off).
+class FakeTypist : public wxTimer {
+public:
+    explicit FakeTypist(std::string text) : text_(std::move(text)) {}
+    /// How many keys of the text were typed.
+    [[nodiscard]] std::size_t Typed() const { return next_; }
+    [[nodiscard]] bool Done() const { return next_ == text_.size(); }
+    void Notify() override;
+
+private:
+    std::string text_;
+    std::size_t next_ = 0;
+};
 
 inline constexpr unsigned long KEY_DOWN = 0xff54;
 inline constexpr unsigned long KEY_UP = 0xff52;

@@ -5,10 +5,12 @@
 #include <X11/extensions/XI2.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "gui/gtk_calls.h"
@@ -26,10 +28,13 @@ constexpr auto kMarkLife = std::chrono::minutes(10);
 constexpr int FILTER_CONTINUE = 0;
 constexpr int FILTER_REMOVE = 2;
 
-/// The head of the input extension's device event (XIDeviceEvent), as far as its key or button:
-/// the data of the event's cookie for a key or a button, which the toolkit has fetched before any
-/// filter sees the event.
+/// The input extension's device event (XIDeviceEvent) up to its modifiers and group: the data
+/// of the event's cookie for a key or a button, which the toolkit has fetched before any filter
+/// sees the event.
 struct DeviceEventHead {
+    struct State {
+        int base, latched, locked, effective;
+    };
     int type;
     unsigned long serial;
     Bool sendEvent;
@@ -40,13 +45,42 @@ struct DeviceEventHead {
     int deviceid;
     int sourceid;
     int detail;
+    Window root, event, child;
+    double rootX, rootY, eventX, eventY;
+    int flags;
+    struct {
+        int maskLength;
+        unsigned char* mask;
+    } buttons;
+    struct {
+        int maskLength;
+        unsigned char* mask;
+        double* values;
+    } valuators;
+    State mods;
+    State group;
 };
 
-/// A key (its key code) or a button (its number) of the author's, as a press and its let-go name it.
-struct Pressed {
-    bool button = false;
-    unsigned detail = 0;
-    bool operator==(const Pressed&) const = default;
+/// The flag of a device event that the display repeats a key held down.
+constexpr int KEY_REPEAT_FLAG = 1 << 16;
+
+/// A key's press or let-go kept during a command's wait: the event as the display sent it, with
+/// the data of a device event.
+class KeptKey {
+public:
+    explicit KeptKey(const XEvent& read);
+    /// The display's window the key was given to.
+    [[nodiscard]] Window GivenTo() const;
+    /// Gives the key to window instead.
+    void GiveTo(Window window);
+    /// The event as read, its data (if any) the key's own, until the key changes.
+    [[nodiscard]] XEvent Whole();
+
+private:
+    XEvent m_event;
+    DeviceEventHead m_device{};
+    std::vector<unsigned char> m_buttons, m_valuators;
+    std::vector<double> m_values;
 };
 
 /// The end of a command's wait on the display's clock, and when it was taken on ours.
@@ -69,9 +103,20 @@ struct Watch {
     int inputExtension = -1;
     /// Keys and clicks given before it are dropped.
     std::optional<Mark> input;
-    /// The keys and buttons whose press was dropped: their let-go goes with it, wherever it
-    /// falls. The let-go of a press that was read is always read.
-    std::vector<Pressed> droppedDown;
+    /// The buttons whose press was dropped: their let-go goes with it, wherever it falls. The
+    /// let-go of a press that was read is always read.
+    std::vector<unsigned> droppedDown;
+    /// Where the keys given during a command's wait go (see KeepKeysDuringWaits); null keeps none.
+    KeptKeyWindow keptKeyWindow = nullptr;
+    /// The key code of Escape, which the window a command waits in takes as its cancel.
+    unsigned escapeKey = 0;
+    /// The keys kept during the wait, in their order, each addressed to the window it goes to.
+    std::vector<KeptKey> kept;
+    /// The keys whose press was kept: their let-go is kept with it.
+    std::vector<unsigned> keptDown;
+    /// The windows the last wait was in, each with the window their keys given during the wait
+    /// but read after it go to (they go with the wait).
+    std::vector<std::pair<Window, Window>> waitedIn;
     /// The window manager's close requests given before it are dropped.
     std::optional<Mark> close;
     std::mutex closeLock;
@@ -88,9 +133,11 @@ Watch& State() {
 bool Before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 
 /// Whether what was given at time (the display's) came before mark, which ends once something
-/// given after it is read, or once it is old.
+/// given after it is read, or once it is old. What carries no time (CurrentTime: sent by an
+/// on-screen keyboard, an input method that forwards keys, a tool) says nothing of when it was
+/// given: it is taken, and the mark stays.
 bool GivenBefore(std::optional<Mark>& mark, std::uint32_t time) {
-    if (!mark) return false;
+    if (!mark || time == CurrentTime) return false;
     if (Clock::now() - mark->taken > kMarkLife || !Before(time, mark->time)) {
         mark.reset();
         return false;
@@ -98,12 +145,12 @@ bool GivenBefore(std::optional<Mark>& mark, std::uint32_t time) {
     return true;
 }
 
-/// Whether the press or let-go of pressed, given at time (the display's), is dropped: a press
-/// given before the mark, and the let-go of a press dropped. A press read after one dropped
-/// (a key's repeat once the mark is past) is the author's again, and so is its let-go.
-bool DropPressOrLetGo(bool press, Pressed pressed, std::uint32_t time) {
+/// Whether the press or let-go of a button, given at time (the display's), is dropped: a press
+/// given before the mark, and the let-go of a press dropped. A press read after one dropped is
+/// the author's again, and so is its let-go.
+bool DropClickOrLetGo(bool press, unsigned button, std::uint32_t time) {
     Watch& watch = State();
-    const auto dropped = std::find(watch.droppedDown.begin(), watch.droppedDown.end(), pressed);
+    const auto dropped = std::find(watch.droppedDown.begin(), watch.droppedDown.end(), button);
     if (!press) {
         if (dropped == watch.droppedDown.end()) return false;
         watch.droppedDown.erase(dropped);
@@ -113,27 +160,115 @@ bool DropPressOrLetGo(bool press, Pressed pressed, std::uint32_t time) {
         if (dropped != watch.droppedDown.end()) watch.droppedDown.erase(dropped);
         return false;
     }
-    if (dropped == watch.droppedDown.end()) watch.droppedDown.push_back(pressed);
+    if (dropped == watch.droppedDown.end()) watch.droppedDown.push_back(button);
     return true;
 }
 
+KeptKey::KeptKey(const XEvent& read) : m_event(read) {
+    if (m_event.type != GenericEvent) return;
+    // The toolkit frees the data of the event it read: the key keeps a copy of its own.
+    m_device = *static_cast<const DeviceEventHead*>(read.xcookie.data);
+    m_buttons.assign(m_device.buttons.mask, m_device.buttons.mask + m_device.buttons.maskLength);
+    m_valuators.assign(m_device.valuators.mask, m_device.valuators.mask + m_device.valuators.maskLength);
+    std::size_t count = 0;
+    for (const unsigned char bits : m_valuators) count += static_cast<std::size_t>(std::popcount(bits));
+    m_values.assign(m_device.valuators.values, m_device.valuators.values + count);
+}
+
+Window KeptKey::GivenTo() const { return m_event.type == GenericEvent ? m_device.event : m_event.xkey.window; }
+
+void KeptKey::GiveTo(Window window) {
+    if (m_event.type == GenericEvent) {
+        m_device.event = window;
+    } else {
+        m_event.xkey.window = window;
+    }
+}
+
+XEvent KeptKey::Whole() {
+    if (m_event.type != GenericEvent) return m_event;
+    m_device.buttons.mask = m_buttons.data();
+    m_device.valuators.mask = m_valuators.data();
+    m_device.valuators.values = m_values.data();
+    XEvent whole = m_event;
+    whole.xcookie.data = &m_device;
+    return whole;
+}
+
+/// Whether a key's press or let-go (event) is kept for after the command's wait or dropped. Keys
+/// are text the author types ahead: those given to the windows a command's wait holds, or to
+/// the window it waits in (all but the cancel key) are kept, in their order, for the window that
+/// has the keys once the wait is over; nothing else of them is dropped, whenever they are read.
+/// Only a key's repeats (a key held down) given during the wait are dropped: held over a wait
+/// it does not run on past it. A key let go is let go for the program, but for the let-go of a
+/// press kept, which is kept with it.
+bool KeepOrDropKey(const XEvent& event, bool press, unsigned key, bool repeat, std::uint32_t time) {
+    Watch& watch = State();
+    const auto down = std::find(watch.keptDown.begin(), watch.keptDown.end(), key);
+    const bool pressKept = down != watch.keptDown.end();
+    if (!press && !pressKept) return false;
+    KeptKey kept(event);
+    const unsigned long to =
+        watch.keptKeyWindow != nullptr ? watch.keptKeyWindow(kept.GivenTo(), key == watch.escapeKey) : 0;
+    if (press && repeat) return to != 0 || GivenBefore(watch.input, time);
+    // The mark ends once a later key has been read too.
+    if (press) static_cast<void>(GivenBefore(watch.input, time));
+    if (to == 0 && !pressKept) return false;
+    if (to != 0) kept.GiveTo(to);
+    watch.kept.push_back(std::move(kept));
+    if (!press) {
+        watch.keptDown.erase(down);
+    } else if (!pressKept) {
+        watch.keptDown.push_back(key);
+    }
+    return true;
+}
+
+/// A key given during the last wait to the window it was in, read only after it, goes where the
+/// keys kept for that window went: the window goes with the wait.
+void GiveKeyOfAWindowWaitedIn(XEvent& event) {
+    Watch& watch = State();
+    if (watch.waitedIn.empty()) return;
+    if (!watch.input) {
+        watch.waitedIn.clear();
+        return;
+    }
+    Window* window = nullptr;
+    Time time = 0;
+    if (event.type == KeyPress || event.type == KeyRelease) {
+        window = &event.xkey.window;
+        time = event.xkey.time;
+    } else if (event.type == GenericEvent && event.xcookie.extension == watch.inputExtension &&
+               event.xcookie.data != nullptr &&
+               (event.xcookie.evtype == XI_KeyPress || event.xcookie.evtype == XI_KeyRelease)) {
+        auto* device = static_cast<DeviceEventHead*>(event.xcookie.data);
+        window = &device->event;
+        time = device->time;
+    }
+    if (window == nullptr || time == CurrentTime || !Before(static_cast<std::uint32_t>(time), watch.input->time)) return;
+    for (const auto& [from, to] : watch.waitedIn) {
+        if (*window == from) *window = to;
+    }
+}
+
 /// The toolkit's filter of every event the display sends the program, before the toolkit makes
-/// its own event of it: drops the keys and clicks given before the mark, each press with its
-/// let-go, so that no part of the program takes a key or a button as down that is not.
+/// its own event of it: drops the clicks given before the mark, each press with its let-go, so
+/// that no part of the program takes a button as down that is not, and keeps the keys given
+/// during a command's wait for after it (see KeepOrDropKey).
 int DropGivenDuringWait(void* xevent, void*, void*) {
     Watch& watch = State();
-    if (!watch.input && watch.droppedDown.empty()) return FILTER_CONTINUE;
-    const auto* event = static_cast<const XEvent*>(xevent);
+    auto* event = static_cast<XEvent*>(xevent);
+    GiveKeyOfAWindowWaitedIn(*event);
     bool drop = false;
     switch (event->type) {
     case KeyPress:
     case KeyRelease:
-        drop = DropPressOrLetGo(event->type == KeyPress, {false, event->xkey.keycode},
-                                static_cast<std::uint32_t>(event->xkey.time));
+        drop = KeepOrDropKey(*event, event->type == KeyPress, event->xkey.keycode, false,
+                             static_cast<std::uint32_t>(event->xkey.time));
         break;
     case ButtonPress:
     case ButtonRelease:
-        drop = DropPressOrLetGo(event->type == ButtonPress, {true, event->xbutton.button},
+        drop = DropClickOrLetGo(event->type == ButtonPress, event->xbutton.button,
                                 static_cast<std::uint32_t>(event->xbutton.time));
         break;
     case GenericEvent: {
@@ -143,9 +278,10 @@ int DropGivenDuringWait(void* xevent, void*, void*) {
         const bool button = cookie.evtype == XI_ButtonPress || cookie.evtype == XI_ButtonRelease;
         if (!key && !button) break;
         const auto* device = static_cast<const DeviceEventHead*>(cookie.data);
-        drop = DropPressOrLetGo(cookie.evtype == XI_KeyPress || cookie.evtype == XI_ButtonPress,
-                                {button, static_cast<unsigned>(device->detail)},
-                                static_cast<std::uint32_t>(device->time));
+        const auto detail = static_cast<unsigned>(device->detail);
+        const auto time = static_cast<std::uint32_t>(device->time);
+        drop = key ? KeepOrDropKey(*event, cookie.evtype == XI_KeyPress, detail, (device->flags & KEY_REPEAT_FLAG) != 0, time)
+                   : DropClickOrLetGo(cookie.evtype == XI_ButtonPress, detail, time);
         break;
     }
     default:
@@ -211,6 +347,10 @@ bool WatchInputAfterWaits() {
     if (queryExtension(display, "XInputExtension", &watch.inputExtension, &firstEvent, &firstError) == False) {
         watch.inputExtension = -1;
     }
+    using KeyCodeOf = unsigned char (*)(Display*, KeySym);
+    if (const auto keyCodeOf = ToolkitFunction<KeyCodeOf>("XKeysymToKeycode"); keyCodeOf != nullptr) {
+        watch.escapeKey = keyCodeOf(display, 0xff1b);  // XK_Escape
+    }
     // A filter of all windows (none named) sees every event of the display.
     addFilter(nullptr, &DropGivenDuringWait, nullptr);
     lock(display);
@@ -238,6 +378,24 @@ bool DropInputGivenUntilNow(void* window) {
     while (checkIfEvent != nullptr && checkIfEvent(watch.display, &dropped, &IsCloseGivenBeforeMark, nullptr) != False) {
     }
     return true;
+}
+
+void KeepKeysDuringWaits(KeptKeyWindow where) { State().keptKeyWindow = where; }
+
+void GiveBackKeptKeys(const std::vector<std::pair<unsigned long, unsigned long>>& waitedIn) {
+    Watch& watch = State();
+    watch.waitedIn.assign(waitedIn.begin(), waitedIn.end());
+    std::vector<KeptKey> kept;
+    kept.swap(watch.kept);
+    watch.keptDown.clear();
+    using PutBack = int (*)(Display*, XEvent*);
+    static const auto putBack = ToolkitFunction<PutBack>("XPutBackEvent");
+    if (putBack == nullptr || watch.display == nullptr) return;
+    // Each goes before what is waiting: the last first. The display copies the data of each.
+    for (auto key = kept.rbegin(); key != kept.rend(); ++key) {
+        XEvent event = key->Whole();
+        putBack(watch.display, &event);
+    }
 }
 
 }  // namespace kx

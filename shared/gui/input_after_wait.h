@@ -1,23 +1,43 @@
-// What the author did during a command's wait but the program reads only once the wait is over:
-// a close request the window manager sends late (it was slow, or stopped), keys and clicks given
-// while the command went on without reading them. Left alone it would act on what follows the
-// command (a close would end the program); it is dropped by the display's time instead.
+// What the author did during a command's wait: a close request the window manager sends late (it
+// was slow, or stopped) and clicks given while the command went on without reading them would
+// act on what the command changed (a close would end the program): they are dropped by the
+// display's time. Keys are text typed ahead: they are kept whole for the window that has the
+// keys once the wait is over (a dialog the command opens, a menu), as every desktop keeps them.
 #pragma once
+
+#include <utility>
+#include <vector>
 
 namespace kx {
 
 /// Makes the display's time now (one round trip, through the toolkit's top-level window, one of
 /// the program's shown on an X display) the end of a command's wait: from then on the author's
-/// key and button presses made before it, with the let-go of each press dropped (whenever it
-/// comes), and the window manager's requests to close a window given before it, are dropped as
-/// the program reads them. The let-go of a press the program read is always read, so that no
-/// key or button stays down for the program that is up. A close request that
-/// carries no time (a tool's, not the window manager's for a key or click) is taken as ever.
-/// The mark goes once a later key or click has been read (the display sends them in their
-/// order), for close requests once a later one has come, and for both ten minutes on at the
-/// latest, long before the display's clock could wrap round to it. False, and nothing marked,
-/// off an X display, for a window not on it, or before WatchInputAfterWaits.
+/// button presses made before it, with the let-go of each press dropped (whenever it comes), the
+/// repeats of a key held down made before it, and the window manager's requests to close a
+/// window given before it, are dropped as the program reads them. The let-go of a press the
+/// program read is always read, so that no key or button stays down for the program that is up.
+/// A press or a close request that carries no time (an on-screen keyboard's, an input method's
+/// that forwards keys, a tool's, not the display's for the author's hand) is taken as ever. The
+/// mark goes once a later key or click has been read (the display sends them in their order),
+/// for close requests once a later one has come, and for both ten minutes on at the latest, long
+/// before the display's clock could wrap round to it. False, and nothing marked, off an X
+/// display, for a window not on it, or before WatchInputAfterWaits.
 bool DropInputGivenUntilNow(void* window);
+
+/// For a key pressed or let go during a command's wait in the display's window (escape: the key
+/// is the cancel key): the display's window to give it to once the wait is over, or 0 to let it
+/// go on now.
+using KeptKeyWindow = unsigned long (*)(unsigned long window, bool escape);
+
+/// From now on the keys for which where names a window are kept as the program reads them, in
+/// their order, until GiveBackKeptKeys; a key's repeats given meanwhile are dropped.
+void KeepKeysDuringWaits(KeptKeyWindow where);
+
+/// The keys kept are read next, before anything the program has not read yet, each in the
+/// window it was kept for: the command's wait is over. waitedIn names the windows the wait was
+/// in (its progress window, on its way out), each with the window that takes the keys given to
+/// it during the wait but read only after it (until the mark of DropInputGivenUntilNow goes).
+void GiveBackKeptKeys(const std::vector<std::pair<unsigned long, unsigned long>>& waitedIn = {});
 
 /// From now on, for the program's life, the input DropInputGivenUntilNow names is dropped as it
 /// is read; once for the program (later calls do nothing). False when the toolkit cannot.

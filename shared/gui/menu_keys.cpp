@@ -5,6 +5,9 @@
 #include <wx/menu.h>
 #include <wx/textentry.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,7 +37,74 @@ wxMenuItem* MenuItemOfKey(const wxMenuBar& bar, const wxKeyEvent& event) {
     return command == -1 ? nullptr : bar.FindItem(command);
 }
 
+/// The head of the toolkit's key event (GdkEventKey).
+struct ToolkitKeyEvent {
+    int type;
+    void* window;
+    signed char sendEvent;
+    unsigned time;
+    unsigned state;
+    unsigned keyval;
+};
+
+/// The toolkit's modifier bits of Ctrl, Alt (Mod1) and the logo key (Super, Meta).
+constexpr unsigned CONTROL_MASK = 1U << 2, MOD1_MASK = 1U << 3, SUPER_MASK = 1U << 26, META_MASK = 1U << 28;
+
+/// For each open toolkit menu, the entry its last shared letter selected.
+std::map<void*, void*>& PickedByLetter() {
+    static std::map<void*, void*> picked;
+    return picked;
+}
+
+/// A key pressed in the open menu (its toolkit menu, data the wxMenu): a letter that entries of
+/// the menu share selects the next of them after the one selected (the first when none of them
+/// is) and stops there.
+int OnKeyInMenu(void* toolkitMenu, const ToolkitKeyEvent* event, void* data) {
+    using Select = void (*)(void*, void*);
+    static const auto select = ToolkitFunction<Select>("gtk_menu_shell_select_item");
+    if (event == nullptr || select == nullptr) return 0;
+    if ((event->state & (CONTROL_MASK | MOD1_MASK | SUPER_MASK | META_MASK)) != 0) return 0;
+    const unsigned key = event->keyval;
+    if (key <= ' ' || key >= 127) return 0;
+    const auto* menu = static_cast<const wxMenu*>(data);
+    std::vector<void*> sharing;
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (!item->IsSeparator() && AccessKeyOf(item->GetItemLabel()) == wxToupper(static_cast<int>(key))) {
+            sharing.push_back(item->GetMenuItem());
+        }
+    }
+    if (sharing.size() < 2) return 0;
+    // The first press of the letter since the menu opened picks the first entry (the menu may
+    // have selected it already as it opened), each next one the entry after the one picked
+    // before (a disabled entry is picked, though the menu does not show it selected).
+    void*& picked = PickedByLetter()[toolkitMenu];
+    const auto before = std::find(sharing.begin(), sharing.end(), picked);
+    picked = before == sharing.end() || std::next(before) == sharing.end() ? sharing.front() : *std::next(before);
+    select(toolkitMenu, picked);
+    return 1;
+}
+
+/// The menu closed: the letters start again from the first entry.
+void OnMenuHidden(void* toolkitMenu, void*) { PickedByLetter().erase(toolkitMenu); }
+
+/// Lets the shared letters of menu and of its sub-menus take turns.
+void LetSharedAccessKeysTakeTurns(wxMenu& menu) {
+    if (menu.m_menu != nullptr && MarkToolkitObjectOnce(menu.m_menu, "kx-shared-access-keys")) {
+        static_cast<void>(ConnectToolkitSignal(menu.m_menu, "key-press-event", &OnKeyInMenu, &menu));
+        static_cast<void>(ConnectToolkitSignal(menu.m_menu, "hide", &OnMenuHidden, nullptr));
+    }
+    for (wxMenuItem* item : menu.GetMenuItems()) {
+        if (wxMenu* sub = item->GetSubMenu()) LetSharedAccessKeysTakeTurns(*sub);
+    }
+}
+
 }  // namespace
+
+void LetSharedAccessKeysTakeTurns(wxMenuBar& bar) {
+    for (std::size_t i = 0; i < bar.GetMenuCount(); ++i) {
+        if (wxMenu* menu = bar.GetMenu(i)) LetSharedAccessKeysTakeTurns(*menu);
+    }
+}
 
 bool OpenMenuOfAccessKey(wxFrame& frame, wxKeyEvent& event) {
     wxMenuBar* bar = frame.GetMenuBar();

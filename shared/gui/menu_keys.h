@@ -8,6 +8,7 @@
 
 class wxFrame;
 class wxKeyEvent;
+class wxMenuBar;
 class wxWindow;
 
 namespace kx {
@@ -32,5 +33,12 @@ bool RunMenuCommandOfKey(wxFrame& frame, wxKeyEvent& event);
 /// beside the bar's title), and a label with no control to go to takes the key for nothing:
 /// the menu bar's letters are the bar's.
 bool OpenMenuOfAccessKey(wxFrame& frame, wxKeyEvent& event);
+
+/// From now on, in an open menu of bar, a letter that several entries of the menu show as their
+/// access key ("名前の変更(&N)" and "次のプロパティ ページ(&N)") selects them in turn, from the
+/// first, whichever of them are enabled now, and runs none: Return runs the one selected. The
+/// toolkit counts only the enabled entries and runs the only one at once, so that the letter
+/// ran another command while the first was disabled for a moment (a page loading).
+void LetSharedAccessKeysTakeTurns(wxMenuBar& bar);
 
 }  // namespace kx
