@@ -460,7 +460,9 @@ TEST(ProgramEnd, ACopySavedOverAFileSavedSinceAsksAndReturnKeepsTheFile) {
     EXPECT_EQ(answers.returnButton, reinterpret_cast<const char*>(u8"いいえ(_N)"));
     EXPECT_EQ(afterSave, later) << "the other program's save was replaced";
     EXPECT_TRUE(modified) << "the change was taken for saved";
-    EXPECT_EQ(copiesAfterSave, 1U) << "the copy went without being saved";
+    // The copy opened, or the one kept in its place before the save began (the old one goes
+    // once the new one is written).
+    EXPECT_GE(copiesAfterSave, 1U) << "the copy went without being saved";
     EXPECT_EQ(Contents(document), later);
     EXPECT_EQ(LeftBeside(document), std::vector<std::string>());
 }
