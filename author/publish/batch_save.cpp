@@ -13,6 +13,7 @@
 #include "publish/ftp_save.h"
 #include "publish/ftp_site_tls.h"
 #include "publish/ftp_save_texts.h"
+#include "publish/ftp_url.h"
 #include "publish/publish_texts.h"
 #include "text/cp932_compare.h"
 
@@ -31,15 +32,35 @@ RootRecord Root(const CKXAuthorDoc& doc) {
     return root;
 }
 
+/// One line for each of the first ten texts, then the line of how many more there are (more,
+/// with the number).
+std::string ListFirstTen(const std::vector<std::string>& texts, const std::string& more) {
+    std::string list;
+    for (std::size_t i = 0; i < texts.size() && i < LISTED_SOURCES; ++i) list += texts[i] + "\n";
+    if (texts.size() > LISTED_SOURCES) {
+        list += FormatReportText(more, {std::to_string(texts.size() - LISTED_SOURCES)});
+    }
+    return list;
+}
+
 }  // namespace
 
 std::string ListBatchSources(const std::vector<std::string>& sources) {
-    std::string list;
-    for (std::size_t i = 0; i < sources.size() && i < LISTED_SOURCES; ++i) list += sources[i] + "\n";
-    if (sources.size() > LISTED_SOURCES) {
-        list += FormatReportText(MSG_BATCH_MORE_SOURCES, {std::to_string(sources.size() - LISTED_SOURCES)});
+    return ListFirstTen(sources, MSG_BATCH_MORE_SOURCES);
+}
+
+std::string BatchDoneText(int mode, const std::vector<std::string>& outputs) {
+    std::string text = FormatReportText(BATCH_DONE_MESSAGES[mode], {std::to_string(outputs.size())});
+    if (mode != BATCH_MODE_FTP) return text;
+    // Where the pages went, as the author types an address: never a logon detail.
+    std::vector<std::string> pages;
+    pages.reserve(outputs.size());
+    for (const std::string& output : outputs) {
+        pages.push_back(FtpFileAddress(output, CKXAuthorApp::GetFileName(output, false)));
     }
-    return list;
+    text += "\n" + BATCH_FTP_SAVED_AT + "\n" + ListFirstTen(pages, MSG_BATCH_MORE_PAGES);
+    text.pop_back();
+    return text;
 }
 
 void CBatchSaveCommand::RunCommand(int mode) {
@@ -96,7 +117,7 @@ void CBatchSaveCommand::RunCommand(int mode) {
     }
     m_windows.EndProgress();
     if (local) m_doc.m_nRunMode = 1;
-    host.ShowMessage(FormatReportText(BATCH_DONE_MESSAGES[mode], {std::to_string(total)}), MessageIcon::Information);
+    host.ShowMessage(BatchDoneText(mode, outputs), MessageIcon::Information);
     if (autoPreviewOff) SwitchAutoPreview();
 }
 

@@ -122,4 +122,8 @@ private:
 /// then the line of how many more there are.
 [[nodiscard]] std::string ListBatchSources(const std::vector<std::string>& sources);
 
+/// The closing message of a batch of mode that wrote the pages of outputs; a batch by FTP gives
+/// the address of each page (the first ten, then how many more) on the lines under it.
+[[nodiscard]] std::string BatchDoneText(int mode, const std::vector<std::string>& outputs);
+
 }  // namespace kx

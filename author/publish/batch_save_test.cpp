@@ -182,6 +182,25 @@ TEST(BatchSave, AnEmptySettingReportsATotalOfNone) {
     EXPECT_EQ(m.Messages(), (std::vector<std::string>{Cp932Literal(u8"Web ページとして一括保存が正常に終了しました。(合計0個)")}));
 }
 
+/// The closing message of a batch by FTP gives where the pages went under it, ten by address
+/// and then how many more, without the logon an address may carry; the local one stays as it is.
+TEST(BatchSave, TheFtpBatchsClosingMessageListsThePagesTenByAddress) {
+    std::vector<std::string> outputs;
+    std::string listed;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string page = "u" + std::to_string(i) + ".htm";
+        outputs.push_back("ftp://author:s3cret@127.0.0.1:2121/b5/" + page);
+        if (i <= 10) listed += "\nftp://127.0.0.1:2121/b5/" + page;
+    }
+    EXPECT_EQ(BatchDoneText(BATCH_MODE_FTP, outputs),
+              Cp932Literal(u8"Web ページとして FTP で一括保存が正常に終了しました。(合計12個)\n保存先:") + listed +
+                  Cp932Literal(u8"\nその他 2個のページ"));
+    EXPECT_EQ(BatchDoneText(BATCH_MODE_FTP, {"ftp://127.0.0.1/a.htm"}),
+              Cp932Literal(u8"Web ページとして FTP で一括保存が正常に終了しました。(合計1個)\n保存先:\nftp://127.0.0.1/a.htm"));
+    EXPECT_EQ(BatchDoneText(BATCH_MODE_LOCAL, {"/out/a.htm", "/out/b.htm"}),
+              Cp932Literal(u8"Web ページとして一括保存が正常に終了しました。(合計2個)"));
+}
+
 TEST(BatchSave, CancelStopsAfterTheDocumentInHand) {
     BatchMaterial m;
     m.WriteSources(3);

@@ -37,6 +37,11 @@ inline const std::string BATCH_STATUS_TEXT = Cp932Literal(u8"一括保存中... 
 /// The batch-save dialog's caption by mode (0 FTP, 1 local, 2 P2P).
 inline const std::string BATCH_DIALOG_CAPTIONS[3] = {
     Cp932Literal(u8"一括保存 - [FTP]"), Cp932Literal(u8"一括保存 - [ローカル]"), Cp932Literal(u8"一括保存 - [P2P]")};
+/// The heading of the lines under the closing message of a batch by FTP that give the addresses
+/// of the pages written (our own words).
+inline const std::string BATCH_FTP_SAVED_AT = Cp932Literal(u8"保存先:");
+/// After the first ten addresses of pages written: the number of the others (our own words).
+inline const std::string MSG_BATCH_MORE_PAGES = Cp932Literal(u8"その他 %d個のページ\n");
 /// The closing message by mode, with the number of documents.
 inline const std::string BATCH_DONE_MESSAGES[3] = {
     Cp932Literal(u8"Web ページとして FTP で一括保存が正常に終了しました。(合計%d個)"),

@@ -111,6 +111,11 @@ std::string FtpAsideFilesNote(const std::vector<std::string>& names) {
     return lines.empty() ? std::string() : MSG_FTP_ASIDE_LEFT + "\n" + lines;
 }
 
+/// The name of the page on the server: the file name given, else the address's last component.
+std::string PageName(std::string_view remoteUrl, std::string_view fileName) {
+    return fileName.empty() ? ParseFtpAddress(remoteUrl).file : std::string(fileName);
+}
+
 }  // namespace
 
 void CFtpSaveCommand::OnSaveAsWebPageByFtp() {
@@ -131,7 +136,8 @@ void CFtpSaveCommand::OnSaveAsWebPageByFtp() {
             host.ShowMessage(MSG_FTP_SAVE_FAILED, MessageIcon::Error);
         }
     } else if (result == 0) {
-        host.ShowMessage(MSG_FTP_SAVE_DONE, MessageIcon::Information);
+        host.ShowMessage(FtpSaveDoneText(FtpFileAddress(remoteUrl, PageName(remoteUrl, fileName))),
+                         MessageIcon::Information);
         m_doc.m_bPagesWritten = 1;
     } else if (!errorText.empty()) {
         // Cancelled once the new page stood on the server: the author is told it does.
@@ -153,11 +159,7 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     };
 
     // The page's name is the name of a file in the temporary folder and on the server alike.
-    std::string pageName(fileName);
-    if (pageName.empty()) {
-        std::string server, folder;
-        CFtpClient::ParseFtpUrl(remoteUrl, server, folder, pageName);
-    }
+    const std::string pageName = PageName(remoteUrl, fileName);
     if (!IsSafeRemoteName(pageName)) return fail(MSG_FTP_PAGE_NAME_REFUSED, MessageIcon::Exclamation);
 
     // The stored logon, read before anything is written: reading the password may wait for the
@@ -180,7 +182,7 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     if (!IsSameFtpServer(ftp[0], remoteUrl)) {
         const FtpAddress target = ParseFtpAddress(remoteUrl);
         FtpSiteSettings logon;
-        logon.site = "ftp://" + target.server + (target.port > 0 ? ":" + std::to_string(target.port) : "") + "/";
+        logon.site = FtpServerAddress(target) + "/";
         WipeSecret(ftp[2]);
         ftp[1].clear();
         ftp[2].clear();

@@ -88,7 +88,7 @@ void BM_SaveThirtyPictures(benchmark::State& state) {
         state.ResumeTiming();
         m->SaveWithFigure(last, "mata.htm");
         state.PauseTiming();
-        if (m->LastMessage().first != kx::MSG_FTP_SAVE_DONE) state.SkipWithError("the save failed");
+        if (kx::testing::Headline(m->LastMessage().first) != kx::MSG_FTP_SAVE_DONE) state.SkipWithError("the save failed");
         m.reset();
         state.ResumeTiming();
     }

@@ -94,7 +94,7 @@ TEST_F(FtpSaveServer, TheMaterialLandsInTheRemoteFolderWithItsMediaAndSupportFil
         m.command.OnSaveAsWebPageByFtp();
 
         EXPECT_EQ(m.Messages().size(), 1u);
-        EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+        EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
         EXPECT_EQ(server_->Listing(), c.listing);
         EXPECT_EQ(server_->Read("dir/sub/a.gif"), ReadLocal(image));
         const std::string page = server_->Read("dir/sub/quiz.htm");
@@ -106,6 +106,42 @@ TEST_F(FtpSaveServer, TheMaterialLandsInTheRemoteFolderWithItsMediaAndSupportFil
         // Nothing of the upload is left in the temporary folder, and the media stay where they were.
         EXPECT_TRUE(m.TempFolderAsNoted());
         EXPECT_TRUE(PathTextExists(image));
+    }
+}
+
+/// The closing message names where the page went, on the line under it: the server, the folder
+/// and the page's name as the author types an address, never the logon the address may carry.
+TEST_F(FtpSaveServer, TheClosingMessageNamesTheFolderAndThePageWritten) {
+    const std::string logon = std::string(FtpTestServer::USER) + ":" + FtpTestServer::PASSWORD + "@";
+    const std::string folder = Cp932Literal(u8"教材");
+    const std::string page = Cp932Literal(u8"第1章.htm");
+    struct Case {
+        std::string address;  // the address the browse dialog gives
+        std::string fileName;
+        std::string shown;  // where the message says the page went
+        std::string onServer;
+    };
+    const Case cases[] = {
+        {"ftp://127.0.0.1/b5/tahead3.htm", "tahead3.htm", "ftp://127.0.0.1/b5/tahead3.htm", "b5/tahead3.htm"},
+        // The address's last component is not the page's name.
+        {"ftp://127.0.0.1/b5/old.htm", "tahead3.htm", "ftp://127.0.0.1/b5/tahead3.htm", "b5/tahead3.htm"},
+        {"ftp://127.0.0.1/top.htm", "top.htm", "ftp://127.0.0.1/top.htm", "top.htm"},
+        {"ftp://" + logon + "127.0.0.1/b5/x.htm", "logon.htm", "ftp://127.0.0.1/b5/logon.htm", "b5/logon.htm"},
+        {"ftp://127.0.0.1/" + folder + "/" + page, page, "ftp://127.0.0.1/" + folder + "/" + page,
+         ToUtf8(folder + "/" + page)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        SetUp();
+        Material m;
+        m.host.askAnswers.assign({AskAnswer::Yes});
+        m.Target(c.address, c.fileName);
+        m.command.OnSaveAsWebPageByFtp();
+
+        EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE + "\n" + Cp932Literal(u8"保存先: ") + c.shown,
+                                                  MessageIcon::Information));
+        EXPECT_EQ(m.LastMessage().first.find(FtpTestServer::PASSWORD), std::string::npos);
+        EXPECT_NE(server_->Read(c.onServer).find("<html"), std::string::npos);
     }
 }
 
@@ -121,7 +157,7 @@ TEST_F(FtpSaveServer, APageWithALongNameGoesUp) {
     m.Target("ftp://127.0.0.1/dir/" + page, page);
     m.command.OnSaveAsWebPageByFtp();
 
-    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     EXPECT_EQ(server_->Read("dir/pic.gif"), ReadLocal(picture));
     EXPECT_EQ(server_->Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/pic.gif\ndir/" + page + "\n");
 }
@@ -140,7 +176,7 @@ TEST_F(FtpSaveServer, APictureWithALongJapaneseNameGoesUp) {
     m.Target("ftp://127.0.0.1/dir/page.htm", "page.htm");
     m.command.OnSaveAsWebPageByFtp();
 
-    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     EXPECT_EQ(server_->Read("dir/" + ToUtf8(name)), ReadLocal(picture));
     EXPECT_EQ(server_->Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/page.htm\ndir/" + ToUtf8(name) + "\n");
 }
@@ -203,7 +239,7 @@ TEST_F(FtpSaveServer, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSaveIntoTheFolde
         length += line.size();
     }
     EXPECT_EQ(told[0].size(), length) << told[0];
-    EXPECT_EQ(told[1], MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(testing::Headline(told[1]), MSG_FTP_SAVE_DONE);
     for (const auto& [name, bytes] : planted) EXPECT_EQ(server_->Read("dir/" + name), bytes) << name;
     EXPECT_TRUE(server_->Exists("dir/new.gif"));
 }
@@ -223,7 +259,7 @@ TEST_F(FtpSaveServer, TwoFilesOfOneNameGoUpUnderTwoNamesThePageUses) {
     m.Target("ftp://127.0.0.1/dir/quiz.htm", "quiz.htm");
     m.command.OnSaveAsWebPageByFtp();
 
-    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     EXPECT_EQ(server_->Listing(),
               "dir/\ndir/KXAuthorIE31004.asp\ndir/pic.gif\ndir/pic.wav\ndir/pic2.gif\ndir/quiz.htm\n");
     EXPECT_EQ(server_->Read("dir/pic.gif"), ReadLocal(a));
@@ -262,7 +298,7 @@ TEST_F(FtpSaveServer, ASecondMaterialsSameNamedPictureDoesNotReplaceTheFirstPage
         Material first;
         const std::string firstPicture = first.MakeGif("a/pic.gif", 1, 1);
         first.SaveWithFigure(firstPicture, "first.htm");
-        ASSERT_EQ(first.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+        ASSERT_EQ(testing::Headline(first.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
         if (!c.firstIsOurs) {
             std::ofstream(server_->Home() / "dir/first.htm", std::ios::binary | std::ios::trunc)
                 << "<html><body><img src=\"pic.gif\"></body></html>";
@@ -273,7 +309,7 @@ TEST_F(FtpSaveServer, ASecondMaterialsSameNamedPictureDoesNotReplaceTheFirstPage
                                                         : second.MakeGif("b/pic.gif", 2, 3);
         second.host.overwriteAnswers.assign(c.answers.begin(), c.answers.end());
         second.SaveWithFigure(secondPicture, "second.htm");
-        EXPECT_EQ(second.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+        EXPECT_EQ(testing::Headline(second.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
 
         const auto asked = second.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
         EXPECT_EQ(asked.size(), c.asked ? 1u : 0u);
@@ -431,7 +467,7 @@ TEST(FtpSaveFolderReads, APictureAPageThatCannotBeReadMayUseIsNeverReplacedUnask
             OwnServerMaterial earlier(server, 1);
             const std::string earlierPicture = earlier.MakeGif("a/pic.gif", 1, 1);
             earlier.SaveWithFigure(earlierPicture, c.earlierPage);
-            ASSERT_EQ(earlier.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+            ASSERT_EQ(testing::Headline(earlier.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
             if (c.pastTheBound) PastTheBound(server, c.earlierPage);
             if (c.otherPage) {
                 std::ofstream(server.Home() / "dir/other.htm", std::ios::binary)
@@ -443,7 +479,7 @@ TEST(FtpSaveFolderReads, APictureAPageThatCannotBeReadMayUseIsNeverReplacedUnask
             m.command.SetAsksAboutOtherPages(single);  // a batch runs without the author
             m.host.overwriteAnswers.assign({OverwriteAnswer::No});
             m.SaveWithFigure(picture, "second.htm");
-            EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+            EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
 
             const auto asked = m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
             EXPECT_EQ(asked.size(), c.mayBeInUse && single ? 1u : 0u);
@@ -473,7 +509,7 @@ TEST(FtpSaveFolderReads, AConnectionClosedWhileTheAuthorDecidesIsOpenedAgainAndT
     OwnServerMaterial earlier(server, 5);
     const std::string earlierPicture = earlier.MakeGif("a/pic.gif", 1, 1);
     earlier.SaveWithFigure(earlierPicture, "first.htm");
-    ASSERT_EQ(earlier.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    ASSERT_EQ(testing::Headline(earlier.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
 
     OwnServerMaterial m(server, 5);
     const std::string picture = m.MakeGif("b/pic.gif", 2, 3);
@@ -483,7 +519,7 @@ TEST(FtpSaveFolderReads, AConnectionClosedWhileTheAuthorDecidesIsOpenedAgainAndT
     m.SaveWithFigure(picture, "second.htm");
 
     ASSERT_EQ(m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).size(), 1u);
-    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     EXPECT_NE(server.Read("dir/second.htm").find("\"pic2.gif\""), std::string::npos);
     EXPECT_EQ(server.Read("dir/pic2.gif"), ReadLocal(picture));
     EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(earlierPicture));
@@ -497,7 +533,7 @@ TEST(FtpSaveFolderReads, TheReadsRunInTheCopyWindowWhoseCancelEndsThemAndTheSave
     ASSERT_TRUE(server.Start(false, false, {"stall=second.htm"}));
     OwnServerMaterial earlier(server, 30);
     earlier.SaveWithFigure(earlier.MakeGif("a/pic.gif", 1, 1), "second.htm");
-    ASSERT_EQ(earlier.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    ASSERT_EQ(testing::Headline(earlier.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     // Another page beside it: the own page is read to learn which files are the material's.
     std::ofstream(server.Home() / "dir/other.htm", std::ios::binary)
         << "<html><head>" << KXAUTHOR_GENERATOR_MARK << "</head><body>text</body></html>";
@@ -614,7 +650,7 @@ TEST(FtpSaveListings, APictureAnotherPageUsesIsNeverOverwrittenWhateverFormTheSe
             EXPECT_EQ(server.Read("dir/pic.gif"), earlier);
             EXPECT_TRUE(m.TempFolderAsNoted());
             if (c.readable) {
-                EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+                EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
                 ASSERT_EQ(asked.size(), single ? 1u : 0u);
                 if (single) {
                     EXPECT_EQ(asked[0].overwrite.alternative, "pic2.gif");
@@ -656,7 +692,7 @@ TEST(FtpSaveListings, AnEmptyListingFromAServerThatRefusedTheMachineListingIsNev
         const std::string picture = m.MakeGif("b/pic.gif", 2, 3);
         m.SaveWithFigure(picture, "second.htm");
 
-        EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+        EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
         // No question about the other picture: it is not the save's to replace.
         EXPECT_TRUE(m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());
         EXPECT_EQ(server.Read("dir/pic.gif"), earlier);
@@ -705,7 +741,7 @@ TEST(FtpSaveAtOnce, TwoProgramsSavingIntoOneFolderNeverReportSuccessOverALostPic
         const char* slowStor;
     };
     const auto outcomeOf = [](const FtpSaveMaterial& m) -> char {
-        if (m.LastMessage() == std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information)) return 'D';
+        if (testing::Headline(m.LastMessage()) == std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information)) return 'D';
         return m.LastMessage().first.starts_with(MSG_FTP_FILES_NOT_SAVED) ? 'N' : 'F';
     };
     for (const Case& c : {Case{"without TLS", false, "slow-stor=2"}, Case{"over TLS", true, "slow-stor=3"}}) {
@@ -785,7 +821,7 @@ TEST(FtpSaveAtOnce, TheStoresAfterTheCheckOfANewNameStillWaitBesideTheWindow) {
     ASSERT_TRUE(server.Start(false, false, {"slow-stor=1"}));
     PatientMaterial m(server);
     m.SaveWithFigure(m.MakeGif("a/pic.gif", 1, 1), "mata.htm");
-    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mata.htm\ndir/pic.gif\n");
     EXPECT_GT(m.ftpDialogs.progress.pumps, 300);
 }
@@ -844,13 +880,13 @@ TEST(FtpSaveStopped, ARepublishThatStopsHalfWayLeavesThePageAndItsPictureAsTheyW
             std::filesystem::remove_all(server.Home());
             PatientMaterial first(plain);
             first.SaveWithFigure(picture, "mat.htm");
-            ASSERT_EQ(first.LastMessage().first, MSG_FTP_SAVE_DONE);
+            ASSERT_EQ(testing::Headline(first.LastMessage().first), MSG_FTP_SAVE_DONE);
             std::filesystem::copy(plain.Home(), server.Home(), std::filesystem::copy_options::recursive);
         } else {
             m.Answer({AskAnswer::Yes});
             m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
             m.command.OnSaveAsWebPageByFtp();
-            ASSERT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+            ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
         }
         const std::string before = FolderBytes(server);
         ASSERT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
@@ -864,7 +900,7 @@ TEST(FtpSaveStopped, ARepublishThatStopsHalfWayLeavesThePageAndItsPictureAsTheyW
 
         SCOPED_TRACE(server.Listing());
         if (c.completes) {
-            EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+            EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
             EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
             EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
             continue;
@@ -889,7 +925,7 @@ void PlantFirstSave(const FtpTestServer& server, const std::string& picture) {
     ASSERT_TRUE(plain.Start());
     PatientMaterial first(plain);
     first.SaveWithFigure(picture, "mat.htm");
-    ASSERT_EQ(first.LastMessage().first, MSG_FTP_SAVE_DONE);
+    ASSERT_EQ(testing::Headline(first.LastMessage().first), MSG_FTP_SAVE_DONE);
     std::filesystem::remove_all(server.Home());
     std::filesystem::copy(plain.Home(), server.Home(), std::filesystem::copy_options::recursive);
 }
@@ -964,7 +1000,7 @@ TEST(FtpSaveStopped, ARenameWhoseReplyIsLostIsToldByWhatTheServerHolds) {
         EXPECT_EQ(text.find(MSG_FTP_FOLDER_UNCHANGED), std::string::npos);
         switch (c.outcome) {
             case Outcome::Done:
-                EXPECT_EQ(text, MSG_FTP_SAVE_DONE);
+                EXPECT_EQ(testing::Headline(text), MSG_FTP_SAVE_DONE);
                 EXPECT_TRUE(server.Read("dir/mat.htm") != page) << "the earlier page stayed";
                 EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
                 break;
@@ -1036,7 +1072,7 @@ TEST(FtpSaveStopped, ARepublishToAServerThatRenamesOverNoFileLogsOnOnce) {
     ChangedRepublish republish(server);
     republish.Save();
 
-    EXPECT_EQ(republish.m.LastMessage().first, MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(testing::Headline(republish.m.LastMessage().first), MSG_FTP_SAVE_DONE);
     EXPECT_EQ(server.Read("dir/pic.gif"), republish.changed);
     EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
     const std::string commands = ReadFileBytes(log);
@@ -1058,7 +1094,7 @@ TEST(FtpSaveStopped, AProgramKilledWhileThePictureIsSentLeavesTheEarlierPageAndP
         ASSERT_TRUE(plain.Start());
         PatientMaterial first(plain);
         first.SaveWithFigure(BigPicture(first, "m/pic.gif", 'a'), "mat.htm");
-        ASSERT_EQ(first.LastMessage().first, MSG_FTP_SAVE_DONE);
+        ASSERT_EQ(testing::Headline(first.LastMessage().first), MSG_FTP_SAVE_DONE);
         std::filesystem::copy(plain.Home(), server.Home(), std::filesystem::copy_options::recursive);
     }
     const std::string before = FolderBytes(server);
@@ -1117,13 +1153,13 @@ TEST(FtpSaveUnchanged, AFileFoundEqualOnTheServerIsNeitherSentAgainNorReadBack) 
     PatientMaterial m(server);
     const std::string picture = BigPicture(m, "m/pic.gif", 'a');
     m.SaveWithFigure(picture, "mat.htm");
-    ASSERT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+    ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
     std::filesystem::remove(log);
 
     m.Answer({AskAnswer::Yes});
     m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
     m.command.OnSaveAsWebPageByFtp();
-    EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
     EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
     EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
 

@@ -16,6 +16,7 @@
 #include "document/kx_message_ids.h"
 #include "publish/ftp_save.h"
 #include "publish/ftp_test_progress.h"
+#include "publish/message_headline_test_support.h"
 #include "publish/publish_test_support.h"
 
 namespace kx::testing {

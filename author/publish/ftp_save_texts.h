@@ -24,6 +24,14 @@ inline const std::string MSG_FTP_SAVE_FAILED =
 inline constexpr int IDS_FTP_SAVE_DONE = 61242;
 inline const std::string MSG_FTP_SAVE_DONE =
     Cp932Literal(u8"Web ページとして FTP で保存が正常に終了しました。");
+/// Before the address of a page that went up, on the line after the closing message (our own
+/// words).
+inline const std::string FTP_SAVED_AT = Cp932Literal(u8"保存先: ");
+/// The closing message of a save by FTP and, on a second line, where the page went: its address
+/// as the author types it (ftp://server/folder/page.htm, no logon details).
+inline std::string FtpSaveDoneText(const std::string& pageAddress) {
+    return MSG_FTP_SAVE_DONE + "\n" + FTP_SAVED_AT + pageAddress;
+}
 /// Followed by a blank line and one line per file that was not uploaded.
 inline constexpr int IDS_FTP_FILES_NOT_SAVED = 61264;
 inline const std::string MSG_FTP_FILES_NOT_SAVED =

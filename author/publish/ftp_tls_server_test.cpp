@@ -135,7 +135,7 @@ TEST(FtpOverTls, EveryConnectionOfTheSaveIsProtectedAndTheServerRefusesOneThatIs
     m.Target("ftp://127.0.0.1/dir/quiz.htm", "quiz.htm");
     m.command.OnSaveAsWebPageByFtp();
 
-    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     EXPECT_TRUE(m.ftpDialogs.plainLogonAsked.empty());
     // Every byte arrived: the server's files are the local ones.
     EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/a.gif\ndir/b.gif\ndir/quiz.htm\ndir/s.wav\n");
@@ -197,14 +197,14 @@ TEST(FtpOverTls, TheServerFoldersPagesAreReadOverTheSavesProtectedConnection) {
     ServerMaterial first(server);
     const std::string firstPicture = first.MakeGif("a/pic.gif", 1, 1);
     first.SaveWithFigure(firstPicture, "first.htm");
-    ASSERT_EQ(first.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    ASSERT_EQ(testing::Headline(first.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
 
     ServerMaterial second(server);
     const std::string secondPicture = second.MakeGif("b/pic.gif", 2, 3);
     second.host.overwriteAnswers.assign({OverwriteAnswer::No});
     const std::size_t before = server.Commands().size();
     second.SaveWithFigure(secondPicture, "second.htm");
-    EXPECT_EQ(second.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(testing::Headline(second.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
 
     EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/first.htm\ndir/pic.gif\ndir/pic2.gif\ndir/second.htm\n");
     EXPECT_NE(server.Read("dir/first.htm").find("\"pic.gif\""), std::string::npos);
@@ -282,7 +282,7 @@ TEST(FtpOverTls, ARepublishIntoAFolderOfManyPagesReadsOnlyItsOwnPage) {
     const auto timed = [](ServerMaterial& m, const std::string& picture) {
         const double start = ProcessorSeconds();
         m.SaveWithFigure(picture, "own.htm");
-        EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+        EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
         return ProcessorSeconds() - start;
     };
     ServerMaterial first(server);
@@ -351,7 +351,7 @@ TEST(FtpOverTls, TenPicturesGoUpAtTheCostOfTheirRoundTrips) {
     const auto start = std::chrono::steady_clock::now();
     m.SaveWithFigure(m.MakeGif("a/pic10.gif", 10, 1), "mata.htm");
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     for (int i = 1; i <= 10; ++i) EXPECT_FALSE(server.Read("dir/pic" + std::to_string(i) + ".gif").empty()) << i;
 
     const Lines commands = CommandsSince(server, before);
@@ -383,7 +383,7 @@ TEST(FtpOverTls, ChangedPicturesOnAServerThatRenamesOverNoFileGoUpOverOneLogon) 
     m.Answer({AskAnswer::Yes});
     m.Target("ftp://127.0.0.1/dir/mata.htm", "mata.htm");
     m.command.OnSaveAsWebPageByFtp();
-    ASSERT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    ASSERT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
 
     std::vector<std::string> changed;
     for (int i = 1; i <= 10; ++i) changed.push_back(ReadLocal(m.MakeGif("a/pic" + std::to_string(i) + ".gif", 1, i)));
@@ -391,7 +391,7 @@ TEST(FtpOverTls, ChangedPicturesOnAServerThatRenamesOverNoFileGoUpOverOneLogon) 
     m.Answer({AskAnswer::Yes});
     m.Target("ftp://127.0.0.1/dir/mata.htm", "mata.htm");
     m.command.OnSaveAsWebPageByFtp();
-    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(server.Read("dir/pic" + std::to_string(i) + ".gif"), changed[i - 1]) << i;
 
     const Lines commands = CommandsSince(server, before);
@@ -416,13 +416,13 @@ TEST(FtpOverTls, AnUnchangedRepublishSendsThePageAloneAndReadsNoFileWhereTheServ
         const std::string picture = m.MakeGif("a/pic.gif", 1, 1);
         std::ofstream(NativePath(picture), std::ios::binary | std::ios::app) << std::string(2000000, 'p');
         m.SaveWithFigure(picture, "mata.htm");
-        ASSERT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+        ASSERT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
 
         const std::size_t before = server.Commands().size();
         m.Answer({AskAnswer::Yes});
         m.Target("ftp://127.0.0.1/dir/mata.htm", "mata.htm");
         m.command.OnSaveAsWebPageByFtp();
-        EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+        EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
         EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
         EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mata.htm\ndir/pic.gif\n");
 
@@ -461,14 +461,14 @@ TEST(FtpOverTls, DISABLED_FiveMaterialsInOneServerFolderShowTheirOwnPicturesThro
         ASSERT_TRUE(m.doc.OnFileNew());  // a batch starts from a new material
         m.Answer({AskAnswer::Yes});      // the SCORM functions are off: go on
         batchCommand.OnBatchSaveByFtp();
-        EXPECT_EQ(m.LastMessage().first, FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_FTP], {"5"}));
+        EXPECT_EQ(testing::Headline(m.LastMessage().first), FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_FTP], {"5"}));
     };
     const auto saveOne = [&](std::size_t i) {
         ASSERT_TRUE(m.doc.OpenDocumentFile(five.sources[i]));
         m.Answer({AskAnswer::Yes});
         m.Target("ftp://127.0.0.1/dir/" + five.pages[i], five.pages[i]);
         m.command.OnSaveAsWebPageByFtp();
-        EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+        EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     };
     testing::PublishFiveMaterialsAgainAndAgain(five, saveOne, batch,
                                                [&](const std::string& name) { return server.Read("dir/" + name); });
@@ -545,7 +545,7 @@ TEST(FtpOverTls, ARenameWhoseReplyIsLostGoesOnByWhatTheServerDid) {
         m.ftpDialogs.plainLogonAnswer = PlainLogonAnswer::ThisTime;
         const std::string picture = m.MakeGif("m/pic.gif", 4, 4);
         m.SaveWithFigure(picture, "mat.htm");
-        ASSERT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+        ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
         const std::string page = server.Read("dir/mat.htm");
 
         std::ofstream(NativePath(picture), std::ios::binary | std::ios::app) << std::string(1000, 'b');
@@ -558,7 +558,7 @@ TEST(FtpOverTls, ARenameWhoseReplyIsLostGoesOnByWhatTheServerDid) {
         SCOPED_TRACE(::testing::PrintToString(CommandsSince(server, before)));
 
         EXPECT_TRUE(relay.Lost());
-        EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+        EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
         EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
         EXPECT_TRUE(server.Read("dir/mat.htm") != page) << "the earlier page stayed";
         EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
@@ -574,7 +574,7 @@ TEST(FtpOverTls, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSave) {
     ASSERT_TRUE(server.Start({.tls = true, .allowOverwrite = false}));
     ServerMaterial m(server);
     m.SaveWithFigure(m.MakeGif("m/pic.gif", 1, 1), "mat.htm");
-    ASSERT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+    ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
     // As the ended save left it: the earlier picture stepped aside, the new one not yet in.
     const std::string earlier = server.Read("dir/pic.gif");
     std::filesystem::rename(server.Home() / "dir/pic.gif", server.Home() / "dir/.kxold-q1w2e3r4-pic.gif");
@@ -586,7 +586,7 @@ TEST(FtpOverTls, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSave) {
     const std::vector<std::string> told = m.Messages();
     ASSERT_EQ(told.size(), messages + 2);
     EXPECT_EQ(told[messages], MSG_FTP_ASIDE_LEFT + "\n  .kxold-q1w2e3r4-pic.gif -> pic.gif\n");
-    EXPECT_EQ(told[messages + 1], MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(testing::Headline(told[messages + 1]), MSG_FTP_SAVE_DONE);
     EXPECT_EQ(server.Read("dir/.kxold-q1w2e3r4-pic.gif"), earlier);
     EXPECT_EQ(server.Read("dir/pic.gif"), earlier);
 }
@@ -646,7 +646,7 @@ TEST(FtpOverTls, ACancelledRepublishLeavesTheEarlierPageAndPictureWhole) {
             const std::string picture = m.MakeGif("m/pic.gif", 4, 4);
             std::ofstream(NativePath(picture), std::ios::binary | std::ios::app) << std::string(200000, 'a');
             m.SaveWithFigure(picture, "mat.htm");
-            ASSERT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+            ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
             const std::string page = server.Read("dir/mat.htm");
             const std::string earlier = server.Read("dir/pic.gif");
             ASSERT_EQ(earlier, ReadLocal(picture));
@@ -674,7 +674,7 @@ TEST(FtpOverTls, ACancelledRepublishLeavesTheEarlierPageAndPictureWhole) {
                 }
                 continue;
             }
-            EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_DONE);
+            EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
             EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
             EXPECT_NE(server.Read("dir/mat.htm").find("\"pic.gif\""), std::string::npos);
             EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
@@ -858,7 +858,7 @@ TEST(FtpOverTls, AServerWithoutTlsGetsTheLogonOnlyWithTheAuthorsWord) {
         EXPECT_EQ(Contains(commands, "USER "), c.saved);
         EXPECT_EQ(server.Read("dir/page.htm").empty(), !c.saved);
         if (c.saved) {
-            EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+            EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
         } else {
             EXPECT_TRUE(m.Messages().empty());
         }
@@ -869,7 +869,7 @@ TEST(FtpOverTls, AServerWithoutTlsGetsTheLogonOnlyWithTheAuthorsWord) {
     again.app.WriteProfileStringValue("FTP Sites", server.SiteName(), "Plain");
     again.RunCommand();
     EXPECT_TRUE(again.ftpDialogs.plainLogonAsked.empty());
-    EXPECT_EQ(again.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(testing::Headline(again.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
 }
 
 /// What a logon writes of the site's TLS, as the browse dialog logs on before the author chooses
@@ -925,7 +925,7 @@ TEST(FtpOverTls, ASiteThatTookTlsIsRefusedWhenItNoLongerOffersIt) {
     // A site the author once let in without TLS: taking TLS now makes it a TLS site.
     m.app.WriteProfileStringValue("FTP Sites", server.SiteName(), "Plain");
     m.RunCommand();
-    EXPECT_EQ(m.LastMessage(), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     EXPECT_EQ(m.app.GetProfile().GetString("FTP Sites", server.SiteName(), ""), "TLS");
 
     // The same site, now (or through something on the way) without TLS.

@@ -66,6 +66,15 @@ FtpAddress ParseFtpAddress(std::string_view address) {
     return parts;
 }
 
+std::string FtpServerAddress(const FtpAddress& address) {
+    return "ftp://" + address.server + (address.port > 0 ? ":" + std::to_string(address.port) : std::string());
+}
+
+std::string FtpFileAddress(std::string_view address, std::string_view name) {
+    const FtpAddress parts = ParseFtpAddress(address);
+    return FtpServerAddress(parts) + parts.folder + std::string(name);
+}
+
 bool IsSameFtpServer(std::string_view address, std::string_view other) {
     const FtpAddress a = ParseFtpAddress(address);
     const FtpAddress b = ParseFtpAddress(other);

@@ -20,6 +20,15 @@ struct FtpAddress {
 /// empty one gives empty parts.
 [[nodiscard]] FtpAddress ParseFtpAddress(std::string_view address);
 
+/// "ftp://server[:port]" of a taken-apart address, the port only when one was given: the
+/// server as the author types it, without logon details.
+[[nodiscard]] std::string FtpServerAddress(const FtpAddress& address);
+
+/// The address of the file name in the folder of address, as the author types it
+/// ("ftp://server[:port]/folder/name"): the address's own last component and any logon details
+/// in it are left out.
+[[nodiscard]] std::string FtpFileAddress(std::string_view address, std::string_view name);
+
 /// True when both addresses name the same server on the same port: host names compared without
 /// regard to case, a missing port standing for the protocol's own (21). False when either names
 /// no server or a port that is not a number.

@@ -34,6 +34,15 @@ using testing::FtpTestServer;
 using testing::ObservedApp;
 using testing::ProgramRun;
 
+/// The closing message of a batch by FTP that wrote the pages of these addresses: the count, then
+/// where each page went, one a line.
+std::string BatchDoneAt(const std::vector<std::string>& pages) {
+    std::string text = Cp932Literal(u8"Web ページとして FTP で一括保存が正常に終了しました。(合計") +
+                       std::to_string(pages.size()) + Cp932Literal(u8"個)\n保存先:");
+    for (const std::string& page : pages) text += "\n" + page;
+    return text;
+}
+
 class BatchSaveFtpGui : public FtpServerTest {
 protected:
     void SetUp() override {
@@ -81,8 +90,7 @@ TEST_F(BatchSaveFtpGui, BatchUploadsEveryPageToTheStoredSite) {
     EXPECT_NE(server_->Read("unit2.htm").find("<"), std::string::npos);
     EXPECT_TRUE(server_->Exists("KXAuthorIE31004.asp"));
     ASSERT_FALSE(author.messages.empty());
-    EXPECT_EQ(author.messages.back(),
-              Cp932Literal(u8"Web ページとして FTP で一括保存が正常に終了しました。(合計2個)"));
+    EXPECT_EQ(author.messages.back(), BatchDoneAt({"ftp://127.0.0.1/unit1.htm", "ftp://127.0.0.1/unit2.htm"}));
 }
 
 TEST_F(BatchSaveFtpGui, EachPageInOneFolderShowsItsOwnMaterialsPictureOfASharedName) {
@@ -105,8 +113,7 @@ TEST_F(BatchSaveFtpGui, EachPageInOneFolderShowsItsOwnMaterialsPictureOfASharedN
     SCOPED_TRACE(told);
     materials.ExpectEachPageShowsItsOwn([&](const std::string& name) { return server_->Read("units/" + name); });
     ASSERT_FALSE(author.messages.empty());
-    EXPECT_EQ(author.messages.back(),
-              Cp932Literal(u8"Web ページとして FTP で一括保存が正常に終了しました。(合計3個)"));
+    EXPECT_EQ(author.messages.back(), BatchDoneAt(materials.Outputs("ftp://127.0.0.1/units/")));
 }
 
 /// A batch of two materials to a ProFTPD server without TLS: the logon goes unencrypted only
@@ -150,8 +157,7 @@ TEST(BatchSaveFtpWithoutTlsGui, TheBatchAsksOnceBeforeItsFirstUnencryptedLogon) 
     EXPECT_NE(server.Read("unit2.htm").find("<html"), std::string::npos);
     EXPECT_EQ(stored, "");
     ASSERT_FALSE(author.messages.empty());
-    EXPECT_EQ(author.messages.back(),
-              Cp932Literal(u8"Web ページとして FTP で一括保存が正常に終了しました。(合計2個)"));
+    EXPECT_EQ(author.messages.back(), BatchDoneAt({"ftp://127.0.0.1/unit1.htm", "ftp://127.0.0.1/unit2.htm"}));
 }
 
 }  // namespace

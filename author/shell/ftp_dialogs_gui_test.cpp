@@ -44,6 +44,7 @@
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_test_server.h"
 #include "publish/ftp_texts.h"
+#include "publish/message_headline_test_support.h"
 #include "publish/proftpd_test_server.h"
 #include "shell/command_ids.h"
 #include "shell/ftp_copy_progress_wx.h"
@@ -401,7 +402,7 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
         return m.starts_with(U8(u8"フォルダの移動ができませんでした。\n\n550 "));
     });
     EXPECT_NE(moved, dialogs.messages.end());
-    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+    EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 /// The save by FTP typed ahead at a speed (ms a key), once for each run of the program.
@@ -444,7 +445,7 @@ TEST_P(FtpTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhole) 
     SCOPED_TRACE(Joined(dialogs.messages) + server_->Listing());
     EXPECT_TRUE(server_->Exists(name)) << "the page went elsewhere";
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+    EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 // A quick and an ordinary speed, each a few times.
@@ -1078,7 +1079,7 @@ TEST_F(FtpDialogsGui, ThePreviewThatFallsDueDuringTheUploadWaitsAndTheUploadHold
     EXPECT_TRUE(server_->Exists("pages/KXAuthorIE31004.asp"));
     SCOPED_TRACE(Joined(dialogs.messages));
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+    EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 TEST_F(FtpDialogsGui, TheBrowseFolderAndCopyDialogsShowTheirControlsWhole) {
@@ -1148,7 +1149,7 @@ TEST_F(FtpDialogsGui, ThePortOfTheStoredSiteIsTheOneTheBrowseDialogAndTheUploadR
     EXPECT_EQ(location, site + "/pages/");
     EXPECT_NE(server_->Read("pages/page.htm").find("<"), std::string::npos);
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+    EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 TEST_F(FtpDialogsGui, TypedFolderNamesAndAddressesGoWhereTheySay) {
@@ -1210,7 +1211,7 @@ TEST_F(FtpDialogsGui, TypedFolderNamesAndAddressesGoWhereTheySay) {
     EXPECT_EQ(told(U8(u8"フォルダの移動ができませんでした。")), 1);
     EXPECT_EQ(told(U8(u8"保存するファイルの名前がアドレスにありません。")), 1);
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+    EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 // A name typed after a folder is looked up in that folder: a folder of the same name in the
@@ -1302,7 +1303,7 @@ TEST_F(FtpDialogsGui, ASiteWithoutItsSchemeIsReachedEachFolderListedOnceAndAType
     EXPECT_NE(server.Read("pages/deny.htm").find("<"), std::string::npos);
     EXPECT_FALSE(server.Exists("pages/deny"));
     ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+    EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 TEST_F(FtpDialogsGui, LongNamesOfTheListingStayInsideTheListAndAreTakenWhole) {
@@ -1411,7 +1412,7 @@ TEST_F(FtpLogonElsewhere, TheLogonGivenOpensThatServer) {
     SaveThere(true);
     EXPECT_NE(server_->Read("pages/typed.htm").find("<"), std::string::npos);
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+    EXPECT_EQ(testing::Headline(messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 /// The save by FTP whose browse dialog cannot connect: the messages the author saw.
@@ -1521,7 +1522,7 @@ TEST_F(FtpTlsGui, TheBrowseDialogAndTheUploadGoOverProtectedConnectionsOnly) {
     EXPECT_NE(server.Read("pages/quiz.htm").find("<html"), std::string::npos) << server.Read("pages/quiz.htm");
     std::ifstream runtime(run.program / "KXAuthorIE31004.asp", std::ios::binary);
     EXPECT_EQ(server.Read("pages/KXAuthorIE31004.asp"), std::string(std::istreambuf_iterator<char>(runtime), {}));
-    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+    EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
     EXPECT_EQ(dialogs.messages.size(), 3u);  // the output confirmation, the browse dialog, the end
     EXPECT_EQ(stored, "TLS");
     // On the wire: every data connection was ours after "PROT P" and went through.
@@ -1623,7 +1624,7 @@ TEST_F(FtpTlsGui, AServerWithoutTlsGetsTheLogonOnlyAfterTheAuthorsWordKeptForThe
     EXPECT_EQ(stored, "Plain");
     EXPECT_NE(server.Read("quiz1.htm").find("<html"), std::string::npos);
     EXPECT_NE(server.Read("quiz2.htm").find("<html"), std::string::npos);
-    EXPECT_EQ(dialogs.messages.back(), ToUtf8(MSG_FTP_SAVE_DONE));
+    EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 TEST_F(FtpDialogsGui, SiteDialogStoresTheSettingsWithThePasswordInTheKeyring) {
