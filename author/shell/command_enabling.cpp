@@ -71,6 +71,10 @@ bool NoNeighbour(CommandContext& context, bool next) {
 
 }  // namespace
 
+bool IsKeptForTheLoadsEnd(int command) {
+    return command == ID_TREE_RENAME || command == ID_EDIT_PROPERTY_PREV || command == ID_EDIT_PROPERTY_NEXT;
+}
+
 bool IsItemCommandEnabled(const CKXAuthorApp& app, int containerKind, int command) {
     if (app.m_bPreviewBusy != 0) return false;
     const bool questionOnly =
@@ -196,9 +200,9 @@ std::optional<CommandState> QueryCommandState(int command, CKXAuthorApp& app, Co
         case ID_EDIT_PROPERTY_RECENT:
             return Enabled(app.m_nPrevItemNo != app.m_nCurrentItemNo);
         case ID_EDIT_PROPERTY_PREV:
-            return Enabled(app.m_bPreviewBusy == 0 && !NoNeighbour(context, false));
+            return Enabled(!NoNeighbour(context, false));
         case ID_EDIT_PROPERTY_NEXT:
-            return Enabled(app.m_bPreviewBusy == 0 && !NoNeighbour(context, true));
+            return Enabled(!NoNeighbour(context, true));
         case ID_EDIT_PROPERTY_FIRST:
             return Enabled(!NoNeighbour(context, false));
         case ID_EDIT_PROPERTY_LAST:

@@ -49,8 +49,14 @@ TEST(CommandEnabling, WhileThePreviewNavigatesEveryItemCommandIsDisabled) {
     }
     e.app.m_bCanLowerLevel = 1;
     EXPECT_TRUE(e.State(ID_EDIT_LEVEL_DOWN).enabled);
-    EXPECT_FALSE(e.State(ID_EDIT_PROPERTY_PREV).enabled);
-    EXPECT_FALSE(e.State(ID_EDIT_PROPERTY_NEXT).enabled);
+    // The previous and next page stay enabled, as renaming does, which shares the next page's
+    // access key: given during the load, they wait for its end.
+    e.context.noNeighbourItem = [](bool) { return false; };
+    EXPECT_TRUE(e.State(ID_EDIT_PROPERTY_PREV).enabled);
+    EXPECT_TRUE(e.State(ID_EDIT_PROPERTY_NEXT).enabled);
+    for (const int command : {ID_TREE_RENAME, ID_EDIT_PROPERTY_PREV, ID_EDIT_PROPERTY_NEXT}) {
+        EXPECT_TRUE(IsKeptForTheLoadsEnd(command)) << command;
+    }
 }
 
 TEST(CommandEnabling, ImageEffectsOnlyForFiguresAndMoviesWithoutAnAlignment) {

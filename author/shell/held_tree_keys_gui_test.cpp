@@ -20,6 +20,8 @@
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
+#include "gui/label_access_keys.h"
+#include "gui/menu_keys.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -348,6 +350,126 @@ TEST_F(HeldTreeKeys, ATabKeptForTheTreeMovesOnAsItDoesThere) {
     EXPECT_TRUE(loadHeld);
     EXPECT_TRUE(keysArrived);
     EXPECT_TRUE(inForm);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+// A click on a question's row, then, while its page loads, Alt and the 編集 menu's letter, N and
+// Return, as the author renames the item: the label edit of the clicked row starts each time,
+// whether the keys come while the page loads or the load ends with the menu open, and the
+// selection stays on the row: "次のプロパティ ページ(&N)", which shares the letter, never runs.
+TEST_F(HeldTreeKeys, RenameByTheEditMenusKeysRightAfterAClickStartsTheLabelEdit) {
+    const fs::path document = WriteQuestions(8);
+    testing::MessageRecorder messages;
+    struct Try {
+        int row;
+        bool loadEndsWithTheMenuOpen;
+    };
+    const std::vector<Try> tries = {{3, false}, {6, true}, {2, false}, {7, true}, {4, false}, {8, true}};
+    bool ready = false;
+    std::vector<bool> held, opened, editing;
+    std::vector<int> selected;
+    bool modified = true;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        wxMenuBar& bar = *frame.GetMenuBar();
+        wxMenu* editMenu = nullptr;
+        unsigned long editLetter = 0;
+        for (std::size_t i = 0; i < bar.GetMenuCount(); ++i) {
+            if (!bar.GetMenuLabelText(i).StartsWith(wxString::FromUTF8("編集"))) continue;
+            editMenu = bar.GetMenu(i);
+            editLetter = static_cast<unsigned long>(wxTolower(AccessKeyOf(bar.GetMenuLabel(i))));
+        }
+        if (editMenu == nullptr || editLetter == 0) return;
+        bool open = false;
+        frame.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+            open = open || event.GetMenu() == editMenu;
+            event.Skip();
+        });
+        frame.Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+            open = open && event.GetMenu() != editMenu;
+            event.Skip();
+        });
+        ready = TreeTakesKeysAt(frame, 1);
+        if (!ready) return;
+        for (const Try& attempt : tries) {
+            KeysSeen seen;
+            testing::SlowPreview slow;
+            testing::FakeClickAt(RowPoint(tree, attempt.row));
+            held.push_back(WaitUntil([&] { return SelectedIndex(tree) == attempt.row && frame.m_pApp->m_bPreviewBusy != 0; },
+                                     std::chrono::seconds(10)) &&
+                           slow.Holds());
+            testing::FakeKeys({editLetter}, true);
+            opened.push_back(WaitUntil([&] { return open; }, std::chrono::seconds(10)));
+            if (attempt.loadEndsWithTheMenuOpen) {
+                slow.Release();
+                WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0; }, std::chrono::seconds(30));
+                HandleWhatTheDisplaySent();
+            }
+            testing::FakeKeys({'n', testing::KEY_RETURN});
+            seen.AllArrived();
+            slow.Release();
+            testing::WaitForPreview(frame);
+            WaitUntil([&] { return tree.GetEditControl() != nullptr; }, std::chrono::seconds(10));
+            Settle(frame);
+            editing.push_back(tree.GetEditControl() != nullptr);
+            selected.push_back(SelectedIndex(tree));
+            // Escape ends the edit and keeps the name.
+            for (int i = 0; i < 3 && (tree.GetEditControl() != nullptr || open); ++i) {
+                testing::FakeKeys({testing::KEY_ESCAPE});
+                WaitUntil([&] { return tree.GetEditControl() == nullptr && !open; }, std::chrono::seconds(5));
+            }
+            Settle(frame);
+        }
+        modified = app.GetDocument()->IsModified();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(held, std::vector<bool>(tries.size(), true));
+    EXPECT_EQ(opened, std::vector<bool>(tries.size(), true));
+    EXPECT_EQ(editing, std::vector<bool>(tries.size(), true));
+    std::vector<int> rows;
+    for (const Try& attempt : tries) rows.push_back(attempt.row);
+    EXPECT_EQ(selected, rows);
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+// F8 pressed twice while the page of the row just clicked loads: the next page stays enabled, and
+// once the load has ended the selection takes one step on from that row, with the keys in the
+// tree. (Disabled for the load, the next page dropped the key.)
+TEST_F(HeldTreeKeys, TheNextPageGivenDuringALoadStepsOnceItEnds) {
+    const fs::path document = WriteQuestions(8);
+    testing::MessageRecorder messages;
+    constexpr unsigned long KEY_F8 = 0xffc5;
+    bool ready = false, held = false, enabledWhileLoading = false, stepped = false;
+    int selected = -1;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        ready = TreeTakesKeysAt(frame, 1);
+        if (!ready) return;
+        KeysSeen seen;
+        testing::SlowPreview slow;
+        testing::FakeClickAt(RowPoint(tree, 4));
+        held = WaitUntil([&] { return SelectedIndex(tree) == 4 && frame.m_pApp->m_bPreviewBusy != 0; },
+                         std::chrono::seconds(10)) &&
+               slow.Holds();
+        enabledWhileLoading = IsCommandEnabledNow(frame, ID_EDIT_PROPERTY_NEXT);
+        testing::FakeKeys({KEY_F8, KEY_F8});
+        seen.AllArrived();
+        slow.Release();
+        stepped = WaitUntil([&] { return SelectedIndex(tree) == 5; }, std::chrono::seconds(10));
+        testing::WaitForPreview(frame);
+        Settle(frame);
+        selected = SelectedIndex(tree);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(enabledWhileLoading);
+    EXPECT_TRUE(stepped);
+    EXPECT_EQ(selected, 5);
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -242,6 +243,9 @@ private:
     wxWindow* m_pPaneBeforePreview = nullptr;
     /// The keys given to the tree while a preview load keeps it disabled.
     std::unique_ptr<CTreeKeyHold> m_treeKeys;
+    /// The renaming or page command the author gave while a preview load kept the tree
+    /// disabled, run once the load has ended (the last one given).
+    std::optional<int> m_commandAfterLoad;
     wxSplitterWindow* m_wndTopSplitter = nullptr;
     wxToolBar* m_wndMainBar = nullptr;
     wxToolBar* m_wndInsertBar = nullptr;

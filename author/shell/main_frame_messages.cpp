@@ -3,6 +3,7 @@
 #include <wx/splitter.h>
 
 #include <optional>
+#include <utility>
 
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
@@ -94,6 +95,13 @@ wxEND_EVENT_TABLE()
 
 bool CMainFrame::TryBefore(wxEvent& event) {
     const wxEventType type = event.GetEventType();
+    // Renaming and the next or previous page stay enabled through a preview load, so that their
+    // shared access key picks the same entry whenever it comes: given meanwhile, the command
+    // waits for the end of the load, when the tree takes commands again.
+    if (type == wxEVT_MENU && m_pApp->m_bPreviewBusy != 0 && IsKeptForTheLoadsEnd(event.GetId())) {
+        m_commandAfterLoad = event.GetId();
+        return true;
+    }
     if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_pActivePane != nullptr &&
         !IsWithin(event.GetEventObject(), m_pActivePane) &&
         m_pActivePane->GetEventHandler()->ProcessEventLocally(event)) {
@@ -340,6 +348,11 @@ void CMainFrame::OnPreviewDone(wxCommandEvent&) {
         if (m_pFormView != nullptr && !ToolkitWidgetWithin(ToolkitFocusWidget(GetHandle()), m_pFormView->GetHandle())) {
             GiveKeysTo(*m_pFormView);
         }
+    }
+    if (const std::optional<int> command = std::exchange(m_commandAfterLoad, std::nullopt)) {
+        auto* kept = new wxCommandEvent(wxEVT_MENU, *command);
+        kept->SetEventObject(this);
+        GetEventHandler()->QueueEvent(kept);
     }
 }
 
