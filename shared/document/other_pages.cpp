@@ -8,6 +8,7 @@
 #include "document/file_bytes.h"
 #include "document/kx_author_app.h"
 #include "pagegen/page_text.h"
+#include "path/part_file_name.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
 #include "text/cp932_compare.h"
@@ -18,6 +19,12 @@ namespace {
 bool IsPageName(std::string_view name) {
     const std::string extension = LowerAsciiCp932(CKXAuthorApp::GetExtension(name));
     return extension == ".htm" || extension == ".html";
+}
+
+/// Whether file is a page of the folder other than ownPage. A page waiting under its save's own
+/// name to become ownPage (this save's, or another's that would replace the same page) is none.
+bool IsOtherPage(const std::string& file, const std::string& ownPage) {
+    return IsPageName(file) && file != ownPage && NameOfPartFile(file, ".kxpart-") != ownPage;
 }
 
 bool OpensName(char c) { return c == '"' || c == '\'' || c == '=' || c == '(' || c == '>' || IsTextSpace(c); }
@@ -259,7 +266,7 @@ std::optional<std::string> COtherPages::PageUsing(std::string_view name, std::st
     }
     // Without another page in the folder, no page there but the replaced one can use the file.
     if (std::ranges::none_of(*m_files, [&](const std::string& file) {
-            return IsPageName(file) && file != m_ownPage;
+            return IsOtherPage(file, m_ownPage);
         })) {
         return std::nullopt;
     }
@@ -325,7 +332,7 @@ std::optional<std::vector<std::string>> COtherPages::OtherPageNames() {
     if (!m_files) return std::nullopt;
     std::vector<std::string> pages;
     for (const std::string& file : *m_files) {
-        if (IsPageName(file) && file != m_ownPage) pages.push_back(file);
+        if (IsOtherPage(file, m_ownPage)) pages.push_back(file);
     }
     std::sort(pages.begin(), pages.end());
     return pages;
