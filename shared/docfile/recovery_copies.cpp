@@ -3,7 +3,11 @@
 #include <fcntl.h>  // AT_FDCWD
 #include <stdio.h>  // renameat2
 #include <stdlib.h>  // mkdtemp
+#include <sys/file.h>  // flock
+#include <sys/stat.h>  // mkdir
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -103,8 +107,31 @@ std::optional<RecoveryCopy> ReadCopy(const fs::path& folder) {
 std::optional<fs::path> NameAsCopy(const fs::path& part) {
     const std::string name = part.filename().string();
     const fs::path copy = part.parent_path() / (std::string(COPY_PREFIX) + name.substr(PART_PREFIX.size()));
-    if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, copy.c_str(), RENAME_NOREPLACE) != 0) return std::nullopt;
+    if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, copy.c_str(), RENAME_NOREPLACE) == 0) return copy;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return std::nullopt;
+    // A home whose file system has no no-replace rename (NFS, some FUSE mounts): the name is
+    // taken by making it, an empty folder that the plain rename then replaces.
+    if (::mkdir(copy.c_str(), 0700) != 0) return std::nullopt;
+    if (::rename(part.c_str(), copy.c_str()) != 0) {
+        ::rmdir(copy.c_str());
+        return std::nullopt;
+    }
     return copy;
+}
+
+/// Locks a folder this program has just made for itself: another program that looks at it
+/// (to tell whether its owner still runs) holds the lock for a moment only, so the lock waits
+/// for it rather than leave the folder unheld. The descriptor, or -1.
+int HoldNewFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd);
+            return -1;
+        }
+    }
+    return fd;
 }
 
 }  // namespace
@@ -151,7 +178,11 @@ bool OwnRecoveryCopy::WriteWith(const RecoveryOrigin& origin, Fill fill) {
         if (::mkdtemp(pattern.data()) == nullptr) return false;
         const fs::path part = pattern;
         // Held from its making on: no other program lists it, nor removes it as a cut copy.
-        OwnerLock lock(part);
+        const int held = HoldNewFolder(part);
+        if (held < 0) {
+            fs::remove_all(part, ec);
+            return false;
+        }
         std::optional<fs::path> copy;
         try {
             WriteOrigin(part, origin);
@@ -164,9 +195,10 @@ bool OwnRecoveryCopy::WriteWith(const RecoveryOrigin& origin, Fill fill) {
         }
         if (!copy) {
             fs::remove_all(part, ec);
+            ::close(held);
             return false;
         }
-        m_fd = lock.Release();
+        m_fd = held;
         m_folder = *copy;
         m_origin = origin;
         return true;

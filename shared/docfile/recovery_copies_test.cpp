@@ -262,7 +262,9 @@ TEST(RecoveryCopies, ACopyKeptCurrentIsHeldWhileItsProgramRunsAndOfferedOnceItIs
     TestDocument t;
     testing::MakeEveryKindMaterial(t);
     const std::string first = MaterialSnapshot(t.doc);
-    const std::string second = first + "";
+    t.doc.m_materialStrings[0] = "changed after the first copy";
+    const std::string second = MaterialSnapshot(t.doc);
+    ASSERT_NE(first, second);
     const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
     const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(2); };
     std::optional<fs::path> folder;
