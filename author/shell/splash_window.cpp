@@ -89,7 +89,12 @@ int CSplashWindow::OnToolkitEvent(void* /*window*/, void* event, void* /*data*/)
 }
 
 int CSplashWindow::GivesWayToDialogs::Enter(wxDialog*) {
-    if (s_pSplashWnd != nullptr) s_pSplashWnd->HideSplashScreen();
+    if (s_pSplashWnd != nullptr) {
+        // The dialog takes the keys as it shows: given to the main window meanwhile, they could
+        // stay there, with the dialog over it.
+        LeaveKeysToNextWindow(s_pSplashWnd->GetHandle());
+        s_pSplashWnd->HideSplashScreen();
+    }
     return wxID_NONE;  // the dialog shows as it would have
 }
 

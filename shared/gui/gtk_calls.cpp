@@ -417,12 +417,21 @@ unsigned long ConnectToolkitSignal(void* instance, const char* signal, void (*ha
     return connect(instance, signal, handler, data, nullptr, 0);
 }
 
-bool MarkToolkitObjectOnce(void* instance, const char* name) {
+namespace {
+
+/// The object's data of that name; null when it has none.
+void* ToolkitObjectData(void* instance, const char* name) {
     using GetData = void* (*)(void*, const char*);
-    using SetData = void (*)(void*, const char*, void*);
     static const auto get = ToolkitFunction<GetData>("g_object_get_data");
+    return get != nullptr && instance != nullptr ? get(instance, name) : nullptr;
+}
+
+}  // namespace
+
+bool MarkToolkitObjectOnce(void* instance, const char* name) {
+    using SetData = void (*)(void*, const char*, void*);
     static const auto set = ToolkitFunction<SetData>("g_object_set_data");
-    if (get == nullptr || set == nullptr || instance == nullptr || get(instance, name) != nullptr) return false;
+    if (set == nullptr || instance == nullptr || ToolkitObjectData(instance, name) != nullptr) return false;
     set(instance, name, instance);
     return true;
 }
@@ -681,6 +690,12 @@ bool ToolkitWindowFrameOnScreen(void* window, int& x, int& y, int& width, int& h
     return width > 0 && height > 0;
 }
 
+namespace {
+constexpr char kKeysToNextWindow[] = "kx-keys-to-next-window";
+}  // namespace
+
+void LeaveKeysToNextWindow(void* window) { static_cast<void>(MarkToolkitObjectOnce(window, kKeysToNextWindow)); }
+
 bool GiveKeysToOwnerOfClosingWindow(void* window) {
     using Owner = void* (*)(void*);
     using Flag = int (*)(void*);
@@ -704,7 +719,8 @@ bool GiveKeysToOwnerOfClosingWindow(void* window) {
     static const auto trapPop = ToolkitFunction<Trap>("gdk_x11_display_error_trap_pop_ignored");
     if (owner == nullptr || isActive == nullptr || mapped == nullptr || windowOf == nullptr || displayOf == nullptr ||
         xDisplay == nullptr || xid == nullptr || serverTime == nullptr || setInputFocus == nullptr ||
-        trapPush == nullptr || trapPop == nullptr || !IsA(window, "GtkWindow") || isActive(window) == 0) {
+        trapPush == nullptr || trapPop == nullptr || !IsA(window, "GtkWindow") || isActive(window) == 0 ||
+        ToolkitObjectData(window, kKeysToNextWindow) != nullptr) {
         return false;
     }
     void* ownerWindow = owner(window);

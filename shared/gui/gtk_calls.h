@@ -123,6 +123,9 @@ bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void*
 /// before the window manager answers the closing goes there too. False when window had no keys
 /// or belongs to no window on the screen.
 bool GiveKeysToOwnerOfClosingWindow(void* window);
+/// Marks window so that its closing gives the keys to nothing: a window that goes off the screen
+/// for another about to show leaves them to the window manager, which gives them to the new one.
+void LeaveKeysToNextWindow(void* window);
 /// The size of the toolkit's window as it will be shown; false for a window of no size.
 bool ToolkitWindowSize(void* window, int& width, int& height);
 /// Makes the toolkit's window (shown on an X display) the active one, as a window the user has
