@@ -83,6 +83,7 @@ bool CDbMaterialTables::ReadMaterialState(DbSession& session, std::string_view c
     m_unreadablePage.clear();
     m_stateLines.clear();
     m_stateCounted = false;
+    m_readSaveCount.reset();
     m_knownDigests.clear();
     const std::string folder = DbFolder();
     return RunStatement(DB_MATERIAL_SEARCH_FAILED, [&] {
@@ -98,6 +99,7 @@ bool CDbMaterialTables::ReadMaterialState(DbSession& session, std::string_view c
         // that trips is read (HasExpectedState).
         if (m_bSaveCounts) {
             const std::optional<DbSaveCount> count = ReadSaveCount(session, number);
+            if (count) m_readSaveCount = count->count;
             if (count && count->rows == read.rows) {
                 m_stateCounted = true;
                 m_knownDigests = ParsePageDigests(count->pages);
@@ -172,6 +174,8 @@ bool CDbMaterialTables::HasExpectedState(DbSession& session, std::string_view co
 bool CDbMaterialTables::ReadSavedState(DbSession& session, std::string_view code) {
     // The count advances with the rows, in their transaction: it stands only when they do. The
     // content of each page is what this save wrote, or what was known of it before.
+    const std::optional<long long> countRead = m_readSaveCount;
+    long long advanced = 0;
     if (m_bSaveCounts && !RunStatement(DB_MATERIAL_UPDATE_FAILED, [&] {
             const int number = Number(code);
             const StateRows read = ReadStateRows(session, number);
@@ -186,8 +190,15 @@ bool CDbMaterialTables::ReadSavedState(DbSession& session, std::string_view code
                     pages += page + "\t" + known->second + "\n";
                 }
             }
-            AdvanceSaveCount(session, number, read.rows, pages);
+            advanced = AdvanceSaveCount(session, number, read.rows, pages);
         })) {
+        return false;
+    }
+    // The state this save judged was the one its transaction read: a count advanced past it by
+    // more than this save is another program's save since that read, which this one would replace
+    // unasked. The rows roll back and the author is asked, as for a save found before.
+    if (m_bSaveCounts && m_expectedState && advanced != countRead.value_or(0) + 1) {
+        m_bStateChanged = true;
         return false;
     }
     std::string headerName;

@@ -267,6 +267,9 @@ private:
     };
     std::vector<StateLine> m_stateLines;
     bool m_stateCounted = false;
+    /// The count of the category's saves that the state read last found, whatever rows it stood
+    /// beside; nothing when no save of this program counted the category.
+    std::optional<long long> m_readSaveCount;
     /// The content of the page files of the state read last, by name, where it is known: from
     /// the count, or read.
     std::map<std::string, std::string> m_knownDigests;

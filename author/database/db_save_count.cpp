@@ -52,16 +52,16 @@ std::optional<DbSaveCount> ReadSaveCount(DbSession& session, int code) {
     return found;
 }
 
-void AdvanceSaveCount(DbSession& session, int code, const std::string& rows, const std::string& pages) {
-    const std::optional<DbSaveCount> before = ReadSaveCount(session, code);
-    const long long count = before ? before->count + 1 : 1;
-    if (before) {
-        session.Sql() << "UPDATE kxsavecount SET savecount=:count,rowstate=:rows,pagestate=:pages WHERE code=:code",
-            soci::use(count), soci::use(rows), soci::use(pages), soci::use(code);
-    } else {
-        session.Sql() << "INSERT INTO kxsavecount (code,savecount,rowstate,pagestate) VALUES (:code,:count,:rows,:pages)",
-            soci::use(code), soci::use(count), soci::use(rows), soci::use(pages);
-    }
+long long AdvanceSaveCount(DbSession& session, int code, const std::string& rows, const std::string& pages) {
+    // One statement that adds to the count as the database holds it when the statement runs: a
+    // second program's advance waits for this one's transaction and then adds to its count,
+    // never to the one both read before.
+    long long count = 0;
+    session.Sql() << "INSERT INTO kxsavecount (code,savecount,rowstate,pagestate) VALUES (:code,1,:rows,:pages) "
+                     "ON CONFLICT (code) DO UPDATE SET savecount=kxsavecount.savecount+1,"
+                     "rowstate=excluded.rowstate,pagestate=excluded.pagestate RETURNING savecount",
+        soci::use(code), soci::use(rows), soci::use(pages), soci::into(count);
+    return count;
 }
 
 }  // namespace kx

@@ -35,7 +35,8 @@ struct DbSaveCount {
 [[nodiscard]] std::optional<DbSaveCount> ReadSaveCount(DbSession& session, int code);
 
 /// Advances the count of category code by one (from 1 when it has none) and keeps rows and pages
-/// beside it, in the session's transaction. Throws what the database throws.
-void AdvanceSaveCount(DbSession& session, int code, const std::string& rows, const std::string& pages);
+/// beside it, in the session's transaction, in one statement; returns the count it advanced to.
+/// Throws what the database throws.
+[[nodiscard]] long long AdvanceSaveCount(DbSession& session, int code, const std::string& rows, const std::string& pages);
 
 }  // namespace kx

@@ -15,7 +15,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,15 +27,19 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <soci/soci.h>
+#include <soci/sqlite3/soci-sqlite3.h>
+#include <sqlite3.h>
 
 #include "database/db_material_tables.h"
 #include "database/db_material_test_support.h"
 #include "database/db_material_texts.h"
+#include "database/db_save_count.h"
 #include "database/db_save_pages.h"
 #include "database/db_save_steps.h"
 #include "database/db_test_store.h"
@@ -591,6 +597,111 @@ TEST_P(DbSaveFailures, TwoProgramsSavingOverOneCategoryBothStandAndTheLastIsWhol
             EXPECT_EQ(OpenCategory(first), last);
             ExpectOnlyNamedPageFiles(first);
         }
+    }
+}
+
+/// The moment a connection's statement waits for another connection's transaction: SQLite calls
+/// the connection's busy handler, which tells it and holds the statement until let go; on
+/// PostgreSQL a third connection sees the server's lock wait.
+class LockWaitSeen {
+public:
+    LockWaitSeen(DbSession& waiting, DbSession& watcher) : watcher_(watcher) {
+        if (waiting.Sql().get_backend_name() != "sqlite3") return;
+        sqlite_api::sqlite3* db = static_cast<soci::sqlite3_session_backend*>(waiting.Sql().get_backend())->conn_;
+        sqlite_api::sqlite3_busy_handler(db, &LockWaitSeen::Busy, this);
+        sqlite_ = true;
+    }
+    /// Until the statement waits, or over tells that it ended without waiting.
+    void Await(const std::atomic<bool>& over) {
+        if (sqlite_) {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return waiting_ || over; });
+            return;
+        }
+        for (;;) {
+            int waiting = 0;
+            watcher_.Sql() << "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type='Lock'", soci::into(waiting);
+            if (waiting > 0 || over) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    /// Lets the waiting statement try again (the other transaction has ended).
+    void LetGo() {
+        const std::lock_guard lock(mutex_);
+        let_ = true;
+        changed_.notify_all();
+    }
+    /// Wakes Await when the statement ended without waiting.
+    void Ended() {
+        const std::lock_guard lock(mutex_);
+        changed_.notify_all();
+    }
+
+private:
+    static int Busy(void* self, int) {
+        auto& seen = *static_cast<LockWaitSeen*>(self);
+        std::unique_lock lock(seen.mutex_);
+        seen.waiting_ = true;
+        seen.changed_.notify_all();
+        seen.changed_.wait(lock, [&] { return seen.let_; });
+        return 1;
+    }
+
+    DbSession& watcher_;
+    bool sqlite_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool waiting_ = false;
+    bool let_ = false;
+};
+
+TEST_P(DbSaveFailures, TwoSavesAdvancingTheCountAtOnceAdvanceItTwice) {
+    // The second save's advance comes while the first's transaction holds the count it advanced:
+    // it adds to that count once the first commits, never to the one it could read before.
+    for (const bool counted : {false, true}) {
+        SCOPED_TRACE(counted ? "a count there before" : "the first count of the category");
+        Author store;
+        fs::remove_all(Db());
+        fs::create_directories(Db());
+        db_test::ConfigureTestStore(store.t.app, store.t.app.Secrets(), Db(), GetParam());
+        const auto open = [&] { return DbSettings(store.t.app, store.t.app.Secrets()).OpenConnection(); };
+        DbSession first = open(), second = open(), watcher = open();
+        ASSERT_TRUE(MakeSaveCountTable(first));
+        const long long before = counted ? 1 : 0;
+        if (counted) {
+            EXPECT_EQ(AdvanceSaveCount(first, 1, "rows 0", ""), 1);
+        }
+
+        first.Sql().begin();
+        EXPECT_EQ(AdvanceSaveCount(first, 1, "rows 1", "pages 1"), before + 1);
+        LockWaitSeen seen(second, watcher);
+        std::atomic<bool> over = false;
+        long long secondCount = 0;
+        std::string secondFailure;
+        std::thread other([&] {
+            try {
+                const bool sqlite = second.Sql().get_backend_name() == "sqlite3";
+                if (!sqlite) second.Sql().begin();
+                secondCount = AdvanceSaveCount(second, 1, "rows 2", "pages 2");
+                if (!sqlite) second.Sql().commit();
+            } catch (const std::exception& error) {
+                secondFailure = error.what();
+            }
+            over = true;
+            seen.Ended();
+        });
+        seen.Await(over);
+        first.Sql().commit();
+        seen.LetGo();
+        other.join();
+
+        EXPECT_EQ(secondFailure, "");
+        EXPECT_EQ(secondCount, before + 2);
+        const std::optional<DbSaveCount> count = ReadSaveCount(watcher, 1);
+        ASSERT_TRUE(count.has_value());
+        EXPECT_EQ(count->count, before + 2);
+        EXPECT_EQ(count->rows, "rows 2");
+        EXPECT_EQ(count->pages, "pages 2");
     }
 }
 
