@@ -23,6 +23,11 @@ const EVP_MD* DigestNamed(std::string_view algorithm) {
 
 }  // namespace
 
+std::size_t DigestHexLength(std::string_view algorithm) {
+    const EVP_MD* kind = DigestNamed(algorithm);
+    return kind == nullptr ? 0 : 2 * static_cast<std::size_t>(EVP_MD_size(kind));
+}
+
 std::optional<std::string> LocalFileDigest(std::string_view path, std::string_view algorithm) {
     const EVP_MD* kind = DigestNamed(algorithm);
     if (kind == nullptr) return std::nullopt;

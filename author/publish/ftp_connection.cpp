@@ -30,6 +30,7 @@
 #include <sstream>
 #include <thread>
 
+#include "publish/ftp_hash_reply.h"
 #include "publish/ftp_remote_path.h"
 #include "publish/ftp_texts.h"
 #include "text/cp932.h"
@@ -840,27 +841,23 @@ bool CFtpConnection::GetFileFacts(std::string_view name, std::uint64_t& size, st
     return true;
 }
 
-bool CFtpConnection::GetServerDigest(std::string_view name, std::string& algorithm, std::string& hex) {
-    algorithm.clear();
+bool CFtpConnection::GetServerDigest(std::string_view name, std::uint64_t size, std::string& hex) {
     hex.clear();
     if (m_noHash) return false;
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
     if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
-    // A refusal does not end the request ("*"): it tells only that no digest is offered.
-    if (!RunCommands({"*HASH " + m_currentDir + std::string(name)})) return false;
-    // "213 SHA-256 0-1234 9f86d0...  /dir/name": the algorithm, the byte range, the digest.
+    // A refusal does not end the request ("*"): it tells only that no digest is offered. The
+    // algorithm is asked each time: a connection made again since has the server's own.
+    if (!RunCommands({"*OPTS HASH " + std::string(kServerDigestAlgorithm), "*HASH " + m_currentDir + std::string(name)})) {
+        return false;
+    }
     for (const std::string& line : m_replies.lookUp) {
         if (line.starts_with("500") || line.starts_with("502")) m_noHash = true;
-        if (!line.starts_with("213 ")) continue;
-        std::istringstream fields(line.substr(4));
-        std::string range;
-        fields >> algorithm >> range >> hex;
-        std::ranges::transform(hex, hex.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        const bool digits = !hex.empty() && std::ranges::all_of(hex, [](unsigned char c) { return std::isxdigit(c); });
-        if (!algorithm.empty() && range.starts_with("0-") && digits) return true;
+        if (std::optional<std::string> digest = WholeFileDigest(line, kServerDigestAlgorithm, size)) {
+            hex = *std::move(digest);
+            return true;
+        }
     }
-    algorithm.clear();
-    hex.clear();
     return false;
 }
 

@@ -170,11 +170,12 @@ public:
     /// refusal other than "not there", one that says the server may not look, a failed
     /// request) fails: a name is never taken as free for it.
     bool HoldsFile(std::string_view name, bool& held);
-    /// The server's own digest of the whole file name of the current folder (HASH), with the
-    /// name of its algorithm as the server gives it ("SHA-256") and its hex digits in lower
-    /// case. False when the server does not offer one for that file (a server that does not
-    /// know HASH is not asked again) or the request failed.
-    bool GetServerDigest(std::string_view name, std::string& algorithm, std::string& hex);
+    /// The server's own digest of the whole file name of the current folder, of size bytes (HASH,
+    /// asked in kServerDigestAlgorithm), in lower-case hex digits. False when the server offers
+    /// none that vouches for the whole file in that algorithm (a part of the file, another
+    /// algorithm, a reply that does not parse: the file is then read to compare it), when it does
+    /// not know HASH (not asked again) or the request failed.
+    bool GetServerDigest(std::string_view name, std::uint64_t size, std::string& hex);
     /// Whether the last FindFiles read the plain listing (LIST), which a server may send empty
     /// for a folder it cannot open, rather than the machine listing.
     [[nodiscard]] bool LastListingWasPlain() const { return m_plainListing; }

@@ -10,6 +10,7 @@
 
 #include "path/path_codec.h"
 #include "publish/file_digest.h"
+#include "publish/ftp_hash_reply.h"
 #include "publish/ftp_texts.h"
 
 namespace kx {
@@ -98,10 +99,10 @@ bool CFtpOutputFolder::HoldsBytesOf(std::string_view name, std::string_view sour
     std::uint64_t remoteSize = 0;
     std::time_t time = 0;
     if (!m_connection.GetFileFacts(name, remoteSize, time) || remoteSize != localSize) return false;
-    // The server's own digest of its file, where it offers one, spares reading the file.
-    std::string algorithm, digest;
-    if (m_connection.GetServerDigest(name, algorithm, digest)) {
-        if (const std::optional<std::string> own = LocalFileDigest(source, algorithm)) return *own == digest;
+    // The server's own digest of its whole file, where it offers one, spares reading the file.
+    std::string digest;
+    if (m_connection.GetServerDigest(name, remoteSize, digest)) {
+        if (const std::optional<std::string> own = LocalFileDigest(source, kServerDigestAlgorithm)) return *own == digest;
     }
     if (!GoOn()) return false;
     std::ifstream in(local, std::ios::binary);

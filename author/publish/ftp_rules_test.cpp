@@ -12,6 +12,7 @@
 #include <string>
 
 #include "publish/file_digest.h"
+#include "publish/ftp_hash_reply.h"
 #include "publish/ftp_listing.h"
 #include "publish/ftp_remote_path.h"
 #include "publish/ftp_texts.h"
@@ -43,6 +44,37 @@ TEST(LocalFileDigest, GivesTheDigestsServersNameInLowerCaseHex) {
     for (const auto& c : cases) EXPECT_EQ(LocalFileDigest(file.string(), c.algorithm), c.digest) << c.algorithm;
     std::filesystem::remove(file);
     EXPECT_EQ(LocalFileDigest(file.string(), "SHA-256"), std::nullopt);
+}
+
+/// A server's digest is taken only where it vouches for the whole file in the algorithm asked;
+/// any other reply leaves the file to be read back.
+TEST(WholeFileDigest, TakesADigestOnlyOfTheWholeFileInTheAlgorithmAsked) {
+    const std::string sha = "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD";
+    const std::string lower = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    const struct {
+        const char* what;
+        std::string reply;
+        std::uint64_t size;
+        std::optional<std::string> digest;
+    } cases[] = {
+        {"the range ending at the size", "213 SHA-256 0-1234 " + sha + " /dir/pic.gif", 1234, lower},
+        {"the range ending at the last byte", "213 SHA-256 0-1233 " + sha + " /dir/pic.gif", 1234, lower},
+        {"an empty file", "213 sha-256 0-0 " + lower + " /dir/empty.txt", 0, lower},
+        {"a part of the file", "213 SHA-256 0-10 " + sha + " /dir/pic.gif", 1234, std::nullopt},
+        {"a part past the start", "213 SHA-256 10-1234 " + sha + " /dir/pic.gif", 1234, std::nullopt},
+        {"more than the file", "213 SHA-256 0-1235 " + sha + " /dir/pic.gif", 1234, std::nullopt},
+        {"a range without its end", "213 SHA-256 0- " + sha + " /dir/pic.gif", 1234, std::nullopt},
+        {"a range of other characters", "213 SHA-256 0-12x4 " + sha + " /dir/pic.gif", 1234, std::nullopt},
+        {"a range that overflows", "213 SHA-256 0-99999999999999999999999 " + sha + " x", 1234, std::nullopt},
+        {"another algorithm", "213 MD5 0-1234 900150983cd24fb0d6963f7d28e17f72 /dir/pic.gif", 1234, std::nullopt},
+        {"a digest cut short", "213 SHA-256 0-1234 " + sha.substr(0, 40) + " /dir/pic.gif", 1234, std::nullopt},
+        {"a digest of other characters", "213 SHA-256 0-1234 " + sha.substr(0, 63) + "g /dir/pic.gif", 1234,
+         std::nullopt},
+        {"no digest", "213 SHA-256 0-1234", 1234, std::nullopt},
+        {"a refusal", "550 /dir/pic.gif: No such file", 1234, std::nullopt},
+        {"a reply still in progress", "213-SHA-256 0-1234 " + sha, 1234, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WholeFileDigest(c.reply, "SHA-256", c.size), c.digest) << c.what;
 }
 
 TEST(FtpUrl, SplitsServerFolderAndFileAndDropsLogonAndPort) {

@@ -21,6 +21,7 @@
 #include "document/fake_page_output.h"
 #include "ftp_test_server.h"
 #include "path/part_file_name.h"
+#include "publish/file_digest.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_store_guard.h"
@@ -1175,6 +1176,65 @@ TEST(FtpSaveUnchanged, AFileFoundEqualOnTheServerIsNeitherSentAgainNorReadBack) 
     // compare them; the page sent. The support file the folder holds byte for byte stays.
     EXPECT_EQ(moved, (std::vector<std::string>{"received mat.htm", "sent KXAuthorIE31004.asp", "sent mat.htm",
                                                "sent pic.gif"}));
+}
+
+/// A republish over a picture that the server holds at its size but not whole, from a server
+/// whose digest (HASH) vouches for other bytes than the whole file in the algorithm asked: the
+/// picture is read back, found changed and sent again. A digest of the whole file in that
+/// algorithm spares the read of an intact picture.
+TEST(FtpSaveUnchanged, AServerDigestSparesTheReadOnlyWhereItVouchesForTheWholeFileInTheAlgorithmAsked) {
+    const std::string id = std::to_string(getpid());
+    const std::filesystem::path reply = std::filesystem::temp_directory_path() / ("kx-hash-" + id + ".txt");
+    const std::filesystem::path log = std::filesystem::temp_directory_path() / ("kx-files-" + id + ".log");
+    const struct {
+        const char* what;
+        std::string (*told)(const std::string& sha, const std::string& md5, const std::string& size);
+        bool whole;  ///< the server's picture is whole, the digest true
+    } cases[] = {
+        {"the first bytes only", [](const std::string& sha, const std::string&, const std::string&) {
+             return "SHA-256 0-10 " + sha;
+         }, false},
+        {"another algorithm than asked", [](const std::string&, const std::string& md5, const std::string& size) {
+             return "MD5 0-" + size + " " + md5;
+         }, false},
+        {"a range without its end", [](const std::string& sha, const std::string&, const std::string&) {
+             return "SHA-256 0- " + sha;
+         }, false},
+        {"the whole file", [](const std::string& sha, const std::string&, const std::string& size) {
+             return "SHA-256 0-" + size + " " + sha;
+         }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(reply);
+        std::filesystem::remove(log);
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, false, {"hash-reply=" + reply.string(), "log-files=" + log.string()}));
+        PatientMaterial m(server);
+        const std::string picture = BigPicture(m, "m/pic.gif", 'a');
+        m.SaveWithFigure(picture, "mat.htm");
+        ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
+        const std::string bytes = ReadLocal(picture);
+        if (!c.whole) {
+            // The server's copy: its first half, the rest never written.
+            std::string half = bytes.substr(0, bytes.size() / 2);
+            half.resize(bytes.size(), '\0');
+            std::ofstream(server.Home() / "dir/pic.gif", std::ios::binary | std::ios::trunc) << half;
+        }
+        std::ofstream(reply) << c.told(*LocalFileDigest(picture, "SHA-256"), *LocalFileDigest(picture, "MD5"),
+                                       std::to_string(bytes.size()));
+        std::filesystem::remove(log);
+
+        m.Answer({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+        m.command.OnSaveAsWebPageByFtp();
+        EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
+        EXPECT_TRUE(server.Read("dir/pic.gif") == bytes) << "the picture on the server is not whole";
+        const std::string moved = ReadFileBytes(log);
+        EXPECT_EQ(moved.find("sent pic.gif") != std::string::npos, !c.whole) << moved;
+    }
+    std::filesystem::remove(reply);
+    std::filesystem::remove(log);
 }
 
 }  // namespace

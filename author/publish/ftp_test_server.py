@@ -271,6 +271,26 @@ def slow_storing(handler, seconds):
     return SlowStoring
 
 
+def hashing_as_told(handler, reply_file):
+    """handler, answering HASH with "213 " and the text of reply_file (read at each HASH) and the
+    path asked; 502 while reply_file is missing."""
+
+    class HashingAsTold(handler):
+        proto_cmds = dict(handler.proto_cmds)
+        proto_cmds["HASH"] = dict(perm="r", auth=True, arg=True, help="Syntax: HASH <SP> file-name.")
+
+        def ftp_HASH(self, path):
+            try:
+                with open(reply_file, encoding="ascii") as f:
+                    told = f.read().strip()
+            except OSError:
+                self.respond("502 Command not implemented.")
+                return
+            self.respond("213 %s %s" % (told, self.fs.fs2ftp(path)))
+
+    return HashingAsTold
+
+
 def logging_commands(handler, path):
     """handler, noting the name of each command it is sent in the file at path."""
 
@@ -369,6 +389,8 @@ def main():
             handler = logging_commands(handler, option[4:])
         if option.startswith("log-files="):
             handler = logging_files(handler, option[10:])
+        if option.startswith("hash-reply="):
+            handler = hashing_as_told(handler, option[11:])
     for option in options:
         if option.startswith("upload-rate="):
             handler.dtp_handler = slow_receiving(handler.dtp_handler, int(option[12:]))
