@@ -8,11 +8,16 @@
 //                            FUSE mounts and the shared folders of virtual machines
 //   KX_NO_EXCLUSIVE_CREATE=1 besides, an exclusive create of a name that does not start with "."
 //                            answers EINVAL (the names a save writes under start so)
+//   KX_KILL_AT_RENAME=NAME   a plain rename to a file called NAME kills the program instead
+//   KX_RENAME_TAKEN=NAME     a plain rename to a file called NAME finds another program's file
+//                            ("the other program's") put under that name just before it, and
+//                            fails with EIO
 //
 // Only calls through the library's exported functions are seen.
 #undef _FILE_OFFSET_BITS
 #undef _FORTIFY_SOURCE
 #include <dlfcn.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/types.h>
@@ -68,6 +73,14 @@ bool RefusedCreate(const char* path, int flags) {
     return true;
 }
 
+/// Whether the last component of path is the value of the variable name.
+bool NamedBy(const char* path, const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return false;
+    const char* slash = std::strrchr(path, '/');
+    return std::strcmp(slash != nullptr ? slash + 1 : path, value) == 0;
+}
+
 mode_t ModeOf(int flags, va_list& rest) {
     return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(rest, int)) : 0;
 }
@@ -91,6 +104,17 @@ int fdatasync(int fd) {
 int rename(const char* from, const char* to) {
     Log(std::string("rename ") + from + " " + to);
     static const auto next = Next<int (*)(const char*, const char*)>("rename");
+    if (NamedBy(to, "KX_KILL_AT_RENAME")) ::kill(::getpid(), SIGKILL);
+    if (NamedBy(to, "KX_RENAME_TAKEN")) {
+        const std::string other = std::string(to) + ".other";
+        if (FILE* file = std::fopen(other.c_str(), "wb")) {
+            std::fputs("the other program's", file);
+            std::fclose(file);
+            next(other.c_str(), to);
+        }
+        errno = EIO;
+        return -1;
+    }
     return next(from, to);
 }
 

@@ -188,6 +188,64 @@ TEST(WebPageSaveFolder, AFileSystemWithoutTheNoReplaceRenameStillSaves) {
     }
 }
 
+/// On a file system with neither the no-replace rename nor hard links, a new file's name is
+/// taken by a placeholder that the file is then renamed over. A save killed in between leaves a
+/// placeholder that no web server serves and that the next save takes for no file: the sound
+/// gets its bytes and the folder's usual permissions, with no question about it. A rename that
+/// fails after another program put a file of its own under the name leaves that file.
+TEST(WebPageSaveFolder, APlaceholderOfANewNameIsNeverTakenForAFileOfTheAuthors) {
+    if (!UnderFolderCalls()) {
+        RunUnderFolderCalls();
+        return;
+    }
+    const mode_t usual = [] {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    ::setenv("KX_NO_SAFE_RENAME", "1", 1);
+    {
+        SCOPED_TRACE("a save killed before its rename over the placeholder");
+        SoundMaterial m;
+        m.AddSound("first.wav", "RIFF first");
+        ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        m.AddSound("second.wav", "RIFF second");
+        const std::string page = m.ReadOut("page.htm");
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv("KX_KILL_AT_RENAME", "second.wav", 1);
+            (void)m.Save(false);
+            ::_exit(0);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed at its rename: status " << status;
+        EXPECT_EQ(m.ReadOut("page.htm"), page);
+        EXPECT_EQ(m.Facts("second.wav").st_mode & 0444, 0u) << "a placeholder that a web server could serve";
+
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        EXPECT_EQ(m.ReadOut("second.wav"), "RIFF second");
+        EXPECT_EQ(m.Facts("second.wav").st_mode & 07777, usual);
+        for (const auto& call : m.host.calls) {
+            EXPECT_FALSE(call.kind == RecordingDocumentHost::CallKind::AskOverwrite &&
+                         call.text.find("second.wav") != std::string::npos)
+                << call.text;
+        }
+    }
+    {
+        SCOPED_TRACE("another program's file put under the name before a failed rename");
+        SoundMaterial m;
+        m.AddSound("first.wav", "RIFF first");
+        ::setenv("KX_RENAME_TAKEN", "first.wav", 1);
+        const std::string message = m.Save(false);
+        ::unsetenv("KX_RENAME_TAKEN");
+        EXPECT_NE(message, MSG_WEB_SAVE_DONE);
+        EXPECT_EQ(m.ReadOut("first.wav"), "the other program's");
+    }
+}
+
 /// Every file of a republish (a changed sound, a new one, the support files, the page) is on
 /// the disk, and then the folder, before the first of them takes its name; the page takes its
 /// name last.

@@ -9,6 +9,7 @@
 
 #include "document/doc_messages.h"
 #include "document/file_bytes.h"
+#include "document/file_copy.h"
 #include "path/path_codec.h"
 
 namespace kx {
@@ -105,8 +106,10 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
     }
     // A free name is taken by creating it: a file another program made under that name
     // meanwhile (before the copy or during it) stays, and the copy fails, told. (A folder of
-    // the name, never listed as a file, fails the copy below.)
-    if (!CKXAuthorApp::FileExists(target) || (newName && PathTextIsRegularFile(target))) {
+    // the name, never listed as a file, fails the copy below.) A placeholder that a save ended
+    // before its rename left is no file: its name is free.
+    if (!CKXAuthorApp::FileExists(target) || (newName && PathTextIsRegularFile(target)) ||
+        IsLeftOverPlaceholder(NativePath(target))) {
         if (!m_pApp->CopyFileConfirm(source, target, true, copier) && failed != nullptr) *failed = true;
         return m_nOverwriteMode;
     }

@@ -1,6 +1,7 @@
 #include "document/file_copy.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,8 @@ public:
         fd_ = fd;
         errno = error;
     }
+    /// Gives the descriptor up without closing it.
+    void Release() { fd_ = -1; }
     /// Closes now; false when the close reported an error (a write that did not reach the disk).
     bool Close() {
         const int fd = fd_;
@@ -93,10 +96,64 @@ int MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem:
 /// Whether error is a file system's answer that it has no such call, not that this one failed.
 bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM; }
 
+/// The permissions a placeholder is made with: writable by its owner alone, readable by nobody,
+/// so that no web server serves it as a page; no file of an author's has them and no bytes.
+constexpr mode_t kPlaceholderMode = S_IWUSR;
+
+/// Whether the file of descriptor fd still bears the name path.
+bool BearsName(int fd, const std::filesystem::path& path) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+/// Whether the facts are those of a placeholder: an empty regular file of kPlaceholderMode.
+bool LooksLikePlaceholder(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_size == 0 && (info.st_mode & 07777) == kPlaceholderMode;
+}
+
+/// A placeholder that the save which made it left under path (it ended before its rename),
+/// opened and locked: no save holds it, and it still bears the name. -1 for anything else.
+int HoldLeftOverPlaceholder(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !LooksLikePlaceholder(info)) return -1;
+    Descriptor held(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (held.Get() < 0 || ::flock(held.Get(), LOCK_EX | LOCK_NB) != 0) return -1;
+    if (::fstat(held.Get(), &info) != 0 || !LooksLikePlaceholder(info) || !BearsName(held.Get(), path)) return -1;
+    const int fd = held.Get();
+    held.Release();
+    return fd;
+}
+
+/// Renames from over to, the placeholder that placeholder holds (open and locked): only while it
+/// still bears the name, and a failed rename removes the name only while it is still the
+/// placeholder's. 0 or the errno (EEXIST when another program's file took the name).
+int RenameOverPlaceholder(const std::filesystem::path& from, const std::filesystem::path& to, Descriptor& placeholder) {
+    if (!BearsName(placeholder.Get(), to)) return EEXIST;
+    if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+    const int error = errno;
+    if (BearsName(placeholder.Get(), to)) ::unlink(to.c_str());
+    return error;
+}
+
+/// Renames from over a placeholder left under to by a save that ended before its rename; EEXIST
+/// when to holds anything else.
+int RenameOverLeftOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    Descriptor placeholder(HoldLeftOverPlaceholder(to));
+    if (placeholder.Get() < 0) return EEXIST;
+    return RenameOverPlaceholder(from, to, placeholder);
+}
+
 }  // namespace
+
+bool IsLeftOverPlaceholder(const std::filesystem::path& path) {
+    const Descriptor placeholder(HoldLeftOverPlaceholder(path));
+    return placeholder.Get() >= 0;
+}
 
 int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno == EEXIST) return RenameOverLeftOver(from, to);
     // EPERM here is a refusal of the folder (a sticky one), not a missing call.
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
     // A file system without the no-replace rename: a hard link fails on an existing name too.
@@ -104,19 +161,23 @@ int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesys
         ::unlink(from.c_str());
         return 0;
     }
+    if (errno == EEXIST) return RenameOverLeftOver(from, to);
     if (!Unsupported(errno)) return errno;
     // Neither (FUSE mounts, shared folders of virtual machines): the name is taken by creating
-    // it exclusively, an empty file that the plain rename then replaces. Only a program that
-    // replaces whatever a name holds can come in between, and its file is replaced in turn.
-    const int placeholder = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (placeholder < 0) return errno == EEXIST ? EEXIST : Unsupported(errno) ? ENOTSUP : errno;
-    ::close(placeholder);
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(to.c_str());
-        return error;
+    // it exclusively, an empty placeholder that nobody may read, which the plain rename then
+    // replaces at once. The placeholder is locked for as long as it stands: a save that ends
+    // before its rename leaves one that no lock holds, which the next save of the name takes
+    // for its own. Only a program that replaces whatever a name holds can come in between, and
+    // its file is replaced in turn; it is never removed.
+    Descriptor placeholder(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPlaceholderMode));
+    if (placeholder.Get() < 0) {
+        if (errno == EEXIST) return RenameOverLeftOver(from, to);
+        return Unsupported(errno) ? ENOTSUP : errno;
     }
-    return 0;
+    // Another save that took it for a left-over between the create and the lock has it: the
+    // name is that save's. A file system without locks leaves the placeholder unlocked.
+    if (::flock(placeholder.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return EEXIST;
+    return RenameOverPlaceholder(from, to, placeholder);
 }
 
 int CopyIntoOpenFile(const std::filesystem::path& source, int target) {
@@ -140,7 +201,7 @@ int CopyFileThroughNewFile(const std::filesystem::path& source, const std::files
     if (const int error = OpenRegularSource(source, from, info); error != 0) return error;
     if (!replace) {
         struct stat existing {};
-        if (::lstat(target.c_str(), &existing) == 0) return EEXIST;
+        if (::lstat(target.c_str(), &existing) == 0 && !IsLeftOverPlaceholder(target)) return EEXIST;
     }
 
     // The temporary file is made exclusively and written through the descriptor that made it:

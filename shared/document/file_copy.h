@@ -19,9 +19,16 @@ namespace kx {
 
 /// Renames from to to, never over an existing name (nor a link): the no-replace rename, or a
 /// hard link and the removal of from where the file system has no such rename, or where it has
-/// neither an exclusive create of to and a plain rename over that empty file. 0 or the errno
-/// (EEXIST for a name taken; ENOTSUP where the file system has none of the three).
+/// neither an exclusive create of to (a placeholder, IsLeftOverPlaceholder) and a plain rename
+/// over that empty file. A placeholder that a save ending before its rename left under to counts
+/// as no file and is replaced. 0 or the errno (EEXIST for a name taken; ENOTSUP where the file
+/// system has none of the three).
 [[nodiscard]] int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+/// Whether path is a placeholder of RenameWithoutReplacing that its save left, ending before the
+/// rename over it: an empty file that nobody may read, made so, and that no save holds. Such a
+/// file is no file of the author's: a save of its name replaces it, without a question.
+[[nodiscard]] bool IsLeftOverPlaceholder(const std::filesystem::path& path);
 
 /// Writes the bytes of the regular file source to target, a file open for writing. 0, or the
 /// errno of the failure (ENOENT for a source that is missing or no regular file).

@@ -22,10 +22,11 @@ namespace {
 /// The names the files of a save wait under.
 constexpr std::string_view PART_PREFIX = ".kxpart-";
 
-/// True when a file, a folder or a link bears path.
+/// True when a file, a folder or a link bears path; a placeholder that a save left (ended before
+/// its rename) is none.
 bool NameTaken(const std::filesystem::path& path) {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    return ::lstat(path.c_str(), &info) == 0 && !IsLeftOverPlaceholder(path);
 }
 
 /// Puts what the folder at path holds on the disk. Only a failure of the disk counts: a file
