@@ -705,6 +705,41 @@ TEST_P(DbSaveFailures, TwoSavesAdvancingTheCountAtOnceAdvanceItTwice) {
     }
 }
 
+TEST_P(DbSaveFailures, ASaveWhoseCountAnotherSaveAdvancedSinceItsReadOfTheStateAsks) {
+    // Between the save's read of the state and its own advance of the count, another program's
+    // save advances it (a trigger of the test stands in for it, in the save's transaction, once
+    // its header row changes): the save rolls its rows back and asks, and Return keeps what
+    // stands.
+    Author first, second;
+    MakeOldMaterial(first, second, Into::OwnCategory);
+    {
+        DbSession session = DbSettings(first.t.app, first.t.app.Secrets()).OpenConnection();
+        if (GetParam() == DbKind::Sqlite) {
+            session.Sql() << "CREATE TRIGGER other_save AFTER UPDATE ON kyouzaiinfo FOR EACH ROW WHEN NEW.indexno=0 "
+                             "BEGIN UPDATE kxsavecount SET savecount=savecount+1 WHERE code=NEW.code; END";
+        } else {
+            session.Sql() << "CREATE OR REPLACE FUNCTION kx_other_save() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                             "BEGIN UPDATE kxsavecount SET savecount=savecount+1 WHERE code=NEW.code; RETURN NEW; END $$";
+            session.Sql() << "CREATE TRIGGER other_save AFTER UPDATE ON kyouzaiinfo FOR EACH ROW "
+                             "WHEN (NEW.indexno=0) EXECUTE FUNCTION kx_other_save()";
+        }
+    }
+    const long long before = db_test::QueryNumber(first.t.app, first.t.app.Secrets(),
+                                                  "SELECT savecount FROM kxsavecount WHERE code=1");
+    first.t.host.calls.clear();
+    AnswerTheSave(first, AskAnswer::No);
+    first.t.doc.OnSaveAsDbMaterial();
+    {
+        DbSession session = DbSettings(first.t.app, first.t.app.Secrets()).OpenConnection();
+        session.Sql() << (GetParam() == DbKind::Sqlite ? "DROP TRIGGER other_save" : "DROP TRIGGER other_save ON kyouzaiinfo");
+    }
+    EXPECT_EQ(Questions(first), (std::vector<std::string>{MSG_DB_ASK_CHECK, SavedElsewhereQuestion("1", kOldNames[0])}));
+    EXPECT_EQ(first.t.doc.m_bDbSaveDone, 0) << first.LastMessage();
+    EXPECT_EQ(db_test::QueryNumber(first.t.app, first.t.app.Secrets(), "SELECT savecount FROM kxsavecount WHERE code=1"),
+              before);
+    EXPECT_EQ(OpenCategory(first), kOldNames);
+}
+
 TEST_P(DbSaveFailures, TwoProgramsSavingNewCategoriesOfOneCodeOneIsDoneTheOtherToldWhy) {
     const std::vector<std::string> kThirdNames{"D", "D1", "D2", "D3"};
     for (const Meeting& meeting : kMeetings) {
