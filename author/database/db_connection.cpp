@@ -254,6 +254,10 @@ void DbSession::BeginExclusive(int key, int waitSeconds, const DbLockPause& paus
         }
     }
     sql.begin();
+    // Each statement sees what was committed before it, whatever the server's default: the
+    // statements after a wait for the lock see the commit of the transaction waited for, which
+    // a snapshot taken at the first try would not.
+    sql << "SET TRANSACTION ISOLATION LEVEL READ COMMITTED";
     for (;;) {
         int locked = 0;
         sql << "SELECT CASE WHEN pg_try_advisory_xact_lock(:space, :key) THEN 1 ELSE 0 END", soci::into(locked),

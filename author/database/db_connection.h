@@ -88,7 +88,9 @@ public:
     [[nodiscard]] soci::session& Sql() { return *m_session; }
     /// Begins a transaction in which no other connection's BeginExclusive of the same key runs
     /// until this one commits or rolls back: SQLite's write lock of the whole database (BEGIN
-    /// IMMEDIATE), PostgreSQL's transaction-scoped advisory lock of key. While another program's
+    /// IMMEDIATE), PostgreSQL's transaction-scoped advisory lock of key in a transaction whose
+    /// statements each see what was committed before them (READ COMMITTED, whatever the server's
+    /// default), so that those after a wait see the commit waited for. While another program's
     /// holds the lock it tries again every kDbLockTryMilliseconds, pause running between the
     /// tries, for at most waitSeconds; then throws what the database last said (SQLite) or a
     /// DbError (DB_LOCK_WAIT_OVER), as for anything else the database refuses. An SQLite

@@ -14,6 +14,7 @@
 #include <soci/soci.h>
 
 #include "database/db_connection.h"
+#include "database/db_save_count.h"
 #include "database/db_schema.h"
 #include "database/db_settings.h"
 #include "database/db_test_store.h"
@@ -154,6 +155,32 @@ TEST_F(PostgresTables, AWaitForACategorysLockPausesBetweenTriesUntilItIsFreeOrTh
     });
     EXPECT_EQ(pauses, 3);
     second.Sql().rollback();
+}
+
+TEST_F(PostgresTables, ATransactionThatWaitedForACategorysLockReadsWhatTheOtherCommittedWhateverTheServersDefault) {
+    // A server whose transactions see one snapshot throughout: the one of a transaction that
+    // waited for the lock would be older than the other's commit.
+    struct IsolationSet {
+        explicit IsolationSet(DbSession session) : session_(std::move(session)) {
+            session_.Sql() << "ALTER ROLE CURRENT_USER SET default_transaction_isolation = 'repeatable read'";
+        }
+        ~IsolationSet() { session_.Sql() << "ALTER ROLE CURRENT_USER RESET default_transaction_isolation"; }
+        DbSession session_;
+    } isolation(DbSession::Open(spec, password));
+    DbSession first = DbSession::Open(spec, password);
+    DbSession second = DbSession::Open(spec, password);
+    ASSERT_TRUE(MakeSaveCountTable(first));
+    first.BeginExclusive(1);
+    EXPECT_EQ(AdvanceSaveCount(first, 1, "rows", ""), 1);
+    int pauses = 0;
+    second.BeginExclusive(1, 5, [&](int) {
+        if (++pauses == 1) first.Sql().commit();
+    });
+    EXPECT_EQ(pauses, 1);
+    const std::optional<DbSaveCount> count = ReadSaveCount(second, 1);
+    EXPECT_TRUE(count.has_value()) << "the other transaction's commit is not seen";
+    EXPECT_EQ(AdvanceSaveCount(second, 1, "rows", ""), 2);
+    second.Sql().commit();
 }
 
 TEST_F(PostgresTables, AWrongPasswordIsReportedWithoutIt) {
