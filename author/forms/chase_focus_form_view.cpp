@@ -12,6 +12,7 @@
 #include "document/kx_message_ids.h"
 #include "forms/form_command_ids.h"
 #include "forms/form_rules.h"
+#include "gui/gtk_calls.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/kx_message_event.h"
@@ -217,7 +218,10 @@ wxWindow* CChaseFocusFormView::FormatTarget() const {
 void CChaseFocusFormView::OnChildFocus(wxChildFocusEvent& event) {
     if (event.GetWindow() != this) {
         m_pLastFocus = event.GetWindow();
-        if (wxGetKeyState(WXK_TAB)) ChaseFocus(*event.GetWindow());
+        // Tab moved the keys here, from within the form or from another pane (from the preview's
+        // page only once the page has left the key to the window, when it may have been let go);
+        // a click or the program's own focus leaves the form where it is.
+        if (ToolkitEventIsTabKey()) ChaseFocus(*event.GetWindow());
     }
     event.Skip();
 }

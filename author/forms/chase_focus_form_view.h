@@ -19,7 +19,7 @@ namespace kx {
 class CKXAuthorApp;
 class CKXAuthorDoc;
 
-/// A property form: a scrolled pane that keeps the focused control visible, turns the mouse
+/// A property form: a scrolled pane that keeps the control Tab focuses visible, turns the mouse
 /// wheel into scrolling and page navigation, shows the page-navigation menu on a right click and
 /// relays the tag menu's commands to the focused edit. A form edits only the record of the item
 /// that was current when it was filled. Filling only shows: it writes no record and leaves the

@@ -1,12 +1,15 @@
 // Where the keys go when the program makes the form again or shows another material, in the
 // running program under a virtual display with a window manager, with keys and clicks given at
 // the display: the control the author typed in or clicked keeps the keys and its caret, and what
-// is typed meanwhile arrives there. Each case runs the program once, in a process of its own.
+// is typed meanwhile arrives there; the control Tab brings the keys to comes into view. Each case
+// runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -20,6 +23,7 @@
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/under_view.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/window_manager_test_support.h"
 
@@ -131,6 +135,121 @@ TEST_F(FormKeys, LettersTypedAsTheFilePropertiesCloseGoOnAtTheCaret) {
     EXPECT_EQ(carets, (std::vector<long>{10, 6, 10}));
     EXPECT_EQ(focused, std::vector<bool>(rounds.size(), true));
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
+
+/// The control of form that has the keys of its window; null when they are elsewhere.
+wxWindow* ControlWithKeys(wxWindow& form) {
+    void* focus = ToolkitFocusWidget(wxGetTopLevelParent(&form)->GetHandle());
+    for (wxWindow* child : form.GetChildren()) {
+        if (focus != nullptr && ToolkitWidgetWithin(focus, child->GetHandle())) return child;
+    }
+    return nullptr;
+}
+
+/// Whether control lies whole in the part of form shown now.
+bool WholeInView(wxWindow& form, const wxWindow& control) {
+    const wxRect shown(form.GetScreenPosition(), form.GetClientSize());
+    return shown.Contains(control.GetScreenRect());
+}
+
+// The keys in the tree or in the preview's page, the answer's form scrolled to its end for Tab
+// and to its top for Shift+Tab, and the key at the display until the keys come to the form: the
+// control that has them is then in view. (The form followed the keys only while Tab was still down as they moved: never from the
+// preview, whose page leaves the key to the window after it has been let go, nor from a key let go
+// before the program took it.) A click on a control, or the keys the program gives the form, leave
+// the form where the author scrolled it.
+TEST_F(FormKeys, TabBringsTheControlWithTheKeysIntoView) {
+    const fs::path document = run.documents / "answer.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
+    constexpr unsigned long KEY_TAB = 0xff09;
+    struct Case {
+        const char* what;
+        bool fromPreview;
+        bool shift;
+    };
+    const std::vector<Case> cases = {
+        {"Tab from the tree", false, false},
+        {"Tab from the preview", true, false},
+        {"Shift+Tab from the preview", true, true},
+    };
+    bool ready = false, scrolls = false;
+    std::vector<std::string> seen;
+    int scrollAfterClick = -1, scrollAfterProgram = -1, end = 0;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        tree.SelectItem(tree.TreeItemFromIndex(2));
+        frame.Raise();
+        Settle(frame);
+        auto* form = dynamic_cast<wxScrolledWindow*>(frame.GetFormView());
+        ready = form != nullptr && WaitUntil([&] { return frame.IsActive(); });
+        if (!ready) return;
+        const auto scrolled = [&] {
+            int x = 0, y = 0;
+            form->GetViewStart(&x, &y);
+            return y;
+        };
+        const auto scrollToEnd = [&] {
+            form->Scroll(0, form->GetVirtualSize().GetHeight());
+            return scrolled();
+        };
+        end = scrollToEnd();
+        scrolls = end > 0;
+        if (!scrolls) return;
+        for (const Case& c : cases) {
+            wxWindow* start = c.fromPreview ? static_cast<wxWindow*>(frame.GetUnderView()) : &tree;
+            start->SetFocus();
+            if (!WaitUntil([&] { return testing::FocusIn(start); })) {
+                seen.push_back(std::string(c.what) + ": no keys at the start");
+                continue;
+            }
+            // Tab comes to the form's first control, Shift+Tab to its last.
+            if (c.shift) {
+                form->Scroll(0, 0);
+            } else {
+                scrollToEnd();
+            }
+            // The preview's page steps through its own fields and links first.
+            wxWindow* keys = nullptr;
+            for (int press = 0; press < 30 && keys == nullptr; ++press) {
+                if (c.shift) testing::FakeKeyHeld(testing::KEY_SHIFT);
+                testing::FakeKeys({KEY_TAB});
+                if (c.shift) testing::FakeKeyLetGo(testing::KEY_SHIFT);
+                SyncWithDisplay();
+                WaitUntil([&] { return (keys = ControlWithKeys(*form)) != nullptr; }, std::chrono::seconds(2));
+            }
+            Settle(frame);
+            seen.push_back(std::string(c.what) + ": " +
+                           (keys == nullptr ? "no keys in the form"
+                                            : WholeInView(*form, *keys) ? "in view" : "out of view"));
+        }
+        // A click on the last control, half shown, and the program's keys to the first, hidden.
+        tree.SetFocus();
+        WaitUntil([&] { return testing::FocusIn(&tree); });
+        wxWindow* last = form->GetChildren().back();
+        for (wxWindow* child : form->GetChildren()) {
+            if (child->IsShown() && child->IsEnabled() && child->AcceptsFocus()) last = child;
+        }
+        form->Scroll(0, std::max(0, scrollToEnd() - last->GetSize().GetHeight() / 2 - 1));
+        const int before = scrolled();
+        testing::FakeClickAt(last->GetScreenRect().GetTopLeft() + wxPoint(4, 2));
+        WaitUntil([&] { return ControlWithKeys(*form) != nullptr; }, std::chrono::seconds(10));
+        Settle(frame);
+        scrollAfterClick = scrolled() - before;
+        scrollToEnd();
+        form->GetChildren().front()->SetFocus();
+        Settle(frame);
+        scrollAfterProgram = end - scrolled();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(scrolls);
+    std::vector<std::string> expected;
+    for (const Case& c : cases) expected.push_back(std::string(c.what) + ": in view");
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(scrollAfterClick, 0);
+    EXPECT_EQ(scrollAfterProgram, 0);
 }
 
 }  // namespace

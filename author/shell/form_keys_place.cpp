@@ -30,6 +30,16 @@ std::size_t IndexAmongSiblings(const wxWindow& window) {
     return index;
 }
 
+/// Whether id is one the toolkit made up for a control made without one (different each time).
+bool IsMadeUpId(int id) { return id >= wxID_AUTO_LOWEST && id <= wxID_AUTO_HIGHEST; }
+
+/// Whether control is the one place was taken of: the same class, and the same id or, for ids
+/// made up anew with each control, the same name.
+bool IsTheControlOf(const wxWindow& control, const FormKeysPlace& place) {
+    if (place.kind != control.GetClassInfo() || place.name != control.GetName()) return false;
+    return control.GetId() == place.id || (IsMadeUpId(place.id) && IsMadeUpId(control.GetId()));
+}
+
 wxWindow* ChildAt(const wxWindow& parent, std::size_t index) {
     const wxWindowList& children = parent.GetChildren();
     return index < children.size() ? children[index] : nullptr;
@@ -45,6 +55,8 @@ std::optional<FormKeysPlace> KeysPlaceIn(wxWindow& form) {
     if (control == nullptr || control == &form) return std::nullopt;
     FormKeysPlace place;
     place.kind = control->GetClassInfo();
+    place.id = control->GetId();
+    place.name = control->GetName();
     for (const wxWindow* w = control; w != &form; w = w->GetParent()) {
         place.path.insert(place.path.begin(), IndexAmongSiblings(*w));
     }
@@ -61,7 +73,7 @@ bool PutKeysAt(wxWindow& form, const FormKeysPlace& place) {
         control = ChildAt(*control, index);
         if (control == nullptr) return false;
     }
-    if (place.kind != control->GetClassInfo()) return false;
+    if (!IsTheControlOf(*control, place)) return false;
     if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(&form)) scrolled->Scroll(place.scrollX, place.scrollY);
     if (!FocusWithinItsWindow(*control)) return false;
     // After the focus: a one-line box taking the keys selects its whole text.

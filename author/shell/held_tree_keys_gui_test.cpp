@@ -435,6 +435,78 @@ TEST_F(HeldTreeKeys, RenameByTheEditMenusKeysRightAfterAClickStartsTheLabelEdit)
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
+// Down to the next question and, at once, Alt and the 編集 menu's letter, N, Return, a new name and
+// Return, all typed in one run while the question's page loads (held still until the keys have
+// all come): the question takes the name typed, the selection stays on it and the keys end in
+// the tree. Each round, once with the load ending as the keys come and once after. (With the
+// next page disabled for the load, the letter reached the rename alone, run at once on the
+// disabled tree, whose label edit took no name.)
+TEST_F(HeldTreeKeys, RenameByTheEditMenusKeysRightAfterADownTakesTheNameTyped) {
+    const fs::path document = WriteQuestions(6);
+    testing::MessageRecorder messages;
+    struct Round {
+        std::string name;
+        bool loadEndsAsTheKeysCome;
+    };
+    const std::vector<Round> rounds = {{"abc", false}, {"def", true}, {"ghi", false}, {"jkl", true}};
+    bool ready = false;
+    std::vector<bool> held;
+    std::vector<std::string> labels;
+    std::vector<int> selected;
+    std::vector<bool> treeHasKeys;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        wxMenuBar& bar = *frame.GetMenuBar();
+        unsigned long editLetter = 0;
+        for (std::size_t i = 0; i < bar.GetMenuCount(); ++i) {
+            if (bar.GetMenuLabelText(i).StartsWith(wxString::FromUTF8("編集"))) {
+                editLetter = static_cast<unsigned long>(wxTolower(AccessKeyOf(bar.GetMenuLabel(i))));
+            }
+        }
+        if (editLetter == 0) return;
+        ready = TreeTakesKeysAt(frame, 1);
+        if (!ready) return;
+        int row = 1;
+        for (const Round& round : rounds) {
+            ++row;
+            KeysSeen seen;
+            testing::SlowPreview slow;
+            held.push_back(DownStartsALoad(frame, slow, row));
+            std::vector<unsigned long> typed = {'n', testing::KEY_RETURN};
+            typed.insert(typed.end(), round.name.begin(), round.name.end());
+            typed.push_back(testing::KEY_RETURN);
+            testing::FakeKeys({editLetter}, true);
+            if (round.loadEndsAsTheKeysCome) slow.Release();
+            testing::FakeKeys(typed);
+            seen.AllArrived();
+            slow.Release();
+            testing::WaitForPreview(frame);
+            const wxTreeItemId item = tree.TreeItemFromIndex(row);
+            WaitUntil([&] { return tree.GetItemText(item).utf8_string().find(round.name) != std::string::npos; },
+                      std::chrono::seconds(10));
+            Settle(frame);
+            labels.push_back(tree.GetItemText(item).utf8_string());
+            selected.push_back(SelectedIndex(tree));
+            treeHasKeys.push_back(tree.GetEditControl() == nullptr && testing::FocusIn(&tree));
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(held, std::vector<bool>(rounds.size(), true));
+    std::vector<std::string> names;
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        names.push_back(rounds[i].name);
+        rows.push_back(static_cast<int>(i) + 2);
+    }
+    // The tree shows the name as typed.
+    EXPECT_EQ(labels, names);
+    EXPECT_EQ(selected, rows);
+    EXPECT_EQ(treeHasKeys, std::vector<bool>(rounds.size(), true));
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
 // F8 pressed twice while the page of the row just clicked loads: the next page stays enabled, and
 // once the load has ended the selection takes one step on from that row, with the keys in the
 // tree. (Disabled for the load, the next page dropped the key.)

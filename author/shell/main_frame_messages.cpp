@@ -337,6 +337,13 @@ void CMainFrame::OnPreviewBusy(wxCommandEvent&) {
 
 void CMainFrame::OnPreviewDone(wxCommandEvent&) {
     m_pLeftView->Enable();
+    // The command given meanwhile runs before the keys typed after it are given on: the name
+    // typed after the rename goes into its label edit.
+    if (const std::optional<int> command = std::exchange(m_commandAfterLoad, std::nullopt)) {
+        auto* kept = new wxCommandEvent(wxEVT_MENU, *command);
+        kept->SetEventObject(this);
+        GetEventHandler()->QueueEvent(kept);
+    }
     // A click on the tree meanwhile took the keys there.
     if (m_treeKeys->HasClick() || (m_pPaneBeforePreview == m_pLeftView && m_pActivePane != m_pFormView)) {
         MakeActivePane(m_pLeftView);
@@ -348,11 +355,6 @@ void CMainFrame::OnPreviewDone(wxCommandEvent&) {
         if (m_pFormView != nullptr && !ToolkitWidgetWithin(ToolkitFocusWidget(GetHandle()), m_pFormView->GetHandle())) {
             GiveKeysTo(*m_pFormView);
         }
-    }
-    if (const std::optional<int> command = std::exchange(m_commandAfterLoad, std::nullopt)) {
-        auto* kept = new wxCommandEvent(wxEVT_MENU, *command);
-        kept->SetEventObject(this);
-        GetEventHandler()->QueueEvent(kept);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kx {
@@ -464,22 +465,46 @@ bool IsToolkitKeyPress(const void* event) {
     return event != nullptr && typeOf != nullptr && typeOf(event) == KEY_PRESS;
 }
 
-bool ToolkitEventIsEnterKey() {
+namespace {
+
+/// The key and the modifiers of the key press the toolkit is handling now; none when it handles
+/// no key press.
+struct KeyPress {
+    unsigned key = 0;
+    unsigned state = 0;
+};
+std::optional<KeyPress> ToolkitKeyPressNow() {
     using Current = void* (*)();
     using KeyOf = int (*)(const void*, unsigned*);
+    using StateOf = int (*)(const void*, unsigned*);
     using Free = void (*)(void*);
     static const auto current = ToolkitFunction<Current>("gtk_get_current_event");
     static const auto keyOf = ToolkitFunction<KeyOf>("gdk_event_get_keyval");
+    static const auto stateOf = ToolkitFunction<StateOf>("gdk_event_get_state");
     static const auto free = ToolkitFunction<Free>("gdk_event_free");
-    if (current == nullptr || keyOf == nullptr || free == nullptr) return false;
+    if (current == nullptr || keyOf == nullptr || stateOf == nullptr || free == nullptr) return std::nullopt;
     void* event = current();
-    if (event == nullptr) return false;
-    constexpr unsigned RETURN = 0xff0d, KEYPAD_ENTER = 0xff8d, ISO_ENTER = 0xfe34;  // GDK_KEY_*
-    unsigned key = 0;
-    const bool enter = IsToolkitKeyPress(event) && keyOf(event, &key) != 0 &&
-                       (key == RETURN || key == KEYPAD_ENTER || key == ISO_ENTER);
+    if (event == nullptr) return std::nullopt;
+    KeyPress press;
+    const bool known = IsToolkitKeyPress(event) && keyOf(event, &press.key) != 0 && stateOf(event, &press.state) != 0;
     free(event);
-    return enter;
+    return known ? std::optional<KeyPress>(press) : std::nullopt;
+}
+
+}  // namespace
+
+bool ToolkitEventIsEnterKey() {
+    constexpr unsigned RETURN = 0xff0d, KEYPAD_ENTER = 0xff8d, ISO_ENTER = 0xfe34;  // GDK_KEY_*
+    const std::optional<KeyPress> press = ToolkitKeyPressNow();
+    return press && (press->key == RETURN || press->key == KEYPAD_ENTER || press->key == ISO_ENTER);
+}
+
+bool ToolkitEventIsTabKey() {
+    constexpr unsigned TAB = 0xff09, KEYPAD_TAB = 0xff89, SHIFT_TAB = 0xfe20;  // GDK_KEY_*, ISO_Left_Tab
+    constexpr unsigned CONTROL_MASK = 1u << 2, ALT_MASK = 1u << 3;              // GDK_CONTROL_MASK, GDK_MOD1_MASK
+    const std::optional<KeyPress> press = ToolkitKeyPressNow();
+    return press && (press->key == TAB || press->key == KEYPAD_TAB || press->key == SHIFT_TAB) &&
+           (press->state & (CONTROL_MASK | ALT_MASK)) == 0;
 }
 
 bool IsToolkitDialog(void* window) { return IsA(window, "GtkDialog"); }

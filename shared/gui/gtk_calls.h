@@ -51,6 +51,9 @@ void KeepKeysOffToolkitLabels(void* window);
 [[nodiscard]] bool IsToolkitKeyPress(const void* event);
 /// Whether the toolkit is handling a press of Return (or of the keypad's Enter) now.
 [[nodiscard]] bool ToolkitEventIsEnterKey();
+/// Whether the toolkit is handling a press of Tab or Shift+Tab (without Ctrl or Alt) now: also
+/// when a control that had the key first (the preview's page) left it to the window later.
+[[nodiscard]] bool ToolkitEventIsTabKey();
 
 /// Hides every tooltip the toolkit shows now; true when one was shown.
 bool HideToolkitToolTips();
