@@ -410,34 +410,55 @@ class FtpTypeAhead : public FtpDialogsGui, public ::testing::WithParamInterface<
 
 TEST_P(FtpTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhole) {
     // Return in the output confirmation and at once the page's name and Return: the keys typed
-    // while the browse dialog logs on belong to its name box.
+    // while the confirmation closes and the browse dialog logs on belong to its name box.
     fs::create_directories(server_->Home() / "b5");
     WriteMaterial();
     const std::string name = "b5/tahead3.htm";
-    // The confirmation and the browse dialog show for real; message boxes are noted.
+    // The confirmation and the browse dialog show for real; message boxes are noted. The author
+    // starts typing once the confirmation has the keys. A browse dialog that the keys did not
+    // answer would stay: it is closed once the bound is past.
     struct Dialogs : wxModalDialogHook {
         Dialogs() { Register(); }
         ~Dialogs() override { Unregister(); }
+        /// Starts the author's typing of text at the speed once the confirmation has the keys.
+        void TypeOnceConfirming(const std::string& text, unsigned interval) {
+            typist = std::make_unique<testing::FakeTypist>(text);
+            watch = std::make_unique<wxTimer>();
+            watch->Bind(wxEVT_TIMER, [this, interval](wxTimerEvent&) {
+                if (confirmation != nullptr && !typist->IsRunning() && !typist->Done() && confirmation->IsActive()) {
+                    typist->Start(static_cast<int>(interval));
+                }
+                if (browse != nullptr && std::chrono::steady_clock::now() > bound) browse->EndModal(wxID_CANCEL);
+            });
+            watch->Start(20);
+        }
         int Enter(wxDialog* dialog) override {
             if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
                 messages.push_back(Utf8(box->GetMessage()));
                 return wxID_OK;
             }
-            if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr && typist) typist->Start(static_cast<int>(interval));
+            if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) confirmation = dialog;
+            if (dynamic_cast<CFtpBrowseDialog*>(dialog) != nullptr) browse = dialog;
             return wxID_NONE;
         }
-        void Exit(wxDialog*) override {}
+        void Exit(wxDialog* dialog) override {
+            if (dialog == confirmation) confirmation = nullptr;
+            if (dialog == browse) browse = nullptr;
+        }
         std::vector<std::string> messages;
         std::unique_ptr<testing::FakeTypist> typist;
-        unsigned interval = 0;
+        std::unique_ptr<wxTimer> watch;
+        wxDialog* confirmation = nullptr;
+        wxDialog* browse = nullptr;
+        std::chrono::steady_clock::time_point bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     } dialogs;
-    dialogs.interval = GetParam();
     bool typed = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        dialogs.typist = std::make_unique<testing::FakeTypist>("\n" + name + "\n");
+        dialogs.TypeOnceConfirming("\n" + name + "\n", GetParam());
         LogOnToServer(app);
         RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
         typed = dialogs.typist->Done();
+        dialogs.watch.reset();
         dialogs.typist.reset();
     });
     EXPECT_EQ(status, 0);
@@ -448,11 +469,9 @@ TEST_P(FtpTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhole) 
     EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
-// A quick and an ordinary speed, each a few times. Left out of the runs for now: one run of it
-// in two hung in its first case (60 ms a key) until the run's bound, for a reason not found yet
-// (the typist's first Return coming before the output confirmation has the keys is a guess).
-// The keys kept during a wait are tested in command_wait_gui_test.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Speeds, FtpTypeAhead, ::testing::Values(60U, 60U, 60U, 150U, 150U, 150U));
+// A quick and an ordinary speed, each a few times. The keys kept during a wait, and a key given
+// to a dialog as it closes, are tested in command_wait_gui_test.
+INSTANTIATE_TEST_SUITE_P(Speeds, FtpTypeAhead, ::testing::Values(60U, 60U, 60U, 150U, 150U, 150U));
 
 TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage) {
     WriteMaterialWithALargeSound();

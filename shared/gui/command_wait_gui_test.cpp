@@ -36,6 +36,7 @@
 #include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
 #include "gui/gui_test_support.h"
+#include "gui/program_dialogs.h"
 
 namespace kx {
 namespace {
@@ -501,6 +502,55 @@ TEST(CommandWaitInput, TextTypedAheadDuringAWaitGoesWholeToTheDialogTheCommandOp
             EXPECT_EQ(form.presses, 0);
         });
     }
+}
+
+TEST(CommandWaitInput, AKeyTypedAsTheAuthorAnswersADialogGoesToTheWindowBelow) {
+    // The author answers a dialog with Return and types on at once: the display gives the next
+    // key to the dialog while the program is still closing it. It belongs to the window below.
+    CCommandWaitGuard guard;
+    InRunningLoop([] {
+        FormWindow form;
+        const CProgramDialogs dialogs([&form] { return static_cast<wxWindow*>(form.frame); });
+        std::string keys;
+        form.frame->Bind(wxEVT_CHAR_HOOK, [&keys](wxKeyEvent& event) {
+            keys += static_cast<char>(event.GetKeyCode());
+            event.Skip();
+        });
+        RunEventsFor(300);  // the window is on the screen
+        form.button->SetFocus();
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+        RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
+        wxDialog ask(form.frame, wxID_ANY, "ask");
+        auto* ok = new wxButton(&ask, wxID_OK, "OK");
+        ask.SetSizerAndFit(new wxBoxSizer(wxVERTICAL));
+        ask.GetSizer()->Add(ok, 0, wxALL, 20);
+        ask.Fit();
+        ok->SetDefault();
+        ok->SetFocus();
+        // The next key reaches the display as the answer is taken, before the dialog goes.
+        ok->Bind(wxEVT_BUTTON, [&ask](wxCommandEvent&) {
+            ASSERT_TRUE(FakeKeys({'Q'}));
+            LetDisplayClockPass(ask);
+            ask.EndModal(wxID_OK);
+        });
+        // Return once the dialog has the keys (given as a window manager gives them to a window
+        // that comes on the screen); a dialog that never gets them is closed once the bound is
+        // past.
+        wxTimer answer;
+        bool activated = false;
+        bool answered = false;
+        answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (Clock::now() > limit) ask.EndModal(wxID_CANCEL);
+            if (!activated && ask.IsShownOnScreen()) activated = ActivateToolkitWindowNow(ask.GetHandle());
+            if (answered || !ask.IsActive() || !ok->HasFocus()) return;
+            answered = FakeKeys({testing::KEY_RETURN});
+        });
+        answer.Start(20);
+        EXPECT_EQ(ask.ShowModal(), wxID_OK);
+        answer.Stop();
+        RunEventsUntil([&] { return !keys.empty() || Clock::now() > limit; });
+        EXPECT_EQ(keys, "Q") << "the key typed as the dialog closed was lost";
+    });
 }
 
 TEST(CommandWaitInput, AMenusAccessKeyTypedDuringTheWaitBeforeItOpensReachesTheMenu) {

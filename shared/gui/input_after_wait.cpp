@@ -117,6 +117,9 @@ struct Watch {
     /// The windows the last wait was in, each with the window their keys given during the wait
     /// but read after it go to (they go with the wait).
     std::vector<std::pair<Window, Window>> waitedIn;
+    /// Windows that went off the screen with the keys, each with the window the keys went to;
+    /// the last few only (a key comes at once after its window went, if at all).
+    std::vector<std::pair<Window, Window>> closedWithKeys;
     /// The window manager's close requests given before it are dropped.
     std::optional<Mark> close;
     std::mutex closeLock;
@@ -224,28 +227,48 @@ bool KeepOrDropKey(const XEvent& event, bool press, unsigned key, bool repeat, s
     return true;
 }
 
-/// A key given during the last wait to the window it was in, read only after it, goes where the
-/// keys kept for that window went: the window goes with the wait.
-void GiveKeyOfAWindowWaitedIn(XEvent& event) {
+/// The display's window a key (its press or let-go) is given to, and when; null for other events.
+std::pair<Window*, Time> KeyWindow(XEvent& event) {
+    if (event.type == KeyPress || event.type == KeyRelease) return {&event.xkey.window, event.xkey.time};
+    const int extension = State().inputExtension;
+    if (event.type == GenericEvent && event.xcookie.extension == extension && event.xcookie.data != nullptr &&
+        (event.xcookie.evtype == XI_KeyPress || event.xcookie.evtype == XI_KeyRelease)) {
+        auto* device = static_cast<DeviceEventHead*>(event.xcookie.data);
+        return {&device->event, device->time};
+    }
+    return {nullptr, 0};
+}
+
+/// Whether the display's window is one of the program's on the screen now.
+bool IsOnTheScreen(Window window) {
+    using DefaultDisplay = void* (*)();
+    using Lookup = void* (*)(void*, Window);
+    using Viewable = int (*)(void*);
+    static const auto defaultDisplay = ToolkitFunction<DefaultDisplay>("gdk_display_get_default");
+    static const auto lookup = ToolkitFunction<Lookup>("gdk_x11_window_lookup_for_display");
+    static const auto viewable = ToolkitFunction<Viewable>("gdk_window_is_viewable");
+    if (defaultDisplay == nullptr || lookup == nullptr || viewable == nullptr) return false;
+    void* display = defaultDisplay();
+    void* shown = display != nullptr ? lookup(display, window) : nullptr;
+    return shown != nullptr && viewable(shown) != 0;
+}
+
+/// A key given to a window that went off the screen with the keys goes where the keys went; one
+/// given during the last wait to the window it was in, read only after it, goes where the keys
+/// kept for that window went: the window goes with the wait.
+void GiveKeyOfAWindowGone(XEvent& event) {
     Watch& watch = State();
+    const auto [window, time] = KeyWindow(event);
+    if (window == nullptr) return;
+    for (const auto& [closed, owner] : watch.closedWithKeys) {
+        if (*window == closed && !IsOnTheScreen(closed)) *window = owner;
+    }
     if (watch.waitedIn.empty()) return;
     if (!watch.input) {
         watch.waitedIn.clear();
         return;
     }
-    Window* window = nullptr;
-    Time time = 0;
-    if (event.type == KeyPress || event.type == KeyRelease) {
-        window = &event.xkey.window;
-        time = event.xkey.time;
-    } else if (event.type == GenericEvent && event.xcookie.extension == watch.inputExtension &&
-               event.xcookie.data != nullptr &&
-               (event.xcookie.evtype == XI_KeyPress || event.xcookie.evtype == XI_KeyRelease)) {
-        auto* device = static_cast<DeviceEventHead*>(event.xcookie.data);
-        window = &device->event;
-        time = device->time;
-    }
-    if (window == nullptr || time == CurrentTime || !Before(static_cast<std::uint32_t>(time), watch.input->time)) return;
+    if (time == CurrentTime || !Before(static_cast<std::uint32_t>(time), watch.input->time)) return;
     for (const auto& [from, to] : watch.waitedIn) {
         if (*window == from) *window = to;
     }
@@ -258,7 +281,7 @@ void GiveKeyOfAWindowWaitedIn(XEvent& event) {
 int DropGivenDuringWait(void* xevent, void*, void*) {
     Watch& watch = State();
     auto* event = static_cast<XEvent*>(xevent);
-    GiveKeyOfAWindowWaitedIn(*event);
+    GiveKeyOfAWindowGone(*event);
     bool drop = false;
     switch (event->type) {
     case KeyPress:
@@ -378,6 +401,16 @@ bool DropInputGivenUntilNow(void* window) {
     while (checkIfEvent != nullptr && checkIfEvent(watch.display, &dropped, &IsCloseGivenBeforeMark, nullptr) != False) {
     }
     return true;
+}
+
+void GiveKeysOfClosingWindowTo(unsigned long closing, unsigned long owner) {
+    Watch& watch = State();
+    if (!watch.installed || closing == 0 || owner == 0) return;
+    // How many closed windows are remembered.
+    constexpr std::size_t kRemembered = 8;
+    std::erase_if(watch.closedWithKeys, [closing](const auto& closed) { return closed.first == closing; });
+    if (watch.closedWithKeys.size() >= kRemembered) watch.closedWithKeys.erase(watch.closedWithKeys.begin());
+    watch.closedWithKeys.emplace_back(closing, owner);
 }
 
 void KeepKeysDuringWaits(KeptKeyWindow where) { State().keptKeyWindow = where; }

@@ -39,6 +39,12 @@ void KeepKeysDuringWaits(KeptKeyWindow where);
 /// it during the wait but read only after it (until the mark of DropInputGivenUntilNow goes).
 void GiveBackKeptKeys(const std::vector<std::pair<unsigned long, unsigned long>>& waitedIn = {});
 
+/// The keys the display gave to closing, a window of the program that had them and is going off
+/// the screen, and that the program reads while closing is off the screen, go to owner, which
+/// has the keys now: a key typed at once after the answer to a dialog reached the display before
+/// the dialog went and was lost with it. Nothing off an X display or before WatchInputAfterWaits.
+void GiveKeysOfClosingWindowTo(unsigned long closing, unsigned long owner);
+
 /// From now on, for the program's life, the input DropInputGivenUntilNow names is dropped as it
 /// is read; once for the program (later calls do nothing). False when the toolkit cannot.
 bool WatchInputAfterWaits();
