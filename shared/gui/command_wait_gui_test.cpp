@@ -20,6 +20,7 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -550,6 +551,52 @@ TEST(CommandWaitInput, AKeyTypedAsTheAuthorAnswersADialogGoesToTheWindowBelow) {
         answer.Stop();
         RunEventsUntil([&] { return !keys.empty() || Clock::now() > limit; });
         EXPECT_EQ(keys, "Q") << "the key typed as the dialog closed was lost";
+    });
+}
+
+TEST(CommandWaitInput, AReturnTypedBeforeAMessageCameDoesNotAnswerIt) {
+    // The author types Return for the window that has the keys (during a command's wait, or as
+    // the program goes on without reading); then the command asks a question. The Return was
+    // not typed for it: only the author's Escape, once the question has the keys, answers it.
+    CCommandWaitGuard guard;
+    using IsActiveWindow = int (*)(void*);
+    const auto isActive = ToolkitFunction<IsActiveWindow>("gtk_window_is_active");
+    ASSERT_NE(isActive, nullptr);
+    for (const bool inAWait : {true, false}) InRunningLoop([&] {
+        SCOPED_TRACE(inAWait ? "typed during a wait" : "typed as the program went on");
+        FormWindow form;
+        RunEventsFor(300);  // the window is on the screen
+        form.button->SetFocus();
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+        RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
+        if (inAWait) {
+            CommandWait wait(WaitLets::ProgramWork);
+            ASSERT_TRUE(FakeKeys({testing::KEY_RETURN}));
+            LetDisplayClockPass(*form.frame);
+            wait.For(100);  // the key is read in the wait
+        } else {
+            ASSERT_TRUE(FakeKeys({testing::KEY_RETURN}));
+            LetDisplayClockPass(*form.frame);
+        }
+        wxMessageDialog question(form.frame, "upload failed: try again?", "question", wxYES_NO | wxCANCEL);
+        // Escape once the question has the keys (given as a window manager gives them); a
+        // question left open is closed once the bound is past.
+        wxTimer author;
+        bool activated = false;
+        bool escaped = false;
+        author.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            void* shown = question.GetHandle();
+            if (shown == nullptr) return;
+            if (Clock::now() > limit) FakeKeys({testing::KEY_ESCAPE});
+            if (!activated) activated = ActivateToolkitWindowNow(shown);
+            if (!escaped && activated && isActive(shown) != 0) escaped = FakeKeys({testing::KEY_ESCAPE});
+        });
+        author.Start(20);
+        const int answer = question.ShowModal();
+        author.Stop();
+        EXPECT_EQ(answer, wxID_CANCEL) << "the Return typed before the question answered it";
+        EXPECT_TRUE(escaped);
+        EXPECT_EQ(form.presses, 0);
     });
 }
 

@@ -120,6 +120,11 @@ struct Watch {
     /// Windows that went off the screen with the keys, each with the window the keys went to;
     /// the last few only (a key comes at once after its window went, if at all).
     std::vector<std::pair<Window, Window>> closedWithKeys;
+    /// The message boxes on the screen, each with the display's time it came at, in their
+    /// order: the keys given before the last one's time are dropped.
+    std::vector<std::pair<void*, std::uint32_t>> boxes;
+    /// The keys whose press was dropped for a box: their repeats and let-go go with it.
+    std::vector<unsigned> droppedForBox;
     /// The window manager's close requests given before it are dropped.
     std::optional<Mark> close;
     std::mutex closeLock;
@@ -227,6 +232,26 @@ bool KeepOrDropKey(const XEvent& event, bool press, unsigned key, bool repeat, s
     return true;
 }
 
+/// Whether a key's press or let-go, given at time (the display's), is dropped as given before
+/// the last message box on the screen came: the author typed it for another window.
+bool DropKeyBeforeBox(bool press, unsigned key, bool repeat, std::uint32_t time) {
+    Watch& watch = State();
+    const auto dropped = std::find(watch.droppedForBox.begin(), watch.droppedForBox.end(), key);
+    const bool pressDropped = dropped != watch.droppedForBox.end();
+    if (!press) {
+        if (!pressDropped) return false;
+        watch.droppedForBox.erase(dropped);
+        return true;
+    }
+    if (repeat && pressDropped) return true;
+    if (watch.boxes.empty() || time == CurrentTime || !Before(time, watch.boxes.back().second)) {
+        if (pressDropped) watch.droppedForBox.erase(dropped);
+        return false;
+    }
+    if (!pressDropped) watch.droppedForBox.push_back(key);
+    return true;
+}
+
 /// The display's window a key (its press or let-go) is given to, and when; null for other events.
 std::pair<Window*, Time> KeyWindow(XEvent& event) {
     if (event.type == KeyPress || event.type == KeyRelease) return {&event.xkey.window, event.xkey.time};
@@ -287,7 +312,9 @@ int DropGivenDuringWait(void* xevent, void*, void*) {
     case KeyPress:
     case KeyRelease:
         drop = KeepOrDropKey(*event, event->type == KeyPress, event->xkey.keycode, false,
-                             static_cast<std::uint32_t>(event->xkey.time));
+                             static_cast<std::uint32_t>(event->xkey.time)) ||
+               DropKeyBeforeBox(event->type == KeyPress, event->xkey.keycode, false,
+                                static_cast<std::uint32_t>(event->xkey.time));
         break;
     case ButtonPress:
     case ButtonRelease:
@@ -303,7 +330,9 @@ int DropGivenDuringWait(void* xevent, void*, void*) {
         const auto* device = static_cast<const DeviceEventHead*>(cookie.data);
         const auto detail = static_cast<unsigned>(device->detail);
         const auto time = static_cast<std::uint32_t>(device->time);
-        drop = key ? KeepOrDropKey(*event, cookie.evtype == XI_KeyPress, detail, (device->flags & KEY_REPEAT_FLAG) != 0, time)
+        const bool repeat = (device->flags & KEY_REPEAT_FLAG) != 0;
+        drop = key ? KeepOrDropKey(*event, cookie.evtype == XI_KeyPress, detail, repeat, time) ||
+                         DropKeyBeforeBox(cookie.evtype == XI_KeyPress, detail, repeat, time)
                    : DropClickOrLetGo(cookie.evtype == XI_ButtonPress, detail, time);
         break;
     }
@@ -411,6 +440,19 @@ void GiveKeysOfClosingWindowTo(unsigned long closing, unsigned long owner) {
     std::erase_if(watch.closedWithKeys, [closing](const auto& closed) { return closed.first == closing; });
     if (watch.closedWithKeys.size() >= kRemembered) watch.closedWithKeys.erase(watch.closedWithKeys.begin());
     watch.closedWithKeys.emplace_back(closing, owner);
+}
+
+bool DropKeysGivenBefore(void* window) {
+    Watch& watch = State();
+    std::uint32_t now = 0;
+    if (!watch.installed || !ToolkitDisplayTimeNow(window, now)) return false;
+    ForgetKeysGivenBefore(window);
+    watch.boxes.emplace_back(window, now);
+    return true;
+}
+
+void ForgetKeysGivenBefore(void* window) {
+    std::erase_if(State().boxes, [window](const auto& box) { return box.first == window; });
 }
 
 void KeepKeysDuringWaits(KeptKeyWindow where) { State().keptKeyWindow = where; }
