@@ -431,6 +431,19 @@ TEST(CommandWaitInput, ClicksAndClosesGivenDuringAWaitAndReadAfterItAreDroppedKe
     });
 }
 
+/// Notes in keys each key the form's window is given, and gives the keys to its button once
+/// the window is on the screen.
+void NoteKeysGivenToTheButton(FormWindow& form, std::string& keys) {
+    form.frame->Bind(wxEVT_CHAR_HOOK, [&keys](wxKeyEvent& event) {
+        keys += static_cast<char>(event.GetKeyCode());
+        event.Skip();
+    });
+    RunEventsFor(300);  // the window is on the screen
+    form.button->SetFocus();
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+    RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
+}
+
 /// A dialog that asks a name, as a save dialog does: Return takes it.
 struct NameDialog {
     NameDialog() {
@@ -513,14 +526,8 @@ TEST(CommandWaitInput, AKeyTypedAsTheAuthorAnswersADialogGoesToTheWindowBelow) {
         FormWindow form;
         const CProgramDialogs dialogs([&form] { return static_cast<wxWindow*>(form.frame); });
         std::string keys;
-        form.frame->Bind(wxEVT_CHAR_HOOK, [&keys](wxKeyEvent& event) {
-            keys += static_cast<char>(event.GetKeyCode());
-            event.Skip();
-        });
-        RunEventsFor(300);  // the window is on the screen
-        form.button->SetFocus();
+        NoteKeysGivenToTheButton(form, keys);
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
-        RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
         wxDialog ask(form.frame, wxID_ANY, "ask");
         auto* ok = new wxButton(&ask, wxID_OK, "OK");
         ask.SetSizerAndFit(new wxBoxSizer(wxVERTICAL));
@@ -639,14 +646,8 @@ TEST(CommandWaitInput, AKeyWithoutATimeAfterAWaitIsTaken) {
     InRunningLoop([] {
         FormWindow form;
         std::string keys;
-        form.frame->Bind(wxEVT_CHAR_HOOK, [&keys](wxKeyEvent& event) {
-            keys += static_cast<char>(event.GetKeyCode());
-            event.Skip();
-        });
-        RunEventsFor(300);  // the window is on the screen
-        form.button->SetFocus();
+        NoteKeysGivenToTheButton(form, keys);
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
-        RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
         for (const char key : {'E', 'F', 'G'}) {
             {
                 const HeldWindows held;
