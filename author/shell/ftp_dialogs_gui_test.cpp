@@ -39,6 +39,7 @@
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
 #include "gui/fake_input_test_support.h"
+#include "gui/gtk_calls.h"
 #include "gui/layout_check.h"
 #include "path/path_codec.h"
 #include "publish/ftp_save_texts.h"
@@ -410,34 +411,55 @@ class FtpTypeAhead : public FtpDialogsGui, public ::testing::WithParamInterface<
 
 TEST_P(FtpTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhole) {
     // Return in the output confirmation and at once the page's name and Return: the keys typed
-    // while the browse dialog logs on belong to its name box.
+    // while the confirmation closes and the browse dialog logs on belong to its name box.
     fs::create_directories(server_->Home() / "b5");
     WriteMaterial();
     const std::string name = "b5/tahead3.htm";
-    // The confirmation and the browse dialog show for real; message boxes are noted.
+    // The confirmation and the browse dialog show for real; message boxes are noted. The author
+    // starts typing once the confirmation has the keys. A browse dialog that the keys did not
+    // answer would stay: it is closed once the bound is past.
     struct Dialogs : wxModalDialogHook {
         Dialogs() { Register(); }
         ~Dialogs() override { Unregister(); }
+        /// Starts the author's typing of text at the speed once the confirmation has the keys.
+        void TypeOnceConfirming(const std::string& text, unsigned interval) {
+            typist = std::make_unique<testing::FakeTypist>(text);
+            watch = std::make_unique<wxTimer>();
+            watch->Bind(wxEVT_TIMER, [this, interval](wxTimerEvent&) {
+                if (confirmation != nullptr && !typist->IsRunning() && !typist->Done() && confirmation->IsActive()) {
+                    typist->Start(static_cast<int>(interval));
+                }
+                if (browse != nullptr && std::chrono::steady_clock::now() > bound) browse->EndModal(wxID_CANCEL);
+            });
+            watch->Start(20);
+        }
         int Enter(wxDialog* dialog) override {
             if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
                 messages.push_back(Utf8(box->GetMessage()));
                 return wxID_OK;
             }
-            if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr && typist) typist->Start(static_cast<int>(interval));
+            if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) confirmation = dialog;
+            if (dynamic_cast<CFtpBrowseDialog*>(dialog) != nullptr) browse = dialog;
             return wxID_NONE;
         }
-        void Exit(wxDialog*) override {}
+        void Exit(wxDialog* dialog) override {
+            if (dialog == confirmation) confirmation = nullptr;
+            if (dialog == browse) browse = nullptr;
+        }
         std::vector<std::string> messages;
         std::unique_ptr<testing::FakeTypist> typist;
-        unsigned interval = 0;
+        std::unique_ptr<wxTimer> watch;
+        wxDialog* confirmation = nullptr;
+        wxDialog* browse = nullptr;
+        std::chrono::steady_clock::time_point bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     } dialogs;
-    dialogs.interval = GetParam();
     bool typed = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        dialogs.typist = std::make_unique<testing::FakeTypist>("\n" + name + "\n");
+        dialogs.TypeOnceConfirming("\n" + name + "\n", GetParam());
         LogOnToServer(app);
         RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
         typed = dialogs.typist->Done();
+        dialogs.watch.reset();
         dialogs.typist.reset();
     });
     EXPECT_EQ(status, 0);
@@ -448,11 +470,79 @@ TEST_P(FtpTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhole) 
     EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
-// A quick and an ordinary speed, each a few times. Left out of the runs for now: one run of it
-// in two hung in its first case (60 ms a key) until the run's bound, for a reason not found yet
-// (the typist's first Return coming before the output confirmation has the keys is a guess).
-// The keys kept during a wait are tested in command_wait_gui_test.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Speeds, FtpTypeAhead, ::testing::Values(60U, 60U, 60U, 150U, 150U, 150U));
+// A quick and an ordinary speed, each a few times. The keys kept during a wait, and a key given
+// to a dialog as it closes, are tested in command_wait_gui_test.
+INSTANTIATE_TEST_SUITE_P(Speeds, FtpTypeAhead, ::testing::Values(60U, 60U, 60U, 150U, 150U, 150U));
+
+TEST_F(FtpDialogsGui, AReturnTypedDuringTheUploadDoesNotAnswerTheFailureMessageAfterIt) {
+    // The author presses Return while the page goes up; the server refuses the page, and the
+    // program says so. The Return was typed before that message came: only the author's Escape,
+    // once the message has the keys, closes it.
+    FtpTestServer refusing;
+    ASSERT_TRUE(refusing.Start(false, false, {"slow-stor=1", "refuse-store=quiz.htm"}));
+    WriteMaterial();
+    struct Dialogs : wxModalDialogHook {
+        Dialogs() { Register(); }
+        ~Dialogs() override { Unregister(); }
+        int Enter(wxDialog* dialog) override {
+            if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+                messages.push_back(Utf8(box->GetMessage()));
+                shownBox = box;
+                escaped = false;
+                activated = false;
+                return wxID_NONE;
+            }
+            if (auto* browse = dynamic_cast<CFtpBrowseDialog*>(dialog)) {
+                Type(browse->GetNameBox(), "quiz.htm");
+                return browse->AcceptChoice() ? wxID_OK : wxID_CANCEL;
+            }
+            return dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr ? wxID_YES : wxID_CANCEL;
+        }
+        void Exit(wxDialog* dialog) override {
+            if (dialog != shownBox) return;
+            answeredByEscape.push_back(escaped);
+            shownBox = nullptr;
+        }
+        std::vector<std::string> messages;
+        std::vector<bool> answeredByEscape;
+        wxMessageDialog* shownBox = nullptr;
+        bool activated = false;
+        bool escaped = false;
+    } dialogs;
+    bool typedDuringUpload = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app);
+        ReachServerOn(app, refusing.Port(), ServerOptions());
+        // Return while the copy window stands; Escape once a message has the keys (given as a
+        // window manager gives them); a message left open is closed once the bound is past.
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        wxTimer author;
+        author.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!typedDuringUpload && app.GetFtpDialogs().Progress().Window() != nullptr) {
+                typedDuringUpload = testing::FakeKeys({testing::KEY_RETURN});
+            }
+            void* box = dialogs.shownBox != nullptr ? dialogs.shownBox->GetHandle() : nullptr;
+            if (box == nullptr || dialogs.escaped) return;
+            if (std::chrono::steady_clock::now() > bound) testing::FakeKeys({testing::KEY_ESCAPE});
+            if (!dialogs.activated) dialogs.activated = ActivateToolkitWindowNow(box);
+            using IsActiveWindow = int (*)(void*);
+            static const auto isActive = ToolkitFunction<IsActiveWindow>("gtk_window_is_active");
+            if (dialogs.activated && isActive != nullptr && isActive(box) != 0) {
+                dialogs.escaped = testing::FakeKeys({testing::KEY_ESCAPE});
+            }
+        });
+        author.Start(20);
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+        author.Stop();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(typedDuringUpload);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    ASSERT_FALSE(dialogs.answeredByEscape.empty()) << "no message was shown";
+    EXPECT_EQ(dialogs.answeredByEscape, std::vector<bool>(dialogs.answeredByEscape.size(), true))
+        << "the Return typed during the upload answered the message";
+    EXPECT_FALSE(refusing.Exists("quiz.htm"));
+}
 
 TEST_F(FtpDialogsGui, CancelInTheCopyProgressWindowStopsTheUploadWithoutAMessage) {
     WriteMaterialWithALargeSound();

@@ -113,6 +113,13 @@ void OnToolkitWindowMapped(void* handle, void*) {
     waiting->later.emplace_back(*shown, SetToolkitWindowApart(handle));
 }
 
+/// A message box or a question coming on the screen takes no key given before: typed ahead for
+/// the window that had the keys then (or kept during a command's wait for after it), a Return
+/// or an Escape would answer a box the author had not seen.
+void OnToolkitWindowMappedForKeys(void* handle, void*) {
+    if (IsToolkitMessageBox(handle)) static_cast<void>(DropKeysGivenBefore(handle));
+}
+
 /// A window of the program about to come on the screen while a command waits in a window of its
 /// own (its progress window): what the command shows (a message, a question) stays above that
 /// window, which would cover it otherwise.
@@ -445,12 +452,17 @@ struct CCommandWaitGuard::Hooks {
     ModalDialogHolds modal;
     HeldWindowFilter filter;
     unsigned long shownWatch = 0;
+    unsigned long boxWatch = 0;
 };
 
 CCommandWaitGuard::CCommandWaitGuard() : m_hooks(std::make_unique<Hooks>()) {
     m_hooks->modal.Register();
     wxEvtHandler::AddFilter(&m_hooks->filter);
     m_hooks->shownWatch = WhenToolkitWindowsMap(&OnToolkitWindowMapped, nullptr);
+    m_hooks->boxWatch = WhenToolkitWindowsMap(&OnToolkitWindowMappedForKeys, nullptr);
+    static const bool watchingBoxesGo =
+        WhenToolkitWindowsUnmap([](void* window, void*) { ForgetKeysGivenBefore(window); }, nullptr);
+    static_cast<void>(watchingBoxesGo);
     WatchInputAfterWaits();
     KeepKeysDuringWaits(&WindowForKeptKey);
     static const bool watchingRealize = WhenToolkitWindowsRealize(&OnToolkitWindowRealized, nullptr);
@@ -461,6 +473,7 @@ CCommandWaitGuard::~CCommandWaitGuard() {
     KeepKeysDuringWaits(nullptr);
     GiveBackKeptKeys();
     StopWatchingToolkitWindows(m_hooks->shownWatch);
+    StopWatchingToolkitWindows(m_hooks->boxWatch);
     wxEvtHandler::RemoveFilter(&m_hooks->filter);
     m_hooks->modal.Unregister();
 }

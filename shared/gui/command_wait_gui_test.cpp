@@ -20,6 +20,7 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -36,6 +37,7 @@
 #include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
 #include "gui/gui_test_support.h"
+#include "gui/program_dialogs.h"
 
 namespace kx {
 namespace {
@@ -429,6 +431,19 @@ TEST(CommandWaitInput, ClicksAndClosesGivenDuringAWaitAndReadAfterItAreDroppedKe
     });
 }
 
+/// Notes in keys each key the form's window is given, and gives the keys to its button once
+/// the window is on the screen.
+void NoteKeysGivenToTheButton(FormWindow& form, std::string& keys) {
+    form.frame->Bind(wxEVT_CHAR_HOOK, [&keys](wxKeyEvent& event) {
+        keys += static_cast<char>(event.GetKeyCode());
+        event.Skip();
+    });
+    RunEventsFor(300);  // the window is on the screen
+    form.button->SetFocus();
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
+    RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
+}
+
 /// A dialog that asks a name, as a save dialog does: Return takes it.
 struct NameDialog {
     NameDialog() {
@@ -503,6 +518,95 @@ TEST(CommandWaitInput, TextTypedAheadDuringAWaitGoesWholeToTheDialogTheCommandOp
     }
 }
 
+TEST(CommandWaitInput, AKeyTypedAsTheAuthorAnswersADialogGoesToTheWindowBelow) {
+    // The author answers a dialog with Return and types on at once: the display gives the next
+    // key to the dialog while the program is still closing it. It belongs to the window below.
+    CCommandWaitGuard guard;
+    InRunningLoop([] {
+        FormWindow form;
+        const CProgramDialogs dialogs([&form] { return static_cast<wxWindow*>(form.frame); });
+        std::string keys;
+        NoteKeysGivenToTheButton(form, keys);
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+        wxDialog ask(form.frame, wxID_ANY, "ask");
+        auto* ok = new wxButton(&ask, wxID_OK, "OK");
+        ask.SetSizerAndFit(new wxBoxSizer(wxVERTICAL));
+        ask.GetSizer()->Add(ok, 0, wxALL, 20);
+        ask.Fit();
+        ok->SetDefault();
+        ok->SetFocus();
+        // The next key reaches the display as the answer is taken, before the dialog goes.
+        ok->Bind(wxEVT_BUTTON, [&ask](wxCommandEvent&) {
+            ASSERT_TRUE(FakeKeys({'Q'}));
+            LetDisplayClockPass(ask);
+            ask.EndModal(wxID_OK);
+        });
+        // Return once the dialog has the keys (given as a window manager gives them to a window
+        // that comes on the screen); a dialog that never gets them is closed once the bound is
+        // past.
+        wxTimer answer;
+        bool activated = false;
+        bool answered = false;
+        answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (Clock::now() > limit) ask.EndModal(wxID_CANCEL);
+            if (!activated && ask.IsShownOnScreen()) activated = ActivateToolkitWindowNow(ask.GetHandle());
+            if (answered || !ask.IsActive() || !ok->HasFocus()) return;
+            answered = FakeKeys({testing::KEY_RETURN});
+        });
+        answer.Start(20);
+        EXPECT_EQ(ask.ShowModal(), wxID_OK);
+        answer.Stop();
+        RunEventsUntil([&] { return !keys.empty() || Clock::now() > limit; });
+        EXPECT_EQ(keys, "Q") << "the key typed as the dialog closed was lost";
+    });
+}
+
+TEST(CommandWaitInput, AReturnTypedBeforeAMessageCameDoesNotAnswerIt) {
+    // The author types Return for the window that has the keys (during a command's wait, or as
+    // the program goes on without reading); then the command asks a question. The Return was
+    // not typed for it: only the author's Escape, once the question has the keys, answers it.
+    CCommandWaitGuard guard;
+    using IsActiveWindow = int (*)(void*);
+    const auto isActive = ToolkitFunction<IsActiveWindow>("gtk_window_is_active");
+    ASSERT_NE(isActive, nullptr);
+    for (const bool inAWait : {true, false}) InRunningLoop([&] {
+        SCOPED_TRACE(inAWait ? "typed during a wait" : "typed as the program went on");
+        FormWindow form;
+        RunEventsFor(300);  // the window is on the screen
+        form.button->SetFocus();
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+        RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
+        if (inAWait) {
+            CommandWait wait(WaitLets::ProgramWork);
+            ASSERT_TRUE(FakeKeys({testing::KEY_RETURN}));
+            LetDisplayClockPass(*form.frame);
+            wait.For(100);  // the key is read in the wait
+        } else {
+            ASSERT_TRUE(FakeKeys({testing::KEY_RETURN}));
+            LetDisplayClockPass(*form.frame);
+        }
+        wxMessageDialog question(form.frame, "upload failed: try again?", "question", wxYES_NO | wxCANCEL);
+        // Escape once the question has the keys (given as a window manager gives them); a
+        // question left open is closed once the bound is past.
+        wxTimer author;
+        bool activated = false;
+        bool escaped = false;
+        author.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            void* shown = question.GetHandle();
+            if (shown == nullptr) return;
+            if (Clock::now() > limit) FakeKeys({testing::KEY_ESCAPE});
+            if (!activated) activated = ActivateToolkitWindowNow(shown);
+            if (!escaped && activated && isActive(shown) != 0) escaped = FakeKeys({testing::KEY_ESCAPE});
+        });
+        author.Start(20);
+        const int answer = question.ShowModal();
+        author.Stop();
+        EXPECT_EQ(answer, wxID_CANCEL) << "the Return typed before the question answered it";
+        EXPECT_TRUE(escaped);
+        EXPECT_EQ(form.presses, 0);
+    });
+}
+
 TEST(CommandWaitInput, AMenusAccessKeyTypedDuringTheWaitBeforeItOpensReachesTheMenu) {
     // A right click opens a menu once the command's wait (for the preview) is over; the author
     // types the entry's access key at once.
@@ -542,14 +646,8 @@ TEST(CommandWaitInput, AKeyWithoutATimeAfterAWaitIsTaken) {
     InRunningLoop([] {
         FormWindow form;
         std::string keys;
-        form.frame->Bind(wxEVT_CHAR_HOOK, [&keys](wxKeyEvent& event) {
-            keys += static_cast<char>(event.GetKeyCode());
-            event.Skip();
-        });
-        RunEventsFor(300);  // the window is on the screen
-        form.button->SetFocus();
+        NoteKeysGivenToTheButton(form, keys);
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
-        RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
         for (const char key : {'E', 'F', 'G'}) {
             {
                 const HeldWindows held;

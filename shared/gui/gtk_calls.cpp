@@ -721,7 +721,7 @@ constexpr char kKeysToNextWindow[] = "kx-keys-to-next-window";
 
 void LeaveKeysToNextWindow(void* window) { static_cast<void>(MarkToolkitObjectOnce(window, kKeysToNextWindow)); }
 
-bool GiveKeysToOwnerOfClosingWindow(void* window) {
+bool GiveKeysToOwnerOfClosingWindow(void* window, unsigned long* closing, unsigned long* owner) {
     using Owner = void* (*)(void*);
     using Flag = int (*)(void*);
     using WindowOf = void* (*)(void*);
@@ -731,7 +731,7 @@ bool GiveKeysToOwnerOfClosingWindow(void* window) {
     using ServerTime = std::uint32_t (*)(void*);
     using SetInputFocus = int (*)(void*, unsigned long, int, unsigned long);
     using Trap = void (*)(void*);
-    static const auto owner = ToolkitFunction<Owner>("gtk_window_get_transient_for");
+    static const auto ownerOf = ToolkitFunction<Owner>("gtk_window_get_transient_for");
     static const auto isActive = ToolkitFunction<Flag>("gtk_window_is_active");
     static const auto mapped = ToolkitFunction<Flag>("gtk_widget_get_mapped");
     static const auto windowOf = ToolkitFunction<WindowOf>("gtk_widget_get_window");
@@ -742,16 +742,19 @@ bool GiveKeysToOwnerOfClosingWindow(void* window) {
     static const auto setInputFocus = ToolkitFunction<SetInputFocus>("XSetInputFocus");
     static const auto trapPush = ToolkitFunction<Trap>("gdk_x11_display_error_trap_push");
     static const auto trapPop = ToolkitFunction<Trap>("gdk_x11_display_error_trap_pop_ignored");
-    if (owner == nullptr || isActive == nullptr || mapped == nullptr || windowOf == nullptr || displayOf == nullptr ||
+    if (ownerOf == nullptr || isActive == nullptr || mapped == nullptr || windowOf == nullptr || displayOf == nullptr ||
         xDisplay == nullptr || xid == nullptr || serverTime == nullptr || setInputFocus == nullptr ||
         trapPush == nullptr || trapPop == nullptr || !IsA(window, "GtkWindow") || isActive(window) == 0 ||
         ToolkitObjectData(window, kKeysToNextWindow) != nullptr) {
         return false;
     }
-    void* ownerWindow = owner(window);
+    void* ownerWindow = ownerOf(window);
     if (ownerWindow == nullptr || mapped(ownerWindow) == 0) return false;
     void* drawn = windowOf(ownerWindow);
-    if (drawn == nullptr || !IsA(drawn, "GdkX11Window")) return false;
+    void* closingDrawn = windowOf(window);
+    if (drawn == nullptr || !IsA(drawn, "GdkX11Window") || closingDrawn == nullptr || !IsA(closingDrawn, "GdkX11Window")) {
+        return false;
+    }
     void* display = displayOf(drawn);
     // The window manager's own answer to the closing window comes later: the keys typed
     // meanwhile go to the owner, not to the closing window's frame. The focus is the program's
@@ -760,6 +763,8 @@ bool GiveKeysToOwnerOfClosingWindow(void* window) {
     trapPush(display);
     setInputFocus(xDisplay(display), xid(drawn), REVERT_TO_PARENT, serverTime(drawn));
     trapPop(display);
+    if (closing != nullptr) *closing = xid(closingDrawn);
+    if (owner != nullptr) *owner = xid(drawn);
     return true;
 }
 

@@ -117,6 +117,14 @@ struct Watch {
     /// The windows the last wait was in, each with the window their keys given during the wait
     /// but read after it go to (they go with the wait).
     std::vector<std::pair<Window, Window>> waitedIn;
+    /// Windows that went off the screen with the keys, each with the window the keys went to;
+    /// the last few only (a key comes at once after its window went, if at all).
+    std::vector<std::pair<Window, Window>> closedWithKeys;
+    /// The message boxes on the screen, each with the display's time it came at, in their
+    /// order: the keys given before the last one's time are dropped.
+    std::vector<std::pair<void*, std::uint32_t>> boxes;
+    /// The keys whose press was dropped for a box: their repeats and let-go go with it.
+    std::vector<unsigned> droppedForBox;
     /// The window manager's close requests given before it are dropped.
     std::optional<Mark> close;
     std::mutex closeLock;
@@ -224,28 +232,68 @@ bool KeepOrDropKey(const XEvent& event, bool press, unsigned key, bool repeat, s
     return true;
 }
 
-/// A key given during the last wait to the window it was in, read only after it, goes where the
-/// keys kept for that window went: the window goes with the wait.
-void GiveKeyOfAWindowWaitedIn(XEvent& event) {
+/// Whether a key's press or let-go, given at time (the display's), is dropped as given before
+/// the last message box on the screen came: the author typed it for another window.
+bool DropKeyBeforeBox(bool press, unsigned key, bool repeat, std::uint32_t time) {
     Watch& watch = State();
+    const auto dropped = std::find(watch.droppedForBox.begin(), watch.droppedForBox.end(), key);
+    const bool pressDropped = dropped != watch.droppedForBox.end();
+    if (!press) {
+        if (!pressDropped) return false;
+        watch.droppedForBox.erase(dropped);
+        return true;
+    }
+    if (repeat && pressDropped) return true;
+    if (watch.boxes.empty() || time == CurrentTime || !Before(time, watch.boxes.back().second)) {
+        if (pressDropped) watch.droppedForBox.erase(dropped);
+        return false;
+    }
+    if (!pressDropped) watch.droppedForBox.push_back(key);
+    return true;
+}
+
+/// The display's window a key (its press or let-go) is given to, and when; null for other events.
+std::pair<Window*, Time> KeyWindow(XEvent& event) {
+    if (event.type == KeyPress || event.type == KeyRelease) return {&event.xkey.window, event.xkey.time};
+    const int extension = State().inputExtension;
+    if (event.type == GenericEvent && event.xcookie.extension == extension && event.xcookie.data != nullptr &&
+        (event.xcookie.evtype == XI_KeyPress || event.xcookie.evtype == XI_KeyRelease)) {
+        auto* device = static_cast<DeviceEventHead*>(event.xcookie.data);
+        return {&device->event, device->time};
+    }
+    return {nullptr, 0};
+}
+
+/// Whether the display's window is one of the program's on the screen now.
+bool IsOnTheScreen(Window window) {
+    using DefaultDisplay = void* (*)();
+    using Lookup = void* (*)(void*, Window);
+    using Viewable = int (*)(void*);
+    static const auto defaultDisplay = ToolkitFunction<DefaultDisplay>("gdk_display_get_default");
+    static const auto lookup = ToolkitFunction<Lookup>("gdk_x11_window_lookup_for_display");
+    static const auto viewable = ToolkitFunction<Viewable>("gdk_window_is_viewable");
+    if (defaultDisplay == nullptr || lookup == nullptr || viewable == nullptr) return false;
+    void* display = defaultDisplay();
+    void* shown = display != nullptr ? lookup(display, window) : nullptr;
+    return shown != nullptr && viewable(shown) != 0;
+}
+
+/// A key given to a window that went off the screen with the keys goes where the keys went; one
+/// given during the last wait to the window it was in, read only after it, goes where the keys
+/// kept for that window went: the window goes with the wait.
+void GiveKeyOfAWindowGone(XEvent& event) {
+    Watch& watch = State();
+    const auto [window, time] = KeyWindow(event);
+    if (window == nullptr) return;
+    for (const auto& [closed, owner] : watch.closedWithKeys) {
+        if (*window == closed && !IsOnTheScreen(closed)) *window = owner;
+    }
     if (watch.waitedIn.empty()) return;
     if (!watch.input) {
         watch.waitedIn.clear();
         return;
     }
-    Window* window = nullptr;
-    Time time = 0;
-    if (event.type == KeyPress || event.type == KeyRelease) {
-        window = &event.xkey.window;
-        time = event.xkey.time;
-    } else if (event.type == GenericEvent && event.xcookie.extension == watch.inputExtension &&
-               event.xcookie.data != nullptr &&
-               (event.xcookie.evtype == XI_KeyPress || event.xcookie.evtype == XI_KeyRelease)) {
-        auto* device = static_cast<DeviceEventHead*>(event.xcookie.data);
-        window = &device->event;
-        time = device->time;
-    }
-    if (window == nullptr || time == CurrentTime || !Before(static_cast<std::uint32_t>(time), watch.input->time)) return;
+    if (time == CurrentTime || !Before(static_cast<std::uint32_t>(time), watch.input->time)) return;
     for (const auto& [from, to] : watch.waitedIn) {
         if (*window == from) *window = to;
     }
@@ -258,13 +306,15 @@ void GiveKeyOfAWindowWaitedIn(XEvent& event) {
 int DropGivenDuringWait(void* xevent, void*, void*) {
     Watch& watch = State();
     auto* event = static_cast<XEvent*>(xevent);
-    GiveKeyOfAWindowWaitedIn(*event);
+    GiveKeyOfAWindowGone(*event);
     bool drop = false;
     switch (event->type) {
     case KeyPress:
     case KeyRelease:
         drop = KeepOrDropKey(*event, event->type == KeyPress, event->xkey.keycode, false,
-                             static_cast<std::uint32_t>(event->xkey.time));
+                             static_cast<std::uint32_t>(event->xkey.time)) ||
+               DropKeyBeforeBox(event->type == KeyPress, event->xkey.keycode, false,
+                                static_cast<std::uint32_t>(event->xkey.time));
         break;
     case ButtonPress:
     case ButtonRelease:
@@ -280,7 +330,9 @@ int DropGivenDuringWait(void* xevent, void*, void*) {
         const auto* device = static_cast<const DeviceEventHead*>(cookie.data);
         const auto detail = static_cast<unsigned>(device->detail);
         const auto time = static_cast<std::uint32_t>(device->time);
-        drop = key ? KeepOrDropKey(*event, cookie.evtype == XI_KeyPress, detail, (device->flags & KEY_REPEAT_FLAG) != 0, time)
+        const bool repeat = (device->flags & KEY_REPEAT_FLAG) != 0;
+        drop = key ? KeepOrDropKey(*event, cookie.evtype == XI_KeyPress, detail, repeat, time) ||
+                         DropKeyBeforeBox(cookie.evtype == XI_KeyPress, detail, repeat, time)
                    : DropClickOrLetGo(cookie.evtype == XI_ButtonPress, detail, time);
         break;
     }
@@ -378,6 +430,29 @@ bool DropInputGivenUntilNow(void* window) {
     while (checkIfEvent != nullptr && checkIfEvent(watch.display, &dropped, &IsCloseGivenBeforeMark, nullptr) != False) {
     }
     return true;
+}
+
+void GiveKeysOfClosingWindowTo(unsigned long closing, unsigned long owner) {
+    Watch& watch = State();
+    if (!watch.installed || closing == 0 || owner == 0) return;
+    // How many closed windows are remembered.
+    constexpr std::size_t kRemembered = 8;
+    std::erase_if(watch.closedWithKeys, [closing](const auto& closed) { return closed.first == closing; });
+    if (watch.closedWithKeys.size() >= kRemembered) watch.closedWithKeys.erase(watch.closedWithKeys.begin());
+    watch.closedWithKeys.emplace_back(closing, owner);
+}
+
+bool DropKeysGivenBefore(void* window) {
+    Watch& watch = State();
+    std::uint32_t now = 0;
+    if (!watch.installed || !ToolkitDisplayTimeNow(window, now)) return false;
+    ForgetKeysGivenBefore(window);
+    watch.boxes.emplace_back(window, now);
+    return true;
+}
+
+void ForgetKeysGivenBefore(void* window) {
+    std::erase_if(State().boxes, [window](const auto& box) { return box.first == window; });
 }
 
 void KeepKeysDuringWaits(KeptKeyWindow where) { State().keptKeyWindow = where; }

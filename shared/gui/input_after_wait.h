@@ -39,6 +39,23 @@ void KeepKeysDuringWaits(KeptKeyWindow where);
 /// it during the wait but read only after it (until the mark of DropInputGivenUntilNow goes).
 void GiveBackKeptKeys(const std::vector<std::pair<unsigned long, unsigned long>>& waitedIn = {});
 
+/// The keys the display gave to closing, a window of the program that had them and is going off
+/// the screen, and that the program reads while closing is off the screen, go to owner, which
+/// has the keys now: a key typed at once after the answer to a dialog reached the display before
+/// the dialog went and was lost with it. Nothing off an X display or before WatchInputAfterWaits.
+void GiveKeysOfClosingWindowTo(unsigned long closing, unsigned long owner);
+
+/// From now on, while window (a toolkit window of the program on an X display: a message, a
+/// question) is on the screen, the keys the author gave before now are dropped as the program
+/// reads them, each press with its repeats and its let-go: typed ahead for the window that had
+/// the keys then (and kept meanwhile for after a command's wait), they never answer a box the
+/// author had not seen. False, and nothing marked, off an X display or before
+/// WatchInputAfterWaits.
+bool DropKeysGivenBefore(void* window);
+
+/// Window went off the screen: the mark of DropKeysGivenBefore for it goes.
+void ForgetKeysGivenBefore(void* window);
+
 /// From now on, for the program's life, the input DropInputGivenUntilNow names is dropped as it
 /// is read; once for the program (later calls do nothing). False when the toolkit cannot.
 bool WatchInputAfterWaits();

@@ -10,6 +10,7 @@
 
 #include "gui/dialog_placement.h"
 #include "gui/gtk_calls.h"
+#include "gui/input_after_wait.h"
 #include "gui/label_access_keys.h"
 #include "gui/toolkit_language.h"
 
@@ -34,9 +35,15 @@ public:
         static const bool listening = WhenToolkitWindowsMap(&Hook::OnWindowMapped, nullptr) != 0;
         static_cast<void>(listening);
         // A dialog that closes gives the keys back to the window it was over at once: the window
-        // manager does so only when it gets to it, and a key typed meanwhile was lost.
+        // manager does so only when it gets to it, and a key typed meanwhile was lost. A key
+        // the display gave the dialog before it went goes there too.
         static const bool closing = WhenToolkitWindowsUnmap(
-            [](void* window, void*) { static_cast<void>(GiveKeysToOwnerOfClosingWindow(window)); }, nullptr);
+            [](void* window, void*) {
+                unsigned long closed = 0;
+                unsigned long owner = 0;
+                if (GiveKeysToOwnerOfClosingWindow(window, &closed, &owner)) GiveKeysOfClosingWindowTo(closed, owner);
+            },
+            nullptr);
         static_cast<void>(closing);
         static const bool widening = WhenToolkitWindowsRealize(&Hook::WidenForTitle, nullptr);
         static_cast<void>(widening);
