@@ -619,6 +619,9 @@ TEST_F(FtpDialogsGui, CancelInTheCopyWindowEndsAReadOfTheServerFolderThatStalls)
 
     std::string statusSeen;
     bool frameDisabledMeanwhile = false, frameEnabledAfter = false;
+    // From the cancel to the end of the save: the cancel ends it, not the stalled read's own
+    // time limit.
+    std::chrono::steady_clock::time_point cancelled{};
     std::chrono::steady_clock::duration took{};
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
@@ -634,12 +637,12 @@ TEST_F(FtpDialogsGui, CancelInTheCopyWindowEndsAReadOfTheServerFolderThatStalls)
             if (text.find("quiz.htm") == std::string::npos) return;
             statusSeen = text;
             frameDisabledMeanwhile = !frame.IsEnabled();
+            cancelled = std::chrono::steady_clock::now();
             Click(*window, wxID_CANCEL);
         });
         watch.Start(5);
-        const auto start = std::chrono::steady_clock::now();
         RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
-        took = std::chrono::steady_clock::now() - start;
+        took = std::chrono::steady_clock::now() - cancelled;
         watch.Stop();
         frameEnabledAfter = frame.IsEnabled() && app.GetFtpDialogs().Progress().Window() == nullptr;
     });
@@ -647,7 +650,7 @@ TEST_F(FtpDialogsGui, CancelInTheCopyWindowEndsAReadOfTheServerFolderThatStalls)
     EXPECT_EQ(statusSeen, ToUtf8(FtpCheckingText("quiz.htm")));
     EXPECT_TRUE(frameDisabledMeanwhile);
     EXPECT_TRUE(frameEnabledAfter);
-    EXPECT_LT(took, std::chrono::seconds(15));
+    EXPECT_LT(took, std::chrono::seconds(15)) << "the save waited for the stalled read's time limit";
     EXPECT_EQ(testing::ReadFileBytes(pages / "quiz.htm"), page);
     EXPECT_EQ(testing::ReadFileBytes(pages / "big.wav"), "another sound");
     EXPECT_FALSE(fs::exists(pages / "KXAuthorIE31004.asp"));
