@@ -1,6 +1,5 @@
 #include "shell/ftp_copy_progress_wx.h"
 
-#include <wx/activityindicator.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -11,6 +10,7 @@
 #include <climits>
 
 #include "gui/best_size_fit.h"
+#include "gui/busy_animation.h"
 #include "gui/busy_wait.h"
 #include "gui/program_dialogs.h"
 #include "gui/wait_window_look.h"
@@ -23,7 +23,7 @@ CFtpCopyProgressDialog::CFtpCopyProgressDialog(wxWindow* parent, const wxString&
                wxDefaultPosition, wxDefaultSize, wxCAPTION) {
     m_held.emplace(this);
     const int gap = ConvertDialogToPixels(wxSize(5, 0)).x;
-    m_animation = new wxActivityIndicator(this, IDC_ANIMATION);
+    m_animation = new BusyAnimation(this, IDC_ANIMATION);
     m_progress = new wxGauge(this, IDC_PROGRESS, 1, wxDefaultPosition, ConvertDialogToPixels(wxSize(195, 9)),
                              wxGA_HORIZONTAL | wxGA_SMOOTH);
     m_status = new wxStaticText(this, IDC_STATUS, wxEmptyString, wxDefaultPosition,
@@ -118,7 +118,8 @@ void WxFtpCopyProgress::SetStatusText(std::string_view text) {
 void WxFtpCopyProgress::PumpMessages(unsigned ms) { CommandWait(WaitLets::ProgramWork, m_dialog.get()).For(ms); }
 
 void WxFtpCopyProgress::WaitUntil(const std::function<bool()>& ready) {
-    CommandWait(WaitLets::ProgramWork, m_dialog.get()).Until(ready);
+    // The request wakes the wait at each step and at its end: a silent server costs no work.
+    CommandWait(WaitLets::ProgramWork, m_dialog.get()).UntilWoken(ready);
 }
 
 void WxFtpCopyProgress::Wake() {

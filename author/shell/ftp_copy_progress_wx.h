@@ -17,11 +17,12 @@
 #include "publish/ftp_copy_progress.h"
 #include "publish/ftp_save_dialogs.h"
 
-class wxActivityIndicator;
 class wxGauge;
 class wxStaticText;
 
 namespace kx {
+
+class BusyAnimation;
 
 /// "FTP へファイルのコピー中...": the file being copied with the remaining time, a progress bar,
 /// a running animation and a cancel button that only notes the wish: the request waiting beside
@@ -56,7 +57,7 @@ private:
     std::optional<HeldWindows> m_held;
     wxStaticText* m_status = nullptr;
     wxGauge* m_progress = nullptr;
-    wxActivityIndicator* m_animation = nullptr;
+    BusyAnimation* m_animation = nullptr;
     unsigned m_nScaleShift = 0;
     bool m_bPainted = false;
 };

@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 #include <wx/tooltip.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,7 +182,17 @@ struct CancelClick {
     int statusDark = -1, cancelDark = -1;
     bool clicked = false;
     std::chrono::steady_clock::time_point clickedAt{};
+    /// The processor time the whole process spent while the person looked, and how long they looked.
+    std::chrono::microseconds cpuWhileLooking{}, lookedFor{};
 };
+
+/// The processor time (user and system) the process spent so far, all its threads together.
+std::chrono::microseconds ProcessCpuTime() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto micros = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
+    return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
 
 /// A thread of the test that acts as a person, whatever the program's own thread is doing: once
 /// begun() answers true (at once when it is empty) it waits for the window of title (UTF-8) to
@@ -204,7 +215,11 @@ std::thread ClickCancelOnceShown(const std::string& title, const WaitWindowPlace
         }
         if (window == 0) return;
         seen.shown = true;
+        const std::chrono::microseconds cpuBefore = ProcessCpuTime();
+        const auto lookedFrom = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(lookAfter);
+        seen.cpuWhileLooking = ProcessCpuTime() - cpuBefore;
+        seen.lookedFor = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - lookedFrom);
         seen.statusDark = screen.DarkPixelsIn(window, places.status);
         seen.cancelDark = screen.DarkPixelsIn(window, places.cancel);
         const wxPoint at = screen.OriginOf(window) + places.cancel.GetPosition() +
@@ -248,7 +263,7 @@ protected:
 
     /// A material that passes its checks: one question of 10 points whose combo-box answer has
     /// the correct candidate "a"; with soundPath, a sound shown as the icon under the question.
-    void WriteMaterial(const std::string& soundPath = {}) {
+    void WriteMaterial(const std::string& soundPath = {}, int soundDisplay = SOUND_DISPLAY_ICON) {
         std::vector<testing::NodeSpec> nodes = {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}};
         if (!soundPath.empty()) nodes.push_back({ITEM_SOUND, 2, ""});
         testing::WriteDocumentWithNodes(document, nodes, [&](CKXAuthorDoc& doc) {
@@ -257,17 +272,17 @@ protected:
             SoundRecord sound;
             doc.GetSoundRecord(0, sound);
             sound.Path = soundPath;
-            sound.Display = 1;
+            sound.Display = soundDisplay;
             doc.SetSoundRecord(0, sound);
         });
     }
 
     /// The material with a sound large enough that its copy takes many blocks, each followed by a
     /// pump, so that the copy window stays up a while; the server gets a folder "pages".
-    fs::path WriteMaterialWithALargeSound() {
+    fs::path WriteMaterialWithALargeSound(int display = SOUND_DISPLAY_ICON) {
         const fs::path sound = run.documents / "big.wav";
         std::ofstream(sound, std::ios::binary) << std::string(3 * 1024 * 1024, 'w');
-        WriteMaterial(PathText(sound));
+        WriteMaterial(PathText(sound), display);
         fs::create_directories(server_->Home() / "pages");
         return sound;
     }
@@ -701,6 +716,52 @@ TEST_F(FtpDialogsGui, TheCopyWindowOfAStalledReadIsPaintedAndARealClickOnItsCanc
     SCOPED_TRACE(Joined(dialogs.messages));
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{U8(u8"(教材 HTML ファイルの出力確認 - [WEB 教材])"),
                                                            U8(u8"(Web ページとして FTP で保存)")}));
+}
+
+/// While the server is silent in the middle of the read of the earlier page, the save waits in its
+/// copy window without work of its own: over two seconds of the silence the whole process (the
+/// program with its windows, the preview among them, and the test's threads) spends well under a
+/// twentieth of a processor, where a wait that looks again every few milliseconds spends several
+/// times that. Processor time, not the time on the clock, so a loaded machine changes nothing.
+TEST_F(FtpDialogsGui, ASaveWaitingForASilentServerSpendsAlmostNoProcessorTime) {
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    const fs::path commands = run.root.Path() / "commands.log";
+    FtpTestServer stalling;
+    ASSERT_TRUE(stalling.Start(false, false, {"stall=quiz.htm", "log=" + commands.string()}));
+    const fs::path pages = stalling.Home() / "pages";
+    const std::string page = WriteEarlierPageBesideAnother(pages);
+    // The sound shows nothing on the page: the preview's player of a sound it cannot play
+    // repaints on its own, which is the page's work, not the wait's.
+    WriteMaterialWithALargeSound(SOUND_DISPLAY_NONE);
+    ScriptedDialogs dialogs;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        Type(d.GetNameBox(), "quiz.htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+
+    CancelClick seen;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        FtpConnectOptions options = ServerOptions();
+        options.responseTimeoutMs = 30000;
+        options.stalledTransferSeconds = 30;  // far longer than the test waits
+        ReachServerOn(app, stalling.Port(), options);
+        CMainFrame& frame = *app.GetMainFrame();
+        const WaitWindowPlaces places = PlacesInAWaitWindow(frame);
+        // The look begins once the server was asked for the earlier page, which it never sends whole.
+        const auto stalled = [&] { return testing::ReadFileBytes(commands).find("RETR") != std::string::npos; };
+        std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), places, seen, stalled);
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        watcher.join();
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.clicked);
+    EXPECT_GE(seen.lookedFor, std::chrono::seconds(2));
+    EXPECT_LT(seen.cpuWhileLooking * 20, seen.lookedFor)
+        << seen.cpuWhileLooking.count() << " us of processor time in " << seen.lookedFor.count() << " us";
+    EXPECT_EQ(testing::ReadFileBytes(pages / "quiz.htm"), page);
 }
 
 /// The copy window of a save, under a window manager, while the server stalls in the read of the

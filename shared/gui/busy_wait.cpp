@@ -55,12 +55,16 @@ void PaintUntil(const std::function<bool()>& ready, bool busyCursor) {
 CommandWait::CommandWait(WaitLets lets, wxWindow* ownWindow)
     : m_lets(lets), m_bOwnWindow(ownWindow != nullptr), m_held(ownWindow) {}
 
-void CommandWait::Until(const std::function<bool()>& ready) {
+void CommandWait::Until(const std::function<bool()>& ready) { Wait(ready, WaitAsks::EveryStep); }
+
+void CommandWait::UntilWoken(const std::function<bool()>& ready) { Wait(ready, WaitAsks::WhenWoken); }
+
+void CommandWait::Wait(const std::function<bool()>& ready, WaitAsks asks) {
     if (ready()) return;
     if (m_lets == WaitLets::Painting) {
         PaintUntil(ready, !m_bOwnWindow);
     } else {
-        RunEventsUntil(ready);
+        RunEventsUntil(ready, asks);
     }
 }
 

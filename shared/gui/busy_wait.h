@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "gui/command_wait.h"
+#include "gui/event_pump.h"
 
 class wxWindow;
 
@@ -38,10 +39,16 @@ public:
     /// Waits until ready() answers true (asked every few milliseconds; not at all when it
     /// answers true at once). Without a running event loop it only waits.
     void Until(const std::function<bool()>& ready);
+    /// Until for a ready() whose answer changes only with an event the windows take or a wake
+    /// (wxWakeUpIdle, from any thread: a request's worker at each step and at its end): asked
+    /// then, and besides only every tenth of a second, so a silent peer costs no work.
+    void UntilWoken(const std::function<bool()>& ready);
     /// Waits ms milliseconds.
     void For(unsigned ms);
 
 private:
+    void Wait(const std::function<bool()>& ready, WaitAsks asks);
+
     WaitLets m_lets;
     bool m_bOwnWindow;
     HeldWindows m_held;

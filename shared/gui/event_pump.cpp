@@ -10,9 +10,11 @@
 
 namespace kx {
 
-void RunEventsUntil(const std::function<bool()>& done) {
+void RunEventsUntil(const std::function<bool()>& done, WaitAsks asks) {
     using Clock = std::chrono::steady_clock;
     constexpr auto STEP = std::chrono::milliseconds(10);
+    constexpr auto UNWOKEN_STEP = std::chrono::milliseconds(100);
+    const bool everyStep = asks == WaitAsks::EveryStep;
     wxEventLoopBase* loop = wxThread::IsMain() ? wxEventLoopBase::GetActive() : nullptr;
     if (loop == nullptr || wxTheApp == nullptr) {
         while (!done()) std::this_thread::sleep_for(STEP);
@@ -21,13 +23,17 @@ void RunEventsUntil(const std::function<bool()>& done) {
     for (;;) {
         wxTheApp->ProcessPendingEvents();
         if (done()) return;
-        // Waits for the next event at most a step. What it answers about the loop's end is not
-        // asked: a loop that is to end ends once the wait is over, and a wait that runs before
-        // the main loop (at start-up) would hear that it ends at every step.
-        loop->DispatchTimeout(static_cast<unsigned long>(STEP.count()));
+        // Waits for the next event (a wake is one) at most a step. What it answers about the
+        // loop's end is not asked: a loop that is to end ends once the wait is over, and a wait
+        // that runs before the main loop (at start-up) would hear that it ends at every step.
+        loop->DispatchTimeout(static_cast<unsigned long>((everyStep ? STEP : UNWOKEN_STEP).count()));
         while (loop->Pending() && !done()) {
             if (!loop->Dispatch()) break;
         }
+        // The toolkit's loop runs the idle work itself after its events and the wakes; run
+        // again after every event, it would walk all the windows at each of the many wakes
+        // that are not the program's (the preview's own traffic).
+        if (!everyStep) continue;
         // The idle work, as long as it asks for more (bounded, so a handler that always asks
         // for more cannot hold the wait past its end).
         const Clock::time_point idleEnd = Clock::now() + STEP;
