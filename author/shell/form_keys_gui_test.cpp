@@ -266,8 +266,9 @@ TEST_F(FormKeys, AClickIntoTheFormDuringAMaterialsFirstPageTakesTheLettersTypedA
                           {'2', Click::Late}});
 }
 
-// The click as soon as the box shows, while the opening is still at work: the click reaches the
-// form's own window and not the box, which never takes the keys. Cause not found yet.
+// The click as soon as the box shows, while the opening is still at work: the toolkit gives the
+// press to the panes' splitter, not to the form made anew for the material under the pointer, so
+// the box never takes the keys and the tree has them once the load ends. Cause not found yet.
 TEST_F(FormKeys, DISABLED_AClickIntoTheFormAsSoonAsAMaterialShowsTakesTheLettersTypedAfterIt) {
     OpenMaterialsAndType({{'2', Click::Soon}, {KEY_O, Click::Soon}, {'2', Click::Soon}});
 }
