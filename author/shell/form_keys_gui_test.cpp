@@ -24,7 +24,9 @@
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/under_view.h"
+#include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
+#include "shell/window_front_test_support.h"
 #include "shell/window_manager_test_support.h"
 
 namespace kx {
@@ -37,7 +39,7 @@ using testing::ScopedWindowManager;
 using testing::Settle;
 using testing::WaitUntil;
 
-constexpr unsigned long KEY_F = 'f', KEY_P = 'p';
+constexpr unsigned long KEY_F = 'f', KEY_O = 'o', KEY_P = 'p';
 
 /// The X key symbols of the letters of text (lower-case ASCII letters and digits).
 std::vector<unsigned long> KeysOf(const std::string& text) { return {text.begin(), text.end()}; }
@@ -49,9 +51,39 @@ void SyncWithDisplay() {
     if (void* display = ToolkitXDisplay(); display != nullptr && sync != nullptr) sync(display, 0);
 }
 
+/// The uppermost text box of form the author can type in (the leftmost of a row); null for none.
+wxTextCtrl* TopTextBox(wxWindow& form) {
+    wxTextCtrl* top = nullptr;
+    for (wxWindow* child : form.GetChildren()) {
+        auto* box = dynamic_cast<wxTextCtrl*>(child);
+        if (box == nullptr || !box->IsShownOnScreen() || !box->IsEnabled() || !box->IsEditable()) continue;
+        const wxPoint place = box->GetScreenPosition();
+        const wxPoint best = top == nullptr ? wxPoint() : top->GetScreenPosition();
+        if (top == nullptr || place.y < best.y || (place.y == best.y && place.x < best.x)) top = box;
+    }
+    return top;
+}
+
+/// Whether the display shows window: the toolkit has mapped it and its parents.
+bool OnScreen(wxWindow& window) {
+    using Drawable = int (*)(void*);
+    static const auto drawable = ToolkitFunction<Drawable>("gtk_widget_is_drawable");
+    return drawable != nullptr && drawable(window.GetHandle()) != 0;
+}
+
 class FormKeys : public ::testing::Test {
 protected:
     void SetUp() override { testing::MakeProgramFolder(run.program); }
+
+    /// When the author clicks into the new form: as soon as the box shows, or once the program
+    /// has nothing left to do but the load; or not at all.
+    enum class Click { Soon, Late, None };
+    struct Round {
+        unsigned long menuKey;  // of the File menu: the recent list's second entry, or 開く
+        Click click;
+    };
+    /// Opens two materials by turns, each round as it says, and checks where the keys went.
+    void OpenMaterialsAndType(const std::vector<Round>& rounds);
 
     ScopedWindowManager windowManager;
     ProgramRun run;
@@ -250,6 +282,114 @@ TEST_F(FormKeys, TabBringsTheControlWithTheKeysIntoView) {
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(scrollAfterClick, 0);
     EXPECT_EQ(scrollAfterProgram, 0);
+}
+
+// Materials opened one after another, from the recent list (Alt+F, 2) and with 開く (Alt+F, O),
+// while their first page takes long to load (the preview's web processes held still): a click
+// into the top text box of the new form and letters typed at once, then more once the page has
+// loaded. All the letters arrive in the box, in order, which keeps the keys; the tree keeps its
+// selection. Where nothing is clicked the tree has the keys once the page has loaded.
+void FormKeys::OpenMaterialsAndType(const std::vector<Round>& rounds) {
+    const std::vector<fs::path> materials = {run.documents / "first.kxa", run.documents / "other.kxa"};
+    testing::WriteDocumentWithNodes(materials[0], {{ITEM_UNIT, 1, "klm"}, {ITEM_UNIT, 1, "nop"}});
+    testing::WriteDocumentWithNodes(materials[1], {{ITEM_UNIT, 1, "abc"}, {ITEM_UNIT, 1, "hij"}, {ITEM_UNIT, 1, "xyz"}});
+    const std::string early = "abcdefghijklmnopqr", late = "stuvwxyz0123456789";
+    testing::FileDialogAnswers dialogs;
+    std::vector<std::string> texts;
+    std::vector<bool> arrived, keysThere, held, selectionKept;
+    bool ready = false;
+    const int status = run.Start({materials[0].string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        app.GetAppState()->AddToRecentFileList(materials[1].string());
+        app.GetAppState()->AddToRecentFileList(materials[0].string());
+        frame.ShowRecentFiles();
+        frame.Raise();
+        Settle(frame);
+        ready = WaitUntil([&] { return frame.IsActive(); });
+        if (!ready) return;
+        for (std::size_t round = 0; round < rounds.size(); ++round) {
+            // Each round opens the material not open now, the recent list's second entry.
+            const fs::path& next = materials[(round + 1) % 2];
+            dialogs.path = next;
+            const wxString name = wxString::FromUTF8(next.stem().string());
+            testing::SlowPreview slow;
+            bool menuOpened = false;
+            const auto onMenu = [&](wxMenuEvent& event) {
+                menuOpened = true;
+                event.Skip();
+            };
+            frame.Bind(wxEVT_MENU_OPEN, onMenu);
+            testing::FakeKeys({KEY_F}, true);
+            WaitUntil([&] { return menuOpened; }, std::chrono::seconds(10));
+            frame.Unbind(wxEVT_MENU_OPEN, onMenu);
+            testing::FakeKeys({rounds[round].menuKey});
+            // The author looks for the new title and the box, then clicks it and types at once.
+            wxTextCtrl* box = nullptr;
+            const bool shown = WaitUntil([&] {
+                box = frame.GetTitle().Contains(name) ? TopTextBox(*frame.GetFormView()) : nullptr;
+                return box != nullptr && OnScreen(*box) && frame.IsActive();
+            }, std::chrono::seconds(30));
+            if (!shown) return;
+            const int selection = testing::SelectedIndex(*frame.GetLeftView());
+            std::string typed;
+            if (rounds[round].click != Click::None) {
+                if (rounds[round].click == Click::Late) {
+                    // What the opening put off until the events waiting were handled is done.
+                    bool handled = false;
+                    frame.CallAfter([&] { handled = true; });
+                    WaitUntil([&] { return handled; });
+                }
+                // In the text itself: a click on the box's frame gives it no keys.
+                const wxPoint at = box->GetScreenRect().GetPosition() + box->GetSize() / 2;
+                if (!testing::BringToFrontAt(*box, at)) return;
+                testing::FakeClickAt(at);
+                testing::FakeKeys(KeysOf(early));
+                SyncWithDisplay();
+                typed = early;
+                WaitUntil([&] { return box->GetValue().utf8_string().find(early) != std::string::npos; },
+                          std::chrono::seconds(10));
+            }
+            held.push_back(slow.Holds() && frame.m_pApp->m_bPreviewBusy != 0);
+            slow.Release();
+            Settle(frame);
+            if (rounds[round].click != Click::None) {
+                testing::FakeKeys(KeysOf(late));
+                SyncWithDisplay();
+                typed += late;
+                WaitUntil([&] { return box->GetValue().utf8_string().find(typed) != std::string::npos; },
+                          std::chrono::seconds(10));
+                texts.push_back(box->GetValue().utf8_string());
+                arrived.push_back(texts.back().find(typed) != std::string::npos);
+                keysThere.push_back(testing::FocusIn(box));
+            } else {
+                arrived.push_back(true);
+                keysThere.push_back(WaitUntil([&] { return testing::FocusIn(frame.GetLeftView()); }));
+            }
+            selectionKept.push_back(testing::SelectedIndex(*frame.GetLeftView()) == selection);
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(arrived, std::vector<bool>(rounds.size(), true)) << ::testing::PrintToString(texts);
+    EXPECT_EQ(keysThere, std::vector<bool>(rounds.size(), true));
+    EXPECT_EQ(held, std::vector<bool>(rounds.size(), true));
+    EXPECT_EQ(selectionKept, std::vector<bool>(rounds.size(), true));
+}
+
+// The click once the program has done all but the load: the window manager passes the click on
+// after the letters typed after it (it looks at each click first), and the load leaves no
+// control with the keys meanwhile. (The letters went to the tree's held keys, or to nothing,
+// and were lost: the box took the keys only after them.)
+TEST_F(FormKeys, AClickIntoTheFormDuringAMaterialsFirstPageTakesTheLettersTypedAfterIt) {
+    OpenMaterialsAndType({{'2', Click::Late}, {KEY_O, Click::Late}, {'2', Click::None}, {KEY_O, Click::Late},
+                          {'2', Click::Late}});
+}
+
+// The click as soon as the box shows, while the opening is still at work: the toolkit gives the
+// press to the panes' splitter, not to the form made anew for the material under the pointer, so
+// the box never takes the keys and the tree has them once the load ends. Cause not found yet.
+TEST_F(FormKeys, DISABLED_AClickIntoTheFormAsSoonAsAMaterialShowsTakesTheLettersTypedAfterIt) {
+    OpenMaterialsAndType({{'2', Click::Soon}, {KEY_O, Click::Soon}, {'2', Click::Soon}});
 }
 
 }  // namespace

@@ -181,7 +181,12 @@ CTreeKeyHold::~CTreeKeyHold() {
 void CTreeKeyHold::Hold() { m_holding = true; }
 
 void CTreeKeyHold::GiveToTree() {
-    if ((!m_holding && !m_click) || m_giving) return;
+    if (m_giving) return;
+    if (!m_holding && !m_click) {
+        // Keys that came while no control had them, for no click since: none was for the tree.
+        DropHeld();
+        return;
+    }
     if (m_held.empty() && !m_click) {
         m_holding = false;
         return;
@@ -248,6 +253,38 @@ void CTreeKeyHold::DropHeld() {
     for (const HeldKey& key : m_held) FreeEvent(key.event);
     m_held.clear();
     m_click.reset();
+    m_clickedAt.reset();
+}
+
+void CTreeKeyHold::ClickElsewhere(std::uint32_t time) {
+    const bool typedAfter = std::any_of(m_held.begin(), m_held.end(), [time](const HeldKey& held) {
+        return held.press && static_cast<std::int32_t>(held.time - time) >= 0;
+    });
+    if (!typedAfter || m_clickedAt) return;
+    m_clickedAt = time;
+    // The control under the pointer takes the keys as the press goes on to it.
+    m_frame.CallAfter([this] { GiveToClicked(); });
+}
+
+void CTreeKeyHold::GiveToClicked() {
+    if (!m_clickedAt) return;
+    const std::uint32_t time = *m_clickedAt;
+    m_clickedAt.reset();
+    std::vector<HeldKey> held;
+    held.swap(m_held);
+    void* focus = ToolkitFocusWidget(m_window);
+    const bool control = m_frame.IsActive() && !SomethingGrabsKeys() && focus != nullptr &&
+                         !ToolkitWidgetWithin(focus, m_tree.GetHandle());
+    using Deliver = int (*)(void*, void*);
+    static const auto deliver = ToolkitFunction<Deliver>("gtk_widget_event");
+    for (const HeldKey& key : held) {
+        if (control && deliver != nullptr && static_cast<std::int32_t>(key.time - time) >= 0) {
+            deliver(m_window, key.event);
+        }
+        FreeEvent(key.event);
+    }
+    // The keys are in a control now: what comes goes there.
+    if (control) m_holding = false;
 }
 
 void CTreeKeyHold::OnWindowPress(void*, int, double, double, void* data) {
@@ -275,7 +312,11 @@ void CTreeKeyHold::TakeClick(void* event) {
     if (m_tree.IsEnabled() || SomethingElseGrabs(m_tree)) return;
     using EventWidget = void* (*)(void*);
     static const auto widgetOf = ToolkitFunction<EventWidget>("gtk_get_event_widget");
-    if (widgetOf == nullptr || !ToolkitWidgetWithin(widgetOf(event), m_tree.GetHandle())) return;
+    if (widgetOf == nullptr) return;
+    if (!ToolkitWidgetWithin(widgetOf(event), m_tree.GetHandle())) {
+        ClickElsewhere(time);
+        return;
+    }
     int flags = 0;
     const wxTreeItemId item = m_tree.HitTest(m_tree.ScreenToClient(*at), flags);
     const bool onButton = (flags & wxTREE_HITTEST_ONITEMBUTTON) != 0;
@@ -325,7 +366,11 @@ int CTreeKeyHold::TakeKey(void* grabWidget, void* event) {
     if (press && !repeat) m_down.push_back(key);
     if (!press && down != m_down.end()) m_down.erase(down);
 
-    if (!m_holding) return 0;
+    void* focus = ToolkitFocusWidget(m_window);
+    // The load leaves no control with the keys: a click the window manager passes on late may
+    // still give one of them the keys.
+    const bool noOneHasKeys = !m_tree.IsEnabled() && focus == nullptr;
+    if (!m_holding && !noOneHasKeys && !m_clickedAt) return 0;
     // Another window has the keys (a menu, a dialog): what was held is not for it.
     if (grabWidget != m_window) {
         DropHeld();
@@ -338,9 +383,11 @@ int CTreeKeyHold::TakeKey(void* grabWidget, void* event) {
         return 0;
     }
     // Once the author has clicked into the form, what is typed goes there; keys that come to
-    // the tree while held ones wait for it go after them.
-    void* focus = ToolkitFocusWidget(m_window);
-    if (focus != nullptr && (m_held.empty() || !ToolkitWidgetWithin(focus, m_tree.GetHandle()))) return 0;
+    // the tree while held ones wait for it go after them, and so do those that come while held
+    // ones wait for a click to be handled.
+    if (!m_clickedAt && focus != nullptr && (m_held.empty() || !ToolkitWidgetWithin(focus, m_tree.GetHandle()))) {
+        return 0;
+    }
     if (repeat && PressOfKeyWaits(key)) return 1;  // the key's press waits already
     if (!press) {
         // Let go: the key stops where it is. A release whose press is not held goes its usual way.
@@ -352,7 +399,7 @@ int CTreeKeyHold::TakeKey(void* grabWidget, void* event) {
     using Copy = void* (*)(const void*);
     static const auto copy = ToolkitFunction<Copy>("gdk_event_copy");
     if (copy == nullptr) return 0;
-    m_held.push_back({copy(event), key, press, repeat});
+    m_held.push_back({copy(event), key, TimeOf(event), press, repeat});
     return 1;  // the window moves no keys into the form with it
 }
 

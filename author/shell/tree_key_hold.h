@@ -54,6 +54,8 @@ private:
     struct HeldKey {
         void* event = nullptr;
         unsigned key = 0;
+        /// The display's time of the key.
+        std::uint32_t time = 0;
         bool press = false;
         /// A press of a key that was down already: its auto-repeat.
         bool repeat = false;
@@ -75,6 +77,10 @@ private:
     /// pointer.
     static void OnWindowPress(void* gesture, int presses, double x, double y, void* data);
     void TakeClick(void* event);
+    /// A click elsewhere than on the tree came while keys waited: those typed after it go to the
+    /// control it gave the keys to, once it has been handled.
+    void ClickElsewhere(std::uint32_t time);
+    void GiveToClicked();
     void OnItemDeleted(wxTreeEvent& event);
     /// Selects the row of the click kept (and opens or closes it for a double click).
     void GiveClick();
@@ -98,6 +104,9 @@ private:
     /// The keys down now, as the window's key events tell.
     std::vector<unsigned> m_down;
     std::optional<HeldClick> m_click;
+    /// The display's time of a click elsewhere than on the tree whose keys wait for it to be
+    /// handled.
+    std::optional<std::uint32_t> m_clickedAt;
     /// The last press of the left button in the window that was not the second of a double click:
     /// the display's time of it and where it was on the screen.
     struct Press {
