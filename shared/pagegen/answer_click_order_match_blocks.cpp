@@ -34,8 +34,8 @@ bool CHtmlTemplateWriter::WriteClickAreaAnswer(std::string_view imageId, std::st
         const std::string widthText = SizeAttribute("width", width);
         const std::string heightText = SizeAttribute("height", height);
         const std::string_view names[] = {"%ID", "%SRC", "%LEN", "%WIDTH", "%HEIGHT", "%ALIGN"};
-        const std::string_view values[] = {imageId,    src,        countText,
-                                           widthText, heightText, EffectAttribute(verticalAlign)};
+        const std::string align = PictureAlignAttributes(verticalAlign, src);
+        const std::string_view values[] = {imageId, src, countText, widthText, heightText, align};
         AppendExpanded(out, Section(S::ANSWER_RECT_IMG), names, values, true, true);
     }
     if (!opening.empty()) out += "</div>";

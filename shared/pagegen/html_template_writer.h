@@ -58,6 +58,10 @@ public:
     /// Every creator that writes pages sets it right after construction.
     [[nodiscard]] int GetBrowser() const { return m_nBrowser; }
     void SetBrowser(int browser) { m_nBrowser = browser; }
+    /// Whether the pages written are the preview inside the program, whose pictures (figures,
+    /// sound pictures, click answer figures) get the style PreviewPictureStyle finds for their
+    /// files; false at construction, and pages for any other browser get none.
+    void SetPreviewPictures(bool preview) { m_bPreviewPictures = preview; }
 
     /// The page file this writer creates.
     [[nodiscard]] const std::string& GetOutputPath() const { return m_strOutputPath; }
@@ -424,6 +428,12 @@ private:
                         const VerticalTextLayout* layout);
     /// The alignment opening of align (nothing for 0), section expanded (CR LF to "<br>" on, CR LF
     /// after each line), the closing "</div>" when opened, "<br>" when bLineBreak, then CR LF.
+    /// The effect's align attribute (EffectAttribute), followed in the preview inside the program
+    /// by the style attribute of the picture src names, when it needs one.
+    [[nodiscard]] std::string PictureAlignAttributes(int effect, std::string_view src) const;
+    /// The style attribute of a sound icon of the picture src: declarations, followed in the
+    /// preview inside the program by those of the picture, when it needs any.
+    [[nodiscard]] std::string SoundIconStyle(std::string_view declarations, std::string_view src) const;
     bool WriteMediaBlock(int align, TemplateSection section,
                          std::initializer_list<std::string_view> names,
                          std::initializer_list<std::string_view> values, bool bLineBreak);
@@ -436,6 +446,7 @@ private:
                            const TextList& texts, std::string_view groupName, bool bLineBreak);
 
     int m_nBrowser = 0;
+    bool m_bPreviewPictures = false;
     std::array<TextList, TEMPLATE_SECTION_COUNT> m_sections;
     std::string m_strOutputPath;
     bool m_bOpen = false;

@@ -13,4 +13,9 @@ namespace kx {
 [[nodiscard]] bool ReadJpegSize(const std::filesystem::path& path, std::int32_t& width,
                                 std::int32_t& height);
 
+/// Reads the JPEG headers of the file up to its first scan and gives the EXIF orientation a
+/// browser takes from them (the first EXIF segment's, 1 to 8; 0 when it gives none). false for
+/// a file that is not a readable JPEG, as ReadJpegSize.
+[[nodiscard]] bool ReadJpegOrientation(const std::filesystem::path& path, int& orientation);
+
 }  // namespace kx

@@ -273,20 +273,35 @@ bool Encode(std::FILE* file, const RgbPicture& picture) {
     return true;
 }
 
+/// The stored sides and the EXIF orientation (0 for none) of the file's JPEG headers, read up to
+/// its first scan; false for a file that is not a readable JPEG.
+bool ReadHeaders(const std::filesystem::path& path, std::int32_t& width, std::int32_t& height, int& orientation) {
+    File file(OpenRegularFileStream(path));
+    if (!file) return false;
+    std::vector<unsigned char> none;
+    ExifReading exif;
+    if (!Decode(file.get(), width, height, none, none, exif, DecodeDepth::Header)) return false;
+    orientation = exif.orientation;
+    return true;
+}
+
 }  // namespace
 
 bool ReadJpegSize(const std::filesystem::path& path, std::int32_t& width, std::int32_t& height) {
-    File file(OpenRegularFileStream(path));
-    if (!file) return false;
     std::int32_t w = 0;
     std::int32_t h = 0;
-    std::vector<unsigned char> none;
-    ExifReading exif;
-    if (!Decode(file.get(), w, h, none, none, exif, DecodeDepth::Header)) return false;
-    const bool swapped = SwapsSides(exif.orientation);
+    int orientation = 0;
+    if (!ReadHeaders(path, w, h, orientation)) return false;
+    const bool swapped = SwapsSides(orientation);
     width = swapped ? h : w;
     height = swapped ? w : h;
     return true;
+}
+
+bool ReadJpegOrientation(const std::filesystem::path& path, int& orientation) {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    return ReadHeaders(path, width, height, orientation);
 }
 
 JpegPictureFit FitJpegPicture(const std::filesystem::path& path) {

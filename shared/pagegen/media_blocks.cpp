@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "pagegen/preview_picture_style.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -35,6 +36,18 @@ std::string SizeAttribute(std::string_view name, int value) {
     return std::string(name) + "=\"" + std::to_string(value) + "\"";
 }
 
+std::string CHtmlTemplateWriter::PictureAlignAttributes(int effect, std::string_view src) const {
+    std::string attributes(EffectAttribute(effect));
+    const std::string style = m_bPreviewPictures ? PreviewPictureStyle(src) : std::string();
+    if (!style.empty()) attributes += (attributes.empty() ? "" : " ") + ("style=\"" + style + "\"");
+    return attributes;
+}
+
+std::string CHtmlTemplateWriter::SoundIconStyle(std::string_view declarations, std::string_view src) const {
+    const std::string style = m_bPreviewPictures ? PreviewPictureStyle(src) : std::string();
+    return "style=\"" + std::string(declarations) + (style.empty() ? "" : "; " + style) + "\"";
+}
+
 bool CHtmlTemplateWriter::WriteMediaBlock(int align, TemplateSection section,
                                           std::initializer_list<std::string_view> names,
                                           std::initializer_list<std::string_view> values,
@@ -53,7 +66,7 @@ bool CHtmlTemplateWriter::WriteImage(std::string_view src, int width, int height
     return WriteMediaBlock(align, TemplateSection::MONDAI_IMAGE,
                            {"%SRC", "%WIDTH", "%HEIGHT", "%ALIGN"},
                            {src, SizeAttribute("width", width), SizeAttribute("height", height),
-                            EffectAttribute(effect)},
+                            PictureAlignAttributes(effect, src)},
                            bLineBreak);
 }
 
@@ -123,7 +136,7 @@ bool CHtmlTemplateWriter::WriteSoundIcon(int number, std::string_view iconSrc, i
                          {"%SRC", "%WIDTH", "%HEIGHT", "%VALUE", "%TITLE", "%STYLE"},
                          {iconSrc, SizeAttribute("width", width), SizeAttribute("height", height),
                           value, soundSrc ? PlaySoundTitle() : "",
-                          soundSrc ? "style=\"cursor:hand\"" : "style=\"visibility:hidden\""},
+                          SoundIconStyle(soundSrc ? "cursor:hand" : "visibility:hidden", iconSrc)},
                          true, false);
 }
 

@@ -209,6 +209,82 @@ TEST(MediaWriters, ANewFiguresPageGivesThePicturesSidesAsTheBrowserShowsThem) {
     EXPECT_NE(page.find("<img src=\"os2.bmp\" width=\"120\" height=\"80\""), std::string::npos) << page;
 }
 
+// The preview inside the program draws a JPEG unturned where the first EXIF segment gives no
+// turn, as the published page's browsers do, though its own browser would take the orientation
+// of a later segment; a turned JPEG and another picture are left to it. The pages of any other
+// output, the browser's preview among them, stay as they are.
+TEST(MediaWriters, ThePreviewDrawsAJpegUnturnedWhereItsFirstExifSegmentGivesNoTurn) {
+    MediaMaterial m;
+    const std::string jpeg = kx::test::OneColourJpeg(120, 80, {128});
+    const std::string six = kx::test::ExifSegment({{0x0112, 3, 1, 6}}, true);
+    const std::string makerOnly = kx::test::ExifSegment({{0x010F, 2, 4, 0}}, false);
+    const struct {
+        std::string name;
+        std::string bytes;
+        int effect;
+        std::string attributes;  ///< what follows the sides in the preview
+    } figures[] = {
+        {"later.jpg", kx::test::WithSegment(jpeg, makerOnly + six), 0, "   style=\"image-orientation: none\""},
+        {"later_top.jpg", kx::test::WithSegment(jpeg, makerOnly + six), 1,
+         "   align=\"top\" style=\"image-orientation: none\""},
+        {"plain.jpg", jpeg, 0, "   style=\"image-orientation: none\""},
+        {"one.jpg", kx::test::WithExifOrientation(jpeg, 1), 0, "   style=\"image-orientation: none\""},
+        {"first.jpg", kx::test::WithExifOrientation(jpeg, 6), 0, "   "},
+        {"three.jpg", kx::test::WithExifOrientation(jpeg, 3), 3, "   align=\"bottom\""},
+        {"fig.gif", "GIF89a", 0, "   "},
+        {"missing.jpg", "", 0, "   "},
+    };
+    for (const auto& f : figures) {
+        const std::string path = f.bytes.empty() ? m.folder.Text() + "src/" + f.name : m.Source(f.name, f.bytes);
+        ImageRecord r;
+        const ItemPosition node = m.AddImage(path);
+        m.doc.GetImageRecord(node->RecordIndex, r);
+        r.ImageEffect = f.effect;
+        m.doc.SetImageRecord(node->RecordIndex, r);
+    }
+    const std::string later = m.Source("icon_later_segment.jpg", kx::test::WithSegment(jpeg, makerOnly + six));
+    const std::string first = m.Source("icon_first_segment.jpg", kx::test::WithExifOrientation(jpeg, 6));
+    for (const std::string& picture : {later, first}) {
+        m.AddSound([&](SoundRecord& r) {
+            r.Display = SOUND_DISPLAY_IMAGE;
+            r.ImagePath = picture;
+        });
+    }
+    /// What an <img> element of the page whose source ends in name holds after its source.
+    const auto attributes = [](const std::string& page, const std::string& name) {
+        const std::size_t at = page.find(name + "\" ");
+        if (at == std::string::npos) return std::string("(not found)");
+        const std::size_t from = at + name.size() + 1;
+        return page.substr(from, page.find(" alt=", from) - from);
+    };
+    const std::string preview = m.Preview();
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(attributes(preview, f.name), f.attributes);
+    }
+    const auto soundStyle = [&](const std::string& page, const std::string& name) {
+        const std::string held = attributes(page, name);
+        return held.substr(held.find(" style=") + 1);
+    };
+    EXPECT_EQ(soundStyle(preview, later), "style=\"cursor:hand; image-orientation: none\"");
+    EXPECT_EQ(soundStyle(preview, first), "style=\"cursor:hand\"");
+    EXPECT_EQ(Count(preview, "image-orientation"), 5);
+
+    // The other outputs refuse a missing file.
+    m.Source("missing.jpg");
+    m.Source("s.wav");
+    const std::string web = m.WebPage();
+    m.SetOutput(true, true, false, false);
+    const std::string browserPreview = m.WritePage("browser.htm", true);
+    EXPECT_TRUE(m.host.calls.empty());
+    for (const std::string* page : {&web, &browserPreview}) {
+        EXPECT_EQ(page->find("image-orientation"), std::string::npos);
+        EXPECT_EQ(attributes(*page, "later.jpg"), "   ");
+        EXPECT_EQ(attributes(*page, "later_top.jpg"), "   align=\"top\"");
+        EXPECT_EQ(soundStyle(*page, "icon_later_segment.jpg"), "style=\"cursor:hand\"");
+    }
+}
+
 TEST(MediaWriters, ControlsWithTheirParametersOnInternetExplorerPagesOnly) {
     MediaMaterial m;
     const std::string file = m.Source("movie.swf", "SWF");
