@@ -148,11 +148,11 @@ std::vector<Drawn> DrawnPictures(CMainFrame& frame) {
     testing::Settle(frame);
     wxWebView* browser = frame.GetUnderView()->GetBrowser();
     if (browser == nullptr || !WaitUntil([&] { return !browser->IsBusy(); })) return {};
-    // Every picture decoded: how many there are.
+    // Every JPEG picture (in a file or a data: URL) decoded: how many there are.
     const wxString count =
         "var n = 0; var all = true;"
         "for (const i of document.images) {"
-        "  if (!/\\.jpg$/.test(i.getAttribute('src'))) continue;"
+        "  if (!/\\.jpg$|^data:image\\/jpeg/.test(i.getAttribute('src'))) continue;"
         "  ++n; if (!i.complete || i.naturalWidth === 0) all = false;"
         "}"
         "all ? String(n) : '';";
@@ -163,7 +163,7 @@ std::vector<Drawn> DrawnPictures(CMainFrame& frame) {
     for (long k = 0; k < pictures; ++k) {
         // Brought into view: its box's left, top, width and height in the page's pixels.
         const wxString box = wxString::Format(
-            "var i = Array.from(document.images).filter(i => /\\.jpg$/.test(i.getAttribute('src')))[%ld];"
+            "var i = Array.from(document.images).filter(i => /\\.jpg$|^data:image\\/jpeg/.test(i.getAttribute('src')))[%ld];"
             "i.scrollIntoView({block: 'center'}); var r = i.getBoundingClientRect();"
             "[r.left, r.top, r.width, r.height].map(Math.round).join(',');",
             k);

@@ -77,7 +77,6 @@ CUnderView::CUnderView(wxWindow* parent, CKXAuthorApp& app) : wxPanel(parent, wx
     TraceStartup("webview new");
     if (m_pBrowser == nullptr) return;
     PaintWithoutAcceleration(*m_pBrowser);
-    DrawLocalPicturesAsStyled(*m_pBrowser);
     m_closedDialogRepaint = std::make_unique<ClosedDialogRepaint>(*this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pBrowser, 1, wxEXPAND);

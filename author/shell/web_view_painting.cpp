@@ -1,5 +1,6 @@
 #include "shell/web_view_painting.h"
 
+#include <dlfcn.h>
 #include <glib-object.h>
 #include <wx/webview.h>
 
@@ -10,7 +11,13 @@
 namespace kx {
 
 bool PaintWithoutAcceleration(wxWebView& browser) {
-    GObject* settings = WebKitSettingsOf(browser);
+    GObject* view = WebKitViewOf(browser);
+    // From the library the toolkit's browser has loaded: none is linked here, and the setting is
+    // found by its name (no development files of WebKitGTK are needed).
+    using GetSettings = GObject* (*)(GObject*);
+    const auto getSettings = reinterpret_cast<GetSettings>(::dlsym(RTLD_DEFAULT, "webkit_web_view_get_settings"));
+    if (view == nullptr || getSettings == nullptr) return false;
+    GObject* settings = getSettings(view);
     if (settings == nullptr) return false;
     GParamSpec* policy = g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "hardware-acceleration-policy");
     if (policy == nullptr || !G_IS_PARAM_SPEC_ENUM(policy)) return false;
@@ -20,18 +27,6 @@ bool PaintWithoutAcceleration(wxWebView& browser) {
     int now = -1;
     g_object_get(settings, "hardware-acceleration-policy", &now, nullptr);
     return now == never->value;
-}
-
-bool DrawLocalPicturesAsStyled(wxWebView& browser) {
-    GObject* settings = WebKitSettingsOf(browser);
-    if (settings == nullptr ||
-        g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "allow-file-access-from-file-urls") == nullptr) {
-        return false;
-    }
-    g_object_set(settings, "allow-file-access-from-file-urls", TRUE, nullptr);
-    gboolean now = FALSE;
-    g_object_get(settings, "allow-file-access-from-file-urls", &now, nullptr);
-    return now != FALSE;
 }
 
 void StartBrowsersWithoutAcceleration() {

@@ -12,14 +12,6 @@ namespace kx {
 /// not WebKitGTK's or has no such setting. Called before the browser's first page.
 bool PaintWithoutAcceleration(wxWebView& browser);
 
-/// Makes browser draw the pictures of a page in a file, each in a file of its own, as the page's
-/// style says: the preview gives image-orientation: none to a JPEG picture its EXIF data would
-/// turn otherwise than the published page's browsers turn it, and the browser takes that style
-/// only from a page of the picture's origin, which for files means one that may read other files.
-/// False when the browser is not WebKitGTK's or has no such setting. Called before the browser's
-/// first page.
-bool DrawLocalPicturesAsStyled(wxWebView& browser);
-
 /// Makes the browsers the program makes from now on start their web processes painting without
 /// hardware acceleration, as PaintWithoutAcceleration then asks of each: a web process that
 /// started accelerated and is told so afterwards ends by a crash at its first page, which showed

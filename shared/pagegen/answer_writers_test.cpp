@@ -462,7 +462,8 @@ TEST(ClickAnswers, AreasFollowTheFiguresShownSizeAndFramesTheMaterialsSetting) {
 }
 
 // The preview inside the program draws the click figure unturned where its first EXIF segment
-// gives no turn, though a later one does; the saved page leaves it to the browser.
+// gives no turn, though a later one does: its bytes as a data: URL styled not to turn; the saved
+// page names its file.
 TEST(ClickAnswers, ThePreviewDrawsAJpegFigureUnturnedWhereItsFirstExifSegmentGivesNoTurn) {
     ClickMaterial m([](ImageRecord& image) { image.ImageEffect = 1; });
     ImageRecord image;
@@ -475,7 +476,8 @@ TEST(ClickAnswers, ThePreviewDrawsAJpegFigureUnturnedWhereItsFirstExifSegmentGiv
     EXPECT_NE(web.find("src=\"later.jpg\"   align=\"top\" data-areas=\"3\""), std::string::npos);
     m.doc.m_posCurrentItem = m.At(0);
     const std::string preview = m.WritePreview();
-    EXPECT_NE(preview.find("later.jpg\"   align=\"top\" style=\"image-orientation: none\" data-areas=\"3\""),
+    EXPECT_NE(preview.find("src=\"data:image/jpeg;base64,"), std::string::npos);
+    EXPECT_NE(preview.find("\"   align=\"top\" style=\"image-orientation: none\" data-areas=\"3\""),
               std::string::npos);
 }
 

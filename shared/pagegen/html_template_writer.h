@@ -15,6 +15,7 @@
 #include "pagegen/material_settings_info.h"
 #include "pagegen/page_head_info.h"
 #include "pagegen/page_sink.h"
+#include "pagegen/preview_picture.h"
 #include "pagegen/template_sections.h"
 #include "pagegen/template_text_file.h"
 #include "pagegen/text_block_info.h"
@@ -59,8 +60,8 @@ public:
     [[nodiscard]] int GetBrowser() const { return m_nBrowser; }
     void SetBrowser(int browser) { m_nBrowser = browser; }
     /// Whether the pages written are the preview inside the program, whose pictures (figures,
-    /// sound pictures, click answer figures) get the style PreviewPictureStyle finds for their
-    /// files; false at construction, and pages for any other browser get none.
+    /// sound pictures, click answer figures) are named as PreviewPictureOf finds them; false at
+    /// construction, and the pages of every other output name the sources they are given.
     void SetPreviewPictures(bool preview) { m_bPreviewPictures = preview; }
 
     /// The page file this writer creates.
@@ -428,12 +429,12 @@ private:
                         const VerticalTextLayout* layout);
     /// The alignment opening of align (nothing for 0), section expanded (CR LF to "<br>" on, CR LF
     /// after each line), the closing "</div>" when opened, "<br>" when bLineBreak, then CR LF.
-    /// The effect's align attribute (EffectAttribute), followed in the preview inside the program
-    /// by the style attribute of the picture src names, when it needs one.
-    [[nodiscard]] std::string PictureAlignAttributes(int effect, std::string_view src) const;
-    /// The style attribute of a sound icon of the picture src: declarations, followed in the
-    /// preview inside the program by those of the picture, when it needs any.
-    [[nodiscard]] std::string SoundIconStyle(std::string_view declarations, std::string_view src) const;
+    /// The picture of src as the page names it: in the preview inside the program as
+    /// PreviewPictureOf finds it, on other pages src itself without a style.
+    [[nodiscard]] PreviewPicture ShownPicture(std::string_view src) const;
+    /// The effect's align attribute (EffectAttribute), followed by a style attribute of the
+    /// declarations when there are any.
+    [[nodiscard]] static std::string AlignAndStyle(int effect, std::string_view style);
     bool WriteMediaBlock(int align, TemplateSection section,
                          std::initializer_list<std::string_view> names,
                          std::initializer_list<std::string_view> values, bool bLineBreak);
