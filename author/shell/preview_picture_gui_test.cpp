@@ -9,9 +9,10 @@
 #include <wx/splitter.h>
 #include <wx/webview.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <utility>
 #include <string>
 #include <vector>
 
