@@ -34,8 +34,9 @@ bool CHtmlTemplateWriter::WriteClickAreaAnswer(std::string_view imageId, std::st
         const std::string widthText = SizeAttribute("width", width);
         const std::string heightText = SizeAttribute("height", height);
         const std::string_view names[] = {"%ID", "%SRC", "%LEN", "%WIDTH", "%HEIGHT", "%ALIGN"};
-        const std::string_view values[] = {imageId,    src,        countText,
-                                           widthText, heightText, EffectAttribute(verticalAlign)};
+        const PreviewPicture shown = ShownPicture(src);
+        const std::string align = AlignAndStyle(verticalAlign, shown.Style);
+        const std::string_view values[] = {imageId, shown.Src, countText, widthText, heightText, align};
         AppendExpanded(out, Section(S::ANSWER_RECT_IMG), names, values, true, true);
     }
     if (!opening.empty()) out += "</div>";

@@ -7,6 +7,7 @@
 #include <regex>
 #include <vector>
 
+#include "pagegen/hostile_jpeg_test_support.h"
 #include "pagegen/page_writer_test_support.h"
 #include "text/cp932.h"
 
@@ -457,6 +458,26 @@ TEST(ClickAnswers, AreasFollowTheFiguresShownSizeAndFramesTheMaterialsSetting) {
     EXPECT_EQ(Count(page, "style=\"border-width: 1px 1px 1px 1px\""), 3);
     // Netscape pages carry the key's count and classes in hidden inputs.
     EXPECT_NE(page.find("<input name=\"ID_KXA_A_0001L\" type=\"hidden\" value=\"2\">"),
+              std::string::npos);
+}
+
+// The preview inside the program draws the click figure unturned where its first EXIF segment
+// gives no turn, though a later one does: its bytes as a data: URL styled not to turn; the saved
+// page names its file.
+TEST(ClickAnswers, ThePreviewDrawsAJpegFigureUnturnedWhereItsFirstExifSegmentGivesNoTurn) {
+    ClickMaterial m([](ImageRecord& image) { image.ImageEffect = 1; });
+    ImageRecord image;
+    m.doc.GetImageRecord(0, image);
+    const std::string later = kx::test::ExifSegment({{0x010F, 2, 4, 0}}, true) +
+                              kx::test::ExifSegment({{0x0112, 3, 1, 6}}, true);
+    image.Path = m.folder.MakeFile("pics/later.jpg", kx::test::WithSegment(kx::test::OneColourJpeg(40, 30, {9}), later));
+    m.doc.SetImageRecord(0, image);
+    const std::string web = m.WebPage();
+    EXPECT_NE(web.find("src=\"later.jpg\"   align=\"top\" data-areas=\"3\""), std::string::npos);
+    m.doc.m_posCurrentItem = m.At(0);
+    const std::string preview = m.WritePreview();
+    EXPECT_NE(preview.find("src=\"data:image/jpeg;base64,"), std::string::npos);
+    EXPECT_NE(preview.find("\"   align=\"top\" style=\"image-orientation: none\" data-areas=\"3\""),
               std::string::npos);
 }
 

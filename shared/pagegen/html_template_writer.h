@@ -15,6 +15,7 @@
 #include "pagegen/material_settings_info.h"
 #include "pagegen/page_head_info.h"
 #include "pagegen/page_sink.h"
+#include "pagegen/preview_picture.h"
 #include "pagegen/template_sections.h"
 #include "pagegen/template_text_file.h"
 #include "pagegen/text_block_info.h"
@@ -58,6 +59,10 @@ public:
     /// Every creator that writes pages sets it right after construction.
     [[nodiscard]] int GetBrowser() const { return m_nBrowser; }
     void SetBrowser(int browser) { m_nBrowser = browser; }
+    /// Whether the pages written are the preview inside the program, whose pictures (figures,
+    /// sound pictures, click answer figures) are named as PreviewPictureOf finds them; false at
+    /// construction, and the pages of every other output name the sources they are given.
+    void SetPreviewPictures(bool preview) { m_bPreviewPictures = preview; }
 
     /// The page file this writer creates.
     [[nodiscard]] const std::string& GetOutputPath() const { return m_strOutputPath; }
@@ -424,6 +429,12 @@ private:
                         const VerticalTextLayout* layout);
     /// The alignment opening of align (nothing for 0), section expanded (CR LF to "<br>" on, CR LF
     /// after each line), the closing "</div>" when opened, "<br>" when bLineBreak, then CR LF.
+    /// The picture of src as the page names it: in the preview inside the program as
+    /// PreviewPictureOf finds it, on other pages src itself without a style.
+    [[nodiscard]] PreviewPicture ShownPicture(std::string_view src) const;
+    /// The effect's align attribute (EffectAttribute), followed by a style attribute of the
+    /// declarations when there are any.
+    [[nodiscard]] static std::string AlignAndStyle(int effect, std::string_view style);
     bool WriteMediaBlock(int align, TemplateSection section,
                          std::initializer_list<std::string_view> names,
                          std::initializer_list<std::string_view> values, bool bLineBreak);
@@ -436,6 +447,7 @@ private:
                            const TextList& texts, std::string_view groupName, bool bLineBreak);
 
     int m_nBrowser = 0;
+    bool m_bPreviewPictures = false;
     std::array<TextList, TEMPLATE_SECTION_COUNT> m_sections;
     std::string m_strOutputPath;
     bool m_bOpen = false;

@@ -13,4 +13,14 @@ namespace kx {
 [[nodiscard]] bool ReadJpegSize(const std::filesystem::path& path, std::int32_t& width,
                                 std::int32_t& height);
 
+/// What the APP1 segments of a JPEG file's headers say of its orientation.
+struct JpegOrientation {
+    int Orientation = 0;   ///< the EXIF orientation a browser takes (the first EXIF segment's, 1 to 8); 0 for none
+    int App1Segments = 0;  ///< how many APP1 segments (EXIF or other) come before the first scan
+};
+
+/// Reads the JPEG headers of the file up to its first scan for what they say of its orientation.
+/// false for a file that is not a readable JPEG, as ReadJpegSize.
+[[nodiscard]] bool ReadJpegOrientation(const std::filesystem::path& path, JpegOrientation& out);
+
 }  // namespace kx

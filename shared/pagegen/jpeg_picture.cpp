@@ -63,6 +63,7 @@ std::uintmax_t FileBytes(std::FILE* file) {
 struct ExifReading {
     bool read = false;    ///< whether the first EXIF segment has been read
     int orientation = 0;  ///< what it gives; 0 for none
+    int segments = 0;     ///< APP1 segments met, EXIF or not
     JOCTET* segment = nullptr;
 };
 
@@ -75,6 +76,7 @@ constexpr long SEGMENT_BYTES_MAX = 0xFFFF - 2;
 boolean ReadApp1(j_decompress_ptr cinfo) {
     jpeg_source_mgr* source = cinfo->src;
     auto& reading = *static_cast<ExifReading*>(cinfo->client_data);
+    ++reading.segments;
     // Our sources never suspend: at the end of the file they give a made-up end marker.
     const auto next = [&]() -> int {
         if (source->bytes_in_buffer == 0 && !(*source->fill_input_buffer)(cinfo)) return -1;
@@ -273,19 +275,35 @@ bool Encode(std::FILE* file, const RgbPicture& picture) {
     return true;
 }
 
+/// The stored sides of the file's JPEG headers and what their APP1 segments say, read up to its
+/// first scan; false for a file that is not a readable JPEG.
+bool ReadHeaders(const std::filesystem::path& path, std::int32_t& width, std::int32_t& height, ExifReading& exif) {
+    File file(OpenRegularFileStream(path));
+    if (!file) return false;
+    std::vector<unsigned char> none;
+    return Decode(file.get(), width, height, none, none, exif, DecodeDepth::Header);
+}
+
 }  // namespace
 
 bool ReadJpegSize(const std::filesystem::path& path, std::int32_t& width, std::int32_t& height) {
-    File file(OpenRegularFileStream(path));
-    if (!file) return false;
     std::int32_t w = 0;
     std::int32_t h = 0;
-    std::vector<unsigned char> none;
     ExifReading exif;
-    if (!Decode(file.get(), w, h, none, none, exif, DecodeDepth::Header)) return false;
+    if (!ReadHeaders(path, w, h, exif)) return false;
     const bool swapped = SwapsSides(exif.orientation);
     width = swapped ? h : w;
     height = swapped ? w : h;
+    return true;
+}
+
+bool ReadJpegOrientation(const std::filesystem::path& path, JpegOrientation& out) {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    ExifReading exif;
+    if (!ReadHeaders(path, width, height, exif)) return false;
+    out.Orientation = exif.orientation;
+    out.App1Segments = exif.segments;
     return true;
 }
 

@@ -176,6 +176,8 @@ int CKXAuthorDoc::WriteMaterialPage(std::string_view outputPath, bool bUseDocume
         writer = ownWriter.get();
     }
 
+    writer->SetPreviewPictures(inProgram);
+
     // The files the page shows are placed beside this page.
     m_strOutputPath = outputPath;
     if (!ReserveOutputNames(*this, outputPath, browser)) return 1;

@@ -35,6 +35,16 @@ std::string SizeAttribute(std::string_view name, int value) {
     return std::string(name) + "=\"" + std::to_string(value) + "\"";
 }
 
+PreviewPicture CHtmlTemplateWriter::ShownPicture(std::string_view src) const {
+    return m_bPreviewPictures ? PreviewPictureOf(src) : PreviewPicture{std::string(src), {}};
+}
+
+std::string CHtmlTemplateWriter::AlignAndStyle(int effect, std::string_view style) {
+    std::string attributes(EffectAttribute(effect));
+    if (!style.empty()) attributes += (attributes.empty() ? "" : " ") + ("style=\"" + std::string(style) + "\"");
+    return attributes;
+}
+
 bool CHtmlTemplateWriter::WriteMediaBlock(int align, TemplateSection section,
                                           std::initializer_list<std::string_view> names,
                                           std::initializer_list<std::string_view> values,
@@ -50,10 +60,11 @@ bool CHtmlTemplateWriter::WriteMediaBlock(int align, TemplateSection section,
 
 bool CHtmlTemplateWriter::WriteImage(std::string_view src, int width, int height, bool bLineBreak,
                                      int align, int effect) {
+    const PreviewPicture shown = ShownPicture(src);
     return WriteMediaBlock(align, TemplateSection::MONDAI_IMAGE,
                            {"%SRC", "%WIDTH", "%HEIGHT", "%ALIGN"},
-                           {src, SizeAttribute("width", width), SizeAttribute("height", height),
-                            EffectAttribute(effect)},
+                           {shown.Src, SizeAttribute("width", width), SizeAttribute("height", height),
+                            AlignAndStyle(effect, shown.Style)},
                            bLineBreak);
 }
 
@@ -119,11 +130,13 @@ bool CHtmlTemplateWriter::WriteSoundIcon(int number, std::string_view iconSrc, i
                                          int height, const char* soundSrc) {
     if (m_nBrowser == 1) return true;  // Netscape pages show no sound icon
     const std::string value = "value=\"" + std::to_string(number) + "\"";
+    const PreviewPicture shown = ShownPicture(iconSrc);
+    const std::string style = std::string("style=\"") + (soundSrc ? "cursor:hand" : "visibility:hidden") +
+                              (shown.Style.empty() ? "" : "; " + shown.Style) + "\"";
     return WriteExpanded(TemplateSection::SOUND_IMAGE,
                          {"%SRC", "%WIDTH", "%HEIGHT", "%VALUE", "%TITLE", "%STYLE"},
-                         {iconSrc, SizeAttribute("width", width), SizeAttribute("height", height),
-                          value, soundSrc ? PlaySoundTitle() : "",
-                          soundSrc ? "style=\"cursor:hand\"" : "style=\"visibility:hidden\""},
+                         {shown.Src, SizeAttribute("width", width), SizeAttribute("height", height),
+                          value, soundSrc ? PlaySoundTitle() : "", style},
                          true, false);
 }
 

@@ -2,7 +2,10 @@
 // and what the page calls them, on the delivered templates.
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <filesystem>
+#include <iterator>
 
 #include "pagegen/hostile_jpeg_test_support.h"
 #include "pagegen/page_writer_test_support.h"
@@ -207,6 +210,120 @@ TEST(MediaWriters, ANewFiguresPageGivesThePicturesSidesAsTheBrowserShowsThem) {
     const std::string page = m.WebPage();
     EXPECT_NE(page.find("<img src=\"turned.jpg\" width=\"80\" height=\"120\""), std::string::npos) << page;
     EXPECT_NE(page.find("<img src=\"os2.bmp\" width=\"120\" height=\"80\""), std::string::npos) << page;
+}
+
+/// An <img> element of a page: its source and what it holds between the source and its alt.
+struct ImageElement {
+    std::string src;
+    std::string attributes;
+};
+
+/// The <img> elements of the page, in order.
+std::vector<ImageElement> ImageElements(const std::string& page) {
+    std::vector<ImageElement> images;
+    for (std::size_t at = page.find("<img "); at != std::string::npos; at = page.find("<img ", at + 1)) {
+        const std::size_t src = page.find(" src=\"", at) + 6;
+        const std::size_t srcEnd = page.find('"', src);
+        const std::size_t alt = page.find(" alt=", srcEnd);
+        images.push_back({page.substr(src, srcEnd - src), page.substr(srcEnd + 1, alt - srcEnd - 1)});
+    }
+    return images;
+}
+
+/// The bytes a data: URL of a JPEG picture holds; empty for another source.
+std::string DataUrlBytes(const std::string& src) {
+    const std::string start = "data:image/jpeg;base64,";
+    if (src.rfind(start, 0) != 0) return {};
+    gsize size = 0;
+    guchar* bytes = g_base64_decode(src.c_str() + start.size(), &size);
+    std::string out(reinterpret_cast<const char*>(bytes), size);
+    g_free(bytes);
+    return out;
+}
+
+// The preview inside the program draws a JPEG unturned where its first EXIF segment gives no
+// turn, as the published page's browsers do, though its own browser would take the orientation
+// of a later segment: such a picture comes as a data: URL (its browser takes the style only for
+// a picture of the page's own origin) with image-orientation: none. A JPEG of one APP1 segment
+// or none, a turned JPEG and another picture keep their file. The pages of any other output,
+// the browser's preview among them, stay as they are.
+TEST(MediaWriters, ThePreviewDrawsAJpegUnturnedWhereItsFirstExifSegmentGivesNoTurn) {
+    MediaMaterial m;
+    const std::string jpeg = kx::test::OneColourJpeg(120, 80, {128});
+    const std::string six = kx::test::ExifSegment({{0x0112, 3, 1, 6}}, true);
+    const std::string makerOnly = kx::test::ExifSegment({{0x010F, 2, 4, 0}}, false);
+    const std::string unturned = "style=\"image-orientation: none\"";
+    const struct {
+        std::string name;
+        std::string bytes;
+        int effect;
+        bool inline_;            ///< whether the preview gives the picture's bytes as its source
+        std::string attributes;  ///< what follows the source in the preview
+    } figures[] = {
+        {"later.jpg", kx::test::WithSegment(jpeg, makerOnly + six), 0, true, "   " + unturned},
+        {"later_top.jpg", kx::test::WithSegment(jpeg, makerOnly + six), 1, true, "   align=\"top\" " + unturned},
+        {"plain.jpg", jpeg, 0, false, "   "},
+        {"one.jpg", kx::test::WithExifOrientation(jpeg, 1), 0, false, "   "},
+        {"first.jpg", kx::test::WithExifOrientation(jpeg, 6), 0, false, "   "},
+        {"six_then_one.jpg", kx::test::WithSegment(jpeg, six + kx::test::ExifSegment({{0x0112, 3, 1, 1}}, true)), 0,
+         false, "   "},
+        {"three.jpg", kx::test::WithExifOrientation(jpeg, 3), 3, false, "   align=\"bottom\""},
+        {"fig.gif", "GIF89a", 0, false, "   "},
+        {"missing.jpg", "", 0, false, "   "},
+    };
+    for (const auto& f : figures) {
+        const std::string path = f.bytes.empty() ? m.folder.Text() + "src/" + f.name : m.Source(f.name, f.bytes);
+        ImageRecord r;
+        const ItemPosition node = m.AddImage(path);
+        m.doc.GetImageRecord(node->RecordIndex, r);
+        r.ImageEffect = f.effect;
+        m.doc.SetImageRecord(node->RecordIndex, r);
+    }
+    const std::string laterIcon = kx::test::WithSegment(jpeg, makerOnly + six);
+    const std::string icons[] = {m.Source("icon_later.jpg", laterIcon),
+                                 m.Source("icon_first.jpg", kx::test::WithExifOrientation(jpeg, 6))};
+    for (const std::string& picture : icons) {
+        m.AddSound([&](SoundRecord& r) {
+            r.Display = SOUND_DISPLAY_IMAGE;
+            r.ImagePath = picture;
+        });
+    }
+    const std::vector<ImageElement> preview = ImageElements(m.Preview());
+    ASSERT_EQ(preview.size(), std::size(figures) + 2);
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        const auto& f = figures[i];
+        SCOPED_TRACE(f.name);
+        if (f.inline_) {
+            EXPECT_EQ(DataUrlBytes(preview[i].src), f.bytes);
+        } else {
+            EXPECT_EQ(preview[i].src, m.folder.Text() + "src/" + f.name);
+        }
+        EXPECT_EQ(preview[i].attributes, f.attributes);
+    }
+    const ImageElement& laterShown = preview[std::size(figures)];
+    const ImageElement& firstShown = preview[std::size(figures) + 1];
+    EXPECT_EQ(DataUrlBytes(laterShown.src), laterIcon);
+    EXPECT_TRUE(laterShown.attributes.ends_with(" style=\"cursor:hand; image-orientation: none\"")) << laterShown.attributes;
+    EXPECT_EQ(firstShown.src, icons[1]);
+    EXPECT_TRUE(firstShown.attributes.ends_with(" style=\"cursor:hand\"")) << firstShown.attributes;
+
+    // The other outputs refuse a missing file.
+    m.Source("missing.jpg");
+    m.Source("s.wav");
+    const std::string web = m.WebPage();
+    m.SetOutput(true, true, false, false);
+    const std::string browserPreview = m.WritePage("browser.htm", true);
+    EXPECT_TRUE(m.host.calls.empty());
+    for (const std::string* page : {&web, &browserPreview}) {
+        EXPECT_EQ(page->find("image-orientation"), std::string::npos);
+        EXPECT_EQ(page->find("data:"), std::string::npos);
+        const std::vector<ImageElement> images = ImageElements(*page);
+        ASSERT_EQ(images.size(), std::size(figures) + 2);
+        EXPECT_TRUE(images[0].src.ends_with("later.jpg"));
+        EXPECT_EQ(images[0].attributes, "   ");
+        EXPECT_EQ(images[1].attributes, "   align=\"top\"");
+        EXPECT_TRUE(images[std::size(figures)].attributes.ends_with(" style=\"cursor:hand\""));
+    }
 }
 
 TEST(MediaWriters, ControlsWithTheirParametersOnInternetExplorerPagesOnly) {
