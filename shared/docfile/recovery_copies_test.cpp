@@ -337,5 +337,57 @@ TEST(RecoveryCopies, ACopyOfAnOlderProgramIsOfferedAndOneCutWhileMadeIsNeverOffe
     EXPECT_TRUE(fs::exists(folder / "part-GhI789"));
 }
 
+TEST(RecoveryCopies, AnOlderProgramsCopyWhoseOriginIsDamagedOrNamesAnotherFileIsOfferedWithoutAFile) {
+    // An older program named the material's file as the author's: with the origin cut short,
+    // gone or naming another file, the one file beside it is the material. A copy that cannot
+    // be told apart is never removed, however old.
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string bytes = MaterialSnapshot(t.doc);
+    enum class Origin { CutShort, Gone, NamesAnotherFile, GoneBesideACutWrite, GoneBesideAnotherFile };
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const Origin origin : {Origin::CutShort, Origin::Gone, Origin::NamesAnotherFile, Origin::GoneBesideACutWrite,
+                                Origin::GoneBesideAnotherFile}) {
+        SCOPED_TRACE(static_cast<int>(origin));
+        const auto copy = WriteRecoveryCopy(bytes, {f.Text("a.kxa"), "a.kxa", {}});
+        ASSERT_TRUE(copy);
+        fs::rename(*copy / "material.kxa", *copy / "a.kxa");
+        if (origin == Origin::CutShort) fs::resize_file(*copy / "origin", 3);
+        if (origin == Origin::NamesAnotherFile) {
+            const auto other = WriteRecoveryCopy(bytes, {f.Text("b.kxa"), "b.kxa", {}});
+            ASSERT_TRUE(other);
+            fs::copy_file(*other / "origin", *copy / "origin", fs::copy_options::overwrite_existing);
+            fs::remove_all(*other);
+        }
+        if (origin != Origin::CutShort && origin != Origin::NamesAnotherFile) fs::remove(*copy / "origin");
+        if (origin == Origin::GoneBesideACutWrite) std::ofstream(*copy / ".a.kxa.AbC123") << "cut";
+        if (origin == Origin::GoneBesideAnotherFile) std::ofstream(*copy / "notes.txt") << "x";
+        fs::last_write_time(*copy / "a.kxa", old);
+        fs::last_write_time(*copy, old);
+
+        const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+        if (origin == Origin::GoneBesideAnotherFile) {
+            EXPECT_TRUE(copies.empty());
+            EXPECT_TRUE(fs::exists(*copy / "a.kxa")) << "a copy that could not be read was removed";
+            fs::remove_all(*copy);
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1U);
+        EXPECT_EQ(copies.front().folder, *copy);
+        EXPECT_EQ(copies.front().file, *copy / "a.kxa");
+        EXPECT_TRUE(copies.front().originalPath.empty()) << "a save would go to a file the copy does not tell of";
+        EXPECT_TRUE(copies.front().originalDigest.empty());
+        EXPECT_EQ(Contents(copies.front().file), bytes);
+        TestDocument opened;
+        ASSERT_TRUE(opened.doc.OnNewDocument());
+        ASSERT_TRUE(OpenRecoveryCopy(opened.doc, copies.front()));
+        EXPECT_TRUE(opened.doc.GetPathName().empty());
+        std::optional<HeldRecoveryCopy> held = HeldRecoveryCopy::Take(copies.front());
+        ASSERT_TRUE(held);
+        held->Remove();
+    }
+}
+
 }  // namespace
 }  // namespace kx
