@@ -13,10 +13,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "docfile/docfile_test_support.h"
+#include "docfile/held_flushes_test_support.h"
 #include "docfile/recovery_copies.h"
 #include "archive/archive.h"
 #include "docfile/document_file.h"
@@ -386,6 +390,45 @@ TEST(RecoveryCopies, AnOlderProgramsCopyWhoseOriginIsDamagedOrNamesAnotherFileIs
         std::optional<HeldRecoveryCopy> held = HeldRecoveryCopy::Take(copies.front());
         ASSERT_TRUE(held);
         held->Remove();
+    }
+}
+
+TEST(RecoveryCopies, AKeeperEndingAfterASaveLeavesNoCopyAndWaitsForItsRemovalWithinABound) {
+    // The material saved (or given up) while its first copy is still written: the end waits
+    // for the write and the copy's removal, so that the next start offers no saved material;
+    // a home that does not answer holds the end no longer than its bound.
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string bytes = MaterialSnapshot(t.doc);
+    const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
+    const fs::path folder = RecoveryCopiesFolder();
+    const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(2); };
+    {
+        testing::HeldFlushes held(folder.string());
+        auto keeper = std::make_unique<RecoveryKeeper>();
+        keeper->Keep(bytes, origin);
+        ASSERT_TRUE(held.WaitUntilOneWaits(soon()));
+        keeper->Drop();
+        held.LetGo();
+        keeper.reset();
+        EXPECT_TRUE(fs::is_empty(folder)) << "the end left a copy of a saved material";
+    }
+    {
+        testing::HeldFlushes held(folder.string());
+        auto keeper = std::make_unique<RecoveryKeeper>(std::chrono::milliseconds(50));
+        keeper->Keep(bytes, origin);
+        ASSERT_TRUE(held.WaitUntilOneWaits(soon()));
+        keeper->Drop();
+        auto ended = std::async(std::launch::async, [&keeper] { keeper.reset(); });
+        EXPECT_EQ(ended.wait_until(soon()), std::future_status::ready) << "the end waited for a home that does not answer";
+        held.LetGo();
+        ended.wait();
+        // The thread left to itself ends the write and the removal.
+        for (const auto end = soon(); !fs::is_empty(folder) && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(fs::is_empty(folder));
     }
 }
 

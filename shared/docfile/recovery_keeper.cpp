@@ -18,6 +18,7 @@ struct RecoveryKeeper::Shared {
         RecoveryOrigin origin;
     };
     std::optional<Bytes> waiting;
+    /// A removal asked for, or under way.
     bool dropWanted = false;
     bool stop = false;
     bool ended = false;
@@ -36,12 +37,12 @@ struct RecoveryKeeper::Shared {
         for (;;) {
             changed.wait(lock, [this] { return waiting || dropWanted || stop; });
             if (dropWanted) {
-                dropWanted = false;
                 busy = true;
                 lock.unlock();
                 copy.Remove();
                 lock.lock();
                 busy = false;
+                dropWanted = false;
                 folder.clear();
                 current = false;
             } else if (waiting) {
@@ -70,7 +71,7 @@ struct RecoveryKeeper::Shared {
     }
 };
 
-RecoveryKeeper::RecoveryKeeper() : m_shared(std::make_shared<Shared>()) {
+RecoveryKeeper::RecoveryKeeper(std::chrono::milliseconds endWait) : m_shared(std::make_shared<Shared>()), m_endWait(endWait) {
     std::thread([shared = m_shared] { shared->Run(); }).detach();
 }
 
@@ -79,16 +80,11 @@ RecoveryKeeper::~RecoveryKeeper() {
     m_shared->stop = true;
     m_shared->waiting.reset();
     m_shared->changed.notify_all();
-    if (m_shared->busy) {
-        // No end waits for a slow write: the thread ends it on its own. A removal asked for is
-        // done from here, and the write, whose rename then finds no folder, leaves nothing.
-        const std::filesystem::path folder = m_shared->dropWanted ? m_shared->folder : std::filesystem::path();
-        lock.unlock();
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-        return;
-    }
-    m_shared->changed.wait(lock, [this] { return m_shared->ended; });
+    // No end waits for a slow write: the thread ends it on its own, and what it wrote stays.
+    if (m_shared->busy && !m_shared->dropWanted) return;
+    // A removal asked for follows the write under way (the first copy gets its name only when
+    // it is written): the thread does both, and the end waits for them within its bound.
+    m_shared->changed.wait_for(lock, m_endWait, [this] { return m_shared->ended; });
 }
 
 void RecoveryKeeper::Keep(std::string bytes, RecoveryOrigin origin) {

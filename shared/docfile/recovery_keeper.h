@@ -19,9 +19,12 @@ namespace kx {
 /// write is under way wait for it, and newer bytes take their place.
 class RecoveryKeeper {
 public:
-    RecoveryKeeper();
-    /// A removal asked for is done (at once when a write is under way); a copy that was not
-    /// removed stays for the next start. A write under way is not waited for.
+    /// endWait: how long the end waits for a removal asked for (see the destructor).
+    explicit RecoveryKeeper(std::chrono::milliseconds endWait = std::chrono::seconds(5));
+    /// A removal asked for is done, after the write under way when there is one, within the
+    /// keeper's end wait; a copy not removed by then (a home that does not answer) stays, and
+    /// the next start offers it: a save of it over the author's file saved since asks first.
+    /// A write under way with no removal asked after it is not waited for.
     ~RecoveryKeeper();
     RecoveryKeeper(const RecoveryKeeper&) = delete;
     RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
@@ -46,6 +49,7 @@ public:
 private:
     struct Shared;
     std::shared_ptr<Shared> m_shared;
+    std::chrono::milliseconds m_endWait;
 };
 
 }  // namespace kx
