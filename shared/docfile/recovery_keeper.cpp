@@ -29,6 +29,7 @@ struct RecoveryKeeper::Shared {
     /// The copy's folder and origin, as the thread last left them.
     std::filesystem::path folder;
     RecoveryOrigin origin;
+    std::chrono::system_clock::time_point written{};
     /// Used by the thread only.
     OwnRecoveryCopy copy;
 
@@ -54,7 +55,10 @@ struct RecoveryKeeper::Shared {
                 lock.lock();
                 busy = false;
                 folder = copy.Folder();
-                if (ok) origin = std::move(next.origin);
+                if (ok) {
+                    origin = std::move(next.origin);
+                    written = std::chrono::system_clock::now();
+                }
                 // Bytes handed meanwhile, or a removal asked for, are not in the copy.
                 current = ok && !waiting && !dropWanted;
                 if (ok) ++writes;
@@ -115,7 +119,13 @@ std::optional<std::filesystem::path> RecoveryKeeper::WaitWritten(std::chrono::st
 std::optional<RecoveryKeeper::Kept> RecoveryKeeper::Current() const {
     const std::lock_guard lock(m_shared->mutex);
     if (!m_shared->current || m_shared->busy || m_shared->folder.empty()) return std::nullopt;
-    return Kept{m_shared->folder, m_shared->origin};
+    return Kept{m_shared->folder, m_shared->origin, m_shared->written};
+}
+
+std::optional<RecoveryKeeper::Kept> RecoveryKeeper::LastWritten() const {
+    const std::lock_guard lock(m_shared->mutex);
+    if (m_shared->folder.empty() || m_shared->writes == 0) return std::nullopt;
+    return Kept{m_shared->folder, m_shared->origin, m_shared->written};
 }
 
 unsigned long RecoveryKeeper::Writes() const {

@@ -41,8 +41,13 @@ public:
     struct Kept {
         std::filesystem::path folder;
         RecoveryOrigin origin;
+        /// When the bytes the copy holds were written.
+        std::chrono::system_clock::time_point written{};
     };
     [[nodiscard]] std::optional<Kept> Current() const;
+    /// The copy as it was last written whole, also when later bytes are not in it (a write under
+    /// way or failed); nothing when there is none (none written yet, or removed).
+    [[nodiscard]] std::optional<Kept> LastWritten() const;
     /// How many writes have ended well since the start.
     [[nodiscard]] unsigned long Writes() const;
 
