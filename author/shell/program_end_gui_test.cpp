@@ -155,7 +155,8 @@ pid_t ChildNamed(pid_t parent, const std::string& name) {
 /// asks"), in a command's wait that never ends ("wait"), in 上書き保存 whose flush is slow
 /// ("saving", with the slow-flush library preloaded; "saving, home slow too": the change kept in
 /// the background first, then changed once more and saved; "saving at the question": kept
-/// so, changed once more, and saved at 新規作成's question, the item counts written again), at the
+/// before the database save's questions, cancelled, changed once more, and saved at 新規作成's
+/// question, the item counts written again), at the
 /// main loop with a home whose flushes are slow, the change kept, then changed once more
 /// ("document, home slow"), in a step that hangs without letting the
 /// loop run ("stuck"), or at the main loop as a database material ("database"). $KX_END_READY is written once the signal may come.
@@ -200,9 +201,14 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
                 markReady();
                 RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
             } else if (state == "saving at the question") {
-                // The change is kept in the background first; a second one is saved at the
-                // question of 新規作成, which the preload holds in its flush.
+                // The change is kept first (as the database save keeps it before its questions,
+                // here cancelled); a second one, which no look has kept, is saved at the question
+                // of 新規作成, which the preload holds in its flush.
                 const fs::path recovery = Variable("XDG_DATA_HOME") + "/KXAuthor/Recovery";
+                {
+                    const Answers cancel({wxID_CANCEL});
+                    testing::RunCommand(frame, ID_FILE_SAVE_AS_DB);
+                }
                 RunEventsUntil([&] { return KeptCopies(recovery).size() == 1; });
                 testing::RunCommand(frame, ID_INSERT_LINE);
                 std::ofstream(Variable("KX_END_ITEMS")) << before << ' ' << app.GetDocument()->m_items.size();
@@ -288,8 +294,9 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
         env.emplace_back("KX_SLOW_FLUSH_ALSO", (run.root.Path() / "data").string());
         env.emplace_back("KX_SLOW_FLUSH_SECONDS", "10");
     }
-    if ((how == "KILL" && state == "document") || slowHome || state == "saving at the question" ||
-        state == "document, home slow") {
+    // No look of the keeper's own comes within the case.
+    if (state == "saving at the question") env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "3600");
+    if ((how == "KILL" && state == "document") || slowHome || state == "document, home slow") {
         env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "1");
     }
     // On a display of its own, which the case ends.
