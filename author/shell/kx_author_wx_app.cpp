@@ -4,9 +4,11 @@
 #include <stdio.h>  // renameat2
 
 #include <wx/filedlg.h>
+#include <wx/datetime.h>
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +59,9 @@ constexpr std::string_view kProgram = "KXAuthor";
 
 /// How long the end asked for from outside may take before the process ends regardless.
 constexpr std::chrono::seconds kEndBound{5};
+/// How long that end waits for the recovery copy to be written: half its bound, so that its
+/// other steps, and what it tells of the copy, come within the bound.
+constexpr std::chrono::milliseconds kCopyAtEndBound = kEndBound / 2;
 
 /// How often the recovery copy of a changed material is brought up to date:
 /// $KX_RECOVERY_KEEP_SECONDS when it is a whole number of seconds from 1, else a minute.
@@ -75,6 +80,8 @@ void TellOnErrorOutput(const wxString& text) {
 
 /// Whether a signal asked the program to end: nothing it tells may wait for the author then.
 bool g_endingOnSignal = false;
+/// Whether the error output has told where a copy kept earlier is (by whichever end's step).
+std::atomic<bool> g_earlierCopyTold{false};
 
 /// The material's name as the author knows it (CP932): a database material's title (its path
 /// names a page file of the database folder), else its file, else its title.
@@ -88,6 +95,22 @@ wxString KeptText(const std::string& name, const std::filesystem::path& copy) {
     return WxLiteral(u8"終了を求められたため、変更された教材「") + ToWx(name) +
            WxLiteral(u8"」を回復用のコピーとして ") + wxString::FromUTF8(copy.string()) +
            WxLiteral(u8" に残して終了します。次に起動したときに開くことができます。");
+}
+
+/// The line of the error output that says the last changes could not be kept but a copy written
+/// earlier stands, with when it was written.
+wxString EarlierKeptText(const std::string& name, const RecoveryKeeper::Kept& earlier) {
+    const wxDateTime at(static_cast<time_t>(std::chrono::system_clock::to_time_t(earlier.written)));
+    return WxLiteral(u8"終了を求められたため、変更された教材「") + ToWx(name) +
+           WxLiteral(u8"」を保存せずに終了します。最後の変更は回復用のコピーに残せませんでしたが、") +
+           at.Format("%Y/%m/%d %H:%M:%S") + WxLiteral(u8" の時点の回復用のコピーが ") +
+           wxString::FromUTF8(earlier.folder.string()) +
+           WxLiteral(u8" に残っています。次に起動したときに開くことができます。");
+}
+
+/// Tells where the copy kept earlier is, unless another step of the end told it.
+void TellEarlierCopy(const std::string& name, const RecoveryKeeper::Kept& earlier) {
+    if (!g_earlierCopyTold.exchange(true)) TellOnErrorOutput(EarlierKeptText(name, earlier));
 }
 
 /// The material's name as KeptText tells it, from what its copy is of.
@@ -126,6 +149,9 @@ void KeepWithoutWindow(const RecoveryKeeper& keeper, const std::filesystem::path
         TellOnErrorOutput(WxLiteral(u8"保存が終わらなかった教材「") + ToWx(save->targetText) +
                           WxLiteral(u8"」の新しい内容は ") + wxString::FromUTF8(aside->string()) +
                           WxLiteral(u8" にあります。"));
+    } else if (!told) {
+        // The last bytes are not written yet: the copy before them stands.
+        if (const auto earlier = keeper.LastWritten()) TellEarlierCopy(KeptName(earlier->origin), *earlier);
     }
     if (!temp.empty()) std::filesystem::remove_all(temp, ec);
     if (!aside) return;
@@ -269,6 +295,8 @@ bool KXAuthorWxApp::InitInstance() {
     m_doc->SetDbMaterialDialogs(m_dbDialogs.get());
     m_logoutHold = std::make_unique<LogoutHold>(std::string(kProgram));
     m_keeper = std::make_shared<RecoveryKeeper>();
+    // Every save of the material's file, whatever asked for it, hands the material first.
+    m_host.SetBeforeMaterialFileSave([this] { KeepRecoveryCopyCurrent(true); });
     m_keepTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { KeepRecoveryCopyCurrent(); }, m_keepTimer.GetId());
     // Every change of the material, and every save, ends in the idle time that follows it.
@@ -426,11 +454,16 @@ void KXAuthorWxApp::KeepChangedMaterial() {
     try {
         m_keeper->Keep(MaterialSnapshot(*m_doc), MaterialOrigin());
         m_keptHash.reset();
-        copy = m_keeper->WaitWritten(std::chrono::steady_clock::now() + kEndBound);
+        copy = m_keeper->WaitWritten(std::chrono::steady_clock::now() + kCopyAtEndBound);
     } catch (const std::exception&) {
         copy.reset();
     }
     if (!copy) {
+        // A home too slow for the last changes: the copy written before them stands.
+        if (const auto earlier = m_keeper->LastWritten()) {
+            TellEarlierCopy(name, *earlier);
+            return;
+        }
         TellOnErrorOutput(WxLiteral(u8"終了を求められたため、変更された教材「") + ToWx(name) +
                           WxLiteral(u8"」を保存せずに終了します。回復用のコピーも残せませんでした。"));
         return;
@@ -591,13 +624,11 @@ void KXAuthorWxApp::OnFileCloseCommand(wxCommandEvent&) {
 }
 
 void KXAuthorWxApp::OnFileSaveCommand(wxCommandEvent&) {
-    KeepRecoveryCopyCurrent(true);
     m_doc->OnFileSave();
     if (m_frame) m_frame->UpdateTitle(false);
 }
 
 void KXAuthorWxApp::OnFileSaveAsCommand(wxCommandEvent&) {
-    KeepRecoveryCopyCurrent(true);
     m_doc->OnFileSaveAs();
     if (m_frame) m_frame->UpdateTitle(false);
 }

@@ -18,6 +18,9 @@ constexpr guint32 INHIBIT_LOGOUT = 1;
 /// How long the desktop's answer is waited for before the next way is tried. The call itself
 /// stays under way: an answer that comes after is taken, or given back when it is not wanted.
 constexpr guint ANSWER_BOUND_MS = 10000;
+/// How long a call to hold stays under way at most (the bus may first start the desktop's
+/// service): a desktop that never answers ends it then, as a failure.
+constexpr gint CALL_BOUND_MS = 120000;
 
 }  // namespace
 
@@ -33,6 +36,9 @@ struct LogoutHold::State {
     /// none. Calls given up on at their bound still answer, under their own numbers.
     unsigned asking = 0;
     unsigned calls = 0;
+    /// The call to hold under way by each way (0: none): a way that has not answered yet is
+    /// not asked again meanwhile, however often the hold is wanted again.
+    unsigned underWay[2] = {0, 0};
     bool wanted = false;
     std::string reason;
     Way way = Way::Portal;
@@ -89,9 +95,16 @@ struct LogoutHold::State {
             g_bus_get(G_BUS_TYPE_SESSION, nullptr, &State::OnBus, new std::shared_ptr<State>(state));
             return;
         }
-        state->asking = ++state->calls;
+        unsigned& underWay = state->underWay[state->way == Way::Portal ? 0 : 1];
+        if (underWay != 0) {
+            // Its answer, when it comes, is this hold's.
+            state->asking = underWay;
+            StartBound(state);
+            return;
+        }
+        state->asking = underWay = ++state->calls;
         // The bus may start a desktop service that is installed but not running yet; the call
-        // waits for it as long as it takes, and the bound below moves on meanwhile.
+        // waits for it up to its own bound, and the bound below moves on meanwhile.
         auto* call = new Call{state, state->asking, state->way};
         if (state->way == Way::Portal) {
             GVariantBuilder options;
@@ -99,14 +112,19 @@ struct LogoutHold::State {
             g_variant_builder_add(&options, "{sv}", "reason", g_variant_new_string(state->reason.c_str()));
             g_dbus_connection_call(state->bus, PORTAL_NAME, PORTAL_PATH, PORTAL_INHIBIT, "Inhibit",
                                    g_variant_new("(sua{sv})", "", INHIBIT_LOGOUT, &options), G_VARIANT_TYPE("(o)"),
-                                   G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr, &State::OnHeld, call);
+                                   G_DBUS_CALL_FLAGS_NONE, CALL_BOUND_MS, nullptr, &State::OnHeld, call);
         } else {
             g_dbus_connection_call(state->bus, GNOME_NAME, GNOME_PATH, GNOME_NAME, "Inhibit",
                                    g_variant_new("(susu)", state->appId.c_str(), 0u, state->reason.c_str(),
                                                  INHIBIT_LOGOUT),
-                                   G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, G_MAXINT, nullptr, &State::OnHeld,
-                                   call);
+                                   G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, CALL_BOUND_MS, nullptr,
+                                   &State::OnHeld, call);
         }
+        StartBound(state);
+    }
+
+    /// The bound of the answer asked for now.
+    static void StartBound(const std::shared_ptr<State>& state) {
         g_timeout_add_full(G_PRIORITY_DEFAULT, ANSWER_BOUND_MS, &State::OnBound,
                            new Call{state, state->asking, state->way},
                            [](gpointer data) { delete static_cast<Call*>(data); });
@@ -147,6 +165,8 @@ struct LogoutHold::State {
         const std::shared_ptr<State>& state = call->state;
         const bool waited = state->asking == call->number;
         if (waited) state->asking = 0;
+        unsigned& underWay = state->underWay[call->way == Way::Portal ? 0 : 1];
+        if (underWay == call->number) underWay = 0;
         GError* error = nullptr;
         GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
         if (reply == nullptr) {

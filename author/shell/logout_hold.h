@@ -15,6 +15,8 @@ namespace kx {
 /// never freezes nothing: the bus may start a desktop service that is installed but not running,
 /// a way that does not answer within its bound gives way to the next one meanwhile, and an
 /// answer that comes late is taken if nothing holds the log-out yet, else given back at once.
+/// A way whose call is still under way is not asked again (its answer serves the new hold), and
+/// no call stays under way longer than its own bound.
 /// Where no desktop holds a log-out, nothing is held and nothing is told (the recovery copy
 /// written at the end keeps the work); the next Hold() asks again.
 class LogoutHold {

@@ -162,6 +162,44 @@ TEST(LogoutHold, ADesktopThatNeverAnswersFreezesNothing) {
     EXPECT_EQ(seen.calls[0].rfind("Inhibit 1 ", 0), 0U) << seen.calls[0];
 }
 
+TEST(LogoutHold, ADesktopThatNeverAnswersIsNotAskedAgainWhileItsCallIsUnderWay) {
+    // Neither way answers: each is asked once, whatever holds the changes want after.
+    FakeDesktopInhibit portal(FakeDesktopInhibit::Desktop::Portal, true);
+    FakeDesktopInhibit manager(FakeDesktopInhibit::Desktop::SessionManager, true);
+    ASSERT_TRUE(portal.Owned() && manager.Owned()) << portal.Error() << manager.Error();
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "a.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    bool portalAskedAgain = false;
+    std::size_t managerCalls = 0;
+    run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitForPreview(frame);
+        testing::RunCommand(frame, ID_INSERT_LINE);
+        ASSERT_TRUE(testing::WaitUntil([&] { return !portal.Calls().empty(); }, kAnswerLimit));
+        // The portal's bound passed: the session manager is asked meanwhile.
+        ASSERT_TRUE(testing::WaitUntil([&] { return !manager.Calls().empty(); }, kAnswerLimit));
+        testing::RunCommand(frame, ID_FILE_SAVE);
+        ASSERT_FALSE(app.GetDocument()->IsModified());
+        // The program sees the save in the idle time after it.
+        auto idled = std::make_shared<bool>(false);
+        app.Bind(wxEVT_IDLE, [idled](wxIdleEvent& event) {
+            event.Skip();
+            *idled = true;
+        });
+        ASSERT_TRUE(testing::WaitUntil([&] { return *idled; }, kAnswerLimit));
+        // Changed again, while both calls are under way: the hold is wanted from the portal again.
+        testing::RunCommand(frame, ID_INSERT_LINE);
+        // Past the bound of the session manager's answer, when a program that asks again would
+        // have asked the portal once more.
+        portalAskedAgain = testing::WaitUntil([&] { return portal.Calls().size() > 1; }, std::chrono::seconds(15));
+        managerCalls = manager.Calls().size();
+    });
+    EXPECT_FALSE(portalAskedAgain) << portal.Calls().size() << " calls to the portal under way at once";
+    EXPECT_EQ(managerCalls, 1U);
+}
+
 TEST(LogoutHold, ADesktopThatCouldNotHoldItIsAskedAgainAtTheNextChange) {
     FakeDesktopInhibit desktop(FakeDesktopInhibit::Desktop::Portal, {.failFirst = 1});
     ASSERT_TRUE(desktop.Owned()) << desktop.Error();

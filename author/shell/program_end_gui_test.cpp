@@ -78,6 +78,26 @@ private:
     fs::path ready_;
 };
 
+/// Answers the questions in turn (the last answer for any after them), noting them.
+class Answers : public wxModalDialogHook {
+public:
+    explicit Answers(std::vector<int> answers) : answers_(std::move(answers)) { Register(); }
+    ~Answers() override { Unregister(); }
+    std::vector<std::string> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        messages.push_back(box != nullptr ? box->GetMessage().utf8_string() : "(dialog)");
+        const int answer = answers_[std::min(messages.size(), answers_.size()) - 1];
+        return answer;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::vector<int> answers_;
+};
+
 /// What the program does when the end comes, how it comes, and how the program is to end.
 struct EndCase {
     const char* state;
@@ -134,7 +154,11 @@ pid_t ChildNamed(pid_t parent, const std::string& name) {
 /// ("dialog"), at the first question of the save as DB teaching material ("database save
 /// asks"), in a command's wait that never ends ("wait"), in 上書き保存 whose flush is slow
 /// ("saving", with the slow-flush library preloaded; "saving, home slow too": the change kept in
-/// the background first, then changed once more and saved), in a step that hangs without letting the
+/// the background first, then changed once more and saved; "saving at the question": kept
+/// before the database save's questions, cancelled, changed once more, and saved at 新規作成's
+/// question, the item counts written again), at the
+/// main loop with a home whose flushes are slow, the change kept, then changed once more
+/// ("document, home slow"), in a step that hangs without letting the
 /// loop run ("stuck"), or at the main loop as a database material ("database"). $KX_END_READY is written once the signal may come.
 TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
     const std::string state = Variable("KX_END_STATE");
@@ -168,6 +192,28 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
                 RunEventsUntil([&] { return KeptCopies(recovery).size() == 1; });
                 testing::RunCommand(frame, ID_INSERT_LINE);
                 testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
+            } else if (state == "document, home slow") {
+                // The change is kept in the background first; the copy of a second one is still
+                // written when the end comes.
+                const fs::path recovery = Variable("XDG_DATA_HOME") + "/KXAuthor/Recovery";
+                RunEventsUntil([&] { return KeptCopies(recovery).size() == 1; });
+                testing::RunCommand(frame, ID_INSERT_LINE);
+                markReady();
+                RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
+            } else if (state == "saving at the question") {
+                // The change is kept first (as the database save keeps it before its questions,
+                // here cancelled); a second one, which no look has kept, is saved at the question
+                // of 新規作成, which the preload holds in its flush.
+                const fs::path recovery = Variable("XDG_DATA_HOME") + "/KXAuthor/Recovery";
+                {
+                    const Answers cancel({wxID_CANCEL});
+                    testing::RunCommand(frame, ID_FILE_SAVE_AS_DB);
+                }
+                RunEventsUntil([&] { return KeptCopies(recovery).size() == 1; });
+                testing::RunCommand(frame, ID_INSERT_LINE);
+                std::ofstream(Variable("KX_END_ITEMS")) << before << ' ' << app.GetDocument()->m_items.size();
+                const Answers save({wxID_YES});
+                testing::RunCommand(frame, ID_FILE_NEW);
             } else if (state == "saving") {
                 testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
             } else if (state == "wait") {
@@ -242,7 +288,17 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
     }
     // The copy is kept in the background within a second of a change, not a minute.
     // (Inside a dialog it is not: there only what a command kept before it asked is there.)
-    if ((how == "KILL" && state == "document") || slowHome) env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "1");
+    if (state == "document, home slow") {
+        env.emplace_back("LD_PRELOAD", KX_SLOW_FLUSH_PRELOAD);
+        // Longer than the end waits for the copy, by a margin a loaded machine does not eat.
+        env.emplace_back("KX_SLOW_FLUSH_ALSO", (run.root.Path() / "data").string());
+        env.emplace_back("KX_SLOW_FLUSH_SECONDS", "10");
+    }
+    // No look of the keeper's own comes within the case.
+    if (state == "saving at the question") env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "3600");
+    if ((how == "KILL" && state == "document") || slowHome || state == "document, home slow") {
+        env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "1");
+    }
     // On a display of its own, which the case ends.
     const std::vector<std::string> launcher =
         how == "display" ? std::vector<std::string>{"bash", KX_VIRTUAL_DISPLAY_SCRIPT} : std::vector<std::string>{};
@@ -306,8 +362,19 @@ void EndsWhenAsked(const EndCase& c) {
     const std::string name = database ? reinterpret_cast<const char*>(kDbTitle) : c.document;
     const bool told = end.output.find(reinterpret_cast<const char*>(u8"を回復用のコピーとして")) != std::string::npos &&
                       end.output.find(name) != std::string::npos;
-    // A kill tells nothing; a home too slow to take a copy at the end keeps the one before.
-    EXPECT_EQ(told, c.kept && how != "KILL" && !slowHome) << end.output;
+    // A kill tells nothing; a home too slow to take a copy at the end keeps the one before, and
+    // says so when the end lets it.
+    const bool earlierKept = state == "document, home slow";
+    EXPECT_EQ(told, c.kept && how != "KILL" && !slowHome && !earlierKept) << end.output;
+    if (earlierKept) {
+        EXPECT_NE(end.output.find(reinterpret_cast<const char*>(u8"の時点の回復用のコピーが ")), std::string::npos)
+            << end.output;
+        const std::vector<fs::path> copies = KeptCopies(recovery);
+        ASSERT_EQ(copies.size(), 1U) << end.output;
+        EXPECT_NE(end.output.find(copies.front().string()), std::string::npos) << end.output;
+        EXPECT_EQ(end.output.find(reinterpret_cast<const char*>(u8"残せませんでした。")), std::string::npos)
+            << end.output;
+    }
     if (database) {
         EXPECT_EQ(end.output.find("a.kxa"), std::string::npos) << end.output;
     }
@@ -373,26 +440,6 @@ void EndsWhenAsked(const EndCase& c) {
         EXPECT_TRUE(fs::is_empty(run.temp)) << "the killed program's temporary folder was left";
     }
 }
-
-/// Answers the questions of the start in turn (the last answer for any after them), noting them.
-class Answers : public wxModalDialogHook {
-public:
-    explicit Answers(std::vector<int> answers) : answers_(std::move(answers)) { Register(); }
-    ~Answers() override { Unregister(); }
-    std::vector<std::string> messages;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        messages.push_back(box != nullptr ? box->GetMessage().utf8_string() : "(dialog)");
-        const int answer = answers_[std::min(messages.size(), answers_.size()) - 1];
-        return answer;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::vector<int> answers_;
-};
 
 /// Answers the start's recovery question with 開く, shows the first question holding returnOn
 /// (UTF-8) for real, pressing Return on it, and answers any after it with No (the close's
@@ -536,6 +583,14 @@ TEST(ProgramEnd, DuringACommandsWaitTheProgramEndsKeepingItsSettingsAndTheMateri
 
 TEST(ProgramEnd, DuringASaveWhoseFlushIsSlowTheSavesBytesBecomeTheRecoveryCopy) {
     EndsWhenAsked({"saving", 1, true, false});
+}
+
+TEST(ProgramEnd, DuringASaveAtTheQuestionOfANewMaterialTheChangeSinceTheLastCopyIsKept) {
+    EndsWhenAsked({"saving at the question", 1, true, false});
+}
+
+TEST(ProgramEnd, WhereTheHomeIsSlowTheEndTellsOfTheCopyKeptBeforeAndItIsOffered) {
+    EndsWhenAsked({"document, home slow", 0, true, true});
 }
 
 TEST(ProgramEnd, ADatabaseMaterialIsNamedByItsTitleAndKeptAsANewMaterial) {

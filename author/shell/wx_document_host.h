@@ -3,6 +3,9 @@
 
 #include <type_traits>  // wx/weakref.h needs it first
 
+#include <functional>
+#include <utility>
+
 #include <wx/weakref.h>
 
 #include "document/document_host.h"
@@ -19,6 +22,8 @@ class WxDocumentHost final : public DocumentHost {
 public:
     void SetFrame(CMainFrame* frame) { frame_ = frame; }
     [[nodiscard]] CMainFrame* Frame() const { return frame_.get(); }
+    /// What BeforeMaterialFileSave does.
+    void SetBeforeMaterialFileSave(std::function<void()> keep) { beforeFileSave_ = std::move(keep); }
     /// The application state that keeps the recent-file list.
     void SetAppState(CKXAuthorApp* app) { app_ = app; }
 
@@ -44,12 +49,16 @@ public:
     bool OpenInBrowser(std::string_view path, bool bDefaultAction) override;
     /// Keeps the windows alive for milliseconds (see WaitWithMessages).
     void WaitWithMessages(int milliseconds) override;
+    void BeforeMaterialFileSave() override {
+        if (beforeFileSave_) beforeFileSave_();
+    }
 
 private:
     AskAnswer AskWithStyle(std::string_view text, MessageIcon icon, AskButtons buttons, long extraStyle);
 
     wxWeakRef<CMainFrame> frame_;
     CKXAuthorApp* app_ = nullptr;
+    std::function<void()> beforeFileSave_;
 };
 
 }  // namespace kx

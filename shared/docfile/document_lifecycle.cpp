@@ -188,6 +188,9 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         host.ShowMessage(MSG_CAPTURE_COPY_FAILED, MessageIcon::Error);
         return false;
     }
+    // The material as the save writes it is kept first: an end that comes while the save waits
+    // for the disk keeps it, whatever asked for the save.
+    host.BeforeMaterialFileSave();
     const std::size_t pathsMovedBefore = RecordPathsMovedBySaves();
     const DocumentFileResult result = WriteDocumentFile(*this, path);
     if (copied > 0 || RecordPathsMovedBySaves() != pathsMovedBefore) {

@@ -40,6 +40,38 @@ constexpr const char* MATERIAL_FILE = "material.kxa";
 constexpr std::string_view COPY_PREFIX = "copy-";
 constexpr std::string_view PART_PREFIX = "part-";
 
+/// Whether name is the temporary file of a write of other (".<other>.XXXXXX"), which a write
+/// cut off leaves beside it.
+bool IsWriteTemporaryOf(const std::string& name, const std::string& other) {
+    return name.size() == other.size() + 8 && name.starts_with('.') && name.compare(1, other.size(), other) == 0 &&
+           name[other.size() + 1] == '.';
+}
+
+/// The files of a copy's folder that may hold its material: regular files with bytes, other
+/// than the origin and the temporary files of cut writes.
+std::vector<fs::path> MaterialCandidates(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code entryEc;
+        if (it->path().filename() == ORIGIN_FILE || it->is_symlink(entryEc) || !it->is_regular_file(entryEc) ||
+            it->file_size(entryEc) == 0 || entryEc) {
+            continue;
+        }
+        files.push_back(it->path());
+    }
+    std::vector<fs::path> candidates;
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        const bool temporary =
+            IsWriteTemporaryOf(name, MATERIAL_FILE) || std::any_of(files.begin(), files.end(), [&](const fs::path& other) {
+                return IsWriteTemporaryOf(name, other.filename().string());
+            });
+        if (!temporary) candidates.push_back(file);
+    }
+    return candidates;
+}
+
 /// The author's file name in a copy written before copies named their material file as their
 /// own: the material then had the author's file's name, or the untitled one's.
 fs::path OlderMaterialFileName(const std::string& originalPath) {
@@ -92,6 +124,16 @@ std::optional<RecoveryCopy> ReadCopy(const fs::path& folder) {
     std::error_code ec;
     if (!fs::is_regular_file(copy.file, ec) && originRead) {
         copy.file = folder / OlderMaterialFileName(copy.originalPath);
+    }
+    if (!fs::is_regular_file(copy.file, ec)) {
+        // A copy of an older program whose origin is damaged or names another file: the one
+        // file beside the origin is its material, offered without a file.
+        const std::vector<fs::path> candidates = MaterialCandidates(folder);
+        if (candidates.size() != 1) return std::nullopt;
+        copy.file = candidates.front();
+        copy.originalPath.clear();
+        copy.pathsRelativeTo.clear();
+        copy.originalDigest.clear();
     }
     // The material is written last: without it the copy was cut off while it was written.
     if (fs::is_symlink(copy.file, ec) || !fs::is_regular_file(copy.file, ec) || fs::file_size(copy.file, ec) == 0 ||
@@ -272,9 +314,13 @@ std::vector<RecoveryCopy> ListRecoveryCopies() {
         std::optional<RecoveryCopy> copy = part ? std::nullopt : ReadCopy(it->path());
         if (copy) {
             copies.push_back(std::move(*copy));
-        } else if (const auto made = fs::last_write_time(it->path(), entryEc);
-                   !entryEc && now - made >= kSaveLeftoverAge) {
-            fs::remove_all(it->path(), entryEc);  // a copy cut off while it was written
+            continue;
+        }
+        // A copy cut off while it was first written, or one whose removal was cut off, goes once
+        // old; one that holds what may be a material but could not be read stays.
+        if (!part && !MaterialCandidates(it->path()).empty()) continue;
+        if (const auto made = fs::last_write_time(it->path(), entryEc); !entryEc && now - made >= kSaveLeftoverAge) {
+            fs::remove_all(it->path(), entryEc);
         }
     }
     std::sort(copies.begin(), copies.end(),

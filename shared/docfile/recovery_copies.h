@@ -98,8 +98,8 @@ std::optional<std::filesystem::path> WriteRecoveryCopyOfFile(const std::filesyst
                                                               const RecoveryOrigin& origin);
 
 /// The recovery copies that are whole and that no running program holds (one that opened it,
-/// or one writing or keeping it), the newest first. Copies cut off while they were written are
-/// removed once old.
+/// or one writing or keeping it), the newest first. Copies cut off while they were written, and
+/// so holding no material, are removed once old; one holding a file that could not be read stays.
 [[nodiscard]] std::vector<RecoveryCopy> ListRecoveryCopies();
 
 /// A recovery copy this program holds (opened or being decided about): no other program lists

@@ -13,10 +13,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "docfile/docfile_test_support.h"
+#include "docfile/held_flushes_test_support.h"
 #include "docfile/recovery_copies.h"
 #include "archive/archive.h"
 #include "docfile/document_file.h"
@@ -335,6 +339,97 @@ TEST(RecoveryCopies, ACopyOfAnOlderProgramIsOfferedAndOneCutWhileMadeIsNeverOffe
     EXPECT_FALSE(fs::exists(folder / "part-AbC123"));
     EXPECT_TRUE(fs::exists(folder / "part-DeF456"));
     EXPECT_TRUE(fs::exists(folder / "part-GhI789"));
+}
+
+TEST(RecoveryCopies, AnOlderProgramsCopyWhoseOriginIsDamagedOrNamesAnotherFileIsOfferedWithoutAFile) {
+    // An older program named the material's file as the author's: with the origin cut short,
+    // gone or naming another file, the one file beside it is the material. A copy that cannot
+    // be told apart is never removed, however old.
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string bytes = MaterialSnapshot(t.doc);
+    enum class Origin { CutShort, Gone, NamesAnotherFile, GoneBesideACutWrite, GoneBesideAnotherFile };
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const Origin origin : {Origin::CutShort, Origin::Gone, Origin::NamesAnotherFile, Origin::GoneBesideACutWrite,
+                                Origin::GoneBesideAnotherFile}) {
+        SCOPED_TRACE(static_cast<int>(origin));
+        const auto copy = WriteRecoveryCopy(bytes, {f.Text("a.kxa"), "a.kxa", {}});
+        ASSERT_TRUE(copy);
+        fs::rename(*copy / "material.kxa", *copy / "a.kxa");
+        if (origin == Origin::CutShort) fs::resize_file(*copy / "origin", 3);
+        if (origin == Origin::NamesAnotherFile) {
+            const auto other = WriteRecoveryCopy(bytes, {f.Text("b.kxa"), "b.kxa", {}});
+            ASSERT_TRUE(other);
+            fs::copy_file(*other / "origin", *copy / "origin", fs::copy_options::overwrite_existing);
+            fs::remove_all(*other);
+        }
+        if (origin != Origin::CutShort && origin != Origin::NamesAnotherFile) fs::remove(*copy / "origin");
+        if (origin == Origin::GoneBesideACutWrite) std::ofstream(*copy / ".a.kxa.AbC123") << "cut";
+        if (origin == Origin::GoneBesideAnotherFile) std::ofstream(*copy / "notes.txt") << "x";
+        fs::last_write_time(*copy / "a.kxa", old);
+        fs::last_write_time(*copy, old);
+
+        const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+        if (origin == Origin::GoneBesideAnotherFile) {
+            EXPECT_TRUE(copies.empty());
+            EXPECT_TRUE(fs::exists(*copy / "a.kxa")) << "a copy that could not be read was removed";
+            fs::remove_all(*copy);
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1U);
+        EXPECT_EQ(copies.front().folder, *copy);
+        EXPECT_EQ(copies.front().file, *copy / "a.kxa");
+        EXPECT_TRUE(copies.front().originalPath.empty()) << "a save would go to a file the copy does not tell of";
+        EXPECT_TRUE(copies.front().originalDigest.empty());
+        EXPECT_EQ(Contents(copies.front().file), bytes);
+        TestDocument opened;
+        ASSERT_TRUE(opened.doc.OnNewDocument());
+        ASSERT_TRUE(OpenRecoveryCopy(opened.doc, copies.front()));
+        EXPECT_TRUE(opened.doc.GetPathName().empty());
+        std::optional<HeldRecoveryCopy> held = HeldRecoveryCopy::Take(copies.front());
+        ASSERT_TRUE(held);
+        held->Remove();
+    }
+}
+
+TEST(RecoveryCopies, AKeeperEndingAfterASaveLeavesNoCopyAndWaitsForItsRemovalWithinABound) {
+    // The material saved (or given up) while its first copy is still written: the end waits
+    // for the write and the copy's removal, so that the next start offers no saved material;
+    // a home that does not answer holds the end no longer than its bound.
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string bytes = MaterialSnapshot(t.doc);
+    const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
+    const fs::path folder = RecoveryCopiesFolder();
+    const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(2); };
+    {
+        testing::HeldFlushes held(folder.string());
+        auto keeper = std::make_unique<RecoveryKeeper>();
+        keeper->Keep(bytes, origin);
+        ASSERT_TRUE(held.WaitUntilOneWaits(soon()));
+        keeper->Drop();
+        held.LetGo();
+        keeper.reset();
+        EXPECT_TRUE(fs::is_empty(folder)) << "the end left a copy of a saved material";
+    }
+    {
+        testing::HeldFlushes held(folder.string());
+        auto keeper = std::make_unique<RecoveryKeeper>(std::chrono::milliseconds(50));
+        keeper->Keep(bytes, origin);
+        ASSERT_TRUE(held.WaitUntilOneWaits(soon()));
+        keeper->Drop();
+        auto ended = std::async(std::launch::async, [&keeper] { keeper.reset(); });
+        EXPECT_EQ(ended.wait_until(soon()), std::future_status::ready) << "the end waited for a home that does not answer";
+        held.LetGo();
+        ended.wait();
+        // The thread left to itself ends the write and the removal.
+        for (const auto end = soon(); !fs::is_empty(folder) && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(fs::is_empty(folder));
+    }
 }
 
 }  // namespace

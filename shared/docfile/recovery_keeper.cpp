@@ -18,6 +18,7 @@ struct RecoveryKeeper::Shared {
         RecoveryOrigin origin;
     };
     std::optional<Bytes> waiting;
+    /// A removal asked for, or under way.
     bool dropWanted = false;
     bool stop = false;
     bool ended = false;
@@ -28,6 +29,7 @@ struct RecoveryKeeper::Shared {
     /// The copy's folder and origin, as the thread last left them.
     std::filesystem::path folder;
     RecoveryOrigin origin;
+    std::chrono::system_clock::time_point written{};
     /// Used by the thread only.
     OwnRecoveryCopy copy;
 
@@ -36,12 +38,12 @@ struct RecoveryKeeper::Shared {
         for (;;) {
             changed.wait(lock, [this] { return waiting || dropWanted || stop; });
             if (dropWanted) {
-                dropWanted = false;
                 busy = true;
                 lock.unlock();
                 copy.Remove();
                 lock.lock();
                 busy = false;
+                dropWanted = false;
                 folder.clear();
                 current = false;
             } else if (waiting) {
@@ -53,7 +55,10 @@ struct RecoveryKeeper::Shared {
                 lock.lock();
                 busy = false;
                 folder = copy.Folder();
-                if (ok) origin = std::move(next.origin);
+                if (ok) {
+                    origin = std::move(next.origin);
+                    written = std::chrono::system_clock::now();
+                }
                 // Bytes handed meanwhile, or a removal asked for, are not in the copy.
                 current = ok && !waiting && !dropWanted;
                 if (ok) ++writes;
@@ -70,7 +75,7 @@ struct RecoveryKeeper::Shared {
     }
 };
 
-RecoveryKeeper::RecoveryKeeper() : m_shared(std::make_shared<Shared>()) {
+RecoveryKeeper::RecoveryKeeper(std::chrono::milliseconds endWait) : m_shared(std::make_shared<Shared>()), m_endWait(endWait) {
     std::thread([shared = m_shared] { shared->Run(); }).detach();
 }
 
@@ -79,16 +84,11 @@ RecoveryKeeper::~RecoveryKeeper() {
     m_shared->stop = true;
     m_shared->waiting.reset();
     m_shared->changed.notify_all();
-    if (m_shared->busy) {
-        // No end waits for a slow write: the thread ends it on its own. A removal asked for is
-        // done from here, and the write, whose rename then finds no folder, leaves nothing.
-        const std::filesystem::path folder = m_shared->dropWanted ? m_shared->folder : std::filesystem::path();
-        lock.unlock();
-        std::error_code ec;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
-        return;
-    }
-    m_shared->changed.wait(lock, [this] { return m_shared->ended; });
+    // No end waits for a slow write: the thread ends it on its own, and what it wrote stays.
+    if (m_shared->busy && !m_shared->dropWanted) return;
+    // A removal asked for follows the write under way (the first copy gets its name only when
+    // it is written): the thread does both, and the end waits for them within its bound.
+    m_shared->changed.wait_for(lock, m_endWait, [this] { return m_shared->ended; });
 }
 
 void RecoveryKeeper::Keep(std::string bytes, RecoveryOrigin origin) {
@@ -119,7 +119,13 @@ std::optional<std::filesystem::path> RecoveryKeeper::WaitWritten(std::chrono::st
 std::optional<RecoveryKeeper::Kept> RecoveryKeeper::Current() const {
     const std::lock_guard lock(m_shared->mutex);
     if (!m_shared->current || m_shared->busy || m_shared->folder.empty()) return std::nullopt;
-    return Kept{m_shared->folder, m_shared->origin};
+    return Kept{m_shared->folder, m_shared->origin, m_shared->written};
+}
+
+std::optional<RecoveryKeeper::Kept> RecoveryKeeper::LastWritten() const {
+    const std::lock_guard lock(m_shared->mutex);
+    if (m_shared->folder.empty() || m_shared->writes == 0) return std::nullopt;
+    return Kept{m_shared->folder, m_shared->origin, m_shared->written};
 }
 
 unsigned long RecoveryKeeper::Writes() const {

@@ -19,9 +19,12 @@ namespace kx {
 /// write is under way wait for it, and newer bytes take their place.
 class RecoveryKeeper {
 public:
-    RecoveryKeeper();
-    /// A removal asked for is done (at once when a write is under way); a copy that was not
-    /// removed stays for the next start. A write under way is not waited for.
+    /// endWait: how long the end waits for a removal asked for (see the destructor).
+    explicit RecoveryKeeper(std::chrono::milliseconds endWait = std::chrono::seconds(5));
+    /// A removal asked for is done, after the write under way when there is one, within the
+    /// keeper's end wait; a copy not removed by then (a home that does not answer) stays, and
+    /// the next start offers it: a save of it over the author's file saved since asks first.
+    /// A write under way with no removal asked after it is not waited for.
     ~RecoveryKeeper();
     RecoveryKeeper(const RecoveryKeeper&) = delete;
     RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
@@ -38,14 +41,20 @@ public:
     struct Kept {
         std::filesystem::path folder;
         RecoveryOrigin origin;
+        /// When the bytes the copy holds were written.
+        std::chrono::system_clock::time_point written{};
     };
     [[nodiscard]] std::optional<Kept> Current() const;
+    /// The copy as it was last written whole, also when later bytes are not in it (a write under
+    /// way or failed); nothing when there is none (none written yet, or removed).
+    [[nodiscard]] std::optional<Kept> LastWritten() const;
     /// How many writes have ended well since the start.
     [[nodiscard]] unsigned long Writes() const;
 
 private:
     struct Shared;
     std::shared_ptr<Shared> m_shared;
+    std::chrono::milliseconds m_endWait;
 };
 
 }  // namespace kx

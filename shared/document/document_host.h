@@ -108,6 +108,10 @@ public:
         static_cast<void>(bDefaultAction);
         return false;
     }
+    /// The material is about to be written to a document file (every save of it, asked for by
+    /// a command or by the question before it is discarded): what must be kept of it first is
+    /// kept now. A host without windows does nothing.
+    virtual void BeforeMaterialFileSave() {}
     /// Keeps the windows alive (their messages handled) for milliseconds. A host without windows
     /// returns at once.
     virtual void WaitWithMessages(int milliseconds) { static_cast<void>(milliseconds); }
