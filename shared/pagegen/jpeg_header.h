@@ -16,7 +16,9 @@ namespace kx {
 /// What the APP1 segments of a JPEG file's headers say of its orientation.
 struct JpegOrientation {
     int Orientation = 0;   ///< the EXIF orientation a browser takes (the first EXIF segment's, 1 to 8); 0 for none
-    int App1Segments = 0;  ///< how many APP1 segments (EXIF or other) come before the first scan
+    /// Whether an EXIF segment after the first gives a turn (2 to 8): a reader that takes any
+    /// segment's orientation turns the picture where browsers do not.
+    bool LaterSegmentTurns = false;
 };
 
 /// Reads the JPEG headers of the file up to its first scan for what they say of its orientation.

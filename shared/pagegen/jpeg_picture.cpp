@@ -63,20 +63,19 @@ std::uintmax_t FileBytes(std::FILE* file) {
 struct ExifReading {
     bool read = false;    ///< whether the first EXIF segment has been read
     int orientation = 0;  ///< what it gives; 0 for none
-    int segments = 0;     ///< APP1 segments met, EXIF or not
+    bool laterTurns = false;  ///< whether an EXIF segment after the first gives a turn (2 to 8)
     JOCTET* segment = nullptr;
 };
 
 /// The longest segment: its length field counts itself.
 constexpr long SEGMENT_BYTES_MAX = 0xFFFF - 2;
 
-/// libjpeg's handler of APP1 segments: reads them until the first EXIF segment, which alone gives
-/// the orientation (as browsers read it), then skips the rest. One segment's buffer serves them
-/// all, so a file of many such segments claims no more memory than one.
+/// libjpeg's handler of APP1 segments: the first EXIF segment alone gives the orientation (as
+/// browsers read it); the later ones are read only until one of them gives a turn. One segment's
+/// buffer serves them all, so a file of many such segments claims no more memory than one.
 boolean ReadApp1(j_decompress_ptr cinfo) {
     jpeg_source_mgr* source = cinfo->src;
     auto& reading = *static_cast<ExifReading*>(cinfo->client_data);
-    ++reading.segments;
     // Our sources never suspend: at the end of the file they give a made-up end marker.
     const auto next = [&]() -> int {
         if (source->bytes_in_buffer == 0 && !(*source->fill_input_buffer)(cinfo)) return -1;
@@ -88,7 +87,7 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
     if (high < 0 || low < 0) return FALSE;
     const long length = (long{high} << 8 | low) - 2;
     if (length <= 0) return TRUE;
-    if (reading.read) {
+    if (reading.laterTurns) {
         (*source->skip_input_data)(cinfo, length);
         return TRUE;
     }
@@ -101,8 +100,15 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
         if (byte < 0) return FALSE;
         reading.segment[i] = static_cast<JOCTET>(byte);
     }
-    reading.read = IsExifSegment(reading.segment, static_cast<std::size_t>(length));
-    if (reading.read) reading.orientation = ExifOrientation(reading.segment, static_cast<std::size_t>(length));
+    const auto bytes = static_cast<std::size_t>(length);
+    if (!IsExifSegment(reading.segment, bytes)) return TRUE;
+    const int orientation = ExifOrientation(reading.segment, bytes);
+    if (reading.read) {
+        reading.laterTurns = orientation >= 2 && orientation <= 8;
+    } else {
+        reading.read = true;
+        reading.orientation = orientation;
+    }
     return TRUE;
 }
 
@@ -303,7 +309,7 @@ bool ReadJpegOrientation(const std::filesystem::path& path, JpegOrientation& out
     ExifReading exif;
     if (!ReadHeaders(path, width, height, exif)) return false;
     out.Orientation = exif.orientation;
-    out.App1Segments = exif.segments;
+    out.LaterSegmentTurns = exif.laterTurns;
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "pagegen/hostile_jpeg_test_support.h"
 #include "pagegen/page_writer_test_support.h"
+#include "pagegen/preview_picture.h"
 #include "path/path_codec.h"
 
 namespace kx::testing {
@@ -253,6 +254,13 @@ TEST(MediaWriters, ThePreviewDrawsAJpegUnturnedWhereItsFirstExifSegmentGivesNoTu
     const std::string six = kx::test::ExifSegment({{0x0112, 3, 1, 6}}, true);
     const std::string makerOnly = kx::test::ExifSegment({{0x010F, 2, 4, 0}}, false);
     const std::string unturned = "style=\"image-orientation: none\"";
+    const std::string one = kx::test::ExifSegment({{0x0112, 3, 1, 1}}, true);
+    const std::string xmpText = std::string("http://ns.adobe.com/xap/1.0/") + '\0' + "<x:xmpmeta/>";
+    const std::string xmp = std::string("\xFF\xE1") + static_cast<char>((xmpText.size() + 2) >> 8) +
+                            static_cast<char>((xmpText.size() + 2) & 0xFF) + xmpText;
+    // Bytes after the picture's end: a file too large to go into the page.
+    const std::string large = kx::test::WithSegment(jpeg, makerOnly + six) +
+                              std::string(static_cast<std::size_t>(PREVIEW_PICTURE_INLINE_BYTES_MAX), '\0');
     const struct {
         std::string name;
         std::string bytes;
@@ -268,6 +276,11 @@ TEST(MediaWriters, ThePreviewDrawsAJpegUnturnedWhereItsFirstExifSegmentGivesNoTu
         {"six_then_one.jpg", kx::test::WithSegment(jpeg, six + kx::test::ExifSegment({{0x0112, 3, 1, 1}}, true)), 0,
          false, "   "},
         {"three.jpg", kx::test::WithExifOrientation(jpeg, 3), 3, false, "   align=\"bottom\""},
+        // Segments after the first that turn nothing: as a camera or an editor writes them.
+        {"one_then_xmp.jpg", kx::test::WithSegment(jpeg, one + xmp), 0, false, "   "},
+        {"two_xmp.jpg", kx::test::WithSegment(jpeg, xmp + xmp), 0, false, "   "},
+        {"maker_then_one.jpg", kx::test::WithSegment(jpeg, makerOnly + one), 0, false, "   "},
+        {"large_later.jpg", large, 0, false, "   "},
         {"fig.gif", "GIF89a", 0, false, "   "},
         {"missing.jpg", "", 0, false, "   "},
     };

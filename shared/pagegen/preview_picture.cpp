@@ -16,9 +16,15 @@ PreviewPicture PreviewPictureOf(std::string_view pathText) {
     const std::filesystem::path path = NativePath(pathText);
     JpegOrientation read;
     if (path.empty() || !ReadJpegOrientation(path, read)) return picture;
-    // 2 to 8 both browsers take from the first segment; with one APP1 segment they agree.
+    // 2 to 8 both browsers take from the first segment; they differ only where it gives no turn
+    // and a later one does.
     const bool turned = read.Orientation >= 2 && read.Orientation <= 8;
-    if (turned || read.App1Segments < 2) return picture;
+    if (turned || !read.LaterSegmentTurns) return picture;
+    // The whole file goes into the page at each preview: a large one keeps its path, and the
+    // preview may show it turned.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > PREVIEW_PICTURE_INLINE_BYTES_MAX) return picture;
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.good() && !in.eof()) return picture;
