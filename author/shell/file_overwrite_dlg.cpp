@@ -15,6 +15,7 @@
 
 #include "document/kx_author_app.h"
 #include "gui/best_size_fit.h"
+#include "gui/gtk_calls.h"
 #include "path/path_codec.h"
 #include "shell/file_overwrite_texts.h"
 #include "shell/ui_resources.h"
@@ -131,6 +132,8 @@ CFileOverwriteDlg::CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow
     first->SetDefault();
     first->SetFocus();
     CentreOnParent();
+    // A Return typed before the question showed was not typed for it.
+    MarkToolkitQuestion(GetHandle());
 }
 
 OverwriteAnswer CFileOverwriteDlg::AnswerOf(int buttonId) {

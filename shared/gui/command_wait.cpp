@@ -113,11 +113,11 @@ void OnToolkitWindowMapped(void* handle, void*) {
     waiting->later.emplace_back(*shown, SetToolkitWindowApart(handle));
 }
 
-/// A message box or a question coming on the screen takes no key given before: typed ahead for
-/// the window that had the keys then (or kept during a command's wait for after it), a Return
-/// or an Escape would answer a box the author had not seen.
+/// A message box or a question (one of the program's own too) coming on the screen takes no key
+/// given before: typed ahead for the window that had the keys then (or kept during a command's
+/// wait for after it), a Return or an Escape would answer a box the author had not seen.
 void OnToolkitWindowMappedForKeys(void* handle, void*) {
-    if (IsToolkitMessageBox(handle)) static_cast<void>(DropKeysGivenBefore(handle));
+    if (IsToolkitQuestion(handle)) static_cast<void>(DropKeysGivenBefore(handle));
 }
 
 /// A window of the program about to come on the screen while a command waits in a window of its

@@ -569,8 +569,15 @@ TEST(CommandWaitInput, AReturnTypedBeforeAMessageCameDoesNotAnswerIt) {
     using IsActiveWindow = int (*)(void*);
     const auto isActive = ToolkitFunction<IsActiveWindow>("gtk_window_is_active");
     ASSERT_NE(isActive, nullptr);
-    for (const bool inAWait : {true, false}) InRunningLoop([&] {
-        SCOPED_TRACE(inAWait ? "typed during a wait" : "typed as the program went on");
+    // A message box, and a question dialog of the program's own with Yes as its default.
+    const struct {
+        bool inAWait;
+        bool ownQuestion;
+    } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+    for (const auto& c : cases) InRunningLoop([&] {
+        const bool inAWait = c.inAWait;
+        SCOPED_TRACE(std::string(inAWait ? "typed during a wait" : "typed as the program went on") +
+                     (c.ownQuestion ? ", the program's own question" : ", a message box"));
         FormWindow form;
         RunEventsFor(300);  // the window is on the screen
         form.button->SetFocus();
@@ -585,7 +592,20 @@ TEST(CommandWaitInput, AReturnTypedBeforeAMessageCameDoesNotAnswerIt) {
             ASSERT_TRUE(FakeKeys({testing::KEY_RETURN}));
             LetDisplayClockPass(*form.frame);
         }
-        wxMessageDialog question(form.frame, "upload failed: try again?", "question", wxYES_NO | wxCANCEL);
+        std::unique_ptr<wxDialog> shownQuestion;
+        if (c.ownQuestion) {
+            shownQuestion = std::make_unique<wxDialog>(form.frame, wxID_ANY, "replace the file?");
+            auto* yes = new wxButton(shownQuestion.get(), wxID_YES, "yes");
+            new wxButton(shownQuestion.get(), wxID_CANCEL, "cancel", wxPoint(0, 40));
+            yes->Bind(wxEVT_BUTTON, [&shownQuestion](wxCommandEvent&) { shownQuestion->EndModal(wxID_YES); });
+            yes->SetDefault();
+            yes->SetFocus();
+            MarkToolkitQuestion(shownQuestion->GetHandle());
+        } else {
+            shownQuestion = std::make_unique<wxMessageDialog>(form.frame, "upload failed: try again?", "question",
+                                                              wxYES_NO | wxCANCEL);
+        }
+        wxDialog& question = *shownQuestion;
         // Escape once the question has the keys (given as a window manager gives them); a
         // question left open is closed once the bound is past.
         wxTimer author;

@@ -593,6 +593,16 @@ bool ToolkitWindowSize(void* window, int& width, int& height) {
 
 bool IsToolkitMessageBox(void* window) { return IsA(window, "GtkMessageDialog"); }
 
+namespace {
+constexpr char kQuestion[] = "kx-question";
+}  // namespace
+
+void MarkToolkitQuestion(void* window) { static_cast<void>(MarkToolkitObjectOnce(window, kQuestion)); }
+
+bool IsToolkitQuestion(void* window) {
+    return IsToolkitMessageBox(window) || (IsA(window, "GtkWindow") && ToolkitObjectData(window, kQuestion) != nullptr);
+}
+
 bool SetToolkitMessageBoxText(void* window, const std::string& text) {
     using Set = void (*)(void*, const char*, ...);
     static const auto set = ToolkitFunction<Set>("g_object_set");

@@ -141,6 +141,11 @@ bool ActivateToolkitWindowNow(void* window);
 bool HideToolkitTextCursor(void* widget);
 /// Whether window is one of the toolkit's message boxes.
 [[nodiscard]] bool IsToolkitMessageBox(void* window);
+/// Marks a dialog of the program's own that asks the author a question (its buttons answer it),
+/// so that it is told as a message box is by IsToolkitQuestion.
+void MarkToolkitQuestion(void* window);
+/// Whether window asks the author a question: a message box, or a dialog marked as one.
+[[nodiscard]] bool IsToolkitQuestion(void* window);
 /// Puts text (UTF-8) in place of the message the toolkit's message box window shows; false when
 /// window is no message box.
 bool SetToolkitMessageBoxText(void* window, const std::string& text);
