@@ -385,10 +385,10 @@ TEST_F(FormKeys, AClickIntoTheFormDuringAMaterialsFirstPageTakesTheLettersTypedA
                           {'2', Click::Late}});
 }
 
-// The click as soon as the box shows, while the opening is still at work: the toolkit gives the
-// press to the panes' splitter, not to the form made anew for the material under the pointer, so
-// the box never takes the keys and the tree has them once the load ends. Cause not found yet.
-TEST_F(FormKeys, DISABLED_AClickIntoTheFormAsSoonAsAMaterialShowsTakesTheLettersTypedAfterIt) {
+// The click as soon as the box shows, while the opening is still at work. (The form made anew
+// had no place on the display until the frame after the opening: the press went to the panes'
+// splitter behind it, the box never took the keys and the tree had them once the load ended.)
+TEST_F(FormKeys, AClickIntoTheFormAsSoonAsAMaterialShowsTakesTheLettersTypedAfterIt) {
     OpenMaterialsAndType({{'2', Click::Soon}, {KEY_O, Click::Soon}, {'2', Click::Soon}});
 }
 

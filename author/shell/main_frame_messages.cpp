@@ -178,6 +178,9 @@ void CMainFrame::ShowItemForm(KXMessageEvent& event) {
     old->Destroy();
     m_wndSplitter->SetSashPosition(upper);
     m_wndTopSplitter->SetSashPosition(tree);
+    // The form takes its place on the display now, not at the next frame after the rest of the
+    // command: a click given as soon as it shows then reaches the control under the pointer.
+    static_cast<void>(LayOutToolkitWindowNow(form->GetHandle()));
     if (keys && PutKeysAt(*form, *keys)) {
         m_pActivePane = form;
         if (m_pPaneBeforePreview == nullptr && m_pApp->m_bPreviewBusy != 0) m_pPaneBeforePreview = form;

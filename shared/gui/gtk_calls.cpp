@@ -583,6 +583,19 @@ void StopWatchingToolkitWindows(unsigned long watch) {
     removeHook(signal, watch);
 }
 
+bool LayOutToolkitWindowNow(void* widget) {
+    using TopLevel = void* (*)(void*);
+    using CheckResize = void (*)(void*);
+    static const auto topLevel = ToolkitFunction<TopLevel>("gtk_widget_get_toplevel");
+    static const auto checkResize = ToolkitFunction<CheckResize>("gtk_container_check_resize");
+    if (widget == nullptr || topLevel == nullptr || checkResize == nullptr) return false;
+    void* window = topLevel(widget);
+    if (!IsA(window, "GtkWindow")) return false;
+    // What the frame clock's layout step does for a window whose size requests changed.
+    checkResize(window);
+    return true;
+}
+
 bool ToolkitWindowSize(void* window, int& width, int& height) {
     using Size = void (*)(void*, int*, int*);
     const auto size = ToolkitFunction<Size>("gtk_window_get_size");

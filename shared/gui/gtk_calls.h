@@ -130,6 +130,10 @@ bool GiveKeysToOwnerOfClosingWindow(void* window, unsigned long* closing = nullp
 /// Marks window so that its closing gives the keys to nothing: a window that goes off the screen
 /// for another about to show leaves them to the window manager, which gives them to the new one.
 void LeaveKeysToNextWindow(void* window);
+/// Gives the controls of widget's top-level window their places and sizes at once, as the
+/// display's next frame would: a click already waiting is then taken by the control the window
+/// shows under it, not by what stood there before. False when the toolkit cannot.
+bool LayOutToolkitWindowNow(void* widget);
 /// The size of the toolkit's window as it will be shown; false for a window of no size.
 bool ToolkitWindowSize(void* window, int& width, int& height);
 /// Makes the toolkit's window (shown on an X display) the active one, as a window the user has
