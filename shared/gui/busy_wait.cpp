@@ -36,7 +36,8 @@ private:
 /// program holds (they would wait for us otherwise). The busy cursor shows unless the wait is
 /// for the author to answer in its own window.
 void PaintUntil(const std::function<bool()>& ready, bool busyCursor) {
-    wxEventLoopBase* loop = wxThread::IsMain() ? wxEventLoopBase::GetActive() : nullptr;
+    const WaitLoop waitLoop;
+    wxEventLoopBase* loop = waitLoop.Loop();
     if (loop == nullptr) {
         while (!ready()) wxMilliSleep(10);
         return;

@@ -766,6 +766,30 @@ TEST(CommandWaitInput, AKeyPressedDuringAWaitAndLetGoAfterItComesWithItsPress) {
     });
 }
 
+// Before the main loop runs no event loop is active (a question asked at start-up shows in the
+// toolkit's own loop): a wait there still handles the display's events, so that the window it
+// waits in answers a click at once, whatever the wait lets run. (It only slept: nothing on the
+// screen answered until the wait was over.)
+TEST(CommandWaitInput, AWaitBeforeTheMainLoopRunsAnswersAClickOnItsOwnWindow) {
+    for (const WaitLets lets : {WaitLets::ProgramWork, WaitLets::Painting}) {
+        SCOPED_TRACE(lets == WaitLets::Painting ? "painting" : "program work");
+        ASSERT_EQ(wxEventLoopBase::GetActive(), nullptr);
+        ProgressWindow progress;
+        const Clock::time_point start = Clock::now();
+        const Clock::time_point limit = start + std::chrono::seconds(10);
+        bool clicked = false;
+        CommandWait(lets, progress.dialog).Until([&] {
+            if (!clicked && Clock::now() - start > std::chrono::milliseconds(500)) {
+                clicked = FakeClickAt(Middle(*progress.cancel));
+            }
+            return progress.cancelled || Clock::now() > limit;
+        });
+        EXPECT_TRUE(clicked);
+        EXPECT_TRUE(progress.cancelled);
+        EXPECT_EQ(wxEventLoopBase::GetActive(), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace kx
 

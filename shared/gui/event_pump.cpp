@@ -10,13 +10,30 @@
 
 namespace kx {
 
+WaitLoop::WaitLoop() {
+    if (!wxThread::IsMain() || wxTheApp == nullptr) return;
+    m_loop = wxEventLoopBase::GetActive();
+    if (m_loop != nullptr) return;
+    m_own = new wxEventLoop;
+    wxEventLoopBase::SetActive(m_own);
+    m_loop = m_own;
+}
+
+WaitLoop::~WaitLoop() {
+    if (m_own == nullptr) return;
+    // A loop run meanwhile (a modal dialog's) has given the active place back by now.
+    if (wxEventLoopBase::GetActive() == m_own) wxEventLoopBase::SetActive(nullptr);
+    delete m_own;
+}
+
 void RunEventsUntil(const std::function<bool()>& done, WaitAsks asks) {
     using Clock = std::chrono::steady_clock;
     constexpr auto STEP = std::chrono::milliseconds(10);
     constexpr auto UNWOKEN_STEP = std::chrono::milliseconds(100);
     const bool everyStep = asks == WaitAsks::EveryStep;
-    wxEventLoopBase* loop = wxThread::IsMain() ? wxEventLoopBase::GetActive() : nullptr;
-    if (loop == nullptr || wxTheApp == nullptr) {
+    const WaitLoop waitLoop;
+    wxEventLoopBase* loop = waitLoop.Loop();
+    if (loop == nullptr) {
         while (!done()) std::this_thread::sleep_for(STEP);
         return;
     }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class wxEventLoopBase;
+
 namespace kx {
 
 /// When a wait asks again whether it is over.
@@ -20,11 +22,28 @@ enum class WaitAsks {
     WhenWoken,
 };
 
+/// The event loop a wait on the user-interface thread runs. Before the main loop runs (a
+/// question asked at start-up shows in the toolkit's own loop) there is none: the wait makes
+/// one of its own the active one for as long as it lives, so that the windows' events go on
+/// being handled. Loop() is null off that thread and without an application.
+class WaitLoop {
+public:
+    WaitLoop();
+    ~WaitLoop();
+    WaitLoop(const WaitLoop&) = delete;
+    WaitLoop& operator=(const WaitLoop&) = delete;
+
+    [[nodiscard]] wxEventLoopBase* Loop() const { return m_loop; }
+
+private:
+    wxEventLoopBase* m_loop = nullptr;
+    wxEventLoopBase* m_own = nullptr;
+};
+
 /// Handles the program's events until done() answers true (see WaitAsks): the events it
 /// posted itself first, as a message pump would, then what the toolkit reports, then the idle
 /// work, so windows repaint and timers fire. Any handler may run meanwhile. A main loop asked
-/// to end ends once the wait is over. Without an active event loop (and off the user-interface
-/// thread), it only waits.
+/// to end ends once the wait is over. Off the user-interface thread, it only waits.
 void RunEventsUntil(const std::function<bool()>& done, WaitAsks asks = WaitAsks::EveryStep);
 
 /// RunEventsUntil for ms milliseconds.
