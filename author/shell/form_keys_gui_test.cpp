@@ -44,13 +44,6 @@ constexpr unsigned long KEY_F = 'f', KEY_O = 'o', KEY_P = 'p';
 /// The X key symbols of the letters of text (lower-case ASCII letters and digits).
 std::vector<unsigned long> KeysOf(const std::string& text) { return {text.begin(), text.end()}; }
 
-/// Waits until what was sent to the program's display before now has reached the program.
-void SyncWithDisplay() {
-    using Sync = int (*)(void*, int);
-    const auto sync = ToolkitFunction<Sync>("XSync");
-    if (void* display = ToolkitXDisplay(); display != nullptr && sync != nullptr) sync(display, 0);
-}
-
 /// The uppermost text box of form the author can type in (the leftmost of a row); null for none.
 wxTextCtrl* TopTextBox(wxWindow& form) {
     wxTextCtrl* top = nullptr;
@@ -139,7 +132,7 @@ TEST_F(FormKeys, LettersTypedAsTheFilePropertiesCloseGoOnAtTheCaret) {
                 // The letters follow once the window has the keys again, the dialog gone.
                 if (!WaitUntil([&] { return !dialog.IsShown() && frame.IsActive(); })) return;
                 testing::FakeKeys(KeysOf(round.typed));
-                SyncWithDisplay();
+                testing::SyncWithDisplay();
             };
             testing::FakeKeys({KEY_F}, true);
             WaitUntil([&] { return menuOpened; }, std::chrono::seconds(10));
@@ -248,7 +241,7 @@ TEST_F(FormKeys, TabBringsTheControlWithTheKeysIntoView) {
                 if (c.shift) testing::FakeKeyHeld(testing::KEY_SHIFT);
                 testing::FakeKeys({KEY_TAB});
                 if (c.shift) testing::FakeKeyLetGo(testing::KEY_SHIFT);
-                SyncWithDisplay();
+                testing::SyncWithDisplay();
                 WaitUntil([&] { return (keys = ControlWithKeys(*form)) != nullptr; }, std::chrono::seconds(2));
             }
             Settle(frame);
@@ -344,7 +337,7 @@ void FormKeys::OpenMaterialsAndType(const std::vector<Round>& rounds) {
                 if (!testing::BringToFrontAt(*box, at)) return;
                 testing::FakeClickAt(at);
                 testing::FakeKeys(KeysOf(early));
-                SyncWithDisplay();
+                testing::SyncWithDisplay();
                 typed = early;
                 WaitUntil([&] { return box->GetValue().utf8_string().find(early) != std::string::npos; },
                           std::chrono::seconds(10));
@@ -354,7 +347,7 @@ void FormKeys::OpenMaterialsAndType(const std::vector<Round>& rounds) {
             Settle(frame);
             if (rounds[round].click != Click::None) {
                 testing::FakeKeys(KeysOf(late));
-                SyncWithDisplay();
+                testing::SyncWithDisplay();
                 typed += late;
                 WaitUntil([&] { return box->GetValue().utf8_string().find(typed) != std::string::npos; },
                           std::chrono::seconds(10));

@@ -13,6 +13,7 @@
 
 #include "builder_texts.h"
 #include "constants/framework_command_ids.h"
+#include "gui/gtk_calls.h"
 #include "gui/lock_indicators.h"
 #include "gui/menu_keys.h"
 #include "form_views.h"
@@ -217,6 +218,9 @@ bool CMainFrame::ChangeFormView(int formId) {
     if (old != nullptr) old->Destroy();
     if (laidOut) m_inner->SetSashPosition(height);
     m_inner->Thaw();
+    // The form takes its place on the display now, not at the next frame after the command: a
+    // click given as soon as it shows reaches the control under the pointer.
+    if (laidOut) static_cast<void>(LayOutToolkitWindowNow(view->GetHandle()));
     return true;
 }
 

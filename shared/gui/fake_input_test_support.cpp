@@ -25,6 +25,12 @@ bool FakeClickAt(wxPoint at) {
     return true;
 }
 
+void SyncWithDisplay() {
+    using Sync = int (*)(void*, int);
+    const auto sync = ToolkitFunction<Sync>("XSync");
+    if (void* display = ToolkitXDisplay(); display != nullptr && sync != nullptr) sync(display, 0);
+}
+
 bool FakePointerTo(wxPoint at) {
     using FakeMotion = int (*)(void*, int, int, int, unsigned long);
     using Flush = int (*)(void*);

@@ -20,6 +20,11 @@ namespace kx::testing {
 /// false when the display cannot be driven.
 bool FakeClickAt(wxPoint at);
 
+/// Waits until what was sent to the program's display before now has reached the program (a
+/// click sent then is waiting among its events, to be read before anything the program does
+/// later in its loop).
+void SyncWithDisplay();
+
 /// Moves the pointer to at (screen) without a click; false when the display cannot be driven.
 bool FakePointerTo(wxPoint at);
 
