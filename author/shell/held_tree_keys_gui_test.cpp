@@ -219,6 +219,38 @@ TEST_F(HeldTreeKeys, AHeldArrowKeyStepsOncePerPageAndStopsWhereItIsLetGo) {
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
+// Thirty presses of Down, each pressed and let go 0.4 s after the one before, through a material
+// of forty questions whose pages load as usual: every press moves the selection one row, also
+// where a press comes while the page of the one before still loads.
+TEST_F(HeldTreeKeys, EveryDeliberatePressOfAnArrowKeyMovesOneRow) {
+    const fs::path document = WriteQuestions(40);
+    testing::MessageRecorder messages;
+    bool ready = false, arrived = false;
+    int end = -1;
+    std::vector<int> rows;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        ready = TreeTakesKeysAt(frame, 1);
+        if (!ready) return;
+        KeysSeen seen;
+        for (int press = 0; press < 30; ++press) {
+            testing::FakeKeys({testing::KEY_DOWN});
+            kx::RunEventsFor(400);
+            rows.push_back(SelectedIndex(tree));
+        }
+        arrived = seen.AllArrived();
+        Settle(frame);
+        WaitUntil([&] { return SelectedIndex(tree) == 31; }, std::chrono::seconds(10));
+        end = SelectedIndex(tree);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(end, 31) << ::testing::PrintToString(rows);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
 // Down, Down, Alt+F while the first step's page loads: the File menu opens with its first item
 // highlighted, and the end of the load leaves it there and the selection where the first Down
 // took it. (The second Down, kept for the tree, was given to the menu when the load ended.)
