@@ -8,6 +8,7 @@
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
 
 #include <algorithm>
 #include <chrono>
@@ -382,6 +383,53 @@ TEST_F(HeldTreeKeys, ATabKeptForTheTreeMovesOnAsItDoesThere) {
     EXPECT_TRUE(loadHeld);
     EXPECT_TRUE(keysArrived);
     EXPECT_TRUE(inForm);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+// Down to an answer, its form scrolled to its end while the page loads, then Tab: once the load
+// has ended the Tab kept for the tree takes the keys to the form's first control and brings it
+// into view, as a Tab pressed then does. (Given after the load, the key moved the keys into the
+// form but left the control out of sight above the part shown.)
+TEST_F(HeldTreeKeys, ATabKeptForTheTreeBringsTheControlItReachesIntoView) {
+    const fs::path document = run.documents / "answers.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_ANSWER, 2, ""}});
+    testing::MessageRecorder messages;
+    bool ready = false, loadHeld = false, scrolled = false, keysArrived = false, inView = false;
+    std::string reached;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ready = TreeTakesKeysAt(frame, 2);
+        if (!ready) return;
+        KeysSeen seen;
+        testing::SlowPreview slow;
+        loadHeld = DownStartsALoad(frame, slow, 3);
+        auto* form = dynamic_cast<wxScrolledWindow*>(frame.GetFormView());
+        if (form == nullptr) return;
+        form->Scroll(0, form->GetVirtualSize().GetHeight());
+        int x = 0, y = 0;
+        form->GetViewStart(&x, &y);
+        scrolled = y > 0;
+        testing::FakeKeys({KEY_TAB});
+        keysArrived = seen.AllArrived();
+        slow.Release();
+        Settle(frame);
+        wxWindow* control = nullptr;
+        WaitUntil([&] {
+            control = wxWindow::FindFocus();
+            return control != nullptr && control != form && testing::FocusIn(form);
+        }, std::chrono::seconds(10));
+        if (control == nullptr || !testing::FocusIn(form)) return;
+        while (control->GetParent() != form && control->GetParent() != nullptr) control = control->GetParent();
+        reached = control->GetName().utf8_string();
+        inView = wxRect(form->GetScreenPosition(), form->GetClientSize()).Contains(control->GetScreenRect());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(loadHeld);
+    EXPECT_TRUE(scrolled);
+    EXPECT_TRUE(keysArrived);
+    EXPECT_FALSE(reached.empty());
+    EXPECT_TRUE(inView) << reached;
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 

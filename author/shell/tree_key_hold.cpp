@@ -206,8 +206,6 @@ void CTreeKeyHold::Drop() {
 }
 
 void CTreeKeyHold::Give() {
-    using Deliver = int (*)(void*, void*);
-    static const auto deliver = ToolkitFunction<Deliver>("gtk_widget_event");
     while (m_holding || m_click) {
         // A key given started another load: the rest waits for its end.
         if (!m_tree.IsEnabled()) return;
@@ -219,7 +217,7 @@ void CTreeKeyHold::Give() {
             m_holding = false;
             return;
         }
-        if (!TreeHasKeys() || deliver == nullptr) {
+        if (!TreeHasKeys()) {
             Drop();
             return;
         }
@@ -228,7 +226,7 @@ void CTreeKeyHold::Give() {
         // To the window, which gives it to the tree that has its keys and does what it does with
         // a key the tree leaves (Tab moves on), as with a key pressed now; a menu or a modal
         // window it brings up drops the rest.
-        deliver(m_window, key.event);
+        static_cast<void>(DeliverHeldToolkitKey(m_window, key.event));
         FreeEvent(key.event);
     }
 }
@@ -275,11 +273,9 @@ void CTreeKeyHold::GiveToClicked() {
     void* focus = ToolkitFocusWidget(m_window);
     const bool control = m_frame.IsActive() && !SomethingGrabsKeys() && focus != nullptr &&
                          !ToolkitWidgetWithin(focus, m_tree.GetHandle());
-    using Deliver = int (*)(void*, void*);
-    static const auto deliver = ToolkitFunction<Deliver>("gtk_widget_event");
     for (const HeldKey& key : held) {
-        if (control && deliver != nullptr && static_cast<std::int32_t>(key.time - time) >= 0) {
-            deliver(m_window, key.event);
+        if (control && static_cast<std::int32_t>(key.time - time) >= 0) {
+            static_cast<void>(DeliverHeldToolkitKey(m_window, key.event));
         }
         FreeEvent(key.event);
     }

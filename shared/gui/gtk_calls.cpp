@@ -473,6 +473,9 @@ struct KeyPress {
     unsigned key = 0;
     unsigned state = 0;
 };
+/// The held key being given now by DeliverHeldToolkitKey; null while none is.
+void* g_heldKeyGiven = nullptr;
+
 std::optional<KeyPress> ToolkitKeyPressNow() {
     using Current = void* (*)();
     using KeyOf = int (*)(const void*, unsigned*);
@@ -484,14 +487,29 @@ std::optional<KeyPress> ToolkitKeyPressNow() {
     static const auto free = ToolkitFunction<Free>("gdk_event_free");
     if (current == nullptr || keyOf == nullptr || stateOf == nullptr || free == nullptr) return std::nullopt;
     void* event = current();
-    if (event == nullptr) return std::nullopt;
+    // A held key is given outside the toolkit's handling of any event; an event read meanwhile
+    // (in a dialog the key brought up) is the one handled then.
+    const void* handled = event != nullptr ? event : g_heldKeyGiven;
+    if (handled == nullptr) return std::nullopt;
     KeyPress press;
-    const bool known = IsToolkitKeyPress(event) && keyOf(event, &press.key) != 0 && stateOf(event, &press.state) != 0;
-    free(event);
+    const bool known =
+        IsToolkitKeyPress(handled) && keyOf(handled, &press.key) != 0 && stateOf(handled, &press.state) != 0;
+    if (event != nullptr) free(event);
     return known ? std::optional<KeyPress>(press) : std::nullopt;
 }
 
 }  // namespace
+
+int DeliverHeldToolkitKey(void* widget, void* event) {
+    using Deliver = int (*)(void*, void*);
+    static const auto deliver = ToolkitFunction<Deliver>("gtk_widget_event");
+    if (deliver == nullptr || widget == nullptr || event == nullptr) return 0;
+    void* const before = g_heldKeyGiven;
+    g_heldKeyGiven = event;
+    const int taken = deliver(widget, event);
+    g_heldKeyGiven = before;
+    return taken;
+}
 
 bool ToolkitEventIsEnterKey() {
     constexpr unsigned RETURN = 0xff0d, KEYPAD_ENTER = 0xff8d, ISO_ENTER = 0xfe34;  // GDK_KEY_*

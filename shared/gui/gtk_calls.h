@@ -55,6 +55,12 @@ void KeepKeysOffToolkitLabels(void* window);
 /// when a control that had the key first (the preview's page) left it to the window later.
 [[nodiscard]] bool ToolkitEventIsTabKey();
 
+/// Gives widget a copy of a key event read earlier and held (a key pressed while the program was
+/// busy), as the toolkit gives the key it reads now: while it goes, ToolkitEventIsTabKey and
+/// ToolkitEventIsEnterKey answer for it. What widget answers (nonzero: the key was taken);
+/// 0 when the toolkit cannot.
+int DeliverHeldToolkitKey(void* widget, void* event);
+
 /// Hides every tooltip the toolkit shows now; true when one was shown.
 bool HideToolkitToolTips();
 /// Whether the toolkit window is shown as a modal window (false for null).
