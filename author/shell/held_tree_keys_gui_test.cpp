@@ -359,42 +359,16 @@ TEST_F(HeldTreeKeys, AReturnKeptForTheTreeNeverClosesADialogOpenedAfterIt) {
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
-// Down, then Tab while the step's page loads: once the load has ended the Tab kept for the tree
-// does there what it does with a Tab pressed now, and takes the keys on into the form.
-TEST_F(HeldTreeKeys, ATabKeptForTheTreeMovesOnAsItDoesThere) {
-    const fs::path document = WriteQuestions(6);
-    testing::MessageRecorder messages;
-    bool ready = false, loadHeld = false, keysArrived = false, inForm = false;
-    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        CMainFrame& frame = *app.GetMainFrame();
-        ready = TreeTakesKeysAt(frame, 1);
-        if (!ready) return;
-        KeysSeen seen;
-        testing::SlowPreview slow;
-        loadHeld = DownStartsALoad(frame, slow, 2);
-        testing::FakeKeys({KEY_TAB});
-        keysArrived = seen.AllArrived();
-        slow.Release();
-        Settle(frame);
-        inForm = WaitUntil([&] { return testing::FocusIn(frame.GetFormView()); }, std::chrono::seconds(10));
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(ready);
-    EXPECT_TRUE(loadHeld);
-    EXPECT_TRUE(keysArrived);
-    EXPECT_TRUE(inForm);
-    EXPECT_EQ(messages.messages, std::vector<std::string>{});
-}
-
 // Down to an answer, its form scrolled to its end while the page loads, then Tab: once the load
-// has ended the Tab kept for the tree takes the keys to the form's first control and brings it
-// into view, as a Tab pressed then does. (Given after the load, the key moved the keys into the
-// form but left the control out of sight above the part shown.)
-TEST_F(HeldTreeKeys, ATabKeptForTheTreeBringsTheControlItReachesIntoView) {
+// has ended the Tab kept for the tree does there what it does with a Tab pressed now: it takes
+// the keys on into the form, to its first control, and brings that control into view. (Given
+// after the load, the key moved the keys into the form but left the control out of sight above
+// the part shown.)
+TEST_F(HeldTreeKeys, ATabKeptForTheTreeMovesOnAsItDoesThere) {
     const fs::path document = run.documents / "answers.kxa";
     testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_ANSWER, 2, ""}});
     testing::MessageRecorder messages;
-    bool ready = false, loadHeld = false, scrolled = false, keysArrived = false, inView = false;
+    bool ready = false, loadHeld = false, scrolled = false, keysArrived = false, inForm = false, inView = false;
     std::string reached;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
@@ -414,11 +388,11 @@ TEST_F(HeldTreeKeys, ATabKeptForTheTreeBringsTheControlItReachesIntoView) {
         slow.Release();
         Settle(frame);
         wxWindow* control = nullptr;
-        WaitUntil([&] {
+        inForm = WaitUntil([&] {
             control = wxWindow::FindFocus();
             return control != nullptr && control != form && testing::FocusIn(form);
         }, std::chrono::seconds(10));
-        if (control == nullptr || !testing::FocusIn(form)) return;
+        if (!inForm) return;
         while (control->GetParent() != form && control->GetParent() != nullptr) control = control->GetParent();
         reached = control->GetName().utf8_string();
         inView = wxRect(form->GetScreenPosition(), form->GetClientSize()).Contains(control->GetScreenRect());
@@ -428,7 +402,7 @@ TEST_F(HeldTreeKeys, ATabKeptForTheTreeBringsTheControlItReachesIntoView) {
     EXPECT_TRUE(loadHeld);
     EXPECT_TRUE(scrolled);
     EXPECT_TRUE(keysArrived);
-    EXPECT_FALSE(reached.empty());
+    EXPECT_TRUE(inForm);
     EXPECT_TRUE(inView) << reached;
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
