@@ -68,14 +68,17 @@ inline std::string FileBytes(const std::string& path) {
 }
 
 /// Starts the program and runs in it the batch save of the setting kept with sources and outputs,
-/// with a pause of 300 ms between its steps; while it runs, hand is called every 20 ms with the
+/// with a pause of 600 ms between its steps; while it runs, hand is called every 20 ms with the
 /// main window, and modifiedSeen is set once the material in hand is marked modified. Returns
-/// the program's exit status.
+/// the program's exit status. The hand keeps the program at work meanwhile (an event posted at
+/// each call), so that each pause lasts its whole bound rather than ending once the windows are
+/// laid out: the hand has the same time at the form however fast the machine does the rest.
 inline int RunBatchUnderTheHand(ProgramRun& run, const std::vector<std::string>& sources,
                                 const std::vector<std::string>& outputs, const std::function<void(CMainFrame&)>& hand,
                                 bool& modifiedSeen) {
     return run.Start({}, [&](ObservedApp& app) {
-        BatchSaveAKeptSetting(app, sources, outputs, 300, [&] {
+        BatchSaveAKeptSetting(app, sources, outputs, 600, [&] {
+            app.CallAfter([] {});
             if (app.GetDocument() != nullptr && app.GetDocument()->IsModified()) modifiedSeen = true;
             hand(*app.GetMainFrame());
         });
