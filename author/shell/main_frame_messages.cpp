@@ -178,9 +178,12 @@ void CMainFrame::ShowItemForm(KXMessageEvent& event) {
     old->Destroy();
     m_wndSplitter->SetSashPosition(upper);
     m_wndTopSplitter->SetSashPosition(tree);
-    // The form takes its place on the display now, not at the next frame after the rest of the
-    // command: a click given as soon as it shows then reaches the control under the pointer.
-    static_cast<void>(LayOutToolkitWindowNow(form->GetHandle()));
+    // A form of the same kind made again takes its place on the display now, not at the next
+    // frame after the rest of the command: a click given as soon as it shows (where the form
+    // looked as it does now) then reaches the control under the pointer. A form of another kind
+    // waits for that frame: a click given before it, on the picture of the form that went, is
+    // not given to whatever control of the new one stands there.
+    if (oldId == dialogId) static_cast<void>(LayOutToolkitWindowNow(form->GetHandle()));
     if (keys && PutKeysAt(*form, *keys)) {
         m_pActivePane = form;
         if (m_pPaneBeforePreview == nullptr && m_pApp->m_bPreviewBusy != 0) m_pPaneBeforePreview = form;

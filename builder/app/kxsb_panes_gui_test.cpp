@@ -269,36 +269,39 @@ int RunOnManifestPackage(const std::string& manifest, const std::function<void(C
     }), {});
 }
 
-// Only an item references a SCO: after an item with one, selecting the organization, the
-// organizations or the manifest leaves no resource row checked or selected and no resource
-// shown; the item selected again checks its SCO again.
-// A click into the node's page as soon as a node's selection shows it reaches the field under
-// the pointer. (The page made anew had no place on the display until the frame after the
-// command: the click went to the panes' splitter behind it.)
-TEST(KxsbPanes, AClickIntoANodesPageAsSoonAsItShowsReachesTheFieldUnderThePointer) {
+// A click into an item's page as soon as the selection of another item shows it (the page of the
+// same kind made again) reaches the field under the pointer. (The page made anew had no place on
+// the display until the frame after the command: the click went to the panes' splitter.)
+TEST(KxsbPanes, AClickIntoAnItemsPageAsSoonAsItShowsReachesTheFieldUnderThePointer) {
     testing::RunFolder root("kxsb");
     testing::ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config").string());
     testing::ScopedEnv tmp("TMPDIR", root.Sub("tmp").string());
     kx::testing::ScratchFolder pages;
-    const std::string page = kx::test::WriteExportedPage(pages, {.fileName = "quiz1.htm", .title = "q"});
+    const std::string page1 = kx::test::WriteExportedPage(pages, {.fileName = "quiz1.htm", .title = "q1"});
+    const std::string page2 = kx::test::WriteExportedPage(pages, {.fileName = "quiz2.htm", .title = "q2"});
     const std::string zip = PathText(root.Sub("out")) + "/course.zip";
-    ASSERT_TRUE(RunPackageTool({"--title", "t", zip, ToUtf8(page)}));
+    ASSERT_TRUE(RunPackageTool({"--title", "t", zip, ToUtf8(page1), ToUtf8(page2)}));
 
     ScriptedDialogs dialogs;
     dialogs.openPath = zip;
     DialogDriver driver;
     std::vector<int> forms;
-    std::vector<bool> reached;
+    std::vector<bool> keysElsewhere, reached;
     const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
         app.SetDialogs(dialogs);
         CMainFrame& frame = *app.GetMainFrame();
         testing::RunMenuCommand(frame, ID_FILE_OPEN);
-        kx::RunEventsFor(300);  // the window is on the screen
-        for (const char8_t* node : {u8"オーガニゼーション [B0]", u8"アイテム [S100001]", u8"オーガニゼーション [B0]"}) {
+        const auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        kx::RunEventsUntil([&] { return frame.IsShownOnScreen() || std::chrono::steady_clock::now() > shown; });
+        if (!SelectNode(frame, u8"アイテム [S100001]")) return;
+        for (const char8_t* node : {u8"アイテム [S100002]", u8"アイテム [S100001]", u8"アイテム [S100002]"}) {
+            frame.GetOrganizationView()->SetFocus();
+            kx::RunEventsFor(100);
             if (!SelectNode(frame, node)) return;
-            wxWindow* field = frame.GetPropertyView()->NodePage()->FindWindow(IDC_FIELD_1);
+            wxWindow* field = frame.GetPropertyView()->NodePage()->FindWindow(IDC_FIELD_2);
             if (field == nullptr) return;
             forms.push_back(frame.GetPropertyView()->FormId());
+            keysElsewhere.push_back(wxWindow::FindFocus() != field);
             // At once, and the click waiting among the program's events before it has handled
             // anything more, as when the author clicks while the program is still at work.
             const wxRect place = field->GetScreenRect();
@@ -307,15 +310,17 @@ TEST(KxsbPanes, AClickIntoANodesPageAsSoonAsItShowsReachesTheFieldUnderThePointe
             const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             kx::RunEventsUntil([&] { return wxWindow::FindFocus() == field || std::chrono::steady_clock::now() > limit; });
             reached.push_back(wxWindow::FindFocus() == field);
-            frame.GetOrganizationView()->SetFocus();
-            kx::RunEventsFor(100);
         }
     }), {});
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(forms, (std::vector<int>{IDD_ORGANIZATION_FORM, IDD_ITEM_FORM, IDD_ORGANIZATION_FORM}));
+    EXPECT_EQ(forms, std::vector<int>(3, IDD_ITEM_FORM));
+    EXPECT_EQ(keysElsewhere, std::vector<bool>(3, true));
     EXPECT_EQ(reached, std::vector<bool>(3, true));
 }
 
+// Only an item references a SCO: after an item with one, selecting the organization, the
+// organizations or the manifest leaves no resource row checked or selected and no resource
+// shown; the item selected again checks its SCO again.
 TEST(KxsbPanes, NodesOtherThanItemsLeaveNoResourceMarkedFromTheItemBefore) {
     DialogDriver driver;
     struct Step {

@@ -213,14 +213,17 @@ bool CMainFrame::ChangeFormView(int formId) {
     const int height = m_inner->GetSashPosition();
     m_inner->Freeze();
     CParentFormView* old = m_property;
+    const bool sameKind = old != nullptr && old->FormId() == formId;
     m_inner->ReplaceWindow(old, view);
     m_property = view;
     if (old != nullptr) old->Destroy();
     if (laidOut) m_inner->SetSashPosition(height);
     m_inner->Thaw();
-    // The form takes its place on the display now, not at the next frame after the command: a
-    // click given as soon as it shows reaches the control under the pointer.
-    if (laidOut) static_cast<void>(LayOutToolkitWindowNow(view->GetHandle()));
+    // A page of the same kind made again takes its place on the display now, not at the next
+    // frame after the command: a click given as soon as it shows (where the page looked as it
+    // does now) reaches the field under the pointer. A page of another kind waits for that
+    // frame: a click given on the picture of the page that went reaches none of its fields.
+    if (laidOut && sameKind) static_cast<void>(LayOutToolkitWindowNow(view->GetHandle()));
     return true;
 }
 
