@@ -120,9 +120,7 @@ wxPoint RowPoint(CLeftView& tree, int index) {
 
 /// Handles every event the display has sent before now.
 void HandleWhatTheDisplaySent() {
-    using Sync = int (*)(void*, int);
-    const auto sync = ToolkitFunction<Sync>("XSync");
-    if (void* display = ToolkitXDisplay(); display != nullptr && sync != nullptr) sync(display, 0);
+    testing::SyncWithDisplay();
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     while (loop != nullptr && loop->Pending()) {
         if (!loop->Dispatch()) break;
@@ -248,6 +246,8 @@ TEST_F(HeldTreeKeys, EveryDeliberatePressOfAnArrowKeyMovesOneRow) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(ready);
     EXPECT_TRUE(arrived);
+    // Each press is seen by the next look, 0.4 s on, or by a later one: never two rows at once.
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i] - rows[i - 1], 1) << ::testing::PrintToString(rows);
     EXPECT_EQ(end, 31) << ::testing::PrintToString(rows);
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }

@@ -37,7 +37,8 @@ public:
     CommandWait& operator=(const CommandWait&) = delete;
 
     /// Waits until ready() answers true (asked every few milliseconds; not at all when it
-    /// answers true at once). Without a running event loop it only waits.
+    /// answers true at once). Off the user-interface thread, or without an application, it only
+    /// waits.
     void Until(const std::function<bool()>& ready);
     /// Until for a ready() whose answer changes only with an event the windows take or a wake
     /// (wxWakeUpIdle, from any thread: a request's worker at each step and at its end): asked

@@ -777,10 +777,14 @@ TEST(CommandWaitInput, AWaitBeforeTheMainLoopRunsAnswersAClickOnItsOwnWindow) {
         ProgressWindow progress;
         const Clock::time_point start = Clock::now();
         const Clock::time_point limit = start + std::chrono::seconds(10);
+        // Clicked every half second until the window answers: once it is on the screen and laid
+        // out, the next click reaches its Cancel.
         bool clicked = false;
+        Clock::time_point next = start + std::chrono::milliseconds(500);
         CommandWait(lets, progress.dialog).Until([&] {
-            if (!clicked && Clock::now() - start > std::chrono::milliseconds(500)) {
-                clicked = FakeClickAt(Middle(*progress.cancel));
+            if (Clock::now() >= next) {
+                clicked = FakeClickAt(Middle(*progress.cancel)) || clicked;
+                next = Clock::now() + std::chrono::milliseconds(500);
             }
             return progress.cancelled || Clock::now() > limit;
         });

@@ -43,7 +43,8 @@ private:
 /// Handles the program's events until done() answers true (see WaitAsks): the events it
 /// posted itself first, as a message pump would, then what the toolkit reports, then the idle
 /// work, so windows repaint and timers fire. Any handler may run meanwhile. A main loop asked
-/// to end ends once the wait is over. Off the user-interface thread, it only waits.
+/// to end ends once the wait is over. Off the user-interface thread, or without an application,
+/// it only waits.
 void RunEventsUntil(const std::function<bool()>& done, WaitAsks asks = WaitAsks::EveryStep);
 
 /// RunEventsUntil for ms milliseconds.
