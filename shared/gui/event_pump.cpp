@@ -12,19 +12,12 @@ namespace kx {
 
 WaitLoop::WaitLoop() {
     if (!wxThread::IsMain() || wxTheApp == nullptr) return;
+    m_own = std::make_unique<wxEventLoopGuarantor>();
     m_loop = wxEventLoopBase::GetActive();
-    if (m_loop != nullptr) return;
-    m_own = new wxEventLoop;
-    wxEventLoopBase::SetActive(m_own);
-    m_loop = m_own;
 }
 
-WaitLoop::~WaitLoop() {
-    if (m_own == nullptr) return;
-    // A loop run meanwhile (a modal dialog's) has given the active place back by now.
-    if (wxEventLoopBase::GetActive() == m_own) wxEventLoopBase::SetActive(nullptr);
-    delete m_own;
-}
+// A loop run meanwhile (a modal dialog's) has given the active place back by the end.
+WaitLoop::~WaitLoop() = default;
 
 void RunEventsUntil(const std::function<bool()>& done, WaitAsks asks) {
     using Clock = std::chrono::steady_clock;

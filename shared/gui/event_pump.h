@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class wxEventLoopBase;
+class wxEventLoopGuarantor;
 
 namespace kx {
 
@@ -36,8 +38,9 @@ public:
     [[nodiscard]] wxEventLoopBase* Loop() const { return m_loop; }
 
 private:
+    /// The toolkit library's own: a loop made active where none is, for its life.
+    std::unique_ptr<wxEventLoopGuarantor> m_own;
     wxEventLoopBase* m_loop = nullptr;
-    wxEventLoopBase* m_own = nullptr;
 };
 
 /// Handles the program's events until done() answers true (see WaitAsks): the events it
