@@ -734,21 +734,24 @@ TEST(FtpSaveListings, AFileFoundWithTheSameBytesIsLeftToItsPageWhenTheSaveStops)
 /// a picture the other replaced. Neither waits for a reply it already had: each ends soon after
 /// its last reply came, long before the server closes a connection left idle. So without TLS
 /// and over it, where every reply comes through the TLS layer's buffer and every data
-/// connection has a handshake of its own.
+/// connection has a handshake of its own; and against a server that answers each store at once
+/// but says it is done only a few seconds after the file came, while the other program's
+/// connections come and go meanwhile (in active mode the server opens the data connections).
 TEST(FtpSaveAtOnce, TwoProgramsSavingIntoOneFolderNeverReportSuccessOverALostPicture) {
     struct Case {
         const char* what;
         bool tls;
-        const char* slowStor;
+        const char* slowness;  ///< the server's option for its slow stores
     };
     const auto outcomeOf = [](const FtpSaveMaterial& m) -> char {
         if (testing::Headline(m.LastMessage()) == std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information)) return 'D';
         return m.LastMessage().first.starts_with(MSG_FTP_FILES_NOT_SAVED) ? 'N' : 'F';
     };
-    for (const Case& c : {Case{"without TLS", false, "slow-stor=2"}, Case{"over TLS", true, "slow-stor=3"}}) {
+    for (const Case& c : {Case{"without TLS", false, "slow-stor=2"}, Case{"over TLS", true, "slow-stor=3"},
+                          Case{"each store done late", false, "slow-stored=2"}}) {
         SCOPED_TRACE(c.what);
         FtpTestServer server;
-        ASSERT_TRUE(server.Start(false, c.tls, {c.slowStor}));
+        ASSERT_TRUE(server.Start(false, c.tls, {c.slowness}));
 
         int report[2];
         ASSERT_EQ(::pipe(report), 0);

@@ -5,7 +5,7 @@ Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-mlst] [no-nlst] [list
                           [log=FILE] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
                           [refuse-store=NAME] [no-quit] [idle=SECONDS] [mute=COMMAND] [stall-list=NAME]
                           [no-replace-rename] [drop-stor=NAME] [log-files=FILE] [upload-rate=BYTES]
-                          [rnto-drop=NAME] [rnto-slow=NAME] [rnto-gone=NAME] [stor-full=NAME]
+                          [rnto-drop=NAME] [rnto-slow=NAME] [rnto-gone=NAME] [stor-full=NAME] [slow-stored=SECONDS]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
@@ -30,6 +30,8 @@ with a 226, as a server does for a folder it cannot open (vsftpd for one without
 with "no-mlst" the server refuses MLST, as servers without the machine listing do. "no-mlsd
 no-mlst list=empty" is a server that refuses MLSD and lists a folder it cannot open as empty.
 With "slow-stor=SECONDS" each STOR is answered only after that many seconds, the file made then.
+With "slow-stored=SECONDS" the last reply of each STOR (its 226) comes that many seconds after the
+file came whole, as a server that writes a file out before it says so.
 With "log=FILE" the server appends the name of each command it is sent to FILE, one a line.
 With "mute=COMMAND" (such as USER or AUTH) the server never answers that command, as a server that
 stalls in the middle of a logon. With "stall-list=NAME" a listing (MLSD, LIST, NLST) of a folder
@@ -271,6 +273,26 @@ def slow_storing(handler, seconds):
     return SlowStoring
 
 
+def slow_stored(handler, seconds):
+    """handler, sending the last reply of each STOR (its 226) seconds after the file came whole."""
+
+    class SlowStored(handler):
+        _storing = False
+
+        def ftp_STOR(self, file, mode="w"):
+            self._storing = True
+            return super().ftp_STOR(file, mode)
+
+        def respond(self, resp, logfun=logging.debug):
+            if self._storing and resp.startswith("226"):
+                self._storing = False
+                self.ioloop.call_later(seconds, super(SlowStored, self).respond, resp, logfun)
+                return
+            super().respond(resp, logfun)
+
+    return SlowStored
+
+
 def hashing_as_told(handler, reply_file):
     """handler, answering HASH with "213 " and the text of reply_file (read at each HASH) and the
     path asked; 502 while reply_file is missing."""
@@ -317,6 +339,33 @@ def handshaking_data_handler():
             return self._ssl_accepting or super().readable()
 
     return HandshakingDtpHandler
+
+
+def handing_over_connector():
+    """pyftpdlib's connector of an active-mode data connection (the server connecting to the
+    client after PORT or EPRT), done with once it has handed its connection over. pyftpdlib (1.5.7
+    at least) keeps it after the hand-over and closes it at the session's next PORT or EPRT, or at
+    its end; that close takes the number of the descriptor it handed over out of the server's
+    loop. By then the data connection is closed and the number may be another client's control
+    connection, whose commands are then never read: that client waits for a reply until the
+    server closes the connection as idle."""
+    from pyftpdlib.handlers import ActiveDTP
+
+    class HandingOverConnector(ActiveDTP):
+        _handed_over = False
+
+        def handle_connect(self):
+            super().handle_connect()
+            self._handed_over = self.cmd_channel.data_channel is not None and not self._closed
+
+        def close(self):
+            if self._handed_over:
+                # The socket and its descriptor are the data connection's now.
+                self._closed = True
+                return
+            super().close()
+
+    return HandingOverConnector
 
 
 def make_certificate(path):
@@ -381,6 +430,8 @@ def main():
     for option in options:
         if option.startswith("slow-stor="):
             handler = slow_storing(handler, float(option[10:]))
+        if option.startswith("slow-stored="):
+            handler = slow_stored(handler, float(option[12:]))
         if option.startswith("list="):
             Cp932FS.list_form = option[5:]
         if option.startswith("mlsd="):
@@ -406,6 +457,7 @@ def main():
     full_stores = {o[10:] for o in options if o.startswith("stor-full=")}
     if full_stores:
         handler = storage_full(handler, full_stores)
+    handler.active_dtp = handing_over_connector()
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmwMT")
     handler.authorizer = authorizer
