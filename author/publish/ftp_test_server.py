@@ -237,9 +237,22 @@ def misbehaving(handler, stalled, refused, refused_stores, no_quit):
                 return None
             if name in stalled:
                 self.respond("150 File status okay. About to open data connection.")
-                if self.data_channel is not None:
+                channel = self.data_channel
+                if channel is not None:
                     with open(file, "rb") as page:
-                        self.data_channel.push(page.read(512))
+                        channel.push(page.read(512))
+
+                    def rest():
+                        # Once its first bytes are out the connection waits for nothing: the
+                        # loop no longer asks whether it could send more (it would spin).
+                        if channel._closed:
+                            return
+                        if channel.producer_fifo:
+                            self.ioloop.call_later(0.05, rest)
+                            return
+                        channel.modify_ioloop_events(channel.ioloop.READ)
+
+                    self.ioloop.call_later(0.05, rest)
                 return None
             return super().ftp_RETR(file)
 

@@ -31,7 +31,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,6 +186,7 @@ struct CancelClick {
     std::chrono::steady_clock::time_point clickedAt{};
     /// The processor time the whole process spent while the person looked, and how long they looked.
     std::chrono::microseconds cpuWhileLooking{}, lookedFor{};
+    std::string busiestThreads;  ///< the threads that spent the most of it, for a failure's trace
 };
 
 /// The processor time (user and system) the process spent so far, all its threads together.
@@ -192,6 +195,43 @@ std::chrono::microseconds ProcessCpuTime() {
     getrusage(RUSAGE_SELF, &usage);
     const auto micros = [](const timeval& t) { return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec); };
     return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
+
+/// The processor time of each thread of the process so far, in clock ticks, by thread id, with
+/// the thread's name.
+std::map<std::string, std::pair<std::string, long>> ThreadCpuTicks() {
+    std::map<std::string, std::pair<std::string, long>> threads;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", error)) {
+        std::ifstream in(task.path() / "stat");
+        std::string line;
+        if (!std::getline(in, line)) continue;
+        const std::size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open) continue;
+        std::istringstream fields(line.substr(close + 2));
+        std::string field;
+        long user = 0, system = 0;
+        for (int i = 0; i < 11 && fields >> field; ++i) {
+        }
+        fields >> user >> system;
+        threads[task.path().filename().string()] = {line.substr(open + 1, close - open - 1), user + system};
+    }
+    return threads;
+}
+
+/// The threads that spent processor time between before and after, the busiest first.
+std::string BusiestThreads(const std::map<std::string, std::pair<std::string, long>>& before,
+                           const std::map<std::string, std::pair<std::string, long>>& after) {
+    std::vector<std::pair<long, std::string>> spent;
+    for (const auto& [id, thread] : after) {
+        const auto earlier = before.find(id);
+        const long ticks = thread.second - (earlier != before.end() ? earlier->second.second : 0);
+        if (ticks > 0) spent.emplace_back(ticks, thread.first + " (" + id + ")");
+    }
+    std::sort(spent.rbegin(), spent.rend());
+    std::string text;
+    for (const auto& [ticks, name] : spent) text += name + ": " + std::to_string(ticks) + " ticks\n";
+    return text;
 }
 
 /// A thread of the test that acts as a person, whatever the program's own thread is doing: once
@@ -216,9 +256,11 @@ std::thread ClickCancelOnceShown(const std::string& title, const WaitWindowPlace
         if (window == 0) return;
         seen.shown = true;
         const std::chrono::microseconds cpuBefore = ProcessCpuTime();
+        const auto threadsBefore = ThreadCpuTicks();
         const auto lookedFrom = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(lookAfter);
         seen.cpuWhileLooking = ProcessCpuTime() - cpuBefore;
+        seen.busiestThreads = BusiestThreads(threadsBefore, ThreadCpuTicks());
         seen.lookedFor = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - lookedFrom);
         seen.statusDark = screen.DarkPixelsIn(window, places.status);
         seen.cancelDark = screen.DarkPixelsIn(window, places.cancel);
@@ -760,7 +802,8 @@ TEST_F(FtpDialogsGui, ASaveWaitingForASilentServerSpendsAlmostNoProcessorTime) {
     EXPECT_TRUE(seen.clicked);
     EXPECT_GE(seen.lookedFor, std::chrono::seconds(2));
     EXPECT_LT(seen.cpuWhileLooking * 20, seen.lookedFor)
-        << seen.cpuWhileLooking.count() << " us of processor time in " << seen.lookedFor.count() << " us";
+        << seen.cpuWhileLooking.count() << " us of processor time in " << seen.lookedFor.count() << " us, by thread:\n"
+        << seen.busiestThreads;
     EXPECT_EQ(testing::ReadFileBytes(pages / "quiz.htm"), page);
 }
 
