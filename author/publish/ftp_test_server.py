@@ -244,13 +244,15 @@ def misbehaving(handler, stalled, refused, refused_stores, no_quit):
 
                     def rest():
                         # Once its first bytes are out the connection waits for nothing: the
-                        # loop no longer asks whether it could send more (it would spin).
+                        # loop no longer asks whether it could send more (it would spin). With
+                        # no event asked for, a connection the client resets or drops is still
+                        # reported, and closed.
                         if channel._closed:
                             return
                         if channel.producer_fifo:
                             self.ioloop.call_later(0.05, rest)
                             return
-                        channel.modify_ioloop_events(channel.ioloop.READ)
+                        channel.modify_ioloop_events(0)
 
                     self.ioloop.call_later(0.05, rest)
                 return None
@@ -296,12 +298,14 @@ def slow_stored(handler, seconds):
             self._storing = True
             return super().ftp_STOR(file, mode)
 
-        def respond(self, resp, logfun=logging.debug):
-            if self._storing and resp.startswith("226"):
+        def respond(self, resp, *args, **kwargs):
+            # The store's last reply: a 226 comes late, a refusal at once.
+            if self._storing and not resp.startswith("1"):
                 self._storing = False
-                self.ioloop.call_later(seconds, super(SlowStored, self).respond, resp, logfun)
-                return
-            super().respond(resp, logfun)
+                if resp.startswith("226"):
+                    self.call_later(seconds, super(SlowStored, self).respond, resp, *args, **kwargs)
+                    return None
+            return super().respond(resp, *args, **kwargs)
 
     return SlowStored
 
@@ -369,7 +373,8 @@ def handing_over_connector():
 
         def handle_connect(self):
             super().handle_connect()
-            self._handed_over = self.cmd_channel.data_channel is not None and not self._closed
+            # Every way that does not hand the socket over closes the connector or raises.
+            self._handed_over = not self._closed
 
         def close(self):
             if self._handed_over:

@@ -255,13 +255,13 @@ std::thread ClickCancelOnceShown(const std::string& title, const WaitWindowPlace
         }
         if (window == 0) return;
         seen.shown = true;
-        const std::chrono::microseconds cpuBefore = ProcessCpuTime();
         const auto threadsBefore = ThreadCpuTicks();
+        const std::chrono::microseconds cpuBefore = ProcessCpuTime();
         const auto lookedFrom = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(lookAfter);
         seen.cpuWhileLooking = ProcessCpuTime() - cpuBefore;
-        seen.busiestThreads = BusiestThreads(threadsBefore, ThreadCpuTicks());
         seen.lookedFor = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - lookedFrom);
+        seen.busiestThreads = BusiestThreads(threadsBefore, ThreadCpuTicks());
         seen.statusDark = screen.DarkPixelsIn(window, places.status);
         seen.cancelDark = screen.DarkPixelsIn(window, places.cancel);
         const wxPoint at = screen.OriginOf(window) + places.cancel.GetPosition() +
