@@ -237,10 +237,13 @@ std::string BusiestThreads(const std::map<std::string, std::pair<std::string, lo
 /// A thread of the test that acts as a person, whatever the program's own thread is doing: once
 /// begun() answers true (at once when it is empty) it waits for the window of title (UTF-8) to
 /// show, looks at its status text and cancel button after lookAfter and clicks at the button's
-/// place. The caller joins it.
+/// place. With fromPainted the look (and the processor time it measures) begins only once the
+/// window's status text stands on the screen, after the window's own first painting. The caller
+/// joins it.
 std::thread ClickCancelOnceShown(const std::string& title, const WaitWindowPlaces& places, CancelClick& seen,
                                  std::function<bool()> begun = {},
-                                 std::chrono::milliseconds lookAfter = std::chrono::milliseconds(2000)) {
+                                 std::chrono::milliseconds lookAfter = std::chrono::milliseconds(2000),
+                                 bool fromPainted = false) {
     return std::thread([=, &seen] {
         testing::ScreenObserver screen;
         if (!screen.Connected()) return;
@@ -255,6 +258,9 @@ std::thread ClickCancelOnceShown(const std::string& title, const WaitWindowPlace
         }
         if (window == 0) return;
         seen.shown = true;
+        while (fromPainted && screen.DarkPixelsIn(window, places.status) <= 20 && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         const auto threadsBefore = ThreadCpuTicks();
         const std::chrono::microseconds cpuBefore = ProcessCpuTime();
         const auto lookedFrom = std::chrono::steady_clock::now();
@@ -764,7 +770,10 @@ TEST_F(FtpDialogsGui, TheCopyWindowOfAStalledReadIsPaintedAndARealClickOnItsCanc
 /// copy window without work of its own: over two seconds of the silence the whole process (the
 /// program with its windows, the preview among them, and the test's threads) spends well under a
 /// twentieth of a processor, where a wait that looks again every few milliseconds spends several
-/// times that. Processor time, not the time on the clock, so a loaded machine changes nothing.
+/// times that. The program has opened the material and its preview has loaded before the save,
+/// and the seconds are counted once the copy window stands painted: the preview's loading and
+/// the window's first painting are work of their own, which a loaded machine stretches into the
+/// time measured. Processor time, not the time on the clock.
 TEST_F(FtpDialogsGui, ASaveWaitingForASilentServerSpendsAlmostNoProcessorTime) {
     ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
@@ -793,7 +802,9 @@ TEST_F(FtpDialogsGui, ASaveWaitingForASilentServerSpendsAlmostNoProcessorTime) {
         const WaitWindowPlaces places = PlacesInAWaitWindow(frame);
         // The look begins once the server was asked for the earlier page, which it never sends whole.
         const auto stalled = [&] { return testing::ReadFileBytes(commands).find("RETR") != std::string::npos; };
-        std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), places, seen, stalled);
+        testing::Settle(frame);
+        std::thread watcher = ClickCancelOnceShown(U8(u8"FTP へファイルのコピー中..."), places, seen, stalled,
+                                                   std::chrono::milliseconds(2000), true);
         RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
         watcher.join();
     });
