@@ -33,7 +33,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,18 +202,10 @@ std::map<std::string, std::pair<std::string, long>> ThreadCpuTicks() {
     std::map<std::string, std::pair<std::string, long>> threads;
     std::error_code error;
     for (const auto& task : fs::directory_iterator("/proc/self/task", error)) {
-        std::ifstream in(task.path() / "stat");
-        std::string line;
-        if (!std::getline(in, line)) continue;
-        const std::size_t open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos || close < open) continue;
-        std::istringstream fields(line.substr(close + 2));
-        std::string field;
-        long user = 0, system = 0;
-        for (int i = 0; i < 11 && fields >> field; ++i) {
-        }
-        fields >> user >> system;
-        threads[task.path().filename().string()] = {line.substr(open + 1, close - open - 1), user + system};
+        const std::optional<testing::ProcessStat> stat = testing::ReadProcessStat(task.path() / "stat");
+        if (!stat || stat->fields.size() < 13) continue;
+        threads[task.path().filename().string()] = {stat->name,
+                                                    std::stol(stat->fields[11]) + std::stol(stat->fields[12])};
     }
     return threads;
 }

@@ -13,7 +13,6 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -220,23 +219,29 @@ void SlowPreview::Release() {
     processes_.clear();
 }
 
+std::optional<ProcessStat> ReadProcessStat(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line)) return std::nullopt;
+    // "pid (comm) state ppid ...": the name may hold spaces and brackets, so it ends at the last ')'.
+    const std::size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+    ProcessStat stat{line.substr(open + 1, close - open - 1), {}};
+    std::istringstream fields(line.substr(close + 1));
+    for (std::string field; fields >> field;) stat.fields.push_back(field);
+    return stat;
+}
+
 std::vector<int> PreviewWebProcesses() {
     std::vector<int> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        // "pid (comm) state ppid ...": the name may hold spaces, so it ends at the last ')'.
-        const auto open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        const std::string command = line.substr(open + 1, close - open - 1);
-        char state = 0;
-        int parent = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
-        if (parent == ::getpid() && command.rfind("WebKitWebProc", 0) == 0 && state != 'Z') {
+        const std::optional<ProcessStat> stat = ReadProcessStat(entry.path() / "stat");
+        if (!stat || stat->fields.size() < 2) continue;
+        if (stat->fields[1] == std::to_string(::getpid()) && stat->name.rfind("WebKitWebProc", 0) == 0 &&
+            stat->fields[0] != "Z") {
             found.push_back(std::stoi(name));
         }
     }

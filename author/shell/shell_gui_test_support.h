@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,16 @@ struct RecordingBrowser {
     ScopedEnv dataHome;
     ScopedEnv browser;
 };
+
+/// A process's or thread's line of /proc (its "stat" file): its name, and the fields after it,
+/// from the state (field 3) on: fields[0] is the state, fields[1] the parent, fields[11] and
+/// fields[12] the processor time in user and system mode (clock ticks).
+struct ProcessStat {
+    std::string name;
+    std::vector<std::string> fields;
+};
+/// The stat file at path read; nothing when it cannot be read (the process ended).
+[[nodiscard]] std::optional<ProcessStat> ReadProcessStat(const std::filesystem::path& path);
 
 /// The preview's web processes: this process's children of the browser engine's web process
 /// (ended ones left out).
