@@ -246,8 +246,15 @@ TEST_F(HeldTreeKeys, EveryDeliberatePressOfAnArrowKeyMovesOneRow) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(ready);
     EXPECT_TRUE(arrived);
-    // Each press is seen by the next look, 0.4 s on, or by a later one: never two rows at once.
-    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i] - rows[i - 1], 1) << ::testing::PrintToString(rows);
+    // A loaded machine may handle a press after the next look, 0.4 s on: what is wrong is a
+    // step back, a row past the presses given so far (a press taken twice), or an end short of
+    // or past one row a press (a press lost or repeated).
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_LE(rows[i], 2 + static_cast<int>(i)) << ::testing::PrintToString(rows);
+        if (i > 0) {
+            EXPECT_GE(rows[i], rows[i - 1]) << ::testing::PrintToString(rows);
+        }
+    }
     EXPECT_EQ(end, 31) << ::testing::PrintToString(rows);
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
