@@ -269,7 +269,6 @@ void CKXAuthorDoc::OnSaveAsDbMaterial() {
         SetPathName(CKXAuthorApp::GetFolderPart(GetPathName()) + DB_UNTITLED_NAME, false);
     }
     SetModifiedFlag(false);
-    m_bSkipModifiedOnce = 1;  // a preview still due from before the save leaves it unmodified
     SetTitle(FormatDbTitle(outcome->categoryCode, outcome->categoryName));
     if (!dbMaterial) m_strDbCategoryCode = outcome->categoryCode;
     m_strDbMaterialState = outcome->materialState;

@@ -12,12 +12,15 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_author_app.h"
+#include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
 #include "shell/command_ids.h"
@@ -162,6 +165,73 @@ TEST_F(FormKeys, LettersTypedAsTheFilePropertiesCloseGoOnAtTheCaret) {
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
+
+/// Whether the file at path holds text among its bytes.
+bool FileHolds(const fs::path& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.find(text) != std::string::npos;
+}
+
+// Letters typed into the question text and 上書き保存 (Ctrl+S) at once, or a moment later, before
+// the preview of the letters is due: the file holds them, and once the preview has followed the
+// material is unchanged, so that no close or open asks to save it. The letters mark the material
+// changed as they come: a close before their preview asks. (The preview of the letters, written
+// after the save, marked the material changed again; before it, nothing did.)
+TEST_F(FormKeys, ASaveRightAfterTheLastKeyLeavesTheMaterialUnchanged) {
+    const fs::path document = run.documents / "question.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_SENTENCE, 2, ""}}, [](CKXAuthorDoc& doc) {
+        SentenceRecord sentence;
+        doc.GetSentenceRecord(0, sentence);
+        sentence.Text = "Start";
+        doc.SetSentenceRecord(0, sentence);
+    });
+    constexpr unsigned long KEY_CONTROL = 0xffe3, KEY_S = 's';
+    struct Round {
+        std::string typed;
+        unsigned pauseMs;
+        /// Looks at the material once the letters are in the box, before the save.
+        bool lookBeforeSave;
+    };
+    const std::vector<Round> rounds = {{"abcd", 0, false}, {"efgh", 150, false}, {"ijkl", 0, true}, {"mnop", 300, false}};
+    std::vector<bool> changedByLetters, saved, changedAfter;
+    bool ready = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        tree.SelectItem(tree.TreeItemFromIndex(2));
+        frame.Raise();
+        Settle(frame);
+        auto* text = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1005));
+        ready = text != nullptr && WaitUntil([&] {
+            text->SetFocus();
+            return frame.IsActive() && testing::FocusIn(text);
+        });
+        if (!ready) return;
+        text->SetInsertionPointEnd();
+        std::string all = "Start";
+        for (const Round& round : rounds) {
+            all += round.typed;
+            testing::FakeKeys(KeysOf(round.typed));
+            if (round.lookBeforeSave) {
+                WaitUntil([&] { return text->GetValue().utf8_string() == all; }, std::chrono::seconds(10));
+                changedByLetters.push_back(app.GetDocument()->IsModified());
+            }
+            if (round.pauseMs > 0) RunEventsFor(round.pauseMs);
+            testing::FakeKeyHeld(KEY_CONTROL);
+            testing::FakeKeys({KEY_S});
+            testing::FakeKeyLetGo(KEY_CONTROL);
+            saved.push_back(WaitUntil([&] { return FileHolds(document, all); }, std::chrono::seconds(30)));
+            Settle(frame);
+            changedAfter.push_back(app.GetDocument()->IsModified());
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(changedByLetters, std::vector<bool>{true});
+    EXPECT_EQ(saved, std::vector<bool>(rounds.size(), true));
+    EXPECT_EQ(changedAfter, std::vector<bool>(rounds.size(), false));
+}
 
 /// The control of form that has the keys of its window; null when they are elsewhere.
 wxWindow* ControlWithKeys(wxWindow& form) {

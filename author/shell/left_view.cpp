@@ -534,7 +534,7 @@ void CLeftView::OnScoreTotalChanged(KXMessageEvent& event) {
     event.SetResult(0);
 }
 
-void CLeftView::OnUpdatePreview(wxCommandEvent&) { m_pDoc->UpdateOutput("", true, false, false, false, false); }
+void CLeftView::OnUpdatePreview(wxCommandEvent&) { m_pDoc->WriteDuePreview(); }
 
 void CLeftView::OnReselectItem(wxCommandEvent&) {
     const ItemPosition node = FindNode(GetCurrentTreeItem(true));

@@ -18,10 +18,20 @@ constexpr int NO_PAGE_WRITER = 1;
 
 int CKXAuthorDoc::SchedulePreviewUpdate() { return UpdateOutput("", true, false, false, true, false); }
 
+int CKXAuthorDoc::WriteDuePreview() {
+    m_bWritingDuePreview = 1;
+    const int result = UpdateOutput("", true, false, false, false, false);
+    m_bWritingDuePreview = 0;
+    return result;
+}
+
 int CKXAuthorDoc::UpdateOutput(std::string_view path, bool bPreview, bool bBrowser, bool bFtp,
                                bool bDeferred, bool bP2P) {
     DocumentHost& host = m_pApp->Host();
     if (bPreview && !bBrowser && bDeferred) {
+        // The edit changed the material now, whenever its page is written: a save or a close
+        // before the page sees the change.
+        if (m_bSkipModifiedOnce == 0) SetModifiedFlag(true);
         // Setting the timer again restarts it: a burst of edits writes one page at its end.
         host.StartTimer(TIMER_AUTO_PREVIEW, TIMER_AUTO_PREVIEW_MS);
         return 0;
@@ -49,7 +59,9 @@ int CKXAuthorDoc::UpdateOutput(std::string_view path, bool bPreview, bool bBrows
     if (previewInPane) {
         if (m_bSkipModifiedOnce != 0) {
             m_bSkipModifiedOnce = 0;  // the first preview of a fresh material changes nothing
-        } else {
+        } else if (m_bWritingDuePreview == 0) {
+            // The page of edits made earlier changes nothing more: they marked the material
+            // when they came, and a save since then left it unchanged.
             SetModifiedFlag(true);
         }
         pagePath = m_pApp->GetPreviewFilePath();

@@ -34,7 +34,7 @@ struct OutputFixture {
     /// answered with an immediate preview.
     void Advance(int milliseconds) {
         for (int id : t.host.AdvanceClock(milliseconds)) {
-            if (id == TIMER_AUTO_PREVIEW) t.doc.UpdateOutput("", true, false, false, false, false);
+            if (id == TIMER_AUTO_PREVIEW) t.doc.WriteDuePreview();
         }
     }
 
@@ -65,7 +65,8 @@ TEST(UpdateOutput, ABurstOfEditsWritesOnePageWhenTheUserPauses) {
         EXPECT_EQ(start.milliseconds, 500);
     }
     EXPECT_TRUE(f.pages.writes.empty());
-    EXPECT_FALSE(f.t.doc.IsModified());
+    // The edits changed the material as they came.
+    EXPECT_TRUE(f.t.doc.IsModified());
 
     f.Advance(399);  // 499 ms after the third edit
     EXPECT_TRUE(f.pages.writes.empty());
@@ -81,6 +82,31 @@ TEST(UpdateOutput, ABurstOfEditsWritesOnePageWhenTheUserPauses) {
     EXPECT_EQ(f.pages.writes.size(), 1u);
 }
 
+// An edit, then a save within the pause (which leaves the material unchanged): the page that
+// comes after the pause changes nothing, and a later edit marks the material again. A material
+// still changed at the page stays so.
+TEST(UpdateOutput, ThePageOfEditsSavedBeforeItLeavesTheMaterialUnchanged) {
+    OutputFixture f;
+    EXPECT_EQ(f.t.doc.SchedulePreviewUpdate(), 0);
+    f.Advance(200);
+    EXPECT_TRUE(f.t.doc.IsModified());
+    f.t.doc.SetModifiedFlag(false);  // saved
+    f.Advance(300);
+    ASSERT_EQ(f.pages.writes.size(), 1u);
+    EXPECT_FALSE(f.t.doc.IsModified());
+
+    EXPECT_EQ(f.t.doc.SchedulePreviewUpdate(), 0);
+    EXPECT_TRUE(f.t.doc.IsModified());
+    f.Advance(500);
+    EXPECT_EQ(f.pages.writes.size(), 2u);
+    EXPECT_TRUE(f.t.doc.IsModified());
+
+    // A page written at once for a change of its own (an option, a tree edit) still marks it.
+    f.t.doc.SetModifiedFlag(false);
+    EXPECT_EQ(f.t.doc.UpdateOutput("", true, false, false, false, false), 0);
+    EXPECT_TRUE(f.t.doc.IsModified());
+}
+
 TEST(UpdateOutput, TheSkipFlagSwallowsTheNextImmediateCallOnly) {
     OutputFixture f;
     f.t.app.m_bSkipNextOutput = 1;
@@ -92,7 +118,7 @@ TEST(UpdateOutput, TheSkipFlagSwallowsTheNextImmediateCallOnly) {
     EXPECT_EQ(f.t.app.m_bSkipNextOutput, 0);
     EXPECT_TRUE(f.pages.writes.empty());
     EXPECT_EQ(f.LabelRefreshes(), 0u);
-    EXPECT_FALSE(f.t.doc.IsModified());
+    EXPECT_TRUE(f.t.doc.IsModified());  // marked by the edit
     // The next call writes.
     EXPECT_EQ(f.t.doc.UpdateOutput("/tmp/web/page.htm", false, false, false, false, false), 0);
     EXPECT_EQ(f.pages.writes.size(), 1u);

@@ -396,6 +396,8 @@ public:
     std::int32_t m_bLoadOk = 1;
     std::int32_t m_bOldVersion = 0;
     std::int32_t m_bSkipModifiedOnce = 0;
+    /// 1 while WriteDuePreview writes its page.
+    std::int32_t m_bWritingDuePreview = 0;
     /// 1 ask for each existing file, 2 overwrite all, 0 keep all existing files.
     std::int32_t m_nOverwriteMode = 1;
     /// 1 interactive, 2 batch save.
@@ -710,7 +712,8 @@ public:
     // ---- Change and output ------------------------------------------------------------------
 
     /// The one routine of every page output. A deferred preview (bPreview and bDeferred without
-    /// bBrowser) only restarts the preview timer. Otherwise a pending skip of the application
+    /// bBrowser) marks the document modified (unless m_bSkipModifiedOnce) and only restarts the
+    /// preview timer. Otherwise a pending skip of the application
     /// swallows the call; else the tree relabels the selected item, the output switches are
     /// stored and the page is written: a preview (bPreview without bBrowser) to the preview
     /// page, marking the document modified unless its first preview after new or open is due
@@ -719,8 +722,13 @@ public:
     /// writer's positive code, 1 without a page writer, -1 when memory ran out.
     int UpdateOutput(std::string_view path, bool bPreview, bool bBrowser, bool bFtp,
                      bool bDeferred, bool bP2P);
-    /// A property form's edit: the preview follows when the user has paused for 500 ms.
+    /// A property form's edit: the material is changed now, and the preview follows when the
+    /// user has paused for 500 ms.
     int SchedulePreviewUpdate();
+    /// The preview that SchedulePreviewUpdate put off, written when its time has come: the page
+    /// of the edits made before, which marked the material themselves, so that it leaves the
+    /// material as it is (unchanged after a save that came between).
+    int WriteDuePreview();
     /// The page writer that UpdateOutput and the save write through (not owned; null: none).
     void SetPageOutput(PageOutput* output) { m_pPageOutput = output; }
     PageOutput* m_pPageOutput = nullptr;
