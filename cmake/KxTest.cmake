@@ -31,22 +31,26 @@ endfunction()
 # started at one moment never race for one.
 set(KX_VIRTUAL_DISPLAY bash ${CMAKE_CURRENT_LIST_DIR}/../tests/support/on_virtual_display.sh)
 
-# kx_add_gui_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [SHARDS n])
+# kx_add_gui_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [SHARDS n] [BARE_DISPLAY why])
 # A GoogleTest executable that needs a display: CTest runs it whole under a private virtual X
-# server of its own (KX_VIRTUAL_DISPLAY), labelled gui unless told otherwise. With SHARDS, a long executable runs as
-# n CTest tests side by side, name_1 .. name_n, each with its share of the cases (GoogleTest's
-# sharding variables).
+# server of its own (KX_VIRTUAL_DISPLAY) with a window manager, as authors work, labelled gui
+# unless told otherwise. With SHARDS, a long executable runs as n CTest tests side by side,
+# name_1 .. name_n, each with its share of the cases (GoogleTest's sharding variables). With
+# BARE_DISPLAY, its display has no window manager: why says what needs a bare X server.
 function(kx_add_gui_test)
   if(NOT KX_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;SHARDS;BARE_DISPLAY" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS gui)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest)
   set(environment "KX_TEST_PROGRAM_DIR=${KX_PROGRAM_DIR};NO_AT_BRIDGE=1;GDK_BACKEND=x11")
+  if(T_BARE_DISPLAY)
+    list(APPEND environment "KX_BARE_DISPLAY=1")
+  endif()
   if(NOT T_SHARDS)
     add_test(NAME ${T_NAME}
       COMMAND ${KX_VIRTUAL_DISPLAY} $<TARGET_FILE:${T_NAME}>)

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace kx::testing {
 namespace {
@@ -107,12 +108,22 @@ unsigned long DisplayWindowOf(void* toolkitWindow) {
 }
 
 ScopedWindowManager::ScopedWindowManager() {
+    Display* display = XOpenDisplay(nullptr);
+    // The display a GUI test runs on has its window manager already (see on_virtual_display.sh):
+    // that one is used, and left running.
+    if (display != nullptr && HasWindowManager(display)) {
+        const char* given = std::getenv("KX_WINDOW_MANAGER_PID");
+        pid_ = given != nullptr ? static_cast<pid_t>(std::atol(given)) : -1;
+        own_ = false;
+        running_ = true;
+        XCloseDisplay(display);
+        return;
+    }
     pid_ = ::fork();
     if (pid_ == 0) {
         ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    Display* display = XOpenDisplay(nullptr);
     // The window manager may take a while to start on a loaded machine; the limit only bounds
     // a failure.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -133,7 +144,7 @@ void ScopedWindowManager::Resume() {
 
 ScopedWindowManager::~ScopedWindowManager() {
     Resume();
-    if (pid_ <= 0) return;
+    if (pid_ <= 0 || !own_) return;
     ::kill(pid_, SIGTERM);
     int status = 0;
     ::waitpid(pid_, &status, 0);

@@ -8,8 +8,10 @@
 
 namespace kx::testing {
 
-/// Runs openbox on the display of $DISPLAY for the life of the object, so that windows can be
-/// maximised and minimised there; Running() tells whether it took the display.
+/// A window manager on the display of $DISPLAY for the life of the object, so that windows can be
+/// maximised and minimised there: the display's own where it has one (the test's display script
+/// starts one and names it in KX_WINDOW_MANAGER_PID), openbox started for the object otherwise.
+/// Running() tells whether one manages the display.
 class ScopedWindowManager {
 public:
     ScopedWindowManager();
@@ -24,6 +26,8 @@ public:
 
 private:
     pid_t pid_ = -1;
+    /// Whether the object started the window manager (and ends it).
+    bool own_ = true;
     bool running_ = false;
 };
 

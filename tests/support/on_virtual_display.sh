@@ -2,7 +2,11 @@
 # Runs a command on a virtual X display of its own (1280x1024, 24 bits) and gives its status.
 # The X server picks a free display number itself and tells it when it is ready (-displayfd), so
 # tests started at one moment never race for a number; only clients holding this run's cookie may
-# connect. The server and its files go when the command ends.
+# connect. A window manager that follows the desktop conventions (openbox) manages the display
+# before the command starts, as on every author's desktop: it answers the frame extents,
+# reparents, places and focuses the windows. Its process id is in KX_WINDOW_MANAGER_PID.
+# With KX_BARE_DISPLAY=1 the display has no window manager (for the few tests that need a bare
+# X server and say why). The server, the window manager and their files go when the command ends.
 #
 #   on_virtual_display.sh COMMAND [ARG...]
 set -uo pipefail
@@ -12,10 +16,11 @@ if [ $# -eq 0 ]; then
 fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kx_display.XXXXXX") || exit 2
 server=
+manager=
 command=
 end() {
   local process
-  for process in $command $server; do
+  for process in $command $manager $server; do
     kill -TERM "$process" 2>/dev/null
     wait "$process" 2>/dev/null
   done
@@ -32,8 +37,6 @@ run() {
   return "$status"
 }
 trap end EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 # The display's number is not known before the server starts: the cookie is written for any
@@ -57,7 +60,28 @@ if ! read -r number <"$dir/ready" || [ -z "$number" ]; then
   cat "$dir/server.log" >&2
   exit 2
 fi
+export DISPLAY=":$number" XAUTHORITY="$dir/auth"
+if [ "${KX_BARE_DISPLAY:-0}" != 1 ]; then
+  # openbox runs its start-up command once it manages the screen; the command writes to the pipe
+  # the script reads. openbox itself holds the pipe open for writing too, so that a window
+  # manager that ends before it is ready ends the read. Its own files go into the run's folder;
+  # it holds the run's output open (without writing to it), as everything the run starts does,
+  # until it ends with the run.
+  mkfifo "$dir/manager_ready" || exit 2
+  mkdir -p "$dir/config" "$dir/cache" || exit 2
+  KX_MANAGER_READY="$dir/manager_ready" XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" \
+    openbox --sm-disable --startup 'sh -c "echo ready >\"$KX_MANAGER_READY\""' \
+    4>"$dir/manager_ready" 5>&1 >"$dir/manager.log" 2>&1 &
+  manager=$!
+  if ! read -r ready <"$dir/manager_ready" || [ "$ready" != ready ] ||
+    ! xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; then
+    echo "the window manager did not start on the virtual display:" >&2
+    cat "$dir/manager.log" >&2
+    exit 2
+  fi
+  export KX_WINDOW_MANAGER_PID=$manager
+fi
 # The toolkit's own settings (the file chooser's) stay in memory: the desktop's settings service,
 # which a session bus would start for them, writes them out after the process that asked has
 # ended, into that process's home, which a test has removed by then.
-DISPLAY=":$number" XAUTHORITY="$dir/auth" GSETTINGS_BACKEND=memory run "$@"
+GSETTINGS_BACKEND=memory run "$@"

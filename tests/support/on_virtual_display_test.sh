@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests of on_virtual_display.sh, run as CTest runs a GUI test:
 # - the command reaches its display and takes INT as a command run in the foreground does;
+# - a window manager manages the display before the command starts (none with KX_BARE_DISPLAY=1);
 # - stopped by TERM or INT while the command runs, the run ends at once, and with it the
-#   command and the X server: nothing holding its output stays behind;
+#   command, the window manager and the X server: nothing holding its output stays behind;
 # - the same for a GUI test's cases (GUI_TEST, a test program whose main() runs each case in a
 #   process of its own, with a disabled case that runs until stopped): the case running, the
 #   helper it started and its temporary folder go too.
@@ -22,6 +23,18 @@ bash "$script" bash -c \
 status=$?
 if [ "$status" -ne 0 ]; then
   echo "the command failed on its display, or ignores INT: status $status" >&2
+  failed=1
+fi
+
+# A window manager manages the display when the command starts (it announces itself on the root
+# window), and is the process named in KX_WINDOW_MANAGER_PID; with KX_BARE_DISPLAY=1 there is none.
+managed='xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+if ! bash "$script" bash -c "$managed && [ \"\$(ps -o comm= -p \"\$KX_WINDOW_MANAGER_PID\")\" = openbox ]"; then
+  echo "no window manager managed the display when the command started" >&2
+  failed=1
+fi
+if KX_BARE_DISPLAY=1 bash "$script" bash -c "$managed || [ -n \"\${KX_WINDOW_MANAGER_PID:-}\" ]"; then
+  echo "a window manager managed the display the command asked to be bare" >&2
   failed=1
 fi
 
