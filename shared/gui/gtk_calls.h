@@ -3,19 +3,11 @@
 // gtk_calls.cpp, so that no header of the program's pulls the toolkit's (or Xlib's) in.
 #pragma once
 
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kx {
-
-/// The toolkit's function name as type F; null when the running program has no such function.
-template <typename F>
-F ToolkitFunction(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
 
 /// Connects handler to signal of the toolkit's object instance, with data as its last argument;
 /// the connection's id, 0 when there is no instance.
