@@ -35,6 +35,8 @@
 #include "shell/shell_gui_test_support.h"
 #include "shell/window_manager_test_support.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
@@ -65,14 +67,10 @@ void CollectTabStops(wxWindow& window, std::vector<wxWindow*>& out) {
 /// The control of controls that holds the keyboard focus now, also where the toolkit gives it
 /// to a part of the control (the button of a drop-down list); null when none of them does.
 wxWindow* FocusedOf(const std::vector<wxWindow*>& controls) {
-    using FocusOf = void* (*)(void*);
-    using IsAncestor = int (*)(void*, void*);
-    const auto focusOf = ToolkitFunction<FocusOf>("gtk_window_get_focus");
-    const auto isAncestor = ToolkitFunction<IsAncestor>("gtk_widget_is_ancestor");
     for (wxWindow* control : controls) {
         if (FocusIn(control)) return control;
-        void* focus = focusOf == nullptr ? nullptr : focusOf(wxGetTopLevelParent(control)->GetHandle());
-        if (focus != nullptr && isAncestor != nullptr && isAncestor(focus, control->GetHandle()) != 0) return control;
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(wxGetTopLevelParent(control)->GetHandle()));
+        if (focus != nullptr && gtk_widget_is_ancestor(focus, control->GetHandle())) return control;
     }
     return nullptr;
 }

@@ -24,7 +24,6 @@
 #include "document/kx_message_ids.h"
 #include "document/media_records.h"
 #include "document/record_stores.h"
-#include "gui/gtk_calls.h"
 #include "profile/profile.h"
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
@@ -40,15 +39,6 @@ Form* ShowItemForm(ObservedApp& app, int index) {
     CMainFrame& frame = *app.GetMainFrame();
     frame.GetLeftView()->SelectItem(frame.GetLeftView()->TreeItemFromIndex(index));
     return dynamic_cast<Form*>(frame.GetFormView());
-}
-
-/// Closes a message box the toolkit shows as its OK button does.
-inline void AnswerOk(wxDialog& box) {
-    using Respond = void (*)(void*, int);
-    constexpr int RESPONSE_OK = -5;
-    static const auto respond = ToolkitFunction<Respond>("gtk_dialog_response");
-    ASSERT_NE(respond, nullptr);
-    respond(box.GetHandle(), RESPONSE_OK);
 }
 
 /// A click on button as the author makes it.

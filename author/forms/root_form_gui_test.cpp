@@ -13,7 +13,6 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +36,8 @@
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
+
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -74,18 +75,14 @@ protected:
         auto* colours = dynamic_cast<wxColourDialog*>(dialog);
         if (colours == nullptr) return wxID_NONE;
         ++shown;
-        // The toolkit's dialog hands back the colour its colour selection shows: set it there,
-        // through the toolkit the program has loaded.
-        struct Rgba {
-            double red, green, blue, alpha;
-        };
-        using GetSelection = void* (*)(void* dialog);
-        using SetRgba = void (*)(void* selection, const Rgba* colour);
-        auto selectionOf = reinterpret_cast<GetSelection>(dlsym(RTLD_DEFAULT, "gtk_color_selection_dialog_get_color_selection"));
-        auto setRgba = reinterpret_cast<SetRgba>(dlsym(RTLD_DEFAULT, "gtk_color_selection_set_current_rgba"));
-        if (selectionOf == nullptr || setRgba == nullptr) return wxID_CANCEL;
-        const Rgba rgba{colour_.Red() / 255.0, colour_.Green() / 255.0, colour_.Blue() / 255.0, 1.0};
-        setRgba(selectionOf(colours->GetHandle()), &rgba);
+        // The toolkit's dialog hands back the colour its colour selection shows: set it there.
+        // The colour selection dialog is deprecated, and it is the one wx shows.
+        const GdkRGBA rgba{colour_.Red() / 255.0, colour_.Green() / 255.0, colour_.Blue() / 255.0, 1.0};
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        GtkWidget* selection =
+            gtk_color_selection_dialog_get_color_selection(GTK_COLOR_SELECTION_DIALOG(colours->GetHandle()));
+        gtk_color_selection_set_current_rgba(GTK_COLOR_SELECTION(selection), &rgba);
+        G_GNUC_END_IGNORE_DEPRECATIONS
         return wxID_OK;
     }
     void Exit(wxDialog*) override {}

@@ -4,18 +4,18 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
-#include "gui/gtk_calls.h"
 #include "questions/wizard_page_dlg.h"
 
 #include <algorithm>
 #include <memory>
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
 /// What the toolkit shows of list: its rows' height, the height that shows them and the height
-/// the list was given, once the toolkit has laid it out; false before that, for an empty list,
-/// or without the toolkit's calls.
+/// the list was given, once the toolkit has laid it out; false before that, or for an empty list.
 struct ShownRows {
     int rowHeight = 0;
     int shownHeight = 0;
@@ -23,37 +23,17 @@ struct ShownRows {
 };
 
 bool ReadShownRows(const wxListBox& list, ShownRows& out) {
-    struct Rectangle {
-        int x, y, width, height;
-    };
-    using Child = void* (*)(void*);
-    using Adjustment = void* (*)(void*);
-    using PageSize = double (*)(void*);
-    using Height = int (*)(void*);
-    using FirstPath = void* (*)();
-    using FreePath = void (*)(void*);
-    using BackgroundArea = void (*)(void*, void*, void*, Rectangle*);
-    static const auto child = ToolkitFunction<Child>("gtk_bin_get_child");
-    static const auto adjustment = ToolkitFunction<Adjustment>("gtk_scrolled_window_get_vadjustment");
-    static const auto pageSize = ToolkitFunction<PageSize>("gtk_adjustment_get_page_size");
-    static const auto allocatedHeight = ToolkitFunction<Height>("gtk_widget_get_allocated_height");
-    static const auto firstPath = ToolkitFunction<FirstPath>("gtk_tree_path_new_first");
-    static const auto freePath = ToolkitFunction<FreePath>("gtk_tree_path_free");
-    static const auto backgroundArea = ToolkitFunction<BackgroundArea>("gtk_tree_view_get_background_area");
-    if (child == nullptr || adjustment == nullptr || pageSize == nullptr || allocatedHeight == nullptr ||
-        firstPath == nullptr || freePath == nullptr || backgroundArea == nullptr || list.IsEmpty() ||
-        !list.IsShownOnScreen()) {
-        return false;
-    }
-    void* scrolled = list.GetHandle();
-    void* view = scrolled != nullptr ? child(scrolled) : nullptr;
-    void* vertical = scrolled != nullptr ? adjustment(scrolled) : nullptr;
+    if (list.IsEmpty() || !list.IsShownOnScreen()) return false;
+    GtkWidget* scrolled = list.GetHandle();
+    GtkWidget* view = scrolled != nullptr ? gtk_bin_get_child(GTK_BIN(scrolled)) : nullptr;
+    GtkAdjustment* vertical =
+        scrolled != nullptr ? gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled)) : nullptr;
     if (view == nullptr || vertical == nullptr) return false;
-    void* first = firstPath();
-    Rectangle row{};
-    backgroundArea(view, first, nullptr, &row);
-    freePath(first);
-    out = {row.height, static_cast<int>(pageSize(vertical)), allocatedHeight(scrolled)};
+    GtkTreePath* first = gtk_tree_path_new_first();
+    GdkRectangle row{};
+    gtk_tree_view_get_background_area(GTK_TREE_VIEW(view), first, nullptr, &row);
+    gtk_tree_path_free(first);
+    out = {row.height, static_cast<int>(gtk_adjustment_get_page_size(vertical)), gtk_widget_get_allocated_height(scrolled)};
     return out.rowHeight > 0 && out.shownHeight > 0 && out.listHeight > 0;
 }
 

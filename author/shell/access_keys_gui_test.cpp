@@ -48,6 +48,8 @@
 #include "shell/window_manager_test_support.h"
 #include "text/cp932.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
@@ -240,12 +242,10 @@ protected:
         reading_ = dialog;
         ++shown;
         dialog->CallAfter([this, dialog] {
-            using IsActive = int (*)(void*);
-            const auto isActive = ToolkitFunction<IsActive>("gtk_window_is_active");
-            void* window = dialog->GetHandle();
+            GtkWidget* window = dialog->GetHandle();
             int x = 0, y = 0, width = 0, height = 0;
             WaitUntil([&] {
-                return ToolkitWindowOnScreen(window, x, y, width, height) && isActive != nullptr && isActive(window) != 0;
+                return ToolkitWindowOnScreen(window, x, y, width, height) && gtk_window_is_active(GTK_WINDOW(window));
             });
             if (holdWindowManager) holdWindowManager();
             wxUIActionSimulator().Char(WXK_ESCAPE);
@@ -479,12 +479,10 @@ protected:
         if (dynamic_cast<wxMessageDialog*>(dialog) == nullptr) return wxID_CANCEL;
         ++shown;
         dialog->CallAfter([this, dialog] {
-            using IsActive = int (*)(void*);
-            const auto isActive = ToolkitFunction<IsActive>("gtk_window_is_active");
-            void* window = dialog->GetHandle();
+            GtkWidget* window = dialog->GetHandle();
             int x = 0, y = 0, width = 0, height = 0;
             WaitUntil([&] {
-                return ToolkitWindowOnScreen(window, x, y, width, height) && isActive != nullptr && isActive(window) != 0;
+                return ToolkitWindowOnScreen(window, x, y, width, height) && gtk_window_is_active(GTK_WINDOW(window));
             });
             std::string box;
             for (int i = 0; i < 3; ++i) {
@@ -522,30 +520,16 @@ TEST_F(AccessKeys, TabInAMessageBoxStopsOnlyOnItsButtons) {
 }
 
 /// The alpha of the text cursor's colour that the toolkit draws in the box of list; -1 when the
-/// toolkit cannot tell.
+/// list has no box or its style sets no colour.
 double TextCursorAlpha(wxComboBox& list) {
-    struct Rgba {
-        double red, green, blue, alpha;
-    };
-    using ChildOf = void* (*)(void*);
-    using StyleOf = void* (*)(void*);
-    using StateOf = int (*)(void*);
-    using StyleGet = void (*)(void*, int, const char*, ...);
-    using Free = void (*)(void*);
-    const auto childOf = ToolkitFunction<ChildOf>("gtk_bin_get_child");
-    const auto styleOf = ToolkitFunction<StyleOf>("gtk_widget_get_style_context");
-    const auto stateOf = ToolkitFunction<StateOf>("gtk_style_context_get_state");
-    const auto get = ToolkitFunction<StyleGet>("gtk_style_context_get");
-    const auto free = ToolkitFunction<Free>("gdk_rgba_free");
-    if (childOf == nullptr || styleOf == nullptr || stateOf == nullptr || get == nullptr || free == nullptr) return -1;
-    void* entry = childOf(list.GetHandle());
+    GtkWidget* entry = gtk_bin_get_child(GTK_BIN(list.GetHandle()));
     if (entry == nullptr) return -1;
-    void* style = styleOf(entry);
-    Rgba* colour = nullptr;
-    get(style, stateOf(style), "caret-color", &colour, nullptr);
+    GtkStyleContext* style = gtk_widget_get_style_context(entry);
+    GdkRGBA* colour = nullptr;
+    gtk_style_context_get(style, gtk_style_context_get_state(style), "caret-color", &colour, nullptr);
     if (colour == nullptr) return -1;
     const double alpha = colour->alpha;
-    free(colour);
+    gdk_rgba_free(colour);
     return alpha;
 }
 

@@ -32,7 +32,6 @@
 #include "forms/root_name_form.h"
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
-#include "gui/gtk_calls.h"
 #include "path/file_lock_test_support.h"
 #include "publish/batch_save.h"
 #include "publish/batch_save_texts.h"
@@ -45,6 +44,8 @@
 #include "shell/shell_gui_test_support.h"
 #include "shell/window_manager_test_support.h"
 #include "text/cp932.h"
+
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -782,8 +783,7 @@ TEST(BatchSaveGui, TheMessageOfAMaterialThatCannotBeReadShowsAboveTheProgressWin
             RunEventsFor(300);  // the window manager has settled the stacking
             stacked = testing::StackedWindows();
             look->Stop();
-            using Respond = void (*)(void*, int);
-            if (const auto respond = ToolkitFunction<Respond>("gtk_dialog_response")) respond(box.GetHandle(), -5);
+            gtk_dialog_response(GTK_DIALOG(box.GetHandle()), GTK_RESPONSE_OK);
         });
         look->Start(50);
         return true;

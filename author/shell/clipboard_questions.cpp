@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "gui/busy_wait.h"
-#include "gui/gtk_calls.h"
+
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -13,25 +14,21 @@ namespace {
 using FormatsAnswer = std::function<void(const std::vector<wxDataFormat>&)>;
 using DataAnswer = std::function<void(std::optional<std::string>)>;
 
-void FormatsReceived(void* /*clipboard*/, void** atoms, int count, void* data) {
+void FormatsReceived(GtkClipboard* /*clipboard*/, GdkAtom* atoms, gint count, gpointer data) {
     const std::unique_ptr<FormatsAnswer> answer(static_cast<FormatsAnswer*>(data));
     std::vector<wxDataFormat> formats;
-    for (int i = 0; atoms != nullptr && i < count; ++i) formats.emplace_back(static_cast<GdkAtom>(atoms[i]));
+    for (int i = 0; atoms != nullptr && i < count; ++i) formats.emplace_back(atoms[i]);
     (*answer)(formats);
 }
 
-void DataReceived(void* /*clipboard*/, void* selection, void* data) {
+void DataReceived(GtkClipboard* /*clipboard*/, GtkSelectionData* selection, gpointer data) {
     const std::unique_ptr<DataAnswer> answer(static_cast<DataAnswer*>(data));
-    using Length = int (*)(void*);
-    using Bytes = const unsigned char* (*)(void*);
-    const auto length = ToolkitFunction<Length>("gtk_selection_data_get_length");
-    const auto bytes = ToolkitFunction<Bytes>("gtk_selection_data_get_data");
     std::optional<std::string> received;
     // A refusal or an owner that gave up answers with no data (length -1).
-    if (selection != nullptr && length != nullptr && bytes != nullptr && length(selection) >= 0) {
-        const unsigned char* begin = bytes(selection);
+    if (selection != nullptr && gtk_selection_data_get_length(selection) >= 0) {
+        const guchar* begin = gtk_selection_data_get_data(selection);
         received.emplace(begin != nullptr ? reinterpret_cast<const char*>(begin) : "",
-                         begin != nullptr ? static_cast<std::size_t>(length(selection)) : 0);
+                         begin != nullptr ? static_cast<std::size_t>(gtk_selection_data_get_length(selection)) : 0);
     }
     (*answer)(std::move(received));
 }
@@ -63,34 +60,25 @@ std::optional<Answer> WaitForAnswer(const std::function<void(std::function<void(
 
 }  // namespace
 
-void* ToolkitClipboard() {
-    using Intern = void* (*)(const char*, int);
-    using ClipboardOf = void* (*)(void*);
-    const auto intern = ToolkitFunction<Intern>("gdk_atom_intern");
-    const auto clipboardOf = ToolkitFunction<ClipboardOf>("gtk_clipboard_get");
-    return intern != nullptr && clipboardOf != nullptr ? clipboardOf(intern("CLIPBOARD", 0)) : nullptr;
-}
+void* ToolkitClipboard() { return gtk_clipboard_get(gdk_atom_intern("CLIPBOARD", FALSE)); }
 
 void AskClipboardFormats(FormatsAnswer answer) {
-    using Request = void (*)(void*, void (*)(void*, void**, int, void*), void*);
-    const auto request = ToolkitFunction<Request>("gtk_clipboard_request_targets");
     void* clipboard = ToolkitClipboard();
-    if (request == nullptr || clipboard == nullptr) {
+    if (clipboard == nullptr) {
         answer({});
         return;
     }
-    request(clipboard, &FormatsReceived, new FormatsAnswer(std::move(answer)));
+    gtk_clipboard_request_targets(GTK_CLIPBOARD(clipboard), &FormatsReceived, new FormatsAnswer(std::move(answer)));
 }
 
 void AskClipboardData(const wxDataFormat& format, DataAnswer answer) {
-    using Request = void (*)(void*, void*, void (*)(void*, void*, void*), void*);
-    const auto request = ToolkitFunction<Request>("gtk_clipboard_request_contents");
     void* clipboard = ToolkitClipboard();
-    if (request == nullptr || clipboard == nullptr) {
+    if (clipboard == nullptr) {
         answer(std::nullopt);
         return;
     }
-    request(clipboard, static_cast<void*>(format.GetFormatId()), &DataReceived, new DataAnswer(std::move(answer)));
+    gtk_clipboard_request_contents(GTK_CLIPBOARD(clipboard), format.GetFormatId(), &DataReceived,
+                                   new DataAnswer(std::move(answer)));
 }
 
 OwnerReply WaitForClipboardFormats(std::vector<wxDataFormat>& formats, std::chrono::milliseconds bound) {

@@ -14,7 +14,7 @@
 
 namespace kx {
 
-/// The toolkit's clipboard (the CLIPBOARD selection); null when the toolkit offers none.
+/// The toolkit's clipboard (the CLIPBOARD selection); null without a display.
 [[nodiscard]] void* ToolkitClipboard();
 
 /// Asks the clipboard's owner which formats it offers; answer is called once, later, with them

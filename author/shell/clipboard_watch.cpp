@@ -5,6 +5,8 @@
 #include "gui/gtk_calls.h"
 #include "shell/clipboard_questions.h"
 
+#include <glib-object.h>
+
 namespace kx {
 
 CClipboardWatch::CClipboardWatch(wxTopLevelWindow& window)
@@ -17,9 +19,7 @@ CClipboardWatch::CClipboardWatch(wxTopLevelWindow& window)
 
 CClipboardWatch::~CClipboardWatch() {
     m_window.Unbind(wxEVT_ACTIVATE, &CClipboardWatch::OnActivate, this);
-    using Disconnect = void (*)(void*, unsigned long);
-    const auto disconnect = ToolkitFunction<Disconnect>("g_signal_handler_disconnect");
-    if (disconnect != nullptr && m_clipboard != nullptr && m_ownerChange != 0) disconnect(m_clipboard, m_ownerChange);
+    if (m_clipboard != nullptr && m_ownerChange != 0) g_signal_handler_disconnect(m_clipboard, m_ownerChange);
 }
 
 void CClipboardWatch::Ask() {

@@ -60,6 +60,8 @@
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
@@ -100,17 +102,13 @@ protected:
                 // Shown for real; Return answers it once it has the keyboard.
                 box->CallAfter([this, box] {
                     // Return, once the box is up with the keys.
-                    using IsActive = int (*)(void*);
-                    using LabelOf = const char* (*)(void*);
-                    const auto isActive = ToolkitFunction<IsActive>("gtk_window_is_active");
-                    const auto labelOf = ToolkitFunction<LabelOf>("gtk_button_get_label");
                     void* focus = nullptr;
                     WaitUntil([&] {
-                        return isActive != nullptr && isActive(box->GetHandle()) != 0 &&
+                        return gtk_window_is_active(GTK_WINDOW(box->GetHandle())) &&
                                (focus = ToolkitFocusWidget(box->GetHandle())) != nullptr;
                     });
-                    if (focus != nullptr && labelOf != nullptr && ToolkitTypeName(focus) == "GtkButton") {
-                        const char* label = labelOf(focus);
+                    if (focus != nullptr && ToolkitTypeName(focus) == "GtkButton") {
+                        const char* label = gtk_button_get_label(GTK_BUTTON(focus));
                         returnButton = label != nullptr ? label : "";
                     }
                     returnPressed = focus != nullptr && testing::FakeKeys({testing::KEY_RETURN});
@@ -127,10 +125,8 @@ protected:
             if (renameTo.empty()) return wxID_CANCEL;
             const wxString name = ToWx(renameTo);
             rename->CallAfter([this, rename, name] {
-                using FocusOf = void* (*)(void*);
-                const auto focusOf = ToolkitFunction<FocusOf>("gtk_window_get_focus");
-                void* focus = nullptr;
-                WaitUntil([&] { return focusOf != nullptr && (focus = focusOf(rename->GetHandle())) != nullptr; },
+                GtkWidget* focus = nullptr;
+                WaitUntil([&] { return (focus = gtk_window_get_focus(GTK_WINDOW(rename->GetHandle()))) != nullptr; },
                           std::chrono::seconds(5));
                 const bool inName = focus == rename->NameEdit()->GetHandle();
                 const bool inCode = focus == rename->FindWindow(CDbRenameDialog::IDC_CODE)->GetHandle();

@@ -32,6 +32,8 @@
 #include "shell/window_front_test_support.h"
 #include "shell/window_manager_test_support.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
@@ -62,9 +64,7 @@ wxTextCtrl* TopTextBox(wxWindow& form) {
 
 /// Whether the display shows window: the toolkit has mapped it and its parents.
 bool OnScreen(wxWindow& window) {
-    using Drawable = int (*)(void*);
-    static const auto drawable = ToolkitFunction<Drawable>("gtk_widget_is_drawable");
-    return drawable != nullptr && drawable(window.GetHandle()) != 0;
+    return gtk_widget_is_drawable(window.GetHandle());
 }
 
 class FormKeys : public ::testing::Test {

@@ -5,7 +5,6 @@
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -26,6 +25,8 @@
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/under_view.h"
+
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -147,12 +148,9 @@ TEST(FrameKeys, MenuItemsAndToolsShowTheirPromptsAndTips) {
         SendMenuEvent(frame, wxEVT_MENU_CLOSE, ID_OPTIONS_DB_INFO);
 
         // The toolkit's own highlight of an item, as the pointer moves over it.
-        using Select = void (*)(void*);
-        if (const auto select = reinterpret_cast<Select>(dlsym(RTLD_DEFAULT, "gtk_menu_item_select"))) {
-            frame.GetMenuBar()->Enable(ID_FILE_NEW_WIZARD, true);
-            select(frame.GetMenuBar()->FindItem(ID_FILE_NEW_WIZARD)->GetMenuItem());
-            byToolkit = PromptPane(frame);
-        }
+        frame.GetMenuBar()->Enable(ID_FILE_NEW_WIZARD, true);
+        gtk_menu_item_select(GTK_MENU_ITEM(frame.GetMenuBar()->FindItem(ID_FILE_NEW_WIZARD)->GetMenuItem()));
+        byToolkit = PromptPane(frame);
         SendMenuEvent(frame, wxEVT_MENU_CLOSE, ID_FILE_NEW_WIZARD);
         afterToolkitClose = PromptPane(frame);
 

@@ -61,6 +61,8 @@
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
@@ -575,13 +577,11 @@ TEST_F(FtpDialogsGui, AReturnTypedDuringTheUploadDoesNotAnswerTheFailureMessageA
             if (!typedDuringUpload && app.GetFtpDialogs().Progress().Window() != nullptr) {
                 typedDuringUpload = testing::FakeKeys({testing::KEY_RETURN});
             }
-            void* box = dialogs.shownBox != nullptr ? dialogs.shownBox->GetHandle() : nullptr;
+            GtkWidget* box = dialogs.shownBox != nullptr ? dialogs.shownBox->GetHandle() : nullptr;
             if (box == nullptr || dialogs.escaped) return;
             if (std::chrono::steady_clock::now() > bound) testing::FakeKeys({testing::KEY_ESCAPE});
             if (!dialogs.activated) dialogs.activated = ActivateToolkitWindowNow(box);
-            using IsActiveWindow = int (*)(void*);
-            static const auto isActive = ToolkitFunction<IsActiveWindow>("gtk_window_is_active");
-            if (dialogs.activated && isActive != nullptr && isActive(box) != 0) {
+            if (dialogs.activated && gtk_window_is_active(GTK_WINDOW(box))) {
                 dialogs.escaped = testing::FakeKeys({testing::KEY_ESCAPE});
             }
         });

@@ -20,7 +20,6 @@
 #include "document/kx_author_doc.h"
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
-#include "gui/gtk_calls.h"
 #include "gui/label_access_keys.h"
 #include "gui/menu_keys.h"
 #include "shell/command_ids.h"
@@ -29,6 +28,8 @@
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/window_manager_test_support.h"
+
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -48,16 +49,14 @@ constexpr unsigned long KEY_F = 'f', KEY_P = 'p', KEY_TAB = 0xff09;
 /// one): what the display was sent has arrived once a key sent after it is counted.
 class KeysSeen {
 public:
-    KeysSeen() {
-        using Install = unsigned (*)(int (*)(void*, void*, void*), void*);
-        const auto install = ToolkitFunction<Install>("gtk_key_snooper_install");
-        if (install != nullptr) id_ = install(&KeysSeen::OnKey, this);
-    }
+    // The toolkit's key snoopers are deprecated, with nothing else that sees every key the
+    // program reads before any of its windows.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    KeysSeen() { id_ = gtk_key_snooper_install(&KeysSeen::OnKey, this); }
     ~KeysSeen() {
-        using Remove = void (*)(unsigned);
-        const auto remove = ToolkitFunction<Remove>("gtk_key_snooper_remove");
-        if (id_ != 0 && remove != nullptr) remove(id_);
+        if (id_ != 0) gtk_key_snooper_remove(id_);
     }
+    G_GNUC_END_IGNORE_DEPRECATIONS
     KeysSeen(const KeysSeen&) = delete;
     KeysSeen& operator=(const KeysSeen&) = delete;
 
@@ -81,17 +80,11 @@ private:
         for (const Seen& seen : seen_) count += seen.key == key && seen.press == press ? 1 : 0;
         return count;
     }
-    static int OnKey(void*, void* event, void* data) {
-        using Type = int (*)(const void*);
-        using KeyValue = int (*)(const void*, unsigned*);
-        static const auto type = ToolkitFunction<Type>("gdk_event_get_event_type");
-        static const auto keyOf = ToolkitFunction<KeyValue>("gdk_event_get_keyval");
-        constexpr int KEY_PRESS = 8, KEY_RELEASE = 9;
-        unsigned key = 0;
-        if (type == nullptr || keyOf == nullptr || keyOf(event, &key) == 0) return 0;
-        const int kind = type(event);
-        if (kind == KEY_PRESS || kind == KEY_RELEASE) static_cast<KeysSeen*>(data)->seen_.push_back({key, kind == KEY_PRESS});
-        return 0;
+    static gint OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+        if (event->type == GDK_KEY_PRESS || event->type == GDK_KEY_RELEASE) {
+            static_cast<KeysSeen*>(data)->seen_.push_back({event->keyval, event->type == GDK_KEY_PRESS});
+        }
+        return FALSE;
     }
     unsigned id_ = 0;
     std::vector<Seen> seen_;
@@ -99,11 +92,9 @@ private:
 
 /// The label of the item a menu of the menu bar shows highlighted now; empty for none.
 std::string HighlightedItem(wxMenu& menu) {
-    using Selected = void* (*)(void*);
-    const auto selected = ToolkitFunction<Selected>("gtk_menu_shell_get_selected_item");
-    void* item = selected == nullptr ? nullptr : selected(menu.m_menu);
+    GtkWidget* item = gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu.m_menu));
     for (wxMenuItem* entry : menu.GetMenuItems()) {
-        if (item != nullptr && static_cast<void*>(entry->GetMenuItem()) == item) {
+        if (item != nullptr && entry->GetMenuItem() == item) {
             return entry->GetItemLabelText().utf8_string();
         }
     }

@@ -27,7 +27,6 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "gui/event_pump.h"
-#include "gui/gtk_calls.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -35,6 +34,8 @@
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/window_manager_test_support.h"
+
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -48,11 +49,7 @@ using testing::Settle;
 using testing::WaitUntil;
 
 /// The widget that has the keyboard focus inside the toolkit window of window; null when none.
-void* ToolkitFocusOf(const wxWindow& window) {
-    using FocusOf = void* (*)(void*);
-    const auto focusOf = ToolkitFunction<FocusOf>("gtk_window_get_focus");
-    return focusOf == nullptr ? nullptr : focusOf(window.GetHandle());
-}
+void* ToolkitFocusOf(const wxWindow& window) { return gtk_window_get_focus(GTK_WINDOW(window.GetHandle())); }
 
 /// Whether the keys go to control now: its window is the active one and the toolkit's focus in
 /// that window is the control.
@@ -347,17 +344,14 @@ TEST_F(KeyboardReach, TheMenusKeysReachTheirCommandsFromEveryControlOfTheForms) 
 /// The key that the toolkit shows beside item as set for the item itself, as "Ctrl+Z" or
 /// "Delete"; empty when none is.
 std::string ShownKey(const wxMenuItem& item) {
-    using ChildOf = void* (*)(void*);
-    using GetAccel = void (*)(void*, unsigned*, unsigned*);
-    const auto childOf = ToolkitFunction<ChildOf>("gtk_bin_get_child");
-    const auto getAccel = ToolkitFunction<GetAccel>("gtk_accel_label_get_accel");
-    if (childOf == nullptr || getAccel == nullptr || item.GetMenuItem() == nullptr) return "";
-    unsigned key = 0, modifiers = 0;
-    getAccel(childOf(item.GetMenuItem()), &key, &modifiers);
-    std::string text = (modifiers & (1u << 2)) != 0 ? "Ctrl+" : "";
-    if (key >= 'a' && key <= 'z') return text + static_cast<char>(key - 'a' + 'A');
-    if (key == 0xFFFF) return text + "Delete";
-    if (key == 0xFF09) return text + "Tab";
+    if (item.GetMenuItem() == nullptr) return "";
+    guint key = 0;
+    GdkModifierType modifiers{};
+    gtk_accel_label_get_accel(GTK_ACCEL_LABEL(gtk_bin_get_child(GTK_BIN(item.GetMenuItem()))), &key, &modifiers);
+    std::string text = (modifiers & GDK_CONTROL_MASK) != 0 ? "Ctrl+" : "";
+    if (key >= GDK_KEY_a && key <= GDK_KEY_z) return text + static_cast<char>(key - GDK_KEY_a + 'A');
+    if (key == GDK_KEY_Delete) return text + "Delete";
+    if (key == GDK_KEY_Tab) return text + "Tab";
     return key == 0 ? "" : text + "?";
 }
 

@@ -6,7 +6,6 @@
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -28,6 +27,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "gui/gtk_calls.h"
+#include "gui/wheel_test_support.h"
 #include "questions/new_doc_wizard_dlg.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
@@ -384,22 +384,6 @@ TEST_F(KeysAndPointer, ATooltipGoesWhenAModalDialogOpens) {
     EXPECT_FALSE(tipOverDialog);
 }
 
-/// Turns the wheel one notch at the virtual display, where the pointer is.
-bool TurnWheel() {
-    using DisplayOf = void* (*)();
-    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
-    using Flush = int (*)(void*);
-    const auto display = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
-    const auto fake = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
-    const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_DEFAULT, "XFlush"));
-    if (display == nullptr || fake == nullptr || flush == nullptr) return false;
-    void* x = display();
-    fake(x, 5, 1, 0);  // button 5: the wheel turned towards the author
-    fake(x, 5, 0, 0);
-    flush(x);
-    return true;
-}
-
 TEST_F(KeysAndPointer, TheWheelOverThePreviewMakesItTheActivePane) {
     const fs::path document = WriteQuestionWithAnswer("wheel.kxa");
     testing::MessageRecorder messages;
@@ -421,7 +405,8 @@ TEST_F(KeysAndPointer, TheWheelOverThePreviewMakesItTheActivePane) {
         wxUIActionSimulator mouse;
         mouse.MouseMove(page.GetLeft() + page.GetWidth() / 2, page.GetTop() + page.GetHeight() / 2);
         wxYield();
-        wheelTurned = TurnWheel();
+        // One notch at the virtual display, where the pointer is.
+        wheelTurned = testing::TurnWheelHere(testing::Wheel::towards);
         previewActive = WaitUntil([&] { return frame.GetActivePane() == frame.GetUnderView(); },
                                   std::chrono::seconds(10));
     });

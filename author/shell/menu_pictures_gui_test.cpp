@@ -4,7 +4,6 @@
 // on again. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -20,6 +19,8 @@
 #include "shell/main_frame.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/ui_resources.h"
+
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -40,14 +41,13 @@ struct ToolkitItem {
 };
 
 ToolkitItem ToolkitItemOf(const wxMenuItem& item) {
-    using NameOf = const char* (*)(void*);
-    using ImageOf = void* (*)(void*);
-    const auto nameOf = reinterpret_cast<NameOf>(dlsym(RTLD_DEFAULT, "g_type_name_from_instance"));
-    const auto imageOf = reinterpret_cast<ImageOf>(dlsym(RTLD_DEFAULT, "gtk_image_menu_item_get_image"));
-    void* widget = item.GetMenuItem();
-    if (nameOf == nullptr || imageOf == nullptr || widget == nullptr) return {};
-    ToolkitItem out{nameOf(widget)};
-    out.picture = out.type == "GtkImageMenuItem" && imageOf(widget) != nullptr;
+    GtkWidget* widget = item.GetMenuItem();
+    if (widget == nullptr) return {};
+    ToolkitItem out{G_OBJECT_TYPE_NAME(widget)};
+    // The toolkit's menu items with pictures are deprecated, and they are what the menus show.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    out.picture = out.type == "GtkImageMenuItem" && gtk_image_menu_item_get_image(GTK_IMAGE_MENU_ITEM(widget)) != nullptr;
+    G_GNUC_END_IGNORE_DEPRECATIONS
     return out;
 }
 
@@ -123,10 +123,7 @@ TEST(MenuPictures, ToolbarCommandsShowTheirPicturesInTheMenus) {
         CKXAuthorDoc& doc = *app.GetDocument();
         itemsBefore = doc.m_items.size();
         if (wxMenuItem* unit = bar.FindItem(ID_INSERT_UNIT)) {
-            using Activate = void (*)(void*);
-            if (const auto activate = reinterpret_cast<Activate>(dlsym(RTLD_DEFAULT, "gtk_menu_item_activate"))) {
-                activate(unit->GetMenuItem());
-            }
+            gtk_menu_item_activate(GTK_MENU_ITEM(unit->GetMenuItem()));
         }
         WaitUntil([&] { return doc.m_items.size() != itemsBefore; });
         itemsAfterMenu = doc.m_items.size();

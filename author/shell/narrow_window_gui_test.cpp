@@ -23,7 +23,6 @@
 #include <unistd.h>
 
 #include "gui/event_pump.h"
-#include "gui/gtk_calls.h"
 #include "gui/toolbar_overflow_test_support.h"
 #include "profile/profile.h"
 #include "shell/command_ids.h"
@@ -33,6 +32,8 @@
 #include "shell/screen_pixels_test_support.h"
 #include "shell/under_view.h"
 #include "shell/window_manager_test_support.h"
+
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -64,18 +65,13 @@ void ResizeFrame(CMainFrame& frame, wxSize size) {
 
 /// The middle of the tool with id on the screen; (-1, -1) when it is not shown in a bar.
 wxPoint ToolCentre(CMainFrame& frame, int id, wxToolBar** barOut) {
-    struct Allocation {
-        int x, y, width, height;
-    };
-    using GetAllocation = void (*)(void*, Allocation*);
-    const auto allocation = ToolkitFunction<GetAllocation>("gtk_widget_get_allocation");
     for (wxWindow* child : frame.GetChildren()) {
         auto* bar = dynamic_cast<wxToolBar*>(child);
-        if (bar == nullptr || bar->FindById(id) == nullptr || allocation == nullptr) continue;
+        if (bar == nullptr || bar->FindById(id) == nullptr) continue;
         void* item = testing::ToolkitToolItem(*bar, bar->GetToolPos(id));
         if (item == nullptr || !testing::ShownInBar(item)) return {-1, -1};
-        Allocation a{};
-        allocation(item, &a);
+        GtkAllocation a{};
+        gtk_widget_get_allocation(GTK_WIDGET(item), &a);
         *barOut = bar;
         return bar->ClientToScreen(wxPoint(a.x + a.width / 2, a.y + a.height / 2));
     }
@@ -225,12 +221,6 @@ void DragFrameToWidth(CMainFrame& frame, int width) {
 /// The tools the toolkit shows in a bar outside the part of the bar the window shows: each tool
 /// stands there or in the bar's overflow menu, which a bar that is too narrow has.
 std::vector<std::string> LostTools(CMainFrame& frame) {
-    struct Allocation {
-        int x, y, width, height;
-    };
-    using GetAllocation = void (*)(void*, Allocation*);
-    const auto allocation = ToolkitFunction<GetAllocation>("gtk_widget_get_allocation");
-    if (allocation == nullptr) return {"no toolkit allocations"};
     const std::string width = std::to_string(frame.GetSize().x);
     std::vector<std::string> lost;
     for (wxWindow* child : frame.GetChildren()) {
@@ -243,8 +233,8 @@ std::vector<std::string> LostTools(CMainFrame& frame) {
             if (tool == nullptr || tool->IsSeparator()) continue;
             void* item = testing::ToolkitToolItem(*bar, static_cast<int>(pos));
             if (item == nullptr || !testing::ShownInBar(item)) continue;  // in the overflow menu
-            Allocation a{};
-            allocation(item, &a);
+            GtkAllocation a{};
+            gtk_widget_get_allocation(GTK_WIDGET(item), &a);
             if (a.x + a.width > seen || a.x + a.width > bar->GetClientSize().x) {
                 lost.push_back(width + " wide: tool " + std::to_string(tool->GetId()) + " at " + std::to_string(a.x) +
                                "+" + std::to_string(a.width) + " of " + std::to_string(seen) + " (bar " +

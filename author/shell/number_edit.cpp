@@ -10,6 +10,8 @@
 #include "gui/gtk_calls.h"
 #include "shell/char_filter.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
@@ -28,12 +30,9 @@ int LeadingNumberIn(const wxString& text, int lowest, int highest) {
 /// The toolkit gives the control a text of its own, out of sight beside the edit; keys typed
 /// while the control has the focus went into it, and when the focus left, the toolkit read
 /// that text (a letter or an empty text as the lowest number) and stepped the control to it.
-int KeepSpinValue(void* spin, double* value, void* /*data*/) {
-    using GetValue = double (*)(void*);
-    static const auto getValue = ToolkitFunction<GetValue>("gtk_spin_button_get_value");
-    if (getValue == nullptr) return 0;  // the toolkit's own reading
-    *value = getValue(spin);
-    return 1;
+gint KeepSpinValue(GtkSpinButton* spin, gdouble* value, gpointer /*data*/) {
+    *value = gtk_spin_button_get_value(spin);
+    return TRUE;
 }
 
 /// Lets the up-down control take its number only from its steps (arrow keys, clicks, the

@@ -9,7 +9,6 @@
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <deque>
@@ -33,6 +32,8 @@
 #include "shell/under_view.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
+
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -277,21 +278,10 @@ TEST(PartsFilesGui, TemplateCommandOpensTheTemplateAsAnUntitledMaterial) {
 
 /// The folders the toolkit's file chooser offers in its side pane besides the usual places.
 std::vector<std::string> ChooserShortcutFolders(wxFileDialog& dialog) {
-    struct SList {
-        void* data;
-        SList* next;
-    };
-    using ListShortcuts = SList* (*)(void*);
-    using FreeFull = void (*)(SList*, void (*)(void*));
-    using Free = void (*)(void*);
-    const auto list = reinterpret_cast<ListShortcuts>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_list_shortcut_folders"));
-    const auto freeFull = reinterpret_cast<FreeFull>(dlsym(RTLD_DEFAULT, "g_slist_free_full"));
-    const auto free = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
     std::vector<std::string> folders;
-    if (list == nullptr || freeFull == nullptr || free == nullptr) return folders;
-    SList* shortcuts = list(dialog.GetHandle());
-    for (SList* cell = shortcuts; cell != nullptr; cell = cell->next) folders.emplace_back(static_cast<const char*>(cell->data));
-    freeFull(shortcuts, free);
+    GSList* shortcuts = gtk_file_chooser_list_shortcut_folders(GTK_FILE_CHOOSER(dialog.GetHandle()));
+    for (GSList* cell = shortcuts; cell != nullptr; cell = cell->next) folders.emplace_back(static_cast<const char*>(cell->data));
+    g_slist_free_full(shortcuts, g_free);
     return folders;
 }
 

@@ -5,7 +5,6 @@
 // document. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
@@ -26,6 +25,8 @@
 #include "shell/property_jump_dlg.h"
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
+
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -65,9 +66,7 @@ void ChooseKind(wxComboBox& box, int index) {
 /// Whether button is the focus of its window (the window need not be the active one), as the
 /// toolkit keeps it.
 bool HasWindowFocus(const wxWindow& window, const wxWindow& button) {
-    using FocusOf = void* (*)(void*);
-    const auto focusOf = reinterpret_cast<FocusOf>(dlsym(RTLD_DEFAULT, "gtk_window_get_focus"));
-    return focusOf != nullptr && focusOf(window.GetHandle()) == static_cast<void*>(button.GetHandle());
+    return gtk_window_get_focus(GTK_WINDOW(window.GetHandle())) == button.GetHandle();
 }
 
 /// The number of Property Jump windows over frame that are not on their way out.

@@ -4,8 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-#include "gui/gtk_calls.h"
+#include <X11/extensions/XTest.h>
 
 namespace kx::testing {
 namespace {
@@ -107,16 +106,12 @@ int ScreenObserver::DarkPixelsIn(unsigned long window, const wxRect& rect) {
 }
 
 bool ScreenObserver::ClickAt(wxPoint at) {
-    using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
-    using FakeButton = int (*)(Display*, unsigned, int, unsigned long);
-    const auto motion = ToolkitFunction<FakeMotion>("XTestFakeMotionEvent");
-    const auto button = ToolkitFunction<FakeButton>("XTestFakeButtonEvent");
     Display* display = X(m_display);
-    if (display == nullptr || motion == nullptr || button == nullptr) return false;
-    motion(display, -1, at.x, at.y, 0);
+    if (display == nullptr) return false;
+    XTestFakeMotionEvent(display, -1, at.x, at.y, 0);
     XSync(display, False);
-    button(display, 1, 1, 0);
-    button(display, 1, 0, 0);
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeButtonEvent(display, 1, False, 0);
     XSync(display, False);
     return true;
 }

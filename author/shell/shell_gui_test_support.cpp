@@ -1,7 +1,6 @@
 #include "gui/event_pump.h"
 #include "shell/shell_gui_test_support.h"
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -24,6 +23,8 @@
 #include "shell/main_frame.h"
 #include "text/cp932.h"
 #include "shell/wx_text.h"
+
+#include <gtk/gtk.h>
 
 namespace kx::testing {
 
@@ -49,23 +50,21 @@ int DialogScript::Enter(wxDialog* dialog) {
 }
 
 bool PressOnMessageBox(wxDialog& box, unsigned long key, std::string& focused, const std::string& closeWith) {
-    using IsActive = int (*)(void*);
-    using LabelOf = const char* (*)(void*);
-    const auto isActive = ToolkitFunction<IsActive>("gtk_window_is_active");
-    const auto labelOf = ToolkitFunction<LabelOf>("gtk_button_get_label");
     void* widget = nullptr;
     WaitUntil([&] {
-        return isActive != nullptr && isActive(box.GetHandle()) != 0 &&
+        return gtk_window_is_active(GTK_WINDOW(box.GetHandle())) &&
                (widget = ToolkitFocusWidget(box.GetHandle())) != nullptr;
     });
-    if (widget != nullptr && labelOf != nullptr && ToolkitTypeName(widget) == "GtkButton") {
-        const char* label = labelOf(widget);
+    if (widget != nullptr && ToolkitTypeName(widget) == "GtkButton") {
+        const char* label = gtk_button_get_label(GTK_BUTTON(widget));
         focused = label != nullptr ? label : "";
     }
     const bool pressed = widget != nullptr && FakeKeys({key});
     if (!pressed) ClickToolkitButton(box.GetHandle(), closeWith);
     return pressed;
 }
+
+void AnswerOk(wxDialog& box) { gtk_dialog_response(GTK_DIALOG(box.GetHandle()), GTK_RESPONSE_OK); }
 
 int FileDialogAnswers::Enter(wxDialog* dialog) {
     auto* files = dynamic_cast<wxFileDialog*>(dialog);
@@ -195,9 +194,7 @@ void DragMouse(wxWindow& window, wxPoint from, wxPoint to) {
 }
 
 void* KeptAbove(wxWindow& window) {
-    using TransientFor = void* (*)(void*);
-    const auto transientFor = reinterpret_cast<TransientFor>(dlsym(RTLD_DEFAULT, "gtk_window_get_transient_for"));
-    return transientFor != nullptr && window.GetHandle() != nullptr ? transientFor(window.GetHandle()) : nullptr;
+    return window.GetHandle() != nullptr ? gtk_window_get_transient_for(GTK_WINDOW(window.GetHandle())) : nullptr;
 }
 
 void RunCommand(CMainFrame& frame, int id) {

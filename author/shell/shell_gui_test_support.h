@@ -169,6 +169,8 @@ bool PressIn(wxWindow& window, int key, int modifiers = 0);
 /// button that had them. A box that never takes the keys is closed with its button labelled
 /// closeWith (UTF-8), so that the case ends; false then.
 bool PressOnMessageBox(wxDialog& box, unsigned long key, std::string& focused, const std::string& closeWith);
+/// Closes a message box the toolkit shows as its OK button does.
+void AnswerOk(wxDialog& box);
 
 /// The desktop's default browser in the run's private home: a program that writes down the file
 /// it was given (through the desktop's file types, and $BROWSER for the fallback opener).

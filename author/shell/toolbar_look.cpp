@@ -6,7 +6,7 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
-#include "gui/gtk_calls.h"
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -21,25 +21,15 @@ constexpr const char* COMPACT_TOOLBAR_CSS =
     "#kx-compact-toolbar toolbutton > button { padding: 2px; min-width: 0; min-height: 0; }\n"
     "#kx-compact-toolbar separator { margin: 0 2px; }\n";
 
-constexpr unsigned STYLE_PROVIDER_PRIORITY_APPLICATION = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
-
 /// The style sheet, given to the screen once for every compact toolbar; null without one.
-void* CompactStyleProvider() {
-    static void* const provider = [] () -> void* {
-        using ProviderNew = void* (*)();
-        using LoadFromData = int (*)(void*, const char*, long, void**);
-        using DefaultScreen = void* (*)();
-        using AddForScreen = void (*)(void*, void*, unsigned);
-        const auto providerNew = ToolkitFunction<ProviderNew>("gtk_css_provider_new");
-        const auto load = ToolkitFunction<LoadFromData>("gtk_css_provider_load_from_data");
-        const auto screen = ToolkitFunction<DefaultScreen>("gdk_screen_get_default");
-        const auto add = ToolkitFunction<AddForScreen>("gtk_style_context_add_provider_for_screen");
-        if (providerNew == nullptr || load == nullptr || screen == nullptr || add == nullptr || screen() == nullptr) {
-            return nullptr;
-        }
-        void* made = providerNew();
-        if (made == nullptr || load(made, COMPACT_TOOLBAR_CSS, -1, nullptr) == 0) return nullptr;
-        add(screen(), made, STYLE_PROVIDER_PRIORITY_APPLICATION);
+GtkCssProvider* CompactStyleProvider() {
+    static GtkCssProvider* const provider = []() -> GtkCssProvider* {
+        GdkScreen* screen = gdk_screen_get_default();
+        if (screen == nullptr) return nullptr;
+        GtkCssProvider* made = gtk_css_provider_new();
+        if (made == nullptr || !gtk_css_provider_load_from_data(made, COMPACT_TOOLBAR_CSS, -1, nullptr)) return nullptr;
+        gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(made),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
         return made;  // kept for the life of the program, as the screen keeps it
     }();
     return provider;
@@ -48,11 +38,9 @@ void* CompactStyleProvider() {
 }  // namespace
 
 bool UseCompactToolBarButtons(wxToolBar& bar) {
-    using SetName = void (*)(void*, const char*);
-    const auto setName = ToolkitFunction<SetName>("gtk_widget_set_name");
-    void* widget = bar.GetHandle();
-    if (setName == nullptr || widget == nullptr || CompactStyleProvider() == nullptr) return false;
-    setName(widget, COMPACT_TOOLBAR_NAME);
+    GtkWidget* widget = bar.GetHandle();
+    if (widget == nullptr || CompactStyleProvider() == nullptr) return false;
+    gtk_widget_set_name(widget, COMPACT_TOOLBAR_NAME);
     bar.InvalidateBestSize();
     return true;
 }
@@ -65,23 +53,16 @@ void RedrawBarWhenResized(wxToolBar& bar) {
         event.Skip();
         if (*again) return;
         bar.CallAfter([&bar, again] {
-            struct Allocation {
-                int x, y, width, height;
-            };
-            using GetAllocation = void (*)(void*, Allocation*);
-            using SizeAllocate = void (*)(void*, Allocation*);
-            const auto get = ToolkitFunction<GetAllocation>("gtk_widget_get_allocation");
-            const auto allocate = ToolkitFunction<SizeAllocate>("gtk_widget_size_allocate");
-            void* widget = bar.GetHandle();
-            if (get == nullptr || allocate == nullptr || widget == nullptr || *again) return;
+            GtkWidget* widget = bar.GetHandle();
+            if (widget == nullptr || *again) return;
             *again = true;
             // An allocation equal to the last one is not laid out anew: a pixel wider first.
-            Allocation kept{};
-            get(widget, &kept);
-            Allocation wider = kept;
+            GtkAllocation kept{};
+            gtk_widget_get_allocation(widget, &kept);
+            GtkAllocation wider = kept;
             wider.width += 1;
-            allocate(widget, &wider);
-            allocate(widget, &kept);
+            gtk_widget_size_allocate(widget, &wider);
+            gtk_widget_size_allocate(widget, &kept);
             *again = false;
         });
     });

@@ -9,8 +9,8 @@ namespace kx {
 /// Gives the buttons of bar the padding of the classic toolbars (a 16x15 picture in a button
 /// a few pixels larger) in place of the desktop theme's roomy one, so that the three toolbars
 /// fit the first window whole instead of hiding commands in the toolkit's overflow menu, which
-/// shows them without their texts or pictures. False when the toolkit offers no style sheets
-/// (the buttons keep the theme's size).
+/// shows them without their texts or pictures. False when the bar has no widget yet or there is
+/// no screen to give the style sheet to (the buttons keep the theme's size).
 bool UseCompactToolBarButtons(wxToolBar& bar);
 
 /// Lays bar out anew after each change of its size, so that it shows what it shows when it is

@@ -13,83 +13,56 @@
 
 #include "gui/gtk_calls.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
-constexpr int BUTTON_PRESS = 4;  // GDK_BUTTON_PRESS
-constexpr int KEY_PRESS = 8, KEY_RELEASE = 9;  // GDK_KEY_PRESS, GDK_KEY_RELEASE
-constexpr unsigned CONTROL_MASK = 1u << 2, ALT_MASK = 1u << 3;   // GDK_CONTROL_MASK, GDK_MOD1_MASK
-constexpr unsigned F1 = 0xffbe, F35 = 0xffe0;                    // GDK_KEY_F1 .. GDK_KEY_F35
-constexpr unsigned FIRST_MODIFIER = 0xffe1, LAST_MODIFIER = 0xffee;  // GDK_KEY_Shift_L .. Hyper_R
+GdkEventType TypeOf(const void* event) { return gdk_event_get_event_type(static_cast<const GdkEvent*>(event)); }
 
-int TypeOf(const void* event) {
-    using Type = int (*)(const void*);
-    static const auto type = ToolkitFunction<Type>("gdk_event_get_event_type");
-    return type == nullptr ? -1 : type(event);
-}
-
-/// The key and the modifiers of the toolkit's key event; false when the toolkit cannot tell.
+/// The key and the modifiers of the toolkit's key event; false when the event carries none.
 bool KeyOf(const void* event, unsigned& key, unsigned& state) {
-    using KeyValue = int (*)(const void*, unsigned*);
-    using State = int (*)(const void*, unsigned*);
-    static const auto keyOf = ToolkitFunction<KeyValue>("gdk_event_get_keyval");
-    static const auto stateOf = ToolkitFunction<State>("gdk_event_get_state");
-    return keyOf != nullptr && stateOf != nullptr && keyOf(event, &key) != 0 && stateOf(event, &state) != 0;
+    const auto* keyEvent = static_cast<const GdkEvent*>(event);
+    GdkModifierType modifiers{};
+    if (!gdk_event_get_keyval(keyEvent, &key) || !gdk_event_get_state(keyEvent, &modifiers)) return false;
+    state = modifiers;
+    return true;
 }
 
-bool IsModifierKey(unsigned key) { return key >= FIRST_MODIFIER && key <= LAST_MODIFIER; }
+bool IsModifierKey(unsigned key) { return key >= GDK_KEY_Shift_L && key <= GDK_KEY_Hyper_R; }
 
 /// A key of the window's commands: with Ctrl or Alt, or a function key.
 bool IsCommandKey(unsigned key, unsigned state) {
-    return (state & (CONTROL_MASK | ALT_MASK)) != 0 || (key >= F1 && key <= F35);
+    return (state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0 || (key >= GDK_KEY_F1 && key <= GDK_KEY_F35);
 }
 
-void FreeEvent(void* event) {
-    using Free = void (*)(void*);
-    static const auto free = ToolkitFunction<Free>("gdk_event_free");
-    if (free != nullptr) free(event);
-}
+void FreeEvent(void* event) { gdk_event_free(static_cast<GdkEvent*>(event)); }
 
 /// Where the toolkit's event of the left mouse button happened on the screen; none for another
-/// button or when the toolkit cannot tell.
+/// button or an event that carries none.
 std::optional<wxPoint> LeftButtonAt(const void* event) {
-    using Button = int (*)(const void*, unsigned*);
-    using Coords = int (*)(const void*, double*, double*);
-    static const auto button = ToolkitFunction<Button>("gdk_event_get_button");
-    static const auto coords = ToolkitFunction<Coords>("gdk_event_get_root_coords");
-    unsigned which = 0;
+    const auto* buttonEvent = static_cast<const GdkEvent*>(event);
+    guint which = 0;
     double x = 0, y = 0;
-    if (button == nullptr || coords == nullptr || button(event, &which) == 0 || which != 1 || coords(event, &x, &y) == 0) {
+    if (!gdk_event_get_button(buttonEvent, &which) || which != 1 || !gdk_event_get_root_coords(buttonEvent, &x, &y)) {
         return std::nullopt;
     }
     return wxPoint(static_cast<int>(x), static_cast<int>(y));
 }
 
 /// The widget of a menu or a modal window of the program that takes the keys now; null for none.
-void* KeysGrabber() {
-    using Current = void* (*)();
-    static const auto current = ToolkitFunction<Current>("gtk_grab_get_current");
-    return current == nullptr ? nullptr : current();
-}
+void* KeysGrabber() { return gtk_grab_get_current(); }
 
 /// The toolkit's time of its event, in ms of the display's clock.
-std::uint32_t TimeOf(const void* event) {
-    using Time = std::uint32_t (*)(const void*);
-    static const auto time = ToolkitFunction<Time>("gdk_event_get_time");
-    return time == nullptr ? 0 : time(event);
-}
+std::uint32_t TimeOf(const void* event) { return gdk_event_get_time(static_cast<const GdkEvent*>(event)); }
 
 /// One of the desktop's settings of the toolkit for clicks (the double click's time, in ms, or
 /// its distance, in pixels); fallback when the toolkit cannot tell.
 int ClickSetting(const char* name, int fallback) {
-    using Default = void* (*)();
-    using Get = void (*)(void*, const char*, ...);
-    static const auto settings = ToolkitFunction<Default>("gtk_settings_get_default");
-    static const auto get = ToolkitFunction<Get>("g_object_get");
-    void* own = settings == nullptr ? nullptr : settings();
-    if (own == nullptr || get == nullptr) return fallback;
+    GtkSettings* own = gtk_settings_get_default();
+    if (own == nullptr) return fallback;
     int value = fallback;
-    get(own, name, &value, nullptr);
+    g_object_get(own, name, &value, nullptr);
     return value;
 }
 
@@ -147,34 +120,29 @@ private:
 CTreeKeyHold::CTreeKeyHold(wxTopLevelWindow& frame, wxTreeCtrl& tree)
     : m_frame(frame), m_tree(tree), m_window(frame.GetHandle()), m_watch(std::make_unique<Watch>(*this)) {
     // Always watching, so that a key held down before a load began is known by its repeats.
-    using Install = unsigned (*)(int (*)(void*, void*, void*), void*);
-    static const auto install = ToolkitFunction<Install>("gtk_key_snooper_install");
-    if (install != nullptr) m_snooper = install(&CTreeKeyHold::OnKey, this);
+    // The toolkit's key snoopers are deprecated, with nothing else that sees every key the
+    // program reads before any of its windows.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    m_snooper = gtk_key_snooper_install(
+        [](GtkWidget* grabWidget, GdkEventKey* event, gpointer self) -> gint { return OnKey(grabWidget, event, self); },
+        this);
+    G_GNUC_END_IGNORE_DEPRECATIONS
     // The disabled tree gets no clicks at all: the window sees them first, on their way down.
-    using NewPress = void* (*)(void*);
-    using SetButton = void (*)(void*, unsigned);
-    using SetPhase = void (*)(void*, int);
-    static const auto newPress = ToolkitFunction<NewPress>("gtk_gesture_multi_press_new");
-    static const auto setButton = ToolkitFunction<SetButton>("gtk_gesture_single_set_button");
-    static const auto setPhase = ToolkitFunction<SetPhase>("gtk_event_controller_set_propagation_phase");
-    if (newPress != nullptr && setButton != nullptr && setPhase != nullptr) {
-        m_clickLook = newPress(m_window);
-        setButton(m_clickLook, 1);
-        setPhase(m_clickLook, 1);  // GTK_PHASE_CAPTURE
-        ConnectToolkitSignal(m_clickLook, "pressed", &CTreeKeyHold::OnWindowPress, this);
-    }
+    GtkGesture* clickLook = gtk_gesture_multi_press_new(GTK_WIDGET(m_window));
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(clickLook), 1);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(clickLook), GTK_PHASE_CAPTURE);
+    m_clickLook = clickLook;
+    ConnectToolkitSignal(m_clickLook, "pressed", &CTreeKeyHold::OnWindowPress, this);
     // A rebuild during the load takes the row of a click kept with it.
     m_tree.Bind(wxEVT_TREE_DELETE_ITEM, &CTreeKeyHold::OnItemDeleted, this);
 }
 
 CTreeKeyHold::~CTreeKeyHold() {
-    using Unref = void (*)(void*);
-    static const auto unref = ToolkitFunction<Unref>("g_object_unref");
-    if (m_clickLook != nullptr && unref != nullptr) unref(m_clickLook);
+    if (m_clickLook != nullptr) g_object_unref(m_clickLook);
     m_tree.Unbind(wxEVT_TREE_DELETE_ITEM, &CTreeKeyHold::OnItemDeleted, this);
-    using Remove = void (*)(unsigned);
-    static const auto remove = ToolkitFunction<Remove>("gtk_key_snooper_remove");
-    if (m_snooper != 0 && remove != nullptr) remove(m_snooper);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    if (m_snooper != 0) gtk_key_snooper_remove(m_snooper);
+    G_GNUC_END_IGNORE_DEPRECATIONS
     DropHeld();
 }
 
@@ -284,16 +252,14 @@ void CTreeKeyHold::GiveToClicked() {
 }
 
 void CTreeKeyHold::OnWindowPress(void*, int, double, double, void* data) {
-    using Current = void* (*)();
-    static const auto current = ToolkitFunction<Current>("gtk_get_current_event");
-    void* event = current == nullptr ? nullptr : current();
+    GdkEvent* event = gtk_get_current_event();
     if (event == nullptr) return;
     static_cast<CTreeKeyHold*>(data)->TakeClick(event);
     FreeEvent(event);
 }
 
 void CTreeKeyHold::TakeClick(void* event) {
-    if (TypeOf(event) != BUTTON_PRESS) return;
+    if (TypeOf(event) != GDK_BUTTON_PRESS) return;
     const std::optional<wxPoint> at = LeftButtonAt(event);
     if (!at) return;
     // A press soon after the one before, near it, is the second of a double click, as the
@@ -306,10 +272,7 @@ void CTreeKeyHold::TakeClick(void* event) {
                         std::abs(at->y - m_lastPress->at.y) <= doubleDistance;
     m_lastPress = second ? std::nullopt : std::optional<Press>(Press{time, *at});
     if (m_tree.IsEnabled() || SomethingElseGrabs(m_tree)) return;
-    using EventWidget = void* (*)(void*);
-    static const auto widgetOf = ToolkitFunction<EventWidget>("gtk_get_event_widget");
-    if (widgetOf == nullptr) return;
-    if (!ToolkitWidgetWithin(widgetOf(event), m_tree.GetHandle())) {
+    if (!ToolkitWidgetWithin(gtk_get_event_widget(static_cast<GdkEvent*>(event)), m_tree.GetHandle())) {
         ClickElsewhere(time);
         return;
     }
@@ -353,10 +316,10 @@ int CTreeKeyHold::OnKey(void* grabWidget, void* event, void* data) {
 }
 
 int CTreeKeyHold::TakeKey(void* grabWidget, void* event) {
-    const int type = TypeOf(event);
+    const GdkEventType type = TypeOf(event);
     unsigned key = 0, state = 0;
-    if ((type != KEY_PRESS && type != KEY_RELEASE) || !KeyOf(event, key, state)) return 0;
-    const bool press = type == KEY_PRESS;
+    if ((type != GDK_KEY_PRESS && type != GDK_KEY_RELEASE) || !KeyOf(event, key, state)) return 0;
+    const bool press = type == GDK_KEY_PRESS;
     const auto down = std::find(m_down.begin(), m_down.end(), key);
     const bool repeat = press && down != m_down.end();
     if (press && !repeat) m_down.push_back(key);
@@ -392,10 +355,7 @@ int CTreeKeyHold::TakeKey(void* grabWidget, void* event) {
             return 0;
         }
     }
-    using Copy = void* (*)(const void*);
-    static const auto copy = ToolkitFunction<Copy>("gdk_event_copy");
-    if (copy == nullptr) return 0;
-    m_held.push_back({copy(event), key, TimeOf(event), press, repeat});
+    m_held.push_back({gdk_event_copy(static_cast<const GdkEvent*>(event)), key, TimeOf(event), press, repeat});
     return 1;  // the window moves no keys into the form with it
 }
 

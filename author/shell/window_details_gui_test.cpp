@@ -21,7 +21,6 @@
 
 #include "gui/event_pump.h"
 #include "constants/kx_constants.h"
-#include "gui/gtk_calls.h"
 #include "path/path_codec.h"
 #include "questions/wizard_page_dlg.h"
 #include "shell/batch_save_dialogs_wx.h"
@@ -32,6 +31,8 @@
 #include "shell/shell_gui_test_support.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
+
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -115,16 +116,10 @@ void WriteQuiz(const fs::path& path) {
 /// The lines of a multi-line box that are wider than the part of the box that shows them: the
 /// box scrolls sideways to show them.
 std::vector<std::string> CutLines(wxTextCtrl& box) {
-    using Adjustment = void* (*)(void*);
-    using Value = double (*)(void*);
-    const auto adjustment = ToolkitFunction<Adjustment>("gtk_scrolled_window_get_hadjustment");
-    const auto upper = ToolkitFunction<Value>("gtk_adjustment_get_upper");
-    const auto page = ToolkitFunction<Value>("gtk_adjustment_get_page_size");
-    if (adjustment == nullptr || upper == nullptr || page == nullptr) return {"(no toolkit)"};
-    void* sideways = adjustment(box.GetHandle());
+    GtkAdjustment* sideways = gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(box.GetHandle()));
     if (sideways == nullptr) return {"(no scrolled window)"};
-    const double shown = page(sideways);
-    const double whole = upper(sideways);
+    const double shown = gtk_adjustment_get_page_size(sideways);
+    const double whole = gtk_adjustment_get_upper(sideways);
     if (whole <= shown) return {};
     std::vector<std::string> cut;
     for (int line = 0; line < box.GetNumberOfLines(); ++line) {
@@ -169,31 +164,13 @@ TEST(WindowDetails, TheWebSaveSummaryShowsEachLineWhole) {
 /// Where list shows a row only in part: its rows' height and the height that shows them, when
 /// the last row in view is cut; empty when every row in view shows whole.
 std::string CutRow(wxListBox& list) {
-    using Child = void* (*)(void*);
-    using Adjustment = void* (*)(void*);
-    using Value = double (*)(void*);
-    using FirstPath = void* (*)();
-    using FreePath = void (*)(void*);
-    struct Rectangle {
-        int x, y, width, height;
-    };
-    using BackgroundArea = void (*)(void*, void*, void*, Rectangle*);
-    const auto child = ToolkitFunction<Child>("gtk_bin_get_child");
-    const auto adjustment = ToolkitFunction<Adjustment>("gtk_scrolled_window_get_vadjustment");
-    const auto page = ToolkitFunction<Value>("gtk_adjustment_get_page_size");
-    const auto firstPath = ToolkitFunction<FirstPath>("gtk_tree_path_new_first");
-    const auto freePath = ToolkitFunction<FreePath>("gtk_tree_path_free");
-    const auto area = ToolkitFunction<BackgroundArea>("gtk_tree_view_get_background_area");
-    if (child == nullptr || adjustment == nullptr || page == nullptr || firstPath == nullptr || freePath == nullptr ||
-        area == nullptr) {
-        return "(no toolkit)";
-    }
-    void* view = child(list.GetHandle());
-    void* path = firstPath();
-    Rectangle row{};
-    area(view, path, nullptr, &row);
-    freePath(path);
-    const int shown = static_cast<int>(page(adjustment(list.GetHandle())));
+    GtkWidget* view = gtk_bin_get_child(GTK_BIN(list.GetHandle()));
+    GtkTreePath* path = gtk_tree_path_new_first();
+    GdkRectangle row{};
+    gtk_tree_view_get_background_area(GTK_TREE_VIEW(view), path, nullptr, &row);
+    gtk_tree_path_free(path);
+    const int shown = static_cast<int>(
+        gtk_adjustment_get_page_size(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(list.GetHandle()))));
     if (row.height <= 0) return "(no rows)";
     if (shown % row.height == 0) return {};
     return std::to_string(shown) + " high for rows of " + std::to_string(row.height);

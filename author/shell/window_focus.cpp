@@ -3,22 +3,18 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
-#include "gui/gtk_calls.h"
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
 
 /// The toolkit widget that takes the keys for window, as the toolkit's SetFocus picks it.
-void* FocusWidgetOf(wxWindow& window) {
-    return window.m_wxwindow != nullptr ? static_cast<void*>(window.m_wxwindow) : static_cast<void*>(window.m_focusWidget);
+GtkWidget* FocusWidgetOf(wxWindow& window) {
+    return window.m_wxwindow != nullptr ? window.m_wxwindow : window.m_focusWidget;
 }
 
 /// Whether the toolkit lets widget take the keyboard focus.
-bool WidgetCanFocus(void* widget) {
-    using CanFocus = int (*)(void*);
-    const auto canFocus = ToolkitFunction<CanFocus>("gtk_widget_get_can_focus");
-    return widget != nullptr && canFocus != nullptr && canFocus(widget) != 0;
-}
+bool WidgetCanFocus(GtkWidget* widget) { return widget != nullptr && gtk_widget_get_can_focus(widget); }
 
 /// window, or the first control in it that can take the focus now; null when none can.
 wxWindow* FocusTarget(wxWindow& window) {
@@ -41,10 +37,8 @@ bool FocusWithinItsWindow(wxWindow& control) {
         return true;
     }
     wxWindow* target = FocusTarget(control);
-    using SetWindowFocus = void (*)(void*, void*);
-    const auto setFocus = ToolkitFunction<SetWindowFocus>("gtk_window_set_focus");
-    if (target == nullptr || setFocus == nullptr) return false;
-    setFocus(top->m_widget, FocusWidgetOf(*target));
+    if (target == nullptr) return false;
+    gtk_window_set_focus(GTK_WINDOW(top->m_widget), FocusWidgetOf(*target));
     return true;
 }
 

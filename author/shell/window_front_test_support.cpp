@@ -1,12 +1,13 @@
 #include "shell/window_front_test_support.h"
 
-#include <dlfcn.h>
-
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include "shell/shell_gui_test_support.h"
 
+// Xlib's macros (None, Success, ...) stay in this file.
+#include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 #include <X11/Xlib.h>
 
 namespace kx::testing {
@@ -14,13 +15,9 @@ namespace {
 
 /// The display's window of window's top-level window, as the program made it; 0 when it has none.
 Window ClientWindowOf(wxWindow& window) {
-    using WindowOf = void* (*)(void*);
-    using XidOf = unsigned long (*)(void*);
-    const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
     wxWindow* top = wxGetTopLevelParent(&window);
-    void* toolkit = top != nullptr && windowOf != nullptr ? windowOf(top->GetHandle()) : nullptr;
-    return toolkit != nullptr && xidOf != nullptr ? xidOf(toolkit) : 0;
+    GdkWindow* toolkit = top != nullptr ? gtk_widget_get_window(top->GetHandle()) : nullptr;
+    return toolkit != nullptr ? gdk_x11_window_get_xid(toolkit) : 0;
 }
 
 /// The display's window of window's top-level window, as the window manager frames it: the

@@ -1,6 +1,5 @@
 #include "shell/window_manager_test_support.h"
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +7,8 @@
 // Xlib's macros (None, Success, ...) stay in this file.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -99,12 +100,8 @@ MotifHints MotifHintsOf(unsigned long window) {
 }
 
 unsigned long DisplayWindowOf(void* toolkitWindow) {
-    using WindowOf = void* (*)(void*);
-    using XidOf = unsigned long (*)(void*);
-    const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    void* window = windowOf != nullptr && toolkitWindow != nullptr ? windowOf(toolkitWindow) : nullptr;
-    return window != nullptr && xidOf != nullptr ? xidOf(window) : 0;
+    GdkWindow* window = toolkitWindow != nullptr ? gtk_widget_get_window(GTK_WIDGET(toolkitWindow)) : nullptr;
+    return window != nullptr ? gdk_x11_window_get_xid(window) : 0;
 }
 
 ScopedWindowManager::ScopedWindowManager() {

@@ -20,6 +20,10 @@
 #include "gui/input_after_wait.h"
 #include "gui/toolkit_input.h"
 
+// Xlib's macros (None, Success, ...) stay in this file.
+#include <gtk/gtk.h>
+#include <gdk/gdkx.h>
+
 namespace kx {
 namespace {
 
@@ -158,12 +162,8 @@ bool IsHeld(const wxWindow* window) {
 
 /// The display's window of a top-level window; 0 when it has none (yet).
 unsigned long DisplayWindowOf(const wxWindow& window) {
-    using WindowOf = void* (*)(void*);
-    using XidOf = unsigned long (*)(void*);
-    static const auto windowOf = ToolkitFunction<WindowOf>("gtk_widget_get_window");
-    static const auto xidOf = ToolkitFunction<XidOf>("gdk_x11_window_get_xid");
-    void* shown = windowOf != nullptr && window.GetHandle() != nullptr ? windowOf(window.GetHandle()) : nullptr;
-    return shown != nullptr && xidOf != nullptr ? xidOf(shown) : 0;
+    GdkWindow* shown = window.GetHandle() != nullptr ? gtk_widget_get_window(window.GetHandle()) : nullptr;
+    return GDK_IS_X11_WINDOW(shown) ? gdk_x11_window_get_xid(shown) : 0;
 }
 
 /// The display's window of the first window hold holds that is shown: the window the author's

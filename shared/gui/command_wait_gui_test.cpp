@@ -39,6 +39,8 @@
 #include "gui/gui_test_support.h"
 #include "gui/program_dialogs.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
@@ -566,9 +568,6 @@ TEST(CommandWaitInput, AReturnTypedBeforeAMessageCameDoesNotAnswerIt) {
     // the program goes on without reading); then the command asks a question. The Return was
     // not typed for it: only the author's Escape, once the question has the keys, answers it.
     CCommandWaitGuard guard;
-    using IsActiveWindow = int (*)(void*);
-    const auto isActive = ToolkitFunction<IsActiveWindow>("gtk_window_is_active");
-    ASSERT_NE(isActive, nullptr);
     // A message box, and a question dialog of the program's own with Yes as its default.
     const struct {
         bool inAWait;
@@ -612,11 +611,11 @@ TEST(CommandWaitInput, AReturnTypedBeforeAMessageCameDoesNotAnswerIt) {
         bool activated = false;
         bool escaped = false;
         author.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            void* shown = question.GetHandle();
+            GtkWidget* shown = question.GetHandle();
             if (shown == nullptr) return;
             if (Clock::now() > limit) FakeKeys({testing::KEY_ESCAPE});
             if (!activated) activated = ActivateToolkitWindowNow(shown);
-            if (!escaped && activated && isActive(shown) != 0) escaped = FakeKeys({testing::KEY_ESCAPE});
+            if (!escaped && activated && gtk_window_is_active(GTK_WINDOW(shown))) escaped = FakeKeys({testing::KEY_ESCAPE});
         });
         author.Start(20);
         const int answer = question.ShowModal();

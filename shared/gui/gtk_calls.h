@@ -1,9 +1,7 @@
-// The few calls of the toolkit underneath wxWidgets (GTK 3) that wx does not offer: found by
-// name in the running program, where wx has loaded the toolkit, so that the build needs none
-// of its headers.
+// The few calls of the toolkit underneath wxWidgets (GTK 3) that wx does not offer. The toolkit's
+// objects are passed as void*, as wx's own handles come; the calls go through GTK's headers in
+// gtk_calls.cpp, so that no header of the program's pulls the toolkit's (or Xlib's) in.
 #pragma once
-
-#include <dlfcn.h>
 
 #include <cstdint>
 #include <string>
@@ -11,14 +9,8 @@
 
 namespace kx {
 
-/// The toolkit's function name as type F; null when the running program has no such function.
-template <typename F>
-F ToolkitFunction(const char* name) {
-    return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-}
-
 /// Connects handler to signal of the toolkit's object instance, with data as its last argument;
-/// the connection's id, 0 when there is no instance or the toolkit offers no signals.
+/// the connection's id, 0 when there is no instance.
 unsigned long ConnectToolkitSignal(void* instance, const char* signal, void (*handler)(), void* data);
 /// The same for a handler taking the signal's own arguments ("input" of a spin button:
 /// int (void* spin, double* value, void* data)).
@@ -58,7 +50,7 @@ void KeepKeysOffToolkitLabels(void* window);
 /// Gives widget a copy of a key event read earlier and held (a key pressed while the program was
 /// busy), as the toolkit gives the key it reads now: while it goes, ToolkitEventIsTabKey and
 /// ToolkitEventIsEnterKey answer for it. What widget answers (nonzero: the key was taken);
-/// 0 when the toolkit cannot.
+/// 0 for no widget or no event.
 int DeliverHeldToolkitKey(void* widget, void* event);
 
 /// Hides every tooltip the toolkit shows now; true when one was shown.
@@ -76,7 +68,7 @@ bool HideToolkitToolTips();
 void ResumeToolkitToolTips(const std::vector<void*>& widgets);
 /// From now on every tooltip the toolkit shows lets the pointer's clicks through to what lies
 /// under it and, on an X display, stands beside the pointer instead of below it; returns what
-/// StopPlacingToolkitToolTips takes (0 when the toolkit offers no such hook).
+/// StopPlacingToolkitToolTips takes.
 [[nodiscard]] unsigned long PlaceToolkitToolTipsBesidePointer();
 /// Ends what PlaceToolkitToolTipsBesidePointer started.
 void StopPlacingToolkitToolTips(unsigned long placement);
@@ -90,8 +82,8 @@ struct StockButtonLabel {
     std::string label;
 };
 /// Gives the toolkit's stock buttons these labels (UTF-8), in place of the ones in the desktop's
-/// language; false when the toolkit offers no stock items.
-bool RelabelToolkitStockItems(const std::vector<StockButtonLabel>& labels);
+/// language.
+void RelabelToolkitStockItems(const std::vector<StockButtonLabel>& labels);
 
 /// The label of the toolkit's stock item stockId ("gtk-cancel"), as its buttons show it; empty
 /// when there is no such item.
@@ -115,17 +107,16 @@ bool ClickToolkitButton(void* widget, const std::string& text);
 [[nodiscard]] bool IsToolkitDialog(void* window);
 /// Calls mapped(window, data) each time a window of the toolkit (a frame, a dialog, a menu or a
 /// tooltip) is put on the screen, once it has its size and before the screen draws it;
-/// returns what StopWatchingToolkitWindows takes (0 when the toolkit cannot tell).
+/// returns what StopWatchingToolkitWindows takes.
 unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data);
 /// Ends what WhenToolkitWindowsMap started.
 void StopWatchingToolkitWindows(unsigned long watch);
 /// Calls unmapped(window, data) each time the program takes a window of the toolkit off the
-/// screen (hides or destroys it), for the rest of the program's life; false when the toolkit
-/// cannot tell.
+/// screen (hides or destroys it), for the rest of the program's life; true once it watches.
 bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* data);
 /// Calls realized(window, data) each time a window of the toolkit is made on the display, as it
-/// is first shown and before it takes its size, for the rest of the program's life; false when
-/// the toolkit cannot tell.
+/// is first shown and before it takes its size, for the rest of the program's life; true once it
+/// watches.
 bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void* data);
 /// For a toolkit window that had the keys and is going off the screen (on an X display): gives
 /// the keys to the window it belongs to (its transient parent) at once, so that a key typed
@@ -138,16 +129,17 @@ bool GiveKeysToOwnerOfClosingWindow(void* window, unsigned long* closing = nullp
 void LeaveKeysToNextWindow(void* window);
 /// Gives the controls of widget's top-level window their places and sizes at once, as the
 /// display's next frame would: a click already waiting is then taken by the control the window
-/// shows under it, not by what stood there before. False when the toolkit cannot.
+/// shows under it, not by what stood there before. False when widget is in no top-level window.
 bool LayOutToolkitWindowNow(void* widget);
 /// The size of the toolkit's window as it will be shown; false for a window of no size.
 bool ToolkitWindowSize(void* window, int& width, int& height);
 /// Makes the toolkit's window (shown on an X display) the active one, as a window the user has
 /// just asked for: with the display's time of now, which the window manager sets above every
-/// earlier use of another program's window. False when the toolkit cannot.
+/// earlier use of another program's window. False for no window or one not on an X display.
 bool ActivateToolkitWindowNow(void* window);
 /// Draws no text cursor in widget (a text box, or the box of a drop-down list that shows its
-/// choice in one): for a list the author cannot type into. False when the toolkit cannot.
+/// choice in one): for a list the author cannot type into. False when widget has no text box or
+/// the style that hides the cursor does not load.
 bool HideToolkitTextCursor(void* widget);
 /// Whether window is one of the toolkit's message boxes.
 [[nodiscard]] bool IsToolkitMessageBox(void* window);

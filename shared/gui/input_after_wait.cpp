@@ -1,9 +1,5 @@
 #include "gui/input_after_wait.h"
 
-// Xlib's macros (None, Success, ...) stay in this file.
-#include <X11/Xlib.h>
-#include <X11/extensions/XI2.h>
-
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -15,6 +11,17 @@
 
 #include "gui/gtk_calls.h"
 
+// Xlib's macros (None, Success, ...) stay in this file.
+#include <gdk/gdkx.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XInput2.h>
+// Xlib's own hook of the making of events as it reads them (XESetWireToEvent); its min and max
+// macros would stand in for std::min and std::max.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 namespace kx {
 namespace {
 
@@ -23,46 +30,6 @@ using Clock = std::chrono::steady_clock;
 /// How long a mark lasts at the most: far below the display clock's wrap (about 49 days), and
 /// far above any window manager's delay.
 constexpr auto kMarkLife = std::chrono::minutes(10);
-
-// What the toolkit's event filters answer.
-constexpr int FILTER_CONTINUE = 0;
-constexpr int FILTER_REMOVE = 2;
-
-/// The input extension's device event (XIDeviceEvent) up to its modifiers and group: the data
-/// of the event's cookie for a key or a button, which the toolkit has fetched before any filter
-/// sees the event.
-struct DeviceEventHead {
-    struct State {
-        int base, latched, locked, effective;
-    };
-    int type;
-    unsigned long serial;
-    Bool sendEvent;
-    Display* display;
-    int extension;
-    int evtype;
-    Time time;
-    int deviceid;
-    int sourceid;
-    int detail;
-    Window root, event, child;
-    double rootX, rootY, eventX, eventY;
-    int flags;
-    struct {
-        int maskLength;
-        unsigned char* mask;
-    } buttons;
-    struct {
-        int maskLength;
-        unsigned char* mask;
-        double* values;
-    } valuators;
-    State mods;
-    State group;
-};
-
-/// The flag of a device event that the display repeats a key held down.
-constexpr int KEY_REPEAT_FLAG = 1 << 16;
 
 /// A key's press or let-go kept during a command's wait: the event as the display sent it, with
 /// the data of a device event.
@@ -78,7 +45,9 @@ public:
 
 private:
     XEvent m_event;
-    DeviceEventHead m_device{};
+    /// The input extension's device event: the data of the event's cookie for a key or a
+    /// button, which the toolkit has fetched before any filter sees the event.
+    XIDeviceEvent m_device{};
     std::vector<unsigned char> m_buttons, m_valuators;
     std::vector<double> m_values;
 };
@@ -91,7 +60,7 @@ struct Mark {
 
 /// Turns a message of the display into the event the program reads (Xlib's, for one kind of
 /// event); false drops it.
-using WireToEvent = Bool (*)(Display*, XEvent*, void*);
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 
 /// What the watch knows; set and used on the user-interface thread, but for the close requests'
 /// mark, which the display's reader uses wherever it reads.
@@ -175,9 +144,9 @@ bool DropClickOrLetGo(bool press, unsigned button, std::uint32_t time) {
 KeptKey::KeptKey(const XEvent& read) : m_event(read) {
     if (m_event.type != GenericEvent) return;
     // The toolkit frees the data of the event it read: the key keeps a copy of its own.
-    m_device = *static_cast<const DeviceEventHead*>(read.xcookie.data);
-    m_buttons.assign(m_device.buttons.mask, m_device.buttons.mask + m_device.buttons.maskLength);
-    m_valuators.assign(m_device.valuators.mask, m_device.valuators.mask + m_device.valuators.maskLength);
+    m_device = *static_cast<const XIDeviceEvent*>(read.xcookie.data);
+    m_buttons.assign(m_device.buttons.mask, m_device.buttons.mask + m_device.buttons.mask_len);
+    m_valuators.assign(m_device.valuators.mask, m_device.valuators.mask + m_device.valuators.mask_len);
     std::size_t count = 0;
     for (const unsigned char bits : m_valuators) count += static_cast<std::size_t>(std::popcount(bits));
     m_values.assign(m_device.valuators.values, m_device.valuators.values + count);
@@ -258,7 +227,7 @@ std::pair<Window*, Time> KeyWindow(XEvent& event) {
     const int extension = State().inputExtension;
     if (event.type == GenericEvent && event.xcookie.extension == extension && event.xcookie.data != nullptr &&
         (event.xcookie.evtype == XI_KeyPress || event.xcookie.evtype == XI_KeyRelease)) {
-        auto* device = static_cast<DeviceEventHead*>(event.xcookie.data);
+        auto* device = static_cast<XIDeviceEvent*>(event.xcookie.data);
         return {&device->event, device->time};
     }
     return {nullptr, 0};
@@ -266,16 +235,9 @@ std::pair<Window*, Time> KeyWindow(XEvent& event) {
 
 /// Whether the display's window is one of the program's on the screen now.
 bool IsOnTheScreen(Window window) {
-    using DefaultDisplay = void* (*)();
-    using Lookup = void* (*)(void*, Window);
-    using Viewable = int (*)(void*);
-    static const auto defaultDisplay = ToolkitFunction<DefaultDisplay>("gdk_display_get_default");
-    static const auto lookup = ToolkitFunction<Lookup>("gdk_x11_window_lookup_for_display");
-    static const auto viewable = ToolkitFunction<Viewable>("gdk_window_is_viewable");
-    if (defaultDisplay == nullptr || lookup == nullptr || viewable == nullptr) return false;
-    void* display = defaultDisplay();
-    void* shown = display != nullptr ? lookup(display, window) : nullptr;
-    return shown != nullptr && viewable(shown) != 0;
+    GdkDisplay* display = gdk_display_get_default();
+    GdkWindow* shown = display != nullptr ? gdk_x11_window_lookup_for_display(display, window) : nullptr;
+    return shown != nullptr && gdk_window_is_viewable(shown);
 }
 
 /// A key given to a window that went off the screen with the keys goes where the keys went; one
@@ -303,7 +265,7 @@ void GiveKeyOfAWindowGone(XEvent& event) {
 /// its own event of it: drops the clicks given before the mark, each press with its let-go, so
 /// that no part of the program takes a button as down that is not, and keeps the keys given
 /// during a command's wait for after it (see KeepOrDropKey).
-int DropGivenDuringWait(void* xevent, void*, void*) {
+GdkFilterReturn DropGivenDuringWait(GdkXEvent* xevent, GdkEvent*, gpointer) {
     Watch& watch = State();
     auto* event = static_cast<XEvent*>(xevent);
     GiveKeyOfAWindowGone(*event);
@@ -327,10 +289,10 @@ int DropGivenDuringWait(void* xevent, void*, void*) {
         const bool key = cookie.evtype == XI_KeyPress || cookie.evtype == XI_KeyRelease;
         const bool button = cookie.evtype == XI_ButtonPress || cookie.evtype == XI_ButtonRelease;
         if (!key && !button) break;
-        const auto* device = static_cast<const DeviceEventHead*>(cookie.data);
+        const auto* device = static_cast<const XIDeviceEvent*>(cookie.data);
         const auto detail = static_cast<unsigned>(device->detail);
         const auto time = static_cast<std::uint32_t>(device->time);
-        const bool repeat = (device->flags & KEY_REPEAT_FLAG) != 0;
+        const bool repeat = (device->flags & XIKeyRepeat) != 0;
         drop = key ? KeepOrDropKey(*event, cookie.evtype == XI_KeyPress, detail, repeat, time) ||
                          DropKeyBeforeBox(cookie.evtype == XI_KeyPress, detail, repeat, time)
                    : DropClickOrLetGo(cookie.evtype == XI_ButtonPress, detail, time);
@@ -339,7 +301,7 @@ int DropGivenDuringWait(void* xevent, void*, void*) {
     default:
         break;
     }
-    return drop ? FILTER_REMOVE : FILTER_CONTINUE;
+    return drop ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
 }
 
 /// Whether event is the window manager's request to close a window given before the close
@@ -361,7 +323,7 @@ bool IsCloseGivenBefore(const XEvent& event) {
 /// Xlib's making of a client message as it reads it from the display, which drops a close
 /// request given before the mark. The toolkit's filters come too late for one: the toolkit's
 /// own first filter makes its close event of it. Runs inside Xlib, so it calls none of it.
-Bool ClientMessageFromWire(Display* display, XEvent* event, void* wire) {
+Bool ClientMessageFromWire(Display* display, XEvent* event, xEvent* wire) {
     if (State().clientMessageFromWire(display, event, wire) == False) return False;
     return IsCloseGivenBefore(*event) ? False : True;
 }
@@ -374,40 +336,22 @@ Bool IsCloseGivenBeforeMark(Display*, XEvent* event, XPointer) { return IsCloseG
 bool WatchInputAfterWaits() {
     Watch& watch = State();
     if (watch.installed) return true;
-    using InternAtom = Atom (*)(Display*, const char*, Bool);
-    using QueryExtension = Bool (*)(Display*, const char*, int*, int*, int*);
-    using Filter = int (*)(void*, void*, void*);
-    using AddFilter = void (*)(void*, Filter, void*);
-    using SetWireToEvent = WireToEvent (*)(Display*, int, WireToEvent);
-    using Lock = void (*)(Display*);
-    const auto internAtom = ToolkitFunction<InternAtom>("XInternAtom");
-    const auto queryExtension = ToolkitFunction<QueryExtension>("XQueryExtension");
-    const auto addFilter = ToolkitFunction<AddFilter>("gdk_window_add_filter");
-    const auto setWireToEvent = ToolkitFunction<SetWireToEvent>("XESetWireToEvent");
-    const auto lock = ToolkitFunction<Lock>("XLockDisplay");
-    const auto unlock = ToolkitFunction<Lock>("XUnlockDisplay");
     auto* display = static_cast<Display*>(ToolkitXDisplay());
-    if (display == nullptr || internAtom == nullptr || queryExtension == nullptr || addFilter == nullptr ||
-        setWireToEvent == nullptr || lock == nullptr || unlock == nullptr) {
-        return false;
-    }
+    if (display == nullptr) return false;
     watch.display = display;
-    watch.protocols = internAtom(display, "WM_PROTOCOLS", False);
-    watch.deleteWindow = internAtom(display, "WM_DELETE_WINDOW", False);
+    watch.protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    watch.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     int firstEvent = 0;
     int firstError = 0;
-    if (queryExtension(display, "XInputExtension", &watch.inputExtension, &firstEvent, &firstError) == False) {
+    if (XQueryExtension(display, "XInputExtension", &watch.inputExtension, &firstEvent, &firstError) == False) {
         watch.inputExtension = -1;
     }
-    using KeyCodeOf = unsigned char (*)(Display*, KeySym);
-    if (const auto keyCodeOf = ToolkitFunction<KeyCodeOf>("XKeysymToKeycode"); keyCodeOf != nullptr) {
-        watch.escapeKey = keyCodeOf(display, 0xff1b);  // XK_Escape
-    }
+    watch.escapeKey = XKeysymToKeycode(display, XK_Escape);
     // A filter of all windows (none named) sees every event of the display.
-    addFilter(nullptr, &DropGivenDuringWait, nullptr);
-    lock(display);
-    watch.clientMessageFromWire = setWireToEvent(display, ClientMessage, &ClientMessageFromWire);
-    unlock(display);
+    gdk_window_add_filter(nullptr, &DropGivenDuringWait, nullptr);
+    XLockDisplay(display);
+    watch.clientMessageFromWire = XESetWireToEvent(display, ClientMessage, &ClientMessageFromWire);
+    XUnlockDisplay(display);
     watch.installed = true;
     return true;
 }
@@ -424,10 +368,8 @@ bool DropInputGivenUntilNow(void* window) {
         watch.close = mark;
     }
     // The close requests read while the display was asked are waiting for the program already.
-    using CheckIfEvent = Bool (*)(Display*, XEvent*, Bool (*)(Display*, XEvent*, XPointer), XPointer);
-    static const auto checkIfEvent = ToolkitFunction<CheckIfEvent>("XCheckIfEvent");
     XEvent dropped{};
-    while (checkIfEvent != nullptr && checkIfEvent(watch.display, &dropped, &IsCloseGivenBeforeMark, nullptr) != False) {
+    while (XCheckIfEvent(watch.display, &dropped, &IsCloseGivenBeforeMark, nullptr) != False) {
     }
     return true;
 }
@@ -463,13 +405,11 @@ void GiveBackKeptKeys(const std::vector<std::pair<unsigned long, unsigned long>>
     std::vector<KeptKey> kept;
     kept.swap(watch.kept);
     watch.keptDown.clear();
-    using PutBack = int (*)(Display*, XEvent*);
-    static const auto putBack = ToolkitFunction<PutBack>("XPutBackEvent");
-    if (putBack == nullptr || watch.display == nullptr) return;
+    if (watch.display == nullptr) return;
     // Each goes before what is waiting: the last first. The display copies the data of each.
     for (auto key = kept.rbegin(); key != kept.rend(); ++key) {
         XEvent event = key->Whole();
-        putBack(watch.display, &event);
+        XPutBackEvent(watch.display, &event);
     }
 }
 

@@ -57,7 +57,7 @@ bool DropKeysGivenBefore(void* window);
 void ForgetKeysGivenBefore(void* window);
 
 /// From now on, for the program's life, the input DropInputGivenUntilNow names is dropped as it
-/// is read; once for the program (later calls do nothing). False when the toolkit cannot.
+/// is read; once for the program (later calls do nothing). False off an X display.
 bool WatchInputAfterWaits();
 
 }  // namespace kx

@@ -4,28 +4,23 @@
 
 #include "gui/gtk_calls.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
-constexpr int KEY_PRESS = 8;    // GDK_KEY_PRESS
-constexpr int KEY_RELEASE = 9;  // GDK_KEY_RELEASE
-
 /// The toolkit's first look at an event of the top-level window data (its "event" signal),
 /// before the window's key handling gives a key to the focused control.
-int OnEvent(void* toplevel, void* event, void* data) {
-    using FocusOf = void* (*)(void*);
-    using Deliver = int (*)(void*, void*);
-    static const auto focusOf = ToolkitFunction<FocusOf>("gtk_window_get_focus");
-    static const auto deliver = ToolkitFunction<Deliver>("gtk_widget_event");
-    const int type = *static_cast<const int*>(event);
+gboolean OnEvent(GtkWidget* toplevel, GdkEvent* event, gpointer data) {
+    const GdkEventType type = gdk_event_get_event_type(event);
     auto& window = *static_cast<wxTopLevelWindow*>(data);
-    if ((type != KEY_PRESS && type != KEY_RELEASE) || focusOf == nullptr || deliver == nullptr ||
-        focusOf(toplevel) != nullptr || window.m_wxwindow == nullptr) {
-        return 0;
+    if ((type != GDK_KEY_PRESS && type != GDK_KEY_RELEASE) || gtk_window_get_focus(GTK_WINDOW(toplevel)) != nullptr ||
+        window.m_wxwindow == nullptr) {
+        return FALSE;
     }
     // The window's client area takes the key as it takes the keys its controls leave: a key
     // that the window does not take goes on to the menus' keys.
-    return deliver(window.m_wxwindow, event);
+    return gtk_widget_event(window.m_wxwindow, event);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 
 #include "gui/gtk_calls.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
@@ -170,10 +172,8 @@ wxWindow* ChoiceSharingALetterWithAButton(wxWindow& window, int key) {
 
 /// Gives the keys to choice and chooses it, as its letter does where no other control shows it.
 void GoToChoice(wxWindow& choice) {
-    using Activate = int (*)(void*, int);
-    static const auto activate = ToolkitFunction<Activate>("gtk_widget_mnemonic_activate");
     choice.SetFocus();
-    if (activate != nullptr) static_cast<void>(activate(choice.GetHandle(), 0));
+    static_cast<void>(gtk_widget_mnemonic_activate(choice.GetHandle(), FALSE));
 }
 
 /// The toolkit's "mnemonic-activate" of a button, check box or radio button (data: the control)

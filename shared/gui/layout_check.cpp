@@ -28,6 +28,8 @@
 #include "gui/gtk_calls.h"
 #include "gui/label_access_keys.h"
 
+#include <gtk/gtk.h>
+
 namespace kx::testing {
 namespace {
 
@@ -167,12 +169,10 @@ private:
 /// box, and also when a button showing the same letter has its turn; never to nothing, to a
 /// window behind the dialog, or to a button it presses.
 void CheckLabelAccessKeys(wxWindow& top, std::vector<std::string>& faults) {
-    using Activate = int (*)(void*, int);
-    static const auto activate = ToolkitFunction<Activate>("gtk_widget_mnemonic_activate");
     std::vector<wxWindow*> labels, controls;
     CollectLabelsWithKeys(top, labels);
     CollectControlsTakingKeys(top, controls);
-    if (activate == nullptr || labels.empty()) return;
+    if (labels.empty()) return;
     wxWindow* before = wxWindow::FindFocus();
     const PressesStopped presses(top);
     // The control of top that has the keys, as the toolkit has it (the dialog need not be the
@@ -192,7 +192,7 @@ void CheckLabelAccessKeys(wxWindow& top, std::vector<std::string>& faults) {
             start->SetFocus();
             wxTheApp->Yield(true);
         }
-        activate(widget, cycling);
+        gtk_widget_mnemonic_activate(GTK_WIDGET(widget), cycling);
         wxTheApp->Yield(true);
         return focused();
     };

@@ -7,14 +7,14 @@
 
 #include "gui/gtk_calls.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 
 void KeepReturnFromTheDefaultButton(wxListBox& list) {
     // The toolkit's window presses its focused control in place of the default button when that
     // control takes the default itself; the list's view does nothing when pressed so.
-    using SetReceivesDefault = void (*)(void*, int);
-    static const auto setReceivesDefault = ToolkitFunction<SetReceivesDefault>("gtk_widget_set_receives_default");
-    if (setReceivesDefault != nullptr && list.m_treeview != nullptr) setReceivesDefault(list.m_treeview, 1);
+    if (list.m_treeview != nullptr) gtk_widget_set_receives_default(GTK_WIDGET(list.m_treeview), TRUE);
 }
 
 void OnRowDoubleClickedOrSpace(wxListBox& list, std::function<void()> choose) {

@@ -14,6 +14,8 @@
 #include "gui/gtk_calls.h"
 #include "gui/label_access_keys.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
@@ -37,19 +39,6 @@ wxMenuItem* MenuItemOfKey(const wxMenuBar& bar, const wxKeyEvent& event) {
     return command == -1 ? nullptr : bar.FindItem(command);
 }
 
-/// The head of the toolkit's key event (GdkEventKey).
-struct ToolkitKeyEvent {
-    int type;
-    void* window;
-    signed char sendEvent;
-    unsigned time;
-    unsigned state;
-    unsigned keyval;
-};
-
-/// The toolkit's modifier bits of Ctrl, Alt (Mod1) and the logo key (Super, Meta).
-constexpr unsigned CONTROL_MASK = 1U << 2, MOD1_MASK = 1U << 3, SUPER_MASK = 1U << 26, META_MASK = 1U << 28;
-
 /// For each open toolkit menu, the entry its last shared letter selected.
 std::map<void*, void*>& PickedByLetter() {
     static std::map<void*, void*> picked;
@@ -59,13 +48,12 @@ std::map<void*, void*>& PickedByLetter() {
 /// A key pressed in the open menu (its toolkit menu, data the wxMenu): a letter that entries of
 /// the menu share selects the next of them after the one selected (the first when none of them
 /// is) and stops there.
-int OnKeyInMenu(void* toolkitMenu, const ToolkitKeyEvent* event, void* data) {
-    using Select = void (*)(void*, void*);
-    static const auto select = ToolkitFunction<Select>("gtk_menu_shell_select_item");
-    if (event == nullptr || select == nullptr) return 0;
-    if ((event->state & (CONTROL_MASK | MOD1_MASK | SUPER_MASK | META_MASK)) != 0) return 0;
+gboolean OnKeyInMenu(GtkWidget* toolkitMenu, const GdkEventKey* event, gpointer data) {
+    if (event == nullptr) return FALSE;
+    // Ctrl, Alt (Mod1) and the logo key (Super, Meta) make the letter no access key.
+    if ((event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK)) != 0) return FALSE;
     const unsigned key = event->keyval;
-    if (key <= ' ' || key >= 127) return 0;
+    if (key <= ' ' || key >= 127) return FALSE;
     const auto* menu = static_cast<const wxMenu*>(data);
     std::vector<void*> sharing;
     for (const wxMenuItem* item : menu->GetMenuItems()) {
@@ -73,15 +61,15 @@ int OnKeyInMenu(void* toolkitMenu, const ToolkitKeyEvent* event, void* data) {
             sharing.push_back(item->GetMenuItem());
         }
     }
-    if (sharing.size() < 2) return 0;
+    if (sharing.size() < 2) return FALSE;
     // The first press of the letter since the menu opened picks the first entry (the menu may
     // have selected it already as it opened), each next one the entry after the one picked
     // before (a disabled entry is picked, though the menu does not show it selected).
     void*& picked = PickedByLetter()[toolkitMenu];
     const auto before = std::find(sharing.begin(), sharing.end(), picked);
     picked = before == sharing.end() || std::next(before) == sharing.end() ? sharing.front() : *std::next(before);
-    select(toolkitMenu, picked);
-    return 1;
+    gtk_menu_shell_select_item(GTK_MENU_SHELL(toolkitMenu), GTK_WIDGET(picked));
+    return TRUE;
 }
 
 /// The menu closed: the letters start again from the first entry.
@@ -114,13 +102,11 @@ bool OpenMenuOfAccessKey(wxFrame& frame, wxKeyEvent& event) {
     }
     for (std::size_t i = 0; i < bar->GetMenuCount(); ++i) {
         if (AccessKeyOf(bar->GetMenuLabel(i)) != wxToupper(key)) continue;
-        using Activate = int (*)(void*, int);
-        const auto activate = ToolkitFunction<Activate>("gtk_widget_mnemonic_activate");
         wxMenu* menu = bar->GetMenu(i);
-        if (!bar->IsEnabledTop(i) || activate == nullptr || menu == nullptr || menu->m_owner == nullptr) return false;
+        if (!bar->IsEnabledTop(i) || menu == nullptr || menu->m_owner == nullptr) return false;
         event.Skip(false);
         // The title's own activation, not the window's turn-taking among its access keys.
-        activate(menu->m_owner, 0);
+        gtk_widget_mnemonic_activate(menu->m_owner, FALSE);
         return true;
     }
     return false;

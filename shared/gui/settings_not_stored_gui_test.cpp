@@ -27,6 +27,8 @@
 #include "path/file_lock_test_support.h"
 #include "profile/profile.h"
 
+#include <gtk/gtk.h>
+
 namespace kx {
 namespace {
 
@@ -163,9 +165,7 @@ TEST(SettingsNotStored, TheEndsMessageSaysWhatIsStillNotStoredWhenTheLockFreesWh
             });
             shownAfter = ShownText(box);
             // OK, as the toolkit's box answers its button.
-            constexpr int kToolkitResponseOk = -5;
-            if (const auto respond = ToolkitFunction<void (*)(void*, int)>("gtk_dialog_response"))
-                respond(box.GetHandle(), kToolkitResponseOk);
+            gtk_dialog_response(GTK_DIALOG(box.GetHandle()), GTK_RESPONSE_OK);
         };
         allStored = StoreSettingsBeforeEnd(*profile, "KXAuthor", "KXAuthor", TellAtEnd::Window);
         answers.Unregister();

@@ -10,7 +10,7 @@ class wxToolBar;
 namespace kx::testing {
 
 /// The toolkit's item of the tool at pos of bar (separators and controls are items too); null
-/// without the toolkit's calls.
+/// when the bar has no toolkit toolbar or no such item.
 [[nodiscard]] void* ToolkitToolItem(wxToolBar& bar, int pos);
 
 /// Whether the toolkit shows item in the bar itself (false: only in its overflow menu).

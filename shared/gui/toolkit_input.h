@@ -9,14 +9,14 @@ namespace kx {
 /// request from the window manager), in every part of them, goes to a window of the toolkit's
 /// that takes none of it, as the toolkit's modal windows do it: all windows but those set apart
 /// (SetToolkitWindowApart) and those shown modal later. They still paint. Returns what
-/// LetProgramInputGo takes (null when the toolkit cannot). Holds nest.
+/// LetProgramInputGo takes. Holds nest.
 [[nodiscard]] void* StopProgramInput();
 /// Ends what StopProgramInput started.
 void LetProgramInputGo(void* stop);
 
 /// Puts the toolkit window (a top-level one) in a group of its own, so that a modal window of
 /// the rest of the program (a dialog it was shown from) leaves its input alone; returns what
-/// PutToolkitWindowBack takes (null when the toolkit cannot).
+/// PutToolkitWindowBack takes (null for no window).
 [[nodiscard]] void* SetToolkitWindowApart(void* window);
 /// Ends what SetToolkitWindowApart started; window is null when it is gone already.
 void PutToolkitWindowBack(void* window, void* apart);

@@ -71,7 +71,7 @@ void UseJapaneseToolkitTexts() {
             labels.push_back({stock, ToolkitMnemonics(wxGetStockLabel(id, wxSTOCK_FOR_BUTTON))});
         }
     }
-    static_cast<void>(RelabelToolkitStockItems(labels));
+    RelabelToolkitStockItems(labels);
 }
 
 }  // namespace kx

@@ -8,7 +8,7 @@
 #include <wx/spinctrl.h>
 #include <wx/window.h>
 
-#include "gui/gtk_calls.h"
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -21,37 +21,21 @@ bool WheelChangesValue(const wxWindow& window) {
            dynamic_cast<const wxSpinCtrlDouble*>(&window) != nullptr || dynamic_cast<const wxSlider*>(&window) != nullptr;
 }
 
-/// The toolkit's record of a signal being emitted on an instance.
-struct SignalInvocation {
-    unsigned signalId;
-    unsigned detail;
-    int runType;
-};
-
 /// Ends the toolkit's wheel signal now being emitted on a widget of window, before the widget's
 /// own handling (which changes its value) runs. wx has not handled the wheel (it is left to
 /// Skip), so the signal reports it unhandled and the toolkit passes it on to the widgets around,
 /// as it does over a label. False when no wheel signal is being emitted on window (a wheel event
 /// that the program made itself).
 bool EndWheelSignalOn(wxWindow& window) {
-    using Lookup = unsigned (*)(const char*, unsigned long);
-    using WidgetType = unsigned long (*)();
-    using Hint = SignalInvocation* (*)(void*);
-    using Stop = void (*)(void*, unsigned, unsigned);
-    static const auto lookup = ToolkitFunction<Lookup>("g_signal_lookup");
-    static const auto widgetType = ToolkitFunction<WidgetType>("gtk_widget_get_type");
-    static const auto hint = ToolkitFunction<Hint>("g_signal_get_invocation_hint");
-    static const auto stop = ToolkitFunction<Stop>("g_signal_stop_emission");
-    if (lookup == nullptr || widgetType == nullptr || hint == nullptr || stop == nullptr) return false;
-    static const unsigned scroll = lookup("scroll-event", widgetType());
+    static const guint scroll = g_signal_lookup("scroll-event", GTK_TYPE_WIDGET);
     if (scroll == 0) return false;
     // wx hears the wheel on the widget it takes events from, which is the window's own widget
     // or one inside it.
-    for (void* widget : {static_cast<void*>(window.GetConnectWidget()), static_cast<void*>(window.GetHandle())}) {
+    for (GtkWidget* widget : {window.GetConnectWidget(), window.GetHandle()}) {
         if (widget == nullptr) continue;
-        const SignalInvocation* now = hint(widget);
-        if (now != nullptr && now->signalId == scroll) {
-            stop(widget, scroll, 0);
+        const GSignalInvocationHint* now = g_signal_get_invocation_hint(widget);
+        if (now != nullptr && now->signal_id == scroll) {
+            g_signal_stop_emission(widget, scroll, 0);
             return true;
         }
     }

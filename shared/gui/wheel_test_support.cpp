@@ -9,16 +9,13 @@
 
 #include "gui/gtk_calls.h"
 
+// Xlib's macros (None, Success, ...) stay in this file.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 namespace kx::testing {
 
 bool TurnWheelAt(wxPoint at, Wheel turn) {
-    using DisplayOf = void* (*)();
-    using FakeButton = int (*)(void*, unsigned, int, unsigned long);
-    using Flush = int (*)(void*);
-    const auto display = ToolkitFunction<DisplayOf>("gdk_x11_get_default_xdisplay");
-    const auto button = ToolkitFunction<FakeButton>("XTestFakeButtonEvent");
-    const auto flush = ToolkitFunction<Flush>("XFlush");
-    if (display == nullptr || button == nullptr || flush == nullptr) return false;
     wxUIActionSimulator mouse;
     mouse.MouseMove(at);
     // The program learns where the pointer is before the wheel turns there.
@@ -28,11 +25,16 @@ bool TurnWheelAt(wxPoint at, Wheel turn) {
         wxMilliSleep(10);
     }
     wxYield();
-    void* x = display();
+    return TurnWheelHere(turn);
+}
+
+bool TurnWheelHere(Wheel turn) {
+    auto* x = static_cast<Display*>(ToolkitXDisplay());
+    if (x == nullptr) return false;
     const unsigned wheelButton = turn == Wheel::away ? 4 : 5;
-    button(x, wheelButton, 1, 0);
-    button(x, wheelButton, 0, 0);
-    flush(x);
+    XTestFakeButtonEvent(x, wheelButton, True, 0);
+    XTestFakeButtonEvent(x, wheelButton, False, 0);
+    XFlush(x);
     return true;
 }
 

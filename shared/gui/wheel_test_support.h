@@ -14,6 +14,8 @@ enum class Wheel { away, towards };
 /// Rests the pointer at at (screen) without a click, then turns the wheel one notch there;
 /// false when the display cannot be driven.
 bool TurnWheelAt(wxPoint at, Wheel turn);
+/// Turns the wheel one notch where the pointer rests now; false off an X display.
+bool TurnWheelHere(Wheel turn);
 
 /// While it lives, counts the wheel events that reach window (passing them on).
 class WheelsSeen : public wxEventFilter {
