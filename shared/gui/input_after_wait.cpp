@@ -240,13 +240,26 @@ bool IsOnTheScreen(Window window) {
     return shown != nullptr && gdk_window_is_viewable(shown);
 }
 
-/// A key given to a window that went off the screen with the keys goes where the keys went; one
-/// given during the last wait to the window it was in, read only after it, goes where the keys
-/// kept for that window went: the window goes with the wait.
+/// The display's window of the program's top-level window that window belongs to (window itself
+/// when it is one, or not the program's). Under a window manager the toolkit gives the keys to a
+/// hidden child of each top-level window (its focus window), and the display addresses the keys
+/// there; the toolkit takes a key for the top-level window either way.
+Window TopLevelOf(Window window) {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkWindow* known = display != nullptr ? gdk_x11_window_lookup_for_display(display, window) : nullptr;
+    GdkWindow* top = known != nullptr ? gdk_window_get_toplevel(known) : nullptr;
+    return top != nullptr && GDK_IS_X11_WINDOW(top) ? gdk_x11_window_get_xid(top) : window;
+}
+
+/// A key is addressed to its top-level window, the one every rule of the watch names. A key
+/// given to a window that went off the screen with the keys goes where the keys went; one given
+/// during the last wait to the window it was in, read only after it, goes where the keys kept
+/// for that window went: the window goes with the wait.
 void GiveKeyOfAWindowGone(XEvent& event) {
     Watch& watch = State();
     const auto [window, time] = KeyWindow(event);
     if (window == nullptr) return;
+    *window = TopLevelOf(*window);
     for (const auto& [closed, owner] : watch.closedWithKeys) {
         if (*window == closed && !IsOnTheScreen(closed)) *window = owner;
     }
