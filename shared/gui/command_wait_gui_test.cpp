@@ -22,8 +22,11 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 
+#include <algorithm>
 #include <chrono>
+#include <initializer_list>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -114,10 +117,40 @@ struct ProgressWindow {
     bool cancelled = false;
 };
 
-wxPoint Middle(const wxWindow& window) {
-    const wxRect rect = window.GetScreenRect();
-    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+/// Runs the events until the display shows each of windows (top-level ones) where the window
+/// manager placed it, and the window manager has given one of them the keys (a generous bound
+/// only ends a failure): a click aimed at a window before that meets whatever stood there, and
+/// a key goes where the keys were.
+void UntilOnTheScreen(std::initializer_list<const wxWindow*> windows) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    RunEventsUntil([&] {
+        const auto shown = [](const wxWindow* window) {
+            return window == nullptr || ToolkitWindowMappedOnDisplay(window->GetHandle());
+        };
+        const auto active = [](const wxWindow* window) {
+            return window != nullptr && const_cast<wxTopLevelWindow*>(static_cast<const wxTopLevelWindow*>(window))->IsActive();
+        };
+        return std::chrono::steady_clock::now() > limit ||
+               (std::all_of(windows.begin(), windows.end(), shown) && std::any_of(windows.begin(), windows.end(), active));
+    });
 }
+
+/// The point of the control at fractions (0 to 1) of its width and height on the screen, as the
+/// display shows it: under a window manager wx's own idea of a window's place may still be the
+/// one it asked for.
+wxPoint PointOf(const wxWindow& window, double across, double down) {
+    GtkWidget* widget = window.GetHandle();
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    GtkAllocation size{};
+    gtk_widget_get_allocation(widget, &size);
+    int x = 0, y = 0, originX = 0, originY = 0;
+    gtk_widget_translate_coordinates(widget, top, static_cast<int>(size.width * across),
+                                     static_cast<int>(size.height * down), &x, &y);
+    gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
+    return {originX + x, originY + y};
+}
+
+wxPoint Middle(const wxWindow& window) { return PointOf(window, 0.5, 0.5); }
 
 /// The author's hand on the form, one step every 150 ms on a timer of its own (which no hold
 /// touches): the drop-down list clicked and keyed, the up-down control's upper arrow clicked and
@@ -169,7 +202,7 @@ private:
 /// hand is done and, with a progress window, its Cancel was seen; false when that never comes.
 bool RunHand(FormWindow& form, ProgressWindow* progress,
              const std::function<void(const std::function<bool()>&)>& wait) {
-    RunEventsFor(300);  // the windows are on the screen
+    UntilOnTheScreen({form.frame, progress != nullptr ? progress->dialog : nullptr});
     Hand hand(form, progress);
     hand.Start(150);
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
@@ -261,7 +294,7 @@ TEST(CommandWaitInput, AWindowTheWaitingCommandShowsIsItsOwnAndTakesClicks) {
         FormWindow form;
         std::optional<ProgressWindow> progress;
         if (c.progress) progress.emplace();
-        RunEventsFor(300);  // the windows are on the screen
+        UntilOnTheScreen({form.frame, progress ? progress->dialog : nullptr});
         std::optional<ProgressWindow> later;
         bool ended = false;
         {
@@ -343,7 +376,7 @@ TEST(CommandWaitInput, TheOwnWindowAnswersUnderTheModalDialogTheWaitBeganIn) {
     modal->SetSizerAndFit(sizer);
     bool ended = false;
     modal->CallAfter([&] {
-        RunEventsFor(300);  // the dialog is on the screen
+        UntilOnTheScreen({modal});
         ProgressWindow prompt;
         CommandWait wait(WaitLets::Painting, prompt.dialog);
         int step = 0;
@@ -397,7 +430,7 @@ TEST(CommandWaitInput, ClicksAndClosesGivenDuringAWaitAndReadAfterItAreDroppedKe
             ++closes;
             event.Veto();
         });
-        RunEventsFor(300);  // the window is on the screen
+        UntilOnTheScreen({form.frame});
         form.button->SetFocus();
         RunEventsUntil([&] { return form.button->HasFocus(); });
         {
@@ -426,9 +459,19 @@ TEST(CommandWaitInput, ClicksAndClosesGivenDuringAWaitAndReadAfterItAreDroppedKe
             ASSERT_TRUE(FakeClickAt(Middle(*form.button)));
             LetDisplayClockPass(*form.frame);
         }
+        // A window manager may hold a click before it lets the program have it (it looks at each
+        // click first), but never lets one overtake another: the click on the form's empty part
+        // comes after the others.
+        int emptyClicks = 0;
+        wxWindow& empty = *form.button->GetParent();
+        empty.Bind(wxEVT_LEFT_DOWN, [&emptyClicks](wxMouseEvent& event) {
+            ++emptyClicks;
+            event.Skip();
+        });
         ASSERT_TRUE(FakeClickAt(Middle(*form.button)));
-        ASSERT_TRUE(FakeKeys({'C'}));
-        RunEventsUntil([&] { return keys.find('C') != std::string::npos || Clock::now() > limit; });
+        ASSERT_TRUE(FakeClickAt(PointOf(empty, 0.95, 0.95)));
+        RunEventsUntil([&] { return emptyClicks > 0 || Clock::now() > limit; });
+        EXPECT_EQ(emptyClicks, 1);
         EXPECT_EQ(form.presses, 1) << "the click given during the wait pressed the button after it";
     });
 }
@@ -440,7 +483,7 @@ void NoteKeysGivenToTheButton(FormWindow& form, std::string& keys) {
         keys += static_cast<char>(event.GetKeyCode());
         event.Skip();
     });
-    RunEventsFor(300);  // the window is on the screen
+    UntilOnTheScreen({form.frame});
     form.button->SetFocus();
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
     RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
@@ -487,7 +530,7 @@ TEST(CommandWaitInput, TextTypedAheadDuringAWaitGoesWholeToTheDialogTheCommandOp
             FormWindow form;
             std::optional<ProgressWindow> progress;
             if (c.progress) progress.emplace();
-            RunEventsFor(300);  // the windows are on the screen
+            UntilOnTheScreen({form.frame, progress ? progress->dialog : nullptr});
             wxWindow* keys = c.keysInProgress ? static_cast<wxWindow*>(progress->cancel) : form.button;
             keys->SetFocus();
             const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
@@ -578,7 +621,7 @@ TEST(CommandWaitInput, AReturnTypedBeforeAMessageCameDoesNotAnswerIt) {
         SCOPED_TRACE(std::string(inAWait ? "typed during a wait" : "typed as the program went on") +
                      (c.ownQuestion ? ", the program's own question" : ", a message box"));
         FormWindow form;
-        RunEventsFor(300);  // the window is on the screen
+        UntilOnTheScreen({form.frame});
         form.button->SetFocus();
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
         RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
@@ -633,7 +676,7 @@ TEST(CommandWaitInput, AMenusAccessKeyTypedDuringTheWaitBeforeItOpensReachesTheM
     for (int round = 0; round < 5; ++round) InRunningLoop([&] {
         SCOPED_TRACE("round " + std::to_string(round));
         FormWindow form;
-        RunEventsFor(300);  // the window is on the screen
+        UntilOnTheScreen({form.frame});
         form.button->SetFocus();
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
         RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
@@ -710,7 +753,7 @@ TEST(CommandWaitInput, TheLetGoOfAPressReadBeforeAWaitIsTakenAfterIt) {
             ++keyUps;
             event.Skip();
         });
-        RunEventsFor(300);  // the window is on the screen
+        UntilOnTheScreen({form.frame});
         const wxRect tabs = form.book->GetScreenRect();
         ASSERT_TRUE(FakeClickAt(wxPoint(tabs.x + 90, tabs.y + 12)));
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
@@ -748,7 +791,7 @@ TEST(CommandWaitInput, AKeyPressedDuringAWaitAndLetGoAfterItComesWithItsPress) {
             ups += name(event);
             event.Skip();
         });
-        RunEventsFor(300);  // the window is on the screen
+        UntilOnTheScreen({form.frame});
         form.button->SetFocus();
         RunEventsUntil([&] { return form.button->HasFocus(); });
         {
