@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "gui/x_window_state.h"
+
 namespace kx {
 namespace {
 
@@ -687,12 +689,19 @@ void MoveToolkitWindow(void* window, int x, int y) {
 bool ToolkitWindowMappedOnDisplay(void* window) {
     using GdkWindowOf = void* (*)(void*);
     using State = unsigned (*)(void*);
-    constexpr unsigned kWithdrawn = 1;  // GDK_WINDOW_STATE_WITHDRAWN: cleared by the display's MapNotify
+    using Xid = unsigned long (*)(void*);
+    constexpr unsigned kWithdrawn = 1;  // GDK_WINDOW_STATE_WITHDRAWN
     const auto gdkWindowOf = ToolkitFunction<GdkWindowOf>("gtk_widget_get_window");
     const auto state = ToolkitFunction<State>("gdk_window_get_state");
+    static const auto xid = ToolkitFunction<Xid>("gdk_x11_window_get_xid");
     if (gdkWindowOf == nullptr || state == nullptr || !IsA(window, "GtkWindow")) return false;
     void* gdkWindow = gdkWindowOf(window);
-    return gdkWindow != nullptr && (state(gdkWindow) & kWithdrawn) == 0;
+    if (gdkWindow == nullptr || (state(gdkWindow) & kWithdrawn) != 0) return false;
+    // The toolkit takes its window for shown as soon as it asks for the mapping; on an X
+    // display the window manager maps it only once it has placed it, so the server is asked.
+    void* display = ToolkitXDisplay();
+    if (display == nullptr || xid == nullptr || !IsA(gdkWindow, "GdkX11Window")) return true;
+    return IsViewableOnServer(display, xid(gdkWindow));
 }
 
 bool ToolkitDisplayTimeNow(void* window, std::uint32_t& time) {
@@ -735,13 +744,14 @@ bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height
 
 bool ToolkitWindowFrameOnScreen(void* window, int& x, int& y, int& width, int& height) {
     using GdkWindowOf = void* (*)(void*);
-    using Query = int (*)(void*);
     using FrameExtents = void (*)(void*, Rectangle*);
     const auto gdkWindowOf = ToolkitFunction<GdkWindowOf>("gtk_widget_get_window");
-    const auto mapped = ToolkitFunction<Query>("gtk_widget_get_mapped");
     const auto frameExtents = ToolkitFunction<FrameExtents>("gdk_window_get_frame_extents");
-    if (gdkWindowOf == nullptr || mapped == nullptr || frameExtents == nullptr || !IsA(window, "GtkWindow") ||
-        mapped(window) == 0)
+    // Shown by the toolkit is not yet on the screen: until the window manager has taken the
+    // window and put it in its frame (the display maps it then), the window stands nowhere, and
+    // its rectangle is the one the toolkit made it with.
+    if (gdkWindowOf == nullptr || frameExtents == nullptr || !IsA(window, "GtkWindow") ||
+        !ToolkitWindowMappedOnDisplay(window))
         return false;
     void* const shown = gdkWindowOf(window);
     if (shown == nullptr) return false;
