@@ -14,10 +14,12 @@
 
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
+#include "document/kx_message_ids.h"
 #include "forms/form_gui_test_support.h"
 #include "forms/html_form.h"
 #include "forms/kxa_file_form.h"
 #include "path/path_codec.h"
+#include "shell/main_frame.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -192,7 +194,7 @@ TEST(HtmlForms, InsertedDocumentPathAndLineBreak) {
     const fs::path document = WriteMaterial(run);
     MessageRecorder messages;
 
-    bool filledWhileSkipping = false, modifiedAtOnce = true, modifiedLater = false, lineBreakAtOnce = false;
+    bool filledWhileSkipping = false, modifiedAtOnce = false, modifiedAfterPreview = false, lineBreakAtOnce = false;
     std::string pathShown;
     std::int32_t lineBreakShown = 1;
     KxaFileRecord after259, after260, afterTyping, afterLineBreak, afterFont, afterButtons;
@@ -222,11 +224,14 @@ TEST(HtmlForms, InsertedDocumentPathAndLineBreak) {
         form->FilePathEdit()->SetValue(std::string(260, 'k'));
         doc.GetKxaFileRecord(0, after260);
 
+        // The edit changes the material at once; the preview written after the pause leaves it
+        // changed.
         doc.SetModifiedFlag(false);
         form->FilePathEdit()->SetValue("sub\\other.kxa");
         doc.GetKxaFileRecord(0, afterTyping);
         modifiedAtOnce = doc.IsModified();
-        modifiedLater = WaitUntil([&] { return doc.IsModified(); });
+        modifiedAfterPreview =
+            WaitUntil([&] { return !app.GetMainFrame()->IsTimerRunning(TIMER_AUTO_PREVIEW); }) && doc.IsModified();
 
         doc.SetModifiedFlag(false);
         state.m_bLineBreak = 1;
@@ -251,8 +256,8 @@ TEST(HtmlForms, InsertedDocumentPathAndLineBreak) {
     EXPECT_EQ(messagesAfter259, 0u);
     EXPECT_EQ(after260.Path.str(), std::string(259, 'k'));
     EXPECT_EQ(afterTyping.Path.str(), "sub\\other.kxa");
-    EXPECT_FALSE(modifiedAtOnce);
-    EXPECT_TRUE(modifiedLater);
+    EXPECT_TRUE(modifiedAtOnce);
+    EXPECT_TRUE(modifiedAfterPreview);
     EXPECT_EQ(afterLineBreak.LineBreakAfter, 1);
     EXPECT_EQ(afterLineBreak.Path.str(), "sub\\other.kxa");
     EXPECT_TRUE(lineBreakAtOnce);

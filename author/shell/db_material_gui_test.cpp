@@ -662,6 +662,7 @@ TEST(DbMaterialGui, AClickAndAKeyOnTheFormsDropDownListDuringTheSaveChangeNothin
     OnProgressShown progress;
     DialogDriver driver;
     bool clicked = false, modified = true;
+    std::string covering;  ///< the window over the list, when one was
     unsigned entries = 0;
     int before = -2, after = -2;
     const int status = run.Start({}, [&](ObservedApp& app) {
@@ -679,7 +680,13 @@ TEST(DbMaterialGui, AClickAndAKeyOnTheFormsDropDownListDuringTheSaveChangeNothin
         const wxRect rect = list()->GetScreenRect();
         progress.act = [&] {
             for (wxWindow* window : wxTopLevelWindows) {
-                if (window != &frame && window->IsShown() && window->GetScreenRect().Intersects(rect)) return;
+                const wxRect over = window->GetScreenRect();
+                if (window != &frame && window->IsShown() && over.Intersects(rect)) {
+                    covering = window->GetLabel().utf8_string() + " at " + std::to_string(over.x) + "," +
+                               std::to_string(over.y) + " " + std::to_string(over.width) + "x" +
+                               std::to_string(over.height);
+                    return;
+                }
             }
             // An open list shows its entries over and below itself: the next one is clicked.
             clicked = testing::FakeClickAt({rect.x + rect.width / 2, rect.y + rect.height / 2}) &&
@@ -694,7 +701,7 @@ TEST(DbMaterialGui, AClickAndAKeyOnTheFormsDropDownListDuringTheSaveChangeNothin
     });
     EXPECT_EQ(status, 0);
     EXPECT_NE(std::find(driver.messages.begin(), driver.messages.end(), MSG_DB_SAVE_DONE), driver.messages.end());
-    EXPECT_TRUE(clicked) << "the list was covered as the save began";
+    EXPECT_TRUE(clicked) << "the list was covered as the save began: " << covering;
     EXPECT_EQ(entries, 2u);
     EXPECT_EQ(progress.choices, 0);
     EXPECT_EQ(after, before);

@@ -22,6 +22,7 @@
 #include "document/kx_message_ids.h"
 #include "forms/chase_focus_form_view.h"
 #include "gui/dialog_placement.h"
+#include "gui/gtk_calls.h"
 #include "gui/lock_indicators.h"
 #include "gui/menu_keys.h"
 #include "shell/clipboard_watch.h"
@@ -425,8 +426,10 @@ void CMainFrame::SaveWindowPlacement() {
     const bool shift = wxGetKeyState(WXK_SHIFT);
     app.WriteProfileIntValue(PANE_SIZE_SECTION, "Height", shift ? kDefaultUpperHeight : GetUpperRowHeight());
     app.WriteProfileIntValue(PANE_SIZE_SECTION, "Width", shift ? kDefaultTreeWidth : GetTreePaneWidth());
-    // Only a window in its normal state has a normal rectangle to keep.
-    if (!IsMaximized() && !IsIconized()) {
+    // Only a window in its normal state has a normal rectangle to keep, and only once it stands
+    // on the screen: a window the window manager has not yet placed (closed straight after the
+    // start) keeps the place it was given.
+    if (!IsMaximized() && !IsIconized() && (shift || ToolkitWindowMappedOnDisplay(GetHandle()))) {
         // The place the author sees, frame and title bar included: the one the next start
         // moves the window to.
         const wxRect rect = shift ? wxRect(kDefaultLeft, kDefaultTop, kDefaultRight - kDefaultLeft,

@@ -170,6 +170,31 @@ TEST(PictureCommands, PastedPictureBecomesAFigureAndOtherContentIsRefused) {
               "マウス右ボタンで表示されるメニューから[貼り付け]を選択します。");
 }
 
+/// A top-level window of the test's own in two known colours, red on the left and blue on the
+/// right, beside the main window: what else is on the desktop, which the screen shows while the
+/// main window is minimised for a capture (the display's bare root is black all over, which is
+/// no screen a capture takes).
+class ColourWindow : public wxFrame {
+public:
+    ColourWindow() : wxFrame(nullptr, wxID_ANY, "colours", wxPoint(1020, 760), wxSize(200, 100), wxBORDER_NONE) {
+        auto* left = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
+        auto* right = new wxPanel(this, wxID_ANY, wxPoint(100, 0), wxSize(100, 100));
+        left->SetBackgroundColour(*wxRED);
+        right->SetBackgroundColour(*wxBLUE);
+        right->Bind(wxEVT_PAINT, [this, right](wxPaintEvent&) {
+            wxPaintDC dc(right);
+            painted = true;
+        });
+    }
+    /// Shows the window above the others; false when it never painted.
+    bool ShowOnTheDesktop() {
+        Show();
+        Raise();
+        return WaitUntil([this] { return painted; });
+    }
+    bool painted = false;
+};
+
 /// The capture dialog over the virtual screen (1280 x 1024): its prompt and buttons follow the
 /// rectangle, which is shown normalised however it is drawn; Cancel inserts nothing, OK inserts
 /// the part marked.
@@ -187,6 +212,8 @@ TEST(PictureCommands, CaptureOfTheVirtualScreenBecomesAFigure) {
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         CKXAuthorDoc& doc = *app.GetDocument();
+        ColourWindow desktop;
+        if (!desktop.ShowOnTheDesktop()) failures.push_back("the colour window never painted");
         wxSize picture;
         std::string caption;
         dialogs.script = [&](wxDialog& dialog) {
@@ -206,7 +233,8 @@ TEST(PictureCommands, CaptureOfTheVirtualScreenBecomesAFigure) {
         for (const std::string& file : PictureFiles(*app.GetAppState())) {
             failures.push_back("a cancelled capture left " + file);
         }
-        if (frame.IsIconized()) failures.push_back("main window not restored after Cancel");
+        // The window manager restores the window in its own time.
+        if (!WaitUntil([&] { return !frame.IsIconized(); })) failures.push_back("main window not restored after Cancel");
         if (caption != "キャプチャ - Kexomind Author") failures.push_back("caption " + caption);
         if (picture != wxSize(1280, 1024)) failures.push_back("the view does not show the whole screen");
 
@@ -222,7 +250,7 @@ TEST(PictureCommands, CaptureOfTheVirtualScreenBecomesAFigure) {
             figures[0].picture.Height != 110) {
             failures.push_back("no figure of the marked 150 x 110 part");
         }
-        if (frame.IsIconized()) failures.push_back("main window not restored after OK");
+        if (!WaitUntil([&] { return !frame.IsIconized(); })) failures.push_back("main window not restored after OK");
     });
     EXPECT_EQ(status, 0);
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
@@ -242,8 +270,11 @@ TEST(PictureCommands, NothingElseRunsWhileTheCaptureWaitsForTheScreen) {
     bool pendingAtDialog = false;
     bool pendingAfter = false;
     bool followed = false;
+    bool desktopShown = false;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
+        ColourWindow desktop;
+        desktopShown = desktop.ShowOnTheDesktop();
         testing::WaitForPreview(frame);
         dialogs.script = [&](wxDialog& dialog) {
             pendingAtDialog = frame.IsTimerRunning(TIMER_AUTO_PREVIEW);
@@ -257,6 +288,7 @@ TEST(PictureCommands, NothingElseRunsWhileTheCaptureWaitsForTheScreen) {
         testing::WaitForPreview(frame);
     });
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(desktopShown) << "the colour window never painted";
     EXPECT_TRUE(pendingAtDialog) << "the preview ran while the main window went out of the way";
     EXPECT_TRUE(pendingAfter) << "the preview ran during the command";
     EXPECT_TRUE(followed) << "the preview put off by the command never came";
@@ -376,24 +408,6 @@ TEST(PictureCommands, ScanFromTheSaneTestDeviceBecomesAFigure) {
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"スキャナの準備ができていません。"});
 }
 
-/// A top-level window of the test's own in two known colours, red on the left and blue on the
-/// right, beside the main window (with no window manager on the virtual display, the main window
-/// stays where it is while the screen is read).
-class ColourWindow : public wxFrame {
-public:
-    ColourWindow() : wxFrame(nullptr, wxID_ANY, "colours", wxPoint(1020, 760), wxSize(200, 100), wxBORDER_NONE) {
-        auto* left = new wxPanel(this, wxID_ANY, wxPoint(0, 0), wxSize(100, 100));
-        auto* right = new wxPanel(this, wxID_ANY, wxPoint(100, 0), wxSize(100, 100));
-        left->SetBackgroundColour(*wxRED);
-        right->SetBackgroundColour(*wxBLUE);
-        right->Bind(wxEVT_PAINT, [this, right](wxPaintEvent&) {
-            wxPaintDC dc(right);
-            painted = true;
-        });
-    }
-    bool painted = false;
-};
-
 /// After a scan (which left its picture and a cancelled one nothing in the pictures folder), a
 /// capture of the screen shows the windows on it in their colours: the part marked over a window
 /// of known colours becomes a figure of those colours.
@@ -427,9 +441,7 @@ TEST(PictureCommands, CaptureAfterAScanShowsTheWindowsInTheirColours) {
         }
 
         ColourWindow colours;
-        colours.Show();
-        colours.Raise();
-        if (!WaitUntil([&] { return colours.painted; })) failures.push_back("the colour window never painted");
+        if (!colours.ShowOnTheDesktop()) failures.push_back("the colour window never painted");
         wxMilliSleep(200);
         const wxRect shown = colours.GetScreenRect();
         dialogs.script = [&](wxDialog& dialog) {

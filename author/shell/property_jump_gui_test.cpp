@@ -18,6 +18,7 @@
 
 #include "constants/kx_constants.h"
 #include "document/kx_message_ids.h"
+#include "gui/dialog_placement.h"
 #include "shell/command_ids.h"
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
@@ -92,15 +93,17 @@ TEST(PropertyJump, StepsThroughTheFiguresAndEveryItemFromItsCommand) {
     MakeProgramFolder(run.program);
     const fs::path document = run.documents / "quiz.kxa";
     testing::WriteDocumentWithNodes(document, kMaterial);
-    // A place kept on a wider screen: pulled back to this screen's width, the top kept.
+    // A place kept on a wider screen: pulled back to this screen's width, the top kept; the
+    // window manager keeps a dialog whole on the screen, so the window shows against the
+    // screen's right edge.
     fs::create_directories(run.IniFile().parent_path());
     std::ofstream(run.IniFile()) << "[Property Jump]\nLeft=20000\nTop=40\n";
     MessageRecorder messages;
 
     std::string caption, kindTip;
     std::vector<std::string> kinds;
-    wxPoint place;
-    int screenWidth = 0;
+    wxRect shown;
+    int screenRight = 0;
     bool enabledWithMaterial = false;
     Buttons atRoot{}, onFirstImage{}, onLastImage{}, backAtFirst{};
     std::vector<int> figureSteps, everyStep;
@@ -119,8 +122,13 @@ TEST(PropertyJump, StepsThroughTheFiguresAndEveryItemFromItsCommand) {
             kinds.push_back(jump->GetKindBox()->GetString(i).utf8_string());
         }
         if (jump->GetKindBox()->GetToolTip() != nullptr) kindTip = jump->GetKindBox()->GetToolTip()->GetTip().utf8_string();
-        place = jump->GetPosition();
-        screenWidth = wxDisplay(0u).GetClientArea().GetWidth();
+        // Its place once the window manager has put it on the screen, frame and all.
+        const wxRect screen = wxDisplay(0u).GetClientArea();
+        screenRight = screen.GetRight();
+        WaitUntil([&] {
+            shown = ShownPlace(*jump);
+            return screen.Contains(shown);
+        });
 
         // "すべて" at the Root: nothing before it.
         atRoot = ButtonsOf(*jump);
@@ -177,7 +185,8 @@ TEST(PropertyJump, StepsThroughTheFiguresAndEveryItemFromItsCommand) {
                                                 U8(u8"ヒント"), U8(u8"改行"), U8(u8"水平線"), "HTML",
                                                 U8(u8"ハイパーリンク"), U8(u8"コントロール")}));
     EXPECT_EQ(kindTip, U8(u8"ページを選択してください。"));
-    EXPECT_EQ(place, wxPoint(screenWidth, 40));
+    EXPECT_EQ(shown.GetRight(), screenRight);
+    EXPECT_EQ(shown.GetTop(), 40);
 
     EXPECT_EQ(atRoot, (Buttons{false, true}));
     EXPECT_EQ(figureSteps, (std::vector<int>{kFirstImage, kLastImage, kFirstImage}));
@@ -194,9 +203,9 @@ TEST(PropertyJump, StepsThroughTheFiguresAndEveryItemFromItsCommand) {
     EXPECT_TRUE(reopenedFocusOnBack);
     EXPECT_TRUE(closedByNewDocument);
 
-    // The place of the window is kept when it goes.
+    // The place where the window stood is kept when it goes.
     const auto ini = ReadIni(run.IniFile());
-    EXPECT_EQ(ini.at("Property Jump").at("Left"), std::to_string(screenWidth));
+    EXPECT_EQ(ini.at("Property Jump").at("Left"), std::to_string(shown.GetLeft()));
     EXPECT_EQ(ini.at("Property Jump").at("Top"), "40");
 }
 

@@ -67,7 +67,9 @@ wxRect KeptPlaceOnScreen(const wxRect& kept) {
 wxRect ShownPlace(const wxTopLevelWindow& window) {
     wxRect frame;
     if (ToolkitWindowFrameOnScreen(window.GetHandle(), frame.x, frame.y, frame.width, frame.height)) return frame;
-    return window.GetScreenRect();
+    // Not on the screen (yet): the place the program gave it, not where the display holds the
+    // window that the window manager has still to place.
+    return window.GetRect();
 }
 
 }  // namespace kx

@@ -26,7 +26,8 @@ namespace kx {
 
 /// Where window stands on the screen as the author sees it, to be kept: the rectangle of the
 /// frame the window manager put around it (title bar and borders), which is what the window's
-/// Move and SetSize place; the window's own rectangle where there is no such frame.
+/// Move and SetSize place; the window's own rectangle where there is no such frame; the place the
+/// program gave it while it is not on the screen (the window manager has not yet put it there).
 [[nodiscard]] wxRect ShownPlace(const wxTopLevelWindow& window);
 
 }  // namespace kx

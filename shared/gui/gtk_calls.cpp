@@ -11,6 +11,8 @@
 // Xlib's macros (None, Success, KeyPress, ...) stay in this file.
 #include <gdk/gdkx.h>
 
+#include "gui/x_window_state.h"
+
 namespace kx {
 namespace {
 
@@ -469,7 +471,11 @@ bool ToolkitWindowMappedOnDisplay(void* window) {
     if (!GTK_IS_WINDOW(window)) return false;
     GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
     // The withdrawn state is cleared by the display's MapNotify.
-    return gdkWindow != nullptr && (gdk_window_get_state(gdkWindow) & GDK_WINDOW_STATE_WITHDRAWN) == 0;
+    if (gdkWindow == nullptr || (gdk_window_get_state(gdkWindow) & GDK_WINDOW_STATE_WITHDRAWN) != 0) return false;
+    // The toolkit takes its window for shown as soon as it asks for the mapping; on an X
+    // display the window manager maps it only once it has placed it, so the server is asked.
+    if (!GDK_IS_X11_WINDOW(gdkWindow)) return true;
+    return IsViewableOnServer(GDK_WINDOW_XDISPLAY(gdkWindow), gdk_x11_window_get_xid(gdkWindow));
 }
 
 bool ToolkitDisplayTimeNow(void* window, std::uint32_t& time) {
@@ -498,7 +504,10 @@ bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height
 }
 
 bool ToolkitWindowFrameOnScreen(void* window, int& x, int& y, int& width, int& height) {
-    if (!GTK_IS_WINDOW(window) || !gtk_widget_get_mapped(GTK_WIDGET(window))) return false;
+    // Shown by the toolkit is not yet on the screen: until the window manager has taken the
+    // window and put it in its frame (the display maps it then), the window stands nowhere, and
+    // its rectangle is the one the toolkit made it with.
+    if (!GTK_IS_WINDOW(window) || !ToolkitWindowMappedOnDisplay(window)) return false;
     GdkWindow* const shown = gtk_widget_get_window(GTK_WIDGET(window));
     if (shown == nullptr) return false;
     // The rectangle of the frame window the window manager put around it (the window's own

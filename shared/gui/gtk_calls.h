@@ -164,7 +164,7 @@ void MoveToolkitWindow(void* window, int x, int y);
 bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height);
 /// Where the toolkit's top-level window stands on the screen now with the window manager's frame
 /// around it (its title bar and borders), as the author sees it: the frame's top-left corner and
-/// its size; false when it is not on the screen.
+/// its size; false when it is not on the screen (not yet mapped by the display either).
 bool ToolkitWindowFrameOnScreen(void* window, int& x, int& y, int& width, int& height);
 /// Whether the display has mapped the toolkit's top-level window: under a window manager, once
 /// the manager has placed it (its place known), not as soon as the program asked for it.
