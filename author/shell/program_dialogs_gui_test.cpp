@@ -1,7 +1,7 @@
-// The program's dialogs as they come on a virtual display without a window manager, where a
-// window stands where the program puts it: a message box's buttons read Japanese whatever the
-// desktop's language (the SQLite file question of the DB settings, answered with its No), the
-// toolkit's colour and file choosers speak Japanese where the Japanese locale is installed, and
+// The program's dialogs as they come on a virtual display with a window manager, read where the
+// author sees them (their frames, once the window manager has placed them): a message box's
+// buttons read Japanese whatever the desktop's language (the SQLite file question of the DB
+// settings, answered with its No), the toolkit's colour and file choosers speak Japanese where the Japanese locale is installed, and
 // every dialog opens centred on the main window (the cloze wizard from its menu command), or on
 // the screen while there is none (the message at start-up), and so do the windows that show
 // without a modal loop of their own (the progress windows of a batch save); a message box with a
@@ -51,6 +51,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ObservedApp;
+using testing::PlacedFrameOnScreen;
 using testing::ProgramRun;
 using testing::RunCommand;
 using testing::ScopedEnv;
@@ -134,9 +135,8 @@ private:
     void ReadAndClose(wxDialog& dialog) {
         void* window = dialog.GetHandle();
         ShownDialog seen;
-        WaitUntil([&] {
-            return ToolkitWindowOnScreen(window, seen.frame.x, seen.frame.y, seen.frame.width, seen.frame.height);
-        });
+        // Where the author sees it: its frame, once the window manager has placed it.
+        seen.frame = PlacedFrameOnScreen(window);
         seen.labels = ToolkitLabelsIn(window);
         seen.picture = ToolkitPictureShownIn(window);
         int line = 0;
@@ -191,7 +191,7 @@ SqliteQuestion AskToCreateAnSqliteFile() {
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         testing::WaitForPreview(frame);
-        result.mainWindow = frame.GetScreenRect();
+        result.mainWindow = PlacedFrameOnScreen(frame.GetHandle());
         RunCommand(frame, ID_OPTIONS_DB_INFO);
     });
     EXPECT_EQ(status, 0);
@@ -244,7 +244,7 @@ TEST(ProgramDialogs, TheColourAndFileChoosersSpeakJapaneseWhereTheLocaleIsInstal
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         testing::WaitForPreview(frame);
-        mainWindow = frame.GetScreenRect();
+        mainWindow = PlacedFrameOnScreen(frame.GetHandle());
         RunCommand(frame, ID_FORMAT_COLOR);
         RunCommand(frame, ID_FILE_OPEN);
     });
@@ -338,10 +338,14 @@ TEST(ProgramDialogs, AMessageBoxWithAShortTextIsAsWideAsItsTitleNeeds) {
     }
 }
 
-/// Where window stands on the screen as the display has it; empty when it is not there.
+/// Where window stands on the screen as the display has it, its window manager's frame included;
+/// empty when it is not there.
 wxRect OnTheScreen(const wxWindow& window) {
     wxRect rect;
-    if (!ToolkitWindowOnScreen(window.GetHandle(), rect.x, rect.y, rect.width, rect.height)) return {};
+    if (!ToolkitWindowMappedOnDisplay(window.GetHandle()) ||
+        !ToolkitWindowFrameOnScreen(window.GetHandle(), rect.x, rect.y, rect.width, rect.height)) {
+        return {};
+    }
     return rect;
 }
 
@@ -383,8 +387,7 @@ TEST(ProgramDialogs, TheProgressWindowsOfABatchSaveOpenCentredOnTheMainWindow) {
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         testing::WaitForPreview(frame);
-        WaitUntil([&] { return !OnTheScreen(frame).IsEmpty(); });
-        mainWindow = OnTheScreen(frame);
+        mainWindow = PlacedFrameOnScreen(frame.GetHandle());
         testing::BatchSaveAKeptSetting(app, sources, outputs, 100, look);
     });
     EXPECT_EQ(status, 0);

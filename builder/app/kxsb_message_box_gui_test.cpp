@@ -1,7 +1,7 @@
-// KXSBuilder's message boxes on a virtual display without a window manager: the import's question
-// about pages without their structure file reads Japanese buttons under any desktop language,
-// stands centred on the main window and is answered with its own "いいえ(N)" (nothing is
-// imported). The page choice is scripted; the question goes through the program's Import
+// KXSBuilder's message boxes on a virtual display: the import's question about pages without
+// their structure file reads Japanese buttons under any desktop language, stands centred on the
+// main window (their frames as the author sees them, once the window manager has placed them)
+// and is answered with its own "いいえ(N)" (nothing is imported). The page choice is scripted; the question goes through the program's Import
 // command. A box with a short text is as wide as its title needs beside a title bar's buttons.
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
@@ -56,13 +56,14 @@ TEST(KxsbMessageBoxes, TheImportsQuestionAnswersInJapaneseOverTheMainWindow) {
 
     DialogDriver driver;
     std::vector<std::string> labels;
-    wxRect box;
+    wxRect box, mainWindow;
     bool answered = false, importShown = false;
     driver.answer = [&](wxMessageDialogBase& question) {
         question.CallAfter([&] {
             void* window = question.GetHandle();
-            testing::WaitUntil([&] { return ToolkitWindowOnScreen(window, box.x, box.y, box.width, box.height); },
-                               std::chrono::seconds(20));
+            // Where the author sees it: its frame, once the window manager has placed it.
+            box = testing::PlacedFrameOnScreen(window);
+            mainWindow = testing::PlacedFrameOnScreen(question.GetParent()->GetHandle());
             labels = ToolkitLabelsIn(window);
             answered = ClickToolkitButton(window, U8(u8"いいえ(N)"));
             if (!answered) ClickToolkitButton(window, "No");
@@ -73,12 +74,9 @@ TEST(KxsbMessageBoxes, TheImportsQuestionAnswersInJapaneseOverTheMainWindow) {
         importShown = importShown || dynamic_cast<CHtmlImportDlg*>(&dialog) != nullptr;
         dialog.EndModal(wxID_CANCEL);
     };
-    wxRect mainWindow;
     const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
         app.SetDialogs(dialogs);
-        CMainFrame& frame = *app.GetMainFrame();
-        mainWindow = frame.GetScreenRect();
-        testing::RunMenuCommand(frame, ID_FILE_IMPORT);
+        testing::RunMenuCommand(*app.GetMainFrame(), ID_FILE_IMPORT);
     }), {});
     EXPECT_EQ(status, 0);
     ASSERT_EQ(driver.messages.size(), 1u);

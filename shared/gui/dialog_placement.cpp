@@ -36,11 +36,24 @@ wxPoint CentredPosition(const wxRect& area, const wxSize& size, const wxRect& sc
 
 wxPoint DialogPosition(const wxWindow* mainWindow, const wxSize& size) {
     if (OnScreen(mainWindow)) {
-        return CentredPosition(mainWindow->GetScreenRect(), size, WorkArea(wxDisplay::GetFromWindow(mainWindow)));
+        // The main window's frame as the display has it: the window's own rectangle lacks its
+        // title bar and borders, or is not yet where the window manager put it.
+        const auto* topLevel = dynamic_cast<const wxTopLevelWindow*>(mainWindow);
+        const wxRect area = topLevel != nullptr ? ShownPlace(*topLevel) : mainWindow->GetScreenRect();
+        return CentredPosition(area, size, WorkArea(wxDisplay::GetFromWindow(mainWindow)));
     }
     // No main window yet (a message at start-up) or none to be seen: the screen the pointer is on.
     const wxRect screen = WorkArea(wxDisplay::GetFromPoint(wxGetMousePosition()));
     return CentredPosition(screen, size, screen);
+}
+
+wxSize FrameRoom(const wxWindow* window) {
+    wxRect frame, own;
+    if (!OnScreen(window) || !ToolkitWindowFrameOnScreen(window->GetHandle(), frame.x, frame.y, frame.width, frame.height) ||
+        !ToolkitWindowOnScreen(window->GetHandle(), own.x, own.y, own.width, own.height)) {
+        return {0, 0};
+    }
+    return {std::max(frame.width - own.width, 0), std::max(frame.height - own.height, 0)};
 }
 
 wxRect KeptPlaceOnScreen(const wxRect& kept) {

@@ -13,10 +13,17 @@ namespace kx {
 /// of a display): a window larger than the screen starts at the screen's top-left corner.
 [[nodiscard]] wxPoint CentredPosition(const wxRect& area, const wxSize& size, const wxRect& screen);
 
-/// The top-left corner of a dialog of size that opens centred on mainWindow, inside the work
+/// The top-left corner of the frame of a dialog whose frame (title bar and borders included) is
+/// of size, that opens centred on the frame of mainWindow as the author sees it, inside the work
 /// area of its display; centred on the screen when there is no main window on the screen (null,
 /// hidden or minimised).
 [[nodiscard]] wxPoint DialogPosition(const wxWindow* mainWindow, const wxSize& size);
+
+/// The room the window manager's frame takes around window (a top-level window on the screen):
+/// its title bar and borders, width and height; none where there is no such frame. The frames of
+/// a program's dialogs are drawn alike, so a dialog not yet framed will take what its main
+/// window's frame takes.
+[[nodiscard]] wxSize FrameRoom(const wxWindow* window);
 
 /// The kept place of a main window (its frame's rectangle at the last close) put on the screen:
 /// moved, and shrunk where it is larger, so that it lies whole in the work area of the display

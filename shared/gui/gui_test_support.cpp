@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "gui/event_pump.h"
+#include "gui/gtk_calls.h"
 
 extern char** environ;
 
@@ -307,6 +308,37 @@ void InRunningLoop(const std::function<void()>& body) {
         loop.Exit();
     });
     loop.Run();
+}
+
+wxRect PlacedFrameOnScreen(void* window) {
+    const bool managed = std::getenv("KX_WINDOW_MANAGER_PID") != nullptr;
+    const auto read = [window, managed](wxRect& frame) {
+        wxRect own;
+        if (!ToolkitWindowMappedOnDisplay(window) ||
+            !ToolkitWindowFrameOnScreen(window, frame.x, frame.y, frame.width, frame.height) ||
+            !ToolkitWindowOnScreen(window, own.x, own.y, own.width, own.height)) {
+            return false;
+        }
+        // A window manager shows its windows in frames: one not framed yet is not placed yet.
+        return !managed || frame != own;
+    };
+    // The limit only bounds a failure: each read asks the display where the window is now.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    wxRect before;
+    bool placed = false;
+    while (std::chrono::steady_clock::now() < end) {
+        wxRect now;
+        if (read(now)) {
+            if (placed && now == before) return now;
+            placed = true;
+            before = now;
+        } else {
+            placed = false;
+        }
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
 }
 
 void SlideMouse(wxUIActionSimulator& mouse, wxPoint from, wxPoint to) {

@@ -23,6 +23,12 @@ namespace kx::testing {
 /// step reached at the display before the next (a held button stays held).
 void SlideMouse(wxUIActionSimulator& mouse, wxPoint from, wxPoint to);
 
+/// Where the toolkit's top-level window stands as the author sees it, its window manager's frame
+/// (title bar and borders) included, once the display shows it placed: mapped by the display,
+/// framed where a window manager runs (KX_WINDOW_MANAGER_PID), and read the same twice in a row;
+/// empty when it does not come so within a minute.
+[[nodiscard]] wxRect PlacedFrameOnScreen(void* window);
+
 /// Runs command id on window (a main window) as its menu does.
 void RunMenuCommand(wxWindow& window, int id);
 /// Whether the update handlers of window (a main window) enable command id.

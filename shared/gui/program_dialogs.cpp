@@ -84,8 +84,13 @@ private:
     static void OnWindowMapped(void* window, void*) {
         int width = 0, height = 0;
         if (s_current == nullptr || !IsToolkitDialog(window) || !ToolkitWindowSize(window, width, height)) return;
-        const wxPoint corner = DialogPosition(s_current->m_mainWindow(), wxSize(width, height));
+        // The toolkit gives the size of the dialog's own area; the window manager frames it as it
+        // framed the main window, and the frame is what stands centred.
+        const wxWindow* mainWindow = s_current->m_mainWindow();
+        const wxPoint corner = DialogPosition(mainWindow, wxSize(width, height) + FrameRoom(mainWindow));
         MoveToolkitWindow(window, corner.x, corner.y);
+        // Asked of the window manager at once, beside the showing, not after its answer to that.
+        static_cast<void>(LayOutToolkitWindowNow(window));
     }
 
     /// A message box with a short text is no wider than the text, which cut its title on the
