@@ -11,8 +11,6 @@
 // Xlib's macros (None, Success, KeyPress, ...) stay in this file.
 #include <gdk/gdkx.h>
 
-#include "gui/x_window_state.h"
-
 namespace kx {
 namespace {
 
@@ -472,10 +470,19 @@ bool ToolkitWindowMappedOnDisplay(void* window) {
     GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
     // The withdrawn state is cleared by the display's MapNotify.
     if (gdkWindow == nullptr || (gdk_window_get_state(gdkWindow) & GDK_WINDOW_STATE_WITHDRAWN) != 0) return false;
-    // The toolkit takes its window for shown as soon as it asks for the mapping; on an X
-    // display the window manager maps it only once it has placed it, so the server is asked.
     if (!GDK_IS_X11_WINDOW(gdkWindow)) return true;
-    return IsViewableOnServer(GDK_WINDOW_XDISPLAY(gdkWindow), gdk_x11_window_get_xid(gdkWindow));
+    if (gdk_window_is_destroyed(gdkWindow)) return false;
+    // The toolkit takes its window for shown as soon as it asks for the mapping; on an X display
+    // the window manager maps it only once it has placed it, so the server is asked. A window
+    // the manager has taken off the screen since (minimised, on a desktop not shown) stays placed:
+    // its frame is unmapped, not the window. The window may be gone on the server meanwhile.
+    GdkDisplay* display = gdk_window_get_display(gdkWindow);
+    XWindowAttributes attributes{};
+    gdk_x11_display_error_trap_push(display);
+    const Status asked =
+        XGetWindowAttributes(GDK_DISPLAY_XDISPLAY(display), gdk_x11_window_get_xid(gdkWindow), &attributes);
+    const bool failed = gdk_x11_display_error_trap_pop(display) != 0;
+    return asked != 0 && !failed && attributes.map_state != IsUnmapped;
 }
 
 bool ToolkitDisplayTimeNow(void* window, std::uint32_t& time) {
