@@ -1,5 +1,6 @@
 // The change-and-output routine: every page the document writes, from the preview that follows
 // an edit to the pages of a Web, P2P or FTP output, goes through UpdateOutput.
+#include <cstdint>
 #include <new>
 
 #include "document/kx_author_doc.h"
@@ -19,10 +20,14 @@ constexpr int NO_PAGE_WRITER = 1;
 int CKXAuthorDoc::SchedulePreviewUpdate() { return UpdateOutput("", true, false, false, true, false); }
 
 int CKXAuthorDoc::WriteDuePreview() {
-    m_bWritingDuePreview = 1;
-    const int result = UpdateOutput("", true, false, false, false, false);
-    m_bWritingDuePreview = 0;
-    return result;
+    struct Writing {
+        std::int32_t& flag;
+        explicit Writing(std::int32_t& f) : flag(f) { flag = 1; }
+        ~Writing() { flag = 0; }
+        Writing(const Writing&) = delete;
+        Writing& operator=(const Writing&) = delete;
+    } writing(m_bWritingDuePreview);
+    return UpdateOutput("", true, false, false, false, false);
 }
 
 int CKXAuthorDoc::UpdateOutput(std::string_view path, bool bPreview, bool bBrowser, bool bFtp,
