@@ -22,6 +22,9 @@ end() {
   local process
   for process in $command $manager $server; do
     kill -TERM "$process" 2>/dev/null
+    # A test may have stopped the window manager (as a loaded one is slow): it ends only once
+    # it goes on.
+    kill -CONT "$process" 2>/dev/null
     wait "$process" 2>/dev/null
   done
   rm -rf "$dir"
@@ -61,6 +64,7 @@ if ! read -r number <"$dir/ready" || [ -z "$number" ]; then
   exit 2
 fi
 export DISPLAY=":$number" XAUTHORITY="$dir/auth"
+unset KX_WINDOW_MANAGER_PID
 if [ "${KX_BARE_DISPLAY:-0}" != 1 ]; then
   # openbox runs its start-up command once it manages the screen; the command writes to the pipe
   # the script reads. openbox itself holds the pipe open for writing too, so that a window
@@ -73,7 +77,8 @@ if [ "${KX_BARE_DISPLAY:-0}" != 1 ]; then
     openbox --sm-disable --startup 'sh -c "echo ready >\"$KX_MANAGER_READY\""' \
     4>"$dir/manager_ready" 5>&1 >"$dir/manager.log" 2>&1 &
   manager=$!
-  if ! read -r ready <"$dir/manager_ready" || [ "$ready" != ready ] ||
+  # A loaded machine may be slow to start it; the bound only ends a failure.
+  if ! read -r -t 60 ready <"$dir/manager_ready" || [ "$ready" != ready ] ||
     ! xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; then
     echo "the window manager did not start on the virtual display:" >&2
     cat "$dir/manager.log" >&2
