@@ -67,6 +67,37 @@ bool OnScreen(wxWindow& window) {
     return gtk_widget_is_drawable(window.GetHandle());
 }
 
+/// Writes a document at path holding a question whose text (a sentence, the tree's row 2) reads
+/// "Start".
+void WriteQuestionWithText(const fs::path& path) {
+    testing::WriteDocumentWithNodes(path, {{ITEM_QUESTION, 1, ""}, {ITEM_SENTENCE, 2, ""}}, [](CKXAuthorDoc& doc) {
+        SentenceRecord sentence;
+        doc.GetSentenceRecord(0, sentence);
+        sentence.Text = "Start";
+        doc.SetSentenceRecord(0, sentence);
+    });
+}
+
+/// Selects the tree's row at index, brings the main window forward and waits until the row's
+/// form and page have followed.
+void ShowItemForm(CMainFrame& frame, int index) {
+    CLeftView& tree = *frame.GetLeftView();
+    tree.SelectItem(tree.TreeItemFromIndex(index));
+    frame.Raise();
+    Settle(frame);
+}
+
+/// The question text's box of the form shown, once it has the keys of the active main window;
+/// null when it never gets them.
+wxTextCtrl* QuestionTextWithKeys(CMainFrame& frame) {
+    auto* text = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1005));
+    const bool focused = text != nullptr && WaitUntil([&] {
+        text->SetFocus();
+        return frame.IsActive() && testing::FocusIn(text);
+    });
+    return focused ? text : nullptr;
+}
+
 class FormKeys : public ::testing::Test {
 protected:
     void SetUp() override { testing::MakeProgramFolder(run.program); }
@@ -92,12 +123,7 @@ protected:
 // load's end put the keys at the start of the text.)
 TEST_F(FormKeys, LettersTypedAsTheFilePropertiesCloseGoOnAtTheCaret) {
     const fs::path document = run.documents / "question.kxa";
-    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_SENTENCE, 2, ""}}, [](CKXAuthorDoc& doc) {
-        SentenceRecord sentence;
-        doc.GetSentenceRecord(0, sentence);
-        sentence.Text = "Start";
-        doc.SetSentenceRecord(0, sentence);
-    });
+    WriteQuestionWithText(document);
     testing::DialogScript dialogs;
     struct Round {
         long caret;
@@ -110,16 +136,10 @@ TEST_F(FormKeys, LettersTypedAsTheFilePropertiesCloseGoOnAtTheCaret) {
     bool ready = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        CLeftView& tree = *frame.GetLeftView();
-        tree.SelectItem(tree.TreeItemFromIndex(2));
-        frame.Raise();
-        Settle(frame);
+        ShowItemForm(frame, 2);
         for (const Round& round : rounds) {
-            auto* text = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1005));
-            ready = text != nullptr && WaitUntil([&] {
-                text->SetFocus();
-                return frame.IsActive() && testing::FocusIn(text);
-            });
+            wxTextCtrl* text = QuestionTextWithKeys(frame);
+            ready = text != nullptr;
             if (!ready) return;
             text->SetInsertionPoint(round.caret);
             bool menuOpened = false;
@@ -180,12 +200,7 @@ bool FileHolds(const fs::path& path, const std::string& text) {
 // after the save, marked the material changed again; before it, nothing did.)
 TEST_F(FormKeys, ASaveRightAfterTheLastKeyLeavesTheMaterialUnchanged) {
     const fs::path document = run.documents / "question.kxa";
-    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_SENTENCE, 2, ""}}, [](CKXAuthorDoc& doc) {
-        SentenceRecord sentence;
-        doc.GetSentenceRecord(0, sentence);
-        sentence.Text = "Start";
-        doc.SetSentenceRecord(0, sentence);
-    });
+    WriteQuestionWithText(document);
     constexpr unsigned long KEY_CONTROL = 0xffe3, KEY_S = 's';
     struct Round {
         std::string typed;
@@ -198,15 +213,9 @@ TEST_F(FormKeys, ASaveRightAfterTheLastKeyLeavesTheMaterialUnchanged) {
     bool ready = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        CLeftView& tree = *frame.GetLeftView();
-        tree.SelectItem(tree.TreeItemFromIndex(2));
-        frame.Raise();
-        Settle(frame);
-        auto* text = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1005));
-        ready = text != nullptr && WaitUntil([&] {
-            text->SetFocus();
-            return frame.IsActive() && testing::FocusIn(text);
-        });
+        ShowItemForm(frame, 2);
+        wxTextCtrl* text = QuestionTextWithKeys(frame);
+        ready = text != nullptr;
         if (!ready) return;
         text->SetInsertionPointEnd();
         std::string all = "Start";
@@ -274,9 +283,7 @@ TEST_F(FormKeys, TabBringsTheControlWithTheKeysIntoView) {
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         CLeftView& tree = *frame.GetLeftView();
-        tree.SelectItem(tree.TreeItemFromIndex(2));
-        frame.Raise();
-        Settle(frame);
+        ShowItemForm(frame, 2);
         auto* form = dynamic_cast<wxScrolledWindow*>(frame.GetFormView());
         ready = form != nullptr && WaitUntil([&] { return frame.IsActive(); });
         if (!ready) return;
