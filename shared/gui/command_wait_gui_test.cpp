@@ -135,19 +135,22 @@ void UntilOnTheScreen(std::initializer_list<const wxWindow*> windows) {
     });
 }
 
-/// The point of the control at fractions (0 to 1) of its width and height on the screen, as the
-/// display shows it: under a window manager wx's own idea of a window's place may still be the
-/// one it asked for.
-wxPoint PointOf(const wxWindow& window, double across, double down) {
+/// Where the display shows the point at inside (in the control's own pixels): under a window
+/// manager wx's own idea of a window's place may still be the one it asked for.
+wxPoint ScreenPoint(const wxWindow& window, wxPoint inside) {
     GtkWidget* widget = window.GetHandle();
     GtkWidget* top = gtk_widget_get_toplevel(widget);
-    GtkAllocation size{};
-    gtk_widget_get_allocation(widget, &size);
     int x = 0, y = 0, originX = 0, originY = 0;
-    gtk_widget_translate_coordinates(widget, top, static_cast<int>(size.width * across),
-                                     static_cast<int>(size.height * down), &x, &y);
+    gtk_widget_translate_coordinates(widget, top, inside.x, inside.y, &x, &y);
     gdk_window_get_origin(gtk_widget_get_window(top), &originX, &originY);
     return {originX + x, originY + y};
+}
+
+/// The point of the control at fractions (0 to 1) of its width and height, as the display shows it.
+wxPoint PointOf(const wxWindow& window, double across, double down) {
+    GtkAllocation size{};
+    gtk_widget_get_allocation(window.GetHandle(), &size);
+    return ScreenPoint(window, {static_cast<int>(size.width * across), static_cast<int>(size.height * down)});
 }
 
 wxPoint Middle(const wxWindow& window) { return PointOf(window, 0.5, 0.5); }
@@ -171,8 +174,8 @@ public:
         case 5: FakeClickAt(Middle(*form_.choice)); break;
         case 6: FakeKeys({testing::KEY_DOWN, testing::KEY_RETURN}); break;
         case 7: {
-            const wxRect rect = form_.spin->GetScreenRect();
-            FakeClickAt(wxPoint(rect.x + rect.width / 2, rect.y + 3));
+            // The upper arrow.
+            FakeClickAt(PointOf(*form_.spin, 0.5, 0.0) + wxPoint(0, 3));
             break;
         }
         case 8:
@@ -180,8 +183,7 @@ public:
             break;
         case 9: FakeKeys({testing::KEY_UP}); break;
         case 10: {
-            const wxRect tabs = form_.book->GetScreenRect();
-            FakeClickAt(wxPoint(tabs.x + 90, tabs.y + 12));
+            FakeClickAt(ScreenPoint(*form_.book, {90, 12}));  // the second tab
             break;
         }
         case 11: FakeClickAt(Middle(*form_.button)); break;
@@ -754,8 +756,7 @@ TEST(CommandWaitInput, TheLetGoOfAPressReadBeforeAWaitIsTakenAfterIt) {
             event.Skip();
         });
         UntilOnTheScreen({form.frame});
-        const wxRect tabs = form.book->GetScreenRect();
-        ASSERT_TRUE(FakeClickAt(wxPoint(tabs.x + 90, tabs.y + 12)));
+        ASSERT_TRUE(FakeClickAt(ScreenPoint(*form.book, {90, 12})));
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(10);
         RunEventsUntil([&] { return waited || Clock::now() > limit; });
         ASSERT_TRUE(waited) << "the click on the tab turned no page";
