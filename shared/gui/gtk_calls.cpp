@@ -555,6 +555,18 @@ void FreeToolkitEvent(void* event) {
     if (free != nullptr && event != nullptr) free(event);
 }
 
+void ClearToolkitDefaultButton(void* window) {
+    using SetDefault = void (*)(void*, void*);
+    static const auto setDefault = ToolkitFunction<SetDefault>("gtk_window_set_default");
+    if (setDefault != nullptr && IsA(window, "GtkWindow")) setDefault(window, nullptr);
+}
+
+bool ActivateToolkitDefaultButton(void* window) {
+    using Activate = int (*)(void*);
+    static const auto activate = ToolkitFunction<Activate>("gtk_window_activate_default");
+    return activate != nullptr && IsA(window, "GtkWindow") && activate(window) != 0;
+}
+
 bool ToolkitEventIsEnterKey() {
     constexpr unsigned RETURN = 0xff0d, KEYPAD_ENTER = 0xff8d, ISO_ENTER = 0xfe34;  // GDK_KEY_*
     const std::optional<KeyPress> press = ToolkitKeyPressNow();

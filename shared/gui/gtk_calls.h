@@ -73,6 +73,13 @@ bool MoveToolkitFocusAsKey(void* window, int direction, void* event);
 /// Frees a toolkit event that the program holds (null: nothing).
 void FreeToolkitEvent(void* event);
 
+/// Leaves the toolkit's window without a default button: Return presses only a focused button
+/// (and what takes Return itself).
+void ClearToolkitDefaultButton(void* window);
+/// Presses the default button of the toolkit's window as Return in a box does (a focused control
+/// that takes the default itself is pressed in its place); false when nothing was pressed.
+bool ActivateToolkitDefaultButton(void* window);
+
 /// Hides every tooltip the toolkit shows now; true when one was shown.
 bool HideToolkitToolTips();
 /// Whether the toolkit window is shown as a modal window (false for null).
