@@ -219,8 +219,8 @@ void CChaseFocusFormView::OnChildFocus(wxChildFocusEvent& event) {
     if (event.GetWindow() != this) {
         m_pLastFocus = event.GetWindow();
         // Tab moved the keys here, from within the form or from another pane (from the preview's
-        // page only once the page has left the key to the window, when it may have been let go);
-        // a click or the program's own focus leaves the form where it is.
+        // page as the page gives them away at its Tab, or leaves that key to the window, when it
+        // may have been let go); a click or the program's own focus leaves the form where it is.
         if (ToolkitEventIsTabKey()) ChaseFocus(*event.GetWindow());
     }
     event.Skip();

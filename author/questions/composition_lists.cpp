@@ -44,7 +44,7 @@ wxButton* AddButton(wxWindow* parent, wxSizer* sizer, int id, const char8_t* lab
 }  // namespace
 
 CCompositionLists::CCompositionLists(wxWindow* parent, wxSizer* sizer, const CKXAuthorApp& app, int browser,
-                                     std::function<void(bool)> onEmptied)
+                                     std::function<void(bool)> onEmptied, ReturnInList listsReturn)
     : m_onEmptied(std::move(onEmptied)) {
     sizer->Add(new wxStaticText(parent, 1149,
                                 WxLiteral(u8"問題に含める項目を順番に追加してください...\n\n[問題構成]の順番が、問題項目の並び順になります。\n解答は必須項目で、一つだけ選択できます。")),
@@ -87,7 +87,8 @@ CCompositionLists::CCompositionLists(wxWindow* parent, wxSizer* sizer, const CKX
     m_delete->Disable();
 
     m_add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddItems(); });
-    OnRowDoubleClickedOrSpace(*m_itemList, [this] { OnDblClkItemList(); });
+    OnRowDoubleClickedOrSpace(*m_itemList, [this] { OnDblClkItemList(); }, listsReturn);
+    if (listsReturn == ReturnInList::PressesTheDefaultButton) PressTheDefaultButtonAtReturn(*m_composition);
     m_itemList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeItemList(); });
     m_composition->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeComposition(); });
     m_delete->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDeleteItems(); });

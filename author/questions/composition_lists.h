@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/list_keys.h"
+
 class wxButton;
 class wxListBox;
 class wxSizer;
@@ -19,11 +21,14 @@ class CKXAuthorApp;
 /// buttons Add (1143), Up (1146), Down (1147), Delete (1144) and Delete all (1145), made in
 /// parent and added to sizer. The buttons start as the resource has them (Add, Up, Down and
 /// Delete disabled, Delete all enabled) whatever the lists hold. onEmptied(bool) is called when
-/// the composition becomes empty (true) or gets rows again (false).
+/// the composition becomes empty (true) or gets rows again (false). A double click or Space on
+/// the item list adds its row; Return there adds nothing and presses the window's default button
+/// or not, as listsReturn says, which then also holds for the composition whatever its rows.
 class CCompositionLists {
 public:
     CCompositionLists(wxWindow* parent, wxSizer* sizer, const CKXAuthorApp& app, int browser,
-                      std::function<void(bool)> onEmptied);
+                      std::function<void(bool)> onEmptied,
+                      ReturnInList listsReturn = ReturnInList::PressesNothing);
 
     /// The composition's rows, in order.
     [[nodiscard]] std::vector<std::string> Rows() const;

@@ -51,12 +51,16 @@ public:
 };
 
 /// The composition page: the two lists (the default browser of new materials decides the kinds).
+/// Return turns the page from the lists, as from a box; Space and a double click add the item
+/// list's row, and Return on a focused button (>>, 上へ移動...) presses it.
 class CNewDocCompositionPage : public CWizardPageDlg {
 public:
     CNewDocCompositionPage(wxWindow* frame, CKXAuthorApp& app, std::unique_ptr<CCompositionLists>& lists)
         : CWizardPageDlg(frame, IDD_NEW_DOC_COMPOSITION, IDB_NEW_DOC_FIRST + 1) {
-        lists = std::make_unique<CCompositionLists>(this, Content(), app, app.m_nDefaultBrowser, nullptr);
+        lists = std::make_unique<CCompositionLists>(this, Content(), app, app.m_nDefaultBrowser, nullptr,
+                                                    ReturnInList::PressesTheDefaultButton);
     }
+    [[nodiscard]] bool ReturnTurnsThePage() const override { return true; }
 };
 
 /// Puts a self-correcting number edit right: the correction selected and shown.

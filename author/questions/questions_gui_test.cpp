@@ -38,6 +38,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "gui/event_pump.h"
+#include "gui/fake_input_test_support.h"
 #include "path/path_codec.h"
 #include "questions/cloze_item_pages.h"
 #include "questions/cloze_wizard_dlg.h"
@@ -758,10 +759,22 @@ TEST(ClozeWizard, TheCandidateBoxEmptiesAfterAnAddAndWhenTheBlankChanges) {
     EXPECT_EQ(firstRowsAtTheEnd, red);
 }
 
-// On the composition page of the new-document wizard, the item list's row the keys stand on is
-// added once by Space, as a double click adds it, and never by Return: Return alone added the
-// row, and Space then Return added it twice. The page stays.
+/// Clicks the wizard's Back at the display and waits for the page before; false when it did not
+/// come.
+bool ClickBack(CWizardFrameDlg& wizard) {
+    const int page = wizard.GetPageIndex();
+    const wxRect back = wizard.GetBackButton()->GetScreenRect();
+    testing::FakeClickAt(back.GetPosition() + back.GetSize() / 2);
+    return WaitUntil([&] { return wizard.GetPageIndex() == page - 1; }, std::chrono::seconds(5));
+}
+
+// On the composition page of the new-document wizard under a window manager, the item list's row
+// the keys stand on is added once by Space, as a double click adds it, and never by Return:
+// Return alone added the row, and Space then Return added it twice. Return and the keypad's
+// Enter turn the page instead, as from a box (they turned none: the keys stayed on the list, and
+// only Space did anything there); Back brings the keys to the list again.
 TEST(NewDocWizard, SpaceOnTheItemListAddsTheRowOnceAndReturnAddsNothing) {
+    testing::ScopedWindowManager windowManager;
     ProgramRun run;
     MakeProgramFolder(run.program);
     DialogDriver driver;
@@ -789,7 +802,15 @@ TEST(NewDocWizard, SpaceOnTheItemListAddsTheRowOnceAndReturnAddsNothing) {
             rowChosen = lists.GetAddButton()->IsEnabled();
             const auto count = [&](const char* after) {
                 RunEventsFor(500);
-                counts.push_back(std::string(after) + ": " + std::to_string(lists.GetComposition()->GetCount()));
+                std::string note = std::string(after) + ": " + std::to_string(lists.GetComposition()->GetCount());
+                if (wizard->GetPageIndex() != 1) {
+                    note += ", page " + std::to_string(wizard->GetPageIndex() + 1);
+                    if (!ClickBack(*wizard) ||
+                        !WaitUntil([&] { return wxWindow::FindFocus() == items; }, std::chrono::seconds(5))) {
+                        note += ", not back on the list";
+                    }
+                }
+                counts.push_back(note);
             };
             count("before");
             for (const int key : {WXK_RETURN, WXK_SPACE, WXK_RETURN, WXK_NUMPAD_ENTER}) {
@@ -816,10 +837,95 @@ TEST(NewDocWizard, SpaceOnTheItemListAddsTheRowOnceAndReturnAddsNothing) {
         app.GetDocument()->SetModifiedFlag(false);
     });
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(windowManager.Running());
     EXPECT_TRUE(rowChosen);
-    EXPECT_EQ(counts, (std::vector<std::string>{"before: 4", "return: 4", "space: 5", "return: 5", "enter: 5",
-                                                 "double click: 6"}));
+    EXPECT_EQ(counts, (std::vector<std::string>{"before: 4", "return: 4, page 3", "space: 5", "return: 5, page 3",
+                                                 "enter: 5, page 3", "double click: 6"}));
     EXPECT_EQ(page, 1);
+    EXPECT_EQ(driver.messages, std::vector<std::string>{});
+}
+
+// The composition page of the new-document wizard under a window manager, with real keys: Return
+// presses the focused button (>> adds the item list's row, as Space does; すべて削除 empties the
+// composition) and turns the page from either list, as 次へ does, adding nothing. (Return turned no
+// page there and did nothing at all in the lists.) On the answers page after it, whose controls
+// ask for no page turn, Return in the count box leaves the page where it is.
+TEST(NewDocWizard, ReturnOnTheCompositionPagePressesTheFocusedButtonElseTurnsThePage) {
+    testing::ScopedWindowManager windowManager;
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    DialogDriver driver;
+    std::vector<std::string> seen;
+    bool rowChosen = false;
+    int pageAfterReturnInCountBox = -1;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        bool done = false;
+        driver.script = [&](wxDialog* dialog) {
+            auto* wizard = dynamic_cast<CNewDocWizardDlg*>(dialog);
+            ASSERT_NE(wizard, nullptr);
+            WaitUntil([&] { return wizard->IsActive(); });
+            CCompositionLists& lists = wizard->GetCompositionLists();
+            wxListBox* items = lists.GetItemList();
+            // Return on the first page's Next, which has the keys there.
+            testing::FakeKeys({testing::KEY_RETURN});
+            ASSERT_TRUE(WaitUntil([&] { return wizard->GetPageIndex() == 1 && wxWindow::FindFocus() == items; },
+                                  std::chrono::seconds(5)));
+            // The keys on a row of the item list that may be added.
+            constexpr unsigned long KEY_HOME = 0xff50;
+            testing::FakeKeys({KEY_HOME});
+            for (unsigned row = 0; row < items->GetCount() && !lists.GetAddButton()->IsEnabled(); ++row) {
+                WaitUntil([&] { return lists.GetAddButton()->IsEnabled(); }, std::chrono::seconds(1));
+                if (!lists.GetAddButton()->IsEnabled()) testing::FakeKeys({testing::KEY_DOWN});
+            }
+            rowChosen = lists.GetAddButton()->IsEnabled();
+            struct Case {
+                const char* what;
+                wxWindow* control;
+            };
+            const std::vector<Case> cases = {{"item list", items},
+                                             {">>", lists.GetAddButton()},
+                                             {"composition", lists.GetComposition()},
+                                             {"delete all", lists.GetDeleteAllButton()}};
+            for (const Case& c : cases) {
+                c.control->SetFocus();
+                if (!WaitUntil([&] { return wxWindow::FindFocus() == c.control && wizard->IsActive(); },
+                               std::chrono::seconds(5))) {
+                    seen.push_back(std::string(c.what) + ": no keys there");
+                    continue;
+                }
+                const unsigned rows = lists.GetComposition()->GetCount();
+                testing::FakeKeys({testing::KEY_RETURN});
+                WaitUntil([&] { return wizard->GetPageIndex() != 1 || lists.GetComposition()->GetCount() != rows; },
+                          std::chrono::seconds(5));
+                RunEventsFor(300);
+                const int now = static_cast<int>(lists.GetComposition()->GetCount());
+                seen.push_back(std::string(c.what) + ": page " + std::to_string(wizard->GetPageIndex() + 1) +
+                               ", rows " + std::to_string(now - static_cast<int>(rows)));
+                if (wizard->GetPageIndex() == 2) {
+                    // Return in the answers page's count box turns no page.
+                    CNumberEdit* count = wizard->GetAnswerPage()->GetCountEdit();
+                    count->SetFocus();
+                    if (WaitUntil([&] { return wxWindow::FindFocus() == count; }, std::chrono::seconds(5))) {
+                        testing::FakeKeys({testing::KEY_RETURN});
+                        RunEventsFor(500);
+                        pageAfterReturnInCountBox = wizard->GetPageIndex();
+                    }
+                    if (!ClickBack(*wizard)) seen.push_back("not back on the composition page");
+                }
+            }
+            wizard->EndModal(wxID_CANCEL);
+            done = true;
+        };
+        SendMenuCommand(*app.GetMainFrame(), ID_FILE_NEW_WIZARD);
+        WaitUntil([&] { return done; });
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(windowManager.Running());
+    EXPECT_TRUE(rowChosen);
+    EXPECT_EQ(seen, (std::vector<std::string>{"item list: page 3, rows 0", ">>: page 2, rows 1",
+                                               "composition: page 3, rows 0", "delete all: page 2, rows -5"}));
+    EXPECT_EQ(pageAfterReturnInCountBox, 2);
     EXPECT_EQ(driver.messages, std::vector<std::string>{});
 }
 

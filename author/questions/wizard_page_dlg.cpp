@@ -14,6 +14,7 @@
 
 #include "forms/form_rules.h"
 #include "gui/best_size_fit.h"
+#include "gui/gtk_calls.h"
 #include "shell/number_edit.h"
 #include "shell/wx_text.h"
 
@@ -90,9 +91,8 @@ CWizardFrameDlg::CWizardFrameDlg(wxWindow* parent, int id, int pageCount)
     SetSizer(column);
     m_back->Disable();
     m_finish->Disable();
-    // Return presses no page button of its own accord: the frame's default button is a hidden,
-    // disabled OK, so Return in a page's list or box does not turn the page; a focused button
-    // takes Return as usual.
+    // Return presses no page button of its own accord, except on a page that asks for it (see
+    // CWizardPageDlg::ReturnTurnsThePage); a focused button takes Return as usual.
     m_back->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBack(); });
     m_next->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnNext(); });
     m_finish->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFinish(); });
@@ -116,6 +116,7 @@ void CWizardFrameDlg::ShowFirstPage() {
     m_pageArea->SetMinSize(largest);
     GetSizer()->SetSizeHints(this);
     ShowPage(0);
+    UpdateButtons();
     UpdateCaption(0);
     // The keys go to the first page's start once the wizard is on the screen.
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
@@ -144,6 +145,12 @@ void CWizardFrameDlg::UpdateButtons() {
     m_back->Enable(m_steps.CanGoBack());
     m_next->Enable(m_steps.CanGoNext());
     m_finish->Enable(m_steps.CanFinish());
+    if (GetPage(m_steps.Index())->ReturnTurnsThePage()) {
+        (m_next->IsEnabled() ? m_next : m_finish)->SetDefault();
+    } else {
+        SetDefaultItem(nullptr);
+        ClearToolkitDefaultButton(GetHandle());
+    }
 }
 
 void CWizardFrameDlg::GoBack(int width) {

@@ -32,6 +32,11 @@ public:
     /// The control the author starts on whenever the page is shown: the first control of the
     /// page that takes the keys; null on a page without one (the frame's buttons then have them).
     [[nodiscard]] virtual wxWindow* StartControl() const;
+    /// Whether Return turns the page from wherever it does nothing of its own there: the frame
+    /// makes its page-turning button (Next, Finish where Next is off) the default button while
+    /// the page shows. A focused button still takes Return itself, and a box or list whose
+    /// Return acts does that. Otherwise Return turns no page, the frame having no default button.
+    [[nodiscard]] virtual bool ReturnTurnsThePage() const { return false; }
 
 protected:
     /// The sizer of the page's own controls.
@@ -77,6 +82,7 @@ protected:
 
 private:
     void ShowPage(int index);
+    /// Back, Next and Finish as the steps allow, and the default button as the page shown asks.
     void UpdateButtons();
     /// Gives the keys to the start control of the page shown: the page's own, else Finish on
     /// the last page, else Next.

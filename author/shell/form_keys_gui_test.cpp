@@ -23,6 +23,7 @@
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
+#include "forms/question_anser_form.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -44,7 +45,7 @@ using testing::ScopedWindowManager;
 using testing::Settle;
 using testing::WaitUntil;
 
-constexpr unsigned long KEY_F = 'f', KEY_O = 'o', KEY_P = 'p';
+constexpr unsigned long KEY_F = 'f', KEY_O = 'o', KEY_P = 'p', KEY_TAB = 0xff09;
 
 /// The X key symbols of the letters of text (lower-case ASCII letters and digits).
 std::vector<unsigned long> KeysOf(const std::string& text) { return {text.begin(), text.end()}; }
@@ -266,7 +267,6 @@ bool WholeInView(wxWindow& form, const wxWindow& control) {
 TEST_F(FormKeys, TabBringsTheControlWithTheKeysIntoView) {
     const fs::path document = run.documents / "answer.kxa";
     testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
-    constexpr unsigned long KEY_TAB = 0xff09;
     struct Case {
         const char* what;
         bool fromPreview;
@@ -460,6 +460,115 @@ TEST_F(FormKeys, AClickIntoTheFormDuringAMaterialsFirstPageTakesTheLettersTypedA
 // splitter behind it, the box never took the keys and the tree had them once the load ended.)
 TEST_F(FormKeys, AClickIntoTheFormAsSoonAsAMaterialShowsTakesTheLettersTypedAfterIt) {
     OpenMaterialsAndType({{'2', Click::Soon}, {KEY_O, Click::Soon}, {'2', Click::Soon}});
+}
+
+
+/// Presses Tab, or Shift+Tab, at the display.
+void PressTab(bool shift) {
+    if (shift) testing::FakeKeyHeld(testing::KEY_SHIFT);
+    testing::FakeKeys({KEY_TAB});
+    if (shift) testing::FakeKeyLetGo(testing::KEY_SHIFT);
+    testing::SyncWithDisplay();
+}
+
+/// What has the keys of the main window: "tree", "page" (the preview's), a control of the form
+/// by its class and id, or "elsewhere".
+std::string KeysHolder(CMainFrame& frame) {
+    void* focus = ToolkitFocusWidget(frame.GetHandle());
+    if (focus == nullptr) return "elsewhere";
+    if (ToolkitWidgetWithin(focus, frame.GetLeftView()->GetHandle())) return "tree";
+    if (ToolkitWidgetWithin(focus, frame.GetUnderView()->GetHandle())) return "page";
+    if (wxWindow* control = ControlWithKeys(*frame.GetFormView())) {
+        return "form: " + wxString(control->GetClassInfo()->GetClassName()).utf8_string() + " " +
+               std::to_string(control->GetId());
+    }
+    return "elsewhere";
+}
+
+// Tab from the tree through a form into the preview's page, Shift+Tab back out of the page: the
+// keys come to the control that Tab left the form from, which comes into view, and Tab from there
+// goes into the page again; Tab on out of the page comes to the tree. For a choice answer of three candidates (its
+// last control is the third candidate's box), a free-input answer and a sentence. (The page gave
+// the keys away itself at the key that ran past its first or last field, and then left that key
+// to the window, which moved them one step further: Shift+Tab came to the third candidate's
+// correct box, Tab past the tree to the form's first control.)
+TEST_F(FormKeys, TabAndShiftTabOutOfThePreviewsPageMoveTheKeysOneStep) {
+    const fs::path document = run.documents / "keys.kxa";
+    testing::WriteDocumentWithNodes(document,
+                                    {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, ""},
+                                     {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, ""}, {ITEM_SENTENCE, 2, ""}},
+                                    [](CKXAuthorDoc& doc) {
+                                        for (const auto& [index, kind] : {std::pair{0, ANSWER_CHOICE},
+                                                                          std::pair{1, ANSWER_FREE_INPUT}}) {
+                                            AnswerRecord answer;
+                                            doc.GetAnswerRecord(index, answer);
+                                            answer.AnswerKind = kind;
+                                            answer.CandidateCount = 3;
+                                            answer.Correct[0] = 1;
+                                            doc.SetAnswerRecord(index, answer);
+                                        }
+                                    });
+    struct Case {
+        const char* what;
+        int item;
+    };
+    const std::vector<Case> cases = {{"choice answer", 2}, {"free-input answer", 4}, {"sentence", 6}};
+    std::vector<std::string> seen, expected;
+    std::string thirdCandidate, lastOfChoice;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        frame.Raise();
+        void* const window = frame.GetHandle();
+        // Each press waits for the keys to move; in the page they move between its fields, where
+        // the toolkit sees no move, and the wait ends at its bound.
+        const auto press = [&](bool shift) {
+            void* before = ToolkitFocusWidget(window);
+            PressTab(shift);
+            WaitUntil([&] { return ToolkitFocusWidget(window) != before; }, std::chrono::seconds(3));
+            Settle(frame);
+        };
+        const auto outOfThePage = [&](bool shift) {
+            for (int presses = 0; presses < 10 && KeysHolder(frame) == "page"; ++presses) press(shift);
+            return KeysHolder(frame);
+        };
+        for (const Case& c : cases) {
+            tree.SelectItem(tree.TreeItemFromIndex(c.item));
+            testing::WaitForPreview(frame);
+            Settle(frame);
+            tree.SetFocus();
+            if (!WaitUntil([&] { return frame.IsActive() && testing::FocusIn(&tree); })) {
+                seen.push_back(std::string(c.what) + ": no keys in the tree");
+                continue;
+            }
+            // Tab on through the form, noting the last control that has the keys there.
+            std::string last = "none";
+            for (int presses = 0; presses < 120 && KeysHolder(frame) != "page"; ++presses) {
+                press(false);
+                if (const std::string holder = KeysHolder(frame); holder.rfind("form: ", 0) == 0) last = holder;
+            }
+            if (c.item == 2) {
+                auto* answer = dynamic_cast<CQuestionAnserForm*>(frame.GetFormView());
+                lastOfChoice = last;
+                thirdCandidate = answer == nullptr ? "no answer form"
+                                                   : "form: wxTextCtrl " + std::to_string(answer->CandidateEdit(2)->GetId());
+            }
+            expected.push_back(std::string(c.what) + ": " + last + " in view, page, tree");
+            // Scrolled to its top meanwhile, the form shows the control the keys come back to.
+            auto* form = dynamic_cast<wxScrolledWindow*>(frame.GetFormView());
+            if (form != nullptr) form->Scroll(0, 0);
+            std::string walk = std::string(c.what) + ": " + outOfThePage(true);
+            wxWindow* back = form != nullptr ? ControlWithKeys(*form) : nullptr;
+            walk += back != nullptr && WholeInView(*form, *back) ? " in view" : " out of view";
+            press(false);
+            walk += ", " + KeysHolder(frame);
+            walk += ", " + (KeysHolder(frame) == "page" ? outOfThePage(false) : std::string("not tried"));
+            seen.push_back(walk);
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lastOfChoice, thirdCandidate);
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

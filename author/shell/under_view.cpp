@@ -13,6 +13,7 @@
 #include "document/kx_message_ids.h"
 #include "path/path_codec.h"
 #include "shell/kx_message_event.h"
+#include "shell/page_tab_keys.h"
 #include "shell/web_process_watch.h"
 #include "shell/web_status_text.h"
 #include "shell/web_view_painting.h"
@@ -78,6 +79,7 @@ CUnderView::CUnderView(wxWindow* parent, CKXAuthorApp& app) : wxPanel(parent, wx
     if (m_pBrowser == nullptr) return;
     PaintWithoutAcceleration(*m_pBrowser);
     m_closedDialogRepaint = std::make_unique<ClosedDialogRepaint>(*this);
+    m_pageTabKeys = std::make_unique<CPageTabKeys>(*m_pBrowser);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pBrowser, 1, wxEXPAND);
     SetSizer(sizer);

@@ -11,6 +11,7 @@ class wxWebViewEvent;
 namespace kx {
 
 class CKXAuthorApp;
+class CPageTabKeys;
 
 /// The live preview of the material: an embedded browser (WebKitGTK) that shows the
 /// application's preview page. It loads the page again on each update of the document (hint 1),
@@ -49,6 +50,7 @@ private:
 
     class ClosedDialogRepaint;
     std::unique_ptr<ClosedDialogRepaint> m_closedDialogRepaint;
+    std::unique_ptr<CPageTabKeys> m_pageTabKeys;
 
     CKXAuthorApp* m_pApp;
     wxWebView* m_pBrowser = nullptr;

@@ -52,6 +52,25 @@ void KeepKeysOffToolkitLabels(void* window);
 /// ToolkitEventIsEnterKey answer for it. What widget answers (nonzero: the key was taken);
 /// 0 for no widget or no event.
 int DeliverHeldToolkitKey(void* widget, void* event);
+/// Moves the keys of the toolkit's window one step in direction (a GtkDirectionType) as a key
+/// press event read earlier and kept moves them, where the toolkit handles no event of its own:
+/// while they move, ToolkitEventIsTabKey answers for that key. Whether a control took the keys.
+bool MoveToolkitFocusAsKey(void* window, int direction, void* event);
+/// A copy of the key press the toolkit is handling now, to be freed with FreeToolkitEvent; null
+/// when it handles none.
+[[nodiscard]] void* ToolkitKeyPressNowCopy();
+/// Whether the key press events a and b are one press (one key at one moment), as a control that
+/// had the key first gives it back to its window.
+[[nodiscard]] bool IsSameToolkitKeyPress(const void* a, const void* b);
+/// Frees a toolkit event that the program holds (null: nothing).
+void FreeToolkitEvent(void* event);
+
+/// Leaves the toolkit's window without a default button: Return presses only a focused button
+/// (and what takes Return itself).
+void ClearToolkitDefaultButton(void* window);
+/// Presses the default button of the toolkit's window as Return in a box does (a focused control
+/// that takes the default itself is pressed in its place); false when nothing was pressed.
+bool ActivateToolkitDefaultButton(void* window);
 
 /// Hides every tooltip the toolkit shows now; true when one was shown.
 bool HideToolkitToolTips();

@@ -2,6 +2,7 @@
 
 #include <wx/event.h>
 #include <wx/listbox.h>
+#include <wx/toplevel.h>
 
 #include <utility>
 
@@ -17,8 +18,24 @@ void KeepReturnFromTheDefaultButton(wxListBox& list) {
     if (list.m_treeview != nullptr) gtk_widget_set_receives_default(GTK_WIDGET(list.m_treeview), TRUE);
 }
 
-void OnRowDoubleClickedOrSpace(wxListBox& list, std::function<void()> choose) {
-    KeepReturnFromTheDefaultButton(list);
+void PressTheDefaultButtonAtReturn(wxListBox& list) {
+    list.Bind(wxEVT_KEY_DOWN, [&list](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers()) {
+            event.Skip();
+            return;
+        }
+        wxWindow* top = wxGetTopLevelParent(&list);
+        if (top != nullptr) static_cast<void>(ActivateToolkitDefaultButton(top->GetHandle()));
+    });
+}
+
+void OnRowDoubleClickedOrSpace(wxListBox& list, std::function<void()> choose, ReturnInList returnKey) {
+    if (returnKey == ReturnInList::PressesNothing) {
+        KeepReturnFromTheDefaultButton(list);
+    } else {
+        PressTheDefaultButtonAtReturn(list);
+    }
     list.Bind(wxEVT_LISTBOX_DCLICK, [choose = std::move(choose)](wxCommandEvent&) {
         if (!ToolkitEventIsEnterKey()) choose();
     });
