@@ -349,59 +349,44 @@ int DeliverHeldToolkitKey(void* widget, void* event) {
 }
 
 bool MoveToolkitFocusAsKey(void* window, int direction, void* event) {
-    using ChildFocus = int (*)(void*, int);
-    static const auto childFocus = ToolkitFunction<ChildFocus>("gtk_widget_child_focus");
-    if (childFocus == nullptr || window == nullptr || event == nullptr) return false;
+    if (!GTK_IS_WIDGET(window) || event == nullptr) return false;
     void* const before = g_heldKeyGiven;
     g_heldKeyGiven = event;
-    const bool moved = childFocus(window, direction) != 0;
+    const bool moved = gtk_widget_child_focus(GTK_WIDGET(window), static_cast<GtkDirectionType>(direction)) != 0;
     g_heldKeyGiven = before;
     return moved;
 }
 
 void* ToolkitKeyPressNowCopy() {
-    using Current = void* (*)();
-    static const auto current = ToolkitFunction<Current>("gtk_get_current_event");
-    void* event = current != nullptr ? current() : nullptr;
+    GdkEvent* event = gtk_get_current_event();
     if (event != nullptr && !IsToolkitKeyPress(event)) {
-        FreeToolkitEvent(event);
+        gdk_event_free(event);
         return nullptr;
     }
     return event;
 }
 
 bool IsSameToolkitKeyPress(const void* a, const void* b) {
-    using TimeOf = std::uint32_t (*)(const void*);
-    using KeyOf = int (*)(const void*, unsigned*);
-    using CodeOf = int (*)(const void*, std::uint16_t*);
-    static const auto timeOf = ToolkitFunction<TimeOf>("gdk_event_get_time");
-    static const auto keyOf = ToolkitFunction<KeyOf>("gdk_event_get_keyval");
-    static const auto codeOf = ToolkitFunction<CodeOf>("gdk_event_get_keycode");
-    if (timeOf == nullptr || keyOf == nullptr || codeOf == nullptr || !IsToolkitKeyPress(a) || !IsToolkitKeyPress(b)) {
-        return false;
-    }
-    unsigned keyA = 0, keyB = 0;
-    std::uint16_t codeA = 0, codeB = 0;
-    return timeOf(a) == timeOf(b) && keyOf(a, &keyA) != 0 && keyOf(b, &keyB) != 0 && keyA == keyB &&
-           codeOf(a, &codeA) != 0 && codeOf(b, &codeB) != 0 && codeA == codeB;
+    if (!IsToolkitKeyPress(a) || !IsToolkitKeyPress(b)) return false;
+    const auto* first = static_cast<const GdkEvent*>(a);
+    const auto* second = static_cast<const GdkEvent*>(b);
+    guint keyA = 0, keyB = 0;
+    guint16 codeA = 0, codeB = 0;
+    return gdk_event_get_time(first) == gdk_event_get_time(second) && gdk_event_get_keyval(first, &keyA) &&
+           gdk_event_get_keyval(second, &keyB) && keyA == keyB && gdk_event_get_keycode(first, &codeA) &&
+           gdk_event_get_keycode(second, &codeB) && codeA == codeB;
 }
 
 void FreeToolkitEvent(void* event) {
-    using Free = void (*)(void*);
-    static const auto free = ToolkitFunction<Free>("gdk_event_free");
-    if (free != nullptr && event != nullptr) free(event);
+    if (event != nullptr) gdk_event_free(static_cast<GdkEvent*>(event));
 }
 
 void ClearToolkitDefaultButton(void* window) {
-    using SetDefault = void (*)(void*, void*);
-    static const auto setDefault = ToolkitFunction<SetDefault>("gtk_window_set_default");
-    if (setDefault != nullptr && IsA(window, "GtkWindow")) setDefault(window, nullptr);
+    if (GTK_IS_WINDOW(window)) gtk_window_set_default(GTK_WINDOW(window), nullptr);
 }
 
 bool ActivateToolkitDefaultButton(void* window) {
-    using Activate = int (*)(void*);
-    static const auto activate = ToolkitFunction<Activate>("gtk_window_activate_default");
-    return activate != nullptr && IsA(window, "GtkWindow") && activate(window) != 0;
+    return GTK_IS_WINDOW(window) && gtk_window_activate_default(GTK_WINDOW(window)) != 0;
 }
 
 bool ToolkitEventIsEnterKey() {
