@@ -462,68 +462,85 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
     EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
+/// The author of a save by FTP who types ahead: Return in the output confirmation once it has
+/// the keys, and at once a page's name and Return, at a speed (ms a key), for the browse dialog
+/// that logs on meanwhile. The confirmation and the browse dialog show for real; message boxes
+/// are noted. A browse dialog that the keys did not answer would stay: it is closed once the
+/// bound is past.
+class TypingAhead : public wxModalDialogHook {
+public:
+    TypingAhead(std::string name, unsigned interval) : m_typist("\n" + name + "\n"), m_interval(interval) {
+        Register();
+        m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (m_confirmation != nullptr && !m_typist.IsRunning() && !m_typist.Done() && m_confirmation->IsActive()) {
+                m_typist.Start(static_cast<int>(m_interval));
+            }
+            if (m_browse != nullptr && std::chrono::steady_clock::now() > m_bound) m_browse->EndModal(wxID_CANCEL);
+        });
+        m_watch.Start(20);
+    }
+    ~TypingAhead() override { Unregister(); }
+    TypingAhead(const TypingAhead&) = delete;
+    TypingAhead& operator=(const TypingAhead&) = delete;
+
+    /// Whether every key was typed; the typing ends.
+    bool Done() {
+        m_watch.Stop();
+        const bool done = m_typist.Done();
+        m_typist.Stop();
+        return done;
+    }
+
+    std::vector<std::string> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(Utf8(box->GetMessage()));
+            return wxID_OK;
+        }
+        if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) m_confirmation = dialog;
+        if (dynamic_cast<CFtpBrowseDialog*>(dialog) != nullptr) m_browse = dialog;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dialog == m_confirmation) m_confirmation = nullptr;
+        if (dialog == m_browse) m_browse = nullptr;
+    }
+
+private:
+    testing::FakeTypist m_typist;
+    unsigned m_interval;
+    wxTimer m_watch;
+    wxDialog* m_confirmation = nullptr;
+    wxDialog* m_browse = nullptr;
+    std::chrono::steady_clock::time_point m_bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+};
+
 /// The save by FTP typed ahead at a speed (ms a key), once for each run of the program.
 class FtpTypeAhead : public FtpDialogsGui, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(FtpTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhole) {
-    // Return in the output confirmation and at once the page's name and Return: the keys typed
-    // while the confirmation closes and the browse dialog logs on belong to its name box.
+    // The keys typed while the confirmation closes and the browse dialog logs on belong to its
+    // name box.
     fs::create_directories(server_->Home() / "b5");
     WriteMaterial();
     const std::string name = "b5/tahead3.htm";
-    // The confirmation and the browse dialog show for real; message boxes are noted. The author
-    // starts typing once the confirmation has the keys. A browse dialog that the keys did not
-    // answer would stay: it is closed once the bound is past.
-    struct Dialogs : wxModalDialogHook {
-        Dialogs() { Register(); }
-        ~Dialogs() override { Unregister(); }
-        /// Starts the author's typing of text at the speed once the confirmation has the keys.
-        void TypeOnceConfirming(const std::string& text, unsigned interval) {
-            typist = std::make_unique<testing::FakeTypist>(text);
-            watch = std::make_unique<wxTimer>();
-            watch->Bind(wxEVT_TIMER, [this, interval](wxTimerEvent&) {
-                if (confirmation != nullptr && !typist->IsRunning() && !typist->Done() && confirmation->IsActive()) {
-                    typist->Start(static_cast<int>(interval));
-                }
-                if (browse != nullptr && std::chrono::steady_clock::now() > bound) browse->EndModal(wxID_CANCEL);
-            });
-            watch->Start(20);
-        }
-        int Enter(wxDialog* dialog) override {
-            if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-                messages.push_back(Utf8(box->GetMessage()));
-                return wxID_OK;
-            }
-            if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) confirmation = dialog;
-            if (dynamic_cast<CFtpBrowseDialog*>(dialog) != nullptr) browse = dialog;
-            return wxID_NONE;
-        }
-        void Exit(wxDialog* dialog) override {
-            if (dialog == confirmation) confirmation = nullptr;
-            if (dialog == browse) browse = nullptr;
-        }
-        std::vector<std::string> messages;
-        std::unique_ptr<testing::FakeTypist> typist;
-        std::unique_ptr<wxTimer> watch;
-        wxDialog* confirmation = nullptr;
-        wxDialog* browse = nullptr;
-        std::chrono::steady_clock::time_point bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    } dialogs;
     bool typed = false;
+    std::vector<std::string> messages;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        dialogs.TypeOnceConfirming("\n" + name + "\n", GetParam());
+        TypingAhead author(name, GetParam());
         LogOnToServer(app);
         RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
-        typed = dialogs.typist->Done();
-        dialogs.watch.reset();
-        dialogs.typist.reset();
+        typed = author.Done();
+        messages = author.messages;
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(typed);
-    SCOPED_TRACE(Joined(dialogs.messages) + server_->Listing());
+    SCOPED_TRACE(Joined(messages) + server_->Listing());
     EXPECT_TRUE(server_->Exists(name)) << "the page went elsewhere";
-    ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(testing::Headline(messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 // A quick and an ordinary speed, each a few times. The keys kept during a wait, and a key given
@@ -1745,6 +1762,35 @@ TEST_F(FtpTlsGui, TheBrowseDialogAndTheUploadGoOverProtectedConnectionsOnly) {
     }
     EXPECT_GE(transfers, 4);  // two listings of each folder, the page and the runtime page
 }
+
+/// The save by FTP over TLS typed ahead at a speed (ms a key).
+class FtpTlsTypeAhead : public FtpTlsGui, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(FtpTlsTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhole) {
+    // The logon over TLS takes long enough for much of the name to be typed meanwhile; the
+    // browse dialog shows once it is over, when the window manager has answered for its frame.
+    ASSERT_TRUE(server.Start({.tls = true}));
+    fs::create_directories(server.Home() / "pub");
+    server.GiveHomeToUser();
+    const std::string name = "pub/mata.htm";
+    bool typed = false;
+    std::vector<std::string> messages;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        TypingAhead author(name, GetParam());
+        LogOnToServer(app);
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+        typed = author.Done();
+        messages = author.messages;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(typed);
+    SCOPED_TRACE(Joined(messages) + server.Listing());
+    EXPECT_NE(server.Read(name).find("<html"), std::string::npos) << "the page went elsewhere";
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(testing::Headline(messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, FtpTlsTypeAhead, ::testing::Values(150U, 60U));
 
 TEST_F(FtpTlsGui, AListingTheServerRefusesIsToldAtOnceNotShownEmpty) {
     ASSERT_TRUE(server.Start({.tls = true}));
