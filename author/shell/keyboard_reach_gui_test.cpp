@@ -27,6 +27,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "gui/event_pump.h"
+#include "gui/fake_input_test_support.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -423,6 +424,64 @@ TEST_F(KeyboardReach, TheMenusShowTheKeysThatTheTreeAndTheMainWindowTakeThemselv
     EXPECT_TRUE(treeMenuOpened);
     EXPECT_EQ(treeMenu, (std::vector<std::string>{Shown(ID_EDIT_TREE_COPY, "Ctrl+C"), Shown(ID_EDIT_TREE_PASTE, "Ctrl+V"),
                                                    Shown(ID_EDIT_TREE_DELETE, "Delete")}));
+}
+
+TEST_F(KeyboardReach, AnAccessKeyTypedAsSoonAsARowIsRightClickedReachesItsMenu) {
+    // A right click on a row not selected yet (its page starts loading, and the menu waits for
+    // it), then at once, or a little later, the key of 水平線(H): the menu takes it and inserts
+    // the line. A menu left open with nothing chosen is closed by the case. Rows from the last
+    // up, so that each line inserted leaves the rows above it where they were.
+    const fs::path document = WriteQuestions();
+    testing::MessageRecorder messages;
+    bool treeReady = false;
+    std::vector<std::string> tries;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        tree.SelectItem(tree.TreeItemFromIndex(1));
+        treeReady = TreeTakesKeys(frame);
+        if (!treeReady) return;
+        bool menuOpen = false;
+        tree.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+            event.Skip();
+            if (event.GetMenu() != nullptr) menuOpen = true;
+        });
+        tree.Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+            event.Skip();
+            menuOpen = false;
+        });
+        // Sent straight to the display: the program's menu runs a loop of its own as soon as the
+        // click is read, and the key comes from a timer there.
+        wxTimer closeLeftOpen, typeLater;
+        closeLeftOpen.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (menuOpen) testing::FakeKeys({testing::KEY_ESCAPE});
+        });
+        typeLater.Bind(wxEVT_TIMER, [](wxTimerEvent&) { testing::FakeKeys({'h'}); });
+        for (const auto& [row, pause] : {std::pair{6, 0}, {4, 0}, {2, 150}}) {
+            const unsigned before = tree.GetCount();
+            wxRect rect;
+            if (!tree.GetBoundingRect(tree.TreeItemFromIndex(row), rect, true)) break;
+            testing::FakeClickAt(tree.ClientToScreen(rect.GetPosition() + wxSize(8, rect.GetHeight() / 2)), 3);
+            if (pause == 0) {
+                testing::FakeKeys({'h'});
+            } else {
+                typeLater.StartOnce(pause);
+            }
+            closeLeftOpen.StartOnce(8000);
+            const bool inserted = WaitUntil([&] { return tree.GetCount() == before + 1 && !menuOpen; }, std::chrono::seconds(12));
+            closeLeftOpen.Stop();
+            WaitUntil([&] { return !menuOpen; }, std::chrono::seconds(5));
+            Settle(frame);
+            tries.push_back("row " + std::to_string(row) + " after " + std::to_string(pause) + " ms: " +
+                            (inserted ? "inserted" : "nothing"));
+            if (!TreeTakesKeys(frame)) break;
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(treeReady);
+    EXPECT_EQ(tries, (std::vector<std::string>{"row 6 after 0 ms: inserted", "row 4 after 0 ms: inserted",
+                                                "row 2 after 150 ms: inserted"}));
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
 // Down pressed again and again in the tree while each step's page takes long to load (the

@@ -562,6 +562,9 @@ void CLeftView::OnReloadForm(wxCommandEvent&) {
 void CLeftView::OnRightClick(wxTreeEvent& event) {
     // The item under the cursor is selected first; the menu follows once that is done.
     const wxTreeItemId item = event.GetItem();
+    // The keys typed from now on are for the menu (an access key typed at once).
+    auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this));
+    if (frame != nullptr) frame->HoldTreeKeysForMenu();
     if (item.IsOk()) SelectItem(item);
     const wxPoint at = event.GetPoint();
     PostKXMessage(*GetEventHandler(), WM_KX_TREE_CONTEXT_MENU, 0, MakeLong(at.x, at.y));
@@ -579,6 +582,7 @@ void CLeftView::WaitForPreview() {
 void CLeftView::OnTreeContextMenu(KXMessageEvent& event) {
     WaitForPreview();
     ShowContextMenu();
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this))) frame->EndTreeKeysForMenu();
     event.SetResult(0);
 }
 

@@ -73,6 +73,11 @@ public:
     /// The text of status pane i (CP932).
     [[nodiscard]] std::string GetStatusPaneText(int pane) const;
 
+    /// The tree's menu is on its way (a row's right click): the keys typed meanwhile are kept for
+    /// it. The end: the menu closed, or never opened.
+    void HoldTreeKeysForMenu();
+    void EndTreeKeysForMenu();
+
     /// The panes: the tree, the property form now shown (may be an empty pane), the preview.
     [[nodiscard]] CLeftView* GetLeftView() const { return m_pLeftView; }
     [[nodiscard]] wxWindow* GetFormView() const { return m_pFormView; }

@@ -334,6 +334,10 @@ void CMainFrame::OnActivateTree(wxCommandEvent&) { MakeActivePane(m_pLeftView); 
 
 void CMainFrame::OnEditPropertyForm(wxCommandEvent&) { MakeActivePane(m_pFormView); }
 
+void CMainFrame::HoldTreeKeysForMenu() { m_treeKeys->HoldForMenu(); }
+
+void CMainFrame::EndTreeKeysForMenu() { m_treeKeys->EndMenuHold(); }
+
 void CMainFrame::OnPreviewBusy(wxCommandEvent&) {
     m_pPaneBeforePreview = m_pActivePane;
     // The disabled tree loses the keys: those the author goes on giving it wait for its end.

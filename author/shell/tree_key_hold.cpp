@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "gui/gtk_calls.h"
 
@@ -96,7 +97,7 @@ public:
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
         if (type == wxEVT_MENU_OPEN) {
-            m_hold.DropHeld();
+            m_hold.GiveToMenu();
         } else if (type == wxEVT_ACTIVATE && event.GetEventObject() == &m_hold.m_frame &&
                    !static_cast<wxActivateEvent&>(event).GetActive()) {
             // The keys let go elsewhere are never seen here.
@@ -129,7 +130,8 @@ CTreeKeyHold::CTreeKeyHold(wxTopLevelWindow& frame, wxTreeCtrl& tree)
     G_GNUC_END_IGNORE_DEPRECATIONS
     // The disabled tree gets no clicks at all: the window sees them first, on their way down.
     GtkGesture* clickLook = gtk_gesture_multi_press_new(GTK_WIDGET(m_window));
-    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(clickLook), 1);
+    // Every button: a menu opened by a click takes the keys typed after it.
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(clickLook), 0);
     gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(clickLook), GTK_PHASE_CAPTURE);
     m_clickLook = clickLook;
     ConnectToolkitSignal(m_clickLook, "pressed", &CTreeKeyHold::OnWindowPress, this);
@@ -146,10 +148,22 @@ CTreeKeyHold::~CTreeKeyHold() {
     DropHeld();
 }
 
+
 void CTreeKeyHold::Hold() { m_holding = true; }
 
+void CTreeKeyHold::HoldForMenu() {
+    m_forMenu = true;
+    m_holding = true;
+}
+
+void CTreeKeyHold::EndMenuHold() {
+    if (!std::exchange(m_forMenu, false)) return;
+    // No menu opened: the keys go where they would have gone.
+    if (m_tree.IsEnabled()) GiveToTree();
+}
+
 void CTreeKeyHold::GiveToTree() {
-    if (m_giving) return;
+    if (m_giving || m_forMenu) return;
     if (!m_holding && !m_click) {
         // Keys that came while no control had them, for no click since: none was for the tree.
         DropHeld();
@@ -169,6 +183,7 @@ void CTreeKeyHold::GiveToTree() {
 }
 
 void CTreeKeyHold::Drop() {
+    if (m_forMenu) return;
     m_holding = false;
     DropHeld();
 }
@@ -213,6 +228,20 @@ void CTreeKeyHold::GiveClick() {
     // double click, or a click on its button, opens or closes it.
     if (!click.onButton) m_tree.SelectItem(click.item);
     if ((click.twice || click.onButton) && m_tree.ItemHasChildren(click.item)) m_tree.Toggle(click.item);
+}
+
+void CTreeKeyHold::GiveToMenu() {
+    m_forMenu = false;
+    // The keys typed after the click that opened the menu (a row's right click) were typed for
+    // it; those typed before the click are not. They are read next, before any key the program
+    // has not read yet, once the menu holds the keys (it takes them as it comes on the screen).
+    for (const HeldKey& key : m_held) {
+        if (m_lastPressAt && static_cast<std::int32_t>(key.time - *m_lastPressAt) >= 0) {
+            gdk_event_put(static_cast<const GdkEvent*>(key.event));
+        }
+    }
+    DropHeld();
+    m_holding = false;
 }
 
 void CTreeKeyHold::DropHeld() {
@@ -260,11 +289,12 @@ void CTreeKeyHold::OnWindowPress(void*, int, double, double, void* data) {
 
 void CTreeKeyHold::TakeClick(void* event) {
     if (TypeOf(event) != GDK_BUTTON_PRESS) return;
+    const std::uint32_t time = TimeOf(event);
+    m_lastPressAt = time;
     const std::optional<wxPoint> at = LeftButtonAt(event);
     if (!at) return;
     // A press soon after the one before, near it, is the second of a double click, as the
     // desktop's settings tell.
-    const std::uint32_t time = TimeOf(event);
     static const int doubleTime = ClickSetting("gtk-double-click-time", 400);
     static const int doubleDistance = ClickSetting("gtk-double-click-distance", 5);
     const bool second = m_lastPress && time - m_lastPress->time <= static_cast<std::uint32_t>(doubleTime) &&
@@ -344,7 +374,8 @@ int CTreeKeyHold::TakeKey(void* grabWidget, void* event) {
     // Once the author has clicked into the form, what is typed goes there; keys that come to
     // the tree while held ones wait for it go after them, and so do those that come while held
     // ones wait for a click to be handled.
-    if (!m_clickedAt && focus != nullptr && (m_held.empty() || !ToolkitWidgetWithin(focus, m_tree.GetHandle()))) {
+    if (!m_forMenu && !m_clickedAt && focus != nullptr &&
+        (m_held.empty() || !ToolkitWidgetWithin(focus, m_tree.GetHandle()))) {
         return 0;
     }
     if (repeat && PressOfKeyWaits(key)) return 1;  // the key's press waits already

@@ -24,9 +24,11 @@ namespace kx {
 /// them: the repeats of a key held down wait as one press at most, and none is given once the
 /// key is let go, so a held arrow key steps on once per page and stops where it is let go. Keys
 /// with Ctrl or Alt and the function keys are the window's commands: they go on as usual and
-/// the keys held before them are dropped, as they are when a menu or another window takes the
-/// keys meanwhile, or when the end of the load finds the keys anywhere but in the tree. Once the
-/// author has clicked a control the keys go there.
+/// the keys held before them are dropped, as they are when another window takes the keys
+/// meanwhile, or when the end of the load finds the keys anywhere but in the tree. A menu that
+/// opens meanwhile takes the keys typed after the click that opened it (a row's right click
+/// selects the row, whose page loads before its menu opens), and the others are dropped. Once
+/// the author has clicked a control the keys go there.
 /// A click on a row of the disabled tree is kept the same way, the last one alone (it drops the
 /// keys held before it): once the load has ended the tree takes the keys and selects that row,
 /// and a double click opens or closes it, as they do on the enabled tree.
@@ -46,6 +48,12 @@ public:
     void GiveToTree();
     /// Ends the holding: the keys held are dropped.
     void Drop();
+    /// A menu of the tree is on its way (a row's right click): from now on every key the window
+    /// gets is held for it, whether the tree is enabled or not, until it opens.
+    void HoldForMenu();
+    /// The menu of HoldForMenu has closed, or never opened: in that case the keys held go to
+    /// the tree once it is enabled, as they would have.
+    void EndMenuHold();
     /// Whether a click on the tree waits for the end of the load.
     [[nodiscard]] bool HasClick() const { return m_click.has_value(); }
 
@@ -85,6 +93,9 @@ private:
     /// Selects the row of the click kept (and opens or closes it for a double click).
     void GiveClick();
     void Give();
+    /// A menu opened: the keys held that were typed after the click that opened it go to it,
+    /// the others are dropped.
+    void GiveToMenu();
     void DropHeld();
     /// Drops the held repeats of key that has been let go.
     void DropRepeatsOf(unsigned key);
@@ -97,6 +108,8 @@ private:
     /// The toolkit's id of OnKey.
     unsigned m_snooper = 0;
     bool m_holding = false;
+    /// Whether the keys are held for a menu on its way.
+    bool m_forMenu = false;
     /// Whether Give is on its way.
     bool m_giving = false;
     /// The keys held, oldest first.
@@ -114,6 +127,8 @@ private:
         wxPoint at;
     };
     std::optional<Press> m_lastPress;
+    /// The display's time of the last press of any button in the window.
+    std::optional<std::uint32_t> m_lastPressAt;
     /// The toolkit's watch of the window's presses that calls OnWindowPress.
     void* m_clickLook = nullptr;
     std::unique_ptr<Watch> m_watch;

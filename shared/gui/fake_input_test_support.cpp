@@ -20,12 +20,12 @@ Display* X() { return static_cast<Display*>(ToolkitXDisplay()); }
 
 }  // namespace
 
-bool FakeClickAt(wxPoint at) {
+bool FakeClickAt(wxPoint at, unsigned button) {
     Display* x = X();
     if (x == nullptr) return false;
     XTestFakeMotionEvent(x, -1, at.x, at.y, 0);
-    XTestFakeButtonEvent(x, 1, True, 0);
-    XTestFakeButtonEvent(x, 1, False, 0);
+    XTestFakeButtonEvent(x, button, True, 0);
+    XTestFakeButtonEvent(x, button, False, 0);
     XFlush(x);
     return true;
 }

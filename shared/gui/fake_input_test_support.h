@@ -15,10 +15,10 @@ class wxWindow;
 
 namespace kx::testing {
 
-/// Moves the pointer to at (screen) and clicks the left button there, the events sent to the
-/// display together: the program sees none of them before the display has routed them all;
-/// false when the display cannot be driven.
-bool FakeClickAt(wxPoint at);
+/// Moves the pointer to at (screen) and clicks a button there (1 the left, 3 the right), the
+/// events sent to the display together: the program sees none of them before the display has
+/// routed them all; false when the display cannot be driven.
+bool FakeClickAt(wxPoint at, unsigned button = 1);
 
 /// Waits until what was sent to the program's display before now has reached the program (a
 /// click sent then is waiting among its events, to be read before anything the program does

@@ -94,6 +94,19 @@ struct Watch {
     std::vector<std::pair<void*, std::uint32_t>> boxes;
     /// The keys whose press was dropped for a box: their repeats and let-go go with it.
     std::vector<unsigned> droppedForBox;
+    /// A press of a button on one of the program's windows that the display has seen (its raw
+    /// event came) but the program has not read yet: the display's times of the first and the
+    /// last such press, and when the first came on our clock.
+    struct PressOnItsWay {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        Clock::time_point since;
+    };
+    std::optional<PressOnItsWay> pressOnItsWay;
+    /// The keys given after a press on its way, in their order, until the press is read.
+    std::vector<KeptKey> afterPress;
+    /// The toolkit's timer that gives those keys on at the bound.
+    unsigned pressBound = 0;
     /// The window manager's close requests given before it are dropped.
     std::optional<Mark> close;
     std::mutex closeLock;
@@ -274,6 +287,71 @@ void GiveKeyOfAWindowGone(XEvent& event) {
     }
 }
 
+/// How long keys wait for a press on its way at the most: a window manager that takes the
+/// press for itself (a binding of its own) never passes it on.
+constexpr auto kPressBound = std::chrono::seconds(1);
+
+/// The keys given after a press on its way are read next, before anything the program has not
+/// read yet: the press has been read (or never comes).
+void GiveKeysAfterPress() {
+    Watch& watch = State();
+    watch.pressOnItsWay.reset();
+    if (watch.pressBound != 0) {
+        g_source_remove(watch.pressBound);
+        watch.pressBound = 0;
+    }
+    std::vector<KeptKey> kept;
+    kept.swap(watch.afterPress);
+    for (auto key = kept.rbegin(); key != kept.rend(); ++key) {
+        XEvent event = key->Whole();
+        XPutBackEvent(watch.display, &event);
+    }
+}
+
+/// Whether the pointer is on one of the program's windows now.
+bool PointerOnTheProgram() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    return pointer != nullptr && gdk_device_get_window_at_position(pointer, nullptr, nullptr) != nullptr;
+}
+
+/// The display's raw event of a button pressed, which comes as the author presses it, to any
+/// program that asked: a window manager takes each press on a window first (to raise it, to
+/// give it the keys) and passes it on afterwards, while the keys typed after it reach the
+/// program at once. A key typed after a click would act before it: the keys given after a press
+/// on one of the program's windows wait until the program has read that press (within a bound).
+void NotePressOnItsWay(const XIRawEvent& raw) {
+    Watch& watch = State();
+    if (!PointerOnTheProgram()) return;
+    const auto time = static_cast<std::uint32_t>(raw.time);
+    if (watch.pressOnItsWay) {
+        watch.pressOnItsWay->last = time;
+        return;
+    }
+    watch.pressOnItsWay = Watch::PressOnItsWay{time, time, Clock::now()};
+    watch.pressBound = g_timeout_add(static_cast<guint>(std::chrono::milliseconds(kPressBound).count()), [](gpointer) {
+        State().pressBound = 0;
+        GiveKeysAfterPress();
+        return G_SOURCE_REMOVE;
+    }, nullptr);
+}
+
+/// Whether a key's press or let-go, given at time (the display's), waits for a press on its way
+/// given before it.
+bool KeyWaitsForPress(const XEvent& event, std::uint32_t time) {
+    Watch& watch = State();
+    if (!watch.pressOnItsWay || time == CurrentTime || Before(time, watch.pressOnItsWay->first)) return false;
+    watch.afterPress.emplace_back(event);
+    return true;
+}
+
+/// A press of a button read, given at time: the keys that waited for it are read after it.
+void PressRead(std::uint32_t time) {
+    const auto& onItsWay = State().pressOnItsWay;
+    if (onItsWay && !Before(time, onItsWay->last)) GiveKeysAfterPress();
+}
+
 /// The toolkit's filter of every event the display sends the program, before the toolkit makes
 /// its own event of it: drops the clicks given before the mark, each press with its let-go, so
 /// that no part of the program takes a button as down that is not, and keeps the keys given
@@ -286,19 +364,25 @@ GdkFilterReturn DropGivenDuringWait(GdkXEvent* xevent, GdkEvent*, gpointer) {
     switch (event->type) {
     case KeyPress:
     case KeyRelease:
-        drop = KeepOrDropKey(*event, event->type == KeyPress, event->xkey.keycode, false,
+        drop = KeyWaitsForPress(*event, static_cast<std::uint32_t>(event->xkey.time)) ||
+               KeepOrDropKey(*event, event->type == KeyPress, event->xkey.keycode, false,
                              static_cast<std::uint32_t>(event->xkey.time)) ||
                DropKeyBeforeBox(event->type == KeyPress, event->xkey.keycode, false,
                                 static_cast<std::uint32_t>(event->xkey.time));
         break;
     case ButtonPress:
     case ButtonRelease:
+        if (event->type == ButtonPress) PressRead(static_cast<std::uint32_t>(event->xbutton.time));
         drop = DropClickOrLetGo(event->type == ButtonPress, event->xbutton.button,
                                 static_cast<std::uint32_t>(event->xbutton.time));
         break;
     case GenericEvent: {
         const XGenericEventCookie& cookie = event->xcookie;
         if (cookie.extension != watch.inputExtension || cookie.data == nullptr) break;
+        if (cookie.evtype == XI_RawButtonPress) {
+            NotePressOnItsWay(*static_cast<const XIRawEvent*>(cookie.data));
+            break;
+        }
         const bool key = cookie.evtype == XI_KeyPress || cookie.evtype == XI_KeyRelease;
         const bool button = cookie.evtype == XI_ButtonPress || cookie.evtype == XI_ButtonRelease;
         if (!key && !button) break;
@@ -306,7 +390,8 @@ GdkFilterReturn DropGivenDuringWait(GdkXEvent* xevent, GdkEvent*, gpointer) {
         const auto detail = static_cast<unsigned>(device->detail);
         const auto time = static_cast<std::uint32_t>(device->time);
         const bool repeat = (device->flags & XIKeyRepeat) != 0;
-        drop = key ? KeepOrDropKey(*event, cookie.evtype == XI_KeyPress, detail, repeat, time) ||
+        if (cookie.evtype == XI_ButtonPress) PressRead(time);
+        drop = key ? KeyWaitsForPress(*event, time) || KeepOrDropKey(*event, cookie.evtype == XI_KeyPress, detail, repeat, time) ||
                          DropKeyBeforeBox(cookie.evtype == XI_KeyPress, detail, repeat, time)
                    : DropClickOrLetGo(cookie.evtype == XI_ButtonPress, detail, time);
         break;
@@ -360,6 +445,13 @@ bool WatchInputAfterWaits() {
         watch.inputExtension = -1;
     }
     watch.escapeKey = XKeysymToKeycode(display, XK_Escape);
+    if (watch.inputExtension >= 0) {
+        // The raw presses of every button, as the author makes them (see NotePressOnItsWay).
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawButtonPress);
+        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+        XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+    }
     // A filter of all windows (none named) sees every event of the display.
     gdk_window_add_filter(nullptr, &DropGivenDuringWait, nullptr);
     XLockDisplay(display);
