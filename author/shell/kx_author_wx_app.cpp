@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <utility>
 
 #include "gui/command_wait.h"
 #include "gui/end_on_signal.h"
@@ -297,15 +298,21 @@ bool KXAuthorWxApp::InitInstance() {
     m_keeper = std::make_shared<RecoveryKeeper>();
     // Every save of the material's file, whatever asked for it, hands the material first.
     m_host.SetBeforeMaterialFileSave([this] { KeepRecoveryCopyCurrent(true); });
+    m_host.SetMaterialReplaced([this] { OnMaterialReplaced(); });
     m_keepTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { KeepRecoveryCopyCurrent(); }, m_keepTimer.GetId());
     // Every change of the material, and every save, ends in the idle time that follows it.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
         const bool modified = m_doc && m_doc->IsModified();
+        const bool replaced = std::exchange(m_bMaterialReplaced, false);
         if (modified == m_bMaterialModified) return;
         m_bMaterialModified = modified;
         OnMaterialModified(modified);
+        // A material that comes changed (the wizard's, one whose item levels the open mended)
+        // is kept at once: no earlier look of the keeper's stands for it. One opened from a
+        // recovery copy is kept there already.
+        if (modified && replaced && !m_recoveryCopy) KeepRecoveryCopyCurrent();
     });
     BindDocumentCommands(*this, *m_doc);
     TraceStartup("startup settings");
@@ -494,6 +501,18 @@ void KXAuthorWxApp::OnMaterialModified(bool modified) {
         return;
     }
     if (m_logoutHold) m_logoutHold->Release();
+    if (m_recoveryCopy) m_recoveryCopy->Remove();
+    m_recoveryCopy.reset();
+    if (m_keeper) m_keeper->Drop();
+    m_keptHash.reset();
+}
+
+void KXAuthorWxApp::OnMaterialReplaced() {
+    // What was kept of the material going is of no use to the next: a copy of it offered after
+    // a crash would come back over the author's file, which the author chose not to change.
+    if (m_logoutHold) m_logoutHold->Release();
+    m_bMaterialModified = false;
+    m_bMaterialReplaced = true;
     if (m_recoveryCopy) m_recoveryCopy->Remove();
     m_recoveryCopy.reset();
     if (m_keeper) m_keeper->Drop();

@@ -214,6 +214,34 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
                 std::ofstream(Variable("KX_END_ITEMS")) << before << ' ' << app.GetDocument()->m_items.size();
                 const Answers save({wxID_YES});
                 testing::RunCommand(frame, ID_FILE_NEW);
+            } else if (state == "given up for the wizard's") {
+                // The change is kept first (before the database save's questions, here
+                // cancelled); then 新規作成ウィザード's material comes, the change given up
+                // (いいえ at the question of the save).
+                const fs::path recovery = Variable("XDG_DATA_HOME") + "/KXAuthor/Recovery";
+                {
+                    const Answers cancel({wxID_CANCEL});
+                    testing::RunCommand(frame, ID_FILE_SAVE_AS_DB);
+                }
+                RunEventsUntil([&] { return KeptCopies(recovery).size() == 1; });
+                const std::vector<fs::path> givenUp = KeptCopies(recovery);
+                NewDocOutline& outline = app.GetAppState()->m_newDocOutline;
+                outline.QuestionCount = 2;
+                outline.BuildPending = 1;
+                {
+                    const Answers giveUp({wxID_NO});
+                    testing::RunCommand(frame, ID_FILE_NEW);
+                }
+                std::ofstream(Variable("KX_END_ITEMS")) << before << ' ' << app.GetDocument()->m_items.size();
+                // A copy of the wizard's material in place of the one given up, or a bound that a
+                // loaded machine's write does not reach: the end comes either way.
+                const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                RunEventsUntil([&] {
+                    const std::vector<fs::path> now = KeptCopies(recovery);
+                    return (now.size() == 1 && now != givenUp) || std::chrono::steady_clock::now() > bound;
+                });
+                markReady();
+                RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
             } else if (state == "saving") {
                 testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
             } else if (state == "wait") {
@@ -295,7 +323,9 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
         env.emplace_back("KX_SLOW_FLUSH_SECONDS", "10");
     }
     // No look of the keeper's own comes within the case.
-    if (state == "saving at the question") env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "3600");
+    if (state == "saving at the question" || state == "given up for the wizard's") {
+        env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "3600");
+    }
     if ((how == "KILL" && state == "document") || slowHome || state == "document, home slow") {
         env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "1");
     }
@@ -439,6 +469,44 @@ void EndsWhenAsked(const EndCase& c) {
     if (how == "KILL") {
         EXPECT_TRUE(fs::is_empty(run.temp)) << "the killed program's temporary folder was left";
     }
+}
+
+/// A change given up for 新規作成ウィザード's material (いいえ at the question of its save) is
+/// never offered after a kill, even when the keeper had kept it: the wizard's material, changed
+/// from the start, is what the next start offers, as a new material, and the author's file stays
+/// as it was.
+TEST(ProgramEnd, AChangeGivenUpForTheWizardsMaterialIsNotOfferedAfterAKillButTheWizardsMaterialIs) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "g5.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    const std::string before = Contents(document);
+    const fs::path items = run.root.Path() / "items";
+    const SignalledEnd signalled = EndBySignal(run, document, "given up for the wizard's", items, "KILL");
+    ASSERT_TRUE(signalled.ready) << signalled.end.output;
+    ASSERT_TRUE(signalled.end.ended) << signalled.end.output;
+    EXPECT_EQ(Contents(document), before);
+    const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
+    ASSERT_EQ(KeptCopies(recovery).size(), 1U) << signalled.end.output;
+    std::size_t changedItems = 0, wizardItems = 0;
+    std::ifstream(items) >> changedItems >> wizardItems;
+
+    testing::MessageRecorder recorder;
+    recorder.answer = wxID_YES;
+    std::size_t opened = 0;
+    std::string path;
+    run.Start({}, [&](ObservedApp& app) {
+        opened = app.GetDocument()->m_items.size();
+        path = app.GetDocument()->GetPathName();
+        recorder.answer = wxID_NO;  // given up at the close
+    });
+    ASSERT_FALSE(recorder.messages.empty());
+    const std::string offer = ToUtf8(recorder.messages.front());
+    EXPECT_EQ(offer.find("g5.kxa"), std::string::npos) << offer;
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(opened, wizardItems);
+    EXPECT_NE(opened, changedItems);
+    EXPECT_EQ(Contents(document), before);
 }
 
 /// Answers the start's recovery question with 開く, shows the first question holding returnOn

@@ -48,6 +48,7 @@ bool IsReadFailure(const DocumentFileResult& result) {
 template <class Read>
 bool OpenMaterial(CKXAuthorDoc& doc, std::string_view path, Read read) {
     DocumentHost& host = doc.m_pApp->Host();
+    host.MaterialReplaced();
     doc.m_bLoadOk = 1;
     doc.m_bOldVersion = 0;
     host.ShowStatusText(MSG_RESTORING_WORK);
@@ -106,6 +107,7 @@ bool MayReplaceFile(CKXAuthorDoc& doc, std::string_view path) {
 }  // namespace
 
 bool CKXAuthorDoc::OnNewDocument() {
+    m_pApp->Host().MaterialReplaced();
     BeginNewDocument();
     CKXAuthorApp& app = *m_pApp;
     app.m_bDbMaterial = 0;
