@@ -41,6 +41,12 @@ Archive Archive::OpenForReading(const std::filesystem::path& path) {
     return ar;
 }
 
+Archive Archive::OpenForReading(const std::filesystem::path& path, std::filesystem::path filePath) {
+    Archive ar = OpenForReading(path);
+    ar.path_ = std::move(filePath);
+    return ar;
+}
+
 Archive Archive::FromMemory(std::string bytes, std::filesystem::path filePath) {
     Archive ar;
     ar.memory_ = true;

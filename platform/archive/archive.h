@@ -42,6 +42,9 @@ class Archive {
 public:
     /// Opens a file for loading.
     [[nodiscard]] static Archive OpenForReading(const std::filesystem::path& path);
+    /// Opens a file for loading that FilePath() reports as filePath (a copy of another file,
+    /// whose stored paths are relative to that one).
+    [[nodiscard]] static Archive OpenForReading(const std::filesystem::path& path, std::filesystem::path filePath);
     /// Loads from bytes in memory; filePath is the path reported by FilePath().
     [[nodiscard]] static Archive FromMemory(std::string bytes, std::filesystem::path filePath = {});
     /// Stores into target (through a temporary file in the same folder, renamed by Close()).
