@@ -91,13 +91,15 @@ std::string DigestOfFile(std::string_view path) {
 }
 
 /// Whether a save may go over path: yes unless it is the file this program last read or wrote
-/// and another program has saved other bytes there since (or they cannot be read), when the
+/// (however path spells it) and another program has saved other bytes there since (or they cannot be read), when the
 /// author is asked, Return keeping the other program's file. A file gone since has nothing to
 /// lose.
 bool MayReplaceFile(CKXAuthorDoc& doc, std::string_view path) {
     const CKXAuthorDoc::FileAsKnown& known = doc.m_fileAsKnown;
-    if (known.path.empty() || known.path != path) return true;
+    if (known.path.empty()) return true;
     std::error_code ec;
+    // The same file spelled otherwise ("./a.kxa", a link to it) is the same file.
+    if (known.path != path && !std::filesystem::equivalent(NativePath(known.path), NativePath(path), ec)) return true;
     if (!std::filesystem::exists(std::filesystem::symlink_status(NativePath(path), ec))) return true;
     if (known.digest != CKXAuthorDoc::kFileContentNotKnown && DigestOfFile(path) == known.digest) return true;
     return doc.m_pApp->Host().AskDefaultNo(FileNamedMessage(path, MSG_FILE_SAVED_ELSEWHERE), MessageIcon::Exclamation) ==

@@ -597,6 +597,28 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedSinceCase{Meanwhile::Removed, AskAnswer::No, false, true},
                       SavedSinceCase{Meanwhile::SavedAfterOurOwnSave, AskAnswer::No, true, false}));
 
+TEST(DocumentLifecycle, ASaveAsOverTheFileSavedSinceSpelledOtherwiseAsksToo) {
+    // 名前を付けて保存 onto the very file the material came from, named through "." or a link:
+    // another program's save there is not replaced unasked.
+    LifecycleFixture f;
+    const std::string path = f.MaterialFile("a.kxa");
+    ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    f.Edit();
+    std::ofstream(NativePath(path), std::ios::app) << "saved by another program";
+    const std::string before = Contents(path);
+    const std::filesystem::path link = NativePath(path).parent_path() / "link.kxa";
+    std::filesystem::create_symlink(NativePath(path), link);
+    const std::string folder = PathText(NativePath(path).parent_path());
+    for (const std::string& spelled : {folder + "/./a.kxa", PathText(link)}) {
+        SCOPED_TRACE(spelled);
+        f.host.calls.clear();
+        f.host.askAnswers = {AskAnswer::No};
+        EXPECT_FALSE(f.doc.DoSave(spelled, false));
+        ASSERT_EQ(f.host.CallsOf(Call::Ask).size(), 1u);
+        EXPECT_EQ(Contents(path), before);
+    }
+}
+
 TEST(DocumentLifecycle, SaveAsOfADatabaseMaterialWritesABackupAndStaysBound) {
     const std::string bare = Cp932Literal(u8"DB教材のバックアップ.kxa");
     const std::string named = Cp932Literal(u8"DB教材「小テスト」のバックアップ.kxa");
