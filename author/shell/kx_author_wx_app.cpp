@@ -296,6 +296,8 @@ bool KXAuthorWxApp::InitInstance() {
     m_doc->SetDbMaterialDialogs(m_dbDialogs.get());
     m_logoutHold = std::make_unique<LogoutHold>(std::string(kProgram));
     m_keeper = std::make_shared<RecoveryKeeper>();
+    // The first copy that cannot be kept is told while there is time to save.
+    m_keeper->SetOnFirstFailure([this](int error) { CallAfter([this, error] { TellCopyNotKept(error); }); });
     // Every save of the material's file, whatever asked for it, hands the material first.
     m_host.SetBeforeMaterialFileSave([this] { KeepRecoveryCopyCurrent(true); });
     m_host.SetMaterialReplaced([this] { OnMaterialReplaced(); });
@@ -507,6 +509,18 @@ void KXAuthorWxApp::OnMaterialModified(bool modified) {
     m_keptHash.reset();
 }
 
+void KXAuthorWxApp::TellCopyNotKept(int error) {
+    if (g_endingOnSignal) return;  // the end tells on the error output
+    wxString text = WxLiteral(u8"教材の回復用のコピーを残せません。このままプログラムが異常終了したり、"
+                              u8"強制終了されたりすると、保存していない変更は失われます。"
+                              u8"変更はこまめに保存してください。\n\n回復用のコピーの保存先: ") +
+                    ToWx(PathText(RecoveryCopiesFolder()));
+    const std::string reason = FileFailureReason(error);
+    if (!reason.empty()) text += WxLiteral(u8"\n理由: ") + ToWx(reason);
+    wxMessageDialog box(m_frame.get(), text, AppTitle(), wxOK | wxICON_EXCLAMATION);
+    box.ShowModal();
+}
+
 void KXAuthorWxApp::OnMaterialReplaced() {
     // What was kept of the material going is of no use to the next: a copy of it offered after
     // a crash would come back over the author's file, which the author chose not to change.
@@ -545,6 +559,7 @@ int KXAuthorWxApp::OnExit() {
     m_recoveryCopy.reset();
     // So is the copy kept while it was changed; after a signal, it is what the end kept.
     m_keepTimer.Stop();
+    if (m_keeper) m_keeper->SetOnFirstFailure({});
     if (m_keeper && !g_endingOnSignal) m_keeper->Drop();
     if (m_app) m_app->ExitInstance();
     // The settings that wait for another program's store are stored or named, in a bounded wait;

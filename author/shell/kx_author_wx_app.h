@@ -108,6 +108,8 @@ private:
     /// and the log-out is released, whatever the idle time saw of it; the next material is held
     /// and kept as it comes.
     void OnMaterialReplaced();
+    /// Tells the author that a recovery copy could not be kept (error: its errno, 0 unknown).
+    void TellCopyNotKept(int error);
     bool ProcessShellCommand(const CommandLineInfo& info);
     /// Shows the main window maximised or minimised as it was closed last.
     void RestoreWindowPlacement();
