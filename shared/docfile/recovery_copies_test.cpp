@@ -448,7 +448,7 @@ TEST(RecoveryCopies, ACopyWhoseFileIsNoDocumentIsNotOffered) {
     TestDocument t;
     testing::MakeEveryKindMaterial(t);
     const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
-    for (const std::string bytes : {std::string("\x08" "KXOTHER!" "\x36\x01\x00\x00", 13), std::string("\x08KX")}) {
+    for (const std::string& bytes : {std::string("\x08" "KXOTHER!" "\x36\x01\x00\x00", 13), std::string("\x08KX")}) {
         const std::optional<fs::path> folder = WriteRecoveryCopy(MaterialSnapshot(t.doc), origin);
         ASSERT_TRUE(folder);
         std::ofstream(*folder / "material.kxa", std::ios::binary | std::ios::trunc) << bytes;
