@@ -136,6 +136,12 @@ public:
     void OnAllWritten(std::function<void(const std::filesystem::path& temporary)> written) {
         allWritten_ = std::move(written);
     }
+    /// Every byte written to the file (storing) or read from it (loading), in the file's order,
+    /// as it goes: for what the bytes themselves tell (a digest) without reading the file again.
+    void OnFileBytes(std::function<void(const char* data, std::size_t size)> seen) { fileBytes_ = std::move(seen); }
+    /// Loading a file: reads on to its end, the bytes going only to OnFileBytes. Throws
+    /// ArchiveError on a read error.
+    void ReadToEnd();
     /// The bytes stored so far into a memory archive.
     [[nodiscard]] const std::string& MemoryBytes() const { return buffer_; }
 
@@ -195,6 +201,7 @@ private:
     std::filesystem::path tempPath_;
     bool inPlace_ = false;  // the file written is path_ itself (CreateInPlace)
     std::function<void(const std::filesystem::path&)> allWritten_;
+    std::function<void(const char*, std::size_t)> fileBytes_;
     std::string buffer_;
     // Loading: the unread bytes of buffer_. Storing to a file: the free room of buffer_.
     // Empty otherwise, so that the inline paths always fall through to the checked ones.

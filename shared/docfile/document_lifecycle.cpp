@@ -140,11 +140,17 @@ bool CKXAuthorDoc::OnNewDocument() {
 }
 
 bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
-    // Taken before the read: bytes saved by another program meanwhile make a later save ask,
-    // never pass unasked.
-    FileAsKnown known{std::string(path), DigestOfFile(path)};
-    if (!OpenMaterial(*this, path, [&] { return ReadDocumentFile(*this, path); })) return false;
-    m_fileAsKnown = std::move(known);
+    // The digest of the very bytes read, taken as they are read: bytes saved by another program
+    // meanwhile make a later save ask, never pass unasked.
+    std::string digest;
+    if (!OpenMaterial(*this, path, [&] {
+            DocumentFileResult result = ReadDocumentFile(*this, path);
+            digest = result.contentDigest;
+            return result;
+        })) {
+        return false;
+    }
+    m_fileAsKnown = {std::string(path), digest.empty() ? std::string(kFileContentNotKnown) : digest};
     // Temporary files of this material's saves that were cut off long ago.
     RemoveSaveLeftovers(NativePath(path));
     return true;
@@ -212,7 +218,8 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         return false;
     }
     SetModifiedFlag(false);
-    m_fileAsKnown = {std::string(path), DigestOfFile(path)};
+    // The digest of the bytes the save wrote, not of the file read again.
+    m_fileAsKnown = {std::string(path), result.contentDigest.empty() ? DigestOfFile(path) : result.contentDigest};
     RemoveSaveLeftovers(NativePath(path));
     return true;
 }
