@@ -2,12 +2,17 @@
 # Runs a command (a test program and its arguments, or a wrapper such as run_with_keyring.sh
 # with the test program after it) against a private PostgreSQL server that lives only for the
 # run: a new cluster in a temporary folder, reached through a socket in that folder, with a
-# password login. It also listens on TCP at 127.0.0.1 and 127.0.0.2 (a loopback address that is
+# password login. It is kept as a team's store is: an administrator role (no superuser) made the
+# teaching-material tables (db_schema.sql) and owns them; two authors' roles may only read and
+# write their rows, one through a group role of the team ("kx team"), the other by name; none
+# but the administrator may create tables. It also listens on TCP at 127.0.0.1 and 127.0.0.2 (a loopback address that is
 # not written as this computer) with TLS, plain connections allowed, and a certificate for 127.0.0.2
 # alone from a certificate authority made for the run. PostgreSQL refuses to run as root,
 # so under root the server runs as nobody. The command finds the server in KX_TEST_PG_HOST (the
 # socket folder), KX_TEST_PG_PORT (also in PGPORT, for every client of the run),
-# KX_TEST_PG_USER and KX_TEST_PG_PASSWORD; the authority's certificate in KX_TEST_PG_CA and
+# KX_TEST_PG_USER and KX_TEST_PG_PASSWORD (the first author), KX_TEST_PG_OTHER_USER and
+# KX_TEST_PG_OTHER_PASSWORD (the second), KX_TEST_PG_ADMIN_USER and KX_TEST_PG_ADMIN_PASSWORD,
+# and the server's log file in KX_TEST_PG_LOG; the authority's certificate in KX_TEST_PG_CA and
 # that of another authority, which signed nothing of the server's, in KX_TEST_PG_OTHER_CA.
 # Without the server programs the command runs alone and its cases skip, unless
 # KX_REQUIRE_DB_SERVER=1 (set by .ci/run): then the run fails.
@@ -32,7 +37,11 @@ if [ "$(id -u)" = 0 ]; then
   chown nobody "$folder"
   as_server() { runuser -u nobody -- "$@"; }
 fi
-password="kx-$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
+new_password() { printf 'kx-%s' "$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"; }
+password="$(new_password)"
+admin_password="$(new_password)"
+author_password="$(new_password)"
+other_password="$(new_password)"
 printf '%s\n' "$password" > "$folder/pwfile"
 [ "$(id -u)" = 0 ] && chown nobody "$folder/pwfile"
 
@@ -89,5 +98,23 @@ for _ in 1 2 3 4 5 6 7 8; do
 done
 [ "$started" = 1 ] || { cat "$folder/server.log"; exit 1; }
 
-PGPORT="$port" KX_TEST_PG_HOST="$folder" KX_TEST_PG_PORT="$port" KX_TEST_PG_USER=kx \
-  KX_TEST_PG_PASSWORD="$password" KX_TEST_PG_CA="$tls/ca.crt" KX_TEST_PG_OTHER_CA="$tls/other-ca.crt" "$@"
+# The team's roles and tables. The superuser (kx) only makes the roles.
+sql_as() {
+  role="$1" role_password="$2"
+  shift 2
+  PGPASSWORD="$role_password" "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$folder" -p "$port" -U "$role" \
+    -d postgres "$@" >>"$folder/setup.log" 2>&1 || { cat "$folder/setup.log"; exit 1; }
+}
+sql_as kx "$password" -c "CREATE ROLE kxadmin LOGIN PASSWORD '$admin_password'" \
+  -c "GRANT CREATE ON SCHEMA public TO kxadmin" \
+  -c "CREATE ROLE \"kx team\" NOLOGIN" \
+  -c "CREATE ROLE kxauthor LOGIN PASSWORD '$author_password' IN ROLE \"kx team\"" \
+  -c "CREATE ROLE kxeditor LOGIN PASSWORD '$other_password'"
+sql_as kxadmin "$admin_password" -f "$(dirname "$0")/db_schema.sql" \
+  -c "GRANT SELECT, INSERT, UPDATE, DELETE ON subjectinfo, kyouzaiinfo TO \"kx team\", kxeditor"
+
+PGPORT="$port" KX_TEST_PG_HOST="$folder" KX_TEST_PG_PORT="$port" KX_TEST_PG_LOG="$folder/server.log" \
+  KX_TEST_PG_USER=kxauthor KX_TEST_PG_PASSWORD="$author_password" \
+  KX_TEST_PG_OTHER_USER=kxeditor KX_TEST_PG_OTHER_PASSWORD="$other_password" \
+  KX_TEST_PG_ADMIN_USER=kxadmin KX_TEST_PG_ADMIN_PASSWORD="$admin_password" \
+  KX_TEST_PG_CA="$tls/ca.crt" KX_TEST_PG_OTHER_CA="$tls/other-ca.crt" "$@"

@@ -33,10 +33,6 @@ protected:
         if (!server) GTEST_SKIP() << "no PostgreSQL server for this run";
         password = server->password;
         spec = db_test::ConfigureTestStore(app, secrets, "/srv/kx", DbKind::Postgresql);
-        {
-            DbSession session = DbSettings(app, secrets).OpenConnection();
-            session.Sql() << "ALTER TABLE kyouzaiinfo DROP CONSTRAINT IF EXISTS refuse";
-        }
         tables.m_pageFiles = {"p0.kxa", "p1.kxa", "p2.kxa"};
         tables.m_pageNames = {Cp932Literal(u8"教材「表示」"), "it's Q1", "Q2"};
         tables.m_strQuestionScore = "10";
@@ -77,7 +73,7 @@ TEST_F(PostgresTables, AMaterialIsRegisteredReadAndDeleted) {
 
 TEST_F(PostgresTables, AFailedRegistrationLeavesNothingBehind) {
     {
-        DbSession session = DbSession::Open(spec, password);
+        DbSession session = db_test::AdministratorSession(app, secrets);
         session.Sql() << "ALTER TABLE kyouzaiinfo ADD CONSTRAINT refuse CHECK (indexno <> 2)";
     }
     EXPECT_FALSE(tables.RegisterCategory("5", "material"));
@@ -97,7 +93,7 @@ TEST_F(PostgresTables, ReplacingACategoryThatFailsPartWayKeepsItsRowsAndPageFile
     }
     {
         // Rows already there are not checked again: only new ones are refused.
-        DbSession session = DbSession::Open(spec, password);
+        DbSession session = db_test::AdministratorSession(app, secrets);
         session.Sql() << "ALTER TABLE kyouzaiinfo ADD CONSTRAINT refuse CHECK (indexno <> 2) NOT VALID";
     }
     tables.m_pageFiles = {"n0.kxa", "n1.kxa", "n2.kxa", "n3.kxa"};

@@ -17,23 +17,60 @@ constexpr const char* kCreateSaveCountTable =
     " rowstate TEXT,"
     " pagestate TEXT)";
 
+/// The table made on a server shared by a team, in one statement with the rights on it: every role
+/// that may write the material rows, or owns their table, may read, add and change the counts,
+/// whoever made the table. Role names are quoted by the server. No bound values (the block takes
+/// none).
+constexpr const char* kCreateSharedSaveCountTable =
+    "DO $kx$ DECLARE grantee_name TEXT; BEGIN"
+    " IF to_regclass('kxsavecount') IS NOT NULL THEN RETURN; END IF;"
+    " CREATE TABLE kxsavecount ("
+    " code INTEGER NOT NULL PRIMARY KEY,"
+    " savecount BIGINT NOT NULL,"
+    " rowstate TEXT,"
+    " pagestate TEXT);"
+    " FOR grantee_name IN"
+    " SELECT DISTINCT CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(a.grantee)) END"
+    " FROM pg_class c, aclexplode(coalesce(c.relacl, acldefault('r', c.relowner))) a"
+    " WHERE c.oid = to_regclass('kyouzaiinfo') AND a.privilege_type IN ('INSERT','UPDATE','DELETE')"
+    " LOOP"
+    " EXECUTE 'GRANT SELECT,INSERT,UPDATE ON kxsavecount TO ' || grantee_name;"
+    " END LOOP;"
+    " END $kx$";
+
+bool IsSqlite(DbSession& session) { return session.Sql().get_backend_name() == "sqlite3"; }
+
 }  // namespace
 
 bool HasSaveCountTable(DbSession& session) {
     int found = 0;
-    if (session.Sql().get_backend_name() == "sqlite3") {
+    if (IsSqlite(session)) {
         session.Sql() << "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='kxsavecount'",
             soci::into(found);
     } else {
-        session.Sql() << "SELECT CASE WHEN to_regclass('kxsavecount') IS NULL THEN 0 ELSE 1 END", soci::into(found);
+        // Each right asked alone: given a list, the server answers whether any one is held.
+        session.Sql() << "SELECT CASE WHEN to_regclass('kxsavecount') IS NULL THEN 0"
+                         " WHEN has_table_privilege(to_regclass('kxsavecount'),'SELECT')"
+                         " AND has_table_privilege(to_regclass('kxsavecount'),'INSERT')"
+                         " AND has_table_privilege(to_regclass('kxsavecount'),'UPDATE') THEN 1 ELSE 0 END",
+            soci::into(found);
     }
     return found > 0;
 }
 
 bool MakeSaveCountTable(DbSession& session) {
     if (HasSaveCountTable(session)) return true;
+    if (!IsSqlite(session)) {
+        // A table there that this user may not use stays another's, and a user who may not
+        // create tables asks for none: a refused statement at every save fills the server's log.
+        int mayCreate = 0;
+        session.Sql() << "SELECT CASE WHEN to_regclass('kxsavecount') IS NULL"
+                         " AND has_schema_privilege(current_schema(),'CREATE') THEN 1 ELSE 0 END",
+            soci::into(mayCreate);
+        if (mayCreate == 0) return false;
+    }
     try {
-        session.Sql() << kCreateSaveCountTable;
+        session.Sql() << (IsSqlite(session) ? kCreateSaveCountTable : kCreateSharedSaveCountTable);
     } catch (const std::exception&) {
         // Another program may have made it meanwhile; or the database refuses new tables, and the
         // saves go on without a count, as an older program's do.

@@ -20,14 +20,19 @@ struct DbSaveCount {
     std::string pages;
 };
 
-/// Whether the database holds the table of the counts; nothing is changed. Throws what the
-/// database throws.
+/// Whether the table of the counts is there for this connection's user: there, and (PostgreSQL)
+/// the user may read, add and change its rows. A table the user may not use counts as missing:
+/// the saves then go without a count, as an older program's do, and the states are told by the
+/// page files' bytes. Nothing is changed, and nothing the server would log as an error is sent.
+/// Throws what the database throws.
 [[nodiscard]] bool HasSaveCountTable(DbSession& session);
 
-/// The table of the counts, created when it is missing (a database that older programs made);
-/// whether it is there afterwards (a database that refuses the table: false, nothing told).
-/// Call it outside a transaction: a statement that fails there ends a PostgreSQL transaction.
-/// Throws what the database throws when it cannot even be asked.
+/// The table of the counts, created when it is missing and the user may create tables there (a
+/// database that older programs made); on PostgreSQL every role that may write the material rows
+/// (and the owner of their table) may then use it too. Whether it is there for this user
+/// afterwards (HasSaveCountTable). Where the user may not create it, nothing is sent that the
+/// server would log as an error. Call it outside a transaction: a statement that fails there ends
+/// a PostgreSQL transaction. Throws what the database throws when it cannot even be asked.
 [[nodiscard]] bool MakeSaveCountTable(DbSession& session);
 
 /// The count of category code; nothing when no save of this program counted it. Throws what the

@@ -336,7 +336,7 @@ protected:
                 };
             }
             case Step::TheCommit: {
-                auto session = std::make_shared<DbSession>(DbSettings(author.t.app, author.t.app.Secrets()).OpenConnection());
+                auto session = std::make_shared<DbSession>(db_test::AdministratorSession(author.t.app, author.t.app.Secrets()));
                 if (GetParam() == DbKind::Sqlite) {
                     // A reader in the middle of its transaction: the database cannot take the commit.
                     session->Sql().begin();
@@ -713,7 +713,7 @@ TEST_P(DbSaveFailures, ASaveWhoseCountAnotherSaveAdvancedSinceItsReadOfTheStateA
     Author first, second;
     MakeOldMaterial(first, second, Into::OwnCategory);
     {
-        DbSession session = DbSettings(first.t.app, first.t.app.Secrets()).OpenConnection();
+        DbSession session = db_test::AdministratorSession(first.t.app, first.t.app.Secrets());
         if (GetParam() == DbKind::Sqlite) {
             session.Sql() << "CREATE TRIGGER other_save AFTER UPDATE ON kyouzaiinfo FOR EACH ROW WHEN NEW.indexno=0 "
                              "BEGIN UPDATE kxsavecount SET savecount=savecount+1 WHERE code=NEW.code; END";
@@ -730,7 +730,7 @@ TEST_P(DbSaveFailures, ASaveWhoseCountAnotherSaveAdvancedSinceItsReadOfTheStateA
     AnswerTheSave(first, AskAnswer::No);
     first.t.doc.OnSaveAsDbMaterial();
     {
-        DbSession session = DbSettings(first.t.app, first.t.app.Secrets()).OpenConnection();
+        DbSession session = db_test::AdministratorSession(first.t.app, first.t.app.Secrets());
         session.Sql() << (GetParam() == DbKind::Sqlite ? "DROP TRIGGER other_save" : "DROP TRIGGER other_save ON kyouzaiinfo");
     }
     EXPECT_EQ(Questions(first), (std::vector<std::string>{MSG_DB_ASK_CHECK, SavedElsewhereQuestion("1", kOldNames[0])}));
@@ -1281,7 +1281,7 @@ TEST_P(DbSaveFailures, ASaveOverAPageFileThatCannotBeReadStopsNamingItWithNothin
         Author first, second;
         MakeOldMaterial(first, second, Into::OtherCategory);
         {
-            DbSession session = DbSettings(first.t.app, first.t.app.Secrets()).OpenConnection();
+            DbSession session = db_test::AdministratorSession(first.t.app, first.t.app.Secrets());
             session.Sql() << "DELETE FROM kxsavecount";
         }
         Author a;

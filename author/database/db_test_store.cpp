@@ -13,10 +13,13 @@
 
 namespace kx::db_test {
 
-std::optional<PostgresServer> PostgresTestServer() {
+std::optional<PostgresServer> PostgresTestServer(PostgresRole role) {
+    const std::string prefix = role == PostgresRole::Author        ? "KX_TEST_PG_"
+                               : role == PostgresRole::OtherAuthor ? "KX_TEST_PG_OTHER_"
+                                                                   : "KX_TEST_PG_ADMIN_";
     const char* host = std::getenv("KX_TEST_PG_HOST");
-    const char* user = std::getenv("KX_TEST_PG_USER");
-    const char* password = std::getenv("KX_TEST_PG_PASSWORD");
+    const char* user = std::getenv((prefix + "USER").c_str());
+    const char* password = std::getenv((prefix + "PASSWORD").c_str());
     const char* port = std::getenv("KX_TEST_PG_PORT");
     if (host == nullptr || user == nullptr || password == nullptr) return std::nullopt;
     return PostgresServer{{.kind = DbKind::Postgresql, .server = host, .port = port == nullptr ? "" : port,
@@ -24,20 +27,45 @@ std::optional<PostgresServer> PostgresTestServer() {
                           password};
 }
 
+namespace {
+
+PostgresServer RunServer(PostgresRole role) {
+    std::optional<PostgresServer> server = PostgresTestServer(role);
+    if (!server) throw std::runtime_error("no PostgreSQL server for this run (db_pg_test_server.sh)");
+    return *server;
+}
+
+}  // namespace
+
+DbSession AdministratorSession(CKXAuthorApp& app, SecretStore& secrets) {
+    const std::optional<DbConnectionSpec> stored = DbSettings(app, secrets).GetConnection();
+    if (stored && stored->kind == DbKind::Postgresql) {
+        const PostgresServer administrator = RunServer(PostgresRole::Administrator);
+        return DbSession::Open(administrator.spec, administrator.password);
+    }
+    return DbSettings(app, secrets).OpenConnection();
+}
+
+void ResetPostgresTestStore() {
+    const PostgresServer administrator = RunServer(PostgresRole::Administrator);
+    DbSession session = DbSession::Open(administrator.spec, administrator.password);
+    CreateDbSchema(session);
+    session.Sql() << "ALTER TABLE kyouzaiinfo DROP CONSTRAINT IF EXISTS refuse";
+    session.Sql() << "DELETE FROM subjectinfo";
+    session.Sql() << "DELETE FROM kyouzaiinfo";
+    session.Sql() << "DROP TABLE IF EXISTS kxsavecount";
+    if (!MakeSaveCountTable(session)) throw std::runtime_error("the administrator could not make kxsavecount");
+}
+
 DbConnectionSpec ConfigureTestStore(CKXAuthorApp& app, SecretStore& secrets, const std::filesystem::path& folder,
-                                    DbKind kind) {
+                                    DbKind kind, PostgresRole role) {
     DbConnectionSpec spec;
     std::string password;
     if (kind == DbKind::Postgresql) {
-        const std::optional<PostgresServer> server = PostgresTestServer();
-        if (!server) throw std::runtime_error("no PostgreSQL server for this run (db_pg_test_server.sh)");
-        spec = server->spec;
-        password = server->password;
-        DbSession session = DbSession::Open(spec, password);
-        CreateDbSchema(session);
-        session.Sql() << "DELETE FROM subjectinfo";
-        session.Sql() << "DELETE FROM kyouzaiinfo";
-        if (HasSaveCountTable(session)) session.Sql() << "DELETE FROM kxsavecount";
+        const PostgresServer server = RunServer(role);
+        spec = server.spec;
+        password = server.password;
+        ResetPostgresTestStore();
     } else {
         const std::filesystem::path file = folder / "kx.db";
         std::filesystem::remove(file);

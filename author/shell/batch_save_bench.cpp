@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "shell/batch_save_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/shell_test_support.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -25,6 +27,11 @@ constexpr int kMaterials = 20;
 constexpr unsigned kPauseMs = 500;
 
 void BatchOfTwentySmallMaterials(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no X display (DISPLAY): run it on one; its CTest entry batch_save_bench_once runs it on "
+                            "a virtual display of its own");
+        return;
+    }
     for (auto _ : state) {
         testing::ProgramRun run;
         testing::MakeProgramFolder(run.program);
@@ -45,7 +52,12 @@ void BatchOfTwentySmallMaterials(benchmark::State& state) {
         });
         const std::string done = FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_LOCAL], {std::to_string(kMaterials)});
         if (status != 0 || author.messages.empty() || author.messages.back() != done) {
-            state.SkipWithError("the batch did not end with its pages written");
+            // What the program said last tells why (a missing support file, a display refused).
+            static std::string why;
+            why = "the batch did not end with its pages written (the program's status " + std::to_string(status) +
+                  ", its last message: " + (author.messages.empty() ? std::string("none") : ToUtf8(author.messages.back())) +
+                  ")";
+            state.SkipWithError(why.c_str());
             return;
         }
         state.SetIterationTime(took.count());

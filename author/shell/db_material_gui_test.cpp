@@ -36,8 +36,8 @@
 #include "database/db_connection.h"
 #include "database/db_material_texts.h"
 #include "database/db_save_pages.h"
-#include "database/db_schema.h"
 #include "database/db_settings.h"
+#include "database/db_test_store.h"
 #include "database/db_text_rules.h"
 #include "docfile/document_file.h"
 #include "document/kx_message_ids.h"
@@ -405,7 +405,7 @@ void SaveOverAnotherCategory(const std::function<void(ObservedApp&, DialogDriver
         CKXAuthorDoc& doc = *app.GetDocument();
         settings(app, driver, folder);
         const auto store = [&](const std::string& sql) {
-            DbSession session = DbSettings(*app.GetAppState(), app.GetAppState()->Secrets()).OpenConnection();
+            DbSession session = db_test::AdministratorSession(*app.GetAppState(), app.GetAppState()->Secrets());
             session.Sql() << sql;
         };
         const auto query = [&](const std::string& sql) {
@@ -503,7 +503,8 @@ void UseSqliteStore(ObservedApp& app, DialogDriver& driver, const fs::path& fold
     ASSERT_EQ(app.GetAppState()->GetDBConnectionString(), "sqlite3://db='" + database + "'");
 }
 
-/// The private PostgreSQL server of the run, its tables created and emptied, as the store.
+/// The private PostgreSQL server of the run as its first author reaches it, its tables emptied
+/// by its administrator, as the store.
 void UsePostgresqlStore(ObservedApp& observed, const char* host, const fs::path& folder) {
     CKXAuthorApp& app = *observed.GetAppState();
     fs::create_directories(folder);
@@ -511,11 +512,7 @@ void UsePostgresqlStore(ObservedApp& observed, const char* host, const fs::path&
                                 .user = std::getenv("KX_TEST_PG_USER")};
     const std::string password = std::getenv("KX_TEST_PG_PASSWORD");
     ASSERT_TRUE(DbSettings(app, app.Secrets()).Save(spec, password, PathText(folder), true));
-    DbSession session = DbSession::Open(spec, password);
-    CreateDbSchema(session);
-    session.Sql() << "ALTER TABLE kyouzaiinfo DROP CONSTRAINT IF EXISTS refuse";
-    session.Sql() << "DELETE FROM subjectinfo";
-    session.Sql() << "DELETE FROM kyouzaiinfo";
+    db_test::ResetPostgresTestStore();
 }
 
 TEST(DbMaterialGui, SqliteStoreSavesChangesAndOpensBack) { SaveChangeAndOpenBack(UseSqliteStore); }

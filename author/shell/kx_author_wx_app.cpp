@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <utility>
 
 #include "gui/command_wait.h"
 #include "gui/end_on_signal.h"
@@ -295,17 +296,25 @@ bool KXAuthorWxApp::InitInstance() {
     m_doc->SetDbMaterialDialogs(m_dbDialogs.get());
     m_logoutHold = std::make_unique<LogoutHold>(std::string(kProgram));
     m_keeper = std::make_shared<RecoveryKeeper>();
+    // The first copy that cannot be kept is told while there is time to save.
+    m_keeper->SetOnFirstFailure([this](int error) { CallAfter([this, error] { TellCopyNotKept(error); }); });
     // Every save of the material's file, whatever asked for it, hands the material first.
     m_host.SetBeforeMaterialFileSave([this] { KeepRecoveryCopyCurrent(true); });
+    m_host.SetMaterialReplaced([this] { OnMaterialReplaced(); });
     m_keepTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { KeepRecoveryCopyCurrent(); }, m_keepTimer.GetId());
     // Every change of the material, and every save, ends in the idle time that follows it.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
         const bool modified = m_doc && m_doc->IsModified();
+        const bool replaced = std::exchange(m_bMaterialReplaced, false);
         if (modified == m_bMaterialModified) return;
         m_bMaterialModified = modified;
         OnMaterialModified(modified);
+        // A material that comes changed (the wizard's, one whose item levels the open mended)
+        // is kept at once: no earlier look of the keeper's stands for it. One opened from a
+        // recovery copy is kept there already.
+        if (modified && replaced && !m_recoveryCopy) KeepRecoveryCopyCurrent();
     });
     BindDocumentCommands(*this, *m_doc);
     TraceStartup("startup settings");
@@ -500,6 +509,30 @@ void KXAuthorWxApp::OnMaterialModified(bool modified) {
     m_keptHash.reset();
 }
 
+void KXAuthorWxApp::TellCopyNotKept(int error) {
+    if (g_endingOnSignal) return;  // the end tells on the error output
+    wxString text = WxLiteral(u8"教材の回復用のコピーを残せません。このままプログラムが異常終了したり、"
+                              u8"強制終了されたりすると、保存していない変更は失われます。"
+                              u8"変更はこまめに保存してください。\n\n回復用のコピーの保存先: ") +
+                    ToWx(PathText(RecoveryCopiesFolder()));
+    const std::string reason = FileFailureReason(error);
+    if (!reason.empty()) text += WxLiteral(u8"\n理由: ") + ToWx(reason);
+    wxMessageDialog box(m_frame.get(), text, AppTitle(), wxOK | wxICON_EXCLAMATION);
+    box.ShowModal();
+}
+
+void KXAuthorWxApp::OnMaterialReplaced() {
+    // What was kept of the material going is of no use to the next: a copy of it offered after
+    // a crash would come back over the author's file, which the author chose not to change.
+    if (m_logoutHold) m_logoutHold->Release();
+    m_bMaterialModified = false;
+    m_bMaterialReplaced = true;
+    if (m_recoveryCopy) m_recoveryCopy->Remove();
+    m_recoveryCopy.reset();
+    if (m_keeper) m_keeper->Drop();
+    m_keptHash.reset();
+}
+
 int KXAuthorWxApp::OnRun() {
     if (m_bRunWithoutWindow) return 0;
     return wxApp::OnRun();
@@ -526,6 +559,7 @@ int KXAuthorWxApp::OnExit() {
     m_recoveryCopy.reset();
     // So is the copy kept while it was changed; after a signal, it is what the end kept.
     m_keepTimer.Stop();
+    if (m_keeper) m_keeper->SetOnFirstFailure({});
     if (m_keeper && !g_endingOnSignal) m_keeper->Drop();
     if (m_app) m_app->ExitInstance();
     // The settings that wait for another program's store are stored or named, in a bounded wait;

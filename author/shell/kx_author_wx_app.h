@@ -104,6 +104,12 @@ private:
     /// log-out is held or released, and a recovery copy the material came from goes once it is
     /// saved or given up.
     void OnMaterialModified(bool modified);
+    /// The material gives way to another: its recovery copies (kept, or the one it came from) go
+    /// and the log-out is released, whatever the idle time saw of it; the next material is held
+    /// and kept as it comes.
+    void OnMaterialReplaced();
+    /// Tells the author that a recovery copy could not be kept (error: its errno, 0 unknown).
+    void TellCopyNotKept(int error);
     bool ProcessShellCommand(const CommandLineInfo& info);
     /// Shows the main window maximised or minimised as it was closed last.
     void RestoreWindowPlacement();
@@ -181,6 +187,8 @@ private:
     std::unique_ptr<LogoutHold> m_logoutHold;
     /// Whether the material was changed at the last idle time.
     bool m_bMaterialModified = false;
+    /// The material gave way to another since the last idle time.
+    bool m_bMaterialReplaced = false;
     /// An embedded or automated start: no window, and the program ends at once.
     bool m_bRunWithoutWindow = false;
 

@@ -214,6 +214,46 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
                 std::ofstream(Variable("KX_END_ITEMS")) << before << ' ' << app.GetDocument()->m_items.size();
                 const Answers save({wxID_YES});
                 testing::RunCommand(frame, ID_FILE_NEW);
+            } else if (state == "given up for the wizard's") {
+                // The change is kept first (before the database save's questions, here
+                // cancelled); then 新規作成ウィザード's material comes, the change given up
+                // (いいえ at the question of the save).
+                const fs::path recovery = Variable("XDG_DATA_HOME") + "/KXAuthor/Recovery";
+                {
+                    const Answers cancel({wxID_CANCEL});
+                    testing::RunCommand(frame, ID_FILE_SAVE_AS_DB);
+                }
+                RunEventsUntil([&] { return KeptCopies(recovery).size() == 1; });
+                const std::vector<fs::path> givenUp = KeptCopies(recovery);
+                NewDocOutline& outline = app.GetAppState()->m_newDocOutline;
+                outline.QuestionCount = 2;
+                outline.BuildPending = 1;
+                {
+                    const Answers giveUp({wxID_NO});
+                    testing::RunCommand(frame, ID_FILE_NEW);
+                }
+                std::ofstream(Variable("KX_END_ITEMS")) << before << ' ' << app.GetDocument()->m_items.size();
+                // A copy of the wizard's material in place of the one given up, or a bound that a
+                // loaded machine's write does not reach: the end comes either way.
+                const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                RunEventsUntil([&] {
+                    const std::vector<fs::path> now = KeptCopies(recovery);
+                    return (now.size() == 1 && now != givenUp) || std::chrono::steady_clock::now() > bound;
+                });
+                markReady();
+                RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
+            } else if (state == "document, home refuses") {
+                // The copy kept in the background cannot be written: the author is told, once,
+                // while the program runs (two more looks of the keeper's tell nothing more).
+                const Answers told({wxID_OK});
+                const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                RunEventsUntil([&] { return !told.messages.empty() || std::chrono::steady_clock::now() > bound; });
+                RunEventsFor(2500);
+                std::ofstream out(Variable("KX_END_TOLD"));
+                for (const std::string& message : told.messages) out << message << "\n(told)\n";
+                out.close();
+                markReady();
+                RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
             } else if (state == "saving") {
                 testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
             } else if (state == "wait") {
@@ -295,8 +335,11 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
         env.emplace_back("KX_SLOW_FLUSH_SECONDS", "10");
     }
     // No look of the keeper's own comes within the case.
-    if (state == "saving at the question") env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "3600");
-    if ((how == "KILL" && state == "document") || slowHome || state == "document, home slow") {
+    if (state == "saving at the question" || state == "given up for the wizard's") {
+        env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "3600");
+    }
+    if ((how == "KILL" && state == "document") || slowHome || state == "document, home slow" ||
+        state == "document, home refuses") {
         env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "1");
     }
     // On a display of its own, which the case ends.
@@ -439,6 +482,75 @@ void EndsWhenAsked(const EndCase& c) {
     if (how == "KILL") {
         EXPECT_TRUE(fs::is_empty(run.temp)) << "the killed program's temporary folder was left";
     }
+}
+
+/// A home that refuses the recovery copy (its folder's place taken by a file): the author is told
+/// once while the program runs that the changes are not kept, and why; the end, asked for by the
+/// session, says so on the error output and ends without waiting for its bound.
+TEST(ProgramEnd, WhereTheHomeRefusesTheCopyTheAuthorIsToldOnceAndTheEndDoesNotWait) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "a.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    const std::string before = Contents(document);
+    const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
+    fs::create_directories(recovery.parent_path());
+    std::ofstream(recovery) << "a file where the copies' folder would be";
+    const fs::path told = run.root.Path() / "told";
+    const SignalledEnd signalled = EndBySignal(run, document, "document, home refuses", run.root.Path() / "items", "TERM",
+                                               {{"KX_END_TOLD", told.string()}});
+    ASSERT_TRUE(signalled.ready) << signalled.end.output;
+    ASSERT_TRUE(signalled.end.ended) << signalled.end.output;
+    EXPECT_EQ(signalled.end.exitCode, 0) << signalled.end.output;
+    const std::string messages = Contents(told);
+    std::size_t count = 0;
+    for (std::size_t at = messages.find("(told)"); at != std::string::npos; at = messages.find("(told)", at + 1)) ++count;
+    EXPECT_EQ(count, 1U) << messages;
+    EXPECT_NE(messages.find(reinterpret_cast<const char*>(u8"回復用のコピーを残せません")), std::string::npos) << messages;
+    EXPECT_NE(messages.find(reinterpret_cast<const char*>(u8"保存先のフォルダがありません。")), std::string::npos)
+        << messages;
+    const std::string& output = signalled.end.output;
+    EXPECT_NE(output.find(reinterpret_cast<const char*>(u8"回復用のコピーも残せませんでした")), std::string::npos) << output;
+    EXPECT_EQ(output.find(reinterpret_cast<const char*>(u8"時間内に終わらなかった")), std::string::npos) << output;
+    EXPECT_EQ(Contents(document), before);
+}
+
+/// A change given up for 新規作成ウィザード's material (いいえ at the question of its save) is
+/// never offered after a kill, even when the keeper had kept it: the wizard's material, changed
+/// from the start, is what the next start offers, as a new material, and the author's file stays
+/// as it was.
+TEST(ProgramEnd, AChangeGivenUpForTheWizardsMaterialIsNotOfferedAfterAKillButTheWizardsMaterialIs) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "g5.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    const std::string before = Contents(document);
+    const fs::path items = run.root.Path() / "items";
+    const SignalledEnd signalled = EndBySignal(run, document, "given up for the wizard's", items, "KILL");
+    ASSERT_TRUE(signalled.ready) << signalled.end.output;
+    ASSERT_TRUE(signalled.end.ended) << signalled.end.output;
+    EXPECT_EQ(Contents(document), before);
+    const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
+    ASSERT_EQ(KeptCopies(recovery).size(), 1U) << signalled.end.output;
+    std::size_t changedItems = 0, wizardItems = 0;
+    std::ifstream(items) >> changedItems >> wizardItems;
+
+    testing::MessageRecorder recorder;
+    recorder.answer = wxID_YES;
+    std::size_t opened = 0;
+    std::string path;
+    run.Start({}, [&](ObservedApp& app) {
+        opened = app.GetDocument()->m_items.size();
+        path = app.GetDocument()->GetPathName();
+        recorder.answer = wxID_NO;  // given up at the close
+    });
+    ASSERT_FALSE(recorder.messages.empty());
+    const std::string offer = ToUtf8(recorder.messages.front());
+    EXPECT_EQ(offer.find("g5.kxa"), std::string::npos) << offer;
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(opened, wizardItems);
+    EXPECT_NE(opened, changedItems);
+    EXPECT_EQ(Contents(document), before);
 }
 
 /// Answers the start's recovery question with 開く, shows the first question holding returnOn

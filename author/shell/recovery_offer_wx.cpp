@@ -27,6 +27,11 @@ wxString RecoveryCopyQuestion(const RecoveryCopy& copy, std::size_t index, std::
     text += WxLiteral(u8"\n元のファイル: ") +
             (copy.originalPath.empty() ? WxLiteral(u8"(ファイルに保存されていない教材)") : ToWx(copy.originalPath));
     text += WxLiteral(u8"\n残した日時: ") + WrittenAt(copy.written);
+    if (copy.ownerNotKnown) {
+        text += WxLiteral(u8"\n\nこのコピーのあるフォルダはロックを使えないファイル システムにあるため、"
+                          u8"コピーを残したプログラムがまだ動いているかどうかを確かめられません。"
+                          u8"動いている場合は、そちらで教材を保存してから[破棄]を選んでください。");
+    }
     text += copy.originalPath.empty()
                 ? WxLiteral(u8"\n\n[開く] 変更された教材として開きます。保存すると、保存先をたずねて新しいファイルに保存されます。")
                 : WxLiteral(u8"\n\n[開く] 変更された教材として開きます。上書き保存すると元のファイルに保存されます。");

@@ -24,6 +24,8 @@ public:
     [[nodiscard]] CMainFrame* Frame() const { return frame_.get(); }
     /// What BeforeMaterialFileSave does.
     void SetBeforeMaterialFileSave(std::function<void()> keep) { beforeFileSave_ = std::move(keep); }
+    /// What MaterialReplaced does.
+    void SetMaterialReplaced(std::function<void()> forget) { materialReplaced_ = std::move(forget); }
     /// The application state that keeps the recent-file list.
     void SetAppState(CKXAuthorApp* app) { app_ = app; }
 
@@ -52,6 +54,9 @@ public:
     void BeforeMaterialFileSave() override {
         if (beforeFileSave_) beforeFileSave_();
     }
+    void MaterialReplaced() override {
+        if (materialReplaced_) materialReplaced_();
+    }
 
 private:
     AskAnswer AskWithStyle(std::string_view text, MessageIcon icon, AskButtons buttons, long extraStyle);
@@ -59,6 +64,7 @@ private:
     wxWeakRef<CMainFrame> frame_;
     CKXAuthorApp* app_ = nullptr;
     std::function<void()> beforeFileSave_;
+    std::function<void()> materialReplaced_;
 };
 
 }  // namespace kx

@@ -41,6 +41,12 @@ Archive Archive::OpenForReading(const std::filesystem::path& path) {
     return ar;
 }
 
+Archive Archive::OpenForReading(const std::filesystem::path& path, std::filesystem::path filePath) {
+    Archive ar = OpenForReading(path);
+    ar.path_ = std::move(filePath);
+    return ar;
+}
+
 Archive Archive::FromMemory(std::string bytes, std::filesystem::path filePath) {
     Archive ar;
     ar.memory_ = true;
@@ -186,6 +192,7 @@ void Archive::WriteOut(const void* data, std::size_t size) {
         const int err = errno;
         Fail(ArchiveError::Cause::WriteFailed, std::strerror(err), err);
     }
+    if (fileBytes_) fileBytes_(static_cast<const char*>(data), size);
     // Let the system start writing what it holds to the disk while the rest is encoded, so
     // that Close() waits only for the last part. A hint: where it is not served, Close()
     // still waits for everything.
@@ -290,12 +297,25 @@ void Archive::Fill(std::size_t needed) {
         buffer_.resize(old + want);
         const std::size_t got = std::fread(buffer_.data() + old, 1, want, file_);
         buffer_.resize(old + got);
+        if (fileBytes_ && got > 0) fileBytes_(buffer_.data() + old, got);
         if (got == 0) {
             SetWindow(0, buffer_.size());
             Fail(std::ferror(file_) ? ArchiveError::Cause::ReadFailed : ArchiveError::Cause::EndOfFile, {});
         }
     }
     SetWindow(0, buffer_.size());
+}
+
+void Archive::ReadToEnd() {
+    if (storing_ || memory_ || !file_) return;
+    std::string block(kFileBufferSize, '\0');
+    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file_)) > 0;) {
+        if (fileBytes_) fileBytes_(block.data(), got);
+    }
+    if (std::ferror(file_)) {
+        const int err = errno;
+        Fail(ArchiveError::Cause::ReadFailed, std::strerror(err), err);
+    }
 }
 
 void Archive::ReadBytesSlow(void* data, std::size_t size) {

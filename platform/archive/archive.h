@@ -42,6 +42,9 @@ class Archive {
 public:
     /// Opens a file for loading.
     [[nodiscard]] static Archive OpenForReading(const std::filesystem::path& path);
+    /// Opens a file for loading that FilePath() reports as filePath (a copy of another file,
+    /// whose stored paths are relative to that one).
+    [[nodiscard]] static Archive OpenForReading(const std::filesystem::path& path, std::filesystem::path filePath);
     /// Loads from bytes in memory; filePath is the path reported by FilePath().
     [[nodiscard]] static Archive FromMemory(std::string bytes, std::filesystem::path filePath = {});
     /// Stores into target (through a temporary file in the same folder, renamed by Close()).
@@ -133,6 +136,12 @@ public:
     void OnAllWritten(std::function<void(const std::filesystem::path& temporary)> written) {
         allWritten_ = std::move(written);
     }
+    /// Every byte written to the file (storing) or read from it (loading), in the file's order,
+    /// as it goes: for what the bytes themselves tell (a digest) without reading the file again.
+    void OnFileBytes(std::function<void(const char* data, std::size_t size)> seen) { fileBytes_ = std::move(seen); }
+    /// Loading a file: reads on to its end, the bytes going only to OnFileBytes. Throws
+    /// ArchiveError on a read error.
+    void ReadToEnd();
     /// The bytes stored so far into a memory archive.
     [[nodiscard]] const std::string& MemoryBytes() const { return buffer_; }
 
@@ -192,6 +201,7 @@ private:
     std::filesystem::path tempPath_;
     bool inPlace_ = false;  // the file written is path_ itself (CreateInPlace)
     std::function<void(const std::filesystem::path&)> allWritten_;
+    std::function<void(const char*, std::size_t)> fileBytes_;
     std::string buffer_;
     // Loading: the unread bytes of buffer_. Storing to a file: the free room of buffer_.
     // Empty otherwise, so that the inline paths always fall through to the checked ones.

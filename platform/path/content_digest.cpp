@@ -23,4 +23,14 @@ std::optional<std::string> FileContentDigest(const std::filesystem::path& path) 
     return std::string(g_checksum_get_string(sum.get()));
 }
 
+ContentDigester::ContentDigester()
+    : m_sum(g_checksum_new(G_CHECKSUM_SHA256), [](void* sum) { g_checksum_free(static_cast<GChecksum*>(sum)); }) {}
+
+void ContentDigester::Update(const char* data, std::size_t size) {
+    g_checksum_update(static_cast<GChecksum*>(m_sum.get()), reinterpret_cast<const guchar*>(data),
+                      static_cast<gssize>(size));
+}
+
+std::string ContentDigester::Finish() { return g_checksum_get_string(static_cast<GChecksum*>(m_sum.get())); }
+
 }  // namespace kx

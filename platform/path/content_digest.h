@@ -2,7 +2,9 @@
 // written.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,5 +13,17 @@ namespace kx {
 /// The SHA-256 of the bytes of the plain file at path (or that a symbolic link there names), as
 /// hexadecimal text. Nothing when it is not there, is not a plain file or cannot be read whole.
 [[nodiscard]] std::optional<std::string> FileContentDigest(const std::filesystem::path& path);
+
+/// FileContentDigest of bytes handed in as they go by (a file written or read a block at a time).
+class ContentDigester {
+public:
+    ContentDigester();
+    void Update(const char* data, std::size_t size);
+    /// The digest of every byte handed; nothing more may be handed after it.
+    [[nodiscard]] std::string Finish();
+
+private:
+    std::unique_ptr<void, void (*)(void*)> m_sum;
+};
 
 }  // namespace kx

@@ -10,6 +10,8 @@
 #include <thread>
 #include <utility>
 
+#include "path/owner_lock.h"
+
 namespace kx {
 namespace {
 
@@ -24,9 +26,6 @@ int OpenLockFile(const std::filesystem::path& path) {
     }
     return fd;
 }
-
-/// Whether errno after a failed flock says that the file system takes no locks.
-bool FileSystemTakesNoLocks(int error) { return error == ENOLCK || error == EOPNOTSUPP; }
 
 }  // namespace
 

@@ -18,6 +18,7 @@ OwnerLock::OwnerLock(const std::filesystem::path& path) {
         return;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        noLocks_ = FileSystemTakesNoLocks(errno);
         ::close(fd);
         return;
     }
@@ -29,17 +30,20 @@ OwnerLock::~OwnerLock() {
 }
 
 OwnerLock::OwnerLock(OwnerLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), missing_(other.missing_) {}
+    : fd_(std::exchange(other.fd_, -1)), missing_(other.missing_), noLocks_(other.noLocks_) {}
 
 OwnerLock& OwnerLock::operator=(OwnerLock&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
         missing_ = other.missing_;
+        noLocks_ = other.noLocks_;
     }
     return *this;
 }
 
 int OwnerLock::Release() { return std::exchange(fd_, -1); }
+
+bool FileSystemTakesNoLocks(int error) { return error == ENOLCK || error == EOPNOTSUPP; }
 
 }  // namespace kx

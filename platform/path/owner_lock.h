@@ -25,12 +25,19 @@ public:
     [[nodiscard]] bool Taken() const { return fd_ >= 0; }
     /// Whether path could not be opened because it does not exist (errno ENOENT).
     [[nodiscard]] bool Missing() const { return missing_; }
+    /// Whether the file system of path takes no locks at all (NFS without its lock service, some
+    /// network and FUSE file systems): whether its owner still runs cannot be told there.
+    [[nodiscard]] bool NoLocks() const { return noLocks_; }
     /// Hands the descriptor holding the lock over to the caller (-1 when not taken).
     [[nodiscard]] int Release();
 
 private:
     int fd_ = -1;
     bool missing_ = false;
+    bool noLocks_ = false;
 };
+
+/// Whether errno after a failed flock says that the file system takes no locks.
+[[nodiscard]] bool FileSystemTakesNoLocks(int error);
 
 }  // namespace kx

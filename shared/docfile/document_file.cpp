@@ -10,6 +10,7 @@
 #include "docfile/save_under_way.h"
 #include "document/doc_messages.h"
 #include "document/item_levels.h"
+#include "path/content_digest.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
 #include "versions/earlier_versions.h"
@@ -98,7 +99,17 @@ DocumentFileResult ReadDocumentArchive(CKXAuthorDoc& doc, Archive& ar) {
 DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText) {
     return Guarded(Status::Damaged, MSG_FILE_DAMAGED, [&] {
         Archive ar = Archive::OpenForReading(AbsoluteNative(pathText));
-        return ReadDocumentArchive(doc, ar);
+        ContentDigester digest;
+        ar.OnFileBytes([&digest](const char* data, std::size_t size) { digest.Update(data, size); });
+        DocumentFileResult result = ReadDocumentArchive(doc, ar);
+        if (!result.Ok()) return result;
+        try {
+            ar.ReadToEnd();  // the bytes after the material, for the digest of the whole file
+            result.contentDigest = digest.Finish();
+        } catch (const ArchiveError&) {
+            result.contentDigest.clear();  // the material is read; what the file holds is not known
+        }
+        return result;
     });
 }
 
@@ -107,9 +118,13 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
     return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
         Archive ar = Archive::CreateForWriting(AbsoluteNative(pathText));
         ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
+        ContentDigester digest;
+        ar.OnFileBytes([&digest](const char* data, std::size_t size) { digest.Update(data, size); });
         doc.Serialize(ar);
         ar.Close();  // only now does the new file replace the old one
-        return {};
+        DocumentFileResult result;
+        result.contentDigest = digest.Finish();
+        return result;
     });
 }
 

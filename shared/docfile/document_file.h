@@ -36,6 +36,9 @@ struct [[nodiscard]] DocumentFileResult {
     int repairedLevels = 0;
     /// The system's error number (errno) when the system refused the file, else 0.
     int systemError = 0;
+    /// A whole file read or written well: the FileContentDigest of the bytes read or written,
+    /// taken as they went; empty when not known.
+    std::string contentDigest{};
 
     [[nodiscard]] bool Ok() const { return status == Status::Ok; }
 };

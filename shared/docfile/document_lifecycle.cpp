@@ -48,6 +48,7 @@ bool IsReadFailure(const DocumentFileResult& result) {
 template <class Read>
 bool OpenMaterial(CKXAuthorDoc& doc, std::string_view path, Read read) {
     DocumentHost& host = doc.m_pApp->Host();
+    host.MaterialReplaced();
     doc.m_bLoadOk = 1;
     doc.m_bOldVersion = 0;
     host.ShowStatusText(MSG_RESTORING_WORK);
@@ -90,13 +91,15 @@ std::string DigestOfFile(std::string_view path) {
 }
 
 /// Whether a save may go over path: yes unless it is the file this program last read or wrote
-/// and another program has saved other bytes there since (or they cannot be read), when the
+/// (however path spells it) and another program has saved other bytes there since (or they cannot be read), when the
 /// author is asked, Return keeping the other program's file. A file gone since has nothing to
 /// lose.
 bool MayReplaceFile(CKXAuthorDoc& doc, std::string_view path) {
     const CKXAuthorDoc::FileAsKnown& known = doc.m_fileAsKnown;
-    if (known.path.empty() || known.path != path) return true;
+    if (known.path.empty()) return true;
     std::error_code ec;
+    // The same file spelled otherwise ("./a.kxa", a link to it) is the same file.
+    if (known.path != path && !std::filesystem::equivalent(NativePath(known.path), NativePath(path), ec)) return true;
     if (!std::filesystem::exists(std::filesystem::symlink_status(NativePath(path), ec))) return true;
     if (known.digest != CKXAuthorDoc::kFileContentNotKnown && DigestOfFile(path) == known.digest) return true;
     return doc.m_pApp->Host().AskDefaultNo(FileNamedMessage(path, MSG_FILE_SAVED_ELSEWHERE), MessageIcon::Exclamation) ==
@@ -106,6 +109,7 @@ bool MayReplaceFile(CKXAuthorDoc& doc, std::string_view path) {
 }  // namespace
 
 bool CKXAuthorDoc::OnNewDocument() {
+    m_pApp->Host().MaterialReplaced();
     BeginNewDocument();
     CKXAuthorApp& app = *m_pApp;
     app.m_bDbMaterial = 0;
@@ -136,11 +140,17 @@ bool CKXAuthorDoc::OnNewDocument() {
 }
 
 bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
-    // Taken before the read: bytes saved by another program meanwhile make a later save ask,
-    // never pass unasked.
-    FileAsKnown known{std::string(path), DigestOfFile(path)};
-    if (!OpenMaterial(*this, path, [&] { return ReadDocumentFile(*this, path); })) return false;
-    m_fileAsKnown = std::move(known);
+    // The digest of the very bytes read, taken as they are read: bytes saved by another program
+    // meanwhile make a later save ask, never pass unasked.
+    std::string digest;
+    if (!OpenMaterial(*this, path, [&] {
+            DocumentFileResult result = ReadDocumentFile(*this, path);
+            digest = result.contentDigest;
+            return result;
+        })) {
+        return false;
+    }
+    m_fileAsKnown = {std::string(path), digest.empty() ? std::string(kFileContentNotKnown) : digest};
     // Temporary files of this material's saves that were cut off long ago.
     RemoveSaveLeftovers(NativePath(path));
     return true;
@@ -208,7 +218,8 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         return false;
     }
     SetModifiedFlag(false);
-    m_fileAsKnown = {std::string(path), DigestOfFile(path)};
+    // The digest of the bytes the save wrote, not of the file read again.
+    m_fileAsKnown = {std::string(path), result.contentDigest.empty() ? DigestOfFile(path) : result.contentDigest};
     RemoveSaveLeftovers(NativePath(path));
     return true;
 }

@@ -3,9 +3,13 @@
 // and the path name with the recent-file list. Files are real, in a folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -596,6 +600,64 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedSinceCase{Meanwhile::SavedTheSameBytes, AskAnswer::No, false, true},
                       SavedSinceCase{Meanwhile::Removed, AskAnswer::No, false, true},
                       SavedSinceCase{Meanwhile::SavedAfterOurOwnSave, AskAnswer::No, true, false}));
+
+/// How often the file of name in folder was opened while body ran.
+int OpensOf(const std::filesystem::path& folder, const std::string& name, const std::function<void()>& body) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    // Its closes too: two opens in a row with nothing between would come as one event.
+    EXPECT_GE(::inotify_add_watch(watch, folder.c_str(), IN_OPEN | IN_CLOSE), 0);
+    body();
+    int opens = 0;
+    alignas(inotify_event) char events[65536];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+        for (const char* at = events; at < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if ((event->mask & IN_OPEN) != 0 && event->len > 0 && name == event->name) ++opens;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    return opens;
+}
+
+TEST(DocumentLifecycle, AnOpenReadsTheAuthorsFileOnceAndASaveOnlyToSeeWhetherAnotherProgramSavedIt) {
+    // The digest of the file as the material knew it comes from the bytes the open read and the
+    // save wrote: neither reads the file again for it.
+    LifecycleFixture f;
+    const std::string path = f.MaterialFile("a.kxa");
+    const std::filesystem::path folder = NativePath(path).parent_path();
+    EXPECT_EQ(OpensOf(folder, "a.kxa", [&] { EXPECT_TRUE(f.doc.OpenDocumentFile(path)); }), 1);
+    f.Edit();
+    EXPECT_EQ(OpensOf(folder, "a.kxa", [&] { EXPECT_TRUE(f.doc.OnFileSave()); }), 1);
+    // What the save wrote is what the next one finds: it asks nothing.
+    f.doc.SetModifiedFlag(true);
+    f.host.calls.clear();
+    EXPECT_TRUE(f.doc.OnFileSave());
+    EXPECT_TRUE(f.host.CallsOf(Call::Ask).empty());
+}
+
+TEST(DocumentLifecycle, ASaveAsOverTheFileSavedSinceSpelledOtherwiseAsksToo) {
+    // 名前を付けて保存 onto the very file the material came from, named through "." or a link:
+    // another program's save there is not replaced unasked.
+    LifecycleFixture f;
+    const std::string path = f.MaterialFile("a.kxa");
+    ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    f.Edit();
+    std::ofstream(NativePath(path), std::ios::app) << "saved by another program";
+    const std::string before = Contents(path);
+    const std::filesystem::path link = NativePath(path).parent_path() / "link.kxa";
+    std::filesystem::create_symlink(NativePath(path), link);
+    const std::string folder = PathText(NativePath(path).parent_path());
+    for (const std::string& spelled : {folder + "/./a.kxa", PathText(link)}) {
+        SCOPED_TRACE(spelled);
+        f.host.calls.clear();
+        f.host.askAnswers = {AskAnswer::No};
+        EXPECT_FALSE(f.doc.DoSave(spelled, false));
+        ASSERT_EQ(f.host.CallsOf(Call::Ask).size(), 1u);
+        EXPECT_EQ(Contents(path), before);
+    }
+}
 
 TEST(DocumentLifecycle, SaveAsOfADatabaseMaterialWritesABackupAndStaysBound) {
     const std::string bare = Cp932Literal(u8"DB教材のバックアップ.kxa");

@@ -12,13 +12,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "archive/archive.h"
 #include "archive/save_leftovers.h"
+#include "constants/kx_constants.h"
+#include "docfile/document_file_header.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
@@ -78,6 +80,18 @@ fs::path OlderMaterialFileName(const std::string& originalPath) {
     const fs::path name = NativePath(originalPath).filename();
     if (!name.empty()) return name;
     return NativePath(Cp932Literal(u8"無題.kxa"));
+}
+
+/// Whether file begins as a document file does: whatever else a copy's folder holds is never
+/// offered as a material.
+bool HoldsAMaterial(const fs::path& file) {
+    try {
+        Archive ar = Archive::OpenForReading(file);
+        DocumentFileHeader header;
+        return ReadDocumentFileHeader(ar, header) && header.Signature == DOCUMENT_SIGNATURE;
+    } catch (const ArchiveError&) {
+        return false;
+    }
 }
 
 /// Writes the origin of a copy into folder.
@@ -141,7 +155,7 @@ std::optional<RecoveryCopy> ReadCopy(const fs::path& folder) {
         return std::nullopt;
     }
     copy.written = fs::last_write_time(copy.file, ec);
-    if (ec) return std::nullopt;
+    if (ec || !HoldsAMaterial(copy.file)) return std::nullopt;
     return copy;
 }
 
@@ -163,17 +177,35 @@ std::optional<fs::path> NameAsCopy(const fs::path& part) {
 
 /// Locks a folder this program has just made for itself: another program that looks at it
 /// (to tell whether its owner still runs) holds the lock for a moment only, so the lock waits
-/// for it rather than leave the folder unheld. The descriptor, or -1.
+/// for it rather than leave the folder unheld. On a file system that takes no locks the folder
+/// stays unheld: its exclusive name is this program's alone all the same. The descriptor, or -1
+/// (errno set).
 int HoldNewFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return -1;
     while (::flock(fd, LOCK_EX) != 0) {
+        if (FileSystemTakesNoLocks(errno)) return fd;
         if (errno != EINTR) {
+            const int error = errno;
             ::close(fd);
+            errno = error;
             return -1;
         }
     }
     return fd;
+}
+
+/// The system error of a failed write: the archive's, else errno's.
+int WriteError(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ArchiveError& error) {
+        return error.systemError();
+    } catch (const std::filesystem::filesystem_error& error) {
+        return error.code().value();
+    } catch (...) {
+        return 0;
+    }
 }
 
 }  // namespace
@@ -212,16 +244,21 @@ void OwnRecoveryCopy::LetGo() {
 
 template <class Fill>
 bool OwnRecoveryCopy::WriteWith(const RecoveryOrigin& origin, Fill fill) {
+    m_error = 0;
     if (m_folder.empty()) {
         const fs::path folder = RecoveryCopiesFolder();
         std::error_code ec;
         fs::create_directories(folder, ec);
         std::string pattern = (folder / (std::string(PART_PREFIX) + "XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) return false;
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            m_error = ec ? ec.value() : errno;
+            return false;
+        }
         const fs::path part = pattern;
         // Held from its making on: no other program lists it, nor removes it as a cut copy.
         const int held = HoldNewFolder(part);
         if (held < 0) {
+            m_error = errno;
             fs::remove_all(part, ec);
             return false;
         }
@@ -232,7 +269,9 @@ bool OwnRecoveryCopy::WriteWith(const RecoveryOrigin& origin, Fill fill) {
             fill(material);
             material.Close();
             copy = NameAsCopy(part);
+            if (!copy) m_error = errno;
         } catch (...) {
+            m_error = WriteError(std::current_exception());
             copy.reset();
         }
         if (!copy) {
@@ -256,6 +295,7 @@ bool OwnRecoveryCopy::WriteWith(const RecoveryOrigin& origin, Fill fill) {
         fill(material);
         material.Close();
     } catch (...) {
+        m_error = WriteError(std::current_exception());
         return false;
     }
     return true;
@@ -310,15 +350,18 @@ std::vector<RecoveryCopy> ListRecoveryCopies() {
         const bool part = name.starts_with(PART_PREFIX);
         if (!(part || name.starts_with(COPY_PREFIX)) || it->is_symlink(entryEc) || !it->is_directory(entryEc)) continue;
         const OwnerLock gone(it->path());
-        if (!gone.Taken()) continue;  // another program holds it
+        // Another program holds it; where no program can hold it, it is offered with a word.
+        if (!gone.Taken() && !gone.NoLocks()) continue;
         std::optional<RecoveryCopy> copy = part ? std::nullopt : ReadCopy(it->path());
         if (copy) {
+            copy->ownerNotKnown = !gone.Taken();
             copies.push_back(std::move(*copy));
             continue;
         }
         // A copy cut off while it was first written, or one whose removal was cut off, goes once
-        // old; one that holds what may be a material but could not be read stays.
-        if (!part && !MaterialCandidates(it->path()).empty()) continue;
+        // old (and only once its program is known to be gone); one that holds what may be a
+        // material but could not be read stays.
+        if (!gone.Taken() || (!part && !MaterialCandidates(it->path()).empty())) continue;
         if (const auto made = fs::last_write_time(it->path(), entryEc); !entryEc && now - made >= kSaveLeftoverAge) {
             fs::remove_all(it->path(), entryEc);
         }
@@ -330,7 +373,7 @@ std::vector<RecoveryCopy> ListRecoveryCopies() {
 
 std::optional<HeldRecoveryCopy> HeldRecoveryCopy::Take(const RecoveryCopy& copy) {
     OwnerLock lock(copy.folder);
-    if (!lock.Taken()) return std::nullopt;
+    if (!lock.Taken() && !lock.NoLocks()) return std::nullopt;
     std::error_code ec;
     // Removed by the program that held it before.
     if (!fs::is_regular_file(copy.file, ec)) return std::nullopt;
@@ -363,21 +406,24 @@ void HeldRecoveryCopy::Remove() {
 }
 
 DocumentFileResult ReadRecoveryCopy(CKXAuthorDoc& doc, const RecoveryCopy& copy) {
-    std::ifstream in(copy.file, std::ios::binary);
-    std::ostringstream read;
-    if (in) read << in.rdbuf();
-    std::string bytes = std::move(read).str();
-    if (!in || bytes.empty()) {
-        return {.status = DocumentFileResult::Status::CannotOpen, .messageId = 0,
-                .message = MSG_FILE_CANNOT_OPEN, .detail = copy.file.string()};
-    }
     fs::path relativeTo;
     if (!copy.pathsRelativeTo.empty()) {
         std::error_code ec;
         relativeTo = fs::absolute(NativePath(copy.pathsRelativeTo), ec);
     }
-    Archive ar = Archive::FromMemory(std::move(bytes), relativeTo);
-    return ReadDocumentArchive(doc, ar);
+    // Read as the archive reads a file, a block at a time: never the whole file at once.
+    std::optional<Archive> ar;
+    try {
+        ar.emplace(Archive::OpenForReading(copy.file, relativeTo));
+    } catch (const ArchiveError&) {
+        ar.reset();
+    }
+    std::error_code ec;
+    if (!ar || fs::file_size(copy.file, ec) == 0 || ec) {
+        return {.status = DocumentFileResult::Status::CannotOpen, .messageId = 0,
+                .message = MSG_FILE_CANNOT_OPEN, .detail = copy.file.string()};
+    }
+    return ReadDocumentArchive(doc, *ar);
 }
 
 }  // namespace kx

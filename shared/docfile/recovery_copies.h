@@ -31,6 +31,9 @@ struct RecoveryCopy {
     /// As RecoveryOrigin's; empty for a copy that does not say.
     std::string originalDigest{};
     std::filesystem::file_time_type written;
+    /// The copy lies on a file system that takes no locks (an NFS home without its lock service,
+    /// some FUSE mounts): whether the program that wrote it still runs cannot be told.
+    bool ownerNotKnown = false;
 };
 
 /// "KXAuthor/Recovery" in the user's data folder.
@@ -57,6 +60,8 @@ struct RecoveryOrigin {
 
 /// A recovery copy this program writes and holds: while it runs no other program lists the
 /// copy; once it is gone, however it ends (a kill, a crash, a power cut), the copy is offered.
+/// On a file system that takes no locks it is written unheld (its exclusive name keeps two
+/// programs' copies apart), and listed with RecoveryCopy::ownerNotKnown.
 /// Every write goes through the document file writer (a temporary file renamed into place, its
 /// bytes on the disk), and the first one in a folder that gets the copy's name only once the
 /// copy is whole: a write cut off anywhere leaves the copy before it, or none, never a part.
@@ -80,6 +85,8 @@ public:
     void LetGo();
     /// The copy's folder; empty while there is none.
     [[nodiscard]] const std::filesystem::path& Folder() const { return m_folder; }
+    /// Why the last write failed: its system error (errno), 0 when none is known.
+    [[nodiscard]] int LastError() const { return m_error; }
 
 private:
     template <class Fill>
@@ -87,6 +94,7 @@ private:
     std::filesystem::path m_folder;
     std::optional<RecoveryOrigin> m_origin;
     int m_fd = -1;
+    int m_error = 0;
 };
 
 /// Writes a recovery copy of the material bytes (a document file as MaterialSnapshot or a save
@@ -98,7 +106,8 @@ std::optional<std::filesystem::path> WriteRecoveryCopyOfFile(const std::filesyst
                                                               const RecoveryOrigin& origin);
 
 /// The recovery copies that are whole and that no running program holds (one that opened it,
-/// or one writing or keeping it), the newest first. Copies cut off while they were written, and
+/// or one writing or keeping it), the newest first; on a file system that takes no locks every
+/// whole copy, with RecoveryCopy::ownerNotKnown. Copies cut off while they were written, and
 /// so holding no material, are removed once old; one holding a file that could not be read stays.
 [[nodiscard]] std::vector<RecoveryCopy> ListRecoveryCopies();
 
@@ -106,7 +115,8 @@ std::optional<std::filesystem::path> WriteRecoveryCopyOfFile(const std::filesyst
 /// it meanwhile. Released when it goes; Remove() deletes the copy.
 class HeldRecoveryCopy {
 public:
-    /// Takes copy; nothing when another program holds it or it is gone.
+    /// Takes copy; nothing when another program holds it or it is gone. On a file system that
+    /// takes no locks it is taken without a lock.
     [[nodiscard]] static std::optional<HeldRecoveryCopy> Take(const RecoveryCopy& copy);
     HeldRecoveryCopy(HeldRecoveryCopy&& other) noexcept;
     HeldRecoveryCopy& operator=(HeldRecoveryCopy&& other) noexcept;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +17,10 @@
 #include <future>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "docfile/docfile_test_support.h"
 #include "docfile/held_flushes_test_support.h"
@@ -416,12 +419,18 @@ TEST(RecoveryCopies, AKeeperEndingAfterASaveLeavesNoCopyAndWaitsForItsRemovalWit
     }
     {
         testing::HeldFlushes held(folder.string());
-        auto keeper = std::make_unique<RecoveryKeeper>(std::chrono::milliseconds(50));
+        const auto bound = std::chrono::milliseconds(50);
+        auto keeper = std::make_unique<RecoveryKeeper>(bound);
         keeper->Keep(bytes, origin);
         ASSERT_TRUE(held.WaitUntilOneWaits(soon()));
         keeper->Drop();
+        const auto began = std::chrono::steady_clock::now();
         auto ended = std::async(std::launch::async, [&keeper] { keeper.reset(); });
         EXPECT_EQ(ended.wait_until(soon()), std::future_status::ready) << "the end waited for a home that does not answer";
+        // It waited its own bound, not the default one (five seconds) nor any longer.
+        const auto took = std::chrono::steady_clock::now() - began;
+        EXPECT_GE(took, bound);
+        EXPECT_LT(took, std::chrono::seconds(5)) << "the end waited past its bound of 50 ms";
         held.LetGo();
         ended.wait();
         // The thread left to itself ends the write and the removal.
@@ -430,6 +439,94 @@ TEST(RecoveryCopies, AKeeperEndingAfterASaveLeavesNoCopyAndWaitsForItsRemovalWit
         }
         EXPECT_TRUE(fs::is_empty(folder));
     }
+}
+
+TEST(RecoveryCopies, ACopyWhoseFileIsNoDocumentIsNotOffered) {
+    // Bytes of another kind under the material's name (or a file too short for a header): the
+    // copy is not offered, and it stays for the author to look at.
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
+    for (const std::string& bytes : {std::string("\x08" "KXOTHER!" "\x36\x01\x00\x00", 13), std::string("\x08KX")}) {
+        const std::optional<fs::path> folder = WriteRecoveryCopy(MaterialSnapshot(t.doc), origin);
+        ASSERT_TRUE(folder);
+        std::ofstream(*folder / "material.kxa", std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_TRUE(ListRecoveryCopies().empty());
+        EXPECT_TRUE(fs::exists(*folder / "material.kxa"));
+        fs::remove_all(*folder);
+    }
+}
+
+TEST(RecoveryCopies, AKeeperWhoseCopyCannotBeWrittenTellsItOnceWithWhyAndWaitsForNothing) {
+    // A home that refuses the copy (here its data folder lies under a file): the first failed
+    // write is told, with its system error, and no later one; a wait for the written copy ends
+    // with the failure, not at its bound.
+    RecoveryFixture f;
+    std::ofstream(NativePath(f.Text("data"))) << "a file where the data folder would be";
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string bytes = MaterialSnapshot(t.doc);
+    const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
+    std::vector<int> told;
+    std::mutex toldMutex;
+    RecoveryKeeper keeper;
+    keeper.SetOnFirstFailure([&](int error) {
+        const std::lock_guard lock(toldMutex);
+        told.push_back(error);
+    });
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    for (const char* change : {"first", "second"}) {
+        keeper.Keep(bytes + change, origin);
+        auto waited = std::async(std::launch::async, [&] { return keeper.WaitWritten(bound); });
+        ASSERT_EQ(waited.wait_for(std::chrono::minutes(1)), std::future_status::ready)
+            << "the wait for a copy that failed went on";
+        EXPECT_FALSE(waited.get());
+    }
+    const std::lock_guard lock(toldMutex);
+    EXPECT_EQ(told, std::vector<int>{ENOTDIR});
+    EXPECT_FALSE(keeper.LastWritten());
+}
+
+/// Run under a library that makes every flock fail as a file system without locks does
+/// (KX_FLOCK_ERRNO; its own CTest entry): skipped elsewhere.
+TEST(RecoveryCopiesWithoutLocks, AreWrittenKeptAndOfferedWithAWordThatTheirProgramMayStillRun) {
+    if (std::getenv("KX_FLOCK_ERRNO") == nullptr) GTEST_SKIP() << "run only where flock fails (KX_FLOCK_ERRNO)";
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string first = MaterialSnapshot(t.doc);
+    t.doc.m_materialStrings[0] = "changed after the first copy";
+    const std::string second = MaterialSnapshot(t.doc);
+    const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
+    const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(2); };
+
+    // The keeper writes the copy and brings it up to date in its place; so does the end's own.
+    std::optional<fs::path> folder;
+    {
+        RecoveryKeeper keeper;
+        keeper.Keep(first, origin);
+        folder = keeper.WaitWritten(soon());
+        ASSERT_TRUE(folder) << "no copy was kept where the file system takes no locks";
+        keeper.Keep(second, origin);
+        EXPECT_EQ(keeper.WaitWritten(soon()), folder);
+    }
+    const std::optional<fs::path> atTheEnd = WriteRecoveryCopy(first, origin);
+    ASSERT_TRUE(atTheEnd);
+    EXPECT_NE(*atTheEnd, *folder);
+
+    // Both are offered, each saying that its program may still run, and each can be taken and
+    // removed.
+    std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+    ASSERT_EQ(copies.size(), 2U);
+    for (const RecoveryCopy& copy : copies) {
+        EXPECT_TRUE(copy.ownerNotKnown);
+        EXPECT_EQ(Contents(copy.file), copy.folder == *folder ? second : first);
+        std::optional<HeldRecoveryCopy> held = HeldRecoveryCopy::Take(copy);
+        ASSERT_TRUE(held);
+        held->Remove();
+    }
+    EXPECT_TRUE(ListRecoveryCopies().empty());
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ struct RecoveryKeeper::Shared {
     std::filesystem::path folder;
     RecoveryOrigin origin;
     std::chrono::system_clock::time_point written{};
+    std::function<void(int)> onFirstFailure;
+    bool failureTold = false;
     /// Used by the thread only.
     OwnRecoveryCopy copy;
 
@@ -62,6 +64,10 @@ struct RecoveryKeeper::Shared {
                 // Bytes handed meanwhile, or a removal asked for, are not in the copy.
                 current = ok && !waiting && !dropWanted;
                 if (ok) ++writes;
+                if (!ok && !failureTold && onFirstFailure) {
+                    failureTold = true;
+                    onFirstFailure(copy.LastError());
+                }
             } else {
                 // Stopped with nothing left to do: the copy is let go now, not when the thread's
                 // share goes.
@@ -126,6 +132,11 @@ std::optional<RecoveryKeeper::Kept> RecoveryKeeper::LastWritten() const {
     const std::lock_guard lock(m_shared->mutex);
     if (m_shared->folder.empty() || m_shared->writes == 0) return std::nullopt;
     return Kept{m_shared->folder, m_shared->origin, m_shared->written};
+}
+
+void RecoveryKeeper::SetOnFirstFailure(std::function<void(int error)> told) {
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->onFirstFailure = std::move(told);
 }
 
 unsigned long RecoveryKeeper::Writes() const {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,11 @@ public:
     [[nodiscard]] std::optional<Kept> LastWritten() const;
     /// How many writes have ended well since the start.
     [[nodiscard]] unsigned long Writes() const;
+    /// told is called once, on the keeper's thread, at the first write that fails (a home full,
+    /// or that refuses the copy), with its system error (errno; 0 when not known), so that the
+    /// author learns while there is time to save that the changes are not kept. An empty told
+    /// calls nothing from then on.
+    void SetOnFirstFailure(std::function<void(int error)> told);
 
 private:
     struct Shared;

@@ -112,6 +112,11 @@ public:
     /// a command or by the question before it is discarded): what must be kept of it first is
     /// kept now. A host without windows does nothing.
     virtual void BeforeMaterialFileSave() {}
+    /// The material gives way to another (a new one, the wizard's, one opened from a file, the
+    /// database or a recovery copy), changed or not: whatever was kept of the one before, as it
+    /// was, goes now, and nothing the host holds for it passes to the next. A host without
+    /// windows does nothing.
+    virtual void MaterialReplaced() {}
     /// Keeps the windows alive (their messages handled) for milliseconds. A host without windows
     /// returns at once.
     virtual void WaitWithMessages(int milliseconds) { static_cast<void>(milliseconds); }

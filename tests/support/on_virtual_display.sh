@@ -6,7 +6,9 @@
 # before the command starts, as on every author's desktop: it answers the frame extents,
 # reparents, places and focuses the windows. Its process id is in KX_WINDOW_MANAGER_PID.
 # With KX_BARE_DISPLAY=1 the display has no window manager (for the few tests that need a bare
-# X server and say why). The server, the window manager and their files go when the command ends.
+# X server and say why). Unless the caller gave one (the keyring's), the command has a session bus
+# of the run's own, its socket in the run's folder. The server, the window manager, the bus and
+# their files go when the command ends.
 #
 #   on_virtual_display.sh COMMAND [ARG...]
 set -uo pipefail
@@ -17,10 +19,11 @@ fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kx_display.XXXXXX") || exit 2
 server=
 manager=
+bus=
 command=
 end() {
   local process
-  for process in $command $manager $server; do
+  for process in $command $bus $manager $server; do
     kill -TERM "$process" 2>/dev/null
     # A test may have stopped the window manager (as a loaded one is slow): it ends only once
     # it goes on.
@@ -85,6 +88,12 @@ if [ "${KX_BARE_DISPLAY:-0}" != 1 ]; then
     exit 2
   fi
   export KX_WINDOW_MANAGER_PID=$manager
+fi
+# A program that finds no session bus starts one of its own for the display, which outlives the
+# run and leaves its socket in the temporary folder: the run's bus is there before it.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  bus=$(dbus-daemon --session --fork --print-pid --address="unix:path=$dir/bus") || exit 2
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus"
 fi
 # The toolkit's own settings (the file chooser's) stay in memory: the desktop's settings service,
 # which a session bus would start for them, writes them out after the process that asked has

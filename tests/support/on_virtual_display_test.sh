@@ -2,6 +2,7 @@
 # Tests of on_virtual_display.sh, run as CTest runs a GUI test:
 # - the command reaches its display and takes INT as a command run in the foreground does;
 # - a window manager manages the display before the command starts (none with KX_BARE_DISPLAY=1);
+# - the command has a session bus of the run's own unless the caller gave one;
 # - stopped by TERM or INT while the command runs, the run ends at once, and with it the
 #   command, the window manager and the X server: nothing holding its output stays behind;
 # - the same for a GUI test's cases (GUI_TEST, a test program whose main() runs each case in a
@@ -35,6 +36,23 @@ if ! bash "$script" bash -c "$managed && [ \"\$(ps -o comm= -p \"\$KX_WINDOW_MAN
 fi
 if KX_BARE_DISPLAY=1 bash "$script" bash -c "$managed || [ -n \"\${KX_WINDOW_MANAGER_PID:-}\" ]"; then
   echo "a window manager managed the display the command asked to be bare" >&2
+  failed=1
+fi
+
+# Without a session bus from the caller, the command has one of the run's own, its socket in the
+# run's folder, which goes with the run (a bus the program started for itself would stay, its
+# socket left in the temporary folder); a bus the caller gave is the command's.
+address=$(env -u DBUS_SESSION_BUS_ADDRESS bash "$script" bash -c \
+  'dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+     org.freedesktop.DBus.GetId >/dev/null && echo "$DBUS_SESSION_BUS_ADDRESS"')
+socket=${address#unix:path=}
+if [[ "$socket" != */kx_display.*/bus ]] || [ -e "$socket" ] || pgrep -f -- "$socket" >/dev/null; then
+  echo "the command had no session bus of the run's own, or it stayed after the run: '$address'" >&2
+  failed=1
+fi
+given=$(DBUS_SESSION_BUS_ADDRESS=unix:path=/nowhere/bus bash "$script" bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS"')
+if [ "$given" != unix:path=/nowhere/bus ]; then
+  echo "the caller's session bus was not the command's: '$given'" >&2
   failed=1
 fi
 

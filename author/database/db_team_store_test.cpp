@@ -1,0 +1,159 @@
+// The DB save and open on a PostgreSQL store kept as a team's is: its administrator made the
+// tables, and each author's role may only read and write their rows. However the program's own
+// table of the save counts stands there (made by the program for every author, made by an older
+// build for its maker alone, or missing with no author allowed to make it), every author opens
+// and saves, a save of one author is seen by the other's next save, and the server logs no
+// refused statement. Against the private server of the run (skipped without one).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <soci/soci.h>
+
+#include "database/db_material_test_support.h"
+#include "database/db_material_texts.h"
+#include "database/db_settings.h"
+#include "database/db_test_store.h"
+#include "docfile/db_page_test_support.h"
+#include "path/path_codec.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using db_test::PostgresRole;
+using testing::Author;
+
+/// The author's DB settings: the run's server as role, folder as the DB folder.
+void UseRole(Author& author, PostgresRole role, const fs::path& folder) {
+    const std::optional<db_test::PostgresServer> server = db_test::PostgresTestServer(role);
+    ASSERT_TRUE(server.has_value());
+    ASSERT_TRUE(DbSettings(author.t.app, author.t.app.Secrets()).Save(server->spec, server->password, PathText(folder), true));
+}
+
+/// The server's log from offset on: its error lines.
+std::vector<std::string> ServerErrorsSince(std::streamoff offset) {
+    std::ifstream log(std::getenv("KX_TEST_PG_LOG"), std::ios::binary);
+    log.seekg(offset);
+    std::vector<std::string> errors;
+    for (std::string line; std::getline(log, line);) {
+        if (line.find("ERROR:") != std::string::npos) errors.push_back(line);
+    }
+    return errors;
+}
+
+std::streamoff ServerLogSize() {
+    std::error_code error;
+    const auto size = fs::file_size(std::getenv("KX_TEST_PG_LOG"), error);
+    return error ? 0 : static_cast<std::streamoff>(size);
+}
+
+std::vector<std::string> Questions(const Author& author) {
+    std::vector<std::string> texts;
+    for (const auto& call : author.t.host.calls) {
+        if (call.kind == RecordingDocumentHost::CallKind::Ask) texts.push_back(call.text);
+    }
+    return texts;
+}
+
+std::string SavedElsewhereQuestion(const std::string& code, const std::string& materialName) {
+    std::vector<char> text(MSG_DB_SAVED_ELSEWHERE.size() + code.size() + materialName.size() + 1);
+    std::snprintf(text.data(), text.size(), MSG_DB_SAVED_ELSEWHERE.c_str(), code.c_str(), materialName.c_str());
+    return text.data();
+}
+
+/// How the table of the save counts stands when the authors begin.
+enum class CountTable { MadeByTheProgram, MadeForItsMakerAlone, MissingAndNotToBeMade };
+
+TEST(TeamPostgresqlStore, AuthorsOfTwoRolesOpenAndSaveAndSeeEachOthersSavesWhateverTheCountTable) {
+    if (!db_test::PostgresTestServer() || std::getenv("KX_TEST_PG_LOG") == nullptr) {
+        GTEST_SKIP() << "no PostgreSQL server for this run";
+    }
+    struct Case {
+        const char* what;
+        CountTable table;
+    };
+    const Case cases[] = {
+        {"the table made by the program, as the administrator", CountTable::MadeByTheProgram},
+        {"the table made by an older build, for its maker alone", CountTable::MadeForItsMakerAlone},
+        {"no table, and no author may make one", CountTable::MissingAndNotToBeMade},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ScratchFolder scratch;
+        const fs::path folder = NativePath(scratch.Text() + "db");
+        fs::create_directories(folder);
+        Author first, second;
+        db_test::ConfigureTestStore(first.t.app, first.t.app.Secrets(), folder, DbKind::Postgresql);
+        UseRole(second, PostgresRole::OtherAuthor, folder);
+        if (c.table != CountTable::MadeByTheProgram) {
+            DbSession administrator = db_test::AdministratorSession(first.t.app, first.t.app.Secrets());
+            administrator.Sql() << "DROP TABLE kxsavecount";
+            if (c.table == CountTable::MadeForItsMakerAlone) {
+                administrator.Sql() << "CREATE TABLE kxsavecount (code INTEGER NOT NULL PRIMARY KEY, "
+                                       "savecount BIGINT NOT NULL, rowstate TEXT, pagestate TEXT)";
+            }
+        }
+        const std::streamoff logAt = ServerLogSize();
+
+        // The first author saves a new material; the second opens it, renames it and saves it.
+        testing::MakeTwoQuestionMaterial(first.t);
+        first.t.doc.m_items.front().Name = "A";
+        first.dialogs.newCode = "1";
+        first.t.host.askAnswers = {AskAnswer::No};
+        first.t.doc.OnSaveAsDbMaterial();
+        ASSERT_EQ(first.t.doc.m_bDbSaveDone, 1) << first.LastMessage();
+
+        second.dialogs.openCode = "1";
+        second.t.doc.OnNewDocument();
+        second.t.doc.OnOpenDbMaterial();
+        ASSERT_EQ(second.t.app.m_bDbMaterial, 1) << second.LastMessage();
+        EXPECT_EQ(second.Messages(), std::vector<std::string>{});
+        second.t.doc.m_items.front().Name = "B";
+        second.t.doc.SetModifiedFlag(true);
+        second.t.host.askAnswers = {AskAnswer::No};
+        second.t.doc.OnSaveAsDbMaterial();
+        EXPECT_EQ(second.t.doc.m_bDbSaveDone, 1) << second.LastMessage();
+        EXPECT_EQ(Questions(second), std::vector<std::string>{MSG_DB_ASK_CHECK});
+
+        // The first author's next save of the material is asked about the second's save, and
+        // いいえ keeps it.
+        first.t.doc.m_items.front().Name = "A2";
+        first.t.doc.SetModifiedFlag(true);
+        first.t.doc.m_bDbSaveDone = 0;
+        first.t.host.calls.clear();
+        first.t.host.askAnswers = {AskAnswer::No, AskAnswer::No};
+        first.t.doc.OnSaveAsDbMaterial();
+        EXPECT_EQ(first.t.doc.m_bDbSaveDone, 0) << first.LastMessage();
+        EXPECT_EQ(Questions(first), (std::vector<std::string>{MSG_DB_ASK_CHECK, SavedElsewhereQuestion("1", "B")}));
+
+        // The second author's next save, of a material unchanged elsewhere since, asks nothing.
+        second.t.doc.m_items.front().Name = "B2";
+        second.t.doc.SetModifiedFlag(true);
+        second.t.doc.m_bDbSaveDone = 0;
+        second.t.host.calls.clear();
+        second.t.host.askAnswers = {AskAnswer::No};
+        second.t.doc.OnSaveAsDbMaterial();
+        EXPECT_EQ(second.t.doc.m_bDbSaveDone, 1) << second.LastMessage();
+        EXPECT_EQ(Questions(second), std::vector<std::string>{MSG_DB_ASK_CHECK});
+
+        EXPECT_EQ(ServerErrorsSince(logAt), std::vector<std::string>{});
+        // Both authors' saves were counted where the program made the table.
+        DbSession administrator = db_test::AdministratorSession(first.t.app, first.t.app.Secrets());
+        long long counted = 0;
+        if (c.table != CountTable::MissingAndNotToBeMade) {
+            administrator.Sql() << "SELECT COALESCE(MAX(savecount),0) FROM kxsavecount WHERE code=1",
+                soci::into(counted);
+        }
+        EXPECT_EQ(counted, c.table == CountTable::MadeByTheProgram ? 3 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace kx
