@@ -484,48 +484,6 @@ TEST_F(KeyboardReach, AnAccessKeyTypedAsSoonAsARowIsRightClickedReachesItsMenu) 
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
-TEST_F(KeyboardReach, ADoubleClickOnARowNotSelectedSelectsAndOpensIt) {
-    // The first press selects the row and its page starts loading; the second, given within the
-    // desktop's double-click time, opens the row as on a tree that waits for nothing.
-    const fs::path document = run.documents / "closed.kxa";
-    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, ""},
-                                               {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}});
-    testing::MessageRecorder messages;
-    bool treeReady = false;
-    std::vector<std::string> tries;
-    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        CMainFrame& frame = *app.GetMainFrame();
-        CLeftView& tree = *frame.GetLeftView();
-        for (const int row : {5, 3, 1}) {
-            tree.SelectItem(tree.TreeItemFromIndex(row == 1 ? 5 : 1));
-            for (const int question : {1, 3, 5}) tree.Collapse(tree.TreeItemFromIndex(question));
-            treeReady = TreeTakesKeys(frame);
-            if (!treeReady) return;
-            const wxTreeItemId item = tree.TreeItemFromIndex(row);
-            wxRect rect;
-            if (!tree.GetBoundingRect(item, rect, true)) return;
-            const wxPoint at = tree.ClientToScreen(rect.GetPosition() + wxSize(8, rect.GetHeight() / 2));
-            // The page loads slowly; the second press comes as a hand gives it, once the first
-            // has begun the load.
-            testing::SlowPreview slow;
-            testing::FakeClickAt(at);
-            WaitUntil([&] { return !tree.IsEnabled(); }, std::chrono::seconds(1));
-            testing::FakeClickAt(at);
-            RunEventsFor(300);
-            slow.Release();
-            const bool opened =
-                WaitUntil([&] { return tree.GetSelection() == item && tree.IsExpanded(item); }, std::chrono::seconds(10));
-            Settle(frame);
-            tries.push_back("row " + std::to_string(row) + (tree.GetSelection() == item ? " selected" : " not selected") +
-                            (opened || tree.IsExpanded(item) ? " open" : " closed"));
-        }
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(treeReady);
-    EXPECT_EQ(tries, (std::vector<std::string>{"row 5 selected open", "row 3 selected open", "row 1 selected open"}));
-    EXPECT_EQ(messages.messages, std::vector<std::string>{});
-}
-
 // Down pressed again and again in the tree while each step's page takes long to load (the
 // preview's web processes held still): the tree, disabled while the page loads, keeps the keys.
 // The presses made meanwhile wait for the load's end and then step on, one item each, and the

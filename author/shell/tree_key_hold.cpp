@@ -151,14 +151,12 @@ CTreeKeyHold::~CTreeKeyHold() {
 
 void CTreeKeyHold::Hold() { m_holding = true; }
 
-void CTreeKeyHold::HoldForMenu() {
-    m_forMenu = true;
-    m_holding = true;
-}
+void CTreeKeyHold::HoldForMenu() { m_forMenu = true; }
 
 void CTreeKeyHold::EndMenuHold() {
-    if (!std::exchange(m_forMenu, false)) return;
-    // No menu opened: the keys go where they would have gone.
+    if (!std::exchange(m_forMenu, false) || m_held.empty()) return;
+    // No menu opened: the keys go to the tree, as they would have gone.
+    m_holding = true;
     if (m_tree.IsEnabled()) GiveToTree();
 }
 
@@ -231,7 +229,12 @@ void CTreeKeyHold::GiveClick() {
 }
 
 void CTreeKeyHold::GiveToMenu() {
-    m_forMenu = false;
+    // Another menu (opened by its keys, which dropped what was held before them, or by a click
+    // elsewhere) takes none of the keys held.
+    if (!std::exchange(m_forMenu, false)) {
+        DropHeld();
+        return;
+    }
     // The keys typed after the click that opened the menu (a row's right click) were typed for
     // it; those typed before the click are not. They are read next, before any key the program
     // has not read yet, once the menu holds the keys (it takes them as it comes on the screen).
@@ -241,7 +244,6 @@ void CTreeKeyHold::GiveToMenu() {
         }
     }
     DropHeld();
-    m_holding = false;
 }
 
 void CTreeKeyHold::DropHeld() {
@@ -290,13 +292,15 @@ void CTreeKeyHold::OnWindowPress(void*, int, double, double, void* data) {
 void CTreeKeyHold::TakeClick(void* event) {
     if (TypeOf(event) != GDK_BUTTON_PRESS) return;
     const std::uint32_t time = TimeOf(event);
+    // A click after the one that brought the menu: the keys typed after it go where it put them.
+    if (m_forMenu && m_lastPressAt && time != *m_lastPressAt) m_forMenu = false;
     m_lastPressAt = time;
     const std::optional<wxPoint> at = LeftButtonAt(event);
     if (!at) return;
     // A press soon after the one before, near it, is the second of a double click, as the
     // desktop's settings tell.
-    static const int doubleTime = ClickSetting("gtk-double-click-time", 400);
-    static const int doubleDistance = ClickSetting("gtk-double-click-distance", 5);
+    const int doubleTime = ClickSetting("gtk-double-click-time", 400);
+    const int doubleDistance = ClickSetting("gtk-double-click-distance", 5);
     const bool second = m_lastPress && time - m_lastPress->time <= static_cast<std::uint32_t>(doubleTime) &&
                         std::abs(at->x - m_lastPress->at.x) <= doubleDistance &&
                         std::abs(at->y - m_lastPress->at.y) <= doubleDistance;
@@ -359,7 +363,7 @@ int CTreeKeyHold::TakeKey(void* grabWidget, void* event) {
     // The load leaves no control with the keys: a click the window manager passes on late may
     // still give one of them the keys.
     const bool noOneHasKeys = !m_tree.IsEnabled() && focus == nullptr;
-    if (!m_holding && !noOneHasKeys && !m_clickedAt) return 0;
+    if (!m_holding && !m_forMenu && !noOneHasKeys && !m_clickedAt) return 0;
     // Another window has the keys (a menu, a dialog): what was held is not for it.
     if (grabWidget != m_window) {
         DropHeld();

@@ -26,9 +26,10 @@ namespace kx {
 /// with Ctrl or Alt and the function keys are the window's commands: they go on as usual and
 /// the keys held before them are dropped, as they are when another window takes the keys
 /// meanwhile, or when the end of the load finds the keys anywhere but in the tree. A menu that
-/// opens meanwhile takes the keys typed after the click that opened it (a row's right click
-/// selects the row, whose page loads before its menu opens), and the others are dropped. Once
-/// the author has clicked a control the keys go there.
+/// opens meanwhile drops them too, but for the tree's menu: it takes the keys typed after the
+/// row's right click that opened it (the click selects the row, whose page loads before the
+/// menu opens); a later click ends that. Once the author has clicked a control the keys go
+/// there.
 /// A click on a row of the disabled tree is kept the same way, the last one alone (it drops the
 /// keys held before it): once the load has ended the tree takes the keys and selects that row,
 /// and a double click opens or closes it, as they do on the enabled tree.
@@ -93,8 +94,8 @@ private:
     /// Selects the row of the click kept (and opens or closes it for a double click).
     void GiveClick();
     void Give();
-    /// A menu opened: the keys held that were typed after the click that opened it go to it,
-    /// the others are dropped.
+    /// A menu opened: for the tree's menu on its way, the keys held that were typed after the
+    /// click that opened it go to it; the others, and for any other menu all, are dropped.
     void GiveToMenu();
     void DropHeld();
     /// Drops the held repeats of key that has been let go.

@@ -94,17 +94,12 @@ struct Watch {
     std::vector<std::pair<void*, std::uint32_t>> boxes;
     /// The keys whose press was dropped for a box: their repeats and let-go go with it.
     std::vector<unsigned> droppedForBox;
-    /// A press of a button on one of the program's windows that the display has seen (its raw
-    /// event came) but the program has not read yet: the display's times of the first and the
-    /// last such press, and when the first came on our clock.
-    struct PressOnItsWay {
-        std::uint32_t first = 0;
-        std::uint32_t last = 0;
-        Clock::time_point since;
-    };
-    std::optional<PressOnItsWay> pressOnItsWay;
-    /// The keys given after a press on its way, in their order, until the press is read.
-    std::vector<KeptKey> afterPress;
+    /// The display's times of the presses of a button on the program's windows that the
+    /// display has seen (their raw events came) but the program has not read yet, oldest first.
+    std::vector<std::uint32_t> pressesOnTheirWay;
+    /// The keys given after the first press on its way, in their order, each with its time,
+    /// until the presses before it are read.
+    std::vector<std::pair<KeptKey, std::uint32_t>> afterPress;
     /// The toolkit's timer that gives those keys on at the bound.
     unsigned pressBound = 0;
     /// The window manager's close requests given before it are dropped.
@@ -292,28 +287,47 @@ void GiveKeyOfAWindowGone(XEvent& event) {
 constexpr auto kPressBound = std::chrono::seconds(1);
 
 /// The keys given after a press on its way are read next, before anything the program has not
-/// read yet: the press has been read (or never comes).
+/// read yet, but those given after a later press on its way, which wait for it: the presses
+/// before them have been read (or, at the bound, never come).
 void GiveKeysAfterPress() {
     Watch& watch = State();
-    watch.pressOnItsWay.reset();
-    if (watch.pressBound != 0) {
+    const auto& onTheirWay = watch.pressesOnTheirWay;
+    std::vector<std::pair<KeptKey, std::uint32_t>> given;
+    if (onTheirWay.empty()) {
+        given.swap(watch.afterPress);
+    } else {
+        const auto waiting = std::find_if(watch.afterPress.begin(), watch.afterPress.end(), [&](const auto& key) {
+            return !Before(key.second, onTheirWay.front());
+        });
+        given.assign(std::make_move_iterator(watch.afterPress.begin()), std::make_move_iterator(waiting));
+        watch.afterPress.erase(watch.afterPress.begin(), waiting);
+    }
+    if (watch.afterPress.empty() && onTheirWay.empty() && watch.pressBound != 0) {
         g_source_remove(watch.pressBound);
         watch.pressBound = 0;
     }
-    std::vector<KeptKey> kept;
-    kept.swap(watch.afterPress);
-    for (auto key = kept.rbegin(); key != kept.rend(); ++key) {
-        XEvent event = key->Whole();
+    for (auto key = given.rbegin(); key != given.rend(); ++key) {
+        XEvent event = key->first.Whole();
         XPutBackEvent(watch.display, &event);
     }
 }
 
-/// Whether the pointer is on one of the program's windows now.
+/// Whether the pointer is on one of the program's windows, as the toolkit last saw it enter or
+/// leave them (no question to the display).
 bool PointerOnTheProgram() {
     GdkDisplay* display = gdk_display_get_default();
     GdkSeat* seat = display != nullptr ? gdk_display_get_default_seat(display) : nullptr;
     GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
-    return pointer != nullptr && gdk_device_get_window_at_position(pointer, nullptr, nullptr) != nullptr;
+    return pointer != nullptr && gdk_device_get_last_event_window(pointer) != nullptr;
+}
+
+/// The bound passed: the keys wait for no press any more.
+gboolean PressBoundPassed(gpointer) {
+    Watch& watch = State();
+    watch.pressBound = 0;
+    watch.pressesOnTheirWay.clear();
+    GiveKeysAfterPress();
+    return G_SOURCE_REMOVE;
 }
 
 /// The display's raw event of a button pressed, which comes as the author presses it, to any
@@ -321,35 +335,42 @@ bool PointerOnTheProgram() {
 /// give it the keys) and passes it on afterwards, while the keys typed after it reach the
 /// program at once. A key typed after a click would act before it: the keys given after a press
 /// on one of the program's windows wait until the program has read that press (within a bound).
+/// A wheel's turn (buttons 4 to 7) holds nothing.
 void NotePressOnItsWay(const XIRawEvent& raw) {
     Watch& watch = State();
-    if (!PointerOnTheProgram()) return;
-    const auto time = static_cast<std::uint32_t>(raw.time);
-    if (watch.pressOnItsWay) {
-        watch.pressOnItsWay->last = time;
+    constexpr int kFirstWheelButton = 4;
+    constexpr int kLastWheelButton = 7;
+    if ((raw.detail >= kFirstWheelButton && raw.detail <= kLastWheelButton) || (raw.flags & XIPointerEmulated) != 0 ||
+        !PointerOnTheProgram()) {
         return;
     }
-    watch.pressOnItsWay = Watch::PressOnItsWay{time, time, Clock::now()};
-    watch.pressBound = g_timeout_add(static_cast<guint>(std::chrono::milliseconds(kPressBound).count()), [](gpointer) {
-        State().pressBound = 0;
-        GiveKeysAfterPress();
-        return G_SOURCE_REMOVE;
-    }, nullptr);
+    watch.pressesOnTheirWay.push_back(static_cast<std::uint32_t>(raw.time));
+    if (watch.pressBound != 0) g_source_remove(watch.pressBound);
+    // After the display's events waiting then: a press read late is read before the keys.
+    watch.pressBound = g_timeout_add_full(G_PRIORITY_LOW, static_cast<guint>(std::chrono::milliseconds(kPressBound).count()),
+                                          &PressBoundPassed, nullptr, nullptr);
 }
 
 /// Whether a key's press or let-go, given at time (the display's), waits for a press on its way
 /// given before it.
 bool KeyWaitsForPress(const XEvent& event, std::uint32_t time) {
     Watch& watch = State();
-    if (!watch.pressOnItsWay || time == CurrentTime || Before(time, watch.pressOnItsWay->first)) return false;
-    watch.afterPress.emplace_back(event);
+    // A key given back after the press before it was read is older than the next press waited
+    // for, and goes on; a key that carries no time says nothing of when it was given.
+    if (watch.pressesOnTheirWay.empty() || time == CurrentTime || Before(time, watch.pressesOnTheirWay.front())) {
+        return false;
+    }
+    watch.afterPress.emplace_back(KeptKey(event), time);
     return true;
 }
 
-/// A press of a button read, given at time: the keys that waited for it are read after it.
+/// A press of a button read, given at time: the keys given before the next press on its way are
+/// read after it.
 void PressRead(std::uint32_t time) {
-    const auto& onItsWay = State().pressOnItsWay;
-    if (onItsWay && !Before(time, onItsWay->last)) GiveKeysAfterPress();
+    auto& onTheirWay = State().pressesOnTheirWay;
+    if (onTheirWay.empty()) return;
+    std::erase_if(onTheirWay, [time](std::uint32_t press) { return !Before(time, press); });
+    GiveKeysAfterPress();
 }
 
 /// The toolkit's filter of every event the display sends the program, before the toolkit makes
@@ -446,8 +467,17 @@ bool WatchInputAfterWaits() {
     }
     watch.escapeKey = XKeysymToKeycode(display, XK_Escape);
     if (watch.inputExtension >= 0) {
-        // The raw presses of every button, as the author makes them (see NotePressOnItsWay).
+        // The raw presses of every button, as the author makes them (see NotePressOnItsWay),
+        // with what the toolkit asked of the root window for the same devices.
         unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        int count = 0;
+        if (XIEventMask* asked = XIGetSelectedEvents(display, DefaultRootWindow(display), &count)) {
+            for (int i = 0; i < count; ++i) {
+                if (asked[i].deviceid != XIAllMasterDevices) continue;
+                for (int b = 0; b < asked[i].mask_len && b < static_cast<int>(sizeof bits); ++b) bits[b] |= asked[i].mask[b];
+            }
+            XFree(asked);
+        }
         XISetMask(bits, XI_RawButtonPress);
         XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
         XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
