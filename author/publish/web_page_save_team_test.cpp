@@ -1,11 +1,22 @@
 // A save into a team's shared folder as its authors work there, each an ordinary account of the
-// team: what a republish keeps of the files it replaces.
+// team: what a republish keeps of the files it replaces (permissions, group, ACL), what it hands
+// no one (set-id bits, a group the author may not set, its bytes while it runs).
 #include <gtest/gtest.h>
 
+#include <acl/libacl.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/acl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +30,55 @@ namespace fs = std::filesystem;
 
 /// The permissions of a new file under the umask 022 the saves run with.
 constexpr mode_t USUAL_MODE = 0644;
+
+/// Gives the account uid the permissions perms (ACL_READ | ACL_WRITE, or none) on the file at
+/// path by an entry of its access ACL.
+void GiveUserEntry(const fs::path& path, uid_t uid, acl_perm_t perms) {
+    acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    ASSERT_NE(acl, nullptr) << path;
+    acl_entry_t entry = nullptr;
+    acl_permset_t permset = nullptr;
+    ASSERT_EQ(::acl_create_entry(&acl, &entry), 0);
+    ASSERT_EQ(::acl_set_tag_type(entry, ACL_USER), 0);
+    ASSERT_EQ(::acl_set_qualifier(entry, &uid), 0);
+    ASSERT_EQ(::acl_get_permset(entry, &permset), 0);
+    ASSERT_EQ(::acl_clear_perms(permset), 0);
+    if (perms != 0) {
+        ASSERT_EQ(::acl_add_perm(permset, perms), 0);
+    }
+    ASSERT_EQ(::acl_calc_mask(&acl), 0);
+    EXPECT_EQ(::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl), 0) << path;
+    ::acl_free(acl);
+}
+
+/// The permissions of the entry for the account uid in the access ACL of the file at path; none
+/// when it has no such entry.
+std::optional<int> UserEntry(const fs::path& path, uid_t uid) {
+    acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    if (acl == nullptr) return std::nullopt;
+    std::optional<int> perms;
+    acl_entry_t entry = nullptr;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (::acl_get_tag_type(entry, &tag) != 0 || tag != ACL_USER) continue;
+        auto* qualifier = static_cast<uid_t*>(::acl_get_qualifier(entry));
+        const bool his = qualifier != nullptr && *qualifier == uid;
+        ::acl_free(qualifier);
+        if (!his) continue;
+        acl_permset_t permset = nullptr;
+        ::acl_get_permset(entry, &permset);
+        perms = (::acl_get_perm(permset, ACL_READ) == 1 ? 4 : 0) | (::acl_get_perm(permset, ACL_WRITE) == 1 ? 2 : 0);
+    }
+    ::acl_free(acl);
+    return perms;
+}
+
+/// Whether the process may open the file at path for reading.
+bool CanRead(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
 
 /// A material of one sound saved into the team's folder.
 struct TeamMaterial : SoundMaterial {
@@ -63,6 +123,134 @@ TEST(WebPageSaveTeam, ARepublishKeepsThePermissionsAndGroupOfTheFilesItReplaces)
             EXPECT_EQ(folder.Facts("second.wav").st_gid, team.group);
         }
     }
+}
+
+/// A republish gives no file set-id bits: not those of the file it replaces, nor those of a
+/// file a colleague's link (put in place of a sound) leads to. A link, or anything but a file,
+/// is no model for a file's rights: the sound takes the folder's usual ones, the author's, and
+/// the file the link led to stays as it was.
+TEST(WebPageSaveTeam, ARepublishGivesNoSetIdBitsAndTakesNoRightsFromALink) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.AddSound("second.wav", "RIFF second");
+        ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        ASSERT_EQ(::chmod(folder.Path("first.wav").c_str(), 06755), 0);
+    });
+    RunAs(team.colleague, [&] {
+        std::ofstream(folder.Path("own.wav"), std::ios::binary) << "the colleague's";
+        ASSERT_EQ(::chmod(folder.Path("own.wav").c_str(), 06755), 0);
+        ASSERT_EQ(::unlink(folder.Path("second.wav").c_str()), 0);
+        ASSERT_EQ(::symlink("own.wav", folder.Path("second.wav").c_str()), 0);
+    });
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.AddSound("second.wav", "RIFF second, changed");
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        m.Answer({AskAnswer::Yes});  // the file the link leads to may not be written: replace it
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        EXPECT_EQ(m.ReadOut("second.wav"), "RIFF second, changed");
+    });
+    EXPECT_EQ(folder.Facts("first.wav").st_mode & 07777, 0755u);
+    const struct stat second = folder.Facts("second.wav");
+    EXPECT_TRUE(S_ISREG(second.st_mode));
+    EXPECT_EQ(second.st_mode & 07777, USUAL_MODE);
+    EXPECT_EQ(second.st_uid, team.author.uid);
+    EXPECT_EQ(second.st_gid, team.group);
+    EXPECT_EQ(folder.Facts("own.wav").st_mode & 07777, 06755u);
+    EXPECT_EQ(folder.Facts("own.wav").st_uid, team.colleague.uid);
+}
+
+/// A page and a sound kept private (0600) are never readable by a colleague under the names the
+/// save writes them under, while it runs nor after it was killed.
+TEST(WebPageSaveTeam, APrivatePageIsNeverReadableUnderTheSavesOwnNames) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    const std::string large(std::size_t{4} << 20, 'a');
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.AddSound("large.wav", "RIFF" + large);
+        ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        for (const char* name : {"page.htm", "first.wav", "large.wav"}) {
+            ASSERT_EQ(::chmod(folder.Path(name).c_str(), 0600), 0);
+        }
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        m.SetSoundBytes("large.wav", "RIFF" + std::string(large.size(), 'b'));
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::alarm(60);
+            std::signal(SIGXFSZ, [](int) { ::kill(::getpid(), SIGKILL); });
+            const rlimit limit{.rlim_cur = rlim_t{2} << 20, .rlim_max = rlim_t{2} << 20};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            (void)m.Save(false);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    });
+    std::vector<std::string> own;
+    for (const auto& entry : fs::directory_iterator(folder.Path(""))) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".kxpart-")) own.push_back(name);
+    }
+    ASSERT_TRUE(std::ranges::any_of(own, [](const std::string& name) { return name.ends_with("-page.htm"); }));
+    ASSERT_TRUE(std::ranges::any_of(own, [](const std::string& name) { return name.ends_with("-large.wav"); }));
+    for (const std::string& name : own) EXPECT_EQ(folder.Facts(name).st_mode & 077, 0u) << name;
+    RunAs(team.colleague, [&] {
+        for (const std::string& name : own) EXPECT_FALSE(CanRead(folder.Path(name))) << name;
+    });
+}
+
+/// The author kept the page and its sound from a colleague by an entry of their ACLs: a
+/// republish keeps the ACL of each file it replaces, and the colleague still reads neither.
+TEST(WebPageSaveTeam, ARepublishKeepsTheACLOfTheFilesItReplaces) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        for (const char* name : {"page.htm", "first.wav"}) GiveUserEntry(folder.Path(name), team.colleague.uid, 0);
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        m.AddSound("second.wav", "RIFF second");
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
+    });
+    for (const char* name : {"page.htm", "first.wav"}) {
+        EXPECT_EQ(UserEntry(folder.Path(name), team.colleague.uid), std::optional<int>(0)) << name;
+        EXPECT_EQ(folder.Facts(name).st_mode & 07777, 0644u) << name;  // the group bits show the ACL's mask
+    }
+    RunAs(team.colleague, [&] {
+        EXPECT_FALSE(CanRead(folder.Path("page.htm")));
+        EXPECT_FALSE(CanRead(folder.Path("first.wav")));
+        EXPECT_TRUE(CanRead(folder.Path("second.wav")));
+    });
+}
+
+/// A colleague's page, of the colleague's own group and readable by it alone, republished by the
+/// author, who may not give it that group: it takes the folder's group, and the permissions of
+/// the colleague's group go to no other group.
+TEST(WebPageSaveTeam, TheGroupsPermissionsGoToNoOtherGroup) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.colleague, [&] {
+        TeamMaterial m(folder);
+        ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        ASSERT_EQ(::chmod(folder.Path("page.htm").c_str(), 0640), 0);
+        ASSERT_EQ(::chown(folder.Path("page.htm").c_str(), static_cast<uid_t>(-1), team.colleague.gid), 0);
+    });
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.AddSound("second.wav", "RIFF second");
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+    });
+    const struct stat page = folder.Facts("page.htm");
+    EXPECT_EQ(page.st_uid, team.author.uid);
+    EXPECT_EQ(page.st_gid, team.group);
+    EXPECT_EQ(page.st_mode & 07777, 0600u);
 }
 
 }  // namespace

@@ -107,11 +107,6 @@ bool BearsName(int fd, const std::filesystem::path& path) {
            held.st_ino == named.st_ino;
 }
 
-/// Whether the facts are those of a placeholder: an empty regular file of kPlaceholderMode.
-bool LooksLikePlaceholder(const struct stat& info) {
-    return S_ISREG(info.st_mode) && info.st_size == 0 && (info.st_mode & 07777) == kPlaceholderMode;
-}
-
 /// A placeholder that the save which made it left under path (it ended before its rename),
 /// opened and locked: no save holds it, and it still bears the name. -1 for anything else.
 int HoldLeftOverPlaceholder(const std::filesystem::path& path) {
@@ -145,6 +140,10 @@ int RenameOverLeftOver(const std::filesystem::path& from, const std::filesystem:
 }
 
 }  // namespace
+
+bool LooksLikePlaceholder(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_size == 0 && (info.st_mode & 07777) == kPlaceholderMode;
+}
 
 bool IsLeftOverPlaceholder(const std::filesystem::path& path) {
     const Descriptor placeholder(HoldLeftOverPlaceholder(path));

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "document/file_bytes.h"
 #include "document/file_copy.h"
+#include "document/file_rights.h"
 #include "document/kx_author_app.h"
 #include "path/part_file_name.h"
 #include "path/path_codec.h"
@@ -82,9 +84,9 @@ int CStagedOutput::Entry(std::string_view target, bool replaces, File*& entry) {
     }
     if (file->held >= 0) ::close(file->held);
     file->temporary = PartFileName(name, PART_PREFIX);
-    // Made with the folder's usual permissions (those of the file it replaces come at Commit),
+    // Made for the author alone (the rights it is to have come at Commit, when it is whole),
     // and locked before it holds a byte.
-    file->held = ::open(Path(file->temporary).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    file->held = ::open(Path(file->temporary).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     entry = &*file;
     if (file->held < 0) return errno;
     file->written = true;
@@ -114,20 +116,37 @@ int CStagedOutput::Copy(const std::filesystem::path& source, std::string_view ta
     return error;
 }
 
+std::optional<FileRights> CStagedOutput::RightsOfNewFile(int& error) const {
+    const std::filesystem::path probe = Path(PartFileName("rights", PART_PREFIX));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    std::optional<FileRights> rights = FileRights::OfNewFile(fd);
+    if (!rights) error = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return rights;
+}
+
 int CStagedOutput::Flush(const std::vector<File*>& order, std::string& failedName) const {
     bool any = false;
+    std::optional<FileRights> usual;  // those of a new file, learnt at the first that needs them
     for (File* file : order) {
         if (file->unchanged) continue;
         any = true;
         const int fd = file->held >= 0 ? file->held : ::open(Path(file->temporary).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat replaced {};
-        if (fd >= 0 && file->replaces && ::stat(Path(file->name).c_str(), &replaced) == 0) {
-            // The group first: a change of owner clears the set-id bits the mode then gives.
-            // A group the author may not set stays the folder's.
-            (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
-            (void)::fchmod(fd, replaced.st_mode & 07777);
+        int error = fd < 0 ? errno : 0;
+        if (error == 0) {
+            // A file that replaces a file takes its rights; one that replaces a link, anything
+            // else or nothing those of a new file.
+            const std::optional<FileRights> replaced =
+                file->replaces ? FileRights::OfReplaced(Path(file->name)) : std::nullopt;
+            if (!replaced && !usual) usual = RightsOfNewFile(error);
+            if (error == 0) error = (replaced ? *replaced : *usual).GiveTo(fd);
         }
-        const int error = fd < 0 ? errno : ::fsync(fd) == 0 ? 0 : errno;
+        if (error == 0 && ::fsync(fd) != 0) error = errno;
         if (fd >= 0 && fd != file->held) ::close(fd);
         if (error != 0) {
             failedName = file->name;

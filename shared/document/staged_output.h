@@ -3,11 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kx {
+
+class FileRights;
 
 /// How the files of a save took their names.
 struct StagedOutcome {
@@ -24,13 +27,14 @@ struct StagedOutcome {
 };
 
 /// The files of one save into a local folder: each is written first under a name of the save's
-/// own beside its place (PartFileName), where no page sees it, made with the folder's usual
-/// permissions and held locked while the save lives; only once all are there does each take
-/// its name (Commit): every file, then the folder, is put on the disk first; the new names
-/// first, with the no-replace rename, so that a name another program took meanwhile is never
-/// replaced; then the files that replace others, each with the permissions and the group of
-/// the file it replaces; the page last. A save that stops before, fails, or is dropped removes
-/// only its own files; a stop while the names are taken is told by the outcome.
+/// own beside its place (PartFileName), where no page sees it, made for the author alone and
+/// held locked while the save lives; only once all are there does each take its name (Commit):
+/// every file is given its rights (FileRights: those of the regular file it replaces, else those
+/// of a new file of the folder) and put on the disk, then the folder; the new names first, with
+/// the no-replace rename, so that a name another program took meanwhile is never replaced; then
+/// the files that replace others, by a rename; the page last. A save that stops before, fails,
+/// or is dropped removes only its own files; a stop while the names are taken is told by the
+/// outcome.
 class CStagedOutput {
 public:
     /// A save into folder (CP932 path text).
@@ -72,10 +76,12 @@ private:
     /// own open, which tells it). 0 or the errno of the creation.
     int Entry(std::string_view target, bool replaces, File*& entry);
     [[nodiscard]] std::filesystem::path Path(std::string_view name) const;
-    /// Puts the files that are to take their names on the disk, each that replaces a file with
-    /// that file's permissions and group, then the folder. 0, or the errno of the failure, with
-    /// the file in failedName.
+    /// Gives the files that are to take their names their rights and puts them on the disk,
+    /// then the folder. 0, or the errno of the failure, with the file in failedName.
     int Flush(const std::vector<File*>& order, std::string& failedName) const;
+    /// The rights a new file of the folder takes there: those of an empty file made there as the
+    /// author's files are and removed at once. None, with the errno in error, when none could be.
+    std::optional<FileRights> RightsOfNewFile(int& error) const;
     /// Removes the temporary files of the files that did not take their names.
     void RemoveOwnFiles(std::vector<std::string>* leftOver);
     /// Closes the files held.
