@@ -131,14 +131,18 @@ public:
             message = IsDanglingLink(NativePath(JoinFolder(CKXAuthorApp::GetFolderPart(m_pagePath), outcome.failedName)))
                           ? DanglingLinkMessage(outcome.failedName)
                           : NameTakenMeanwhileMessage(outcome.failedName);
+        } else if (outcome.cutShort) {
+            message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
+                      FileFailureReason(outcome.error) + "\n" + MSG_LOCAL_CUT_SHORT;
         } else {
             message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" +
                       (outcome.error == ENOTSUP ? MSG_LOCAL_NO_NAME_WITHOUT_REPLACING : FileFailureReason(outcome.error));
         }
-        if (outcome.replaced.empty()) {
+        if (outcome.replaced.empty() && !outcome.cutShort) {
             message += "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED;
-        } else {
-            message += "\n\n" + MSG_SAVE_HALF_DONE + "\n";
+        } else if (!outcome.replaced.empty()) {
+            // The file cut short may be the page: the page is then not as it was.
+            message += "\n\n" + (outcome.cutShort ? MSG_FTP_REPLACED_BEFORE_STOP : MSG_SAVE_HALF_DONE) + "\n";
             for (const std::string& name : outcome.replaced) message += "  " + name + "\n";
         }
         // Each list stands in a paragraph of its own.

@@ -19,6 +19,7 @@
 
 #include "document/doc_messages.h"
 #include "document/staged_output.h"
+#include "publish/folder_calls_test_support.h"
 #include "publish/ftp_upload_texts.h"
 #include "publish/local_save_texts.h"
 #include "publish/publish_test_support.h"
@@ -30,30 +31,6 @@ namespace kx::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// Whether this process runs under the library that records and answers the folder calls.
-bool UnderFolderCalls() {
-    const char* preload = std::getenv("LD_PRELOAD");
-    return preload != nullptr && std::strstr(preload, KX_FOLDER_CALLS_PRELOAD) != nullptr;
-}
-
-/// Runs the current test again in a process of its own under that library; the test passes
-/// when that run does.
-void RunUnderFolderCalls() {
-    const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string("--gtest_filter=") + info.test_suite_name() + "." + info.name();
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        ::setenv("LD_PRELOAD", KX_FOLDER_CALLS_PRELOAD, 1);
-        ::execl("/proc/self/exe", "publish_test", filter.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(child, 0);
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under the library: status " << status;
-}
 
 /// On a file system with neither the no-replace rename nor hard links, a material with and
 /// without media saves, and a name another program holds is still never replaced; where the

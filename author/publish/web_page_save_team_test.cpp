@@ -1,6 +1,7 @@
 // A save into a team's shared folder as its authors work there, each an ordinary account of the
 // team: what a republish keeps of the files it replaces (permissions, group, ACL), what it hands
-// no one (set-id bits, a group the author may not set, its bytes while it runs).
+// no one (set-id bits, a group the author may not set, its bytes while it runs), and a sticky
+// folder, where a colleague's file is written into in place.
 #include <gtest/gtest.h>
 
 #include <acl/libacl.h>
@@ -20,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "publish/folder_calls_test_support.h"
+#include "publish/ftp_upload_texts.h"
+#include "publish/local_save_texts.h"
 #include "publish/sound_material_test_support.h"
 #include "publish/team_accounts_test_support.h"
 
@@ -251,6 +255,73 @@ TEST(WebPageSaveTeam, TheGroupsPermissionsGoToNoOtherGroup) {
     EXPECT_EQ(page.st_uid, team.author.uid);
     EXPECT_EQ(page.st_gid, team.group);
     EXPECT_EQ(page.st_mode & 07777, 0600u);
+}
+
+/// In a team's folder with the sticky bit, where no author may rename over a colleague's file,
+/// the author republishes a page and a sound a colleague first published and let the author
+/// write (the sound through an entry of its ACL): both are written into in place, keeping their
+/// owner, their permissions, their ACL and their other names (a hard link); a new sound takes
+/// its name as always.
+TEST(WebPageSaveTeam, InAStickyFolderAColleaguesFileIsWrittenIntoInPlace) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 03775);
+    RunAs(
+        team.colleague,
+        [&] {
+            TeamMaterial m(folder);
+            ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+            ASSERT_EQ(::chmod(folder.Path("first.wav").c_str(), 0604), 0);
+            GiveUserEntry(folder.Path("first.wav"), team.author.uid, ACL_READ | ACL_WRITE);
+            ASSERT_EQ(::link(folder.Path("first.wav").c_str(), folder.Path("copy.wav").c_str()), 0);
+        },
+        002);
+    ASSERT_EQ(folder.Facts("page.htm").st_mode & 07777, 0664u);
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        m.AddSound("second.wav", "RIFF second");
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
+        EXPECT_EQ(m.ReadOut("copy.wav"), "RIFF first, changed");
+        EXPECT_NE(m.ReadOut("page.htm").find("second.wav"), std::string::npos);
+        EXPECT_EQ(m.ReadOut("second.wav"), "RIFF second");
+        for (const std::string& name : m.OutFiles()) EXPECT_FALSE(name.starts_with(".kxpart-")) << name;
+    });
+    for (const char* name : {"page.htm", "first.wav"}) {
+        EXPECT_EQ(folder.Facts(name).st_uid, team.colleague.uid) << name;
+        EXPECT_EQ(folder.Facts(name).st_gid, team.group) << name;
+    }
+    EXPECT_EQ(folder.Facts("page.htm").st_mode & 07777, 0664u);
+    EXPECT_EQ(folder.Facts("first.wav").st_nlink, 2u);
+    EXPECT_EQ(UserEntry(folder.Path("first.wav"), team.author.uid), std::optional<int>(6));
+    EXPECT_EQ(folder.Facts("second.wav").st_uid, team.author.uid);
+}
+
+/// A write in place that fails (the disk refuses the file) stops the save there: the message
+/// names the file as holding only the start of its new contents, and the page, which comes
+/// after it, stays as it was.
+TEST(WebPageSaveTeam, AWriteInPlaceThatFailsNamesTheFileCutShort) {
+    KX_TEAM_OR_SKIP(team);
+    if (!UnderFolderCalls()) {
+        RunUnderFolderCalls();
+        return;
+    }
+    const TeamFolder folder(team, 03775);
+    RunAs(team.colleague, [&] { ASSERT_EQ(TeamMaterial(folder).Save(false), MSG_WEB_SAVE_DONE); }, 002);
+    std::string page;
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        page = m.ReadOut("page.htm");
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        m.AddSound("second.wav", "RIFF second");
+        ::setenv("KX_FSYNC_FAILS", "first.wav", 1);
+        const std::string message = m.Save(false);
+        EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_WRITE_IN_PLACE_FAILED), std::string::npos)
+            << message;
+        EXPECT_NE(message.find(MSG_LOCAL_CUT_SHORT), std::string::npos) << message;
+        EXPECT_EQ(message.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos) << message;
+        EXPECT_EQ(m.ReadOut("page.htm"), page);
+    });
 }
 
 }  // namespace

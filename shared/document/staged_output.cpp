@@ -54,6 +54,45 @@ bool LeftByAnEndedSave(const std::filesystem::path& path) {
     return left;
 }
 
+/// Writes the bytes of the file at from into the file at to, in place, from its start: its
+/// owner, its permissions, its ACL and its other names stay. 0, or the errno of the failure
+/// (EACCES when the author may not write it); with written set, to was changed and is cut short.
+int WriteInPlace(const std::filesystem::path& from, const std::filesystem::path& to, bool& written) {
+    written = false;
+    const int fd = ::open(to.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat info {};
+    int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EACCES;
+    if (error == 0) {
+        written = true;
+        error = CopyIntoOpenFile(from, fd);
+    }
+    if (error == 0) {
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        error = end < 0 || ::ftruncate(fd, end) != 0 || ::fsync(fd) != 0 ? errno : 0;
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+/// Puts the file at from in place of the file at to, which it replaces: by a rename; where the
+/// folder refuses the rename (a sticky folder, where only its owner renames over a file), by a
+/// write into the file in place, when the author may write it. 0 or the errno; inPlace tells
+/// how, cutShort that a write in place failed half-way.
+int ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to, bool& inPlace, bool& cutShort) {
+    inPlace = false;
+    cutShort = false;
+    if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+    const int refused = errno;
+    if (refused != EPERM && refused != EACCES) return refused;
+    bool written = false;
+    const int error = WriteInPlace(from, to, written);
+    if (!written) return refused;
+    inPlace = error == 0;
+    cutShort = error != 0;
+    return error;
+}
+
 }  // namespace
 
 CStagedOutput::CStagedOutput(std::string_view folder) : m_folder(WithFinalSeparator(std::string(folder))) {}
@@ -185,7 +224,9 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
         if (file->unchanged) continue;
         const std::filesystem::path temporary = Path(file->temporary);
         const std::filesystem::path target = Path(file->name);
-        error = file->replaces ? (::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno)
+        bool inPlace = false;
+        bool cutShort = false;
+        error = file->replaces ? ReplaceFile(temporary, target, inPlace, cutShort)
                                : RenameWithoutReplacing(temporary, target);
         // A new name that another save gave the very same bytes meanwhile (a support file of
         // the program) is as good as taken by this one.
@@ -195,10 +236,12 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
         }
         if (error != 0) {
             outcome.failedName = file->name;
+            outcome.cutShort = cutShort;
             break;
         }
         file->named = true;
-        file->written = false;
+        // Written into its file in place, the file of the save's own stays to be removed.
+        file->written = inPlace;
         if (file->replaces) outcome.replaced.push_back(file->name);
     }
     (void)SyncFolder(NativePath(m_folder));

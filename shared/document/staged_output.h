@@ -17,6 +17,9 @@ struct StagedOutcome {
     bool done = false;
     std::string failedName;  ///< the file that could not take its name; empty when none
     int error = 0;           ///< why it could not (EEXIST: another program took the name)
+    /// failedName was being written into in place (see CStagedOutput) when that failed: it holds
+    /// the start of its new contents only.
+    bool cutShort = false;
     /// The files of the folder that had taken their new contents when the save stopped.
     std::vector<std::string> replaced;
     /// The new names the save made before it stopped. They stay: a save of another program into
@@ -32,9 +35,11 @@ struct StagedOutcome {
 /// every file is given its rights (FileRights: those of the regular file it replaces, else those
 /// of a new file of the folder) and put on the disk, then the folder; the new names first, with
 /// the no-replace rename, so that a name another program took meanwhile is never replaced; then
-/// the files that replace others, by a rename; the page last. A save that stops before, fails,
-/// or is dropped removes only its own files; a stop while the names are taken is told by the
-/// outcome.
+/// the files that replace others, by a rename, or, where the folder refuses to rename over a
+/// file of another user that the author may write (a sticky folder), by a write into that file
+/// in place, which keeps its owner, rights and other names; the page last. A save that stops
+/// before, fails, or is dropped removes only its own files; a stop while the names are taken is
+/// told by the outcome (a stop during a write in place leaves that file cut short).
 class CStagedOutput {
 public:
     /// A save into folder (CP932 path text).
