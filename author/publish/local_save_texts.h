@@ -40,4 +40,12 @@ inline const std::string MSG_LOCAL_LEFT_BY_ENDED_SAVES = Cp932Literal(
     u8"このフォルダには、途中で終わった保存が作業用の名前で残したファイルがあります。保存したプログラムは"
     u8"もう使っておらず、どのページも使っていないので、削除してかまいません:");
 
+/// Followed by the files that saves of other users put in the folder under names of their own,
+/// or as empty files that hold a name until the file takes it, whose saves this program cannot
+/// tell ended or not.
+inline const std::string MSG_LOCAL_LEFT_BY_OTHERS_SAVES = Cp932Literal(
+    u8"このフォルダには、ほかのユーザーの保存が作業用の名前で、または名前を押さえる空のファイルとして置いたファイルが"
+    u8"あります。その保存がもう終わったかどうかは、このプログラムからは分かりません。終わっていれば、どのページも"
+    u8"使っていないので、そのユーザーが削除できます:");
+
 }  // namespace kx

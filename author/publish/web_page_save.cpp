@@ -192,13 +192,20 @@ std::optional<OutputFailure> PageNameRefused(const CKXAuthorDoc& doc, const std:
 }
 
 /// Tells the author of the files that saves into the page's folder which ended before their
-/// files took their names left there: the next save is the first to see them.
+/// files took their names left there (the next save is the first to see them), and of those of
+/// other users' saves, which this program cannot look into to tell whether they ended.
 void TellFilesLeftByEndedSaves(DocumentHost& host, const std::string& pagePath) {
-    const std::vector<std::string> left = CStagedOutput::LeftByEndedSaves(CKXAuthorApp::GetFolderPart(pagePath));
-    if (left.empty()) return;
-    std::string message = MSG_LOCAL_LEFT_BY_ENDED_SAVES + "\n";
-    for (const std::string& name : left) message += "  " + name + "\n";
-    host.ShowMessage(message, MessageIcon::Exclamation);
+    const std::string folder = CKXAuthorApp::GetFolderPart(pagePath);
+    std::string message;
+    const auto addList = [&message](const std::string& head, const std::vector<std::string>& names) {
+        if (names.empty()) return;
+        if (!message.empty()) message += "\n";
+        message += head + "\n";
+        for (const std::string& name : names) message += "  " + name + "\n";
+    };
+    addList(MSG_LOCAL_LEFT_BY_ENDED_SAVES, CStagedOutput::LeftByEndedSaves(folder));
+    addList(MSG_LOCAL_LEFT_BY_OTHERS_SAVES, CStagedOutput::OfOthersSaves(folder));
+    if (!message.empty()) host.ShowMessage(message, MessageIcon::Exclamation);
 }
 
 /// Writes the page with its media files, then the support files beside it, all under names of

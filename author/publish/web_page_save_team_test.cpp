@@ -297,6 +297,37 @@ TEST(WebPageSaveTeam, InAStickyFolderAColleaguesFileIsWrittenIntoInPlace) {
     EXPECT_EQ(folder.Facts("second.wav").st_uid, team.author.uid);
 }
 
+/// A colleague's save that was killed left a page under a name of its own and, as on a file
+/// system without the no-replace rename, an empty placeholder under a sound's name; both are the
+/// colleague's alone, so that the author's next save cannot look into them to tell whether that
+/// save still runs: it names them as another user's, and the sound it puts in place of the
+/// placeholder takes no rights from it.
+TEST(WebPageSaveTeam, FilesOfAColleaguesSaveAreNamedAsAnotherUsers) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.colleague, [&] {
+        const int part = ::open(folder.Path(".kxpart-a1b2c3d4-page.htm").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(part, 0);
+        EXPECT_EQ(::write(part, "<html>", 6), 6);
+        ::close(part);
+        const int placeholder = ::open(folder.Path("second.wav").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0200);
+        ASSERT_GE(placeholder, 0);
+        ::close(placeholder);
+    });
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.AddSound("second.wav", "RIFF second");
+        m.Answer({AskAnswer::Yes});  // the placeholder may not be written: replace it
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        const std::vector<std::string> messages = m.Messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.front(), MSG_LOCAL_LEFT_BY_OTHERS_SAVES + "\n  .kxpart-a1b2c3d4-page.htm\n  second.wav\n");
+        EXPECT_EQ(m.ReadOut("second.wav"), "RIFF second");
+    });
+    EXPECT_EQ(folder.Facts("second.wav").st_mode & 07777, USUAL_MODE);
+    EXPECT_EQ(folder.Facts("second.wav").st_uid, team.author.uid);
+}
+
 /// A write in place that fails (the disk refuses the file) stops the save there: the message
 /// names the file as holding only the start of its new contents, and the page, which comes
 /// after it, stays as it was.

@@ -273,6 +273,28 @@ std::vector<std::string> CStagedOutput::LeftByEndedSaves(std::string_view folder
     return names;
 }
 
+std::vector<std::string> CStagedOutput::OfOthersSaves(std::string_view folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(NativePath(WithFinalSeparator(std::string(folder))), ec);
+    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid == ::geteuid()) continue;
+        const std::string name = PathText(it->path().filename());
+        const bool part = NameOfPartFile(name, PART_PREFIX) && info.st_size > 0;
+        if (!part && !LooksLikePlaceholder(info)) continue;
+        // One this process may open is told by whether a save holds it (LeftByEndedSaves).
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            continue;
+        }
+        if (errno == EACCES) names.push_back(name);
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
 void CStagedOutput::RemoveOwnFiles(std::vector<std::string>* leftOver) {
     for (File& file : m_files) {
         if (!file.written) continue;

@@ -66,6 +66,10 @@ public:
     /// The files of folder (CP932 path text) that saves ended before their files took their names
     /// left under names of their own: those no save holds now. Sorted; empty when there are none.
     [[nodiscard]] static std::vector<std::string> LeftByEndedSaves(std::string_view folder);
+    /// The files of folder that saves of other users wrote under names of their own, or made as
+    /// placeholders of a name (LooksLikePlaceholder), which this process may not open to tell
+    /// whether those saves still hold them. Sorted; empty when there are none.
+    [[nodiscard]] static std::vector<std::string> OfOthersSaves(std::string_view folder);
 
 private:
     struct File {
