@@ -297,6 +297,31 @@ TEST(WebPageSaveTeam, InAStickyFolderAColleaguesFileIsWrittenIntoInPlace) {
     EXPECT_EQ(folder.Facts("second.wav").st_uid, team.author.uid);
 }
 
+/// In a sticky team folder a colleague's sound that the author may not write cannot be
+/// replaced: the save says so before any file takes its name, and the folder stays as it was.
+TEST(WebPageSaveTeam, InAStickyFolderAFileTheAuthorMayNotWriteStopsTheSaveFirst) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 03775);
+    RunAs(team.colleague, [&] {
+        TeamMaterial m(folder);
+        ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        ASSERT_EQ(::chmod(folder.Path("first.wav").c_str(), 0644), 0);
+    });
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        const std::string page = m.ReadOut("page.htm");
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        m.AddSound("second.wav", "RIFF second");
+        m.Answer({AskAnswer::Yes});  // the sound may not be written: replace it
+        const std::string message = m.Save(false);
+        EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_RENAME_FAILED), std::string::npos);
+        EXPECT_NE(message.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos);
+        EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first");
+        EXPECT_EQ(m.ReadOut("page.htm"), page);
+        EXPECT_FALSE(m.OutHas("second.wav"));
+    });
+}
+
 /// A colleague's save that was killed left a page under a name of its own and, as on a file
 /// system without the no-replace rename, an empty placeholder under a sound's name; both are the
 /// colleague's alone, so that the author's next save cannot look into them to tell whether that

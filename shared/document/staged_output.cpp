@@ -155,6 +155,24 @@ int CStagedOutput::Copy(const std::filesystem::path& source, std::string_view ta
     return error;
 }
 
+int CStagedOutput::RefusedReplacement(const std::vector<File*>& order, std::string& failedName) const {
+    struct stat folder {};
+    if (::stat(NativePath(m_folder).c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return 0;
+    const uid_t author = ::geteuid();
+    for (const File* file : order) {
+        if (!file->replaces || file->unchanged) continue;
+        const std::filesystem::path target = Path(file->name);
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || info.st_uid == author || folder.st_uid == author) continue;
+        // Only written into in place: a file the author may write.
+        if (!S_ISREG(info.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+            failedName = file->name;
+            return EPERM;
+        }
+    }
+    return 0;
+}
+
 std::optional<FileRights> CStagedOutput::RightsOfNewFile(int& error) const {
     const std::filesystem::path probe = Path(PartFileName("rights", PART_PREFIX));
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -219,6 +237,7 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
     }
     // Every file a page names is on the disk before the page takes its name.
     int error = Flush(order, outcome.failedName);
+    if (error == 0) error = RefusedReplacement(order, outcome.failedName);
     for (File* file : order) {
         if (error != 0) break;
         if (file->unchanged) continue;

@@ -88,6 +88,10 @@ private:
     /// Gives the files that are to take their names their rights and puts them on the disk,
     /// then the folder. 0, or the errno of the failure, with the file in failedName.
     int Flush(const std::vector<File*>& order, std::string& failedName) const;
+    /// In a folder with the sticky bit, where only a file's owner renames over it, the first file
+    /// of order that replaces another user's file the author may not write into in place, told
+    /// before any file takes its name: EPERM, with the file in failedName; else 0.
+    int RefusedReplacement(const std::vector<File*>& order, std::string& failedName) const;
     /// The rights a new file of the folder takes there: those of an empty file made there as the
     /// author's files are and removed at once. None, with the errno in error, when none could be.
     std::optional<FileRights> RightsOfNewFile(int& error) const;
