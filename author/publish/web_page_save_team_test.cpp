@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "document/file_copy.h"
 #include "publish/folder_calls_test_support.h"
 #include "publish/ftp_upload_texts.h"
 #include "publish/local_save_texts.h"
@@ -320,6 +321,32 @@ TEST(WebPageSaveTeam, InAStickyFolderAFileTheAuthorMayNotWriteStopsTheSaveFirst)
         EXPECT_EQ(m.ReadOut("page.htm"), page);
         EXPECT_FALSE(m.OutHas("second.wav"));
     });
+}
+
+/// A support file copied over the folder's copy outside a save (the SCORM commands, the
+/// preview's runtime page) keeps the rights of the file it replaces as a save does: the
+/// permissions, the author's own group and the ACL, never taken from a link.
+TEST(WebPageSaveTeam, ACopyOverAFileKeepsItsRights) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.author, [&] {
+        const fs::path source = fs::path(NativePath(std::string(KX_PROGRAM_DIR) + "/KXAuthorIE31004.asp"));
+        for (const char* name : {"kept.asp", "linked.asp"}) {
+            std::ofstream(folder.Path(name), std::ios::binary) << "old";
+        }
+        ASSERT_EQ(::chmod(folder.Path("kept.asp").c_str(), 0640), 0);
+        ASSERT_EQ(::chown(folder.Path("kept.asp").c_str(), static_cast<uid_t>(-1), team.author.gid), 0);
+        GiveUserEntry(folder.Path("kept.asp"), team.colleague.uid, 0);
+        ASSERT_EQ(::chmod(folder.Path("linked.asp").c_str(), 06700), 0);
+        ASSERT_EQ(::symlink("linked.asp", folder.Path("link.asp").c_str()), 0);
+        EXPECT_EQ(CopyFileThroughNewFile(source, folder.Path("kept.asp"), true), 0);
+        EXPECT_EQ(CopyFileThroughNewFile(source, folder.Path("link.asp"), true), 0);
+    });
+    EXPECT_EQ(folder.Facts("kept.asp").st_mode & 07777, 0640u);
+    EXPECT_EQ(folder.Facts("kept.asp").st_gid, team.author.gid);
+    EXPECT_EQ(UserEntry(folder.Path("kept.asp"), team.colleague.uid), std::optional<int>(0));
+    EXPECT_TRUE(S_ISREG(folder.Facts("link.asp").st_mode));
+    EXPECT_EQ(folder.Facts("link.asp").st_mode & 07777, 0644u);  // the source's
 }
 
 /// A colleague's save that was killed left a page under a name of its own and, as on a file

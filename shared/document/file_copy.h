@@ -11,7 +11,8 @@ namespace kx {
 
 /// Copies the regular file source to target. The bytes go into a new file created exclusively
 /// (O_EXCL) beside the target and written through its own descriptor, which then takes the
-/// source's permission bits and is renamed over the target: a link planted at the target or
+/// rights of the file it replaces (FileRights), or the source's permission bits for a new name
+/// or one a link or anything but a file bore, and is renamed over the target: a link planted at the target or
 /// anywhere else in the folder is never followed, and a failed copy leaves an existing target
 /// as it was. With replace false an existing target (or link) is never replaced, even one that
 /// appears during the copy. Returns 0, or the errno of the failure (ENOENT for a source that
