@@ -935,7 +935,8 @@ void PlantFirstSave(const FtpTestServer& server, const std::string& picture) {
 }
 
 /// A material saved as mat.htm with its picture into the server's dir/ (by a server that takes
-/// everything), its picture then changed: where a republish starts.
+/// everything), its picture then changed: where a republish starts. The earlier page is marked
+/// by a comment, so that the republished page, the same page anew, can be told from it.
 struct ChangedRepublish {
     PatientMaterial m;
     std::string page;     ///< the earlier page on the server
@@ -945,6 +946,7 @@ struct ChangedRepublish {
         const std::string picture = BigPicture(m, "m/pic.gif", 'a');
         m.AddImage(2, picture);
         PlantFirstSave(server, picture);
+        std::ofstream(server.Home() / "dir/mat.htm", std::ios::binary | std::ios::app) << "<!-- the earlier page -->";
         page = server.Read("dir/mat.htm");
         changed = ReadLocal(BigPicture(m, "m/pic.gif", 'b'));
     }
