@@ -164,8 +164,9 @@ int CStagedOutput::RefusedReplacement(const std::vector<File*>& order, std::stri
         const std::filesystem::path target = Path(file->name);
         struct stat info {};
         if (::lstat(target.c_str(), &info) != 0 || info.st_uid == author || folder.st_uid == author) continue;
-        // Only written into in place: a file the author may write.
-        if (!S_ISREG(info.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+        // Only written into in place: a file the author may write (the system's own check, which
+        // reads the ACL; the program runs with the author's ids alone).
+        if (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0) {
             failedName = file->name;
             return EPERM;
         }
