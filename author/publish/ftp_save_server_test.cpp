@@ -1295,6 +1295,34 @@ TEST(FtpSaveUnchanged, TheDigestAlgorithmIsChosenOncePerConnectionAndARefusalEnd
     std::filesystem::remove(log);
 }
 
+/// A server whose digest comes later than the reply bound costs the bound once: a republish of
+/// a picture and a support file, each of the size of its copy, asks it for no second digest, and
+/// reads the files instead.
+TEST(FtpSaveUnchanged, ADigestSlowerThanTheReplyBoundIsAskedOnce) {
+    const std::string id = std::to_string(getpid());
+    const std::filesystem::path reply = std::filesystem::temp_directory_path() / ("kx-hash-" + id + ".txt");
+    const std::filesystem::path log = std::filesystem::temp_directory_path() / ("kx-commands-" + id + ".log");
+    std::filesystem::remove(reply);
+    std::filesystem::remove(log);
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"hash-reply=" + reply.string(), "hash-slow=5", "log=" + log.string()}));
+    OwnServerMaterial m(server, 20);
+    const std::string picture = BigPicture(m, "m/pic.gif", 'a');
+    m.SaveWithFigure(picture, "mat.htm");
+    ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
+    std::ofstream(reply) << "SHA-256 0-" << std::filesystem::file_size(NativePath(picture)) << " "
+                         << *LocalFileDigest(picture, "SHA-256");
+    std::filesystem::remove(log);
+
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+    m.command.OnSaveAsWebPageByFtp();
+    EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(CommandsSent(log, "HASH"), 1u);
+    std::filesystem::remove(reply);
+    std::filesystem::remove(log);
+}
+
 /// A server whose digest disagrees with the bytes the save has just sent (a server that errs)
 /// gets the file read back before it is called changed: a republish of a changed picture of the
 /// same size is done, where it reported the picture as not holding what was sent.
