@@ -292,5 +292,24 @@ TEST(WebPageSaveFolder, TheNextSaveNamesWhatAKilledSaveLeft) {
     for (const std::string& name : left) EXPECT_TRUE(m.OutHas(name)) << name;
 }
 
+/// A page another program is saving into the folder, still under its save's own name, is no
+/// page of the folder yet: the question about a changed sound neither names it as a page that
+/// uses the sound nor counts it among the pages that may.
+TEST(WebPageSaveFolder, AnotherSavesPageUnderItsOwnNameIsNoPageOfTheFolder) {
+    SoundMaterial m;
+    m.AddSound("first.wav", "RIFF first");
+    ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+    std::ofstream(NativePath(m.outFolder + ".kxpart-a1b2c3d4-other.htm"), std::ios::binary)
+        << "<html><audio src=\"first.wav\"></audio></html>";
+    m.SetSoundBytes("first.wav", "RIFF first, changed");
+    EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+    for (const auto& call : m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite)) {
+        EXPECT_EQ(call.overwrite.otherPage.find(".kxpart-"), std::string::npos) << call.overwrite.otherPage;
+        for (const std::string& page : call.overwrite.folderPages) {
+            EXPECT_EQ(page.find(".kxpart-"), std::string::npos) << page;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kx::testing
