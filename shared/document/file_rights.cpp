@@ -48,9 +48,11 @@ std::optional<FileRights> FileRights::OfReplaced(const std::filesystem::path& pa
     FileRights rights;
     rights.m_mode = info.st_mode & 0777;
     rights.m_group = info.st_gid;
-    // A descriptor that only names its file gives no ACL itself; its entry in /proc does.
+    // A descriptor that only names its file gives no ACL itself; its entry in /proc does. Without
+    // /proc the name is asked, which was a regular file the moment before.
     const std::string held = "/proc/self/fd/" + std::to_string(fd);
     rights.m_acl = ::acl_get_file(held.c_str(), ACL_TYPE_ACCESS);
+    if (rights.m_acl == nullptr && errno == ENOENT) rights.m_acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
     const int error = errno;
     ::close(fd);
     if (rights.m_acl == nullptr && !NoAcls(error)) return std::nullopt;
@@ -102,8 +104,11 @@ int FileRights::GiveTo(int fd) const {
         mode_t bits = 0;
         if (!NoAcls(error) || ::acl_equiv_mode(m_acl, &bits) != 0) return error;
     }
+    // A file system that keeps no permissions may refuse them: the file then stays as it was
+    // made, the author's alone, which hands no one more.
     const mode_t mode = groupKept ? m_mode : m_mode & ~static_cast<mode_t>(070);
-    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+    (void)::fchmod(fd, mode);
+    return 0;
 }
 
 }  // namespace kx

@@ -33,8 +33,9 @@ public:
     /// set it; where not, the file keeps the group it has and the permissions of the other
     /// group go to none (its entry of the ACL, or the group bits, are cleared). The ACL replaces
     /// whatever the file took from its folder, so that no one gains by the folder's default ACL
-    /// what the replaced file did not give. 0, or the errno of the failure (the ACL that cannot
-    /// be given among them: the file is then not to take the name).
+    /// what the replaced file did not give. 0, or the errno of the failure: an ACL that cannot be
+    /// given (the file is then not to take the name). Permission bits that a file system which
+    /// keeps none refuses are no failure: the file keeps those it was made with.
     [[nodiscard]] int GiveTo(int fd) const;
 
 private:
