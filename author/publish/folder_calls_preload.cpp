@@ -12,6 +12,7 @@
 //   KX_RENAME_TAKEN=NAME     a plain rename to a file called NAME finds another program's file
 //                            ("the other program's") put under that name just before it, and
 //                            fails with EIO
+//   KX_FSYNC_FAILS=NAME      putting a file called NAME on the disk fails with EIO
 //
 // Only calls through the library's exported functions are seen.
 #undef _FILE_OFFSET_BITS
@@ -91,6 +92,10 @@ extern "C" {
 
 int fsync(int fd) {
     Log("fsync " + PathOf(fd));
+    if (NamedBy(PathOf(fd).c_str(), "KX_FSYNC_FAILS")) {
+        errno = EIO;
+        return -1;
+    }
     static const auto next = Next<int (*)(int)>("fsync");
     return next(fd);
 }

@@ -115,6 +115,8 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
         const std::string_view sent(data, size);
         replies.inLookUp = sent.starts_with("MLST ") || sent.starts_with("SIZE ") || sent.starts_with("HASH ");
         if (replies.inLookUp) replies.lookUp.clear();
+        replies.inOption = sent.starts_with("OPTS ");
+        if (replies.inOption) replies.optionReply.clear();
         if (sent.starts_with("RNTO ")) {
             replies.renameSent = true;
             replies.renameReply.clear();
@@ -138,6 +140,7 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
         }
         if (replies.inLookUp && replies.lookUp.size() < 16) replies.lookUp.push_back(reply);
         if (replies.renameSent && replies.renameReply.empty()) replies.renameReply = reply;
+        if (replies.inOption && replies.optionReply.empty()) replies.optionReply = reply;
     }
     return 0;
 }
@@ -446,6 +449,10 @@ bool CFtpConnection::Perform() {
         DropConnection();
         rc = once();
     }
+    // A connection made in the request knows nothing of the options the last one took.
+    long connects = 0;
+    curl_easy_getinfo(Handle(m_curl), CURLINFO_NUM_CONNECTS, &connects);
+    if (connects != 0) m_hashAlgorithmChosen = false;
     m_lastResult = rc;
     if (rc == CURLE_OK) {
         m_failure = {};
@@ -559,6 +566,7 @@ void CFtpConnection::DropConnection() {
     // instead of waiting for the reply of a server that may never give one.
     if (m_controlSocket >= 0) ::shutdown(m_controlSocket, SHUT_RDWR);
     m_controlSocket = -1;
+    m_hashAlgorithmChosen = false;
     curl_multi_cleanup(static_cast<CURLM*>(m_multi));
     m_sockets.clear();
     m_multi = curl_multi_init();
@@ -847,9 +855,23 @@ bool CFtpConnection::GetServerDigest(std::string_view name, std::uint64_t size, 
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
     if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     // A refusal does not end the request ("*"): it tells only that no digest is offered. The
-    // algorithm is asked each time: a connection made again since has the server's own.
-    if (!RunCommands({"*OPTS HASH " + std::string(kServerDigestAlgorithm), "*HASH " + m_currentDir + std::string(name)})) {
+    // algorithm is chosen once per connection: a connection made again has the server's own.
+    std::vector<std::string> commands;
+    const bool choose = !m_hashAlgorithmChosen;
+    if (choose) commands.push_back("*OPTS HASH " + std::string(kServerDigestAlgorithm));
+    commands.push_back("*HASH " + m_currentDir + std::string(name));
+    if (!RunCommands(commands)) {
+        // A digest slower than the reply bound would cost the bound again for every file.
+        if (m_failure.code == FTP_ERROR_TIMEOUT) m_noHash = true;
         return false;
+    }
+    if (choose) {
+        // A server that does not take the algorithm answers in another, which is never trusted.
+        if (!m_replies.optionReply.starts_with('2')) {
+            m_noHash = true;
+            return false;
+        }
+        m_hashAlgorithmChosen = true;
     }
     for (const std::string& line : m_replies.lookUp) {
         if (line.starts_with("500") || line.starts_with("502")) m_noHash = true;

@@ -54,6 +54,9 @@ struct FtpReplies {
     /// The lines of the reply to the last look-up of a name (MLST or SIZE) sent.
     std::vector<std::string> lookUp;
     bool inLookUp = false;  ///< the replies coming now answer that look-up
+    /// The first line of the reply to the last OPTS sent; empty while none came.
+    std::string optionReply;
+    bool inOption = false;  ///< the replies coming now answer that OPTS
     /// A RNTO went out in the request; renameReply: the first line of its reply, empty while none came.
     bool renameSent = false;
     std::string renameReply;
@@ -171,10 +174,12 @@ public:
     /// request) fails: a name is never taken as free for it.
     bool HoldsFile(std::string_view name, bool& held);
     /// The server's own digest of the whole file name of the current folder, of size bytes (HASH,
-    /// asked in kServerDigestAlgorithm), in lower-case hex digits. False when the server offers
-    /// none that vouches for the whole file in that algorithm (a part of the file, another
-    /// algorithm, a reply that does not parse: the file is then read to compare it), when it does
-    /// not know HASH (not asked again) or the request failed.
+    /// asked in kServerDigestAlgorithm, which is chosen once per connection: OPTS HASH), in
+    /// lower-case hex digits. False when the server offers none that vouches for the whole file
+    /// in that algorithm (a part of the file, another algorithm, a reply that does not parse: the
+    /// file is then read to compare it), or the request failed. A server that does not know HASH,
+    /// refuses the algorithm, or lets a HASH run into the reply bound is not asked again by this
+    /// connection (the save's): each would cost as much again for every file.
     bool GetServerDigest(std::string_view name, std::uint64_t size, std::string& hex);
     /// Whether the last FindFiles read the plain listing (LIST), which a server may send empty
     /// for a folder it cannot open, rather than the machine listing.
@@ -266,7 +271,8 @@ private:
     /// closed, oldest first: the control connection's comes before its data connections'.
     std::vector<int> m_sockets;
     bool m_noMlst = false;  ///< the server does not know MLST
-    bool m_noHash = false;  ///< the server does not know HASH
+    bool m_noHash = false;  ///< the server offers no digest worth asking for
+    bool m_hashAlgorithmChosen = false;  ///< the kept connection took OPTS HASH
     bool m_plainListing = false;  ///< the last FindFiles read the plain listing
     bool m_renameUnanswered = false;  ///< the last Rename's RNTO went out, its reply unread
 };

@@ -90,6 +90,14 @@ bool CFtpOutputFolder::ReadFile(std::string_view name, const BlockSink& sink) {
 }
 
 bool CFtpOutputFolder::HoldsBytesOf(std::string_view name, std::string_view source) {
+    return Compare(name, source, false);
+}
+
+bool CFtpOutputFolder::HoldsBytesSent(std::string_view name, std::string_view source) {
+    return Compare(name, source, true);
+}
+
+bool CFtpOutputFolder::Compare(std::string_view name, std::string_view source, bool sent) {
     if (m_cancelled) return false;
     const std::filesystem::path local = NativePath(source);
     std::error_code ec;
@@ -102,7 +110,12 @@ bool CFtpOutputFolder::HoldsBytesOf(std::string_view name, std::string_view sour
     // The server's own digest of its whole file, where it offers one, spares reading the file.
     std::string digest;
     if (m_connection.GetServerDigest(name, remoteSize, digest)) {
-        if (const std::optional<std::string> own = LocalFileDigest(source, kServerDigestAlgorithm)) return *own == digest;
+        if (const std::optional<std::string> own = LocalFileDigest(source, kServerDigestAlgorithm)) {
+            // A digest that disagrees with bytes this save sent, or read whole and found the
+            // same, tells of a server that errs as much as of a file that changed: the file is read.
+            if (*own == digest) return true;
+            if (!sent && !FolderHoldsName(m_readSame, name)) return false;
+        }
     }
     if (!GoOn()) return false;
     std::ifstream in(local, std::ios::binary);
@@ -124,7 +137,9 @@ bool CFtpOutputFolder::HoldsBytesOf(std::string_view name, std::string_view sour
         }
         return true;
     });
-    return read && same && compared == localSize;
+    same = read && same && compared == localSize;
+    if (same && !FolderHoldsName(m_readSame, name)) m_readSame.emplace_back(name);
+    return same;
 }
 
 FolderFileFacts CFtpOutputFolder::Facts(std::string_view name) {

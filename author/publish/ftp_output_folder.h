@@ -36,6 +36,10 @@ public:
     [[nodiscard]] bool KeepsReadOnly(std::string_view name) const { return FolderHoldsName(m_readOnly, name); }
     bool ReadFile(std::string_view name, const BlockSink& sink) override;
     bool HoldsBytesOf(std::string_view name, std::string_view source) override;
+    /// As HoldsBytesOf, for a file this save just sent: the server's digest that disagrees with
+    /// them is no proof that the file differs (the bytes are read then), as for a file this save
+    /// read whole and found the same.
+    bool HoldsBytesSent(std::string_view name, std::string_view source);
     FolderFileFacts Facts(std::string_view name) override;
     bool Cancelled() const override { return m_cancelled; }
     /// An empty plain listing may be a folder the server cannot open: the name is asked about
@@ -60,6 +64,8 @@ private:
 
     /// False once the author cancelled.
     bool GoOn();
+    /// HoldsBytesOf; with sent, a digest that disagrees is read past.
+    bool Compare(std::string_view name, std::string_view source, bool sent);
     /// Makes the folder the connection's current one; false when it cannot, true with gone set
     /// when the server says it is not there.
     bool EnterFolder(bool& gone);
@@ -74,6 +80,7 @@ private:
     std::optional<std::vector<std::string>> m_listing;  ///< the first listing
     std::vector<std::string> m_readOnly;                ///< its files the server keeps read-only
     bool m_listingMayLeaveOut = false;  ///< the first listing was plain and empty
+    std::vector<std::string> m_readSame;  ///< files read whole and found the same as their sources
 };
 
 }  // namespace kx

@@ -935,7 +935,8 @@ void PlantFirstSave(const FtpTestServer& server, const std::string& picture) {
 }
 
 /// A material saved as mat.htm with its picture into the server's dir/ (by a server that takes
-/// everything), its picture then changed: where a republish starts.
+/// everything), its picture then changed: where a republish starts. The earlier page is marked
+/// by a comment, so that the republished page, the same page anew, can be told from it.
 struct ChangedRepublish {
     PatientMaterial m;
     std::string page;     ///< the earlier page on the server
@@ -945,6 +946,7 @@ struct ChangedRepublish {
         const std::string picture = BigPicture(m, "m/pic.gif", 'a');
         m.AddImage(2, picture);
         PlantFirstSave(server, picture);
+        std::ofstream(server.Home() / "dir/mat.htm", std::ios::binary | std::ios::app) << "<!-- the earlier page -->";
         page = server.Read("dir/mat.htm");
         changed = ReadLocal(BigPicture(m, "m/pic.gif", 'b'));
     }
@@ -1238,6 +1240,112 @@ TEST(FtpSaveUnchanged, AServerDigestSparesTheReadOnlyWhereItVouchesForTheWholeFi
     }
     std::filesystem::remove(reply);
     std::filesystem::remove(log);
+}
+
+/// How many commands called command the log of a server's commands (its "log=" option) holds.
+std::size_t CommandsSent(const std::filesystem::path& log, std::string_view command) {
+    std::size_t count = 0;
+    std::istringstream lines(ReadFileBytes(log));
+    for (std::string line; std::getline(lines, line);) {
+        if (line == command) ++count;
+    }
+    return count;
+}
+
+/// An unchanged republish compares the picture and the support file by the server's digests. The
+/// digest's algorithm is chosen once per connection, not before every digest; a server that
+/// refuses the algorithm (501) is not asked for another digest in the save: each would come in
+/// another algorithm, never trusted, and cost a round trip for nothing.
+TEST(FtpSaveUnchanged, TheDigestAlgorithmIsChosenOncePerConnectionAndARefusalEndsTheAsking) {
+    const std::string id = std::to_string(getpid());
+    const std::filesystem::path reply = std::filesystem::temp_directory_path() / ("kx-hash-" + id + ".txt");
+    const std::filesystem::path log = std::filesystem::temp_directory_path() / ("kx-commands-" + id + ".log");
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the algorithm refused" : "the algorithm taken");
+        std::filesystem::remove(reply);
+        std::filesystem::remove(log);
+        FtpTestServer server;
+        std::vector<std::string> options{"hash-reply=" + reply.string(), "log=" + log.string()};
+        if (refused) options.emplace_back("hash-algorithms=");
+        ASSERT_TRUE(server.Start(false, false, options));
+        PatientMaterial m(server);
+        const std::string picture = BigPicture(m, "m/pic.gif", 'a');
+        m.SaveWithFigure(picture, "mat.htm");
+        ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
+        std::ofstream(reply) << "SHA-256 0-" << std::filesystem::file_size(NativePath(picture)) << " "
+                             << *LocalFileDigest(picture, "SHA-256");
+        std::filesystem::remove(log);
+
+        m.Answer({AskAnswer::Yes});
+        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+        m.command.OnSaveAsWebPageByFtp();
+        EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
+        const std::size_t logons = CommandsSent(log, "USER");
+        const std::size_t chosen = CommandsSent(log, "OPTS");
+        const std::size_t asked = CommandsSent(log, "HASH");
+        if (refused) {
+            EXPECT_EQ(chosen, 1u);
+            EXPECT_LE(asked, 1u);
+        } else {
+            EXPECT_GE(asked, 2u);
+            EXPECT_LE(chosen, logons);
+        }
+    }
+    std::filesystem::remove(reply);
+    std::filesystem::remove(log);
+}
+
+/// A server whose digest comes later than the reply bound costs the bound once: a republish of
+/// a picture and a support file, each of the size of its copy, asks it for no second digest, and
+/// reads the files instead.
+TEST(FtpSaveUnchanged, ADigestSlowerThanTheReplyBoundIsAskedOnce) {
+    const std::string id = std::to_string(getpid());
+    const std::filesystem::path reply = std::filesystem::temp_directory_path() / ("kx-hash-" + id + ".txt");
+    const std::filesystem::path log = std::filesystem::temp_directory_path() / ("kx-commands-" + id + ".log");
+    std::filesystem::remove(reply);
+    std::filesystem::remove(log);
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"hash-reply=" + reply.string(), "hash-slow=5", "log=" + log.string()}));
+    OwnServerMaterial m(server, 20);
+    const std::string picture = BigPicture(m, "m/pic.gif", 'a');
+    m.SaveWithFigure(picture, "mat.htm");
+    ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
+    std::ofstream(reply) << "SHA-256 0-" << std::filesystem::file_size(NativePath(picture)) << " "
+                         << *LocalFileDigest(picture, "SHA-256");
+    std::filesystem::remove(log);
+
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+    m.command.OnSaveAsWebPageByFtp();
+    EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(CommandsSent(log, "HASH"), 1u);
+    std::filesystem::remove(reply);
+    std::filesystem::remove(log);
+}
+
+/// A server whose digest disagrees with the bytes the save has just sent (a server that errs)
+/// gets the file read back before it is called changed: a republish of a changed picture of the
+/// same size is done, where it reported the picture as not holding what was sent.
+TEST(FtpSaveUnchanged, ADigestThatDisagreesWithBytesJustSentIsNoProof) {
+    const std::string id = std::to_string(getpid());
+    const std::filesystem::path reply = std::filesystem::temp_directory_path() / ("kx-hash-" + id + ".txt");
+    std::filesystem::remove(reply);
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"hash-reply=" + reply.string()}));
+    PatientMaterial m(server);
+    const std::string picture = BigPicture(m, "m/pic.gif", 'a');
+    m.SaveWithFigure(picture, "mat.htm");
+    ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
+    const std::string changed = BigPicture(m, "m/pic.gif", 'b');
+    std::ofstream(reply) << "SHA-256 0-" << std::filesystem::file_size(NativePath(changed)) << " "
+                         << std::string(64, '0');
+
+    m.Answer({AskAnswer::Yes});
+    m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
+    m.command.OnSaveAsWebPageByFtp();
+    EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE) << m.LastMessage().first;
+    EXPECT_TRUE(server.Read("dir/pic.gif") == ReadLocal(changed));
+    std::filesystem::remove(reply);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ std::string CFtpStoreGuard::FilesNotHeld(const std::vector<std::string>& localPa
     unchecked.clear();
     for (const std::string& path : localPaths) {
         const std::string name = CKXAuthorApp::GetFileName(path, false);
-        if (!m_folder.Cancelled() && m_folder.HoldsBytesOf(name, path)) continue;
+        if (!m_folder.Cancelled() && m_folder.HoldsBytesSent(name, path)) continue;
         if (m_folder.Cancelled()) {
             unchecked.push_back(name);
         } else {

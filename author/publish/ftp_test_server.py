@@ -6,6 +6,7 @@ Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-mlst] [no-nlst] [list
                           [refuse-store=NAME] [no-quit] [idle=SECONDS] [mute=COMMAND] [stall-list=NAME]
                           [no-replace-rename] [drop-stor=NAME] [log-files=FILE] [upload-rate=BYTES]
                           [rnto-drop=NAME] [rnto-slow=NAME] [rnto-gone=NAME] [stor-full=NAME] [slow-stored=SECONDS]
+                          [hash-reply=FILE] [hash-algorithms=NAMES] [hash-slow=SECONDS]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
@@ -48,6 +49,10 @@ RNTO and then does not answer it: with "rnto-drop" the server closes the connect
 "rnto-slow" the reply comes a minute later, with "rnto-gone" the server closes the connection and
 from then on refuses every new one (a 421 for its greeting), as a server that went away. With "stor-full=NAME" a STOR of a file called NAME takes
 every byte and keeps them, then is answered with 552 (the storage is full).
+With "hash-reply=FILE" HASH is answered with "213 ", the text of FILE and the path (502 while FILE
+is missing), and OPTS HASH takes SHA-256, or the algorithms of "hash-algorithms=A,B" (none with
+"hash-algorithms="), and refuses any other with 501; with "hash-slow=SECONDS" each HASH is
+answered that many seconds late.
 """
 import os
 import re
@@ -310,13 +315,24 @@ def slow_stored(handler, seconds):
     return SlowStored
 
 
-def hashing_as_told(handler, reply_file):
+def hashing_as_told(handler, reply_file, algorithms, delay):
     """handler, answering HASH with "213 " and the text of reply_file (read at each HASH) and the
-    path asked; 502 while reply_file is missing."""
+    path asked; 502 while reply_file is missing. OPTS HASH takes an algorithm of algorithms
+    ("200 ALGORITHM") and refuses any other with 501, as ProFTPD does one it was not given."""
 
     class HashingAsTold(handler):
         proto_cmds = dict(handler.proto_cmds)
         proto_cmds["HASH"] = dict(perm="r", auth=True, arg=True, help="Syntax: HASH <SP> file-name.")
+
+        def ftp_OPTS(self, line):
+            words = line.split()
+            if len(words) == 2 and words[0].upper() == "HASH":
+                if words[1].upper() in algorithms:
+                    self.respond("200 %s" % words[1].upper())
+                else:
+                    self.respond("501 Unsupported algorithm.")
+                return
+            super().ftp_OPTS(line)
 
         def ftp_HASH(self, path):
             try:
@@ -325,7 +341,11 @@ def hashing_as_told(handler, reply_file):
             except OSError:
                 self.respond("502 Command not implemented.")
                 return
-            self.respond("213 %s %s" % (told, self.fs.fs2ftp(path)))
+            reply = "213 %s %s" % (told, self.fs.fs2ftp(path))
+            if delay > 0:
+                self.call_later(delay, self.respond, reply)
+            else:
+                self.respond(reply)
 
     return HashingAsTold
 
@@ -459,7 +479,14 @@ def main():
         if option.startswith("log-files="):
             handler = logging_files(handler, option[10:])
         if option.startswith("hash-reply="):
-            handler = hashing_as_told(handler, option[11:])
+            algorithms = {"SHA-256"}
+            delay = 0.0
+            for other in options:
+                if other.startswith("hash-algorithms="):
+                    algorithms = {a.upper() for a in other[16:].split(",") if a}
+                if other.startswith("hash-slow="):
+                    delay = float(other[10:])
+            handler = hashing_as_told(handler, option[11:], algorithms, delay)
     for option in options:
         if option.startswith("upload-rate="):
             handler.dtp_handler = slow_receiving(handler.dtp_handler, int(option[12:]))

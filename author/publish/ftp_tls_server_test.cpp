@@ -546,6 +546,8 @@ TEST(FtpOverTls, ARenameWhoseReplyIsLostGoesOnByWhatTheServerDid) {
         const std::string picture = m.MakeGif("m/pic.gif", 4, 4);
         m.SaveWithFigure(picture, "mat.htm");
         ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
+        // Marked, so that the republished page, the same page anew, can be told from it.
+        std::ofstream(server.Home() / "dir/mat.htm", std::ios::binary | std::ios::app) << "<!-- the earlier page -->";
         const std::string page = server.Read("dir/mat.htm");
 
         std::ofstream(NativePath(picture), std::ios::binary | std::ios::app) << std::string(1000, 'b');

@@ -27,10 +27,25 @@ inline const std::string MSG_LOCAL_NO_NAME_WITHOUT_REPLACING = Cp932Literal(
     u8"このフォルダのファイル システムは、同じ名前のファイルを置き換えずに名前を付ける方法 "
     u8"(置き換えない名前の変更、ハード リンク、ファイルの排他的な作成) をどれも備えていません。");
 
+/// A file written into in place (a sticky folder) whose write failed half-way, after the file's
+/// name and before the line that says why.
+inline const std::string MSG_LOCAL_WRITE_IN_PLACE_FAILED = Cp932Literal(u8"' に書き込めませんでした。");
+/// What such a file holds then.
+inline const std::string MSG_LOCAL_CUT_SHORT = Cp932Literal(
+    u8"このファイルは書き込みの途中で止まったため、新しい内容の初めの部分しか入っていません。もう一度保存してください。");
+
 /// Followed by the files that saves which ended before their files took their names left in
 /// the folder under names of their own.
 inline const std::string MSG_LOCAL_LEFT_BY_ENDED_SAVES = Cp932Literal(
     u8"このフォルダには、途中で終わった保存が作業用の名前で残したファイルがあります。保存したプログラムは"
     u8"もう使っておらず、どのページも使っていないので、削除してかまいません:");
+
+/// Followed by the files that saves of other users put in the folder under names of their own,
+/// or as empty files that hold a name until the file takes it, whose saves this program cannot
+/// tell ended or not.
+inline const std::string MSG_LOCAL_LEFT_BY_OTHERS_SAVES = Cp932Literal(
+    u8"このフォルダには、ほかのユーザーの保存が作業用の名前で、または名前を押さえる空のファイルとして置いたファイルが"
+    u8"あります。その保存がもう終わったかどうかは、このプログラムからは分かりません。終わっていれば、どのページも"
+    u8"使っていないので、そのユーザーが削除できます:");
 
 }  // namespace kx

@@ -52,6 +52,9 @@ struct PublishMaterial : CheckMaterial {
     FakeOutputDialogs dialogs;
     ScratchFolder out;
     ScratchFolder home;
+    /// The folder the material is saved into and read from: out, unless a test gives another
+    /// (a team's folder), as a path text ending with '/'.
+    std::string outFolder = out.Text();
 
     explicit PublishMaterial(Profile* settings = nullptr) : CheckMaterial(settings) {
         app.SetProgramFolder(KX_PROGRAM_DIR);
@@ -66,7 +69,7 @@ struct PublishMaterial : CheckMaterial {
     }
 
     /// The next file choice: name in the output folder.
-    void Choose(std::string_view name) { dialogs.choices.push_back(OutputFileChoice{out.Text(), std::string(name)}); }
+    void Choose(std::string_view name) { dialogs.choices.push_back(OutputFileChoice{outFolder, std::string(name)}); }
     /// The next questions answered in order.
     void Answer(std::initializer_list<AskAnswer> answers) {
         host.askAnswers.insert(host.askAnswers.end(), answers);
@@ -74,16 +77,16 @@ struct PublishMaterial : CheckMaterial {
 
     /// The bytes of a file of the output folder; empty when it does not exist.
     [[nodiscard]] std::string ReadOut(std::string_view name) const {
-        std::ifstream in(NativePath(out.Text() + std::string(name)), std::ios::binary);
+        std::ifstream in(NativePath(outFolder + std::string(name)), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     [[nodiscard]] bool OutHas(std::string_view name) const {
-        return PathTextExists(out.Text() + std::string(name));
+        return PathTextExists(outFolder + std::string(name));
     }
     /// The names in the output folder, sorted (CP932 texts).
     [[nodiscard]] std::vector<std::string> OutFiles() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(NativePath(out.Text()))) {
+        for (const auto& entry : std::filesystem::directory_iterator(NativePath(outFolder))) {
             names.push_back(PathText(entry.path().filename()));
         }
         std::sort(names.begin(), names.end());

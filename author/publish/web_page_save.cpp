@@ -131,14 +131,18 @@ public:
             message = IsDanglingLink(NativePath(JoinFolder(CKXAuthorApp::GetFolderPart(m_pagePath), outcome.failedName)))
                           ? DanglingLinkMessage(outcome.failedName)
                           : NameTakenMeanwhileMessage(outcome.failedName);
+        } else if (outcome.cutShort) {
+            message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
+                      FileFailureReason(outcome.error) + "\n" + MSG_LOCAL_CUT_SHORT;
         } else {
             message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" +
                       (outcome.error == ENOTSUP ? MSG_LOCAL_NO_NAME_WITHOUT_REPLACING : FileFailureReason(outcome.error));
         }
-        if (outcome.replaced.empty()) {
+        if (outcome.replaced.empty() && !outcome.cutShort) {
             message += "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED;
-        } else {
-            message += "\n\n" + MSG_SAVE_HALF_DONE + "\n";
+        } else if (!outcome.replaced.empty()) {
+            // The file cut short may be the page: the page is then not as it was.
+            message += "\n\n" + (outcome.cutShort ? MSG_FTP_REPLACED_BEFORE_STOP : MSG_SAVE_HALF_DONE) + "\n";
             for (const std::string& name : outcome.replaced) message += "  " + name + "\n";
         }
         // Each list stands in a paragraph of its own.
@@ -188,13 +192,20 @@ std::optional<OutputFailure> PageNameRefused(const CKXAuthorDoc& doc, const std:
 }
 
 /// Tells the author of the files that saves into the page's folder which ended before their
-/// files took their names left there: the next save is the first to see them.
+/// files took their names left there (the next save is the first to see them), and of those of
+/// other users' saves, which this program cannot look into to tell whether they ended.
 void TellFilesLeftByEndedSaves(DocumentHost& host, const std::string& pagePath) {
-    const std::vector<std::string> left = CStagedOutput::LeftByEndedSaves(CKXAuthorApp::GetFolderPart(pagePath));
-    if (left.empty()) return;
-    std::string message = MSG_LOCAL_LEFT_BY_ENDED_SAVES + "\n";
-    for (const std::string& name : left) message += "  " + name + "\n";
-    host.ShowMessage(message, MessageIcon::Exclamation);
+    const std::string folder = CKXAuthorApp::GetFolderPart(pagePath);
+    std::string message;
+    const auto addList = [&message](const std::string& head, const std::vector<std::string>& names) {
+        if (names.empty()) return;
+        if (!message.empty()) message += "\n";
+        message += head + "\n";
+        for (const std::string& name : names) message += "  " + name + "\n";
+    };
+    addList(MSG_LOCAL_LEFT_BY_ENDED_SAVES, CStagedOutput::LeftByEndedSaves(folder));
+    addList(MSG_LOCAL_LEFT_BY_OTHERS_SAVES, CStagedOutput::OfOthersSaves(folder));
+    if (!message.empty()) host.ShowMessage(message, MessageIcon::Exclamation);
 }
 
 /// Writes the page with its media files, then the support files beside it, all under names of

@@ -1,7 +1,6 @@
-// A save into a local folder as the folder's file system and the author's settings there see it:
-// the permissions and group of the files it replaces, file systems without the no-replace
-// rename, what reaches the disk before a name is taken, long names, names a folder or a link
-// bears, and what a save that ended in the middle left.
+// A save into a local folder as the folder's file system sees it: file systems without the
+// no-replace rename, what reaches the disk before a name is taken, long names, names a folder or
+// a link bears, and what a save that ended in the middle left.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -20,9 +19,11 @@
 
 #include "document/doc_messages.h"
 #include "document/staged_output.h"
+#include "publish/folder_calls_test_support.h"
 #include "publish/ftp_upload_texts.h"
 #include "publish/local_save_texts.h"
 #include "publish/publish_test_support.h"
+#include "publish/sound_material_test_support.h"
 #include "publish/publish_texts.h"
 #include "text/cp932.h"
 
@@ -30,110 +31,6 @@ namespace kx::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-/// A material of sounds, saved into the output folder as page.htm by the menu command (the
-/// author agreeing to every question) or as a page of a batch.
-struct SoundMaterial : PublishMaterial {
-    /// Adds a sound whose file media/NAME holds bytes.
-    ItemPosition AddSound(const std::string& name, const std::string& bytes) {
-        const ItemPosition sound = Add(ITEM_SOUND, 2);
-        SetSoundBytes(name, bytes);
-        const std::string path = files.Text() + "media/" + name;
-        EditSound(sound, [&](SoundRecord& s) { s.Path = path; });
-        return sound;
-    }
-    void SetSoundBytes(const std::string& name, const std::string& bytes) { files.MakeFile("media/" + name, bytes); }
-
-    /// Saves as pageName; the message the save ended with (the batch's error text, or the done
-    /// message of a batch that reports none).
-    std::string Save(bool batch, const std::string& pageName = "page.htm") {
-        host.calls.clear();
-        if (batch) {
-            doc.m_nRunMode = 2;
-            std::string error;
-            const int result = doc.SaveAsWebPagesBatch(out.Text() + pageName, pageName, "status", &error, false, false);
-            doc.m_nRunMode = 0;
-            return result == 0 && error.empty() ? MSG_WEB_SAVE_DONE : error;
-        }
-        Choose(pageName);
-        Answer({AskAnswer::Yes});  // no SCORM functions: go on
-        host.overwriteAnswers.assign(8, OverwriteAnswer::Yes);
-        doc.OnSaveAsWebPage();
-        const std::vector<std::string> messages = Messages();
-        return messages.empty() ? std::string() : messages.back();
-    }
-
-    [[nodiscard]] struct stat Facts(const std::string& name) const {
-        struct stat info {};
-        EXPECT_EQ(::stat(NativePath(out.Text() + name).c_str(), &info), 0) << name;
-        return info;
-    }
-};
-
-/// Whether this process runs under the library that records and answers the folder calls.
-bool UnderFolderCalls() {
-    const char* preload = std::getenv("LD_PRELOAD");
-    return preload != nullptr && std::strstr(preload, KX_FOLDER_CALLS_PRELOAD) != nullptr;
-}
-
-/// Runs the current test again in a process of its own under that library; the test passes
-/// when that run does.
-void RunUnderFolderCalls() {
-    const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string("--gtest_filter=") + info.test_suite_name() + "." + info.name();
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        ::setenv("LD_PRELOAD", KX_FOLDER_CALLS_PRELOAD, 1);
-        ::execl("/proc/self/exe", "publish_test", filter.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(child, 0);
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under the library: status " << status;
-}
-
-/// The author made the page and a sound of it group-writable for colleagues, or private while
-/// drafting, and gave them a group of their own: a republish, single or in a batch, keeps both
-/// on each file it replaces (a batch, which asks nothing, puts a changed sound of another page
-/// beside it under a new name); a file of a new name takes the folder's usual permissions.
-TEST(WebPageSaveFolder, ARepublishKeepsThePermissionsAndGroupOfTheFilesItReplaces) {
-    const mode_t usual = [] {
-        const mode_t mask = ::umask(022);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    constexpr gid_t kColleagues = 4242;
-    for (const mode_t mode : {mode_t{0600}, mode_t{0664}}) {
-        for (const bool batch : {false, true}) {
-            SCOPED_TRACE(std::to_string(mode) + (batch ? " batch" : " single save"));
-            SoundMaterial m;
-            m.AddSound("first.wav", "RIFF first");
-            ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
-            for (const char* name : {"page.htm", "first.wav"}) {
-                const fs::path path = NativePath(m.out.Text() + name);
-                ASSERT_EQ(::chmod(path.c_str(), mode), 0);
-                ASSERT_EQ(::chown(path.c_str(), static_cast<uid_t>(-1), kColleagues), 0);
-            }
-            m.SetSoundBytes("first.wav", "RIFF first, changed");
-            m.AddSound("second.wav", "RIFF second");
-
-            EXPECT_EQ(m.Save(batch), MSG_WEB_SAVE_DONE);
-
-            std::vector<std::string> replaced{"page.htm"};
-            if (!batch) replaced.push_back("first.wav");
-            if (!batch) {
-                EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
-            }
-            for (const std::string& name : replaced) {
-                EXPECT_EQ(m.Facts(name).st_mode & 07777, mode) << name;
-                EXPECT_EQ(m.Facts(name).st_gid, kColleagues) << name;
-            }
-            EXPECT_EQ(m.Facts("second.wav").st_mode & 07777, usual);
-        }
-    }
-}
 
 /// On a file system with neither the no-replace rename nor hard links, a material with and
 /// without media saves, and a name another program holds is still never replaced; where the
@@ -393,6 +290,25 @@ TEST(WebPageSaveFolder, TheNextSaveNamesWhatAKilledSaveLeft) {
     EXPECT_EQ(m.Messages().front(), told);
     // Named, never removed.
     for (const std::string& name : left) EXPECT_TRUE(m.OutHas(name)) << name;
+}
+
+/// A page another program is saving into the folder, still under its save's own name, is no
+/// page of the folder yet: the question about a changed sound neither names it as a page that
+/// uses the sound nor counts it among the pages that may.
+TEST(WebPageSaveFolder, AnotherSavesPageUnderItsOwnNameIsNoPageOfTheFolder) {
+    SoundMaterial m;
+    m.AddSound("first.wav", "RIFF first");
+    ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+    std::ofstream(NativePath(m.outFolder + ".kxpart-a1b2c3d4-other.htm"), std::ios::binary)
+        << "<html><audio src=\"first.wav\"></audio></html>";
+    m.SetSoundBytes("first.wav", "RIFF first, changed");
+    EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+    for (const auto& call : m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite)) {
+        EXPECT_EQ(call.overwrite.otherPage.find(".kxpart-"), std::string::npos) << call.overwrite.otherPage;
+        for (const std::string& page : call.overwrite.folderPages) {
+            EXPECT_EQ(page.find(".kxpart-"), std::string::npos) << page;
+        }
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "publish/publish_texts.h"
 #include "publish/scorm_commands.h"
 #include "publish/scorm_texts.h"
+#include "publish/sound_material_test_support.h"
 #include "publish/structure_csv.h"
 
 namespace kx::testing {
@@ -677,6 +678,26 @@ TEST(WebPageSaveTest, ANameChosenAsFreeThatAnotherProgramTakesDuringALargeCopyIs
         ASSERT_FALSE(messages.empty());
         EXPECT_NE(messages.front().find("'s.wav'"), std::string::npos) << messages.front();
         EXPECT_FALSE(CopyUnderWay(folder, 0));
+    }
+}
+
+/// An unchanged material gives the same page at every save, whatever was saved or previewed
+/// before: the numbers of its answers and the digits that hide their values start afresh with
+/// each page, so that a republish leaves the page (in a team's folder, a colleague's) as it is.
+TEST(WebPageSaveTest, AnUnchangedMaterialGivesTheSamePageAtEverySave) {
+    SoundMaterial m;
+    m.app.m_bAutoPreview = 1;
+    m.AddSound("first.wav", "RIFF first");
+    ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+    const std::string page = m.ReadOut("page.htm");
+    ASSERT_NE(page.find(HTML_ID_PREFIX_Q + "0001"), std::string::npos);
+    for (const bool batch : {false, true, false}) {
+        ASSERT_EQ(m.doc.UpdateOutput(m.home.Text() + "preview.htm", true, false, false, false, false), 0);
+        EXPECT_EQ(m.Save(batch), MSG_WEB_SAVE_DONE);
+        const std::string again = m.ReadOut("page.htm");
+        const auto [differs, unused] = std::ranges::mismatch(again, page);
+        EXPECT_TRUE(again == page) << (batch ? "batch" : "single save") << ": differs from byte "
+                                   << (differs - again.begin()) << ": " << again.substr(differs - again.begin(), 40);
     }
 }
 

@@ -905,6 +905,8 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelWhileAChangedSoundIsSentLeavesTheEarl
         // slow server's.
         SaveEarlierPage(app, pages);
         CMainFrame& frame = *app.GetMainFrame();
+        // Marked, so that the republished page, the same page anew, can be told from it.
+        std::ofstream(pages / "quiz.htm", std::ios::binary | std::ios::app) << "<!-- the earlier page -->";
         earlierPage = testing::ReadFileBytes(pages / "quiz.htm");
         earlierSound = testing::ReadFileBytes(pages / "big.wav");
         earlierListing = slow.Listing();
@@ -977,6 +979,8 @@ TEST_F(FtpDialogsGui, ARealClickOnTheCancelWhileTheSoundSentIsReadBackSaysTheNew
         // The earlier save, whole, to the suite's server; its folder is then the stalling server's.
         SaveEarlierPage(app, pages);
         CMainFrame& frame = *app.GetMainFrame();
+        // Marked, so that the republished page, the same page anew, can be told from it.
+        std::ofstream(pages / "quiz.htm", std::ios::binary | std::ios::app) << "<!-- the earlier page -->";
         earlierPage = testing::ReadFileBytes(pages / "quiz.htm");
         messagesBefore = dialogs.messages.size();
 

@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "document/file_rights.h"
 
 namespace kx {
 namespace {
@@ -77,11 +80,15 @@ int OpenRegularSource(const std::filesystem::path& source, Descriptor& from, str
     return S_ISREG(info.st_mode) ? 0 : ENOENT;
 }
 
-/// Writes all of from's bytes to the new file to, gives it the permission bits of mode and
-/// closes it; 0 or the errno of the failure.
-int FillNewFile(int from, mode_t mode, Descriptor& to) {
+/// Writes all of from's bytes to the new file to, gives it rights (or else the permission bits
+/// of mode) and closes it; 0 or the errno of the failure.
+int FillNewFile(int from, mode_t mode, const FileRights* rights, Descriptor& to) {
     int error = CopyBytes(from, to.Get());
-    if (error == 0 && ::fchmod(to.Get(), mode & 0777) != 0) error = errno;
+    if (error == 0 && rights != nullptr) {
+        error = rights->GiveTo(to.Get());
+    } else if (error == 0 && ::fchmod(to.Get(), mode & 0777) != 0) {
+        error = errno;
+    }
     if (error == 0 && !to.Close()) error = errno;
     return error;
 }
@@ -105,11 +112,6 @@ bool BearsName(int fd, const std::filesystem::path& path) {
     struct stat held {}, named {};
     return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
            held.st_ino == named.st_ino;
-}
-
-/// Whether the facts are those of a placeholder: an empty regular file of kPlaceholderMode.
-bool LooksLikePlaceholder(const struct stat& info) {
-    return S_ISREG(info.st_mode) && info.st_size == 0 && (info.st_mode & 07777) == kPlaceholderMode;
 }
 
 /// A placeholder that the save which made it left under path (it ended before its rename),
@@ -145,6 +147,10 @@ int RenameOverLeftOver(const std::filesystem::path& from, const std::filesystem:
 }
 
 }  // namespace
+
+bool LooksLikePlaceholder(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_size == 0 && (info.st_mode & 07777) == kPlaceholderMode;
+}
 
 bool IsLeftOverPlaceholder(const std::filesystem::path& path) {
     const Descriptor placeholder(HoldLeftOverPlaceholder(path));
@@ -210,7 +216,9 @@ int CopyFileThroughNewFile(const std::filesystem::path& source, const std::files
     Descriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
     if (to.Get() < 0) return errno;
     const std::filesystem::path temporary = pattern;
-    int error = FillNewFile(from.Get(), info.st_mode, to);
+    // A file it replaces gives its rights, as far as the author may give them.
+    const std::optional<FileRights> kept = replace ? FileRights::OfReplaced(target) : std::nullopt;
+    int error = FillNewFile(from.Get(), info.st_mode, kept ? &*kept : nullptr, to);
     if (error == 0) error = MoveIntoPlace(temporary, target, replace);
     if (error != 0) ::unlink(temporary.c_str());
     return error;

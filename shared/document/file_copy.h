@@ -2,6 +2,8 @@
 // exclusively, renamed over the target only when the copy is complete.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string_view>
 
@@ -9,7 +11,8 @@ namespace kx {
 
 /// Copies the regular file source to target. The bytes go into a new file created exclusively
 /// (O_EXCL) beside the target and written through its own descriptor, which then takes the
-/// source's permission bits and is renamed over the target: a link planted at the target or
+/// rights of the file it replaces (FileRights), or the source's permission bits for a new name
+/// or one a link or anything but a file bore, and is renamed over the target: a link planted at the target or
 /// anywhere else in the folder is never followed, and a failed copy leaves an existing target
 /// as it was. With replace false an existing target (or link) is never replaced, even one that
 /// appears during the copy. Returns 0, or the errno of the failure (ENOENT for a source that
@@ -29,6 +32,11 @@ namespace kx {
 /// rename over it: an empty file that nobody may read, made so, and that no save holds. Such a
 /// file is no file of the author's: a save of its name replaces it, without a question.
 [[nodiscard]] bool IsLeftOverPlaceholder(const std::filesystem::path& path);
+
+/// Whether facts are those of a placeholder of RenameWithoutReplacing, the author's or another's:
+/// an empty regular file that only its owner may write and nobody may read. Never a model for
+/// the rights of a file.
+[[nodiscard]] bool LooksLikePlaceholder(const struct stat& info);
 
 /// Writes the bytes of the regular file source to target, a file open for writing. 0, or the
 /// errno of the failure (ENOENT for a source that is missing or no regular file).

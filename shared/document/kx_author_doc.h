@@ -654,9 +654,10 @@ public:
     std::optional<std::int32_t> m_fixedValuePosition;
     /// 0: the keys of free-input and hyperlink answers never carry the exact-match class.
     std::int32_t m_bExactMatchKeys = 1;
-    /// Answer element numbers count on from page to page; 0 for a new document.
+    /// Answer element numbers given so far in the page being written; 0 at the start of each.
     std::int32_t m_nAnswerNumber = 0;
-    /// Hints numbered so far while the program runs (shared by every document).
+    /// Hints numbered so far in the page being written (shared by every document); 0 at the
+    /// start of each.
     static inline std::int32_t s_nHintNumber = 0;
 
     // ==== Lifecycle, change and output, tree edits, undo and redo, version 253 ==============

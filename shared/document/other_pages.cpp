@@ -22,9 +22,10 @@ bool IsPageName(std::string_view name) {
 }
 
 /// Whether file is a page of the folder other than ownPage. A page waiting under its save's own
-/// name to become ownPage (this save's, or another's that would replace the same page) is none.
+/// name is none: it is no page of the folder until its save gives it its name, and that save,
+/// this one's or another program's, sees to the files it names itself.
 bool IsOtherPage(const std::string& file, const std::string& ownPage) {
-    return IsPageName(file) && file != ownPage && NameOfPartFile(file, ".kxpart-") != ownPage;
+    return IsPageName(file) && file != ownPage && !NameOfPartFile(file, ".kxpart-");
 }
 
 bool OpensName(char c) { return c == '"' || c == '\'' || c == '=' || c == '(' || c == '>' || IsTextSpace(c); }

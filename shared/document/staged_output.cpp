@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "document/file_bytes.h"
 #include "document/file_copy.h"
+#include "document/file_rights.h"
 #include "document/kx_author_app.h"
 #include "path/part_file_name.h"
 #include "path/path_codec.h"
@@ -52,6 +54,45 @@ bool LeftByAnEndedSave(const std::filesystem::path& path) {
     return left;
 }
 
+/// Writes the bytes of the file at from into the file at to, in place, from its start: its
+/// owner, its permissions, its ACL and its other names stay. 0, or the errno of the failure
+/// (EACCES when the author may not write it); with written set, to was changed and is cut short.
+int WriteInPlace(const std::filesystem::path& from, const std::filesystem::path& to, bool& written) {
+    written = false;
+    const int fd = ::open(to.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat info {};
+    int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EACCES;
+    if (error == 0) {
+        written = true;
+        error = CopyIntoOpenFile(from, fd);
+    }
+    if (error == 0) {
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        error = end < 0 || ::ftruncate(fd, end) != 0 || ::fsync(fd) != 0 ? errno : 0;
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+/// Puts the file at from in place of the file at to, which it replaces: by a rename; where the
+/// folder refuses the rename (a sticky folder, where only its owner renames over a file), by a
+/// write into the file in place, when the author may write it. 0 or the errno; inPlace tells
+/// how, cutShort that a write in place failed half-way.
+int ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to, bool& inPlace, bool& cutShort) {
+    inPlace = false;
+    cutShort = false;
+    if (::rename(from.c_str(), to.c_str()) == 0) return 0;
+    const int refused = errno;
+    if (refused != EPERM && refused != EACCES) return refused;
+    bool written = false;
+    const int error = WriteInPlace(from, to, written);
+    if (!written) return refused;
+    inPlace = error == 0;
+    cutShort = error != 0;
+    return error;
+}
+
 }  // namespace
 
 CStagedOutput::CStagedOutput(std::string_view folder) : m_folder(WithFinalSeparator(std::string(folder))) {}
@@ -82,9 +123,9 @@ int CStagedOutput::Entry(std::string_view target, bool replaces, File*& entry) {
     }
     if (file->held >= 0) ::close(file->held);
     file->temporary = PartFileName(name, PART_PREFIX);
-    // Made with the folder's usual permissions (those of the file it replaces come at Commit),
+    // Made for the author alone (the rights it is to have come at Commit, when it is whole),
     // and locked before it holds a byte.
-    file->held = ::open(Path(file->temporary).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    file->held = ::open(Path(file->temporary).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     entry = &*file;
     if (file->held < 0) return errno;
     file->written = true;
@@ -114,20 +155,56 @@ int CStagedOutput::Copy(const std::filesystem::path& source, std::string_view ta
     return error;
 }
 
+int CStagedOutput::RefusedReplacement(const std::vector<File*>& order, std::string& failedName) const {
+    struct stat folder {};
+    if (::stat(NativePath(m_folder).c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return 0;
+    const uid_t author = ::geteuid();
+    for (const File* file : order) {
+        if (!file->replaces || file->unchanged) continue;
+        const std::filesystem::path target = Path(file->name);
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || info.st_uid == author || folder.st_uid == author) continue;
+        // Only written into in place: a file the author may write (the system's own check, which
+        // reads the ACL; the program runs with the author's ids alone).
+        if (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0) {
+            failedName = file->name;
+            return EPERM;
+        }
+    }
+    return 0;
+}
+
+std::optional<FileRights> CStagedOutput::RightsOfNewFile(int& error) const {
+    const std::filesystem::path probe = Path(PartFileName("rights", PART_PREFIX));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    std::optional<FileRights> rights = FileRights::OfNewFile(fd);
+    if (!rights) error = errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return rights;
+}
+
 int CStagedOutput::Flush(const std::vector<File*>& order, std::string& failedName) const {
     bool any = false;
+    std::optional<FileRights> usual;  // those of a new file, learnt at the first that needs them
     for (File* file : order) {
         if (file->unchanged) continue;
         any = true;
         const int fd = file->held >= 0 ? file->held : ::open(Path(file->temporary).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat replaced {};
-        if (fd >= 0 && file->replaces && ::stat(Path(file->name).c_str(), &replaced) == 0) {
-            // The group first: a change of owner clears the set-id bits the mode then gives.
-            // A group the author may not set stays the folder's.
-            (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
-            (void)::fchmod(fd, replaced.st_mode & 07777);
+        int error = fd < 0 ? errno : 0;
+        if (error == 0) {
+            // A file that replaces a file takes its rights; one that replaces a link, anything
+            // else or nothing those of a new file.
+            const std::optional<FileRights> replaced =
+                file->replaces ? FileRights::OfReplaced(Path(file->name)) : std::nullopt;
+            if (!replaced && !usual) usual = RightsOfNewFile(error);
+            if (error == 0) error = (replaced ? *replaced : *usual).GiveTo(fd);
         }
-        const int error = fd < 0 ? errno : ::fsync(fd) == 0 ? 0 : errno;
+        if (error == 0 && ::fsync(fd) != 0) error = errno;
         if (fd >= 0 && fd != file->held) ::close(fd);
         if (error != 0) {
             failedName = file->name;
@@ -161,12 +238,15 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
     }
     // Every file a page names is on the disk before the page takes its name.
     int error = Flush(order, outcome.failedName);
+    if (error == 0) error = RefusedReplacement(order, outcome.failedName);
     for (File* file : order) {
         if (error != 0) break;
         if (file->unchanged) continue;
         const std::filesystem::path temporary = Path(file->temporary);
         const std::filesystem::path target = Path(file->name);
-        error = file->replaces ? (::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno)
+        bool inPlace = false;
+        bool cutShort = false;
+        error = file->replaces ? ReplaceFile(temporary, target, inPlace, cutShort)
                                : RenameWithoutReplacing(temporary, target);
         // A new name that another save gave the very same bytes meanwhile (a support file of
         // the program) is as good as taken by this one.
@@ -176,10 +256,12 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
         }
         if (error != 0) {
             outcome.failedName = file->name;
+            outcome.cutShort = cutShort;
             break;
         }
         file->named = true;
-        file->written = false;
+        // Written into its file in place, the file of the save's own stays to be removed.
+        file->written = inPlace;
         if (file->replaces) outcome.replaced.push_back(file->name);
     }
     (void)SyncFolder(NativePath(m_folder));
@@ -206,6 +288,28 @@ std::vector<std::string> CStagedOutput::LeftByEndedSaves(std::string_view folder
     for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
         const std::string name = PathText(it->path().filename());
         if (NameOfPartFile(name, PART_PREFIX) && LeftByAnEndedSave(it->path())) names.push_back(name);
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+std::vector<std::string> CStagedOutput::OfOthersSaves(std::string_view folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(NativePath(WithFinalSeparator(std::string(folder))), ec);
+    for (const std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec)) {
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid == ::geteuid()) continue;
+        const std::string name = PathText(it->path().filename());
+        const bool part = NameOfPartFile(name, PART_PREFIX) && info.st_size > 0;
+        if (!part && !LooksLikePlaceholder(info)) continue;
+        // One this process may open is told by whether a save holds it (LeftByEndedSaves).
+        const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            continue;
+        }
+        if (errno == EACCES) names.push_back(name);
     }
     std::ranges::sort(names);
     return names;

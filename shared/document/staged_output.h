@@ -3,17 +3,23 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kx {
 
+class FileRights;
+
 /// How the files of a save took their names.
 struct StagedOutcome {
     bool done = false;
     std::string failedName;  ///< the file that could not take its name; empty when none
     int error = 0;           ///< why it could not (EEXIST: another program took the name)
+    /// failedName was being written into in place (see CStagedOutput) when that failed: it holds
+    /// the start of its new contents only.
+    bool cutShort = false;
     /// The files of the folder that had taken their new contents when the save stopped.
     std::vector<std::string> replaced;
     /// The new names the save made before it stopped. They stay: a save of another program into
@@ -24,13 +30,16 @@ struct StagedOutcome {
 };
 
 /// The files of one save into a local folder: each is written first under a name of the save's
-/// own beside its place (PartFileName), where no page sees it, made with the folder's usual
-/// permissions and held locked while the save lives; only once all are there does each take
-/// its name (Commit): every file, then the folder, is put on the disk first; the new names
-/// first, with the no-replace rename, so that a name another program took meanwhile is never
-/// replaced; then the files that replace others, each with the permissions and the group of
-/// the file it replaces; the page last. A save that stops before, fails, or is dropped removes
-/// only its own files; a stop while the names are taken is told by the outcome.
+/// own beside its place (PartFileName), where no page sees it, made for the author alone and
+/// held locked while the save lives; only once all are there does each take its name (Commit):
+/// every file is given its rights (FileRights: those of the regular file it replaces, else those
+/// of a new file of the folder) and put on the disk, then the folder; the new names first, with
+/// the no-replace rename, so that a name another program took meanwhile is never replaced; then
+/// the files that replace others, by a rename, or, where the folder refuses to rename over a
+/// file of another user that the author may write (a sticky folder), by a write into that file
+/// in place, which keeps its owner, rights and other names; the page last. A save that stops
+/// before, fails, or is dropped removes only its own files; a stop while the names are taken is
+/// told by the outcome (a stop during a write in place leaves that file cut short).
 class CStagedOutput {
 public:
     /// A save into folder (CP932 path text).
@@ -57,6 +66,10 @@ public:
     /// The files of folder (CP932 path text) that saves ended before their files took their names
     /// left under names of their own: those no save holds now. Sorted; empty when there are none.
     [[nodiscard]] static std::vector<std::string> LeftByEndedSaves(std::string_view folder);
+    /// The files of folder that saves of other users wrote under names of their own, or made as
+    /// placeholders of a name (LooksLikePlaceholder), which this process may not open to tell
+    /// whether those saves still hold them. Sorted; empty when there are none.
+    [[nodiscard]] static std::vector<std::string> OfOthersSaves(std::string_view folder);
 
 private:
     struct File {
@@ -72,10 +85,16 @@ private:
     /// own open, which tells it). 0 or the errno of the creation.
     int Entry(std::string_view target, bool replaces, File*& entry);
     [[nodiscard]] std::filesystem::path Path(std::string_view name) const;
-    /// Puts the files that are to take their names on the disk, each that replaces a file with
-    /// that file's permissions and group, then the folder. 0, or the errno of the failure, with
-    /// the file in failedName.
+    /// Gives the files that are to take their names their rights and puts them on the disk,
+    /// then the folder. 0, or the errno of the failure, with the file in failedName.
     int Flush(const std::vector<File*>& order, std::string& failedName) const;
+    /// In a folder with the sticky bit, where only a file's owner renames over it, the first file
+    /// of order that replaces another user's file the author may not write into in place, told
+    /// before any file takes its name: EPERM, with the file in failedName; else 0.
+    int RefusedReplacement(const std::vector<File*>& order, std::string& failedName) const;
+    /// The rights a new file of the folder takes there: those of an empty file made there as the
+    /// author's files are and removed at once. None, with the errno in error, when none could be.
+    std::optional<FileRights> RightsOfNewFile(int& error) const;
     /// Removes the temporary files of the files that did not take their names.
     void RemoveOwnFiles(std::vector<std::string>* leftOver);
     /// Closes the files held.

@@ -100,7 +100,7 @@ TEST(AnswerIds, EveryIdOfAnAnswerCarriesItsNumber) {
     EXPECT_EQ(Doc::ToElementIdA(""), "ID_KXA_A_");
 }
 
-TEST(AnswerIds, AnswerNumbersCountOnAcrossPagesAndWrapAfter9999) {
+TEST(AnswerIds, AnswerNumbersStartAfreshOnEveryPageAndWrapAfter9999) {
     AnswerMaterial m;
     m.AddAnswer(ANSWER_COMBOBOX, {"a", "b"}, {1});
     m.AddAnswer(ANSWER_CHOICE, {"x", "y", "z"}, {2});
@@ -115,16 +115,17 @@ TEST(AnswerIds, AnswerNumbersCountOnAcrossPagesAndWrapAfter9999) {
               std::string::npos);
     EXPECT_NE(page.find("data-sd=\"ID_KXA_Q_0002\""), std::string::npos);
 
-    // Every write of the page numbers on; the page's value positions start again.
-    page = m.WebPage();
-    EXPECT_NE(page.find("<select id=\"ID_KXA_S_0003\""), std::string::npos);
-    EXPECT_NE(page.find("id=\"ID_KXA_S_000401\""), std::string::npos);
-    EXPECT_EQ(KeyOf(page, "ID_KXA_A_0003").sn, 1);
+    // Every write of the page numbers afresh, whatever was written before: the same material
+    // gives the same page.
+    m.doc.m_nAnswerNumber = 41;
+    EXPECT_EQ(m.WebPage(), page);
 
+    // Within a page the numbers run to 9999 and start again at 1.
     m.doc.m_nAnswerNumber = 9998;
-    page = m.WebPage();
-    EXPECT_NE(page.find("<select id=\"ID_KXA_S_9999\""), std::string::npos);
-    EXPECT_NE(page.find("id=\"ID_KXA_S_000101\""), std::string::npos);
+    std::vector<std::string> ids;
+    ASSERT_TRUE(m.doc.MakeAnswerElementIds(1, ids));
+    ASSERT_TRUE(m.doc.MakeAnswerElementIds(1, ids));
+    EXPECT_EQ(ids, (std::vector<std::string>{"ID_KXA_S_999901", "ID_KXA_S_000101"}));
     EXPECT_EQ(m.doc.m_nAnswerNumber, 1);
 }
 
@@ -300,8 +301,8 @@ TEST(AnswerComments, OnePerCandidateOrOneForTheTextForms) {
 
     // Netscape pages carry nothing for an answer without comments.
     page = m.WebPage(BROWSER_NETSCAPE);
-    EXPECT_EQ(page.find("ID_KXA_C_0006"), std::string::npos);
-    EXPECT_NE(page.find("id=\"ID_KXA_C_000401\""), std::string::npos);
+    EXPECT_EQ(page.find("ID_KXA_C_0003"), std::string::npos);
+    EXPECT_NE(page.find("id=\"ID_KXA_C_000101\""), std::string::npos);
 }
 
 /// A material with one answer whose comment shows pictures: one that exists, one missing and
@@ -492,7 +493,7 @@ TEST(ClickAnswers, WithoutAClickFigureTheAreasLieOnAnEmptyFigure) {
               std::string::npos);
     m.app.m_bLineBreak = 1;
     page = m.WebPage();
-    EXPECT_NE(page.find("</script>\r\n<br><input type=\"hidden\" id=\"ID_KXA_A_0002\""),
+    EXPECT_NE(page.find("</script>\r\n<br><input type=\"hidden\" id=\"ID_KXA_A_0001\""),
               std::string::npos);
 
     // Ten candidates, possible only without a figure: every one gets its area.

@@ -71,18 +71,21 @@ TEST(ItemWriters, AMarkedQuestionCarriesItsMarkAfterTheNameOnNetscape) {
               std::string::npos);
 }
 
-TEST(ItemWriters, HintsAreNumberedOnFromPageToPage) {
+// Each page numbers its hints afresh: the same material gives the same page every time.
+TEST(ItemWriters, HintsAreNumberedAfreshOnEveryPage) {
     PageDocument m;
     m.AddRoot("H");
     m.AddHint(1, "it's here");
+    m.AddHint(1, "and here");
     m.SetOutput(false, false, false, false);
-    EXPECT_NE(m.WritePage("one.htm").find("id=\"ID_KXA_H_0001\" hidden>it's here<"),
-              std::string::npos);
-    EXPECT_NE(m.WritePage("two.htm").find("id=\"ID_KXA_H_0002\" hidden>"), std::string::npos);
+    const std::string first = m.WritePage("one.htm");
+    EXPECT_NE(first.find("id=\"ID_KXA_H_0001\" hidden>it's here<"), std::string::npos);
+    EXPECT_NE(first.find("id=\"ID_KXA_H_0002\" hidden>and here<"), std::string::npos);
+    EXPECT_EQ(m.WritePage("two.htm"), first);
 
     // A Netscape page opens the hint through the run-time; its preview shows an alert.
     m.app.m_nTargetBrowser = BROWSER_NETSCAPE;
-    EXPECT_NE(m.WritePage("three.htm").find("href=\"javascript:clickHint('ID_KXA_H_0003');\""),
+    EXPECT_NE(m.WritePage("three.htm").find("href=\"javascript:clickHint('ID_KXA_H_0001');\""),
               std::string::npos);
     EXPECT_NE(m.WritePreview().find("href=\"javascript:alert('it\\'s here');\""), std::string::npos);
 }

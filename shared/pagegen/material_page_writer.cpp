@@ -1,6 +1,7 @@
 // The document's page writer: one page of the whole material (or, in the preview inside the
 // program, of the current item's container), its head and foot, the walk over the items with
 // their indentation, tag spans and view anchor, and the empty page.
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -139,6 +140,12 @@ int CKXAuthorDoc::WriteMaterialPage(std::string_view outputPath, bool bUseDocume
     InstallItemWriters();
     m_bShowResults = 0;
     m_nOverwriteMode = 1;
+    // The same material gives the same page, whatever was written before: the numbers of the
+    // answers and hints and the digits that hide the answers' values start afresh with each
+    // page, as in a program that just started (ids need to differ within a page only).
+    m_nAnswerNumber = 0;
+    s_nHintNumber = 0;
+    std::srand(1);
     const bool altHeld = m_pApp->Host().IsAltDown();
     const bool inProgram = m_bOutPreview != 0 && !bBrowser;
     const int browser = ValidBrowser(m_pApp->m_nTargetBrowser);

@@ -1,0 +1,411 @@
+// A save into a team's shared folder as its authors work there, each an ordinary account of the
+// team: what a republish keeps of the files it replaces (permissions, group, ACL), what it hands
+// no one (set-id bits, a group the author may not set, its bytes while it runs), and a sticky
+// folder, where a colleague's file is written into in place.
+#include <gtest/gtest.h>
+
+#include <acl/libacl.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/acl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/file_copy.h"
+#include "publish/folder_calls_test_support.h"
+#include "publish/ftp_upload_texts.h"
+#include "publish/local_save_texts.h"
+#include "publish/sound_material_test_support.h"
+#include "publish/team_accounts_test_support.h"
+
+namespace kx::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The permissions of a new file under the umask 022 the saves run with.
+constexpr mode_t USUAL_MODE = 0644;
+
+/// Gives the account uid the permissions perms (ACL_READ | ACL_WRITE, or none) on the file at
+/// path by an entry of its access ACL.
+void GiveUserEntry(const fs::path& path, uid_t uid, acl_perm_t perms) {
+    acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    ASSERT_NE(acl, nullptr) << path;
+    acl_entry_t entry = nullptr;
+    acl_permset_t permset = nullptr;
+    ASSERT_EQ(::acl_create_entry(&acl, &entry), 0);
+    ASSERT_EQ(::acl_set_tag_type(entry, ACL_USER), 0);
+    ASSERT_EQ(::acl_set_qualifier(entry, &uid), 0);
+    ASSERT_EQ(::acl_get_permset(entry, &permset), 0);
+    ASSERT_EQ(::acl_clear_perms(permset), 0);
+    if (perms != 0) {
+        ASSERT_EQ(::acl_add_perm(permset, perms), 0);
+    }
+    ASSERT_EQ(::acl_calc_mask(&acl), 0);
+    EXPECT_EQ(::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl), 0) << path;
+    ::acl_free(acl);
+}
+
+/// The permissions of the entry for the account uid in the access ACL of the file at path; none
+/// when it has no such entry.
+std::optional<int> UserEntry(const fs::path& path, uid_t uid) {
+    acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    if (acl == nullptr) return std::nullopt;
+    std::optional<int> perms;
+    acl_entry_t entry = nullptr;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (::acl_get_tag_type(entry, &tag) != 0 || tag != ACL_USER) continue;
+        auto* qualifier = static_cast<uid_t*>(::acl_get_qualifier(entry));
+        const bool his = qualifier != nullptr && *qualifier == uid;
+        ::acl_free(qualifier);
+        if (!his) continue;
+        acl_permset_t permset = nullptr;
+        ::acl_get_permset(entry, &permset);
+        perms = (::acl_get_perm(permset, ACL_READ) == 1 ? 4 : 0) | (::acl_get_perm(permset, ACL_WRITE) == 1 ? 2 : 0);
+    }
+    ::acl_free(acl);
+    return perms;
+}
+
+/// Whether the process may open the file at path for reading.
+bool CanRead(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
+
+/// A material of one sound saved into the team's folder.
+struct TeamMaterial : SoundMaterial {
+    explicit TeamMaterial(const TeamFolder& folder) {
+        outFolder = folder.Text();
+        AddSound("first.wav", "RIFF first");
+    }
+};
+
+/// The author made the page and its sound private while drafting, readable by the team, or
+/// writable by it, and gave them the author's own group: a republish, single or in a batch, keeps
+/// the permissions and the group of each file it replaces (a batch, which asks nothing, puts a
+/// changed sound beside the old one under a new name); a file of a new name takes the folder's
+/// usual permissions and group.
+TEST(WebPageSaveTeam, ARepublishKeepsThePermissionsAndGroupOfTheFilesItReplaces) {
+    KX_TEAM_OR_SKIP(team);
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}}) {
+        for (const bool batch : {false, true}) {
+            SCOPED_TRACE(std::to_string(mode) + (batch ? " batch" : " single save"));
+            const TeamFolder folder(team, 02775);
+            RunAs(team.author, [&] {
+                TeamMaterial m(folder);
+                ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+                for (const char* name : {"page.htm", "first.wav"}) {
+                    ASSERT_EQ(::chmod(folder.Path(name).c_str(), mode), 0);
+                    ASSERT_EQ(::chown(folder.Path(name).c_str(), static_cast<uid_t>(-1), team.author.gid), 0);
+                }
+                m.SetSoundBytes("first.wav", "RIFF first, changed");
+                m.AddSound("second.wav", "RIFF second");
+                EXPECT_EQ(m.Save(batch), MSG_WEB_SAVE_DONE);
+                if (!batch) {
+                    EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
+                }
+            });
+            std::vector<std::string> replaced{"page.htm"};
+            if (!batch) replaced.push_back("first.wav");
+            for (const std::string& name : replaced) {
+                EXPECT_EQ(folder.Facts(name).st_mode & 07777, mode) << name;
+                EXPECT_EQ(folder.Facts(name).st_gid, team.author.gid) << name;
+            }
+            EXPECT_EQ(folder.Facts("second.wav").st_mode & 07777, USUAL_MODE);
+            EXPECT_EQ(folder.Facts("second.wav").st_gid, team.group);
+        }
+    }
+}
+
+/// A republish gives no file set-id bits: not those of the file it replaces, nor those of a
+/// file a colleague's link (put in place of a sound) leads to. A link, or anything but a file,
+/// is no model for a file's rights: the sound takes the folder's usual ones, the author's, and
+/// the file the link led to stays as it was.
+TEST(WebPageSaveTeam, ARepublishGivesNoSetIdBitsAndTakesNoRightsFromALink) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.AddSound("second.wav", "RIFF second");
+        ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        ASSERT_EQ(::chmod(folder.Path("first.wav").c_str(), 06755), 0);
+    });
+    RunAs(team.colleague, [&] {
+        std::ofstream(folder.Path("own.wav"), std::ios::binary) << "the colleague's";
+        ASSERT_EQ(::chmod(folder.Path("own.wav").c_str(), 06755), 0);
+        ASSERT_EQ(::unlink(folder.Path("second.wav").c_str()), 0);
+        ASSERT_EQ(::symlink("own.wav", folder.Path("second.wav").c_str()), 0);
+    });
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.AddSound("second.wav", "RIFF second, changed");
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        m.Answer({AskAnswer::Yes});  // the file the link leads to may not be written: replace it
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        EXPECT_EQ(m.ReadOut("second.wav"), "RIFF second, changed");
+    });
+    EXPECT_EQ(folder.Facts("first.wav").st_mode & 07777, 0755u);
+    const struct stat second = folder.Facts("second.wav");
+    EXPECT_TRUE(S_ISREG(second.st_mode));
+    EXPECT_EQ(second.st_mode & 07777, USUAL_MODE);
+    EXPECT_EQ(second.st_uid, team.author.uid);
+    EXPECT_EQ(second.st_gid, team.group);
+    EXPECT_EQ(folder.Facts("own.wav").st_mode & 07777, 06755u);
+    EXPECT_EQ(folder.Facts("own.wav").st_uid, team.colleague.uid);
+}
+
+/// A page and a sound kept private (0600) are never readable by a colleague under the names the
+/// save writes them under, while it runs nor after it was killed.
+TEST(WebPageSaveTeam, APrivatePageIsNeverReadableUnderTheSavesOwnNames) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    const std::string large(std::size_t{4} << 20, 'a');
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.AddSound("large.wav", "RIFF" + large);
+        ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        for (const char* name : {"page.htm", "first.wav", "large.wav"}) {
+            ASSERT_EQ(::chmod(folder.Path(name).c_str(), 0600), 0);
+        }
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        m.SetSoundBytes("large.wav", "RIFF" + std::string(large.size(), 'b'));
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::alarm(60);
+            std::signal(SIGXFSZ, [](int) { ::kill(::getpid(), SIGKILL); });
+            const rlimit limit{.rlim_cur = rlim_t{2} << 20, .rlim_max = rlim_t{2} << 20};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            (void)m.Save(false);
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    });
+    std::vector<std::string> own;
+    for (const auto& entry : fs::directory_iterator(folder.Path(""))) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".kxpart-")) own.push_back(name);
+    }
+    ASSERT_TRUE(std::ranges::any_of(own, [](const std::string& name) { return name.ends_with("-page.htm"); }));
+    ASSERT_TRUE(std::ranges::any_of(own, [](const std::string& name) { return name.ends_with("-large.wav"); }));
+    for (const std::string& name : own) EXPECT_EQ(folder.Facts(name).st_mode & 077, 0u) << name;
+    RunAs(team.colleague, [&] {
+        for (const std::string& name : own) EXPECT_FALSE(CanRead(folder.Path(name))) << name;
+    });
+}
+
+/// The author kept the page and its sound from a colleague by an entry of their ACLs: a
+/// republish keeps the ACL of each file it replaces, and the colleague still reads neither.
+TEST(WebPageSaveTeam, ARepublishKeepsTheACLOfTheFilesItReplaces) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        for (const char* name : {"page.htm", "first.wav"}) GiveUserEntry(folder.Path(name), team.colleague.uid, 0);
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        m.AddSound("second.wav", "RIFF second");
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
+    });
+    for (const char* name : {"page.htm", "first.wav"}) {
+        EXPECT_EQ(UserEntry(folder.Path(name), team.colleague.uid), std::optional<int>(0)) << name;
+        EXPECT_EQ(folder.Facts(name).st_mode & 07777, 0644u) << name;  // the group bits show the ACL's mask
+    }
+    RunAs(team.colleague, [&] {
+        EXPECT_FALSE(CanRead(folder.Path("page.htm")));
+        EXPECT_FALSE(CanRead(folder.Path("first.wav")));
+        EXPECT_TRUE(CanRead(folder.Path("second.wav")));
+    });
+}
+
+/// A colleague's page, of the colleague's own group and readable by it alone, republished by the
+/// author, who may not give it that group: it takes the folder's group, and the permissions of
+/// the colleague's group go to no other group.
+TEST(WebPageSaveTeam, TheGroupsPermissionsGoToNoOtherGroup) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.colleague, [&] {
+        TeamMaterial m(folder);
+        ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        ASSERT_EQ(::chmod(folder.Path("page.htm").c_str(), 0640), 0);
+        ASSERT_EQ(::chown(folder.Path("page.htm").c_str(), static_cast<uid_t>(-1), team.colleague.gid), 0);
+    });
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.AddSound("second.wav", "RIFF second");
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+    });
+    const struct stat page = folder.Facts("page.htm");
+    EXPECT_EQ(page.st_uid, team.author.uid);
+    EXPECT_EQ(page.st_gid, team.group);
+    EXPECT_EQ(page.st_mode & 07777, 0600u);
+}
+
+/// In a team's folder with the sticky bit, where no author may rename over a colleague's file,
+/// the author republishes a page and a sound a colleague first published and let the author
+/// write (the sound through an entry of its ACL): both are written into in place, keeping their
+/// owner, their permissions, their ACL and their other names (a hard link); a new sound takes
+/// its name as always.
+TEST(WebPageSaveTeam, InAStickyFolderAColleaguesFileIsWrittenIntoInPlace) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 03775);
+    RunAs(
+        team.colleague,
+        [&] {
+            TeamMaterial m(folder);
+            ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+            ASSERT_EQ(::chmod(folder.Path("first.wav").c_str(), 0604), 0);
+            GiveUserEntry(folder.Path("first.wav"), team.author.uid, ACL_READ | ACL_WRITE);
+            ASSERT_EQ(::link(folder.Path("first.wav").c_str(), folder.Path("copy.wav").c_str()), 0);
+        },
+        002);
+    ASSERT_EQ(folder.Facts("page.htm").st_mode & 07777, 0664u);
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        m.AddSound("second.wav", "RIFF second");
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
+        EXPECT_EQ(m.ReadOut("copy.wav"), "RIFF first, changed");
+        EXPECT_NE(m.ReadOut("page.htm").find("second.wav"), std::string::npos);
+        EXPECT_EQ(m.ReadOut("second.wav"), "RIFF second");
+        for (const std::string& name : m.OutFiles()) EXPECT_FALSE(name.starts_with(".kxpart-")) << name;
+    });
+    for (const char* name : {"page.htm", "first.wav"}) {
+        EXPECT_EQ(folder.Facts(name).st_uid, team.colleague.uid) << name;
+        EXPECT_EQ(folder.Facts(name).st_gid, team.group) << name;
+    }
+    EXPECT_EQ(folder.Facts("page.htm").st_mode & 07777, 0664u);
+    EXPECT_EQ(folder.Facts("first.wav").st_nlink, 2u);
+    EXPECT_EQ(UserEntry(folder.Path("first.wav"), team.author.uid), std::optional<int>(6));
+    EXPECT_EQ(folder.Facts("second.wav").st_uid, team.author.uid);
+}
+
+/// In a sticky team folder a colleague's sound that the author may not write cannot be
+/// replaced: the save says so before any file takes its name, and the folder stays as it was.
+TEST(WebPageSaveTeam, InAStickyFolderAFileTheAuthorMayNotWriteStopsTheSaveFirst) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 03775);
+    RunAs(team.colleague, [&] {
+        TeamMaterial m(folder);
+        ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        ASSERT_EQ(::chmod(folder.Path("first.wav").c_str(), 0644), 0);
+    });
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        const std::string page = m.ReadOut("page.htm");
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        m.AddSound("second.wav", "RIFF second");
+        m.Answer({AskAnswer::Yes});  // the sound may not be written: replace it
+        const std::string message = m.Save(false);
+        EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_RENAME_FAILED), std::string::npos);
+        EXPECT_NE(message.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos);
+        EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first");
+        EXPECT_EQ(m.ReadOut("page.htm"), page);
+        EXPECT_FALSE(m.OutHas("second.wav"));
+    });
+}
+
+/// A support file copied over the folder's copy outside a save (the SCORM commands, the
+/// preview's runtime page) keeps the rights of the file it replaces as a save does: the
+/// permissions, the author's own group and the ACL, never taken from a link.
+TEST(WebPageSaveTeam, ACopyOverAFileKeepsItsRights) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.author, [&] {
+        const fs::path source = fs::path(NativePath(std::string(KX_PROGRAM_DIR) + "/KXAuthorIE31004.asp"));
+        for (const char* name : {"kept.asp", "linked.asp"}) {
+            std::ofstream(folder.Path(name), std::ios::binary) << "old";
+        }
+        ASSERT_EQ(::chmod(folder.Path("kept.asp").c_str(), 0640), 0);
+        ASSERT_EQ(::chown(folder.Path("kept.asp").c_str(), static_cast<uid_t>(-1), team.author.gid), 0);
+        GiveUserEntry(folder.Path("kept.asp"), team.colleague.uid, 0);
+        ASSERT_EQ(::chmod(folder.Path("linked.asp").c_str(), 06700), 0);
+        ASSERT_EQ(::symlink("linked.asp", folder.Path("link.asp").c_str()), 0);
+        EXPECT_EQ(CopyFileThroughNewFile(source, folder.Path("kept.asp"), true), 0);
+        EXPECT_EQ(CopyFileThroughNewFile(source, folder.Path("link.asp"), true), 0);
+    });
+    EXPECT_EQ(folder.Facts("kept.asp").st_mode & 07777, 0640u);
+    EXPECT_EQ(folder.Facts("kept.asp").st_gid, team.author.gid);
+    EXPECT_EQ(UserEntry(folder.Path("kept.asp"), team.colleague.uid), std::optional<int>(0));
+    EXPECT_TRUE(S_ISREG(folder.Facts("link.asp").st_mode));
+    EXPECT_EQ(folder.Facts("link.asp").st_mode & 07777, 0644u);  // the source's
+}
+
+/// A colleague's save that was killed left a page under a name of its own and, as on a file
+/// system without the no-replace rename, an empty placeholder under a sound's name; both are the
+/// colleague's alone, so that the author's next save cannot look into them to tell whether that
+/// save still runs: it names them as another user's, and the sound it puts in place of the
+/// placeholder takes no rights from it.
+TEST(WebPageSaveTeam, FilesOfAColleaguesSaveAreNamedAsAnotherUsers) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.colleague, [&] {
+        const int part = ::open(folder.Path(".kxpart-a1b2c3d4-page.htm").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(part, 0);
+        EXPECT_EQ(::write(part, "<html>", 6), 6);
+        ::close(part);
+        const int placeholder = ::open(folder.Path("second.wav").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0200);
+        ASSERT_GE(placeholder, 0);
+        ::close(placeholder);
+    });
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.AddSound("second.wav", "RIFF second");
+        m.Answer({AskAnswer::Yes});  // the placeholder may not be written: replace it
+        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        const std::vector<std::string> messages = m.Messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.front(), MSG_LOCAL_LEFT_BY_OTHERS_SAVES + "\n  .kxpart-a1b2c3d4-page.htm\n  second.wav\n");
+        EXPECT_EQ(m.ReadOut("second.wav"), "RIFF second");
+    });
+    EXPECT_EQ(folder.Facts("second.wav").st_mode & 07777, USUAL_MODE);
+    EXPECT_EQ(folder.Facts("second.wav").st_uid, team.author.uid);
+}
+
+/// A write in place that fails (the disk refuses the file) stops the save there: the message
+/// names the file as holding only the start of its new contents, and the page, which comes
+/// after it, stays as it was.
+TEST(WebPageSaveTeam, AWriteInPlaceThatFailsNamesTheFileCutShort) {
+    KX_TEAM_OR_SKIP(team);
+    if (!UnderFolderCalls()) {
+        RunUnderFolderCalls();
+        return;
+    }
+    const TeamFolder folder(team, 03775);
+    RunAs(team.colleague, [&] { ASSERT_EQ(TeamMaterial(folder).Save(false), MSG_WEB_SAVE_DONE); }, 002);
+    std::string page;
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        page = m.ReadOut("page.htm");
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        m.AddSound("second.wav", "RIFF second");
+        ::setenv("KX_FSYNC_FAILS", "first.wav", 1);
+        const std::string message = m.Save(false);
+        EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_WRITE_IN_PLACE_FAILED), std::string::npos)
+            << message;
+        EXPECT_NE(message.find(MSG_LOCAL_CUT_SHORT), std::string::npos) << message;
+        EXPECT_EQ(message.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos) << message;
+        EXPECT_EQ(m.ReadOut("page.htm"), page);
+    });
+}
+
+}  // namespace
+}  // namespace kx::testing

@@ -1,0 +1,114 @@
+#include "document/file_rights.h"
+
+#include <acl/libacl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "document/file_copy.h"
+
+namespace kx {
+namespace {
+
+/// Whether error says that the file system keeps no ACLs.
+bool NoAcls(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+
+/// Takes every permission from the entry of the file's own group in acl.
+int ClearOwnGroup(acl_t acl) {
+    acl_entry_t entry = nullptr;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag = ACL_UNDEFINED_TAG;
+        if (::acl_get_tag_type(entry, &tag) != 0) return errno;
+        if (tag != ACL_GROUP_OBJ) continue;
+        acl_permset_t permset = nullptr;
+        if (::acl_get_permset(entry, &permset) != 0 || ::acl_clear_perms(permset) != 0 ||
+            ::acl_set_permset(entry, permset) != 0) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<FileRights> FileRights::OfReplaced(const std::filesystem::path& path) {
+    // The name itself, held while its facts are read: what a colleague puts under it meanwhile
+    // is not what the facts are of.
+    const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || LooksLikePlaceholder(info)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    FileRights rights;
+    rights.m_mode = info.st_mode & 0777;
+    rights.m_group = info.st_gid;
+    // A descriptor that only names its file gives no ACL itself; its entry in /proc does. Without
+    // /proc the name is asked, which was a regular file the moment before.
+    const std::string held = "/proc/self/fd/" + std::to_string(fd);
+    rights.m_acl = ::acl_get_file(held.c_str(), ACL_TYPE_ACCESS);
+    if (rights.m_acl == nullptr && errno == ENOENT) rights.m_acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    const int error = errno;
+    ::close(fd);
+    if (rights.m_acl == nullptr && !NoAcls(error)) return std::nullopt;
+    return rights;
+}
+
+std::optional<FileRights> FileRights::OfNewFile(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::nullopt;
+    FileRights rights;
+    rights.m_mode = info.st_mode & 0777;
+    rights.m_acl = ::acl_get_fd(fd);
+    if (rights.m_acl == nullptr && !NoAcls(errno)) return std::nullopt;
+    return rights;
+}
+
+FileRights::~FileRights() {
+    if (m_acl != nullptr) ::acl_free(m_acl);
+}
+
+FileRights::FileRights(FileRights&& other) noexcept
+    : m_mode(other.m_mode), m_group(other.m_group), m_acl(std::exchange(other.m_acl, nullptr)) {}
+
+FileRights& FileRights::operator=(FileRights&& other) noexcept {
+    if (this != &other) {
+        if (m_acl != nullptr) ::acl_free(m_acl);
+        m_mode = other.m_mode;
+        m_group = other.m_group;
+        m_acl = std::exchange(other.m_acl, nullptr);
+    }
+    return *this;
+}
+
+int FileRights::GiveTo(int fd) const {
+    bool groupKept = true;
+    if (m_group) {
+        struct stat own {};
+        if (::fstat(fd, &own) != 0) return errno;
+        groupKept = own.st_gid == *m_group || ::fchown(fd, static_cast<uid_t>(-1), *m_group) == 0;
+    }
+    if (m_acl != nullptr) {
+        acl_t acl = ::acl_dup(m_acl);
+        if (acl == nullptr) return errno;
+        int error = groupKept ? 0 : ClearOwnGroup(acl);
+        if (error == 0 && ::acl_set_fd(fd, acl) != 0) error = errno;
+        ::acl_free(acl);
+        if (error == 0) return 0;
+        // Where the file keeps no ACL, permission bits that say all the ACL says will do.
+        mode_t bits = 0;
+        if (!NoAcls(error) || ::acl_equiv_mode(m_acl, &bits) != 0) return error;
+    }
+    // A file system that keeps no permissions may refuse them: the file then stays as it was
+    // made, the author's alone, which hands no one more.
+    const mode_t mode = groupKept ? m_mode : m_mode & ~static_cast<mode_t>(070);
+    (void)::fchmod(fd, mode);
+    return 0;
+}
+
+}  // namespace kx
