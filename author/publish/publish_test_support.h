@@ -47,6 +47,13 @@ public:
 /// A material that passes every check (a question of 10 points with a combo-box answer), on
 /// the delivered templates and support files, My Documents in a scratch folder, the page
 /// writer installed, the summary confirmed and the output folder out.
+/// The program folder the materials of the tests save with: the build's, unless a test gives
+/// another (one every account of a team may read).
+inline std::string& TestProgramFolder() {
+    static std::string folder = KX_PROGRAM_DIR;
+    return folder;
+}
+
 struct PublishMaterial : CheckMaterial {
     TemplatePageOutput pageOutput;
     FakeOutputDialogs dialogs;
@@ -57,7 +64,7 @@ struct PublishMaterial : CheckMaterial {
     std::string outFolder = out.Text();
 
     explicit PublishMaterial(Profile* settings = nullptr) : CheckMaterial(settings) {
-        app.SetProgramFolder(KX_PROGRAM_DIR);
+        app.SetProgramFolder(TestProgramFolder());
         app.SetMyDocumentsFolder(home.Text() + "Documents");
         app.SetMyPicturesFolder(home.Text() + "Pictures");
         app.SetPreviewFilePath(home.Text() + "preview.htm");

@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "path/path_codec.h"
+#include "publish/publish_test_support.h"
 
 namespace kx::testing {
 
@@ -38,9 +39,45 @@ struct Team {
     gid_t group = 0;
 };
 
+/// A copy of the program folder every account may read, for this process's life: the build's
+/// may lie where only its owner reaches (a home folder). Empty when it cannot be made.
+inline std::string ProgramFolderForTeam() {
+    namespace fs = std::filesystem;
+    struct Copy {
+        fs::path path;
+        Copy() {
+            std::string pattern = (fs::path("/tmp") / "kx_team_program_XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr) return;
+            std::error_code ec;
+            fs::copy(KX_PROGRAM_DIR, pattern, fs::copy_options::recursive, ec);
+            // Every folder of it may be entered and every file read, as an installed program's.
+            if (!ec) {
+                fs::permissions(pattern, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                             fs::perms::others_read | fs::perms::others_exec, ec);
+            }
+            for (auto entry = fs::recursive_directory_iterator(pattern, ec); !ec && entry != fs::recursive_directory_iterator();
+                 entry.increment(ec)) {
+                std::error_code each;
+                fs::permissions(entry->path(),
+                                entry->is_directory() ? fs::perms::group_exec | fs::perms::others_exec | fs::perms::group_read |
+                                                            fs::perms::others_read
+                                                      : fs::perms::group_read | fs::perms::others_read,
+                                fs::perm_options::add, each);
+            }
+            if (!ec) path = pattern;
+        }
+        ~Copy() {
+            std::error_code ec;
+            if (!path.empty()) fs::remove_all(path, ec);
+        }
+    };
+    static const Copy copy;
+    return copy.path.string();
+}
+
 /// The team of scripts/setup: "kxa1" the author, "kxa2" the colleague, both of "kxteam". None,
-/// with why in why, when this process cannot act as them (it is no root, or they are not made),
-/// or when they cannot read the program's files the saves copy.
+/// with why in why, when this process cannot act as them (it is no root, or they are not made).
+/// The materials of the tests save with a copy of the program folder the team may read.
 inline std::optional<Team> FindTeam(std::string& why) {
     if (::geteuid() != 0) {
         why = "the tests of a team's folder save as its accounts, which only root may act as";
@@ -61,6 +98,12 @@ inline std::optional<Team> FindTeam(std::string& why) {
         return std::nullopt;
     }
     team.group = shared->gr_gid;
+    const std::string program = ProgramFolderForTeam();
+    if (program.empty()) {
+        why = "no copy of the program folder could be made in /tmp";
+        return std::nullopt;
+    }
+    TestProgramFolder() = program;
     return team;
 }
 
@@ -95,9 +138,9 @@ inline void RunAs(const TeamAccount& account, const std::function<void()>& body,
         ::umask(mask);
         ::setenv("HOME", home.c_str(), 1);
         ::setenv("TMPDIR", home.c_str(), 1);
-        if (::access(KX_PROGRAM_DIR, R_OK | X_OK) != 0) {
-            std::fprintf(stderr, "kx test: %s cannot read the program folder %s; run the tests from a folder "
-                                 "other users may read\n", account.name.c_str(), KX_PROGRAM_DIR);
+        if (::access(TestProgramFolder().c_str(), R_OK | X_OK) != 0) {
+            std::fprintf(stderr, "kx test: %s cannot read the program folder %s\n", account.name.c_str(),
+                         TestProgramFolder().c_str());
             ::_exit(2);
         }
         body();

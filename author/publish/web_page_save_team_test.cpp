@@ -330,7 +330,7 @@ TEST(WebPageSaveTeam, ACopyOverAFileKeepsItsRights) {
     KX_TEAM_OR_SKIP(team);
     const TeamFolder folder(team, 02775);
     RunAs(team.author, [&] {
-        const fs::path source = fs::path(NativePath(std::string(KX_PROGRAM_DIR) + "/KXAuthorIE31004.asp"));
+        const fs::path source = fs::path(NativePath(TestProgramFolder() + "/KXAuthorIE31004.asp"));
         for (const char* name : {"kept.asp", "linked.asp"}) {
             std::ofstream(folder.Path(name), std::ios::binary) << "old";
         }
