@@ -105,11 +105,14 @@ sql_as() {
   PGPASSWORD="$role_password" "$bindir/psql" -X -q -v ON_ERROR_STOP=1 -h "$folder" -p "$port" -U "$role" \
     -d postgres "$@" >>"$folder/setup.log" 2>&1 || { cat "$folder/setup.log"; exit 1; }
 }
-sql_as kx "$password" -c "CREATE ROLE kxadmin LOGIN PASSWORD '$admin_password'" \
-  -c "GRANT CREATE ON SCHEMA public TO kxadmin" \
-  -c "CREATE ROLE \"kx team\" NOLOGIN" \
-  -c "CREATE ROLE kxauthor LOGIN PASSWORD '$author_password' IN ROLE \"kx team\"" \
-  -c "CREATE ROLE kxeditor LOGIN PASSWORD '$other_password'"
+# The passwords go on psql's input, not its command line, which every user of the machine sees.
+sql_as kx "$password" <<SQL
+CREATE ROLE kxadmin LOGIN PASSWORD '$admin_password';
+GRANT CREATE ON SCHEMA public TO kxadmin;
+CREATE ROLE "kx team" NOLOGIN;
+CREATE ROLE kxauthor LOGIN PASSWORD '$author_password' IN ROLE "kx team";
+CREATE ROLE kxeditor LOGIN PASSWORD '$other_password';
+SQL
 sql_as kxadmin "$admin_password" -f "$(dirname "$0")/db_schema.sql" \
   -c "GRANT SELECT, INSERT, UPDATE, DELETE ON subjectinfo, kyouzaiinfo TO \"kx team\", kxeditor"
 

@@ -91,7 +91,7 @@ if [ "${KX_BARE_DISPLAY:-0}" != 1 ]; then
 fi
 # A program that finds no session bus starts one of its own for the display, which outlives the
 # run and leaves its socket in the temporary folder: the run's bus is there before it.
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-daemon >/dev/null; then
   bus=$(dbus-daemon --session --fork --print-pid --address="unix:path=$dir/bus") || exit 2
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/bus"
 fi
