@@ -298,6 +298,8 @@ bool KXAuthorWxApp::InitInstance() {
     m_keeper = std::make_shared<RecoveryKeeper>();
     // The first copy that cannot be kept is told while there is time to save.
     m_keeper->SetOnFirstFailure([this](int error) { CallAfter([this, error] { TellCopyNotKept(error); }); });
+    m_tellTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { TellCopyNotKeptWhenFree(); }, m_tellTimer.GetId());
     // Every save of the material's file, whatever asked for it, hands the material first.
     m_host.SetBeforeMaterialFileSave([this] { KeepRecoveryCopyCurrent(true); });
     m_host.SetMaterialReplaced([this] { OnMaterialReplaced(); });
@@ -510,7 +512,20 @@ void KXAuthorWxApp::OnMaterialModified(bool modified) {
 }
 
 void KXAuthorWxApp::TellCopyNotKept(int error) {
-    if (g_endingOnSignal) return;  // the end tells on the error output
+    if (g_endingOnSignal || m_bEnding) return;  // the end tells on the error output
+    m_copyNotKept = error;
+    TellCopyNotKeptWhenFree();
+}
+
+void KXAuthorWxApp::TellCopyNotKeptWhenFree() {
+    if (!m_copyNotKept || g_endingOnSignal || m_bEnding) return;
+    // A command's wait or a dialog: looked at again a moment later.
+    constexpr int kLookAgainMs = 500;
+    if (HeldWindows::AnyHeld()) {
+        m_tellTimer.StartOnce(kLookAgainMs);
+        return;
+    }
+    const int error = *std::exchange(m_copyNotKept, std::nullopt);
     wxString text = WxLiteral(u8"教材の回復用のコピーを残せません。このままプログラムが異常終了したり、"
                               u8"強制終了されたりすると、保存していない変更は失われます。"
                               u8"変更はこまめに保存してください。\n\n回復用のコピーの保存先: ") +
@@ -559,6 +574,8 @@ int KXAuthorWxApp::OnExit() {
     m_recoveryCopy.reset();
     // So is the copy kept while it was changed; after a signal, it is what the end kept.
     m_keepTimer.Stop();
+    m_bEnding = true;
+    m_tellTimer.Stop();
     if (m_keeper) m_keeper->SetOnFirstFailure({});
     if (m_keeper && !g_endingOnSignal) m_keeper->Drop();
     if (m_app) m_app->ExitInstance();
