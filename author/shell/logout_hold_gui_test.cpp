@@ -97,6 +97,8 @@ Seen ChangeAndSave(const std::function<std::vector<std::string>()>& calls, std::
         EXPECT_TRUE(calls().empty()) << "held with nothing changed";
         LoopStretch stretch;
         for (int change = 0; change < changes; ++change) {
+            // The author works in the form, and chooses 挿入 > 改行 from the menu.
+            testing::RunCommand(frame, ID_EDIT_PROPERTY_FORM);
             testing::RunCommand(frame, ID_INSERT_LINE);
             ASSERT_TRUE(app.GetDocument()->IsModified());
             const std::size_t before = change == 0 ? callsBeforeSave : calls().size() + 1;

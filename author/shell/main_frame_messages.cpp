@@ -107,6 +107,12 @@ bool CMainFrame::TryBefore(wxEvent& event) {
         m_pActivePane->GetEventHandler()->ProcessEventLocally(event)) {
         return true;
     }
+    // A command of the material's items (挿入's, the tree's edits) chosen while the form has the
+    // keys acts on the item selected, as the menu that offers it says: the form does not take it.
+    if (type == wxEVT_MENU && m_pLeftView != nullptr && m_pActivePane != m_pLeftView &&
+        !IsWithin(event.GetEventObject(), m_pLeftView) && m_pLeftView->GetEventHandler()->ProcessEventLocally(event)) {
+        return true;
+    }
     return wxFrame::TryBefore(event);
 }
 
