@@ -16,6 +16,7 @@
 #include <iostream>
 #include <utility>
 
+#include "gui/main_window_show.h"
 #include "gui/command_wait.h"
 #include "gui/end_on_signal.h"
 #include "gui/file_dialog_folder.h"
@@ -363,7 +364,7 @@ bool KXAuthorWxApp::InitInstance() {
     EndWhenTheSessionAsks();
     m_keepTimer.Start(static_cast<int>(std::chrono::milliseconds(KeepInterval()).count()));
     TraceStartup("placement");
-    frame->Show();
+    ShowMainWindowAtItsSize(*frame);
     frame->Update();
     TraceStartup("shown");
     AcceptDroppedFilesUnlessHeld(*frame);

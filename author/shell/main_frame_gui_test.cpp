@@ -310,6 +310,47 @@ TEST(MainFrame, ClosingWhileMaximisedKeepsTheNormalPlacement) {
                   {"Left", "100"}, {"Top", "80"}, {"Right", "700"}, {"Bottom", "500"}, {"Position", "3"}}));
 }
 
+TEST(MainFrame, StandsAtItsKeptSizeWithItsPanesLaidOutWhenTheWindowManagerAnswersLate) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    {
+        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+        profile->WriteInt("Window Position", "Left", 100);
+        profile->WriteInt("Window Position", "Top", 80);
+        profile->WriteInt("Window Position", "Right", 700);
+        profile->WriteInt("Window Position", "Bottom", 500);
+        profile->WriteInt("Window Position", "Position", 1);
+    }
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    MessageRecorder messages;
+    run.waitUntilShown = false;
+
+    // A loaded desktop: the window manager answers nothing for two seconds after the start, past
+    // the toolkit's own wait for the extents of its frame.
+    windowManager.Hold();
+    wxRect shown;
+    wxSize client, upper;
+    int treeAndForm = 0;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        RunEventsFor(2000);
+        windowManager.Resume();
+        testing::WaitUntilShownAtItsSize(frame, [&] { return frame.HasItsKeptSize(); });
+        shown = testing::PlacedFrameOnScreen(frame.GetHandle());
+        client = frame.GetClientSize();
+        upper = frame.GetFormView()->GetParent()->GetSize();
+        treeAndForm = frame.GetLeftView()->GetSize().x + frame.GetFormView()->GetSize().x;
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(shown.GetSize(), wxSize(600, 420));
+    // The panes fill the window as it stands, not as it passed.
+    EXPECT_EQ(upper.x, client.x);
+    EXPECT_GT(treeAndForm, client.x - 20);
+}
+
 }  // namespace
 }  // namespace kx
 

@@ -82,6 +82,9 @@ bool ObservedApp::OnInit() {
     frameAfterInit_ = GetMainFrame() != nullptr && !wxPendingDelete.Member(GetMainFrame());
     if (initialised && GetMainFrame() != nullptr) {
         CallAfter([this] {
+            if (CMainFrame* frame = GetMainFrame(); waitUntilShown_ && frame != nullptr) {
+                WaitUntilShownAtItsSize(*frame, [frame] { return frame->HasItsKeptSize(); });
+            }
             if (running_) running_(*this);
             if (GetMainFrame() != nullptr) GetMainFrame()->Close(true);
         });
@@ -91,12 +94,12 @@ bool ObservedApp::OnInit() {
 
 int ProgramRun::Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running) {
     if (!splash) arguments.insert(arguments.begin(), "/nologo");
-    return RunProgram(program, std::move(arguments), std::move(running), frameAfterInit);
+    return RunProgram(program, std::move(arguments), std::move(running), frameAfterInit, waitUntilShown);
 }
 
 int RunProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
-               std::function<void(ObservedApp&)> running, bool& frameAfterInit) {
-    auto* app = new ObservedApp(std::move(running), frameAfterInit);
+               std::function<void(ObservedApp&)> running, bool& frameAfterInit, bool waitUntilShown) {
+    auto* app = new ObservedApp(std::move(running), frameAfterInit, waitUntilShown);
     app->SetProgramFolder(program.string());
     app->SetArguments(arguments);
     wxApp::SetInstance(app);

@@ -67,17 +67,19 @@ protected:
     int Enter(wxDialog* dialog) override;
 };
 
-/// The program with a look inside once its main loop runs: `running` is called then, and the
-/// main window is closed after it.
+/// The program with a look inside once its main loop runs and its main window stands shown at
+/// its size, as a person first sees it (or at once, without waitUntilShown): `running` is called
+/// then, and the main window is closed after it.
 class ObservedApp : public KXAuthorWxApp {
 public:
-    ObservedApp(std::function<void(ObservedApp&)> running, bool& frameAfterInit)
-        : running_(std::move(running)), frameAfterInit_(frameAfterInit) {}
+    ObservedApp(std::function<void(ObservedApp&)> running, bool& frameAfterInit, bool waitUntilShown = true)
+        : running_(std::move(running)), frameAfterInit_(frameAfterInit), waitUntilShown_(waitUntilShown) {}
     bool OnInit() override;
 
 private:
     std::function<void(ObservedApp&)> running_;
     bool& frameAfterInit_;
+    bool waitUntilShown_;
 };
 
 /// The settings, temporary and program folders of one run, and the environment pointing to them.
@@ -104,6 +106,10 @@ struct ProgramRun {
     /// so that no splash window takes the first key or click of a case.
     bool splash = false;
 
+    /// Whether the look inside waits until the main window stands shown at its size (a case of
+    /// the showing itself looks at once).
+    bool waitUntilShown = true;
+
     /// Runs the program with arguments; returns its exit status.
     int Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running);
 };
@@ -111,7 +117,7 @@ struct ProgramRun {
 /// Runs the program of the support files in program with arguments (as given: no "/nologo"
 /// added) in the environment as it stands, as ProgramRun::Start does; returns its exit status.
 int RunProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
-               std::function<void(ObservedApp&)> running, bool& frameAfterInit);
+               std::function<void(ObservedApp&)> running, bool& frameAfterInit, bool waitUntilShown = true);
 
 /// The program's output dialogs with the file choice answered: folder and name are given (a
 /// native file dialog cannot be answered at a virtual display).

@@ -12,6 +12,7 @@
 #include "about_dlg.h"
 #include "builder_texts.h"
 #include "form_views.h"
+#include "gui/main_window_show.h"
 #include "gui/command_wait.h"
 #include "gui/settings_not_read.h"
 #include "gui/settings_not_stored.h"
@@ -173,7 +174,7 @@ bool KXSBuilderWxApp::OnInit() {
         break;
     }
     frame->RestoreWindowPlacement();
-    frame->Show();
+    ShowMainWindowAtItsSize(*frame);
     AcceptDroppedFilesUnlessHeld(*frame);
     m_app->ShowIdleStatus(true);
     // Only now may a later start find this instance's window.
