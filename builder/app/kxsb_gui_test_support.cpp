@@ -13,6 +13,7 @@
 
 #include "bitmap_push_button.h"
 #include "form_views.h"
+#include "gui/gui_test_support.h"
 #include "kxsb_constants.h"
 #include "main_frame.h"
 #include "organization_view.h"
@@ -38,7 +39,12 @@ bool ObservedBuilder::OnInit() {
     delete wxLog::SetActiveTarget(new wxLogStderr);
     const bool initialised = KXSBuilderWxApp::OnInit();
     if (initialised) {
-        CallAfter([this] {
+        // The size the main window was made with, before the toolkit lays it out for a passing one.
+        const wxSize made = GetMainFrame() != nullptr ? GetMainFrame()->GetSize() : wxSize();
+        CallAfter([this, made] {
+            if (wxFrame* frame = GetMainFrame(); frame != nullptr) {
+                kx::testing::WaitUntilShownAtItsSize(*frame, [frame, made] { return frame->IsMaximized() || frame->GetSize() == made; });
+            }
             running_(*this);
             if (GetMainFrame() != nullptr) GetMainFrame()->Close(true);
         });

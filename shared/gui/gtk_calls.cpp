@@ -551,6 +551,13 @@ bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height
     return width > 0 && height > 0;
 }
 
+bool ToolkitWindowLaidOutAtShownSize(void* window) {
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!ToolkitWindowOnScreen(window, x, y, width, height)) return false;
+    return gtk_widget_get_allocated_width(GTK_WIDGET(window)) == width &&
+           gtk_widget_get_allocated_height(GTK_WIDGET(window)) == height;
+}
+
 bool ToolkitWindowFrameOnScreen(void* window, int& x, int& y, int& width, int& height) {
     // Shown by the toolkit is not yet on the screen: until the window manager has taken the
     // window and put it in its frame (the display maps it then), the window stands nowhere, and

@@ -185,6 +185,10 @@ bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height
 /// around it (its title bar and borders), as the author sees it: the frame's top-left corner and
 /// its size; false when it is not on the screen (not yet mapped by the display either).
 bool ToolkitWindowFrameOnScreen(void* window, int& x, int& y, int& width, int& height);
+/// Whether the toolkit's top-level window has laid itself out at the size the display shows it
+/// at: false while a size the display gave it (a window shown small first, then sized by the
+/// window manager) waits to be taken in, and for a window not on the screen.
+[[nodiscard]] bool ToolkitWindowLaidOutAtShownSize(void* window);
 /// Whether the display has mapped the toolkit's top-level window: under a window manager, once
 /// the manager has placed it (its place known), not as soon as the program asked for it.
 [[nodiscard]] bool ToolkitWindowMappedOnDisplay(void* window);

@@ -13,6 +13,7 @@
 #include <wx/event.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -339,6 +340,25 @@ wxRect PlacedFrameOnScreen(void* window) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return {};
+}
+
+void WaitUntilShownAtItsSize(wxTopLevelWindow& window, const std::function<bool()>& hasItsSize) {
+    if (!window.IsShown() || window.IsIconized()) return;
+    void* const handle = window.GetHandle();
+    const bool managed = std::getenv("KX_WINDOW_MANAGER_PID") != nullptr;
+    const auto shown = [handle, managed, &hasItsSize] {
+        wxRect frame, own;
+        if (!hasItsSize() || !ToolkitWindowLaidOutAtShownSize(handle) ||
+            !ToolkitWindowFrameOnScreen(handle, frame.x, frame.y, frame.width, frame.height) ||
+            !ToolkitWindowOnScreen(handle, own.x, own.y, own.width, own.height)) {
+            return false;
+        }
+        // A window manager shows its windows in frames: one not framed yet is not placed yet.
+        return !managed || frame != own;
+    };
+    // The limit only bounds a failure: each look asks the display how the window stands now.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!shown() && std::chrono::steady_clock::now() < end) RunEventsFor(20);
 }
 
 void SlideMouse(wxUIActionSimulator& mouse, wxPoint from, wxPoint to) {

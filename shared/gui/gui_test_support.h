@@ -15,6 +15,7 @@
 #include <wx/gdicmn.h>
 
 class wxUIActionSimulator;
+class wxTopLevelWindow;
 class wxWindow;
 
 namespace kx::testing {
@@ -28,6 +29,14 @@ void SlideMouse(wxUIActionSimulator& mouse, wxPoint from, wxPoint to);
 /// framed where a window manager runs (KX_WINDOW_MANAGER_PID), and read the same twice in a row;
 /// empty when it does not come so within a minute.
 [[nodiscard]] wxRect PlacedFrameOnScreen(void* window);
+
+/// Waits as a person does before acting on a window that has just opened: until the display shows
+/// it (framed where a window manager runs), at the size it was made with (hasItsSize) and laid
+/// out for that size. Under a window manager the toolkit lays a new window out for a passing size
+/// or two first (a sliver, then the menu bar's width, on the screen a moment under load); a drop
+/// or a click aimed at it meanwhile lands where the author never saw anything. A window iconised
+/// from the start is not waited for.
+void WaitUntilShownAtItsSize(wxTopLevelWindow& window, const std::function<bool()>& hasItsSize);
 
 /// Runs command id on window (a main window) as its menu does.
 void RunMenuCommand(wxWindow& window, int id);
