@@ -463,6 +463,74 @@ TEST_F(FormKeys, AClickIntoTheFormAsSoonAsAMaterialShowsTakesTheLettersTypedAfte
 }
 
 
+// Alt+F, then at once 2 (the recent list's second material), Tab, End and letters at 30 ms a key,
+// as a fluent author types while the material opens: the keys wait for the load and follow one
+// another where they lead once it is done. Tab takes them from the tree to the material's name,
+// End puts the caret at its end, and the letters go on the name, whole and in order; the tree
+// keeps its selection.
+TEST_F(FormKeys, KeysTypedWhileAMaterialFromTheRecentListOpensGoWhereTheyLead) {
+    const std::vector<fs::path> materials = {run.documents / "first.kxa", run.documents / "other.kxa"};
+    const auto named = [](const std::string& name) {
+        return [name](CKXAuthorDoc& doc) {
+            doc.m_items.front().Name = name;
+            doc.m_items.front().NamedByUser = 1;
+        };
+    };
+    testing::WriteDocumentWithNodes(materials[0], {{ITEM_UNIT, 1, "klm"}}, named("First"));
+    testing::WriteDocumentWithNodes(materials[1], {{ITEM_UNIT, 1, "abc"}, {ITEM_UNIT, 1, "hij"}}, named("Other"));
+    const std::string letters = "the quick brown fox 9 jump";
+    std::vector<std::string> names;
+    std::vector<bool> typed, keysInName, selectionKept;
+    bool ready = false;
+    const int status = run.Start({materials[0].string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        app.GetAppState()->AddToRecentFileList(materials[1].string());
+        app.GetAppState()->AddToRecentFileList(materials[0].string());
+        frame.ShowRecentFiles();
+        frame.Raise();
+        Settle(frame);
+        ready = WaitUntil([&] { return frame.IsActive() && testing::FocusIn(frame.GetLeftView()); });
+        if (!ready) return;
+        for (int round = 0; round < 2; ++round) {
+            const fs::path& next = materials[(round + 1) % 2];
+            bool menuOpened = false;
+            const auto onMenu = [&](wxMenuEvent& event) {
+                menuOpened = true;
+                event.Skip();
+            };
+            frame.Bind(wxEVT_MENU_OPEN, onMenu);
+            testing::FakeKeys({KEY_F}, true);
+            WaitUntil([&] { return menuOpened; }, std::chrono::seconds(10));
+            frame.Unbind(wxEVT_MENU_OPEN, onMenu);
+            std::vector<unsigned long> keys = {'2', KEY_TAB, testing::KEY_END};
+            const std::vector<unsigned long> text = KeysOf(letters);
+            keys.insert(keys.end(), text.begin(), text.end());
+            testing::TypeAhead typist(keys, 30);
+            const wxString name = wxString::FromUTF8(next.stem().string());
+            WaitUntil([&] { return typist.Done() && frame.GetTitle().Contains(name); }, std::chrono::seconds(30));
+            Settle(frame);
+            auto* box = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003));
+            const std::string expected = (round == 0 ? "Other" : "First") + letters;
+            WaitUntil([&] { return box != nullptr && box->GetValue().utf8_string() == expected; },
+                      std::chrono::seconds(10));
+            names.push_back(box == nullptr ? "(no name box)" : box->GetValue().utf8_string());
+            typed.push_back(typist.Done());
+            keysInName.push_back(box != nullptr && testing::FocusIn(box));
+            selectionKept.push_back(testing::SelectedIndex(*frame.GetLeftView()) == 0);
+            // Back to the tree for the next round, the name as it now stands.
+            frame.GetLeftView()->SetFocus();
+            WaitUntil([&] { return testing::FocusIn(frame.GetLeftView()); });
+            app.GetDocument()->SetModifiedFlag(false);
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(names, (std::vector<std::string>{"Other" + letters, "First" + letters}));
+    EXPECT_EQ(typed, (std::vector<bool>{true, true}));
+    EXPECT_EQ(keysInName, (std::vector<bool>{true, true}));
+    EXPECT_EQ(selectionKept, (std::vector<bool>{true, true}));
+}
+
 /// Presses Tab, or Shift+Tab, at the display.
 void PressTab(bool shift) {
     if (shift) testing::FakeKeyHeld(testing::KEY_SHIFT);

@@ -187,6 +187,9 @@ void CTreeKeyHold::Drop() {
 }
 
 void CTreeKeyHold::Give() {
+    // The keys held were typed for the tree; once one of them has moved the keys on (Tab into
+    // the form), those after it follow where it took them, as keys typed at leisure would.
+    bool followKeys = false;
     while (m_holding || m_click) {
         // A key given started another load: the rest waits for its end.
         if (!m_tree.IsEnabled()) return;
@@ -198,7 +201,7 @@ void CTreeKeyHold::Give() {
             m_holding = false;
             return;
         }
-        if (!TreeHasKeys()) {
+        if (!(followKeys ? WindowHasKeys() : TreeHasKeys())) {
             Drop();
             return;
         }
@@ -209,7 +212,12 @@ void CTreeKeyHold::Give() {
         // window it brings up drops the rest.
         static_cast<void>(DeliverHeldToolkitKey(m_window, key.event));
         FreeEvent(key.event);
+        followKeys = followKeys || !TreeHasKeys();
     }
+}
+
+bool CTreeKeyHold::WindowHasKeys() const {
+    return m_frame.IsActive() && !SomethingGrabsKeys() && ToolkitFocusWidget(m_window) != nullptr;
 }
 
 bool CTreeKeyHold::TreeHasKeys() const {

@@ -16,8 +16,8 @@ class wxTreeEvent;
 namespace kx {
 
 /// Holds the keys the main window gets while its tree is disabled for a preview load that began
-/// with the keys in the tree, and gives them to the tree alone, in order, once the load has
-/// ended. A disabled control loses the keys, so the toolkit's window took an arrow key pressed
+/// with the keys in the tree, and gives them to the tree, in order, once the load has ended;
+/// those after a key that moves the keys on (Tab into the form) follow it there. A disabled control loses the keys, so the toolkit's window took an arrow key pressed
 /// meanwhile to move the keys into the form (its link address box, a browse button), where they
 /// stayed: a quick run of arrow keys through a material whose forms and pages take long stopped
 /// there. Only keys that no control of the window takes are held, and only as a person means
@@ -102,6 +102,8 @@ private:
     void DropRepeatsOf(unsigned key);
     [[nodiscard]] bool PressOfKeyWaits(unsigned key) const;
     [[nodiscard]] bool TreeHasKeys() const;
+    /// Whether a control of the window has its keys, nothing else taking them.
+    [[nodiscard]] bool WindowHasKeys() const;
 
     wxTopLevelWindow& m_frame;
     wxTreeCtrl& m_tree;

@@ -119,6 +119,26 @@ void FakeTypist::Notify() {
     FakeKeys({c == '\n' ? KEY_RETURN : static_cast<unsigned long>(static_cast<unsigned char>(c))});
 }
 
+TypeAhead::TypeAhead(std::vector<unsigned long> keys, unsigned interval)
+    : typist_([this, keys = std::move(keys), interval] {
+          // The display sleeps this connection for each key's delay before it types the key; the
+          // program's own connection goes on meanwhile.
+          Display* x = XOpenDisplay(nullptr);
+          if (x == nullptr) return;
+          bool first = true;
+          for (const unsigned long key : keys) {
+              const KeyCode code = XKeysymToKeycode(x, key);
+              XTestFakeKeyEvent(x, code, True, first ? 0 : interval);
+              XTestFakeKeyEvent(x, code, False, 0);
+              first = false;
+          }
+          XSync(x, False);
+          XCloseDisplay(x);
+          done_ = true;
+      }) {}
+
+TypeAhead::~TypeAhead() { typist_.join(); }
+
 bool FakeKeyWithoutTime(const wxWindow& topLevel, unsigned long key) {
     Display* x = X();
     const Window window = DisplayWindowOf(topLevel);

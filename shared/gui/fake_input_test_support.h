@@ -5,8 +5,10 @@
 #include <wx/gdicmn.h>
 #include <wx/timer.h>
 
+#include <atomic>
 #include <cstddef>
 #include <string>
+#include <thread>
 #include <utility>
 
 class wxWindow;
@@ -81,11 +83,31 @@ private:
     std::size_t next_ = 0;
 };
 
+/// The author typing ahead: keys (X key symbols of unshifted keys) pressed and let go one every
+/// interval ms from now, by the display itself through a connection of its own, whatever the
+/// program is doing meanwhile: a program busy with a load reads the keys typed meanwhile all at
+/// once afterwards, as it reads an author's. The object's end waits until every key is typed.
+class TypeAhead {
+public:
+    TypeAhead(std::vector<unsigned long> keys, unsigned interval);
+    ~TypeAhead();
+    TypeAhead(const TypeAhead&) = delete;
+    TypeAhead& operator=(const TypeAhead&) = delete;
+    /// Whether every key was typed (false also where the display cannot be driven).
+    [[nodiscard]] bool Done() const { return done_; }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread typist_;
+};
+
 inline constexpr unsigned long KEY_DOWN = 0xff54;
 inline constexpr unsigned long KEY_UP = 0xff52;
 inline constexpr unsigned long KEY_RETURN = 0xff0d;
 inline constexpr unsigned long KEY_SPACE = 0x20;
 inline constexpr unsigned long KEY_SHIFT = 0xffe1;
 inline constexpr unsigned long KEY_ESCAPE = 0xff1b;
+inline constexpr unsigned long KEY_TAB = 0xff09;
+inline constexpr unsigned long KEY_END = 0xff57;
 
 }  // namespace kx::testing
