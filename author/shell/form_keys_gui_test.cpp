@@ -531,6 +531,81 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialFromTheRecentListOpensGoWhereTheyLead) {
     EXPECT_EQ(selectionKept, (std::vector<bool>{true, true}));
 }
 
+// A click into the new form's top text box as soon as it shows, and letters typed on at 30 ms a
+// key while the first page loads and after its load has ended, from the recent list and with 開く:
+// every letter arrives in the box, in order, and the box keeps the keys; the tree keeps its
+// selection.
+TEST_F(FormKeys, LettersTypedOnFromAClickIntoANewFormThroughTheEndOfItsLoadAllArrive) {
+    const std::vector<fs::path> materials = {run.documents / "first.kxa", run.documents / "other.kxa"};
+    testing::WriteDocumentWithNodes(materials[0], {{ITEM_UNIT, 1, "klm"}, {ITEM_UNIT, 1, "nop"}});
+    testing::WriteDocumentWithNodes(materials[1], {{ITEM_UNIT, 1, "abc"}, {ITEM_UNIT, 1, "hij"}, {ITEM_UNIT, 1, "xyz"}});
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789abcdef";
+    const std::vector<unsigned long> rounds = {'2', KEY_O, '2', KEY_O};
+    testing::FileDialogAnswers dialogs;
+    std::vector<std::string> texts;
+    std::vector<bool> arrived, keysThere, held, selectionKept;
+    bool ready = false;
+    const int status = run.Start({materials[0].string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        app.GetAppState()->AddToRecentFileList(materials[1].string());
+        app.GetAppState()->AddToRecentFileList(materials[0].string());
+        frame.ShowRecentFiles();
+        frame.Raise();
+        Settle(frame);
+        ready = WaitUntil([&] { return frame.IsActive(); });
+        if (!ready) return;
+        for (std::size_t round = 0; round < rounds.size(); ++round) {
+            const fs::path& next = materials[(round + 1) % 2];
+            dialogs.path = next;
+            const wxString name = wxString::FromUTF8(next.stem().string());
+            testing::SlowPreview slow;
+            bool menuOpened = false;
+            const auto onMenu = [&](wxMenuEvent& event) {
+                menuOpened = true;
+                event.Skip();
+            };
+            frame.Bind(wxEVT_MENU_OPEN, onMenu);
+            testing::FakeKeys({KEY_F}, true);
+            WaitUntil([&] { return menuOpened; }, std::chrono::seconds(10));
+            frame.Unbind(wxEVT_MENU_OPEN, onMenu);
+            testing::FakeKeys({rounds[round]});
+            wxTextCtrl* box = nullptr;
+            const bool shown = WaitUntil([&] {
+                box = frame.GetTitle().Contains(name) ? TopTextBox(*frame.GetFormView()) : nullptr;
+                return box != nullptr && OnScreen(*box) && frame.IsActive();
+            }, std::chrono::seconds(30));
+            if (!shown) return;
+            const int selection = testing::SelectedIndex(*frame.GetLeftView());
+            const wxPoint at = box->GetScreenRect().GetPosition() + box->GetSize() / 2;
+            if (!testing::BringToFrontAt(*box, at)) return;
+            testing::FakeClickAt(at);
+            {
+                testing::TypeAhead typist(KeysOf(letters), 30);
+                // The page is let go while the author is typing: its load ends in the middle.
+                WaitUntil([&] { return box->GetValue().utf8_string().find(letters.substr(0, 5)) != std::string::npos; },
+                          std::chrono::seconds(10));
+                held.push_back(slow.Holds() && frame.m_pApp->m_bPreviewBusy != 0);
+                slow.Release();
+                WaitUntil([&] { return typist.Done(); }, std::chrono::seconds(30));
+            }
+            Settle(frame);
+            WaitUntil([&] { return box->GetValue().utf8_string().find(letters) != std::string::npos; },
+                      std::chrono::seconds(10));
+            texts.push_back(box->GetValue().utf8_string());
+            arrived.push_back(texts.back().find(letters) != std::string::npos);
+            keysThere.push_back(testing::FocusIn(box));
+            selectionKept.push_back(testing::SelectedIndex(*frame.GetLeftView()) == selection);
+            app.GetDocument()->SetModifiedFlag(false);
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(arrived, std::vector<bool>(rounds.size(), true)) << ::testing::PrintToString(texts);
+    EXPECT_EQ(keysThere, std::vector<bool>(rounds.size(), true));
+    EXPECT_EQ(held, std::vector<bool>(rounds.size(), true));
+    EXPECT_EQ(selectionKept, std::vector<bool>(rounds.size(), true));
+}
+
 /// Presses Tab, or Shift+Tab, at the display.
 void PressTab(bool shift) {
     if (shift) testing::FakeKeyHeld(testing::KEY_SHIFT);
