@@ -62,6 +62,8 @@ std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text)
 /// A dialog as it stood on the screen, with the texts of its labels.
 struct ShownDialog {
     wxRect frame;
+    /// The window itself, without the window manager's frame.
+    wxRect own;
     std::vector<std::string> labels;
     bool picture = false;
     int titleWidth = 0;  // in bold text, as a title bar sets it
@@ -70,8 +72,16 @@ struct ShownDialog {
 /// The centre of rect.
 wxPoint Centre(const wxRect& rect) { return {rect.x + rect.width / 2, rect.y + rect.height / 2}; }
 
-/// Whether two centres are one within the rounding of a half pixel each way.
-bool SameCentre(wxPoint a, wxPoint b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+/// How far a dialog's centre may stand from where it is asked for. A dialog is placed before the
+/// window manager frames it, by the frame it gives the main window; its own frame may differ by a
+/// few pixels (a dialog that cannot be resized has no grip along its bottom edge), which no one
+/// sees.
+constexpr int kFrameSlack = 4;
+
+/// Whether two centres are one within kFrameSlack each way.
+bool SameCentre(wxPoint a, wxPoint b) {
+    return std::abs(a.x - b.x) <= kFrameSlack && std::abs(a.y - b.y) <= kFrameSlack;
+}
 
 std::string Text(const wxPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
@@ -80,7 +90,7 @@ std::string Text(const wxPoint& p) { return std::to_string(p.x) + "," + std::to_
 bool CentredAsFarAsTheScreenLets(const wxRect& dialog, const wxRect& area) {
     const wxRect screen = wxDisplay(0u).GetClientArea();
     const auto fits = [](int start, int length, int centre, int screenStart, int screenLength) {
-        return std::abs(start + length / 2 - centre) <= 1 || start == screenStart ||
+        return std::abs(start + length / 2 - centre) <= kFrameSlack || start == screenStart ||
                start + length == screenStart + screenLength;
     };
     return fits(dialog.x, dialog.width, area.x + area.width / 2, screen.x, screen.width) &&
@@ -137,6 +147,7 @@ private:
         ShownDialog seen;
         // Where the author sees it: its frame, once the window manager has placed it.
         seen.frame = PlacedFrameOnScreen(window);
+        static_cast<void>(ToolkitWindowOnScreen(window, seen.own.x, seen.own.y, seen.own.width, seen.own.height));
         seen.labels = ToolkitLabelsIn(window);
         seen.picture = ToolkitPictureShownIn(window);
         int line = 0;
@@ -310,8 +321,13 @@ TEST(ProgramDialogs, AMessageBeforeTheMainWindowOpensCentredOnTheScreen) {
     EXPECT_NE(status, 0);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     const wxRect screen = wxDisplay(0u).GetClientArea();
-    EXPECT_TRUE(SameCentre(Centre(dialogs.shown[0].frame), Centre(screen)))
-        << Text(Centre(dialogs.shown[0].frame)) << " / " << Text(Centre(screen));
+    // Centred but for the frame a window manager puts around it, which no window of the program
+    // has been given yet to tell its size: within half of it.
+    const ShownDialog& box = dialogs.shown[0];
+    const int frameHeight = box.frame.height - box.own.height;
+    EXPECT_LE(std::abs(Centre(box.frame).x - Centre(screen).x), 1) << Text(Centre(box.frame)) << " / " << Text(Centre(screen));
+    EXPECT_LE(std::abs(Centre(box.frame).y - Centre(screen).y), 1 + frameHeight / 2)
+        << Text(Centre(box.frame)) << " / " << Text(Centre(screen)) << ", frame " << frameHeight << " high";
 }
 
 TEST(ProgramDialogs, AMessageBoxWithAShortTextIsAsWideAsItsTitleNeeds) {

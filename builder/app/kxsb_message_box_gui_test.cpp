@@ -86,8 +86,11 @@ TEST(KxsbMessageBoxes, TheImportsQuestionAnswersInJapaneseOverTheMainWindow) {
     EXPECT_FALSE(importShown);  // No: nothing is imported
     const wxPoint centre(box.x + box.width / 2, box.y + box.height / 2);
     const wxPoint mainCentre(mainWindow.x + mainWindow.width / 2, mainWindow.y + mainWindow.height / 2);
-    EXPECT_LE(std::abs(centre.x - mainCentre.x), 1) << centre.x << " / " << mainCentre.x;
-    EXPECT_LE(std::abs(centre.y - mainCentre.y), 1) << centre.y << " / " << mainCentre.y;
+    // Within a few pixels: the box is placed before the window manager frames it, by the frame it
+    // gives the main window, and a box that cannot be resized has no grip along its bottom edge.
+    constexpr int kFrameSlack = 4;
+    EXPECT_LE(std::abs(centre.x - mainCentre.x), kFrameSlack) << centre.x << " / " << mainCentre.x;
+    EXPECT_LE(std::abs(centre.y - mainCentre.y), kFrameSlack) << centre.y << " / " << mainCentre.y;
 }
 
 TEST(KxsbMessageBoxes, AMessageBoxWithAShortTextIsAsWideAsItsTitleNeeds) {
