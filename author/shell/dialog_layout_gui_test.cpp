@@ -168,7 +168,7 @@ TEST(DialogLayout, EveryDialogOfTheMenusShowsItsControlsWhole) {
           u8"文字列の検索", u8"問題の構成", u8"コントロールの選択 - [0/0]", u8"FTP サイトの設定", u8"P2P 教材の設定",
           u8"DB 教材の設定", u8"データ ソース接続情報の設定", u8"新しいフォルダの作成", u8"HTML ファイルに SCORM 機能の追加", u8"SCORM フレーム ファイルの作成",
           u8"キャプチャ - Kexomind Author", u8"スキャナ - Kexomind Author", u8"Kexomind Author のバージョン情報"}) {
-        EXPECT_TRUE(Saw(inspector, "wxDialog: " + U8(name))) << U8(name) << "\nseen:\n" << Lines(inspector.seen);
+        EXPECT_TRUE(Saw(inspector, "wxDialog: " + U8(name))) << U8(name) << "\nseen:\n" << Lines(inspector.seen) << "\nmessages:\n" << Lines(inspector.messages);
     }
     EXPECT_EQ(inspector.Report(), "");
 }

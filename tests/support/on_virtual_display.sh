@@ -88,6 +88,9 @@ if [ "${KX_BARE_DISPLAY:-0}" != 1 ]; then
     exit 2
   fi
   export KX_WINDOW_MANAGER_PID=$manager
+  # A desktop shows its wallpaper where no window is: a screen read with every window of the
+  # program out of the way holds it (a screen all black is a screen that could not be read).
+  xsetroot -solid '#3a6ea5' || exit 2
 fi
 # A program that finds no session bus starts one of its own for the display, which outlives the
 # run and leaves its socket in the temporary folder: the run's bus is there before it.
