@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui/event_pump.h"
@@ -308,6 +309,39 @@ TEST(MainFrame, ClosingWhileMaximisedKeepsTheNormalPlacement) {
     EXPECT_EQ(ini.at("Window Position"),
               (std::map<std::string, std::string>{
                   {"Left", "100"}, {"Top", "80"}, {"Right", "700"}, {"Bottom", "500"}, {"Position", "3"}}));
+}
+
+// A window left iconised starts iconised, under a window manager that takes it late: the look
+// inside waits for the window manager to have it, not for a window on the screen that never comes.
+TEST(MainFrame, StartsIconisedWhereItWasLeftIconised) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    {
+        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+        profile->WriteInt("Window Position", "Left", 100);
+        profile->WriteInt("Window Position", "Top", 80);
+        profile->WriteInt("Window Position", "Right", 700);
+        profile->WriteInt("Window Position", "Bottom", 500);
+        profile->WriteInt("Window Position", "Position", 2);
+    }
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    MessageRecorder messages;
+
+    bool iconised = false;
+    // A loaded desktop: the window manager answers nothing for two seconds after the start, so
+    // that the look inside begins before the window is iconised.
+    windowManager.Hold();
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        windowManager.Resume();
+    });
+    const int status = run.Start({}, [&](ObservedApp& app) { iconised = app.GetMainFrame()->IsIconized(); });
+    later.join();
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(iconised);
 }
 
 TEST(MainFrame, StandsAtItsKeptSizeWithItsPanesLaidOutWhenTheWindowManagerAnswersLate) {

@@ -356,9 +356,20 @@ void WaitUntilShownAtItsSize(wxTopLevelWindow& window, const std::function<bool(
         // A window manager shows its windows in frames: one not framed yet is not placed yet.
         return !managed || frame != own;
     };
+    // A window the window manager iconises as it takes it (one the author left iconised) is not
+    // on the screen at all: there is nothing more to wait for.
+    const auto done = [&window, &shown] { return window.IsIconized() || shown(); };
     // The limit only bounds a failure: each look asks the display how the window stands now.
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!shown() && std::chrono::steady_clock::now() < end) RunEventsFor(20);
+    while (!done() && std::chrono::steady_clock::now() < end) RunEventsFor(20);
+    // A look at a window that never stood at its size is no look at what the author sees.
+    if (!done()) {
+        wxRect own;
+        const bool onScreen = ToolkitWindowOnScreen(handle, own.x, own.y, own.width, own.height);
+        ADD_FAILURE() << "the window did not stand on the screen at its size within a minute: its size is "
+                      << window.GetSize().x << "x" << window.GetSize().y << ", on the screen "
+                      << (onScreen ? std::to_string(own.width) + "x" + std::to_string(own.height) : "none");
+    }
 }
 
 void SlideMouse(wxUIActionSimulator& mouse, wxPoint from, wxPoint to) {

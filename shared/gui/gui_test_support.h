@@ -35,7 +35,8 @@ void SlideMouse(wxUIActionSimulator& mouse, wxPoint from, wxPoint to);
 /// out for that size. Under a window manager the toolkit lays a new window out for a passing size
 /// or two first (a sliver, then the menu bar's width, on the screen a moment under load); a drop
 /// or a click aimed at it meanwhile lands where the author never saw anything. A window iconised
-/// from the start is not waited for.
+/// from the start, or by the window manager as it takes it, is not waited for; one that does not
+/// stand so within a minute fails the case.
 void WaitUntilShownAtItsSize(wxTopLevelWindow& window, const std::function<bool()>& hasItsSize);
 
 /// Runs command id on window (a main window) as its menu does.
