@@ -40,13 +40,14 @@ struct BuilderRun {
 
 std::string SizeText(wxSize size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
 
-/// Makes the main window size large (or the least it may be) and waits until its panes have
-/// taken the new size.
+/// Makes the inside of the main window size large (or the least it may be), what the author sees
+/// within the window manager's frame, and waits until its panes have taken the new size.
 void ResizeFrame(CMainFrame& frame, wxSize size) {
-    frame.SetSize(size);
-    const wxSize expected(std::max(size.x, frame.GetMinSize().x), std::max(size.y, frame.GetMinSize().y));
+    frame.SetClientSize(size);
+    const wxSize least = frame.GetMinClientSize();
+    const wxSize expected(std::max(size.x, least.x), std::max(size.y, least.y));
     auto* outer = dynamic_cast<wxSplitterWindow*>(frame.GetOrganizationView()->GetParent());
-    WaitUntil([&] { return frame.GetSize() == expected && outer->GetSize() == frame.GetClientSize(); },
+    WaitUntil([&] { return frame.GetClientSize() == expected && outer->GetSize() == frame.GetClientSize(); },
               std::chrono::seconds(5));
     RunEventsFor(200);
 }
@@ -125,7 +126,7 @@ TEST(KxsbNarrowWindow, NoPaneIsDraggedOrShrunkBelowAUsableSize) {
         // Then a smaller window, with the sashes where the author left them.
         for (const wxSize size : {wxSize(520, 420), wxSize(420, 360)}) {
             ResizeFrame(frame, size);
-            look("window " + SizeText(frame.GetSize()));
+            look("window " + SizeText(frame.GetClientSize()));
         }
     }), {});
     EXPECT_EQ(status, 0);
