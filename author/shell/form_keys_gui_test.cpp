@@ -99,13 +99,27 @@ wxTextCtrl* QuestionTextWithKeys(CMainFrame& frame) {
     return focused ? text : nullptr;
 }
 
+/// Alt+F at the display, and a wait until the File menu has opened.
+void OpenFileMenu(CMainFrame& frame) {
+    bool menuOpened = false;
+    const auto onMenu = [&](wxMenuEvent& event) {
+        menuOpened = true;
+        event.Skip();
+    };
+    frame.Bind(wxEVT_MENU_OPEN, onMenu);
+    testing::FakeKeys({KEY_F}, true);
+    WaitUntil([&] { return menuOpened; }, std::chrono::seconds(10));
+    frame.Unbind(wxEVT_MENU_OPEN, onMenu);
+}
+
 class FormKeys : public ::testing::Test {
 protected:
     void SetUp() override { testing::MakeProgramFolder(run.program); }
 
     /// When the author clicks into the new form: as soon as the box shows, or once the program
-    /// has nothing left to do but the load; or not at all.
-    enum class Click { Soon, Late, None };
+    /// has nothing left to do but the load; or not at all. Typing: a part, and the rest once the
+    /// page has loaded; or (TypingOn) all at 30 ms a key from the click, the page let go meanwhile.
+    enum class Click { Soon, Late, None, SoonTypingOn };
     struct Round {
         unsigned long menuKey;  // of the File menu: the recent list's second entry, or 開く
         Click click;
@@ -143,12 +157,6 @@ TEST_F(FormKeys, LettersTypedAsTheFilePropertiesCloseGoOnAtTheCaret) {
             ready = text != nullptr;
             if (!ready) return;
             text->SetInsertionPoint(round.caret);
-            bool menuOpened = false;
-            const auto onMenu = [&](wxMenuEvent& event) {
-                menuOpened = true;
-                event.Skip();
-            };
-            frame.Bind(wxEVT_MENU_OPEN, onMenu);
             dialogs.script = [&](wxDialog& dialog) {
                 titles.push_back(dialog.GetTitle().utf8_string());
                 if (!WaitUntil([&] { return dialog.IsActive(); })) return;
@@ -158,9 +166,7 @@ TEST_F(FormKeys, LettersTypedAsTheFilePropertiesCloseGoOnAtTheCaret) {
                 testing::FakeKeys(KeysOf(round.typed));
                 testing::SyncWithDisplay();
             };
-            testing::FakeKeys({KEY_F}, true);
-            WaitUntil([&] { return menuOpened; }, std::chrono::seconds(10));
-            frame.Unbind(wxEVT_MENU_OPEN, onMenu);
+            OpenFileMenu(frame);
             testing::FakeKeys({KEY_P});
             WaitUntil([&] { return !dialogs.script; }, std::chrono::seconds(30));
             Settle(frame);
@@ -357,7 +363,7 @@ TEST_F(FormKeys, TabBringsTheControlWithTheKeysIntoView) {
 // Materials opened one after another, from the recent list (Alt+F, 2) and with 開く (Alt+F, O),
 // while their first page takes long to load (the preview's web processes held still): a click
 // into the top text box of the new form and letters typed at once, then more once the page has
-// loaded. All the letters arrive in the box, in order, which keeps the keys; the tree keeps its
+// loaded (or typed on through the load's end). All the letters arrive in the box, in order, which keeps the keys; the tree keeps its
 // selection. Where nothing is clicked the tree has the keys once the page has loaded.
 void FormKeys::OpenMaterialsAndType(const std::vector<Round>& rounds) {
     const std::vector<fs::path> materials = {run.documents / "first.kxa", run.documents / "other.kxa"};
@@ -383,15 +389,7 @@ void FormKeys::OpenMaterialsAndType(const std::vector<Round>& rounds) {
             dialogs.path = next;
             const wxString name = wxString::FromUTF8(next.stem().string());
             testing::SlowPreview slow;
-            bool menuOpened = false;
-            const auto onMenu = [&](wxMenuEvent& event) {
-                menuOpened = true;
-                event.Skip();
-            };
-            frame.Bind(wxEVT_MENU_OPEN, onMenu);
-            testing::FakeKeys({KEY_F}, true);
-            WaitUntil([&] { return menuOpened; }, std::chrono::seconds(10));
-            frame.Unbind(wxEVT_MENU_OPEN, onMenu);
+            OpenFileMenu(frame);
             testing::FakeKeys({rounds[round].menuKey});
             // The author looks for the new title and the box, then clicks it and types at once.
             wxTextCtrl* box = nullptr;
@@ -413,16 +411,33 @@ void FormKeys::OpenMaterialsAndType(const std::vector<Round>& rounds) {
                 const wxPoint at = box->GetScreenRect().GetPosition() + box->GetSize() / 2;
                 if (!testing::BringToFrontAt(*box, at)) return;
                 testing::FakeClickAt(at);
-                testing::FakeKeys(KeysOf(early));
-                testing::SyncWithDisplay();
-                typed = early;
+                if (rounds[round].click == Click::SoonTypingOn) {
+                    // The page is let go while the author types: its load ends in the middle.
+                    testing::TypeAhead typist(KeysOf(early + late), 30);
+                    WaitUntil([&] { return box->GetValue().utf8_string().find(early.substr(0, 5)) != std::string::npos; },
+                              std::chrono::seconds(10));
+                    held.push_back(slow.Holds() && frame.m_pApp->m_bPreviewBusy != 0);
+                    slow.Release();
+                    WaitUntil([&] { return typist.Done(); }, std::chrono::seconds(30));
+                    typed = early + late;
+                } else {
+                    testing::FakeKeys(KeysOf(early));
+                    testing::SyncWithDisplay();
+                    typed = early;
+                }
                 WaitUntil([&] { return box->GetValue().utf8_string().find(early) != std::string::npos; },
                           std::chrono::seconds(10));
             }
-            held.push_back(slow.Holds() && frame.m_pApp->m_bPreviewBusy != 0);
+            if (rounds[round].click != Click::SoonTypingOn) held.push_back(slow.Holds() && frame.m_pApp->m_bPreviewBusy != 0);
             slow.Release();
             Settle(frame);
-            if (rounds[round].click != Click::None) {
+            if (rounds[round].click == Click::SoonTypingOn) {
+                WaitUntil([&] { return box->GetValue().utf8_string().find(typed) != std::string::npos; },
+                          std::chrono::seconds(10));
+                texts.push_back(box->GetValue().utf8_string());
+                arrived.push_back(texts.back().find(typed) != std::string::npos);
+                keysThere.push_back(testing::FocusIn(box));
+            } else if (rounds[round].click != Click::None) {
                 testing::FakeKeys(KeysOf(late));
                 testing::SyncWithDisplay();
                 typed += late;
@@ -493,15 +508,7 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialFromTheRecentListOpensGoWhereTheyLead) {
         if (!ready) return;
         for (int round = 0; round < 2; ++round) {
             const fs::path& next = materials[(round + 1) % 2];
-            bool menuOpened = false;
-            const auto onMenu = [&](wxMenuEvent& event) {
-                menuOpened = true;
-                event.Skip();
-            };
-            frame.Bind(wxEVT_MENU_OPEN, onMenu);
-            testing::FakeKeys({KEY_F}, true);
-            WaitUntil([&] { return menuOpened; }, std::chrono::seconds(10));
-            frame.Unbind(wxEVT_MENU_OPEN, onMenu);
+            OpenFileMenu(frame);
             std::vector<unsigned long> keys = {'2', KEY_TAB, testing::KEY_END};
             const std::vector<unsigned long> text = KeysOf(letters);
             keys.insert(keys.end(), text.begin(), text.end());
@@ -532,79 +539,12 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialFromTheRecentListOpensGoWhereTheyLead) {
 }
 
 // A click into the new form's top text box as soon as it shows, and letters typed on at 30 ms a
-// key while the first page loads and after its load has ended, from the recent list and with 開く:
-// every letter arrives in the box, in order, and the box keeps the keys; the tree keeps its
-// selection.
+// key while the first page loads and after its load has ended, from the recent list and with 開く.
 TEST_F(FormKeys, LettersTypedOnFromAClickIntoANewFormThroughTheEndOfItsLoadAllArrive) {
-    const std::vector<fs::path> materials = {run.documents / "first.kxa", run.documents / "other.kxa"};
-    testing::WriteDocumentWithNodes(materials[0], {{ITEM_UNIT, 1, "klm"}, {ITEM_UNIT, 1, "nop"}});
-    testing::WriteDocumentWithNodes(materials[1], {{ITEM_UNIT, 1, "abc"}, {ITEM_UNIT, 1, "hij"}, {ITEM_UNIT, 1, "xyz"}});
-    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789abcdef";
-    const std::vector<unsigned long> rounds = {'2', KEY_O, '2', KEY_O};
-    testing::FileDialogAnswers dialogs;
-    std::vector<std::string> texts;
-    std::vector<bool> arrived, keysThere, held, selectionKept;
-    bool ready = false;
-    const int status = run.Start({materials[0].string()}, [&](ObservedApp& app) {
-        CMainFrame& frame = *app.GetMainFrame();
-        app.GetAppState()->AddToRecentFileList(materials[1].string());
-        app.GetAppState()->AddToRecentFileList(materials[0].string());
-        frame.ShowRecentFiles();
-        frame.Raise();
-        Settle(frame);
-        ready = WaitUntil([&] { return frame.IsActive(); });
-        if (!ready) return;
-        for (std::size_t round = 0; round < rounds.size(); ++round) {
-            const fs::path& next = materials[(round + 1) % 2];
-            dialogs.path = next;
-            const wxString name = wxString::FromUTF8(next.stem().string());
-            testing::SlowPreview slow;
-            bool menuOpened = false;
-            const auto onMenu = [&](wxMenuEvent& event) {
-                menuOpened = true;
-                event.Skip();
-            };
-            frame.Bind(wxEVT_MENU_OPEN, onMenu);
-            testing::FakeKeys({KEY_F}, true);
-            WaitUntil([&] { return menuOpened; }, std::chrono::seconds(10));
-            frame.Unbind(wxEVT_MENU_OPEN, onMenu);
-            testing::FakeKeys({rounds[round]});
-            wxTextCtrl* box = nullptr;
-            const bool shown = WaitUntil([&] {
-                box = frame.GetTitle().Contains(name) ? TopTextBox(*frame.GetFormView()) : nullptr;
-                return box != nullptr && OnScreen(*box) && frame.IsActive();
-            }, std::chrono::seconds(30));
-            if (!shown) return;
-            const int selection = testing::SelectedIndex(*frame.GetLeftView());
-            const wxPoint at = box->GetScreenRect().GetPosition() + box->GetSize() / 2;
-            if (!testing::BringToFrontAt(*box, at)) return;
-            testing::FakeClickAt(at);
-            {
-                testing::TypeAhead typist(KeysOf(letters), 30);
-                // The page is let go while the author is typing: its load ends in the middle.
-                WaitUntil([&] { return box->GetValue().utf8_string().find(letters.substr(0, 5)) != std::string::npos; },
-                          std::chrono::seconds(10));
-                held.push_back(slow.Holds() && frame.m_pApp->m_bPreviewBusy != 0);
-                slow.Release();
-                WaitUntil([&] { return typist.Done(); }, std::chrono::seconds(30));
-            }
-            Settle(frame);
-            WaitUntil([&] { return box->GetValue().utf8_string().find(letters) != std::string::npos; },
-                      std::chrono::seconds(10));
-            texts.push_back(box->GetValue().utf8_string());
-            arrived.push_back(texts.back().find(letters) != std::string::npos);
-            keysThere.push_back(testing::FocusIn(box));
-            selectionKept.push_back(testing::SelectedIndex(*frame.GetLeftView()) == selection);
-            app.GetDocument()->SetModifiedFlag(false);
-        }
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(ready);
-    EXPECT_EQ(arrived, std::vector<bool>(rounds.size(), true)) << ::testing::PrintToString(texts);
-    EXPECT_EQ(keysThere, std::vector<bool>(rounds.size(), true));
-    EXPECT_EQ(held, std::vector<bool>(rounds.size(), true));
-    EXPECT_EQ(selectionKept, std::vector<bool>(rounds.size(), true));
+    OpenMaterialsAndType({{'2', Click::SoonTypingOn}, {KEY_O, Click::SoonTypingOn}, {'2', Click::SoonTypingOn},
+                          {KEY_O, Click::SoonTypingOn}});
 }
+
 
 /// Presses Tab, or Shift+Tab, at the display.
 void PressTab(bool shift) {

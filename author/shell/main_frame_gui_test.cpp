@@ -275,17 +275,21 @@ TEST(MainFrame, StatusPanesReportsAndThePreviewsBusyTime) {
     EXPECT_TRUE(treeEnabledAfter);
 }
 
+/// The place the last close kept: the normal rectangle 100,80 600x420, and the state (1 normal,
+/// 2 iconised, 3 maximised).
+void KeepWindowPlace(int position) {
+    const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+    profile->WriteInt("Window Position", "Left", 100);
+    profile->WriteInt("Window Position", "Top", 80);
+    profile->WriteInt("Window Position", "Right", 700);
+    profile->WriteInt("Window Position", "Bottom", 500);
+    profile->WriteInt("Window Position", "Position", position);
+}
+
 TEST(MainFrame, ClosingWhileMaximisedKeepsTheNormalPlacement) {
     ProgramRun run;
     MakeProgramFolder(run.program);
-    {
-        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
-        profile->WriteInt("Window Position", "Left", 100);
-        profile->WriteInt("Window Position", "Top", 80);
-        profile->WriteInt("Window Position", "Right", 700);
-        profile->WriteInt("Window Position", "Bottom", 500);
-        profile->WriteInt("Window Position", "Position", 3);
-    }
+    KeepWindowPlace(3);
     ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
     MessageRecorder messages;
@@ -316,14 +320,7 @@ TEST(MainFrame, ClosingWhileMaximisedKeepsTheNormalPlacement) {
 TEST(MainFrame, StartsIconisedWhereItWasLeftIconised) {
     ProgramRun run;
     MakeProgramFolder(run.program);
-    {
-        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
-        profile->WriteInt("Window Position", "Left", 100);
-        profile->WriteInt("Window Position", "Top", 80);
-        profile->WriteInt("Window Position", "Right", 700);
-        profile->WriteInt("Window Position", "Bottom", 500);
-        profile->WriteInt("Window Position", "Position", 2);
-    }
+    KeepWindowPlace(2);
     ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
     MessageRecorder messages;
@@ -347,14 +344,7 @@ TEST(MainFrame, StartsIconisedWhereItWasLeftIconised) {
 TEST(MainFrame, StandsAtItsKeptSizeWithItsPanesLaidOutWhenTheWindowManagerAnswersLate) {
     ProgramRun run;
     MakeProgramFolder(run.program);
-    {
-        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
-        profile->WriteInt("Window Position", "Left", 100);
-        profile->WriteInt("Window Position", "Top", 80);
-        profile->WriteInt("Window Position", "Right", 700);
-        profile->WriteInt("Window Position", "Bottom", 500);
-        profile->WriteInt("Window Position", "Position", 1);
-    }
+    KeepWindowPlace(1);
     ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
     MessageRecorder messages;
