@@ -112,6 +112,17 @@ void OpenFileMenu(CMainFrame& frame) {
     frame.Unbind(wxEVT_MENU_OPEN, onMenu);
 }
 
+/// Puts the two materials on the recent list, the first on top (the one open), so that the
+/// list's second entry opens the other; the main window comes forward, its page loaded.
+void ListAsRecent(ObservedApp& app, const std::vector<fs::path>& materials) {
+    CMainFrame& frame = *app.GetMainFrame();
+    app.GetAppState()->AddToRecentFileList(materials[1].string());
+    app.GetAppState()->AddToRecentFileList(materials[0].string());
+    frame.ShowRecentFiles();
+    frame.Raise();
+    Settle(frame);
+}
+
 class FormKeys : public ::testing::Test {
 protected:
     void SetUp() override { testing::MakeProgramFolder(run.program); }
@@ -376,11 +387,7 @@ void FormKeys::OpenMaterialsAndType(const std::vector<Round>& rounds) {
     bool ready = false;
     const int status = run.Start({materials[0].string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        app.GetAppState()->AddToRecentFileList(materials[1].string());
-        app.GetAppState()->AddToRecentFileList(materials[0].string());
-        frame.ShowRecentFiles();
-        frame.Raise();
-        Settle(frame);
+        ListAsRecent(app, materials);
         ready = WaitUntil([&] { return frame.IsActive(); });
         if (!ready) return;
         for (std::size_t round = 0; round < rounds.size(); ++round) {
@@ -499,11 +506,7 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialFromTheRecentListOpensGoWhereTheyLead) {
     bool ready = false;
     const int status = run.Start({materials[0].string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        app.GetAppState()->AddToRecentFileList(materials[1].string());
-        app.GetAppState()->AddToRecentFileList(materials[0].string());
-        frame.ShowRecentFiles();
-        frame.Raise();
-        Settle(frame);
+        ListAsRecent(app, materials);
         ready = WaitUntil([&] { return frame.IsActive() && testing::FocusIn(frame.GetLeftView()); });
         if (!ready) return;
         for (int round = 0; round < 2; ++round) {
