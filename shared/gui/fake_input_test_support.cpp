@@ -126,15 +126,21 @@ TypeAhead::TypeAhead(std::vector<unsigned long> keys, unsigned interval)
           Display* x = XOpenDisplay(nullptr);
           if (x == nullptr) return;
           bool first = true;
+          bool whole = true;
           for (const unsigned long key : keys) {
               const KeyCode code = XKeysymToKeycode(x, key);
+              // A key the keyboard has not got is not typed: the typing is not done.
+              if (code == 0) {
+                  whole = false;
+                  continue;
+              }
               XTestFakeKeyEvent(x, code, True, first ? 0 : interval);
               XTestFakeKeyEvent(x, code, False, 0);
               first = false;
           }
           XSync(x, False);
           XCloseDisplay(x);
-          done_ = true;
+          done_ = whole;
       }) {}
 
 TypeAhead::~TypeAhead() { typist_.join(); }

@@ -93,7 +93,8 @@ public:
     ~TypeAhead();
     TypeAhead(const TypeAhead&) = delete;
     TypeAhead& operator=(const TypeAhead&) = delete;
-    /// Whether every key was typed (false also where the display cannot be driven).
+    /// Whether every key was typed (false where the display cannot be driven or the keyboard
+    /// has no key for one of them).
     [[nodiscard]] bool Done() const { return done_; }
 
 private:
