@@ -887,9 +887,7 @@ TEST(FtpSaveStopped, ARepublishThatStopsHalfWayLeavesThePageAndItsPictureAsTheyW
             ASSERT_EQ(testing::Headline(first.LastMessage().first), MSG_FTP_SAVE_DONE);
             std::filesystem::copy(plain.Home(), server.Home(), std::filesystem::copy_options::recursive);
         } else {
-            m.Answer({AskAnswer::Yes});
-            m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-            m.command.OnSaveAsWebPageByFtp();
+            m.SaveInDir("mat.htm");
             ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
         }
         const std::string before = FolderBytes(server);
@@ -898,9 +896,7 @@ TEST(FtpSaveStopped, ARepublishThatStopsHalfWayLeavesThePageAndItsPictureAsTheyW
 
         BigPicture(m, "m/pic.gif", 'b');
         m.ftpDialogs.progress.cancelAt = c.cancelAt;
-        m.Answer({AskAnswer::Yes});
-        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-        m.command.OnSaveAsWebPageByFtp();
+        m.SaveInDir("mat.htm");
 
         SCOPED_TRACE(server.Listing());
         if (c.completes) {
@@ -952,9 +948,7 @@ struct ChangedRepublish {
     }
     /// The republish as mat.htm into dir/; SCORM off, the author goes on.
     void Save() {
-        m.Answer({AskAnswer::Yes});
-        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-        m.command.OnSaveAsWebPageByFtp();
+        m.SaveInDir("mat.htm");
     }
 };
 
@@ -1162,9 +1156,7 @@ TEST(FtpSaveUnchanged, AFileFoundEqualOnTheServerIsNeitherSentAgainNorReadBack) 
     ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
     std::filesystem::remove(log);
 
-    m.Answer({AskAnswer::Yes});
-    m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-    m.command.OnSaveAsWebPageByFtp();
+    m.SaveInDir("mat.htm");
     EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
     EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
     EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mat.htm\ndir/pic.gif\n");
@@ -1230,9 +1222,7 @@ TEST(FtpSaveUnchanged, AServerDigestSparesTheReadOnlyWhereItVouchesForTheWholeFi
                                        std::to_string(bytes.size()));
         std::filesystem::remove(log);
 
-        m.Answer({AskAnswer::Yes});
-        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-        m.command.OnSaveAsWebPageByFtp();
+        m.SaveInDir("mat.htm");
         EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
         EXPECT_TRUE(server.Read("dir/pic.gif") == bytes) << "the picture on the server is not whole";
         const std::string moved = ReadFileBytes(log);
@@ -1240,6 +1230,12 @@ TEST(FtpSaveUnchanged, AServerDigestSparesTheReadOnlyWhereItVouchesForTheWholeFi
     }
     std::filesystem::remove(reply);
     std::filesystem::remove(log);
+}
+
+/// What a server tells of the whole of the file at path (a path text) asked for its SHA-256.
+std::string WholeFileDigestReply(const std::string& path) {
+    return "SHA-256 0-" + std::to_string(std::filesystem::file_size(NativePath(path))) + " " +
+           *LocalFileDigest(path, "SHA-256");
 }
 
 /// How many commands called command the log of a server's commands (its "log=" option) holds.
@@ -1272,13 +1268,10 @@ TEST(FtpSaveUnchanged, TheDigestAlgorithmIsChosenOncePerConnectionAndARefusalEnd
         const std::string picture = BigPicture(m, "m/pic.gif", 'a');
         m.SaveWithFigure(picture, "mat.htm");
         ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
-        std::ofstream(reply) << "SHA-256 0-" << std::filesystem::file_size(NativePath(picture)) << " "
-                             << *LocalFileDigest(picture, "SHA-256");
+        std::ofstream(reply) << WholeFileDigestReply(picture);
         std::filesystem::remove(log);
 
-        m.Answer({AskAnswer::Yes});
-        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-        m.command.OnSaveAsWebPageByFtp();
+        m.SaveInDir("mat.htm");
         EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
         const std::size_t logons = CommandsSent(log, "USER");
         const std::size_t chosen = CommandsSent(log, "OPTS");
@@ -1310,13 +1303,10 @@ TEST(FtpSaveUnchanged, ADigestSlowerThanTheReplyBoundIsAskedOnce) {
     const std::string picture = BigPicture(m, "m/pic.gif", 'a');
     m.SaveWithFigure(picture, "mat.htm");
     ASSERT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
-    std::ofstream(reply) << "SHA-256 0-" << std::filesystem::file_size(NativePath(picture)) << " "
-                         << *LocalFileDigest(picture, "SHA-256");
+    std::ofstream(reply) << WholeFileDigestReply(picture);
     std::filesystem::remove(log);
 
-    m.Answer({AskAnswer::Yes});
-    m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-    m.command.OnSaveAsWebPageByFtp();
+    m.SaveInDir("mat.htm");
     EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE);
     EXPECT_EQ(CommandsSent(log, "HASH"), 1u);
     std::filesystem::remove(reply);
@@ -1340,9 +1330,7 @@ TEST(FtpSaveUnchanged, ADigestThatDisagreesWithBytesJustSentIsNoProof) {
     std::ofstream(reply) << "SHA-256 0-" << std::filesystem::file_size(NativePath(changed)) << " "
                          << std::string(64, '0');
 
-    m.Answer({AskAnswer::Yes});
-    m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-    m.command.OnSaveAsWebPageByFtp();
+    m.SaveInDir("mat.htm");
     EXPECT_EQ(testing::Headline(m.LastMessage().first), MSG_FTP_SAVE_DONE) << m.LastMessage().first;
     EXPECT_TRUE(server.Read("dir/pic.gif") == ReadLocal(changed));
     std::filesystem::remove(reply);

@@ -107,13 +107,18 @@ struct FtpSaveMaterial : PublishMaterial {
         command.OnSaveAsWebPageByFtp();
     }
 
-    /// The command saving the material with one more figure, picture (a path text), as page in
-    /// the server's folder dir/; SCORM off, the author goes on.
-    void SaveWithFigure(const std::string& picture, const std::string& page) {
-        AddImage(2, picture);
+    /// The command saving the material as page in the server's folder dir/; SCORM off, the
+    /// author goes on.
+    void SaveInDir(const std::string& page) {
         Answer({AskAnswer::Yes});
         Target("ftp://127.0.0.1/dir/" + page, page);
         command.OnSaveAsWebPageByFtp();
+    }
+
+    /// SaveInDir with one more figure, picture (a path text).
+    void SaveWithFigure(const std::string& picture, const std::string& page) {
+        AddImage(2, picture);
+        SaveInDir(page);
     }
 
     /// The timer calls of the online indicator, in order: 'S' started, 'K' killed.

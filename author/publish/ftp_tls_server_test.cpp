@@ -380,17 +380,13 @@ TEST(FtpOverTls, ChangedPicturesOnAServerThatRenamesOverNoFileGoUpOverOneLogon) 
     server.GiveHomeToUser();
     ServerMaterial m(server);
     for (int i = 1; i <= 10; ++i) m.AddImage(2, m.MakeGif("a/pic" + std::to_string(i) + ".gif", i, 1));
-    m.Answer({AskAnswer::Yes});
-    m.Target("ftp://127.0.0.1/dir/mata.htm", "mata.htm");
-    m.command.OnSaveAsWebPageByFtp();
+    m.SaveInDir("mata.htm");
     ASSERT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
 
     std::vector<std::string> changed;
     for (int i = 1; i <= 10; ++i) changed.push_back(ReadLocal(m.MakeGif("a/pic" + std::to_string(i) + ".gif", 1, i)));
     const std::size_t before = server.Commands().size();
-    m.Answer({AskAnswer::Yes});
-    m.Target("ftp://127.0.0.1/dir/mata.htm", "mata.htm");
-    m.command.OnSaveAsWebPageByFtp();
+    m.SaveInDir("mata.htm");
     EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(server.Read("dir/pic" + std::to_string(i) + ".gif"), changed[i - 1]) << i;
 
@@ -419,9 +415,7 @@ TEST(FtpOverTls, AnUnchangedRepublishSendsThePageAloneAndReadsNoFileWhereTheServ
         ASSERT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
 
         const std::size_t before = server.Commands().size();
-        m.Answer({AskAnswer::Yes});
-        m.Target("ftp://127.0.0.1/dir/mata.htm", "mata.htm");
-        m.command.OnSaveAsWebPageByFtp();
+        m.SaveInDir("mata.htm");
         EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
         EXPECT_EQ(server.Read("dir/pic.gif"), ReadLocal(picture));
         EXPECT_EQ(server.Listing(), "dir/\ndir/KXAuthorIE31004.asp\ndir/mata.htm\ndir/pic.gif\n");
@@ -554,9 +548,7 @@ TEST(FtpOverTls, ARenameWhoseReplyIsLostGoesOnByWhatTheServerDid) {
         ControlRelay relay(server.Port(), c.lostReplyTo);
         m.command.SetConnectOptions(ServerOptions(relay.Port()));
         const std::size_t before = server.Commands().size();
-        m.Answer({AskAnswer::Yes});
-        m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-        m.command.OnSaveAsWebPageByFtp();
+        m.SaveInDir("mat.htm");
         SCOPED_TRACE(::testing::PrintToString(CommandsSince(server, before)));
 
         EXPECT_TRUE(relay.Lost());
@@ -582,9 +574,7 @@ TEST(FtpOverTls, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSave) {
     std::filesystem::rename(server.Home() / "dir/pic.gif", server.Home() / "dir/.kxold-q1w2e3r4-pic.gif");
     const std::size_t messages = m.Messages().size();
 
-    m.Answer({AskAnswer::Yes});
-    m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-    m.command.OnSaveAsWebPageByFtp();
+    m.SaveInDir("mat.htm");
     const std::vector<std::string> told = m.Messages();
     ASSERT_EQ(told.size(), messages + 2);
     EXPECT_EQ(told[messages], MSG_FTP_ASIDE_LEFT + "\n  .kxold-q1w2e3r4-pic.gif -> pic.gif\n");
@@ -657,9 +647,7 @@ TEST(FtpOverTls, ACancelledRepublishLeavesTheEarlierPageAndPictureWhole) {
 
             std::ofstream(NativePath(picture), std::ios::binary | std::ios::app) << std::string(100000, 'b');
             if (cancel) m.ftpDialogs.progress.cancelAt = 150000;
-            m.Answer({AskAnswer::Yes});
-            m.Target("ftp://127.0.0.1/dir/mat.htm", "mat.htm");
-            m.command.OnSaveAsWebPageByFtp();
+            m.SaveInDir("mat.htm");
             const Lines commands = CommandsSince(server, before);
             SCOPED_TRACE(::testing::PrintToString(commands));
 
