@@ -46,6 +46,7 @@
 #include "database/db_text_rules.h"
 #include "database/db_texts.h"
 #include "docfile/db_page_test_support.h"
+#include "document/preloaded_case_test_support.h"
 #include "path/path_codec.h"
 
 namespace kx {
@@ -1228,30 +1229,12 @@ TEST_P(DbSaveFailures, ASaveAsksWhenAnOlderProgramSavedSinceChangingTheRows) {
 }
 
 /// Whether this process runs under the library that makes the opens of a chosen file fail.
-bool UnderFailOpen() {
-    const char* preload = std::getenv("LD_PRELOAD");
-    return preload != nullptr && std::strstr(preload, KX_FAIL_OPEN_PRELOAD) != nullptr;
-}
+bool UnderFailOpen() { return testing::UnderPreloadedLibrary(KX_FAIL_OPEN_PRELOAD); }
 
 /// Runs the current test again in a process of its own under the library that makes the opens
 /// of a chosen file fail (the tests run as root, which reads a file whatever its permissions);
 /// the case passes when that run does.
-void RunUnderFailOpen() {
-    const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string("--gtest_filter=") + info.test_suite_name() + "." + info.name();
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        ::setenv("LD_PRELOAD", KX_FAIL_OPEN_PRELOAD, 1);
-        ::unsetenv("KX_FAIL_OPEN_PATH");
-        ::execl("/proc/self/exe", "db_material_test", filter.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(child, 0);
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run under the library: status " << status;
-}
+void RunUnderFailOpen() { testing::RunCaseUnderPreloadedLibrary(KX_FAIL_OPEN_PRELOAD, "KX_FAIL_OPEN_PATH"); }
 
 TEST_P(DbSaveFailures, ASaveOverAPageFileThatCannotBeReadStopsNamingItWithNothingWritten) {
     // A store that an older program saved into, which counts no saves. The material is opened;
