@@ -311,25 +311,30 @@ void InRunningLoop(const std::function<void()>& body) {
     loop.Run();
 }
 
+namespace {
+
+/// Where window's frame stands on the screen, once the display shows the window (in a frame of
+/// its window manager where one runs, KX_WINDOW_MANAGER_PID); false until then.
+bool FramedOnScreen(void* window, wxRect& frame) {
+    wxRect own;
+    if (!ToolkitWindowFrameOnScreen(window, frame.x, frame.y, frame.width, frame.height) ||
+        !ToolkitWindowOnScreen(window, own.x, own.y, own.width, own.height)) {
+        return false;
+    }
+    // A window manager shows its windows in frames: one not framed yet is not placed yet.
+    return std::getenv("KX_WINDOW_MANAGER_PID") == nullptr || frame != own;
+}
+
+}  // namespace
+
 wxRect PlacedFrameOnScreen(void* window) {
-    const bool managed = std::getenv("KX_WINDOW_MANAGER_PID") != nullptr;
-    const auto read = [window, managed](wxRect& frame) {
-        wxRect own;
-        if (!ToolkitWindowMappedOnDisplay(window) ||
-            !ToolkitWindowFrameOnScreen(window, frame.x, frame.y, frame.width, frame.height) ||
-            !ToolkitWindowOnScreen(window, own.x, own.y, own.width, own.height)) {
-            return false;
-        }
-        // A window manager shows its windows in frames: one not framed yet is not placed yet.
-        return !managed || frame != own;
-    };
     // The limit only bounds a failure: each read asks the display where the window is now.
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     wxRect before;
     bool placed = false;
     while (std::chrono::steady_clock::now() < end) {
         wxRect now;
-        if (read(now)) {
+        if (FramedOnScreen(window, now)) {
             if (placed && now == before) return now;
             placed = true;
             before = now;
@@ -345,16 +350,9 @@ wxRect PlacedFrameOnScreen(void* window) {
 void WaitUntilShownAtItsSize(wxTopLevelWindow& window, const std::function<bool()>& hasItsSize) {
     if (!window.IsShown() || window.IsIconized()) return;
     void* const handle = window.GetHandle();
-    const bool managed = std::getenv("KX_WINDOW_MANAGER_PID") != nullptr;
-    const auto shown = [handle, managed, &hasItsSize] {
-        wxRect frame, own;
-        if (!hasItsSize() || !ToolkitWindowLaidOutAtShownSize(handle) ||
-            !ToolkitWindowFrameOnScreen(handle, frame.x, frame.y, frame.width, frame.height) ||
-            !ToolkitWindowOnScreen(handle, own.x, own.y, own.width, own.height)) {
-            return false;
-        }
-        // A window manager shows its windows in frames: one not framed yet is not placed yet.
-        return !managed || frame != own;
+    const auto shown = [handle, &hasItsSize] {
+        wxRect frame;
+        return hasItsSize() && ToolkitWindowLaidOutAtShownSize(handle) && FramedOnScreen(handle, frame);
     };
     // A window the window manager iconises as it takes it (one the author left iconised) is not
     // on the screen at all: there is nothing more to wait for.
