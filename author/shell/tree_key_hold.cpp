@@ -221,9 +221,7 @@ bool CTreeKeyHold::WindowHasKeys() const {
 }
 
 bool CTreeKeyHold::TreeHasKeys() const {
-    void* focus = ToolkitFocusWidget(m_window);
-    return m_frame.IsActive() && !SomethingGrabsKeys() && focus != nullptr &&
-           ToolkitWidgetWithin(focus, m_tree.GetHandle());
+    return WindowHasKeys() && ToolkitWidgetWithin(ToolkitFocusWidget(m_window), m_tree.GetHandle());
 }
 
 void CTreeKeyHold::GiveClick() {
@@ -277,9 +275,7 @@ void CTreeKeyHold::GiveToClicked() {
     m_clickedAt.reset();
     std::vector<HeldKey> held;
     held.swap(m_held);
-    void* focus = ToolkitFocusWidget(m_window);
-    const bool control = m_frame.IsActive() && !SomethingGrabsKeys() && focus != nullptr &&
-                         !ToolkitWidgetWithin(focus, m_tree.GetHandle());
+    const bool control = WindowHasKeys() && !ToolkitWidgetWithin(ToolkitFocusWidget(m_window), m_tree.GetHandle());
     for (const HeldKey& key : held) {
         if (control && static_cast<std::int32_t>(key.time - time) >= 0) {
             static_cast<void>(DeliverHeldToolkitKey(m_window, key.event));
