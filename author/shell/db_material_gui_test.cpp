@@ -28,7 +28,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,6 @@
 #include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
 #include "path/path_codec.h"
-#include "profile/profile.h"
 #include "shell/command_ids.h"
 #include "shell/control_material_gui_test_support.h"
 #include "shell/db_connection_dialog_wx.h"
@@ -654,15 +652,9 @@ TEST(DbMaterialGui, AClickAndAKeyOnTheFormsDropDownListDuringTheSaveChangeNothin
     testing::OfferTwoControls(run.program);
     const fs::path document = run.documents / "player.kxa";
     testing::WriteControlMaterial(document, 0);
-    {
-        // A main window as large as the screen lets: the save dialog and the progress window,
-        // centred on it, stand below the form's list.
-        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
-        profile->WriteInt("Window Position", "Left", 0);
-        profile->WriteInt("Window Position", "Top", 0);
-        profile->WriteInt("Window Position", "Right", 1280);
-        profile->WriteInt("Window Position", "Bottom", 1000);
-    }
+    // A main window as large as the screen lets: the save dialog and the progress window,
+    // centred on it, stand below the form's list.
+    testing::KeepWindowPlace(0, 0, 1280, 1000);
 
     // As the save's progress window shows, the author clicks the control form's drop-down list
     // (uncovered by the save dialog and the progress window) and the entry below it, and presses

@@ -21,7 +21,6 @@
 #include "gui/event_pump.h"
 #include "constants/kx_constants.h"
 #include "document/kx_message_ids.h"
-#include "profile/profile.h"
 #include "shell/command_ids.h"
 #include "shell/frame_texts.h"
 #include "shell/kx_message_event.h"
@@ -275,21 +274,10 @@ TEST(MainFrame, StatusPanesReportsAndThePreviewsBusyTime) {
     EXPECT_TRUE(treeEnabledAfter);
 }
 
-/// The place the last close kept: the normal rectangle 100,80 600x420, and the state (1 normal,
-/// 2 iconised, 3 maximised).
-void KeepWindowPlace(int position) {
-    const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
-    profile->WriteInt("Window Position", "Left", 100);
-    profile->WriteInt("Window Position", "Top", 80);
-    profile->WriteInt("Window Position", "Right", 700);
-    profile->WriteInt("Window Position", "Bottom", 500);
-    profile->WriteInt("Window Position", "Position", position);
-}
-
 TEST(MainFrame, ClosingWhileMaximisedKeepsTheNormalPlacement) {
     ProgramRun run;
     MakeProgramFolder(run.program);
-    KeepWindowPlace(3);
+    testing::KeepWindowPlace(100, 80, 700, 500, 3);
     ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
     MessageRecorder messages;
@@ -320,7 +308,7 @@ TEST(MainFrame, ClosingWhileMaximisedKeepsTheNormalPlacement) {
 TEST(MainFrame, StartsIconisedWhereItWasLeftIconised) {
     ProgramRun run;
     MakeProgramFolder(run.program);
-    KeepWindowPlace(2);
+    testing::KeepWindowPlace(100, 80, 700, 500, 2);
     ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
     MessageRecorder messages;
@@ -344,7 +332,7 @@ TEST(MainFrame, StartsIconisedWhereItWasLeftIconised) {
 TEST(MainFrame, StandsAtItsKeptSizeWithItsPanesLaidOutWhenTheWindowManagerAnswersLate) {
     ProgramRun run;
     MakeProgramFolder(run.program);
-    KeepWindowPlace(1);
+    testing::KeepWindowPlace(100, 80, 700, 500, 1);
     ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
     MessageRecorder messages;

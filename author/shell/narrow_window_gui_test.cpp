@@ -24,7 +24,6 @@
 
 #include "gui/event_pump.h"
 #include "gui/toolbar_overflow_test_support.h"
-#include "profile/profile.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -286,13 +285,7 @@ BarsSeen BarsAfterDrags(int keptWidth, const std::vector<int>& drags) {
         const bool done = [&] {
             ProgramRun run;
             MakeProgramFolder(run.program);
-            if (keptWidth > 0) {
-                const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
-                profile->WriteInt("Window Position", "Left", 40);
-                profile->WriteInt("Window Position", "Top", 40);
-                profile->WriteInt("Window Position", "Right", 40 + keptWidth);
-                profile->WriteInt("Window Position", "Bottom", 40 + 600);
-            }
+            if (keptWidth > 0) testing::KeepWindowPlace(40, 40, 40 + keptWidth, 40 + 600);
             testing::ScopedWindowManager windowManager;
             BarsSeen seen;
             const int status = run.Start({}, [&](ObservedApp& app) {

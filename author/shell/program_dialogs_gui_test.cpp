@@ -31,7 +31,6 @@
 #include "constants/kx_constants.h"
 #include "gui/gtk_calls.h"
 #include "path/path_codec.h"
-#include "profile/profile.h"
 #include "publish/batch_save_texts.h"
 #include "questions/cloze_wizard_dlg.h"
 #include "shell/batch_save_gui_test_support.h"
@@ -368,15 +367,8 @@ wxRect OnTheScreen(const wxWindow& window) {
 TEST(ProgramDialogs, TheProgressWindowsOfABatchSaveOpenCentredOnTheMainWindow) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
-    {
-        // The main window in the screen's upper left, well away from its centre.
-        const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
-        profile->WriteInt("Window Position", "Left", 30);
-        profile->WriteInt("Window Position", "Top", 30);
-        profile->WriteInt("Window Position", "Right", 730);
-        profile->WriteInt("Window Position", "Bottom", 530);
-        profile->WriteInt("Window Position", "Position", 1);
-    }
+    // The main window in the screen's upper left, well away from its centre.
+    testing::KeepWindowPlace(30, 30, 730, 530, 1);
     const fs::path out = run.root.Sub("out");
     std::vector<std::string> sources, outputs;
     for (const char* name : {"one", "two"}) {

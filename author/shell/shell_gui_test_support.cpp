@@ -13,11 +13,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "document/kx_message_ids.h"
 #include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
+#include "profile/profile.h"
 #include "shell/left_view.h"
 #include "shell/window_front_test_support.h"
 #include "shell/main_frame.h"
@@ -110,6 +112,15 @@ int RunProgram(const std::filesystem::path& program, std::vector<std::string> ar
     argv.push_back(nullptr);
     int argc = static_cast<int>(texts.size());
     return wxEntry(argc, argv.data());
+}
+
+void KeepWindowPlace(int left, int top, int right, int bottom, std::optional<int> position) {
+    const std::unique_ptr<Profile> profile = OpenUserProfile("KXAuthor");
+    profile->WriteInt("Window Position", "Left", left);
+    profile->WriteInt("Window Position", "Top", top);
+    profile->WriteInt("Window Position", "Right", right);
+    profile->WriteInt("Window Position", "Bottom", bottom);
+    if (position) profile->WriteInt("Window Position", "Position", *position);
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {

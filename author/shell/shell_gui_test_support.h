@@ -114,6 +114,11 @@ struct ProgramRun {
     int Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running);
 };
 
+/// Writes the place the main window's last close kept into the settings of the run (ProgramRun
+/// sets where they are): its normal rectangle by its edges and, when given, its state (1 normal,
+/// 2 iconised, 3 maximised).
+void KeepWindowPlace(int left, int top, int right, int bottom, std::optional<int> position = std::nullopt);
+
 /// Runs the program of the support files in program with arguments (as given: no "/nologo"
 /// added) in the environment as it stands, as ProgramRun::Start does; returns its exit status.
 int RunProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
