@@ -37,8 +37,6 @@ bool IsCommandKey(unsigned key, unsigned state) {
     return (state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0 || (key >= GDK_KEY_F1 && key <= GDK_KEY_F35);
 }
 
-void FreeEvent(void* event) { gdk_event_free(static_cast<GdkEvent*>(event)); }
-
 /// Where the toolkit's event of the left mouse button happened on the screen; none for another
 /// button or an event that carries none.
 std::optional<wxPoint> LeftButtonAt(const void* event) {
@@ -118,6 +116,8 @@ private:
     CTreeKeyHold& m_hold;
 };
 
+void CTreeKeyHold::FreeKeyEvent::operator()(void* event) const { gdk_event_free(static_cast<GdkEvent*>(event)); }
+
 CTreeKeyHold::CTreeKeyHold(wxTopLevelWindow& frame, wxTreeCtrl& tree)
     : m_frame(frame), m_tree(tree), m_window(frame.GetHandle()), m_watch(std::make_unique<Watch>(*this)) {
     // Always watching, so that a key held down before a load began is known by its repeats.
@@ -154,7 +154,7 @@ void CTreeKeyHold::Hold() { m_holding = true; }
 void CTreeKeyHold::HoldForMenu() { m_forMenu = true; }
 
 void CTreeKeyHold::EndMenuHold() {
-    if (!std::exchange(m_forMenu, false) || m_held.empty()) return;
+    if (!std::exchange(m_forMenu, false) || m_held.Empty()) return;
     // No menu opened: the keys go to the tree, as they would have gone.
     m_holding = true;
     if (m_tree.IsEnabled()) GiveToTree();
@@ -167,7 +167,7 @@ void CTreeKeyHold::GiveToTree() {
         DropHeld();
         return;
     }
-    if (m_held.empty() && !m_click) {
+    if (m_held.Empty() && !m_click) {
         m_holding = false;
         return;
     }
@@ -197,7 +197,7 @@ void CTreeKeyHold::Give() {
             GiveClick();
             continue;
         }
-        if (m_held.empty()) {
+        if (m_held.Empty()) {
             m_holding = false;
             return;
         }
@@ -205,13 +205,12 @@ void CTreeKeyHold::Give() {
             Drop();
             return;
         }
-        const HeldKey key = m_held.front();
-        m_held.erase(m_held.begin());
+        CTypedAheadKeys<KeyEvent>::Kept key;
+        m_held.TakeFirst(key);
         // To the window, which gives it to the tree that has its keys and does what it does with
         // a key the tree leaves (Tab moves on), as with a key pressed now; a menu or a modal
         // window it brings up drops the rest.
-        static_cast<void>(DeliverHeldToolkitKey(m_window, key.event));
-        FreeEvent(key.event);
+        static_cast<void>(DeliverHeldToolkitKey(m_window, key.event.get()));
         followKeys = followKeys || !TreeHasKeys();
     }
 }
@@ -244,26 +243,23 @@ void CTreeKeyHold::GiveToMenu() {
     // The keys typed after the click that opened the menu (a row's right click) were typed for
     // it; those typed before the click are not. They are read next, before any key the program
     // has not read yet, once the menu holds the keys (it takes them as it comes on the screen).
-    for (const HeldKey& key : m_held) {
-        if (m_lastPressAt && static_cast<std::int32_t>(key.time - *m_lastPressAt) >= 0) {
-            gdk_event_put(static_cast<const GdkEvent*>(key.event));
+    const auto held = m_held.TakeAll();
+    DropHeld();
+    for (const auto& key : held) {
+        if (m_lastPressAt && !DisplayTimeBefore(key.key.time, *m_lastPressAt)) {
+            gdk_event_put(static_cast<const GdkEvent*>(key.event.get()));
         }
     }
-    DropHeld();
 }
 
 void CTreeKeyHold::DropHeld() {
-    for (const HeldKey& key : m_held) FreeEvent(key.event);
-    m_held.clear();
+    m_held.Drop();
     m_click.reset();
     m_clickedAt.reset();
 }
 
 void CTreeKeyHold::ClickElsewhere(std::uint32_t time) {
-    const bool typedAfter = std::any_of(m_held.begin(), m_held.end(), [time](const HeldKey& held) {
-        return held.press && static_cast<std::int32_t>(held.time - time) >= 0;
-    });
-    if (!typedAfter || m_clickedAt) return;
+    if (!m_held.HasPressTypedSince(time) || m_clickedAt) return;
     m_clickedAt = time;
     // The control under the pointer takes the keys as the press goes on to it.
     m_frame.CallAfter([this] { GiveToClicked(); });
@@ -273,14 +269,12 @@ void CTreeKeyHold::GiveToClicked() {
     if (!m_clickedAt) return;
     const std::uint32_t time = *m_clickedAt;
     m_clickedAt.reset();
-    std::vector<HeldKey> held;
-    held.swap(m_held);
+    const auto held = m_held.TakeAll();
     const bool control = WindowHasKeys() && !ToolkitWidgetWithin(ToolkitFocusWidget(m_window), m_tree.GetHandle());
-    for (const HeldKey& key : held) {
-        if (control && static_cast<std::int32_t>(key.time - time) >= 0) {
-            static_cast<void>(DeliverHeldToolkitKey(m_window, key.event));
+    for (const auto& key : held) {
+        if (control && !DisplayTimeBefore(key.key.time, time)) {
+            static_cast<void>(DeliverHeldToolkitKey(m_window, key.event.get()));
         }
-        FreeEvent(key.event);
     }
     // The keys are in a control now: what comes goes there.
     if (control) m_holding = false;
@@ -290,7 +284,7 @@ void CTreeKeyHold::OnWindowPress(void*, int, double, double, void* data) {
     GdkEvent* event = gtk_get_current_event();
     if (event == nullptr) return;
     static_cast<CTreeKeyHold*>(data)->TakeClick(event);
-    FreeEvent(event);
+    gdk_event_free(event);
 }
 
 void CTreeKeyHold::TakeClick(void* event) {
@@ -334,21 +328,6 @@ void CTreeKeyHold::OnItemDeleted(wxTreeEvent& event) {
     if (m_click && m_click->item == event.GetItem()) m_click.reset();
 }
 
-void CTreeKeyHold::DropRepeatsOf(unsigned key) {
-    const auto repeat = [key](const HeldKey& held) { return held.key == key && held.press && held.repeat; };
-    for (const HeldKey& held : m_held) {
-        if (repeat(held)) FreeEvent(held.event);
-    }
-    m_held.erase(std::remove_if(m_held.begin(), m_held.end(), repeat), m_held.end());
-}
-
-bool CTreeKeyHold::PressOfKeyWaits(unsigned key) const {
-    for (auto held = m_held.rbegin(); held != m_held.rend(); ++held) {
-        if (held->key == key) return held->press;
-    }
-    return false;
-}
-
 int CTreeKeyHold::OnKey(void* grabWidget, void* event, void* data) {
     return static_cast<CTreeKeyHold*>(data)->TakeKey(grabWidget, event);
 }
@@ -383,19 +362,14 @@ int CTreeKeyHold::TakeKey(void* grabWidget, void* event) {
     // the tree while held ones wait for it go after them, and so do those that come while held
     // ones wait for a click to be handled.
     if (!m_forMenu && !m_clickedAt && focus != nullptr &&
-        (m_held.empty() || !ToolkitWidgetWithin(focus, m_tree.GetHandle()))) {
+        (m_held.Empty() || !ToolkitWidgetWithin(focus, m_tree.GetHandle()))) {
         return 0;
     }
-    if (repeat && PressOfKeyWaits(key)) return 1;  // the key's press waits already
-    if (!press) {
-        // Let go: the key stops where it is. A release whose press is not held goes its usual way.
-        DropRepeatsOf(key);
-        if (std::none_of(m_held.begin(), m_held.end(), [key](const HeldKey& held) { return held.key == key; })) {
-            return 0;
-        }
-    }
-    m_held.push_back({gdk_event_copy(static_cast<const GdkEvent*>(event)), key, TimeOf(event), press, repeat});
-    return 1;  // the window moves no keys into the form with it
+    const auto taken = m_held.Offer({key, press, repeat, TimeOf(event)}, true, [event] {
+        return KeyEvent(gdk_event_copy(static_cast<const GdkEvent*>(event)));
+    });
+    // Held or dropped, the window moves no keys into the form with it.
+    return taken == CTypedAheadKeys<KeyEvent>::Taken::Passed ? 0 : 1;
 }
 
 }  // namespace kx

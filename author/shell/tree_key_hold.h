@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "gui/typed_ahead_keys.h"
+
 class wxTopLevelWindow;
 class wxTreeCtrl;
 class wxTreeEvent;
@@ -21,8 +23,9 @@ namespace kx {
 /// meanwhile to move the keys into the form (its link address box, a browse button), where they
 /// stayed: a quick run of arrow keys through a material whose forms and pages take long stopped
 /// there. Only keys that no control of the window takes are held, and only as a person means
-/// them: the repeats of a key held down wait as one press at most, and none is given once the
-/// key is let go, so a held arrow key steps on once per page and stops where it is let go. Keys
+/// them, by the rules of every wait of the program (CTypedAheadKeys): in their order, the
+/// repeats of a key held down as one press at most, none once the key is let go (so a held
+/// arrow key steps on once per page and stops where it is let go), within a bound. Keys
 /// with Ctrl or Alt and the function keys are the window's commands: they go on as usual and
 /// the keys held before them are dropped, as they are when another window takes the keys
 /// meanwhile, or when the end of the load finds the keys anywhere but in the tree. A menu that
@@ -59,16 +62,11 @@ public:
     [[nodiscard]] bool HasClick() const { return m_click.has_value(); }
 
 private:
-    /// A copy of one of the toolkit's key events held.
-    struct HeldKey {
-        void* event = nullptr;
-        unsigned key = 0;
-        /// The display's time of the key.
-        std::uint32_t time = 0;
-        bool press = false;
-        /// A press of a key that was down already: its auto-repeat.
-        bool repeat = false;
+    /// A copy of one of the toolkit's key events held, freed with it.
+    struct FreeKeyEvent {
+        void operator()(void* event) const;
     };
+    using KeyEvent = std::unique_ptr<void, FreeKeyEvent>;
     class Watch;
     /// A click on a row of the disabled tree.
     struct HeldClick {
@@ -98,9 +96,6 @@ private:
     /// click that opened it go to it; the others, and for any other menu all, are dropped.
     void GiveToMenu();
     void DropHeld();
-    /// Drops the held repeats of key that has been let go.
-    void DropRepeatsOf(unsigned key);
-    [[nodiscard]] bool PressOfKeyWaits(unsigned key) const;
     [[nodiscard]] bool TreeHasKeys() const;
     /// Whether a control of the window has its keys, nothing else taking them.
     [[nodiscard]] bool WindowHasKeys() const;
@@ -115,8 +110,8 @@ private:
     bool m_forMenu = false;
     /// Whether Give is on its way.
     bool m_giving = false;
-    /// The keys held, oldest first.
-    std::vector<HeldKey> m_held;
+    /// The keys held.
+    CTypedAheadKeys<KeyEvent> m_held;
     /// The keys down now, as the window's key events tell.
     std::vector<unsigned> m_down;
     std::optional<HeldClick> m_click;

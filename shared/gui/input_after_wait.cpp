@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/gtk_calls.h"
+#include "gui/typed_ahead_keys.h"
 
 // Xlib's macros (None, Success, ...) stay in this file.
 #include <gdk/gdkx.h>
@@ -79,10 +80,8 @@ struct Watch {
     KeptKeyWindow keptKeyWindow = nullptr;
     /// The key code of Escape, which the window a command waits in takes as its cancel.
     unsigned escapeKey = 0;
-    /// The keys kept during the wait, in their order, each addressed to the window it goes to.
-    std::vector<KeptKey> kept;
-    /// The keys whose press was kept: their let-go is kept with it.
-    std::vector<unsigned> keptDown;
+    /// The keys kept during the wait, each addressed to the window it goes to.
+    CTypedAheadKeys<KeptKey> kept;
     /// The windows the last wait was in, each with the window their keys given during the wait
     /// but read after it go to (they go with the wait).
     std::vector<std::pair<Window, Window>> waitedIn;
@@ -97,9 +96,8 @@ struct Watch {
     /// The display's times of the presses of a button on the program's windows that the
     /// display has seen (their raw events came) but the program has not read yet, oldest first.
     std::vector<std::uint32_t> pressesOnTheirWay;
-    /// The keys given after the first press on its way, in their order, each with its time,
-    /// until the presses before it are read.
-    std::vector<std::pair<KeptKey, std::uint32_t>> afterPress;
+    /// The keys given after the first press on its way, until the presses before it are read.
+    CTypedAheadKeys<KeptKey> afterPress;
     /// The toolkit's timer that gives those keys on at the bound.
     unsigned pressBound = 0;
     /// The window manager's close requests given before it are dropped.
@@ -115,7 +113,7 @@ Watch& State() {
 }
 
 /// Whether display time a comes before b, on the display's 32-bit clock that wraps round.
-bool Before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
+bool Before(std::uint32_t a, std::uint32_t b) { return DisplayTimeBefore(a, b); }
 
 /// Whether what was given at time (the display's) came before mark, which ends once something
 /// given after it is read, or once it is old. What carries no time (CurrentTime: sent by an
@@ -182,31 +180,24 @@ XEvent KeptKey::Whole() {
 
 /// Whether a key's press or let-go (event) is kept for after the command's wait or dropped. Keys
 /// are text the author types ahead: those given to the windows a command's wait holds, or to
-/// the window it waits in (all but the cancel key) are kept, in their order, for the window that
-/// has the keys once the wait is over; nothing else of them is dropped, whenever they are read.
-/// Only a key's repeats (a key held down) given during the wait are dropped: held over a wait
-/// it does not run on past it. A key let go is let go for the program, but for the let-go of a
-/// press kept, which is kept with it.
+/// the window it waits in (all but the cancel key) are kept by the rules of every wait (see
+/// CTypedAheadKeys) for the window that has the keys once the wait is over; nothing else of
+/// them is dropped, whenever they are read, but the repeats of a key held down given before the
+/// end of the wait and read after it. A key let go is let go for the program, but for the
+/// let-go of a press kept, which is kept with it.
 bool KeepOrDropKey(const XEvent& event, bool press, unsigned key, bool repeat, std::uint32_t time) {
     Watch& watch = State();
-    const auto down = std::find(watch.keptDown.begin(), watch.keptDown.end(), key);
-    const bool pressKept = down != watch.keptDown.end();
-    if (!press && !pressKept) return false;
+    // The mark ends once a later key has been read too.
+    if (press && !repeat) static_cast<void>(GivenBefore(watch.input, time));
     KeptKey kept(event);
     const unsigned long to =
         watch.keptKeyWindow != nullptr ? watch.keptKeyWindow(kept.GivenTo(), key == watch.escapeKey) : 0;
-    if (press && repeat) return to != 0 || GivenBefore(watch.input, time);
-    // The mark ends once a later key has been read too.
-    if (press) static_cast<void>(GivenBefore(watch.input, time));
-    if (to == 0 && !pressKept) return false;
-    if (to != 0) kept.GiveTo(to);
-    watch.kept.push_back(std::move(kept));
-    if (!press) {
-        watch.keptDown.erase(down);
-    } else if (!pressKept) {
-        watch.keptDown.push_back(key);
-    }
-    return true;
+    const auto taken = watch.kept.Offer({key, press, repeat, time}, to != 0, [&] {
+        if (to != 0) kept.GiveTo(to);
+        return std::move(kept);
+    });
+    if (taken != CTypedAheadKeys<KeptKey>::Taken::Passed) return true;
+    return press && repeat && GivenBefore(watch.input, time);
 }
 
 /// Whether a key's press or let-go, given at time (the display's), is dropped as given before
@@ -282,6 +273,17 @@ void GiveKeyOfAWindowGone(XEvent& event) {
     }
 }
 
+/// The keys are read next, in their order, before anything the program has not read yet.
+void PutBack(std::vector<CTypedAheadKeys<KeptKey>::Kept> keys) {
+    Watch& watch = State();
+    if (watch.display == nullptr) return;
+    // Each goes before what is waiting: the last first. The display copies the data of each.
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+        XEvent event = key->event.Whole();
+        XPutBackEvent(watch.display, &event);
+    }
+}
+
 /// How long keys wait for a press on its way at the most: a window manager that takes the
 /// press for itself (a binding of its own) never passes it on.
 constexpr auto kPressBound = std::chrono::seconds(1);
@@ -292,24 +294,13 @@ constexpr auto kPressBound = std::chrono::seconds(1);
 void GiveKeysAfterPress() {
     Watch& watch = State();
     const auto& onTheirWay = watch.pressesOnTheirWay;
-    std::vector<std::pair<KeptKey, std::uint32_t>> given;
-    if (onTheirWay.empty()) {
-        given.swap(watch.afterPress);
-    } else {
-        const auto waiting = std::find_if(watch.afterPress.begin(), watch.afterPress.end(), [&](const auto& key) {
-            return !Before(key.second, onTheirWay.front());
-        });
-        given.assign(std::make_move_iterator(watch.afterPress.begin()), std::make_move_iterator(waiting));
-        watch.afterPress.erase(watch.afterPress.begin(), waiting);
-    }
-    if (watch.afterPress.empty() && onTheirWay.empty() && watch.pressBound != 0) {
+    auto given =
+        onTheirWay.empty() ? watch.afterPress.TakeAll() : watch.afterPress.TakeTypedBefore(onTheirWay.front());
+    if (watch.afterPress.Empty() && onTheirWay.empty() && watch.pressBound != 0) {
         g_source_remove(watch.pressBound);
         watch.pressBound = 0;
     }
-    for (auto key = given.rbegin(); key != given.rend(); ++key) {
-        XEvent event = key->first.Whole();
-        XPutBackEvent(watch.display, &event);
-    }
+    PutBack(std::move(given));
 }
 
 /// Whether the pointer is on one of the program's windows, as the toolkit last saw it enter or
@@ -353,15 +344,15 @@ void NotePressOnItsWay(const XIRawEvent& raw) {
 
 /// Whether a key's press or let-go, given at time (the display's), waits for a press on its way
 /// given before it.
-bool KeyWaitsForPress(const XEvent& event, std::uint32_t time) {
+bool KeyWaitsForPress(const XEvent& event, bool press, unsigned key, bool repeat, std::uint32_t time) {
     Watch& watch = State();
     // A key given back after the press before it was read is older than the next press waited
     // for, and goes on; a key that carries no time says nothing of when it was given.
     if (watch.pressesOnTheirWay.empty() || time == CurrentTime || Before(time, watch.pressesOnTheirWay.front())) {
         return false;
     }
-    watch.afterPress.emplace_back(KeptKey(event), time);
-    return true;
+    return watch.afterPress.Offer({key, press, repeat, time}, true, [&] { return KeptKey(event); }) !=
+           CTypedAheadKeys<KeptKey>::Taken::Passed;
 }
 
 /// A press of a button read, given at time: the keys given before the next press on its way are
@@ -385,7 +376,8 @@ GdkFilterReturn DropGivenDuringWait(GdkXEvent* xevent, GdkEvent*, gpointer) {
     switch (event->type) {
     case KeyPress:
     case KeyRelease:
-        drop = KeyWaitsForPress(*event, static_cast<std::uint32_t>(event->xkey.time)) ||
+        drop = KeyWaitsForPress(*event, event->type == KeyPress, event->xkey.keycode, false,
+                                static_cast<std::uint32_t>(event->xkey.time)) ||
                KeepOrDropKey(*event, event->type == KeyPress, event->xkey.keycode, false,
                              static_cast<std::uint32_t>(event->xkey.time)) ||
                DropKeyBeforeBox(event->type == KeyPress, event->xkey.keycode, false,
@@ -412,7 +404,8 @@ GdkFilterReturn DropGivenDuringWait(GdkXEvent* xevent, GdkEvent*, gpointer) {
         const auto time = static_cast<std::uint32_t>(device->time);
         const bool repeat = (device->flags & XIKeyRepeat) != 0;
         if (cookie.evtype == XI_ButtonPress) PressRead(time);
-        drop = key ? KeyWaitsForPress(*event, time) || KeepOrDropKey(*event, cookie.evtype == XI_KeyPress, detail, repeat, time) ||
+        const bool keyPress = cookie.evtype == XI_KeyPress;
+        drop = key ? KeyWaitsForPress(*event, keyPress, detail, repeat, time) || KeepOrDropKey(*event, cookie.evtype == XI_KeyPress, detail, repeat, time) ||
                          DropKeyBeforeBox(cookie.evtype == XI_KeyPress, detail, repeat, time)
                    : DropClickOrLetGo(cookie.evtype == XI_ButtonPress, detail, time);
         break;
@@ -537,15 +530,7 @@ void KeepKeysDuringWaits(KeptKeyWindow where) { State().keptKeyWindow = where; }
 void GiveBackKeptKeys(const std::vector<std::pair<unsigned long, unsigned long>>& waitedIn) {
     Watch& watch = State();
     watch.waitedIn.assign(waitedIn.begin(), waitedIn.end());
-    std::vector<KeptKey> kept;
-    kept.swap(watch.kept);
-    watch.keptDown.clear();
-    if (watch.display == nullptr) return;
-    // Each goes before what is waiting: the last first. The display copies the data of each.
-    for (auto key = kept.rbegin(); key != kept.rend(); ++key) {
-        XEvent event = key->Whole();
-        XPutBackEvent(watch.display, &event);
-    }
+    PutBack(watch.kept.TakeAll());
 }
 
 }  // namespace kx
