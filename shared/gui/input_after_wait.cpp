@@ -41,6 +41,8 @@ public:
     [[nodiscard]] Window GivenTo() const;
     /// Gives the key to window instead.
     void GiveTo(Window window);
+    /// A repeat kept stands for a press of its own.
+    void MakePress();
     /// The event as read, its data (if any) the key's own, until the key changes.
     [[nodiscard]] XEvent Whole();
 
@@ -168,6 +170,10 @@ void KeptKey::GiveTo(Window window) {
     }
 }
 
+void KeptKey::MakePress() {
+    if (m_event.type == GenericEvent) m_device.flags &= ~XIKeyRepeat;
+}
+
 XEvent KeptKey::Whole() {
     if (m_event.type != GenericEvent) return m_event;
     m_device.buttons.mask = m_buttons.data();
@@ -194,6 +200,8 @@ bool KeepOrDropKey(const XEvent& event, bool press, unsigned key, bool repeat, s
         watch.keptKeyWindow != nullptr ? watch.keptKeyWindow(kept.GivenTo(), key == watch.escapeKey) : 0;
     const auto taken = watch.kept.Offer({key, press, repeat, time}, to != 0, [&] {
         if (to != 0) kept.GiveTo(to);
+        // Read again once the wait is over, a repeat given before its end would be dropped.
+        if (repeat) kept.MakePress();
         return std::move(kept);
     });
     if (taken != CTypedAheadKeys<KeptKey>::Taken::Passed) return true;
