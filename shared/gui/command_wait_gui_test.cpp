@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/busy_wait.h"
@@ -43,6 +44,7 @@
 #include "gui/program_dialogs.h"
 
 #include <gtk/gtk.h>
+#include <X11/keysym.h>
 
 namespace kx {
 namespace {
@@ -563,6 +565,53 @@ TEST(CommandWaitInput, TextTypedAheadDuringAWaitGoesWholeToTheDialogTheCommandOp
             EXPECT_EQ(form.presses, 0);
         });
     }
+}
+
+TEST(CommandWaitInput, MoreTypedIntoAWaitThanAnyoneTypesAheadActsNotAtAll) {
+    // Something leans on the keyboard through a long wait: the dialog the command opens after it
+    // takes none of that, rather than a part, and takes what the author types once it is there.
+    CCommandWaitGuard guard;
+    InRunningLoop([] {
+        FormWindow form;
+        UntilOnTheScreen({form.frame});
+        form.button->SetFocus();
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(30);
+        RunEventsUntil([&] { return form.button->HasFocus() || Clock::now() > limit; });
+        bool leaned = false;
+        {
+            CommandWait wait(WaitLets::ProgramWork, nullptr);
+            testing::TypeAhead leaning(std::vector<unsigned long>(600, XK_a), 1);
+            // Every key the display sent is read within the wait: a round trip once all are typed
+            // brings the rest in.
+            bool broughtIn = false;
+            wait.Until([&] {
+                if (Clock::now() > limit) return true;
+                if (!leaning.Done()) return false;
+                if (!std::exchange(broughtIn, true)) {
+                    static_cast<void>(DisplayTimeNow(*form.frame));
+                    return false;
+                }
+                return !gtk_events_pending();
+            });
+            leaned = leaning.Done();
+            LetDisplayClockPass(*form.frame);
+        }
+        NameDialog ask;
+        testing::FakeTypist typist("ok\n");
+        wxTimer look;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (!typist.IsRunning() && typist.Typed() == 0 && ask.name->HasFocus()) typist.Start(30);
+            // A dialog the Return did not reach would stay: it is closed once the bound is past.
+            if (Clock::now() > limit) ask.dialog->EndModal(wxID_CANCEL);
+        });
+        look.Start(100);
+        const int answer = ask.dialog->ShowModal();
+        look.Stop();
+        EXPECT_TRUE(leaned);
+        EXPECT_EQ(answer, wxID_OK);
+        EXPECT_EQ(ask.name->GetValue().utf8_string(), "ok");
+        EXPECT_EQ(form.presses, 0);
+    });
 }
 
 TEST(CommandWaitInput, AKeyTypedAsTheAuthorAnswersADialogGoesToTheWindowBelow) {
