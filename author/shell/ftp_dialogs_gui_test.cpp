@@ -517,6 +517,30 @@ private:
     std::chrono::steady_clock::time_point m_bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
 };
 
+/// What a save by FTP typed ahead did: the page's name typed at a speed from the moment the
+/// command is given, as the output confirmation closes and the browse dialog logs on.
+struct TypedAheadSave {
+    int status = -1;
+    bool typed = false;
+    std::vector<std::string> messages;
+};
+
+/// The save by FTP of the program started on document, logged on by logOn, its page's name
+/// typed ahead at interval ms a key.
+template <typename LogOn>
+TypedAheadSave SaveTypingAhead(ProgramRun& run, const fs::path& document, const std::string& name, unsigned interval,
+                               LogOn logOn) {
+    TypedAheadSave save;
+    save.status = run.Start({document.string()}, [&](ObservedApp& app) {
+        TypingAhead author(name, interval);
+        logOn(app);
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+        save.typed = author.Done();
+        save.messages = author.messages;
+    });
+    return save;
+}
+
 /// The save by FTP typed ahead at a speed (ms a key), once for each run of the program.
 class FtpTypeAhead : public FtpDialogsGui, public ::testing::WithParamInterface<unsigned> {};
 
@@ -526,21 +550,14 @@ TEST_P(FtpTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhole) 
     fs::create_directories(server_->Home() / "b5");
     WriteMaterial();
     const std::string name = "b5/tahead3.htm";
-    bool typed = false;
-    std::vector<std::string> messages;
-    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        TypingAhead author(name, GetParam());
-        LogOnToServer(app);
-        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
-        typed = author.Done();
-        messages = author.messages;
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(typed);
-    SCOPED_TRACE(Joined(messages) + server_->Listing());
+    const TypedAheadSave save =
+        SaveTypingAhead(run, document, name, GetParam(), [](ObservedApp& app) { LogOnToServer(app); });
+    EXPECT_EQ(save.status, 0);
+    EXPECT_TRUE(save.typed);
+    SCOPED_TRACE(Joined(save.messages) + server_->Listing());
     EXPECT_TRUE(server_->Exists(name)) << "the page went elsewhere";
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(testing::Headline(messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
+    ASSERT_FALSE(save.messages.empty());
+    EXPECT_EQ(testing::Headline(save.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 // A quick and an ordinary speed, each a few times. The keys kept during a wait, and a key given
@@ -1777,21 +1794,14 @@ TEST_P(FtpTlsTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhol
     fs::create_directories(server.Home() / "pub");
     server.GiveHomeToUser();
     const std::string name = "pub/mata.htm";
-    bool typed = false;
-    std::vector<std::string> messages;
-    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        TypingAhead author(name, GetParam());
-        LogOnToServer(app);
-        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
-        typed = author.Done();
-        messages = author.messages;
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_TRUE(typed);
-    SCOPED_TRACE(Joined(messages) + server.Listing());
+    const TypedAheadSave save =
+        SaveTypingAhead(run, document, name, GetParam(), [this](ObservedApp& app) { LogOnToServer(app); });
+    EXPECT_EQ(save.status, 0);
+    EXPECT_TRUE(save.typed);
+    SCOPED_TRACE(Joined(save.messages) + server.Listing());
     EXPECT_NE(server.Read(name).find("<html"), std::string::npos) << "the page went elsewhere";
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(testing::Headline(messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
+    ASSERT_FALSE(save.messages.empty());
+    EXPECT_EQ(testing::Headline(save.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, FtpTlsTypeAhead, ::testing::Values(150U, 60U));
