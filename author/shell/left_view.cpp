@@ -295,7 +295,7 @@ void CLeftView::ShowContextMenu() {
     if (!GetBoundingRect(item, rect, true)) return;
     std::unique_ptr<wxMenu> menu(LoadContextMenu(ContextMenuName(TREE_MENU_BY_KIND[*kind])));
     if (!menu) return;
-    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this))) frame->PutCommandPictures(*menu);
+    if (CMainFrame* frame = Frame()) frame->PutCommandPictures(*menu);
     PopupMenu(menu.get(), rect.GetBottomLeft());
 }
 
@@ -563,12 +563,13 @@ void CLeftView::OnRightClick(wxTreeEvent& event) {
     // The item under the cursor is selected first; the menu follows once that is done.
     const wxTreeItemId item = event.GetItem();
     // The keys typed from now on are for the menu (an access key typed at once).
-    auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this));
-    if (frame != nullptr) frame->HoldTreeKeysForMenu();
+    if (CMainFrame* frame = Frame()) frame->HoldTreeKeysForMenu();
     if (item.IsOk()) SelectItem(item);
     const wxPoint at = event.GetPoint();
     PostKXMessage(*GetEventHandler(), WM_KX_TREE_CONTEXT_MENU, 0, MakeLong(at.x, at.y));
 }
+
+CMainFrame* CLeftView::Frame() { return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this)); }
 
 void CLeftView::WaitForPreview() {
     // The menu waits for the preview: meanwhile the windows take none of the author's input.
@@ -582,7 +583,7 @@ void CLeftView::WaitForPreview() {
 void CLeftView::OnTreeContextMenu(KXMessageEvent& event) {
     WaitForPreview();
     ShowContextMenu();
-    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this))) frame->EndTreeKeysForMenu();
+    if (CMainFrame* frame = Frame()) frame->EndTreeKeysForMenu();
     event.SetResult(0);
 }
 

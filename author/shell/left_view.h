@@ -13,6 +13,8 @@
 
 namespace kx {
 
+class CMainFrame;
+
 class CKXAuthorApp;
 class CKXAuthorDoc;
 class KXMessageEvent;
@@ -111,6 +113,8 @@ private:
     void OnClozeWizard(wxCommandEvent& event);
     /// Lets the preview finish what it is showing (at most 15 s), handling messages meanwhile.
     void WaitForPreview();
+    /// The main window the tree stands in; null while it stands in none.
+    [[nodiscard]] CMainFrame* Frame();
 
     void OnMove(wxCommandEvent& event);
     void OnLevelUp(wxCommandEvent& event);
