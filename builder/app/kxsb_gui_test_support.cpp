@@ -42,7 +42,7 @@ bool ObservedBuilder::OnInit() {
         // The size the main window was made with, before the toolkit lays it out for a passing one.
         const wxSize made = GetMainFrame() != nullptr ? GetMainFrame()->GetSize() : wxSize();
         CallAfter([this, made] {
-            if (wxFrame* frame = GetMainFrame(); frame != nullptr) {
+            if (wxFrame* frame = GetMainFrame(); frame != nullptr && waitUntilShown) {
                 kx::testing::WaitUntilShownAtItsSize(*frame, [frame, made] { return frame->IsMaximized() || frame->GetSize() == made; });
             }
             running_(*this);

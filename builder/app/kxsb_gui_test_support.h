@@ -53,6 +53,9 @@ class ObservedBuilder : public KXSBuilderWxApp {
 public:
     explicit ObservedBuilder(std::function<void(ObservedBuilder&)> running) : running_(std::move(running)) {}
     bool OnInit() override;
+    /// Whether the look inside waits until the main window stands on the screen at its size (a
+    /// case that holds the window manager still from the start does not).
+    bool waitUntilShown = true;
 
 private:
     std::function<void(ObservedBuilder&)> running_;

@@ -710,6 +710,31 @@ TEST(KxsbPackage, AltF4PressedDuringTheOpenAndSentLateByTheWindowManagerDoesNotC
     EXPECT_EQ(tree.size(), 4u) << ::testing::PrintToString(tree) << ::testing::PrintToString(run.driver.messages);
     EXPECT_TRUE(closeAfterwards) << "Alt+F4 after the open did not reach the main window";
 }
+
+// A second start of the program asks the first one's window forward while the window manager,
+// slow on a loaded machine, has not yet said how wide its frame is: the window still comes up at
+// the size it was made with, its frame counted, once the window manager answers.
+TEST(KxsbGui, ASecondStartBeforeTheWindowManagerAnswersLeavesTheWindowAtItsSize) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    wxSize made, shown;
+    windowManager.Hold();
+    auto* builder = new ObservedBuilder([&](ObservedBuilder& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        made = frame.GetSize();
+        // What the program does when a second start asks for its window.
+        app.Activate();
+        RunEventsFor(500);
+        windowManager.Resume();
+        testing::WaitUntilShownAtItsSize(frame, [&] { return frame.GetSize() == made; });
+        shown = testing::PlacedFrameOnScreen(frame.GetHandle()).GetSize();
+    });
+    builder->waitUntilShown = false;
+    const int status = StartBuilder(builder, {});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(shown, made);
+}
+
 }  // namespace
 }  // namespace kx::sb
 
