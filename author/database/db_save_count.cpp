@@ -45,14 +45,39 @@ bool IsSqlite(DbSession& session) { return session.Sql().get_backend_name() == "
 bool HasSaveCountTable(DbSession& session) {
     int found = 0;
     if (IsSqlite(session)) {
-        session.Sql() << "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='kxsavecount'",
+        // The table of this program's shape: its four columns, the code its key, and no other
+        // column a row must be given.
+        session.Sql() << "SELECT CASE WHEN"
+                         " (SELECT COUNT(*) FROM pragma_table_info('kxsavecount')"
+                         " WHERE (name='code' AND pk=1) OR name IN ('savecount','rowstate','pagestate')) = 4"
+                         " AND (SELECT COUNT(*) FROM pragma_table_info('kxsavecount') WHERE pk>0) = 1"
+                         " AND NOT EXISTS (SELECT 1 FROM pragma_table_info('kxsavecount')"
+                         " WHERE name NOT IN ('code','savecount','rowstate','pagestate') AND \"notnull\"=1"
+                         " AND dflt_value IS NULL)"
+                         " THEN 1 ELSE 0 END",
             soci::into(found);
     } else {
-        // Each right asked alone: given a list, the server answers whether any one is held.
+        // Each right asked alone: given a list, the server answers whether any one is held. A
+        // table of that name made for something else, or by another shape of this program's,
+        // is not this program's: its four columns of their kinds, a key of the code alone, and
+        // no other column a row must be given.
         session.Sql() << "SELECT CASE WHEN to_regclass('kxsavecount') IS NULL THEN 0"
                          " WHEN has_table_privilege(to_regclass('kxsavecount'),'SELECT')"
                          " AND has_table_privilege(to_regclass('kxsavecount'),'INSERT')"
-                         " AND has_table_privilege(to_regclass('kxsavecount'),'UPDATE') THEN 1 ELSE 0 END",
+                         " AND has_table_privilege(to_regclass('kxsavecount'),'UPDATE')"
+                         " AND (SELECT COUNT(*) FROM pg_attribute a"
+                         " WHERE a.attrelid=to_regclass('kxsavecount') AND a.attnum>0 AND NOT a.attisdropped"
+                         " AND ((a.attname IN ('code','savecount') AND a.atttypid IN ('int4'::regtype,'int8'::regtype))"
+                         " OR (a.attname IN ('rowstate','pagestate') AND a.atttypid='text'::regtype))) = 4"
+                         " AND EXISTS (SELECT 1 FROM pg_index i JOIN pg_attribute a"
+                         " ON a.attrelid=i.indrelid AND a.attnum=i.indkey[0]"
+                         " WHERE i.indrelid=to_regclass('kxsavecount') AND i.indisunique AND i.indnatts=1"
+                         " AND i.indpred IS NULL AND i.indexprs IS NULL AND a.attname='code')"
+                         " AND NOT EXISTS (SELECT 1 FROM pg_attribute a"
+                         " WHERE a.attrelid=to_regclass('kxsavecount') AND a.attnum>0 AND NOT a.attisdropped"
+                         " AND a.attname NOT IN ('code','savecount','rowstate','pagestate')"
+                         " AND a.attnotnull AND NOT a.atthasdef)"
+                         " THEN 1 ELSE 0 END",
             soci::into(found);
     }
     return found > 0;

@@ -20,8 +20,9 @@ struct DbSaveCount {
     std::string pages;
 };
 
-/// Whether the table of the counts is there for this connection's user: there, and (PostgreSQL)
-/// the user may read, add and change its rows. A table the user may not use counts as missing:
+/// Whether the table of the counts is there for this connection's user: there, of this program's
+/// shape, and (PostgreSQL) the user may read, add and change its rows. A table the user may not
+/// use, or one of that name made for something else, counts as missing:
 /// the saves then go without a count, as an older program's do, and the states are told by the
 /// page files' bytes. Nothing is changed, and nothing the server would log as an error is sent.
 /// Throws what the database throws.

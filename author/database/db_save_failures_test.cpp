@@ -1228,6 +1228,42 @@ TEST_P(DbSaveFailures, ASaveAsksWhenAnOlderProgramSavedSinceChangingTheRows) {
     ExpectOnlyNamedPageFiles(first);
 }
 
+TEST_P(DbSaveFailures, ACountTableOfAnotherShapeIsLeftAloneAndTheSavesStillTellEachOthersSaves) {
+    // The store holds a table of the counts' name made for something else (or by another shape
+    // of this program): its columns are not the counts'. The authors open and save as in a store
+    // without counts, each asked about the other's save, and the table stays as it was.
+    Author first, second;
+    MakeOldMaterial(first, second, Into::OtherCategory);
+    {
+        DbSession session = db_test::AdministratorSession(first.t.app, first.t.app.Secrets());
+        session.Sql() << "DROP TABLE kxsavecount";
+        session.Sql() << "CREATE TABLE kxsavecount (code INTEGER NOT NULL PRIMARY KEY, note TEXT NOT NULL)";
+        session.Sql() << "INSERT INTO kxsavecount (code,note) VALUES (1,'kept')";
+        if (GetParam() == DbKind::Postgresql) session.Sql() << "GRANT SELECT,INSERT,UPDATE ON kxsavecount TO PUBLIC";
+    }
+    Author a, b;
+    for (Author* author : {&a, &b}) {
+        author->UseStoreOf(first);
+        author->dialogs.openCode = "1";
+        author->t.doc.OnNewDocument();
+        author->t.doc.OnOpenDbMaterial();
+        ASSERT_EQ(author->t.app.m_bDbMaterial, 1) << author->LastMessage();
+    }
+    ScoreFirstQuestion(b, 71);
+    AnswerTheSave(b, AskAnswer::No);
+    b.t.doc.OnSaveAsDbMaterial();
+    ASSERT_EQ(b.t.doc.m_bDbSaveDone, 1) << b.LastMessage();
+    EXPECT_EQ(Questions(b), std::vector<std::string>{MSG_DB_ASK_CHECK});
+
+    a.t.doc.m_items.front().Name = Cp932Literal(u8"教材QQQ");
+    a.t.doc.SetModifiedFlag(true);
+    AnswerTheSave(a, AskAnswer::No);
+    a.t.doc.OnSaveAsDbMaterial();
+    EXPECT_EQ(Questions(a), (std::vector<std::string>{MSG_DB_ASK_CHECK, SavedElsewhereQuestion("1", kOldNames[0])}));
+    EXPECT_EQ(a.t.doc.m_bDbSaveDone, 0) << a.LastMessage();
+    EXPECT_EQ(db_test::QueryNumber(first.t.app, first.t.app.Secrets(), "SELECT COUNT(*) FROM kxsavecount"), 1);
+}
+
 /// Whether this process runs under the library that makes the opens of a chosen file fail.
 bool UnderFailOpen() { return testing::UnderPreloadedLibrary(KX_FAIL_OPEN_PRELOAD); }
 
