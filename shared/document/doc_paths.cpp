@@ -28,7 +28,7 @@ OverwriteQuestion QuestionAbout(std::string_view source, const FolderFileFacts& 
             .targetSize = target.size,
             .sourceTime = from.time,
             .targetTime = target.time,
-            .otherPage = {},
+            .otherPages = {},
             .alternative = {},
             .folderPages = {},
             .ownPage = {}};
@@ -151,11 +151,10 @@ bool CKXAuthorDoc::AskReplaceOtherPagesFile(const ContestedName& contested) {
     FolderFileFacts target = m_outputNames.OtherPages().Facts(contested.name);
     if (target.path.empty()) target = LocalFileFacts(GetFolderPart(m_strOutputPath) + contested.name);
     OverwriteQuestion question = QuestionAbout(contested.source, target);
-    question.otherPage = contested.page;
+    question.otherPages = contested.pages.naming;
     question.alternative = contested.alternative;
-    COtherPages& pages = m_outputNames.OtherPages();
-    if (contested.page.empty()) question.folderPages = pages.OtherPageNames().value_or(std::vector<std::string>{});
-    if (contested.ownEarlier) question.ownPage = pages.OwnPage();
+    question.folderPages = contested.pages.unread;
+    if (contested.ownEarlier) question.ownPage = m_outputNames.OtherPages().OwnPage();
     switch (m_pApp->Host().AskOverwrite(question)) {
         case OverwriteAnswer::Yes:
             break;
