@@ -246,7 +246,9 @@ TEST(WebPageSaveFolder, ANameAFolderOrALinkBearsIsToldForWhatItIs) {
         // A batch, which asks nothing, gives the sound a name of its own beside the link.
         const std::vector<std::string> messages = m.Messages();
         if (!batch) {
-            EXPECT_NE(std::ranges::find(messages, DanglingLinkMessage("new.wav")), messages.end());
+            // Told once, for what happened: not as a page that could not be made.
+            EXPECT_EQ(messages, std::vector<std::string>{DanglingLinkMessage("new.wav") + "\n\n" +
+                                                         MSG_LOCAL_FOLDER_UNCHANGED});
         }
         EXPECT_TRUE(fs::is_symlink(NativePath(m.out.Text() + "new.wav")));
     }

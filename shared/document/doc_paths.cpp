@@ -110,7 +110,17 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
     // before its rename left is no file: its name is free.
     if (!CKXAuthorApp::FileExists(target) || (newName && PathTextIsRegularFile(target)) ||
         IsLeftOverPlaceholder(NativePath(target))) {
-        if (!m_pApp->CopyFileConfirm(source, target, true, copier) && failed != nullptr) *failed = true;
+        if (copier) {
+            // A save into a local folder tells a name it lost itself, once, with what it leaves
+            // (CStagedOutput::LostName); any other failure is told here.
+            const int error = copier(NativePath(source), NativePath(target), false);
+            if (error != 0 && m_pStagedOutput->LostName() != CKXAuthorApp::GetFileName(target, false)) {
+                m_pApp->TellCopyFailed(source, target, true, error);
+            }
+            if (error != 0 && failed != nullptr) *failed = true;
+        } else if (!m_pApp->CopyFileConfirm(source, target, true, copier) && failed != nullptr) {
+            *failed = true;
+        }
         return m_nOverwriteMode;
     }
     // A file that holds these very bytes already (a material published again unchanged) is
