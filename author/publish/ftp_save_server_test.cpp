@@ -316,7 +316,9 @@ TEST_F(FtpSaveServer, ASecondMaterialsSameNamedPictureDoesNotReplaceTheFirstPage
         EXPECT_EQ(asked.size(), c.asked ? 1u : 0u);
         if (c.asked && !asked.empty()) {
             const OverwriteQuestion& q = asked[0].overwrite;
-            EXPECT_EQ(q.otherPage, "");  // the other pages are not read
+            // The other pages are not read: each may use it.
+            EXPECT_TRUE(q.otherPages.empty());
+            EXPECT_EQ(q.folderPages, std::vector<std::string>{"first.htm"});
             EXPECT_EQ(q.alternative, "pic2.gif");
             EXPECT_EQ(q.sourcePath, secondPicture);
             EXPECT_EQ(q.targetPath, "ftp://127.0.0.1/dir/pic.gif");
@@ -485,7 +487,7 @@ TEST(FtpSaveFolderReads, APictureAPageThatCannotBeReadMayUseIsNeverReplacedUnask
             const auto asked = m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
             EXPECT_EQ(asked.size(), c.mayBeInUse && single ? 1u : 0u);
             if (!asked.empty()) {
-                EXPECT_EQ(asked[0].overwrite.otherPage, "");
+                EXPECT_TRUE(asked[0].overwrite.otherPages.empty());
                 EXPECT_EQ(asked[0].overwrite.alternative, "pic2.gif");
                 EXPECT_EQ(asked[0].overwrite.targetPath, "ftp://127.0.0.1/dir/pic.gif");
                 // The own earlier page is named where it was read whole and named the file.

@@ -106,6 +106,12 @@ std::optional<OutputFailure> WriteSupportFiles(CKXAuthorDoc& doc, const std::str
     return std::nullopt;
 }
 
+/// A failure before any file of a local save took its name: the folder is as it was.
+OutputFailure FolderUnchanged(OutputFailure failure) {
+    failure.message += "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED;
+    return failure;
+}
+
 /// The files of a save into the local folder of a page, written under names of the save's own
 /// while it lives (the document's page writer and copies write there); what did not take its
 /// name goes with it.
@@ -128,9 +134,7 @@ public:
         // The file named, and why the system refused it in words.
         std::string message;
         if (outcome.error == EEXIST) {
-            message = IsDanglingLink(NativePath(JoinFolder(CKXAuthorApp::GetFolderPart(m_pagePath), outcome.failedName)))
-                          ? DanglingLinkMessage(outcome.failedName)
-                          : NameTakenMeanwhileMessage(outcome.failedName);
+            message = NameLostMessage(outcome.failedName);
         } else if (outcome.cutShort) {
             message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
                       FileFailureReason(outcome.error) + "\n" + MSG_LOCAL_CUT_SHORT;
@@ -157,17 +161,26 @@ public:
         return OutputFailure{message, MessageIcon::Exclamation};
     }
 
+    /// When a file found the free name it was to take taken since the folder was listed, the
+    /// failure of the save: that name lost, and the folder as it was. A copy that lost its name
+    /// told nothing, and the page or support file it failed is no failure of its own.
+    [[nodiscard]] std::optional<OutputFailure> LostName() const {
+        if (m_files.LostName().empty()) return std::nullopt;
+        return FolderUnchanged({NameLostMessage(m_files.LostName()), MessageIcon::Exclamation});
+    }
+
 private:
+    /// The file called name lost its name: another program's file, or a link to nothing, bears it.
+    [[nodiscard]] std::string NameLostMessage(const std::string& name) const {
+        return IsDanglingLink(NativePath(JoinFolder(CKXAuthorApp::GetFolderPart(m_pagePath), name)))
+                   ? DanglingLinkMessage(name)
+                   : NameTakenMeanwhileMessage(name);
+    }
+
     CKXAuthorDoc& m_doc;
     CStagedOutput m_files;
     std::string m_pagePath;
 };
-
-/// A failure before any file of a local save took its name: the folder is as it was.
-OutputFailure FolderUnchanged(OutputFailure failure) {
-    failure.message += "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED;
-    return failure;
-}
 
 /// Why the page, or the structure file beside it, cannot take its name in its folder, told
 /// before anything is written: a folder bears the name, or the name is longer than the folder's
@@ -220,9 +233,9 @@ std::optional<OutputFailure> WritePageWithItsFiles(CKXAuthorDoc& doc, const std:
     StagedSave save(doc, pagePath);
     const bool written = doc.UpdateOutput(pagePath, false, false, false, false, bP2P) == 0;
     if (pageWritten) pageWritten(written);
-    if (!written) return FolderUnchanged({MSG_PAGE_WRITE_FAILED, MessageIcon::Error});
+    if (!written) return save.LostName().value_or(FolderUnchanged({MSG_PAGE_WRITE_FAILED, MessageIcon::Error}));
     if (std::optional<OutputFailure> failure = WriteSupportFiles(doc, pagePath, bP2P)) {
-        return FolderUnchanged(*failure);
+        return save.LostName().value_or(FolderUnchanged(*failure));
     }
     return save.GiveNames();
 }

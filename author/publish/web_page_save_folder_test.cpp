@@ -16,8 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "constants/kx_constants.h"
 #include "document/doc_messages.h"
+#include "document/output_folder.h"
 #include "document/staged_output.h"
 #include "publish/folder_calls_test_support.h"
 #include "publish/ftp_upload_texts.h"
@@ -242,7 +246,9 @@ TEST(WebPageSaveFolder, ANameAFolderOrALinkBearsIsToldForWhatItIs) {
         // A batch, which asks nothing, gives the sound a name of its own beside the link.
         const std::vector<std::string> messages = m.Messages();
         if (!batch) {
-            EXPECT_NE(std::ranges::find(messages, DanglingLinkMessage("new.wav")), messages.end());
+            // Told once, for what happened: not as a page that could not be made.
+            EXPECT_EQ(messages, std::vector<std::string>{DanglingLinkMessage("new.wav") + "\n\n" +
+                                                         MSG_LOCAL_FOLDER_UNCHANGED});
         }
         EXPECT_TRUE(fs::is_symlink(NativePath(m.out.Text() + "new.wav")));
     }
@@ -304,9 +310,68 @@ TEST(WebPageSaveFolder, AnotherSavesPageUnderItsOwnNameIsNoPageOfTheFolder) {
     m.SetSoundBytes("first.wav", "RIFF first, changed");
     EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
     for (const auto& call : m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite)) {
-        EXPECT_EQ(call.overwrite.otherPage.find(".kxpart-"), std::string::npos) << call.overwrite.otherPage;
+        for (const std::string& page : call.overwrite.otherPages) {
+            EXPECT_EQ(page.find(".kxpart-"), std::string::npos) << page;
+        }
         for (const std::string& page : call.overwrite.folderPages) {
             EXPECT_EQ(page.find(".kxpart-"), std::string::npos) << page;
+        }
+    }
+}
+
+/// A folder of three pages of other materials, of which only a.htm plays first.wav, and a sound
+/// of the material of that name with other bytes: the question names a.htm alone as the page
+/// that uses it, and a page that cannot be read whole (over the bound) as one that may. Where no
+/// page plays it, the file is the material's to replace, as in a folder without other pages: a
+/// single save asks no question about other pages, and a batch replaces it.
+TEST(WebPageSaveFolder, TheOverwriteQuestionNamesOnlyThePagesThatUseTheFile) {
+    const struct {
+        const char* what;
+        bool aPlaysIt;
+        bool unreadPage;  ///< big.htm, over the bound of a page
+        std::vector<std::string> otherPages;
+        std::vector<std::string> folderPages;
+    } cases[] = {
+        {"a.htm plays it", true, false, {"a.htm"}, {}},
+        {"a.htm plays it; big.htm cannot be read whole", true, true, {"a.htm"}, {"big.htm"}},
+        {"no page plays it", false, false, {}, {}},
+    };
+    for (const auto& c : cases) {
+        for (const bool batch : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (batch ? ", batch" : ", single save"));
+            SoundMaterial m;
+            m.AddSound("first.wav", "RIFF the material's sound");
+            const auto page = [&](const std::string& name, const std::string& body) {
+                std::ofstream(NativePath(m.outFolder + name), std::ios::binary)
+                    << "<html><head>" << KXAUTHOR_GENERATOR_MARK << "</head><body>" << body << "</body></html>";
+            };
+            page("a.htm", c.aPlaysIt ? R"(<embed src="first.wav">)" : R"(<embed src="a.wav">)");
+            page("b.htm", R"(<embed src="first.wav.bak"> myfirst.wav)");
+            page("c.htm", "no sounds");
+            if (c.unreadPage) {
+                page("big.htm", R"(<embed src="a.wav">)");
+                fs::resize_file(NativePath(m.outFolder + "big.htm"), MAX_PAGE_READ_BYTES + 1);
+            }
+            std::ofstream(NativePath(m.outFolder + "first.wav"), std::ios::binary) << "RIFF another material's";
+            EXPECT_EQ(m.Save(batch), MSG_WEB_SAVE_DONE);
+
+            std::vector<OverwriteQuestion> aboutOthers;
+            for (const auto& call : m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite)) {
+                if (!call.overwrite.alternative.empty()) aboutOthers.push_back(call.overwrite);
+            }
+            const bool contested = !c.otherPages.empty() || !c.folderPages.empty();
+            if (contested && !batch) {
+                ASSERT_EQ(aboutOthers.size(), 1u);
+                EXPECT_EQ(aboutOthers[0].otherPages, c.otherPages);
+                EXPECT_EQ(aboutOthers[0].folderPages, c.folderPages);
+                EXPECT_EQ(aboutOthers[0].alternative, "first2.wav");
+            } else {
+                EXPECT_TRUE(aboutOthers.empty());
+            }
+            // The single save's author said はい; a batch never replaces another page's file.
+            const bool replaced = !contested || !batch;
+            EXPECT_EQ(m.ReadOut("first.wav"), replaced ? "RIFF the material's sound" : "RIFF another material's");
+            EXPECT_EQ(m.OutHas("first2.wav"), !replaced);
         }
     }
 }

@@ -323,6 +323,39 @@ TEST(WebPageSaveTeam, InAStickyFolderAFileTheAuthorMayNotWriteStopsTheSaveFirst)
     });
 }
 
+/// The other pages of a team's folder are read to tell which of them play a sound the author's
+/// material would replace: a colleague's page kept private (0600), which the author cannot read,
+/// may play any sound, and the overwrite question names it so, beside the page that plays it;
+/// a colleague's page that plays another sound is not named.
+TEST(WebPageSaveTeam, AColleaguesPrivatePageIsNamedAsOneThatMayUseAFile) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.colleague, [&] {
+        for (const auto& [name, plays] : {std::pair{"a.htm", "first.wav"}, std::pair{"b.htm", "b.wav"},
+                                          std::pair{"private.htm", "b.wav"}}) {
+            std::ofstream(folder.Path(name), std::ios::binary) << "<html><embed src=\"" << plays << "\"></html>";
+        }
+        ASSERT_EQ(::chmod(folder.Path("private.htm").c_str(), 0600), 0);
+        std::ofstream(folder.Path("first.wav"), std::ios::binary) << "RIFF the colleague's";
+        ASSERT_EQ(::chmod(folder.Path("first.wav").c_str(), 0664), 0);
+    });
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        m.host.overwriteAnswers.assign({OverwriteAnswer::No});
+        m.Choose("page.htm");
+        m.Answer({AskAnswer::Yes});
+        m.doc.OnSaveAsWebPage();
+        const auto asked = m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].overwrite.otherPages, std::vector<std::string>{"a.htm"});
+        EXPECT_EQ(asked[0].overwrite.folderPages, std::vector<std::string>{"private.htm"});
+        EXPECT_EQ(asked[0].overwrite.alternative, "first2.wav");
+        EXPECT_EQ(m.Messages(), std::vector<std::string>{MSG_WEB_SAVE_DONE});
+        EXPECT_EQ(m.ReadOut("first.wav"), "RIFF the colleague's");
+        EXPECT_EQ(m.ReadOut("first2.wav"), "RIFF first");
+    });
+}
+
 /// A support file copied over the folder's copy outside a save (the SCORM commands, the
 /// preview's runtime page) keeps the rights of the file it replaces as a save does: the
 /// permissions, the author's own group and the ACL, never taken from a link.

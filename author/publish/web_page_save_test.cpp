@@ -671,12 +671,17 @@ TEST(WebPageSaveTest, ANameChosenAsFreeThatAnotherProgramTakesDuringALargeCopyIs
         // The second program's sound stays, and its page shows it.
         EXPECT_TRUE(Bytes(PathText(folder / "s.wav")) == small);
         EXPECT_EQ(SoundNamedBy(folder, "matb.htm"), "s.wav");
-        // The first program was not asked to replace it, and says which file it could not place.
+        // The first program was not asked to replace it, and tells the one thing that happened,
+        // once: which file lost its name, and that the folder is as it was (not that the page
+        // could not be made).
         EXPECT_TRUE(first.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());
-        const Files messages = first.Messages();
-        EXPECT_EQ(std::count(messages.begin(), messages.end(), MSG_WEB_SAVE_DONE), 0);
-        ASSERT_FALSE(messages.empty());
-        EXPECT_NE(messages.front().find("'s.wav'"), std::string::npos) << messages.front();
+        const std::string told = NameTakenMeanwhileMessage("s.wav") + "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED;
+        if (batch) {
+            EXPECT_EQ(first.Messages(), Files{});
+            EXPECT_EQ(errorText, JoinFolder(shared.Text(), "mata.htm") + "\n\n" + told);
+        } else {
+            EXPECT_EQ(first.Messages(), Files{told});
+        }
         EXPECT_FALSE(CopyUnderWay(folder, 0));
     }
 }

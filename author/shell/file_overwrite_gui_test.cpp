@@ -232,9 +232,10 @@ TEST(FileOverwrite, WebSavesOverExistingFiguresAskAndObeyTheAnswers) {
 }
 
 /// Two materials whose pictures share one name, in one folder: the second's first save asks,
-/// naming the page that may use the file, and Return keeps that page's file; the second
-/// republished unchanged asks nothing; changed, it asks naming its own earlier page and file, and
-/// はい replaces its own file. The buttons stand in the desktop's order.
+/// naming the page that uses the file, and Return keeps that page's file; the second
+/// republished unchanged asks nothing; changed, it asks about its own file, which no other page
+/// shows, as about any file it replaces, and はい replaces it. The buttons stand in the desktop's
+/// order.
 TEST(FileOverwrite, AFileAnotherMaterialsPageMayUseIsKeptByDefaultAndReplacedOnlyWhenTheAuthorSaysSo) {
     ProgramRun run;
     MakeProgramFolder(run.program);
@@ -281,18 +282,19 @@ TEST(FileOverwrite, AFileAnotherMaterialsPageMayUseIsKeptByDefaultAndReplacedOnl
     ASSERT_EQ(answers.shown.size(), 2u);
     EXPECT_EQ(answers.shown[0].exists, U8(u8"このフォルダには既に 'pic.gif' ファイルが存在します。"));
     EXPECT_EQ(Unwrapped(answers.shown[0].otherPage),
-              Unwrapped(U8(u8"このファイルは別の教材のページ ('a.htm')が使っている可能性があります。"
+              Unwrapped(U8(u8"このファイルは別の教材のページ 'a.htm' が使っています。"
                            u8"上書きしない場合、このファイルは残り、新しいファイルは 'pic2.gif' として保存されます。")));
     EXPECT_EQ(answers.shown[1].exists, U8(u8"このフォルダには既に 'pic2.gif' ファイルが存在します。"));
-    EXPECT_EQ(Unwrapped(answers.shown[1].otherPage),
-              Unwrapped(U8(u8"このファイルはこの教材の前のページ 'b.htm' が使っていたものですが、別の教材のページ ('a.htm')も使っている可能性があります。"
-                           u8"上書きしない場合、このファイルは残り、新しいファイルは 'pic3.gif' として保存されます。")));
+    EXPECT_EQ(answers.shown[1].otherPage, "");  // no page of another material shows it
     for (const Shown& shown : answers.shown) {
-        // The desktop's order, and the answer that keeps the file first in line.
+        // The desktop's order.
         EXPECT_EQ(shown.buttons, (std::vector<std::string>{U8(u8"すべていいえ"), U8(u8"いいえ(&N)"),
                                                            U8(u8"すべて上書き(&A)"), U8(u8"はい(&Y)")}));
-        EXPECT_EQ(shown.focused, U8(u8"いいえ(&N)"));
     }
+    // The answer that keeps another page's file first in line; the material's own file is
+    // replaced unless the author says no.
+    EXPECT_EQ(answers.shown[0].focused, U8(u8"いいえ(&N)"));
+    EXPECT_EQ(answers.shown[1].focused, U8(u8"はい(&Y)"));
     const std::vector<std::string> pic = {"pic.gif"}, pic2 = {"pic2.gif"};
     EXPECT_EQ(aFigures, (std::vector<std::vector<std::string>>{pic, pic, pic, pic}));
     EXPECT_EQ(bFigures, (std::vector<std::vector<std::string>>{{}, pic2, pic2, pic2}));

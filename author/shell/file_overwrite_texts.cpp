@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "text/cp932.h"
 
@@ -17,31 +18,42 @@ std::string FileOverwriteExistsText(std::string_view fileName) {
            Cp932Literal(u8"' ファイルが存在します。");
 }
 
+namespace {
+
+/// The first few of pages, each in quotes, and how many more: "'a.htm'、'b.htm'、'c.htm' ほか 2 個".
+std::string FirstPages(const std::vector<std::string>& pages) {
+    constexpr std::size_t kNamed = 3;
+    std::string text;
+    for (std::size_t i = 0; i < pages.size() && i < kNamed; ++i) {
+        if (i > 0) text += Cp932Literal(u8"、");
+        text += "'" + pages[i] + "'";
+    }
+    if (pages.size() > kNamed) {
+        text += Cp932Literal(u8" ほか ") + std::to_string(pages.size() - kNamed) + Cp932Literal(u8" 個");
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string FileOverwriteOtherPageText(const OverwriteQuestion& question) {
+    const std::string otherPages = Cp932Literal(u8"別の教材のページ");
+    // The pages that may use it (not read): by name in brackets when they are known.
+    std::string mayUse = otherPages;
+    if (!question.folderPages.empty()) mayUse += " (" + FirstPages(question.folderPages) + ")";
     std::string user;
-    if (!question.otherPage.empty()) {
-        user = Cp932Literal(u8"このファイルは別の教材のページ '") + question.otherPage +
-               Cp932Literal(u8"' が使っています。");
-    } else {
-        // The pages that may use it: the first few by name, and how many more.
-        constexpr std::size_t kNamed = 3;
-        std::string pages = Cp932Literal(u8"別の教材のページ");
-        if (!question.folderPages.empty()) {
-            pages += " (";
-            for (std::size_t i = 0; i < question.folderPages.size() && i < kNamed; ++i) {
-                if (i > 0) pages += Cp932Literal(u8"、");
-                pages += "'" + question.folderPages[i] + "'";
-            }
-            if (question.folderPages.size() > kNamed) {
-                pages += Cp932Literal(u8" ほか ") + std::to_string(question.folderPages.size() - kNamed) +
-                         Cp932Literal(u8" 個");
-            }
-            pages += ")";
-        }
+    if (!question.otherPages.empty()) {
+        const std::string users = otherPages + " " + FirstPages(question.otherPages);
         user = question.ownPage.empty()
-                   ? Cp932Literal(u8"このファイルは") + pages + Cp932Literal(u8"が使っている可能性があります。")
+                   ? Cp932Literal(u8"このファイルは") + users + Cp932Literal(u8" が使っています。")
                    : Cp932Literal(u8"このファイルはこの教材の前のページ '") + question.ownPage +
-                         Cp932Literal(u8"' が使っていたものですが、") + pages +
+                         Cp932Literal(u8"' が使っていたものですが、") + users + Cp932Literal(u8" も使っています。");
+        if (!question.folderPages.empty()) user += mayUse + Cp932Literal(u8"も使っている可能性があります。");
+    } else {
+        user = question.ownPage.empty()
+                   ? Cp932Literal(u8"このファイルは") + mayUse + Cp932Literal(u8"が使っている可能性があります。")
+                   : Cp932Literal(u8"このファイルはこの教材の前のページ '") + question.ownPage +
+                         Cp932Literal(u8"' が使っていたものですが、") + mayUse +
                          Cp932Literal(u8"も使っている可能性があります。");
     }
     return user + Cp932Literal(u8"\n上書きしない場合、このファイルは残り、新しいファイルは '") +

@@ -28,7 +28,7 @@ OverwriteQuestion QuestionAbout(std::string_view source, const FolderFileFacts& 
             .targetSize = target.size,
             .sourceTime = from.time,
             .targetTime = target.time,
-            .otherPage = {},
+            .otherPages = {},
             .alternative = {},
             .folderPages = {},
             .ownPage = {}};
@@ -110,7 +110,17 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
     // before its rename left is no file: its name is free.
     if (!CKXAuthorApp::FileExists(target) || (newName && PathTextIsRegularFile(target)) ||
         IsLeftOverPlaceholder(NativePath(target))) {
-        if (!m_pApp->CopyFileConfirm(source, target, true, copier) && failed != nullptr) *failed = true;
+        if (copier) {
+            // A save into a local folder tells a name it lost itself, once, with what it leaves
+            // (CStagedOutput::LostName); any other failure is told here.
+            const int error = copier(NativePath(source), NativePath(target), false);
+            if (error != 0 && m_pStagedOutput->LostName() != CKXAuthorApp::GetFileName(target, false)) {
+                m_pApp->TellCopyFailed(source, target, true, error);
+            }
+            if (error != 0 && failed != nullptr) *failed = true;
+        } else if (!m_pApp->CopyFileConfirm(source, target, true, copier) && failed != nullptr) {
+            *failed = true;
+        }
         return m_nOverwriteMode;
     }
     // A file that holds these very bytes already (a material published again unchanged) is
@@ -151,11 +161,10 @@ bool CKXAuthorDoc::AskReplaceOtherPagesFile(const ContestedName& contested) {
     FolderFileFacts target = m_outputNames.OtherPages().Facts(contested.name);
     if (target.path.empty()) target = LocalFileFacts(GetFolderPart(m_strOutputPath) + contested.name);
     OverwriteQuestion question = QuestionAbout(contested.source, target);
-    question.otherPage = contested.page;
+    question.otherPages = contested.pages.naming;
     question.alternative = contested.alternative;
-    COtherPages& pages = m_outputNames.OtherPages();
-    if (contested.page.empty()) question.folderPages = pages.OtherPageNames().value_or(std::vector<std::string>{});
-    if (contested.ownEarlier) question.ownPage = pages.OwnPage();
+    question.folderPages = contested.pages.unread;
+    if (contested.ownEarlier) question.ownPage = m_outputNames.OtherPages().OwnPage();
     switch (m_pApp->Host().AskOverwrite(question)) {
         case OverwriteAnswer::Yes:
             break;

@@ -27,13 +27,13 @@ struct OverwriteQuestion {
     std::uintmax_t targetSize = 0;
     std::time_t sourceTime = 0;  ///< last modification
     std::time_t targetTime = 0;
-    /// The page of another material that uses the existing file (empty when it is not known by
-    /// name), and the name the new file gets when it is not replaced; both empty for a file no
+    /// For a file other pages use, or may: the pages of other materials that use it (they name
+    /// it), and the name the new file gets when it is not replaced; both empty for a file no
     /// other page uses.
-    std::string otherPage;
+    std::vector<std::string> otherPages;
     std::string alternative;
-    /// For a file no page is known by name to use: the other pages of its folder, any of which
-    /// may use it (none when the folder could not be listed).
+    /// The other pages of its folder that may use it: those that could not be read whole, and
+    /// on a server, where pages are not read, all of them.
     std::vector<std::string> folderPages;
     /// The material's own earlier page when it used the existing file too; empty otherwise.
     std::string ownPage;

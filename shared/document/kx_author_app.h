@@ -343,6 +343,8 @@ public:
     /// given, makes the copy in place of CopyFileThroughNewFile.
     bool CopyFileConfirm(std::string_view src, std::string_view dst, bool bFailIfExists,
                          const FileCopier& copier = {});
+    /// Tells the author that the copy of src to dst failed with error, as CopyFileConfirm does.
+    void TellCopyFailed(std::string_view src, std::string_view dst, bool bFailIfExists, int error);
     /// Raises the status-bar alert: the main window shows text highlighted over pane 0 after
     /// delayMs, beeping first when bBeep; a second call before then replaces the first.
     void ShowStatusAlert(std::string_view text, bool bBeep, unsigned delayMs);

@@ -284,17 +284,21 @@ bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, b
         }
     }
     if (result == CopyResult::Copied) return true;
+    TellCopyFailed(src, dst, bFailIfExists, error);
+    return false;
+}
+
+void CKXAuthorApp::TellCopyFailed(std::string_view src, std::string_view dst, bool bFailIfExists, int error) {
     if (bFailIfExists && error == EEXIST) {
         const std::string name = GetFileName(dst, false);
-        m_host.ShowMessage(IsDanglingLink(target) ? DanglingLinkMessage(name) : NameTakenMeanwhileMessage(name),
+        m_host.ShowMessage(IsDanglingLink(NativePath(dst)) ? DanglingLinkMessage(name) : NameTakenMeanwhileMessage(name),
                            MessageIcon::Exclamation);
-        return false;
+        return;
     }
     m_host.ShowMessage(Cp932Literal(u8"ファイル '") + GetFileName(src, false) +
                            Cp932Literal(u8"' のコピーに失敗しました。(") +
                            std::to_string(static_cast<unsigned>(error)) + ")",
                        MessageIcon::None);
-    return false;
 }
 
 }  // namespace kx

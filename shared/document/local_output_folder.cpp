@@ -1,8 +1,12 @@
 // The output folder of this computer.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -43,15 +47,24 @@ public:
     }
 
     bool ReadFile(std::string_view name, const BlockSink& sink) override {
-        std::ifstream in(Path(name), std::ios::binary);
-        if (!in) return false;
-        std::string block(BLOCK_BYTES, '\0');
-        while (in) {
-            in.read(block.data(), static_cast<std::streamsize>(block.size()));
-            const auto got = static_cast<std::size_t>(in.gcount());
-            if (got > 0 && !sink(block.data(), got)) return false;
+        // Only a regular file is read: a pipe or a device put under a page's name (after the
+        // listing) would never end, or never answer.
+        const int fd = ::open(Path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat info {};
+        bool whole = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+        std::string block(whole ? BLOCK_BYTES : 0, '\0');
+        while (whole) {
+            const ssize_t got = ::read(fd, block.data(), block.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                whole = got == 0;
+                break;
+            }
+            if (!sink(block.data(), static_cast<std::size_t>(got))) whole = false;
         }
-        return in.eof() && !in.bad();
+        ::close(fd);
+        return whole;
     }
 
     bool HoldsBytesOf(std::string_view name, std::string_view source) override {
@@ -59,6 +72,8 @@ public:
     }
 
     FolderFileFacts Facts(std::string_view name) override { return LocalFileFacts(m_folder + std::string(name)); }
+
+    bool ReadsOtherPages() const override { return true; }
 
 private:
     [[nodiscard]] fs::path Path(std::string_view name) const { return NativePath(m_folder + std::string(name)); }

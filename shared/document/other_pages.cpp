@@ -83,10 +83,21 @@ public:
         Scan(false);
     }
 
-    /// The end of the page: the names it uses, lowered.
+    /// The end of the page: the names it uses, lowered. The scan is ready for another page.
     std::unordered_set<std::string> Finish() {
         if (!m_forms.empty()) Scan(true);
-        return std::move(m_used);
+        std::unordered_set<std::string> used = std::move(m_used);
+        Restart();
+        return used;
+    }
+
+    /// Forgets the page read so far: the scan is ready for another page.
+    void Restart() {
+        m_text.clear();
+        m_next = 0;
+        m_dropped = 0;
+        m_trail = false;
+        m_used.clear();
     }
 
 private:
@@ -188,6 +199,8 @@ void COtherPages::UseFolder(std::shared_ptr<OutputFolder> folder, std::string_vi
     m_files.reset();
     m_ownPageRead = false;
     m_ownPageNames.clear();
+    m_otherPagesRead = false;
+    m_otherPages.clear();
     m_compared.clear();
     m_takenUnlisted.clear();
 }
@@ -237,16 +250,62 @@ bool COtherPages::OwnPageNames(std::string_view name) {
     return m_ownPageNames.contains(LowerAsciiCp932(name));
 }
 
-std::optional<std::string> COtherPages::PageUsing(std::string_view name, std::string_view source) {
-    // The pages of the same batch are known with their files.
-    for (const WrittenPage& page : m_written) {
-        if (EqualIgnoringCaseCp932(page.name, name)) return page.name;
-        for (const OutputFile& file : page.files) {
-            if (EqualIgnoringCaseCp932(file.name, name) && !SameFileBytes(NativePath(file.source), NativePath(source))) {
-                return page.name;
-            }
+void COtherPages::ReadOtherPages() {
+    if (m_otherPagesRead) return;
+    m_otherPagesRead = true;
+    for (const std::string& file : *m_files) {
+        if (IsOtherPage(file, m_ownPage)) m_otherPages.push_back({file, std::nullopt});
+    }
+    std::ranges::sort(m_otherPages, {}, &OtherPage::name);
+    if (m_otherPages.empty() || !m_folder->ReadsOtherPages()) return;
+    // One scan of the folder's names serves every page; a page is read once, to its end or not
+    // at all, within the bounds.
+    PageNameScan scan(*m_files);
+    std::uint64_t folderTotal = 0;
+    for (OtherPage& page : m_otherPages) {
+        if (m_folder->Cancelled() || folderTotal >= MAX_FOLDER_PAGES_READ_BYTES) break;
+        std::uint64_t total = 0;
+        const bool read = m_folder->ReadFile(page.name, [&](const char* data, std::size_t size) {
+            total += size;
+            folderTotal += size;
+            if (total > MAX_PAGE_READ_BYTES || folderTotal > MAX_FOLDER_PAGES_READ_BYTES) return false;
+            scan.Feed({data, size});
+            return true;
+        });
+        if (read) {
+            page.uses = scan.Finish();
+        } else {
+            scan.Restart();
         }
     }
+}
+
+PagesUsingFile COtherPages::FolderPagesUsing(std::string_view name) {
+    ReadOtherPages();
+    PagesUsingFile pages;
+    const std::string lower = LowerAsciiCp932(name);
+    for (const OtherPage& page : m_otherPages) {
+        if (!page.uses) {
+            pages.unread.push_back(page.name);
+        } else if (page.uses->contains(lower) || EqualIgnoringCaseCp932(page.name, name)) {
+            pages.naming.push_back(page.name);
+        }
+    }
+    return pages;
+}
+
+std::optional<PagesUsingFile> COtherPages::PageUsing(std::string_view name, std::string_view source) {
+    // The pages of the same batch are known with their files.
+    PagesUsingFile batch;
+    for (const WrittenPage& page : m_written) {
+        const bool uses = EqualIgnoringCaseCp932(page.name, name) ||
+                          std::ranges::any_of(page.files, [&](const OutputFile& file) {
+                              return EqualIgnoringCaseCp932(file.name, name) &&
+                                     !SameFileBytes(NativePath(file.source), NativePath(source));
+                          });
+        if (uses) batch.naming.push_back(page.name);
+    }
+    if (!batch.naming.empty()) return batch;
     if (!m_folder) return std::nullopt;
     List();
     // Only a name the folder is known to hold is taken: were every name taken in a folder that
@@ -263,21 +322,19 @@ std::optional<std::string> COtherPages::PageUsing(std::string_view name, std::st
         if (!unlisted || !*unlisted) return std::nullopt;
         if (!m_folder->Cancelled() && HoldsBytesOf(name, source)) return std::nullopt;
         m_takenUnlisted.emplace_back(name);
-        return std::string();
+        return PagesUsingFile{};
     }
-    // Without another page in the folder, no page there but the replaced one can use the file.
-    if (std::ranges::none_of(*m_files, [&](const std::string& file) {
-            return IsOtherPage(file, m_ownPage);
-        })) {
-        return std::nullopt;
-    }
-    // A file that holds the same bytes is replaced by its like. One with other bytes may be
-    // another page's, even when the material's own earlier page names it too (two materials'
-    // pages may share a file): it is never replaced unasked. Once the author cancelled, nothing
-    // more is read.
-    if (m_folder->Cancelled()) return std::string();
+    // A file no other page names, when every other page was read (or there is none), is the
+    // material's to replace: no page there but the replaced one uses it.
+    PagesUsingFile pages = FolderPagesUsing(*held);
+    if (pages.naming.empty() && pages.unread.empty()) return std::nullopt;
+    // A file that holds the same bytes is replaced by its like. One with other bytes that
+    // another page uses, or may, is never replaced unasked, even when the material's own earlier
+    // page names it too (two materials' pages may share a file). Once the author cancelled,
+    // nothing more is read.
+    if (m_folder->Cancelled()) return PagesUsingFile{};
     if (HoldsBytesOf(*held, source)) return std::nullopt;
-    return std::string();
+    return pages;
 }
 
 bool COtherPages::HoldsBytesOf(std::string_view name, std::string_view source) {
@@ -325,18 +382,6 @@ std::vector<std::string> COtherPages::EarlierNames(std::string_view title, std::
     std::vector<std::string> names;
     for (auto& [number, file] : found) names.push_back(std::move(file));
     return names;
-}
-
-std::optional<std::vector<std::string>> COtherPages::OtherPageNames() {
-    if (!m_folder) return std::nullopt;
-    List();
-    if (!m_files) return std::nullopt;
-    std::vector<std::string> pages;
-    for (const std::string& file : *m_files) {
-        if (IsOtherPage(file, m_ownPage)) pages.push_back(file);
-    }
-    std::sort(pages.begin(), pages.end());
-    return pages;
 }
 
 FolderFileFacts COtherPages::Facts(std::string_view name) const {

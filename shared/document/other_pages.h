@@ -27,24 +27,37 @@ struct WrittenPage {
     std::vector<OutputFile> files;
 };
 
+/// The pages other than the output's own that use a file of the folder it goes to, or may.
+struct PagesUsingFile {
+    /// Pages known to use it: the pages of the same batch that placed it, and the folder's pages
+    /// that name it (or are it).
+    std::vector<std::string> naming;
+    /// Pages of the folder that may use it: those that could not be read whole, and on a server,
+    /// where the other pages are not read, every one.
+    std::vector<std::string> unread;
+
+    bool operator==(const PagesUsingFile&) const = default;
+};
+
 /// Whether a page other than the output's own in the folder the output goes to may use a file
 /// the output would replace there. A page uses a file of the folder when it names it as the page
 /// writer does: the bare name, in quotes, after "=" or "(", or between blanks (letter case
 /// ignored), or when it is that page. Names are CP932.
 ///
-/// The folder's other pages are never read: while the folder holds a page (".htm", ".html")
-/// other than the one the output replaces, a file of the folder with other bytes than the
-/// output's file is taken as used by some other page, even one that the page the output replaces
-/// (the material's own earlier page) names: another material's page may name it too, so such a
-/// file is replaced by other bytes only with the author's word. Without another page in the
-/// folder, the material's files are its own to replace. The own page, written by this program and
-/// read to its end, tells which names the material had: it is read at most once, streamed,
-/// keeping only the folder's names it uses, so a folder of any number or size of pages costs one
-/// listing and one page, and the files compared are only those of the names asked about. What
-/// cannot be read counts as used: an own page that cannot be read
-/// whole (refused, stalled, cancelled, over MAX_PAGE_READ_BYTES) or that this program did not
-/// write. The pages an earlier output of the same batch wrote there are known by name with their
-/// files.
+/// In a folder of this computer the other pages (".htm", ".html") are read to tell, the first
+/// time a name the folder holds is asked about: each at most once, streamed, keeping only the
+/// folder's names it uses, up to MAX_PAGE_READ_BYTES a page and MAX_FOLDER_PAGES_READ_BYTES in
+/// all. A page that cannot be read whole (refused, over a bound) may use any file, and is named
+/// as one that may. A file with other bytes than the output's file is the output's to replace
+/// only when no other page names it and every other page was read; the material's own earlier
+/// page naming it too makes no difference, since another material's page may name it as well.
+/// A page another save is still writing under its own name is no page of the folder. On a
+/// server the other pages are not read: while the folder holds one, a file with other bytes may
+/// be any of them. The own page, written by this program and read to its end, tells which names
+/// the material had: it is read at most once, streamed. What cannot be read counts as used: an
+/// own page that cannot be read whole (refused, stalled, cancelled, over MAX_PAGE_READ_BYTES) or
+/// that this program did not write names none of the material's files. The pages an earlier
+/// output of the same batch wrote there are known by name with their files.
 class COtherPages {
 public:
     void Clear();
@@ -58,9 +71,9 @@ public:
     [[nodiscard]] bool FolderRead();
     /// Whether another page may use the file called name in the folder while that file holds
     /// other bytes than the file at source (CP932 path text): nothing when no page does, else the
-    /// name of that page, or an empty name for a page of the folder that is not known by name. A
-    /// name that no file of the folder holds is free.
-    [[nodiscard]] std::optional<std::string> PageUsing(std::string_view name, std::string_view source);
+    /// pages that do, or may (both lists empty for a file off the listing, or once the author
+    /// cancelled). A name that no file of the folder holds is free.
+    [[nodiscard]] std::optional<PagesUsingFile> PageUsing(std::string_view name, std::string_view source);
     /// The folder's files that the material's own earlier page names and that bear the names a
     /// file called title + extension gets beside a page (the name itself, or title with a number
     /// from 2 on), in the order of their numbers; as the listing spells them. None when the own
@@ -80,9 +93,6 @@ public:
     /// True when the folder's listing (read once) lacks name, letter case ignored: a name the
     /// output takes as free. False without a folder or a listing.
     [[nodiscard]] bool NewInFolder(std::string_view name);
-    /// The pages of the folder other than the one the output replaces, sorted; nothing when the
-    /// folder could not be listed (or there is none).
-    [[nodiscard]] std::optional<std::vector<std::string>> OtherPageNames();
     /// The name of the page the output replaces.
     [[nodiscard]] const std::string& OwnPage() const { return m_ownPage; }
     /// The file called name in the folder, as the overwrite question shows it; an empty path
@@ -97,6 +107,18 @@ private:
     /// True when the page the output replaces names the file called name; that page is read the
     /// first time.
     bool OwnPageNames(std::string_view name);
+    /// The folder's other pages that name the file called name, or were not read whole; the
+    /// pages are read the first time.
+    PagesUsingFile FolderPagesUsing(std::string_view name);
+    /// Reads the folder's other pages, where the folder reads them.
+    void ReadOtherPages();
+
+    /// A page of the folder other than the own one, and the folder's names it uses (lowered):
+    /// none when it was not read whole.
+    struct OtherPage {
+        std::string name;
+        std::optional<std::unordered_set<std::string>> uses;
+    };
 
     std::shared_ptr<OutputFolder> m_folder;
     std::string m_ownPage;
@@ -104,6 +126,8 @@ private:
     std::optional<std::vector<std::string>> m_files;  ///< the folder's regular files, once listed
     bool m_ownPageRead = false;
     std::unordered_set<std::string> m_ownPageNames;  ///< lowered
+    bool m_otherPagesRead = false;
+    std::vector<OtherPage> m_otherPages;  ///< sorted by name, once read
     /// The comparisons made: a folder's file name and a source, and whether they hold one content.
     std::vector<std::pair<std::pair<std::string, std::string>, bool>> m_compared;
     std::vector<WrittenPage> m_written;

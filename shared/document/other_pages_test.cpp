@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
-#include <optional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +23,15 @@
 #include "text/cp932_compare.h"
 
 namespace kx {
+
+void PrintTo(const PagesUsingFile& pages, std::ostream* out) {
+    *out << "naming {";
+    for (const std::string& page : pages.naming) *out << " " << page;
+    *out << " }, unread {";
+    for (const std::string& page : pages.unread) *out << " " << page;
+    *out << " }";
+}
+
 namespace {
 
 void Write(const std::string& path, const std::string& bytes) { std::ofstream(NativePath(path), std::ios::binary) << bytes; }
@@ -53,14 +67,20 @@ TEST(OtherPages, APageNamesAFileAsThePageWriterDoes) {
     }
 }
 
-using Use = std::optional<std::string>;
+using Use = std::optional<PagesUsingFile>;
 const Use kFree = std::nullopt;
-const Use kUnknownPage = std::string();
+/// Used by some page not known: a file off the listing, or once the author cancelled.
+const Use kUnknownPages = PagesUsingFile{};
+/// Pages that name the file.
+Use Naming(std::vector<std::string> pages) { return PagesUsingFile{std::move(pages), {}}; }
+/// Pages that may use the file: not read whole, or not read.
+Use Unread(std::vector<std::string> pages) { return PagesUsingFile{{}, std::move(pages)}; }
 
-/// The rule on a folder of this computer: while another page is there, a file of the folder with
-/// other bytes may be another page's, whether or not the page the output replaces names it; the
-/// names of that page count only when it was written by this program and read whole.
-TEST(OtherPages, AFileWithOtherBytesMayBeAnotherPagesAndTheOwnPageTellsTheMaterialsNames) {
+/// The rule on a folder of this computer: a file of the folder with other bytes is another
+/// page's when that page names it, whether or not the page the output replaces names it too; a
+/// file no other page names is free. The names of the own page count only when it was written by
+/// this program and read whole.
+TEST(OtherPages, AFileWithOtherBytesIsAnotherPagesWhenItNamesItAndTheOwnPageTellsTheMaterialsNames) {
     testing::ScratchFolder folder;
     const std::string out = folder.Text() + "out/";
     std::filesystem::create_directory(NativePath(out));
@@ -83,7 +103,8 @@ TEST(OtherPages, AFileWithOtherBytesMayBeAnotherPagesAndTheOwnPageTellsTheMateri
         SCOPED_TRACE(own.what);
         std::filesystem::remove_all(NativePath(out));
         std::filesystem::create_directory(NativePath(out));
-        Write(out + "a.htm", Page(R"(<img src="pic.gif">)"));
+        Write(out + "a.htm", Page(R"(<img src="pic.gif"><img src="MINE.GIF">)"));
+        Write(out + "c.htm", Page("no pictures"));
         if (!own.ownText.empty()) Write(out + "own.htm", own.ownText);
         for (const char* name : {"pic.gif", "same.gif", "mine.gif", "my pic.jpg", "loose.gif"}) {
             Write(out + name, std::string("in the folder: ") + name);
@@ -92,12 +113,13 @@ TEST(OtherPages, AFileWithOtherBytesMayBeAnotherPagesAndTheOwnPageTellsTheMateri
 
         COtherPages pages;
         pages.ReadFolder(out, "own.htm");
-        EXPECT_EQ(pages.PageUsing("pic.gif", other), kUnknownPage);    // another page's
-        EXPECT_EQ(pages.PageUsing("loose.gif", other), kUnknownPage);  // no page known to use it
-        EXPECT_EQ(pages.PageUsing("a.htm", other), kUnknownPage);      // the other page itself
-        // The material's own files too: another material's page may name them as well.
-        EXPECT_EQ(pages.PageUsing("mine.gif", other), kUnknownPage);
-        EXPECT_EQ(pages.PageUsing("my pic.jpg", other), kUnknownPage);
+        EXPECT_EQ(pages.PageUsing("pic.gif", other), Naming({"a.htm"}));  // another page's
+        EXPECT_EQ(pages.PageUsing("loose.gif", other), kFree);             // no page names it
+        EXPECT_EQ(pages.PageUsing("c.htm", other), Naming({"c.htm"}));    // the other page itself
+        // A file of the material's own that another material's page names as well.
+        EXPECT_EQ(pages.PageUsing("mine.gif", other), Naming({"a.htm"}));
+        // One only the material's own page names is the material's.
+        EXPECT_EQ(pages.PageUsing("my pic.jpg", other), kFree);
         EXPECT_EQ(pages.NamedByOwnPage("mine.gif"), ownRead);
         EXPECT_EQ(pages.NamedByOwnPage("MINE.GIF"), ownRead);
         EXPECT_EQ(pages.NamedByOwnPage("my pic.jpg"), ownRead);
@@ -115,11 +137,48 @@ TEST(OtherPages, AFileWithOtherBytesMayBeAnotherPagesAndTheOwnPageTellsTheMateri
     // A page a batch wrote on a server: its files are known by where their bytes came from.
     pages.Clear();
     pages.Add({"b.htm", {{"pic.gif", same}}});
-    EXPECT_EQ(pages.PageUsing("b.htm", other), "b.htm");
-    EXPECT_EQ(pages.PageUsing("pic.gif", other), "b.htm");
+    EXPECT_EQ(pages.PageUsing("b.htm", other), Naming({"b.htm"}));
+    EXPECT_EQ(pages.PageUsing("pic.gif", other), Naming({"b.htm"}));
     EXPECT_EQ(pages.PageUsing("pic.gif", same), kFree);
     EXPECT_EQ(pages.PageUsing("pic.gif", out + "same.gif"), kFree);  // other path, same bytes
     EXPECT_EQ(pages.PageUsing("same.gif", other), kFree);
+}
+
+/// A folder of this computer with three pages of other materials, of which one shows pic.jpg:
+/// only that page is named as using it, a file no page shows is free, and a page that cannot be
+/// read whole (here: over the bound) is named as one that may use any file.
+TEST(OtherPages, OnlyThePagesThatNameAFileUseItAndOneNotReadWholeMayUseAny) {
+    testing::ScratchFolder folder;
+    const std::string other = folder.Text() + "other.jpg";
+    Write(other, "other bytes");
+    const std::string out = folder.Text() + "out/";
+    const struct {
+        const char* what;
+        bool unreadPage;  ///< big.htm, over the bound, is in the folder too
+        Use pic;          ///< who uses pic.jpg
+        Use loose;        ///< who uses loose.jpg, which no page shows
+    } cases[] = {
+        {"every page read", false, Naming({"a.htm"}), kFree},
+        {"a page over the bound", true, PagesUsingFile{{"a.htm"}, {"big.htm"}}, Unread({"big.htm"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(NativePath(out));
+        std::filesystem::create_directory(NativePath(out));
+        Write(out + "a.htm", Page(R"(<img src="pic.jpg">)"));
+        Write(out + "b.htm", Page(R"(<img src="b.jpg"> pic.jpg.bak mypic.jpg)"));
+        Write(out + "c.htm", "<html>a page of another program, no pictures</html>");
+        for (const char* name : {"pic.jpg", "b.jpg", "loose.jpg"}) Write(out + name, name);
+        if (c.unreadPage) {
+            Write(out + "big.htm", Page(R"(<img src="pic.jpg">)"));
+            std::filesystem::resize_file(NativePath(out + "big.htm"), MAX_PAGE_READ_BYTES + 1);
+        }
+        COtherPages pages;
+        pages.ReadFolder(out, "own.htm");
+        EXPECT_EQ(pages.PageUsing("pic.jpg", other), c.pic);
+        EXPECT_EQ(pages.PageUsing("loose.jpg", other), c.loose);
+        EXPECT_EQ(pages.PageUsing("b.jpg", other), (PagesUsingFile{{"b.htm"}, c.loose ? c.loose->unread : std::vector<std::string>{}}));
+    }
 }
 
 /// A folder on a server as the tests make it: the files it lists, its own page handed out in
@@ -132,6 +191,19 @@ public:
     }
     bool ReadFile(std::string_view name, const BlockSink& sink) override {
         read.emplace_back(name);
+        if (const auto page = pages.find(std::string(name)); page != pages.end()) {
+            // The page's text, then padding blanks in blocks of 1 MB.
+            delivered += page->second.size();
+            if (!sink(page->second.data(), page->second.size())) return false;
+            const std::string blanks(std::size_t{1} << 20, ' ');
+            for (std::uint64_t left = padding; left > 0;) {
+                const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(left, blanks.size()));
+                delivered += size;
+                if (!sink(blanks.data(), size)) return false;
+                left -= size;
+            }
+            return !refused.contains(std::string(name));
+        }
         if (name != "own.htm") return false;
         do {
             for (std::size_t at = 0; at < ownPage.size(); at += block) {
@@ -149,6 +221,7 @@ public:
     }
     FolderFileFacts Facts(std::string_view name) override { return {"server/" + std::string(name), 3, 4}; }
     bool Cancelled() const override { return cancelled; }
+    bool ReadsOtherPages() const override { return readsOthers; }
 
     std::optional<std::vector<std::string>> files =
         std::vector<std::string>{"a.htm", "own.htm", "pic.gif", "same.gif", "mine.gif", "\x83\x41x.gif", "\x83\x61x.gif"};
@@ -162,9 +235,17 @@ public:
     std::vector<std::string> read;
     std::vector<std::string> compared;
     std::uint64_t delivered = 0;
+    /// Whether the other pages are read, as a folder of this computer reads them: their texts,
+    /// each followed by padding blanks; a page in refused is not read to its end.
+    bool readsOthers = false;
+    std::map<std::string, std::string> pages;
+    std::uint64_t padding = 0;
+    std::set<std::string> refused;
 };
 
-TEST(OtherPages, OnlyTheOwnPageIsReadOnceInBlocksAndAPageNotReadWholeNamesNothing) {
+/// A folder on a server, whose other pages are not read: the own page is read once, and each
+/// other page may use any file.
+TEST(OtherPages, OnAServerOnlyTheOwnPageIsReadOnceInBlocksAndAPageNotReadWholeNamesNothing) {
     const struct {
         const char* what;
         std::function<void(ScriptedFolder&)> setUp;
@@ -200,15 +281,66 @@ TEST(OtherPages, OnlyTheOwnPageIsReadOnceInBlocksAndAPageNotReadWholeNamesNothin
         EXPECT_EQ(pages.NamedByOwnPage("MINE.gif"), c.ownRead);
         EXPECT_EQ(pages.NamedByOwnPage("\x83\x41x.gif"), c.ownRead);  // a trail byte like "A"
         EXPECT_FALSE(pages.NamedByOwnPage("\x83\x61x.gif"));
-        EXPECT_EQ(pages.PageUsing("MINE.gif", "/elsewhere/mine.gif"), kUnknownPage);
-        EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), kUnknownPage);
+        EXPECT_EQ(pages.PageUsing("MINE.gif", "/elsewhere/mine.gif"), Unread({"a.htm"}));
+        EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), Unread({"a.htm"}));
         EXPECT_EQ(pages.PageUsing("same.gif", "/elsewhere/same.gif"), kFree);
-        EXPECT_EQ(pages.PageUsing("a.htm", "/elsewhere/a.htm"), kUnknownPage);
+        EXPECT_EQ(pages.PageUsing("a.htm", "/elsewhere/a.htm"), Unread({"a.htm"}));
         // One listing, the own page read once, never another page.
         EXPECT_EQ(folder->listings, 1);
         EXPECT_EQ(folder->read, std::vector<std::string>{"own.htm"});
         EXPECT_LE(folder->delivered, MAX_PAGE_READ_BYTES + 64 * 1024);
         EXPECT_EQ(pages.Facts("pic.gif").path, "server/pic.gif");
+    }
+}
+
+/// Where the other pages are read, each is read once, however many names are asked about, and
+/// within the bounds: a page over its bound, one refused, and those past the folder's bound may
+/// use any file; a page of the very name of a file is the one that uses it.
+TEST(OtherPages, EachOtherPageIsReadOnceWithinTheBounds) {
+    const struct {
+        const char* what;
+        std::uint64_t padding;       ///< blanks after each page's text
+        std::vector<std::string> unread;
+    } cases[] = {
+        {"small pages, one refused", 0, {"e.htm"}},
+        {"pages of 15 MB: the one that crosses the folder's bound is not read whole", std::uint64_t{15} << 20,
+         {"e.htm", "f.htm"}},
+        {"pages over the bound of a page: the last is not read at all", MAX_PAGE_READ_BYTES,
+         {"b.htm", "c.htm", "d.htm", "e.htm", "f.htm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = std::make_shared<ScriptedFolder>();
+        folder->readsOthers = true;
+        folder->files = std::vector<std::string>{"own.htm", "b.htm", "c.htm", "d.htm", "e.htm", "f.htm",
+                                                 ".kxpart-a1b2c3d4-g.htm", "pic.gif", "same.gif", "loose.gif"};
+        for (const char* page : {"b.htm", "c.htm", "d.htm", "e.htm", "f.htm"}) folder->pages[page] = "<p>no pictures";
+        folder->pages["b.htm"] = R"(<img src="pic.gif">)";
+        folder->pages[".kxpart-a1b2c3d4-g.htm"] = R"(<img src="loose.gif">)";
+        folder->refused = {"e.htm"};
+        folder->padding = c.padding;
+        COtherPages pages;
+        pages.UseFolder(folder, "own.htm");
+        const bool bRead = std::ranges::find(c.unread, "b.htm") == c.unread.end();
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"),
+                      (PagesUsingFile{bRead ? std::vector<std::string>{"b.htm"} : std::vector<std::string>{},
+                                      c.unread}));
+            EXPECT_EQ(pages.PageUsing("loose.gif", "/elsewhere/loose.gif"), c.unread.empty() ? kFree : Unread(c.unread));
+            EXPECT_EQ(pages.PageUsing("same.gif", "/elsewhere/same.gif"), kFree);
+            EXPECT_EQ(pages.PageUsing("d.htm", "/elsewhere/d.htm"),
+                      (PagesUsingFile{std::ranges::find(c.unread, "d.htm") == c.unread.end() ? std::vector<std::string>{"d.htm"}
+                                                                                               : std::vector<std::string>{},
+                                      c.unread}));
+        }
+        // Each page once, never the page of another save still under its own name; never more
+        // than the folder's bound and a block.
+        std::vector<std::string> read = folder->read;
+        std::ranges::sort(read);
+        std::vector<std::string> expected{"b.htm", "c.htm", "d.htm", "e.htm", "f.htm"};
+        if (c.padding == MAX_PAGE_READ_BYTES) expected.pop_back();  // f.htm: the folder's bound was reached
+        EXPECT_EQ(read, expected);
+        EXPECT_LE(folder->delivered, MAX_FOLDER_PAGES_READ_BYTES + (std::uint64_t{1} << 20) + 64);
     }
 }
 
@@ -267,9 +399,9 @@ TEST(OtherPages, AFolderThatCannotBeListedIsToldAndOneWithoutOtherPagesHoldsNoOn
     EXPECT_FALSE(pages.ReadingCancelled());
     EXPECT_FALSE(pages.NamedByOwnPage("mine.gif"));
     EXPECT_TRUE(pages.ReadingCancelled());
-    EXPECT_EQ(pages.PageUsing("mine.gif", "/elsewhere/mine.gif"), kUnknownPage);
+    EXPECT_EQ(pages.PageUsing("mine.gif", "/elsewhere/mine.gif"), kUnknownPages);
     EXPECT_TRUE(pages.EarlierNames("mine", ".gif").empty());
-    EXPECT_EQ(pages.PageUsing("same.gif", "/elsewhere/same.gif"), kUnknownPage);
+    EXPECT_EQ(pages.PageUsing("same.gif", "/elsewhere/same.gif"), kUnknownPages);
     EXPECT_EQ(pages.PageUsing("new.gif", "/elsewhere/new.gif"), kFree);
     EXPECT_TRUE(folder->compared.empty());
     EXPECT_TRUE(pages.FolderRead());
@@ -294,7 +426,7 @@ TEST(OtherPages, APageNamedInOtherLetterCasesIsAnotherPage) {
         SCOPED_TRACE(saved);
         COtherPages pages;
         pages.ReadFolder(out, saved);
-        EXPECT_EQ(pages.PageUsing("pic.gif", other), kUnknownPage);
+        EXPECT_EQ(pages.PageUsing("pic.gif", other), Naming({"quiz.htm"}));
     }
     // The page of the very name is the one replaced.
     COtherPages pages;
@@ -327,7 +459,7 @@ TEST(OtherPages, AContestedNameIsAskedAboutOnceAndOtherwiseLeftToTheOtherPage) {
         EXPECT_EQ(names.NameFor(mine), agree ? "pic.gif" : "pic3.gif");  // asked once per file
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].name, "pic.gif");
-        EXPECT_EQ(asked[0].page, "");  // another page of the folder, not known by name
+        EXPECT_EQ(asked[0].pages, Naming({"a.htm"}));
         EXPECT_EQ(asked[0].source, mine);
         EXPECT_EQ(asked[0].alternative, "pic3.gif");
         // A second file of that name: the names this output took are passed over, the next one
@@ -417,10 +549,11 @@ TEST(OtherPages, TheEarlierNamesOfAFileAreItsNumberedNamesTheOwnPageUses) {
 }
 
 /// A folder of two materials' pages: a.htm shows pic.gif, the material's own earlier page b.htm
-/// shows pic2.gif (or, shared, pic.gif), and c.htm another page. What name b's picture gets, and
+/// shows pic2.gif (or, shared, pic.gif), and c.htm another page, which shows no picture. What
+/// name b's picture gets, and
 /// what is asked, when it is published again unchanged or changed, alone or among others, with
 /// the question answered or without one (a batch).
-TEST(OtherPages, ARepublishKeepsItsEarlierNamesAndReplacesAFileOthersMayUseOnlyWhenTold) {
+TEST(OtherPages, ARepublishKeepsItsEarlierNamesAndReplacesAFileOthersUseOnlyWhenTold) {
     testing::ScratchFolder folder;
     const std::string out = folder.Text() + "out/";
     const std::string bPicture = folder.Text() + "b/pic.gif";
@@ -439,13 +572,15 @@ TEST(OtherPages, ARepublishKeepsItsEarlierNamesAndReplacesAFileOthersMayUseOnlyW
         {"unchanged, among others", "pic2.gif", true, false, false, "pic2.gif", nullptr, false},
         {"unchanged, among others, a batch", "pic2.gif", true, false, Answer(), "pic2.gif", nullptr, false},
         {"unchanged, shared with a.htm", "pic.gif", true, false, false, "pic.gif", nullptr, false},
-        {"changed, among others, kept", "pic2.gif", true, true, false, "pic3.gif", "pic2.gif", true},
-        {"changed, among others, replaced", "pic2.gif", true, true, true, "pic2.gif", "pic2.gif", true},
-        {"changed, among others, a batch", "pic2.gif", true, true, Answer(), "pic3.gif", nullptr, false},
-        {"changed, shared with a.htm, kept", "pic.gif", true, true, false, "pic3.gif", "pic.gif", true},
-        {"changed, shared with a.htm, a batch", "pic.gif", true, true, Answer(), "pic3.gif", nullptr, false},
+        // No other page shows pic2.gif: the material's own file, replaced as when it is alone.
+        {"changed, among others", "pic2.gif", true, true, false, "pic2.gif", nullptr, false},
+        {"changed, among others, a batch", "pic2.gif", true, true, Answer(), "pic2.gif", nullptr, false},
+        // a.htm shows pic.gif; pic2.gif, which no page shows, is free.
+        {"changed, shared with a.htm, kept", "pic.gif", true, true, false, "pic2.gif", "pic.gif", true},
+        {"changed, shared with a.htm, replaced", "pic.gif", true, true, true, "pic.gif", "pic.gif", true},
+        {"changed, shared with a.htm, a batch", "pic.gif", true, true, Answer(), "pic2.gif", nullptr, false},
         {"changed, alone", "pic2.gif", false, true, false, "pic2.gif", nullptr, false},
-        {"first publish among others", nullptr, true, true, false, "pic3.gif", "pic.gif", false},
+        {"first publish among others", nullptr, true, true, false, "pic2.gif", "pic.gif", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -479,10 +614,9 @@ TEST(OtherPages, ARepublishKeepsItsEarlierNamesAndReplacesAFileOthersMayUseOnlyW
         }
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].name, c.asked);
-        EXPECT_EQ(asked[0].page, "");
+        EXPECT_EQ(asked[0].pages, Naming({"a.htm"}));
         EXPECT_EQ(asked[0].ownEarlier, c.askedOwn);
-        EXPECT_EQ(asked[0].alternative, "pic3.gif");
-        EXPECT_EQ(names.OtherPages().OtherPageNames(), (std::vector<std::string>{"a.htm", "c.htm"}));
+        EXPECT_EQ(asked[0].alternative, "pic2.gif");
     }
 }
 

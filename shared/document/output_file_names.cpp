@@ -53,7 +53,7 @@ COutputFileNames::Entry& COutputFileNames::Lookup(std::string_view source) {
                 // The same file under another spelling of its path keeps the name it has.
                 std::error_code ec;
                 if (!holder->source.empty() && fs::equivalent(Plain(holder->source), plain, ec) && !ec) return *holder;
-            } else if (std::optional<std::string> page = m_otherPages.PageUsing(name, source); !page) {
+            } else if (std::optional<PagesUsingFile> pages = m_otherPages.PageUsing(name, source); !pages) {
                 found = true;
                 break;
             } else if (!contested && !m_otherPages.TakenUnlisted(name)) {
@@ -61,7 +61,7 @@ COutputFileNames::Entry& COutputFileNames::Lookup(std::string_view source) {
                 // only a file of the material's own is offered for replacing.
                 const bool ownEarlier = !earlier.empty() && m_otherPages.NamedByOwnPage(name);
                 if (earlier.empty() || ownEarlier) {
-                    contested = ContestedName{name, std::move(*page), std::string(source), {}, ownEarlier};
+                    contested = ContestedName{name, std::move(*pages), std::string(source), {}, ownEarlier};
                 }
             }
             name = title + std::to_string(n) + extension;

@@ -11,11 +11,11 @@
 
 namespace kx {
 
-/// A name that another page in the output's folder uses for a file with other bytes than the
-/// file that would take it.
+/// A name that another page in the output's folder uses, or may use, for a file with other bytes
+/// than the file that would take it.
 struct ContestedName {
     std::string name;
-    std::string page;         ///< the other page; empty when it is not known by name
+    PagesUsingFile pages;     ///< the other pages that use it, or may
     std::string source;       ///< the file that would take the name (CP932 path text)
     std::string alternative;  ///< the free name it gets instead
     /// The material's own earlier page names the file too: the question is whether the
@@ -25,8 +25,8 @@ struct ContestedName {
 
 /// The file names of one output (a page with its media, or the page files of a database save):
 /// a file keeps its own name unless another file took that name first (letter case ignored,
-/// as on the shares and servers pages go to), or another page in the folder may use that name
-/// for a file with other bytes; then a number from 2 on is put after its title, the first that
+/// as on the shares and servers pages go to), or another page in the folder uses, or may use,
+/// that name for a file with other bytes (COtherPages); then a number from 2 on is put after its title, the first that
 /// is free. A republish first takes again the name the material's own earlier page gave a file
 /// that still holds these bytes, asking nothing. Of the names taken by a file with other bytes,
 /// only one is asked about: on a republish whose earlier page gave the file's name (or one of

@@ -19,6 +19,8 @@ inline constexpr std::size_t PAGE_HEAD_BYTES = 8192;
 /// The largest page read to learn which files it uses: a larger one is not read to its end, and
 /// counts as unread. Pages of this program stay far below it.
 inline constexpr std::uint64_t MAX_PAGE_READ_BYTES = std::uint64_t{16} << 20;
+/// The most bytes of the folder's other pages one save reads: the pages past it count as unread.
+inline constexpr std::uint64_t MAX_FOLDER_PAGES_READ_BYTES = std::uint64_t{64} << 20;
 
 /// A file of the folder as the overwrite question shows it.
 struct FolderFileFacts {
@@ -53,6 +55,10 @@ public:
     [[nodiscard]] virtual std::optional<bool> HoldsUnlistedFile(std::string_view) { return false; }
     /// True once the author cancelled the reading of the folder: nothing more is read.
     [[nodiscard]] virtual bool Cancelled() const { return false; }
+    /// True when the folder's pages other than the output's own are read to learn which files
+    /// they use: a folder of this computer. A server's are not (each would cost a transfer of
+    /// its own); any of them may use any file there.
+    [[nodiscard]] virtual bool ReadsOtherPages() const { return false; }
 };
 
 /// The name of names that is name, letter case ignored, as the names of the folders pages go to

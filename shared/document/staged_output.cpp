@@ -141,7 +141,10 @@ std::string CStagedOutput::PathFor(std::string_view target) {
 }
 
 int CStagedOutput::Copy(const std::filesystem::path& source, std::string_view target, bool replace) {
-    if (!replace && NameTaken(NativePath(target))) return EEXIST;
+    if (!replace && NameTaken(NativePath(target))) {
+        if (m_lostName.empty()) m_lostName = CKXAuthorApp::GetFileName(target, false);
+        return EEXIST;
+    }
     // A folder of the name is never replaced: the copy fails now, before anything is written.
     std::error_code ec;
     if (std::filesystem::is_directory(std::filesystem::symlink_status(NativePath(target), ec))) return EISDIR;

@@ -56,8 +56,12 @@ public:
     /// otherwise it takes a name that is still free at Commit, or none.
     [[nodiscard]] std::string PathFor(std::string_view target);
     /// Copies source into a new file of the save's own for target. Without replace, target must
-    /// be free, now and at Commit (EEXIST). 0 or the errno of the failure.
+    /// be free, now and at Commit (EEXIST): a name taken now is noted as the save's lost name
+    /// (LostName), which the save tells. 0 or the errno of the failure.
     [[nodiscard]] int Copy(const std::filesystem::path& source, std::string_view target, bool replace);
+    /// The name of the first file whose Copy found the free name it was to take taken since
+    /// (another program's file, or a link); empty when none was.
+    [[nodiscard]] const std::string& LostName() const { return m_lostName; }
     /// Gives each file written its name, the file that is to be last (the page) last. A file
     /// that replaces one holding its very bytes leaves that one as it was. When one cannot take
     /// its name, no file after it does; the new names made stay (see StagedOutcome::placed).
@@ -102,6 +106,7 @@ private:
 
     std::string m_folder;  ///< ends with its separator
     std::vector<File> m_files;
+    std::string m_lostName;
 };
 
 }  // namespace kx
