@@ -359,6 +359,8 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     }
     window.Close();
     offline();
+    // Files that earlier saves into the folder left and that could not be removed yet.
+    if (!client.LeftOverNote().empty()) host.ShowMessage(client.LeftOverNote(), MessageIcon::Exclamation);
     if (result == 0) {
         // Every file took its name: the page on the server is the new one, whatever the author
         // pressed after that. A cancel only cut short the reading back.

@@ -32,7 +32,8 @@ with "no-mlst" the server refuses MLST, as servers without the machine listing d
 no-mlst list=empty" is a server that refuses MLSD and lists a folder it cannot open as empty.
 With "slow-stor=SECONDS" each STOR is answered only after that many seconds, the file made then.
 With "slow-stored=SECONDS" the last reply of each STOR (its 226) comes that many seconds after the
-file came whole, as a server that writes a file out before it says so.
+file came whole, as a server that writes a file out before it says so; with "log-files=FILE" too,
+the line "replied NAME" goes to FILE as that reply is sent.
 With "log=FILE" the server appends the name of each command it is sent to FILE, one a line.
 With "mute=COMMAND" (such as USER or AUTH) the server never answers that command, as a server that
 stalls in the middle of a logon. With "stall-list=NAME" a listing (MLSD, LIST, NLST) of a folder
@@ -293,22 +294,31 @@ def slow_storing(handler, seconds):
     return SlowStoring
 
 
-def slow_stored(handler, seconds):
-    """handler, sending the last reply of each STOR (its 226) seconds after the file came whole."""
+def slow_stored(handler, seconds, log_path):
+    """handler, sending the last reply of each STOR (its 226) seconds after the file came whole,
+    noting it in the file at log_path (when given) as it goes."""
 
     class SlowStored(handler):
         _storing = False
+        _stored = ""
 
         def ftp_STOR(self, file, mode="w"):
             self._storing = True
+            self._stored = os.path.basename(file)
             return super().ftp_STOR(file, mode)
+
+        def _reply_late(self, resp, *args, **kwargs):
+            if log_path:
+                with open(log_path, "a") as log:
+                    log.write("replied %s\n" % self._stored)
+            return super().respond(resp, *args, **kwargs)
 
         def respond(self, resp, *args, **kwargs):
             # The store's last reply: a 226 comes late, a refusal at once.
             if self._storing and not resp.startswith("1"):
                 self._storing = False
                 if resp.startswith("226"):
-                    self.call_later(seconds, super(SlowStored, self).respond, resp, *args, **kwargs)
+                    self.call_later(seconds, self._reply_late, resp, *args, **kwargs)
                     return None
             return super().respond(resp, *args, **kwargs)
 
@@ -469,7 +479,8 @@ def main():
         if option.startswith("slow-stor="):
             handler = slow_storing(handler, float(option[10:]))
         if option.startswith("slow-stored="):
-            handler = slow_stored(handler, float(option[12:]))
+            files_log = next((o[10:] for o in options if o.startswith("log-files=")), None)
+            handler = slow_stored(handler, float(option[12:]), files_log)
         if option.startswith("list="):
             Cp932FS.list_form = option[5:]
         if option.startswith("mlsd="):

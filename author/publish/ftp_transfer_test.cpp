@@ -36,6 +36,7 @@ using testing::FtpTestServer;
 using testing::SilentPort;
 using testing::RecordingProgress;
 using testing::ScratchFolder;
+using testing::ReadFileBytes;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
@@ -89,7 +90,15 @@ TEST_F(FtpTransfer, UploadsThePageAndItsMediaIntoOneNewNestedFolder) {
         const std::uint64_t total = 17 + 3 * 10240 + 17 + 10240;
         EXPECT_EQ(progress.events, (std::vector<std::string>{"Create", "Destroy"}));
         EXPECT_EQ(progress.range, total);
-        EXPECT_EQ(progress.positions, (std::vector<std::uint64_t>{0, 17, 10257, 20497, 30737, 30754, total}));
+        // Each file's last byte counts once the server said it stored the file. Over a data
+        // connection of ours the bar follows what the server took, as it comes.
+        if (!passive) {
+            EXPECT_EQ(progress.positions,
+                      (std::vector<std::uint64_t>{0, 16, 17, 10257, 20497, 30737, 30753, 30754, total - 1, total}));
+        } else {
+            EXPECT_TRUE(std::ranges::is_sorted(progress.positions)) << ::testing::PrintToString(progress.positions);
+            EXPECT_EQ(progress.positions.back(), total);
+        }
         EXPECT_EQ(progress.statusTexts, (std::vector<std::string>{FtpCopyingText("page.htm"),
                                                                   FtpCopyingText("pic.jpg"),
                                                                   FtpCopyingText("snd.wav")}));
@@ -587,6 +596,72 @@ TEST(FtpLeaving, ACancelEndsTheUploadSoonWhereverTheServerFallsSilent) {
         // The removal of the partial copy waits 5 s at most (the response bound is 20 s).
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_TRUE(client.GetError().empty()) << client.GetError();
+    }
+}
+
+/// The server has every byte of the file but says it stored it only much later: a cancel then
+/// ends the upload at once, while the server still holds that reply, and the copy goes. The bar
+/// stood below the file's size all the while.
+TEST(FtpLeaving, ACancelWhileTheServerHoldsItsLastReplyToAFileEndsTheUploadAtOnce) {
+    for (const bool passive : {false, true}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        ScratchFolder local;
+        const std::string events = local.Text() + "events.log";
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, false, {"slow-stored=10", "log-files=" + events}));
+        const std::string page = local.MakeFile("page.htm", BinaryContents(50000));
+        CFtpClient client;
+        FtpConnectOptions options = PatientOptions(server);
+        options.passive = passive;
+        client.SetConnectOptions(options);
+        RecordingProgress progress;
+        progress.cancelWhen = [&] { return ReadFileBytes(std::filesystem::path(events)).find("received ") != std::string::npos; };
+
+        EXPECT_EQ(client.UploadFiles({page}, "ftp://127.0.0.1/dir/page.htm", FtpTestServer::USER,
+                                     FtpTestServer::PASSWORD, progress),
+                  1);
+        const std::string told = ReadFileBytes(std::filesystem::path(events));
+        EXPECT_NE(told.find("received "), std::string::npos) << told;
+        EXPECT_EQ(told.find("replied "), std::string::npos) << told;
+        EXPECT_TRUE(client.GetError().empty()) << client.GetError();
+        EXPECT_EQ(server.Listing(), "dir/\n");
+        EXPECT_LT(progress.positions.back(), 50000u);
+    }
+}
+
+/// A server that reads slowly takes a file that fits the connection's buffers over a good
+/// while: the bar stands full only once the server has the whole file, never while its bytes
+/// are only on their way.
+TEST(FtpLeaving, TheBarStandsFullOnlyOnceTheServerHasTheWholeFile) {
+    constexpr std::size_t kSize = 300000;
+    for (const bool passive : {false, true}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, false, {"upload-rate=300000"}));
+        ScratchFolder local;
+        const std::string picture = local.MakeFile("pic.jpg", BinaryContents(kSize));
+        CFtpClient client;
+        FtpConnectOptions options = PatientOptions(server);
+        options.passive = passive;
+        client.SetConnectOptions(options);
+        RecordingProgress progress;
+        // What the server holds of the file, under whatever name, each time the bar is full.
+        std::vector<std::uintmax_t> heldWhenFull;
+        progress.onSetPos = [&](std::uint64_t pos) {
+            if (pos < kSize) return;
+            std::uintmax_t held = 0;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(server.Home())) {
+                if (entry.is_regular_file()) held = std::max(held, entry.file_size());
+            }
+            heldWhenFull.push_back(held);
+        };
+
+        ASSERT_EQ(client.UploadFiles({picture}, "ftp://127.0.0.1/pic.htm", FtpTestServer::USER,
+                                     FtpTestServer::PASSWORD, progress),
+                  0);
+        EXPECT_EQ(server.Read("pic.jpg"), BinaryContents(kSize));
+        EXPECT_EQ(heldWhenFull, std::vector<std::uintmax_t>{kSize});
+        EXPECT_TRUE(std::ranges::is_sorted(progress.positions)) << ::testing::PrintToString(progress.positions);
     }
 }
 
