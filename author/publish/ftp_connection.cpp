@@ -366,6 +366,7 @@ int CFtpConnection::Run() {
     CURL* easy = Handle(m_curl);
     auto* queue = static_cast<CURLM*>(m_multi);
     m_controlSocket = -1;
+    CloseKeptDataSocket();  // one an earlier request left behind an exception
     if (curl_multi_add_handle(queue, easy) != CURLM_OK) return CURLE_FAILED_INIT;
     Beside beside;
     const bool besideCaller = static_cast<bool>(m_waiter);
