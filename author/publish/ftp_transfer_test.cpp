@@ -603,16 +603,22 @@ TEST(FtpLeaving, ACancelEndsTheUploadSoonWhereverTheServerFallsSilent) {
 /// ends the upload at once, while the server still holds that reply, and the copy goes. The bar
 /// stood below the file's size all the while.
 TEST(FtpLeaving, ACancelWhileTheServerHoldsItsLastReplyToAFileEndsTheUploadAtOnce) {
-    for (const bool passive : {false, true}) {
-        SCOPED_TRACE(passive ? "passive" : "active");
+    struct Case {
+        const char* what;
+        bool passive;
+        bool tls;
+    };
+    for (const Case& c : {Case{"active", false, false}, Case{"passive", true, false}, Case{"over TLS", true, true}}) {
+        SCOPED_TRACE(c.what);
         ScratchFolder local;
         const std::string events = local.Text() + "events.log";
         FtpTestServer server;
-        ASSERT_TRUE(server.Start(false, false, {"slow-stored=10", "log-files=" + events}));
+        ASSERT_TRUE(server.Start(false, c.tls, {"slow-stored=10", "log-files=" + events}));
         const std::string page = local.MakeFile("page.htm", BinaryContents(50000));
         CFtpClient client;
         FtpConnectOptions options = PatientOptions(server);
-        options.passive = passive;
+        options.passive = c.passive;
+        if (c.tls) options.caFile = server.CertificateFile();
         client.SetConnectOptions(options);
         RecordingProgress progress;
         progress.cancelWhen = [&] { return ReadFileBytes(std::filesystem::path(events)).find("received ") != std::string::npos; };
