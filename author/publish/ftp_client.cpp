@@ -153,6 +153,7 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
                        std::string_view address, FtpCopyProgress& progress, bool ownWindow) {
     m_strError.clear();
     m_strLeftOver.clear();
+    m_cancelledCopiesLeft.clear();
     m_bFilesListed = false;
     m_sent.clear();
     std::vector<Staged> files;
@@ -251,14 +252,20 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
             (staged.state != RemoteName::New ? replaced : placed).push_back(staged.name);
         }
     }
+    // What of its own it could not remove stays noted for the next upload into the folder; so
+    // does a copy cut short by the cancel whose removal the server did not confirm in time.
+    const auto keepLeft = [&](std::vector<std::string> left) {
+        left.insert(left.end(), m_cancelledCopiesLeft.begin(), m_cancelledCopiesLeft.end());
+        journal.Keep(std::move(left));
+    };
     if (!stopped) {
         // The copies of files found already there with their bytes go.
-        journal.Keep(RemoveOwnFiles(connection, own));
+        keepLeft(RemoveOwnFiles(connection, own));
         return 0;
     }
     // Its temporary files go. The files of new names it made stay: another save into the folder
     // may have found their very bytes there and be using them already.
-    journal.Keep(RemoveOwnFiles(connection, own));
+    keepLeft(RemoveOwnFiles(connection, own));
     if (!replaced.empty()) {
         m_strError += "\n" + (maybeReplaced.empty() ? MSG_SAVE_HALF_DONE : MSG_FTP_REPLACED_BEFORE_STOP) + "\n";
         for (const std::string& name : replaced) m_strError += "  " + name + "\n";
@@ -537,7 +544,9 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
     if (cancelled || progress.IsCancelled()) {
         // The partly written copy goes, as far as a server that answers within a moment lets it:
         // the author who cancelled waits no longer than that.
-        WithinBound(connection, CancelBound(), [&] { return connection.Remove(remoteName); });
+        if (!WithinBound(connection, CancelBound(), [&] { return connection.Remove(remoteName); })) {
+            m_cancelledCopiesLeft.emplace_back(remoteName);
+        }
         return 1;
     }
     errorCode = localError != 0 ? localError : connection.LastFailure().code;

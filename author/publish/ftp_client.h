@@ -175,6 +175,8 @@ private:
     bool m_bFilesListed = false;
     std::string m_strConnectError;
     std::string m_strLeftOver;
+    /// The copies cut short by a cancel that the server did not confirm removing in time.
+    std::vector<std::string> m_cancelledCopiesLeft;
     FtpConnectOptions m_options;
     TickSource m_ticks;
     StoreCheck m_storeCheck;

@@ -6,7 +6,7 @@ Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-mlst] [no-nlst] [list
                           [refuse-store=NAME] [no-quit] [idle=SECONDS] [mute=COMMAND] [stall-list=NAME]
                           [no-replace-rename] [drop-stor=NAME] [log-files=FILE] [upload-rate=BYTES]
                           [rnto-drop=NAME] [rnto-slow=NAME] [rnto-gone=NAME] [stor-full=NAME] [slow-stored=SECONDS]
-                          [hash-reply=FILE] [hash-algorithms=NAMES] [hash-slow=SECONDS]
+                          [hash-reply=FILE] [hash-algorithms=NAMES] [hash-slow=SECONDS] [refuse-dele-while=FILE]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
@@ -53,7 +53,8 @@ every byte and keeps them, then is answered with 552 (the storage is full).
 With "hash-reply=FILE" HASH is answered with "213 ", the text of FILE and the path (502 while FILE
 is missing), and OPTS HASH takes SHA-256, or the algorithms of "hash-algorithms=A,B" (none with
 "hash-algorithms="), and refuses any other with 501; with "hash-slow=SECONDS" each HASH is
-answered that many seconds late.
+answered that many seconds late. With "refuse-dele-while=FILE" every DELE is refused with 550 while
+FILE exists.
 """
 import os
 import re
@@ -114,6 +115,19 @@ def own_name(path):
     """The name of the file at path, without the temporary prefix of an upload."""
     name = os.path.basename(path)
     return re.sub(r"^\.kxpart-[a-z0-9]{8}-", "", name)
+
+
+def refusing_removals_while(handler, flag):
+    """handler, refusing every DELE while the file at flag exists."""
+
+    class RefusingRemovals(handler):
+        def ftp_DELE(self, path):
+            if os.path.exists(flag):
+                self.respond("550 Not allowed.")
+                return None
+            return super().ftp_DELE(path)
+
+    return RefusingRemovals
 
 
 def renaming_over_nothing(handler):
@@ -501,6 +515,9 @@ def main():
     for option in options:
         if option.startswith("upload-rate="):
             handler.dtp_handler = slow_receiving(handler.dtp_handler, int(option[12:]))
+    for option in options:
+        if option.startswith("refuse-dele-while="):
+            handler = refusing_removals_while(handler, option[18:])
     if "no-replace-rename" in options:
         handler = renaming_over_nothing(handler)
     dropped_stores = {o[10:] for o in options if o.startswith("drop-stor=")}

@@ -23,6 +23,7 @@
 #include "publish/ftp_test_progress.h"
 #include "profile/memory_profile.h"
 #include "publish/ftp_texts.h"
+#include "publish/ftp_upload_journal.h"
 #include "publish/ftp_upload_texts.h"
 #include "secret/memory_secret_store.h"
 #include "publish/ftp_remote_path.h"
@@ -669,6 +670,51 @@ TEST(FtpLeaving, TheBarStandsFullOnlyOnceTheServerHasTheWholeFile) {
         EXPECT_EQ(heldWhenFull, std::vector<std::uintmax_t>{kSize});
         EXPECT_TRUE(std::ranges::is_sorted(progress.positions)) << ::testing::PrintToString(progress.positions);
     }
+}
+
+/// A program ended in the middle of an upload left its copy on the server and its journal here.
+/// An upload into that folder with that logon removes the copy; while the server refuses, the
+/// author is told and the journal stays for the next upload, which removes it then.
+TEST(FtpLeaving, ACopyAnEndedUploadLeftIsRemovedByTheNextUploadOrToldAndTriedAgain) {
+    ScratchFolder local;
+    const std::filesystem::path refusing = std::filesystem::path(local.Text()) / "refusing";
+    std::ofstream(refusing) << "x";
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"refuse-dele-while=" + refusing.string()}));
+    std::filesystem::create_directories(server.Home() / "dir");
+    const std::string left = ".kxpart-l3ft0ver-pic.gif";
+    const std::string place = std::string(FtpTestServer::USER) + "@127.0.0.1:" + std::to_string(server.Port()) + "/dir/";
+    std::fflush(nullptr);
+    pid_t ended = fork();
+    ASSERT_NE(ended, -1);
+    if (ended == 0) {
+        // Ended without a word, as a killed program: its journal is left as it was.
+        auto* journal = new CFtpUploadJournal(place);
+        journal->Note(left);
+        std::ofstream(server.Home() / "dir" / left, std::ios::binary) << "part of a picture";
+        _exit(0);
+    }
+    testing::AwaitOrKill(ended, 10000);
+    ASSERT_TRUE(server.Exists("dir/" + left));
+    const std::string page = local.MakeFile("page.htm", "<html>page</html>");
+    CFtpClient client;
+    client.SetConnectOptions(PatientOptions(server));
+    const auto upload = [&] {
+        RecordingProgress progress;
+        return client.UploadFiles({page}, "ftp://127.0.0.1/dir/page.htm", FtpTestServer::USER, FtpTestServer::PASSWORD,
+                                  progress);
+    };
+
+    ASSERT_EQ(upload(), 0);
+    EXPECT_EQ(client.LeftOverNote(), MSG_FTP_LEFT_OVER + "\n  " + left + "\n");
+    EXPECT_EQ(server.Listing(), "dir/\ndir/" + left + "\ndir/page.htm\n");
+
+    std::filesystem::remove(refusing);
+    ASSERT_EQ(upload(), 0);
+    EXPECT_EQ(client.LeftOverNote(), "");
+    EXPECT_EQ(server.Listing(), "dir/\ndir/page.htm\n");
+    // Its journal is gone with it.
+    EXPECT_TRUE(FindLeftFtpUploadJournals(place).empty());
 }
 
 /// A server closes a connection left idle; the next request of any kind logs on again and does
