@@ -15,6 +15,7 @@
 #include "publish/ftp_remote_path.h"
 #include "publish/ftp_requests_in_window.h"
 #include "publish/ftp_texts.h"
+#include "publish/ftp_upload_journal.h"
 #include "publish/ftp_upload_texts.h"
 #include "publish/ftp_url.h"
 #include "text/cp932.h"
@@ -151,6 +152,8 @@ void CFtpClient::AddFailedFile(std::string_view name, int errorCode, std::string
 int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string>& localPaths,
                        std::string_view address, FtpCopyProgress& progress, bool ownWindow) {
     m_strError.clear();
+    m_strLeftOver.clear();
+    m_cancelledCopiesLeft.clear();
     m_bFilesListed = false;
     m_sent.clear();
     std::vector<Staged> files;
@@ -181,6 +184,14 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
         AddFailedFile(folder, connection.LastFailure().code, connection.LastFailure().reason);
         return -1;
     }
+    // The temporary files that uploads into this folder left when their programs were ended go
+    // first; the names this one makes are noted before it makes them, for the next upload
+    // should this one be ended too. Another program's upload that runs holds its journal: its
+    // files are never touched.
+    const std::string place = connection.LogonSite() + folder;
+    RemoveLeftUploads(connection, place);
+    if (progress.IsCancelled()) return 1;
+    CFtpUploadJournal journal(place);
 
     std::uint64_t copied = 0;
     if (ownWindow) progress.Create();
@@ -200,6 +211,7 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
             continue;
         }
         const std::string temporary = PartFileName(staged.name);
+        journal.Note(temporary);
         int errorCode = 0;
         std::string reason;
         const std::uint64_t copiedBefore = copied;
@@ -240,14 +252,20 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
             (staged.state != RemoteName::New ? replaced : placed).push_back(staged.name);
         }
     }
+    // What of its own it could not remove stays noted for the next upload into the folder; so
+    // does a copy cut short by the cancel whose removal the server did not confirm in time.
+    const auto keepLeft = [&](std::vector<std::string> left) {
+        left.insert(left.end(), m_cancelledCopiesLeft.begin(), m_cancelledCopiesLeft.end());
+        journal.Keep(std::move(left));
+    };
     if (!stopped) {
         // The copies of files found already there with their bytes go.
-        RemoveOwnFiles(connection, own);
+        keepLeft(RemoveOwnFiles(connection, own));
         return 0;
     }
     // Its temporary files go. The files of new names it made stay: another save into the folder
     // may have found their very bytes there and be using them already.
-    RemoveOwnFiles(connection, own);
+    keepLeft(RemoveOwnFiles(connection, own));
     if (!replaced.empty()) {
         m_strError += "\n" + (maybeReplaced.empty() ? MSG_SAVE_HALF_DONE : MSG_FTP_REPLACED_BEFORE_STOP) + "\n";
         for (const std::string& name : replaced) m_strError += "  " + name + "\n";
@@ -384,7 +402,8 @@ CFtpClient::Renamed CFtpClient::TakeName(CFtpConnection& connection, Staged& fil
     return in;
 }
 
-void CFtpClient::RemoveOwnFiles(CFtpConnection& connection, const std::vector<std::string>& names) {
+std::vector<std::string> CFtpClient::RemainingFiles(CFtpConnection& connection,
+                                                   const std::vector<std::string>& names) {
     std::vector<std::string> left;
     const auto until = CancelBound();
     for (const std::string& name : names) {
@@ -398,9 +417,33 @@ void CFtpClient::RemoveOwnFiles(CFtpConnection& connection, const std::vector<st
         });
         if (!gone) left.push_back(name);
     }
-    if (left.empty()) return;
+    return left;
+}
+
+std::vector<std::string> CFtpClient::RemoveOwnFiles(CFtpConnection& connection, const std::vector<std::string>& names) {
+    std::vector<std::string> left = RemainingFiles(connection, names);
+    if (left.empty()) return left;
     m_strError += "\n" + MSG_FTP_LEFT_OVER + "\n";
     for (const std::string& name : left) m_strError += "  " + name + "\n";
+    return left;
+}
+
+void CFtpClient::RemoveLeftUploads(CFtpConnection& connection, const std::string& place) {
+    std::vector<std::string> told;
+    for (FtpLeftJournal& journal : FindLeftFtpUploadJournals(place)) {
+        // Each name is random and was noted before its upload made it: a file of it in this
+        // folder is that upload's own.
+        std::vector<std::string> names;
+        for (const std::string& name : journal.names) {
+            if (IsSafeRemoteName(name) && name.starts_with(".kxpart-")) names.push_back(name);
+        }
+        const std::vector<std::string> left = RemainingFiles(connection, names);
+        SettleFtpUploadJournal(journal, left);
+        told.insert(told.end(), left.begin(), left.end());
+    }
+    if (told.empty()) return;
+    m_strLeftOver = MSG_FTP_LEFT_OVER + "\n";
+    for (const std::string& name : told) m_strLeftOver += "  " + name + "\n";
 }
 
 int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteName,
@@ -426,15 +469,54 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
     }
 
     std::uint64_t remaining = size;
-    int blockCounter = 0;
+    const std::uint64_t copiedBefore = copied;
+    // The window counts what the server has taken, not what went into the connection's buffers
+    // (a picture that fits them would show whole from its start), and the last byte only once
+    // the server said the file is stored. Where the server's side cannot be seen (a data
+    // connection it opened), what went is counted, held below the whole until that reply.
+    bool measured = false;
+    bool stored = false;
+    std::uint64_t handed = 0;
+    std::uint64_t shownBytes = 0;
+    // The remaining time is measured over every eleven blocks the bar passes: the time since the
+    // bar passed the ones before, for as many measurements as it passed at once.
+    const std::uint64_t blocks = (size + BLOCK_SIZE - 1) / BLOCK_SIZE;
+    std::uint64_t measurements = 0;
     std::uint64_t startTime = 0;
+    bool started = false;
+    const auto show = [&](std::uint64_t bytes) {
+        bytes = std::min(bytes, stored ? size : size > 0 ? size - 1 : 0);
+        if (!started && (bytes > 0 || handed > 0)) {
+            started = true;
+            startTime = m_ticks();
+        }
+        if (bytes <= shownBytes) return;
+        shownBytes = bytes;
+        std::uint64_t passed = measurements;
+        while ((passed + 1) * BLOCKS_PER_MEASUREMENT <= blocks &&
+               std::min<std::uint64_t>((passed + 1) * BLOCKS_PER_MEASUREMENT * BLOCK_SIZE, size) <= shownBytes) {
+            ++passed;
+        }
+        if (passed > measurements) {
+            const std::uint64_t endTime = m_ticks();
+            const std::uint64_t elapsed = endTime > startTime ? (endTime - startTime) / (passed - measurements) : 0;
+            const std::uint64_t point = std::min<std::uint64_t>(passed * BLOCKS_PER_MEASUREMENT * BLOCK_SIZE, size);
+            progress.SetStatusText(FtpRemainingText(shown, EstimateRemainingMs(total, copiedBefore + point, elapsed)));
+            measurements = passed;
+            startTime = endTime;
+        }
+        progress.SetPos(copiedBefore + shownBytes);
+    };
+    const CFtpConnection::Taken taken = [&](std::uint64_t bytes) {
+        measured = true;
+        show(std::min(bytes, handed));
+    };
     bool cancelled = false;
     int localError = 0;
     const CFtpConnection::BlockSource source = [&](char* buf, std::size_t room) -> std::size_t {
         if (remaining == 0) return 0;
         const std::size_t block = static_cast<std::size_t>(
             std::min<std::uint64_t>({remaining, BLOCK_SIZE, static_cast<std::uint64_t>(room)}));
-        if (blockCounter == 0) startTime = m_ticks();
         errno = 0;
         if (!in.read(buf, static_cast<std::streamsize>(block))) {
             localError = errno != 0 ? errno : EIO;
@@ -442,29 +524,29 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
         }
         remaining -= block;
         copied += block;
-        if (blockCounter == BLOCKS_PER_MEASUREMENT - 1) {
-            const std::uint64_t endTime = m_ticks();
-            const std::uint64_t elapsed = endTime > startTime ? endTime - startTime : 0;
-            progress.SetStatusText(FtpRemainingText(shown, EstimateRemainingMs(total, copied, elapsed)));
-        }
+        handed += block;
         // The window takes the author's input all the while the request waits beside it.
-        progress.SetPos(copied);
+        if (!measured) show(handed);
         if (progress.IsCancelled()) {
             cancelled = true;
             return CFtpConnection::ABORT_TRANSFER;
         }
-        blockCounter = blockCounter + 1 < BLOCKS_PER_MEASUREMENT ? blockCounter + 1 : 0;
         return block;
     };
 
     // The cancel ends the copy at once, also while the server takes no byte (the tick of the
-    // requests in the window).
-    const bool stored = connection.Store(remoteName, size, source);
-    if (stored) return 0;
+    // requests in the window) and while it has the bytes but not yet said it stored them.
+    if (connection.Store(remoteName, size, source, taken)) {
+        stored = true;
+        show(size);
+        return 0;
+    }
     if (cancelled || progress.IsCancelled()) {
         // The partly written copy goes, as far as a server that answers within a moment lets it:
         // the author who cancelled waits no longer than that.
-        WithinBound(connection, CancelBound(), [&] { return connection.Remove(remoteName); });
+        if (!WithinBound(connection, CancelBound(), [&] { return connection.Remove(remoteName); })) {
+            m_cancelledCopiesLeft.emplace_back(remoteName);
+        }
         return 1;
     }
     errorCode = localError != 0 ? localError : connection.LastFailure().code;

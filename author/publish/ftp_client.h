@@ -84,7 +84,9 @@ public:
                             std::string_view address, FtpCopyProgress& progress);
     /// Uploads one file into the connection's current folder as remoteName; the window names it
     /// by its file name. copied grows by the
-    /// bytes sent; total is the size of the whole upload, for the estimate. 0 copied, 1
+    /// bytes sent; total is the size of the whole upload, for the estimate. The bar and the
+    /// estimate count what the server has taken where that can be seen, and the file's last
+    /// byte only once the server said it stored the file. 0 copied, 1
     /// cancelled (the partial remote file is removed), -1 failed with errorCode set (the
     /// FtpFailure code, or the system's error number for a local file) and reason (the
     /// server's reply, or the library's or the system's reason).
@@ -110,6 +112,10 @@ public:
     /// Whether GetError() holds the entry of a file (or of the folder) that was not uploaded or
     /// was left under another name; a cancelled upload may leave only its notes.
     [[nodiscard]] bool ListsFailedFiles() const { return m_bFilesListed; }
+    /// The note for the author on the temporary files that uploads into the folder left, which
+    /// the last upload found and could not remove (MSG_FTP_LEFT_OVER and the names); empty when
+    /// there are none.
+    [[nodiscard]] const std::string& LeftOverNote() const { return m_strLeftOver; }
     /// Why the last UploadFiles could not connect (as Connect tells it); empty otherwise.
     [[nodiscard]] const std::string& GetConnectError() const { return m_strConnectError; }
 
@@ -155,12 +161,22 @@ private:
                           std::uint64_t size);
     /// Removes the files of the upload's own from the server once it stopped, as far as the
     /// server lets it within a moment; notes the names left in GetError() (a name the server
-    /// says it does not hold afterwards is not left).
-    void RemoveOwnFiles(CFtpConnection& connection, const std::vector<std::string>& names);
+    /// says it does not hold afterwards is not left) and returns them.
+    std::vector<std::string> RemoveOwnFiles(CFtpConnection& connection, const std::vector<std::string>& names);
+    /// Removes from the connection's current folder the temporary files that uploads into place
+    /// left when their programs ended in the middle (their journals, which no running program
+    /// holds, name them), within a moment; what cannot be removed stays in its journal for the
+    /// next upload and is told in LeftOverNote().
+    void RemoveLeftUploads(CFtpConnection& connection, const std::string& place);
+    /// The names of RemoveOwnFiles that the server still holds.
+    std::vector<std::string> RemainingFiles(CFtpConnection& connection, const std::vector<std::string>& names);
 
     std::string m_strError;
     bool m_bFilesListed = false;
     std::string m_strConnectError;
+    std::string m_strLeftOver;
+    /// The copies cut short by a cancel that the server did not confirm removing in time.
+    std::vector<std::string> m_cancelledCopiesLeft;
     FtpConnectOptions m_options;
     TickSource m_ticks;
     StoreCheck m_storeCheck;

@@ -12,6 +12,8 @@
 
 #include <curl/curl.h>
 
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -188,6 +191,16 @@ bool WatchesForReading(CURLM* queue, int socket) {
     return FD_ISSET(socket, &read) != 0;
 }
 
+/// How many bytes the other side of the TCP connection socket acknowledged; nullopt when the
+/// system does not tell.
+std::optional<std::uint64_t> AcknowledgedBytes(int socket) {
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) return std::nullopt;
+    if (length < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked) return std::nullopt;
+    return static_cast<std::uint64_t>(info.tcpi_bytes_acked);
+}
+
 /// Whether socket has bytes waiting to be read now.
 bool HasBytesWaiting(int socket) {
     pollfd look{socket, POLLIN, 0};
@@ -199,12 +212,11 @@ bool HasBytesWaiting(int socket) {
 /// The library's calls about the sockets of a connection.
 struct SocketNotes {
     static int Opened(void* self, curl_socket_t socket, curlsocktype purpose) {
-        if (purpose == CURLSOCKTYPE_IPCXN) static_cast<CFtpConnection*>(self)->NoteSocket(socket, true);
+        if (purpose == CURLSOCKTYPE_IPCXN) static_cast<CFtpConnection*>(self)->NoteSocket(socket);
         return CURL_SOCKOPT_OK;
     }
     static int Closed(void* self, curl_socket_t socket) {
-        static_cast<CFtpConnection*>(self)->NoteSocket(socket, false);
-        return ::close(socket);
+        return static_cast<CFtpConnection*>(self)->CloseSocket(socket);
     }
 };
 
@@ -295,9 +307,47 @@ void CFtpConnection::ResetRequest() {
                      static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
 }
 
-void CFtpConnection::NoteSocket(int socket, bool opened) {
+void CFtpConnection::NoteSocket(int socket) {
+    const std::lock_guard lock(m_socketsMutex);
     std::erase(m_sockets, socket);
-    if (opened) m_sockets.push_back(socket);
+    m_sockets.push_back(socket);
+}
+
+int CFtpConnection::CloseSocket(int socket) {
+    const std::lock_guard lock(m_socketsMutex);
+    // The control connection is the first one the request noted; a socket not noted (the one
+    // that listens for the server in active mode) is no connection.
+    const bool data = std::ranges::find(m_sockets, socket) != m_sockets.end() && m_sockets.front() != socket;
+    std::erase(m_sockets, socket);
+    if (data && m_taken != nullptr && *m_taken && m_keptDataSocket < 0) {
+        m_keptDataSocket = ::dup(socket);
+        // The end of the file goes after the bytes on their way, as the close would send it.
+        if (m_keptDataSocket >= 0) ::shutdown(socket, SHUT_WR);
+    }
+    return ::close(socket);
+}
+
+void CFtpConnection::ShutSockets() {
+    const std::lock_guard lock(m_socketsMutex);
+    for (const int socket : m_sockets) ::shutdown(socket, SHUT_RDWR);
+    if (m_keptDataSocket >= 0) ::shutdown(m_keptDataSocket, SHUT_RDWR);
+}
+
+void CFtpConnection::ReportTaken() {
+    if (m_taken == nullptr || !*m_taken) return;
+    std::optional<std::uint64_t> taken;
+    {
+        const std::lock_guard lock(m_socketsMutex);
+        const int socket = m_keptDataSocket >= 0 ? m_keptDataSocket : m_sockets.size() >= 2 ? m_sockets.back() : -1;
+        if (socket >= 0) taken = AcknowledgedBytes(socket);
+    }
+    if (taken) (*m_taken)(*taken);
+}
+
+void CFtpConnection::CloseKeptDataSocket() {
+    const std::lock_guard lock(m_socketsMutex);
+    if (m_keptDataSocket >= 0) ::close(m_keptDataSocket);
+    m_keptDataSocket = -1;
 }
 
 void CFtpConnection::OnCallingThread(const std::function<void()>& job) {
@@ -316,6 +366,7 @@ int CFtpConnection::Run() {
     CURL* easy = Handle(m_curl);
     auto* queue = static_cast<CURLM*>(m_multi);
     m_controlSocket = -1;
+    CloseKeptDataSocket();  // one an earlier request left behind an exception
     if (curl_multi_add_handle(queue, easy) != CURLM_OK) return CURLE_FAILED_INIT;
     Beside beside;
     const bool besideCaller = static_cast<bool>(m_waiter);
@@ -345,6 +396,7 @@ int CFtpConnection::Run() {
                 result = CURLE_FAILED_INIT;  // ended without a result: never taken for success
                 return;
             }
+            if (!besideCaller) ReportTaken();
             if (!besideCaller && m_waitTick && !m_waitTick()) beside.cancel = true;
             if (beside.cancel) {
                 result = CURLE_ABORTED_BY_CALLBACK;
@@ -398,7 +450,12 @@ int CFtpConnection::Run() {
             if (!beside.cancel && m_waitTick && !m_waitTick()) {
                 beside.cancel = true;
                 curl_multi_wakeup(queue);
+                // The library may be waiting without looking at the cancel (for the server's
+                // last reply to a file sent, or its answer to the farewell): its connections
+                // end now, and with them that wait.
+                ShutSockets();
             }
+            if (!beside.finished) ReportTaken();
             return beside.finished.load();
         };
         try {
@@ -408,14 +465,21 @@ int CFtpConnection::Run() {
             if (!beside.thrown) beside.thrown = std::current_exception();
             beside.cancel = true;
             curl_multi_wakeup(queue);
+            ShutSockets();
         }
         // A waiter that gave up early still hands the jobs over until the request is over.
         while (!ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         worker.join();
         m_beside = nullptr;
+        // A cancelled request is cancelled, whatever its shut connections made the library say.
+        if (beside.cancel && result != CURLE_OK) result = CURLE_ABORTED_BY_CALLBACK;
     }
     // A request taken out before its end ends it, and closes its connection without a word.
     curl_multi_remove_handle(queue, easy);
+    CloseKeptDataSocket();
+    // Connections shut by a cancel are no use to the next request, even where the request
+    // itself ended well just before.
+    if (beside.cancel && !beside.thrown) DropConnection();
     if (beside.thrown) {
         DropConnection();
         std::rethrow_exception(beside.thrown);
@@ -568,7 +632,10 @@ void CFtpConnection::DropConnection() {
     m_controlSocket = -1;
     m_hashAlgorithmChosen = false;
     curl_multi_cleanup(static_cast<CURLM*>(m_multi));
-    m_sockets.clear();
+    {
+        const std::lock_guard lock(m_socketsMutex);
+        m_sockets.clear();
+    }
     m_multi = curl_multi_init();
     if (m_multi == nullptr && m_curl != nullptr) {
         curl_easy_cleanup(Handle(m_curl));
@@ -761,7 +828,8 @@ bool CFtpConnection::StartFileRequest(std::string_view name) {
     return true;
 }
 
-bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const BlockSource& source) {
+bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const BlockSource& source,
+                           const Taken& taken) {
     if (!StartFileRequest(name)) return false;
     CURL* curl = Handle(m_curl);
     // The library's buffer is filled in one turn of the calling thread with as many whole blocks
@@ -770,6 +838,7 @@ bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const Bloc
         m_sourceStarted = true;
         std::size_t n = ABORT_TRANSFER;  // also when the source throws
         OnCallingThread([&] {
+            ReportTaken();
             n = 0;
             std::size_t block = 0;
             while (n < size && size - n >= block) {
@@ -792,7 +861,9 @@ bool CFtpConnection::Store(std::string_view name, std::uint64_t size, const Bloc
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadBlock);
     curl_easy_setopt(curl, CURLOPT_READDATA, &context);
     curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+    m_taken = &taken;
     const bool ok = Perform();
+    m_taken = nullptr;
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
     if (!ok && context.aborted) m_failure.code = FTP_ERROR_CANCELLED;
     if (!ok) DropConnection();

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,6 +101,10 @@ public:
     /// Makes the waiter call ready() again at once; called from the request's thread whenever
     /// it hands a job over or ends.
     using Wake = std::function<void()>;
+    /// Told, on the calling thread, how many bytes of a file being sent the server has taken so
+    /// far (its side acknowledged them on the data connection; over TLS with the few bytes of
+    /// the handshake and the records' own), whenever that may have grown.
+    using Taken = std::function<void(std::uint64_t bytes)>;
 
     CFtpConnection();
     ~CFtpConnection();
@@ -117,6 +122,10 @@ public:
               const FtpConnectOptions& options);
     /// Closes the connection; the object can be opened again.
     void Close();
+
+    /// The server and the logon of the connection as they name where its uploads go:
+    /// "user@host:port" (the port the connection uses), the password never part of it.
+    [[nodiscard]] std::string LogonSite() const { return m_user + "@" + SiteName(); }
 
     /// The current folder, absolute, ending with '/'.
     [[nodiscard]] const std::string& GetCurrentDirectory() const { return m_currentDir; }
@@ -159,8 +168,11 @@ public:
     [[nodiscard]] bool RenameUnanswered() const { return m_renameUnanswered; }
     /// Writes the file name into the current folder (binary, replacing a file of that name)
     /// with size bytes taken from source, creating the current folder's missing parents.
-    /// A source that answers ABORT_TRANSFER ends it with the cancelled failure.
-    bool Store(std::string_view name, std::uint64_t size, const BlockSource& source);
+    /// A source that answers ABORT_TRANSFER ends it with the cancelled failure. taken, when
+    /// given, is told what the server has taken, also while the last bytes are on their way
+    /// after the source gave its last; never over a data connection the server opened (active
+    /// mode), whose socket the transfer library keeps to itself.
+    bool Store(std::string_view name, std::uint64_t size, const BlockSource& source, const Taken& taken = {});
 
     /// Reads the file name of the current folder (binary) into sink. A sink that stops it ends
     /// it with the cancelled failure.
@@ -227,8 +239,20 @@ private:
     void OnCallingThread(const std::function<void()>& job);
     /// The socket of the control connection while one is open; -1 when none is known.
     [[nodiscard]] int ControlSocket() const { return m_sockets.empty() ? -1 : m_sockets.front(); }
-    /// Notes a socket the library opened for a connection, or closed.
-    void NoteSocket(int socket, bool opened);
+    /// Notes a socket the library opened for a connection.
+    void NoteSocket(int socket);
+    /// Closes a socket of the library's. The data connection of a file being sent is kept
+    /// open beside it, its sending side shut (the server sees the file end as before), to tell
+    /// what the server takes of the last bytes until the request ends.
+    int CloseSocket(int socket);
+    /// Ends every connection of the running request at once, from the calling thread: the
+    /// library's waits on them (also those it makes without looking at a cancel, as for the
+    /// server's last reply to a file sent) end with them.
+    void ShutSockets();
+    /// Tells the running Store's taken what the server has taken, where that can be seen.
+    void ReportTaken();
+    /// Closes the data connection kept for ReportTaken.
+    void CloseKeptDataSocket();
     friend struct SocketNotes;
     /// A request without a transfer: logs on and learns the logon folder.
     bool LogOn();
@@ -270,6 +294,13 @@ private:
     /// The sockets the library opened for connections (not those it accepted) and has not
     /// closed, oldest first: the control connection's comes before its data connections'.
     std::vector<int> m_sockets;
+    /// The data connection of the file being sent that the library closed, kept open for
+    /// ReportTaken until the request ends; -1: none.
+    int m_keptDataSocket = -1;
+    /// m_sockets and m_keptDataSocket change under it and are closed under it, so that the
+    /// calling thread never acts on a number the system gave to another file meanwhile.
+    std::mutex m_socketsMutex;
+    const Taken* m_taken = nullptr;  ///< the running Store's
     bool m_noMlst = false;  ///< the server does not know MLST
     bool m_noHash = false;  ///< the server offers no digest worth asking for
     bool m_hashAlgorithmChosen = false;  ///< the kept connection took OPTS HASH

@@ -284,8 +284,9 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     // is under its ".kxold-" name while its own name is missing. It is not put back: another
     // program may be saving into the folder between those two renames right now, and nothing the
     // folder shows tells the two apart. The author is told, naming both. For the same reason a
-    // ".kxpart-" file is never removed unless it is this save's own: it may be the copy another
-    // program is sending at this moment.
+    // ".kxpart-" file is never removed unless it is this save's own, or one a save on this
+    // computer that ended noted as its own in a journal no program holds (the upload removes
+    // those): it may be the copy another program is sending at this moment.
     if (const std::string aside = FtpAsideFilesNote(*held); !aside.empty()) {
         host.ShowMessage(aside, MessageIcon::Exclamation);
     }
@@ -359,6 +360,8 @@ int CFtpSaveCommand::SaveByFtp(std::string_view remoteUrl, std::string_view file
     }
     window.Close();
     offline();
+    // Files that earlier saves into the folder left and that could not be removed yet.
+    if (!client.LeftOverNote().empty()) host.ShowMessage(client.LeftOverNote(), MessageIcon::Exclamation);
     if (result == 0) {
         // Every file took its name: the page on the server is the new one, whatever the author
         // pressed after that. A cancel only cut short the reading back.

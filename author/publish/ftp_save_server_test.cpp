@@ -26,6 +26,7 @@
 #include "publish/ftp_save_texts.h"
 #include "publish/ftp_store_guard.h"
 #include "publish/ftp_texts.h"
+#include "publish/ftp_upload_journal.h"
 #include "publish/ftp_upload_texts.h"
 #include "publish/publish_texts.h"
 
@@ -1142,6 +1143,106 @@ TEST(FtpSaveStopped, AProgramKilledWhileThePictureIsSentLeavesTheEarlierPageAndP
         after += entry.path().filename().string() + "\n" + ReadFileBytes(entry.path()) + "\n";
     }
     EXPECT_EQ(after, before);
+}
+
+/// The ".kxpart-" files in the server's dir/, by name.
+std::vector<std::string> PartFilesOf(const FtpTestServer& server) {
+    static const std::regex partial(R"(\.kxpart-[a-z0-9]{8}-.*)");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(server.Home() / "dir")) {
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, partial)) names.push_back(name);
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+/// The journals of uploads on this computer that note name, and the place of the last.
+std::size_t JournalsNoting(const std::string& name, std::string* place = nullptr) {
+    std::size_t count = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(FtpUploadJournalFolder(), ec)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (lines.size() < 2 || std::ranges::find(lines, name) == lines.end()) continue;
+        ++count;
+        if (place != nullptr) *place = lines[1];
+    }
+    return count;
+}
+
+/// A program killed while its picture goes up leaves the partial copy under its temporary name;
+/// the next save into the folder removes it, and it alone: the temporary file of another
+/// program whose save runs meanwhile (its journal held) stays, and so does that journal.
+TEST(FtpSaveStopped, TheCopyAKilledProgramLeftGoesWithTheNextSaveIntoTheFolderAndNoOtherProgramsCopy) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"upload-rate=50000"}));
+    const std::filesystem::path childTemp = std::filesystem::temp_directory_path() / "killed-program";
+    std::filesystem::create_directory(childTemp);
+    std::fflush(nullptr);
+    pid_t killed = fork();
+    ASSERT_NE(killed, -1);
+    if (killed == 0) {
+        alarm(60);
+        ::setenv("TMPDIR", childTemp.c_str(), 1);
+        PatientMaterial m(server);
+        m.SaveWithFigure(BigPicture(m, "m/pic.gif", 'b'), "mat.htm");
+        _exit(0);
+    }
+    bool arriving = false;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !arriving && std::chrono::steady_clock::now() < until;) {
+        if (std::filesystem::exists(server.Home() / "dir")) {
+            for (const std::string& name : PartFilesOf(server)) {
+                if (ReadFileBytes(server.Home() / "dir" / name).size() > 20000) arriving = true;
+            }
+        }
+        if (!arriving) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::kill(killed, SIGKILL);
+    AwaitOrKill(killed, 5000);
+    std::filesystem::remove_all(childTemp);
+    ASSERT_TRUE(arriving) << server.Listing();
+    const std::vector<std::string> left = PartFilesOf(server);
+    ASSERT_FALSE(left.empty()) << server.Listing();
+    std::string place;
+    ASSERT_EQ(JournalsNoting(left.front(), &place), 1u);
+
+    // Another program's upload into the folder runs meanwhile: its journal is held, its copy
+    // under way.
+    const std::string othersCopy = ".kxpart-0ther0ne-pic.gif";
+    int running[2];
+    ASSERT_EQ(::pipe(running), 0);
+    std::fflush(nullptr);
+    pid_t other = fork();
+    ASSERT_NE(other, -1);
+    if (other == 0) {
+        alarm(60);
+        ::close(running[1]);
+        {
+            CFtpUploadJournal journal(place);
+            journal.Note(othersCopy);
+            std::ofstream(server.Home() / "dir" / othersCopy, std::ios::binary) << "on its way";
+            char end = 0;
+            static_cast<void>(::read(running[0], &end, 1));
+        }
+        _exit(0);
+    }
+    ::close(running[0]);
+    while (!std::filesystem::exists(server.Home() / "dir" / othersCopy)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    PatientMaterial again(server);
+    again.SaveWithFigure(again.MakeGif("m/pic2.gif", 2, 2), "other.htm");
+    EXPECT_EQ(testing::Headline(again.LastMessage().first), MSG_FTP_SAVE_DONE);
+    EXPECT_EQ(PartFilesOf(server), std::vector<std::string>{othersCopy}) << server.Listing();
+    EXPECT_EQ(JournalsNoting(left.front()), 0u);
+    EXPECT_EQ(JournalsNoting(othersCopy), 1u);
+    ::close(running[1]);
+    AwaitOrKill(other, 5000);
+    EXPECT_EQ(JournalsNoting(othersCopy), 0u);
 }
 
 /// An unchanged republish of a material with a large picture: the picture, found equal on the

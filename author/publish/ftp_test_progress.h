@@ -19,7 +19,10 @@ class RecordingProgress final : public FtpCopyProgress {
 public:
     void Create() override { events.push_back("Create"); }
     void SetRange(std::uint64_t total) override { range = total; }
-    void SetPos(std::uint64_t pos) override { positions.push_back(pos); }
+    void SetPos(std::uint64_t pos) override {
+        positions.push_back(pos);
+        if (onSetPos) onSetPos(pos);
+    }
     void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
     void PumpMessages(unsigned ms) override {
         pumpedMs += ms;
@@ -45,6 +48,8 @@ public:
     std::string cancelWhileShowing;
     unsigned cancelAfterPumpedMs = 0;
     std::function<bool()> cancelWhen;
+    /// Told each position as the bar takes it.
+    std::function<void(std::uint64_t)> onSetPos;
     bool cancelled = false;
 };
 

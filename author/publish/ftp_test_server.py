@@ -6,7 +6,7 @@ Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-mlst] [no-nlst] [list
                           [refuse-store=NAME] [no-quit] [idle=SECONDS] [mute=COMMAND] [stall-list=NAME]
                           [no-replace-rename] [drop-stor=NAME] [log-files=FILE] [upload-rate=BYTES]
                           [rnto-drop=NAME] [rnto-slow=NAME] [rnto-gone=NAME] [stor-full=NAME] [slow-stored=SECONDS]
-                          [hash-reply=FILE] [hash-algorithms=NAMES] [hash-slow=SECONDS]
+                          [hash-reply=FILE] [hash-algorithms=NAMES] [hash-slow=SECONDS] [refuse-dele-while=FILE]
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
@@ -32,7 +32,8 @@ with "no-mlst" the server refuses MLST, as servers without the machine listing d
 no-mlst list=empty" is a server that refuses MLSD and lists a folder it cannot open as empty.
 With "slow-stor=SECONDS" each STOR is answered only after that many seconds, the file made then.
 With "slow-stored=SECONDS" the last reply of each STOR (its 226) comes that many seconds after the
-file came whole, as a server that writes a file out before it says so.
+file came whole, as a server that writes a file out before it says so; with "log-files=FILE" too,
+the line "replied NAME" goes to FILE as that reply is sent.
 With "log=FILE" the server appends the name of each command it is sent to FILE, one a line.
 With "mute=COMMAND" (such as USER or AUTH) the server never answers that command, as a server that
 stalls in the middle of a logon. With "stall-list=NAME" a listing (MLSD, LIST, NLST) of a folder
@@ -52,7 +53,8 @@ every byte and keeps them, then is answered with 552 (the storage is full).
 With "hash-reply=FILE" HASH is answered with "213 ", the text of FILE and the path (502 while FILE
 is missing), and OPTS HASH takes SHA-256, or the algorithms of "hash-algorithms=A,B" (none with
 "hash-algorithms="), and refuses any other with 501; with "hash-slow=SECONDS" each HASH is
-answered that many seconds late.
+answered that many seconds late. With "refuse-dele-while=FILE" every DELE is refused with 550 while
+FILE exists.
 """
 import os
 import re
@@ -113,6 +115,19 @@ def own_name(path):
     """The name of the file at path, without the temporary prefix of an upload."""
     name = os.path.basename(path)
     return re.sub(r"^\.kxpart-[a-z0-9]{8}-", "", name)
+
+
+def refusing_removals_while(handler, flag):
+    """handler, refusing every DELE while the file at flag exists."""
+
+    class RefusingRemovals(handler):
+        def ftp_DELE(self, path):
+            if os.path.exists(flag):
+                self.respond("550 Not allowed.")
+                return None
+            return super().ftp_DELE(path)
+
+    return RefusingRemovals
 
 
 def renaming_over_nothing(handler):
@@ -293,22 +308,31 @@ def slow_storing(handler, seconds):
     return SlowStoring
 
 
-def slow_stored(handler, seconds):
-    """handler, sending the last reply of each STOR (its 226) seconds after the file came whole."""
+def slow_stored(handler, seconds, log_path):
+    """handler, sending the last reply of each STOR (its 226) seconds after the file came whole,
+    noting it in the file at log_path (when given) as it goes."""
 
     class SlowStored(handler):
         _storing = False
+        _stored = ""
 
         def ftp_STOR(self, file, mode="w"):
             self._storing = True
+            self._stored = os.path.basename(file)
             return super().ftp_STOR(file, mode)
+
+        def _reply_late(self, resp, *args, **kwargs):
+            if log_path:
+                with open(log_path, "a") as log:
+                    log.write("replied %s\n" % self._stored)
+            return super().respond(resp, *args, **kwargs)
 
         def respond(self, resp, *args, **kwargs):
             # The store's last reply: a 226 comes late, a refusal at once.
             if self._storing and not resp.startswith("1"):
                 self._storing = False
                 if resp.startswith("226"):
-                    self.call_later(seconds, super(SlowStored, self).respond, resp, *args, **kwargs)
+                    self.call_later(seconds, self._reply_late, resp, *args, **kwargs)
                     return None
             return super().respond(resp, *args, **kwargs)
 
@@ -469,7 +493,8 @@ def main():
         if option.startswith("slow-stor="):
             handler = slow_storing(handler, float(option[10:]))
         if option.startswith("slow-stored="):
-            handler = slow_stored(handler, float(option[12:]))
+            files_log = next((o[10:] for o in options if o.startswith("log-files=")), None)
+            handler = slow_stored(handler, float(option[12:]), files_log)
         if option.startswith("list="):
             Cp932FS.list_form = option[5:]
         if option.startswith("mlsd="):
@@ -490,6 +515,9 @@ def main():
     for option in options:
         if option.startswith("upload-rate="):
             handler.dtp_handler = slow_receiving(handler.dtp_handler, int(option[12:]))
+    for option in options:
+        if option.startswith("refuse-dele-while="):
+            handler = refusing_removals_while(handler, option[18:])
     if "no-replace-rename" in options:
         handler = renaming_over_nothing(handler)
     dropped_stores = {o[10:] for o in options if o.startswith("drop-stor=")}

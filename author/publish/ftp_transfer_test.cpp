@@ -23,6 +23,7 @@
 #include "publish/ftp_test_progress.h"
 #include "profile/memory_profile.h"
 #include "publish/ftp_texts.h"
+#include "publish/ftp_upload_journal.h"
 #include "publish/ftp_upload_texts.h"
 #include "secret/memory_secret_store.h"
 #include "publish/ftp_remote_path.h"
@@ -36,6 +37,7 @@ using testing::FtpTestServer;
 using testing::SilentPort;
 using testing::RecordingProgress;
 using testing::ScratchFolder;
+using testing::ReadFileBytes;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
@@ -89,7 +91,15 @@ TEST_F(FtpTransfer, UploadsThePageAndItsMediaIntoOneNewNestedFolder) {
         const std::uint64_t total = 17 + 3 * 10240 + 17 + 10240;
         EXPECT_EQ(progress.events, (std::vector<std::string>{"Create", "Destroy"}));
         EXPECT_EQ(progress.range, total);
-        EXPECT_EQ(progress.positions, (std::vector<std::uint64_t>{0, 17, 10257, 20497, 30737, 30754, total}));
+        // Each file's last byte counts once the server said it stored the file. Over a data
+        // connection of ours the bar follows what the server took, as it comes.
+        if (!passive) {
+            EXPECT_EQ(progress.positions,
+                      (std::vector<std::uint64_t>{0, 16, 17, 10257, 20497, 30737, 30753, 30754, total - 1, total}));
+        } else {
+            EXPECT_TRUE(std::ranges::is_sorted(progress.positions)) << ::testing::PrintToString(progress.positions);
+            EXPECT_EQ(progress.positions.back(), total);
+        }
         EXPECT_EQ(progress.statusTexts, (std::vector<std::string>{FtpCopyingText("page.htm"),
                                                                   FtpCopyingText("pic.jpg"),
                                                                   FtpCopyingText("snd.wav")}));
@@ -588,6 +598,123 @@ TEST(FtpLeaving, ACancelEndsTheUploadSoonWhereverTheServerFallsSilent) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_TRUE(client.GetError().empty()) << client.GetError();
     }
+}
+
+/// The server has every byte of the file but says it stored it only much later: a cancel then
+/// ends the upload at once, while the server still holds that reply, and the copy goes. The bar
+/// stood below the file's size all the while.
+TEST(FtpLeaving, ACancelWhileTheServerHoldsItsLastReplyToAFileEndsTheUploadAtOnce) {
+    struct Case {
+        const char* what;
+        bool passive;
+        bool tls;
+    };
+    for (const Case& c : {Case{"active", false, false}, Case{"passive", true, false}, Case{"over TLS", true, true}}) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder local;
+        const std::string events = local.Text() + "events.log";
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, c.tls, {"slow-stored=10", "log-files=" + events}));
+        const std::string page = local.MakeFile("page.htm", BinaryContents(50000));
+        CFtpClient client;
+        FtpConnectOptions options = PatientOptions(server);
+        options.passive = c.passive;
+        if (c.tls) options.caFile = server.CertificateFile();
+        client.SetConnectOptions(options);
+        RecordingProgress progress;
+        progress.cancelWhen = [&] { return ReadFileBytes(std::filesystem::path(events)).find("received ") != std::string::npos; };
+
+        EXPECT_EQ(client.UploadFiles({page}, "ftp://127.0.0.1/dir/page.htm", FtpTestServer::USER,
+                                     FtpTestServer::PASSWORD, progress),
+                  1);
+        const std::string told = ReadFileBytes(std::filesystem::path(events));
+        EXPECT_NE(told.find("received "), std::string::npos) << told;
+        EXPECT_EQ(told.find("replied "), std::string::npos) << told;
+        EXPECT_TRUE(client.GetError().empty()) << client.GetError();
+        EXPECT_EQ(server.Listing(), "dir/\n");
+        EXPECT_LT(progress.positions.back(), 50000u);
+    }
+}
+
+/// A server that reads slowly takes a file that fits the connection's buffers over a good
+/// while: the bar stands full only once the server has the whole file, never while its bytes
+/// are only on their way.
+TEST(FtpLeaving, TheBarStandsFullOnlyOnceTheServerHasTheWholeFile) {
+    constexpr std::size_t kSize = 300000;
+    for (const bool passive : {false, true}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        FtpTestServer server;
+        ASSERT_TRUE(server.Start(false, false, {"upload-rate=300000"}));
+        ScratchFolder local;
+        const std::string picture = local.MakeFile("pic.jpg", BinaryContents(kSize));
+        CFtpClient client;
+        FtpConnectOptions options = PatientOptions(server);
+        options.passive = passive;
+        client.SetConnectOptions(options);
+        RecordingProgress progress;
+        // What the server holds of the file, under whatever name, each time the bar is full.
+        std::vector<std::uintmax_t> heldWhenFull;
+        progress.onSetPos = [&](std::uint64_t pos) {
+            if (pos < kSize) return;
+            std::uintmax_t held = 0;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(server.Home())) {
+                if (entry.is_regular_file()) held = std::max(held, entry.file_size());
+            }
+            heldWhenFull.push_back(held);
+        };
+
+        ASSERT_EQ(client.UploadFiles({picture}, "ftp://127.0.0.1/pic.htm", FtpTestServer::USER,
+                                     FtpTestServer::PASSWORD, progress),
+                  0);
+        EXPECT_EQ(server.Read("pic.jpg"), BinaryContents(kSize));
+        EXPECT_EQ(heldWhenFull, std::vector<std::uintmax_t>{kSize});
+        EXPECT_TRUE(std::ranges::is_sorted(progress.positions)) << ::testing::PrintToString(progress.positions);
+    }
+}
+
+/// A program ended in the middle of an upload left its copy on the server and its journal here.
+/// An upload into that folder with that logon removes the copy; while the server refuses, the
+/// author is told and the journal stays for the next upload, which removes it then.
+TEST(FtpLeaving, ACopyAnEndedUploadLeftIsRemovedByTheNextUploadOrToldAndTriedAgain) {
+    ScratchFolder local;
+    const std::filesystem::path refusing = std::filesystem::path(local.Text()) / "refusing";
+    std::ofstream(refusing) << "x";
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"refuse-dele-while=" + refusing.string()}));
+    std::filesystem::create_directories(server.Home() / "dir");
+    const std::string left = ".kxpart-l3ft0ver-pic.gif";
+    const std::string place = std::string(FtpTestServer::USER) + "@127.0.0.1:" + std::to_string(server.Port()) + "/dir/";
+    std::fflush(nullptr);
+    pid_t ended = fork();
+    ASSERT_NE(ended, -1);
+    if (ended == 0) {
+        // Ended without a word, as a killed program: its journal is left as it was.
+        auto* journal = new CFtpUploadJournal(place);
+        journal->Note(left);
+        std::ofstream(server.Home() / "dir" / left, std::ios::binary) << "part of a picture";
+        _exit(0);
+    }
+    testing::AwaitOrKill(ended, 10000);
+    ASSERT_TRUE(server.Exists("dir/" + left));
+    const std::string page = local.MakeFile("page.htm", "<html>page</html>");
+    CFtpClient client;
+    client.SetConnectOptions(PatientOptions(server));
+    const auto upload = [&] {
+        RecordingProgress progress;
+        return client.UploadFiles({page}, "ftp://127.0.0.1/dir/page.htm", FtpTestServer::USER, FtpTestServer::PASSWORD,
+                                  progress);
+    };
+
+    ASSERT_EQ(upload(), 0);
+    EXPECT_EQ(client.LeftOverNote(), MSG_FTP_LEFT_OVER + "\n  " + left + "\n");
+    EXPECT_EQ(server.Listing(), "dir/\ndir/" + left + "\ndir/page.htm\n");
+
+    std::filesystem::remove(refusing);
+    ASSERT_EQ(upload(), 0);
+    EXPECT_EQ(client.LeftOverNote(), "");
+    EXPECT_EQ(server.Listing(), "dir/\ndir/page.htm\n");
+    // Its journal is gone with it.
+    EXPECT_TRUE(FindLeftFtpUploadJournals(place).empty());
 }
 
 /// A server closes a connection left idle; the next request of any kind logs on again and does
