@@ -119,21 +119,39 @@ struct ProgressWindow {
     bool cancelled = false;
 };
 
+/// Whether the window's inside holds what it shows at the least size that needs: what its own
+/// sizer asks, or the panel that fills it.
+bool HoldsItsContent(wxTopLevelWindow& window) {
+    wxSize need;
+    if (wxSizer* sizer = window.GetSizer()) {
+        need = sizer->GetMinSize();
+    } else if (!window.GetChildren().empty()) {
+        need = window.GetChildren().front()->GetBestSize();
+    }
+    const wxSize has = window.GetClientSize();
+    return has.x >= need.x && has.y >= need.y;
+}
+
+/// Whether the display shows window laid out at a size that holds its content: a click aimed at
+/// a window before that meets whatever stood there (under a window manager the toolkit shows a
+/// new window at a passing sliver first).
+bool StandsWhole(wxTopLevelWindow& window) {
+    return ToolkitWindowMappedOnDisplay(window.GetHandle()) && ToolkitWindowLaidOutAtShownSize(window.GetHandle()) &&
+           HoldsItsContent(window);
+}
+
 /// Runs the events until the display shows each of windows (top-level ones) where the window
-/// manager placed it, and the window manager has given one of them the keys (a generous bound
-/// only ends a failure): a click aimed at a window before that meets whatever stood there, and
+/// manager placed it, at a size that holds its content and laid out for it (see StandsWhole),
+/// and the window manager has given one of them the keys (a generous bound only ends a failure):
 /// a key goes where the keys were.
-void UntilOnTheScreen(std::initializer_list<const wxWindow*> windows) {
+void UntilOnTheScreen(std::initializer_list<wxTopLevelWindow*> windows) {
+    for (wxTopLevelWindow* window : windows) {
+        if (window != nullptr) testing::WaitUntilShownAtItsSize(*window, [window] { return HoldsItsContent(*window); });
+    }
+    const auto active = [](wxTopLevelWindow* window) { return window != nullptr && window->IsActive(); };
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     RunEventsUntil([&] {
-        const auto shown = [](const wxWindow* window) {
-            return window == nullptr || ToolkitWindowMappedOnDisplay(window->GetHandle());
-        };
-        const auto active = [](const wxWindow* window) {
-            return window != nullptr && const_cast<wxTopLevelWindow*>(static_cast<const wxTopLevelWindow*>(window))->IsActive();
-        };
-        return std::chrono::steady_clock::now() > limit ||
-               (std::all_of(windows.begin(), windows.end(), shown) && std::any_of(windows.begin(), windows.end(), active));
+        return std::chrono::steady_clock::now() > limit || std::any_of(windows.begin(), windows.end(), active);
     });
 }
 
@@ -319,7 +337,14 @@ TEST(CommandWaitInput, AWindowTheWaitingCommandShowsIsItsOwnAndTakesClicks) {
                     }
                     break;
                 case 2: FakeClickAt(Middle(*form.button)); break;
-                case 3: FakeClickAt(Middle(*later->cancel)); break;
+                case 3:
+                    // Clicked once the display shows it.
+                    if (!StandsWhole(*later->dialog)) {
+                        --step;
+                        break;
+                    }
+                    FakeClickAt(Middle(*later->cancel));
+                    break;
                 default: break;
                 }
             });
@@ -353,7 +378,7 @@ TEST(CommandWaitInput, AHeldWindowShowsNoTooltipWhereThePointerRests) {
     };
     InRunningLoop([&] {
         FormWindow form;
-        RunEventsFor(300);
+        UntilOnTheScreen({form.frame});
         EXPECT_TRUE(tooltipShown(form, [](const std::function<bool()>& over) { RunEventsUntil(over); }))
             << "no tooltip shows even without a wait";
         for (const WaitLets lets : {WaitLets::Painting, WaitLets::ProgramWork}) {
@@ -386,6 +411,8 @@ TEST(CommandWaitInput, TheOwnWindowAnswersUnderTheModalDialogTheWaitBeganIn) {
         int step = 0;
         wxTimer hand;
         hand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            // The prompt is clicked once the display shows it.
+            if (step == 1 && !StandsWhole(*prompt.dialog)) return;
             if (step == 0) FakeClickAt(Middle(*other));
             if (step == 1) FakeClickAt(Middle(*prompt.cancel));
             ++step;

@@ -2,6 +2,9 @@
 
 #include <wx/window.h>
 
+#include <chrono>
+#include <thread>
+
 #include "gui/gtk_calls.h"
 
 // Xlib's macros (None, Success, ...) stay in this file.
@@ -18,6 +21,30 @@ namespace {
 /// The X display the program's windows are on; null off X.
 Display* X() { return static_cast<Display*>(ToolkitXDisplay()); }
 
+/// Returns once the display has let go of button (1 to 5; any other at once): it has routed the
+/// whole click to the windows under the pointer. A window manager that looks at each click on a
+/// window first holds the pointer until it passes the click on; a loaded one holds it a while.
+/// Meanwhile the display keeps what the pointer is sent, and routes the click it holds to where
+/// the pointer was sent last: a click given at once elsewhere would take the one held there.
+/// Only the window manager lets go, never the program, which may be busy; the bound only ends a
+/// failure.
+void UntilButtonLetGo(Display* x, unsigned button) {
+    constexpr unsigned kLastWithAMask = 5;
+    if (button == 0 || button > kLastWithAMask) return;
+    const unsigned down = Button1Mask << (button - 1);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        Window root = 0;
+        Window child = 0;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned state = 0;
+        const Bool read = XQueryPointer(x, DefaultRootWindow(x), &root, &child, &rootX, &rootY, &windowX, &windowY, &state);
+        if (read == False || (state & down) == 0) return;
+        // The window manager gets the processor meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 }  // namespace
 
 bool FakeClickAt(wxPoint at, unsigned button) {
@@ -27,6 +54,7 @@ bool FakeClickAt(wxPoint at, unsigned button) {
     XTestFakeButtonEvent(x, button, True, 0);
     XTestFakeButtonEvent(x, button, False, 0);
     XFlush(x);
+    UntilButtonLetGo(x, button);
     return true;
 }
 

@@ -19,7 +19,10 @@ namespace kx::testing {
 
 /// Moves the pointer to at (screen) and clicks a button there (1 the left, 3 the right), the
 /// events sent to the display together: the program sees none of them before the display has
-/// routed them all; false when the display cannot be driven.
+/// routed them all. Returns once the display has routed the whole click (a window manager that
+/// looks at each click first may hold it a while; the program need not read anything), so that
+/// a click given next, elsewhere, does not carry this one along; false when the display cannot
+/// be driven.
 bool FakeClickAt(wxPoint at, unsigned button = 1);
 
 /// Waits until what was sent to the program's display before now has reached the program (a
