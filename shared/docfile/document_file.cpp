@@ -141,11 +141,12 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         NoteMaterialBytes(bytes->size());
         underWay.Made(bytes);
         ar.WriteBytes(bytes->data(), bytes->size());
-        ar.Close();  // only now does the new file replace the old one
+        // Taken while the disk writes what it was handed, before the save waits for it.
         ContentDigester digest;
         digest.Update(bytes->data(), bytes->size());
         DocumentFileResult result;
         result.contentDigest = digest.Finish();
+        ar.Close();  // only now does the new file replace the old one
         return result;
     });
 }
