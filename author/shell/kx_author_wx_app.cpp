@@ -27,7 +27,6 @@
 #include "gui/busy_wait.h"
 #include "forms/control_select_dlg.h"
 #include "pagegen/program_folder.h"
-#include "path/content_digest.h"
 #include "path/path_codec.h"
 #include "docfile/save_under_way.h"
 #include "publish/batch_save.h"
@@ -133,38 +132,64 @@ std::filesystem::path SetAside(const std::filesystem::path& temporary, const std
     return aside;
 }
 
-/// What an end that may call no window keeps: the bytes of a save that could not end, and the
-/// private temporary folder removed; where the copy is, told unless told already. Any thread.
-void KeepWithoutWindow(const RecoveryKeeper& keeper, const std::filesystem::path& temp, bool told) {
-    const std::optional<SaveBytes> save = SaveUnderWay::Written();
-    const std::optional<RecoveryKeeper::Kept> kept = keeper.Current();
-    std::error_code ec;
-    std::optional<std::filesystem::path> aside;
-    if (kept) {
-        // The copy holds the material the save was writing (handed before it began): the save's
-        // temporary file beside the author's goes, and the author's file is the old one, whole.
-        if (save) std::filesystem::remove(save->temporary, ec);
-        if (!told) TellOnErrorOutput(KeptText(KeptName(kept->origin), kept->folder));
-    } else if (save) {
-        // The save's bytes are the only new ones: named before anything else may be cut.
-        aside = SetAside(save->temporary, save->targetText);
-        TellOnErrorOutput(WxLiteral(u8"保存が終わらなかった教材「") + ToWx(save->targetText) +
-                          WxLiteral(u8"」の新しい内容は ") + wxString::FromUTF8(aside->string()) +
-                          WxLiteral(u8" にあります。"));
-    } else if (!told) {
-        // The last bytes are not written yet: the copy before them stands.
-        if (const auto earlier = keeper.LastWritten()) TellEarlierCopy(KeptName(earlier->origin), *earlier);
+/// How long an end that may call no window waits for the recovery copy of a save's bytes: within
+/// the two seconds its last steps have, so that it can still tell what was kept.
+constexpr std::chrono::milliseconds kSaveCopyBound{1500};
+
+/// The bytes of a save that could not end that are all in its temporary file, given a name beside
+/// the author's file (told): the only place where they are whole on a disk. Nothing while the
+/// save still writes them.
+std::optional<std::filesystem::path> SetAsideSavesFile(const SaveBytes& save) {
+    if (save.temporary.empty()) return std::nullopt;
+    std::filesystem::path aside = SetAside(save.temporary, save.targetText);
+    TellOnErrorOutput(WxLiteral(u8"保存が終わらなかった教材「") + ToWx(save.targetText) +
+                      WxLiteral(u8"」の新しい内容は ") + wxString::FromUTF8(aside.string()) +
+                      WxLiteral(u8" にあります。"));
+    return aside;
+}
+
+/// What an end that may call no window keeps of a save that could not end: its bytes, the material
+/// as it stands (nothing changes it while the save runs), become the recovery copy in place of any
+/// earlier one, and the file set aside for them goes once the copy holds them. The author's file
+/// is the old one, whole.
+void KeepSavesBytes(RecoveryKeeper& keeper, const SaveBytes& save, const std::optional<std::filesystem::path>& aside) {
+    // A save of the copy later asks when the author's file holds other bytes than the ones this
+    // save found there.
+    const RecoveryOrigin origin{save.targetText, CKXAuthorApp::GetFileName(save.targetText, false), save.targetText,
+                                save.replacedDigest};
+    keeper.Keep(*save.bytes, origin);
+    if (const auto copy = keeper.WaitWritten(std::chrono::steady_clock::now() + kSaveCopyBound)) {
+        std::error_code ec;
+        if (aside) std::filesystem::remove(*aside, ec);
+        TellOnErrorOutput(KeptText(save.targetText, *copy));
+    } else if (aside) {
+        return;  // told where they are
+    } else if (const auto earlier = keeper.LastWritten()) {
+        // A home too slow for them: the copy written before stands.
+        TellEarlierCopy(KeptName(earlier->origin), *earlier);
+    } else {
+        TellOnErrorOutput(WxLiteral(u8"終了を求められたため、変更された教材「") + ToWx(save.targetText) +
+                          WxLiteral(u8"」を保存せずに終了します。回復用のコピーも残せませんでした。"));
     }
+}
+
+/// What an end that may call no window keeps: the bytes of a save that could not end, or else the
+/// copy the keeper holds, told unless told already; and the private temporary folder removed.
+/// Any thread.
+void KeepWithoutWindow(RecoveryKeeper& keeper, const std::filesystem::path& temp, bool told) {
+    const std::optional<SaveBytes> save = SaveUnderWay::Written();
+    const std::optional<std::filesystem::path> aside = save ? SetAsideSavesFile(*save) : std::nullopt;
+    std::error_code ec;
     if (!temp.empty()) std::filesystem::remove_all(temp, ec);
-    if (!aside) return;
-    // Then kept as a recovery copy, whole or not at all, when there is time for it.
-    const std::string name = CKXAuthorApp::GetFileName(save->targetText, false);
-    // The author's file is still the one the save was let go over.
-    const RecoveryOrigin origin{save->targetText, name, save->targetText,
-                                FileContentDigest(NativePath(save->targetText)).value_or(std::string())};
-    if (const auto copy = WriteRecoveryCopyOfFile(*aside, origin)) {
-        std::filesystem::remove(*aside, ec);
-        TellOnErrorOutput(KeptText(save->targetText, *copy));
+    if (save) {
+        KeepSavesBytes(keeper, *save, aside);
+    } else if (told) {
+        return;
+    } else if (const auto kept = keeper.Current()) {
+        TellOnErrorOutput(KeptText(KeptName(kept->origin), kept->folder));
+    } else if (const auto earlier = keeper.LastWritten()) {
+        // The last bytes are not written yet: the copy before them stands.
+        TellEarlierCopy(KeptName(earlier->origin), *earlier);
     }
 }
 
@@ -301,8 +326,6 @@ bool KXAuthorWxApp::InitInstance() {
     m_keeper->SetOnFirstFailure([this](int error) { CallAfter([this, error] { TellCopyNotKept(error); }); });
     m_tellTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { TellCopyNotKeptWhenFree(); }, m_tellTimer.GetId());
-    // Every save of the material's file, whatever asked for it, hands the material first.
-    m_host.SetBeforeMaterialFileSave([this] { KeepRecoveryCopyCurrent(true); });
     m_host.SetMaterialReplaced([this] { OnMaterialReplaced(); });
     m_keepTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { KeepRecoveryCopyCurrent(); }, m_keepTimer.GetId());

@@ -71,6 +71,8 @@ public:
     void SetBatchPause(unsigned ms) { m_nBatchPauseMs = ms; }
     /// The parts-file and template commands with the folders they remember.
     [[nodiscard]] const PartsFileCommands& GetPartsFileCommands() const { return m_partsCommands; }
+    /// The keeper of the changed material's recovery copy.
+    [[nodiscard]] RecoveryKeeper& GetRecoveryKeeper() const { return *m_keeper; }
 
     /// A new material in the main window (made when there is none yet), after the question
     /// whether to save the changes of the old one.
@@ -94,7 +96,7 @@ private:
     /// While the material is changed, its recovery copy is kept current: the material as it
     /// stands is handed to the keeper when it differs from what was handed last. Only at the
     /// main loop's top level, where no command is half-way through the material, unless
-    /// beforeLongStep (a save about to begin, whose end may have to be cut).
+    /// beforeLongStep (a database save about to begin, which an end may have to cut).
     void KeepRecoveryCopyCurrent(bool beforeLongStep = false);
     /// What a recovery copy of the open material is of.
     [[nodiscard]] RecoveryOrigin MaterialOrigin() const;

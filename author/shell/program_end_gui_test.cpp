@@ -153,7 +153,9 @@ pid_t ChildNamed(pid_t parent, const std::string& name) {
 /// settings, then $KX_END_STATE: at the main loop ("document"), in the version dialog
 /// ("dialog"), at the first question of the save as DB teaching material ("database save
 /// asks"), in a command's wait that never ends ("wait"), in 上書き保存 whose flush is slow
-/// ("saving", with the slow-flush library preloaded; "saving, home slow too": the change kept in
+/// ("saving", with the slow-flush library preloaded; "saving, writing slow": its bytes taken
+/// slowly by the author's folder; "saving, ends in time": the change kept in the background
+/// first, then saved, the flush ending within the end's bound; "saving, home slow too": the change kept in
 /// the background first, then changed once more and saved; "saving at the question": kept
 /// before the database save's questions, cancelled, changed once more, and saved at 新規作成's
 /// question, the item counts written again), at the
@@ -254,7 +256,14 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
                 out.close();
                 markReady();
                 RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
-            } else if (state == "saving") {
+            } else if (state == "saving, ends in time") {
+                // The change is kept in the background first; then saved, the end coming during
+                // the save's flush, which ends within the end's bound.
+                const fs::path recovery = Variable("XDG_DATA_HOME") + "/KXAuthor/Recovery";
+                RunEventsUntil([&] { return KeptCopies(recovery).size() == 1; });
+                testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
+                RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
+            } else if (state == "saving" || state == "saving, writing slow") {
                 testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
             } else if (state == "wait") {
                 markReady();
@@ -315,9 +324,10 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
     const bool slowHome = state == "saving, home slow too";
     if (state.starts_with("saving")) {
         env.emplace_back("LD_PRELOAD", KX_SLOW_FLUSH_PRELOAD);
-        // Only the save's own temporary file beside the author's flushes slowly (and, for a
-        // home as slow, what is written under the user's data folder).
-        env.emplace_back("KX_SLOW_FLUSH_PATH", (document.parent_path() / ("." + document.filename().string() + ".")).string());
+        // Only the save's own temporary file beside the author's flushes slowly, or takes its
+        // bytes slowly (and, for a home as slow, what is written under the user's data folder).
+        env.emplace_back(state == "saving, writing slow" ? "KX_SLOW_WRITE_PATH" : "KX_SLOW_FLUSH_PATH",
+                         (document.parent_path() / ("." + document.filename().string() + ".")).string());
         env.emplace_back("KX_SLOW_FLUSH_READY", ready.string());
         if (slowHome) {
             env.emplace_back("KX_SLOW_FLUSH_ALSO", (run.root.Path() / "data").string());
@@ -339,7 +349,7 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
         env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "3600");
     }
     if ((how == "KILL" && state == "document") || slowHome || state == "document, home slow" ||
-        state == "document, home refuses") {
+        state == "document, home refuses" || state == "saving, ends in time") {
         env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "1");
     }
     // On a display of its own, which the case ends.
@@ -397,6 +407,14 @@ void EndsWhenAsked(const EndCase& c) {
         ASSERT_EQ(left.size(), 1U) << end.output;
         EXPECT_TRUE(left.front().starts_with(aside)) << left.front();
         EXPECT_NE(end.output.find((run.documents / left.front()).string()), std::string::npos) << end.output;
+        expectedBeside = left;
+    }
+    if (state == "saving, writing slow") {
+        // The save cut while its bytes went to the folder leaves its temporary file, which holds
+        // part of them, for the sweep of cut saves; the recovery copy holds them all.
+        const std::vector<std::string> left = LeftBeside(document);
+        ASSERT_EQ(left.size(), 1U) << end.output;
+        EXPECT_TRUE(left.front().starts_with("." + fs::path(c.document).filename().string() + ".")) << left.front();
         expectedBeside = left;
     }
     EXPECT_EQ(LeftBeside(document), expectedBeside) << "a save's temporary file was left";
@@ -626,6 +644,28 @@ TEST(ProgramEnd, ACopySavedOverAFileSavedSinceAsksAndReturnKeepsTheFile) {
     EXPECT_EQ(LeftBeside(document), std::vector<std::string>());
 }
 
+/// An end that comes while 上書き保存 waits for its flush, which ends within the end's bound: the
+/// material is saved, and no recovery copy of it stays to be offered as a change not saved.
+TEST(ProgramEnd, AnEndDuringASaveThatEndsInTimeLeavesTheMaterialSavedAndNoCopy) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "a.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    const std::string before = Contents(document);
+    const SignalledEnd signalled = EndBySignal(run, document, "saving, ends in time", run.root.Path() / "items", "TERM",
+                                               {{"KX_SLOW_FLUSH_SECONDS", "1"}});
+    ASSERT_TRUE(signalled.ready) << signalled.end.output;
+    ASSERT_TRUE(signalled.end.ended) << signalled.end.output;
+    EXPECT_EQ(signalled.end.exitCode, 0) << signalled.end.output;
+    EXPECT_NE(Contents(document), before) << "the save did not end";
+    EXPECT_EQ(LeftBeside(document), std::vector<std::string>());
+    const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
+    EXPECT_TRUE(KeptCopies(recovery).empty()) << "a copy of the saved material stayed\n" << signalled.end.output;
+    testing::MessageRecorder recorder;
+    run.Start({}, [](ObservedApp&) {});
+    EXPECT_TRUE(recorder.messages.empty()) << ToUtf8(recorder.messages.front());
+}
+
 TEST(ProgramEnd, TwoProgramsEndingAtOnceKeepACopyEachAndTheNextStartOffersBoth) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
@@ -695,6 +735,10 @@ TEST(ProgramEnd, DuringACommandsWaitTheProgramEndsKeepingItsSettingsAndTheMateri
 
 TEST(ProgramEnd, DuringASaveWhoseFlushIsSlowTheSavesBytesBecomeTheRecoveryCopy) {
     EndsWhenAsked({"saving", 1, true, false});
+}
+
+TEST(ProgramEnd, DuringASaveWhoseFolderTakesItsBytesSlowlyTheSavesBytesBecomeTheRecoveryCopy) {
+    EndsWhenAsked({"saving, writing slow", 1, true, false});
 }
 
 TEST(ProgramEnd, DuringASaveAtTheQuestionOfANewMaterialTheChangeSinceTheLastCopyIsKept) {

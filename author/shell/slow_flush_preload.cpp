@@ -7,6 +7,9 @@
 //   KX_SLOW_FLUSH_ALSO   flushes on a path holding this text are slow as well (a home as slow as
 //                        the author's folder), without making the case ready
 //   KX_SLOW_FLUSH_READY  a file written when the first slow flush on KX_SLOW_FLUSH_PATH begins
+//   KX_SLOW_WRITE_PATH   fwrite to a file opened on a path holding this text is slow as well (a
+//                        folder that takes its bytes slowly, or not at all), and makes the case
+//                        ready as a slow flush does
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,15 +28,16 @@ bool Holds(const char* path, const char* variable) {
     return text != nullptr && *text != '\0' && std::strstr(path, text) != nullptr;
 }
 
-/// Waits when fd was opened on a chosen path.
-void MaybeSlow(int fd) {
+/// Waits when fd was opened on a chosen path (a flush's: KX_SLOW_FLUSH_PATH or
+/// KX_SLOW_FLUSH_ALSO; a write's: KX_SLOW_WRITE_PATH).
+void MaybeSlow(int fd, bool write = false) {
     char link[64];
     char path[4096];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t n = ::readlink(link, path, sizeof path - 1);
     path[n > 0 ? n : 0] = '\0';
-    const bool chosen = Holds(path, "KX_SLOW_FLUSH_PATH");
-    if (!chosen && !Holds(path, "KX_SLOW_FLUSH_ALSO")) return;
+    const bool chosen = Holds(path, write ? "KX_SLOW_WRITE_PATH" : "KX_SLOW_FLUSH_PATH");
+    if (!chosen && (write || !Holds(path, "KX_SLOW_FLUSH_ALSO"))) return;
     if (const char* ready = std::getenv("KX_SLOW_FLUSH_READY"); chosen && ready != nullptr) {
         const int marker = ::open(ready, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (marker >= 0) {
@@ -58,6 +62,12 @@ int fdatasync(int fd) {
     MaybeSlow(fd);
     static const auto next = Next<int (*)(int)>("fdatasync");
     return next(fd);
+}
+
+std::size_t fwrite(const void* data, std::size_t size, std::size_t count, std::FILE* file) {
+    if (std::getenv("KX_SLOW_WRITE_PATH") != nullptr) MaybeSlow(::fileno(file), true);
+    static const auto next = Next<std::size_t (*)(const void*, std::size_t, std::size_t, std::FILE*)>("fwrite");
+    return next(data, size, count, file);
 }
 
 int fsync(int fd) {

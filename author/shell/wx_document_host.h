@@ -22,8 +22,6 @@ class WxDocumentHost final : public DocumentHost {
 public:
     void SetFrame(CMainFrame* frame) { frame_ = frame; }
     [[nodiscard]] CMainFrame* Frame() const { return frame_.get(); }
-    /// What BeforeMaterialFileSave does.
-    void SetBeforeMaterialFileSave(std::function<void()> keep) { beforeFileSave_ = std::move(keep); }
     /// What MaterialReplaced does.
     void SetMaterialReplaced(std::function<void()> forget) { materialReplaced_ = std::move(forget); }
     /// The application state that keeps the recent-file list.
@@ -51,9 +49,6 @@ public:
     bool OpenInBrowser(std::string_view path, bool bDefaultAction) override;
     /// Keeps the windows alive for milliseconds (see WaitWithMessages).
     void WaitWithMessages(int milliseconds) override;
-    void BeforeMaterialFileSave() override {
-        if (beforeFileSave_) beforeFileSave_();
-    }
     void MaterialReplaced() override {
         if (materialReplaced_) materialReplaced_();
     }
@@ -63,7 +58,6 @@ private:
 
     wxWeakRef<CMainFrame> frame_;
     CKXAuthorApp* app_ = nullptr;
-    std::function<void()> beforeFileSave_;
     std::function<void()> materialReplaced_;
 };
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kx {
 
@@ -144,6 +145,12 @@ public:
     void ReadToEnd();
     /// The bytes stored so far into a memory archive.
     [[nodiscard]] const std::string& MemoryBytes() const { return buffer_; }
+    /// The bytes stored into a memory archive, taken out of it (not copied): the archive holds
+    /// none after.
+    [[nodiscard]] std::string TakeMemoryBytes() {
+        put_ = putEnd_ = nullptr;
+        return std::exchange(buffer_, std::string());
+    }
 
 private:
     Archive() = default;

@@ -1,8 +1,11 @@
 #include "docfile/document_file.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -19,6 +22,9 @@ namespace kx {
 namespace {
 
 using Status = DocumentFileResult::Status;
+
+/// How many bytes the last material made in memory had.
+std::atomic<std::size_t> g_lastMaterialBytes{0};
 
 DocumentFileResult Refused(Status status, int messageId, const std::string& message) {
     return {.status = status, .messageId = messageId, .message = message, .detail = {}};
@@ -113,17 +119,34 @@ DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText
     });
 }
 
-DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText) {
-    SaveUnderWay underWay{std::string(pathText)};
+std::size_t MaterialBytesRoom(const CKXAuthorDoc& doc) {
+    return std::max(g_lastMaterialBytes.load(), doc.m_items.size() * 512) + 64 * 1024;
+}
+
+void NoteMaterialBytes(std::size_t size) { g_lastMaterialBytes = size; }
+
+DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText, std::string_view replacedDigest) {
+    SaveUnderWay underWay{std::string(pathText), std::string(replacedDigest)};
     return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
-        Archive ar = Archive::CreateForWriting(AbsoluteNative(pathText));
+        const std::filesystem::path target = AbsoluteNative(pathText);
+        // A folder that takes no file refuses the save before anything is made for it.
+        Archive ar = Archive::CreateForWriting(target);
         ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
+        // The material is made whole in memory before the folder is written: from then on an end
+        // that cannot wait for the folder (a network folder slow or silent) keeps these bytes,
+        // and the file's digest is theirs, not a reading of the file.
+        Archive made = Archive::ToMemory(target, MaterialBytesRoom(doc));
+        doc.Serialize(made);
+        const auto bytes = std::make_shared<const std::string>(made.TakeMemoryBytes());
+        NoteMaterialBytes(bytes->size());
+        underWay.Made(bytes);
+        ar.WriteBytes(bytes->data(), bytes->size());
+        // Taken while the disk writes what it was handed, before the save waits for it.
         ContentDigester digest;
-        ar.OnFileBytes([&digest](const char* data, std::size_t size) { digest.Update(data, size); });
-        doc.Serialize(ar);
-        ar.Close();  // only now does the new file replace the old one
+        digest.Update(bytes->data(), bytes->size());
         DocumentFileResult result;
         result.contentDigest = digest.Finish();
+        ar.Close();  // only now does the new file replace the old one
         return result;
     });
 }

@@ -2,6 +2,7 @@
 // readers and writers that open the file, catch what goes wrong and say it in the user's words.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -57,8 +58,17 @@ DocumentFileResult ReadDocumentArchive(CKXAuthorDoc& doc, Archive& ar);
 /// ReadDocumentArchive over the file at pathText (CP932 path text; made absolute).
 DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText);
 /// Saves the document with CKXAuthorDoc::Serialize to the file at pathText through a temporary
-/// file that replaces the target only when everything was written.
-DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText);
+/// file that replaces the target only when everything was written. The bytes are made whole in
+/// memory first and kept for the program's end while the save runs (SaveUnderWay), with
+/// replacedDigest: the FileContentDigest of the file the save replaces, when it is known.
+DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText,
+                                     std::string_view replacedDigest = {});
+/// Room for the bytes of doc's material made in memory: as many as the last one made had, or
+/// about as many as its items take, with a margin. Made at once, a large material's bytes never
+/// grow step by step, which costs several times their encoding.
+[[nodiscard]] std::size_t MaterialBytesRoom(const CKXAuthorDoc& doc);
+/// Notes how many bytes a material made in memory had, for the next MaterialBytesRoom.
+void NoteMaterialBytes(std::size_t size);
 
 /// Reads a parts file over a loading archive into the emptied parts list, its records appended
 /// to the stores. Only the parts signature is read, in versions 310 and 253 and in the earlier

@@ -91,17 +91,22 @@ std::string DigestOfFile(std::string_view path) {
 }
 
 /// Whether a save may go over path: yes unless it is the file this program last read or wrote
-/// (however path spells it) and another program has saved other bytes there since (or they cannot be read), when the
-/// author is asked, Return keeping the other program's file. A file gone since has nothing to
-/// lose.
-bool MayReplaceFile(CKXAuthorDoc& doc, std::string_view path) {
+/// (however path spells it) and another program has saved other bytes there since (or they cannot
+/// be read), when the author is asked, Return keeping the other program's file. A file gone since
+/// has nothing to lose. replaced gets the FileContentDigest of the file there when it was read for
+/// this, else stays empty.
+bool MayReplaceFile(CKXAuthorDoc& doc, std::string_view path, std::string& replaced) {
     const CKXAuthorDoc::FileAsKnown& known = doc.m_fileAsKnown;
     if (known.path.empty()) return true;
     std::error_code ec;
     // The same file spelled otherwise ("./a.kxa", a link to it) is the same file.
     if (known.path != path && !std::filesystem::equivalent(NativePath(known.path), NativePath(path), ec)) return true;
     if (!std::filesystem::exists(std::filesystem::symlink_status(NativePath(path), ec))) return true;
-    if (known.digest != CKXAuthorDoc::kFileContentNotKnown && DigestOfFile(path) == known.digest) return true;
+    if (known.digest != CKXAuthorDoc::kFileContentNotKnown) {
+        const std::string now = DigestOfFile(path);
+        if (now != CKXAuthorDoc::kFileContentNotKnown) replaced = now;
+        if (now == known.digest) return true;
+    }
     return doc.m_pApp->Host().AskDefaultNo(FileNamedMessage(path, MSG_FILE_SAVED_ELSEWHERE), MessageIcon::Exclamation) ==
            AskAnswer::Yes;
 }
@@ -188,7 +193,8 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         return false;
     }
     if (!CheckNotTempFolder(path)) return false;
-    if (!MayReplaceFile(*this, path)) return false;
+    std::string replaced;
+    if (!MayReplaceFile(*this, path, replaced)) return false;
 
     int copied = 0;
     const bool picturesCopied = WithWaitCursor(host, [&] {
@@ -198,11 +204,10 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         host.ShowMessage(MSG_CAPTURE_COPY_FAILED, MessageIcon::Error);
         return false;
     }
-    // The material as the save writes it is kept first: an end that comes while the save waits
-    // for the disk keeps it, whatever asked for the save.
-    host.BeforeMaterialFileSave();
+    // No copy of the material is written first: the save keeps the author's file whole until its
+    // rename, and its own bytes are what an end that comes meanwhile keeps.
     const std::size_t pathsMovedBefore = RecordPathsMovedBySaves();
-    const DocumentFileResult result = WriteDocumentFile(*this, path);
+    const DocumentFileResult result = WriteDocumentFile(*this, path, replaced);
     if (copied > 0 || RecordPathsMovedBySaves() != pathsMovedBefore) {
         // The form of the current item shows the new paths of the pictures and media.
         const int kind = m_posCurrentItem.IsNode() ? m_posCurrentItem->Kind : ITEM_ROOT;

@@ -10,10 +10,7 @@
 #include <cerrno>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <exception>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -218,15 +215,12 @@ std::string MaterialSnapshot(CKXAuthorDoc& doc) {
     std::string& templateFolder = doc.m_pApp->m_strMaterialTemplateFolder;
     const std::string kept = std::exchange(templateFolder, std::string());
     try {
-        // Room for as many bytes as the last snapshot had, or about as many as the items take
-        // in a file: taken on the user-interface thread, it must not grow step by step.
-        static std::atomic<std::size_t> lastSize{0};
-        const std::size_t expected = std::max(lastSize.load(), doc.m_items.size() * 512) + 64 * 1024;
-        Archive ar = Archive::ToMemory({}, expected);
+        // Taken on the user-interface thread: room for all its bytes at once.
+        Archive ar = Archive::ToMemory({}, MaterialBytesRoom(doc));
         doc.SaveVersion310(ar);
-        lastSize = ar.MemoryBytes().size();
+        NoteMaterialBytes(ar.MemoryBytes().size());
         templateFolder = kept;
-        return ar.MemoryBytes();
+        return ar.TakeMemoryBytes();
     } catch (...) {
         templateFolder = kept;
         throw;
@@ -305,19 +299,6 @@ bool OwnRecoveryCopy::Write(std::string_view bytes, const RecoveryOrigin& origin
     return WriteWith(origin, [bytes](Archive& ar) { ar.WriteBytes(bytes.data(), bytes.size()); });
 }
 
-bool OwnRecoveryCopy::WriteFile(const fs::path& file, const RecoveryOrigin& origin) {
-    return WriteWith(origin, [&file](Archive& ar) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw ArchiveError(ArchiveError::Cause::OpenFailed, "cannot open " + file.string());
-        std::array<char, 65536> block{};
-        while (in) {
-            in.read(block.data(), block.size());
-            ar.WriteBytes(block.data(), static_cast<std::size_t>(in.gcount()));
-        }
-        if (in.bad()) throw ArchiveError(ArchiveError::Cause::ReadFailed, "cannot read " + file.string());
-    });
-}
-
 void OwnRecoveryCopy::Remove() {
     if (m_folder.empty()) return;
     std::error_code ec;
@@ -330,12 +311,6 @@ void OwnRecoveryCopy::Remove() {
 std::optional<fs::path> WriteRecoveryCopy(std::string_view bytes, const RecoveryOrigin& origin) {
     OwnRecoveryCopy copy;
     if (!copy.Write(bytes, origin)) return std::nullopt;
-    return copy.Folder();
-}
-
-std::optional<fs::path> WriteRecoveryCopyOfFile(const fs::path& file, const RecoveryOrigin& origin) {
-    OwnRecoveryCopy copy;
-    if (!copy.WriteFile(file, origin)) return std::nullopt;
     return copy.Folder();
 }
 

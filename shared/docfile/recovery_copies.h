@@ -77,8 +77,6 @@ public:
     /// Writes the material bytes (a document file as MaterialSnapshot or a save gives them) as
     /// the copy. False when they could not be written; the copy before stays then.
     bool Write(std::string_view bytes, const RecoveryOrigin& origin);
-    /// Write of the bytes of a file (the temporary file of a save that could not end).
-    bool WriteFile(const std::filesystem::path& file, const RecoveryOrigin& origin);
     /// Removes the copy (the material was saved or given up); the next Write makes a new one.
     void Remove();
     /// Lets the copy go as the destructor does; the next Write makes a new one.
@@ -101,9 +99,6 @@ private:
 /// gives them) as an OwnRecoveryCopy does, and lets it go. The copy's folder, or nothing when
 /// it could not be written (then nothing of it is listed).
 std::optional<std::filesystem::path> WriteRecoveryCopy(std::string_view bytes, const RecoveryOrigin& origin);
-/// WriteRecoveryCopy of the bytes of a file (the temporary file of a save that could not end).
-std::optional<std::filesystem::path> WriteRecoveryCopyOfFile(const std::filesystem::path& file,
-                                                              const RecoveryOrigin& origin);
 
 /// The recovery copies that are whole and that no running program holds (one that opened it,
 /// or one writing or keeping it), the newest first; on a file system that takes no locks every

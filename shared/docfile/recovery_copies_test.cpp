@@ -118,7 +118,9 @@ TEST(RecoveryCopies, ASnapshotAndASavesOwnBytesReadBackAsTheMaterialTheyKept) {
     const std::string expected = MaterialSnapshot(saved.doc);
 
     // The save's bytes, with paths relative to the author's file.
-    const auto ofSave = WriteRecoveryCopyOfFile(NativePath(target), {target, "a.kxa", target});
+    std::ifstream in(NativePath(target), std::ios::binary);
+    const std::string savesBytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto ofSave = WriteRecoveryCopy(savesBytes, {target, "a.kxa", target});
     // A snapshot, with whole paths.
     const auto ofSnapshot = WriteRecoveryCopy(MaterialSnapshot(saved.doc), {target, "a.kxa", {}});
     ASSERT_TRUE(ofSave && ofSnapshot);

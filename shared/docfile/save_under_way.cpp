@@ -11,16 +11,22 @@ std::optional<SaveBytes> g_written;
 
 }  // namespace
 
-SaveUnderWay::SaveUnderWay(std::string targetText) : m_targetText(std::move(targetText)) {}
+SaveUnderWay::SaveUnderWay(std::string targetText, std::string replacedDigest)
+    : m_targetText(std::move(targetText)), m_replacedDigest(std::move(replacedDigest)) {}
 
 SaveUnderWay::~SaveUnderWay() {
     const std::lock_guard lock(g_mutex);
     g_written.reset();
 }
 
+void SaveUnderWay::Made(std::shared_ptr<const std::string> bytes) {
+    const std::lock_guard lock(g_mutex);
+    g_written = SaveBytes{m_targetText, m_replacedDigest, std::move(bytes), {}};
+}
+
 void SaveUnderWay::AllWritten(const std::filesystem::path& temporary) {
     const std::lock_guard lock(g_mutex);
-    g_written = SaveBytes{m_targetText, temporary};
+    if (g_written) g_written->temporary = temporary;
 }
 
 std::optional<SaveBytes> SaveUnderWay::Written() {

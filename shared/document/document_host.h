@@ -108,10 +108,6 @@ public:
         static_cast<void>(bDefaultAction);
         return false;
     }
-    /// The material is about to be written to a document file (every save of it, asked for by
-    /// a command or by the question before it is discarded): what must be kept of it first is
-    /// kept now. A host without windows does nothing.
-    virtual void BeforeMaterialFileSave() {}
     /// The material gives way to another (a new one, the wizard's, one opened from a file, the
     /// database or a recovery copy), changed or not: whatever was kept of the one before, as it
     /// was, goes now, and nothing the host holds for it passes to the next. A host without
