@@ -443,7 +443,7 @@ TEST(BatchSave, DISABLED_FiveMaterialsInOneFolderShowTheirOwnPicturesThroughEver
         EXPECT_EQ(m.Messages().back(), MSG_WEB_SAVE_DONE);
     };
     testing::PublishFiveMaterialsAgainAndAgain(five, saveOne, batch,
-                                               [&](const std::string& name) { return m.ReadOut(name); });
+                                               [&](const std::string& name) { return m.ReadOut(name); }, true);
     five.KeepForTheBrowser(NativePath(m.out.Text()), "local");
 }
 

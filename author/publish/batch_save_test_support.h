@@ -198,14 +198,17 @@ private:
 /// published again alone unchanged, the batch again, every picture changed and each published
 /// alone (each question answered as the question proposes), every picture changed again and the
 /// batch, and each alone unchanged once more. saveOne(i) publishes material i alone, batch()
-/// runs the batch of the five, read(name) reads a file of the folder. After each round every
-/// page shows its own material's picture; an unchanged material is asked nothing, ever; a
-/// changed one is asked once, about its own earlier file (which another page may use), and
-/// keeping that file gives its picture a fresh name.
+/// runs the batch of the five, read(name) reads a file of the folder; pagesRead tells whether
+/// the save reads the folder's other pages (a folder of this computer) or takes each as one
+/// that may use any file (a server). After each round every page shows its own material's
+/// picture; an unchanged material is asked nothing, ever; a changed one is asked once, about its
+/// own earlier file: where another page may use it, keeping that file gives its picture a fresh
+/// name; where no other page names it (the pages read), the author replaces it.
 inline void PublishFiveMaterialsAgainAndAgain(FiveMaterialsOfOnePictureName& five,
                                               const std::function<void(std::size_t)>& saveOne,
                                               const std::function<void()>& batch,
-                                              const std::function<std::string(const std::string&)>& read) {
+                                              const std::function<std::string(const std::string&)>& read,
+                                              bool pagesRead) {
     using Names = std::vector<std::string>;
     const auto each = [&] {
         for (std::size_t i = 0; i < FiveMaterialsOfOnePictureName::COUNT; ++i) saveOne(i);
@@ -230,16 +233,30 @@ inline void PublishFiveMaterialsAgainAndAgain(FiveMaterialsOfOnePictureName& fiv
     {
         SCOPED_TRACE("each alone, changed");
         five.ChangePictures(1);
+        // A file only the material's own earlier page names is the author's to replace: はい.
+        RecordingDocumentHost& host = five.material.host;
+        host.whileAskingOverwrite = [&host] {
+            if (host.calls.back().overwrite.alternative.empty()) host.overwriteAnswers.push_front(OverwriteAnswer::Yes);
+        };
         each();
-        const auto asked = five.material.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
+        host.whileAskingOverwrite = nullptr;
+        const auto asked = host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
         ASSERT_EQ(asked.size(), 5u);
         for (std::size_t i = 0; i < asked.size(); ++i) {
             const OverwriteQuestion& question = asked[i].overwrite;
-            EXPECT_EQ(question.ownPage, five.pages[i]);
             EXPECT_EQ(CKXAuthorApp::GetFileName(question.targetPath, false), i == 4 ? "pic.gif" : "pic" + (i == 0 ? std::string() : std::to_string(i + 1)) + ".gif");
+            // Read, the pages tell that only the first and the last share a file, and only
+            // until the first has its fresh name.
+            if (pagesRead && i != 0) {
+                EXPECT_EQ(question.alternative, "");
+                continue;
+            }
+            EXPECT_EQ(question.ownPage, five.pages[i]);
             EXPECT_EQ(question.alternative, "pic" + std::to_string(i + 5) + ".gif");
         }
-        EXPECT_EQ(five.ExpectEachPageShowsItsOwn(read), (Names{"pic5.gif", "pic6.gif", "pic7.gif", "pic8.gif", "pic9.gif"}));
+        EXPECT_EQ(five.ExpectEachPageShowsItsOwn(read),
+                  pagesRead ? (Names{"pic5.gif", "pic2.gif", "pic3.gif", "pic4.gif", "pic.gif"})
+                            : (Names{"pic5.gif", "pic6.gif", "pic7.gif", "pic8.gif", "pic9.gif"}));
     }
     {
         SCOPED_TRACE("the batch, changed");

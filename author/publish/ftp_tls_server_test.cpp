@@ -465,7 +465,8 @@ TEST(FtpOverTls, DISABLED_FiveMaterialsInOneServerFolderShowTheirOwnPicturesThro
         EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
     };
     testing::PublishFiveMaterialsAgainAndAgain(five, saveOne, batch,
-                                               [&](const std::string& name) { return server.Read("dir/" + name); });
+                                               [&](const std::string& name) { return server.Read("dir/" + name); },
+                                               false);
     five.KeepForTheBrowser(server.Home() / "dir", "ftp");
 }
 
