@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <system_error>
 
@@ -92,6 +93,12 @@ CFtpUploadJournal::CFtpUploadJournal(std::string_view place) : m_place(place) {
 
 CFtpUploadJournal::~CFtpUploadJournal() {
     if (m_fd < 0) return;
+    if (std::uncaught_exceptions() > m_uncaught) {
+        // The upload broke off without settling what it left: every name noted stays, for the
+        // next upload to remove what the server still holds of them.
+        ::close(m_fd);
+        return;
+    }
     if (m_kept.empty()) {
         // Removed while still locked: no search takes it meanwhile.
         ::unlink(m_file.c_str());
