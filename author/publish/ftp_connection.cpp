@@ -316,8 +316,11 @@ void CFtpConnection::NoteSocket(int socket) {
 int CFtpConnection::CloseSocket(int socket) {
     const std::lock_guard lock(m_socketsMutex);
     // The control connection is the first one the request noted; a socket not noted (the one
-    // that listens for the server in active mode) is no connection.
-    const bool data = std::ranges::find(m_sockets, socket) != m_sockets.end() && m_sockets.front() != socket;
+    // that listens for the server in active mode) is no connection. Before the source gave a
+    // byte, a second connection closed is no file's: an attempt at the server's other address
+    // that lost to the first.
+    const bool data = m_sourceStarted && std::ranges::find(m_sockets, socket) != m_sockets.end() &&
+                      m_sockets.front() != socket;
     std::erase(m_sockets, socket);
     if (data && m_taken != nullptr && *m_taken && m_keptDataSocket < 0) {
         m_keptDataSocket = ::dup(socket);
@@ -334,7 +337,9 @@ void CFtpConnection::ShutSockets() {
 }
 
 void CFtpConnection::ReportTaken() {
-    if (m_taken == nullptr || !*m_taken) return;
+    // Until the source is asked for bytes a second socket may be an attempt at the server's
+    // other address, which tells nothing of a file.
+    if (m_taken == nullptr || !*m_taken || !m_sourceStarted) return;
     std::optional<std::uint64_t> taken;
     {
         const std::lock_guard lock(m_socketsMutex);

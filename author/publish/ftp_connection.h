@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -274,7 +275,9 @@ private:
     void* m_curl = nullptr;  // CURL*, kept opaque so users need not include the library
     void* m_multi = nullptr;  // CURLM*: the queue the requests run in, which keeps the connection
     int m_controlSocket = -1;  ///< the socket of the kept connection after the last request; -1: none known
-    bool m_sourceStarted = false;  ///< the running request's source was asked for bytes
+    /// The running request's source was asked for bytes: its data connection is open. Set on the
+    /// request's thread, read on the calling thread too.
+    std::atomic<bool> m_sourceStarted = false;
     Beside* m_beside = nullptr;  ///< the running request's exchange with the calling thread
     std::string m_server;
     int m_port = 0;

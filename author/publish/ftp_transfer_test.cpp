@@ -717,6 +717,46 @@ TEST(FtpLeaving, ACopyAnEndedUploadLeftIsRemovedByTheNextUploadOrToldAndTriedAga
     EXPECT_TRUE(FindLeftFtpUploadJournals(place).empty());
 }
 
+/// An upload broken off by an exception (here the window's) leaves its journal with every name
+/// it noted: the copy it left on the server goes with the next upload into the folder.
+TEST(FtpLeaving, ACopyAnUploadBrokenOffByAnExceptionLeftIsRemovedByTheNextUpload) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false));
+    std::filesystem::create_directories(server.Home() / "dir");
+    ScratchFolder local;
+    const std::string page = local.MakeFile("page.htm", BinaryContents(400000));
+    const std::string place = std::string(FtpTestServer::USER) + "@127.0.0.1:" + std::to_string(server.Port()) + "/dir/";
+    {
+        CFtpClient client;
+        client.SetConnectOptions(PatientOptions(server));
+        RecordingProgress progress;
+        progress.onSetPos = [](std::uint64_t pos) {
+            if (pos >= 2 * 10240) throw std::runtime_error("the window is gone");
+        };
+        EXPECT_THROW(static_cast<void>(client.UploadFiles({page}, "ftp://127.0.0.1/dir/page.htm", FtpTestServer::USER,
+                                                          FtpTestServer::PASSWORD, progress)),
+                     std::runtime_error);
+    }
+    {
+        // Held here while it is looked at.
+        const std::vector<FtpLeftJournal> left = FindLeftFtpUploadJournals(place);
+        ASSERT_EQ(left.size(), 1u);
+        ASSERT_EQ(left.front().names.size(), 1u);
+        EXPECT_TRUE(left.front().names.front().starts_with(".kxpart-")) << left.front().names.front();
+        EXPECT_EQ(server.Listing(), "dir/\ndir/" + left.front().names.front() + "\n");
+    }
+
+    CFtpClient client;
+    client.SetConnectOptions(PatientOptions(server));
+    RecordingProgress progress;
+    ASSERT_EQ(client.UploadFiles({page}, "ftp://127.0.0.1/dir/page.htm", FtpTestServer::USER, FtpTestServer::PASSWORD,
+                                 progress),
+              0);
+    EXPECT_EQ(client.LeftOverNote(), "");
+    EXPECT_EQ(server.Listing(), "dir/\ndir/page.htm\n");
+    EXPECT_TRUE(FindLeftFtpUploadJournals(place).empty());
+}
+
 /// A server closes a connection left idle; the next request of any kind logs on again and does
 /// its work, and a request that fails on its own is not repeated.
 TEST(FtpLeaving, AConnectionTheServerClosedWhileIdleIsOpenedAgainForTheNextRequest) {

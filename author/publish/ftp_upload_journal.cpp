@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <system_error>
 
@@ -69,10 +70,15 @@ CFtpUploadJournal::CFtpUploadJournal(std::string_view place) : m_place(place) {
         const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0) return;
         const fs::path made = pattern;
-        // A file system that takes no locks could not tell this journal from a left one.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !WriteAll(fd, JournalText(place, {}))) {
+        // A file system that takes no locks could not tell this journal from a left one. Another
+        // program's search may take the lock of the new file before it is taken here, and remove
+        // the file as one a program left: another is made.
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool othersLock = !locked && errno == EWOULDBLOCK;
+        if (!locked || !WriteAll(fd, JournalText(place, {}))) {
             ::unlink(made.c_str());
             ::close(fd);
+            if (othersLock) continue;
             return;
         }
         const fs::path named =
@@ -82,7 +88,9 @@ CFtpUploadJournal::CFtpUploadJournal(std::string_view place) : m_place(place) {
         ::unlink(made.c_str());
         if (!linked) {
             ::close(fd);
-            if (error == EEXIST) continue;  // a journal kept from before bears that name
+            // A journal kept from before bears that name, or another program's search removed
+            // the new file before it was locked here.
+            if (error == EEXIST || error == ENOENT) continue;
             return;
         }
         m_file = named;
@@ -92,6 +100,12 @@ CFtpUploadJournal::CFtpUploadJournal(std::string_view place) : m_place(place) {
 
 CFtpUploadJournal::~CFtpUploadJournal() {
     if (m_fd < 0) return;
+    if (std::uncaught_exceptions() > m_uncaught) {
+        // The upload broke off without settling what it left: every name noted stays, for the
+        // next upload to remove what the server still holds of them.
+        ::close(m_fd);
+        return;
+    }
     if (m_kept.empty()) {
         // Removed while still locked: no search takes it meanwhile.
         ::unlink(m_file.c_str());

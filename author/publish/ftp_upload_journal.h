@@ -2,6 +2,7 @@
 // that the files a program killed in the middle left there can be told for sure and removed.
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ namespace kx {
 /// and held locked (flock) from before it takes its name until the upload ends, however the
 /// program ends: a journal no program holds is one an upload left. Each temporary name is noted
 /// before the upload makes it on the server. The journal goes when the object does, unless
-/// names were left to it by Keep.
+/// names were left to it by Keep, or the upload broke off with an exception (every name noted
+/// stays then).
 class CFtpUploadJournal {
 public:
     explicit CFtpUploadJournal(std::string_view place);
@@ -42,6 +44,9 @@ private:
     std::filesystem::path m_file;
     int m_fd = -1;
     std::vector<std::string> m_kept;
+    /// The exceptions on their way when the journal was made: one more when it goes means the
+    /// upload broke off.
+    int m_uncaught = std::uncaught_exceptions();
 };
 
 /// A journal an upload into the place asked about left: no program holds it; this one does

@@ -154,7 +154,11 @@ void CTreeKeyHold::Hold() { m_holding = true; }
 void CTreeKeyHold::HoldForMenu() { m_forMenu = true; }
 
 void CTreeKeyHold::EndMenuHold() {
-    if (!std::exchange(m_forMenu, false) || m_held.Empty()) return;
+    if (!std::exchange(m_forMenu, false)) return;
+    if (m_held.Empty()) {
+        RestartHeld();
+        return;
+    }
     // No menu opened: the keys go to the tree, as they would have gone.
     m_holding = true;
     if (m_tree.IsEnabled()) GiveToTree();
@@ -169,6 +173,7 @@ void CTreeKeyHold::GiveToTree() {
     }
     if (m_held.Empty() && !m_click) {
         m_holding = false;
+        RestartHeld();
         return;
     }
     // After what the toolkit has waiting now: a key that opens a menu or a window, pressed
@@ -199,6 +204,7 @@ void CTreeKeyHold::Give() {
         }
         if (m_held.Empty()) {
             m_holding = false;
+            RestartHeld();
             return;
         }
         if (!(followKeys ? WindowHasKeys() : TreeHasKeys())) {
@@ -250,6 +256,12 @@ void CTreeKeyHold::GiveToMenu() {
             gdk_event_put(static_cast<const GdkEvent*>(key.event.get()));
         }
     }
+}
+
+void CTreeKeyHold::RestartHeld() {
+    // Nothing is left to give: the next hold keeps keys again, also after one that passed its
+    // bound and kept none (the let-go of a press dropped there is still dropped).
+    static_cast<void>(m_held.TakeAll());
 }
 
 void CTreeKeyHold::DropHeld() {

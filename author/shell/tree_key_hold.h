@@ -96,6 +96,8 @@ private:
     /// click that opened it go to it; the others, and for any other menu all, are dropped.
     void GiveToMenu();
     void DropHeld();
+    /// The hold, given whole, starts anew.
+    void RestartHeld();
     [[nodiscard]] bool TreeHasKeys() const;
     /// Whether a control of the window has its keys, nothing else taking them.
     [[nodiscard]] bool WindowHasKeys() const;
