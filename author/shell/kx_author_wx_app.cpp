@@ -150,19 +150,19 @@ std::optional<std::filesystem::path> SetAsideSavesFile(const SaveBytes& save) {
 
 /// What an end that may call no window keeps of a save that could not end: its bytes, the material
 /// as it stands (nothing changes it while the save runs), become the recovery copy in place of any
-/// earlier one, and the file set aside for them goes once the copy holds them. The author's file
-/// is the old one, whole.
-void KeepSavesBytes(RecoveryKeeper& keeper, const SaveBytes& save, const std::optional<std::filesystem::path>& aside) {
+/// earlier one. Only where the home does not take them in time, and they are all in the save's
+/// temporary file, is that file given a name beside the author's: the author's folder may be the
+/// one that does not answer (a network folder gone silent), and a rename there would hold the end
+/// past its bound with nothing kept. The author's file is the old one, whole.
+void KeepSavesBytes(RecoveryKeeper& keeper, const SaveBytes& save) {
     // A save of the copy later asks when the author's file holds other bytes than the ones this
     // save found there.
     const RecoveryOrigin origin{save.targetText, CKXAuthorApp::GetFileName(save.targetText, false), save.targetText,
                                 save.replacedDigest};
     keeper.Keep(*save.bytes, origin);
     if (const auto copy = keeper.WaitWritten(std::chrono::steady_clock::now() + kSaveCopyBound)) {
-        std::error_code ec;
-        if (aside) std::filesystem::remove(*aside, ec);
         TellOnErrorOutput(KeptText(save.targetText, *copy));
-    } else if (aside) {
+    } else if (SetAsideSavesFile(save)) {
         return;  // told where they are
     } else if (const auto earlier = keeper.LastWritten()) {
         // A home too slow for them: the copy written before stands.
@@ -178,11 +178,10 @@ void KeepSavesBytes(RecoveryKeeper& keeper, const SaveBytes& save, const std::op
 /// Any thread.
 void KeepWithoutWindow(RecoveryKeeper& keeper, const std::filesystem::path& temp, bool told) {
     const std::optional<SaveBytes> save = SaveUnderWay::Written();
-    const std::optional<std::filesystem::path> aside = save ? SetAsideSavesFile(*save) : std::nullopt;
     std::error_code ec;
     if (!temp.empty()) std::filesystem::remove_all(temp, ec);
     if (save) {
-        KeepSavesBytes(keeper, *save, aside);
+        KeepSavesBytes(keeper, *save);
     } else if (told) {
         return;
     } else if (const auto kept = keeper.Current()) {
