@@ -162,6 +162,10 @@ void KeepSavesBytes(RecoveryKeeper& keeper, const SaveBytes& save) {
     keeper.Keep(*save.bytes, origin);
     if (const auto copy = keeper.WaitWritten(std::chrono::steady_clock::now() + kSaveCopyBound)) {
         TellOnErrorOutput(KeptText(save.targetText, *copy));
+        // The save's own file of those bytes is no use now; kept and told, they are safe
+        // whatever its folder does.
+        std::error_code ec;
+        if (!save.temporary.empty()) std::filesystem::remove(save.temporary, ec);
     } else if (SetAsideSavesFile(save)) {
         return;  // told where they are
     } else if (const auto earlier = keeper.LastWritten()) {
