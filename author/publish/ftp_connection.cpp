@@ -14,6 +14,7 @@
 
 #include <linux/tcp.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/select.h>
 #include <sys/socket.h>
@@ -323,7 +324,8 @@ int CFtpConnection::CloseSocket(int socket) {
                       m_sockets.front() != socket;
     std::erase(m_sockets, socket);
     if (data && m_taken != nullptr && *m_taken && m_keptDataSocket < 0) {
-        m_keptDataSocket = ::dup(socket);
+        // Never handed to a program the preview or a tool starts meanwhile.
+        m_keptDataSocket = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
         // The end of the file goes after the bytes on their way, as the close would send it.
         if (m_keptDataSocket >= 0) ::shutdown(socket, SHUT_WR);
     }

@@ -33,6 +33,13 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+/// Puts text in place of the journal open at fd: written over its start, then cut to its length,
+/// so that a stop between the two leaves the heading and the names given, followed by names of
+/// before (a later upload finds those gone from the server), never a journal without its names.
+bool RewriteJournal(int fd, std::string_view text) {
+    return ::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+}
+
 std::string JournalText(std::string_view place, const std::vector<std::string>& names) {
     std::string text = std::string(kHeading) + "\n" + std::string(place) + "\n";
     for (const std::string& name : names) text += name + "\n";
@@ -109,9 +116,9 @@ CFtpUploadJournal::~CFtpUploadJournal() {
     if (m_kept.empty()) {
         // Removed while still locked: no search takes it meanwhile.
         ::unlink(m_file.c_str());
-    } else if (::ftruncate(m_fd, 0) == 0 && ::lseek(m_fd, 0, SEEK_SET) == 0) {
+    } else {
         // Should this fail half-way, the names are still only removed where the server holds them.
-        static_cast<void>(WriteAll(m_fd, JournalText(m_place, m_kept)));
+        static_cast<void>(RewriteJournal(m_fd, JournalText(m_place, m_kept)));
     }
     ::close(m_fd);
 }
@@ -156,9 +163,9 @@ void SettleFtpUploadJournal(FtpLeftJournal& journal, const std::vector<std::stri
         ::unlink(journal.file.c_str());
         return;
     }
-    const int fd = ::open(journal.file.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(journal.file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
-    static_cast<void>(WriteAll(fd, JournalText(journal.place, left)));
+    static_cast<void>(RewriteJournal(fd, JournalText(journal.place, left)));
     ::close(fd);
 }
 
