@@ -101,6 +101,15 @@ struct Author {
         ASSERT_TRUE(password.has_value());
         ASSERT_TRUE(DbSettings(t.app, t.app.Secrets()).Save(*spec, *password, folder, true));
     }
+    /// The DB material of code in the store of other, opened from a new document as the author
+    /// does; fails the case when it does not open.
+    void OpenMaterialOf(Author& other, const std::string& code = "1") {
+        ASSERT_NO_FATAL_FAILURE(UseStoreOf(other));
+        dialogs.openCode = code;
+        t.doc.OnNewDocument();
+        t.doc.OnOpenDbMaterial();
+        ASSERT_EQ(t.app.m_bDbMaterial, 1) << LastMessage();
+    }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
         for (const auto& call : t.host.calls) {

@@ -978,13 +978,7 @@ TEST_P(DbSaveFailures, ASaveOverADbMaterialThatAnotherProgramSavedSinceAsksBefor
         Author first, second;
         MakeOldMaterial(first, second, Into::OtherCategory);
         Author a, b;
-        for (Author* author : {&a, &b}) {
-            author->UseStoreOf(first);
-            author->dialogs.openCode = "1";
-            author->t.doc.OnNewDocument();
-            author->t.doc.OnOpenDbMaterial();
-            ASSERT_EQ(author->t.app.m_bDbMaterial, 1) << author->LastMessage();
-        }
+        for (Author* author : {&a, &b}) ASSERT_NO_FATAL_FAILURE(author->OpenMaterialOf(first));
         a.t.doc.m_items.front().Name = ppp;
         a.t.doc.SetModifiedFlag(true);
         b.t.doc.m_items.front().Name = qqq;
@@ -1102,13 +1096,7 @@ TEST_P(DbSaveFailures, ASaveAsksWhenAnotherProgramSavedTwiceSinceLeavingTheRowsA
         Author first, second;
         MakeOldMaterial(first, second, Into::OtherCategory);
         Author a, b;
-        for (Author* author : {&a, &b}) {
-            author->UseStoreOf(first);
-            author->dialogs.openCode = "1";
-            author->t.doc.OnNewDocument();
-            author->t.doc.OnOpenDbMaterial();
-            ASSERT_EQ(author->t.app.m_bDbMaterial, 1) << author->LastMessage();
-        }
+        for (Author* author : {&a, &b}) ASSERT_NO_FATAL_FAILURE(author->OpenMaterialOf(first));
         // The files a saw of the pages b writes (the header page and the first question's) stay,
         // under other names, for their rewrite in place.
         std::vector<std::pair<std::string, fs::path>> held;
@@ -1192,13 +1180,7 @@ TEST_P(DbSaveFailures, ASaveAsksWhenAnOlderProgramSavedSinceChangingTheRows) {
     Author first, second;
     MakeOldMaterial(first, second, Into::OtherCategory);
     Author a, b;
-    for (Author* author : {&a, &b}) {
-        author->UseStoreOf(first);
-        author->dialogs.openCode = "1";
-        author->t.doc.OnNewDocument();
-        author->t.doc.OnOpenDbMaterial();
-        ASSERT_EQ(author->t.app.m_bDbMaterial, 1) << author->LastMessage();
-    }
+    for (Author* author : {&a, &b}) ASSERT_NO_FATAL_FAILURE(author->OpenMaterialOf(first));
     CountKeptAsItWas count(first);
     const std::string page = PageFileOfRow(first, 1);
     ScoreFirstQuestion(b, 71);
@@ -1242,13 +1224,7 @@ TEST_P(DbSaveFailures, ACountTableOfAnotherShapeIsLeftAloneAndTheSavesStillTellE
         if (GetParam() == DbKind::Postgresql) session.Sql() << "GRANT SELECT,INSERT,UPDATE ON kxsavecount TO PUBLIC";
     }
     Author a, b;
-    for (Author* author : {&a, &b}) {
-        author->UseStoreOf(first);
-        author->dialogs.openCode = "1";
-        author->t.doc.OnNewDocument();
-        author->t.doc.OnOpenDbMaterial();
-        ASSERT_EQ(author->t.app.m_bDbMaterial, 1) << author->LastMessage();
-    }
+    for (Author* author : {&a, &b}) ASSERT_NO_FATAL_FAILURE(author->OpenMaterialOf(first));
     ScoreFirstQuestion(b, 71);
     AnswerTheSave(b, AskAnswer::No);
     b.t.doc.OnSaveAsDbMaterial();
