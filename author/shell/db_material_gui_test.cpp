@@ -190,10 +190,6 @@ void WriteTwoQuestionQuiz(const fs::path& path) {
                                     });
 }
 
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 /// The material as a document file, with the Root selected, and the index numbers of its
 /// questions.
@@ -205,7 +201,7 @@ std::string Snapshot(ObservedApp& app, const fs::path& file) {
     for (const ItemNode& node : doc.m_items) {
         if (node.Kind == ITEM_QUESTION) ids += std::to_string(node.DbQuestionId) + ",";
     }
-    return Contents(file) + "|" + ids;
+    return testing::FileContents(file) + "|" + ids;
 }
 
 /// Save, change, save again, open back in a fresh document: what the store gives back equals
@@ -337,7 +333,7 @@ void SaveChangeAndOpenBack(const std::function<void(ObservedApp&, DialogDriver&,
 /// The names and bytes of the files of folder.
 std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
     std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = Contents(entry.path());
+    for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = testing::FileContents(entry.path());
     return files;
 }
 

@@ -24,17 +24,13 @@ namespace fs = std::filesystem;
 using testing::ObservedApp;
 using testing::ProgramRun;
 
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(MaterialSave, OverwriteSaveOfAChangedMaterialWritesNoRecoveryCopy) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
     const fs::path document = run.documents / "a.kxa";
     testing::WriteDocumentWithItems(document, 3);
-    const std::string before = Contents(document);
+    const std::string before = testing::FileContents(document);
     // No look of the keeper's own comes within the case: a copy written is the save's.
     const testing::ScopedEnv keepLate("KX_RECOVERY_KEEP_SECONDS", "3600");
     testing::MessageRecorder recorder;
@@ -56,7 +52,7 @@ TEST(MaterialSave, OverwriteSaveOfAChangedMaterialWritesNoRecoveryCopy) {
     ASSERT_TRUE(keeperDone);
     EXPECT_TRUE(recorder.messages.empty()) << "a question came: " << ToUtf8(recorder.messages.front());
     EXPECT_FALSE(modified) << "上書き保存 did not save";
-    EXPECT_NE(Contents(document), before) << "上書き保存 did not write the author's file";
+    EXPECT_NE(testing::FileContents(document), before) << "上書き保存 did not write the author's file";
     EXPECT_EQ(copiesWritten, 0U) << "a recovery copy of the material was written for the save";
 }
 

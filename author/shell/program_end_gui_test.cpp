@@ -51,10 +51,6 @@ constexpr int kNoPlace = -77777;
 /// The title of the case's material as a database material (its path names a page file).
 constexpr const char8_t* kDbTitle = u8"00012 : 安全教育";
 
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
@@ -386,7 +382,7 @@ void EndsWhenAsked(const EndCase& c) {
     testing::MakeProgramFolder(run.program);
     const fs::path document = run.documents / c.document;
     testing::WriteDocumentWithItems(document, 3);
-    const std::string before = Contents(document);
+    const std::string before = testing::FileContents(document);
     const fs::path items = run.root.Path() / "items";
     const std::string state = c.state;
     const std::string how = c.how;
@@ -397,7 +393,7 @@ void EndsWhenAsked(const EndCase& c) {
     ASSERT_TRUE(end.ended) << "the program ran on after its end came\n" << end.output;
     const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
     EXPECT_EQ(end.exitCode, c.exitCode) << end.output;
-    EXPECT_EQ(Contents(document), before) << "the material was saved unasked";
+    EXPECT_EQ(testing::FileContents(document), before) << "the material was saved unasked";
     // A save that could not end leaves its bytes beside the author's file only when the end
     // could not keep them otherwise, under a name it tells and the sweep of cut saves passes over.
     std::vector<std::string> expectedBeside;
@@ -442,7 +438,7 @@ void EndsWhenAsked(const EndCase& c) {
     const testing::IniValues ini = testing::ReadIni(run.IniFile());
     const bool placeKept = ini.contains("Window Position") && ini.at("Window Position").contains("Left") &&
                            ini.at("Window Position").at("Left") != std::to_string(kNoPlace);
-    EXPECT_EQ(placeKept, c.placeKept) << Contents(run.IniFile());
+    EXPECT_EQ(placeKept, c.placeKept) << testing::FileContents(run.IniFile());
     // A killed program leaves its temporary folder, which the next start removes.
     if (how != "KILL") {
         EXPECT_TRUE(fs::is_empty(run.temp)) << "the program's temporary folder was left";
@@ -489,12 +485,12 @@ void EndsWhenAsked(const EndCase& c) {
         EXPECT_EQ(title, materialName);
         EXPECT_NE(offer.find(reinterpret_cast<const char*>(u8"新しいファイルに保存")), std::string::npos) << offer;
         EXPECT_EQ(offer.find(reinterpret_cast<const char*>(u8"元のファイルに保存")), std::string::npos) << offer;
-        EXPECT_EQ(Contents(document), before);
+        EXPECT_EQ(testing::FileContents(document), before);
         EXPECT_TRUE(KeptCopies(recovery).empty()) << "the copy stayed after it was given up";
         return;
     }
     EXPECT_EQ(path, PathText(document));
-    EXPECT_NE(Contents(document), before) << "上書き保存 did not write the author's file";
+    EXPECT_NE(testing::FileContents(document), before) << "上書き保存 did not write the author's file";
     EXPECT_TRUE(KeptCopies(recovery).empty()) << "the copy stayed after it was saved";
     EXPECT_EQ(LeftBeside(document), expectedBeside);
     if (how == "KILL") {
@@ -510,7 +506,7 @@ TEST(ProgramEnd, WhereTheHomeRefusesTheCopyTheAuthorIsToldOnceAndTheEndDoesNotWa
     testing::MakeProgramFolder(run.program);
     const fs::path document = run.documents / "a.kxa";
     testing::WriteDocumentWithItems(document, 3);
-    const std::string before = Contents(document);
+    const std::string before = testing::FileContents(document);
     const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
     fs::create_directories(recovery.parent_path());
     std::ofstream(recovery) << "a file where the copies' folder would be";
@@ -520,7 +516,7 @@ TEST(ProgramEnd, WhereTheHomeRefusesTheCopyTheAuthorIsToldOnceAndTheEndDoesNotWa
     ASSERT_TRUE(signalled.ready) << signalled.end.output;
     ASSERT_TRUE(signalled.end.ended) << signalled.end.output;
     EXPECT_EQ(signalled.end.exitCode, 0) << signalled.end.output;
-    const std::string messages = Contents(told);
+    const std::string messages = testing::FileContents(told);
     std::size_t count = 0;
     for (std::size_t at = messages.find("(told)"); at != std::string::npos; at = messages.find("(told)", at + 1)) ++count;
     EXPECT_EQ(count, 1U) << messages;
@@ -530,7 +526,7 @@ TEST(ProgramEnd, WhereTheHomeRefusesTheCopyTheAuthorIsToldOnceAndTheEndDoesNotWa
     const std::string& output = signalled.end.output;
     EXPECT_NE(output.find(reinterpret_cast<const char*>(u8"回復用のコピーも残せませんでした")), std::string::npos) << output;
     EXPECT_EQ(output.find(reinterpret_cast<const char*>(u8"時間内に終わらなかった")), std::string::npos) << output;
-    EXPECT_EQ(Contents(document), before);
+    EXPECT_EQ(testing::FileContents(document), before);
 }
 
 /// A change given up for 新規作成ウィザード's material (いいえ at the question of its save) is
@@ -542,12 +538,12 @@ TEST(ProgramEnd, AChangeGivenUpForTheWizardsMaterialIsNotOfferedAfterAKillButThe
     testing::MakeProgramFolder(run.program);
     const fs::path document = run.documents / "g5.kxa";
     testing::WriteDocumentWithItems(document, 3);
-    const std::string before = Contents(document);
+    const std::string before = testing::FileContents(document);
     const fs::path items = run.root.Path() / "items";
     const SignalledEnd signalled = EndBySignal(run, document, "given up for the wizard's", items, "KILL");
     ASSERT_TRUE(signalled.ready) << signalled.end.output;
     ASSERT_TRUE(signalled.end.ended) << signalled.end.output;
-    EXPECT_EQ(Contents(document), before);
+    EXPECT_EQ(testing::FileContents(document), before);
     const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
     ASSERT_EQ(KeptCopies(recovery).size(), 1U) << signalled.end.output;
     std::size_t changedItems = 0, wizardItems = 0;
@@ -568,7 +564,7 @@ TEST(ProgramEnd, AChangeGivenUpForTheWizardsMaterialIsNotOfferedAfterAKillButThe
     EXPECT_EQ(path, "");
     EXPECT_EQ(opened, wizardItems);
     EXPECT_NE(opened, changedItems);
-    EXPECT_EQ(Contents(document), before);
+    EXPECT_EQ(testing::FileContents(document), before);
 }
 
 /// Answers the start's recovery question with 開く, shows the first question holding returnOn
@@ -618,7 +614,7 @@ TEST(ProgramEnd, ACopySavedOverAFileSavedSinceAsksAndReturnKeepsTheFile) {
     ASSERT_EQ(RecoveryCopies(run).size(), 1U) << signalled.end.output;
     // Another program's save of the author's file, or another computer's on a network home.
     testing::WriteDocumentWithItems(document, 5);
-    const std::string later = Contents(document);
+    const std::string later = testing::FileContents(document);
 
     OpenTheCopyReturnOn answers(reinterpret_cast<const char*>(u8"ほかのプログラムで保存されています"));
     bool modified = false;
@@ -628,7 +624,7 @@ TEST(ProgramEnd, ACopySavedOverAFileSavedSinceAsksAndReturnKeepsTheFile) {
         testing::RunCommand(*app.GetMainFrame(), ID_FILE_SAVE);
         modified = app.GetDocument()->IsModified();
         copiesAfterSave = RecoveryCopies(run).size();
-        afterSave = Contents(document);
+        afterSave = testing::FileContents(document);
     });
     ASSERT_GE(answers.messages.size(), 2U) << answers.messages.back();
     EXPECT_NE(answers.messages[0].find(reinterpret_cast<const char*>(u8"回復用のコピー")), std::string::npos);
@@ -640,7 +636,7 @@ TEST(ProgramEnd, ACopySavedOverAFileSavedSinceAsksAndReturnKeepsTheFile) {
     // The copy opened, or the one kept in its place before the save began (the old one goes
     // once the new one is written).
     EXPECT_GE(copiesAfterSave, 1U) << "the copy went without being saved";
-    EXPECT_EQ(Contents(document), later);
+    EXPECT_EQ(testing::FileContents(document), later);
     EXPECT_EQ(LeftBeside(document), std::vector<std::string>());
 }
 
@@ -651,13 +647,13 @@ TEST(ProgramEnd, AnEndDuringASaveThatEndsInTimeLeavesTheMaterialSavedAndNoCopy) 
     testing::MakeProgramFolder(run.program);
     const fs::path document = run.documents / "a.kxa";
     testing::WriteDocumentWithItems(document, 3);
-    const std::string before = Contents(document);
+    const std::string before = testing::FileContents(document);
     const SignalledEnd signalled = EndBySignal(run, document, "saving, ends in time", run.root.Path() / "items", "TERM",
                                                {{"KX_SLOW_FLUSH_SECONDS", "1"}});
     ASSERT_TRUE(signalled.ready) << signalled.end.output;
     ASSERT_TRUE(signalled.end.ended) << signalled.end.output;
     EXPECT_EQ(signalled.end.exitCode, 0) << signalled.end.output;
-    EXPECT_NE(Contents(document), before) << "the save did not end";
+    EXPECT_NE(testing::FileContents(document), before) << "the save did not end";
     EXPECT_EQ(LeftBeside(document), std::vector<std::string>());
     const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
     EXPECT_TRUE(KeptCopies(recovery).empty()) << "a copy of the saved material stayed\n" << signalled.end.output;
@@ -671,7 +667,7 @@ TEST(ProgramEnd, TwoProgramsEndingAtOnceKeepACopyEachAndTheNextStartOffersBoth) 
     testing::MakeProgramFolder(run.program);
     const fs::path document = run.documents / "a.kxa";
     testing::WriteDocumentWithItems(document, 3);
-    const std::string before = Contents(document);
+    const std::string before = testing::FileContents(document);
     std::vector<pid_t> children;
     std::vector<fs::path> readies, outputs;
     for (int i = 0; i < 2; ++i) {
@@ -703,7 +699,7 @@ TEST(ProgramEnd, TwoProgramsEndingAtOnceKeepACopyEachAndTheNextStartOffersBoth) 
         ASSERT_TRUE(end.ended) << end.output;
         EXPECT_EQ(end.exitCode, 0) << end.output;
     }
-    EXPECT_EQ(Contents(document), before);
+    EXPECT_EQ(testing::FileContents(document), before);
     ASSERT_EQ(RecoveryCopies(run).size(), 2U) << "one program's copy took the other's place";
 
     // The next start asks about both: the first given up, the second kept for later.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -18,6 +19,11 @@
 #include "profile/memory_profile.h"
 
 namespace kx::testing {
+
+std::string FileContents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 namespace fs = std::filesystem;
 
 RunFolder::RunFolder(std::string_view name) {

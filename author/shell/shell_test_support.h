@@ -17,6 +17,9 @@ class CKXAuthorDoc;
 
 namespace kx::testing {
 
+/// The bytes of file; empty when it cannot be read.
+[[nodiscard]] std::string FileContents(const std::filesystem::path& file);
+
 /// The settings file as [section] -> name -> value (UTF-8, as written).
 using IniValues = std::map<std::string, std::map<std::string, std::string>>;
 

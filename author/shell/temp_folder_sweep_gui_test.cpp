@@ -34,10 +34,6 @@ std::string Variable(const char* name) {
     return value != nullptr ? value : "";
 }
 
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 /// The names of the files in folder, one a line; "(none)" when it is not there.
 std::string Listing(const fs::path& folder) {
@@ -135,7 +131,7 @@ TEST(TempFolderSweep, AProgramInAnotherPidNamespaceLeavesARunningProgramsTempora
         const testing::CaseRun end = testing::WaitForCase(running, std::chrono::seconds(60), run.root.Path() / "first.txt");
         ASSERT_TRUE(wasReady) << end.output;
         EXPECT_TRUE(end.ended && end.exitCode == 0) << end.output;
-        EXPECT_EQ(Contents(result), "kept") << "what the running program's folder held:\n" << Contents(ready);
+        EXPECT_EQ(testing::FileContents(result), "kept") << "what the running program's folder held:\n" << testing::FileContents(ready);
         // Both ended as programs do: their folders went with them.
         EXPECT_TRUE(fs::is_empty(run.temp)) << Listing(run.temp);
     }
