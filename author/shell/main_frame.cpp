@@ -229,7 +229,8 @@ void CMainFrame::CreateClient() {
     m_treeKeys = std::make_unique<CTreeKeyHold>(*this, *m_pLeftView);
     TraceStartup("tree view");
     // The form pane starts empty: the initial update selects an item, and its selection puts
-    // that item's form in the pane (building a form here only to replace it costs start-up).
+    // that item's form in the pane once the window shows (building a form here only to replace
+    // it costs start-up).
     m_pFormView = new wxPanel(m_wndTopSplitter, FORM_IDD_BY_KIND[ITEM_ROOT]);
     TraceStartup("form pane");
     m_pUnderView = new CUnderView(m_wndSplitter, *m_pApp);
@@ -416,6 +417,11 @@ void CMainFrame::OnTimer(wxTimerEvent& event) {
 }
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
+    if (m_formAfterShow && IsShown()) {
+        const int dialogId = *m_formAfterShow;
+        m_formAfterShow.reset();
+        static_cast<void>(PutItemForm(dialogId));
+    }
     // The lock indicators show the state of their keys.
     if (wxStatusBar* status = GetStatusBar()) ShowLockIndicators(*status, PANE_CAPS, PANE_NUM);
     event.Skip();

@@ -182,6 +182,9 @@ private:
     void OnStartBuilder(wxCommandEvent& event);
 
     void ShowItemForm(KXMessageEvent& event);
+    /// Puts the form of dialogId in the form pane; false (the pane left empty, with that id) for
+    /// an id of no item form or a form that could not be made.
+    bool PutItemForm(int dialogId);
     void ShowErrorReport(KXMessageEvent& event);
     void ShowFindReport(KXMessageEvent& event);
     void ShowItemPosition(KXMessageEvent& event);
@@ -241,6 +244,9 @@ private:
     wxSplitterWindow* m_wndSplitter = nullptr;
     wxWindow* m_pFormView = nullptr;
     int m_nContainerKind = 0;
+    /// The form asked for before the window first showed, put in its pane once it has (the
+    /// window comes up without waiting for it).
+    std::optional<int> m_formAfterShow;
     wxWindow* m_pWheelPane = nullptr;
     int m_bPasteProbed = 0;
     /// What the clipboard offers the paste command, asked in the background.

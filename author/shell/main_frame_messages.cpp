@@ -151,20 +151,28 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
 void CMainFrame::ShowItemForm(KXMessageEvent& event) {
     m_nContainerKind = static_cast<int>(event.GetLParam());
     const int dialogId = static_cast<int>(event.GetWParam());
+    // The first form waits for the window: the form of the material's root holds some fifty
+    // controls, and the window first shows without waiting for them.
+    if (!IsShown() && IsItemFormId(dialogId)) {
+        m_formAfterShow = dialogId;
+        event.SetResult(0);
+        return;
+    }
+    m_formAfterShow.reset();
+    event.SetResult(PutItemForm(dialogId) ? 0 : 1);
+}
+
+bool CMainFrame::PutItemForm(int dialogId) {
     const int upper = m_wndSplitter->GetSashPosition();
     const int tree = m_wndTopSplitter->GetSashPosition();
     wxWindow* old = m_pFormView;
     const int oldId = old->GetId();
     old->SetId(dialogId);  // the new form takes the pane's id
-    if (!IsItemFormId(dialogId)) {
-        event.SetResult(1);
-        return;
-    }
+    if (!IsItemFormId(dialogId)) return false;
     wxWindow* form = CreateItemForm(dialogId, m_wndTopSplitter, *m_pDoc);
     if (form == nullptr) {
         wxBell();
-        event.SetResult(1);
-        return;
+        return false;
     }
     // The same item's form made again (its texts stored anew, the tree rebuilt around it) gives
     // the keys back where they were in the old one, so that what is typed meanwhile goes on there.
@@ -194,7 +202,7 @@ void CMainFrame::ShowItemForm(KXMessageEvent& event) {
         m_pActivePane = form;
         if (m_pPaneBeforePreview == nullptr && m_pApp->m_bPreviewBusy != 0) m_pPaneBeforePreview = form;
     }
-    event.SetResult(0);
+    return true;
 }
 
 // ---- Status panes and reports ----------------------------------------------------------------------

@@ -82,6 +82,7 @@ bool ObservedApp::OnInit() {
     delete wxLog::SetActiveTarget(new wxLogStderr);
     const bool initialised = KXAuthorWxApp::OnInit();
     frameAfterInit_ = GetMainFrame() != nullptr && !wxPendingDelete.Member(GetMainFrame());
+    if (atInitEnd) atInitEnd(*this);
     if (initialised && GetMainFrame() != nullptr) {
         CallAfter([this] {
             if (CMainFrame* frame = GetMainFrame(); waitUntilShown_ && frame != nullptr) {
@@ -96,12 +97,14 @@ bool ObservedApp::OnInit() {
 
 int ProgramRun::Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running) {
     if (!splash) arguments.insert(arguments.begin(), "/nologo");
-    return RunProgram(program, std::move(arguments), std::move(running), frameAfterInit, waitUntilShown);
+    return RunProgram(program, std::move(arguments), std::move(running), frameAfterInit, waitUntilShown, atInitEnd);
 }
 
 int RunProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
-               std::function<void(ObservedApp&)> running, bool& frameAfterInit, bool waitUntilShown) {
+               std::function<void(ObservedApp&)> running, bool& frameAfterInit, bool waitUntilShown,
+               std::function<void(ObservedApp&)> atInitEnd) {
     auto* app = new ObservedApp(std::move(running), frameAfterInit, waitUntilShown);
+    app->atInitEnd = std::move(atInitEnd);
     app->SetProgramFolder(program.string());
     app->SetArguments(arguments);
     wxApp::SetInstance(app);

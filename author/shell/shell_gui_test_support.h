@@ -76,6 +76,9 @@ public:
         : running_(std::move(running)), frameAfterInit_(frameAfterInit), waitUntilShown_(waitUntilShown) {}
     bool OnInit() override;
 
+    /// A look as the start-up ends, before the main loop runs; none by default.
+    std::function<void(ObservedApp&)> atInitEnd;
+
 private:
     std::function<void(ObservedApp&)> running_;
     bool& frameAfterInit_;
@@ -110,6 +113,9 @@ struct ProgramRun {
     /// the showing itself looks at once).
     bool waitUntilShown = true;
 
+    /// A look as the start-up ends, before the main loop runs; none by default.
+    std::function<void(ObservedApp&)> atInitEnd;
+
     /// Runs the program with arguments; returns its exit status.
     int Start(std::vector<std::string> arguments, std::function<void(ObservedApp&)> running);
 };
@@ -122,7 +128,8 @@ void KeepWindowPlace(int left, int top, int right, int bottom, std::optional<int
 /// Runs the program of the support files in program with arguments (as given: no "/nologo"
 /// added) in the environment as it stands, as ProgramRun::Start does; returns its exit status.
 int RunProgram(const std::filesystem::path& program, std::vector<std::string> arguments,
-               std::function<void(ObservedApp&)> running, bool& frameAfterInit, bool waitUntilShown = true);
+               std::function<void(ObservedApp&)> running, bool& frameAfterInit, bool waitUntilShown = true,
+               std::function<void(ObservedApp&)> atInitEnd = {});
 
 /// The program's output dialogs with the file choice answered: folder and name are given (a
 /// native file dialog cannot be answered at a virtual display).

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,7 @@
 
 #include "document/kx_message_ids.h"
 #include "document/kx_author_app.h"
+#include "forms/root_name_form.h"
 #include "gui/event_pump.h"
 #include "path/file_lock.h"
 #include "path/file_lock_test_support.h"
@@ -564,6 +566,42 @@ TEST(ShellStartup, AskedToEndFromOutsideTheProgramClosesAsTheAuthorWould) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(fs::is_empty(run.temp)) << "a temporary file was left";
+}
+
+TEST(ShellStartup, TheMainWindowShowsWithoutWaitingForTheFormOfTheMaterialWhichFollowsWithItsTitle) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "a.kxa";
+    const std::string title = Cp932Literal(u8"はじめての教材");
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, {}}},
+                                    [&](CKXAuthorDoc& doc) {
+                                        doc.m_items.front().Name = title;
+                                        doc.m_items.front().NamedByUser = 1;
+                                    });
+
+    // The root's form holds some fifty controls: the start ends with the window shown and
+    // leaves them to the first moment the window has.
+    bool shownAtInitEnd = false;
+    bool formAtInitEnd = true;
+    run.atInitEnd = [&](ObservedApp& app) {
+        shownAtInitEnd = app.GetMainFrame()->IsShown();
+        formAtInitEnd = dynamic_cast<CRootNameForm*>(app.GetMainFrame()->GetFormView()) != nullptr;
+    };
+    std::string titleShown = "no root form";
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::WaitUntil([&] { return dynamic_cast<CRootNameForm*>(frame.GetFormView()) != nullptr; });
+        if (auto* form = dynamic_cast<CRootNameForm*>(frame.GetFormView())) {
+            if (auto* box = dynamic_cast<wxTextCtrl*>(form->FindWindow(CRootNameForm::IDC_TITLE))) {
+                titleShown = FromWx(box->GetValue());
+            }
+        }
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(shownAtInitEnd);
+    EXPECT_FALSE(formAtInitEnd) << "the start waited for the root's form";
+    EXPECT_EQ(titleShown, title);
 }
 
 TEST(ShellStartup, TheMainWindowTakesMessagesTimersAndCommands) {
