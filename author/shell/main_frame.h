@@ -81,6 +81,8 @@ public:
     /// The panes: the tree, the property form now shown (may be an empty pane), the preview.
     [[nodiscard]] CLeftView* GetLeftView() const { return m_pLeftView; }
     [[nodiscard]] wxWindow* GetFormView() const { return m_pFormView; }
+    /// Whether the form asked for before the window first showed still waits for its pane.
+    [[nodiscard]] bool AwaitsItsForm() const { return m_formAfterShow.has_value(); }
     [[nodiscard]] CUnderView* GetUnderView() const { return m_pUnderView; }
     /// The pane that takes the commands first: the tree or the form.
     [[nodiscard]] wxWindow* GetActivePane() const { return m_pActivePane; }

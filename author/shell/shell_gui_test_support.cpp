@@ -87,6 +87,8 @@ bool ObservedApp::OnInit() {
         CallAfter([this] {
             if (CMainFrame* frame = GetMainFrame(); waitUntilShown_ && frame != nullptr) {
                 WaitUntilShownAtItsSize(*frame, [frame] { return frame->HasItsKeptSize(); });
+                // As a person first sees it: with the form of its item in its pane.
+                WaitUntil([frame] { return !frame->AwaitsItsForm(); });
             }
             if (running_) running_(*this);
             if (GetMainFrame() != nullptr) GetMainFrame()->Close(true);

@@ -68,8 +68,8 @@ protected:
 };
 
 /// The program with a look inside once its main loop runs and its main window stands shown at
-/// its size, as a person first sees it (or at once, without waitUntilShown): `running` is called
-/// then, and the main window is closed after it.
+/// its size with the form of its item, as a person first sees it (or at once, without
+/// waitUntilShown): `running` is called then, and the main window is closed after it.
 class ObservedApp : public KXAuthorWxApp {
 public:
     ObservedApp(std::function<void(ObservedApp&)> running, bool& frameAfterInit, bool waitUntilShown = true)

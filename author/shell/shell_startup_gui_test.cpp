@@ -589,9 +589,7 @@ TEST(ShellStartup, TheMainWindowShowsWithoutWaitingForTheFormOfTheMaterialWhichF
     };
     std::string titleShown = "no root form";
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        CMainFrame& frame = *app.GetMainFrame();
-        testing::WaitUntil([&] { return dynamic_cast<CRootNameForm*>(frame.GetFormView()) != nullptr; });
-        if (auto* form = dynamic_cast<CRootNameForm*>(frame.GetFormView())) {
+        if (auto* form = dynamic_cast<CRootNameForm*>(app.GetMainFrame()->GetFormView())) {
             if (auto* box = dynamic_cast<wxTextCtrl*>(form->FindWindow(CRootNameForm::IDC_TITLE))) {
                 titleShown = FromWx(box->GetValue());
             }
