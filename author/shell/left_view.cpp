@@ -354,8 +354,7 @@ void CLeftView::OnSelChanged(wxTreeEvent& event) {
 
     DocumentHost& host = app.Host();
     const bool known = node->Kind >= 0 && node->Kind < ITEM_KIND_COUNT;
-    host.SendToFrame(WM_KX_SHOW_ITEM_FORM, static_cast<std::uintptr_t>(known ? FORM_IDD_BY_KIND[node->Kind] : 0),
-                     ContainerKindOf(node));
+    host.SendToFrame(WM_KX_SHOW_ITEM_FORM, static_cast<std::uintptr_t>(known ? FORM_IDD_BY_KIND[node->Kind] : 0), 0);
     host.SendToFrame(WM_KX_SHOW_ITEM_POSITION, 0, MakeLong(static_cast<int>(GetCount()), index + 1));
     UpdatePreviewKeepingModified();
 }
@@ -553,8 +552,7 @@ void CLeftView::OnReloadRootForm(wxCommandEvent&) {
 void CLeftView::OnReloadForm(wxCommandEvent&) {
     const ItemPosition node = FindNode(GetCurrentTreeItem(true));
     if (!node.IsNode() || node->Kind < 0 || node->Kind >= ITEM_KIND_COUNT) return;
-    m_pApp->Host().PostToFrame(WM_KX_SHOW_ITEM_FORM, static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[node->Kind]),
-                               ContainerKindOf(node));
+    m_pApp->Host().PostToFrame(WM_KX_SHOW_ITEM_FORM, static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[node->Kind]), 0);
 }
 
 // ---- Mouse and keys ----------------------------------------------------------------------------

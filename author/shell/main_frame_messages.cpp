@@ -149,7 +149,9 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
 // ---- The property form ---------------------------------------------------------------------------
 
 void CMainFrame::ShowItemForm(KXMessageEvent& event) {
-    m_nContainerKind = static_cast<int>(event.GetLParam());
+    // The form is the selected item's, and so is the place in the tree its commands are judged
+    // by, whoever asks for the form (a selection, a rename, a save that moved its pictures).
+    m_nContainerKind = m_pLeftView->ContainerKindOf(m_pLeftView->FindNode(m_pLeftView->GetSelection()));
     const int dialogId = static_cast<int>(event.GetWParam());
     // The first form waits for the window: the form of the material's root holds some fifty
     // controls, and the window first shows without waiting for them.

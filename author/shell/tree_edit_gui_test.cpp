@@ -309,6 +309,28 @@ TEST(TreeEdits, SentencesOfTwoLinesLeaveTheLastItemOfAnExpandedTreeWithinReach) 
     EXPECT_LE(lastBottom, clientHeight) << "the last item lies below the end of the pane";
 }
 
+TEST(TreeEdits, RenamingAQuestionLeavesTheCommandsThatInsertItsPartsEnabled) {
+    ProgramRun run;
+    MessageRecorder messages;
+    bool answerBefore = false, formMadeAgain = false, answerAfter = false;
+    const int status = RunOnMaterial(run, [&](Window& w) {
+        w.Select(3);  // question 0, in the second unit
+        testing::WaitForPreview(w.frame);
+        answerBefore = w.Enabled(ID_INSERT_ANSWER);
+        const wxWindow* form = w.frame.GetFormView();
+        wxTreeEvent end(wxEVT_TREE_END_LABEL_EDIT, &w.tree, w.tree.TreeItemFromIndex(3));
+        end.SetLabel("Q");
+        w.tree.GetEventHandler()->ProcessEvent(end);
+        formMadeAgain = WaitUntil([&] { return w.frame.GetFormView() != form; });
+        answerAfter = w.Enabled(ID_INSERT_ANSWER);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(answerBefore);
+    EXPECT_TRUE(formMadeAgain);
+    EXPECT_TRUE(answerAfter) << "the renamed question's answer cannot be inserted";
+}
+
 }  // namespace
 }  // namespace kx
 
