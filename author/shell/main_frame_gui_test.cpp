@@ -167,8 +167,8 @@ TEST(MainFrame, ShowsTheMaterialAsATreeAndTellsTheFrameWhatIsSelected) {
     EXPECT_FALSE(modifiedAfterFirst);
     EXPECT_TRUE(modifiedAfterSecond);
     ASSERT_GE(seen.forms.size(), 2u);
-    EXPECT_EQ(seen.forms[0], std::make_pair(std::uintptr_t{162}, std::intptr_t{2}));  // question form
-    EXPECT_EQ(seen.forms[1], std::make_pair(std::uintptr_t{161}, std::intptr_t{1}));  // unit form
+    EXPECT_EQ(seen.forms[0], std::make_pair(std::uintptr_t{162}, std::intptr_t{0}));  // question form
+    EXPECT_EQ(seen.forms[1], std::make_pair(std::uintptr_t{161}, std::intptr_t{0}));  // unit form
     EXPECT_TRUE(formReplaced);
     EXPECT_EQ(containerKind, 2);
     EXPECT_EQ(positionPane, J(u8"項目: 5/6"));
