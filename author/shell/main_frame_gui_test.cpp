@@ -14,11 +14,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "gui/event_pump.h"
+#include "gui/fake_input_test_support.h"
+#include "gui/gtk_calls.h"
 #include "constants/kx_constants.h"
 #include "document/kx_message_ids.h"
 #include "shell/command_ids.h"
@@ -26,6 +29,7 @@
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/window_manager_test_support.h"
 #include "shell/wx_text.h"
@@ -305,6 +309,9 @@ TEST(MainFrame, ClosingWhileMaximisedKeepsTheNormalPlacement) {
 
 // A window left iconised starts iconised, under a window manager that takes it late: the look
 // inside waits for the window manager to have it, not for a window on the screen that never comes.
+// It stays iconised once the program's start is over, also where the preview's first page (which
+// gives the tree the keys) loads only after the window manager iconised the window, and once the
+// window manager has done all the program asked of it.
 TEST(MainFrame, StartsIconisedWhereItWasLeftIconised) {
     ProgramRun run;
     MakeProgramFolder(run.program);
@@ -313,7 +320,8 @@ TEST(MainFrame, StartsIconisedWhereItWasLeftIconised) {
     ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
     MessageRecorder messages;
 
-    bool iconised = false;
+    bool iconised = false, mapped = true, caughtUp = false, loadHeld = false, iconisedBeforeLoad = false;
+    bool restored = false, keysInTree = false;
     // A loaded desktop: the window manager answers nothing for two seconds after the start, so
     // that the look inside begins before the window is iconised.
     windowManager.Hold();
@@ -321,12 +329,90 @@ TEST(MainFrame, StartsIconisedWhereItWasLeftIconised) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         windowManager.Resume();
     });
-    const int status = run.Start({}, [&](ObservedApp& app) { iconised = app.GetMainFrame()->IsIconized(); });
+    // A slow preview: its first page loads once the window manager has taken the window.
+    std::optional<testing::SlowPreview> slow;
+    run.atInitEnd = [&](ObservedApp& app) {
+        slow.emplace();
+        loadHeld = slow->Holds() && app.GetAppState()->m_bPreviewBusy != 0;
+    };
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        caughtUp = testing::WaitForWindowManager();
+        iconisedBeforeLoad = frame.IsIconized();
+        slow->Release();
+        testing::Settle(frame);
+        caughtUp = testing::WaitForWindowManager() && caughtUp;
+        iconised = frame.IsIconized();
+        mapped = ToolkitWindowMappedOnDisplay(frame.GetHandle());
+        // The author brings it back: the keys are in the tree, where a material starts.
+        testing::ActivateFromTaskBar(testing::DisplayWindowOf(frame.GetHandle()));
+        restored = testing::WaitUntil([&] { return frame.IsActive(); });
+        keysInTree = testing::FocusIn(frame.GetLeftView());
+    });
     later.join();
 
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(caughtUp) << "the window manager answered nothing within a minute";
+    EXPECT_TRUE(loadHeld) << "the preview's first page was not loading as the start ended";
+    EXPECT_TRUE(iconisedBeforeLoad);
     EXPECT_TRUE(iconised);
+    EXPECT_FALSE(mapped);
+    EXPECT_TRUE(restored);
+    EXPECT_TRUE(keysInTree);
+}
+
+// The author steps to the next item in the tree (Down) and goes on in another program while its
+// page loads: the load's end leaves that program in front with the keys, and the author who comes
+// back from the task bar has the keys in the tree on the item stepped to. (The load's end brought
+// the main window forward and took the keys from the other program.)
+TEST(MainFrame, APageThatLoadsWhileTheAuthorWorksInAnotherProgramLeavesThatProgramInFront) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    const fs::path document = run.documents / "steps.kxa";
+    testing::WriteDocumentWithNodes(document, kMaterial);
+    MessageRecorder messages;
+
+    bool ready = false, held = false, away = false, caughtUp = false, stayedAway = false, back = false;
+    bool keysInTree = false;
+    int selected = -1;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        tree.SelectItem(tree.TreeItemFromIndex(1));
+        frame.Raise();
+        testing::Settle(frame);
+        tree.SetFocus();
+        ready = testing::WaitUntil([&] { return frame.IsActive() && testing::FocusIn(&tree); });
+        if (!ready) return;
+        testing::SlowPreview slow;
+        testing::FakeKeys({testing::KEY_DOWN});
+        const auto stepped = [&] { return testing::SelectedIndex(tree) == 2 && frame.m_pApp->m_bPreviewBusy != 0; };
+        held = testing::WaitUntil(stepped, std::chrono::seconds(30)) && slow.Holds();
+        testing::OtherProgramWindow other;
+        away = other.BringToFront() && testing::WaitUntil([&] { return !frame.IsActive(); });
+        slow.Release();
+        testing::Settle(frame);
+        caughtUp = testing::WaitForWindowManager();
+        stayedAway = other.Active() && !frame.IsActive();
+        testing::ActivateFromTaskBar(testing::DisplayWindowOf(frame.GetHandle()));
+        back = testing::WaitUntil([&] { return frame.IsActive(); });
+        keysInTree = testing::FocusIn(&tree);
+        selected = testing::SelectedIndex(tree);
+    });
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(messages.messages.empty());
+    ASSERT_TRUE(ready) << "the tree never had the keys of the active main window";
+    EXPECT_TRUE(held) << "the next item's page did not load";
+    EXPECT_TRUE(away) << "the other program's window never came in front";
+    EXPECT_TRUE(caughtUp) << "the window manager answered nothing within a minute";
+    EXPECT_TRUE(stayedAway);
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(keysInTree);
+    EXPECT_EQ(selected, 2);
 }
 
 TEST(MainFrame, StandsAtItsKeptSizeWithItsPanesLaidOutWhenTheWindowManagerAnswersLate) {

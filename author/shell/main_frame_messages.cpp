@@ -316,9 +316,12 @@ void CMainFrame::MakeActivePane(wxWindow* pane) {
 }
 
 void CMainFrame::GiveKeysTo(wxWindow& pane) {
-    // Another window of the program that has the keys (the Property Jump window the author
-    // steps with) keeps them: the pane takes them when the author comes back here.
-    if (AnotherWindowIsActive(*this)) {
+    // A shown window that is not the active one stays where it is, as the author left it: the
+    // window that has the keys (the Property Jump window the author steps with, another
+    // program's) keeps them, an iconised window stays iconised, and the pane takes the keys when
+    // the author comes back here. The toolkit's SetFocus would bring the window forward, and
+    // restore it from its icon. Before the window first shows, the pane takes them as it shows.
+    if (IsShown() && !IsActive()) {
         static_cast<void>(FocusWithinItsWindow(pane));
     } else {
         pane.SetFocus();

@@ -42,13 +42,4 @@ bool FocusWithinItsWindow(wxWindow& control) {
     return true;
 }
 
-bool AnotherWindowIsActive(const wxWindow& window) {
-    const wxWindow* own = wxGetTopLevelParent(const_cast<wxWindow*>(&window));
-    for (wxWindow* other : wxTopLevelWindows) {
-        auto* top = dynamic_cast<wxTopLevelWindow*>(other);
-        if (top != nullptr && top != own && top->IsShown() && top->IsActive()) return true;
-    }
-    return false;
-}
-
 }  // namespace kx

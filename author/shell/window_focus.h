@@ -14,7 +14,4 @@ namespace kx {
 /// False when neither control nor anything in it can take the focus now.
 bool FocusWithinItsWindow(wxWindow& control);
 
-/// Whether a top-level window of the program other than window's own is the active one.
-[[nodiscard]] bool AnotherWindowIsActive(const wxWindow& window);
-
 }  // namespace kx

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "gui/event_pump.h"
+
 namespace kx::testing {
 namespace {
 
@@ -102,6 +104,126 @@ MotifHints MotifHintsOf(unsigned long window) {
 unsigned long DisplayWindowOf(void* toolkitWindow) {
     GdkWindow* window = toolkitWindow != nullptr ? gtk_widget_get_window(GTK_WIDGET(toolkitWindow)) : nullptr;
     return window != nullptr ? gdk_x11_window_get_xid(window) : 0;
+}
+
+namespace {
+
+struct FrameExtentsAnswer {
+    Window window = 0;
+    Atom extents = 0;
+    bool answered = false;
+};
+
+GdkFilterReturn SeeFrameExtentsAnswer(GdkXEvent* xevent, GdkEvent*, gpointer data) {
+    auto* wait = static_cast<FrameExtentsAnswer*>(data);
+    const auto* event = static_cast<const XEvent*>(xevent);
+    if (event->type == PropertyNotify && event->xproperty.window == wait->window &&
+        event->xproperty.atom == wait->extents) {
+        wait->answered = true;
+    }
+    return GDK_FILTER_CONTINUE;
+}
+
+}  // namespace
+
+bool WaitForWindowManager() {
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    if (gdkDisplay == nullptr || !GDK_IS_X11_DISPLAY(gdkDisplay)) return false;
+    Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
+    // The window manager takes the requests of one connection in the order they were sent, and
+    // answers a window not yet mapped that asks for its frame's extents: asked on the program's
+    // own connection, the answer comes after whatever the program asked before it, and the
+    // display's reports of those come to the program before the answer.
+    FrameExtentsAnswer wait;
+    wait.extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    const Window root = DefaultRootWindow(display);
+    wait.window = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+    XSelectInput(display, wait.window, PropertyChangeMask);
+    gdk_window_add_filter(nullptr, SeeFrameExtentsAnswer, &wait);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = wait.window;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+    // The limit only bounds a failure: a window manager held still answers once it goes on.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    RunEventsUntil([&] { return wait.answered || std::chrono::steady_clock::now() >= end; });
+    gdk_window_remove_filter(nullptr, SeeFrameExtentsAnswer, &wait);
+    XDestroyWindow(display, wait.window);
+    XFlush(display);
+    return wait.answered;
+}
+
+void ActivateFromTaskBar(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    // Asked as a pager or a task bar asks (source 2), which the window manager always follows.
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 2;
+    request.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XCloseDisplay(display);
+}
+
+OtherProgramWindow::OtherProgramWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    display_ = display;
+    if (display == nullptr) return;
+    const Window root = DefaultRootWindow(display);
+    window_ = XCreateSimpleWindow(display, root, 40, 40, 320, 200, 0, 0, WhitePixel(display, DefaultScreen(display)));
+    XStoreName(display, window_, "another program");
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(display, window_, &hints);
+    XMapWindow(display, window_);
+    XFlush(display);
+}
+
+OtherProgramWindow::~OtherProgramWindow() {
+    auto* display = static_cast<Display*>(display_);
+    if (display == nullptr) return;
+    XDestroyWindow(display, window_);
+    XCloseDisplay(display);
+}
+
+bool OtherProgramWindow::BringToFront() {
+    auto* display = static_cast<Display*>(display_);
+    if (display == nullptr) return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto viewable = [&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, window_, &attributes) != 0 && attributes.map_state == IsViewable;
+    };
+    RunEventsUntil([&] { return viewable() || std::chrono::steady_clock::now() >= end; });
+    ActivateFromTaskBar(window_);
+    RunEventsUntil([&] { return Active() || std::chrono::steady_clock::now() >= end; });
+    return Active();
+}
+
+bool OtherProgramWindow::Active() const {
+    auto* display = static_cast<Display*>(display_);
+    if (display == nullptr) return false;
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool isActive = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), active, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr && format == 32 && count == 1) {
+        isActive = *reinterpret_cast<const unsigned long*>(data) == window_;
+    }
+    if (data != nullptr) XFree(data);
+    return isActive;
 }
 
 ScopedWindowManager::ScopedWindowManager() {

@@ -45,5 +45,32 @@ struct MotifHints {
 [[nodiscard]] MotifHints MotifHintsOf(unsigned long window);
 /// The display's window of the toolkit's top-level window; 0 while it has none.
 [[nodiscard]] unsigned long DisplayWindowOf(void* toolkitWindow);
+/// Asks the window manager to bring the display's window in front with the keys, as a click on its
+/// button in the task bar does.
+void ActivateFromTaskBar(unsigned long window);
+
+/// A window of another program on the display (a client of its own), for the life of the object.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow();
+    ~OtherProgramWindow();
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+    /// Brings the window in front with the keys as the author does from the task bar, once the
+    /// window manager shows it, handling the program's events meanwhile; false when it has not
+    /// become the active window within a minute.
+    bool BringToFront();
+    /// Whether the window manager has it as the active window now.
+    [[nodiscard]] bool Active() const;
+
+private:
+    void* display_ = nullptr;
+    unsigned long window_ = 0;
+};
+
+/// Handles the program's events until the window manager has handled every request the program
+/// sent it before the call (to activate, map or iconise a window) and the program has what the
+/// display answered to them; false where no window manager answered within a minute.
+bool WaitForWindowManager();
 
 }  // namespace kx::testing
