@@ -50,6 +50,7 @@
 #include "shell/splash_window.h"
 #include "shell/startup_trace.h"
 #include "shell/web_view_painting.h"
+#include "shell/window_focus.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -740,7 +741,9 @@ void KXAuthorWxApp::OnSaveAsWebPageByFtpCommand(wxCommandEvent&) {
     CFtpSaveCommand command(*m_doc, m_ftpDialogs);
     command.SetConnectOptions(m_ftpDialogs.ConnectOptions());
     command.OnSaveAsWebPageByFtp();
-    if (m_frame) m_frame->SetFocus();  // the keyboard goes back to the main window
+    // The keyboard goes back to the main window, without bringing it forward over the program
+    // the author went on in meanwhile.
+    if (m_frame) static_cast<void>(FocusWithinItsWindow(*m_frame));
 }
 
 void KXAuthorWxApp::OnFtpPathSettingsCommand(wxCommandEvent&) {
@@ -781,7 +784,9 @@ void KXAuthorWxApp::OnBatchSaveCommand(wxCommandEvent& event) {
         case ID_FILE_BATCH_SAVE_WEB_FTP: command.OnBatchSaveByFtp(); break;
         default: command.OnBatchSaveAsP2PMaterial(); break;
     }
-    if (m_frame) m_frame->SetFocus();  // the keyboard goes back to the main window
+    // The keyboard goes back to the main window, without bringing it forward over the program
+    // the author went on in meanwhile.
+    if (m_frame) static_cast<void>(FocusWithinItsWindow(*m_frame));
 }
 
 void KXAuthorWxApp::OnQuestionLayoutCommand(wxCommandEvent&) { OnOptionsQuestionLayout(*m_doc); }
