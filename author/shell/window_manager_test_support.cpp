@@ -12,24 +12,38 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "gui/event_pump.h"
 
 namespace kx::testing {
 namespace {
 
-/// A window manager that follows the desktop conventions announces itself on the root window.
-bool HasWindowManager(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return false;
-    Atom type = None;
+/// The values of the display's window's property name (format 32: windows, atoms, cardinals), at
+/// most limit of them, as the display has them now; none where it has no such property.
+std::vector<unsigned long> PropertyValues(Display* display, Window window, const char* name, Atom type, long limit) {
+    std::vector<unsigned long> values;
+    const Atom property = XInternAtom(display, name, True);
+    if (property == None || window == 0) return values;
+    Atom actualType = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const int result = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                          &type, &format, &count, &after, &data);
+    if (XGetWindowProperty(display, window, property, 0, limit, False, type, &actualType, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && format == 32) {
+        // Format 32 comes as longs.
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        values.assign(longs, longs + count);
+    }
     if (data != nullptr) XFree(data);
-    return result == Success && count == 1;
+    return values;
+}
+
+/// A window manager that follows the desktop conventions announces itself on the root window.
+bool HasWindowManager(Display* display) {
+    return PropertyValues(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).size() == 1;
 }
 
 }  // namespace
@@ -38,18 +52,7 @@ std::vector<unsigned long> StackedWindows() {
     std::vector<unsigned long> windows;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return windows;
-    const Atom stacking = XInternAtom(display, "_NET_CLIENT_LIST_STACKING", True);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (stacking != None && XGetWindowProperty(display, DefaultRootWindow(display), stacking, 0, 4096, False,
-                                               XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        data != nullptr && format == 32) {
-        const auto* ids = reinterpret_cast<const unsigned long*>(data);
-        windows.assign(ids, ids + count);
-    }
-    if (data != nullptr) XFree(data);
+    windows = PropertyValues(display, DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW, 4096);
     XCloseDisplay(display);
     return windows;
 }
@@ -58,24 +61,12 @@ std::vector<std::string> AllowedActions(unsigned long window) {
     std::vector<std::string> actions;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return actions;
-    const Atom allowed = XInternAtom(display, "_NET_WM_ALLOWED_ACTIONS", True);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (allowed != None && window != 0 &&
-        XGetWindowProperty(display, window, allowed, 0, 256, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-            Success &&
-        data != nullptr && format == 32) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            if (char* name = XGetAtomName(display, atoms[i])) {
-                actions.emplace_back(name);
-                XFree(name);
-            }
+    for (const unsigned long atom : PropertyValues(display, window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM, 256)) {
+        if (char* name = XGetAtomName(display, atom)) {
+            actions.emplace_back(name);
+            XFree(name);
         }
     }
-    if (data != nullptr) XFree(data);
     XCloseDisplay(display);
     return actions;
 }
@@ -84,19 +75,8 @@ MotifHints MotifHintsOf(unsigned long window) {
     MotifHints hints;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return hints;
-    const Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", True);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (motif != None && window != 0 &&
-        XGetWindowProperty(display, window, motif, 0, 5, False, AnyPropertyType, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr && format == 32 && count >= 3) {
-        const auto* values = reinterpret_cast<const unsigned long*>(data);
-        hints = {values[0], values[1], values[2]};
-    }
-    if (data != nullptr) XFree(data);
+    const std::vector<unsigned long> values = PropertyValues(display, window, "_MOTIF_WM_HINTS", AnyPropertyType, 5);
+    if (values.size() >= 3) hints = {values[0], values[1], values[2]};
     XCloseDisplay(display);
     return hints;
 }
@@ -211,19 +191,8 @@ bool OtherProgramWindow::BringToFront() {
 bool OtherProgramWindow::Active() const {
     auto* display = static_cast<Display*>(display_);
     if (display == nullptr) return false;
-    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool isActive = false;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), active, 0, 1, False, XA_WINDOW, &type, &format,
-                           &count, &after, &data) == Success &&
-        data != nullptr && format == 32 && count == 1) {
-        isActive = *reinterpret_cast<const unsigned long*>(data) == window_;
-    }
-    if (data != nullptr) XFree(data);
-    return isActive;
+    return PropertyValues(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW, 1) ==
+           std::vector<unsigned long>{window_};
 }
 
 ScopedWindowManager::ScopedWindowManager() {
