@@ -52,6 +52,7 @@
 #include "shell/command_ids.h"
 #include "shell/ftp_copy_progress_wx.h"
 #include "shell/ftp_dialogs_wx.h"
+#include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/report_window_gui_test_support.h"
@@ -1276,6 +1277,70 @@ TEST_F(FtpDialogsGui, TheOnlineIndicatorGoesOutWhenTheBrowseDialogAndTheUploadEn
     EXPECT_EQ(litInBrowse, 2);
     EXPECT_TRUE(outAfterSave);
     EXPECT_TRUE(server_->Exists("pages/quiz.htm"));
+}
+
+/// The form's last text box that takes typing: a control the keys reach only when put there.
+wxTextCtrl* LastTextBox(wxWindow& form) {
+    wxTextCtrl* last = nullptr;
+    std::vector<wxWindow*> pending = {&form};
+    while (!pending.empty()) {
+        wxWindow* window = pending.back();
+        pending.pop_back();
+        auto* box = dynamic_cast<wxTextCtrl*>(window);
+        if (box != nullptr && box->IsEditable() && box->IsShownOnScreen() && box->IsEnabled() &&
+            (last == nullptr || box->GetScreenPosition().y > last->GetScreenPosition().y)) {
+            last = box;
+        }
+        for (wxWindow* child : window->GetChildren()) pending.push_back(child);
+    }
+    return last;
+}
+
+// After a save by FTP the keys are back in the control of the form the author was in, with its
+// caret, once the main window is active again. (They went to the main window itself, outside
+// every pane, where typing did nothing.)
+TEST_F(FtpDialogsGui, AfterTheSaveTheKeysAreBackInTheFormsControlTheAuthorWasIn) {
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    WriteMaterial();
+    fs::create_directories(server_->Home() / "pages");
+    ScriptedDialogs dialogs;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        Type(d.GetNameBox(), "quiz.htm");
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+    bool ready = false, back = false, keysInBox = false;
+    long caret = -1;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1/pages");
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        tree.SelectItem(tree.TreeItemFromIndex(1));
+        frame.Raise();
+        testing::Settle(frame);
+        wxTextCtrl* box = LastTextBox(*frame.GetFormView());
+        ready = box != nullptr && testing::WaitUntil([&] {
+            box->SetFocus();
+            return frame.IsActive() && testing::FocusIn(box);
+        });
+        if (!ready) return;
+        const int id = box->GetId();
+        const long at = std::min(1L, box->GetLastPosition());
+        box->SetInsertionPoint(at);
+        RunCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+        back = testing::WaitUntil([&] { return frame.IsActive(); });
+        // The same control, or the one of its id in the form made again after the save.
+        const auto boxNow = [&] { return dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(id)); };
+        keysInBox = testing::WaitUntil([&] { return boxNow() != nullptr && testing::FocusIn(boxNow()); },
+                                       std::chrono::seconds(10));
+        if (keysInBox) caret = boxNow()->GetInsertionPoint() - at;
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the form's text box never had the keys of the active main window";
+    EXPECT_TRUE(server_->Exists("pages/quiz.htm"));
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(keysInBox);
+    EXPECT_EQ(caret, 0) << "the caret moved";
 }
 
 TEST_F(FtpDialogsGui, ThePreviewThatFallsDueDuringTheUploadWaitsAndTheUploadHoldsThePageAndItsFiles) {

@@ -50,7 +50,6 @@
 #include "shell/splash_window.h"
 #include "shell/startup_trace.h"
 #include "shell/web_view_painting.h"
-#include "shell/window_focus.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -738,12 +737,13 @@ void KXAuthorWxApp::OnSaveAsP2PCommand(wxCommandEvent&) { m_doc->OnSaveAsP2PMate
 void KXAuthorWxApp::OnEditTreeFindCommand(wxCommandEvent&) { OnEditTreeFind(*m_doc); }
 
 void KXAuthorWxApp::OnSaveAsWebPageByFtpCommand(wxCommandEvent&) {
+    // The copy window holds the main window, whose controls lose the keys meanwhile.
+    const std::optional<CMainFrame::KeysPlace> keys =
+        m_frame ? std::optional(m_frame->NoteKeysPlace()) : std::nullopt;
     CFtpSaveCommand command(*m_doc, m_ftpDialogs);
     command.SetConnectOptions(m_ftpDialogs.ConnectOptions());
     command.OnSaveAsWebPageByFtp();
-    // The keyboard goes back to the main window, without bringing it forward over the program
-    // the author went on in meanwhile.
-    if (m_frame) static_cast<void>(FocusWithinItsWindow(*m_frame));
+    if (m_frame && keys) m_frame->GiveKeysBack(*keys);
 }
 
 void KXAuthorWxApp::OnFtpPathSettingsCommand(wxCommandEvent&) {
@@ -776,6 +776,9 @@ void KXAuthorWxApp::OnScormFrameCommand(wxCommandEvent&) { OnCreateScormFrame(m_
 void KXAuthorWxApp::OnFileNewWizardCommand(wxCommandEvent&) { OnFileNewWizard(*m_app, m_frame.get()); }
 
 void KXAuthorWxApp::OnBatchSaveCommand(wxCommandEvent& event) {
+    // The progress window holds the main window, whose controls lose the keys meanwhile.
+    const std::optional<CMainFrame::KeysPlace> keys =
+        m_frame ? std::optional(m_frame->NoteKeysPlace()) : std::nullopt;
     WxBatchSaveWindows windows(*this, m_nBatchPauseMs);
     CBatchSaveCommand command(*m_doc, windows, m_ftpDialogs);
     command.SetConnectOptions(m_ftpDialogs.ConnectOptions());
@@ -784,9 +787,7 @@ void KXAuthorWxApp::OnBatchSaveCommand(wxCommandEvent& event) {
         case ID_FILE_BATCH_SAVE_WEB_FTP: command.OnBatchSaveByFtp(); break;
         default: command.OnBatchSaveAsP2PMaterial(); break;
     }
-    // The keyboard goes back to the main window, without bringing it forward over the program
-    // the author went on in meanwhile.
-    if (m_frame) static_cast<void>(FocusWithinItsWindow(*m_frame));
+    if (m_frame && keys) m_frame->GiveKeysBack(*keys);
 }
 
 void KXAuthorWxApp::OnQuestionLayoutCommand(wxCommandEvent&) { OnOptionsQuestionLayout(*m_doc); }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "shell/cool_menu_manager.h"
+#include "shell/form_keys_place.h"
 #include "shell/format_toolbar.h"
 
 class wxSplitterWindow;
@@ -83,6 +84,19 @@ public:
     [[nodiscard]] wxWindow* GetFormView() const { return m_pFormView; }
     /// Whether the form asked for before the window first showed still waits for its pane.
     [[nodiscard]] bool AwaitsItsForm() const { return m_formAfterShow.has_value(); }
+    /// Where the keys are in the main window: the pane that has them and, in the form, the
+    /// control with its caret.
+    struct KeysPlace {
+        enum class Pane { Tree, Form, Preview } pane = Pane::Tree;
+        std::optional<FormKeysPlace> inForm;
+    };
+    /// The keys' place, noted before a command whose windows hold the main window (its controls
+    /// then lose the keys).
+    [[nodiscard]] KeysPlace NoteKeysPlace();
+    /// After such a command: the keys go back to their place (the form's control, with its
+    /// caret), which takes them as the window becomes active again, without bringing the window
+    /// forward; a control of the window that has them meanwhile keeps them.
+    void GiveKeysBack(const KeysPlace& place);
     [[nodiscard]] CUnderView* GetUnderView() const { return m_pUnderView; }
     /// The pane that takes the commands first: the tree or the form.
     [[nodiscard]] wxWindow* GetActivePane() const { return m_pActivePane; }
@@ -129,8 +143,8 @@ private:
     void CreateStatusPanes();
     void CreateClient();
     void MakeActivePane(wxWindow* pane);
-    /// Gives pane the keys; while another window of the program has them, pane takes them once
-    /// the author comes back to the main window.
+    /// Gives pane the keys; while another window has them (the program's or another program's),
+    /// or the main window is iconised, pane takes them once the author comes back to it.
     void GiveKeysTo(wxWindow& pane);
     /// The tree or form pane that holds window; null for any other.
     [[nodiscard]] wxWindow* PaneOf(wxWindow* window) const;

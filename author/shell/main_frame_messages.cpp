@@ -328,6 +328,35 @@ void CMainFrame::GiveKeysTo(wxWindow& pane) {
     }
 }
 
+CMainFrame::KeysPlace CMainFrame::NoteKeysPlace() {
+    KeysPlace place;
+    if (m_pActivePane != nullptr && m_pActivePane == m_pFormView) {
+        place.pane = KeysPlace::Pane::Form;
+        place.inForm = KeysPlaceIn(*m_pFormView);
+    } else if (m_pActivePane != nullptr && m_pActivePane == m_pUnderView) {
+        place.pane = KeysPlace::Pane::Preview;
+    }
+    return place;
+}
+
+void CMainFrame::GiveKeysBack(const KeysPlace& place) {
+    void* kept = ToolkitFocusWidget(GetHandle());
+    for (wxWindow* pane : {static_cast<wxWindow*>(m_pLeftView), m_pFormView, static_cast<wxWindow*>(m_pUnderView)}) {
+        if (kept != nullptr && pane != nullptr && ToolkitWidgetWithin(kept, pane->GetHandle())) return;
+    }
+    switch (place.pane) {
+        case KeysPlace::Pane::Form:
+            if (place.inForm && PutKeysAt(*m_pFormView, *place.inForm)) {
+                m_pActivePane = m_pFormView;
+            } else {
+                MakeActivePane(m_pFormView);
+            }
+            break;
+        case KeysPlace::Pane::Preview: MakeActivePane(m_pUnderView); break;
+        case KeysPlace::Pane::Tree: MakeActivePane(m_pLeftView); break;
+    }
+}
+
 void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
     if (wxWindow* pane = PaneOf(event.GetWindow())) m_pActivePane = pane;
     event.Skip();
