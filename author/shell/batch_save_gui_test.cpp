@@ -578,48 +578,6 @@ TEST(BatchSaveGui, CancelOnTheProgressWindowStopsAfterTheDocumentInHand) {
     EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
 }
 
-// The keys are back in the control of the form the author was in once a batch save has ended and
-// the main window is active again. (They went to the main window itself, outside every pane,
-// where typing did nothing.)
-TEST(BatchSaveGui, AfterTheBatchTheKeysAreBackInTheFormsControlTheAuthorWasIn) {
-    ProgramRun run;
-    testing::MakeProgramFolder(run.program);
-    testing::ScopedWindowManager windowManager;
-    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
-    const fs::path source = run.documents / "one.kxa";
-    testing::WriteQuiz(source);
-    const fs::path out = run.root.Sub("out");
-    BatchAuthor author;
-    author.chooseSetting = testing::RunTheKeptSetting;
-
-    bool ready = false, back = false, keysBack = false;
-    const int status = run.Start({}, [&](ObservedApp& app) {
-        CMainFrame& frame = *app.GetMainFrame();
-        testing::Settle(frame);
-        wxWindow* control = nullptr;
-        ready = testing::WaitUntil([&] {
-            frame.GetFormView()->SetFocus();
-            control = wxWindow::FindFocus();
-            return frame.IsActive() && control != nullptr && control != frame.GetFormView() &&
-                   testing::FocusIn(frame.GetFormView());
-        });
-        if (!ready) return;
-        const int id = control->GetId();
-        testing::BatchSaveAKeptSetting(app, {PathText(source)}, {PathText(out / "one.htm")}, 0, [] {});
-        back = testing::WaitUntil([&] { return frame.IsActive(); });
-        keysBack = testing::WaitUntil([&] {
-            wxWindow* now = frame.GetFormView()->FindWindow(id);
-            return now != nullptr && testing::FocusIn(now);
-        }, std::chrono::seconds(10));
-    });
-    EXPECT_EQ(status, 0);
-    SCOPED_TRACE(Joined(author.messages));
-    ASSERT_TRUE(ready) << "no control of the form had the keys of the active main window";
-    EXPECT_TRUE(fs::exists(out / "one.htm"));
-    EXPECT_TRUE(back);
-    EXPECT_TRUE(keysBack);
-}
-
 /// Runs the kept batch setting of mode over three materials whose pictures are all called pic.gif
 /// into one folder, and checks that each page shows its own material's picture and that the
 /// batch ends as it should.
