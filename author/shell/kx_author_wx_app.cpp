@@ -776,9 +776,6 @@ void KXAuthorWxApp::OnScormFrameCommand(wxCommandEvent&) { OnCreateScormFrame(m_
 void KXAuthorWxApp::OnFileNewWizardCommand(wxCommandEvent&) { OnFileNewWizard(*m_app, m_frame.get()); }
 
 void KXAuthorWxApp::OnBatchSaveCommand(wxCommandEvent& event) {
-    // The progress window holds the main window, whose controls lose the keys meanwhile.
-    const std::optional<CMainFrame::KeysPlace> keys =
-        m_frame ? std::optional(m_frame->NoteKeysPlace()) : std::nullopt;
     WxBatchSaveWindows windows(*this, m_nBatchPauseMs);
     CBatchSaveCommand command(*m_doc, windows, m_ftpDialogs);
     command.SetConnectOptions(m_ftpDialogs.ConnectOptions());
@@ -787,7 +784,9 @@ void KXAuthorWxApp::OnBatchSaveCommand(wxCommandEvent& event) {
         case ID_FILE_BATCH_SAVE_WEB_FTP: command.OnBatchSaveByFtp(); break;
         default: command.OnBatchSaveAsP2PMaterial(); break;
     }
-    if (m_frame && keys) m_frame->GiveKeysBack(*keys);
+    // The progress window held the main window, whose controls lost the keys; the batch ends with
+    // a material shown afresh, which starts with them in the tree.
+    if (m_frame) m_frame->GiveKeysBack(CMainFrame::KeysPlace{});
 }
 
 void KXAuthorWxApp::OnQuestionLayoutCommand(wxCommandEvent&) { OnOptionsQuestionLayout(*m_doc); }
