@@ -28,6 +28,7 @@
 #include "document/kx_message_ids.h"
 #include "document/kx_author_app.h"
 #include "forms/root_name_form.h"
+#include "gui/dialog_placement.h"
 #include "gui/event_pump.h"
 #include "path/file_lock.h"
 #include "path/file_lock_test_support.h"
@@ -118,13 +119,17 @@ TEST(ShellStartup, OpensTheDocumentOfTheCommandLineAndLeavesOnlyItsSettings) {
     testing::WriteDocumentWithItems(document, 12);
     MessageRecorder messages;
 
-    bool shown = false;
+    bool shown = false, placed = false;
     std::string title;
     std::string path;
     std::size_t items = 0;
     std::string preview;
     bool previewFolderPrivate = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        // As the author sees it once it stands at its first place (the window manager may put it
+        // elsewhere first, and the program moves it there).
+        placed = testing::WaitUntil(
+            [&] { return ShownPlace(*app.GetMainFrame()).GetPosition() == wxPoint(22, 22); });
         shown = app.GetMainFrame()->IsShown();
         title = FromWx(app.GetMainFrame()->GetTitle());
         path = app.GetDocument()->GetPathName();
@@ -138,6 +143,7 @@ TEST(ShellStartup, OpensTheDocumentOfTheCommandLineAndLeavesOnlyItsSettings) {
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_TRUE(run.frameAfterInit);
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(placed);
     EXPECT_EQ(title, Cp932Literal(u8"教材.kxa - Kexomind Author"));
     EXPECT_EQ(path, PathText(document));
     EXPECT_EQ(items, 13u);
