@@ -52,15 +52,8 @@ std::vector<unsigned long> KeysOf(const std::string& text) { return {text.begin(
 
 /// The uppermost text box of form the author can type in (the leftmost of a row); null for none.
 wxTextCtrl* TopTextBox(wxWindow& form) {
-    wxTextCtrl* top = nullptr;
-    for (wxWindow* child : form.GetChildren()) {
-        auto* box = dynamic_cast<wxTextCtrl*>(child);
-        if (box == nullptr || !box->IsShownOnScreen() || !box->IsEnabled() || !box->IsEditable()) continue;
-        const wxPoint place = box->GetScreenPosition();
-        const wxPoint best = top == nullptr ? wxPoint() : top->GetScreenPosition();
-        if (top == nullptr || place.y < best.y || (place.y == best.y && place.x < best.x)) top = box;
-    }
-    return top;
+    const std::vector<wxTextCtrl*> boxes = testing::TypableTextBoxes(form);
+    return boxes.empty() ? nullptr : boxes.front();
 }
 
 /// Whether the display shows window: the toolkit has mapped it and its parents.

@@ -1279,23 +1279,6 @@ TEST_F(FtpDialogsGui, TheOnlineIndicatorGoesOutWhenTheBrowseDialogAndTheUploadEn
     EXPECT_TRUE(server_->Exists("pages/quiz.htm"));
 }
 
-/// The form's last text box that takes typing: a control the keys reach only when put there.
-wxTextCtrl* LastTextBox(wxWindow& form) {
-    wxTextCtrl* last = nullptr;
-    std::vector<wxWindow*> pending = {&form};
-    while (!pending.empty()) {
-        wxWindow* window = pending.back();
-        pending.pop_back();
-        auto* box = dynamic_cast<wxTextCtrl*>(window);
-        if (box != nullptr && box->IsEditable() && box->IsShownOnScreen() && box->IsEnabled() &&
-            (last == nullptr || box->GetScreenPosition().y > last->GetScreenPosition().y)) {
-            last = box;
-        }
-        for (wxWindow* child : window->GetChildren()) pending.push_back(child);
-    }
-    return last;
-}
-
 // After a save by FTP the keys are back in the control of the form the author was in, with its
 // caret, once the main window is active again. (They went to the main window itself, outside
 // every pane, where typing did nothing.)
@@ -1318,7 +1301,9 @@ TEST_F(FtpDialogsGui, AfterTheSaveTheKeysAreBackInTheFormsControlTheAuthorWasIn)
         tree.SelectItem(tree.TreeItemFromIndex(1));
         frame.Raise();
         testing::Settle(frame);
-        wxTextCtrl* box = LastTextBox(*frame.GetFormView());
+        // The form's last text box: a control the keys reach only when put there.
+        const std::vector<wxTextCtrl*> boxes = testing::TypableTextBoxes(*frame.GetFormView());
+        wxTextCtrl* box = boxes.empty() ? nullptr : boxes.back();
         ready = box != nullptr && testing::WaitUntil([&] {
             box->SetFocus();
             return frame.IsActive() && testing::FocusIn(box);

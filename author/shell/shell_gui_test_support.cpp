@@ -9,6 +9,7 @@
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -139,6 +140,19 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::seconds limi
 
 void WaitForPreview(CMainFrame& frame) {
     WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0; }, std::chrono::seconds(60));
+}
+
+std::vector<wxTextCtrl*> TypableTextBoxes(wxWindow& form) {
+    std::vector<wxTextCtrl*> boxes;
+    for (wxWindow* child : form.GetChildren()) {
+        auto* box = dynamic_cast<wxTextCtrl*>(child);
+        if (box != nullptr && box->IsShownOnScreen() && box->IsEnabled() && box->IsEditable()) boxes.push_back(box);
+    }
+    std::stable_sort(boxes.begin(), boxes.end(), [](const wxTextCtrl* a, const wxTextCtrl* b) {
+        const wxPoint pa = a->GetScreenPosition(), pb = b->GetScreenPosition();
+        return pa.y != pb.y ? pa.y < pb.y : pa.x < pb.x;
+    });
+    return boxes;
 }
 
 bool FocusIn(const wxWindow* pane) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class wxListBox;
+class wxTextCtrl;
 
 #include "gui/gui_test_support.h"
 #include "shell/kx_author_wx_app.h"
@@ -175,6 +176,9 @@ bool ClickListRow(wxListBox& list, int row);
 
 /// Whether the keyboard focus lies in pane.
 [[nodiscard]] bool FocusIn(const wxWindow* pane);
+/// The text boxes of form the author can type in (its own controls: shown, enabled, editable), in
+/// reading order: the rows from the top, each from the left.
+[[nodiscard]] std::vector<wxTextCtrl*> TypableTextBoxes(wxWindow& form);
 /// Waits until the preview has loaded what the last change asked for: its end gives the focus
 /// back to a pane, so a key pressed before it could land anywhere.
 void Settle(CMainFrame& frame);
