@@ -68,7 +68,12 @@ TEST(MenuAccessKeys, ALetterTwoEntriesShareSelectsTheFirstWhetherItIsEnabledOrNo
             SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
             EditWindow window;
             window.renameEnabled = c.renameEnabled;
-            RunEventsFor(300);  // the window is on the screen
+            // The author types once the window stands on the screen with the keys: a key typed
+            // before the window manager gave it them goes to whatever had them.
+            testing::WaitUntilShownAtItsSize(*window.frame, [] { return true; });
+            const Clock::time_point shown = Clock::now() + std::chrono::seconds(30);
+            RunEventsUntil([&] { return window.frame->IsActive() || Clock::now() > shown; });
+            ASSERT_TRUE(window.frame->IsActive()) << "the window manager never gave the window the keys";
             window.frame->SetFocus();
             bool opened = false, closed = false;
             window.frame->Bind(wxEVT_MENU_OPEN, [&opened](wxMenuEvent& event) {
