@@ -142,7 +142,7 @@ bool StandsWhole(wxTopLevelWindow& window) {
 
 /// Runs the events until the display shows each of windows (top-level ones) where the window
 /// manager placed it, at a size that holds its content and laid out for it (see StandsWhole),
-/// and the window manager has given one of them the keys (a generous bound only ends a failure):
+/// and the window manager has given one of them the keys (a generous bound only ends a failure, told):
 /// a key goes where the keys were.
 void UntilOnTheScreen(std::initializer_list<wxTopLevelWindow*> windows) {
     for (wxTopLevelWindow* window : windows) {
@@ -153,6 +153,8 @@ void UntilOnTheScreen(std::initializer_list<wxTopLevelWindow*> windows) {
     RunEventsUntil([&] {
         return std::chrono::steady_clock::now() > limit || std::any_of(windows.begin(), windows.end(), active);
     });
+    // What the case types next would go to whatever had the keys.
+    if (!std::any_of(windows.begin(), windows.end(), active)) ADD_FAILURE() << "the window manager gave no window the keys";
 }
 
 /// Where the display shows the point at inside (in the control's own pixels): under a window
