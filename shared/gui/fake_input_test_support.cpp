@@ -45,19 +45,6 @@ void UntilButtonLetGo(Display* x, unsigned button) {
     }
 }
 
-/// Whether the display gives the keys to one of the program's windows now (or, on a display
-/// without a window manager, to whatever window the pointer is in). A window manager that moves
-/// the keys from a window that went to the next may hold them on a window of its own in passing
-/// (a loaded one for a while): a key typed then reaches no program at all.
-bool KeysGoToTheProgram(Display* x) {
-    Window focus = None;
-    int revertTo = 0;
-    XGetInputFocus(x, &focus, &revertTo);
-    if (focus == PointerRoot) return true;
-    GdkDisplay* display = gdk_x11_lookup_xdisplay(x);
-    return focus != None && display != nullptr && gdk_x11_window_lookup_for_display(display, focus) != nullptr;
-}
-
 }  // namespace
 
 bool FakeClickAt(wxPoint at, unsigned button) {
@@ -156,10 +143,6 @@ void FakeTypist::Notify() {
         Stop();
         return;
     }
-    // The author types into the program: while the window manager holds the keys in passing,
-    // the next key waits.
-    Display* x = X();
-    if (x != nullptr && !KeysGoToTheProgram(x)) return;
     const char c = text_[next_++];
     FakeKeys({c == '\n' ? KEY_RETURN : static_cast<unsigned long>(static_cast<unsigned char>(c))});
 }

@@ -72,8 +72,7 @@ bool FakeKeyWithoutTime(const wxWindow& topLevel, unsigned long key);
 
 /// The author typing text (keys of plain characters; '\n' is Return), one key every interval ms
 /// of Start, where the keyboard's focus is, on a timer of its own (which no command's wait puts
-/// off). A key waits while the window manager holds the keys on a window of its own (in passing,
-/// between two windows of the program): typed then, it would reach no program.
+/// off).
 class FakeTypist : public wxTimer {
 public:
     explicit FakeTypist(std::string text) : text_(std::move(text)) {}
