@@ -25,6 +25,8 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <chrono>
 #include <initializer_list>
 #include <cstdint>
@@ -44,6 +46,8 @@
 #include "gui/program_dialogs.h"
 
 #include <gtk/gtk.h>
+#include <signal.h>
+#include <sys/types.h>
 #include <X11/keysym.h>
 
 namespace kx {
@@ -561,6 +565,8 @@ TEST(CommandWaitInput, TextTypedAheadDuringAWaitGoesWholeToTheDialogTheCommandOp
         for (int round = 0; round < 3; ++round) InRunningLoop([&] {
             SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
             FormWindow form;
+            // As each program's main window holds them.
+            const CProgramDialogs dialogs([&form] { return static_cast<wxWindow*>(form.frame); });
             std::optional<ProgressWindow> progress;
             if (c.progress) progress.emplace();
             UntilOnTheScreen({form.frame, progress ? progress->dialog : nullptr});
@@ -683,6 +689,75 @@ TEST(CommandWaitInput, AKeyTypedAsTheAuthorAnswersADialogGoesToTheWindowBelow) {
         answer.Stop();
         RunEventsUntil([&] { return !keys.empty() || Clock::now() > limit; });
         EXPECT_EQ(keys, "Q") << "the key typed as the dialog closed was lost";
+    });
+}
+
+/// The display's window manager held still for the object's life, as a loaded machine holds
+/// it: it answers none of the display's events meanwhile. Nothing where none runs.
+class WindowManagerHeld {
+public:
+    WindowManagerHeld() {
+        const char* pid = std::getenv("KX_WINDOW_MANAGER_PID");
+        m_pid = pid != nullptr ? std::atoi(pid) : 0;
+        if (m_pid > 0) ::kill(m_pid, SIGSTOP);
+    }
+    ~WindowManagerHeld() {
+        if (m_pid > 0) ::kill(m_pid, SIGCONT);
+    }
+    WindowManagerHeld(const WindowManagerHeld&) = delete;
+    WindowManagerHeld& operator=(const WindowManagerHeld&) = delete;
+
+private:
+    pid_t m_pid = 0;
+};
+
+TEST(CommandWaitInput, AKeyTypedAsAProgressWindowWithTheKeysGoesReachesTheWindowTheAuthorIsIn) {
+    // A command's progress window, over no window of its own, has the keys (the author clicked
+    // it, or the window manager gave them as it came); it goes, and the author types on before
+    // the window manager, held still as a loaded one is, gives the keys to another window. The
+    // key reaches the main window, or the dialog the author is in when there is one; left to the
+    // window manager, it went to the progress window's frame and was lost.
+    if (std::getenv("KX_WINDOW_MANAGER_PID") == nullptr) GTEST_SKIP() << "no window manager runs";
+    CCommandWaitGuard guard;
+    for (const bool inADialog : {false, true}) InRunningLoop([inADialog] {
+        SCOPED_TRACE(inADialog ? "in a dialog" : "in the main window");
+        FormWindow form;
+        const CProgramDialogs dialogs([&form] { return static_cast<wxWindow*>(form.frame); });
+        std::string keys;
+        NoteKeysGivenToTheButton(form, keys);
+        wxDialog ask(form.frame, wxID_ANY, "ask", wxPoint(500, 200), wxDefaultSize);
+        auto* box = new wxTextCtrl(&ask, wxID_ANY, "", wxDefaultPosition, wxSize(200, -1));
+        ask.SetSizerAndFit(new wxBoxSizer(wxVERTICAL));
+        ask.GetSizer()->Add(box, 0, wxALL, 20);
+        ask.Fit();
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+        bool progressHadKeys = false;
+        const auto typeAsTheProgressGoes = [&] {
+            std::optional<ProgressWindow> progress(std::in_place);
+            UntilOnTheScreen({progress->dialog});
+            progress->cancel->SetFocus();
+            RunEventsUntil([&] { return progress->dialog->IsActive() || Clock::now() > limit; });
+            progressHadKeys = progress->dialog->IsActive();
+            const WindowManagerHeld held;
+            progress.reset();
+            ASSERT_TRUE(FakeKeys({'k'}));
+            // The key comes at once, or it went where no program gets it: the bound ends that.
+            const Clock::time_point bound = Clock::now() + std::chrono::seconds(5);
+            RunEventsUntil([&] { return !keys.empty() || !box->GetValue().empty() || Clock::now() > bound; });
+        };
+        if (inADialog) {
+            ask.CallAfter([&] {
+                UntilOnTheScreen({&ask});
+                typeAsTheProgressGoes();
+                ask.EndModal(wxID_OK);
+            });
+            ask.ShowModal();
+        } else {
+            typeAsTheProgressGoes();
+        }
+        EXPECT_TRUE(progressHadKeys);
+        EXPECT_EQ(inADialog ? box->GetValue().utf8_string() : keys, inADialog ? "k" : "K")
+            << "the key typed as the progress window went was lost";
     });
 }
 

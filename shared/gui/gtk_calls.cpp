@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtk/gtk.h>
 // Xlib's macros (None, Success, KeyPress, ...) stay in this file.
@@ -582,13 +583,46 @@ constexpr char kKeysToNextWindow[] = "kx-keys-to-next-window";
 
 void LeaveKeysToNextWindow(void* window) { static_cast<void>(MarkToolkitObjectOnce(window, kKeysToNextWindow)); }
 
-bool GiveKeysToOwnerOfClosingWindow(void* window, unsigned long* closing, unsigned long* owner) {
+namespace {
+
+/// The program's modal dialog on the screen other than window, the innermost where one stands
+/// over another; null when there is none.
+GtkWindow* ModalWindowOnScreen(GtkWindow* window) {
+    GList* const tops = gtk_window_list_toplevels();
+    std::vector<GtkWindow*> modal;
+    for (GList* top = tops; top != nullptr; top = top->next) {
+        auto* shown = GTK_WINDOW(top->data);
+        if (shown != window && gtk_window_get_modal(shown) && gtk_widget_get_mapped(GTK_WIDGET(shown))) {
+            modal.push_back(shown);
+        }
+    }
+    g_list_free(tops);
+    const auto innermost = std::find_if(modal.begin(), modal.end(), [&modal](GtkWindow* candidate) {
+        return std::none_of(modal.begin(), modal.end(),
+                            [candidate](GtkWindow* other) { return gtk_window_get_transient_for(other) == candidate; });
+    });
+    return innermost != modal.end() ? *innermost : nullptr;
+}
+
+/// The window the keys of window go to as it goes off the screen (see
+/// GiveKeysToOwnerOfClosingWindow); null when none stands on the screen.
+GtkWindow* KeysHeirOf(GtkWindow* window, void* mainWindow) {
+    const auto onScreen = [](GtkWindow* heir) { return heir != nullptr && gtk_widget_get_mapped(GTK_WIDGET(heir)); };
+    if (GtkWindow* parent = gtk_window_get_transient_for(window)) return onScreen(parent) ? parent : nullptr;
+    if (GtkWindow* modal = ModalWindowOnScreen(window)) return modal;
+    GtkWindow* const main = GTK_IS_WINDOW(mainWindow) ? GTK_WINDOW(mainWindow) : nullptr;
+    return main != window && onScreen(main) ? main : nullptr;
+}
+
+}  // namespace
+
+bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned long* closing, unsigned long* owner) {
     if (!GTK_IS_WINDOW(window) || !gtk_window_is_active(GTK_WINDOW(window)) ||
         ToolkitObjectData(window, kKeysToNextWindow) != nullptr) {
         return false;
     }
-    GtkWindow* ownerWindow = gtk_window_get_transient_for(GTK_WINDOW(window));
-    if (ownerWindow == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(ownerWindow))) return false;
+    GtkWindow* ownerWindow = KeysHeirOf(GTK_WINDOW(window), mainWindow);
+    if (ownerWindow == nullptr) return false;
     GdkWindow* drawn = gtk_widget_get_window(GTK_WIDGET(ownerWindow));
     GdkWindow* closingDrawn = gtk_widget_get_window(GTK_WIDGET(window));
     if (!GDK_IS_X11_WINDOW(drawn) || !GDK_IS_X11_WINDOW(closingDrawn)) return false;

@@ -138,11 +138,13 @@ bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* d
 /// watches.
 bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void* data);
 /// For a toolkit window that had the keys and is going off the screen (on an X display): gives
-/// the keys to the window it belongs to (its transient parent) at once, so that a key typed
-/// before the window manager answers the closing goes there too. False when window had no keys
-/// or belongs to no window on the screen. closing and owner, when given, take the display's
-/// windows of both.
-bool GiveKeysToOwnerOfClosingWindow(void* window, unsigned long* closing = nullptr, unsigned long* owner = nullptr);
+/// the keys at once to the window it belongs to (its transient parent); a window that belongs to
+/// none (a command's progress window) gives them to the program's modal dialog on the screen, or
+/// else to mainWindow (the program's main window; may be null). A key typed before the window
+/// manager answers the closing goes there too. False when window had no keys or there is no
+/// such window on the screen. closing and owner, when given, take the display's windows of both.
+bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned long* closing = nullptr,
+                                    unsigned long* owner = nullptr);
 /// Marks window so that its closing gives the keys to nothing: a window that goes off the screen
 /// for another about to show leaves them to the window manager, which gives them to the new one.
 void LeaveKeysToNextWindow(void* window);

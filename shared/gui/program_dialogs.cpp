@@ -35,13 +35,18 @@ public:
         static const bool listening = WhenToolkitWindowsMap(&Hook::OnWindowMapped, nullptr) != 0;
         static_cast<void>(listening);
         // A dialog that closes gives the keys back to the window it was over at once: the window
-        // manager does so only when it gets to it, and a key typed meanwhile was lost. A key
-        // the display gave the dialog before it went goes there too.
+        // manager does so only when it gets to it, and a key typed meanwhile was lost. A window
+        // over none (a command's progress window) gives them to the dialog the author is in, or
+        // to the main window. A key the display gave the closing window before it went goes
+        // there too.
         static const bool closing = WhenToolkitWindowsUnmap(
             [](void* window, void*) {
+                wxWindow* const main = CurrentMainWindow();
                 unsigned long closed = 0;
                 unsigned long owner = 0;
-                if (GiveKeysToOwnerOfClosingWindow(window, &closed, &owner)) GiveKeysOfClosingWindowTo(closed, owner);
+                if (GiveKeysToOwnerOfClosingWindow(window, main != nullptr ? main->GetHandle() : nullptr, &closed, &owner)) {
+                    GiveKeysOfClosingWindowTo(closed, owner);
+                }
             },
             nullptr);
         static_cast<void>(closing);
