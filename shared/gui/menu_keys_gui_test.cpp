@@ -71,8 +71,8 @@ TEST(MenuAccessKeys, ALetterTwoEntriesShareSelectsTheFirstWhetherItIsEnabledOrNo
             // The author types once the window stands on the screen with the keys: a key typed
             // before the window manager gave it them goes to whatever had them.
             testing::WaitUntilShownAtItsSize(*window.frame, [] { return true; });
-            const Clock::time_point shown = Clock::now() + std::chrono::seconds(30);
-            RunEventsUntil([&] { return window.frame->IsActive() || Clock::now() > shown; });
+            const Clock::time_point keysGiven = Clock::now() + std::chrono::seconds(30);
+            RunEventsUntil([&] { return window.frame->IsActive() || Clock::now() > keysGiven; });
             ASSERT_TRUE(window.frame->IsActive()) << "the window manager never gave the window the keys";
             window.frame->SetFocus();
             bool opened = false, closed = false;
