@@ -25,7 +25,6 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <chrono>
 #include <initializer_list>
@@ -48,6 +47,7 @@
 #include <gtk/gtk.h>
 #include <signal.h>
 #include <sys/types.h>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 namespace kx {
@@ -146,8 +146,8 @@ bool StandsWhole(wxTopLevelWindow& window) {
 
 /// Runs the events until the display shows each of windows (top-level ones) where the window
 /// manager placed it, at a size that holds its content and laid out for it (see StandsWhole),
-/// and the window manager has given one of them the keys (a generous bound only ends a failure, told):
-/// a key goes where the keys were.
+/// and the window manager has given one of them the keys: a key goes where the keys were. A
+/// generous bound only ends a failure, which the case is told.
 void UntilOnTheScreen(std::initializer_list<wxTopLevelWindow*> windows) {
     for (wxTopLevelWindow* window : windows) {
         if (window != nullptr) testing::WaitUntilShownAtItsSize(*window, [window] { return HoldsItsContent(*window); });
@@ -711,16 +711,53 @@ private:
     pid_t m_pid = 0;
 };
 
+/// A window of another program on the display (a client of its own), which takes the keys at
+/// once, without the window manager, as the author's click on it gives them; the program is not
+/// told before it reads the display's events. Null display where none can be opened.
+class OtherProgramTakingTheKeys {
+public:
+    OtherProgramTakingTheKeys() : m_display(XOpenDisplay(nullptr)) {
+        if (m_display == nullptr) return;
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), 900, 700, 200, 100, 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+        XMapWindow(m_display, m_window);
+        XSync(m_display, False);
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+    }
+    ~OtherProgramTakingTheKeys() {
+        if (m_display != nullptr) XCloseDisplay(m_display);
+    }
+    OtherProgramTakingTheKeys(const OtherProgramTakingTheKeys&) = delete;
+    OtherProgramTakingTheKeys& operator=(const OtherProgramTakingTheKeys&) = delete;
+    /// Whether the display gives it the keys now.
+    [[nodiscard]] bool HasTheKeys() const {
+        if (m_display == nullptr) return false;
+        Window focus = None;
+        int revertTo = 0;
+        XGetInputFocus(m_display, &focus, &revertTo);
+        return focus == m_window;
+    }
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+};
+
 TEST(CommandWaitInput, AKeyTypedAsAProgressWindowWithTheKeysGoesReachesTheWindowTheAuthorIsIn) {
     // A command's progress window, over no window of its own, has the keys (the author clicked
     // it, or the window manager gave them as it came); it goes, and the author types on before
     // the window manager, held still as a loaded one is, gives the keys to another window. The
     // key reaches the main window, or the dialog the author is in when there is one; left to the
-    // window manager, it went to the progress window's frame and was lost.
+    // window manager, it went to the progress window's frame and was lost. Where the author went
+    // to another program just before, unknown yet to the program, the keys stay there.
     if (std::getenv("KX_WINDOW_MANAGER_PID") == nullptr) GTEST_SKIP() << "no window manager runs";
     CCommandWaitGuard guard;
-    for (const bool inADialog : {false, true}) InRunningLoop([inADialog] {
-        SCOPED_TRACE(inADialog ? "in a dialog" : "in the main window");
+    enum class AuthorIn { MainWindow, Dialog, OtherProgram };
+    for (const AuthorIn in : {AuthorIn::MainWindow, AuthorIn::Dialog, AuthorIn::OtherProgram}) InRunningLoop([in] {
+        SCOPED_TRACE(in == AuthorIn::Dialog ? "in a dialog" : in == AuthorIn::MainWindow ? "in the main window" : "in another program");
         FormWindow form;
         const CProgramDialogs dialogs([&form] { return static_cast<wxWindow*>(form.frame); });
         std::string keys;
@@ -732,6 +769,7 @@ TEST(CommandWaitInput, AKeyTypedAsAProgressWindowWithTheKeysGoesReachesTheWindow
         ask.Fit();
         const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
         bool progressHadKeys = false;
+        bool otherKeptKeys = false;
         const auto typeAsTheProgressGoes = [&] {
             std::optional<ProgressWindow> progress(std::in_place);
             UntilOnTheScreen({progress->dialog});
@@ -739,13 +777,18 @@ TEST(CommandWaitInput, AKeyTypedAsAProgressWindowWithTheKeysGoesReachesTheWindow
             RunEventsUntil([&] { return progress->dialog->IsActive() || Clock::now() > limit; });
             progressHadKeys = progress->dialog->IsActive();
             const WindowManagerHeld held;
+            std::optional<OtherProgramTakingTheKeys> other;
+            if (in == AuthorIn::OtherProgram) other.emplace();
             progress.reset();
+            if (other) {
+                otherKeptKeys = other->HasTheKeys();
+                return;
+            }
             ASSERT_TRUE(FakeKeys({'k'}));
             // The key comes at once, or it went where no program gets it: the bound ends that.
-            const Clock::time_point bound = Clock::now() + std::chrono::seconds(5);
-            RunEventsUntil([&] { return !keys.empty() || !box->GetValue().empty() || Clock::now() > bound; });
+            RunEventsUntil([&] { return !keys.empty() || !box->GetValue().empty() || Clock::now() > limit; });
         };
-        if (inADialog) {
+        if (in == AuthorIn::Dialog) {
             ask.CallAfter([&] {
                 UntilOnTheScreen({&ask});
                 typeAsTheProgressGoes();
@@ -756,8 +799,12 @@ TEST(CommandWaitInput, AKeyTypedAsAProgressWindowWithTheKeysGoesReachesTheWindow
             typeAsTheProgressGoes();
         }
         EXPECT_TRUE(progressHadKeys);
-        EXPECT_EQ(inADialog ? box->GetValue().utf8_string() : keys, inADialog ? "k" : "K")
-            << "the key typed as the progress window went was lost";
+        if (in == AuthorIn::OtherProgram) {
+            EXPECT_TRUE(otherKeptKeys) << "the program took the keys back from the other program";
+        } else {
+            EXPECT_EQ(in == AuthorIn::Dialog ? box->GetValue().utf8_string() : keys, in == AuthorIn::Dialog ? "k" : "K")
+                << "the key typed as the progress window went was lost";
+        }
     });
 }
 

@@ -607,11 +607,45 @@ GtkWindow* ModalWindowOnScreen(GtkWindow* window) {
 /// The window the keys of window go to as it goes off the screen (see
 /// GiveKeysToOwnerOfClosingWindow); null when none stands on the screen.
 GtkWindow* KeysHeirOf(GtkWindow* window, void* mainWindow) {
-    const auto onScreen = [](GtkWindow* heir) { return heir != nullptr && gtk_widget_get_mapped(GTK_WIDGET(heir)); };
+    // An iconised window stays mapped for the toolkit, but is not on the screen.
+    const auto onScreen = [](GtkWindow* heir) {
+        GdkWindow* drawn = heir != nullptr ? gtk_widget_get_window(GTK_WIDGET(heir)) : nullptr;
+        return drawn != nullptr && gtk_widget_get_mapped(GTK_WIDGET(heir)) &&
+               (gdk_window_get_state(drawn) & GDK_WINDOW_STATE_ICONIFIED) == 0;
+    };
     if (GtkWindow* parent = gtk_window_get_transient_for(window)) return onScreen(parent) ? parent : nullptr;
     if (GtkWindow* modal = ModalWindowOnScreen(window)) return modal;
     GtkWindow* const main = GTK_IS_WINDOW(mainWindow) ? GTK_WINDOW(mainWindow) : nullptr;
     return main != window && onScreen(main) ? main : nullptr;
+}
+
+/// Whether the display still gives the keys to the top-level window drawn, which is going off
+/// the screen (the toolkit has taken it off the display already): to the window itself, or to
+/// the window around it that the display gave them back to as it went (the window manager's
+/// frame, or the screen itself). The toolkit's own idea of it (its active window) comes from the
+/// display's events it has read: the author may have gone to another program since, while the
+/// program was busy.
+bool KeysStillWith(GdkWindow* drawn) {
+    Display* x = GDK_WINDOW_XDISPLAY(drawn);
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(x, &focus, &revertTo);
+    if (focus == None || focus == PointerRoot) return false;
+    // Under a window manager the toolkit gives the keys to a hidden child of the window.
+    GdkWindow* known = gdk_x11_window_lookup_for_display(gdk_window_get_display(drawn), focus);
+    if (known != nullptr) return gdk_window_get_toplevel(known) == drawn;
+    for (Window window = gdk_x11_window_get_xid(drawn);;) {
+        Window root = None;
+        Window parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(x, window, &root, &parent, &children, &count) == 0) return false;
+        if (children != nullptr) XFree(children);
+        if (parent == None) return false;
+        if (parent == focus) return true;
+        if (parent == root) return false;
+        window = parent;
+    }
 }
 
 }  // namespace
@@ -626,14 +660,21 @@ bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned lon
     GdkWindow* drawn = gtk_widget_get_window(GTK_WIDGET(ownerWindow));
     GdkWindow* closingDrawn = gtk_widget_get_window(GTK_WIDGET(window));
     if (!GDK_IS_X11_WINDOW(drawn) || !GDK_IS_X11_WINDOW(closingDrawn)) return false;
+    // The focus is the program's to pass on only while its window has it: keys the author now
+    // types into another program stay there. (A window manager that has not yet answered the
+    // author's click on another program may still move the keys there after this.)
     GdkDisplay* display = gdk_window_get_display(drawn);
+    gdk_x11_display_error_trap_push(display);
+    const bool keysStillWith = KeysStillWith(closingDrawn);
+    gdk_x11_display_error_trap_pop_ignored(display);
+    if (!keysStillWith) return false;
     // The window manager's own answer to the closing window comes later: the keys typed
-    // meanwhile go to the owner, not to the closing window's frame. The focus is the program's
-    // to pass on, as the window that had the keys is its own.
+    // meanwhile go to the owner, not to the closing window's frame.
     gdk_x11_display_error_trap_push(display);
     XSetInputFocus(gdk_x11_display_get_xdisplay(display), gdk_x11_window_get_xid(drawn), RevertToParent,
                    gdk_x11_get_server_time(drawn));
-    gdk_x11_display_error_trap_pop_ignored(display);
+    // A window that cannot take the keys (gone off the screen meanwhile) is given none.
+    if (gdk_x11_display_error_trap_pop(display) != 0) return false;
     if (closing != nullptr) *closing = gdk_x11_window_get_xid(closingDrawn);
     if (owner != nullptr) *owner = gdk_x11_window_get_xid(drawn);
     return true;

@@ -141,7 +141,8 @@ bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void*
 /// the keys at once to the window it belongs to (its transient parent); a window that belongs to
 /// none (a command's progress window) gives them to the program's modal dialog on the screen, or
 /// else to mainWindow (the program's main window; may be null). A key typed before the window
-/// manager answers the closing goes there too. False when window had no keys or there is no
+/// manager answers the closing goes there too. False, and the keys left where they are, when the
+/// display no longer gives window the keys (the author went to another program) or there is no
 /// such window on the screen. closing and owner, when given, take the display's windows of both.
 bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned long* closing = nullptr,
                                     unsigned long* owner = nullptr);
