@@ -11,6 +11,12 @@
 #include <gtk/gtk.h>
 // Xlib's macros (None, Success, KeyPress, ...) stay in this file.
 #include <gdk/gdkx.h>
+#include <X11/Xatom.h>
+// The connection's resource mask, which Xlib's public header keeps private; its min and max
+// macros would stand in for std::min and std::max.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace kx {
 namespace {
@@ -619,33 +625,42 @@ GtkWindow* KeysHeirOf(GtkWindow* window, void* mainWindow) {
     return main != window && onScreen(main) ? main : nullptr;
 }
 
-/// Whether the display still gives the keys to the top-level window drawn, which is going off
-/// the screen (the toolkit has taken it off the display already): to the window itself, or to
-/// the window around it that the display gave them back to as it went (the window manager's
-/// frame, or the screen itself). The toolkit's own idea of it (its active window) comes from the
-/// display's events it has read: the author may have gone to another program since, while the
-/// program was busy.
-bool KeysStillWith(GdkWindow* drawn) {
+/// The window the window manager names as its own on the screen of root (its check window);
+/// None where no window manager runs.
+Window WindowManagersWindow(Display* x, Window root) {
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Window window = None;
+    if (XGetWindowProperty(x, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
+        window = *reinterpret_cast<Window*>(data);
+    }
+    if (data != nullptr) XFree(data);
+    return window;
+}
+
+/// Whether the display gives the keys to a window of another program now: the program's own
+/// idea of its active window comes from the display's events it has read, and the author may
+/// have gone to another program since, while the program was busy. The keys on no window, on
+/// the screen itself, on a window of the program's or of the window manager's (which holds them
+/// in passing as a window goes) are not another program's. The display's windows of one client
+/// share the bits above its resource mask.
+bool KeysWithAnotherProgram(GdkWindow* drawn) {
     Display* x = GDK_WINDOW_XDISPLAY(drawn);
     Window focus = None;
     int revertTo = 0;
     XGetInputFocus(x, &focus, &revertTo);
-    if (focus == None || focus == PointerRoot) return false;
-    // Under a window manager the toolkit gives the keys to a hidden child of the window.
-    GdkWindow* known = gdk_x11_window_lookup_for_display(gdk_window_get_display(drawn), focus);
-    if (known != nullptr) return gdk_window_get_toplevel(known) == drawn;
-    for (Window window = gdk_x11_window_get_xid(drawn);;) {
-        Window root = None;
-        Window parent = None;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(x, window, &root, &parent, &children, &count) == 0) return false;
-        if (children != nullptr) XFree(children);
-        if (parent == None) return false;
-        if (parent == focus) return true;
-        if (parent == root) return false;
-        window = parent;
-    }
+    const Window root = GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(drawn)));
+    if (focus == None || focus == PointerRoot || focus == root) return false;
+    const XID mask = x->resource_mask;
+    const auto client = [mask](XID window) { return window & ~mask; };
+    if (client(focus) == client(gdk_x11_window_get_xid(drawn))) return false;
+    const Window manager = WindowManagersWindow(x, root);
+    return manager == None || client(focus) != client(manager);
 }
 
 }  // namespace
@@ -660,14 +675,14 @@ bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned lon
     GdkWindow* drawn = gtk_widget_get_window(GTK_WIDGET(ownerWindow));
     GdkWindow* closingDrawn = gtk_widget_get_window(GTK_WIDGET(window));
     if (!GDK_IS_X11_WINDOW(drawn) || !GDK_IS_X11_WINDOW(closingDrawn)) return false;
-    // The focus is the program's to pass on only while its window has it: keys the author now
-    // types into another program stay there. (A window manager that has not yet answered the
-    // author's click on another program may still move the keys there after this.)
+    // The focus is the program's to pass on, but not from another program the author went to:
+    // the keys typed there stay there. (A window manager that has not yet answered the author's
+    // click on another program may still move the keys there after this.)
     GdkDisplay* display = gdk_window_get_display(drawn);
     gdk_x11_display_error_trap_push(display);
-    const bool keysStillWith = KeysStillWith(closingDrawn);
+    const bool elsewhere = KeysWithAnotherProgram(closingDrawn);
     gdk_x11_display_error_trap_pop_ignored(display);
-    if (!keysStillWith) return false;
+    if (elsewhere) return false;
     // The window manager's own answer to the closing window comes later: the keys typed
     // meanwhile go to the owner, not to the closing window's frame.
     gdk_x11_display_error_trap_push(display);
