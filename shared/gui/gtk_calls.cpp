@@ -627,8 +627,9 @@ GtkWindow* KeysHeirOf(GtkWindow* window, void* mainWindow) {
 
 /// The window the window manager names as its own on the screen of root (its check window);
 /// None where no window manager runs.
-Window WindowManagersWindow(Display* x, Window root) {
-    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+Window WindowManagersWindow(GdkDisplay* display, Window root) {
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    const Atom check = gdk_x11_get_xatom_by_name_for_display(display, "_NET_SUPPORTING_WM_CHECK");
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
@@ -659,7 +660,7 @@ bool KeysWithAnotherProgram(GdkWindow* drawn) {
     const XID mask = x->resource_mask;
     const auto client = [mask](XID window) { return window & ~mask; };
     if (client(focus) == client(gdk_x11_window_get_xid(drawn))) return false;
-    const Window manager = WindowManagersWindow(x, root);
+    const Window manager = WindowManagersWindow(gdk_window_get_display(drawn), root);
     return manager == None || client(focus) != client(manager);
 }
 
