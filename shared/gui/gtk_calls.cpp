@@ -587,6 +587,31 @@ namespace {
 constexpr char kKeysToNextWindow[] = "kx-keys-to-next-window";
 }  // namespace
 
+std::vector<long> DisplayWindowProperty(void* display, unsigned long window, const char* property, const char* type,
+                                        long count) {
+    if (!GDK_IS_X11_DISPLAY(display)) return {};
+    auto* shown = static_cast<GdkDisplay*>(display);
+    Atom held = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    gdk_x11_display_error_trap_push(shown);
+    const int status = XGetWindowProperty(GDK_DISPLAY_XDISPLAY(shown), window,
+                                          gdk_x11_get_xatom_by_name_for_display(shown, property), 0, count, False,
+                                          gdk_x11_get_xatom_by_name_for_display(shown, type), &held, &format, &items,
+                                          &after, &data);
+    const bool failed = gdk_x11_display_error_trap_pop(shown) != 0;
+    std::vector<long> values;
+    // Format 32 comes as longs.
+    if (!failed && status == Success && data != nullptr && format == 32) {
+        const auto* read = reinterpret_cast<const long*>(data);
+        values.assign(read, read + items);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
 void LeaveKeysToNextWindow(void* window) { static_cast<void>(MarkToolkitObjectOnce(window, kKeysToNextWindow)); }
 
 namespace {
@@ -628,20 +653,8 @@ GtkWindow* KeysHeirOf(GtkWindow* window, void* mainWindow) {
 /// The window the window manager names as its own on the screen of root (its check window);
 /// None where no window manager runs.
 Window WindowManagersWindow(GdkDisplay* display, Window root) {
-    Display* x = GDK_DISPLAY_XDISPLAY(display);
-    const Atom check = gdk_x11_get_xatom_by_name_for_display(display, "_NET_SUPPORTING_WM_CHECK");
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    Window window = None;
-    if (XGetWindowProperty(x, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
-        window = *reinterpret_cast<Window*>(data);
-    }
-    if (data != nullptr) XFree(data);
-    return window;
+    const std::vector<long> check = DisplayWindowProperty(display, root, "_NET_SUPPORTING_WM_CHECK", "WINDOW", 1);
+    return check.size() == 1 ? static_cast<Window>(check.front()) : None;
 }
 
 /// Whether the display gives the keys to a window of another program now: the program's own

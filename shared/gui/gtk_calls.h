@@ -146,6 +146,11 @@ bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void*
 /// such window on the screen. closing and owner, when given, take the display's windows of both.
 bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned long* closing = nullptr,
                                     unsigned long* owner = nullptr);
+/// The values of the display window's property (format 32, as longs), at most count of them,
+/// where it holds them as type (an atom's name, as "CARDINAL" or "WINDOW"); empty where it does
+/// not, or the window is gone. display is the toolkit's display (a GdkDisplay on X).
+std::vector<long> DisplayWindowProperty(void* display, unsigned long window, const char* property, const char* type,
+                                        long count);
 /// Marks window so that its closing gives the keys to nothing: a window that goes off the screen
 /// for another about to show leaves them to the window manager, which gives them to the new one.
 void LeaveKeysToNextWindow(void* window);

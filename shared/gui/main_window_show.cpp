@@ -3,10 +3,12 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <vector>
+
+#include "gui/gtk_calls.h"
 
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
-#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #endif
 
@@ -23,28 +25,17 @@ constexpr unsigned kFrameExtentsBoundMs = 5000;
 /// the window; false where it has not (yet).
 bool PublishedFrameExtents(GdkWindow* window, wxTopLevelWindow::DecorSize& extents) {
     if (window == nullptr || !GDK_IS_X11_WINDOW(window)) return false;
-    GdkDisplay* display = gdk_window_get_display(window);
-    const Atom property = gdk_x11_get_xatom_by_name_for_display(display, "_NET_FRAME_EXTENTS");
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    gdk_x11_display_error_trap_push(display);
-    const int status = XGetWindowProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(window), property, 0, 4,
-                                          False, XA_CARDINAL, &type, &format, &count, &after, &data);
-    const bool failed = gdk_x11_display_error_trap_pop(display) != 0;
-    const bool read = !failed && status == Success && data != nullptr && format == 32 && count == 4;
+    const std::vector<long> values = DisplayWindowProperty(gdk_window_get_display(window), GDK_WINDOW_XID(window),
+                                                           "_NET_FRAME_EXTENTS", "CARDINAL", 4);
+    const bool read = values.size() == 4;
     if (read) {
-        // Format 32 comes as longs; the display counts device pixels, the toolkit logical ones.
-        const auto* values = reinterpret_cast<const long*>(data);
+        // The display counts device pixels, the toolkit logical ones.
         const int scale = std::max(1, gdk_window_get_scale_factor(window));
         extents.left = static_cast<int>(values[0]) / scale;
         extents.right = static_cast<int>(values[1]) / scale;
         extents.top = static_cast<int>(values[2]) / scale;
         extents.bottom = static_cast<int>(values[3]) / scale;
     }
-    if (data != nullptr) XFree(data);
     return read;
 }
 
