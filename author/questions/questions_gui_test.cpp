@@ -290,7 +290,7 @@ TEST(ClozeWizard, ThreeBlanksBecomeQuestionsThatArePublishedAndAskToBeSaved) {
     DialogDriver driver;
     driver.answer = wxID_YES;
     std::vector<int> kinds;
-    std::vector<std::string> sentences, words, blanksPage, refusals;
+    std::vector<std::string> sentences, words, blanksPage, refusals, labels;
     std::vector<int> candidateCounts;
     std::string caption;
     bool pageWritten = false, asked = false;
@@ -303,7 +303,7 @@ TEST(ClozeWizard, ThreeBlanksBecomeQuestionsThatArePublishedAndAskToBeSaved) {
             Press(wizard->GetNextButton());
             Press(wizard->GetNextButton());  // no text yet: refused
             wizard->GetTextPage()->GetTextEdit()->SetValue(
-                WxLiteral(u8"日本の首都は東京、アメリカの首都はワシントン、フランスの首都はパリです。"));
+                WxLiteral(u8"日本の首都は東京、アメリカの首都はワシントン、フランスの首都はパリ です。"));
             Press(wizard->GetNextButton());
             CClozeItemPage* items = wizard->GetItemPage();
             AddBlank(items, 31, 33, U8(u8"32-33 文字"));
@@ -332,6 +332,12 @@ TEST(ClozeWizard, ThreeBlanksBecomeQuestionsThatArePublishedAndAskToBeSaved) {
         SendMenuCommand(frame, ID_INSERT_CLOZE_WIZARD);
         WaitUntil([&] { return doc.m_items.size() > 1; });
         kinds = Kinds(doc);
+        // The tree's rows as the author reads them.
+        for (const ItemNode& node : doc.m_items) {
+            if (node.TreeItem != nullptr) {
+                labels.push_back(Utf8Of(frame.GetLeftView()->GetItemText(wxTreeItemId(node.TreeItem))));
+            }
+        }
         for (const ItemNode& node : doc.m_items) {
             if (node.Kind == ITEM_SENTENCE) {
                 SentenceRecord sentence;
@@ -368,8 +374,15 @@ TEST(ClozeWizard, ThreeBlanksBecomeQuestionsThatArePublishedAndAskToBeSaved) {
     EXPECT_EQ(kinds, (std::vector<int>{ITEM_ROOT, ITEM_QUESTION, ITEM_SENTENCE, ITEM_ANSWER, ITEM_SENTENCE,
                                        ITEM_QUESTION, ITEM_ANSWER, ITEM_SENTENCE, ITEM_QUESTION, ITEM_ANSWER,
                                        ITEM_SENTENCE}));
+    // The sentences are HTML; the tree shows them as the page reads them, and names every
+    // question, although only the first takes a name and a number on the page.
     EXPECT_EQ(sentences, (std::vector<std::string>{U8(u8"日本の首都は"), U8(u8"、アメリカの首都は"),
-                                                   U8(u8"、フランスの首都は"), U8(u8"です。")}));
+                                                   U8(u8"、フランスの首都は"), U8(u8"&nbsp;です。")}));
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          U8(u8"教材"), U8(u8"問題1"), U8(u8"問題文 (日本の首都は)"), U8(u8"解答 (コンボボックス)"),
+                          U8(u8"問題文 (、アメリカの首都は)"), U8(u8"問題"), U8(u8"解答 (コンボボックス)"),
+                          U8(u8"問題文 (、フランスの首都は)"), U8(u8"問題"), U8(u8"解答 (コンボボックス)"),
+                          U8(u8"問題文 ( です。)")}));
     EXPECT_EQ(candidateCounts, (std::vector<int>{2, 2, 2}));
     EXPECT_TRUE(pageWritten);
     EXPECT_TRUE(asked);

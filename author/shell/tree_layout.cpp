@@ -1,5 +1,9 @@
 #include "shell/tree_layout.h"
 
+#include <charconv>
+#include <optional>
+#include <utility>
+
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "text/cp932.h"
@@ -30,6 +34,28 @@ Field RecordField(const CKXAuthorDoc& doc, void (CKXAuthorDoc::*get)(int, Record
 }
 
 std::string FileNameOf(const PathField& path) { return CKXAuthorApp::GetFileName(path.str(), false); }
+
+/// The character of the reference that starts html at at ('&'), with its length; none for
+/// anything else.
+std::optional<std::pair<char, std::size_t>> CharacterReferenceAt(std::string_view html, std::size_t at) {
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"&nbsp;", ' '}, {"&quot;", '"'}, {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}};
+    const std::string_view rest = html.substr(at);
+    for (const auto& [name, character] : kNamed) {
+        if (rest.starts_with(name)) return std::pair(character, name.size());
+    }
+    if (!rest.starts_with("&#")) return std::nullopt;
+    const bool hex = rest.size() > 2 && (rest[2] == 'x' || rest[2] == 'X');
+    const char* digits = rest.data() + (hex ? 3 : 2);
+    const char* end = rest.data() + rest.size();
+    unsigned value = 0;
+    const auto [after, error] = std::from_chars(digits, end, value, hex ? 16 : 10);
+    // Only ASCII characters: the others have no single byte of their own in the text.
+    if (error != std::errc() || after == digits || after == end || *after != ';' || value < 0x20 || value > 0x7E) {
+        return std::nullopt;
+    }
+    return std::pair(static_cast<char>(value), static_cast<std::size_t>(after + 1 - rest.data()));
+}
 
 }  // namespace
 
@@ -86,6 +112,23 @@ std::string OneLineText(std::string_view text) {
     return line;
 }
 
+std::string TextOfHtml(std::string_view html) {
+    std::string text;
+    text.reserve(html.size());
+    for (std::size_t i = 0; i < html.size();) {
+        // '&' is never the second byte of a two-byte character.
+        if (html[i] == '&') {
+            if (const auto reference = CharacterReferenceAt(html, i)) {
+                text += reference->first;
+                i += reference->second;
+                continue;
+            }
+        }
+        text += html[i++];
+    }
+    return text;
+}
+
 std::string MakeItemLabel(std::string_view name, std::string_view content) {
     std::string label = OneLineText(name);
     if (content.empty()) return label;
@@ -100,9 +143,10 @@ std::string MakeItemLabel(std::string_view name, std::string_view content) {
 std::string GetItemContent(const CKXAuthorDoc& doc, const ItemNode& node) {
     const int i = node.RecordIndex;
     switch (node.Kind) {
-        case ITEM_COMMENT: return RecordField(doc, &CKXAuthorDoc::GetCommentRecord, i, &CommentRecord::Text);
-        case ITEM_SENTENCE: return RecordField(doc, &CKXAuthorDoc::GetSentenceRecord, i, &SentenceRecord::Text);
-        case ITEM_HINT: return RecordField(doc, &CKXAuthorDoc::GetHintRecord, i, &HintRecord::Text);
+        case ITEM_COMMENT: return TextOfHtml(RecordField(doc, &CKXAuthorDoc::GetCommentRecord, i, &CommentRecord::Text));
+        case ITEM_SENTENCE:
+            return TextOfHtml(RecordField(doc, &CKXAuthorDoc::GetSentenceRecord, i, &SentenceRecord::Text));
+        case ITEM_HINT: return TextOfHtml(RecordField(doc, &CKXAuthorDoc::GetHintRecord, i, &HintRecord::Text));
         case ITEM_ANSWER: {
             const int form = RecordField(doc, &CKXAuthorDoc::GetAnswerRecord, i, &AnswerRecord::AnswerKind);
             return form >= 0 && form < ANSWER_KIND_COUNT ? ANSWER_FORM_NAMES[form] : std::string();
@@ -140,7 +184,15 @@ std::vector<TreeEntry> ComputeTreeLayout(const CKXAuthorDoc& doc) {
             entry.name = GenerateItemName(node, numbering, doc.m_materialStrings[0], doc.m_materialStrings[1]);
             entry.nameGenerated = true;
         }
-        entry.label = MakeItemLabel(entry.name, GetItemContent(doc, node));
+        // An empty name of the author's shows the kind's plain label, without a number.
+        std::string shown = entry.name;
+        if (shown.empty() && node.NamedByUser != 0) {
+            shown = node.Kind == ITEM_UNIT       ? doc.m_materialStrings[0]
+                    : node.Kind == ITEM_QUESTION ? doc.m_materialStrings[1]
+                    : node.Kind >= 0 && node.Kind < ITEM_KIND_COUNT ? std::string(ITEM_KIND_NAMES[node.Kind])
+                                                                     : std::string();
+        }
+        entry.label = MakeItemLabel(shown, GetItemContent(doc, node));
         entry.image = GetItemImage(doc, node);
 
         const int index = static_cast<int>(entries.size());

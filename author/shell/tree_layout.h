@@ -57,8 +57,13 @@ private:
 /// line breaks of the name and the content show as spaces.
 [[nodiscard]] std::string MakeItemLabel(std::string_view name, std::string_view content);
 
-/// The content a label shows for a node: the text of a Comment, Sentence or Hint, the answer
-/// form's name of an Answer, the file name of an Image, Animation or Sound, the address of a
+/// The text a page shows for html (CP932) as far as a one-line caption needs it: the character
+/// references ("&nbsp;", "&quot;", "&amp;", "&lt;", "&gt;", "&apos;" and the numbered ones of
+/// ASCII characters) become their characters; anything else, tags included, stays as it is.
+[[nodiscard]] std::string TextOfHtml(std::string_view html);
+
+/// The content a label shows for a node: the text of a Comment, Sentence or Hint as its page
+/// reads it (TextOfHtml), the answer form's name of an Answer, the file name of an Image, Animation or Sound, the address of a
 /// Link; empty for the other kinds.
 [[nodiscard]] std::string GetItemContent(const CKXAuthorDoc& doc, const ItemNode& node);
 
@@ -70,7 +75,9 @@ struct TreeEntry {
     int kind = 0;
     /// Index of the parent node in the list; -1 for the top of the tree.
     int parent = -1;
-    /// The node's name: the author's, or the generated one (then nameGenerated).
+    /// The node's name: the author's, or the generated one (then nameGenerated). An author's
+    /// empty name (the cloze wizard's questions after the first take no name, and no number, on
+    /// the page) shows in the label as the kind's plain label ("問題"), without a number.
     std::string name;
     bool nameGenerated = false;
     std::string label;

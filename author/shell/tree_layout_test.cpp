@@ -162,6 +162,42 @@ TEST(TreeLayout, LabelsAreOneLineWhateverBreaksTheTextHolds) {
     for (const auto& c : cases) EXPECT_EQ(MakeItemLabel(c.name, c.content), c.label) << c.label;
 }
 
+TEST(TreeLayout, TextsShowAsTheirPageReadsThemNotTheirCharacterReferences) {
+    const struct {
+        std::string html, text;
+    } cases[] = {
+        {"The&nbsp;capital&nbsp;of", "The capital of"},
+        {"&quot;a&quot; &amp; &lt;b&gt; &apos;c&apos;", "\"a\" & <b> 'c'"},
+        {"&#65;&#x42;&#X43;", "ABC"},
+        // Not references, or none of an ASCII character: left as they are.
+        {"&copy; &#12354; &#; &#x; &amp &", "&copy; &#12354; &#; &#x; &amp &"},
+        {"<b>bold</b>", "<b>bold</b>"},
+        {J(u8"日本の首都は&nbsp;"), J(u8"日本の首都は ")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextOfHtml(c.html), c.text) << c.html;
+}
+
+TEST(TreeLayout, TheClozeWizardsQuestionsShowTheirKindAndTheirSentencesTheirText) {
+    // The cloze wizard's questions after the first are the author's, with no name (the page shows
+    // none); its sentences hold their text as HTML.
+    Material t;
+    t.Add(ITEM_ROOT, 0);
+    t.Add(ITEM_QUESTION, 1);
+    const ItemPosition sentence = t.Add(ITEM_SENTENCE, 2);
+    AddNamed(t, ITEM_QUESTION, 1, "");
+    AddNamed(t, ITEM_UNIT, 1, "");
+    SentenceRecord text;
+    text.Text = "The&nbsp;capital&nbsp;of&nbsp;&quot;France&quot;&nbsp;is";
+    t.doc.SetSentenceRecord(sentence->RecordIndex, text);
+    const std::vector<TreeEntry> entries = ComputeTreeLayout(t.doc);
+    EXPECT_EQ(Labels(entries), (std::vector<std::string>{J(u8"教材"), J(u8"問題1"),
+                                                          J(u8"問題文 (The capital of \"France\" is)"), J(u8"問題"),
+                                                          J(u8"インデント")}));
+    // The name stays empty: only the label shows the kind.
+    EXPECT_EQ(entries[3].name, "");
+    EXPECT_FALSE(entries[3].nameGenerated);
+}
+
 TEST(TreeLayout, AClickAnswerFigureHasItsOwnImage) {
     Material t;
     t.Add(ITEM_ROOT, 0);
