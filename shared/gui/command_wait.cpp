@@ -18,6 +18,7 @@
 
 #include "gui/gtk_calls.h"
 #include "gui/input_after_wait.h"
+#include "gui/stale_key_repeats.h"
 #include "gui/toolkit_input.h"
 
 // Xlib's macros (None, Success, ...) stay in this file.
@@ -464,6 +465,7 @@ CCommandWaitGuard::CCommandWaitGuard() : m_hooks(std::make_unique<Hooks>()) {
         WhenToolkitWindowsUnmap([](void* window, void*) { ForgetKeysGivenBefore(window); }, nullptr);
     static_cast<void>(watchingBoxesGo);
     WatchInputAfterWaits();
+    DropRepeatsOfKeysLetGo();
     KeepKeysDuringWaits(&WindowForKeptKey);
     static const bool watchingRealize = WhenToolkitWindowsRealize(&OnToolkitWindowRealized, nullptr);
     static_cast<void>(watchingRealize);
