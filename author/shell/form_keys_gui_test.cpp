@@ -413,7 +413,7 @@ void FormKeys::OpenMaterialsAndType(const std::vector<Round>& rounds) {
                 testing::FakeClickAt(at);
                 if (rounds[round].click == Click::SoonTypingOn) {
                     // The page is let go while the author types: its load ends in the middle.
-                    testing::TypeAhead typist(KeysOf(early + late), 30);
+                    testing::FluentTypist typist(KeysOf(early + late), 30);
                     WaitUntil([&] { return box->GetValue().utf8_string().find(early.substr(0, 5)) != std::string::npos; },
                               std::chrono::seconds(10));
                     held.push_back(slow.Holds() && frame.m_pApp->m_bPreviewBusy != 0);
@@ -508,7 +508,7 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialFromTheRecentListOpensGoWhereTheyLead) {
             std::vector<unsigned long> keys = {'2', KEY_TAB, testing::KEY_END};
             const std::vector<unsigned long> text = KeysOf(letters);
             keys.insert(keys.end(), text.begin(), text.end());
-            testing::TypeAhead typist(keys, 30);
+            testing::FluentTypist typist(keys, 30);
             const wxString name = wxString::FromUTF8(next.stem().string());
             WaitUntil([&] { return typist.Done() && frame.GetTitle().Contains(name); }, std::chrono::seconds(30));
             Settle(frame);

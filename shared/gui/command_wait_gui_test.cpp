@@ -615,7 +615,7 @@ TEST(CommandWaitInput, MoreTypedIntoAWaitThanAnyoneTypesAheadActsNotAtAll) {
         bool leaned = false;
         {
             CommandWait wait(WaitLets::ProgramWork, nullptr);
-            testing::TypeAhead leaning(std::vector<unsigned long>(600, XK_a), 1);
+            testing::FluentTypist leaning(std::vector<unsigned long>(600, XK_a), 1);
             // Every key the display sent is read within the wait: a round trip once all are typed
             // brings the rest in.
             bool broughtIn = false;

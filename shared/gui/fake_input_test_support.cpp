@@ -2,7 +2,9 @@
 
 #include <wx/window.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <thread>
 
 #include "gui/gtk_calls.h"
@@ -12,6 +14,7 @@
 #include <gdk/gdkx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace kx::testing {
@@ -147,31 +150,142 @@ void FakeTypist::Notify() {
     FakeKeys({c == '\n' ? KEY_RETURN : static_cast<unsigned long>(static_cast<unsigned char>(c))});
 }
 
-TypeAhead::TypeAhead(std::vector<unsigned long> keys, unsigned interval)
-    : typist_([this, keys = std::move(keys), interval] {
-          // The display sleeps this connection for each key's delay before it types the key; the
-          // program's own connection goes on meanwhile.
+namespace {
+
+/// The title of the display's window w (the window manager's name for it); empty for none.
+std::string TitleOf(Display* x, Window w) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
+    if (XGetWindowProperty(x, w, name, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
+        data == nullptr) {
+        return {};
+    }
+    std::string title(reinterpret_cast<const char*>(data), count);
+    XFree(data);
+    return title;
+}
+
+/// Whether the display gives the keys to the top-level window of when, or a window inside it
+/// (the toolkit's focus child).
+bool KeysIn(Display* x, const TypeWhen& when) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    for (Window w = focus; w != 0 && w != PointerRoot;) {
+        if (w == when.window || (!when.title.empty() && TitleOf(x, w) == when.title)) return true;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(x, w, &root, &parent, &children, &count) == 0) return false;
+        if (children != nullptr) XFree(children);
+        if (w == root) return false;
+        w = parent;
+    }
+    return false;
+}
+
+}  // namespace
+
+FluentTypist::FluentTypist(std::vector<unsigned long> keys, unsigned interval, TypeWhen when)
+    : typist_([this, keys = std::move(keys), interval, when = std::move(when)] {
           Display* x = XOpenDisplay(nullptr);
           if (x == nullptr) return;
-          bool first = true;
-          bool whole = true;
+          const unsigned waitMs = when.waitMs;
+          if (when.window != 0 || !when.title.empty()) {
+              const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+              while (!KeysIn(x, when)) {
+                  if (std::chrono::steady_clock::now() > end) {
+                      XCloseDisplay(x);
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          }
+          const KeyCode shift = XKeysymToKeycode(x, XK_Shift_L);
+          bool whole = shift != 0;
+          const unsigned half = interval / 2;
+          KeyCode down = 0;  // the key typed last, still down
+          bool shifted = false;
           for (const unsigned long key : keys) {
               const KeyCode code = XKeysymToKeycode(x, key);
-              // A key the keyboard has not got is not typed: the typing is not done.
               if (code == 0) {
                   whole = false;
                   continue;
               }
-              XTestFakeKeyEvent(x, code, True, first ? 0 : interval);
-              XTestFakeKeyEvent(x, code, False, 0);
-              first = false;
+              // The symbol on the key's first level is typed as it is; any other with Shift.
+              const bool withShift = XkbKeycodeToKeysym(x, code, 0, 0) != key;
+              if (down == 0) {
+                  // The first key, waitMs on.
+                  if (withShift) XTestFakeKeyEvent(x, shift, True, waitMs);
+                  XTestFakeKeyEvent(x, code, True, withShift ? half : waitMs);
+              } else {
+                  // Half-way to the key, Shift goes down while the key before is still down, or
+                  // the key before goes up and then Shift, if it is not wanted any more.
+                  if (withShift && !shifted) {
+                      XTestFakeKeyEvent(x, shift, True, half);
+                      XTestFakeKeyEvent(x, down, False, 0);
+                  } else {
+                      XTestFakeKeyEvent(x, down, False, half);
+                      if (shifted && !withShift) XTestFakeKeyEvent(x, shift, False, 0);
+                  }
+                  XTestFakeKeyEvent(x, code, True, interval - half);
+              }
+              shifted = withShift;
+              down = code;
           }
+          if (down != 0) XTestFakeKeyEvent(x, down, False, half);
+          if (shifted) XTestFakeKeyEvent(x, shift, False, 0);
           XSync(x, False);
           XCloseDisplay(x);
           done_ = whole;
       }) {}
 
-TypeAhead::~TypeAhead() { typist_.join(); }
+FluentTypist::~FluentTypist() { typist_.join(); }
+
+unsigned long DisplayWindowIdOf(const wxWindow& topLevel) { return DisplayWindowOf(topLevel); }
+
+std::vector<unsigned long> KeySymbolsOf(const std::string& text) {
+    std::vector<unsigned long> keys;
+    for (const char c : text) keys.push_back(c == '\n' ? KEY_RETURN : static_cast<unsigned long>(static_cast<unsigned char>(c)));
+    return keys;
+}
+
+ScopedDeadKeys::ScopedDeadKeys() {
+    Display* x = X();
+    if (x == nullptr) return;
+    int first = 0, last = 0;
+    XDisplayKeycodes(x, &first, &last);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    if (map == nullptr) return;
+    // Two key codes without any symbol, from the top (below the keys a keyboard has).
+    for (int code = last; code >= first && codes_.size() < 2; --code) {
+        const KeySym* symbols = map + static_cast<std::ptrdiff_t>(code - first) * perCode;
+        if (std::all_of(symbols, symbols + perCode, [](KeySym s) { return s == NoSymbol; })) {
+            codes_.push_back(static_cast<unsigned>(code));
+        }
+    }
+    XFree(map);
+    if (codes_.size() != 2) return;
+    for (std::size_t i = 0; i < 2; ++i) {
+        KeySym dead = i == 0 ? KEY_DEAD_ACUTE : KEY_DEAD_DIAERESIS;
+        XChangeKeyboardMapping(x, static_cast<int>(codes_[i]), 1, &dead, 1);
+    }
+    XSync(x, False);
+}
+
+ScopedDeadKeys::~ScopedDeadKeys() {
+    Display* x = X();
+    if (x == nullptr) return;
+    for (const unsigned code : codes_) {
+        KeySym none = NoSymbol;
+        XChangeKeyboardMapping(x, static_cast<int>(code), 1, &none, 1);
+    }
+    XSync(x, False);
+}
 
 bool FakeKeyWithoutTime(const wxWindow& topLevel, unsigned long key) {
     Display* x = X();

@@ -86,18 +86,29 @@ private:
     std::size_t next_ = 0;
 };
 
-/// The author typing ahead: keys (X key symbols of unshifted keys) pressed and let go one every
-/// interval ms from now, by the display itself through a connection of its own, whatever the
-/// program is doing meanwhile: a program busy with a load reads the keys typed meanwhile all at
-/// once afterwards, as it reads an author's. The object's end waits until every key is typed.
-class TypeAhead {
+/// When a FluentTypist starts: at once, or once the display gives the keys to a top-level window
+/// (its focus child counts), named by its display id (window) or by its title; waitMs after.
+struct TypeWhen {
+    unsigned long window = 0;
+    std::string title;
+    unsigned waitMs = 0;
+};
+
+/// A fluent author typing ahead: keys pressed one every interval ms from now (or from when), by
+/// the display itself through a connection of its own, whatever the program is doing meanwhile
+/// (a program busy with a load reads the keys typed meanwhile all at once afterwards, as it reads
+/// an author's). The keys are X key symbols, a capital or another symbol on the Shift
+/// level of its key typed with Shift, which goes down before the key before it is let go (the
+/// rollover of a fluent hand) and up after the key it shifts. A dead key (see ScopedDeadKeys) is
+/// typed as any other key. The object's end waits until every key is typed.
+class FluentTypist {
 public:
-    TypeAhead(std::vector<unsigned long> keys, unsigned interval);
-    ~TypeAhead();
-    TypeAhead(const TypeAhead&) = delete;
-    TypeAhead& operator=(const TypeAhead&) = delete;
-    /// Whether every key was typed (false where the display cannot be driven or the keyboard
-    /// has no key for one of them).
+    FluentTypist(std::vector<unsigned long> keys, unsigned interval, TypeWhen when = {});
+    ~FluentTypist();
+    FluentTypist(const FluentTypist&) = delete;
+    FluentTypist& operator=(const FluentTypist&) = delete;
+    /// Whether every key was typed (false where the display cannot be driven, the keyboard has
+    /// no key for one of them, or the window of when never got the keys within 60 s).
     [[nodiscard]] bool Done() const { return done_; }
 
 private:
@@ -105,6 +116,29 @@ private:
     std::thread typist_;
 };
 
+/// The display's id of topLevel's window; 0 while it has none.
+[[nodiscard]] unsigned long DisplayWindowIdOf(const wxWindow& topLevel);
+
+/// The X key symbols of text: its characters (ASCII), '\n' as Return.
+[[nodiscard]] std::vector<unsigned long> KeySymbolsOf(const std::string& text);
+
+/// For its life, the display's keyboard has a dead acute (XK_dead_acute) and a dead diaeresis
+/// (XK_dead_diaeresis) on two of its free key codes, which the toolkit's own input method
+/// composes with the key after them; the keyboard is as it was afterwards.
+class ScopedDeadKeys {
+public:
+    ScopedDeadKeys();
+    ~ScopedDeadKeys();
+    ScopedDeadKeys(const ScopedDeadKeys&) = delete;
+    ScopedDeadKeys& operator=(const ScopedDeadKeys&) = delete;
+    [[nodiscard]] bool Mapped() const { return codes_.size() == 2; }
+
+private:
+    std::vector<unsigned> codes_;
+};
+
+inline constexpr unsigned long KEY_DEAD_ACUTE = 0xfe51;
+inline constexpr unsigned long KEY_DEAD_DIAERESIS = 0xfe57;
 inline constexpr unsigned long KEY_DOWN = 0xff54;
 inline constexpr unsigned long KEY_UP = 0xff52;
 inline constexpr unsigned long KEY_RETURN = 0xff0d;
