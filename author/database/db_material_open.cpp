@@ -197,7 +197,8 @@ void CKXAuthorDoc::OnOpenDbMaterial() {
     app.m_bDbMaterial = 1;
     m_strDbCategoryCode = choice->code;
     m_strDbMaterialState = choice->state;
-    host.PostToFrame(WM_COMMAND, ID_KX_ACTIVATE_TREE, 0);
+    // At once: the keys typed during the open, read after it, go on from the tree.
+    host.SendToFrame(WM_COMMAND, ID_KX_ACTIVATE_TREE, 0);
     if (!unread.empty()) {
         std::string text = MSG_DB_PAGES_UNREADABLE;
         for (const std::string& name : unread) text += name + "\n";

@@ -143,7 +143,8 @@ void PartsFileCommands::ImportParts(CKXAuthorDoc& doc, PartsFileDialogs& dialogs
     if (!path) return;
     m_importFolder = CKXAuthorApp::GetFolderPart(*path);
     static_cast<void>(ImportPartsFile(doc, *path));
-    app.Host().PostToFrame(WM_COMMAND, ID_KX_ACTIVATE_TREE, 0);
+    // At once: the keys typed during the import, read after it, go on from the tree.
+    app.Host().SendToFrame(WM_COMMAND, ID_KX_ACTIVATE_TREE, 0);
 }
 
 void PartsFileCommands::ImportDroppedParts(CKXAuthorDoc& doc) {

@@ -244,8 +244,15 @@ TEST(PartsFiles, ImportCommandRemembersItsFolderAndActivatesTheTreeButADropDoesN
     const std::string path = f.Export(5, f.documents.Text() + "sub/leaf.kxb");
     f.dialogs.requests.clear();
 
+    const auto activations = [&] {
+        std::size_t count = 0;
+        for (const auto& call : f.t.host.CallsOf(Kind::SendToFrame)) {
+            count += call.message == WM_COMMAND && call.wParam == ID_KX_ACTIVATE_TREE ? 1 : 0;
+        }
+        return count;
+    };
     f.commands.ImportParts(f.t.doc, f.dialogs);  // cancelled
-    EXPECT_TRUE(f.t.host.CallsOf(Kind::PostToFrame).empty());
+    EXPECT_EQ(activations(), 0U);
     ASSERT_EQ(f.dialogs.requests.size(), 1U);
     EXPECT_EQ(f.dialogs.requests[0].title, Cp932Literal(u8"部品ファイルの取り込み"));
     EXPECT_TRUE(f.dialogs.requests[0].fileName.empty());
@@ -253,10 +260,9 @@ TEST(PartsFiles, ImportCommandRemembersItsFolderAndActivatesTheTreeButADropDoesN
     f.dialogs.answers.push_back(path);
     f.commands.ImportParts(f.t.doc, f.dialogs);
     EXPECT_EQ(f.commands.ImportFolder(), f.documents.Text() + "sub/");
-    const auto posts = f.t.host.CallsOf(Kind::PostToFrame);
-    ASSERT_EQ(posts.size(), 1U);
-    EXPECT_EQ(posts[0].message, WM_COMMAND);
-    EXPECT_EQ(posts[0].wParam, ID_KX_ACTIVATE_TREE);
+    // The tree takes the keys at once, before the keys typed during the import are read.
+    EXPECT_EQ(activations(), 1U);
+    EXPECT_TRUE(f.t.host.CallsOf(Kind::PostToFrame).empty());
     EXPECT_EQ(f.t.doc.m_partsItems.size(), 1U);
 
     f.t.doc.m_partsItems.clear();
@@ -264,6 +270,7 @@ TEST(PartsFiles, ImportCommandRemembersItsFolderAndActivatesTheTreeButADropDoesN
     PartsFileCommands::ImportDroppedParts(f.t.doc);
     EXPECT_EQ(f.t.doc.m_partsItems.size(), 4U);
     EXPECT_EQ(f.commands.ImportFolder(), f.documents.Text() + "sub/");
+    EXPECT_EQ(activations(), 1U);
 }
 
 /// The names of the files in folder.

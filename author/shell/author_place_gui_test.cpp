@@ -176,7 +176,7 @@ TEST(AuthorPlace, F6AndShiftF6PressedWhileThePreviewLoadsChooseThePaneItReturnsT
             }
             SlowPreview slow;
             testing::RunCommand(frame, ID_VIEW_FIT_TO_TREE);
-            if (!slow.Holds() || frame.m_pApp->m_bPreviewBusy == 0 || tree.IsEnabled()) {
+            if (!slow.Holds() || frame.m_pApp->m_bPreviewBusy == 0) {
                 failures.push_back(name + ": the preview did not wait");
                 continue;
             }

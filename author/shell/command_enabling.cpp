@@ -71,10 +71,6 @@ bool NoNeighbour(CommandContext& context, bool next) {
 
 }  // namespace
 
-bool IsKeptForTheLoadsEnd(int command) {
-    return command == ID_TREE_RENAME || command == ID_EDIT_PROPERTY_PREV || command == ID_EDIT_PROPERTY_NEXT;
-}
-
 bool IsItemCommandEnabled(const CKXAuthorApp& app, int containerKind, int command) {
     if (app.m_bPreviewBusy != 0) return false;
     const bool questionOnly =

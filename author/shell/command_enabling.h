@@ -30,11 +30,6 @@ struct CommandState {
     std::optional<bool> radio;    ///< a radio mark to set
 };
 
-/// Whether command (renaming, the previous or next page) given while the preview loads waits
-/// for the end of the load: it stays enabled meanwhile, as its menu entry shares its access key
-/// with another entry that does, and the key must pick the same entry whenever it comes.
-[[nodiscard]] bool IsKeptForTheLoadsEnd(int command);
-
 /// Whether an item command may act on the selected item: never while the preview navigates,
 /// the question text, answer and hint insertions only inside a question, and otherwise the
 /// command's row of the item command table at the selected kind (a command without a row is

@@ -50,13 +50,10 @@ TEST(CommandEnabling, WhileThePreviewNavigatesEveryItemCommandIsDisabled) {
     e.app.m_bCanLowerLevel = 1;
     EXPECT_TRUE(e.State(ID_EDIT_LEVEL_DOWN).enabled);
     // The previous and next page stay enabled, as renaming does, which shares the next page's
-    // access key: given during the load, they wait for its end.
+    // access key: the tree takes them during a load as at any time.
     e.context.noNeighbourItem = [](bool) { return false; };
     EXPECT_TRUE(e.State(ID_EDIT_PROPERTY_PREV).enabled);
     EXPECT_TRUE(e.State(ID_EDIT_PROPERTY_NEXT).enabled);
-    for (const int command : {ID_TREE_RENAME, ID_EDIT_PROPERTY_PREV, ID_EDIT_PROPERTY_NEXT}) {
-        EXPECT_TRUE(IsKeptForTheLoadsEnd(command)) << command;
-    }
 }
 
 TEST(CommandEnabling, ImageEffectsOnlyForFiguresAndMoviesWithoutAnAlignment) {

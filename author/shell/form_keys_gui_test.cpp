@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 
@@ -13,7 +15,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +119,34 @@ void ListAsRecent(ObservedApp& app, const std::vector<fs::path>& materials) {
     frame.Raise();
     Settle(frame);
 }
+
+/// Runs script once on the next file dialog the program shows, inside the dialog's own loop, the
+/// dialog shown as usual; any other dialog is noted by its title and cancelled.
+class FileDialogScript : public wxModalDialogHook {
+public:
+    FileDialogScript() { Register(); }
+    ~FileDialogScript() override { Unregister(); }
+    FileDialogScript(const FileDialogScript&) = delete;
+    FileDialogScript& operator=(const FileDialogScript&) = delete;
+    std::function<void(wxFileDialog&)> script;
+    std::vector<std::string> others;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        if (files == nullptr) {
+            others.push_back(dialog->GetTitle().utf8_string());
+            return wxID_CANCEL;
+        }
+        if (script) {
+            std::function<void(wxFileDialog&)> run = std::move(script);
+            script = nullptr;
+            files->CallAfter([run, files] { run(*files); });
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 class FormKeys : public ::testing::Test {
 protected:
@@ -478,12 +510,16 @@ TEST_F(FormKeys, AClickIntoTheFormAsSoonAsAMaterialShowsTakesTheLettersTypedAfte
 }
 
 
-// Alt+F, then at once 2 (the recent list's second material), Tab, End and letters at 30 ms a key,
-// as a fluent author types while the material opens: the keys wait for the load and follow one
-// another where they lead once it is done. Tab takes them from the tree to the material's name,
-// End puts the caret at its end, and the letters go on the name, whole and in order; the tree
-// keeps its selection.
-TEST_F(FormKeys, KeysTypedWhileAMaterialFromTheRecentListOpensGoWhereTheyLead) {
+// Materials of ten questions opened one after another, each with its Root selected, from the
+// recent list (Alt+F, then at once 2) and with 開く (Ctrl+O, and once the dialog has the keys the
+// file's path and Return), followed at once (as soon as the main window has the keys again) by
+// Tab, End and letters with capitals, typed through a display connection of its own at 30 or
+// 150 ms a key with Shift going down before the key before it is let go: the keys follow one another where they lead once the material stands in
+// its panes, whichever pane had them before the open (the tree, or the material's name box that
+// the author clicked into). Tab takes them from the tree to the new material's name, End puts the
+// caret at its end and the letters go on the name, whole and in order; the tree keeps its
+// selection. (With the keys in the form, the Tab went to the page and the rest to the tree.)
+TEST_F(FormKeys, KeysTypedWhileAMaterialOpensGoWhereTheyLeadWhicheverPaneHadThem) {
     const std::vector<fs::path> materials = {run.documents / "first.kxa", run.documents / "other.kxa"};
     const auto named = [](const std::string& name) {
         return [name](CKXAuthorDoc& doc) {
@@ -491,47 +527,156 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialFromTheRecentListOpensGoWhereTheyLead) {
             doc.m_items.front().NamedByUser = 1;
         };
     };
-    testing::WriteDocumentWithNodes(materials[0], {{ITEM_UNIT, 1, "klm"}}, named("First"));
-    testing::WriteDocumentWithNodes(materials[1], {{ITEM_UNIT, 1, "abc"}, {ITEM_UNIT, 1, "hij"}}, named("Other"));
-    const std::string letters = "the quick brown fox 9 jump";
-    std::vector<std::string> names;
+    const std::vector<testing::NodeSpec> questions(10, {ITEM_QUESTION, 1, ""});
+    testing::WriteDocumentWithNodes(materials[0], questions, named("First"));
+    testing::WriteDocumentWithNodes(materials[1], questions, named("Other"));
+    constexpr unsigned long KEY_CONTROL = 0xffe3;
+    enum class By { RecentList, OpenDialog };
+    struct Round {
+        By by;
+        bool fromForm;
+        unsigned interval;
+    };
+    std::vector<Round> rounds;
+    for (const unsigned interval : {30u, 150u}) {
+        for (const By by : {By::RecentList, By::OpenDialog}) {
+            for (const bool fromForm : {false, true}) rounds.push_back({by, fromForm, interval});
+        }
+    }
+    const std::string letters = "the Quick Brown Fox 9 Jumps";
+    std::vector<std::string> names, expected;
     std::vector<bool> typed, keysInName, selectionKept;
     bool ready = false;
+    FileDialogScript dialogs;
     const int status = run.Start({materials[0].string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         ListAsRecent(app, materials);
         ready = WaitUntil([&] { return frame.IsActive() && testing::FocusIn(frame.GetLeftView()); });
         if (!ready) return;
-        for (int round = 0; round < 2; ++round) {
+        for (std::size_t round = 0; round < rounds.size(); ++round) {
+            const Round& r = rounds[round];
             const fs::path& next = materials[(round + 1) % 2];
-            OpenFileMenu(frame);
-            std::vector<unsigned long> keys = {'2', KEY_TAB, testing::KEY_END};
-            const std::vector<unsigned long> text = KeysOf(letters);
-            keys.insert(keys.end(), text.begin(), text.end());
-            testing::FluentTypist typist(keys, 30);
             const wxString name = wxString::FromUTF8(next.stem().string());
-            WaitUntil([&] { return typist.Done() && frame.GetTitle().Contains(name); }, std::chrono::seconds(30));
+            auto* before = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003));
+            wxWindow* start = r.fromForm ? static_cast<wxWindow*>(before) : frame.GetLeftView();
+            if (start == nullptr) return;
+            if (r.fromForm) {
+                const wxPoint at = before->GetScreenRect().GetPosition() + before->GetSize() / 2;
+                if (!testing::BringToFrontAt(*before, at)) return;
+                testing::FakeClickAt(at);
+            } else {
+                start->SetFocus();
+            }
+            if (!WaitUntil([&] { return frame.IsActive() && testing::FocusIn(start); }, std::chrono::seconds(10))) return;
+            std::vector<unsigned long> keys;
+            std::optional<testing::FluentTypist> typist;
+            const std::vector<unsigned long> after = testing::KeySymbolsOf(letters);
+            if (r.by == By::RecentList) {
+                OpenFileMenu(frame);
+                keys = {'2', KEY_TAB, testing::KEY_END};
+                keys.insert(keys.end(), after.begin(), after.end());
+                typist.emplace(keys, r.interval);
+            } else {
+                // The path once the dialog has the keys; once it shows the path, Return.
+                dialogs.script = [&, next, interval = r.interval](wxFileDialog& files) {
+                    {
+                        testing::FluentTypist path(testing::KeySymbolsOf(next.string()), interval,
+                                                   testing::TypeWhen{0, "開く", 0});
+                    }
+                    WaitUntil([&] { return files.GetPath().utf8_string() == next.string(); }, std::chrono::seconds(10));
+                    testing::FakeKeys({testing::KEY_RETURN});
+                    // The chooser checks the file after Return before it ends, and takes the
+                    // keys typed meanwhile into its path (the toolkit's own way): the rest
+                    // follows as soon as the main window has the keys again, during the open.
+                    keys = {KEY_TAB, testing::KEY_END};
+                    keys.insert(keys.end(), after.begin(), after.end());
+                    typist.emplace(keys, interval, testing::TypeWhen{testing::DisplayWindowIdOf(frame), {}, 0});
+                };
+                testing::FakeKeyHeld(KEY_CONTROL);
+                testing::FakeKeys({KEY_O});
+                testing::FakeKeyLetGo(KEY_CONTROL);
+            }
+            const std::string want = (next == materials[1] ? "Other" : "First") + letters;
+            expected.push_back(want);
+            wxTextCtrl* box = nullptr;
+            WaitUntil([&] {
+                box = frame.GetTitle().Contains(name)
+                          ? dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003))
+                          : nullptr;
+                return typist && typist->Done() && box != nullptr && box->GetValue().utf8_string() == want;
+            }, std::chrono::seconds(60));
+            typist.reset();
             Settle(frame);
-            auto* box = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003));
-            const std::string expected = (round == 0 ? "Other" : "First") + letters;
-            WaitUntil([&] { return box != nullptr && box->GetValue().utf8_string() == expected; },
-                      std::chrono::seconds(10));
+            box = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003));
             names.push_back(box == nullptr ? "(no name box)" : box->GetValue().utf8_string());
-            typed.push_back(typist.Done());
+            typed.push_back(frame.GetTitle().Contains(name));
             keysInName.push_back(box != nullptr && testing::FocusIn(box));
             selectionKept.push_back(testing::SelectedIndex(*frame.GetLeftView()) == 0);
-            // Back to the tree for the next round, the name as it now stands.
-            frame.GetLeftView()->SetFocus();
-            WaitUntil([&] { return testing::FocusIn(frame.GetLeftView()); });
+            // The next round opens the other material without a question about this one.
             app.GetDocument()->SetModifiedFlag(false);
         }
     });
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(ready);
-    EXPECT_EQ(names, (std::vector<std::string>{"Other" + letters, "First" + letters}));
-    EXPECT_EQ(typed, (std::vector<bool>{true, true}));
-    EXPECT_EQ(keysInName, (std::vector<bool>{true, true}));
-    EXPECT_EQ(selectionKept, (std::vector<bool>{true, true}));
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(typed, std::vector<bool>(rounds.size(), true));
+    EXPECT_EQ(keysInName, std::vector<bool>(rounds.size(), true));
+    EXPECT_EQ(selectionKept, std::vector<bool>(rounds.size(), true));
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
+/// Starts the program with a material of five hundred questions named "Big", and types Tab, End
+/// and letters at interval ms a key through a display connection of its own as soon as the main
+/// window has the keys, or waitMs later, while the first page loads: the name the material's box
+/// shows once all the keys have come, or why it shows none.
+std::string NameAfterKeysTypedAtStart(ProgramRun& run, unsigned waitMs, unsigned interval, const std::string& letters) {
+    const fs::path document = run.documents / "big.kxa";
+    testing::WriteDocumentWithNodes(document, std::vector<testing::NodeSpec>(500, {ITEM_QUESTION, 1, ""}),
+                                    [](CKXAuthorDoc& doc) {
+                                        doc.m_items.front().Name = "Big";
+                                        doc.m_items.front().NamedByUser = 1;
+                                    });
+    std::vector<unsigned long> keys = {KEY_TAB, testing::KEY_END};
+    const std::vector<unsigned long> text = testing::KeySymbolsOf(letters);
+    keys.insert(keys.end(), text.begin(), text.end());
+    std::optional<testing::FluentTypist> typist;
+    run.atInitEnd = [&](ObservedApp& app) {
+        // Typed once the window manager gives the new window the keys, whatever the program does.
+        CMainFrame& frame = *app.GetMainFrame();
+        typist.emplace(keys, interval, testing::TypeWhen{0, frame.GetTitle().utf8_string(), waitMs});
+    };
+    std::string name = "(no keys typed)";
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        if (!typist) return;
+        const std::string want = "Big" + letters;
+        WaitUntil([&] {
+            auto* box = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003));
+            return typist->Done() && box != nullptr && box->GetValue().utf8_string() == want;
+        }, std::chrono::seconds(60));
+        const bool done = typist->Done();
+        typist.reset();
+        Settle(frame);
+        auto* box = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003));
+        name = !done ? "(not all typed)"
+               : box == nullptr ? "(no name box)"
+               : box->GetValue().utf8_string() + (testing::FocusIn(box) ? "" : " (keys elsewhere)");
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    return status == 0 ? name : "(the program ended with " + std::to_string(status) + ")";
+}
+
+// Tab, End and letters typed at 30 ms a key as soon as the window of a program started with a
+// large material has the keys, and at 150 ms a key from 1.5 s later, while its first page loads:
+// Tab takes them from the tree into the material's name and the letters go on it. (The first
+// load disabled the tree before the window had the keys: the Tab was dropped and the letters
+// went to the tree, once it took keys.)
+TEST_F(FormKeys, KeysTypedAsSoonAsTheProgramsWindowHasTheKeysGoWhereTheyLead) {
+    EXPECT_EQ(NameAfterKeysTypedAtStart(run, 0, 30, "xyz Opening"), "Bigxyz Opening");
+}
+
+TEST_F(FormKeys, KeysTypedWhileTheProgramsFirstPageLoadsGoWhereTheyLead) {
+    EXPECT_EQ(NameAfterKeysTypedAtStart(run, 1500, 150, "xyz Opening"), "Bigxyz Opening");
 }
 
 // A click into the new form's top text box as soon as it shows, and letters typed on at 30 ms a

@@ -1,14 +1,17 @@
 // Keys and clicks given to the tree while a page loads, in the running program under a virtual
-// display with a window manager, pressed at the display: an arrow key held down steps on once
-// per page and stops where it is let go, keys kept for the tree reach neither a menu nor a dialog
-// that took the keys after them, a kept Tab moves on as it does in the tree, and a click kept
-// selects its row (a double click opens or closes it). Each case runs the program once, in a process of its own.
+// display with a window manager, pressed at the display: the tree and the form take them as they
+// come, as at any time (the page follows the latest selection): an arrow key held down steps
+// with its repeats and stops where it is let go, keys typed in the tree act there and reach
+// neither a menu nor a dialog opened after them, a Tab moves on into the form and the letters
+// after it, with Shift and dead keys, follow whole, and a click selects its row (a double click
+// opens or closes it). Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -156,12 +159,12 @@ protected:
 };
 
 // Down held in a material of three hundred items while the first step's page takes long to load
-// (the preview's web processes held still), the display repeating it fast: the selection takes
-// one step for the whole run of repeats while the page loads, steps on after the load while the
-// key is still held, and stops where the key is let go; the next Up steps back at once. (Every
-// repeat was kept and replayed after the load, one page load each, so the selection went on
-// walking long after the key was let go, and a key pressed then waited behind them all.)
-TEST_F(HeldTreeKeys, AHeldArrowKeyStepsOncePerPageAndStopsWhereItIsLetGo) {
+// (the preview's web processes held still), the display repeating it fast: the selection steps on
+// with the repeats while the pages load, as the program comes to them (each writes the page
+// anew), and stops where the key is let go, although repeats made while the program was busy are
+// still to be read then; the next Up steps back at once. (Every repeat read after the let-go
+// took its step, so the selection went on walking long after the key was let go.)
+TEST_F(HeldTreeKeys, AHeldArrowKeyStepsWhilePagesLoadAndStopsWhereItIsLetGo) {
     const fs::path document = WriteQuestions(300);
     testing::MessageRecorder messages;
     bool ready = false, loadHeld = false, repeated = false, steppedOn = false, letGoArrived = false, modified = true;
@@ -178,10 +181,10 @@ TEST_F(HeldTreeKeys, AHeldArrowKeyStepsOncePerPageAndStopsWhereItIsLetGo) {
                    WaitUntil([&] { return SelectedIndex(tree) == 2 && frame.m_pApp->m_bPreviewBusy != 0; },
                              std::chrono::seconds(10)) &&
                    slow.Holds();
-        repeated = WaitUntil([&] { return seen.Presses(testing::KEY_DOWN) > 100; }, std::chrono::seconds(10));
+        repeated = WaitUntil([&] { return seen.Presses(testing::KEY_DOWN) > 20; }, std::chrono::seconds(10));
         whileLoading = SelectedIndex(tree);
         slow.Release();
-        steppedOn = WaitUntil([&] { return SelectedIndex(tree) >= 3; }, std::chrono::seconds(10));
+        steppedOn = WaitUntil([&] { return SelectedIndex(tree) > whileLoading; }, std::chrono::seconds(10));
         atLetGo = SelectedIndex(tree);
         letGoArrived = testing::FakeKeyLetGo(testing::KEY_DOWN) && seen.AllArrived();
         Settle(frame);
@@ -197,10 +200,10 @@ TEST_F(HeldTreeKeys, AHeldArrowKeyStepsOncePerPageAndStopsWhereItIsLetGo) {
     EXPECT_TRUE(ready);
     EXPECT_TRUE(loadHeld);
     EXPECT_TRUE(repeated);
-    EXPECT_EQ(whileLoading, 2);
+    EXPECT_GT(whileLoading, 2);
     EXPECT_TRUE(steppedOn);
     EXPECT_TRUE(letGoArrived);
-    // Repeats on their way as the key is let go may end a load's wait: a step or two at most.
+    // The repeat the program was at as the key was let go: a step or two at most.
     EXPECT_GE(stopped, atLetGo);
     EXPECT_LE(stopped, atLetGo + 2);
     EXPECT_EQ(afterUp, stopped - 1);
@@ -250,10 +253,98 @@ TEST_F(HeldTreeKeys, EveryDeliberatePressOfAnArrowKeyMovesOneRow) {
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
-// Down, Down, Alt+F while the first step's page loads: the File menu opens with its first item
-// highlighted, and the end of the load leaves it there and the selection where the first Down
-// took it. (The second Down, kept for the tree, was given to the menu when the load ended.)
-TEST_F(HeldTreeKeys, AKeyKeptForTheTreeNeverReachesAMenuOpenedAfterIt) {
+// Up from a question to the Root and at once Tab, End and letters, typed at 30 and at 150 ms a key
+// through a display connection of its own while the Root's page loads (held still until all have
+// come): capitals typed with Shift going down before the key before them is let go, as a fluent
+// hand types, and characters composed by the toolkit's own input method from a dead acute and a
+// dead diaeresis. The material's name takes them whole and in order, composed as when nothing loads.
+// (Kept for the tree by the key's symbol, a letter let go with Shift down stayed down, and its
+// next press was dropped as a repeat: "kyouzaiBnana"; dead keys held for the tree were lost, or
+// composed out of order.)
+TEST_F(HeldTreeKeys, LettersTypedDuringALoadArriveWholeWithShiftAndDeadKeys) {
+    const fs::path document = run.documents / "named.kxa";
+    testing::WriteDocumentWithNodes(document, std::vector<testing::NodeSpec>(3, {ITEM_QUESTION, 1, ""}),
+                                    [](CKXAuthorDoc& doc) {
+                                        doc.m_items.front().Name = "Name";
+                                        doc.m_items.front().NamedByUser = 1;
+                                    });
+    std::vector<unsigned long> composed = testing::KeySymbolsOf("kyouzai");
+    composed.insert(composed.end(), {testing::KEY_DEAD_ACUTE, testing::KEY_SPACE, 'x', testing::KEY_DEAD_DIAERESIS,
+                                     testing::KEY_SPACE, 'y'});
+    struct Round {
+        std::vector<unsigned long> keys;
+        unsigned interval;
+    };
+    const std::vector<unsigned long> shifted = testing::KeySymbolsOf("kyouzaiBanana AND Apples");
+    const std::vector<Round> rounds = {{shifted, 30}, {composed, 30}, {shifted, 150}, {composed, 150}};
+    testing::MessageRecorder messages;
+    bool ready = false;
+    std::vector<std::string> alone, duringLoad;
+    std::vector<bool> held;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        const auto nameBox = [&] { return dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003)); };
+        testing::ScopedDeadKeys deadKeys;
+        ready = deadKeys.Mapped() && TreeTakesKeysAt(frame, 0) && nameBox() != nullptr;
+        if (!ready) return;
+        for (std::size_t i = 0; i < rounds.size(); ++i) {
+            const Round& round = rounds[i];
+            // What the keys make with nothing loading, typed into the name at its end (once for
+            // each set of keys).
+            wxTextCtrl* box = nameBox();
+            if (i < 2) {
+                box->SetFocus();
+                box->SetInsertionPointEnd();
+                if (!WaitUntil([&] { return testing::FocusIn(box); })) return;
+                {
+                    testing::FluentTypist typist(round.keys, round.interval);
+                }
+                KeysSeen().AllArrived();
+                Settle(frame);
+                alone.push_back(box->GetValue().utf8_string());
+                box->SetValue("Name");
+            } else {
+                alone.push_back(alone[i - 2]);
+            }
+            // The same keys after Tab and End, typed as soon as Up has started the Root's load.
+            if (!TreeTakesKeysAt(frame, 1)) return;
+            testing::SlowPreview slow;
+            testing::FakeKeys({testing::KEY_UP});
+            held.push_back(WaitUntil([&] { return SelectedIndex(tree) == 0 && frame.m_pApp->m_bPreviewBusy != 0; },
+                                     std::chrono::seconds(10)) &&
+                           slow.Holds());
+            std::vector<unsigned long> keys = {KEY_TAB, testing::KEY_END};
+            keys.insert(keys.end(), round.keys.begin(), round.keys.end());
+            {
+                testing::FluentTypist typist(keys, round.interval);
+            }
+            KeysSeen().AllArrived();
+            slow.Release();
+            testing::WaitForPreview(frame);
+            Settle(frame);
+            box = nameBox();
+            duringLoad.push_back(box == nullptr ? "(no name box)" : box->GetValue().utf8_string());
+            if (box != nullptr) box->SetValue("Name");
+            app.GetDocument()->SetModifiedFlag(false);
+            if (!TreeTakesKeysAt(frame, 0)) return;
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(held, std::vector<bool>(rounds.size(), true));
+    ASSERT_EQ(alone.size(), rounds.size());
+    EXPECT_EQ(alone[0], "NamekyouzaiBanana AND Apples");
+    // The dead keys composed with the space after each: eleven characters after the name.
+    EXPECT_EQ(wxString::FromUTF8(alone[1]).length(), 4u + 11u) << alone[1];
+    EXPECT_EQ(duringLoad, alone);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
+}
+
+// Down, Down, Alt+F while the first step's page loads: both Downs step in the tree, the File menu
+// opens with its first item highlighted, and the end of the load leaves it there. (The second
+// Down, kept for the tree while it was disabled, was given to the menu when the load ended.)
+TEST_F(HeldTreeKeys, KeysTypedInTheTreeDuringALoadActThereAndNeverReachAMenuOpenedAfterThem) {
     const fs::path document = WriteQuestions(6);
     testing::MessageRecorder messages;
     bool ready = false, loadHeld = false, menuOpened = false, keysArrived = false, menuClosed = false;
@@ -301,15 +392,16 @@ TEST_F(HeldTreeKeys, AKeyKeptForTheTreeNeverReachesAMenuOpenedAfterIt) {
     EXPECT_TRUE(keysArrived);
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(highlighted, (std::vector<std::string>{first, first}));
-    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(selected, 3);
     EXPECT_TRUE(menuClosed);
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
-// Down, Down, Return while the first step's page loads, then Alt+F and P: the file properties
-// open and stay open once the load has ended. (The kept Down and Return were given to the
-// dialog when the load ended, and the Return closed it as OK.)
-TEST_F(HeldTreeKeys, AReturnKeptForTheTreeNeverClosesADialogOpenedAfterIt) {
+// Down, Down, Return while the first step's page loads, then Alt+F and P: the Downs step in the
+// tree, and the file properties open and stay open once the load has ended. (The Down and Return
+// kept for the disabled tree were given to the dialog when the load ended, and the Return closed
+// it as OK.)
+TEST_F(HeldTreeKeys, AReturnTypedInTheTreeDuringALoadNeverClosesADialogOpenedAfterIt) {
     const fs::path document = WriteQuestions(6);
     testing::DialogScript dialogs;
     bool ready = false, loadHeld = false, menuOpened = false, shown = false, keysArrived = false, stayedOpen = false;
@@ -353,16 +445,15 @@ TEST_F(HeldTreeKeys, AReturnKeptForTheTreeNeverClosesADialogOpenedAfterIt) {
     EXPECT_EQ(title, "ファイルのプロパティ");
     EXPECT_TRUE(keysArrived);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(selected, 3);
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
-// Down to an answer, its form scrolled to its end while the page loads, then Tab: once the load
-// has ended the Tab kept for the tree does there what it does with a Tab pressed now: it takes
-// the keys on into the form, to its first control, and brings that control into view. (Given
-// after the load, the key moved the keys into the form but left the control out of sight above
-// the part shown.)
-TEST_F(HeldTreeKeys, ATabKeptForTheTreeMovesOnAsItDoesThere) {
+// Down to an answer, its form scrolled to its end while the page loads, then Tab: the Tab takes
+// the keys on into the form, to its first control, and brings that control into view, as at any
+// time. (Kept for the disabled tree and given after the load, the key moved the keys into the
+// form but left the control out of sight above the part shown.)
+TEST_F(HeldTreeKeys, ATabDuringALoadMovesOnIntoTheFormAsItDoesAtAnyTime) {
     const fs::path document = run.documents / "answers.kxa";
     testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_ANSWER, 2, ""}});
     testing::MessageRecorder messages;
@@ -560,9 +651,9 @@ TEST_F(HeldTreeKeys, RenameByTheEditMenusKeysRightAfterADownTakesTheNameTyped) {
 }
 
 // F8 pressed twice while the page of the row just clicked loads: the next page stays enabled, and
-// once the load has ended the selection takes one step on from that row, with the keys in the
-// tree. (Disabled for the load, the next page dropped the key.)
-TEST_F(HeldTreeKeys, TheNextPageGivenDuringALoadStepsOnceItEnds) {
+// the selection takes a step on from that row for each press, with the keys in the tree.
+// (Disabled for the load, the next page dropped the key; kept for its end, it stepped once.)
+TEST_F(HeldTreeKeys, TheNextPageGivenDuringALoadStepsAtEachPress) {
     const fs::path document = WriteQuestions(8);
     testing::MessageRecorder messages;
     constexpr unsigned long KEY_F8 = 0xffc5;
@@ -583,7 +674,7 @@ TEST_F(HeldTreeKeys, TheNextPageGivenDuringALoadStepsOnceItEnds) {
         testing::FakeKeys({KEY_F8, KEY_F8});
         seen.AllArrived();
         slow.Release();
-        stepped = WaitUntil([&] { return SelectedIndex(tree) == 5; }, std::chrono::seconds(10));
+        stepped = WaitUntil([&] { return SelectedIndex(tree) == 6; }, std::chrono::seconds(10));
         testing::WaitForPreview(frame);
         Settle(frame);
         selected = SelectedIndex(tree);
@@ -593,13 +684,12 @@ TEST_F(HeldTreeKeys, TheNextPageGivenDuringALoadStepsOnceItEnds) {
     EXPECT_TRUE(held);
     EXPECT_TRUE(enabledWhileLoading);
     EXPECT_TRUE(stepped);
-    EXPECT_EQ(selected, 5);
+    EXPECT_EQ(selected, 6);
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
 // Pairs of clicks on two rows, the second a moment after the first, while the first row's page
-// loads: the second row ends selected each time, with the keys in the tree. (The tree, disabled
-// for the load, dropped the second click, and the first row stayed selected.)
+// loads: the second row ends selected each time, with the keys in the tree.
 TEST_F(HeldTreeKeys, ASecondClickDuringTheFirstRowsLoadSelectsItsRow) {
     const fs::path document = WriteQuestions(8);
     testing::MessageRecorder messages;
@@ -640,8 +730,7 @@ TEST_F(HeldTreeKeys, ASecondClickDuringTheFirstRowsLoadSelectsItsRow) {
 }
 
 // A double click on a question's row not selected yet: its first click selects the row and
-// starts its page's load, and the second, given during the load, opens or closes the row once
-// the page has loaded. (The disabled tree dropped the second click: the row stayed as it was.)
+// starts its page's load, and the second, given during the load, opens or closes the row.
 TEST_F(HeldTreeKeys, ADoubleClickOnARowNotSelectedOpensOrClosesIt) {
     const fs::path document = run.documents / "questions.kxa";
     std::vector<testing::NodeSpec> nodes;

@@ -485,11 +485,11 @@ TEST_F(KeyboardReach, AnAccessKeyTypedAsSoonAsARowIsRightClickedReachesItsMenu) 
 }
 
 // Down pressed again and again in the tree while each step's page takes long to load (the
-// preview's web processes held still): the tree, disabled while the page loads, keeps the keys.
-// The presses made meanwhile wait for the load's end and then step on, one item each, and the
-// keys end in the tree. (The disabled tree lost the keys, so the window took the next arrow key
-// into the form, where the following keys stayed and the selection stopped.)
-TEST_F(KeyboardReach, ArrowKeysPressedWhileAPageLoadsStayWithTheTreeAndStepOnAfterIt) {
+// preview's web processes held still): the tree keeps the keys and steps on at each press, one
+// item each, the page following the latest selection, and the keys end in the tree. (The tree,
+// disabled while the page loaded, lost the keys, so the window took the next arrow key into the
+// form, where the following keys stayed and the selection stopped.)
+TEST_F(KeyboardReach, ArrowKeysPressedWhileAPageLoadsStayWithTheTreeAndStepOnAtOnce) {
     const fs::path document = WriteQuestions();
     testing::MessageRecorder messages;
     bool treeReady = false, loadHeld = false, formTookKeys = true, treeHasKeysAtEnd = false;
@@ -503,7 +503,7 @@ TEST_F(KeyboardReach, ArrowKeysPressedWhileAPageLoadsStayWithTheTreeAndStepOnAft
         wxUIActionSimulator keys;
         testing::SlowPreview slow;
         keys.Char(WXK_DOWN);
-        loadHeld = WaitUntil([&] { return SelectedIndex(tree) == 2 && frame.m_pApp->m_bPreviewBusy != 0 && !tree.IsEnabled(); },
+        loadHeld = WaitUntil([&] { return SelectedIndex(tree) == 2 && frame.m_pApp->m_bPreviewBusy != 0; },
                              std::chrono::seconds(10)) &&
                    slow.Holds();
         selected.push_back(SelectedIndex(tree));
@@ -528,7 +528,7 @@ TEST_F(KeyboardReach, ArrowKeysPressedWhileAPageLoadsStayWithTheTreeAndStepOnAft
     EXPECT_TRUE(treeReady);
     EXPECT_TRUE(loadHeld);
     EXPECT_FALSE(formTookKeys);
-    EXPECT_EQ(selected, (std::vector<int>{2, 2, 5, 6}));
+    EXPECT_EQ(selected, (std::vector<int>{2, 5, 5, 6}));
     EXPECT_TRUE(treeHasKeysAtEnd);
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }

@@ -165,7 +165,8 @@ void CLeftView::OnInitialUpdate() {
     if (item.IsOk()) SelectItem(item);
     m_pApp->m_nPrevItemNo = m_pApp->m_nCurrentItemNo;
     m_pApp->m_nCurrentItemNo = index;
-    host.PostToFrame(WM_COMMAND, ID_KX_ACTIVATE_TREE, 0);
+    // The main window gives the tree the keys at once (CMainFrame::OnInitialUpdate): asked for
+    // later, the tree took them back from the form a Tab typed during the open had moved them to.
 }
 
 void CLeftView::OnUpdate(int hint) {
@@ -558,13 +559,12 @@ void CLeftView::OnReloadForm(wxCommandEvent&) {
 // ---- Mouse and keys ----------------------------------------------------------------------------
 
 void CLeftView::OnRightClick(wxTreeEvent& event) {
-    // The item under the cursor is selected first; the menu follows once that is done.
+    // The item under the cursor is selected first; the menu follows once that is done, before
+    // the program reads any key typed after the click: the keys typed at once (an access key)
+    // are the menu's, and would have reached the tree, had the menu waited for its turn.
     const wxTreeItemId item = event.GetItem();
-    // The keys typed from now on are for the menu (an access key typed at once).
-    if (CMainFrame* frame = Frame()) frame->HoldTreeKeysForMenu();
     if (item.IsOk()) SelectItem(item);
-    const wxPoint at = event.GetPoint();
-    PostKXMessage(*GetEventHandler(), WM_KX_TREE_CONTEXT_MENU, 0, MakeLong(at.x, at.y));
+    ShowContextMenuAfterPreview();
 }
 
 CMainFrame* CLeftView::Frame() { return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this)); }
@@ -578,10 +578,14 @@ void CLeftView::WaitForPreview() {
     m_waitTimer.Stop();
 }
 
-void CLeftView::OnTreeContextMenu(KXMessageEvent& event) {
+void CLeftView::ShowContextMenuAfterPreview() {
+    // The keys typed during the wait are kept, and read by the menu once it is open.
     WaitForPreview();
     ShowContextMenu();
-    if (CMainFrame* frame = Frame()) frame->EndTreeKeysForMenu();
+}
+
+void CLeftView::OnTreeContextMenu(KXMessageEvent& event) {
+    ShowContextMenuAfterPreview();
     event.SetResult(0);
 }
 
@@ -654,11 +658,10 @@ void CLeftView::OnLButtonDblClk(wxMouseEvent& event) {
 }
 
 void CLeftView::OnButtonDown(wxMouseEvent& event) {
-    // A click that selects another item activates the tree first, as the keys find it active:
-    // the new item's preview disables the tree until it is loaded, too early for the toolkit's
-    // own focus change, and its end gives the focus back to the pane that was active when it
-    // began. A click on the selected item leaves the focus to the toolkit, so that a click that
-    // only comes back to the tree does not start editing the label.
+    // A click that selects another item activates the tree first, before the selection shows
+    // the item's form, so that the keys typed next find the tree. A click on the selected item
+    // leaves the focus to the toolkit, so that a click that only comes back to the tree does not
+    // start editing the label.
     int flags = 0;
     const wxTreeItemId hit = HitTest(event.GetPosition(), flags);
     if (hit.IsOk() && hit != GetSelection()) m_pApp->Host().SendToFrame(WM_COMMAND, ID_KX_ACTIVATE_TREE, 0);

@@ -102,6 +102,8 @@ private:
     void OnSelectItem(KXMessageEvent& event);
     void OnScoreTotalChanged(KXMessageEvent& event);
     void OnTreeContextMenu(KXMessageEvent& event);
+    /// The selected item's menu, once the preview has loaded (at most the wait's bound).
+    void ShowContextMenuAfterPreview();
 
     void OnInsert(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);

@@ -36,7 +36,6 @@
 #include "shell/splash_window.h"
 #include "shell/startup_trace.h"
 #include "shell/toolbar_look.h"
-#include "shell/tree_key_hold.h"
 #include "shell/ui_resources.h"
 #include "shell/under_view.h"
 #include "shell/wx_text.h"
@@ -226,7 +225,6 @@ void CMainFrame::CreateClient() {
     m_wndSplitter->SetMinimumPaneSize(kLeastPaneSize);
     m_wndTopSplitter->SetMinimumPaneSize(kLeastPaneSize);
     m_pLeftView = new CLeftView(m_wndTopSplitter, *m_pDoc, *m_pApp);
-    m_treeKeys = std::make_unique<CTreeKeyHold>(*this, *m_pLeftView);
     TraceStartup("tree view");
     // The form pane starts empty: the initial update selects an item, and its selection puts
     // that item's form in the pane once the window shows (building a form here only to replace
@@ -290,11 +288,10 @@ void CMainFrame::OnInitialUpdate() {
     TraceStartup("initial update");
     m_pLeftView->OnInitialUpdate();
     TraceStartup("initial update end");
-    // A material shown afresh (opened, new, closed) starts with the keys in the tree, also once
-    // its first page has loaded, whichever pane had them before and whenever the focus events
-    // of the new form arrive.
+    // A material shown afresh (opened, new, closed) starts with the keys in the tree, whichever
+    // pane had them before: the keys typed on meanwhile go from there where they lead (a Tab
+    // into the new form, which stands in its pane by now).
     MakeActivePane(m_pLeftView);
-    if (m_pApp->m_bPreviewBusy != 0) m_pPaneBeforePreview = m_pLeftView;
     UpdateTitle(false);
 }
 
@@ -416,12 +413,15 @@ void CMainFrame::OnTimer(wxTimerEvent& event) {
     }
 }
 
+void CMainFrame::PutFormAwaitingShow() {
+    if (!m_formAfterShow || !IsShown()) return;
+    const int dialogId = *m_formAfterShow;
+    m_formAfterShow.reset();
+    static_cast<void>(PutItemForm(dialogId));
+}
+
 void CMainFrame::OnIdle(wxIdleEvent& event) {
-    if (m_formAfterShow && IsShown()) {
-        const int dialogId = *m_formAfterShow;
-        m_formAfterShow.reset();
-        static_cast<void>(PutItemForm(dialogId));
-    }
+    PutFormAwaitingShow();
     // The lock indicators show the state of their keys.
     if (wxStatusBar* status = GetStatusBar()) ShowLockIndicators(*status, PANE_CAPS, PANE_NUM);
     event.Skip();

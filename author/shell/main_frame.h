@@ -23,7 +23,6 @@ namespace kx {
 
 class CKXAuthorApp;
 class CClipboardWatch;
-class CTreeKeyHold;
 class CKXAuthorDoc;
 class CLeftView;
 class CUnderView;
@@ -73,11 +72,6 @@ public:
     [[nodiscard]] std::string GetStatusAlertText() const;
     /// The text of status pane i (CP932).
     [[nodiscard]] std::string GetStatusPaneText(int pane) const;
-
-    /// The tree's menu is on its way (a row's right click): the keys typed meanwhile are kept for
-    /// it. The end: the menu closed, or never opened.
-    void HoldTreeKeysForMenu();
-    void EndTreeKeysForMenu();
 
     /// The panes: the tree, the property form now shown (may be an empty pane), the preview.
     [[nodiscard]] CLeftView* GetLeftView() const { return m_pLeftView; }
@@ -201,6 +195,9 @@ private:
     /// Puts the form of dialogId in the form pane; false (the pane left empty, with that id) for
     /// an id of no item form or a form that could not be made.
     bool PutItemForm(int dialogId);
+    /// The form asked for before the window first showed goes in its pane, once the window has
+    /// shown.
+    void PutFormAwaitingShow();
     void ShowErrorReport(KXMessageEvent& event);
     void ShowFindReport(KXMessageEvent& event);
     void ShowItemPosition(KXMessageEvent& event);
@@ -222,8 +219,6 @@ private:
     void DestroyJumpWindow();
     void OnRelayCommandToTree(wxCommandEvent& event);
     void OnReloadForms(wxCommandEvent& event);
-    void OnPreviewBusy(wxCommandEvent& event);
-    void OnPreviewDone(wxCommandEvent& event);
     void OnAnswerCommand(wxCommandEvent& event);
     void OnTreeCommand(wxCommandEvent& event);
 
@@ -267,12 +262,6 @@ private:
     int m_bPasteProbed = 0;
     /// What the clipboard offers the paste command, asked in the background.
     std::unique_ptr<CClipboardWatch> m_clipboardWatch;
-    wxWindow* m_pPaneBeforePreview = nullptr;
-    /// The keys given to the tree while a preview load keeps it disabled.
-    std::unique_ptr<CTreeKeyHold> m_treeKeys;
-    /// The renaming or page command the author gave while a preview load kept the tree
-    /// disabled, run once the load has ended (the last one given).
-    std::optional<int> m_commandAfterLoad;
     wxSplitterWindow* m_wndTopSplitter = nullptr;
     wxToolBar* m_wndMainBar = nullptr;
     wxToolBar* m_wndInsertBar = nullptr;

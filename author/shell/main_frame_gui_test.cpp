@@ -256,13 +256,12 @@ TEST(MainFrame, StatusPanesReportsAndThePreviewsBusyTime) {
         SendKXMessage(handler, WM_KX_SHOW_FIND_REPORT, 0, REPORT_MODE_SHOW);
         SendKXMessage(handler, WM_KX_SHOW_BROWSER, 1, 0);
         browserAfterMessage = frame.GetStatusPaneText(2);
-        // While the preview navigates, the tree cannot be used and the item commands are off.
+        // While the preview navigates, the item commands are off; the tree takes its keys and
+        // clicks as ever.
         state.m_bPreviewBusy = 1;
-        SendKXMessage(handler, WM_COMMAND, ID_KX_PREVIEW_BUSY, 0);
         treeEnabledWhileBusy = frame.GetLeftView()->IsEnabled();
         insertWhileBusy = frame.IsItemCommandEnabled(ID_INSERT_QUESTION);
         state.m_bPreviewBusy = 0;
-        SendKXMessage(handler, WM_COMMAND, ID_KX_PREVIEW_DONE, 0);
         treeEnabledAfter = frame.GetLeftView()->IsEnabled();
     });
 
@@ -273,7 +272,7 @@ TEST(MainFrame, StatusPanesReportsAndThePreviewsBusyTime) {
     EXPECT_EQ(messagesAfterCloseOnly, 1u);
     EXPECT_EQ(messages.messages[1], J(u8"文字列\"abc\"は見つかりません。"));
     EXPECT_EQ(browserAfterMessage, "NN");
-    EXPECT_FALSE(treeEnabledWhileBusy);
+    EXPECT_TRUE(treeEnabledWhileBusy);
     EXPECT_FALSE(insertWhileBusy);
     EXPECT_TRUE(treeEnabledAfter);
 }

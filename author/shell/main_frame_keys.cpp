@@ -27,12 +27,16 @@ void CMainFrame::InstallAccelerators() {
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
     Bind(wxEVT_MENU, &CMainFrame::OnNextPane, this, ID_NEXT_PANE, ID_PREV_PANE);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnFormMenuKey, this);
-    // The tree had the keys when the preview disabled it: they still move among the panes.
+    // A key pressed while no control has the keys (the form that had them went) still moves
+    // among the panes.
     PassKeysWithoutFocusToWindow(*this);
 }
 
 void CMainFrame::OnFormMenuKey(wxKeyEvent& event) {
     event.Skip();
+    // A key typed as soon as the window shows, before the program was idle, finds the first
+    // form in its pane: a Tab from the tree goes into it, and the letters after it follow.
+    PutFormAwaitingShow();
     // Alt and a letter of the menu bar opens its menu from every pane, although a form's
     // control shows the same letter.
     if (OpenMenuOfAccessKey(*this, event)) return;
@@ -49,15 +53,9 @@ void CMainFrame::OnFormMenuKey(wxKeyEvent& event) {
 void CMainFrame::OnNextPane(wxCommandEvent&) {
     // The tree and the form share the upper row's splitter, so either key moves from one to the
     // other; from the preview below, the focus goes up to the tree.
-    // While the preview loads, the tree takes no focus and the end of the load gives the keys
-    // back to a pane: the pane chosen last is the one the author is in, and the one the end
-    // of the load returns to.
-    const bool previewing = m_pApp->m_bPreviewBusy != 0 && m_pPaneBeforePreview != nullptr;
-    wxWindow* pane = previewing ? m_pPaneBeforePreview : PaneOf(wxWindow::FindFocus());
+    wxWindow* pane = PaneOf(wxWindow::FindFocus());
     if (pane == nullptr) pane = m_pActivePane;
-    wxWindow* next = pane == m_pLeftView ? m_pFormView : m_pLeftView;
-    MakeActivePane(next);
-    if (previewing) m_pPaneBeforePreview = next;
+    MakeActivePane(pane == m_pLeftView ? m_pFormView : m_pLeftView);
 }
 
 }  // namespace kx

@@ -12,7 +12,6 @@
 #include "gui/label_access_keys.h"
 #include "shell/command_enabling.h"
 #include "shell/command_ids.h"
-#include "shell/tree_key_hold.h"
 #include "shell/error_report_window.h"
 #include "shell/find_report_window.h"
 #include "shell/form_keys_place.h"
@@ -83,8 +82,6 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_KX_REFRESH_LABEL, CMainFrame::OnRelayCommandToTree)
     EVT_MENU(ID_RELOAD_ROOT_FORM, CMainFrame::OnReloadForms)
     EVT_MENU(ID_RELOAD_FORM, CMainFrame::OnReloadForms)
-    EVT_MENU(ID_KX_PREVIEW_BUSY, CMainFrame::OnPreviewBusy)
-    EVT_MENU(ID_KX_PREVIEW_DONE, CMainFrame::OnPreviewDone)
     EVT_MENU_RANGE(ID_ANSWER_COPY_CANDIDATES, ID_ANSWER_CANDIDATES_TO_COMMENTS, CMainFrame::OnAnswerCommand)
     EVT_MENU_RANGE(ID_TREE_COMMAND_FIRST, ID_TREE_COMMAND_LAST, CMainFrame::OnTreeCommand)
     EVT_MENU_RANGE(ID_TREE_RENAME, ID_TREE_AUTO_NAME, CMainFrame::OnTreeCommand)
@@ -95,13 +92,6 @@ wxEND_EVENT_TABLE()
 
 bool CMainFrame::TryBefore(wxEvent& event) {
     const wxEventType type = event.GetEventType();
-    // Renaming and the next or previous page stay enabled through a preview load, so that their
-    // shared access key picks the same entry whenever it comes: given meanwhile, the command
-    // waits for the end of the load, when the tree takes commands again.
-    if (type == wxEVT_MENU && m_pApp->m_bPreviewBusy != 0 && IsKeptForTheLoadsEnd(event.GetId())) {
-        m_commandAfterLoad = event.GetId();
-        return true;
-    }
     if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_pActivePane != nullptr &&
         !IsWithin(event.GetEventObject(), m_pActivePane) &&
         m_pActivePane->GetEventHandler()->ProcessEventLocally(event)) {
@@ -190,7 +180,6 @@ bool CMainFrame::PutItemForm(int dialogId) {
     m_pFormView = form;
     if (m_pActivePane == old) m_pActivePane = nullptr;
     if (m_pWheelPane == old) m_pWheelPane = nullptr;
-    if (m_pPaneBeforePreview == old) m_pPaneBeforePreview = nullptr;
     old->Destroy();
     m_wndSplitter->SetSashPosition(upper);
     m_wndTopSplitter->SetSashPosition(tree);
@@ -200,10 +189,7 @@ bool CMainFrame::PutItemForm(int dialogId) {
     // waits for that frame: a click given before it, on the picture of the form that went, is
     // not given to whatever control of the new one stands there.
     if (oldId == dialogId) static_cast<void>(LayOutToolkitWindowNow(form->GetHandle()));
-    if (keys && PutKeysAt(*form, *keys)) {
-        m_pActivePane = form;
-        if (m_pPaneBeforePreview == nullptr && m_pApp->m_bPreviewBusy != 0) m_pPaneBeforePreview = form;
-    }
+    if (keys && PutKeysAt(*form, *keys)) m_pActivePane = form;
     return true;
 }
 
@@ -381,39 +367,5 @@ void CMainFrame::OnWheelPane(wxCommandEvent&) {
 void CMainFrame::OnActivateTree(wxCommandEvent&) { MakeActivePane(m_pLeftView); }
 
 void CMainFrame::OnEditPropertyForm(wxCommandEvent&) { MakeActivePane(m_pFormView); }
-
-void CMainFrame::HoldTreeKeysForMenu() { m_treeKeys->HoldForMenu(); }
-
-void CMainFrame::EndTreeKeysForMenu() { m_treeKeys->EndMenuHold(); }
-
-void CMainFrame::OnPreviewBusy(wxCommandEvent&) {
-    m_pPaneBeforePreview = m_pActivePane;
-    // The disabled tree loses the keys: those the author goes on giving it wait for its end.
-    if (IsActive() && wxWindow::FindFocus() == m_pLeftView) m_treeKeys->Hold();
-    m_pLeftView->Disable();
-}
-
-void CMainFrame::OnPreviewDone(wxCommandEvent&) {
-    m_pLeftView->Enable();
-    // The command given meanwhile runs before the keys typed after it are given on: the name
-    // typed after the rename goes into its label edit.
-    if (const std::optional<int> command = std::exchange(m_commandAfterLoad, std::nullopt)) {
-        auto* kept = new wxCommandEvent(wxEVT_MENU, *command);
-        kept->SetEventObject(this);
-        GetEventHandler()->QueueEvent(kept);
-    }
-    // A click on the tree meanwhile took the keys there.
-    if (m_treeKeys->HasClick() || (m_pPaneBeforePreview == m_pLeftView && m_pActivePane != m_pFormView)) {
-        MakeActivePane(m_pLeftView);
-        m_treeKeys->GiveToTree();
-    } else {
-        m_treeKeys->Drop();
-        // A control of the form that has the keys keeps them, with its caret: the form's own
-        // focus would go to its first control.
-        if (m_pFormView != nullptr && !ToolkitWidgetWithin(ToolkitFocusWidget(GetHandle()), m_pFormView->GetHandle())) {
-            GiveKeysTo(*m_pFormView);
-        }
-    }
-}
 
 }  // namespace kx

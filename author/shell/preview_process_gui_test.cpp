@@ -1,6 +1,6 @@
 // The preview when the browser's web process ends under a load (a crash, or the system ending
-// it): the busy time ends, the tree is the author's again and the page comes back, drawn by a
-// new process. The program runs once, in a process of its own.
+// it): the busy time ends, and the page comes back, drawn by a new process. Each case runs the
+// program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -33,7 +33,7 @@ using testing::ObservedApp;
 using testing::ProgramRun;
 using testing::WaitUntil;
 
-TEST(PreviewProcess, AWebProcessThatEndsUnderALoadGivesTheTreeBackAndThePageComesBack) {
+TEST(PreviewProcess, AWebProcessThatEndsUnderALoadEndsTheBusyTimeAndThePageComesBack) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
     const fs::path document = run.documents / "preview.kxa";
@@ -56,11 +56,10 @@ TEST(PreviewProcess, AWebProcessThatEndsUnderALoadGivesTheTreeBackAndThePageCome
         // The process stands still, so the load a change asks for cannot end; then it goes.
         for (const int pid : before) ::kill(pid, SIGSTOP);
         testing::RunCommand(frame, ID_VIEW_FIT_TO_TREE);
-        busyWhileStopped = frame.m_pApp->m_bPreviewBusy != 0 && !frame.GetLeftView()->IsEnabled();
+        busyWhileStopped = frame.m_pApp->m_bPreviewBusy != 0;
         for (const int pid : before) ::kill(pid, SIGKILL);
 
-        treeBackAfterEnd = WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0 && frame.GetLeftView()->IsEnabled(); },
-                                     std::chrono::seconds(60));
+        treeBackAfterEnd = WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0; }, std::chrono::seconds(60));
         pageBack = WaitUntil([&] { return browser->GetCurrentURL().utf8_string().find(".htm") != std::string::npos &&
                                           !browser->IsBusy() && frame.m_pApp->m_bPreviewBusy == 0; },
                              std::chrono::seconds(60));
@@ -69,8 +68,7 @@ TEST(PreviewProcess, AWebProcessThatEndsUnderALoadGivesTheTreeBackAndThePageCome
         const wxString urlBefore = browser->GetCurrentURL();
         testing::RunCommand(frame, ID_VIEW_FIT_TO_TREE);
         testing::WaitForPreview(frame);
-        nextChangeShown = frame.m_pApp->m_bPreviewBusy == 0 && browser->GetCurrentURL() != urlBefore &&
-                          frame.GetLeftView()->IsEnabled();
+        nextChangeShown = frame.m_pApp->m_bPreviewBusy == 0 && browser->GetCurrentURL() != urlBefore;
     });
 
     EXPECT_EQ(status, 0);

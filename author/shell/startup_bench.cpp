@@ -112,7 +112,7 @@ private:
     void SelectAndReport(int index) {
         kx::CMainFrame& frame = *GetMainFrame();
         kx::CKXAuthorApp& state = *GetAppState();
-        // The tree takes no selection while the preview loads: the author waits for it too.
+        // The step is measured from the first page shown, as the author sees it.
         if (!Wait([&] { return state.m_bPreviewBusy == 0; }, std::chrono::seconds(120))) {
             std::printf("select_failed=the first preview did not load\n");
             return;

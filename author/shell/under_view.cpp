@@ -120,7 +120,6 @@ void CUnderView::OnUpdate(int hint) {
     // ends the busy time.
     if (m_pApp->m_bPreviewBusy != 0) m_pBrowser->Stop();
     m_pApp->m_bPreviewBusy = 1;
-    SendToFrame(ID_KX_PREVIEW_BUSY);
     Load();
 }
 
@@ -133,16 +132,14 @@ void CUnderView::Load() {
 void CUnderView::OnWebProcessEnded() {
     std::fputs("KXAuthor: the preview's browser process ended unexpectedly\n", stderr);
     if (m_pApp->m_bPreviewBusy != 0) {
-        // The load under way will never end: the busy time ends here, so the tree is the
-        // author's again.
+        // The load under way will never end: the busy time ends here, so that the item
+        // commands are the author's again.
         m_pApp->m_bPreviewBusy = 0;
-        SendToFrame(ID_KX_PREVIEW_DONE);
     }
     // The page is shown again by a new process, once: a page that ends its process each time
     // stays blank until the next change asks for it.
     if (m_nEndsInARow++ > 0 || m_strPageUrl.empty()) return;
     m_pApp->m_bPreviewBusy = 1;
-    SendToFrame(ID_KX_PREVIEW_BUSY);
     Load();
 }
 
@@ -151,7 +148,6 @@ void CUnderView::OnDownloadComplete(wxWebViewEvent& event) {
     if (m_pApp->m_bPreviewBusy == 0 || LoadNumberOf(event.GetURL()) != m_nLoads) return;
     if (event.GetEventType() == wxEVT_WEBVIEW_LOADED) m_nEndsInARow = 0;
     m_pApp->m_bPreviewBusy = 0;
-    SendToFrame(ID_KX_PREVIEW_DONE);
 }
 
 void CUnderView::OnStatusTextChange(const wxString& text) {

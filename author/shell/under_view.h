@@ -16,9 +16,9 @@ class CPageTabKeys;
 /// The live preview of the material: an embedded browser (WebKitGTK) that shows the
 /// application's preview page. It loads the page again on each update of the document (hint 1),
 /// at the selected item's anchor for hint 2. From the start of a load until it ends the
-/// application's busy flag is set and the main window is told (ID_KX_PREVIEW_BUSY, then
-/// ID_KX_PREVIEW_DONE); an update during a load stops it and starts the new one, whose end ends
-/// the busy time. When the browser's web process ends under a load, the busy time ends too and
+/// application's busy flag is set (the item commands are disabled meanwhile; the tree and the
+/// form stay the author's, and the page follows the latest selection): an update during a load
+/// stops it and starts the new one, whose end ends the busy time. When the browser's web process ends under a load, the busy time ends too and
 /// the page is loaded again (once) by a new process.
 /// A click on an item of the page ("KXA_TAG#" and its number as the status text) asks the
 /// main window to select that item (WM_KX_SELECT_ITEM). Where a dialog of the program stood

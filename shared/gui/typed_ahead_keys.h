@@ -1,6 +1,6 @@
-// The keys the author types ahead while the program waits (a command, a page's load, a click the
-// window manager has not passed on yet), kept for after the wait by one set of rules for every
-// wait of the program.
+// The keys the author types ahead while the program waits (a command, a click the window manager
+// has not passed on yet), kept for after the wait by one set of rules for every wait of the
+// program.
 #pragma once
 
 #include <algorithm>
@@ -13,7 +13,8 @@ namespace kx {
 
 /// What a wait knows of a key's press or let-go as the program reads it.
 struct TypedKey {
-    /// The key (its code or its symbol: one kind within a hold).
+    /// The key's code on the display (the same for its press and let-go, whatever Shift made
+    /// of its symbol meanwhile).
     unsigned key = 0;
     bool press = false;
     /// A press of a key that was down already: its auto-repeat.
@@ -99,13 +100,6 @@ public:
 
     [[nodiscard]] bool Empty() const { return m_kept.empty(); }
 
-    /// Whether a press kept was typed at time (the display's) or after it.
-    [[nodiscard]] bool HasPressTypedSince(std::uint32_t time) const {
-        return std::any_of(m_kept.begin(), m_kept.end(), [time](const Kept& kept) {
-            return kept.key.press && !DisplayTimeBefore(kept.key.time, time);
-        });
-    }
-
     /// The keys kept, oldest first, to be given: the hold starts anew.
     std::vector<Kept> TakeAll() {
         std::vector<Kept> all;
@@ -122,14 +116,6 @@ public:
         std::vector<Kept> before(std::make_move_iterator(m_kept.begin()), std::make_move_iterator(later));
         m_kept.erase(m_kept.begin(), later);
         return before;
-    }
-
-    /// The oldest key kept, which is given now; false for none.
-    bool TakeFirst(Kept& first) {
-        if (m_kept.empty()) return false;
-        first = std::move(m_kept.front());
-        m_kept.erase(m_kept.begin());
-        return true;
     }
 
     /// The keys kept are dropped, and the hold starts anew (a let-go of a press dropped here goes

@@ -93,8 +93,6 @@ TEST(TypedAheadKeys, KeysTypedBeforeATimeGoFirstAndTheRestWaitsAcrossTheClocksWr
     std::vector<std::string> first;
     for (auto& kept : keys.TakeTypedBefore(start + 2)) first.push_back(kept.event);
     EXPECT_EQ(first, (std::vector<std::string>{"a", "a^"}));
-    EXPECT_TRUE(keys.HasPressTypedSince(start + 2));
-    EXPECT_FALSE(keys.HasPressTypedSince(start + 3));
     std::vector<std::string> rest;
     for (auto& kept : keys.TakeAll()) rest.push_back(kept.event);
     EXPECT_EQ(rest, (std::vector<std::string>{"b", "b^"}));
