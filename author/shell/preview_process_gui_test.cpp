@@ -1,6 +1,6 @@
 // The preview when the browser's web process ends under a load (a crash, or the system ending
-// it): the busy time ends, and the page comes back, drawn by a new process. Each case runs the
-// program once, in a process of its own.
+// it), or never ends a load: the busy time ends, and the page comes back, drawn by a new process.
+// Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <wx/webview.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +19,10 @@
 #include "constants/kx_constants.h"
 #include "gui/event_pump.h"
 #include "shell/command_ids.h"
+#include "gui/fake_input_test_support.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/under_view.h"
 
@@ -138,6 +141,67 @@ TEST(PreviewProcess, TheBrowserProcessOfAStartLivesOnPastTheFirstPages) {
     EXPECT_EQ(written.find("ended unexpectedly"), std::string::npos) << written;
     EXPECT_FALSE(atFirstPage.empty());
     EXPECT_EQ(later, atFirstPage);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// A page whose load never ends (the preview's web processes held still for good), in a material
+// opened from the recent list: the tree takes its keys meanwhile (Down steps at once), and at
+// the load's bound the busy time ends, so that the item commands are the author's again. The
+// other material, opened then, loads its page in a new process: the old one, still held, is
+// ended. (The tree stayed disabled for good, in that material and in every one opened after it.)
+TEST(PreviewProcess, APageThatNeverLoadsEndsItsBusyTimeAtItsBoundAndTheNextMaterialLoadsAfresh) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const std::vector<fs::path> materials = {run.documents / "first.kxa", run.documents / "other.kxa"};
+    for (const fs::path& material : materials) {
+        testing::WriteDocumentWithNodes(material, std::vector<NodeSpec>(4, {ITEM_QUESTION, 1, ""}));
+    }
+    MessageRecorder messages;
+    StandardErrorCapture capture(run.documents / "stderr.txt");
+    bool held = false, steppedWhileHeld = false, busyEnded = false, commandsBack = false, otherLoaded = false;
+    bool oldProcessEnded = false;
+    const int status = run.Start({materials[0].string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        app.GetAppState()->AddToRecentFileList(materials[1].string());
+        app.GetAppState()->AddToRecentFileList(materials[0].string());
+        frame.ShowRecentFiles();
+        testing::WaitForPreview(frame);
+        const std::vector<int> stopped = testing::PreviewWebProcesses();
+        testing::SlowPreview slow;
+        tree.SelectItem(tree.TreeItemFromIndex(1));
+        held = slow.Holds() && frame.m_pApp->m_bPreviewBusy != 0;
+        // Meanwhile the tree is the author's.
+        frame.Raise();
+        tree.SetFocus();
+        if (testing::WaitUntil([&] { return frame.IsActive() && testing::FocusIn(&tree); })) {
+            testing::FakeKeys({testing::KEY_DOWN});
+            steppedWhileHeld = WaitUntil([&] { return testing::SelectedIndex(tree) == 2; }, std::chrono::seconds(10)) &&
+                               frame.m_pApp->m_bPreviewBusy != 0;
+        }
+        busyEnded = WaitUntil([&] { return frame.m_pApp->m_bPreviewBusy == 0; }, std::chrono::seconds(40));
+        commandsBack = frame.IsItemCommandEnabled(ID_INSERT_SENTENCE);
+        // The other material, its page loaded in a new process while the old one is still held.
+        testing::RunCommand(frame, ID_FILE_MRU_FILE1 + 1);
+        otherLoaded = WaitUntil([&] { return frame.GetTitle().Contains("other") && frame.m_pApp->m_bPreviewBusy == 0; },
+                                std::chrono::seconds(40));
+        oldProcessEnded = WaitUntil([&] {
+            return std::none_of(stopped.begin(), stopped.end(), [](int pid) {
+                const auto stat = testing::ReadProcessStat(fs::path("/proc") / std::to_string(pid) / "stat");
+                return stat && !stat->fields.empty() && stat->fields[0] != "Z";
+            });
+        }, std::chrono::seconds(10));
+    });
+    const std::string written = capture.Stop();
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(steppedWhileHeld);
+    EXPECT_TRUE(busyEnded);
+    EXPECT_TRUE(commandsBack);
+    EXPECT_TRUE(otherLoaded);
+    EXPECT_TRUE(oldProcessEnded);
+    EXPECT_NE(written.find("did not load within its bound"), std::string::npos) << written;
     EXPECT_TRUE(messages.messages.empty());
 }
 

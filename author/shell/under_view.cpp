@@ -80,6 +80,8 @@ CUnderView::CUnderView(wxWindow* parent, CKXAuthorApp& app) : wxPanel(parent, wx
     PaintWithoutAcceleration(*m_pBrowser);
     m_closedDialogRepaint = std::make_unique<ClosedDialogRepaint>(*this);
     m_pageTabKeys = std::make_unique<CPageTabKeys>(*m_pBrowser);
+    m_loadBound.SetOwner(this);
+    Bind(wxEVT_TIMER, &CUnderView::OnLoadBound, this, m_loadBound.GetId());
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pBrowser, 1, wxEXPAND);
     SetSizer(sizer);
@@ -117,8 +119,15 @@ void CUnderView::OnUpdate(int hint) {
     m_strAnchor = anchor;
     if (m_pBrowser == nullptr) return;
     // A load under way stops; the browser reports no end for it, and the end of the new load
-    // ends the busy time.
-    if (m_pApp->m_bPreviewBusy != 0) m_pBrowser->Stop();
+    // ends the busy time. A load that had not ended by its bound has its web process ended: a
+    // page it never finishes keeps it at work (and takes the new page's load with it), and the
+    // new page loads in a new process.
+    if (m_bLoadOverdue) {
+        m_bLoadOverdue = false;
+        if (!EndWebProcess(*m_pBrowser)) m_pBrowser->Stop();
+    } else if (m_pApp->m_bPreviewBusy != 0) {
+        m_pBrowser->Stop();
+    }
     m_pApp->m_bPreviewBusy = 1;
     Load();
 }
@@ -127,10 +136,22 @@ void CUnderView::Load() {
     // Each load has a number of its own, so that the page is read again from the disk even when
     // only its anchor changed, and the end of an earlier load is told from the end of this one.
     m_pBrowser->LoadURL(m_strPageUrl + wxString::Format("?%u", ++m_nLoads) + m_strAnchor);
+    m_loadBound.StartOnce(TIMER_PREVIEW_WAIT_MS);
+}
+
+void CUnderView::OnLoadBound(wxTimerEvent&) {
+    if (m_pApp->m_bPreviewBusy == 0) return;
+    // The page goes on loading, if it ever ends; the item commands and the waits for the
+    // preview are the author's again, and the next page replaces this one's process.
+    std::fputs("KXAuthor: the preview's page did not load within its bound\n", stderr);
+    m_pApp->m_bPreviewBusy = 0;
+    m_bLoadOverdue = true;
 }
 
 void CUnderView::OnWebProcessEnded() {
     std::fputs("KXAuthor: the preview's browser process ended unexpectedly\n", stderr);
+    m_bLoadOverdue = false;
+    m_loadBound.Stop();
     if (m_pApp->m_bPreviewBusy != 0) {
         // The load under way will never end: the busy time ends here, so that the item
         // commands are the author's again.
@@ -145,7 +166,11 @@ void CUnderView::OnWebProcessEnded() {
 
 void CUnderView::OnDownloadComplete(wxWebViewEvent& event) {
     event.Skip();
-    if (m_pApp->m_bPreviewBusy == 0 || LoadNumberOf(event.GetURL()) != m_nLoads) return;
+    if (LoadNumberOf(event.GetURL()) != m_nLoads) return;
+    // Also an end after the bound: the process did finish the page.
+    m_bLoadOverdue = false;
+    m_loadBound.Stop();
+    if (m_pApp->m_bPreviewBusy == 0) return;
     if (event.GetEventType() == wxEVT_WEBVIEW_LOADED) m_nEndsInARow = 0;
     m_pApp->m_bPreviewBusy = 0;
 }

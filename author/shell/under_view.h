@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include <memory>
 
@@ -18,8 +19,11 @@ class CPageTabKeys;
 /// at the selected item's anchor for hint 2. From the start of a load until it ends the
 /// application's busy flag is set (the item commands are disabled meanwhile; the tree and the
 /// form stay the author's, and the page follows the latest selection): an update during a load
-/// stops it and starts the new one, whose end ends the busy time. When the browser's web process ends under a load, the busy time ends too and
-/// the page is loaded again (once) by a new process.
+/// stops it and starts the new one, whose end ends the busy time. When the browser's web
+/// process ends under a load, the busy time ends too and the page is loaded again (once) by a
+/// new process. A load that has not ended within the bound of every wait for the preview (15 s)
+/// ends the busy time all the same; the next load ends its web process first (a page it never
+/// finishes keeps it at work) and starts in a new one.
 /// A click on an item of the page ("KXA_TAG#" and its number as the status text) asks the
 /// main window to select that item (WM_KX_SELECT_ITEM). Where a dialog of the program stood
 /// over the pane, the pane draws its page again once the dialog closes. Without a browser
@@ -40,6 +44,8 @@ private:
     /// Asks the browser for the page and anchor last asked for, under a new load number.
     void Load();
     void OnDownloadComplete(wxWebViewEvent& event);
+    /// The load under way has not ended within its bound.
+    void OnLoadBound(wxTimerEvent& event);
     /// The browser's web process ended: ends the busy time of a load it leaves unfinished and
     /// shows the page again.
     void OnWebProcessEnded();
@@ -62,6 +68,10 @@ private:
     unsigned m_nLoads = 0;
     /// Ends of the web process since the last load that finished.
     unsigned m_nEndsInARow = 0;
+    /// Runs from the start of each load to its end, for the load's bound.
+    wxTimer m_loadBound;
+    /// Whether the last load passed its bound and has not ended since.
+    bool m_bLoadOverdue = false;
 };
 
 }  // namespace kx

@@ -1,5 +1,6 @@
 #include "shell/web_process_watch.h"
 
+#include <dlfcn.h>
 #include <glib-object.h>
 #include <wx/webview.h>
 
@@ -13,9 +14,12 @@ namespace {
 
 using EndSink = std::function<void()>;
 
-/// "web-process-terminated" of the WebKitWebView (its reason is not needed).
-void OnWebProcessTerminated(void* /*webView*/, int /*reason*/, gpointer data) {
-    (*static_cast<EndSink*>(data))();
+/// The engine's reason for the end of a web process that the program asked for.
+constexpr int TERMINATED_BY_API = 2;
+
+/// "web-process-terminated" of the WebKitWebView: an end the program did not ask for.
+void OnWebProcessTerminated(void* /*webView*/, int reason, gpointer data) {
+    if (reason != TERMINATED_BY_API) (*static_cast<EndSink*>(data))();
 }
 
 }  // namespace
@@ -30,6 +34,18 @@ bool WatchWebProcessEnd(wxWebView& browser, std::function<void()> onEnd) {
         [](gpointer data, GClosure*) { delete static_cast<EndSink*>(data); }, GConnectFlags{});
     if (id == 0) return false;
     static_cast<void>(sink.release());
+    return true;
+}
+
+bool EndWebProcess(wxWebView& browser) {
+    GObject* view = WebKitViewOf(browser);
+    if (view == nullptr) return false;
+    // The engine's own call, in the library the toolkit's browser loaded (the program builds
+    // without the engine's headers).
+    using Terminate = void (*)(GObject*);
+    const auto terminate = reinterpret_cast<Terminate>(dlsym(RTLD_DEFAULT, "webkit_web_view_terminate_web_process"));
+    if (terminate == nullptr) return false;
+    terminate(view);
     return true;
 }
 

@@ -13,4 +13,9 @@ namespace kx {
 /// reports no such end.
 bool WatchWebProcessEnd(wxWebView& browser, std::function<void()> onEnd);
 
+/// Ends the web process that draws browser's pages (a page it never finishes keeps it at work):
+/// the next load starts a new one. WatchWebProcessEnd's onEnd is not called for it. False when
+/// the browser is not WebKitGTK's or its engine cannot end the process.
+bool EndWebProcess(wxWebView& browser);
+
 }  // namespace kx
