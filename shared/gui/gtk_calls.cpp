@@ -657,27 +657,98 @@ Window WindowManagersWindow(GdkDisplay* display, Window root) {
     return check.size() == 1 ? static_cast<Window>(check.front()) : None;
 }
 
-/// Whether the display gives the keys to a window of another program now: the program's own
-/// idea of its active window comes from the display's events it has read, and the author may
-/// have gone to another program since, while the program was busy. The keys on no window, on
-/// the screen itself, on a window of the program's or of the window manager's (which holds them
-/// in passing as a window goes) are not another program's. The display's windows of one client
-/// share the bits above its resource mask.
-bool KeysWithAnotherProgram(GdkWindow* drawn) {
+/// Where the display gives the keys now (see DisplayKeysHolder), drawn being one of the
+/// program's windows on it. The display's windows of one client share the bits above its
+/// resource mask.
+KeysHolder KeysHolderFor(GdkWindow* drawn) {
     Display* x = GDK_WINDOW_XDISPLAY(drawn);
     Window focus = None;
     int revertTo = 0;
     XGetInputFocus(x, &focus, &revertTo);
     const Window root = GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(drawn)));
-    if (focus == None || focus == PointerRoot || focus == root) return false;
+    if (focus == None || focus == PointerRoot || focus == root) return KeysHolder::NoWindow;
     const XID mask = x->resource_mask;
     const auto client = [mask](XID window) { return window & ~mask; };
-    if (client(focus) == client(gdk_x11_window_get_xid(drawn))) return false;
+    if (client(focus) == client(gdk_x11_window_get_xid(drawn))) return KeysHolder::Program;
     const Window manager = WindowManagersWindow(gdk_window_get_display(drawn), root);
-    return manager == None || client(focus) != client(manager);
+    return manager != None && client(focus) == client(manager) ? KeysHolder::NoWindow : KeysHolder::OtherProgram;
+}
+
+/// Whether the display gives the keys to a window of another program now: the program's own
+/// idea of its active window comes from the display's events it has read, and the author may
+/// have gone to another program since, while the program was busy. The keys on no window, on
+/// the screen itself, on a window of the program's or of the window manager's (which holds them
+/// in passing as a window goes) are not another program's.
+bool KeysWithAnotherProgram(GdkWindow* drawn) { return KeysHolderFor(drawn) == KeysHolder::OtherProgram; }
+
+/// Whether the display's time a is later than b, across the wrap of its 32-bit clock.
+bool DisplayTimeLater(guint32 a, guint32 b) { return static_cast<gint32>(a - b) > 0; }
+
+/// The display's time of the last change of the active window that the program has seen: the
+/// window manager names the active window on the screen's root once it has given it the keys,
+/// and the display stamps the change with its time (0 before any).
+guint32 g_activeWindowChanged = 0;
+
+/// Notes the time of a change of the active window among the display's events (always lets the
+/// event on; Xlib's predicate, so that it looks at the events waiting without taking any).
+Bool NoteActiveWindowChange(Display* display, XEvent* event, XPointer) {
+    if (event->type == PropertyNotify && event->xproperty.window == DefaultRootWindow(display) &&
+        event->xproperty.atom == gdk_x11_get_xatom_by_name("_NET_ACTIVE_WINDOW") &&
+        DisplayTimeLater(static_cast<guint32>(event->xproperty.time), g_activeWindowChanged)) {
+        g_activeWindowChanged = static_cast<guint32>(event->xproperty.time);
+    }
+    return False;
+}
+
+GdkFilterReturn SeeActiveWindowChange(GdkXEvent* xevent, GdkEvent*, gpointer) {
+    auto* event = static_cast<XEvent*>(xevent);
+    static_cast<void>(NoteActiveWindowChange(event->xany.display, event, nullptr));
+    return GDK_FILTER_CONTINUE;
+}
+
+/// The display's time to give the keys with for the author (see GiveKeysToOwnerOfClosingWindow),
+/// drawn being one of the program's windows on it: the time of the author's last key or click in
+/// the program, or of the last change of the active window (the one that gave the program's
+/// window the keys it passes on), whichever is later; never the display's time of now, which
+/// would beat a click the author made on another program meanwhile, still waiting for a busy
+/// window manager. CurrentTime where neither is known, or no window manager moves the keys.
+Time TimeOfTheAuthorsAsking(GdkWindow* drawn) {
+    Display* x = GDK_WINDOW_XDISPLAY(drawn);
+    const Window root = GDK_WINDOW_XID(gdk_screen_get_root_window(gdk_window_get_screen(drawn)));
+    if (WindowManagersWindow(gdk_window_get_display(drawn), root) == None) return CurrentTime;
+    // The changes the display has sent but the program has not handled yet.
+    XEvent unused{};
+    static_cast<void>(XCheckIfEvent(x, &unused, &NoteActiveWindowChange, nullptr));
+    guint32 time = gdk_x11_display_get_user_time(gdk_window_get_display(drawn));
+    if (DisplayTimeLater(g_activeWindowChanged, time)) time = g_activeWindowChanged;
+    return time != 0 ? time : CurrentTime;
 }
 
 }  // namespace
+
+bool WatchActiveWindowChanges() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!GDK_IS_X11_DISPLAY(display)) return false;
+    static const bool watching = [] {
+        GdkWindow* root = gdk_get_default_root_window();
+        gdk_window_set_events(root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+        gdk_window_add_filter(root, &SeeActiveWindowChange, nullptr);
+        return true;
+    }();
+    return watching;
+}
+
+KeysHolder DisplayKeysHolder() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!GDK_IS_X11_DISPLAY(display)) return KeysHolder::Unknown;
+    // The window the toolkit made for the program's windows to belong to, on the display.
+    GdkWindow* own = gdk_display_get_default_group(display);
+    if (own == nullptr || !GDK_IS_X11_WINDOW(own)) return KeysHolder::Unknown;
+    gdk_x11_display_error_trap_push(display);
+    const KeysHolder holder = KeysHolderFor(own);
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return holder;
+}
 
 bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned long* closing, unsigned long* owner) {
     if (!GTK_IS_WINDOW(window) || !gtk_window_is_active(GTK_WINDOW(window)) ||
@@ -690,8 +761,10 @@ bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned lon
     GdkWindow* closingDrawn = gtk_widget_get_window(GTK_WIDGET(window));
     if (!GDK_IS_X11_WINDOW(drawn) || !GDK_IS_X11_WINDOW(closingDrawn)) return false;
     // The focus is the program's to pass on, but not from another program the author went to:
-    // the keys typed there stay there. (A window manager that has not yet answered the author's
-    // click on another program may still move the keys there after this.)
+    // the keys typed there stay there. A window manager that has not yet answered the author's
+    // click on another program moves the keys there after this, with the time of the click: the
+    // keys are given here with the time of the author's asking, earlier, which the display lets
+    // that later click overrule.
     GdkDisplay* display = gdk_window_get_display(drawn);
     gdk_x11_display_error_trap_push(display);
     const bool elsewhere = KeysWithAnotherProgram(closingDrawn);
@@ -701,7 +774,7 @@ bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned lon
     // meanwhile go to the owner, not to the closing window's frame.
     gdk_x11_display_error_trap_push(display);
     XSetInputFocus(gdk_x11_display_get_xdisplay(display), gdk_x11_window_get_xid(drawn), RevertToParent,
-                   gdk_x11_get_server_time(drawn));
+                   TimeOfTheAuthorsAsking(drawn));
     // A window that cannot take the keys (gone off the screen meanwhile) is given none.
     if (gdk_x11_display_error_trap_pop(display) != 0) return false;
     if (closing != nullptr) *closing = gdk_x11_window_get_xid(closingDrawn);

@@ -143,9 +143,33 @@ bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void*
 /// else to mainWindow (the program's main window; may be null). A key typed before the window
 /// manager answers the closing goes there too. False, and the keys left where they are, when the
 /// display no longer gives window the keys (the author went to another program) or there is no
-/// such window on the screen. closing and owner, when given, take the display's windows of both.
+/// such window on the screen. The keys are given with the display's time of the author's last
+/// key or click in the program, or of the change of the active window that gave window the keys,
+/// not of now: a click the author made on another program meanwhile, which a busy window manager
+/// answers only later, still takes the keys there (see WatchActiveWindowChanges). closing and
+/// owner, when given, take the display's windows of both.
 bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned long* closing = nullptr,
                                     unsigned long* owner = nullptr);
+/// From now on, for the program's life, the program notes the display's time of each change of
+/// the active window that the window manager names, for GiveKeysToOwnerOfClosingWindow; once
+/// for the program (later calls do nothing). False off an X display.
+bool WatchActiveWindowChanges();
+/// Where the display gives the keys now.
+enum class KeysHolder {
+    /// A window of the program's.
+    Program,
+    /// A window of another program's.
+    OtherProgram,
+    /// No window: the screen itself, or the window manager's own window, which holds them in
+    /// passing as a window goes or while it gives them to no window.
+    NoWindow,
+    /// Not known: off an X display.
+    Unknown,
+};
+/// Where the display gives the keys now, asked of it with one round trip: the program's idea of
+/// its active window comes from the display's events it has read, and the author may have gone
+/// to another program since, while the program was busy.
+[[nodiscard]] KeysHolder DisplayKeysHolder();
 /// The values of the display window's property (format 32, as longs), at most count of them,
 /// where it holds them as type (an atom's name, as "CARDINAL" or "WINDOW"); empty where it does
 /// not, or the window is gone. display is the toolkit's display (a GdkDisplay on X).

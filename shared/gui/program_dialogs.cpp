@@ -60,6 +60,8 @@ public:
             },
             nullptr);
         static_cast<void>(tabbing);
+        // The keys passed on as a window closes go with the time of the author's asking.
+        static_cast<void>(WatchActiveWindowChanges());
         s_current = this;
         Register();
     }
