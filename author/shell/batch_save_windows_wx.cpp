@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "gui/author_elsewhere.h"
 #include "gui/busy_wait.h"
 #include "publish/ftp_save.h"
 #include "shell/batch_save_dialogs_wx.h"
@@ -85,7 +86,8 @@ void WxBatchSaveWindows::StepProgress(int count) {
 }
 
 void WxBatchSaveWindows::RaiseProgress() {
-    if (m_progress != nullptr) m_progress->Raise();
+    // Not over the program the author went on in meanwhile.
+    if (m_progress != nullptr) RaiseUnlessTheAuthorIsElsewhere(*m_progress);
 }
 
 bool WxBatchSaveWindows::IsProgressCancelled() { return m_progress != nullptr && m_progress->IsCancelled(); }

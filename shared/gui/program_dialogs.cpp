@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "gui/author_elsewhere.h"
 #include "gui/dialog_placement.h"
 #include "gui/gtk_calls.h"
 #include "gui/input_after_wait.h"
@@ -60,7 +61,12 @@ public:
             },
             nullptr);
         static_cast<void>(tabbing);
-        // The keys passed on as a window closes go with the time of the author's asking.
+        // A window shown while the author works in another program leaves the keys there; the
+        // keys passed on as a window closes go with the time of the author's asking.
+        LeaveTheAuthorWhereTheyWork([]() -> void* {
+            wxWindow* const main = CurrentMainWindow();
+            return main != nullptr ? main->GetHandle() : nullptr;
+        });
         static_cast<void>(WatchActiveWindowChanges());
         s_current = this;
         Register();
@@ -77,7 +83,10 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) GiveJapaneseButtons(*box);
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            GiveJapaneseButtons(*box);
+            ShowBoxWithoutBringingItsOwnerForward(*box);
+        }
         void* handle = dialog->GetHandle();
         if (handle != nullptr && !IsToolkitDialog(handle)) {
             CentreOnMainWindow(*dialog, m_mainWindow());
