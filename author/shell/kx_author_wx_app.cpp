@@ -24,6 +24,7 @@
 #include "gui/settings_not_stored.h"
 #include "gui/toolkit_language.h"
 #include "document/kx_message_ids.h"
+#include "gui/author_elsewhere.h"
 #include "gui/busy_wait.h"
 #include "forms/control_select_dlg.h"
 #include "pagegen/program_folder.h"
@@ -546,9 +547,11 @@ void KXAuthorWxApp::TellCopyNotKept(int error) {
 
 void KXAuthorWxApp::TellCopyNotKeptWhenFree() {
     if (!m_copyNotKept || g_endingOnSignal || m_bEnding) return;
-    // A command's wait or a dialog: looked at again a moment later.
+    // A command's wait or a dialog, or the author away or typing: looked at again a moment
+    // later. Told under the author's typing, the box took the letters typed on, or a blank
+    // answered it unread; told while the author works in another program, it waits for them.
     constexpr int kLookAgainMs = 500;
-    if (HeldWindows::AnyHeld()) {
+    if (HeldWindows::AnyHeld() || !AuthorAtRestInTheProgram()) {
         m_tellTimer.StartOnce(kLookAgainMs);
         return;
     }
@@ -560,7 +563,7 @@ void KXAuthorWxApp::TellCopyNotKeptWhenFree() {
     const std::string reason = FileFailureReason(error);
     if (!reason.empty()) text += WxLiteral(u8"\n理由: ") + ToWx(reason);
     wxMessageDialog box(m_frame.get(), text, AppTitle(), wxOK | wxICON_EXCLAMATION);
-    box.ShowModal();
+    ShowUnaskedMessage(box);
 }
 
 void KXAuthorWxApp::OnMaterialReplaced() {

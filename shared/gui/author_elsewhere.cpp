@@ -4,6 +4,7 @@
 #include <wx/toplevel.h>
 #include <wx/weakref.h>
 
+#include <cstdint>
 #include <utility>
 
 #include "gui/gtk_calls.h"
@@ -116,9 +117,44 @@ gboolean OnWidgetMapping(GSignalInvocationHint*, guint, const GValue* values, gp
     return TRUE;
 }
 
+/// How long the author has rested from keys and clicks before a message the program tells on its
+/// own comes up: longer than a typist's pause between words.
+constexpr guint32 kRestMs = 2000;
+/// How long a message the program tells on its own takes no key once it has the keys: about
+/// as long as a person takes to see that a box came up.
+constexpr guint32 kFirstMomentMs = 1000;
+
+/// Whether the next message box made is one the program tells on its own.
+bool g_nextBoxUnasked = false;
+/// The display's time when the box came to have the keys (0 before).
+constexpr char kKeysSince[] = "kx-keys-since";
+
+void OnUnaskedBoxActive(GObject* box, GParamSpec*, gpointer) {
+    std::uint32_t now = 0;
+    if (!gtk_window_is_active(GTK_WINDOW(box)) || g_object_get_data(box, kKeysSince) != nullptr ||
+        !ToolkitDisplayTimeNow(box, now)) {
+        return;
+    }
+    // Kept as the pointer's value: the time itself, never 0 (which would read as not yet).
+    g_object_set_data(box, kKeysSince, GUINT_TO_POINTER(now != 0 ? now : 1));
+}
+
+/// A key pressed on a message the program tells on its own: taken only from the end of its first
+/// moment with the keys on (by the display's time of the key), never before it had them.
+gboolean OnUnaskedBoxKey(GtkWidget* box, GdkEventKey* key, gpointer) {
+    const guint32 since = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(box), kKeysSince));
+    return since == 0 || static_cast<gint32>(key->time - (since + kFirstMomentMs)) < 0 ? TRUE : FALSE;
+}
+
 /// The toolkit makes a message box as it shows it: the box begun while the author was elsewhere
-/// belongs to its window again, before it maps.
+/// belongs to its window again, before it maps; a box the program tells on its own takes no key
+/// at first.
 void OnWindowRealized(void* window, void*) {
+    if (g_nextBoxUnasked && IsToolkitMessageBox(window)) {
+        g_nextBoxUnasked = false;
+        g_signal_connect(window, "notify::is-active", G_CALLBACK(OnUnaskedBoxActive), nullptr);
+        g_signal_connect(window, "key-press-event", G_CALLBACK(OnUnaskedBoxKey), nullptr);
+    }
     wxWindow* const owner = OwnerOfNextBox().get();
     if (owner == nullptr || !IsToolkitMessageBox(window) || gtk_window_get_transient_for(GTK_WINDOW(window)) != nullptr) {
         return;
@@ -160,6 +196,27 @@ void ShowBoxWithoutBringingItsOwnerForward(wxMessageDialog& box) {
 
 void RaiseUnlessTheAuthorIsElsewhere(wxTopLevelWindow& window) {
     if (!AuthorInAnotherProgram()) window.Raise();
+}
+
+bool AuthorAtRestInTheProgram() {
+    GtkWindow* active = nullptr;
+    GList* const windows = gtk_window_list_toplevels();
+    for (GList* cell = windows; cell != nullptr && active == nullptr; cell = cell->next) {
+        if (gtk_window_is_active(GTK_WINDOW(cell->data))) active = GTK_WINDOW(cell->data);
+    }
+    g_list_free(windows);
+    std::uint32_t now = 0;
+    if (active == nullptr || AuthorInAnotherProgram() || !ToolkitDisplayTimeNow(active, now)) return false;
+    // The time of the author's last key or click that the program has read.
+    const guint32 last = gdk_x11_display_get_user_time(gtk_widget_get_display(GTK_WIDGET(active)));
+    return last == 0 || static_cast<gint32>(now - last) >= static_cast<gint32>(kRestMs);
+}
+
+int ShowUnaskedMessage(wxMessageDialog& box) {
+    g_nextBoxUnasked = true;
+    const int answer = box.ShowModal();
+    g_nextBoxUnasked = false;
+    return answer;
 }
 
 }  // namespace kx
