@@ -57,6 +57,15 @@ std::vector<unsigned long> StackedWindows() {
     return windows;
 }
 
+unsigned long ActiveWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return 0;
+    const std::vector<unsigned long> active =
+        PropertyValues(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW, 1);
+    XCloseDisplay(display);
+    return active.size() == 1 ? active.front() : 0;
+}
+
 std::vector<std::string> AllowedActions(unsigned long window) {
     std::vector<std::string> actions;
     Display* display = XOpenDisplay(nullptr);

@@ -31,6 +31,8 @@ private:
     bool running_ = false;
 };
 
+/// The display's window the window manager names as the active one; 0 for none.
+[[nodiscard]] unsigned long ActiveWindow();
 /// The program's windows as the window manager stacks them, from the bottom up (the display's
 /// windows of the top-level windows it manages); empty without a window manager.
 [[nodiscard]] std::vector<unsigned long> StackedWindows();

@@ -1,0 +1,347 @@
+// The author leaves the program for another one (a window with a text box, a process of its own,
+// gone to through the window manager as from the task bar) while a command of the program goes
+// on, and types there at a typist's pace: every key typed there arrives there. The message at the
+// command's end, a batch's progress window and the hand-over of a closing window leave the author
+// there; the message is up when the author comes back. A message the program tells on its own
+// waits until the author has stopped typing in it. The real program under the test display's
+// window manager, each case in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/fake_input_test_support.h"
+#include "gui/gtk_calls.h"
+#include "path/path_codec.h"
+#include "publish/batch_save_texts.h"
+#include "publish/publish_texts.h"
+#include "shell/batch_save_gui_test_support.h"
+#include "shell/command_ids.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/other_program_test_support.h"
+#include "shell/output_dialogs_wx.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
+#include "shell/wx_text.h"
+#include "text/cp932.h"
+
+#include <gtk/gtk.h>
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AuthorTyping;
+using testing::MakeProgramFolder;
+using testing::ObservedApp;
+using testing::OtherProgramTextBox;
+using testing::ProgramRun;
+using testing::ScopedWindowManager;
+using testing::WaitUntil;
+
+constexpr auto kMinute = std::chrono::seconds(60);
+
+/// How many keys the author types on in the other program once the program's message is on the
+/// screen.
+constexpr std::size_t kTypedOn = 20;
+
+/// Brings the main window forward with the keys, as the author does from the task bar; false
+/// when it does not become the active window.
+bool ComeBackTo(wxTopLevelWindow& window) {
+    testing::ActivateFromTaskBar(testing::DisplayWindowOf(window.GetHandle()));
+    return WaitUntil([&] { return window.IsActive(); }, kMinute);
+}
+
+/// What became of a message shown while the author was in the other program.
+struct MessageWhileAway {
+    /// The message came on the screen.
+    bool shown = false;
+    /// It was still on the screen, unanswered, once the author had typed on.
+    bool waited = false;
+    /// It never had the keys meanwhile.
+    bool keptOutOfTheKeys = true;
+    /// The other program's window was the active one still.
+    bool otherStillActive = false;
+    /// It had the keys once the author came back to the main window.
+    bool keysOnComingBack = false;
+};
+
+/// Looks at box, a message shown for real while the author types in other: once it is on the
+/// screen the author types kTypedOn keys more and stops, then comes back to the main window
+/// from the task bar, and answers the message.
+void LookWhileAway(wxMessageDialog& box, AuthorTyping& typing, OtherProgramTextBox& other, CMainFrame& frame,
+                   MessageWhileAway& seen) {
+    wxTheApp->CallAfter(
+        [up = wxWeakRef<wxDialog>(&box), typing = &typing, other = &other, frame = &frame, seen = &seen] {
+            const auto active = [&up] { return up && gtk_window_is_active(GTK_WINDOW(up->GetHandle())); };
+            seen->shown =
+                WaitUntil([&] { return !up || ToolkitWindowMappedOnDisplay(up->GetHandle()); }, kMinute) && up;
+            typing->StopAfter(kTypedOn);
+            WaitUntil([&] {
+                if (active()) seen->keptOutOfTheKeys = false;
+                return typing->Stopped();
+            }, kMinute);
+            testing::WaitForWindowManager();
+            seen->waited = up && !active();
+            seen->otherStillActive = other->Active();
+            if (!up) return;
+            // The author chooses the main window in the task bar: the message over it takes the keys.
+            testing::ActivateFromTaskBar(testing::DisplayWindowOf(frame->GetHandle()));
+            seen->keysOnComingBack = WaitUntil(active, kMinute);
+            if (up) testing::AnswerOk(*up);
+        });
+}
+
+class AuthorElsewhere : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeProgramFolder(run.program);
+        ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    }
+
+    /// The other program's window and the main window on the screen, the main window active
+    /// with the keys, as the author starts the command.
+    bool ReadyInTheProgram(CMainFrame& frame) { return other.Shown() && ComeBackTo(frame); }
+
+    /// Checks that every key the author typed in the other program arrived there.
+    void ExpectEveryKeyInTheOtherProgram(std::optional<AuthorTyping>& typing) {
+        ASSERT_TRUE(typing.has_value()) << "the author never went to the other program";
+        const std::size_t typed = typing->Typed();
+        typing.reset();
+        const std::string arrived = other.Text();
+        std::cout << "the other program got " << arrived.size() << " of " << typed << " keys\n";
+        EXPECT_EQ(arrived.size(), typed) << "the other program got " << arrived.size() << " of " << typed << " keys";
+        EXPECT_EQ(arrived, AuthorTyping::TextOf(typed));
+    }
+
+    ProgramRun run;
+    ScopedWindowManager windowManager;
+    OtherProgramTextBox other;
+};
+
+/// Answers the output confirmation once the author has gone to the other program and begun to
+/// type there; shows every message box for real, looked at by look.
+class LeaveAtTheSummary : public wxModalDialogHook {
+public:
+    LeaveAtTheSummary() { Register(); }
+    ~LeaveAtTheSummary() override { Unregister(); }
+    std::function<void()> leave;
+    std::function<void(wxMessageDialog&)> look;
+    std::vector<std::string> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+            messages.push_back(FromWx(box->GetMessage()));
+            look(*box);
+            return wxID_NONE;
+        }
+        messages.push_back("(dialog) " + FromWx(dialog->GetTitle()));
+        if (dynamic_cast<COutputConfirmDlg*>(dialog) == nullptr) return wxID_CANCEL;
+        leave();
+        return wxID_YES;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST_F(AuthorElsewhere, TheMessageAtTheEndOfASaveWaitsForTheAuthorWhoWentOnInAnotherProgram) {
+    const fs::path document = run.documents / "quiz.kxa";
+    testing::WriteQuiz(document);
+    const fs::path out = run.root.Sub("out");
+    LeaveAtTheSummary author;
+
+    bool ready = false, away = false;
+    std::optional<AuthorTyping> typing;
+    MessageWhileAway seen;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ready = ReadyInTheProgram(frame);
+        if (!ready) return;
+        testing::ScriptedFileChoice choice(OutputFileChoice{PathText(out) + "/", "quiz.htm"});
+        app.GetDocument()->SetOutputDialogs(&choice);
+        author.leave = [&] {
+            away = other.BringToFront();
+            typing.emplace();
+        };
+        author.look = [&](wxMessageDialog& box) { LookWhileAway(box, *typing, other, frame, seen); };
+        testing::RunMenuCommand(frame, ID_FILE_SAVE_AS_WEB);
+        app.GetDocument()->SetOutputDialogs(nullptr);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the main window never had the keys";
+    EXPECT_TRUE(away) << "the other program's window never became the active one";
+    ExpectEveryKeyInTheOtherProgram(typing);
+    ASSERT_FALSE(author.messages.empty());
+    EXPECT_EQ(author.messages.back(), MSG_WEB_SAVE_DONE);
+    EXPECT_TRUE(seen.shown) << "the message was answered before it was on the screen";
+    EXPECT_TRUE(seen.keptOutOfTheKeys) << "the message took the keys from the other program";
+    EXPECT_TRUE(seen.waited) << "the message did not wait for the author";
+    EXPECT_TRUE(seen.otherStillActive);
+    EXPECT_TRUE(seen.keysOnComingBack) << "the message did not take the keys when the author came back";
+    EXPECT_TRUE(fs::exists(out / "quiz.htm"));
+}
+
+TEST_F(AuthorElsewhere, ABatchSaveLeavesTheAuthorInTheOtherProgramToItsEnd) {
+    std::vector<std::string> sources, outputs;
+    const fs::path out = run.root.Sub("out");
+    for (const char* name : {"unit1", "unit2", "unit3"}) {
+        const fs::path source = run.documents / (std::string(name) + ".kxa");
+        testing::WriteQuiz(source);
+        sources.push_back(PathText(source));
+        outputs.push_back(PathText(out / (std::string(name) + ".htm")));
+    }
+    testing::BatchAuthor author;
+
+    bool ready = false, away = false, programActive = false;
+    std::optional<AuthorTyping> typing;
+    MessageWhileAway seen;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ready = ReadyInTheProgram(frame);
+        if (!ready) return;
+        author.chooseSetting = [&](CBatchSaveDialog& dialog) {
+            away = other.BringToFront();
+            typing.emplace();
+            testing::RunTheKeptSetting(dialog);
+        };
+        const std::string done = BATCH_DONE_MESSAGES[BATCH_MODE_LOCAL];
+        author.showBox = [&](wxMessageDialog& box) {
+            if (FromWx(box.GetMessage()).rfind(done.substr(0, done.find('(')), 0) != 0) return false;
+            LookWhileAway(box, *typing, other, frame, seen);
+            return true;
+        };
+        // While the batch runs (until its message), no window of the program is the active one.
+        testing::BatchSaveAKeptSetting(app, sources, outputs, 50, [&] {
+            if (typing.has_value() && !seen.shown && !other.Active()) programActive = true;
+        });
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the main window never had the keys";
+    EXPECT_TRUE(away) << "the other program's window never became the active one";
+    ExpectEveryKeyInTheOtherProgram(typing);
+    EXPECT_FALSE(programActive) << "a window of the batch took the keys from the other program";
+    EXPECT_TRUE(seen.shown) << "the closing message was answered before it was on the screen";
+    EXPECT_TRUE(seen.keptOutOfTheKeys) << "the closing message took the keys from the other program";
+    EXPECT_TRUE(seen.waited) << "the closing message did not wait for the author";
+    EXPECT_TRUE(seen.keysOnComingBack) << "the closing message did not take the keys when the author came back";
+    for (const std::string& output : outputs) EXPECT_TRUE(fs::exists(NativePath(output))) << output;
+}
+
+TEST_F(AuthorElsewhere, AClickOnAnotherProgramTakesTheKeysFromAClosingMessageThoughTheWindowManagerAnswersLate) {
+    testing::DialogScript dialogs;
+    bool ready = false, boxActive = false, answered = false;
+    std::optional<AuthorTyping> typing;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ready = ReadyInTheProgram(frame);
+        if (!ready) return;
+        // The author clicks in the tree; a message of the program comes with the keys. The
+        // window manager is busy a moment: the author answers the message with Return and at
+        // once clicks into the other program, a click that waits for the window manager; the
+        // program reads the Return only then, and the message goes.
+        testing::ClickTreeRow(*frame.GetLeftView(), 0);
+        dialogs.script = [&](wxDialog& box) {
+            boxActive = WaitUntil([&] { return gtk_window_is_active(GTK_WINDOW(box.GetHandle())); }, kMinute);
+            if (!boxActive) {
+                testing::AnswerOk(box);
+                return;
+            }
+            windowManager.Hold();
+            testing::FakeKeys({testing::KEY_RETURN});
+            other.Click();
+        };
+        app.GetAppState()->Host().ShowMessage(Cp932Literal(u8"保存しました。"), MessageIcon::Information);
+        windowManager.Resume();
+        answered = testing::WaitForWindowManager();
+        typing.emplace();
+        typing->StopAfter(kTypedOn);
+        typing->WaitUntilStopped();
+    });
+    windowManager.Resume();
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the main window never had the keys";
+    EXPECT_TRUE(boxActive) << "the message never had the keys";
+    EXPECT_TRUE(answered) << "the window manager answered nothing within a minute";
+    ExpectEveryKeyInTheOtherProgram(typing);
+}
+
+/// The tree's row of the question's text, and the text box of its form (of any length).
+constexpr int kTextRow = 2;
+constexpr int kQuestionText = 1005;
+
+TEST_F(AuthorElsewhere, TheBoxThatNoRecoveryCopyCanBeKeptWaitsUntilTheAuthorHasStoppedTyping) {
+    const fs::path document = run.documents / "question.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_SENTENCE, 2, ""}});
+    // A home that refuses the copies: their folder's place is taken by a file.
+    const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
+    fs::create_directories(recovery.parent_path());
+    std::ofstream(recovery) << "a file where the copies' folder would be";
+    testing::ScopedEnv keepOften("KX_RECOVERY_KEEP_SECONDS", "1");
+    // The typing lasts past several keeps of the copy.
+    constexpr std::size_t kTyped = 120;
+
+    bool ready = false;
+    std::optional<AuthorTyping> typing;
+    std::size_t boxes = 0;
+    bool typingWhenShown = false, seen = false, waited = false;
+    std::string typedText, inTheBox;
+    testing::DialogScript dialogs;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        tree.SelectItem(tree.TreeItemFromIndex(kTextRow));
+        testing::Settle(frame);
+        auto* text = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(kQuestionText));
+        ready = text != nullptr && ComeBackTo(frame) && WaitUntil([&] {
+                    text->SetFocus();
+                    return frame.IsActive() && testing::FocusIn(text);
+                });
+        if (!ready) return;
+        const wxString before = text->GetValue();
+        std::function<void(wxDialog&)> look = [&](wxDialog& box) {
+            ++boxes;
+            typingWhenShown = !typing->Stopped();
+            inTheBox = FromWx(dynamic_cast<wxMessageDialog&>(box).GetMessage());
+            wxWeakRef<wxDialog> up(&box);
+            seen = WaitUntil([&] { return !up || gtk_window_is_active(GTK_WINDOW(up->GetHandle())); }, kMinute) && up;
+            typing->WaitUntilStopped();
+            waited = up != nullptr;
+            if (up) testing::AnswerOk(*up);
+        };
+        dialogs.script = look;
+        typing.emplace();
+        typing->StopAfter(kTyped);
+        typing->WaitUntilStopped();
+        // The author has stopped: the box comes now.
+        WaitUntil([&] { return boxes > 0; }, kMinute);
+        typedText = FromWx(text->GetValue());
+        const std::size_t at = typedText.find(FromWx(before));
+        if (!before.empty() && at != std::string::npos) typedText.erase(at, FromWx(before).size());
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the form's text box never had the keys";
+    ASSERT_TRUE(typing.has_value());
+    EXPECT_EQ(typedText, AuthorTyping::TextOf(typing->Typed())) << "keys typed into the form were lost";
+    EXPECT_EQ(boxes, 1U);
+    EXPECT_NE(inTheBox.find(Cp932Literal(u8"回復用のコピーを残せません")), std::string::npos) << ToUtf8(inTheBox);
+    EXPECT_FALSE(typingWhenShown) << "the box came up while the author was typing";
+    EXPECT_TRUE(seen) << "the box never had the keys";
+    EXPECT_TRUE(waited) << "the box was answered by a key typed on";
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
