@@ -53,8 +53,9 @@ int CCaptureDlg::ShowModal() {
     if (m_pView == nullptr) OnInitDialog();
     // The author asked for the dialog a moment ago, but the main window went out of the way
     // meanwhile and the window manager may have given the keys to another program's window: the
-    // dialog takes them once it is on the screen, so that Escape and Return reach it.
-    CallAfter([this] { static_cast<void>(ActivateToolkitWindowNow(GetHandle())); });
+    // dialog takes them once it is on the screen, so that Escape and Return reach it; with the
+    // time of the asking, which a later click of the author's on another program overrules.
+    CallAfter([this] { static_cast<void>(ActivateToolkitWindowAsAsked(GetHandle())); });
     return wxDialog::ShowModal();
 }
 

@@ -438,6 +438,20 @@ bool ActivateToolkitWindowNow(void* window) {
     return true;
 }
 
+bool ActivateToolkitWindowAsAsked(void* window) {
+    if (!GTK_IS_WINDOW(window)) return false;
+    GdkWindow* drawn = gtk_widget_get_window(GTK_WIDGET(window));
+    if (!GDK_IS_X11_WINDOW(drawn)) return false;
+    // The time of the author's last key or click that the program read: the asking.
+    const guint32 asked = gdk_x11_display_get_user_time(gdk_window_get_display(drawn));
+    // A window the window manager has not taken yet is given the keys as it maps by its time
+    // of last use (none is "not on mapping": left as it is then); one on the screen already by
+    // the request to activate it.
+    if (asked != 0) gdk_x11_window_set_user_time(drawn, asked);
+    gtk_window_present_with_time(GTK_WINDOW(window), asked);
+    return true;
+}
+
 unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), void* data) {
     // The hook runs after the widget's own handler of the signal: the window has its size then,
     // and the screen has not drawn it yet.

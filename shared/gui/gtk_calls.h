@@ -188,6 +188,11 @@ bool ToolkitWindowSize(void* window, int& width, int& height);
 /// just asked for: with the display's time of now, which the window manager sets above every
 /// earlier use of another program's window. False for no window or one not on an X display.
 bool ActivateToolkitWindowNow(void* window);
+/// Makes the toolkit's window (shown on an X display) the active one for a command the author
+/// asked for: with the display's time of the author's last key or click in the program, so that
+/// the window manager lets a later use of another program's window stand. False for no window
+/// or one not on an X display.
+bool ActivateToolkitWindowAsAsked(void* window);
 /// Draws no text cursor in widget (a text box, or the box of a drop-down list that shows its
 /// choice in one): for a list the author cannot type into. False when widget has no text box or
 /// the style that hides the cursor does not load.
