@@ -4,7 +4,8 @@
 // command's end, a batch's progress window and the hand-over of a closing window leave the author
 // there; the message is up when the author comes back. A message the program tells on its own
 // waits until the author has stopped typing in it. The real program under the test display's
-// window manager, each case in a process of its own.
+// window manager, each case in a process of its own; the save by FTP against the local FTP
+// server, with a throw-away keyring for its password.
 #include <gtest/gtest.h>
 
 #include <wx/modalhook.h>
@@ -13,6 +14,7 @@
 #include <wx/weakref.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,9 +27,12 @@
 #include "gui/gtk_calls.h"
 #include "path/path_codec.h"
 #include "publish/batch_save_texts.h"
+#include "publish/ftp_save_texts.h"
+#include "publish/ftp_test_server.h"
 #include "publish/publish_texts.h"
 #include "shell/batch_save_gui_test_support.h"
 #include "shell/command_ids.h"
+#include "shell/ftp_dialogs_wx.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/other_program_test_support.h"
@@ -104,6 +109,17 @@ void LookWhileAway(wxMessageDialog& box, AuthorTyping& typing, OtherProgramTextB
         });
 }
 
+/// Checks that every key the author typed in other, the other program, arrived there.
+void ExpectEveryKeyIn(const OtherProgramTextBox& other, std::optional<AuthorTyping>& typing) {
+    ASSERT_TRUE(typing.has_value()) << "the author never went to the other program";
+    const std::size_t typed = typing->Typed();
+    typing.reset();
+    const std::string arrived = other.Text();
+    std::cout << "the other program got " << arrived.size() << " of " << typed << " keys\n";
+    EXPECT_EQ(arrived.size(), typed) << "the other program got " << arrived.size() << " of " << typed << " keys";
+    EXPECT_EQ(arrived, AuthorTyping::TextOf(typed));
+}
+
 class AuthorElsewhere : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,17 +130,6 @@ protected:
     /// The other program's window and the main window on the screen, the main window active
     /// with the keys, as the author starts the command.
     bool ReadyInTheProgram(CMainFrame& frame) { return other.Shown() && ComeBackTo(frame); }
-
-    /// Checks that every key the author typed in the other program arrived there.
-    void ExpectEveryKeyInTheOtherProgram(std::optional<AuthorTyping>& typing) {
-        ASSERT_TRUE(typing.has_value()) << "the author never went to the other program";
-        const std::size_t typed = typing->Typed();
-        typing.reset();
-        const std::string arrived = other.Text();
-        std::cout << "the other program got " << arrived.size() << " of " << typed << " keys\n";
-        EXPECT_EQ(arrived.size(), typed) << "the other program got " << arrived.size() << " of " << typed << " keys";
-        EXPECT_EQ(arrived, AuthorTyping::TextOf(typed));
-    }
 
     ProgramRun run;
     ScopedWindowManager windowManager;
@@ -182,7 +187,7 @@ TEST_F(AuthorElsewhere, TheMessageAtTheEndOfASaveWaitsForTheAuthorWhoWentOnInAno
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(ready) << "the main window never had the keys";
     EXPECT_TRUE(away) << "the other program's window never became the active one";
-    ExpectEveryKeyInTheOtherProgram(typing);
+    ExpectEveryKeyIn(other, typing);
     ASSERT_FALSE(author.messages.empty());
     EXPECT_EQ(author.messages.back(), MSG_WEB_SAVE_DONE);
     EXPECT_TRUE(seen.shown) << "the message was answered before it was on the screen";
@@ -230,13 +235,89 @@ TEST_F(AuthorElsewhere, ABatchSaveLeavesTheAuthorInTheOtherProgramToItsEnd) {
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(ready) << "the main window never had the keys";
     EXPECT_TRUE(away) << "the other program's window never became the active one";
-    ExpectEveryKeyInTheOtherProgram(typing);
+    ExpectEveryKeyIn(other, typing);
     EXPECT_FALSE(programActive) << "a window of the batch took the keys from the other program";
     EXPECT_TRUE(seen.shown) << "the closing message was answered before it was on the screen";
     EXPECT_TRUE(seen.keptOutOfTheKeys) << "the closing message took the keys from the other program";
     EXPECT_TRUE(seen.waited) << "the closing message did not wait for the author";
     EXPECT_TRUE(seen.keysOnComingBack) << "the closing message did not take the keys when the author came back";
     for (const std::string& output : outputs) EXPECT_TRUE(fs::exists(NativePath(output))) << output;
+}
+
+/// The save by FTP of a material whose sound takes a while to go up, its copy window up
+/// meanwhile, against the suite's FTP server.
+class AuthorElsewhereFtp : public testing::FtpServerTest {
+protected:
+    void SetUp() override {
+        FtpServerTest::SetUp();
+        ASSERT_STREQ(std::getenv("KX_TEST_KEYRING"), "private") << "run through run_with_keyring.sh";
+        MakeProgramFolder(run.program);
+        ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    }
+
+    ProgramRun run;
+    ScopedWindowManager windowManager;
+    OtherProgramTextBox other;
+};
+
+TEST_F(AuthorElsewhereFtp, TheMessageAtTheEndOfASaveByFtpWaitsForTheAuthorWhoWentOnInAnotherProgram) {
+    const fs::path sound = run.documents / "big.wav";
+    std::ofstream(sound, std::ios::binary) << std::string(3 * 1024 * 1024, 'w');
+    const fs::path document = run.documents / "quiz.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_SOUND, 2, ""}},
+                                    [&](CKXAuthorDoc& doc) {
+                                        testing::MakePassingQuiz(doc);
+                                        SoundRecord record;
+                                        doc.GetSoundRecord(0, record);
+                                        record.Path = PathText(sound);
+                                        doc.SetSoundRecord(0, record);
+                                    });
+    // The author chooses the page's place in the browse dialog and goes to the other program as
+    // it closes.
+    bool ready = false, away = false;
+    std::optional<AuthorTyping> typing;
+    MessageWhileAway seen;
+    class Author : public LeaveAtTheSummary {
+    protected:
+        int Enter(wxDialog* dialog) override {
+            // The output confirmation is answered, the author still here.
+            if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) return wxID_YES;
+            auto* browse = dynamic_cast<CFtpBrowseDialog*>(dialog);
+            if (browse == nullptr) return LeaveAtTheSummary::Enter(dialog);
+            browse->GetNameBox()->ChangeValue("quiz.htm");
+            if (!browse->AcceptChoice()) return wxID_CANCEL;
+            leave();
+            return wxID_OK;
+        }
+    } author;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ready = other.Shown() && ComeBackTo(frame);
+        if (!ready) return;
+        CKXAuthorApp& state = *app.GetAppState();
+        state.WriteProfileStringValue("FTP Information", "Site", "ftp://127.0.0.1/");
+        state.WriteProfileStringValue("FTP Information", "User", testing::FtpTestServer::USER);
+        ASSERT_TRUE(state.WriteProfileStringValue("FTP Information", "Password", testing::FtpTestServer::PASSWORD));
+        state.WriteProfileStringValue("FTP Sites", SiteName(), "Plain");  // a server without TLS, allowed
+        app.GetFtpDialogs().SetConnectOptions(ServerOptions());
+        author.leave = [&] {
+            away = other.BringToFront();
+            typing.emplace();
+        };
+        author.look = [&](wxMessageDialog& box) { LookWhileAway(box, *typing, other, frame, seen); };
+        testing::RunMenuCommand(frame, ID_FILE_SAVE_AS_WEB_FTP);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the main window never had the keys";
+    EXPECT_TRUE(away) << "the other program's window never became the active one";
+    ExpectEveryKeyIn(other, typing);
+    ASSERT_FALSE(author.messages.empty());
+    EXPECT_EQ(author.messages.back().rfind(MSG_FTP_SAVE_DONE, 0), 0U) << ToUtf8(author.messages.back());
+    EXPECT_TRUE(seen.shown) << "the message was answered before it was on the screen";
+    EXPECT_TRUE(seen.keptOutOfTheKeys) << "the message took the keys from the other program";
+    EXPECT_TRUE(seen.waited) << "the message did not wait for the author";
+    EXPECT_TRUE(seen.keysOnComingBack) << "the message did not take the keys when the author came back";
+    EXPECT_NE(server_->Read("quiz.htm").find("<"), std::string::npos);
 }
 
 TEST_F(AuthorElsewhere, AClickOnAnotherProgramTakesTheKeysFromAClosingMessageThoughTheWindowManagerAnswersLate) {
@@ -274,7 +355,7 @@ TEST_F(AuthorElsewhere, AClickOnAnotherProgramTakesTheKeysFromAClosingMessageTho
     ASSERT_TRUE(ready) << "the main window never had the keys";
     EXPECT_TRUE(boxActive) << "the message never had the keys";
     EXPECT_TRUE(answered) << "the window manager answered nothing within a minute";
-    ExpectEveryKeyInTheOtherProgram(typing);
+    ExpectEveryKeyIn(other, typing);
 }
 
 /// The tree's row of the question's text, and the text box of its form (of any length).
