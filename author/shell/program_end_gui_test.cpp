@@ -124,6 +124,17 @@ std::vector<fs::path> KeptCopies(const fs::path& folder) {
     return copies;
 }
 
+/// Whether a copy's folder in folder, whole or still written, has an origin that names file.
+bool OriginNaming(const fs::path& folder, const fs::path& file) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::ifstream in(entry.path() / "origin", std::ios::binary);
+        const std::string origin{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (origin.find("/" + file.string()) != std::string::npos) return true;
+    }
+    return false;
+}
+
 /// The process of program name whose parent is parent; -1 when there is none.
 pid_t ChildNamed(pid_t parent, const std::string& name) {
     for (const auto& entry : fs::directory_iterator("/proc")) {
@@ -259,6 +270,26 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
                 RunEventsUntil([&] { return KeptCopies(recovery).size() == 1; });
                 testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
                 RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
+            } else if (state == "given up for another file") {
+                // The change is kept in the background; a second one is being kept over a home
+                // slow from then on when the author opens another file, giving the change up, and
+                // changes that one. The end comes once the copy of the other file is under way.
+                const fs::path recovery = Variable("XDG_DATA_HOME") + "/KXAuthor/Recovery";
+                RunEventsUntil([&] { return KeptCopies(recovery).size() == 1; });
+                ::setenv("KX_SLOW_FLUSH_ALSO", Variable("XDG_DATA_HOME").c_str(), 1);
+                testing::RunCommand(frame, ID_INSERT_LINE);
+                RecoveryKeeper& keeper = app.GetRecoveryKeeper();
+                RunEventsUntil([&] { return !keeper.Current(); });  // handed, and written slowly
+                {
+                    const Answers giveUp({wxID_NO});
+                    app.OpenDocumentFile(Variable("KX_END_OTHER"));
+                }
+                const std::size_t other = app.GetDocument()->m_items.size();
+                testing::RunCommand(*app.GetMainFrame(), ID_INSERT_LINE);
+                std::ofstream(Variable("KX_END_ITEMS")) << other << ' ' << app.GetDocument()->m_items.size();
+                RunEventsUntil([&] { return OriginNaming(recovery, fs::path(Variable("KX_END_OTHER")).filename()); });
+                markReady();
+                RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
             } else if (state == "saving" || state == "saving, writing slow") {
                 testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
             } else if (state == "wait") {
@@ -340,6 +371,14 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
         env.emplace_back("KX_SLOW_FLUSH_ALSO", (run.root.Path() / "data").string());
         env.emplace_back("KX_SLOW_FLUSH_SECONDS", "10");
     }
+    if (state == "given up for another file") {
+        // The home is slow once the first copy is kept (the case says when); a flush then takes
+        // longer than the case's steps up to the end.
+        env.emplace_back("LD_PRELOAD", KX_SLOW_FLUSH_PRELOAD);
+        env.emplace_back("KX_SLOW_FLUSH_ALSO", "(not yet)");
+        env.emplace_back("KX_SLOW_FLUSH_SECONDS", "3");
+        env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "1");
+    }
     // No look of the keeper's own comes within the case.
     if (state == "saving at the question" || state == "given up for the wizard's") {
         env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "3600");
@@ -358,7 +397,10 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
     const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
     // A loaded machine starts the program and its preview slowly; the copy kept in the
     // background comes within a second or two after that.
-    const auto isReady = [&] { return fs::exists(ready) && (how != "KILL" || !KeptCopies(recovery).empty()); };
+    const auto isReady = [&] {
+        return fs::exists(ready) &&
+               (how != "KILL" || state == "given up for another file" || !KeptCopies(recovery).empty());
+    };
     for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
          !isReady() && std::chrono::steady_clock::now() < end;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -565,6 +607,53 @@ TEST(ProgramEnd, AChangeGivenUpForTheWizardsMaterialIsNotOfferedAfterAKillButThe
     EXPECT_EQ(opened, wizardItems);
     EXPECT_NE(opened, changedItems);
     EXPECT_EQ(testing::FileContents(document), before);
+}
+
+/// A change given up for another file (いいえ at the question of 開く), which the keeper was still
+/// writing over a slow home, and a change of that file, whose copy is under way when the program is
+/// killed: the next start never offers the given-up material under the other file's name (開く and
+/// 上書き保存 would write it over that file, asking nothing, its digest being that file's), nor
+/// at all.
+TEST(ProgramEnd, AChangeGivenUpForAnotherFileIsNeverOfferedAsThatFilesNorSavedOverIt) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "a.kxa";
+    const fs::path other = run.documents / "b.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    testing::WriteDocumentWithItems(other, 7);
+    const std::string before = testing::FileContents(document);
+    const std::string otherBefore = testing::FileContents(other);
+    const fs::path items = run.root.Path() / "items";
+    const SignalledEnd signalled =
+        EndBySignal(run, document, "given up for another file", items, "KILL", {{"KX_END_OTHER", other.string()}});
+    ASSERT_TRUE(signalled.ready) << signalled.end.output;
+    ASSERT_TRUE(signalled.end.ended) << signalled.end.output;
+    EXPECT_EQ(testing::FileContents(document), before);
+    EXPECT_EQ(testing::FileContents(other), otherBefore);
+    std::size_t otherItems = 0, otherChanged = 0;
+    std::ifstream(items) >> otherItems >> otherChanged;
+    ASSERT_NE(otherItems, otherChanged);
+
+    // Every copy offered is opened and saved where it belongs.
+    testing::MessageRecorder recorder;
+    recorder.answer = wxID_YES;
+    std::string path;
+    std::size_t opened = 0;
+    run.Start({}, [&](ObservedApp& app) {
+        path = app.GetDocument()->GetPathName();
+        opened = app.GetDocument()->m_items.size();
+        if (!path.empty()) testing::RunCommand(*app.GetMainFrame(), ID_FILE_SAVE);
+        recorder.answer = wxID_NO;
+    });
+    for (const std::string& message : recorder.messages) {
+        EXPECT_EQ(ToUtf8(message).find("a.kxa"), std::string::npos) << "the change given up was offered";
+    }
+    EXPECT_EQ(testing::FileContents(document), before);
+    if (path == PathText(other)) {
+        EXPECT_EQ(opened, otherChanged) << "b.kxa was offered with another material";
+    } else {
+        EXPECT_EQ(testing::FileContents(other), otherBefore);
+    }
 }
 
 /// Answers the start's recovery question with 開く, shows the first question holding returnOn

@@ -237,62 +237,70 @@ void OwnRecoveryCopy::LetGo() {
 }
 
 template <class Fill>
+bool OwnRecoveryCopy::WriteNewCopy(const RecoveryOrigin& origin, Fill fill) {
+    const fs::path folder = RecoveryCopiesFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::string pattern = (folder / (std::string(PART_PREFIX) + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        m_error = ec ? ec.value() : errno;
+        return false;
+    }
+    const fs::path part = pattern;
+    // Held from its making on: no other program lists it, nor removes it as a cut copy.
+    const int held = HoldNewFolder(part);
+    if (held < 0) {
+        m_error = errno;
+        fs::remove_all(part, ec);
+        return false;
+    }
+    std::optional<fs::path> copy;
+    try {
+        WriteOrigin(part, origin);
+        Archive material = Archive::CreateForWriting(part / MATERIAL_FILE);
+        fill(material);
+        material.Close();
+        copy = NameAsCopy(part);
+        if (!copy) m_error = errno;
+    } catch (...) {
+        m_error = WriteError(std::current_exception());
+        copy.reset();
+    }
+    if (!copy) {
+        fs::remove_all(part, ec);
+        ::close(held);
+        return false;
+    }
+    // The copy before it, of another origin, goes only now that this one is whole: a cut
+    // anywhere leaves one copy or the other, each with its own material.
+    Remove();
+    m_fd = held;
+    m_folder = *copy;
+    m_origin = origin;
+    return true;
+}
+
+template <class Fill>
 bool OwnRecoveryCopy::WriteWith(const RecoveryOrigin& origin, Fill fill) {
     m_error = 0;
-    if (m_folder.empty()) {
-        const fs::path folder = RecoveryCopiesFolder();
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        std::string pattern = (folder / (std::string(PART_PREFIX) + "XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            m_error = ec ? ec.value() : errno;
-            return false;
-        }
-        const fs::path part = pattern;
-        // Held from its making on: no other program lists it, nor removes it as a cut copy.
-        const int held = HoldNewFolder(part);
-        if (held < 0) {
-            m_error = errno;
-            fs::remove_all(part, ec);
-            return false;
-        }
-        std::optional<fs::path> copy;
-        try {
-            WriteOrigin(part, origin);
-            Archive material = Archive::CreateForWriting(part / MATERIAL_FILE);
-            fill(material);
-            material.Close();
-            copy = NameAsCopy(part);
-            if (!copy) m_error = errno;
-        } catch (...) {
-            m_error = WriteError(std::current_exception());
-            copy.reset();
-        }
-        if (!copy) {
-            fs::remove_all(part, ec);
-            ::close(held);
-            return false;
-        }
-        m_fd = held;
-        m_folder = *copy;
-        m_origin = origin;
-        return true;
-    }
+    // A copy's origin is written once, before the copy is named: a material of another origin (a
+    // save as, then a change; the bytes of a save at the end) makes a copy of its own.
+    if (m_folder.empty() || m_origin != origin) return WriteNewCopy(origin, fill);
     try {
-        // A material that came to another file (a save as, then a change): its origin first,
-        // each file replaced whole by a rename.
-        if (m_origin != origin) {
-            WriteOrigin(m_folder, origin);
-            m_origin = origin;
-        }
         Archive material = Archive::CreateForWriting(m_folder / MATERIAL_FILE);
         fill(material);
         material.Close();
+        return true;
     } catch (...) {
         m_error = WriteError(std::current_exception());
-        return false;
     }
-    return true;
+    // The folder went (another program's author discarded the copy, on a home that takes no
+    // locks): the material is kept in a new one.
+    std::error_code ec;
+    if (fs::symlink_status(m_folder, ec).type() != fs::file_type::not_found) return false;
+    LetGo();
+    m_error = 0;
+    return WriteNewCopy(origin, fill);
 }
 
 bool OwnRecoveryCopy::Write(std::string_view bytes, const RecoveryOrigin& origin) {

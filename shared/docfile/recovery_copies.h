@@ -65,6 +65,9 @@ struct RecoveryOrigin {
 /// Every write goes through the document file writer (a temporary file renamed into place, its
 /// bytes on the disk), and the first one in a folder that gets the copy's name only once the
 /// copy is whole: a write cut off anywhere leaves the copy before it, or none, never a part.
+/// A folder's origin is written once, with its first material: a material of another origin is
+/// written as a new copy, and the one before goes once it is whole; so is one whose folder
+/// another program removed. No cut ever pairs one origin with another's material.
 /// Any thread may use it (it reads no document), one at a time.
 class OwnRecoveryCopy {
 public:
@@ -75,7 +78,7 @@ public:
     OwnRecoveryCopy& operator=(const OwnRecoveryCopy&) = delete;
 
     /// Writes the material bytes (a document file as MaterialSnapshot or a save gives them) as
-    /// the copy. False when they could not be written; the copy before stays then.
+    /// the copy. False when they could not be written; the copy before stays then, whole.
     bool Write(std::string_view bytes, const RecoveryOrigin& origin);
     /// Removes the copy (the material was saved or given up); the next Write makes a new one.
     void Remove();
@@ -89,6 +92,10 @@ public:
 private:
     template <class Fill>
     bool WriteWith(const RecoveryOrigin& origin, Fill fill);
+    /// Writes the material as a new copy in a folder of its own, named only once whole; the
+    /// copy before goes then.
+    template <class Fill>
+    bool WriteNewCopy(const RecoveryOrigin& origin, Fill fill);
     std::filesystem::path m_folder;
     std::optional<RecoveryOrigin> m_origin;
     int m_fd = -1;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -16,8 +17,10 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -441,6 +444,118 @@ TEST(RecoveryCopies, AKeeperEndingAfterASaveLeavesNoCopyAndWaitsForItsRemovalWit
         }
         EXPECT_TRUE(fs::is_empty(folder));
     }
+}
+
+/// The copies a start would offer had the program been cut off now: those of a copy of the
+/// copies' folder as it stands (taken while the keeper's thread waits in a flush).
+std::vector<RecoveryCopy> OfferedAfterACutNow(const RecoveryFixture& f, int cut) {
+    const fs::path home = NativePath(f.Text("cut" + std::to_string(cut)));
+    fs::create_directories(home / "KXAuthor");
+    fs::copy(RecoveryCopiesFolder(), home / "KXAuthor" / "Recovery", fs::copy_options::recursive);
+    const std::string data = std::getenv("XDG_DATA_HOME");
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    return copies;
+}
+
+// A material given up (another file opened) or saved as another file while the keeper still
+// writes its copy, then changed: whatever stops the program at any flush of the keeper's (a
+// crash, a log-out over a slow home), or a home too full for the next material, no copy offered
+// pairs a file's name and digest with a material handed for another (a save of it would write
+// that material over the file, asking nothing).
+TEST(RecoveryCopies, NoCutOrFailedWriteOfTheKeeperPairsAFileWithAnotherFilesMaterial) {
+    enum class Next { GivenUpForAnother, GivenUpAndTheNextCannotBeWritten, SavedAsAnother };
+    for (const Next next : {Next::GivenUpForAnother, Next::GivenUpAndTheNextCannotBeWritten, Next::SavedAsAnother}) {
+        SCOPED_TRACE(static_cast<int>(next));
+        RecoveryFixture f;
+        TestDocument t;
+        testing::MakeEveryKindMaterial(t);
+        const std::string first = MaterialSnapshot(t.doc);
+        t.doc.m_materialStrings[0] = "changed once more";
+        const std::string second = MaterialSnapshot(t.doc);
+        t.doc.m_materialStrings[0] = "the other file's material";
+        const std::string other = MaterialSnapshot(t.doc);
+        const RecoveryOrigin a{f.Text("a.kxa"), "a.kxa", {}, "digest of a"};
+        const RecoveryOrigin b{f.Text("b.kxa"), "b.kxa", {}, "digest of b"};
+        // What was handed for each file.
+        std::map<std::string, std::set<std::string>> handed{{a.originalPath, {first, second}}, {b.originalPath, {other}}};
+        if (next == Next::SavedAsAnother) handed = {{a.originalPath, {first}}, {b.originalPath, {second}}};
+        const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(2); };
+        const auto expectEachWithItsOwn = [&](const std::vector<RecoveryCopy>& copies) {
+            for (const RecoveryCopy& copy : copies) {
+                EXPECT_TRUE(handed[copy.originalPath].contains(Contents(copy.file)))
+                    << copy.originalPath << " is offered with a material handed for another file";
+            }
+        };
+        {
+            RecoveryKeeper keeper;
+            keeper.Keep(first, a);
+            ASSERT_TRUE(keeper.WaitWritten(soon()));
+            testing::HeldFlushes held(RecoveryCopiesFolder().string());
+            if (next == Next::SavedAsAnother) {
+                keeper.Keep(second, b);
+            } else {
+                keeper.Keep(second, a);
+                ASSERT_TRUE(held.WaitUntilOneWaits(soon()));
+                keeper.Drop();
+                keeper.Keep(other, b);
+            }
+            // The flushes to come: the material under way, then the next file's origin and
+            // material (for a save as, its origin and material).
+            const int flushes = next == Next::SavedAsAnother ? 2 : 3;
+            for (int cut = 0; cut < flushes; ++cut) {
+                ASSERT_TRUE(held.WaitUntilOneWaits(soon())) << "flush " << cut;
+                expectEachWithItsOwn(OfferedAfterACutNow(f, cut));
+                if (next == Next::GivenUpAndTheNextCannotBeWritten && cut == flushes - 1) {
+                    held.LetOneFail(ENOSPC);
+                } else {
+                    held.LetOneGo();
+                }
+            }
+            held.LetGo();
+            static_cast<void>(keeper.WaitWritten(soon()));
+        }
+        const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+        expectEachWithItsOwn(copies);
+        // The material given up is never offered; the one kept last is.
+        EXPECT_EQ(copies.size(), next == Next::GivenUpAndTheNextCannotBeWritten ? 0U : 1U);
+        for (const RecoveryCopy& copy : copies) EXPECT_EQ(copy.originalPath, b.originalPath);
+    }
+}
+
+// Another program removed the copy the keeper holds (its author discarded it, on a home that
+// takes no locks, where it was offered): the next change is kept in a new copy, and nothing
+// tells the author that the home keeps no copies.
+TEST(RecoveryCopies, AKeeperWhoseCopyAnotherProgramRemovedKeepsTheNextChangeInANewOne) {
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string first = MaterialSnapshot(t.doc);
+    t.doc.m_materialStrings[0] = "changed after the copy was discarded";
+    const std::string second = MaterialSnapshot(t.doc);
+    const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
+    const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(2); };
+    std::atomic<int> told{0};
+    {
+        RecoveryKeeper keeper;
+        keeper.SetOnFirstFailure([&told](int) { ++told; });
+        keeper.Keep(first, origin);
+        const std::optional<fs::path> folder = keeper.WaitWritten(soon());
+        ASSERT_TRUE(folder);
+        fs::remove_all(*folder);
+        for (const std::string& bytes : {second, first + "x", second}) {
+            keeper.Keep(bytes, origin);
+            const std::optional<fs::path> again = keeper.WaitWritten(soon());
+            ASSERT_TRUE(again) << "a change was not kept";
+            EXPECT_NE(*again, *folder);
+            EXPECT_EQ(Contents(*again / "material.kxa"), bytes);
+        }
+    }
+    EXPECT_EQ(told.load(), 0);
+    const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(Contents(copies.front().file), second);
 }
 
 TEST(RecoveryCopies, ACopyWhoseFileIsNoDocumentIsNotOffered) {

@@ -100,7 +100,8 @@ RecoveryKeeper::~RecoveryKeeper() {
 void RecoveryKeeper::Keep(std::string bytes, RecoveryOrigin origin) {
     const std::lock_guard lock(m_shared->mutex);
     m_shared->waiting = Shared::Bytes{std::move(bytes), std::move(origin)};
-    m_shared->dropWanted = false;
+    // A removal asked for is done first (the thread does it before any write): the material
+    // given up never stays under the copy that follows.
     m_shared->current = false;
     m_shared->changed.notify_all();
 }

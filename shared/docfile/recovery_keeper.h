@@ -30,9 +30,11 @@ public:
     RecoveryKeeper(const RecoveryKeeper&) = delete;
     RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
 
-    /// The material as it stands now, to be written as the copy.
+    /// The material as it stands now, to be written as the copy; after a removal asked for and
+    /// not done yet, as a new copy once that one is gone.
     void Keep(std::string bytes, RecoveryOrigin origin);
-    /// The material was saved or given up: bytes not written yet are dropped and the copy goes.
+    /// The material was saved or given up: bytes not written yet are dropped and the copy goes,
+    /// before anything handed later is written.
     void Drop();
     /// Waits until every byte handed is written, or until the moment given; the copy's folder
     /// when it holds the last bytes handed, else nothing. Any thread may wait.
