@@ -158,8 +158,8 @@ std::optional<std::filesystem::path> SetAsideSavesFile(const SaveBytes& save) {
 void KeepSavesBytes(RecoveryKeeper& keeper, const SaveBytes& save) {
     // A save of the copy later asks when the author's file holds other bytes than the ones this
     // save found there.
-    const RecoveryOrigin origin{save.targetText, CKXAuthorApp::GetFileName(save.targetText, false), save.targetText,
-                                save.replacedDigest};
+    const RecoveryOrigin origin{save.targetText, CKXAuthorApp::GetFileName(save.targetText, false),
+                                save.relativeToTarget ? save.targetText : std::string(), save.replacedDigest};
     keeper.Keep(*save.bytes, origin);
     if (const auto copy = keeper.WaitWritten(std::chrono::steady_clock::now() + kSaveCopyBound)) {
         TellOnErrorOutput(KeptText(save.targetText, *copy));
@@ -487,7 +487,11 @@ void KXAuthorWxApp::KeepRecoveryCopyCurrent(bool beforeLongStep) {
 }
 
 void KXAuthorWxApp::KeepChangedMaterial() {
-    if (!m_doc || !m_app || !m_keeper || !m_doc->IsModified()) return;
+    if (!m_doc || !m_app || !m_keeper) return;
+    if (!m_doc->IsModified()) {
+        LetCopiesOfTheSavedMaterialGo();
+        return;
+    }
     const std::string name = MaterialName(*m_doc, *m_app);
     std::optional<std::filesystem::path> copy;
     try {
@@ -511,6 +515,16 @@ void KXAuthorWxApp::KeepChangedMaterial() {
     if (m_recoveryCopy) m_recoveryCopy->Remove();
     m_recoveryCopy.reset();
     TellOnErrorOutput(KeptText(name, *copy));
+}
+
+void KXAuthorWxApp::LetCopiesOfTheSavedMaterialGo() {
+    // An end that comes after a save (or a give-up) and before the idle time that lets the copies
+    // go: none of the material before it stays to be offered as work not saved.
+    if (m_recoveryCopy) m_recoveryCopy->Remove();
+    m_recoveryCopy.reset();
+    m_keeper->Drop();
+    m_keptHash.reset();
+    static_cast<void>(m_keeper->WaitWritten(std::chrono::steady_clock::now() + kCopyAtEndBound));
 }
 
 void KXAuthorWxApp::OfferRecoveryCopies() {

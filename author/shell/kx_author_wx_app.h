@@ -90,9 +90,12 @@ private:
     /// program's lock, in one bounded wait, and tells which were not stored and why.
     void StoreAllSettingsBeforeEnd(TellAtEnd tell);
     /// At an end asked for from outside or a lost display: a changed material is kept as a
-    /// recovery copy (never over the author's file), told on the error output. On the
-    /// user-interface thread.
+    /// recovery copy (never over the author's file), told on the error output; of a material
+    /// not changed (saved or given up just before), no copy stays. On the user-interface thread.
     void KeepChangedMaterial();
+    /// Removes the copies of a material that is saved or given up (the one it was opened from,
+    /// the one the keeper holds), waiting for the keeper within the end's bound.
+    void LetCopiesOfTheSavedMaterialGo();
     /// While the material is changed, its recovery copy is kept current: the material as it
     /// stands is handed to the keeper when it differs from what was handed last. Only at the
     /// main loop's top level, where no command is half-way through the material, unless

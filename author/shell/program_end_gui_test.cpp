@@ -290,7 +290,7 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
                 RunEventsUntil([&] { return OriginNaming(recovery, fs::path(Variable("KX_END_OTHER")).filename()); });
                 markReady();
                 RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
-            } else if (state == "saving" || state == "saving, writing slow") {
+            } else if (state == "saving" || state == "saving, writing slow" || state == "saving, reading slow") {
                 testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
             } else if (state == "wait") {
                 markReady();
@@ -353,8 +353,13 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
         env.emplace_back("LD_PRELOAD", KX_SLOW_FLUSH_PRELOAD);
         // Only the save's own temporary file beside the author's flushes slowly, or takes its
         // bytes slowly (and, for a home as slow, what is written under the user's data folder).
-        env.emplace_back(state == "saving, writing slow" ? "KX_SLOW_WRITE_PATH" : "KX_SLOW_FLUSH_PATH",
-                         (document.parent_path() / ("." + document.filename().string() + ".")).string());
+        if (state == "saving, reading slow") {
+            // The author's file gives its bytes slowly to the check before the save.
+            env.emplace_back("KX_SLOW_READ_PATH", document.string());
+        } else {
+            env.emplace_back(state == "saving, writing slow" ? "KX_SLOW_WRITE_PATH" : "KX_SLOW_FLUSH_PATH",
+                             (document.parent_path() / ("." + document.filename().string() + ".")).string());
+        }
         env.emplace_back("KX_SLOW_FLUSH_READY", ready.string());
         if (slowHome) {
             env.emplace_back("KX_SLOW_FLUSH_ALSO", (run.root.Path() / "data").string());
@@ -729,19 +734,20 @@ TEST(ProgramEnd, ACopySavedOverAFileSavedSinceAsksAndReturnKeepsTheFile) {
     EXPECT_EQ(LeftBeside(document), std::vector<std::string>());
 }
 
-/// An end that comes while 上書き保存 waits for its flush, which ends within the end's bound: the
-/// material is saved, and no recovery copy of it stays to be offered as a change not saved.
-TEST(ProgramEnd, AnEndDuringASaveThatEndsInTimeLeavesTheMaterialSavedAndNoCopy) {
+/// An end that comes while 上書き保存 waits for its flush, which ends within the end's bound (a
+/// log-out's SIGTERM, or the display's end): the material is saved, and no recovery copy of it
+/// stays to be offered as a change not saved.
+void EndDuringASaveThatEndsInTime(const std::string& how) {
     ProgramRun run;
     testing::MakeProgramFolder(run.program);
     const fs::path document = run.documents / "a.kxa";
     testing::WriteDocumentWithItems(document, 3);
     const std::string before = testing::FileContents(document);
-    const SignalledEnd signalled = EndBySignal(run, document, "saving, ends in time", run.root.Path() / "items", "TERM",
+    const SignalledEnd signalled = EndBySignal(run, document, "saving, ends in time", run.root.Path() / "items", how,
                                                {{"KX_SLOW_FLUSH_SECONDS", "1"}});
     ASSERT_TRUE(signalled.ready) << signalled.end.output;
     ASSERT_TRUE(signalled.end.ended) << signalled.end.output;
-    EXPECT_EQ(signalled.end.exitCode, 0) << signalled.end.output;
+    EXPECT_EQ(signalled.end.exitCode, how == "display" ? 1 : 0) << signalled.end.output;
     EXPECT_NE(testing::FileContents(document), before) << "the save did not end";
     EXPECT_EQ(LeftBeside(document), std::vector<std::string>());
     const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
@@ -749,6 +755,12 @@ TEST(ProgramEnd, AnEndDuringASaveThatEndsInTimeLeavesTheMaterialSavedAndNoCopy) 
     testing::MessageRecorder recorder;
     run.Start({}, [](ObservedApp&) {});
     EXPECT_TRUE(recorder.messages.empty()) << ToUtf8(recorder.messages.front());
+}
+
+TEST(ProgramEnd, AnEndDuringASaveThatEndsInTimeLeavesTheMaterialSavedAndNoCopy) { EndDuringASaveThatEndsInTime("TERM"); }
+
+TEST(ProgramEnd, TheDisplaysEndDuringASaveThatEndsInTimeLeavesTheMaterialSavedAndNoCopy) {
+    EndDuringASaveThatEndsInTime("display");
 }
 
 TEST(ProgramEnd, TwoProgramsEndingAtOnceKeepACopyEachAndTheNextStartOffersBoth) {
@@ -824,6 +836,18 @@ TEST(ProgramEnd, DuringASaveWhoseFlushIsSlowTheSavesBytesBecomeTheRecoveryCopy) 
 
 TEST(ProgramEnd, DuringASaveWhoseFolderTakesItsBytesSlowlyTheSavesBytesBecomeTheRecoveryCopy) {
     EndsWhenAsked({"saving, writing slow", 1, true, false});
+}
+
+// The check before the save reads the author's file, which gives its bytes slowly: the material
+// was held before the folder was touched, and becomes the copy.
+TEST(ProgramEnd, DuringTheCheckBeforeASaveWhoseFolderIsSlowTheMaterialBecomesTheRecoveryCopy) {
+    EndsWhenAsked({"saving, reading slow", 1, true, false});
+}
+
+// The display goes while 上書き保存 waits for a slow flush, which holds the user-interface thread:
+// the program ends within its bound all the same, keeping the save's bytes.
+TEST(ProgramEnd, TheDisplaysEndDuringASaveWhoseFlushIsSlowKeepsTheSavesBytesWithinItsBound) {
+    EndsWhenAsked({.state = "saving", .exitCode = 1, .kept = true, .placeKept = false, .how = "display"});
 }
 
 TEST(ProgramEnd, DuringASaveAtTheQuestionOfANewMaterialTheChangeSinceTheLastCopyIsKept) {

@@ -10,6 +10,11 @@
 //   KX_SLOW_WRITE_PATH   fwrite to a file opened on a path holding this text is slow as well (a
 //                        folder that takes its bytes slowly, or not at all), and makes the case
 //                        ready as a slow flush does
+//   KX_SLOW_READ_PATH    read from a file opened on a path holding this text is slow as well (a
+//                        folder that gives its bytes slowly), and makes the case ready as a
+//                        slow flush does
+// The plain names, not the checked forms the headers may map them to.
+#undef _FORTIFY_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -29,15 +34,15 @@ bool Holds(const char* path, const char* variable) {
 }
 
 /// Waits when fd was opened on a chosen path (a flush's: KX_SLOW_FLUSH_PATH or
-/// KX_SLOW_FLUSH_ALSO; a write's: KX_SLOW_WRITE_PATH).
-void MaybeSlow(int fd, bool write = false) {
+/// KX_SLOW_FLUSH_ALSO; a write's or a read's: the variable given).
+void MaybeSlow(int fd, const char* variable = nullptr) {
     char link[64];
     char path[4096];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     const ssize_t n = ::readlink(link, path, sizeof path - 1);
     path[n > 0 ? n : 0] = '\0';
-    const bool chosen = Holds(path, write ? "KX_SLOW_WRITE_PATH" : "KX_SLOW_FLUSH_PATH");
-    if (!chosen && (write || !Holds(path, "KX_SLOW_FLUSH_ALSO"))) return;
+    const bool chosen = Holds(path, variable != nullptr ? variable : "KX_SLOW_FLUSH_PATH");
+    if (!chosen && (variable != nullptr || !Holds(path, "KX_SLOW_FLUSH_ALSO"))) return;
     if (const char* ready = std::getenv("KX_SLOW_FLUSH_READY"); chosen && ready != nullptr) {
         const int marker = ::open(ready, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (marker >= 0) {
@@ -65,9 +70,15 @@ int fdatasync(int fd) {
 }
 
 std::size_t fwrite(const void* data, std::size_t size, std::size_t count, std::FILE* file) {
-    if (std::getenv("KX_SLOW_WRITE_PATH") != nullptr) MaybeSlow(::fileno(file), true);
+    if (std::getenv("KX_SLOW_WRITE_PATH") != nullptr) MaybeSlow(::fileno(file), "KX_SLOW_WRITE_PATH");
     static const auto next = Next<std::size_t (*)(const void*, std::size_t, std::size_t, std::FILE*)>("fwrite");
     return next(data, size, count, file);
+}
+
+ssize_t read(int fd, void* data, std::size_t size) {
+    if (std::getenv("KX_SLOW_READ_PATH") != nullptr) MaybeSlow(fd, "KX_SLOW_READ_PATH");
+    static const auto next = Next<ssize_t (*)(int, void*, std::size_t)>("read");
+    return next(fd, data, size);
 }
 
 int fsync(int fd) {

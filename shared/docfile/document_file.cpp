@@ -147,6 +147,7 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         DocumentFileResult result;
         result.contentDigest = digest.Finish();
         ar.Close();  // only now does the new file replace the old one
+        underWay.Saved();
         return result;
     });
 }

@@ -2,7 +2,9 @@
 // open, save, save as with the backup of a database material, and the question before a
 // material is discarded. The file itself is read and written by Serialize through the
 // document file functions; the user is asked and told through the application's host.
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -11,6 +13,7 @@
 #include "docfile/body_io.h"
 #include "docfile/document_file.h"
 #include "docfile/recovery_copies.h"
+#include "docfile/save_under_way.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
@@ -184,6 +187,16 @@ bool OpenRecoveryCopy(CKXAuthorDoc& doc, const RecoveryCopy& copy) {
 }
 
 bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
+    // The material as it stands is held before the author's folder is touched (the checks below
+    // read it, the pictures are copied there, the save writes there): an end that cannot wait for
+    // a slow or silent folder keeps these bytes, until the save's own take their place.
+    const std::string known = m_fileAsKnown.path == path ? m_fileAsKnown.digest : std::string();
+    SaveUnderWay underWay{std::string(path), known};
+    try {
+        underWay.Held(std::make_shared<const std::string>(MaterialSnapshot(*this)));
+    } catch (const std::exception&) {
+        // Not held: the copy the program keeps while the material is changed stands for it.
+    }
     DocumentHost& host = m_pApp->Host();
     std::string databaseFolder;
     m_pApp->GetDBPath(databaseFolder);
@@ -205,7 +218,7 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         return false;
     }
     // No copy of the material is written first: the save keeps the author's file whole until its
-    // rename, and its own bytes are what an end that comes meanwhile keeps.
+    // rename, and the bytes held for it are what an end that comes meanwhile keeps.
     const std::size_t pathsMovedBefore = RecordPathsMovedBySaves();
     const DocumentFileResult result = WriteDocumentFile(*this, path, replaced);
     if (copied > 0 || RecordPathsMovedBySaves() != pathsMovedBefore) {

@@ -12,21 +12,34 @@ std::optional<SaveBytes> g_written;
 }  // namespace
 
 SaveUnderWay::SaveUnderWay(std::string targetText, std::string replacedDigest)
-    : m_targetText(std::move(targetText)), m_replacedDigest(std::move(replacedDigest)) {}
+    : m_targetText(std::move(targetText)), m_replacedDigest(std::move(replacedDigest)) {
+    const std::lock_guard lock(g_mutex);
+    m_before = g_written;
+}
 
 SaveUnderWay::~SaveUnderWay() {
     const std::lock_guard lock(g_mutex);
-    g_written.reset();
+    g_written = std::move(m_before);
 }
 
-void SaveUnderWay::Made(std::shared_ptr<const std::string> bytes) {
+void SaveUnderWay::Hold(std::shared_ptr<const std::string> bytes, bool relativeToTarget) {
     const std::lock_guard lock(g_mutex);
-    g_written = SaveBytes{m_targetText, m_replacedDigest, std::move(bytes), {}};
+    g_written = SaveBytes{m_targetText, m_replacedDigest, std::move(bytes), {}, relativeToTarget};
 }
+
+void SaveUnderWay::Held(std::shared_ptr<const std::string> bytes) { Hold(std::move(bytes), false); }
+
+void SaveUnderWay::Made(std::shared_ptr<const std::string> bytes) { Hold(std::move(bytes), true); }
 
 void SaveUnderWay::AllWritten(const std::filesystem::path& temporary) {
     const std::lock_guard lock(g_mutex);
     if (g_written) g_written->temporary = temporary;
+}
+
+void SaveUnderWay::Saved() {
+    const std::lock_guard lock(g_mutex);
+    g_written.reset();
+    m_before.reset();
 }
 
 std::optional<SaveBytes> SaveUnderWay::Written() {

@@ -8,22 +8,27 @@
 
 namespace kx {
 
-/// A save of a material file whose bytes are all made: the file it replaces (CP932 path text),
-/// the FileContentDigest of the bytes that file held when the save began (empty when not known),
-/// the bytes, and the temporary file that holds them all until the rename (empty while they are
-/// still being written to it).
+/// A save of a material file whose bytes are held: the file it replaces (CP932 path text), the
+/// FileContentDigest of the bytes that file held when the save began (empty when not known), the
+/// bytes, the temporary file that holds them all until the rename (empty while they are still
+/// being written to it, or before the save made its own), and how the bytes store their paths.
 struct SaveBytes {
     std::string targetText;
     std::string replacedDigest;
     std::shared_ptr<const std::string> bytes;
     std::filesystem::path temporary;
+    /// The save's own bytes store their paths relative to the file they replace; the material as
+    /// it stood when the save began (held before the save made its own) stores them whole.
+    bool relativeToTarget = true;
 };
 
-/// Marks a save of a material file while it lives (on the thread that saves). Once the material's
-/// bytes are made, Made hands them over, and once every one is in the temporary file, AllWritten
-/// names it; until the save ends (renamed or failed), Written() gives them to any thread, so that
-/// an end which cannot wait for the save (a folder or a disk that takes long) keeps its bytes as a
-/// recovery copy. Nothing here fails.
+/// Marks a save of a material file while it lives (on the thread that saves). The material as it
+/// stands is held before the author's folder is touched (Held), the save's own bytes replace it
+/// once they are made (Made), and once every one is in the temporary file, AllWritten names it;
+/// until the save ends (renamed or failed), Written() gives them to any thread, so that an end
+/// which cannot wait for the save (a folder or a disk that takes long) keeps its bytes as a
+/// recovery copy. A save marked inside another (the file write inside the save command) gives
+/// the outer one's bytes back when it ends, unless it ended well (Saved). Nothing here fails.
 class SaveUnderWay {
 public:
     SaveUnderWay(std::string targetText, std::string replacedDigest);
@@ -31,15 +36,21 @@ public:
     SaveUnderWay(const SaveUnderWay&) = delete;
     SaveUnderWay& operator=(const SaveUnderWay&) = delete;
 
+    void Held(std::shared_ptr<const std::string> bytes);
     void Made(std::shared_ptr<const std::string> bytes);
     void AllWritten(const std::filesystem::path& temporary);
+    /// The save ended well: nothing is kept for it from now on, nor for a save it lies inside.
+    void Saved();
 
-    /// The save whose bytes are made and which has not ended; nothing when none.
+    /// The save whose bytes are held and which has not ended; nothing when none.
     [[nodiscard]] static std::optional<SaveBytes> Written();
 
 private:
+    void Hold(std::shared_ptr<const std::string> bytes, bool relativeToTarget);
     std::string m_targetText;
     std::string m_replacedDigest;
+    /// What Written() gave before this save began.
+    std::optional<SaveBytes> m_before;
 };
 
 }  // namespace kx

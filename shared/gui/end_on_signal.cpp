@@ -4,16 +4,22 @@
 #include <wx/evtloop.h>
 
 #include <glib-unix.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 // Xlib's macros (None, Success, ...) stay in this file.
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
 #include "gui/command_wait.h"
+#include "gui/gtk_calls.h"
 
 namespace kx {
 namespace {
@@ -46,6 +52,11 @@ struct EndOnSignal::Watch {
     /// The end asked of the user-interface thread, once a signal came.
     GSource* end = nullptr;
     std::thread thread;
+    /// The display's connection, watched from a thread of its own; and what wakes that thread
+    /// when the watch goes.
+    int display = -1;
+    int wake = -1;
+    std::thread displayThread;
 
     ~Watch() {
         // An end not run yet runs nothing once the watch is gone (the signal's thread has ended).
@@ -74,10 +85,7 @@ struct EndOnSignal::Watch {
         g_source_set_callback(end, &Watch::OnUserInterfaceThread, watch, nullptr);
         g_source_attach(end, g_main_context_default());
         watch->end = end;  // its reference kept until the watch goes
-        GSource* bound = g_timeout_source_new(static_cast<guint>(watch->bound.count()));
-        g_source_set_callback(bound, &Watch::OnBoundPassed, watch, nullptr);
-        g_source_attach(bound, watch->context);
-        g_source_unref(bound);
+        watch->StartBound();
         return G_SOURCE_CONTINUE;
     }
 
@@ -93,6 +101,33 @@ struct EndOnSignal::Watch {
         if (steps.close) steps.close();
         if (wxTheApp != nullptr) wxTheApp->WakeUpIdle();  // the closed window goes in the idle time
         return G_SOURCE_REMOVE;
+    }
+
+    /// Starts the end's bound on the signals' thread.
+    void StartBound() {
+        GSource* timeout = g_timeout_source_new(static_cast<guint>(bound.count()));
+        g_source_set_callback(timeout, &Watch::OnBoundPassed, this, nullptr);
+        g_source_attach(timeout, context);
+        g_source_unref(timeout);
+    }
+
+    /// On the display's thread: waits until the display's connection is gone (its server ended,
+    /// or a log-out ended it) or the watch goes. The user-interface thread finds the display gone
+    /// only when it reads it next, which a step that holds it (a save that waits for a slow
+    /// folder) puts off for as long as the step takes: the end's bound starts here then, and
+    /// what needs no window is kept when it passes, as after a signal.
+    void WatchDisplay() {
+        pollfd watched[2] = {{display, POLLRDHUP, 0}, {wake, POLLIN, 0}};
+        for (;;) {
+            if (::poll(watched, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (watched[1].revents != 0 || (watched[0].revents & POLLNVAL) != 0) return;
+            if ((watched[0].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) break;
+        }
+        // An end under way (a signal's, or the user-interface thread's own) keeps its bound.
+        if (!ending.exchange(true)) StartBound();
     }
 
     /// On the signals' thread, when the program has not ended within the bound.
@@ -142,11 +177,22 @@ EndOnSignal::EndOnSignal(Steps steps, std::chrono::milliseconds bound) : m_watch
         g_main_loop_run(watch->loop);
         g_main_context_pop_thread_default(watch->context);
     });
+    if (auto* display = static_cast<Display*>(ToolkitXDisplay()); display != nullptr) {
+        m_watch->display = ConnectionNumber(display);
+        m_watch->wake = ::eventfd(0, EFD_CLOEXEC);
+        if (m_watch->wake >= 0) m_watch->displayThread = std::thread([watch] { watch->WatchDisplay(); });
+    }
 }
 
 EndOnSignal::~EndOnSignal() {
     Watch* self = m_watch.get();
     Watch::displayWatch.compare_exchange_strong(self, nullptr);
+    if (m_watch->displayThread.joinable()) {
+        const std::uint64_t one = 1;
+        static_cast<void>(::write(m_watch->wake, &one, sizeof one));
+        m_watch->displayThread.join();
+    }
+    if (m_watch->wake >= 0) ::close(m_watch->wake);
     // The loop may not run yet: quitting it from an idle source of its own context ends it
     // either way.
     GSource* quit = g_idle_source_new();

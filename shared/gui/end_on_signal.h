@@ -23,7 +23,9 @@ namespace kx {
 ///
 /// When the display goes (its server ended, a log-out that ends it), displayLost() runs on the
 /// user-interface thread, where the toolkit found it gone (it may call no window), and the
-/// process ends with status 1, within the same bounds.
+/// process ends with status 1, within the same bounds. A thread of the watch's own sees the
+/// display go as it goes: where the user-interface thread does not come to read it within the
+/// bound (a save waiting for a slow folder holds it), lastResort() runs then, as after a signal.
 class EndOnSignal {
 public:
     struct Steps {
