@@ -287,6 +287,12 @@ bool KXAuthorWxApp::InitInstance() {
     // Settings that cannot be stored are told over the main window if there is one: a setting
     // that a dialog keeps or the window's place at the end.
     const auto tellNotStored = [this] {
+        // At an end asked for from outside (a log-out) nobody answers a window, and the end
+        // would wait for one until its bound: the error output says it.
+        if (g_endingOnSignal) {
+            TellOnErrorOutput(SettingsNotStoredText(kProgram, m_profile->LockFileNotOpened()));
+            return;
+        }
         TellSettingsNotStored(m_frame.get(), kProgram, AppTitle(), m_profile->LockFileNotOpened());
     };
     // Lines of the file that could not be read are told once, over the main window once it

@@ -189,7 +189,7 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
                 app.GetDocument()->SetTitle(Cp932Literal(kDbTitle));
             }
             const std::size_t before = app.GetDocument()->m_items.size();
-            testing::RunCommand(frame, ID_INSERT_LINE);
+            if (state != "home full, unchanged") testing::RunCommand(frame, ID_INSERT_LINE);
             std::ofstream(Variable("KX_END_ITEMS")) << before << ' ' << app.GetDocument()->m_items.size();
             if (state == "dialog") {
                 testing::RunCommand(frame, ID_APP_ABOUT);
@@ -290,6 +290,12 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
                 RunEventsUntil([&] { return OriginNaming(recovery, fs::path(Variable("KX_END_OTHER")).filename()); });
                 markReady();
                 RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
+            } else if (state.starts_with("home full")) {
+                // The home fills up while the program runs; nothing is written there until the
+                // end (which writes the window's place).
+                ::setenv("KX_FULL_PATH", (Variable("XDG_CONFIG_HOME") + ":" + Variable("XDG_DATA_HOME")).c_str(), 1);
+                markReady();
+                RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
             } else if (state == "saving" || state == "saving, writing slow" || state == "saving, reading slow") {
                 testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
             } else if (state == "wait") {
@@ -383,6 +389,10 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
         env.emplace_back("KX_SLOW_FLUSH_ALSO", "(not yet)");
         env.emplace_back("KX_SLOW_FLUSH_SECONDS", "3");
         env.emplace_back("KX_RECOVERY_KEEP_SECONDS", "1");
+    }
+    if (state.starts_with("home full")) {
+        env.emplace_back("LD_PRELOAD", KX_FULL_FOLDER_PRELOAD);
+        env.emplace_back("KX_FULL_PATH", "(not yet)");
     }
     // No look of the keeper's own comes within the case.
     if (state == "saving at the question" || state == "given up for the wizard's") {
@@ -574,6 +584,37 @@ TEST(ProgramEnd, WhereTheHomeRefusesTheCopyTheAuthorIsToldOnceAndTheEndDoesNotWa
     EXPECT_NE(output.find(reinterpret_cast<const char*>(u8"回復用のコピーも残せませんでした")), std::string::npos) << output;
     EXPECT_EQ(output.find(reinterpret_cast<const char*>(u8"時間内に終わらなかった")), std::string::npos) << output;
     EXPECT_EQ(testing::FileContents(document), before);
+}
+
+/// The home filled up while the program ran (another program's files, a quota reached): the end
+/// asked for by the session says on the error output what it could not keep (the window's place,
+/// a changed material) and ends at once, changed material or not; it never waits for a window
+/// that nobody answers at a log-out.
+void EndWhereTheHomeFilledUp(const std::string& state) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "a.kxa";
+    testing::WriteDocumentWithItems(document, 3);
+    const std::string before = testing::FileContents(document);
+    const SignalledEnd signalled = EndBySignal(run, document, state, run.root.Path() / "items");
+    ASSERT_TRUE(signalled.ready) << signalled.end.output;
+    ASSERT_TRUE(signalled.end.ended) << signalled.end.output;
+    const std::string& output = signalled.end.output;
+    EXPECT_EQ(signalled.end.exitCode, 0) << output;
+    EXPECT_EQ(output.find(reinterpret_cast<const char*>(u8"時間内に終わらなかった")), std::string::npos) << output;
+    EXPECT_NE(output.find(reinterpret_cast<const char*>(u8"設定を保存できませんでした")), std::string::npos) << output;
+    EXPECT_EQ(output.find(reinterpret_cast<const char*>(u8"回復用のコピーも残せませんでした")) != std::string::npos,
+              state == "home full")
+        << output;
+    EXPECT_EQ(testing::FileContents(document), before);
+}
+
+TEST(ProgramEnd, WhereTheHomeFilledUpTheEndOfAChangedMaterialSaysWhatItCouldNotKeepAndDoesNotWait) {
+    EndWhereTheHomeFilledUp("home full");
+}
+
+TEST(ProgramEnd, WhereTheHomeFilledUpTheEndOfAMaterialNotChangedDoesNotWait) {
+    EndWhereTheHomeFilledUp("home full, unchanged");
 }
 
 /// A change given up for 新規作成ウィザード's material (いいえ at the question of its save) is
