@@ -61,6 +61,22 @@ struct RecoveryFixture {
     [[nodiscard]] std::string Text(const std::string& name) const { return folder.Text() + name; }
 };
 
+/// A bound that only ends a failure: a keeper's write comes well within it.
+std::chrono::steady_clock::time_point Soon() { return std::chrono::steady_clock::now() + std::chrono::minutes(2); }
+
+/// The bytes of a material of every kind as it stands, and after its first text is changed.
+struct FirstAndChanged {
+    std::string first;
+    std::string changed;
+};
+FirstAndChanged MaterialAndItsChange(TestDocument& t, const char* change) {
+    testing::MakeEveryKindMaterial(t);
+    FirstAndChanged bytes{MaterialSnapshot(t.doc), {}};
+    t.doc.m_materialStrings[0] = change;
+    bytes.changed = MaterialSnapshot(t.doc);
+    return bytes;
+}
+
 TEST(RecoveryCopies, CopiesOfOneMaterialNeverMeetAndAHeldOrCutCopyIsNotListed) {
     RecoveryFixture f;
     TestDocument t;
@@ -272,23 +288,19 @@ TEST(RecoveryCopies, AWholeMaterialBesideADamagedOriginIsOfferedUnderNoFileAndNe
 TEST(RecoveryCopies, ACopyKeptCurrentIsHeldWhileItsProgramRunsAndOfferedOnceItIsGone) {
     RecoveryFixture f;
     TestDocument t;
-    testing::MakeEveryKindMaterial(t);
-    const std::string first = MaterialSnapshot(t.doc);
-    t.doc.m_materialStrings[0] = "changed after the first copy";
-    const std::string second = MaterialSnapshot(t.doc);
+    const auto [first, second] = MaterialAndItsChange(t, "changed after the first copy");
     ASSERT_NE(first, second);
     const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
-    const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(2); };
     std::optional<fs::path> folder;
     {
         RecoveryKeeper keeper;
         keeper.Keep(first, origin);
-        folder = keeper.WaitWritten(soon());
+        folder = keeper.WaitWritten(Soon());
         ASSERT_TRUE(folder);
         EXPECT_TRUE(ListRecoveryCopies().empty()) << "another program would offer a copy still kept";
         // Brought up to date in its place, never as a second copy.
         keeper.Keep(second, origin);
-        const std::optional<fs::path> again = keeper.WaitWritten(soon());
+        const std::optional<fs::path> again = keeper.WaitWritten(Soon());
         ASSERT_TRUE(again);
         EXPECT_EQ(*again, *folder);
         EXPECT_EQ(keeper.Writes(), 2U);
@@ -307,10 +319,10 @@ TEST(RecoveryCopies, ACopyKeptCurrentIsHeldWhileItsProgramRunsAndOfferedOnceItIs
     {
         RecoveryKeeper keeper;
         keeper.Keep(first, origin);
-        folder = keeper.WaitWritten(soon());
+        folder = keeper.WaitWritten(Soon());
         ASSERT_TRUE(folder);
         keeper.Drop();
-        EXPECT_FALSE(keeper.WaitWritten(soon()));
+        EXPECT_FALSE(keeper.WaitWritten(Soon()));
         EXPECT_FALSE(fs::exists(*folder));
     }
     EXPECT_TRUE(ListRecoveryCopies().empty());
@@ -411,12 +423,11 @@ TEST(RecoveryCopies, AKeeperEndingAfterASaveLeavesNoCopyAndWaitsForItsRemovalWit
     const std::string bytes = MaterialSnapshot(t.doc);
     const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
     const fs::path folder = RecoveryCopiesFolder();
-    const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(2); };
     {
         testing::HeldFlushes held(folder.string());
         auto keeper = std::make_unique<RecoveryKeeper>();
         keeper->Keep(bytes, origin);
-        ASSERT_TRUE(held.WaitUntilOneWaits(soon()));
+        ASSERT_TRUE(held.WaitUntilOneWaits(Soon()));
         keeper->Drop();
         held.LetGo();
         keeper.reset();
@@ -427,11 +438,11 @@ TEST(RecoveryCopies, AKeeperEndingAfterASaveLeavesNoCopyAndWaitsForItsRemovalWit
         const auto bound = std::chrono::milliseconds(50);
         auto keeper = std::make_unique<RecoveryKeeper>(bound);
         keeper->Keep(bytes, origin);
-        ASSERT_TRUE(held.WaitUntilOneWaits(soon()));
+        ASSERT_TRUE(held.WaitUntilOneWaits(Soon()));
         keeper->Drop();
         const auto began = std::chrono::steady_clock::now();
         auto ended = std::async(std::launch::async, [&keeper] { keeper.reset(); });
-        EXPECT_EQ(ended.wait_until(soon()), std::future_status::ready) << "the end waited for a home that does not answer";
+        EXPECT_EQ(ended.wait_until(Soon()), std::future_status::ready) << "the end waited for a home that does not answer";
         // It waited its own bound, not the default one (five seconds) nor any longer.
         const auto took = std::chrono::steady_clock::now() - began;
         EXPECT_GE(took, bound);
@@ -439,7 +450,7 @@ TEST(RecoveryCopies, AKeeperEndingAfterASaveLeavesNoCopyAndWaitsForItsRemovalWit
         held.LetGo();
         ended.wait();
         // The thread left to itself ends the write and the removal.
-        for (const auto end = soon(); !fs::is_empty(folder) && std::chrono::steady_clock::now() < end;) {
+        for (const auto end = Soon(); !fs::is_empty(folder) && std::chrono::steady_clock::now() < end;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_TRUE(fs::is_empty(folder));
@@ -470,10 +481,7 @@ TEST(RecoveryCopies, NoCutOrFailedWriteOfTheKeeperPairsAFileWithAnotherFilesMate
         SCOPED_TRACE(static_cast<int>(next));
         RecoveryFixture f;
         TestDocument t;
-        testing::MakeEveryKindMaterial(t);
-        const std::string first = MaterialSnapshot(t.doc);
-        t.doc.m_materialStrings[0] = "changed once more";
-        const std::string second = MaterialSnapshot(t.doc);
+        const auto [first, second] = MaterialAndItsChange(t, "changed once more");
         t.doc.m_materialStrings[0] = "the other file's material";
         const std::string other = MaterialSnapshot(t.doc);
         const RecoveryOrigin a{f.Text("a.kxa"), "a.kxa", {}, "digest of a"};
@@ -481,8 +489,7 @@ TEST(RecoveryCopies, NoCutOrFailedWriteOfTheKeeperPairsAFileWithAnotherFilesMate
         // What was handed for each file.
         std::map<std::string, std::set<std::string>> handed{{a.originalPath, {first, second}}, {b.originalPath, {other}}};
         if (next == Next::SavedAsAnother) handed = {{a.originalPath, {first}}, {b.originalPath, {second}}};
-        const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(2); };
-        const auto expectEachWithItsOwn = [&](const std::vector<RecoveryCopy>& copies) {
+            const auto expectEachWithItsOwn = [&](const std::vector<RecoveryCopy>& copies) {
             for (const RecoveryCopy& copy : copies) {
                 EXPECT_TRUE(handed[copy.originalPath].contains(Contents(copy.file)))
                     << copy.originalPath << " is offered with a material handed for another file";
@@ -491,13 +498,13 @@ TEST(RecoveryCopies, NoCutOrFailedWriteOfTheKeeperPairsAFileWithAnotherFilesMate
         {
             RecoveryKeeper keeper;
             keeper.Keep(first, a);
-            ASSERT_TRUE(keeper.WaitWritten(soon()));
+            ASSERT_TRUE(keeper.WaitWritten(Soon()));
             testing::HeldFlushes held(RecoveryCopiesFolder().string());
             if (next == Next::SavedAsAnother) {
                 keeper.Keep(second, b);
             } else {
                 keeper.Keep(second, a);
-                ASSERT_TRUE(held.WaitUntilOneWaits(soon()));
+                ASSERT_TRUE(held.WaitUntilOneWaits(Soon()));
                 keeper.Drop();
                 keeper.Keep(other, b);
             }
@@ -505,7 +512,7 @@ TEST(RecoveryCopies, NoCutOrFailedWriteOfTheKeeperPairsAFileWithAnotherFilesMate
             // material (for a save as, its origin and material).
             const int flushes = next == Next::SavedAsAnother ? 2 : 3;
             for (int cut = 0; cut < flushes; ++cut) {
-                ASSERT_TRUE(held.WaitUntilOneWaits(soon())) << "flush " << cut;
+                ASSERT_TRUE(held.WaitUntilOneWaits(Soon())) << "flush " << cut;
                 expectEachWithItsOwn(OfferedAfterACutNow(f, cut));
                 if (next == Next::GivenUpAndTheNextCannotBeWritten && cut == flushes - 1) {
                     held.LetOneFail(ENOSPC);
@@ -514,7 +521,7 @@ TEST(RecoveryCopies, NoCutOrFailedWriteOfTheKeeperPairsAFileWithAnotherFilesMate
                 }
             }
             held.LetGo();
-            static_cast<void>(keeper.WaitWritten(soon()));
+            static_cast<void>(keeper.WaitWritten(Soon()));
         }
         const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
         expectEachWithItsOwn(copies);
@@ -530,23 +537,19 @@ TEST(RecoveryCopies, NoCutOrFailedWriteOfTheKeeperPairsAFileWithAnotherFilesMate
 TEST(RecoveryCopies, AKeeperWhoseCopyAnotherProgramRemovedKeepsTheNextChangeInANewOne) {
     RecoveryFixture f;
     TestDocument t;
-    testing::MakeEveryKindMaterial(t);
-    const std::string first = MaterialSnapshot(t.doc);
-    t.doc.m_materialStrings[0] = "changed after the copy was discarded";
-    const std::string second = MaterialSnapshot(t.doc);
+    const auto [first, second] = MaterialAndItsChange(t, "changed after the copy was discarded");
     const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
-    const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(2); };
     std::atomic<int> told{0};
     {
         RecoveryKeeper keeper;
         keeper.SetOnFirstFailure([&told](int) { ++told; });
         keeper.Keep(first, origin);
-        const std::optional<fs::path> folder = keeper.WaitWritten(soon());
+        const std::optional<fs::path> folder = keeper.WaitWritten(Soon());
         ASSERT_TRUE(folder);
         fs::remove_all(*folder);
         for (const std::string& bytes : {second, first + "x", second}) {
             keeper.Keep(bytes, origin);
-            const std::optional<fs::path> again = keeper.WaitWritten(soon());
+            const std::optional<fs::path> again = keeper.WaitWritten(Soon());
             ASSERT_TRUE(again) << "a change was not kept";
             EXPECT_NE(*again, *folder);
             EXPECT_EQ(Contents(*again / "material.kxa"), bytes);
@@ -611,22 +614,18 @@ TEST(RecoveryCopiesWithoutLocks, AreWrittenKeptAndOfferedWithAWordThatTheirProgr
     if (std::getenv("KX_FLOCK_ERRNO") == nullptr) GTEST_SKIP() << "run only where flock fails (KX_FLOCK_ERRNO)";
     RecoveryFixture f;
     TestDocument t;
-    testing::MakeEveryKindMaterial(t);
-    const std::string first = MaterialSnapshot(t.doc);
-    t.doc.m_materialStrings[0] = "changed after the first copy";
-    const std::string second = MaterialSnapshot(t.doc);
+    const auto [first, second] = MaterialAndItsChange(t, "changed after the first copy");
     const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
-    const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::minutes(2); };
 
     // The keeper writes the copy and brings it up to date in its place; so does the end's own.
     std::optional<fs::path> folder;
     {
         RecoveryKeeper keeper;
         keeper.Keep(first, origin);
-        folder = keeper.WaitWritten(soon());
+        folder = keeper.WaitWritten(Soon());
         ASSERT_TRUE(folder) << "no copy was kept where the file system takes no locks";
         keeper.Keep(second, origin);
-        EXPECT_EQ(keeper.WaitWritten(soon()), folder);
+        EXPECT_EQ(keeper.WaitWritten(Soon()), folder);
     }
     const std::optional<fs::path> atTheEnd = WriteRecoveryCopy(first, origin);
     ASSERT_TRUE(atTheEnd);
