@@ -507,6 +507,7 @@ TEST(RecoveryCopies, NoCutOrFailedWriteOfTheKeeperPairsAFileWithAnotherFilesMate
                 ASSERT_TRUE(held.WaitUntilOneWaits(Soon()));
                 keeper.Drop();
                 keeper.Keep(other, b);
+                EXPECT_FALSE(keeper.LastWritten()) << "the copy of the material given up is told as kept";
             }
             // The flushes to come: the material under way, then the next file's origin and
             // material (for a save as, its origin and material).

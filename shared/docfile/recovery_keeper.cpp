@@ -131,7 +131,8 @@ std::optional<RecoveryKeeper::Kept> RecoveryKeeper::Current() const {
 
 std::optional<RecoveryKeeper::Kept> RecoveryKeeper::LastWritten() const {
     const std::lock_guard lock(m_shared->mutex);
-    if (m_shared->folder.empty() || m_shared->writes == 0) return std::nullopt;
+    // A copy asked to go is of a material saved or given up: no end tells it as kept.
+    if (m_shared->folder.empty() || m_shared->writes == 0 || m_shared->dropWanted) return std::nullopt;
     return Kept{m_shared->folder, m_shared->origin, m_shared->written};
 }
 

@@ -49,7 +49,7 @@ public:
     };
     [[nodiscard]] std::optional<Kept> Current() const;
     /// The copy as it was last written whole, also when later bytes are not in it (a write under
-    /// way or failed); nothing when there is none (none written yet, or removed).
+    /// way or failed); nothing when there is none (none written yet, removed, or asked to go).
     [[nodiscard]] std::optional<Kept> LastWritten() const;
     /// How many writes have ended well since the start.
     [[nodiscard]] unsigned long Writes() const;
