@@ -12,7 +12,7 @@
 namespace kx {
 
 CPageTabKeys::CPageTabKeys(wxWebView& browser) {
-    GObject* view = WebKitViewOf(browser);
+    WebKitWebView* view = WebKitViewOf(browser);
     wxWindow* top = wxGetTopLevelParent(&browser);
     if (view == nullptr || top == nullptr || top->GetHandle() == nullptr) return;
     m_view = view;

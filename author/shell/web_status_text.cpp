@@ -1,7 +1,7 @@
 #include "shell/web_status_text.h"
 
-#include <dlfcn.h>
 #include <glib-object.h>
+#include <jsc/jsc.h>
 #include <wx/webview.h>
 
 #include <memory>
@@ -30,57 +30,24 @@ constexpr const char* STATUS_SCRIPT = R"JS((function () {
   } catch (e) {}
 })();)JS";
 
-/// The few functions of WebKitGTK (4.0) and its JavaScript engine that register a page-message
-/// handler without running a script. The toolkit's AddScriptMessageHandler also runs a script in
-/// the page at once and waits for its answer, that is for the browser's web process to start:
-/// seconds before the main window can show. They come from the libraries the toolkit's browser
-/// has loaded already; none is linked here (no development files of WebKitGTK are needed).
-struct WebKitCalls {
-    void* (*getUserContentManager)(void* webView) = nullptr;
-    int (*registerHandler)(void* manager, const char* name) = nullptr;
-    void* (*resultValue)(void* javascriptResult) = nullptr;
-    char* (*valueToString)(void* value) = nullptr;
-
-    [[nodiscard]] bool IsOk() const {
-        return getUserContentManager != nullptr && registerHandler != nullptr && resultValue != nullptr &&
-               valueToString != nullptr;
-    }
-};
-
-template <typename F>
-void Find(F& function, const char* name) {
-    function = reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
-}
-
-const WebKitCalls& Calls() {
-    static const WebKitCalls calls = [] {
-        WebKitCalls c;
-        Find(c.getUserContentManager, "webkit_web_view_get_user_content_manager");
-        Find(c.registerHandler, "webkit_user_content_manager_register_script_message_handler");
-        Find(c.resultValue, "webkit_javascript_result_get_js_value");
-        Find(c.valueToString, "jsc_value_to_string");
-        return c;
-    }();
-    return calls;
-}
-
 using TextSink = std::function<void(const wxString&)>;
 
 /// "script-message-received::kxaStatusText" of the browser's user content manager.
-void OnStatusMessage(void* /*manager*/, void* javascriptResult, gpointer data) {
-    char* text = Calls().valueToString(Calls().resultValue(javascriptResult));
+void OnStatusMessage(WebKitUserContentManager* /*manager*/, WebKitJavascriptResult* result, gpointer data) {
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
     const wxString value = wxString::FromUTF8(text != nullptr ? text : "");
     g_free(text);
     (*static_cast<TextSink*>(data))(value);
 }
 
-/// Registers the handler with WebKit itself; false when this browser is not WebKitGTK's or the
-/// functions are not there.
+/// Registers the handler with WebKit itself, without running a script: the toolkit's
+/// AddScriptMessageHandler also runs a script in the page at once and waits for its answer, that
+/// is for the browser's web process to start, seconds before the main window can show. False
+/// when this browser is not WebKitGTK's.
 bool RegisterWithWebKit(wxWebView& browser, TextSink onText) {
-    const WebKitCalls& calls = Calls();
-    GObject* view = WebKitViewOf(browser);
-    if (!calls.IsOk() || view == nullptr) return false;
-    void* manager = calls.getUserContentManager(view);
+    WebKitWebView* view = WebKitViewOf(browser);
+    if (view == nullptr) return false;
+    WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
     if (manager == nullptr) return false;
     auto sink = std::make_unique<TextSink>(std::move(onText));
     const std::string signal = std::string("script-message-received::") + STATUS_HANDLER;
@@ -90,7 +57,7 @@ bool RegisterWithWebKit(wxWebView& browser, TextSink onText) {
         [](gpointer data, GClosure*) { delete static_cast<TextSink*>(data); }, GConnectFlags{});
     if (id == 0) return false;
     static_cast<void>(sink.release());
-    if (calls.registerHandler(manager, STATUS_HANDLER) == 0) {
+    if (webkit_user_content_manager_register_script_message_handler(manager, STATUS_HANDLER) == FALSE) {
         g_signal_handler_disconnect(manager, id);
         return false;
     }

@@ -328,13 +328,13 @@ struct PressedKey {
     guint key = 0;
     GdkModifierType state{};
 };
-/// The held key being given now by DeliverHeldToolkitKey; null while none is.
+/// The kept key press MoveToolkitFocusAsKey moves the keys for now; null while it moves none.
 void* g_heldKeyGiven = nullptr;
 
 std::optional<PressedKey> ToolkitKeyPressNow() {
     GdkEvent* event = gtk_get_current_event();
-    // A held key is given outside the toolkit's handling of any event; an event read meanwhile
-    // (in a dialog the key brought up) is the one handled then.
+    // A kept key moves the keys outside the toolkit's handling of any event; an event read
+    // meanwhile is the one handled then.
     const auto* handled = event != nullptr ? event : static_cast<const GdkEvent*>(g_heldKeyGiven);
     if (handled == nullptr) return std::nullopt;
     PressedKey press;
@@ -345,15 +345,6 @@ std::optional<PressedKey> ToolkitKeyPressNow() {
 }
 
 }  // namespace
-
-int DeliverHeldToolkitKey(void* widget, void* event) {
-    if (widget == nullptr || event == nullptr) return 0;
-    void* const before = g_heldKeyGiven;
-    g_heldKeyGiven = event;
-    const int taken = gtk_widget_event(GTK_WIDGET(widget), static_cast<GdkEvent*>(event));
-    g_heldKeyGiven = before;
-    return taken;
-}
 
 bool MoveToolkitFocusAsKey(void* window, int direction, void* event) {
     if (!GTK_IS_WIDGET(window) || event == nullptr) return false;

@@ -47,11 +47,6 @@ void KeepKeysOffToolkitLabels(void* window);
 /// when a control that had the key first (the preview's page) left it to the window later.
 [[nodiscard]] bool ToolkitEventIsTabKey();
 
-/// Gives widget a copy of a key event read earlier and held (a key pressed while the program was
-/// busy), as the toolkit gives the key it reads now: while it goes, ToolkitEventIsTabKey and
-/// ToolkitEventIsEnterKey answer for it. What widget answers (nonzero: the key was taken);
-/// 0 for no widget or no event.
-int DeliverHeldToolkitKey(void* widget, void* event);
 /// Moves the keys of the toolkit's window one step in direction (a GtkDirectionType) as a key
 /// press event read earlier and kept moves them, where the toolkit handles no event of its own:
 /// while they move, ToolkitEventIsTabKey answers for that key. Whether a control took the keys.
