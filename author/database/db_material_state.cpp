@@ -4,6 +4,7 @@
 
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -104,10 +105,20 @@ bool CDbMaterialTables::ReadMaterialState(DbSession& session, std::string_view c
                 m_stateCounted = true;
                 m_knownDigests = ParsePageDigests(count->pages);
                 state += "saves " + std::to_string(count->count) + "\n";
+                // Each page with its look and, where the count knows it, its content: what a
+                // later state read without a count is compared with.
                 for (const auto& [line, page] : read.lines) {
-                    const std::string stamp = page.empty() ? std::string() : PageFileStamp(JoinDbPath(folder, page));
-                    m_stateLines.push_back({line, page, stamp});
-                    state += line + (page.empty() ? std::string() : "\t" + stamp) + "\n";
+                    StateLine stateLine{line, page, {}, {}, line};
+                    if (!page.empty()) {
+                        stateLine.stamp = PageFileStamp(JoinDbPath(folder, page));
+                        stateLine.text += "\t" + stateLine.stamp;
+                        if (const auto known = m_knownDigests.find(page); known != m_knownDigests.end()) {
+                            stateLine.content = known->second;
+                            stateLine.text += "\t" + known->second;
+                        }
+                    }
+                    state += stateLine.text + "\n";
+                    m_stateLines.push_back(std::move(stateLine));
                 }
                 return;
             }
@@ -116,19 +127,31 @@ bool CDbMaterialTables::ReadMaterialState(DbSession& session, std::string_view c
         // files hold tells two saves apart that left the rows as they were. A save that leaves
         // every row and every page as it was changed nothing that another save could lose.
         for (const auto& [line, page] : read.lines) {
-            state += line;
+            StateLine stateLine{line, page, {}, {}, line};
             // A page that is there but cannot be read gets a mark that no read ever repeats:
             // what could not be read is never taken for what stood before.
             if (!page.empty()) {
                 const std::string mark = PageFileMark(JoinDbPath(folder, page));
                 if (mark == kUnreadablePageFileMark && m_unreadablePage.empty()) m_unreadablePage = page;
                 if (mark != kUnreadablePageFileMark && mark != kNoPageFileMark) m_knownDigests[page] = mark;
-                state += "\t" + mark;
+                stateLine.content = mark;
+                stateLine.text += "\t" + mark;
             }
-            state += "\n";
+            state += stateLine.text + "\n";
+            m_stateLines.push_back(std::move(stateLine));
         }
     });
 }
+
+namespace {
+
+/// Whether a material's state was read beside the count of its category's saves.
+bool IsCountedState(std::string_view state) {
+    const std::size_t first = state.find('\n');
+    return first != std::string_view::npos && state.substr(first + 1).starts_with("saves ");
+}
+
+}  // namespace
 
 bool CDbMaterialTables::SameCountedState(const std::string& expected) const {
     // The same count beside the same rows, and each file whose look changed holds what the count
@@ -143,16 +166,55 @@ bool CDbMaterialTables::SameCountedState(const std::string& expected) const {
         if (end == std::string::npos) return false;
         const std::string_view seen(expected.data() + at, end - at);
         at = end + 1;
-        if (line.page.empty()) {
-            if (seen != line.row) return false;
-            continue;
-        }
-        if (seen == line.row + "\t" + line.stamp) continue;
-        if (!seen.starts_with(line.row + "\t")) return false;
+        if (seen == line.text) continue;
+        if (line.page.empty() || !seen.starts_with(line.row + "\t")) return false;
         const auto known = m_knownDigests.find(line.page);
         if (known == m_knownDigests.end() || known->second.empty()) return false;
         const std::optional<std::string> digest = ContentDigest(JoinDbPath(folder, line.page));
         if (!digest || *digest != known->second) return false;
+    }
+    return at == expected.size();
+}
+
+bool CDbMaterialTables::SameContentAcrossCount(const std::string& expected) const {
+    // The count stood beside one of the two states and not beside the other: the administrator
+    // made, dropped or emptied its table, or changed who may use it, which is no save. The two
+    // are told apart as where no count stands: row by row, and by what each page file holds.
+    const bool expectedCounted = IsCountedState(expected);
+    if (expectedCounted == m_stateCounted) return false;
+    std::size_t at = expected.find('\n');
+    if (at == std::string::npos || expected.compare(0, at + 1, m_foundState, 0, at + 1) != 0) return false;
+    ++at;
+    if (expectedCounted) {
+        at = expected.find('\n', at);
+        if (at == std::string::npos) return false;
+        ++at;
+    }
+    const std::string folder = DbFolder();
+    for (const StateLine& line : m_stateLines) {
+        const std::size_t end = expected.find('\n', at);
+        if (end == std::string::npos) return false;
+        const std::string_view seen(expected.data() + at, end - at);
+        at = end + 1;
+        if (line.page.empty()) {
+            if (seen != line.row) return false;
+            continue;
+        }
+        if (!seen.starts_with(line.row + "\t")) return false;
+        // What the page held then: a counted state gives its look, then its content where the
+        // count knew it (a missing file has a look alone); the other state gives its content.
+        std::string_view before = seen.substr(line.row.size() + 1);
+        if (expectedCounted) {
+            const std::size_t tab = before.find('\t');
+            if (tab != std::string_view::npos) {
+                before.remove_prefix(tab + 1);
+            } else if (before != kNoPageFileMark) {
+                return false;  // a content no one knew is never taken for the one there now
+            }
+        }
+        if (before == kUnreadablePageFileMark) return false;
+        const std::string now = m_stateCounted ? PageFileMark(JoinDbPath(folder, line.page)) : line.content;
+        if (now != before) return false;
     }
     return at == expected.size();
 }
@@ -166,7 +228,10 @@ bool CDbMaterialTables::HasExpectedState(DbSession& session, std::string_view co
         m_strStateUnreadable = m_unreadablePage;
         return false;
     }
-    if (m_foundState == *m_expectedState || SameCountedState(*m_expectedState)) return true;
+    if (m_foundState == *m_expectedState || SameCountedState(*m_expectedState) ||
+        SameContentAcrossCount(*m_expectedState)) {
+        return true;
+    }
     m_bStateChanged = true;
     return false;
 }

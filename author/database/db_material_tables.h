@@ -225,6 +225,10 @@ private:
     /// Whether expected, a state that the count vouched for, is m_foundState but for the look of
     /// page files whose bytes are still what the count's last save left in them.
     [[nodiscard]] bool SameCountedState(const std::string& expected) const;
+    /// Whether expected and m_foundState, of which only one was read beside a count, hold the
+    /// same rows and page files of the same content (those of a counted state as its count knew
+    /// them, the others' read). A page whose content expected does not know differs.
+    [[nodiscard]] bool SameContentAcrossCount(const std::string& expected) const;
     bool InsertNewPageRows(DbSession& session, std::string_view code, int firstIndexNo,
                            const std::vector<std::string>& names, const std::vector<std::string>& pageFiles,
                            std::vector<std::string>& outIndexNos, std::vector<std::string>& outPageFiles);
@@ -258,12 +262,16 @@ private:
     /// Whether the database of the open connection holds the table of the save counts
     /// (db_save_count.h): the states then read the count, and the saves advance it.
     bool m_bSaveCounts = false;
-    /// One page row of the state read last (ReadMaterialState), when the count vouched for it:
-    /// its columns, its page file and that file's look (PageFileStamp).
+    /// One page row of the state read last (ReadMaterialState): its columns, its page file, that
+    /// file's look (PageFileStamp) when the count vouched for the rows, its content (its
+    /// PageFileMark, or the count's digest of it; empty where the count knows none), and the line
+    /// as the state holds it.
     struct StateLine {
         std::string row;
         std::string page;
         std::string stamp;
+        std::string content;
+        std::string text;
     };
     std::vector<StateLine> m_stateLines;
     bool m_stateCounted = false;

@@ -3,7 +3,8 @@
 // table of the save counts stands there (made by the program for every author, made by an older
 // build for its maker alone, or missing with no author allowed to make it), every author opens
 // and saves, a save of one author is seen by the other's next save, and the server logs no
-// refused statement. Against the private server of the run (skipped without one).
+// refused statement; nor does the administrator's change of that table while an author works
+// count as a save. Against the private server of the run (skipped without one).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -152,6 +153,80 @@ TEST(TeamPostgresqlStore, AuthorsOfTwoRolesOpenAndSaveAndSeeEachOthersSavesWhate
                 soci::into(counted);
         }
         EXPECT_EQ(counted, c.table == CountTable::MadeByTheProgram ? 3 : 0);
+    }
+}
+
+/// What the administrator does to the table of the save counts while the authors work.
+enum class CountChange { Dropped, RightsRevoked, RightsGranted, RowsDeleted };
+
+/// The administrator changes the table of the save counts between an author's open of a material
+/// and that author's save, nobody else saving meanwhile: the save asks nothing, nor do the saves
+/// after it, whether the state the author had was read beside a count or without one, and whether
+/// one stands now; while a save of the other author since is still asked about.
+TEST(TeamPostgresqlStore, AnAdministratorsChangeOfTheCountTableIsNoSaveOfAnotherProgram) {
+    if (!db_test::PostgresTestServer()) GTEST_SKIP() << "no PostgreSQL server for this run";
+    const struct {
+        const char* what;
+        CountChange change;
+    } cases[] = {
+        {"the table dropped", CountChange::Dropped},
+        {"the authors' rights on it revoked", CountChange::RightsRevoked},
+        {"the authors' rights on it given back", CountChange::RightsGranted},
+        {"its rows deleted", CountChange::RowsDeleted},
+    };
+    const std::string authors = "\"kx team\", " + db_test::PostgresTestServer(PostgresRole::OtherAuthor)->spec.user;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ScratchFolder scratch;
+        const fs::path folder = NativePath(scratch.Text() + "db");
+        fs::create_directories(folder);
+        Author first, second;
+        db_test::ConfigureTestStore(first.t.app, first.t.app.Secrets(), folder, DbKind::Postgresql);
+        UseRole(second, PostgresRole::OtherAuthor, folder);
+        const auto administrator = [&](const std::string& statement) {
+            DbSession session = db_test::AdministratorSession(first.t.app, first.t.app.Secrets());
+            session.Sql() << statement;
+        };
+        const auto save = [](Author& author, const char* name, std::vector<AskAnswer> answers) {
+            author.t.doc.m_items.front().Name = name;
+            author.t.doc.SetModifiedFlag(true);
+            author.t.doc.m_bDbSaveDone = 0;
+            author.t.host.calls.clear();
+            author.t.host.askAnswers.assign(answers.begin(), answers.end());
+            author.t.doc.OnSaveAsDbMaterial();
+        };
+
+        testing::MakeTwoQuestionMaterial(first.t);
+        first.t.doc.m_items.front().Name = "A";
+        first.dialogs.newCode = "1";
+        first.t.host.askAnswers = {AskAnswer::No};
+        first.t.doc.OnSaveAsDbMaterial();
+        ASSERT_EQ(first.t.doc.m_bDbSaveDone, 1) << first.LastMessage();
+        // The rights are given back to an author who opened the material while they were not
+        // there: the count that the first save left stands again beside the rows.
+        if (c.change == CountChange::RightsGranted) administrator("REVOKE ALL ON kxsavecount FROM " + authors);
+        second.dialogs.openCode = "1";
+        second.t.doc.OnNewDocument();
+        second.t.doc.OnOpenDbMaterial();
+        ASSERT_EQ(second.t.app.m_bDbMaterial, 1) << second.LastMessage();
+        switch (c.change) {
+            case CountChange::Dropped: administrator("DROP TABLE kxsavecount"); break;
+            case CountChange::RightsRevoked: administrator("REVOKE ALL ON kxsavecount FROM " + authors); break;
+            case CountChange::RightsGranted: administrator("GRANT SELECT,INSERT,UPDATE ON kxsavecount TO " + authors); break;
+            case CountChange::RowsDeleted: administrator("DELETE FROM kxsavecount"); break;
+        }
+
+        for (const char* name : {"B", "B2"}) {
+            SCOPED_TRACE(name);
+            save(second, name, {AskAnswer::No});
+            EXPECT_EQ(second.t.doc.m_bDbSaveDone, 1) << second.LastMessage();
+            EXPECT_EQ(Questions(second), std::vector<std::string>{MSG_DB_ASK_CHECK});
+        }
+        // The first author's state is the one its save left before the change: the second's
+        // saves since are asked about, and いいえ keeps them.
+        save(first, "A2", {AskAnswer::No, AskAnswer::No});
+        EXPECT_EQ(first.t.doc.m_bDbSaveDone, 0) << first.LastMessage();
+        EXPECT_EQ(Questions(first), (std::vector<std::string>{MSG_DB_ASK_CHECK, SavedElsewhereQuestion("1", "B2")}));
     }
 }
 
