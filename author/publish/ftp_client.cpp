@@ -64,9 +64,10 @@ std::optional<std::uint64_t> TotalSize(const std::vector<std::string>& localPath
 
 CFtpClient::CFtpClient() : m_ticks(&SteadyMilliseconds) {}
 
-std::uint64_t CFtpClient::EstimateRemainingMs(std::uint64_t total, std::uint64_t copied,
-                                              std::uint64_t elapsedMs) {
+std::optional<std::uint64_t> CFtpClient::EstimateRemainingMs(std::uint64_t total, std::uint64_t copied,
+                                                             std::uint64_t elapsedMs) {
     const std::uint64_t units = copied < total ? (total - copied) / BYTES_PER_ESTIMATE_UNIT : 0;
+    if (units > 0 && elapsedMs * units < 1000) return std::nullopt;
     return elapsedMs * units;
 }
 
@@ -501,7 +502,8 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
             const std::uint64_t endTime = m_ticks();
             const std::uint64_t elapsed = endTime > startTime ? (endTime - startTime) / (passed - measurements) : 0;
             const std::uint64_t point = std::min<std::uint64_t>(passed * BLOCKS_PER_MEASUREMENT * BLOCK_SIZE, size);
-            progress.SetStatusText(FtpRemainingText(shown, EstimateRemainingMs(total, copiedBefore + point, elapsed)));
+            const std::optional<std::uint64_t> left = EstimateRemainingMs(total, copiedBefore + point, elapsed);
+            progress.SetStatusText(left ? FtpRemainingText(shown, *left) : FtpEstimatingText(shown));
             measurements = passed;
             startTime = endTime;
         }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,9 +133,12 @@ public:
     void SetStoreCheck(StoreCheck check) { m_storeCheck = std::move(check); }
 
     /// The remaining time of an upload: elapsedMs (the time of the last measured blocks) for
-    /// each whole 102400-byte unit still to copy.
-    [[nodiscard]] static std::uint64_t EstimateRemainingMs(std::uint64_t total, std::uint64_t copied,
-                                                           std::uint64_t elapsedMs);
+    /// each whole 102400-byte unit still to copy; 0 when less than one is left. Nothing while
+    /// the blocks give no rate of the line: at the start of a copy they go into the buffers on
+    /// the way at once, and a time that comes to less than a second for the whole units left is
+    /// no estimate a person could use ("残り 0秒" with most of the file still to go).
+    [[nodiscard]] static std::optional<std::uint64_t> EstimateRemainingMs(std::uint64_t total, std::uint64_t copied,
+                                                                          std::uint64_t elapsedMs);
 
 private:
     /// Adds the entry of FtpFailedFileLine to GetError().

@@ -240,12 +240,20 @@ TEST(FtpEstimate, RemainingTimeCountsWholeUnitsLeftAndPicksItsForm) {
         {112640 + 3 * 102400, 112640, 25000, copying + left + "1" + minutes + "15" + seconds},
         {112640 + 102400, 112640, 59999, copying + left + "59" + seconds},
         {112640, 112640, 5000, copying + left + "0" + seconds},                   // nothing left
+        {112640 + 102399, 112640, 0, copying + left + "0" + seconds},             // under one unit, at once
+        // Blocks that took no time, or too little to give a second for what is left, went into
+        // the buffers on the way: no rate of the line is known yet.
+        {112640 + 102400, 112640, 0, FtpEstimatingText("a")},
+        {112640 + 100 * 102400, 112640, 9, FtpEstimatingText("a")},
+        {112640 + 100 * 102400, 112640, 10, copying + left + "1" + seconds},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);
-        EXPECT_EQ(FtpRemainingText("a", CFtpClient::EstimateRemainingMs(c.total, c.copied, c.elapsedMs)),
-                  c.text);
+        const std::optional<std::uint64_t> ms = CFtpClient::EstimateRemainingMs(c.total, c.copied, c.elapsedMs);
+        EXPECT_EQ(ms ? FtpRemainingText("a", *ms) : FtpEstimatingText("a"), c.text);
     }
+    // "<name> をコピー中...　残り時間を計算中"
+    EXPECT_EQ(FtpEstimatingText("a"), copying + "\x81\x40\x8E\x63\x82\xE8\x8E\x9E\x8A\xD4\x82\xF0\x8C\x76\x8E\x5A\x92\x86");
 }
 
 TEST(FtpListing, MachineAndPlainListingsGiveFoldersAndFilesInTheServersOrder) {

@@ -12,6 +12,7 @@ const std::string CHECKING = Cp932Literal(u8" を確認中...");
 const std::string REMAINING = Cp932Literal(u8"　残り ");
 const std::string MINUTES = Cp932Literal(u8"分");
 const std::string SECONDS = Cp932Literal(u8"秒");
+const std::string ESTIMATING = Cp932Literal(u8"　残り時間を計算中");
 
 }  // namespace
 
@@ -71,6 +72,8 @@ std::string FtpRemainingText(std::string_view name, std::uint64_t remainingMs) {
     if (minutes > 0) text += std::to_string(minutes) + MINUTES;
     return text + std::to_string(seconds) + SECONDS;
 }
+
+std::string FtpEstimatingText(std::string_view name) { return FtpCopyingText(name) + ESTIMATING; }
 
 std::string FtpFailedFileLine(std::string_view remoteName, int errorCode, std::string_view reason) {
     // The code numbers the failure for the program, not for the author: the author is told

@@ -33,6 +33,9 @@ namespace kx {
 /// The copy status with the remaining time of the whole upload: "... 残り <m>分<s>秒" when
 /// at least a minute is left, else "... 残り <s>秒" (an ideographic space before "残り").
 [[nodiscard]] std::string FtpRemainingText(std::string_view name, std::uint64_t remainingMs);
+/// The copy status while no remaining time is known yet: "... 残り時間を計算中" (an ideographic
+/// space before it).
+[[nodiscard]] std::string FtpEstimatingText(std::string_view name);
 /// One entry of the list of files that were not uploaded: "<name>\n", followed by the reason,
 /// each of its lines indented ("  <reason>\n"): the server's or the transfer library's words,
 /// else the program's text for the kind of failure (errorCode, an FtpFailure code) when it has

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -298,29 +299,37 @@ TEST_F(FtpTransfer, AnEmptyFileArrivesEmptyWithOnlyTheCopyingText) {
 }
 
 TEST_F(FtpTransfer, TheRemainingTimeIsEstimatedEveryElevenBlocks) {
-    // Each reading of the clock moves it on by 37.5 s: the eleven blocks measured take 37.5 s.
-    std::uint64_t now = 0;
-    client.SetTickSource([&now] { return now += 37500; });
+    // Each reading of the clock moves it on by 37.5 s (the eleven blocks measured take 37.5 s),
+    // or by a case's own steps first.
     struct Case {
         const char* what;
         std::size_t size;
-        std::vector<std::uint64_t> estimatesMs;
+        std::vector<std::optional<std::uint64_t>> estimatesMs;  ///< nothing: no rate known yet
+        std::vector<std::uint64_t> firstSteps;
     };
     const Case cases[] = {
-        {"ten blocks: no estimate", 10 * 10240, {}},
+        {"ten blocks: no estimate", 10 * 10240, {}, {}},
         // After block 11 two whole units are left: 75 s; after block 22, one: 37.5 s; the
         // 33rd block is the file's short last one, after which nothing is left.
-        {"thirty-three blocks", 32 * 10240 + 5, {75000, 37500, 0}},
+        {"thirty-three blocks", 32 * 10240 + 5, {75000, 37500, 0}, {}},
         // Less than one unit left: the seconds-only form with 0.
-        {"eleven blocks and a little", 11 * 10240 + 100, {0}},
+        {"eleven blocks and a little", 11 * 10240 + 100, {0}, {}},
+        // The first eleven blocks went into the buffers on the way in no time: no rate yet, and
+        // not "0 seconds" with two units to go.
+        {"the first blocks at once", 32 * 10240 + 5, {std::nullopt, 37500, 0}, {37500, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::uint64_t now = 0;
+        std::size_t step = 0;
+        client.SetTickSource([&] { return now += step < c.firstSteps.size() ? c.firstSteps[step++] : 37500; });
         progress = RecordingProgress();
         const std::string file = local.MakeFile("big.bin", BinaryContents(c.size));
         ASSERT_EQ(Upload({file}, "ftp://127.0.0.1/page.htm"), 0);
         std::vector<std::string> expected{FtpCopyingText("big.bin")};
-        for (std::uint64_t ms : c.estimatesMs) expected.push_back(FtpRemainingText("big.bin", ms));
+        for (const std::optional<std::uint64_t> ms : c.estimatesMs) {
+            expected.push_back(ms ? FtpRemainingText("big.bin", *ms) : FtpEstimatingText("big.bin"));
+        }
         EXPECT_EQ(progress.statusTexts, expected);
         EXPECT_EQ(server_->Read("big.bin"), BinaryContents(c.size));
     }
