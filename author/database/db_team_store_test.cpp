@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -69,6 +70,54 @@ std::string SavedElsewhereQuestion(const std::string& code, const std::string& m
     return text.data();
 }
 
+/// Two authors of the run's team store, the first of the author's role, the second of the other
+/// author's, over a DB folder of their own; the first has saved a new material of code 1 ("A"),
+/// the second opened it.
+struct TwoAuthors {
+    testing::ScratchFolder scratch;
+    fs::path folder = NativePath(scratch.Text() + "db");
+    Author first, second;
+
+    /// The store set up afresh; made runs as its administrator before the first author saves.
+    void Begin(const std::function<void()>& made = {}) {
+        fs::create_directories(folder);
+        db_test::ConfigureTestStore(first.t.app, first.t.app.Secrets(), folder, DbKind::Postgresql);
+        ASSERT_NO_FATAL_FAILURE(UseRole(second, PostgresRole::OtherAuthor, folder));
+        if (made) made();
+    }
+    void FirstSavesANewMaterial() {
+        testing::MakeTwoQuestionMaterial(first.t);
+        first.t.doc.m_items.front().Name = "A";
+        first.dialogs.newCode = "1";
+        first.t.host.askAnswers = {AskAnswer::No};
+        first.t.doc.OnSaveAsDbMaterial();
+        ASSERT_EQ(first.t.doc.m_bDbSaveDone, 1) << first.LastMessage();
+    }
+    void SecondOpensIt() {
+        second.dialogs.openCode = "1";
+        second.t.doc.OnNewDocument();
+        second.t.doc.OnOpenDbMaterial();
+        ASSERT_EQ(second.t.app.m_bDbMaterial, 1) << second.LastMessage();
+        EXPECT_EQ(second.Messages(), std::vector<std::string>{});
+    }
+    /// Runs statement as the store's administrator.
+    void AsAdministrator(const std::string& statement) {
+        DbSession session = db_test::AdministratorSession(first.t.app, first.t.app.Secrets());
+        session.Sql() << statement;
+    }
+};
+
+/// author's material renamed name and saved into its own category again, the questions answered
+/// in turn.
+void SaveAgain(Author& author, const char* name, std::vector<AskAnswer> answers) {
+    author.t.doc.m_items.front().Name = name;
+    author.t.doc.SetModifiedFlag(true);
+    author.t.doc.m_bDbSaveDone = 0;
+    author.t.host.calls.clear();
+    author.t.host.askAnswers.assign(answers.begin(), answers.end());
+    author.t.doc.OnSaveAsDbMaterial();
+}
+
 /// How the table of the save counts stands when the authors begin.
 enum class CountTable { MadeByTheProgram, MadeForItsMakerAlone, MissingAndNotToBeMade };
 
@@ -87,68 +136,40 @@ TEST(TeamPostgresqlStore, AuthorsOfTwoRolesOpenAndSaveAndSeeEachOthersSavesWhate
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::ScratchFolder scratch;
-        const fs::path folder = NativePath(scratch.Text() + "db");
-        fs::create_directories(folder);
-        Author first, second;
-        db_test::ConfigureTestStore(first.t.app, first.t.app.Secrets(), folder, DbKind::Postgresql);
-        UseRole(second, PostgresRole::OtherAuthor, folder);
-        if (c.table != CountTable::MadeByTheProgram) {
-            DbSession administrator = db_test::AdministratorSession(first.t.app, first.t.app.Secrets());
-            administrator.Sql() << "DROP TABLE kxsavecount";
+        TwoAuthors team;
+        ASSERT_NO_FATAL_FAILURE(team.Begin([&] {
+            if (c.table == CountTable::MadeByTheProgram) return;
+            team.AsAdministrator("DROP TABLE kxsavecount");
             if (c.table == CountTable::MadeForItsMakerAlone) {
-                administrator.Sql() << "CREATE TABLE kxsavecount (code INTEGER NOT NULL PRIMARY KEY, "
-                                       "savecount BIGINT NOT NULL, rowstate TEXT, pagestate TEXT)";
+                team.AsAdministrator("CREATE TABLE kxsavecount (code INTEGER NOT NULL PRIMARY KEY, "
+                                     "savecount BIGINT NOT NULL, rowstate TEXT, pagestate TEXT)");
             }
-        }
+        }));
         const std::streamoff logAt = ServerLogSize();
 
         // The first author saves a new material; the second opens it, renames it and saves it.
-        testing::MakeTwoQuestionMaterial(first.t);
-        first.t.doc.m_items.front().Name = "A";
-        first.dialogs.newCode = "1";
-        first.t.host.askAnswers = {AskAnswer::No};
-        first.t.doc.OnSaveAsDbMaterial();
-        ASSERT_EQ(first.t.doc.m_bDbSaveDone, 1) << first.LastMessage();
-
-        second.dialogs.openCode = "1";
-        second.t.doc.OnNewDocument();
-        second.t.doc.OnOpenDbMaterial();
-        ASSERT_EQ(second.t.app.m_bDbMaterial, 1) << second.LastMessage();
-        EXPECT_EQ(second.Messages(), std::vector<std::string>{});
-        second.t.doc.m_items.front().Name = "B";
-        second.t.doc.SetModifiedFlag(true);
-        second.t.host.askAnswers = {AskAnswer::No};
-        second.t.doc.OnSaveAsDbMaterial();
-        EXPECT_EQ(second.t.doc.m_bDbSaveDone, 1) << second.LastMessage();
-        EXPECT_EQ(Questions(second), std::vector<std::string>{MSG_DB_ASK_CHECK});
+        ASSERT_NO_FATAL_FAILURE(team.FirstSavesANewMaterial());
+        ASSERT_NO_FATAL_FAILURE(team.SecondOpensIt());
+        SaveAgain(team.second, "B", {AskAnswer::No});
+        EXPECT_EQ(team.second.t.doc.m_bDbSaveDone, 1) << team.second.LastMessage();
+        EXPECT_EQ(Questions(team.second), std::vector<std::string>{MSG_DB_ASK_CHECK});
 
         // The first author's next save of the material is asked about the second's save, and
         // いいえ keeps it.
-        first.t.doc.m_items.front().Name = "A2";
-        first.t.doc.SetModifiedFlag(true);
-        first.t.doc.m_bDbSaveDone = 0;
-        first.t.host.calls.clear();
-        first.t.host.askAnswers = {AskAnswer::No, AskAnswer::No};
-        first.t.doc.OnSaveAsDbMaterial();
-        EXPECT_EQ(first.t.doc.m_bDbSaveDone, 0) << first.LastMessage();
-        EXPECT_EQ(Questions(first), (std::vector<std::string>{MSG_DB_ASK_CHECK, SavedElsewhereQuestion("1", "B")}));
+        SaveAgain(team.first, "A2", {AskAnswer::No, AskAnswer::No});
+        EXPECT_EQ(team.first.t.doc.m_bDbSaveDone, 0) << team.first.LastMessage();
+        EXPECT_EQ(Questions(team.first), (std::vector<std::string>{MSG_DB_ASK_CHECK, SavedElsewhereQuestion("1", "B")}));
 
         // The second author's next save, of a material unchanged elsewhere since, asks nothing.
-        second.t.doc.m_items.front().Name = "B2";
-        second.t.doc.SetModifiedFlag(true);
-        second.t.doc.m_bDbSaveDone = 0;
-        second.t.host.calls.clear();
-        second.t.host.askAnswers = {AskAnswer::No};
-        second.t.doc.OnSaveAsDbMaterial();
-        EXPECT_EQ(second.t.doc.m_bDbSaveDone, 1) << second.LastMessage();
-        EXPECT_EQ(Questions(second), std::vector<std::string>{MSG_DB_ASK_CHECK});
+        SaveAgain(team.second, "B2", {AskAnswer::No});
+        EXPECT_EQ(team.second.t.doc.m_bDbSaveDone, 1) << team.second.LastMessage();
+        EXPECT_EQ(Questions(team.second), std::vector<std::string>{MSG_DB_ASK_CHECK});
 
         EXPECT_EQ(ServerErrorsSince(logAt), std::vector<std::string>{});
         // Both authors' saves were counted where the program made the table.
-        DbSession administrator = db_test::AdministratorSession(first.t.app, first.t.app.Secrets());
         long long counted = 0;
         if (c.table != CountTable::MissingAndNotToBeMade) {
+            DbSession administrator = db_test::AdministratorSession(team.first.t.app, team.first.t.app.Secrets());
             administrator.Sql() << "SELECT COALESCE(MAX(savecount),0) FROM kxsavecount WHERE code=1",
                 soci::into(counted);
         }
@@ -177,56 +198,33 @@ TEST(TeamPostgresqlStore, AnAdministratorsChangeOfTheCountTableIsNoSaveOfAnother
     const std::string authors = "\"kx team\", " + db_test::PostgresTestServer(PostgresRole::OtherAuthor)->spec.user;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::ScratchFolder scratch;
-        const fs::path folder = NativePath(scratch.Text() + "db");
-        fs::create_directories(folder);
-        Author first, second;
-        db_test::ConfigureTestStore(first.t.app, first.t.app.Secrets(), folder, DbKind::Postgresql);
-        UseRole(second, PostgresRole::OtherAuthor, folder);
-        const auto administrator = [&](const std::string& statement) {
-            DbSession session = db_test::AdministratorSession(first.t.app, first.t.app.Secrets());
-            session.Sql() << statement;
-        };
-        const auto save = [](Author& author, const char* name, std::vector<AskAnswer> answers) {
-            author.t.doc.m_items.front().Name = name;
-            author.t.doc.SetModifiedFlag(true);
-            author.t.doc.m_bDbSaveDone = 0;
-            author.t.host.calls.clear();
-            author.t.host.askAnswers.assign(answers.begin(), answers.end());
-            author.t.doc.OnSaveAsDbMaterial();
-        };
-
-        testing::MakeTwoQuestionMaterial(first.t);
-        first.t.doc.m_items.front().Name = "A";
-        first.dialogs.newCode = "1";
-        first.t.host.askAnswers = {AskAnswer::No};
-        first.t.doc.OnSaveAsDbMaterial();
-        ASSERT_EQ(first.t.doc.m_bDbSaveDone, 1) << first.LastMessage();
+        TwoAuthors team;
+        ASSERT_NO_FATAL_FAILURE(team.Begin());
+        ASSERT_NO_FATAL_FAILURE(team.FirstSavesANewMaterial());
         // The rights are given back to an author who opened the material while they were not
         // there: the count that the first save left stands again beside the rows.
-        if (c.change == CountChange::RightsGranted) administrator("REVOKE ALL ON kxsavecount FROM " + authors);
-        second.dialogs.openCode = "1";
-        second.t.doc.OnNewDocument();
-        second.t.doc.OnOpenDbMaterial();
-        ASSERT_EQ(second.t.app.m_bDbMaterial, 1) << second.LastMessage();
+        if (c.change == CountChange::RightsGranted) team.AsAdministrator("REVOKE ALL ON kxsavecount FROM " + authors);
+        ASSERT_NO_FATAL_FAILURE(team.SecondOpensIt());
         switch (c.change) {
-            case CountChange::Dropped: administrator("DROP TABLE kxsavecount"); break;
-            case CountChange::RightsRevoked: administrator("REVOKE ALL ON kxsavecount FROM " + authors); break;
-            case CountChange::RightsGranted: administrator("GRANT SELECT,INSERT,UPDATE ON kxsavecount TO " + authors); break;
-            case CountChange::RowsDeleted: administrator("DELETE FROM kxsavecount"); break;
+            case CountChange::Dropped: team.AsAdministrator("DROP TABLE kxsavecount"); break;
+            case CountChange::RightsRevoked: team.AsAdministrator("REVOKE ALL ON kxsavecount FROM " + authors); break;
+            case CountChange::RightsGranted:
+                team.AsAdministrator("GRANT SELECT,INSERT,UPDATE ON kxsavecount TO " + authors);
+                break;
+            case CountChange::RowsDeleted: team.AsAdministrator("DELETE FROM kxsavecount"); break;
         }
 
         for (const char* name : {"B", "B2"}) {
             SCOPED_TRACE(name);
-            save(second, name, {AskAnswer::No});
-            EXPECT_EQ(second.t.doc.m_bDbSaveDone, 1) << second.LastMessage();
-            EXPECT_EQ(Questions(second), std::vector<std::string>{MSG_DB_ASK_CHECK});
+            SaveAgain(team.second, name, {AskAnswer::No});
+            EXPECT_EQ(team.second.t.doc.m_bDbSaveDone, 1) << team.second.LastMessage();
+            EXPECT_EQ(Questions(team.second), std::vector<std::string>{MSG_DB_ASK_CHECK});
         }
         // The first author's state is the one its save left before the change: the second's
         // saves since are asked about, and いいえ keeps them.
-        save(first, "A2", {AskAnswer::No, AskAnswer::No});
-        EXPECT_EQ(first.t.doc.m_bDbSaveDone, 0) << first.LastMessage();
-        EXPECT_EQ(Questions(first), (std::vector<std::string>{MSG_DB_ASK_CHECK, SavedElsewhereQuestion("1", "B2")}));
+        SaveAgain(team.first, "A2", {AskAnswer::No, AskAnswer::No});
+        EXPECT_EQ(team.first.t.doc.m_bDbSaveDone, 0) << team.first.LastMessage();
+        EXPECT_EQ(Questions(team.first), (std::vector<std::string>{MSG_DB_ASK_CHECK, SavedElsewhereQuestion("1", "B2")}));
     }
 }
 
