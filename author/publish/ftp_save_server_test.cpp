@@ -275,6 +275,28 @@ TEST_F(FtpSaveServer, TwoFilesOfOneNameGoUpUnderTwoNamesThePageUses) {
     EXPECT_TRUE(PathTextExists(b));
 }
 
+/// A picture in the server folder that no page there is known to use (a script and a page of
+/// another kind show it), which the material never had: the save asks before it replaces it,
+/// saying that something else may use it, and いいえ gives the material's picture a name of its
+/// own.
+TEST_F(FtpSaveServer, AFileNoPageIsKnownToUseIsAskedAboutAndKept) {
+    std::filesystem::create_directories(server_->Home() / "dir");
+    std::ofstream(server_->Home() / "dir/index.php", std::ios::binary) << "<?php echo '<img src=\"pic.gif\">'; ?>";
+    std::ofstream(server_->Home() / "dir/pic.gif", std::ios::binary) << "GIF89a another's picture";
+    Material m;
+    const std::string picture = m.MakeGif("b/pic.gif", 2, 3);
+    m.host.overwriteAnswers.assign({OverwriteAnswer::No});
+    m.SaveWithFigure(picture, "quiz.htm");
+    EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    const auto asked = m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].overwrite.otherPages.empty() && asked[0].overwrite.folderPages.empty());
+    EXPECT_EQ(asked[0].overwrite.alternative, "pic2.gif");
+    EXPECT_EQ(server_->Read("dir/pic.gif"), "GIF89a another's picture");
+    EXPECT_EQ(server_->Read("dir/pic2.gif"), ReadLocal(picture));
+    EXPECT_NE(server_->Read("dir/quiz.htm").find("\"pic2.gif\""), std::string::npos);
+}
+
 /// Two materials whose figures are both called pic.gif, saved one after the other into the
 /// server's folder dir/ by the save command: the second save finds the first one's picture on
 /// the server. A picture of other bytes is asked about, as used by another page, with the name
@@ -439,9 +461,10 @@ void PastTheBound(const FtpTestServer& server, const std::string& name) {
 /// an earlier save as first.htm (another material's page) or second.htm (the material's own
 /// earlier page, beside another material's page other.htm that shows no picture). Whatever page
 /// of the folder cannot be read, pic.gif may be in use: a single save asks before replacing it,
-/// a save of a batch gives the new picture a name of its own. Only a folder without another page
-/// lets the material's picture replace its old one unasked: while another page is there, it may
-/// use the material's old picture too, even one the own earlier page, read whole, names.
+/// a save of a batch gives the new picture a name of its own. Only the own earlier page, read
+/// whole, naming the picture in a folder without another page lets the material's picture replace
+/// its old one unasked: while another page is there, it may use the material's old picture too;
+/// and where the own page cannot be read, nothing tells that the picture is the material's.
 TEST(FtpSaveFolderReads, APictureAPageThatCannotBeReadMayUseIsNeverReplacedUnasked) {
     struct Case {
         const char* what;
@@ -460,7 +483,9 @@ TEST(FtpSaveFolderReads, APictureAPageThatCannotBeReadMayUseIsNeverReplacedUnask
         {"the own earlier page is past the bound", "second.htm", {}, true, true, true},
         {"the own earlier page, read whole, names it, beside another page", "second.htm", {}, false, true, true},
         {"the own earlier page stalls, and no other page is there", "second.htm", {"stall=second.htm"}, false,
-         false, false},
+         false, true},
+        {"the own earlier page, read whole, names it, and no other page is there", "second.htm", {}, false, false,
+         false},
     };
     for (const Case& c : cases) {
         FtpTestServer server;

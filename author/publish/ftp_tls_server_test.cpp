@@ -35,6 +35,7 @@
 #include "publish/ftp_upload_texts.h"
 #include "publish/ftp_test_server.h"
 #include "publish/proftpd_test_server.h"
+#include "publish/team_accounts_test_support.h"
 #include "text/cp932.h"
 
 namespace kx::testing {
@@ -587,6 +588,55 @@ TEST(FtpOverTls, AFileLeftAsideByAnEndedSaveIsToldAtTheNextSave) {
 /// A picture the server keeps read-only (no write permission on the file, which its machine
 /// listing tells) is not replaced, though a rename over it would go through: it is listed as
 /// refused, nothing else takes its name, and the folder keeps the file as it was.
+/// A colleague's picture in the team's folder on the server, which the colleague's index.php and
+/// page.xhtml show (pages of no kind the save reads): the author's first save of a material whose
+/// picture bears that name never replaces it unasked. A single save asks, saying that something
+/// else may use it, and いいえ gives the author's picture a name of its own; a batch gives it that
+/// name without asking. The colleague's files stay as they were. The colleague and the author
+/// are the team's ordinary accounts.
+TEST(FtpOverTls, AColleaguesFileNoPageIsKnownToUseIsNeverReplacedUnasked) {
+    KX_REQUIRE_PROFTPD();
+    KX_TEAM_OR_SKIP(team);
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    const std::filesystem::path dir = server.Home() / "dir";
+    const std::string colleagues = "GIF89a the colleague's picture";
+    const std::string php = "<?php echo '<img src=\"pic.gif\">'; ?>", xhtml = "<img src=\"./pic.gif\"/>";
+    for (const bool single : {true, false}) {
+        SCOPED_TRACE(single ? "single save" : "batch");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        server.GiveHomeToUser();
+        std::filesystem::permissions(dir, std::filesystem::perms::all);  // the colleague's too
+        RunAs(team.colleague, [&] {
+            std::ofstream(dir / "index.php", std::ios::binary) << php;
+            std::ofstream(dir / "page.xhtml", std::ios::binary) << xhtml;
+            std::ofstream(dir / "pic.gif", std::ios::binary) << colleagues;
+        });
+        RunAs(team.author, [&] {
+            ServerMaterial m(server);
+            m.command.SetAsksAboutOtherPages(single);  // a batch runs without the author
+            m.host.overwriteAnswers.assign({OverwriteAnswer::No});
+            const std::string picture = m.MakeGif("media/pic.gif", 2, 3);
+            m.SaveWithFigure(picture, "quiz.htm");
+            EXPECT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+            const auto asked = m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
+            ASSERT_EQ(asked.size(), single ? 1u : 0u);
+            if (single) {
+                const OverwriteQuestion& question = asked[0].overwrite;
+                EXPECT_EQ(question.targetPath, "ftp://127.0.0.1/dir/pic.gif");
+                EXPECT_TRUE(question.otherPages.empty() && question.folderPages.empty() && question.largePages.empty());
+                EXPECT_EQ(question.alternative, "pic2.gif");
+            }
+            EXPECT_NE(server.Read("dir/quiz.htm").find("\"pic2.gif\""), std::string::npos);
+            EXPECT_EQ(server.Read("dir/pic2.gif"), ReadLocal(picture));
+        });
+        EXPECT_EQ(server.Read("dir/pic.gif"), colleagues);
+        EXPECT_EQ(server.Read("dir/index.php"), php);
+        EXPECT_EQ(server.Read("dir/page.xhtml"), xhtml);
+    }
+}
+
 TEST(FtpOverTls, AFileTheServerKeepsReadOnlyIsNotReplaced) {
     KX_REQUIRE_PROFTPD();
     ProftpdTestServer server;
@@ -602,11 +652,14 @@ TEST(FtpOverTls, AFileTheServerKeepsReadOnlyIsNotReplaced) {
     m.AddImage(2, a);
     m.AddImage(2, b);
     m.host.askAnswers.assign({AskAnswer::Yes});
+    // The material never had a.gif: the author is asked, and agrees to replace it.
+    m.host.overwriteAnswers.assign({OverwriteAnswer::Yes});
     m.Target("ftp://127.0.0.1/dir/quiz.htm", "quiz.htm");
     m.command.OnSaveAsWebPageByFtp();
 
     const Lines commands = server.Commands();
     SCOPED_TRACE(::testing::PrintToString(commands));
+    EXPECT_EQ(m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).size(), 1u);
     ASSERT_EQ(m.Messages().size(), 1u);
     const std::string told = m.LastMessage().first;
     EXPECT_TRUE(told.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\na.gif\n  ")) << told;

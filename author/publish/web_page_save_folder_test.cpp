@@ -321,20 +321,25 @@ TEST(WebPageSaveFolder, AnotherSavesPageUnderItsOwnNameIsNoPageOfTheFolder) {
 
 /// A folder of three pages of other materials, of which only a.htm plays first.wav, and a sound
 /// of the material of that name with other bytes: the question names a.htm alone as the page
-/// that uses it, and a page that cannot be read whole (over the bound) as one that may. Where no
-/// page plays it, the file is the material's to replace, as in a folder without other pages: a
-/// single save asks no question about other pages, and a batch replaces it.
+/// that uses it, and a page that cannot be read whole (over the bound) as one too large to read.
+/// Where no page plays it, the file is the material's to replace when its own earlier page
+/// played it, as in a folder without other pages: a single save asks no question about other
+/// pages, and a batch replaces it; where the material never had it, something else may use it:
+/// a single save asks, saying so, and a batch gives the sound a name of its own.
 TEST(WebPageSaveFolder, TheOverwriteQuestionNamesOnlyThePagesThatUseTheFile) {
     const struct {
         const char* what;
         bool aPlaysIt;
         bool unreadPage;  ///< big.htm, over the bound of a page
+        bool ownEarlier;  ///< the material's earlier page.htm played it
         std::vector<std::string> otherPages;
-        std::vector<std::string> folderPages;
+        std::vector<std::string> largePages;
+        bool contested;
     } cases[] = {
-        {"a.htm plays it", true, false, {"a.htm"}, {}},
-        {"a.htm plays it; big.htm cannot be read whole", true, true, {"a.htm"}, {"big.htm"}},
-        {"no page plays it", false, false, {}, {}},
+        {"a.htm plays it", true, false, false, {"a.htm"}, {}, true},
+        {"a.htm plays it; big.htm cannot be read whole", true, true, false, {"a.htm"}, {"big.htm"}, true},
+        {"no page plays it, the material never had it", false, false, false, {}, {}, true},
+        {"no page plays it but the material's own earlier one", false, false, true, {}, {}, false},
     };
     for (const auto& c : cases) {
         for (const bool batch : {false, true}) {
@@ -348,6 +353,7 @@ TEST(WebPageSaveFolder, TheOverwriteQuestionNamesOnlyThePagesThatUseTheFile) {
             page("a.htm", c.aPlaysIt ? R"(<embed src="first.wav">)" : R"(<embed src="a.wav">)");
             page("b.htm", R"(<embed src="first.wav.bak"> myfirst.wav)");
             page("c.htm", "no sounds");
+            if (c.ownEarlier) page("page.htm", R"(<embed src="first.wav">)");
             if (c.unreadPage) {
                 page("big.htm", R"(<embed src="a.wav">)");
                 fs::resize_file(NativePath(m.outFolder + "big.htm"), MAX_PAGE_READ_BYTES + 1);
@@ -359,17 +365,17 @@ TEST(WebPageSaveFolder, TheOverwriteQuestionNamesOnlyThePagesThatUseTheFile) {
             for (const auto& call : m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite)) {
                 if (!call.overwrite.alternative.empty()) aboutOthers.push_back(call.overwrite);
             }
-            const bool contested = !c.otherPages.empty() || !c.folderPages.empty();
-            if (contested && !batch) {
+            if (c.contested && !batch) {
                 ASSERT_EQ(aboutOthers.size(), 1u);
                 EXPECT_EQ(aboutOthers[0].otherPages, c.otherPages);
-                EXPECT_EQ(aboutOthers[0].folderPages, c.folderPages);
+                EXPECT_TRUE(aboutOthers[0].folderPages.empty());
+                EXPECT_EQ(aboutOthers[0].largePages, c.largePages);
                 EXPECT_EQ(aboutOthers[0].alternative, "first2.wav");
             } else {
                 EXPECT_TRUE(aboutOthers.empty());
             }
             // The single save's author said はい; a batch never replaces another page's file.
-            const bool replaced = !contested || !batch;
+            const bool replaced = !c.contested || !batch;
             EXPECT_EQ(m.ReadOut("first.wav"), replaced ? "RIFF the material's sound" : "RIFF another material's");
             EXPECT_EQ(m.OutHas("first2.wav"), !replaced);
         }

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ std::optional<int> UserEntry(const fs::path& path, uid_t uid) {
     }
     ::acl_free(acl);
     return perms;
+}
+
+/// The bytes of the file at path.
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 /// Whether the process may open the file at path for reading.
@@ -438,6 +445,55 @@ TEST(WebPageSaveTeam, AWriteInPlaceThatFailsNamesTheFileCutShort) {
         EXPECT_EQ(message.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos) << message;
         EXPECT_EQ(m.ReadOut("page.htm"), page);
     });
+}
+
+/// A colleague's sound that the colleague's own index.php and page.xhtml play (pages of no kind
+/// this program reads), and, in a second case, a page of the colleague's that plays it as
+/// "./first.wav": the author's first save of a material whose sound bears that name never
+/// replaces it unasked. A single save asks, saying that something else may use it (or naming the
+/// page that does), and いいえ gives the author's sound a name of its own; a batch gives it that
+/// name without asking. The colleague's files stay as they were.
+TEST(WebPageSaveTeam, AColleaguesFileNoPageIsKnownToUseIsNeverReplacedUnasked) {
+    KX_TEAM_OR_SKIP(team);
+    const std::string colleagues = "RIFF the colleague's";
+    for (const bool namedByAPage : {false, true}) {
+        for (const bool batch : {false, true}) {
+            SCOPED_TRACE(std::string(namedByAPage ? "a page plays it" : "no page is known to") +
+                         (batch ? ", batch" : ", single save"));
+            const TeamFolder folder(team, 02775);
+            RunAs(team.colleague, [&] {
+                std::ofstream(folder.Path("index.php"), std::ios::binary) << "<?php echo '<embed src=\"first.wav\">'; ?>";
+                std::ofstream(folder.Path("page.xhtml"), std::ios::binary) << "<audio src=\"first.wav\"/>";
+                std::ofstream(folder.Path("first.wav"), std::ios::binary) << colleagues;
+                if (namedByAPage) std::ofstream(folder.Path("other.htm"), std::ios::binary) << "<embed src=\"./first.wav\">";
+            });
+            RunAs(team.author, [&] {
+                TeamMaterial m(folder);
+                if (batch) {
+                    EXPECT_EQ(m.Save(true), MSG_WEB_SAVE_DONE);
+                    EXPECT_TRUE(m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite).empty());
+                } else {
+                    m.host.overwriteAnswers.assign({OverwriteAnswer::No});
+                    m.Choose("page.htm");
+                    m.Answer({AskAnswer::Yes});
+                    m.doc.OnSaveAsWebPage();
+                    EXPECT_EQ(m.Messages(), std::vector<std::string>{MSG_WEB_SAVE_DONE});
+                    const auto asked = m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
+                    ASSERT_EQ(asked.size(), 1u);
+                    const OverwriteQuestion& question = asked[0].overwrite;
+                    EXPECT_EQ(question.targetPath, folder.Text() + "first.wav");
+                    EXPECT_EQ(question.otherPages, namedByAPage ? std::vector<std::string>{"other.htm"} : std::vector<std::string>{});
+                    EXPECT_TRUE(question.folderPages.empty());
+                    EXPECT_TRUE(question.largePages.empty());
+                    EXPECT_EQ(question.alternative, "first2.wav");
+                }
+                EXPECT_NE(m.ReadOut("page.htm").find("\"first2.wav\""), std::string::npos);
+                EXPECT_EQ(m.ReadOut("first2.wav"), "RIFF first");
+            });
+            EXPECT_EQ(ReadBytes(folder.Path("first.wav")), colleagues);
+            EXPECT_EQ(folder.Facts("first.wav").st_uid, team.colleague.uid);
+        }
+    }
 }
 
 }  // namespace

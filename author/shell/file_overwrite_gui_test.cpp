@@ -163,12 +163,15 @@ TEST(FileOverwrite, WebSavesOverExistingFiguresAskAndObeyTheAnswers) {
     const fs::path document = run.documents / "quiz.kxa";
     testing::WriteQuizWithFigures(document, {pic1, pic2});
 
-    // Three output folders, each holding both figures already: pic1.gif a small old file,
-    // pic2.gif an empty file of 5 GB (sparse: it takes no room).
+    // Three output folders, each holding the material's earlier page with both its figures:
+    // pic1.gif a small old file, pic2.gif an empty file of 5 GB (sparse: it takes no room).
     const std::uintmax_t fiveGigabytes = std::uintmax_t{5} << 30;
+    const std::string earlierPage = "<html><head>" + KXAUTHOR_GENERATOR_MARK +
+                                    "</head><body><img src=\"pic1.gif\"><img src=\"pic2.gif\"></body></html>";
     std::vector<fs::path> outs;
     for (const char* name : {"Q&A yes-no", "all", "escape"}) {
         const fs::path out = run.root.Sub(name);
+        WriteBytes(out / "quiz.htm", earlierPage);
         WriteBytes(out / "pic1.gif", "old");
         SetLocalTime(out / "pic1.gif", 2001, 2, 3, 9, 5, 7);
         WriteBytes(out / "pic2.gif", "");
@@ -194,7 +197,7 @@ TEST(FileOverwrite, WebSavesOverExistingFiguresAskAndObeyTheAnswers) {
             answers.answers.assign(rounds[i].begin(), rounds[i].end());
             const std::size_t before = answers.shown.size();
             testing::RunCommand(frame, ID_FILE_SAVE_AS_WEB);
-            pagesWritten.push_back(WaitUntil([&] { return fs::exists(outs[i] / "quiz.htm"); }));
+            pagesWritten.push_back(WaitUntil([&] { return ReadFile(outs[i] / "quiz.htm") != earlierPage; }));
             questionsPerSave.push_back(answers.shown.size() - before);
             doc.SetOutputDialogs(nullptr);
         }
@@ -213,7 +216,7 @@ TEST(FileOverwrite, WebSavesOverExistingFiguresAskAndObeyTheAnswers) {
     EXPECT_EQ(first.newSize, std::to_string(TinyGif('\x11').size()) + U8(u8" バイト"));
     EXPECT_EQ(first.newTime, U8(u8"更新日時: 2002/03/04、10:20:30"));
     EXPECT_TRUE(first.icons);
-    EXPECT_EQ(first.otherPage, "");  // no page of another material uses it
+    EXPECT_EQ(first.otherPage, "");  // the material's own, which no other page uses
     // The desktop's order; the material's own file is replaced unless the author says no.
     EXPECT_EQ(first.buttons, (std::vector<std::string>{U8(u8"すべていいえ"), U8(u8"いいえ(&N)"),
                                                        U8(u8"すべて上書き(&A)"), U8(u8"はい(&Y)")}));

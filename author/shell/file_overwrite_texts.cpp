@@ -38,23 +38,32 @@ std::string FirstPages(const std::vector<std::string>& pages) {
 
 std::string FileOverwriteOtherPageText(const OverwriteQuestion& question) {
     const std::string otherPages = Cp932Literal(u8"別の教材のページ");
-    // The pages that may use it (not read): by name in brackets when they are known.
-    std::string mayUse = otherPages;
-    if (!question.folderPages.empty()) mayUse += " (" + FirstPages(question.folderPages) + ")";
+    // The pages that may use it (not read): by name in brackets, those too large to read apart.
+    std::string mayUse;
+    if (!question.folderPages.empty()) mayUse = otherPages + " (" + FirstPages(question.folderPages) + ")";
+    if (!question.largePages.empty()) {
+        if (!mayUse.empty()) mayUse += Cp932Literal(u8" や");
+        mayUse += Cp932Literal(u8"大きすぎて読めなかった") + otherPages + " (" + FirstPages(question.largePages) + ")";
+    }
+    const std::string ownPage = question.ownPage.empty()
+                                    ? std::string()
+                                    : Cp932Literal(u8"このファイルはこの教材の前のページ '") + question.ownPage +
+                                          Cp932Literal(u8"' が使っていたものですが、");
     std::string user;
     if (!question.otherPages.empty()) {
         const std::string users = otherPages + " " + FirstPages(question.otherPages);
-        user = question.ownPage.empty()
-                   ? Cp932Literal(u8"このファイルは") + users + Cp932Literal(u8" が使っています。")
-                   : Cp932Literal(u8"このファイルはこの教材の前のページ '") + question.ownPage +
-                         Cp932Literal(u8"' が使っていたものですが、") + users + Cp932Literal(u8" も使っています。");
-        if (!question.folderPages.empty()) user += mayUse + Cp932Literal(u8"も使っている可能性があります。");
+        user = ownPage.empty() ? Cp932Literal(u8"このファイルは") + users + Cp932Literal(u8" が使っています。")
+                               : ownPage + users + Cp932Literal(u8" も使っています。");
+        if (!mayUse.empty()) user += mayUse + Cp932Literal(u8"も使っている可能性があります。");
+    } else if (!mayUse.empty()) {
+        user = ownPage.empty() ? Cp932Literal(u8"このファイルは") + mayUse + Cp932Literal(u8"が使っている可能性があります。")
+                               : ownPage + mayUse + Cp932Literal(u8"も使っている可能性があります。");
     } else {
-        user = question.ownPage.empty()
-                   ? Cp932Literal(u8"このファイルは") + mayUse + Cp932Literal(u8"が使っている可能性があります。")
-                   : Cp932Literal(u8"このファイルはこの教材の前のページ '") + question.ownPage +
-                         Cp932Literal(u8"' が使っていたものですが、") + mayUse +
-                         Cp932Literal(u8"も使っている可能性があります。");
+        // No page is known to use it, and yet it is no file of this material's: something that
+        // is no page of this program's may.
+        user = ownPage.empty() ? Cp932Literal(u8"このファイルを使っているページは見つかりませんでしたが、"
+                                              u8"ほかのプログラムやページが使っている可能性があります。")
+                               : ownPage + Cp932Literal(u8"ほかのプログラムやページも使っている可能性があります。");
     }
     return user + Cp932Literal(u8"\n上書きしない場合、このファイルは残り、新しいファイルは '") +
            question.alternative + Cp932Literal(u8"' として保存されます。");

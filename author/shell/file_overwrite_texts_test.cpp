@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "text/cp932.h"
 
@@ -45,6 +47,56 @@ TEST(FileOverwriteTexts, TimeInLocalTimeAndTheExistingFilesName) {
     EXPECT_EQ(FileOverwriteTimeText(std::mktime(&local)), Cp932Literal(u8"更新日時: 2001/02/03、09:05:07"));
     EXPECT_EQ(FileOverwriteExistsText("pic.gif"), Cp932Literal(u8"このフォルダには既に 'pic.gif' ファイルが存在します。"));
     EXPECT_EQ(FileOverwriteCaption(), Cp932Literal(u8"ファイルの上書き確認"));
+}
+
+/// Who uses the existing file, or may: the pages that name it, those that could not be read, those
+/// too large to read, or, where no page is known to use a file the material never had, anything.
+TEST(FileOverwriteTexts, TheOtherUsersOfAFileAreNamedAsFarAsTheyAreKnown) {
+    const std::string kept = Cp932Literal(u8"\n上書きしない場合、このファイルは残り、新しいファイルは 'pic2.gif' として保存されます。");
+    const struct {
+        const char* what;
+        std::vector<std::string> naming, unread, tooLarge;
+        std::string ownPage;
+        const char8_t* text;  ///< before the line on the name kept
+    } cases[] = {
+        {"a page names it", {"a.htm"}, {}, {}, "", u8"このファイルは別の教材のページ 'a.htm' が使っています。"},
+        {"a page names it, one not read",
+         {"a.htm"},
+         {"b.htm"},
+         {},
+         "",
+         u8"このファイルは別の教材のページ 'a.htm' が使っています。別の教材のページ ('b.htm')も使っている可能性があります。"},
+        {"pages not read, and too large",
+         {},
+         {"b.htm"},
+         {"big.htm", "huge.htm"},
+         "",
+         u8"このファイルは別の教材のページ ('b.htm') や大きすぎて読めなかった別の教材のページ ('big.htm'、'huge.htm')"
+         u8"が使っている可能性があります。"},
+        {"a page too large, after the own page",
+         {},
+         {},
+         {"big.htm"},
+         "own.htm",
+         u8"このファイルはこの教材の前のページ 'own.htm' が使っていたものですが、大きすぎて読めなかった別の教材のページ "
+         u8"('big.htm')も使っている可能性があります。"},
+        {"no page known: something else may",
+         {},
+         {},
+         {},
+         "",
+         u8"このファイルを使っているページは見つかりませんでしたが、ほかのプログラムやページが使っている可能性があります。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OverwriteQuestion question;
+        question.otherPages = c.naming;
+        question.folderPages = c.unread;
+        question.largePages = c.tooLarge;
+        question.ownPage = c.ownPage;
+        question.alternative = "pic2.gif";
+        EXPECT_EQ(FileOverwriteOtherPageText(question), Cp932Literal(c.text) + kept);
+    }
 }
 
 }  // namespace

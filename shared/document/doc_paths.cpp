@@ -31,6 +31,7 @@ OverwriteQuestion QuestionAbout(std::string_view source, const FolderFileFacts& 
             .otherPages = {},
             .alternative = {},
             .folderPages = {},
+            .largePages = {},
             .ownPage = {}};
 }
 
@@ -164,6 +165,7 @@ bool CKXAuthorDoc::AskReplaceOtherPagesFile(const ContestedName& contested) {
     question.otherPages = contested.pages.naming;
     question.alternative = contested.alternative;
     question.folderPages = contested.pages.unread;
+    question.largePages = contested.pages.tooLarge;
     if (contested.ownEarlier) question.ownPage = m_outputNames.OtherPages().OwnPage();
     switch (m_pApp->Host().AskOverwrite(question)) {
         case OverwriteAnswer::Yes:

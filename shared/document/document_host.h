@@ -32,9 +32,12 @@ struct OverwriteQuestion {
     /// other page uses.
     std::vector<std::string> otherPages;
     std::string alternative;
-    /// The other pages of its folder that may use it: those that could not be read whole, and
-    /// on a server, where pages are not read, all of them.
+    /// The other pages of its folder that may use it: those that could not be read, and on a
+    /// server, where pages are not read, all of them; and apart those too large to read. All
+    /// three lists empty with an alternative: no page is known to use it, but something else
+    /// may (a file the material never had).
     std::vector<std::string> folderPages;
+    std::vector<std::string> largePages;
     /// The material's own earlier page when it used the existing file too; empty otherwise.
     std::string ownPage;
 };

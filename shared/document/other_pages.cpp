@@ -28,42 +28,113 @@ bool IsOtherPage(const std::string& file, const std::string& ownPage) {
     return IsPageName(file) && file != ownPage && !NameOfPartFile(file, ".kxpart-");
 }
 
-bool OpensName(char c) { return c == '"' || c == '\'' || c == '=' || c == '(' || c == '>' || IsTextSpace(c); }
+/// What may come right before the start of a reference to a file: a quote, "=", "(", ">" or
+/// white space.
+bool OpensReference(char c) { return c == '"' || c == '\'' || c == '=' || c == '(' || c == '>' || IsTextSpace(c); }
+
+/// What may come right before a name: the start of a reference, or the "/" after the folders of
+/// a path.
+bool OpensName(char c) { return OpensReference(c) || c == '/'; }
 
 bool ClosesName(char c) {
     return c == '"' || c == '\'' || c == ')' || c == '?' || c == '#' || c == '<' || c == '>' || c == '\\' ||
            IsTextSpace(c);
 }
 
-bool NamesAt(std::string_view text, std::string_view name) {
-    if (name.empty()) return false;
-    for (std::size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
-        const std::size_t end = at + name.size();
-        // The byte before is single-byte (below the trail bytes), so the name starts a character.
-        if ((at == 0 || OpensName(text[at - 1])) && (end == text.size() || ClosesName(text[end]))) return true;
+/// Whether a name after path (the part of a reference before it, ending with "/") may be a file
+/// of the page's own folder: "./", a path that climbs (".."), one from the root ("/...") or a
+/// full address ("scheme:...") may lead there; a path down into folders ("sub/") leads elsewhere.
+bool PathMayLeadHere(std::string_view path) {
+    if (path.starts_with('/') || path.find(':') != std::string_view::npos) return true;
+    bool down = false;
+    for (std::size_t at = 0; at < path.size();) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        const std::string_view folder = path.substr(at, slash - at);
+        if (folder == "..") return true;
+        if (!folder.empty() && folder != ".") down = true;
+        at = slash + 1;
     }
-    return false;
+    return !down;
 }
 
-/// The folder's file names that a page names (PageTextNames), found as the page's bytes come
-/// in: the page is never held, only the last bytes a name could still span. Each place a name
-/// may start is matched against the sorted names a byte at a time, so a page costs about its
-/// length, whatever the number of names.
-class PageNameScan {
+/// Whether a name starting at at in text stands where a name of the page's folder may: after the
+/// start of a reference, or after a path that may lead to that folder. wholeStart: text begins
+/// where the page does (else a path reaching before it may lead anywhere).
+bool StartsNameAt(std::string_view text, std::size_t at, bool wholeStart) {
+    if (at == 0) return wholeStart;
+    const char before = text[at - 1];
+    if (before != '/') return OpensName(before);
+    std::size_t from = at - 1;
+    while (from > 0 && !OpensReference(text[from - 1])) --from;
+    if (from == 0 && !wholeStart) return true;
+    return PathMayLeadHere(text.substr(from, at - from));
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+/// text with each "%" and two hexadecimal digits after it as the byte they stand for, as an
+/// address is read. Fed in blocks: an escape cut between two blocks is read whole.
+class PercentDecoder {
 public:
-    explicit PageNameScan(const std::vector<std::string>& files) {
-        for (const std::string& file : files) {
-            const std::string lower = LowerAsciiCp932(file);
-            for (std::string form : {lower, QuoteSafeAttributeValue(lower)}) {
-                if (form.empty() || form.size() > LONGEST_NAME) continue;
-                m_longest = std::max(m_longest, form.size());
-                m_forms.emplace_back(std::move(form), lower);
-            }
+    /// The bytes decoded so far; the start of an escape cut at the block's end waits for the next.
+    std::string Feed(std::string_view bytes) {
+        std::string joined;
+        if (!m_pending.empty()) {
+            joined = std::exchange(m_pending, {}) + std::string(bytes);
+            bytes = joined;
         }
-        std::sort(m_forms.begin(), m_forms.end());
-        const auto sameForm = [](const Form& a, const Form& b) { return a.first == b.first; };
-        m_forms.erase(std::unique(m_forms.begin(), m_forms.end(), sameForm), m_forms.end());
-        for (const Form& form : m_forms) m_starts[static_cast<unsigned char>(form.first.front())] = true;
+        std::string out;
+        out.reserve(bytes.size());
+        for (std::size_t at = 0; at < bytes.size(); ++at) {
+            if (bytes[at] != '%') {
+                out += bytes[at];
+                continue;
+            }
+            if (bytes.size() - at < 3) {
+                m_pending.assign(bytes.substr(at));  // the escape may go on in the next block
+                break;
+            }
+            const int high = HexValue(bytes[at + 1]), low = HexValue(bytes[at + 2]);
+            if (high < 0 || low < 0) {
+                out += '%';
+                continue;
+            }
+            out += static_cast<char>(high * 16 + low);
+            at += 2;
+        }
+        return out;
+    }
+    /// The end of the text: an escape cut short stands as written.
+    std::string Finish() { return std::exchange(m_pending, {}); }
+
+private:
+    std::string m_pending;
+};
+
+/// A name as a page may write it (lowered as a page's bytes are), and the name (lowered).
+using NameForm = std::pair<std::string, std::string>;
+
+/// The folder's file names that one text names (PageTextNames), found as its bytes come in: the
+/// text is never held, only the last bytes a name or the path before it could still span. Each
+/// place a name may start is matched against the sorted forms a byte at a time, so a text costs
+/// about its length, whatever the number of names.
+class NameMatcher {
+public:
+    /// Longer names are not looked for (a file system gives a name at most 255 bytes): a file of
+    /// such a name is never taken as the page's.
+    static constexpr std::size_t LONGEST_NAME = 1024;
+
+    /// forms: sorted, unique, none empty nor longer than LONGEST_NAME; they outlive the matcher.
+    explicit NameMatcher(const std::vector<NameForm>& forms) : m_forms(forms) {
+        for (const NameForm& form : m_forms) {
+            m_longest = std::max(m_longest, form.first.size());
+            m_starts[static_cast<unsigned char>(form.first.front())] = true;
+        }
     }
 
     void Feed(std::string_view bytes) {
@@ -83,15 +154,15 @@ public:
         Scan(false);
     }
 
-    /// The end of the page: the names it uses, lowered. The scan is ready for another page.
-    std::unordered_set<std::string> Finish() {
+    /// The end of the text: the names it uses, lowered, added to used. The matcher is ready for
+    /// another text.
+    void Finish(std::unordered_set<std::string>& used) {
         if (!m_forms.empty()) Scan(true);
-        std::unordered_set<std::string> used = std::move(m_used);
+        used.merge(m_used);
         Restart();
-        return used;
     }
 
-    /// Forgets the page read so far: the scan is ready for another page.
+    /// Forgets the text read so far: the matcher is ready for another text.
     void Restart() {
         m_text.clear();
         m_next = 0;
@@ -101,29 +172,27 @@ public:
     }
 
 private:
-    /// Longer names are not looked for (a file system gives a name at most 255 bytes): a file of
-    /// such a name is never taken as the page's.
-    static constexpr std::size_t LONGEST_NAME = 1024;
-
-    using Form = std::pair<std::string, std::string>;  ///< a name as a page writes it, the name
+    /// The bytes kept before the next start, for the path a name may follow: a longer path
+    /// counts as one that may lead to the page's folder.
+    static constexpr std::size_t LONGEST_PATH = 2048;
 
     /// Looks for names starting before the last bytes (all of them at the end), then drops
-    /// what no name can reach any more.
+    /// what no name nor the path before one can reach any more.
     void Scan(bool atEnd) {
         const std::size_t size = m_text.size();
         const std::size_t reach = m_longest + 1;  // a name and the byte after it
         const std::size_t limit = atEnd ? size : (size > reach ? size - reach : 0);
-        std::size_t at = std::max<std::size_t>(m_next, m_dropped == 0 ? 0 : 1);
+        std::size_t at = m_next;
         for (; at < limit; ++at) {
             if (!m_starts[static_cast<unsigned char>(m_text[at])]) continue;  // no name starts so
-            if ((m_dropped == 0 && at == 0) || OpensName(m_text[at - 1])) MatchAt(at, atEnd);
+            if (StartsNameAt(m_text, at, m_dropped == 0)) MatchAt(at, atEnd);
         }
         m_next = std::max(m_next, at);
-        // One byte is kept before the next start, for the test of what opens a name.
-        if (m_next > 1) {
-            m_text.erase(0, m_next - 1);
-            m_dropped += m_next - 1;
-            m_next = 1;
+        if (m_next > LONGEST_PATH) {
+            const std::size_t drop = m_next - LONGEST_PATH;
+            m_text.erase(0, drop);
+            m_dropped += drop;
+            m_next = LONGEST_PATH;
         }
     }
 
@@ -140,22 +209,79 @@ private:
             }
             if (at + depth >= m_text.size()) break;
             const auto c = static_cast<unsigned char>(m_text[at + depth]);
-            const auto byteAt = [depth](const Form& form) { return static_cast<unsigned char>(form.first[depth]); };
-            const auto first = std::partition_point(begin + lo, begin + hi, [&](const Form& f) { return byteAt(f) < c; });
-            const auto last = std::partition_point(first, begin + hi, [&](const Form& f) { return byteAt(f) == c; });
+            const auto byteAt = [depth](const NameForm& form) { return static_cast<unsigned char>(form.first[depth]); };
+            const auto first = std::partition_point(begin + lo, begin + hi, [&](const NameForm& f) { return byteAt(f) < c; });
+            const auto last = std::partition_point(first, begin + hi, [&](const NameForm& f) { return byteAt(f) == c; });
             lo = static_cast<std::size_t>(first - begin);
             hi = static_cast<std::size_t>(last - begin);
         }
     }
 
-    std::vector<Form> m_forms;  ///< sorted, lowered
+    const std::vector<NameForm>& m_forms;
     std::array<bool, 256> m_starts{};  ///< the first bytes of the forms
     std::size_t m_longest = 0;
-    std::string m_text;         ///< lowered; the bytes a name may still start in or span
+    std::string m_text;         ///< lowered; the bytes a name or its path may still start in or span
     std::size_t m_next = 0;     ///< where in m_text the next name may start
-    std::size_t m_dropped = 0;  ///< bytes of the page dropped before m_text
+    std::size_t m_dropped = 0;  ///< bytes of the text dropped before m_text
     bool m_trail = false;       ///< the next byte is the trail byte of a two-byte character
     std::unordered_set<std::string> m_used;
+};
+
+/// The folder's file names that a page names (PageTextNames), as the page's bytes come in: as
+/// written, in the "&quot;" form of an attribute, or in UTF-8 (a page of another program), each
+/// in the page's text or in that text with its percent escapes read (an address's form).
+class PageNameScan {
+public:
+    explicit PageNameScan(const std::vector<std::string>& files)
+        : m_forms(FormsOf(files)), m_written(m_forms), m_decoded(m_forms) {}
+    PageNameScan(const PageNameScan&) = delete;
+    PageNameScan& operator=(const PageNameScan&) = delete;
+
+    void Feed(std::string_view bytes) {
+        if (m_forms.empty()) return;
+        m_written.Feed(bytes);
+        m_decoded.Feed(m_decoder.Feed(bytes));
+    }
+
+    /// The end of the page: the names it uses, lowered. The scan is ready for another page.
+    std::unordered_set<std::string> Finish() {
+        std::unordered_set<std::string> used;
+        m_written.Finish(used);
+        m_decoded.Feed(m_decoder.Finish());
+        m_decoded.Finish(used);
+        return used;
+    }
+
+    /// Forgets the page read so far: the scan is ready for another page.
+    void Restart() {
+        m_written.Restart();
+        m_decoded.Restart();
+        (void)m_decoder.Finish();
+    }
+
+private:
+    /// The forms of the names of files, sorted and unique.
+    static std::vector<NameForm> FormsOf(const std::vector<std::string>& files) {
+        std::vector<NameForm> forms;
+        for (const std::string& file : files) {
+            const std::string lower = LowerAsciiCp932(file);
+            std::vector<std::string> written{lower, QuoteSafeAttributeValue(lower)};
+            if (const ConvertedText utf8 = Utf8FromCp932(file); !utf8.lossy) written.push_back(LowerAsciiCp932(utf8.text));
+            for (std::string& form : written) {
+                if (form.empty() || form.size() > NameMatcher::LONGEST_NAME) continue;
+                forms.emplace_back(std::move(form), lower);
+            }
+        }
+        std::sort(forms.begin(), forms.end());
+        const auto sameForm = [](const NameForm& a, const NameForm& b) { return a.first == b.first; };
+        forms.erase(std::unique(forms.begin(), forms.end(), sameForm), forms.end());
+        return forms;
+    }
+
+    std::vector<NameForm> m_forms;  ///< sorted, unique
+    NameMatcher m_written;          ///< the text as written
+    NameMatcher m_decoded;          ///< the text with its percent escapes read
+    PercentDecoder m_decoder;
 };
 
 /// Where a file called lowerName stands among the names a file called title + extension gets
@@ -181,10 +307,11 @@ unsigned long NumberAmongNames(std::string_view lowerName, std::string_view lowe
 
 }  // namespace
 
-bool PageTextNames(std::string_view lowerText, std::string_view lowerName) {
-    if (NamesAt(lowerText, lowerName)) return true;
-    const std::string quoted = QuoteSafeAttributeValue(lowerName);
-    return quoted != lowerName && NamesAt(lowerText, quoted);
+bool PageTextNames(std::string_view text, std::string_view name) {
+    if (name.empty()) return false;
+    PageNameScan scan({std::string(name)});
+    scan.Feed(text);
+    return scan.Finish().contains(LowerAsciiCp932(name));
 }
 
 void COtherPages::Clear() {
@@ -254,30 +381,48 @@ void COtherPages::ReadOtherPages() {
     if (m_otherPagesRead) return;
     m_otherPagesRead = true;
     for (const std::string& file : *m_files) {
-        if (IsOtherPage(file, m_ownPage)) m_otherPages.push_back({file, std::nullopt});
+        if (IsOtherPage(file, m_ownPage)) m_otherPages.push_back({file, std::nullopt, false});
     }
-    std::ranges::sort(m_otherPages, {}, &OtherPage::name);
-    if (m_otherPages.empty() || !m_folder->ReadsOtherPages()) return;
-    // One scan of the folder's names serves every page; a page is read once, to its end or not
-    // at all, within the bounds.
+    if (m_otherPages.empty() || !m_folder->ReadsOtherPages()) {
+        std::ranges::sort(m_otherPages, {}, &OtherPage::name);
+        return;
+    }
+    // The small pages first, so that the bounds leave as few pages unread as they can: one
+    // scan of the folder's names serves every page; a page is read once, to its end or not at
+    // all, within the bounds. A page that grows while it is read meets them all the same.
+    std::vector<std::pair<std::uintmax_t, OtherPage*>> bySize;
+    for (OtherPage& page : m_otherPages) bySize.emplace_back(m_folder->Facts(page.name).size, &page);
+    std::ranges::sort(bySize, [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
+    });
     PageNameScan scan(*m_files);
     std::uint64_t folderTotal = 0;
-    for (OtherPage& page : m_otherPages) {
-        if (m_folder->Cancelled() || folderTotal >= MAX_FOLDER_PAGES_READ_BYTES) break;
+    for (const auto& [size, page] : bySize) {
+        if (m_folder->Cancelled()) break;
+        if (size > MAX_PAGE_READ_BYTES || folderTotal + size > MAX_FOLDER_PAGES_READ_BYTES) {
+            page->tooLarge = true;
+            continue;
+        }
         std::uint64_t total = 0;
-        const bool read = m_folder->ReadFile(page.name, [&](const char* data, std::size_t size) {
-            total += size;
-            folderTotal += size;
-            if (total > MAX_PAGE_READ_BYTES || folderTotal > MAX_FOLDER_PAGES_READ_BYTES) return false;
-            scan.Feed({data, size});
+        bool overBound = false;
+        const bool read = m_folder->ReadFile(page->name, [&](const char* data, std::size_t bytes) {
+            total += bytes;
+            if (total > MAX_PAGE_READ_BYTES || folderTotal + total > MAX_FOLDER_PAGES_READ_BYTES) {
+                overBound = true;
+                return false;
+            }
+            scan.Feed({data, bytes});
             return true;
         });
+        folderTotal += total;
         if (read) {
-            page.uses = scan.Finish();
+            page->uses = scan.Finish();
         } else {
+            page->tooLarge = overBound;
             scan.Restart();
         }
     }
+    std::ranges::sort(m_otherPages, {}, &OtherPage::name);
 }
 
 PagesUsingFile COtherPages::FolderPagesUsing(std::string_view name) {
@@ -286,7 +431,7 @@ PagesUsingFile COtherPages::FolderPagesUsing(std::string_view name) {
     const std::string lower = LowerAsciiCp932(name);
     for (const OtherPage& page : m_otherPages) {
         if (!page.uses) {
-            pages.unread.push_back(page.name);
+            (page.tooLarge ? pages.tooLarge : pages.unread).push_back(page.name);
         } else if (page.uses->contains(lower) || EqualIgnoringCaseCp932(page.name, name)) {
             pages.naming.push_back(page.name);
         }
@@ -325,13 +470,17 @@ std::optional<PagesUsingFile> COtherPages::PageUsing(std::string_view name, std:
         return PagesUsingFile{};
     }
     // A file no other page names, when every other page was read (or there is none), is the
-    // material's to replace: no page there but the replaced one uses it.
+    // material's to replace when its own earlier page names it: no page there but the replaced
+    // one uses it.
     PagesUsingFile pages = FolderPagesUsing(*held);
-    if (pages.naming.empty() && pages.unread.empty()) return std::nullopt;
+    const bool pagesMayUse = !pages.naming.empty() || !pages.unread.empty() || !pages.tooLarge.empty();
+    if (!pagesMayUse && OwnPageNames(*held)) return std::nullopt;
     // A file that holds the same bytes is replaced by its like. One with other bytes that
     // another page uses, or may, is never replaced unasked, even when the material's own earlier
-    // page names it too (two materials' pages may share a file). Once the author cancelled,
-    // nothing more is read.
+    // page names it too (two materials' pages may share a file). Nor is one that no page is known
+    // to use and that the material never had: another program, or a person, put it there, and
+    // something that is no page of this program's kind may use it (a script, a page of another
+    // kind). Once the author cancelled, nothing more is read.
     if (m_folder->Cancelled()) return PagesUsingFile{};
     if (HoldsBytesOf(*held, source)) return std::nullopt;
     return pages;

@@ -27,30 +27,37 @@ struct WrittenPage {
     std::vector<OutputFile> files;
 };
 
-/// The pages other than the output's own that use a file of the folder it goes to, or may.
+/// The pages other than the output's own that use a file of the folder it goes to, or may. All
+/// empty: nothing known uses it, and yet something may (a file the material never had, one off
+/// the listing, or once the author cancelled).
 struct PagesUsingFile {
     /// Pages known to use it: the pages of the same batch that placed it, and the folder's pages
     /// that name it (or are it).
     std::vector<std::string> naming;
-    /// Pages of the folder that may use it: those that could not be read whole, and on a server,
-    /// where the other pages are not read, every one.
+    /// Pages of the folder that may use it: those that could not be read (refused), and on a
+    /// server, where the other pages are not read, every one.
     std::vector<std::string> unread;
+    /// Pages of the folder that may use it because they were too large to read within the
+    /// bounds.
+    std::vector<std::string> tooLarge;
 
     bool operator==(const PagesUsingFile&) const = default;
 };
 
 /// Whether a page other than the output's own in the folder the output goes to may use a file
-/// the output would replace there. A page uses a file of the folder when it names it as the page
-/// writer does: the bare name, in quotes, after "=" or "(", or between blanks (letter case
-/// ignored), or when it is that page. Names are CP932.
+/// the output would replace there, or something else may. A page uses a file of the folder when
+/// it names it (PageTextNames), or when it is that page. Names are CP932.
 ///
 /// In a folder of this computer the other pages (".htm", ".html") are read to tell, the first
 /// time a name the folder holds is asked about: each at most once, streamed, keeping only the
-/// folder's names it uses, up to MAX_PAGE_READ_BYTES a page and MAX_FOLDER_PAGES_READ_BYTES in
-/// all. A page that cannot be read whole (refused, over a bound) may use any file, and is named
-/// as one that may. A file with other bytes than the output's file is the output's to replace
-/// only when no other page names it and every other page was read; the material's own earlier
-/// page naming it too makes no difference, since another material's page may name it as well.
+/// folder's names it uses, the smallest first, up to MAX_PAGE_READ_BYTES a page and
+/// MAX_FOLDER_PAGES_READ_BYTES in all. A page that cannot be read whole may use any file, and is
+/// named as one that may: apart when it was too large for the bounds. A file with other bytes
+/// than the output's file is the output's to replace only when the material's own earlier page
+/// names it, no other page names it and every other page was read; the material's own earlier
+/// page naming it makes no difference where another page names it as well. A file the own page
+/// does not name was put there by another program or person, and may be used by anything (a
+/// script, a page of another kind): it is never the output's to replace unasked.
 /// A page another save is still writing under its own name is no page of the folder. On a
 /// server the other pages are not read: while the folder holds one, a file with other bytes may
 /// be any of them. The own page, written by this program and read to its end, tells which names
@@ -69,10 +76,11 @@ public:
     /// False when the folder's names could not be read (it is listed the first time); true
     /// without a folder.
     [[nodiscard]] bool FolderRead();
-    /// Whether another page may use the file called name in the folder while that file holds
-    /// other bytes than the file at source (CP932 path text): nothing when no page does, else the
-    /// pages that do, or may (both lists empty for a file off the listing, or once the author
-    /// cancelled). A name that no file of the folder holds is free.
+    /// Whether another page, or something else, may use the file called name in the folder
+    /// while that file holds other bytes than the file at source (CP932 path text): nothing when
+    /// it is the output's to replace, else the pages that use it, or may (every list empty for a
+    /// file no page is known to use that the material never had, one off the listing, or once
+    /// the author cancelled). A name that no file of the folder holds is free.
     [[nodiscard]] std::optional<PagesUsingFile> PageUsing(std::string_view name, std::string_view source);
     /// The folder's files that the material's own earlier page names and that bear the names a
     /// file called title + extension gets beside a page (the name itself, or title with a number
@@ -114,10 +122,11 @@ private:
     void ReadOtherPages();
 
     /// A page of the folder other than the own one, and the folder's names it uses (lowered):
-    /// none when it was not read whole.
+    /// none when it was not read whole; tooLarge when that was for the bounds.
     struct OtherPage {
         std::string name;
         std::optional<std::unordered_set<std::string>> uses;
+        bool tooLarge = false;
     };
 
     std::shared_ptr<OutputFolder> m_folder;
@@ -134,10 +143,12 @@ private:
     std::vector<std::string> m_takenUnlisted;  ///< names PageUsing found taken off the listing
 };
 
-/// True when page text (CP932) names the file called name as the page writer names a file beside
-/// its page: name (or its "&quot;" form) with a quote, "=", "(", ">" or white space before it and
-/// a quote, ")", "?", "#", "<", ">", a backslash or white space after it. Letter case is ignored
-/// when both are given lowered.
-[[nodiscard]] bool PageTextNames(std::string_view lowerText, std::string_view lowerName);
+/// True when page text (CP932) names the file called name (CP932) as a page names a file beside
+/// it: name, its "&quot;" form or its UTF-8 form, as written or percent-encoded (as an address
+/// may write any byte), with a quote, "=", "(", ">" or white space before it, or a "/" after a
+/// path that may lead to the page's folder ("./", "../", "/...", a full address; not a path down
+/// into a folder, "sub/"), and a quote, ")", "?", "#", "<", ">", a backslash or white space after
+/// it. ASCII letter case is ignored.
+[[nodiscard]] bool PageTextNames(std::string_view text, std::string_view name);
 
 }  // namespace kx

@@ -29,6 +29,8 @@ void PrintTo(const PagesUsingFile& pages, std::ostream* out) {
     for (const std::string& page : pages.naming) *out << " " << page;
     *out << " }, unread {";
     for (const std::string& page : pages.unread) *out << " " << page;
+    *out << " }, too large {";
+    for (const std::string& page : pages.tooLarge) *out << " " << page;
     *out << " }";
 }
 
@@ -56,14 +58,30 @@ const struct NamingCase {
     {R"t(value="a&quot;b.gif")t", "a\"b.gif", true},        // a quote written as the attribute needs
     {R"t(<img src="mypic.jpg">)t", "pic.jpg", false},        // part of another name
     {R"t(<img src="sub/pic.jpg">)t", "pic.jpg", false},      // a file of another folder
+    {R"t(<img src="./sub/pic.jpg">)t", "pic.jpg", false},
     {R"t(<img src="pic.jpg.bak">)t", "pic.jpg", false},
     {R"t(<img src="pic.jpg">)t", "", false},
+    // Paths that may lead to the page's own folder.
+    {R"t(<img src="./pic.jpg">)t", "pic.jpg", true},
+    {R"t(<img src='http://example.com/course/pic.jpg'>)t", "pic.jpg", true},
+    {R"t(<img src="/course/pic.jpg">)t", "pic.jpg", true},
+    {R"t(<img src="../course/pic.jpg">)t", "pic.jpg", true},
+    {R"t(<img src="sub/../pic.jpg">)t", "pic.jpg", true},
+    {R"t(url(./bg.gif))t", "bg.gif", true},
+    // Percent-encoded, whole or in part, in CP932 or UTF-8 ("図.jpg"); UTF-8 as written.
+    {R"t(<img src="my%20pic.jpg">)t", "my pic.jpg", true},
+    {R"t(<img src="pic%2Ejpg">)t", "pic.jpg", true},
+    {R"t(<img src="./%E5%9B%B3.jpg">)t", "\x90\x7D.jpg", true},
+    {R"t(<img src="%90%7d.jpg">)t", "\x90\x7D.jpg", true},
+    {"<img src=\"\xE5\x9B\xB3.JPG\">", "\x90\x7D.jpg", true},
+    {R"t(<img src="my%20pic.jpg2">)t", "my pic.jpg", false},
+    {R"t(<img src="%zz%2">)t", "pic.jpg", false},
 };
 
 TEST(OtherPages, APageNamesAFileAsThePageWriterDoes) {
     for (const NamingCase& c : kNamingCases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(PageTextNames(LowerAsciiCp932(c.text), LowerAsciiCp932(c.name)), c.names);
+        EXPECT_EQ(PageTextNames(c.text, c.name), c.names);
     }
 }
 
@@ -72,14 +90,17 @@ const Use kFree = std::nullopt;
 /// Used by some page not known: a file off the listing, or once the author cancelled.
 const Use kUnknownPages = PagesUsingFile{};
 /// Pages that name the file.
-Use Naming(std::vector<std::string> pages) { return PagesUsingFile{std::move(pages), {}}; }
+Use Naming(std::vector<std::string> pages) { return PagesUsingFile{std::move(pages), {}, {}}; }
 /// Pages that may use the file: not read whole, or not read.
-Use Unread(std::vector<std::string> pages) { return PagesUsingFile{{}, std::move(pages)}; }
+Use Unread(std::vector<std::string> pages) { return PagesUsingFile{{}, std::move(pages), {}}; }
+/// Pages that may use the file: too large to read within the bounds.
+Use TooLarge(std::vector<std::string> pages) { return PagesUsingFile{{}, {}, std::move(pages)}; }
 
 /// The rule on a folder of this computer: a file of the folder with other bytes is another
 /// page's when that page names it, whether or not the page the output replaces names it too; a
-/// file no other page names is free. The names of the own page count only when it was written by
-/// this program and read whole.
+/// file no other page names is free when the own page names it, and anything's when it does not
+/// (the material never had it). The names of the own page count only when it was written by this
+/// program and read whole.
 TEST(OtherPages, AFileWithOtherBytesIsAnotherPagesWhenItNamesItAndTheOwnPageTellsTheMaterialsNames) {
     testing::ScratchFolder folder;
     const std::string out = folder.Text() + "out/";
@@ -114,12 +135,14 @@ TEST(OtherPages, AFileWithOtherBytesIsAnotherPagesWhenItNamesItAndTheOwnPageTell
         COtherPages pages;
         pages.ReadFolder(out, "own.htm");
         EXPECT_EQ(pages.PageUsing("pic.gif", other), Naming({"a.htm"}));  // another page's
-        EXPECT_EQ(pages.PageUsing("loose.gif", other), kFree);             // no page names it
+        // No page names it, nor did the material ever have it.
+        EXPECT_EQ(pages.PageUsing("loose.gif", other), kUnknownPages);
         EXPECT_EQ(pages.PageUsing("c.htm", other), Naming({"c.htm"}));    // the other page itself
         // A file of the material's own that another material's page names as well.
         EXPECT_EQ(pages.PageUsing("mine.gif", other), Naming({"a.htm"}));
-        // One only the material's own page names is the material's.
-        EXPECT_EQ(pages.PageUsing("my pic.jpg", other), kFree);
+        // One only the material's own page names is the material's; without that page, nothing
+        // tells whose it is.
+        EXPECT_EQ(pages.PageUsing("my pic.jpg", other), ownRead ? kFree : kUnknownPages);
         EXPECT_EQ(pages.NamedByOwnPage("mine.gif"), ownRead);
         EXPECT_EQ(pages.NamedByOwnPage("MINE.GIF"), ownRead);
         EXPECT_EQ(pages.NamedByOwnPage("my pic.jpg"), ownRead);
@@ -145,8 +168,9 @@ TEST(OtherPages, AFileWithOtherBytesIsAnotherPagesWhenItNamesItAndTheOwnPageTell
 }
 
 /// A folder of this computer with three pages of other materials, of which one shows pic.jpg:
-/// only that page is named as using it, a file no page shows is free, and a page that cannot be
-/// read whole (here: over the bound) is named as one that may use any file.
+/// only that page is named as using it, a file no page shows is no page's (yet the material's
+/// own page does not name it either), and a page that cannot be read whole (here: over the
+/// bound) is named as one that may use any file, too large to read.
 TEST(OtherPages, OnlyThePagesThatNameAFileUseItAndOneNotReadWholeMayUseAny) {
     testing::ScratchFolder folder;
     const std::string other = folder.Text() + "other.jpg";
@@ -158,8 +182,8 @@ TEST(OtherPages, OnlyThePagesThatNameAFileUseItAndOneNotReadWholeMayUseAny) {
         Use pic;          ///< who uses pic.jpg
         Use loose;        ///< who uses loose.jpg, which no page shows
     } cases[] = {
-        {"every page read", false, Naming({"a.htm"}), kFree},
-        {"a page over the bound", true, PagesUsingFile{{"a.htm"}, {"big.htm"}}, Unread({"big.htm"})},
+        {"every page read", false, Naming({"a.htm"}), kUnknownPages},
+        {"a page over the bound", true, PagesUsingFile{{"a.htm"}, {}, {"big.htm"}}, TooLarge({"big.htm"})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,7 +201,7 @@ TEST(OtherPages, OnlyThePagesThatNameAFileUseItAndOneNotReadWholeMayUseAny) {
         pages.ReadFolder(out, "own.htm");
         EXPECT_EQ(pages.PageUsing("pic.jpg", other), c.pic);
         EXPECT_EQ(pages.PageUsing("loose.jpg", other), c.loose);
-        EXPECT_EQ(pages.PageUsing("b.jpg", other), (PagesUsingFile{{"b.htm"}, c.loose ? c.loose->unread : std::vector<std::string>{}}));
+        EXPECT_EQ(pages.PageUsing("b.jpg", other), (PagesUsingFile{{"b.htm"}, {}, c.loose->tooLarge}));
     }
 }
 
@@ -196,7 +220,7 @@ public:
             delivered += page->second.size();
             if (!sink(page->second.data(), page->second.size())) return false;
             const std::string blanks(std::size_t{1} << 20, ' ');
-            for (std::uint64_t left = padding; left > 0;) {
+            for (std::uint64_t left = PaddingOf(name); left > 0;) {
                 const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(left, blanks.size()));
                 delivered += size;
                 if (!sink(blanks.data(), size)) return false;
@@ -219,7 +243,14 @@ public:
         compared.emplace_back(name);
         return name == "same.gif";
     }
-    FolderFileFacts Facts(std::string_view name) override { return {"server/" + std::string(name), 3, 4}; }
+    FolderFileFacts Facts(std::string_view name) override {
+        const auto page = pages.find(std::string(name));
+        return {"server/" + std::string(name), page == pages.end() ? 3 : page->second.size() + PaddingOf(name), 4};
+    }
+    std::uint64_t PaddingOf(std::string_view name) const {
+        const auto own = paddings.find(std::string(name));
+        return own == paddings.end() ? padding : own->second;
+    }
     bool Cancelled() const override { return cancelled; }
     bool ReadsOtherPages() const override { return readsOthers; }
 
@@ -240,6 +271,7 @@ public:
     bool readsOthers = false;
     std::map<std::string, std::string> pages;
     std::uint64_t padding = 0;
+    std::map<std::string, std::uint64_t> paddings;  ///< a page's own, in place of padding
     std::set<std::string> refused;
 };
 
@@ -293,20 +325,31 @@ TEST(OtherPages, OnAServerOnlyTheOwnPageIsReadOnceInBlocksAndAPageNotReadWholeNa
     }
 }
 
-/// Where the other pages are read, each is read once, however many names are asked about, and
-/// within the bounds: a page over its bound, one refused, and those past the folder's bound may
-/// use any file; a page of the very name of a file is the one that uses it.
-TEST(OtherPages, EachOtherPageIsReadOnceWithinTheBounds) {
+/// Where the other pages are read, each is read once, however many names are asked about, the
+/// smallest first, and within the bounds: a page refused may use any file, and so may a page
+/// over its bound and those past the folder's bound, which are too large to read (a page known
+/// to be so is not read at all); a page of the very name of a file is the one that uses it.
+TEST(OtherPages, EachOtherPageIsReadOnceSmallestFirstWithinTheBounds) {
+    constexpr std::uint64_t MB = std::uint64_t{1} << 20;
     const struct {
         const char* what;
-        std::uint64_t padding;       ///< blanks after each page's text
-        std::vector<std::string> unread;
+        std::map<std::string, std::uint64_t> paddings;  ///< blanks after each page's text
+        std::vector<std::string> unread, tooLarge, read;
     } cases[] = {
-        {"small pages, one refused", 0, {"e.htm"}},
-        {"pages of 15 MB: the one that crosses the folder's bound is not read whole", std::uint64_t{15} << 20,
-         {"e.htm", "f.htm"}},
-        {"pages over the bound of a page: the last is not read at all", MAX_PAGE_READ_BYTES,
+        {"small pages, one refused", {}, {"e.htm"}, {}, {"b.htm", "c.htm", "d.htm", "e.htm", "f.htm"}},
+        // b.htm, which shows pic.gif, is small and read first; of the pages of 15 MB the first
+        // four (in the order of their names) fill the folder's bound, and the fifth is too large.
+        {"b.htm small among pages of 15 MB",
+         {{"c.htm", 15 * MB}, {"d.htm", 15 * MB}, {"e.htm", 15 * MB}, {"f.htm", 15 * MB}, {"g.htm", 15 * MB}},
+         {"e.htm"},
+         {"g.htm"},
          {"b.htm", "c.htm", "d.htm", "e.htm", "f.htm"}},
+        {"pages over the bound of a page: none is read",
+         {{"b.htm", MAX_PAGE_READ_BYTES}, {"c.htm", MAX_PAGE_READ_BYTES}, {"d.htm", MAX_PAGE_READ_BYTES},
+          {"e.htm", MAX_PAGE_READ_BYTES}, {"f.htm", MAX_PAGE_READ_BYTES}},
+         {},
+         {"b.htm", "c.htm", "d.htm", "e.htm", "f.htm"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,32 +358,40 @@ TEST(OtherPages, EachOtherPageIsReadOnceWithinTheBounds) {
         folder->files = std::vector<std::string>{"own.htm", "b.htm", "c.htm", "d.htm", "e.htm", "f.htm",
                                                  ".kxpart-a1b2c3d4-g.htm", "pic.gif", "same.gif", "loose.gif"};
         for (const char* page : {"b.htm", "c.htm", "d.htm", "e.htm", "f.htm"}) folder->pages[page] = "<p>no pictures";
+        if (c.paddings.contains("g.htm")) {
+            folder->files->push_back("g.htm");
+            folder->pages["g.htm"] = "<p>no pictures";
+        }
         folder->pages["b.htm"] = R"(<img src="pic.gif">)";
         folder->pages[".kxpart-a1b2c3d4-g.htm"] = R"(<img src="loose.gif">)";
         folder->refused = {"e.htm"};
-        folder->padding = c.padding;
+        folder->paddings = c.paddings;
         COtherPages pages;
         pages.UseFolder(folder, "own.htm");
-        const bool bRead = std::ranges::find(c.unread, "b.htm") == c.unread.end();
+        const auto read = [&](const char* page) { return std::ranges::find(c.read, page) != c.read.end(); };
+        // Some page may use loose.gif, which no page read names: anything may where none may.
+        const Use loose = c.unread.empty() && c.tooLarge.empty() ? kUnknownPages
+                                                                  : PagesUsingFile{{}, c.unread, c.tooLarge};
         for (int again = 0; again < 2; ++again) {
             EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"),
-                      (PagesUsingFile{bRead ? std::vector<std::string>{"b.htm"} : std::vector<std::string>{},
-                                      c.unread}));
-            EXPECT_EQ(pages.PageUsing("loose.gif", "/elsewhere/loose.gif"), c.unread.empty() ? kFree : Unread(c.unread));
+                      (PagesUsingFile{read("b.htm") ? std::vector<std::string>{"b.htm"} : std::vector<std::string>{},
+                                      c.unread, c.tooLarge}));
+            EXPECT_EQ(pages.PageUsing("loose.gif", "/elsewhere/loose.gif"), loose);
             EXPECT_EQ(pages.PageUsing("same.gif", "/elsewhere/same.gif"), kFree);
             EXPECT_EQ(pages.PageUsing("d.htm", "/elsewhere/d.htm"),
-                      (PagesUsingFile{std::ranges::find(c.unread, "d.htm") == c.unread.end() ? std::vector<std::string>{"d.htm"}
-                                                                                               : std::vector<std::string>{},
-                                      c.unread}));
+                      (PagesUsingFile{read("d.htm") ? std::vector<std::string>{"d.htm"} : std::vector<std::string>{},
+                                      c.unread, c.tooLarge}));
         }
-        // Each page once, never the page of another save still under its own name; never more
-        // than the folder's bound and a block.
-        std::vector<std::string> read = folder->read;
-        std::ranges::sort(read);
-        std::vector<std::string> expected{"b.htm", "c.htm", "d.htm", "e.htm", "f.htm"};
-        if (c.padding == MAX_PAGE_READ_BYTES) expected.pop_back();  // f.htm: the folder's bound was reached
-        EXPECT_EQ(read, expected);
-        EXPECT_LE(folder->delivered, MAX_FOLDER_PAGES_READ_BYTES + (std::uint64_t{1} << 20) + 64);
+        // Each page once, the smallest first, never the page of another save still under its
+        // own name; never more than the folder's bound and a block.
+        std::vector<std::string> readInOrder = folder->read;
+        std::erase(readInOrder, "own.htm");
+        EXPECT_TRUE(std::ranges::is_sorted(readInOrder, {}, [&](const std::string& page) {
+            return folder->pages[page].size() + folder->PaddingOf(page);
+        }));
+        std::ranges::sort(readInOrder);
+        EXPECT_EQ(readInOrder, c.read);
+        EXPECT_LE(folder->delivered, MAX_FOLDER_PAGES_READ_BYTES + MB + 64);
     }
 }
 
@@ -377,17 +428,24 @@ TEST(OtherPages, AFolderThatCannotBeListedIsToldAndOneWithoutOtherPagesHoldsNoOn
         EXPECT_TRUE(folder->read.empty());
         EXPECT_TRUE(folder->compared.empty());
     }
-    // Without a page other than the replaced one, no page of the folder can use a file: nothing
-    // is read.
-    {
+    // Without a page other than the replaced one, no page of the folder can use a file: a file
+    // the own page names is the material's, no other page is read, and nothing is compared. One
+    // it does not name, or any when the own page cannot be read, is no file of the material's:
+    // something else put it there and may use it (here: a script beside it).
+    for (const bool ownRead : {true, false}) {
+        SCOPED_TRACE(ownRead);
         const auto folder = std::make_shared<ScriptedFolder>();
-        folder->files = std::vector<std::string>{"own.htm", "pic.gif", "notes.txt"};
-        folder->readsWhole = false;
+        folder->files = std::vector<std::string>{"own.htm", "pic.gif", "mine.gif", "notes.txt", "index.php"};
+        folder->readsWhole = ownRead;
         COtherPages pages;
         pages.UseFolder(folder, "own.htm");
-        EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), kFree);
-        EXPECT_TRUE(folder->read.empty());
-        EXPECT_TRUE(folder->compared.empty());
+        EXPECT_EQ(pages.PageUsing("mine.gif", "/elsewhere/mine.gif"), ownRead ? kFree : kUnknownPages);
+        EXPECT_EQ(pages.PageUsing("pic.gif", "/elsewhere/pic.gif"), kUnknownPages);
+        EXPECT_EQ(pages.PageUsing("same.gif", "/elsewhere/same.gif"), kFree);  // not in the folder
+        EXPECT_EQ(folder->read, std::vector<std::string>{"own.htm"});
+        const std::vector<std::string> compared =
+            ownRead ? std::vector<std::string>{"pic.gif"} : std::vector<std::string>{"mine.gif", "pic.gif"};
+        EXPECT_EQ(folder->compared, compared);
     }
     // The author cancels during the own page: nothing more is read or compared, and what is not
     // known stays taken.
@@ -568,6 +626,7 @@ TEST(OtherPages, ARepublishKeepsItsEarlierNamesAndReplacesAFileOthersUseOnlyWhen
         const char* name;      ///< the name b's picture gets
         const char* asked;     ///< the file asked about; none when nothing is asked
         bool askedOwn;         ///< the question says the material's earlier page used it
+        const char* alternative = "pic2.gif";  ///< the name the question offers instead
     } cases[] = {
         {"unchanged, among others", "pic2.gif", true, false, false, "pic2.gif", nullptr, false},
         {"unchanged, among others, a batch", "pic2.gif", true, false, Answer(), "pic2.gif", nullptr, false},
@@ -575,12 +634,15 @@ TEST(OtherPages, ARepublishKeepsItsEarlierNamesAndReplacesAFileOthersUseOnlyWhen
         // No other page shows pic2.gif: the material's own file, replaced as when it is alone.
         {"changed, among others", "pic2.gif", true, true, false, "pic2.gif", nullptr, false},
         {"changed, among others, a batch", "pic2.gif", true, true, Answer(), "pic2.gif", nullptr, false},
-        // a.htm shows pic.gif; pic2.gif, which no page shows, is free.
-        {"changed, shared with a.htm, kept", "pic.gif", true, true, false, "pic2.gif", "pic.gif", true},
-        {"changed, shared with a.htm, replaced", "pic.gif", true, true, true, "pic.gif", "pic.gif", true},
-        {"changed, shared with a.htm, a batch", "pic.gif", true, true, Answer(), "pic2.gif", nullptr, false},
+        // a.htm shows pic.gif; pic2.gif, which no page shows and the material never had, is
+        // passed over unasked: something else may use it.
+        {"changed, shared with a.htm, kept", "pic.gif", true, true, false, "pic3.gif", "pic.gif", true, "pic3.gif"},
+        {"changed, shared with a.htm, replaced", "pic.gif", true, true, true, "pic.gif", "pic.gif", true, "pic3.gif"},
+        {"changed, shared with a.htm, a batch", "pic.gif", true, true, Answer(), "pic3.gif", nullptr, false},
         {"changed, alone", "pic2.gif", false, true, false, "pic2.gif", nullptr, false},
-        {"first publish among others", nullptr, true, true, false, "pic2.gif", "pic.gif", false},
+        // Without an earlier page pic2.gif is no file of b's either: passed over, unasked.
+        {"first publish among others", nullptr, true, true, false, "pic3.gif", "pic.gif", false, "pic3.gif"},
+        {"first publish, alone", nullptr, false, true, false, "pic3.gif", "pic.gif", false, "pic3.gif"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -614,9 +676,9 @@ TEST(OtherPages, ARepublishKeepsItsEarlierNamesAndReplacesAFileOthersUseOnlyWhen
         }
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].name, c.asked);
-        EXPECT_EQ(asked[0].pages, Naming({"a.htm"}));
+        EXPECT_EQ(asked[0].pages, c.othersThere ? Naming({"a.htm"}) : kUnknownPages);
         EXPECT_EQ(asked[0].ownEarlier, c.askedOwn);
-        EXPECT_EQ(asked[0].alternative, "pic2.gif");
+        EXPECT_EQ(asked[0].alternative, c.alternative);
     }
 }
 

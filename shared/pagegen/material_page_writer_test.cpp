@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "constants/kx_constants.h"
 #include "pagegen/page_writer_test_support.h"
 #include "text/cp932.h"
 
@@ -329,6 +330,8 @@ TEST(MaterialPage, TheEmptyPageIsAPlainDummy) {
 
 TEST(MaterialPage, KeepingTheExistingBackgroundImageStillWritesThePage) {
     SmallMaterial m;
+    // The material's own earlier background beside its earlier page.
+    m.folder.MakeFile("quiz.htm", "<html><head>" + KXAUTHOR_GENERATOR_MARK + "</head><body background=\"back.gif\">");
     m.folder.MakeFile("back.gif", "old");
     m.host.overwriteAnswers = {OverwriteAnswer::NoToAll};
     m.SetOutput(false, false, false, false);
