@@ -75,6 +75,13 @@ CFileOverwriteDlg::CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow
                           ToWx(FileOverwriteExistsText(CKXAuthorApp::GetFileName(question.targetPath, false)))),
                       kWideLabel, wxST_ELLIPSIZE_MIDDLE),
                 0, wxTOP, dlu(2));
+    if (!question.targetLink.empty()) {
+        // A link in place of the file: the copy replaces the link, not what it leads to.
+        m_link = new wxStaticText(this, wxID_ANY,
+                                  wxControl::EscapeMnemonics(ToWx(FileOverwriteLinkText(question.targetLink))));
+        m_link->Wrap(size(kWideLabel).x);
+        column->Add(m_link, 0, wxTOP, dlu(4));
+    }
     if (!question.alternative.empty()) {
         m_otherPage = new wxStaticText(
             this, wxID_ANY,
@@ -84,19 +91,21 @@ CFileOverwriteDlg::CFileOverwriteDlg(const OverwriteQuestion& question, wxWindow
     }
     const wxBitmap fileIcon = AssociatedIcon(question.sourcePath);
     // One file: its icon, and its size above its time.
-    const auto file = [&](int iconId, int sizeId, std::uintmax_t bytes, int timeId, std::time_t time) {
+    const auto file = [&](int iconId, int sizeId, const std::string& sizeText, int timeId, std::time_t time) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(new wxStaticBitmap(this, iconId, fileIcon), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, dlu(10));
         auto* texts = new wxBoxSizer(wxVERTICAL);
-        texts->Add(label(sizeId, ToWx(FileOverwriteSizeText(bytes)), kFileLabel));
+        texts->Add(label(sizeId, ToWx(sizeText), kFileLabel));
         texts->Add(label(timeId, ToWx(FileOverwriteTimeText(time)), kFileLabel), 0, wxTOP, dlu(2));
         row->Add(texts, 0, wxALIGN_CENTER_VERTICAL);
         column->Add(row, 0, wxTOP, dlu(4));
     };
     column->Add(label(wxID_ANY, WxLiteral(u8"現在のファイル"), kWideLabel), 0, wxTOP, dlu(12));
-    file(IDC_EXISTING_ICON, IDC_EXISTING_SIZE, question.targetSize, IDC_EXISTING_TIME, question.targetTime);
+    file(IDC_EXISTING_ICON, IDC_EXISTING_SIZE,
+         question.targetLink.empty() ? FileOverwriteSizeText(question.targetSize) : FileOverwriteLinkSizeText(),
+         IDC_EXISTING_TIME, question.targetTime);
     column->Add(label(wxID_ANY, WxLiteral(u8"に次の新しいファイルを上書きしますか?"), kWideLabel), 0, wxTOP, dlu(8));
-    file(IDC_NEW_ICON, IDC_NEW_SIZE, question.sourceSize, IDC_NEW_TIME, question.sourceTime);
+    file(IDC_NEW_ICON, IDC_NEW_SIZE, FileOverwriteSizeText(question.sourceSize), IDC_NEW_TIME, question.sourceTime);
 
     // The desktop's order, as in its message boxes: the answers that keep the file first, the
     // ones that replace it last (made in that order, so that Tab goes the same way).
@@ -149,6 +158,7 @@ wxStaticText* CFileOverwriteDlg::Label(int id) const { return static_cast<wxStat
 
 wxString CFileOverwriteDlg::GetFolderText() const { return Label(IDC_FOLDER)->GetLabelText(); }
 wxString CFileOverwriteDlg::GetExistsText() const { return Label(IDC_EXISTS)->GetLabelText(); }
+wxString CFileOverwriteDlg::GetLinkText() const { return m_link != nullptr ? m_link->GetLabelText() : wxString(); }
 wxString CFileOverwriteDlg::GetOtherPageText() const {
     return m_otherPage != nullptr ? m_otherPage->GetLabelText() : wxString();
 }

@@ -11,9 +11,10 @@ class wxStaticText;
 
 namespace kx {
 
-/// The existing file (its folder, name, size and time) above the new one (size and time), the
-/// pages that may use the existing file and the new file's name when it is kept (only for a file
-/// another material's page may use), the program's icon and the new file's icon, and four
+/// The existing file (its folder, name, size and time; where it is a link, where it leads and
+/// the link's time) above the new one (size and time), the pages that may use the existing file
+/// and the new file's name when it is kept (only for a file another material's page, or
+/// something else, may use), the program's icon and the new file's icon, and four
 /// answers in the desktop's order: "すべていいえ" (wxID_CANCEL, also Escape and the close box),
 /// "いいえ(&N)" (wxID_NO), "すべて上書き(&A)" (wxID_OK) and "はい(&Y)" (wxID_YES). "はい" has the
 /// focus, and "いいえ" for a file another page may use. The texts are set when it is made.
@@ -26,6 +27,8 @@ public:
 
     [[nodiscard]] wxString GetFolderText() const;
     [[nodiscard]] wxString GetExistsText() const;
+    /// The line telling where the existing name leads when it is a link; empty for a file.
+    [[nodiscard]] wxString GetLinkText() const;
     /// The lines naming the other material's page that uses the existing file; empty when none
     /// does.
     [[nodiscard]] wxString GetOtherPageText() const;
@@ -39,6 +42,7 @@ public:
 private:
     wxStaticText* Label(int id) const;
 
+    wxStaticText* m_link = nullptr;
     wxStaticText* m_otherPage = nullptr;
 };
 

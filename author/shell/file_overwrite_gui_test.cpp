@@ -3,8 +3,9 @@
 // name, size and time above the new file's size and time, and each answer is obeyed for the
 // file asked about and the files after it. A file that another material's page in the folder
 // uses is asked about naming that page and the name the new file gets instead. The answers are
-// given by the dialog's own buttons and by Escape. The file choice is scripted (a native file
-// dialog cannot be answered at a virtual display).
+// given by the dialog's own buttons and by Escape. A link in place of a figure is shown as a
+// link. The file choice is scripted (a native file dialog cannot be answered at a virtual
+// display).
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -69,6 +70,7 @@ struct Shown {
     std::string folder, exists, existingSize, existingTime, newSize, newTime;
     bool icons = false;
     std::string otherPage;
+    std::string link;
     std::vector<std::string> buttons;  ///< the labels from left to right
     std::string focused;               ///< the label of the button with the focus as it was shown
 };
@@ -117,7 +119,7 @@ protected:
                          question->GetNewTimeText().utf8_string(),
                          question->GetFileIcon(true)->GetBitmap().IsOk() &&
                              question->GetFileIcon(false)->GetBitmap().IsOk(),
-                         question->GetOtherPageText().utf8_string(), {}, {}});
+                         question->GetOtherPageText().utf8_string(), question->GetLinkText().utf8_string(), {}, {}});
         const Answer answer = answers.empty() ? Answer{wxID_CANCEL} : answers.front();
         if (!answers.empty()) answers.pop_front();
         question->CallAfter([this, question, answer] {
@@ -304,6 +306,47 @@ TEST(FileOverwrite, AFileAnotherMaterialsPageMayUseIsKeptByDefaultAndReplacedOnl
     EXPECT_EQ(picBytes, (std::vector<std::string>{TinyGif('\x11'), TinyGif('\x11'), TinyGif('\x11'), TinyGif('\x11')}));
     EXPECT_EQ(pic2Bytes, (std::vector<std::string>{"", TinyGif('\x22'), TinyGif('\x22'), TinyGif('\x33')}));
     EXPECT_FALSE(fs::exists(out / "pic3.gif"));
+}
+
+/// A link a colleague put in place of the material's figure is shown as a link: where it leads,
+/// "リンク" for its size and the link's own time, under the existing file's name; はい puts the
+/// figure in place of the link, and the file it led to stays as it was.
+TEST(FileOverwrite, ALinkInPlaceOfAFigureIsShownAsALink) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    const fs::path pic1 = run.documents / "pic1.gif";
+    WriteBytes(pic1, TinyGif('\x11'));
+    const fs::path document = run.documents / "quiz.kxa";
+    testing::WriteQuizWithFigures(document, {pic1});
+    const fs::path out = run.root.Sub("out");
+    WriteBytes(out / "quiz.htm", "<html><head>" + KXAUTHOR_GENERATOR_MARK + "</head><body><img src=\"pic1.gif\"></body></html>");
+    const fs::path colleagues = run.root.Sub("colleague") / "their.gif";
+    WriteBytes(colleagues, "the colleague's picture, which is longer than the figure");
+    fs::create_symlink(colleagues, out / "pic1.gif");
+    SetLocalTime(colleagues, 2001, 2, 3, 9, 5, 7);
+
+    OverwriteAnswers answers;
+    answers.answer = wxID_YES;  // the output confirmation; the completion message takes it too
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        ScriptedFileChoice dialogs(OutputFileChoice{PathText(out) + "/", "quiz.htm"});
+        app.GetDocument()->SetOutputDialogs(&dialogs);
+        answers.answers.assign({{wxID_YES}});
+        testing::RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB);
+        app.GetDocument()->SetOutputDialogs(nullptr);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(answers.shown.size(), 1u);
+    const Shown& shown = answers.shown[0];
+    EXPECT_EQ(shown.exists, U8(u8"このフォルダには既に 'pic1.gif' ファイルが存在します。"));
+    EXPECT_EQ(Unwrapped(shown.link), Unwrapped(U8(u8"このファイルは '") + PathText(colleagues) +
+                                               U8(u8"' へのリンクです。上書きすると、リンクが新しいファイルに置き換わり、"
+                                                  u8"リンク先のファイルはそのまま残ります。")));
+    EXPECT_EQ(shown.existingSize, U8(u8"リンク"));
+    EXPECT_NE(shown.existingTime, U8(u8"更新日時: 2001/02/03、09:05:07"));  // the link's own, not the picture's
+    EXPECT_EQ(shown.focused, U8(u8"はい(&Y)"));
+    EXPECT_FALSE(fs::is_symlink(out / "pic1.gif"));
+    EXPECT_EQ(ReadFile(out / "pic1.gif"), TinyGif('\x11'));
+    EXPECT_EQ(ReadFile(colleagues), "the colleague's picture, which is longer than the figure");
 }
 
 }  // namespace

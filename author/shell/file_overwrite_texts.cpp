@@ -69,6 +69,17 @@ std::string FileOverwriteOtherPageText(const OverwriteQuestion& question) {
            question.alternative + Cp932Literal(u8"' として保存されます。");
 }
 
+std::string FileOverwriteLinkText(std::string_view link) {
+    return Cp932Literal(u8"このファイルは '") + std::string(link) +
+           Cp932Literal(u8"' へのリンクです。上書きすると、リンクが新しいファイルに置き換わり、"
+                        u8"リンク先のファイルはそのまま残ります。");
+}
+
+const std::string& FileOverwriteLinkSizeText() {
+    static const std::string text = Cp932Literal(u8"リンク");
+    return text;
+}
+
 std::string FileOverwriteSizeText(std::uintmax_t bytes) {
     char number[64];
     if (bytes <= 1024) {

@@ -27,6 +27,12 @@ namespace kx {
 /// いる可能性があります。". Then "上書きしない場合、このファイルは残り、新しいファイルは '%s' として保
 /// 存されます。" with the name the new file gets instead.
 [[nodiscard]] std::string FileOverwriteOtherPageText(const OverwriteQuestion& question);
+/// The line shown when the existing name is a link: "このファイルは '%s' へのリンクです。上書きす
+/// ると、リンクが新しいファイルに置き換わり、リンク先のファイルはそのまま残ります。" with where it
+/// leads.
+[[nodiscard]] std::string FileOverwriteLinkText(std::string_view link);
+/// What stands in place of the size of an existing name that is a link: "リンク".
+[[nodiscard]] const std::string& FileOverwriteLinkSizeText();
 /// The size of a file: "%u バイト" up to 1024 bytes, "%0.2f KB" up to 1024 KB, "%0.2f MB"
 /// above (1025 bytes read "1.00 KB"). The whole size counts, 4 GB and more included.
 [[nodiscard]] std::string FileOverwriteSizeText(std::uintmax_t bytes);

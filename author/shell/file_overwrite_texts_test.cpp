@@ -99,5 +99,12 @@ TEST(FileOverwriteTexts, TheOtherUsersOfAFileAreNamedAsFarAsTheyAreKnown) {
     }
 }
 
+TEST(FileOverwriteTexts, ALinkIsToldAsALink) {
+    EXPECT_EQ(FileOverwriteLinkText("../colleague/pic.gif"),
+              Cp932Literal(u8"このファイルは '../colleague/pic.gif' へのリンクです。上書きすると、リンクが新しいファイルに"
+                           u8"置き換わり、リンク先のファイルはそのまま残ります。"));
+    EXPECT_EQ(FileOverwriteLinkSizeText(), Cp932Literal(u8"リンク"));
+}
+
 }  // namespace
 }  // namespace kx

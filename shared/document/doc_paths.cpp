@@ -28,6 +28,7 @@ OverwriteQuestion QuestionAbout(std::string_view source, const FolderFileFacts& 
             .targetSize = target.size,
             .sourceTime = from.time,
             .targetTime = target.time,
+            .targetLink = target.link,
             .otherPages = {},
             .alternative = {},
             .folderPages = {},
@@ -137,7 +138,7 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
     }
     if (m_nOverwriteMode == 0) return 0;
 
-    switch (m_pApp->Host().AskOverwrite(QuestionAbout(source, LocalFileFacts(target)))) {
+    switch (m_pApp->Host().AskOverwrite(QuestionAbout(source, LocalNameFacts(target)))) {
         case OverwriteAnswer::Yes:
             copy();
             return 1;
@@ -160,7 +161,7 @@ bool CKXAuthorDoc::AskReplaceOtherPagesFile(const ContestedName& contested) {
     if (m_outputNames.OtherPages().ReadingCancelled()) return false;
     // The file as its folder shows it: beside the page, or on the server.
     FolderFileFacts target = m_outputNames.OtherPages().Facts(contested.name);
-    if (target.path.empty()) target = LocalFileFacts(GetFolderPart(m_strOutputPath) + contested.name);
+    if (target.path.empty()) target = LocalNameFacts(GetFolderPart(m_strOutputPath) + contested.name);
     OverwriteQuestion question = QuestionAbout(contested.source, target);
     question.otherPages = contested.pages.naming;
     question.alternative = contested.alternative;

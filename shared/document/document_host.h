@@ -27,6 +27,9 @@ struct OverwriteQuestion {
     std::uintmax_t targetSize = 0;
     std::time_t sourceTime = 0;  ///< last modification
     std::time_t targetTime = 0;
+    /// Where the existing name leads when it is a link and no file (targetSize is then 0 and
+    /// targetTime the link's own): the copy replaces the link. Empty for a file.
+    std::string targetLink;
     /// For a file other pages use, or may: the pages of other materials that use it (they name
     /// it), and the name the new file gets when it is not replaced; both empty for a file no
     /// other page uses.

@@ -91,7 +91,10 @@ CopyResult CopyThroughNewFile(const fs::path& source, const fs::path& target, bo
         error = ENOENT;
         return CopyResult::Failed;
     }
-    if (!failIfExists && fs::exists(fs::symlink_status(target, ec)) &&
+    // A link is replaced, never written through: whether the file it leads to may be written
+    // is nothing to the copy (a colleague's link in place of a picture is no read-only file).
+    const fs::file_status own = fs::symlink_status(target, ec);
+    if (!failIfExists && fs::exists(own) && !fs::is_symlink(own) &&
         (IsReadOnlyFile(target) || (::access(target.c_str(), W_OK) != 0 && errno == EACCES))) {
         error = EACCES;
         return CopyResult::TargetReadOnly;

@@ -71,7 +71,7 @@ public:
         return SameFileBytes(Path(name), NativePath(source));
     }
 
-    FolderFileFacts Facts(std::string_view name) override { return LocalFileFacts(m_folder + std::string(name)); }
+    FolderFileFacts Facts(std::string_view name) override { return LocalNameFacts(m_folder + std::string(name)); }
 
     bool ReadsOtherPages() const override { return true; }
 
@@ -95,6 +95,19 @@ bool FolderHoldsName(const std::vector<std::string>& names, std::string_view nam
 
 bool HeadCarriesGeneratorMark(std::string_view text) {
     return text.substr(0, PAGE_HEAD_BYTES).find(KXAUTHOR_GENERATOR_MARK) != std::string_view::npos;
+}
+
+FolderFileFacts LocalNameFacts(std::string_view path) {
+    const fs::path native = NativePath(path);
+    struct stat own {};
+    if (::lstat(native.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)) return LocalFileFacts(path);
+    // The link itself: a copy replaces it, and what it leads to is someone else's.
+    FolderFileFacts facts{.path = std::string(path)};
+    std::error_code ec;
+    facts.link = PathText(fs::read_symlink(native, ec));
+    if (ec || facts.link.empty()) facts.link = "?";
+    facts.time = own.st_mtim.tv_sec;
+    return facts;
 }
 
 FolderFileFacts LocalFileFacts(std::string_view path) {

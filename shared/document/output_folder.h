@@ -27,6 +27,10 @@ struct FolderFileFacts {
     std::string path;  ///< a local path text, or the address of a file on a server (CP932)
     std::uintmax_t size = 0;
     std::time_t time = 0;  ///< last modification; 0 when unknown
+    /// Where it leads when it is a link and no file (as the link holds it, CP932): a copy over
+    /// it replaces the link, never the file it leads to. Its size is then 0 and its time the
+    /// link's own. Empty for a file.
+    std::string link{};
 };
 
 /// A folder an output goes to: a folder of this computer, or a folder on a server. Names are
@@ -70,8 +74,12 @@ public:
 /// True when the head of text carries the generator line of this program's pages.
 [[nodiscard]] bool HeadCarriesGeneratorMark(std::string_view text);
 
-/// The file of this computer at path (CP932 path text); size and time 0 when it is missing.
+/// The file of this computer at path (CP932 path text), through a link; size and time 0 when it
+/// is missing.
 [[nodiscard]] FolderFileFacts LocalFileFacts(std::string_view path);
+/// The name path in its folder (CP932 path text) as a copy over it replaces it: LocalFileFacts,
+/// but a link is told as a link, not as the file it leads to.
+[[nodiscard]] FolderFileFacts LocalNameFacts(std::string_view path);
 
 /// The folder of this computer at folder (CP932 path text).
 [[nodiscard]] std::shared_ptr<OutputFolder> LocalOutputFolder(std::string_view folder);
