@@ -553,6 +553,17 @@ void* ToolkitXDisplay() {
     return GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_xdisplay(display) : nullptr;
 }
 
+int ToolkitXInputOpcode() {
+    auto* display = static_cast<Display*>(ToolkitXDisplay());
+    int opcode = -1;
+    int firstEvent = 0;
+    int firstError = 0;
+    if (display == nullptr || XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError) == False) {
+        return -1;
+    }
+    return opcode;
+}
+
 bool ToolkitWindowOnScreen(void* window, int& x, int& y, int& width, int& height) {
     if (!GTK_IS_WINDOW(window) || !gtk_widget_get_mapped(GTK_WIDGET(window))) return false;
     const GdkRectangle rect = WindowRect(gtk_widget_get_window(GTK_WIDGET(window)));

@@ -230,5 +230,8 @@ bool ToolkitWindowFrameOnScreen(void* window, int& x, int& y, int& width, int& h
 bool ToolkitDisplayTimeNow(void* window, std::uint32_t& time);
 /// The X display (Xlib's Display) the toolkit shows the program's windows on; null off X.
 [[nodiscard]] void* ToolkitXDisplay();
+/// The opcode of the display's input extension (XInput 2), which the toolkit's key and button
+/// events come through; -1 off X or where the display has none.
+[[nodiscard]] int ToolkitXInputOpcode();
 
 }  // namespace kx

@@ -461,11 +461,7 @@ bool WatchInputAfterWaits() {
     watch.display = display;
     watch.protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     watch.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    int firstEvent = 0;
-    int firstError = 0;
-    if (XQueryExtension(display, "XInputExtension", &watch.inputExtension, &firstEvent, &firstError) == False) {
-        watch.inputExtension = -1;
-    }
+    watch.inputExtension = ToolkitXInputOpcode();
     watch.escapeKey = XKeysymToKeycode(display, XK_Escape);
     if (watch.inputExtension >= 0) {
         // The raw presses of every button, as the author makes them (see NotePressOnItsWay),

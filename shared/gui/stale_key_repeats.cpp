@@ -79,11 +79,8 @@ bool DropRepeatsOfKeysLetGo() {
     auto* display = static_cast<Display*>(ToolkitXDisplay());
     if (display == nullptr) return false;
     watch.display = display;
-    int firstEvent = 0;
-    int firstError = 0;
-    if (XQueryExtension(display, "XInputExtension", &watch.inputExtension, &firstEvent, &firstError) == False) {
-        return false;
-    }
+    watch.inputExtension = ToolkitXInputOpcode();
+    if (watch.inputExtension < 0) return false;
     // A filter of all windows (none named) sees every event of the display.
     gdk_window_add_filter(nullptr, &NoteRepeatsAndLetGo, nullptr);
     // The toolkit's key snoopers are deprecated, with nothing else that sees every key the
