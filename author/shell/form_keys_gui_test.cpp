@@ -10,6 +10,8 @@
 #include <wx/modalhook.h>
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "constants/kx_constants.h"
@@ -512,13 +515,15 @@ TEST_F(FormKeys, AClickIntoTheFormAsSoonAsAMaterialShowsTakesTheLettersTypedAfte
 
 // Materials of ten questions opened one after another, each with its Root selected, from the
 // recent list (Alt+F, then at once 2) and with 開く (Ctrl+O, and once the dialog has the keys the
-// file's path and Return), followed at once (as soon as the main window has the keys again) by
-// Tab, End and letters with capitals, typed through a display connection of its own at 30 or
-// 150 ms a key with Shift going down before the key before it is let go: the keys follow one another where they lead once the material stands in
-// its panes, whichever pane had them before the open (the tree, or the material's name box that
-// the author clicked into). Tab takes them from the tree to the new material's name, End puts the
-// caret at its end and the letters go on the name, whole and in order; the tree keeps its
-// selection. (With the keys in the form, the Tab went to the page and the rest to the tree.)
+// file's path), followed at once (after 2, or after Return in the chooser) by Tab, End and
+// letters with capitals, typed through a display connection of its own at 30 or 150 ms a key
+// with Shift going down before the key before it is let go: the keys follow one another where
+// they lead once the material stands in its panes, whichever pane had them before the open (the
+// tree, or the material's name box that the author clicked into). Tab takes them from the tree
+// to the new material's name, End puts the caret at its end and the letters go on the name,
+// whole and in order; the tree keeps its selection. (With the keys in the form, the Tab went to
+// the page and the rest to the tree. The chooser looks the file up after Return before it goes,
+// and took the keys typed meanwhile into its path: it stayed, the letters after the file's name.)
 TEST_F(FormKeys, KeysTypedWhileAMaterialOpensGoWhereTheyLeadWhicheverPaneHadThem) {
     const std::vector<fs::path> materials = {run.documents / "first.kxa", run.documents / "other.kxa"};
     const auto named = [](const std::string& name) {
@@ -546,10 +551,18 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialOpensGoWhereTheyLeadWhicheverPaneHadThem
     const std::string letters = "the Quick Brown Fox 9 Jumps";
     std::vector<std::string> names, expected;
     std::vector<bool> typed, keysInName, selectionKept;
+    // The paths of the choosers that took the keys typed after Return.
+    std::vector<std::string> tookByChooser;
+    std::string chooserTook;
+    std::function<void()> watchChooser;
     bool ready = false;
     FileDialogScript dialogs;
     const int status = run.Start({materials[0].string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
+        wxTimer chooserWatch;
+        chooserWatch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (watchChooser) watchChooser();
+        });
         ListAsRecent(app, materials);
         ready = WaitUntil([&] { return frame.IsActive() && testing::FocusIn(frame.GetLeftView()); });
         if (!ready) return;
@@ -577,20 +590,29 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialOpensGoWhereTheyLeadWhicheverPaneHadThem
                 keys.insert(keys.end(), after.begin(), after.end());
                 typist.emplace(keys, r.interval);
             } else {
-                // The path once the dialog has the keys; once it shows the path, Return.
+                // The path once the dialog has the keys; once it shows the path, Return and at
+                // once the rest, while the chooser looks the file up before it goes.
                 dialogs.script = [&, next, interval = r.interval](wxFileDialog& files) {
                     {
                         testing::FluentTypist path(testing::KeySymbolsOf(next.string()), interval,
                                                    testing::TypeWhen{0, "開く", 0});
                     }
                     WaitUntil([&] { return files.GetPath().utf8_string() == next.string(); }, std::chrono::seconds(10));
-                    testing::FakeKeys({testing::KEY_RETURN});
-                    // The chooser checks the file after Return before it ends, and takes the
-                    // keys typed meanwhile into its path (the toolkit's own way): the rest
-                    // follows as soon as the main window has the keys again, during the open.
-                    keys = {KEY_TAB, testing::KEY_END};
+                    keys = {testing::KEY_RETURN, KEY_TAB, testing::KEY_END};
                     keys.insert(keys.end(), after.begin(), after.end());
-                    typist.emplace(keys, interval, testing::TypeWhen{testing::DisplayWindowIdOf(frame), {}, 0});
+                    typist.emplace(keys, interval);
+                    // A chooser that took the keys into its path stays: it is closed once all
+                    // are typed, and the round fails.
+                    watchChooser = [&, next, files = wxWeakRef<wxFileDialog>(&files)] {
+                        if (!files || !typist || !typist->Done() || !files->IsShown() ||
+                            files->GetPath().utf8_string() == next.string()) {
+                            return;
+                        }
+                        chooserTook = files->GetPath().utf8_string();
+                        chooserWatch.Stop();
+                        files->EndModal(wxID_CANCEL);
+                    };
+                    chooserWatch.Start(50);
                 };
                 testing::FakeKeyHeld(KEY_CONTROL);
                 testing::FakeKeys({KEY_O});
@@ -603,9 +625,13 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialOpensGoWhereTheyLeadWhicheverPaneHadThem
                 box = frame.GetTitle().Contains(name)
                           ? dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003))
                           : nullptr;
-                return typist && typist->Done() && box != nullptr && box->GetValue().utf8_string() == want;
+                return !chooserTook.empty() ||
+                       (typist && typist->Done() && box != nullptr && box->GetValue().utf8_string() == want);
             }, std::chrono::seconds(60));
             typist.reset();
+            chooserWatch.Stop();
+            watchChooser = nullptr;
+            if (!chooserTook.empty()) tookByChooser.push_back(std::exchange(chooserTook, {}));
             Settle(frame);
             box = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003));
             names.push_back(box == nullptr ? "(no name box)" : box->GetValue().utf8_string());
@@ -623,6 +649,7 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialOpensGoWhereTheyLeadWhicheverPaneHadThem
     EXPECT_EQ(keysInName, std::vector<bool>(rounds.size(), true));
     EXPECT_EQ(selectionKept, std::vector<bool>(rounds.size(), true));
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+    EXPECT_EQ(tookByChooser, std::vector<std::string>{});
 }
 
 /// Starts the program with a material of five hundred questions named "Big", and types Tab, End

@@ -102,6 +102,12 @@ struct Watch {
     CTypedAheadKeys<KeptKey> afterPress;
     /// The toolkit's timer that gives those keys on at the bound.
     unsigned pressBound = 0;
+    /// The window that looks at the author's answer (see KeepKeysGivenTo), and the display's time
+    /// its hold began at.
+    Window answeredIn = None;
+    std::uint32_t answeredAt = 0;
+    /// The keys given to that window since.
+    CTypedAheadKeys<KeptKey> afterAnswer;
     /// The window manager's close requests given before it are dropped.
     std::optional<Mark> close;
     std::mutex closeLock;
@@ -372,6 +378,32 @@ void PressRead(std::uint32_t time) {
     GiveKeysAfterPress();
 }
 
+/// The keys kept for the window that looked at the author's answer are read next: its hold ends.
+void GiveKeysAfterAnswer() {
+    Watch& watch = State();
+    watch.answeredIn = None;
+    PutBack(watch.afterAnswer.TakeAll());
+}
+
+/// Whether a key's press or let-go (event, given at time, the display's, to the program's
+/// top-level window given) is kept because the window looks at the author's answer (see
+/// KeepKeysGivenTo). Once that window is off the screen, the keys given to any window of the
+/// program are kept with them until the hold ends. (While it is on the screen, a popup of its
+/// own, its path box's completions, takes the keys given to it.)
+bool KeyWaitsForAnswer(const XEvent& event, Window given, bool press, unsigned key, bool repeat, std::uint32_t time) {
+    Watch& watch = State();
+    if (watch.answeredIn == None) return false;
+    const bool typedSince = time == CurrentTime || !Before(time, watch.answeredAt);
+    const bool wanted = typedSince && (given == watch.answeredIn || !IsOnTheScreen(watch.answeredIn));
+    const auto taken = watch.afterAnswer.Offer({key, press, repeat, time}, wanted, [&] {
+        KeptKey kept(event);
+        // Read again once the hold ends, a repeat would be taken for one of a key let go.
+        if (repeat) kept.MakePress();
+        return kept;
+    });
+    return taken != CTypedAheadKeys<KeptKey>::Taken::Passed;
+}
+
 /// The toolkit's filter of every event the display sends the program, before the toolkit makes
 /// its own event of it: drops the clicks given before the mark, each press with its let-go, so
 /// that no part of the program takes a button as down that is not, and keeps the keys given
@@ -379,6 +411,10 @@ void PressRead(std::uint32_t time) {
 GdkFilterReturn DropGivenDuringWait(GdkXEvent* xevent, GdkEvent*, gpointer) {
     Watch& watch = State();
     auto* event = static_cast<XEvent*>(xevent);
+    // The program's top-level window the display gave a key to, before a key of a window gone
+    // is given where the keys went.
+    const Window* keyWindow = KeyWindow(*event).first;
+    const Window given = keyWindow != nullptr ? TopLevelOf(*keyWindow) : None;
     GiveKeyOfAWindowGone(*event);
     bool drop = false;
     switch (event->type) {
@@ -386,6 +422,8 @@ GdkFilterReturn DropGivenDuringWait(GdkXEvent* xevent, GdkEvent*, gpointer) {
     case KeyRelease:
         drop = KeyWaitsForPress(*event, event->type == KeyPress, event->xkey.keycode, false,
                                 static_cast<std::uint32_t>(event->xkey.time)) ||
+               KeyWaitsForAnswer(*event, given, event->type == KeyPress, event->xkey.keycode, false,
+                                 static_cast<std::uint32_t>(event->xkey.time)) ||
                KeepOrDropKey(*event, event->type == KeyPress, event->xkey.keycode, false,
                              static_cast<std::uint32_t>(event->xkey.time)) ||
                DropKeyBeforeBox(event->type == KeyPress, event->xkey.keycode, false,
@@ -413,8 +451,10 @@ GdkFilterReturn DropGivenDuringWait(GdkXEvent* xevent, GdkEvent*, gpointer) {
         const bool repeat = (device->flags & XIKeyRepeat) != 0;
         if (cookie.evtype == XI_ButtonPress) PressRead(time);
         const bool keyPress = cookie.evtype == XI_KeyPress;
-        drop = key ? KeyWaitsForPress(*event, keyPress, detail, repeat, time) || KeepOrDropKey(*event, cookie.evtype == XI_KeyPress, detail, repeat, time) ||
-                         DropKeyBeforeBox(cookie.evtype == XI_KeyPress, detail, repeat, time)
+        drop = key ? KeyWaitsForPress(*event, keyPress, detail, repeat, time) ||
+                         KeyWaitsForAnswer(*event, given, keyPress, detail, repeat, time) ||
+                         KeepOrDropKey(*event, keyPress, detail, repeat, time) ||
+                         DropKeyBeforeBox(keyPress, detail, repeat, time)
                    : DropClickOrLetGo(cookie.evtype == XI_ButtonPress, detail, time);
         break;
     }
@@ -527,6 +567,19 @@ bool DropKeysGivenBefore(void* window) {
 
 void ForgetKeysGivenBefore(void* window) {
     std::erase_if(State().boxes, [window](const auto& box) { return box.first == window; });
+}
+
+bool KeepKeysGivenTo(unsigned long window, std::uint32_t from) {
+    Watch& watch = State();
+    if (!watch.installed || window == None) return false;
+    if (watch.answeredIn != None) GiveKeysAfterAnswer();
+    watch.answeredIn = window;
+    watch.answeredAt = from;
+    return true;
+}
+
+void GiveKeysKeptFor(unsigned long window) {
+    if (window != None && State().answeredIn == window) GiveKeysAfterAnswer();
 }
 
 void KeepKeysDuringWaits(KeptKeyWindow where) { State().keptKeyWindow = where; }

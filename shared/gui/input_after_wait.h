@@ -5,6 +5,7 @@
 // keys once the wait is over (a dialog the command opens, a menu), as every desktop keeps them.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,23 @@ void GiveBackKeptKeys(const std::vector<std::pair<unsigned long, unsigned long>>
 /// has the keys now: a key typed at once after the answer to a dialog reached the display before
 /// the dialog went and was lost with it. Nothing off an X display or before WatchInputAfterWaits.
 void GiveKeysOfClosingWindowTo(unsigned long closing, unsigned long owner);
+
+/// From now on the keys the display gives window (the display's window of a top-level window of
+/// the program) at the display's time from or later are kept as the program reads them, by the
+/// rules of every wait, in their order, until GiveKeysKeptFor: the window looks at the author's
+/// answer before it goes or stays (a file chooser looks the chosen file up), and the keys typed
+/// meanwhile are for what comes after that. Once window is off the screen, the keys the display
+/// gives any window of the program are kept with them: until the window below has the keys (the
+/// window manager gives them to it as it sees the window go; meanwhile the display gives them to
+/// the window under the pointer), they would find no control of it that has them. One window's
+/// keys at a time: a later call first gives those of the window before.
+/// False, and nothing kept, off an X display or before WatchInputAfterWaits.
+bool KeepKeysGivenTo(unsigned long window, std::uint32_t from);
+
+/// The hold of KeepKeysGivenTo for window ends (nothing for a window not held): the keys kept are
+/// read next, before anything the program has not read yet, by window while it is on the screen,
+/// else by the window the keys went to as it went.
+void GiveKeysKeptFor(unsigned long window);
 
 /// From now on, while window (a toolkit window of the program on an X display: a message, a
 /// question) is on the screen, the keys the author gave before now are dropped as the program

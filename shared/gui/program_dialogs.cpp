@@ -10,6 +10,7 @@
 
 #include "gui/author_elsewhere.h"
 #include "gui/dialog_placement.h"
+#include "gui/file_chooser_keys.h"
 #include "gui/gtk_calls.h"
 #include "gui/input_after_wait.h"
 #include "gui/label_access_keys.h"
@@ -68,6 +69,9 @@ public:
             return main != nullptr ? main->GetHandle() : nullptr;
         });
         static_cast<void>(WatchActiveWindowChanges());
+        // The keys typed on at once after the author's answer to a file chooser wait while the
+        // chooser looks the answer up, for where they go after it.
+        static_cast<void>(KeepKeysTypedWhileFileChoosersLook());
         s_current = this;
         Register();
     }
