@@ -21,6 +21,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gui/fake_input_test_support.h"
@@ -362,13 +363,41 @@ TEST_F(AuthorElsewhere, AClickOnAnotherProgramTakesTheKeysFromAClosingMessageTho
 constexpr int kTextRow = 2;
 constexpr int kQuestionText = 1005;
 
-TEST_F(AuthorElsewhere, TheBoxThatNoRecoveryCopyCanBeKeptWaitsUntilTheAuthorHasStoppedTyping) {
+/// A material with a question's text to type into, in run's documents, over a home that refuses
+/// the recovery copies: their folder's place is taken by a file.
+fs::path MaterialOverAHomeThatRefusesCopies(const ProgramRun& run) {
     const fs::path document = run.documents / "question.kxa";
     testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_SENTENCE, 2, ""}});
-    // A home that refuses the copies: their folder's place is taken by a file.
     const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
     fs::create_directories(recovery.parent_path());
     std::ofstream(recovery) << "a file where the copies' folder would be";
+    return document;
+}
+
+/// The text box of the question's text, with the keys in it and the main window active; null
+/// when it never had them.
+wxTextCtrl* KeysInTheQuestionText(CMainFrame& frame) {
+    CLeftView& tree = *frame.GetLeftView();
+    tree.SelectItem(tree.TreeItemFromIndex(kTextRow));
+    testing::Settle(frame);
+    auto* text = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(kQuestionText));
+    const bool ready = text != nullptr && ComeBackTo(frame) && WaitUntil([&] {
+                           text->SetFocus();
+                           return frame.IsActive() && testing::FocusIn(text);
+                       });
+    return ready ? text : nullptr;
+}
+
+/// What text holds but before, the text it held before the typing.
+std::string TypedInto(const wxTextCtrl& text, const wxString& before) {
+    std::string typed = FromWx(text.GetValue());
+    const std::size_t at = typed.find(FromWx(before));
+    if (!before.empty() && at != std::string::npos) typed.erase(at, FromWx(before).size());
+    return typed;
+}
+
+TEST_F(AuthorElsewhere, TheBoxThatNoRecoveryCopyCanBeKeptWaitsUntilTheAuthorHasStoppedTyping) {
+    const fs::path document = MaterialOverAHomeThatRefusesCopies(run);
     testing::ScopedEnv keepOften("KX_RECOVERY_KEEP_SECONDS", "1");
     // The typing lasts past several keeps of the copy.
     constexpr std::size_t kTyped = 120;
@@ -380,15 +409,8 @@ TEST_F(AuthorElsewhere, TheBoxThatNoRecoveryCopyCanBeKeptWaitsUntilTheAuthorHasS
     std::string typedText, inTheBox;
     testing::DialogScript dialogs;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        CMainFrame& frame = *app.GetMainFrame();
-        CLeftView& tree = *frame.GetLeftView();
-        tree.SelectItem(tree.TreeItemFromIndex(kTextRow));
-        testing::Settle(frame);
-        auto* text = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(kQuestionText));
-        ready = text != nullptr && ComeBackTo(frame) && WaitUntil([&] {
-                    text->SetFocus();
-                    return frame.IsActive() && testing::FocusIn(text);
-                });
+        wxTextCtrl* const text = KeysInTheQuestionText(*app.GetMainFrame());
+        ready = text != nullptr;
         if (!ready) return;
         const wxString before = text->GetValue();
         std::function<void(wxDialog&)> look = [&](wxDialog& box) {
@@ -407,9 +429,7 @@ TEST_F(AuthorElsewhere, TheBoxThatNoRecoveryCopyCanBeKeptWaitsUntilTheAuthorHasS
         typing->WaitUntilStopped();
         // The author has stopped: the box comes now.
         WaitUntil([&] { return boxes > 0; }, kMinute);
-        typedText = FromWx(text->GetValue());
-        const std::size_t at = typedText.find(FromWx(before));
-        if (!before.empty() && at != std::string::npos) typedText.erase(at, FromWx(before).size());
+        typedText = TypedInto(*text, before);
     });
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(ready) << "the form's text box never had the keys";
@@ -419,6 +439,50 @@ TEST_F(AuthorElsewhere, TheBoxThatNoRecoveryCopyCanBeKeptWaitsUntilTheAuthorHasS
     EXPECT_NE(inTheBox.find(Cp932Literal(u8"回復用のコピーを残せません")), std::string::npos) << ToUtf8(inTheBox);
     EXPECT_FALSE(typingWhenShown) << "the box came up while the author was typing";
     EXPECT_TRUE(seen) << "the box never had the keys";
+    EXPECT_TRUE(waited) << "the box was answered by a key typed on";
+}
+
+TEST_F(AuthorElsewhere, TheBoxThatNoRecoveryCopyCanBeKeptWaitsForTheKeysTypedWhileTheProgramWasBusy) {
+    const fs::path document = MaterialOverAHomeThatRefusesCopies(run);
+    testing::ScopedEnv keepOften("KX_RECOVERY_KEEP_SECONDS", "1");
+    // The program is busy from the time it has tried to keep a copy until the author has typed
+    // the rest, longer than the rest the box waits for: the keys typed meanwhile wait unread.
+    constexpr std::size_t kTyped = 150;
+    constexpr std::size_t kReadBeforeBusy = 70;
+
+    bool ready = false;
+    std::optional<AuthorTyping> typing;
+    std::size_t boxes = 0;
+    bool waited = false;
+    std::string typedText;
+    testing::DialogScript dialogs;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        wxTextCtrl* const text = KeysInTheQuestionText(*app.GetMainFrame());
+        ready = text != nullptr;
+        if (!ready) return;
+        const wxString before = text->GetValue();
+        dialogs.script = [&](wxDialog& box) {
+            ++boxes;
+            wxWeakRef<wxDialog> up(&box);
+            WaitUntil([&] { return !up || gtk_window_is_active(GTK_WINDOW(up->GetHandle())); }, kMinute);
+            waited = up != nullptr;
+            if (up) testing::AnswerOk(*up);
+        };
+        typing.emplace();
+        typing->StopAfter(kTyped);
+        WaitUntil([&] { return typing->Typed() >= kReadBeforeBusy || typing->Stopped(); }, kMinute);
+        // Busy without reading the display (a page written for a slow folder), until the author
+        // has stopped typing.
+        while (!typing->Stopped()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        typing->WaitUntilStopped();
+        WaitUntil([&] { return boxes > 0; }, kMinute);
+        typedText = TypedInto(*text, before);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the form's text box never had the keys";
+    ASSERT_TRUE(typing.has_value());
+    EXPECT_EQ(typedText, AuthorTyping::TextOf(typing->Typed())) << "keys typed while the program was busy were lost";
+    EXPECT_EQ(boxes, 1U);
     EXPECT_TRUE(waited) << "the box was answered by a key typed on";
 }
 

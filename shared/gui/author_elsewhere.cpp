@@ -207,6 +207,10 @@ bool AuthorAtRestInTheProgram() {
     g_list_free(windows);
     std::uint32_t now = 0;
     if (active == nullptr || AuthorInAnotherProgram() || !ToolkitDisplayTimeNow(active, now)) return false;
+    // The keys and clicks the display sent before now are all with the program by the round
+    // trip that asked for the time: one the program has not read yet (it was busy) is the author
+    // at work still, however long ago it came; the box would take it.
+    if (KeysOrClicksNotReadYet()) return false;
     // The time of the author's last key or click that the program has read.
     const guint32 last = gdk_x11_display_get_user_time(gtk_widget_get_display(GTK_WIDGET(active)));
     return last == 0 || static_cast<gint32>(now - last) >= static_cast<gint32>(kRestMs);

@@ -12,6 +12,7 @@
 // Xlib's macros (None, Success, KeyPress, ...) stay in this file.
 #include <gdk/gdkx.h>
 #include <X11/Xatom.h>
+#include <X11/extensions/XInput2.h>
 // The connection's resource mask, which Xlib's public header keeps private; its min and max
 // macros would stand in for std::min and std::max.
 #include <X11/Xlibint.h>
@@ -752,6 +753,37 @@ bool WatchActiveWindowChanges() {
         return true;
     }();
     return watching;
+}
+
+namespace {
+
+/// The display's input extension (its major opcode), once asked: -1 where it has none.
+int g_inputExtension = -2;
+
+/// Notes a key or a button pressed or let go among the display's events, in the core form or
+/// the input extension's (Xlib's predicate: it looks at the events waiting without taking any).
+Bool NoteKeyOrButton(Display*, XEvent* event, XPointer found) {
+    bool input = event->type == KeyPress || event->type == KeyRelease || event->type == ButtonPress ||
+                 event->type == ButtonRelease;
+    if (event->type == GenericEvent && event->xcookie.extension == g_inputExtension) {
+        const int kind = event->xcookie.evtype;
+        input = kind == XI_KeyPress || kind == XI_KeyRelease || kind == XI_ButtonPress || kind == XI_ButtonRelease;
+    }
+    if (input) *reinterpret_cast<bool*>(found) = true;
+    return False;
+}
+
+}  // namespace
+
+bool KeysOrClicksNotReadYet() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!GDK_IS_X11_DISPLAY(display)) return false;
+    Display* x = gdk_x11_display_get_xdisplay(display);
+    if (g_inputExtension == -2) g_inputExtension = ToolkitXInputOpcode();
+    bool found = false;
+    XEvent unused{};
+    static_cast<void>(XCheckIfEvent(x, &unused, &NoteKeyOrButton, reinterpret_cast<XPointer>(&found)));
+    return found;
 }
 
 KeysHolder DisplayKeysHolder() {
