@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "document/kx_author_app.h"
+#include "gui/gtk_calls.h"
 #include "gui/keys_without_focus.h"
 #include "gui/menu_keys.h"
 #include "shell/command_ids.h"
@@ -37,6 +38,11 @@ void CMainFrame::OnFormMenuKey(wxKeyEvent& event) {
     // A key typed as soon as the window shows, before the program was idle, finds the first
     // form in its pane: a Tab from the tree goes into it, and the letters after it follow.
     PutFormAwaitingShow();
+    // The toolkit steps the keys with Tab in the order its controls stand on the screen; a form
+    // just put in its pane (the first one at this very key, another item's form at a key typed
+    // ahead) has no place there until the next frame, and the Tab would pass it by, into the
+    // preview. It takes its place before the Tab moves the keys.
+    if (m_pFormView != nullptr && ToolkitEventIsTabKey()) static_cast<void>(LayOutToolkitWindowNow(m_pFormView->GetHandle()));
     // Alt and a letter of the menu bar opens its menu from every pane, although a form's
     // control shows the same letter.
     if (OpenMenuOfAccessKey(*this, event)) return;
