@@ -359,6 +359,34 @@ TEST_F(AuthorElsewhere, AClickOnAnotherProgramTakesTheKeysFromAClosingMessageTho
     ExpectEveryKeyIn(other, typing);
 }
 
+TEST_F(AuthorElsewhere, KeysTheAuthorTookToAnotherProgramStayThereThoughTheWindowManagerAskedThemLateForTheProgram) {
+    bool ready = false, answered = false;
+    std::optional<AuthorTyping> typing;
+    const int status = run.Start({}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        ready = ReadyInTheProgram(frame);
+        if (!ready) return;
+        // The window manager is busy a moment: the author chooses the program in the task bar
+        // and at once the other program. The window manager answers both at one moment: it asks
+        // the main window to take the keys and gives them on to the other program, where the
+        // author types.
+        windowManager.Hold();
+        testing::ActivateFromTaskBar(testing::DisplayWindowOf(frame.GetHandle()));
+        testing::ActivateFromTaskBar(other.Window());
+        windowManager.Resume();
+        answered = testing::WaitForWindowManager() && WaitUntil([&] { return other.Active(); }, kMinute);
+        typing.emplace();
+        typing->StopAfter(kTypedOn);
+        typing->WaitUntilStopped();
+    });
+    windowManager.Resume();
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the main window never had the keys";
+    EXPECT_TRUE(answered) << "the other program's window never became the active one";
+    ExpectEveryKeyIn(other, typing);
+    EXPECT_TRUE(other.Active()) << "the program took the keys from the other program";
+}
+
 /// The tree's row of the question's text, and the text box of its form (of any length).
 constexpr int kTextRow = 2;
 constexpr int kQuestionText = 1005;

@@ -11,6 +11,7 @@
 
 #include <gtk/gtk.h>
 #include <gdk/gdkx.h>
+#include <X11/Xlibint.h>
 
 namespace kx {
 namespace {
@@ -117,6 +118,55 @@ gboolean OnWidgetMapping(GSignalInvocationHint*, guint, const GValue* values, gp
     return TRUE;
 }
 
+/// The window manager asks a window of the program to take the keys (WM_TAKE_FOCUS) as it gives
+/// them to it, and the toolkit does so as it reads the request, with the request's time. A busy
+/// program reads a request late: the author may have gone on to another program since, and the
+/// window manager given the keys there at the same time (it times a task bar's requests that come
+/// at once by one moment), which the display lets the late taking overrule. Such a request is
+/// declined: each is held from the toolkit as the display's connection reads it, and goes on to
+/// it only while the keys are not another program's.
+Atom g_protocols = None;
+Atom g_takeFocus = None;
+/// What a held request names in the place of WM_TAKE_FOCUS: nothing the toolkit acts on.
+Atom g_heldTakeFocus = None;
+Bool (*g_readClientMessage)(Display*, XEvent*, xEvent*) = nullptr;
+
+bool IsTakeFocus(const XEvent& event, Atom protocol) {
+    return event.type == ClientMessage && event.xclient.format == 32 && event.xclient.message_type == g_protocols &&
+           static_cast<Atom>(event.xclient.data.l[0]) == protocol;
+}
+
+/// Xlib's conversion of a client message from the display's connection: runs with the
+/// connection locked, and so asks the display nothing.
+Bool HoldTakeFocus(Display* display, XEvent* event, xEvent* wire) {
+    const Bool kept = g_readClientMessage(display, event, wire);
+    if (kept && IsTakeFocus(*event, g_takeFocus)) event->xclient.data.l[0] = static_cast<long>(g_heldTakeFocus);
+    return kept;
+}
+
+/// A held request as the toolkit reads it: declined while the keys are another program's, else
+/// given back to the toolkit as the next event, as it came.
+GdkFilterReturn PassOnTakeFocus(GdkXEvent* xevent, GdkEvent*, gpointer) {
+    auto* event = static_cast<XEvent*>(xevent);
+    if (!IsTakeFocus(*event, g_heldTakeFocus)) return GDK_FILTER_CONTINUE;
+    if (AuthorInAnotherProgram()) return GDK_FILTER_REMOVE;
+    XEvent request = *event;
+    request.xclient.data.l[0] = static_cast<long>(g_takeFocus);
+    XPutBackEvent(event->xany.display, &request);
+    return GDK_FILTER_REMOVE;
+}
+
+void DeclineLateRequestsForTheKeys(GdkDisplay* display) {
+    Display* x = gdk_x11_display_get_xdisplay(display);
+    g_protocols = gdk_x11_get_xatom_by_name_for_display(display, "WM_PROTOCOLS");
+    g_takeFocus = gdk_x11_get_xatom_by_name_for_display(display, "WM_TAKE_FOCUS");
+    g_heldTakeFocus = gdk_x11_get_xatom_by_name_for_display(display, "_KX_HELD_TAKE_FOCUS");
+    gdk_window_add_filter(nullptr, &PassOnTakeFocus, nullptr);
+    XLockDisplay(x);
+    g_readClientMessage = XESetWireToEvent(x, ClientMessage, &HoldTakeFocus);
+    XUnlockDisplay(x);
+}
+
 /// How long the author has rested from keys and clicks before a message the program tells on its
 /// own comes up: longer than a typist's pause between words.
 constexpr guint32 kRestMs = 2000;
@@ -179,6 +229,7 @@ void LeaveTheAuthorWhereTheyWork(std::function<void*()> mainWindow) {
         if (!GDK_IS_X11_DISPLAY(gdk_display_get_default())) return false;
         const guint signal = g_signal_lookup("map", GTK_TYPE_WIDGET);
         g_signal_add_emission_hook(signal, 0, &OnWidgetMapping, nullptr, nullptr);
+        DeclineLateRequestsForTheKeys(gdk_display_get_default());
         return WhenToolkitWindowsRealize(&OnWindowRealized, nullptr);
     }();
     static_cast<void>(watching);

@@ -22,8 +22,10 @@ namespace kx {
 /// the keys: the window manager leaves the author where they are. The window and the one it
 /// belongs to (its owner, or the main window) are marked urgent in the task bar until the author
 /// comes back to either; then the window stands in front of its owner. A window that comes on
-/// the screen while the author is here takes the keys as ever. Once for the program: later calls
-/// do nothing.
+/// the screen while the author is here takes the keys as ever. The window manager's asking a
+/// window of the program to take the keys, read only once the author has gone on to another
+/// program (the program was busy, or the window manager answered the author's choices at once),
+/// is declined. Once for the program: later calls do nothing.
 void LeaveTheAuthorWhereTheyWork(std::function<void*()> mainWindow);
 
 /// Called as box, a message box, begins to show (before the toolkit shows it): while the author
