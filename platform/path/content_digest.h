@@ -19,7 +19,8 @@ class ContentDigester {
 public:
     ContentDigester();
     void Update(const char* data, std::size_t size);
-    /// The digest of every byte handed; nothing more may be handed after it.
+    /// The digest of every byte handed; nothing more may be handed after it. Empty (not known)
+    /// when the digest could not be taken.
     [[nodiscard]] std::string Finish();
 
 private:
