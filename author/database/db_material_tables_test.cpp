@@ -516,6 +516,7 @@ TEST_F(MaterialTables, APageTakesTheUsualNameUnlessAFileOrARowHasItAndOnlyThoseN
         const char* name;
         bool ours;
     } temporary[] = {
+        {".kxnew-a1B2c3-kxa_rand_1_1_12_0.kxa", true}, {".kxnew-a1B2c3-kxa_rand_1_1_120_0.kxa", false},
         {".kxa_rand_1_1_12_0.kxa.a1B2c3", true},  {".kxa_rand_1_1_12_3_0badf00d.htm.XXXXXX", true},
         {".kxa_rand_1_1_12_0.kxa.a1B2c", false},  {".kxa_rand_1_1_12_0.kxa.a1B2c_", false},
         {"kxa_rand_1_1_12_0.kxa.a1B2c3", false},  {".kxa_rand_1_1_120_0.kxa.a1B2c3", false},

@@ -789,12 +789,14 @@ TEST_P(DbSaveFailures, ASaveRemovesOnlyTheLeftoversThatNoSaveCanStillOwn) {
         {"kxa_rand_1_1_1_7_0badf00d.kxa", true, true},
         {".kxa_rand_1_1_1_2_0badf00d.htm.Ab12Cd", true, true},
         {".kxa_rand_1_1_1_0.kxa.Zz9Yy8", true, true},
+        {".kxnew-Zz9Yy8-kxa_rand_1_1_1_4.kxa", true, true},
         {".kxcopy-Ab12Cd", true, true},  // a picture of a page being copied then
         {".kxcopy-Zz9Yy8", false, false},
         // Another program's save of the category, writing now.
         {"kxa_rand_1_1_1_8_0badf00d.kxa", false, false},
         {"kxa_rand_1_1_1_8_0badf00d.htm", false, false},
         {".kxa_rand_1_1_1_3.kxa.Ab12Cd", false, false},
+        {".kxnew-Ab12Cd-kxa_rand_1_1_1_3.kxa", false, false},
         // Not the category's.
         {".kxa_rand_1_1_10_0.kxa.Ab12Cd", true, false},
         {".notes.kxa.Ab12Cd", true, false},
@@ -803,6 +805,7 @@ TEST_P(DbSaveFailures, ASaveRemovesOnlyTheLeftoversThatNoSaveCanStillOwn) {
         {"kxa_rand_1_1_1_9_0badf00d.kxa", true, false},
         {"kxa_rand_1_1_1_9_0badf00d.htm", true, false},
         {".kxa_rand_1_1_1_9_0badf00d.htm.Qw12Er", true, false},
+        {".kxnew-Qw12Er-kxa_rand_1_1_1_9_0badf00d.kxa", true, false},
         // Claimed by saves that are over: no claim.
         {"kxa_rand_1_1_1_11.kxa", true, true},
         {"kxa_rand_1_1_1_12.htm", true, true},

@@ -11,6 +11,7 @@
 #include <random>
 #include <system_error>
 
+#include "archive/save_leftovers.h"
 #include "database/db_page_paths.h"
 #include "database/db_text_rules.h"
 #include "document/file_copy.h"
@@ -172,15 +173,23 @@ bool IsPageFileOfCategory(std::string_view name, std::string_view code) {
     return AllOf(rest, IsDigit);
 }
 
-bool IsPageTempFileOfCategory(std::string_view name, std::string_view code) {
-    // "." + the file + "." + the six characters of mkstemp.
+std::optional<std::string> PageOfTempFile(std::string_view name) {
+    if (const std::optional<SaveTemporaryName> save = ReadSaveTemporaryName(name)) return save->name;
+    // "." + the file + "." + the six characters of mkstemp, as the earlier versions named it.
     constexpr std::size_t kMarkLength = 6;
-    if (name.size() < 2 + kMarkLength || name.front() != '.' || name[name.size() - kMarkLength - 1] != '.') return false;
+    if (name.size() < 2 + kMarkLength || name.front() != '.' || name[name.size() - kMarkLength - 1] != '.') {
+        return std::nullopt;
+    }
     const std::string_view mark = name.substr(name.size() - kMarkLength);
     if (!AllOf(mark, [](char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); })) {
-        return false;
+        return std::nullopt;
     }
-    return IsPageFileOfCategory(name.substr(1, name.size() - kMarkLength - 2), code);
+    return std::string(name.substr(1, name.size() - kMarkLength - 2));
+}
+
+bool IsPageTempFileOfCategory(std::string_view name, std::string_view code) {
+    const std::optional<std::string> page = PageOfTempFile(name);
+    return page && IsPageFileOfCategory(*page, code);
 }
 
 std::vector<std::string> AbandonedFilesOfCategory(const std::string& folder, std::string_view code) {
@@ -207,8 +216,8 @@ std::vector<std::string> AbandonedFilesOfCategory(const std::string& folder, std
     if (claims.unknown) return {};
     std::vector<std::string> abandoned;
     for (const std::string& name : names) {
-        // The page file a temporary file is written for: "." + the file + "." + six characters.
-        const std::string page = IsPageTempFileOfCategory(name, code) ? name.substr(1, name.size() - 8) : name;
+        // The page file a temporary file is written for.
+        const std::string page = PageOfTempFile(name).value_or(name);
         if (!IsCopyTemporaryFileName(name) &&
             CDbMaterialTables::ContainsNoCase(claims.claimed, CKXAuthorApp::ChangeExtension(page, ".kxa"))) {
             continue;

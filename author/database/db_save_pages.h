@@ -83,9 +83,12 @@ inline constexpr std::chrono::hours kAbandonedPageAge{24};
 /// Whether name is a page file or HTML page of category code under a name that
 /// DbSavePages::TakeName gives.
 [[nodiscard]] bool IsPageFileOfCategory(std::string_view name, std::string_view code);
-/// Whether name is the hidden temporary file in which a page file or HTML page of category
-/// code is written before it is renamed into place: "." + the name + "." + six letters or
-/// digits. A program that ends while it writes leaves it.
+/// The page file or HTML page whose hidden temporary file name is, in which it is written before
+/// it is renamed into place (a save's, SaveTemporaryPattern, or "." + the name + "." + six
+/// letters or digits as the earlier versions named it); nothing for another name. A program that
+/// ends while it writes leaves it.
+[[nodiscard]] std::optional<std::string> PageOfTempFile(std::string_view name);
+/// Whether name is the hidden temporary file of a page file or HTML page of category code.
 [[nodiscard]] bool IsPageTempFileOfCategory(std::string_view name, std::string_view code);
 /// The files of folder for which IsPageFileOfCategory or IsPageTempFileOfCategory holds, and the
 /// temporary files of copies into it (the pictures of the pages, IsCopyTemporaryFileName), that

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 #include "gui/main_window_show.h"
@@ -29,6 +30,7 @@
 #include "forms/control_select_dlg.h"
 #include "pagegen/program_folder.h"
 #include "path/path_codec.h"
+#include "archive/save_leftovers.h"
 #include "docfile/save_under_way.h"
 #include "publish/batch_save.h"
 #include "publish/batch_settings_store.h"
@@ -120,15 +122,16 @@ std::string KeptName(const RecoveryOrigin& origin) {
     return origin.originalPath.empty() ? origin.name : origin.originalPath;
 }
 
-/// The temporary file of a save that could not end, given a name beside the author's file that
-/// the removal of cut saves' leftovers passes over ("a (保存されなかった変更 XXXXXX).kxa"),
-/// never over another file. The name it has after: the old one when it could not be renamed.
+/// The temporary file of a save that could not end, given a name beside it, after the file it was
+/// to replace, that the removal of cut saves' leftovers passes over ("a (保存されなかった変更
+/// XXXXXX).kxa"), never over another file. The name it has after: the old one when it could not
+/// be renamed.
 std::filesystem::path SetAside(const std::filesystem::path& temporary, const std::string& targetText) {
-    const std::filesystem::path target = NativePath(targetText);
-    const std::string random = temporary.filename().string().substr(target.filename().string().size() + 2);
+    const std::optional<SaveTemporaryName> save = ReadSaveTemporaryName(temporary.filename().string());
+    const std::filesystem::path replaced = save ? std::filesystem::path(save->name) : NativePath(targetText).filename();
     const std::filesystem::path aside =
-        target.parent_path() / (target.stem().string() + reinterpret_cast<const char*>(u8" (保存されなかった変更 ") +
-                                random + ")" + target.extension().string());
+        temporary.parent_path() / (replaced.stem().string() + reinterpret_cast<const char*>(u8" (保存されなかった変更 ") +
+                                   (save ? save->drawn : std::string()) + ")" + replaced.extension().string());
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) return temporary;
     return aside;
 }

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "archive/save_leftovers.h"
 #include "gui/busy_wait.h"
 #include "gui/event_pump.h"
 #include "constants/framework_command_ids.h"
@@ -322,7 +323,7 @@ std::vector<fs::path> RecoveryCopies(const ProgramRun& run) {
     return copies;
 }
 
-/// Files a save left beside the author's file (".a.kxa.XXXXXX").
+/// Files a save left beside the author's file (".kxnew-XXXXXX-a.kxa").
 std::vector<std::string> LeftBeside(const fs::path& document) {
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(document.parent_path())) {
@@ -364,7 +365,7 @@ SignalledEnd EndBySignal(const ProgramRun& run, const fs::path& document, const 
             env.emplace_back("KX_SLOW_READ_PATH", document.string());
         } else {
             env.emplace_back(state == "saving, writing slow" ? "KX_SLOW_WRITE_PATH" : "KX_SLOW_FLUSH_PATH",
-                             (document.parent_path() / ("." + document.filename().string() + ".")).string());
+                             (document.parent_path() / ".kxnew-").string());
         }
         env.emplace_back("KX_SLOW_FLUSH_READY", ready.string());
         if (slowHome) {
@@ -467,7 +468,7 @@ void EndsWhenAsked(const EndCase& c) {
         // part of them, for the sweep of cut saves; the recovery copy holds them all.
         const std::vector<std::string> left = LeftBeside(document);
         ASSERT_EQ(left.size(), 1U) << end.output;
-        EXPECT_TRUE(left.front().starts_with("." + fs::path(c.document).filename().string() + ".")) << left.front();
+        EXPECT_TRUE(IsSaveTemporaryOf(left.front(), fs::path(c.document).filename().string())) << left.front();
         expectedBeside = left;
     }
     EXPECT_EQ(LeftBeside(document), expectedBeside) << "a save's temporary file was left";

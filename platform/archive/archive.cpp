@@ -1,5 +1,6 @@
 #include "archive/archive.h"
 
+#include "archive/save_leftovers.h"
 #include "path/regular_file.h"
 #include "text/cp932.h"
 
@@ -62,11 +63,10 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target) {
     ar.path_ = target;
     std::filesystem::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
-    std::string name = ".";  // appended step by step: GCC 12 misreports "." + string (-Wrestrict)
-    name += target.filename().string();
-    name += ".XXXXXX";
-    std::string pattern = (dir / name).string();
-    const int fd = mkstemp(pattern.data());
+    // A name of the save's own, which no author's file bears (SaveTemporaryPattern).
+    int suffixLength = 0;
+    std::string pattern = (dir / SaveTemporaryPattern(target.filename().string(), suffixLength)).string();
+    const int fd = ::mkostemps(pattern.data(), suffixLength, O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(err), err);

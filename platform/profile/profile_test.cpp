@@ -448,17 +448,18 @@ TEST_F(ProfileFile, TheTemporaryFilesOfKilledStoresAreSweptOnceOld) {
     const std::filesystem::path folder = home_ / "TAVRIN";
     PutSettingsFile(folder / "KXAuthor.ini", "[DB]\nPath=/srv/db\n");
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(25);
-    for (const char* name : {".KXAuthor.ini.a1B2c3", ".KXAuthor.ini.zzzzzz", ".KXAuthor.ini.young1", ".KXAuthor.ini.long123",
-                             ".KXSBuilder.ini.a1B2c3", "KXAuthor.ini.a1B2c3"}) {
+    for (const char* name : {".kxnew-a1B2c3-KXAuthor.ini", ".kxnew-zzzzzz-KXAuthor.ini", ".kxnew-young1-KXAuthor.ini",
+                             ".kxnew-long123-KXAuthor.ini", ".kxnew-a1B2c3-KXSBuilder.ini", "KXAuthor.ini.a1B2c3"}) {
         std::ofstream(folder / name) << "[Half";
-        if (std::string(name) != ".KXAuthor.ini.young1") std::filesystem::last_write_time(folder / name, old);
+        if (std::string(name) != ".kxnew-young1-KXAuthor.ini") std::filesystem::last_write_time(folder / name, old);
     }
     EXPECT_TRUE(OpenUserProfile("KXAuthor")->WriteInt("Auto Preview", "Switch", 1));
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{".KXAuthor.ini.long123", ".KXAuthor.ini.young1", ".KXSBuilder.ini.a1B2c3",
-                                              "KXAuthor.ini", "KXAuthor.ini.a1B2c3", "KXAuthor.ini.lock"}));
+    EXPECT_EQ(left, (std::vector<std::string>{".kxnew-a1B2c3-KXSBuilder.ini", ".kxnew-long123-KXAuthor.ini",
+                                              ".kxnew-young1-KXAuthor.ini", "KXAuthor.ini", "KXAuthor.ini.a1B2c3",
+                                              "KXAuthor.ini.lock"}));
 }
 
 TEST(RecentFileMerge, EachProgramsChangesToTheListStay) {

@@ -511,19 +511,24 @@ TEST(DocumentLifecycle, OpenAndSaveRemoveTheMaterialsOwnOldLeftoversOfCutSaves) 
         }
         return folder / name;
     };
-    const auto cutBeforeOpen = leftover(".mat.kxa.a1B2c3", true);
-    const auto recent = leftover(".mat.kxa.Q9w8E7", false);
-    const auto another = leftover(".other.kxa.a1B2c3", true);
+    const auto cutBeforeOpen = leftover(".kxnew-a1B2c3-mat.kxa", true);
+    const auto recent = leftover(".kxnew-Q9w8E7-mat.kxa", false);
+    const auto another = leftover(".kxnew-a1B2c3-other.kxa", true);
+    // The author's own file beside the material, named as the program's earlier versions named
+    // a save's temporary file, is never taken for one.
+    const auto authors = leftover(".mat.kxa.backup", true);
     ASSERT_TRUE(f.doc.OpenDocumentFile(path));
     EXPECT_FALSE(Exists(PathText(cutBeforeOpen)));
     EXPECT_TRUE(Exists(PathText(recent))) << "a save of another program may still write it";
     EXPECT_TRUE(Exists(PathText(another)));
+    EXPECT_TRUE(Exists(PathText(authors)));
 
-    const auto cutBeforeSave = leftover(".mat.kxa.x7Y8z9", true);
+    const auto cutBeforeSave = leftover(".kxnew-x7Y8z9-mat.kxa", true);
     f.doc.SetModifiedFlag(true);
     EXPECT_TRUE(f.doc.OnFileSave());
     EXPECT_FALSE(Exists(PathText(cutBeforeSave)));
     EXPECT_TRUE(Exists(PathText(recent)));
+    EXPECT_TRUE(Exists(PathText(authors)));
 }
 
 /// What another program does to the author's file between the open and 上書き保存.

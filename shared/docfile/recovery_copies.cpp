@@ -39,11 +39,12 @@ constexpr const char* MATERIAL_FILE = "material.kxa";
 constexpr std::string_view COPY_PREFIX = "copy-";
 constexpr std::string_view PART_PREFIX = "part-";
 
-/// Whether name is the temporary file of a write of other (".<other>.XXXXXX"), which a write
-/// cut off leaves beside it.
+/// Whether name is the temporary file of a write of other, which a write cut off leaves beside
+/// it: IsSaveTemporaryOf, or ".<other>.XXXXXX" as the program's earlier versions named it (in a
+/// copy's folder, which holds nothing of the author's).
 bool IsWriteTemporaryOf(const std::string& name, const std::string& other) {
-    return name.size() == other.size() + 8 && name.starts_with('.') && name.compare(1, other.size(), other) == 0 &&
-           name[other.size() + 1] == '.';
+    return IsSaveTemporaryOf(name, other) || (name.size() == other.size() + 8 && name.starts_with('.') &&
+                                              name.compare(1, other.size(), other) == 0 && name[other.size() + 1] == '.');
 }
 
 /// The files of a copy's folder that may hold its material: regular files with bytes, other
