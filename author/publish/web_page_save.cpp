@@ -135,9 +135,9 @@ public:
         std::string message;
         if (outcome.error == EEXIST) {
             message = NameLostMessage(outcome.failedName);
-        } else if (outcome.cutShort) {
+        } else if (outcome.inPlace) {
             message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
-                      FileFailureReason(outcome.error) + "\n" + MSG_LOCAL_CUT_SHORT;
+                      FileFailureReason(outcome.error) + (outcome.cutShort ? "\n" + MSG_LOCAL_CUT_SHORT : std::string());
         } else {
             message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" +
                       (outcome.error == ENOTSUP ? MSG_LOCAL_NO_NAME_WITHOUT_REPLACING : FileFailureReason(outcome.error));

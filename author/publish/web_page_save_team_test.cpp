@@ -1,28 +1,35 @@
 // A save into a team's shared folder as its authors work there, each an ordinary account of the
 // team: what a republish keeps of the files it replaces (permissions, group, ACL), what it hands
 // no one (set-id bits, a group the author may not set, its bytes while it runs), and a sticky
-// folder, where a colleague's file is written into in place.
+// folder, where a colleague's file is written into in place once the disk has room for it.
 #include <gtest/gtest.h>
 
 #include <acl/libacl.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/acl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "docfile/document_file.h"
 #include "document/file_copy.h"
 #include "publish/folder_calls_test_support.h"
 #include "publish/ftp_upload_texts.h"
@@ -91,6 +98,32 @@ bool CanRead(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) ::close(fd);
     return fd >= 0;
+}
+
+/// Runs body in a process of its own in which folder is a disk of its own of size bytes (the
+/// folder's group and mode), as a team's disk that fills up; the folder itself stays as it was.
+/// False when this process may not make one.
+bool OnASmallDisk(const TeamFolder& folder, gid_t group, mode_t mode, std::size_t size, const std::function<void()>& body) {
+    const int status = RunInChildProcess([&] {
+        char options[128];
+        std::snprintf(options, sizeof options, "size=%zu,mode=%o,gid=%u", size, static_cast<unsigned>(mode),
+                      static_cast<unsigned>(group));
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("kx-small-disk", folder.Path("").parent_path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0) {
+            ::_exit(77);
+        }
+        body();
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return false;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    return true;
+}
+
+/// The bytes free on the disk of the file or folder at path.
+std::size_t FreeBytes(const fs::path& path) {
+    struct statvfs disk {};
+    EXPECT_EQ(::statvfs(path.c_str(), &disk), 0);
+    return static_cast<std::size_t>(disk.f_bavail) * disk.f_frsize;
 }
 
 /// A material of one sound saved into the team's folder.
@@ -527,6 +560,47 @@ TEST(WebPageSaveTeam, AColleaguesLinkInPlaceOfAFileIsAskedAboutAsALink) {
     });
     EXPECT_TRUE(S_ISREG(folder.Facts("first.wav").st_mode));
     EXPECT_EQ(ReadBytes(folder.Path("own.wav")), "RIFF the colleague's, which is longer");
+}
+
+/// A sticky team folder on a disk with room for the author's changed sound once, not twice: the
+/// save writes it under a name of its own first, and then into the colleague's sound in place (the
+/// folder lets no author rename over a colleague's file). The disk is asked for the room before
+/// anything is written over, and refuses it: the colleague's sound and the page stay whole, and
+/// the message says that the disk is full.
+TEST(WebPageSaveTeam, InAStickyFolderAFullDiskLeavesTheColleaguesFileWhole) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 03775);
+    constexpr std::size_t kDisk = std::size_t{4} << 20;
+    const bool made = OnASmallDisk(folder, team.group, 03775, kDisk, [&] {
+        RunAs(team.colleague, [&] { ASSERT_EQ(TeamMaterial(folder).Save(false), MSG_WEB_SAVE_DONE); }, 002);
+        RunAs(team.author, [&] {
+            TeamMaterial m(folder);
+            const std::string page = m.ReadOut("page.htm");
+            const std::string sound = m.ReadOut("first.wav");
+            // What the colleague's save took: the save's own files of the page and its support
+            // files take as much again.
+            const std::size_t free = FreeBytes(folder.Path(""));
+            const std::size_t used = kDisk - free;
+            ASSERT_GT(free, 3 * used);
+            m.SetSoundBytes("first.wav", "RIFF" + std::string((free - used) * 3 / 5, 's'));
+            const std::string message = m.Save(false);
+            EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
+                                   FileFailureReason(ENOSPC)),
+                      std::string::npos)
+                << message;
+            EXPECT_EQ(message.find(MSG_LOCAL_CUT_SHORT), std::string::npos) << message;
+            EXPECT_NE(message.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos) << message;
+            EXPECT_TRUE(m.ReadOut("first.wav") == sound) << "the colleague's sound was written over";
+            EXPECT_EQ(m.ReadOut("page.htm"), page);
+            for (const std::string& name : m.OutFiles()) EXPECT_FALSE(name.starts_with(".kxpart-")) << name;
+        });
+    });
+    if (!made) {
+        const char* required = std::getenv("KX_REQUIRE_TEAM_ACCOUNTS");
+        if (required != nullptr && std::string(required) == "1") FAIL() << "no disk of its own could be mounted";
+        GTEST_SKIP() << "no disk of its own could be mounted (a mount namespace needs root)";
+    }
+    EXPECT_EQ(FreeBytes(folder.Path("")) > kDisk, true) << "the small disk outlived its process";
 }
 
 }  // namespace

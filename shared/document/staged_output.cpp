@@ -54,15 +54,34 @@ bool LeftByAnEndedSave(const std::filesystem::path& path) {
     return left;
 }
 
+/// Makes room on the disk for length bytes of the open file fd, whose old contents are size
+/// bytes long, before anything of it is written over: a disk too full for them refuses here, the
+/// file as it was. 0 or the errno. Where the file system reserves nothing (ENOTSUP), a write of
+/// each block the file does not have yet does it, and one that fails takes the file back to its
+/// length.
+int ReserveLength(int fd, off_t size, off_t length) {
+    if (length <= 0) return 0;
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return 0;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    const int error = ::posix_fallocate(fd, 0, length);
+    if (error != 0 && length > size) (void)::ftruncate(fd, size);
+    return error == EOPNOTSUPP || error == EINVAL ? 0 : error;
+}
+
 /// Writes the bytes of the file at from into the file at to, in place, from its start: its
-/// owner, its permissions, its ACL and its other names stay. 0, or the errno of the failure
-/// (EACCES when the author may not write it); with written set, to was changed and is cut short.
+/// owner, its permissions, its ACL and its other names stay. The room for them is made first
+/// (ReserveLength), so that a full disk refuses them with the file untouched. 0, or the errno of
+/// the failure (EACCES when the author may not write it); with written set, to was changed and
+/// is cut short.
 int WriteInPlace(const std::filesystem::path& from, const std::filesystem::path& to, bool& written) {
     written = false;
     const int fd = ::open(to.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat info {};
+    struct stat source {};
     int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EACCES;
+    if (error == 0) error = ::stat(from.c_str(), &source) != 0 ? errno : 0;
+    if (error == 0) error = ReserveLength(fd, info.st_size, source.st_size);
     if (error == 0) {
         written = true;
         error = CopyIntoOpenFile(from, fd);
@@ -78,7 +97,8 @@ int WriteInPlace(const std::filesystem::path& from, const std::filesystem::path&
 /// Puts the file at from in place of the file at to, which it replaces: by a rename; where the
 /// folder refuses the rename (a sticky folder, where only its owner renames over a file), by a
 /// write into the file in place, when the author may write it. 0 or the errno; inPlace tells
-/// how, cutShort that a write in place failed half-way.
+/// that the file was written into in place (or was to be, when the disk had no room for it),
+/// cutShort that a write in place failed half-way.
 int ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to, bool& inPlace, bool& cutShort) {
     inPlace = false;
     cutShort = false;
@@ -87,9 +107,11 @@ int ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& 
     if (refused != EPERM && refused != EACCES) return refused;
     bool written = false;
     const int error = WriteInPlace(from, to, written);
-    if (!written) return refused;
-    inPlace = error == 0;
-    cutShort = error != 0;
+    // Where the author may not write the file either, the folder's refusal is the cause to tell.
+    const bool noRoom = error == ENOSPC || error == EDQUOT || error == EFBIG;
+    if (!written && !noRoom) return refused;
+    inPlace = true;
+    cutShort = written && error != 0;
     return error;
 }
 
@@ -259,6 +281,7 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
         }
         if (error != 0) {
             outcome.failedName = file->name;
+            outcome.inPlace = inPlace;
             outcome.cutShort = cutShort;
             break;
         }

@@ -17,8 +17,11 @@ struct StagedOutcome {
     bool done = false;
     std::string failedName;  ///< the file that could not take its name; empty when none
     int error = 0;           ///< why it could not (EEXIST: another program took the name)
-    /// failedName was being written into in place (see CStagedOutput) when that failed: it holds
-    /// the start of its new contents only.
+    /// failedName was to be written into in place (see CStagedOutput): the disk had no room for
+    /// its new contents (it is as it was), or its write failed (cutShort).
+    bool inPlace = false;
+    /// failedName was being written into in place when that failed: it holds the start of its new
+    /// contents only.
     bool cutShort = false;
     /// The files of the folder that had taken their new contents when the save stopped.
     std::vector<std::string> replaced;
@@ -37,9 +40,10 @@ struct StagedOutcome {
 /// the no-replace rename, so that a name another program took meanwhile is never replaced; then
 /// the files that replace others, by a rename, or, where the folder refuses to rename over a
 /// file of another user that the author may write (a sticky folder), by a write into that file
-/// in place, which keeps its owner, rights and other names; the page last. A save that stops
-/// before, fails, or is dropped removes only its own files; a stop while the names are taken is
-/// told by the outcome (a stop during a write in place leaves that file cut short).
+/// in place, which keeps its owner, rights and other names, once the disk has made room for its
+/// new contents; the page last. A save that stops before, fails, or is dropped removes only its
+/// own files; a stop while the names are taken is told by the outcome (a stop during a write in
+/// place leaves that file cut short).
 class CStagedOutput {
 public:
     /// A save into folder (CP932 path text).
