@@ -174,6 +174,17 @@ TEST(PartsFiles, ExportOverAnExistingFileReplacesItWhole) {
     EXPECT_EQ(other.doc.m_partsItems.size(), 1U);
 }
 
+TEST(PartsFiles, ExportThroughALinkWritesWhereItLeadsAndKeepsTheLink) {
+    PartsFixture f;
+    const std::string real = f.documents.MakeFile("shelf/real.kxb", "old parts");
+    fs::create_symlink("shelf/real.kxb", NativePath(f.documents.Text() + "link.kxb"));
+    f.Export(5, f.documents.Text() + "link.kxb");
+    EXPECT_TRUE(fs::is_symlink(NativePath(f.documents.Text() + "link.kxb")));
+    TestDocument other;
+    EXPECT_TRUE(ImportPartsFile(other.doc, real).Ok());
+    EXPECT_EQ(other.doc.m_partsItems.size(), 1U);
+}
+
 TEST(PartsFiles, ImportRefusesWhatIsNotAPartsFileWithMessage61209) {
     PartsFixture f;
     // A document file, a file of other bytes: the message, and the waiting parts stay.

@@ -15,6 +15,7 @@
 #include "document/item_levels.h"
 #include "path/content_digest.h"
 #include "path/path_codec.h"
+#include "path/save_target.h"
 #include "text/cp932.h"
 #include "versions/earlier_versions.h"
 
@@ -128,14 +129,16 @@ void NoteMaterialBytes(std::size_t size) { g_lastMaterialBytes = size; }
 DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText, std::string_view replacedDigest) {
     SaveUnderWay underWay{std::string(pathText), std::string(replacedDigest)};
     return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
-        const std::filesystem::path target = AbsoluteNative(pathText);
-        // A folder that takes no file refuses the save before anything is made for it.
-        Archive ar = Archive::CreateForWriting(target);
+        const std::filesystem::path named = AbsoluteNative(pathText);
+        // A folder that takes no file refuses the save before anything is made for it. Where the
+        // author's name is a link, the save writes where it leads and the link stays.
+        Archive ar = Archive::CreateForWriting(SaveTarget(named));
         ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
         // The material is made whole in memory before the folder is written: from then on an end
         // that cannot wait for the folder (a network folder slow or silent) keeps these bytes,
-        // and the file's digest is theirs, not a reading of the file.
-        Archive made = Archive::ToMemory(target, MaterialBytesRoom(doc));
+        // and the file's digest is theirs, not a reading of the file. Its paths are stored
+        // relative to the folder of the name the author opens it by.
+        Archive made = Archive::ToMemory(named, MaterialBytesRoom(doc));
         doc.Serialize(made);
         const auto bytes = std::make_shared<const std::string>(made.TakeMemoryBytes());
         NoteMaterialBytes(bytes->size());
@@ -186,8 +189,14 @@ DocumentFileResult ReadPartsFile(CKXAuthorDoc& doc, std::string_view pathText) {
 DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
                                   std::string_view pathText) {
     return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
-        Archive ar = Archive::CreateForWriting(AbsoluteNative(pathText));
-        doc.WriteDocument310(ar, list, true, false);
+        const std::filesystem::path named = AbsoluteNative(pathText);
+        // Written where a link of that name leads, the link kept, as the document save writes;
+        // the parts' paths are stored relative to the name's folder.
+        Archive ar = Archive::CreateForWriting(SaveTarget(named));
+        Archive made = Archive::ToMemory(named);
+        doc.WriteDocument310(made, list, true, false);
+        const std::string bytes = made.TakeMemoryBytes();
+        ar.WriteBytes(bytes.data(), bytes.size());
         ar.Close();
         return {};
     });

@@ -58,7 +58,8 @@ DocumentFileResult ReadDocumentArchive(CKXAuthorDoc& doc, Archive& ar);
 /// ReadDocumentArchive over the file at pathText (CP932 path text; made absolute).
 DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText);
 /// Saves the document with CKXAuthorDoc::Serialize to the file at pathText through a temporary
-/// file that replaces the target only when everything was written. The bytes are made whole in
+/// file that replaces the target only when everything was written; a pathText that is a link
+/// to a file is saved where it leads, the link kept (SaveTarget). The bytes are made whole in
 /// memory first and kept for the program's end while the save runs (SaveUnderWay), with
 /// replacedDigest: the FileContentDigest of the file the save replaces, when it is known.
 DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText,
@@ -75,7 +76,8 @@ void NoteMaterialBytes(std::size_t size);
 /// versions that EarlierPartsReader gives a reader for.
 DocumentFileResult ReadPartsArchive(CKXAuthorDoc& doc, Archive& ar);
 DocumentFileResult ReadPartsFile(CKXAuthorDoc& doc, std::string_view pathText);
-/// Writes list (nodes of the document, never the material's own) as a parts file.
+/// Writes list (nodes of the document, never the material's own) as a parts file, through a
+/// link of that name where it leads, as WriteDocumentFile.
 DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
                                   std::string_view pathText);
 

@@ -20,6 +20,7 @@
 #include "document/same_folder.h"
 #include "path/content_digest.h"
 #include "path/path_codec.h"
+#include "path/save_target.h"
 
 namespace kx {
 namespace {
@@ -159,8 +160,9 @@ bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
         return false;
     }
     m_fileAsKnown = {std::string(path), digest.empty() ? std::string(kFileContentNotKnown) : digest};
-    // Temporary files of this material's saves that were cut off long ago.
-    RemoveSaveLeftovers(NativePath(path));
+    // Temporary files of this material's saves that were cut off long ago (beside the file a link
+    // of the author's leads to, where the saves write).
+    RemoveSaveLeftovers(SaveTarget(NativePath(path)));
     return true;
 }
 
@@ -238,7 +240,7 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     SetModifiedFlag(false);
     // The digest of the bytes the save wrote, not of the file read again.
     m_fileAsKnown = {std::string(path), result.contentDigest.empty() ? DigestOfFile(path) : result.contentDigest};
-    RemoveSaveLeftovers(NativePath(path));
+    RemoveSaveLeftovers(SaveTarget(NativePath(path)));
     return true;
 }
 

@@ -1,0 +1,134 @@
+// Saves of a material in a team's shared folder as its authors make them, each an ordinary
+// account of the team: a material reached through a symbolic link is saved where the link
+// leads, the link kept.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "docfile/docfile_test_support.h"
+#include "docfile/document_file.h"
+#include "document/doc_messages.h"
+#include "document/fake_page_output.h"
+#include "document/team_accounts_test_support.h"
+#include "path/path_codec.h"
+#include "text/cp932.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunAs;
+using testing::ScratchFolder;
+using testing::TeamFolder;
+using testing::TestDocument;
+using Call = RecordingDocumentHost::CallKind;
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Saves a material of every kind of item at path.
+void SaveMaterial(const fs::path& path) {
+    TestDocument source;
+    testing::MakeEveryKindMaterial(source);
+    ASSERT_TRUE(WriteDocumentFile(source.doc, PathText(path)).Ok());
+}
+
+/// The author's program with the material of path open (PathText), changed.
+struct OpenMaterial {
+    ScratchFolder home;
+    TestDocument t;
+    testing::FakePageOutput pages;
+
+    explicit OpenMaterial(const fs::path& path) {
+        t.app.SetMyDocumentsFolder(home.Text());
+        t.app.SetMyPicturesFolder(home.Text() + "pictures");
+        t.doc.SetPageOutput(&pages);
+        EXPECT_TRUE(t.doc.OnNewDocument());
+        EXPECT_TRUE(t.doc.OpenDocumentFile(PathText(path)));
+        t.doc.PushUndo(false);
+        t.Add(ITEM_QUESTION, 1, "changed");
+        t.doc.SetModifiedFlag(true);
+        t.host.calls.clear();
+    }
+};
+
+/// The names in folder, sorted.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// The author reaches the colleague's material in the team's folder through a link of the
+/// author's own (absolute, relative, or a link to such a link): 上書き保存 and 名前を付けて保存 onto
+/// the link write the file it leads to, and the link stays; everyone who opens that file sees
+/// the new material. Bytes that another program saved there meanwhile are asked about.
+TEST(DocumentSaveTeam, ASaveThroughALinkWritesWhereItLeadsAndKeepsTheLink) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 02775);
+    const fs::path shared = folder.Path("shared.kxa");
+    RunAs(team.colleague, [&] {
+        SaveMaterial(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), 0664), 0);  // the team may change it
+    });
+    RunAs(team.author, [&] {
+        const ScratchFolder own;
+        const fs::path mine = NativePath(own.Text());
+        const struct {
+            const char* name;
+            fs::path leadsTo;
+        } links[] = {
+            {"absolute.kxa", shared},
+            {"relative.kxa", fs::relative(shared, mine)},
+            {"chain.kxa", "absolute.kxa"},
+        };
+        for (const auto& link : links) fs::create_symlink(link.leadsTo, mine / link.name);
+        for (const auto& link : links) {
+            SCOPED_TRACE(link.name);
+            OpenMaterial m(mine / link.name);
+            const std::string before = Bytes(shared);
+            EXPECT_TRUE(m.t.doc.OnFileSave());
+            EXPECT_TRUE(m.t.host.CallsOf(Call::Ask).empty());
+            EXPECT_TRUE(fs::is_symlink(mine / link.name));
+            EXPECT_EQ(fs::read_symlink(mine / link.name), link.leadsTo);
+            EXPECT_TRUE(Bytes(shared) != before);
+            EXPECT_TRUE(Bytes(mine / link.name) == Bytes(shared));
+
+            // Another program's save of the file the link leads to is not replaced unasked.
+            std::ofstream(shared, std::ios::app) << "saved by another program";
+            const std::string other = Bytes(shared);
+            m.t.doc.SetModifiedFlag(true);
+            m.t.host.askAnswers = {AskAnswer::No};
+            EXPECT_FALSE(m.t.doc.OnFileSave());
+            EXPECT_EQ(m.t.host.CallsOf(Call::Ask).size(), 1u);
+            EXPECT_TRUE(Bytes(shared) == other);
+        }
+        // 名前を付けて保存 of another material onto a link.
+        TestDocument other;
+        testing::MakeEmptyMaterial(other);
+        other.host.saveFilePaths = {PathText(mine / "chain.kxa")};
+        EXPECT_TRUE(other.doc.OnFileSaveAs());
+        EXPECT_TRUE(fs::is_symlink(mine / "chain.kxa"));
+        TestDocument read;
+        ASSERT_TRUE(ReadDocumentFile(read.doc, PathText(shared)).Ok());
+        EXPECT_EQ(read.doc.m_items.size(), other.doc.m_items.size());
+        EXPECT_EQ(Names(mine), (std::vector<std::string>{"absolute.kxa", "chain.kxa", "relative.kxa"}));
+    });
+    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});
+    EXPECT_TRUE(S_ISREG(folder.Facts("shared.kxa").st_mode));
+}
+
+}  // namespace
+}  // namespace kx
