@@ -125,6 +125,13 @@ DocumentFileResult PartsFileCommands::ExportParts(CKXAuthorDoc& doc, PartsFileDi
     const std::optional<std::string> path = dialogs.ChooseSaveFile(request);
     if (!path) return Quiet(DocumentFileResult::Status::CannotOpen);
     m_exportFolder = CKXAuthorApp::GetFolderPart(*path);
+    // A parts file the author may not write is replaced only when the author says so.
+    int error = 0;
+    if (!app.ConfirmReplaceReadOnly(*path, error)) {
+        DocumentFileResult declined = Quiet(DocumentFileResult::Status::WriteFailed);
+        declined.systemError = error;
+        return declined;
+    }
 
     ScopedWaitCursor wait(app.Host());
     return WritePartsFile(doc, list, *path);

@@ -106,6 +106,14 @@ std::string ReadBytes(const std::string& pathText) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// How many items the parts file at path holds, read as the import reads it (none when it is
+/// not read).
+std::size_t ItemsOfPartsFile(const std::string& path) {
+    TestDocument other;
+    EXPECT_TRUE(ImportPartsFile(other.doc, path).Ok());
+    return other.doc.m_partsItems.size();
+}
+
 TEST(PartsFiles, ExportedSubtreeReadsBackItemForItemAndIsPasted) {
     PartsFixture f;
     const std::string path = f.Export(1, f.documents.Text() + "unit.kxb");
@@ -169,9 +177,7 @@ TEST(PartsFiles, ExportOverAnExistingFileReplacesItWhole) {
         if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"old.kxb"});
-    TestDocument other;
-    EXPECT_TRUE(ImportPartsFile(other.doc, path).Ok());
-    EXPECT_EQ(other.doc.m_partsItems.size(), 1U);
+    EXPECT_EQ(ItemsOfPartsFile(path), 1U);
 }
 
 TEST(PartsFiles, ExportThroughALinkWritesWhereItLeadsAndKeepsTheLink) {
@@ -180,9 +186,27 @@ TEST(PartsFiles, ExportThroughALinkWritesWhereItLeadsAndKeepsTheLink) {
     fs::create_symlink("shelf/real.kxb", NativePath(f.documents.Text() + "link.kxb"));
     f.Export(5, f.documents.Text() + "link.kxb");
     EXPECT_TRUE(fs::is_symlink(NativePath(f.documents.Text() + "link.kxb")));
-    TestDocument other;
-    EXPECT_TRUE(ImportPartsFile(other.doc, real).Ok());
-    EXPECT_EQ(other.doc.m_partsItems.size(), 1U);
+    EXPECT_EQ(ItemsOfPartsFile(real), 1U);
+}
+
+TEST(PartsFiles, ExportOverAReadOnlyFileAsksFirst) {
+    PartsFixture f;
+    const std::string readOnly = f.documents.MakeFile("old.kxb", "old parts");
+    fs::permissions(NativePath(readOnly), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (const AskAnswer answer : {AskAnswer::No, AskAnswer::Yes}) {
+        f.t.host.calls.clear();
+        f.t.host.askAnswers = {answer};
+        f.t.doc.m_posCurrentItem = f.t.At(5);
+        f.dialogs.answers.push_back(readOnly);
+        EXPECT_EQ(f.commands.ExportParts(f.t.doc, f.dialogs).Ok(), answer == AskAnswer::Yes);
+        const auto asked = f.t.host.CallsOf(Kind::Ask);
+        ASSERT_EQ(asked.size(), 1U);
+        EXPECT_EQ(asked[0].text, Cp932Literal(u8"現在のファイル 'old.kxb' は読み取り専用のファイルです。\n上書きしますか?"));
+        EXPECT_EQ(ReadBytes(readOnly) == "old parts", answer == AskAnswer::No);
+    }
+    // Made writable for its owner, as the Yes made it.
+    EXPECT_EQ(fs::status(NativePath(readOnly)).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST(PartsFiles, ImportRefusesWhatIsNotAPartsFileWithMessage61209) {

@@ -115,6 +115,13 @@ bool MayReplaceFile(CKXAuthorDoc& doc, std::string_view path, std::string& repla
            AskAnswer::Yes;
 }
 
+/// Tells that the save of path failed: the file named above message, and why the system refused
+/// it (systemError) beneath.
+void TellSaveFailed(DocumentHost& host, std::string_view path, const std::string& message, int systemError) {
+    const std::string reason = FileFailureReason(systemError);
+    host.ShowMessage(FileNamedMessage(path, reason.empty() ? message : message + "\n\n" + reason), MessageIcon::Error);
+}
+
 }  // namespace
 
 bool CKXAuthorDoc::OnNewDocument() {
@@ -210,6 +217,13 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     if (!CheckNotTempFolder(path)) return false;
     std::string replaced;
     if (!MayReplaceFile(*this, path, replaced)) return false;
+    // A file the author may not write (read-only, or a colleague's) is replaced only when the
+    // author says so.
+    int madeWritable = 0;
+    if (!m_pApp->ConfirmReplaceReadOnly(path, madeWritable)) {
+        if (madeWritable != 0) TellSaveFailed(host, path, MSG_FILE_SAVE_FAILED, madeWritable);
+        return false;
+    }
 
     int copied = 0;
     const bool picturesCopied = WithWaitCursor(host, [&] {
@@ -231,10 +245,7 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
                          static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[known ? kind : ITEM_ROOT]), 0);
     }
     if (!result.Ok()) {
-        // The file named above the message, and why the system refused it beneath.
-        const std::string reason = FileFailureReason(result.systemError);
-        host.ShowMessage(FileNamedMessage(path, reason.empty() ? result.message : result.message + "\n\n" + reason),
-                         MessageIcon::Error);
+        TellSaveFailed(host, path, result.message, result.systemError);
         return false;
     }
     SetModifiedFlag(false);

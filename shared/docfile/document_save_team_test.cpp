@@ -1,6 +1,7 @@
 // Saves of a material in a team's shared folder as its authors make them, each an ordinary
 // account of the team: a material reached through a symbolic link is saved where the link
-// leads, the link kept.
+// leads, the link kept; a material the author may not write is replaced only when the author
+// says so.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -128,6 +129,57 @@ TEST(DocumentSaveTeam, ASaveThroughALinkWritesWhereItLeadsAndKeepsTheLink) {
     });
     EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});
     EXPECT_TRUE(S_ISREG(folder.Facts("shared.kxa").st_mode));
+}
+
+/// A material the author may not write: the author's own made read-only (0444), and a
+/// colleague's that only its owner may write (0644) in the team's folder, which the folder would
+/// let the author replace. 上書き保存 asks first; No keeps the file and the material changed; Yes
+/// makes the author's own writable and saves it, and cannot make the colleague's so: that save
+/// fails, and says why.
+TEST(DocumentSaveTeam, AFileTheAuthorMayNotWriteIsReplacedOnlyWhenTheAuthorSaysSo) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.colleague, [&] { SaveMaterial(folder.Path("colleagues.kxa")); }, 022);
+    RunAs(team.author, [&] {
+        SaveMaterial(folder.Path("own.kxa"));
+        ASSERT_EQ(::chmod(folder.Path("own.kxa").c_str(), 0444), 0);
+        const struct {
+            const char* name;
+            AskAnswer answer;
+            bool saved;
+            mode_t mode;
+        } cases[] = {
+            {"own.kxa", AskAnswer::No, false, 0444},
+            {"own.kxa", AskAnswer::Yes, true, 0644},
+            {"colleagues.kxa", AskAnswer::No, false, 0644},
+            {"colleagues.kxa", AskAnswer::Yes, false, 0644},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (c.answer == AskAnswer::Yes ? " Yes" : " No"));
+            const fs::path path = folder.Path(c.name);
+            OpenMaterial m(path);
+            const std::string before = Bytes(path);
+            m.t.host.askAnswers = {c.answer};
+            EXPECT_EQ(m.t.doc.OnFileSave(), c.saved);
+            const auto asked = m.t.host.CallsOf(Call::Ask);
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].text, Cp932Literal(u8"現在のファイル '") + c.name +
+                                         Cp932Literal(u8"' は読み取り専用のファイルです。\n上書きしますか?"));
+            EXPECT_EQ(asked[0].icon, MessageIcon::Question);
+            EXPECT_EQ(Bytes(path) != before, c.saved);
+            EXPECT_EQ(m.t.doc.IsModified(), !c.saved);
+            EXPECT_EQ(folder.Facts(c.name).st_mode & 07777, c.mode);
+            const auto told = m.t.host.CallsOf(Call::ShowMessage);
+            if (c.answer == AskAnswer::Yes && !c.saved) {
+                ASSERT_EQ(told.size(), 1u);
+                EXPECT_EQ(told[0].text, FileNamedMessage(PathText(path), MSG_FILE_SAVE_FAILED + "\n\n" +
+                                                                             FileFailureReason(EPERM)));
+            } else {
+                EXPECT_TRUE(told.empty());
+            }
+        }
+    });
+    EXPECT_EQ(folder.Facts("colleagues.kxa").st_uid, team.colleague.uid);
 }
 
 }  // namespace

@@ -343,6 +343,15 @@ public:
     /// given, makes the copy in place of CopyFileThroughNewFile.
     bool CopyFileConfirm(std::string_view src, std::string_view dst, bool bFailIfExists,
                          const FileCopier& copier = {});
+    /// Asks "現在のファイル '%s' は読み取り専用のファイルです。\n上書きしますか?" with the name of
+    /// dst (question icon, Yes and No); true for Yes.
+    bool AskReplaceReadOnly(std::string_view dst);
+    /// Before a save replaces dst (CP932 path text; where a link leads, SaveTarget): when it is a
+    /// file the author may not write in a folder that takes new files, asks AskReplaceReadOnly,
+    /// and Yes makes it writable for its owner. True to go on with the save; false when the
+    /// author answered No (error 0) or the file could not be made writable (error the errno: a
+    /// file of another user's).
+    bool ConfirmReplaceReadOnly(std::string_view dst, int& error);
     /// Tells the author that the copy of src to dst failed with error, as CopyFileConfirm does.
     void TellCopyFailed(std::string_view src, std::string_view dst, bool bFailIfExists, int error);
     /// Raises the status-bar alert: the main window shows text highlighted over pane 0 after

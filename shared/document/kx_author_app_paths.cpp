@@ -17,6 +17,7 @@
 #include "document/file_copy.h"
 #include "document/user_data_folder.h"
 #include "path/path_codec.h"
+#include "path/save_target.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -78,6 +79,17 @@ bool IsReadOnlyFile(const fs::path& file) {
     return (status.permissions() & write) == fs::perms::none;
 }
 
+/// True for an existing file that the author may not write, or that nobody may (IsReadOnlyFile).
+/// A link is none: it is replaced, never written through, so whether the file it leads to may be
+/// written is nothing to what replaces it (a colleague's link in place of a picture is no
+/// read-only file).
+bool IsReadOnlyForAuthor(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status own = fs::symlink_status(file, ec);
+    return fs::exists(own) && !fs::is_symlink(own) &&
+           (IsReadOnlyFile(file) || (::access(file.c_str(), W_OK) != 0 && errno == EACCES));
+}
+
 /// How a copy ended.
 enum class CopyResult { Copied, TargetReadOnly, Failed };
 
@@ -91,11 +103,7 @@ CopyResult CopyThroughNewFile(const fs::path& source, const fs::path& target, bo
         error = ENOENT;
         return CopyResult::Failed;
     }
-    // A link is replaced, never written through: whether the file it leads to may be written
-    // is nothing to the copy (a colleague's link in place of a picture is no read-only file).
-    const fs::file_status own = fs::symlink_status(target, ec);
-    if (!failIfExists && fs::exists(own) && !fs::is_symlink(own) &&
-        (IsReadOnlyFile(target) || (::access(target.c_str(), W_OK) != 0 && errno == EACCES))) {
+    if (!failIfExists && IsReadOnlyForAuthor(target)) {
         error = EACCES;
         return CopyResult::TargetReadOnly;
     }
@@ -269,9 +277,7 @@ bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, b
     int error = 0;
     CopyResult result = CopyThroughNewFile(source, target, bFailIfExists, error, copier);
     if (result == CopyResult::TargetReadOnly) {
-        const std::string question = Cp932Literal(u8"現在のファイル '") + GetFileName(dst, false) +
-                                     Cp932Literal(u8"' は読み取り専用のファイルです。\n上書きしますか?");
-        const bool replace = m_host.Ask(question, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::Yes;
+        const bool replace = AskReplaceReadOnly(dst);
         if (replace && copier) {
             // The copy is renamed over the file later: the file itself stays as it is until then.
             error = copier(source, target, true);
@@ -289,6 +295,28 @@ bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, b
     if (result == CopyResult::Copied) return true;
     TellCopyFailed(src, dst, bFailIfExists, error);
     return false;
+}
+
+bool CKXAuthorApp::AskReplaceReadOnly(std::string_view dst) {
+    const std::string question = Cp932Literal(u8"現在のファイル '") + GetFileName(dst, false) +
+                                 Cp932Literal(u8"' は読み取り専用のファイルです。\n上書きしますか?");
+    return m_host.Ask(question, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::Yes;
+}
+
+bool CKXAuthorApp::ConfirmReplaceReadOnly(std::string_view dst, int& error) {
+    error = 0;
+    const fs::path file = SaveTarget(NativePath(dst));
+    if (!IsReadOnlyForAuthor(file)) return true;
+    // A folder that takes no new file fails the save whatever the answer: the save says why.
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return true;
+    if (!AskReplaceReadOnly(dst)) return false;
+    // Made writable for its owner, as the new file that replaces it then is; a file of another
+    // user's stays as that user made it, and the save does not take place.
+    std::error_code ec;
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
+    error = ec.value();
+    return !ec;
 }
 
 void CKXAuthorApp::TellCopyFailed(std::string_view src, std::string_view dst, bool bFailIfExists, int error) {
