@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "archive/save_leftovers.h"
 #include "document/file_bytes.h"
 #include "document/kx_author_app.h"
 #include "pagegen/page_text.h"
@@ -22,10 +23,11 @@ bool IsPageName(std::string_view name) {
 }
 
 /// Whether file is a page of the folder other than ownPage. A page waiting under its save's own
-/// name is none: it is no page of the folder until its save gives it its name, and that save,
-/// this one's or another program's, sees to the files it names itself.
+/// name (a page save's, or the temporary file of a page written alone) is none: it is no page of
+/// the folder until its save gives it its name, and that save, this one's or another program's,
+/// sees to the files it names itself.
 bool IsOtherPage(const std::string& file, const std::string& ownPage) {
-    return IsPageName(file) && file != ownPage && !NameOfPartFile(file, ".kxpart-");
+    return IsPageName(file) && file != ownPage && !NameOfPartFile(file, ".kxpart-") && !ReadSaveTemporaryName(file);
 }
 
 /// What may come right before the start of a reference to a file: a quote, "=", "(", ">" or

@@ -356,7 +356,8 @@ TEST(OtherPages, EachOtherPageIsReadOnceSmallestFirstWithinTheBounds) {
         const auto folder = std::make_shared<ScriptedFolder>();
         folder->readsOthers = true;
         folder->files = std::vector<std::string>{"own.htm", "b.htm", "c.htm", "d.htm", "e.htm", "f.htm",
-                                                 ".kxpart-a1b2c3d4-g.htm", "pic.gif", "same.gif", "loose.gif"};
+                                                 ".kxpart-a1b2c3d4-g.htm", ".kxnew-a1B2c3-h.htm", "pic.gif", "same.gif",
+                                                 "loose.gif"};
         for (const char* page : {"b.htm", "c.htm", "d.htm", "e.htm", "f.htm"}) folder->pages[page] = "<p>no pictures";
         if (c.paddings.contains("g.htm")) {
             folder->files->push_back("g.htm");
@@ -364,6 +365,7 @@ TEST(OtherPages, EachOtherPageIsReadOnceSmallestFirstWithinTheBounds) {
         }
         folder->pages["b.htm"] = R"(<img src="pic.gif">)";
         folder->pages[".kxpart-a1b2c3d4-g.htm"] = R"(<img src="loose.gif">)";
+        folder->pages[".kxnew-a1B2c3-h.htm"] = R"(<img src="loose.gif">)";
         folder->refused = {"e.htm"};
         folder->paddings = c.paddings;
         COtherPages pages;
