@@ -100,23 +100,32 @@ bool CanRead(const fs::path& path) {
     return fd >= 0;
 }
 
-/// Runs body in a process of its own in which folder is a disk of its own of size bytes (the
-/// folder's group and mode), as a team's disk that fills up; the folder itself stays as it was.
-/// False when this process may not make one.
-bool OnASmallDisk(const TeamFolder& folder, gid_t group, mode_t mode, std::size_t size, const std::function<void()>& body) {
+/// Runs body in a process of its own in which folder is a disk of its own, of the file system
+/// type with options (the folder's group and mode), as a team's disk of that kind; the folder
+/// itself stays as it was. False when this process may not make one.
+bool OnADiskOfItsOwn(const TeamFolder& folder, gid_t group, mode_t mode, const char* type, const std::string& options,
+                     const std::function<void()>& body) {
     const int status = RunInChildProcess([&] {
-        char options[128];
-        std::snprintf(options, sizeof options, "size=%zu,mode=%o,gid=%u", size, static_cast<unsigned>(mode),
-                      static_cast<unsigned>(group));
+        const fs::path root = folder.Path("").parent_path();
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("kx-small-disk", folder.Path("").parent_path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0) {
+            ::mount("kx-team-disk", root.c_str(), type, MS_NOSUID | MS_NODEV, options.c_str()) != 0 ||
+            ::chown(root.c_str(), static_cast<uid_t>(-1), group) != 0 || ::chmod(root.c_str(), mode) != 0) {
             ::_exit(77);
         }
         body();
     });
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return false;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+        const char* required = std::getenv("KX_REQUIRE_TEAM_ACCOUNTS");
+        if (required != nullptr && std::string(required) == "1") ADD_FAILURE() << "no disk of its own could be mounted";
+        return false;
+    }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     return true;
+}
+
+/// OnADiskOfItsOwn of size bytes, as a team's disk that fills up.
+bool OnASmallDisk(const TeamFolder& folder, gid_t group, mode_t mode, std::size_t size, const std::function<void()>& body) {
+    return OnADiskOfItsOwn(folder, group, mode, "tmpfs", "size=" + std::to_string(size), body);
 }
 
 /// The bytes free on the disk of the file or folder at path.
@@ -595,12 +604,35 @@ TEST(WebPageSaveTeam, InAStickyFolderAFullDiskLeavesTheColleaguesFileWhole) {
             for (const std::string& name : m.OutFiles()) EXPECT_FALSE(name.starts_with(".kxpart-")) << name;
         });
     });
-    if (!made) {
-        const char* required = std::getenv("KX_REQUIRE_TEAM_ACCOUNTS");
-        if (required != nullptr && std::string(required) == "1") FAIL() << "no disk of its own could be mounted";
-        GTEST_SKIP() << "no disk of its own could be mounted (a mount namespace needs root)";
-    }
+    if (!made) GTEST_SKIP() << "no disk of its own could be mounted (a mount namespace needs root)";
     EXPECT_EQ(FreeBytes(folder.Path("")) > kDisk, true) << "the small disk outlived its process";
+}
+
+/// A sticky team folder on a file system that makes no room ahead of a write (ramfs here, as
+/// network and user-space file systems): the colleague's sound, many blocks long, grows by the
+/// author's change and is written into in place as before, whole.
+TEST(WebPageSaveTeam, InAStickyFolderADiskThatReservesNothingTakesTheWriteInPlace) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 03775);
+    const std::string changed = "RIFF" + std::string(std::size_t{160} << 10, 'c');
+    const bool made = OnADiskOfItsOwn(folder, team.group, 03775, "ramfs", "", [&] {
+        RunAs(
+            team.colleague,
+            [&] {
+                TeamMaterial m(folder);
+                m.SetSoundBytes("first.wav", "RIFF" + std::string(std::size_t{64} << 10, 'o'));
+                ASSERT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+            },
+            002);
+        RunAs(team.author, [&] {
+            TeamMaterial m(folder);
+            m.SetSoundBytes("first.wav", changed);
+            EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+            EXPECT_TRUE(m.ReadOut("first.wav") == changed) << "the colleague's sound lacks the change";
+        });
+        EXPECT_EQ(folder.Facts("first.wav").st_uid, team.colleague.uid);
+    });
+    if (!made) GTEST_SKIP() << "no disk of its own could be mounted (a mount namespace needs root)";
 }
 
 }  // namespace

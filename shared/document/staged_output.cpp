@@ -54,18 +54,24 @@ bool LeftByAnEndedSave(const std::filesystem::path& path) {
     return left;
 }
 
+/// Whether error says that the disk has no room for the bytes (or the author's share of it).
+bool IsNoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
 /// Makes room on the disk for length bytes of the open file fd, whose old contents are size
 /// bytes long, before anything of it is written over: a disk too full for them refuses here, the
-/// file as it was. 0 or the errno. Where the file system reserves nothing (ENOTSUP), a write of
-/// each block the file does not have yet does it, and one that fails takes the file back to its
-/// length.
+/// file as it was. 0 or the errno of a disk without room (IsNoRoom). Where the file system
+/// reserves nothing ahead (a network or user-space one), the bytes past the old end are made by
+/// the C library's write of a byte into each of their blocks (fd is open for writing only: the
+/// file's own blocks before its end are never read), and one that fails takes the file back to
+/// its length; a file system that cannot do even that is written into unreserved, as before.
 int ReserveLength(int fd, off_t size, off_t length) {
-    if (length <= 0) return 0;
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return 0;
-    if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
-    const int error = ::posix_fallocate(fd, 0, length);
-    if (error != 0 && length > size) (void)::ftruncate(fd, size);
-    return error == EOPNOTSUPP || error == EINVAL ? 0 : error;
+    if (length <= 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return 0;
+    if (IsNoRoom(errno)) return errno;
+    if (length <= size) return 0;
+    const int error = ::posix_fallocate(fd, size, length - size);
+    if (error == 0) return 0;
+    (void)::ftruncate(fd, size);
+    return IsNoRoom(error) ? error : 0;
 }
 
 /// Writes the bytes of the file at from into the file at to, in place, from its start: its
@@ -108,8 +114,7 @@ int ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& 
     bool written = false;
     const int error = WriteInPlace(from, to, written);
     // Where the author may not write the file either, the folder's refusal is the cause to tell.
-    const bool noRoom = error == ENOSPC || error == EDQUOT || error == EFBIG;
-    if (!written && !noRoom) return refused;
+    if (!written && !IsNoRoom(error)) return refused;
     inPlace = true;
     cutShort = written && error != 0;
     return error;
