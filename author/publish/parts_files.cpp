@@ -1,6 +1,8 @@
 #include "publish/parts_files.h"
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "constants/kx_constants.h"
 #include "document/doc_messages.h"
@@ -127,14 +129,18 @@ DocumentFileResult PartsFileCommands::ExportParts(CKXAuthorDoc& doc, PartsFileDi
     m_exportFolder = CKXAuthorApp::GetFolderPart(*path);
     // A parts file the author may not write is replaced only when the author says so.
     int error = 0;
-    if (!app.ConfirmReplaceReadOnly(*path, error)) {
+    std::optional<std::filesystem::perms> rightsBefore;
+    if (!app.ConfirmReplaceReadOnly(*path, error, rightsBefore)) {
         DocumentFileResult declined = Quiet(DocumentFileResult::Status::WriteFailed);
         declined.systemError = error;
         return declined;
     }
 
     ScopedWaitCursor wait(app.Host());
-    return WritePartsFile(doc, list, *path);
+    DocumentFileResult written = WritePartsFile(doc, list, *path);
+    // The read-only file the author let the export replace stays as it was.
+    if (!written.Ok()) CKXAuthorApp::PutBackRights(*path, rightsBefore);
+    return written;
 }
 
 void PartsFileCommands::ImportParts(CKXAuthorDoc& doc, PartsFileDialogs& dialogs) {

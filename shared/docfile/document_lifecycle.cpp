@@ -220,7 +220,8 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     // A file the author may not write (read-only, or a colleague's) is replaced only when the
     // author says so.
     int madeWritable = 0;
-    if (!m_pApp->ConfirmReplaceReadOnly(path, madeWritable)) {
+    std::optional<std::filesystem::perms> rightsBefore;
+    if (!m_pApp->ConfirmReplaceReadOnly(path, madeWritable, rightsBefore)) {
         if (madeWritable != 0) TellSaveFailed(host, path, MSG_FILE_SAVE_FAILED, madeWritable);
         return false;
     }
@@ -230,6 +231,7 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         return m_pPageOutput == nullptr || m_pPageOutput->CopyTempImageFiles(*this, path, &copied);
     });
     if (!picturesCopied) {
+        CKXAuthorApp::PutBackRights(path, rightsBefore);
         host.ShowMessage(MSG_CAPTURE_COPY_FAILED, MessageIcon::Error);
         return false;
     }
@@ -245,6 +247,8 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
                          static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[known ? kind : ITEM_ROOT]), 0);
     }
     if (!result.Ok()) {
+        // The read-only file the author let the save replace stays as it was.
+        CKXAuthorApp::PutBackRights(path, rightsBefore);
         TellSaveFailed(host, path, result.message, result.systemError);
         return false;
     }

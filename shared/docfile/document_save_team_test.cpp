@@ -131,55 +131,78 @@ TEST(DocumentSaveTeam, ASaveThroughALinkWritesWhereItLeadsAndKeepsTheLink) {
     EXPECT_TRUE(S_ISREG(folder.Facts("shared.kxa").st_mode));
 }
 
-/// A material the author may not write: the author's own made read-only (0444), and a
-/// colleague's that only its owner may write (0644) in the team's folder, which the folder would
-/// let the author replace. 上書き保存 asks first; No keeps the file and the material changed; Yes
-/// makes the author's own writable and saves it, and cannot make the colleague's so: that save
-/// fails, and says why.
-TEST(DocumentSaveTeam, AFileTheAuthorMayNotWriteIsReplacedOnlyWhenTheAuthorSaysSo) {
+/// A read-only material (nobody may write it): the author's own made so (0444), and a colleague's
+/// (0444) in the team's folder, which the folder would let the author replace. 上書き保存 asks
+/// first; No keeps the file and the material changed; Yes makes the author's own writable and
+/// saves it, and a save that then fails puts its rights back; the colleague's cannot be made so:
+/// that save fails, and says why. A colleague's file that only its owner may write (0644) is no
+/// read-only file: the save replaces it as the folder lets the author, asking nothing, as before.
+TEST(DocumentSaveTeam, AReadOnlyFileIsReplacedOnlyWhenTheAuthorSaysSo) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
     const TeamFolder folder(team, 02775);
-    RunAs(team.colleague, [&] { SaveMaterial(folder.Path("colleagues.kxa")); }, 022);
+    RunAs(team.colleague, [&] {
+        SaveMaterial(folder.Path("colleagues.kxa"));
+        SaveMaterial(folder.Path("colleagues_read_only.kxa"));
+        ASSERT_EQ(::chmod(folder.Path("colleagues_read_only.kxa").c_str(), 0444), 0);
+    }, 022);
     RunAs(team.author, [&] {
         SaveMaterial(folder.Path("own.kxa"));
         ASSERT_EQ(::chmod(folder.Path("own.kxa").c_str(), 0444), 0);
+        enum class Told { Nothing, PicturesFailed, NotPermitted };
         const struct {
             const char* name;
+            bool asked;
             AskAnswer answer;
+            bool picturesCopied;
             bool saved;
             mode_t mode;
+            Told told;
         } cases[] = {
-            {"own.kxa", AskAnswer::No, false, 0444},
-            {"own.kxa", AskAnswer::Yes, true, 0644},
-            {"colleagues.kxa", AskAnswer::No, false, 0644},
-            {"colleagues.kxa", AskAnswer::Yes, false, 0644},
+            {"own.kxa", true, AskAnswer::No, true, false, 0444, Told::Nothing},
+            {"own.kxa", true, AskAnswer::Yes, false, false, 0444, Told::PicturesFailed},
+            {"own.kxa", true, AskAnswer::Yes, true, true, 0644, Told::Nothing},
+            {"colleagues_read_only.kxa", true, AskAnswer::No, true, false, 0444, Told::Nothing},
+            {"colleagues_read_only.kxa", true, AskAnswer::Yes, true, false, 0444, Told::NotPermitted},
+            {"colleagues.kxa", false, AskAnswer::No, true, true, 0644, Told::Nothing},
         };
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (c.answer == AskAnswer::Yes ? " Yes" : " No"));
+            SCOPED_TRACE(std::string(c.name) + (c.answer == AskAnswer::Yes ? " Yes" : " No") +
+                         (c.picturesCopied ? "" : ", pictures not copied"));
             const fs::path path = folder.Path(c.name);
             OpenMaterial m(path);
+            m.pages.copySucceeds = c.picturesCopied;
             const std::string before = Bytes(path);
             m.t.host.askAnswers = {c.answer};
             EXPECT_EQ(m.t.doc.OnFileSave(), c.saved);
             const auto asked = m.t.host.CallsOf(Call::Ask);
-            ASSERT_EQ(asked.size(), 1u);
-            EXPECT_EQ(asked[0].text, Cp932Literal(u8"現在のファイル '") + c.name +
-                                         Cp932Literal(u8"' は読み取り専用のファイルです。\n上書きしますか?"));
-            EXPECT_EQ(asked[0].icon, MessageIcon::Question);
+            ASSERT_EQ(asked.size(), c.asked ? 1u : 0u);
+            if (c.asked) {
+                EXPECT_EQ(asked[0].text, Cp932Literal(u8"現在のファイル '") + c.name +
+                                             Cp932Literal(u8"' は読み取り専用のファイルです。\n上書きしますか?"));
+                EXPECT_EQ(asked[0].icon, MessageIcon::Question);
+            }
             EXPECT_EQ(Bytes(path) != before, c.saved);
             EXPECT_EQ(m.t.doc.IsModified(), !c.saved);
             EXPECT_EQ(folder.Facts(c.name).st_mode & 07777, c.mode);
             const auto told = m.t.host.CallsOf(Call::ShowMessage);
-            if (c.answer == AskAnswer::Yes && !c.saved) {
+            switch (c.told) {
+            case Told::Nothing:
+                EXPECT_TRUE(told.empty());
+                break;
+            case Told::PicturesFailed:
+                ASSERT_EQ(told.size(), 1u);
+                EXPECT_EQ(told[0].text, MSG_CAPTURE_COPY_FAILED);
+                break;
+            case Told::NotPermitted:
                 ASSERT_EQ(told.size(), 1u);
                 EXPECT_EQ(told[0].text, FileNamedMessage(PathText(path), MSG_FILE_SAVE_FAILED + "\n\n" +
                                                                              FileFailureReason(EPERM)));
-            } else {
-                EXPECT_TRUE(told.empty());
+                break;
             }
         }
     });
-    EXPECT_EQ(folder.Facts("colleagues.kxa").st_uid, team.colleague.uid);
+    EXPECT_EQ(folder.Facts("colleagues_read_only.kxa").st_uid, team.colleague.uid);
+    EXPECT_EQ(folder.Facts("colleagues.kxa").st_uid, team.author.uid);
 }
 
 }  // namespace

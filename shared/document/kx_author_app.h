@@ -347,11 +347,17 @@ public:
     /// dst (question icon, Yes and No); true for Yes.
     bool AskReplaceReadOnly(std::string_view dst);
     /// Before a save replaces dst (CP932 path text; where a link leads, SaveTarget): when it is a
-    /// file the author may not write in a folder that takes new files, asks AskReplaceReadOnly,
-    /// and Yes makes it writable for its owner. True to go on with the save; false when the
-    /// author answered No (error 0) or the file could not be made writable (error the errno: a
-    /// file of another user's).
-    bool ConfirmReplaceReadOnly(std::string_view dst, int& error);
+    /// read-only file (nobody may write it) in a folder that takes new files, asks
+    /// AskReplaceReadOnly, and Yes makes it writable for its owner, its rights before kept in
+    /// rightsBefore for PutBackRights. True to go on with the save; false when the author
+    /// answered No (error 0) or the file could not be made writable (error the errno: a file of
+    /// another user's). A colleague's file that only its owner may write is no read-only file:
+    /// the save replaces it where the folder lets the author, as it always did.
+    bool ConfirmReplaceReadOnly(std::string_view dst, int& error,
+                                std::optional<std::filesystem::perms>& rightsBefore);
+    /// A save that ConfirmReplaceReadOnly let go on failed: dst, still the file it was, gets its
+    /// rights back (nothing when rightsBefore is empty).
+    static void PutBackRights(std::string_view dst, const std::optional<std::filesystem::perms>& rightsBefore);
     /// Tells the author that the copy of src to dst failed with error, as CopyFileConfirm does.
     void TellCopyFailed(std::string_view src, std::string_view dst, bool bFailIfExists, int error);
     /// Raises the status-bar alert: the main window shows text highlighted over pane 0 after

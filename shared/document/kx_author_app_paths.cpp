@@ -303,20 +303,34 @@ bool CKXAuthorApp::AskReplaceReadOnly(std::string_view dst) {
     return m_host.Ask(question, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::Yes;
 }
 
-bool CKXAuthorApp::ConfirmReplaceReadOnly(std::string_view dst, int& error) {
+bool CKXAuthorApp::ConfirmReplaceReadOnly(std::string_view dst, int& error,
+                                          std::optional<fs::perms>& rightsBefore) {
     error = 0;
+    rightsBefore.reset();
     const fs::path file = SaveTarget(NativePath(dst));
-    if (!IsReadOnlyForAuthor(file)) return true;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec)) || !IsReadOnlyFile(file)) return true;
     // A folder that takes no new file fails the save whatever the answer: the save says why.
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return true;
     if (!AskReplaceReadOnly(dst)) return false;
     // Made writable for its owner, as the new file that replaces it then is; a file of another
     // user's stays as that user made it, and the save does not take place.
-    std::error_code ec;
+    const fs::perms before = fs::status(file, ec).permissions();
+    if (ec) {
+        error = ec.value();
+        return false;
+    }
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
     error = ec.value();
+    if (!ec) rightsBefore = before;
     return !ec;
+}
+
+void CKXAuthorApp::PutBackRights(std::string_view dst, const std::optional<fs::perms>& rightsBefore) {
+    if (!rightsBefore) return;
+    std::error_code ec;
+    fs::permissions(SaveTarget(NativePath(dst)), *rightsBefore, fs::perm_options::replace, ec);
 }
 
 void CKXAuthorApp::TellCopyFailed(std::string_view src, std::string_view dst, bool bFailIfExists, int error) {
