@@ -72,7 +72,8 @@ bool NoNeighbour(CommandContext& context, bool next) {
 }  // namespace
 
 bool IsItemCommandEnabled(const CKXAuthorApp& app, int containerKind, int command) {
-    if (app.m_bPreviewBusy != 0) return false;
+    // A page still loading in the preview holds back no command: the page follows the latest
+    // state of the material, a newer load replacing the one under way.
     const bool questionOnly =
         command == ID_INSERT_SENTENCE || command == ID_INSERT_ANSWER || command == ID_INSERT_HINT;
     if (questionOnly && (containerKind == 0 || containerKind == 1)) return false;

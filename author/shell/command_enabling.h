@@ -30,8 +30,7 @@ struct CommandState {
     std::optional<bool> radio;    ///< a radio mark to set
 };
 
-/// Whether an item command may act on the selected item: never while the preview navigates,
-/// the question text, answer and hint insertions only inside a question, and otherwise the
+/// Whether an item command may act on the selected item: the question text, answer and hint insertions only inside a question, and otherwise the
 /// command's row of the item command table at the selected kind (a command without a row is
 /// disabled).
 [[nodiscard]] bool IsItemCommandEnabled(const CKXAuthorApp& app, int containerKind, int command);

@@ -27,33 +27,39 @@ struct Enabling {
     }
 };
 
-TEST(CommandEnabling, WhileThePreviewNavigatesEveryItemCommandIsDisabled) {
-    Enabling e;
-    e.app.m_bPreviewBusy = 1;
-    e.app.m_nAlignCmd = ID_ALIGN_STANDARD;
-    e.app.m_bColorSpecified = 1;
-    e.app.m_bTreeClipboardFull = 1;
-    e.app.m_enabledControls = {"control"};
-    e.app.m_copiedCandidates[0] = "a";
-    e.app.m_copiedCommentCounts[0] = 1;
-    e.context.probeClipboard = [] { return true; };
+// A page loading in the preview holds back no command of the items: each is as enabled as it is
+// once the load has ended, for every kind of item. (The load disabled them all, and the tree's
+// keys given meanwhile, Ctrl+C, Ctrl+V, Delete, Ctrl+Z, were dropped without a sound.)
+TEST(CommandEnabling, WhileThePreviewLoadsEveryItemCommandIsAsAtAnyOtherTime) {
+    Enabling idle, loading;
+    for (Enabling* e : {&idle, &loading}) {
+        e->app.m_nAlignCmd = ID_ALIGN_STANDARD;
+        e->app.m_bColorSpecified = 1;
+        e->app.m_bTreeClipboardFull = 1;
+        e->app.m_enabledControls = {"control"};
+        e->app.m_copiedCandidates[0] = "a";
+        e->app.m_copiedCommentCounts[0] = 1;
+        e->app.m_bCanLowerLevel = 1;
+        e->context.probeClipboard = [] { return true; };
+        e->context.noNeighbourItem = [](bool) { return false; };
+    }
+    loading.app.m_bPreviewBusy = 1;
+    int enabledWhileLoading = 0;
     for (int kind = 0; kind < ITEM_KIND_COUNT; ++kind) {
-        e.app.m_nCurrentKind = kind;
+        idle.app.m_nCurrentKind = loading.app.m_nCurrentKind = kind;
         for (const std::int32_t command : ITEM_COMMANDS) {
-            // The level commands follow the tree's flags alone; they have no row of their own.
-            if (command == ID_EDIT_LEVEL_UP || command == ID_EDIT_LEVEL_DOWN) continue;
             SCOPED_TRACE(std::to_string(command) + " kind " + std::to_string(kind));
-            EXPECT_FALSE(IsItemCommandEnabled(e.app, 2, command));
-            EXPECT_FALSE(e.State(command).enabled);
+            EXPECT_EQ(IsItemCommandEnabled(loading.app, 2, command), IsItemCommandEnabled(idle.app, 2, command));
+            const bool enabled = loading.State(command).enabled;
+            EXPECT_EQ(enabled, idle.State(command).enabled);
+            enabledWhileLoading += enabled ? 1 : 0;
         }
     }
-    e.app.m_bCanLowerLevel = 1;
-    EXPECT_TRUE(e.State(ID_EDIT_LEVEL_DOWN).enabled);
-    // The previous and next page stay enabled, as renaming does, which shares the next page's
-    // access key: the tree takes them during a load as at any time.
-    e.context.noNeighbourItem = [](bool) { return false; };
-    EXPECT_TRUE(e.State(ID_EDIT_PROPERTY_PREV).enabled);
-    EXPECT_TRUE(e.State(ID_EDIT_PROPERTY_NEXT).enabled);
+    EXPECT_GT(enabledWhileLoading, 0);
+    loading.app.m_nCurrentKind = ITEM_COMMENT;
+    EXPECT_TRUE(loading.State(ID_EDIT_TREE_COPY).enabled);
+    EXPECT_EQ(loading.app.m_bCanCopy, 1);
+    EXPECT_TRUE(loading.State(ID_EDIT_PROPERTY_NEXT).enabled);
 }
 
 TEST(CommandEnabling, ImageEffectsOnlyForFiguresAndMoviesWithoutAnAlignment) {

@@ -10,7 +10,6 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
-#include "gui/busy_wait.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/frame_texts.h"
@@ -74,7 +73,6 @@ wxBEGIN_EVENT_TABLE(CLeftView, wxTreeCtrl)
     EVT_LEFT_DOWN(CLeftView::OnButtonDown)
     EVT_RIGHT_DOWN(CLeftView::OnButtonDown)
     EVT_MOUSEWHEEL(CLeftView::OnMouseWheel)
-    EVT_TIMER(TIMER_PREVIEW_WAIT, CLeftView::OnTimer)
     EVT_KX_MESSAGE(WM_KX_ITEM_TITLE_CHANGED, CLeftView::OnItemTitleChanged)
     EVT_KX_MESSAGE(WM_KX_SET_ITEM_IMAGE, CLeftView::OnSetItemImage)
     EVT_KX_MESSAGE(WM_KX_SELECT_PREV_ITEM, CLeftView::OnSelectNeighbourItem)
@@ -123,7 +121,6 @@ CLeftView::CLeftView(wxWindow* parent, CKXAuthorDoc& doc, CKXAuthorApp& app)
                      wxTR_SINGLE | wxBORDER_SUNKEN),
       m_pApp(&app),
       m_pDoc(&doc),
-      m_waitTimer(this, TIMER_PREVIEW_WAIT),
       m_dragTimer(this, TIMER_TREE_DRAG_SCROLL) {
     RegisterHandledCommands({ID_INSERT_UNIT, ID_INSERT_QUESTION, ID_INSERT_COMMENT, ID_INSERT_SENTENCE,
                              ID_INSERT_ANSWER, ID_INSERT_IMAGE, ID_INSERT_ANIMATION, ID_INSERT_SOUND,
@@ -131,15 +128,12 @@ CLeftView::CLeftView(wxWindow* parent, CKXAuthorDoc& doc, CKXAuthorApp& app)
                              ID_INSERT_KXA_FILE, ID_INSERT_LINE, ID_INSERT_HORIZON, ID_EDIT_TREE_DELETE,
                              ID_TREE_RENAME, ID_TREE_AUTO_NAME, ID_TREE_EXPAND_ALL, ID_TREE_EXPAND_UNITS,
                              ID_TREE_EXPAND_QUESTIONS, ID_EDIT_TREE_UNDO, ID_EDIT_TREE_REDO});
-    // The wait for the preview before the context menu ends at this timer, held windows or not.
-    LetTimerRunWhileHeld(*this, TIMER_PREVIEW_WAIT);
     RegisterHandledCommands({ID_EDIT_MOVE_UP, ID_EDIT_MOVE_DOWN, ID_EDIT_LEVEL_UP, ID_EDIT_LEVEL_DOWN,
                              ID_EDIT_TREE_COPY, ID_EDIT_TREE_PASTE});
     RegisterHandledCommands({ID_INSERT_CLOZE_WIZARD});
 }
 
 CLeftView::~CLeftView() {
-    m_waitTimer.Stop();
     m_dragTimer.Stop();
     // The handles of the nodes die with the control.
     for (ItemNode& node : m_pDoc->m_items) node.TreeItem = nullptr;
@@ -564,32 +558,15 @@ void CLeftView::OnRightClick(wxTreeEvent& event) {
     // are the menu's, and would have reached the tree, had the menu waited for its turn.
     const wxTreeItemId item = event.GetItem();
     if (item.IsOk()) SelectItem(item);
-    ShowContextMenuAfterPreview();
+    ShowContextMenu();
 }
 
 CMainFrame* CLeftView::Frame() { return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this)); }
 
-void CLeftView::WaitForPreview() {
-    // The menu waits for the preview: meanwhile the windows take none of the author's input.
-    CommandWait wait(WaitLets::ProgramWork);
-    m_bWaitTimedOut = 0;
-    m_waitTimer.StartOnce(TIMER_PREVIEW_WAIT_MS);
-    wait.Until([this] { return m_pApp->m_bPreviewBusy == 0 || m_bWaitTimedOut != 0; });
-    m_waitTimer.Stop();
-}
-
-void CLeftView::ShowContextMenuAfterPreview() {
-    // The keys typed during the wait are kept, and read by the menu once it is open.
-    WaitForPreview();
-    ShowContextMenu();
-}
-
 void CLeftView::OnTreeContextMenu(KXMessageEvent& event) {
-    ShowContextMenuAfterPreview();
+    ShowContextMenu();
     event.SetResult(0);
 }
-
-void CLeftView::OnTimer(wxTimerEvent&) { m_bWaitTimedOut = 1; }
 
 void CLeftView::OnKeyDown(wxKeyEvent& event) {
     const int key = event.GetKeyCode();
@@ -614,20 +591,36 @@ void CLeftView::OnKeyDown(wxKeyEvent& event) {
         }
         return;
     }
+    // The edit keys act on the item selected now, as typed: their commands are judged at the
+    // key, not by what the menus last showed (the selection a Down typed just before moved is
+    // not in them yet). A key whose command cannot act beeps.
+    int command = 0;
     if (key == WXK_DELETE) {
         const ItemPosition node = FindNode(GetSelection());
         if (!node.IsNode()) return;  // nothing at all without a selection
-        if (m_pApp->m_bCanDelete != 0 && node->Kind != ITEM_ROOT) SendCommand(ID_EDIT_TREE_DELETE);
-    } else if (ctrl && key == 'Z' && m_pApp->m_bCanUndo != 0) {
-        SendCommand(ID_EDIT_TREE_UNDO);
-    } else if (ctrl && key == 'Y' && m_pApp->m_bCanRedo != 0) {
-        SendCommand(ID_EDIT_TREE_REDO);
-    } else if (ctrl && key == 'C' && m_pApp->m_bCanCopy != 0) {
-        SendCommand(ID_EDIT_TREE_COPY);
-    } else if (ctrl && key == 'V' && m_pApp->m_bCanPaste != 0) {
-        SendCommand(ID_EDIT_TREE_PASTE);
+        command = node->Kind != ITEM_ROOT ? ID_EDIT_TREE_DELETE : -1;
+    } else if (ctrl && !event.AltDown() && !event.ShiftDown()) {
+        switch (key) {
+            case 'Z': command = ID_EDIT_TREE_UNDO; break;
+            case 'Y': command = ID_EDIT_TREE_REDO; break;
+            case 'C': command = ID_EDIT_TREE_COPY; break;
+            case 'V': command = ID_EDIT_TREE_PASTE; break;
+            default: break;
+        }
+    }
+    if (command > 0 && CommandEnabledNow(command)) {
+        SendCommand(command);
+    } else if (command != 0) {
+        wxBell();
     }
     event.Skip();
+}
+
+bool CLeftView::CommandEnabledNow(int command) {
+    wxUpdateUIEvent update(command);
+    update.SetEventObject(this);
+    ProcessWindowEvent(update);
+    return update.GetSetEnabled() && update.GetEnabled();
 }
 
 void CLeftView::OnKeyUp(wxKeyEvent& event) {

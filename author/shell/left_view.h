@@ -94,7 +94,6 @@ private:
     /// pane first.
     void OnButtonDown(wxMouseEvent& event);
     void OnMouseWheel(wxMouseEvent& event);
-    void OnTimer(wxTimerEvent& event);
 
     void OnItemTitleChanged(KXMessageEvent& event);
     void OnSetItemImage(KXMessageEvent& event);
@@ -102,8 +101,6 @@ private:
     void OnSelectItem(KXMessageEvent& event);
     void OnScoreTotalChanged(KXMessageEvent& event);
     void OnTreeContextMenu(KXMessageEvent& event);
-    /// The selected item's menu, once the preview has loaded (at most the wait's bound).
-    void ShowContextMenuAfterPreview();
 
     void OnInsert(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);
@@ -113,8 +110,6 @@ private:
     void OnUndoRedo(wxCommandEvent& event);
     /// Command 32827: the cloze wizard, then its questions at the selected item.
     void OnClozeWizard(wxCommandEvent& event);
-    /// Lets the preview finish what it is showing (at most 15 s), handling messages meanwhile.
-    void WaitForPreview();
     /// The main window the tree stands in; null while it stands in none.
     [[nodiscard]] CMainFrame* Frame();
 
@@ -153,6 +148,8 @@ private:
     [[nodiscard]] std::optional<int> KindOf(const wxTreeItemId& item) const;
     /// Sends a command to this view, as a menu command would arrive.
     void SendCommand(int command);
+    /// Whether command may act now, as the menus judge it at this moment.
+    [[nodiscard]] bool CommandEnabledNow(int command);
     /// Runs show, which opens closed branches to show an item: the openings are stored in the
     /// nodes without marking the document.
     void WhileShowingItem(const std::function<void()>& show);
@@ -167,8 +164,6 @@ private:
     /// Set while the view opens closed branches to show an item (a selection, bringing an item
     /// into view, a drag resting on a closed item).
     int m_bShowingItem = 0;
-    int m_bWaitTimedOut = 0;
-    wxTimer m_waitTimer;
     int m_bDragging = 0;
     int m_bDragAborted = 0;
     /// The node being dragged; null when none.

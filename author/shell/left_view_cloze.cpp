@@ -16,8 +16,6 @@ void CLeftView::OnClozeWizard(wxCommandEvent&) {
         CClozeWizardDlg wizard(*m_pApp, nullptr);
         if (wizard.ShowModal() == wxID_CANCEL) return;
     }
-    // The preview finishes what it shows before the tree changes under it.
-    WaitForPreview();
     ItemPosition last;
     {
         wxBusyCursor wait;

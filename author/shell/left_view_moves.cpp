@@ -65,10 +65,6 @@ void CLeftView::OnLevelDown(wxCommandEvent&) {
         wxBell();
         return;
     }
-    if (m_pApp->m_bPreviewBusy != 0) {
-        m_pDoc->UpdateOutput("", true, false, false, false, false);
-        return;
-    }
     m_pDoc->PushUndo(false);
     ChangeLevel(false);
 }

@@ -163,15 +163,16 @@ TEST(UndoRedo, TheFigureOfAClickAnswerComingAndGoingRepairsTheRecords) {
     EXPECT_EQ(f.t.host.CountOf(Call::ShowMessage), 1u);
 }
 
-TEST(UndoRedo, TheMenuFollowsTheStacksAndThePreview) {
+TEST(UndoRedo, TheMenuFollowsTheStacksWhateverThePreviewDoes) {
     UndoFixture f;
     constexpr int kUndo = 32822;
     constexpr int kRedo = 32823;
     EXPECT_EQ(f.doc.QueryCommandEnabled(kUndo), false);
     f.AddCommentEdit("c1");
     EXPECT_EQ(f.doc.QueryCommandEnabled(kUndo), true);
+    // A page loading in the preview holds back neither.
     f.t.app.m_bPreviewBusy = 1;
-    EXPECT_EQ(f.doc.QueryCommandEnabled(kUndo), false);
+    EXPECT_EQ(f.doc.QueryCommandEnabled(kUndo), true);
     f.t.app.m_bPreviewBusy = 0;
     f.doc.Undo();
     EXPECT_EQ(f.doc.QueryCommandEnabled(kRedo), true);

@@ -69,12 +69,12 @@ std::optional<bool> CKXAuthorDoc::QueryCommandEnabled(int commandId) {
         case ID_TREE_EXPAND_QUESTIONS:
             return CountItemsOfKind(ITEM_QUESTION) > 0;
         case ID_EDIT_TREE_UNDO: {
-            const bool enabled = m_nUndoCount > 0 && m_pApp->m_bPreviewBusy == 0;
+            const bool enabled = m_nUndoCount > 0;
             m_pApp->m_bCanUndo = enabled ? 1 : 0;
             return enabled;
         }
         case ID_EDIT_TREE_REDO: {
-            const bool enabled = m_nRedoCount > 0 && m_pApp->m_bPreviewBusy == 0;
+            const bool enabled = m_nRedoCount > 0;
             m_pApp->m_bCanRedo = enabled ? 1 : 0;
             return enabled;
         }

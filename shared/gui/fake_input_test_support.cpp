@@ -205,39 +205,56 @@ FluentTypist::FluentTypist(std::vector<unsigned long> keys, unsigned interval, T
               }
           }
           const KeyCode shift = XKeysymToKeycode(x, XK_Shift_L);
-          bool whole = shift != 0;
+          const KeyCode control = XKeysymToKeycode(x, XK_Control_L);
+          const KeyCode alt = XKeysymToKeycode(x, XK_Alt_L);
+          bool whole = shift != 0 && control != 0 && alt != 0;
           const unsigned half = interval / 2;
           KeyCode down = 0;  // the key typed last, still down
-          bool shifted = false;
-          for (const unsigned long key : keys) {
+          std::vector<KeyCode> held;  // the modifiers down, in the order they went down
+          for (const unsigned long typed : keys) {
+              const unsigned long key = typed & ~(WITH_CONTROL | WITH_ALT);
               const KeyCode code = XKeysymToKeycode(x, key);
               if (code == 0) {
                   whole = false;
                   continue;
               }
               // The symbol on the key's first level is typed as it is; any other with Shift.
-              const bool withShift = XkbKeycodeToKeysym(x, code, 0, 0) != key;
+              std::vector<KeyCode> wanted;
+              if ((typed & WITH_CONTROL) != 0) wanted.push_back(control);
+              if ((typed & WITH_ALT) != 0) wanted.push_back(alt);
+              if (XkbKeycodeToKeysym(x, code, 0, 0) != key) wanted.push_back(shift);
+              std::vector<KeyCode> goingDown, goingUp;
+              for (const KeyCode modifier : wanted) {
+                  if (std::find(held.begin(), held.end(), modifier) == held.end()) goingDown.push_back(modifier);
+              }
+              for (const KeyCode modifier : held) {
+                  if (std::find(wanted.begin(), wanted.end(), modifier) == wanted.end()) goingUp.push_back(modifier);
+              }
               if (down == 0) {
-                  // The first key, waitMs on.
-                  if (withShift) XTestFakeKeyEvent(x, shift, True, waitMs);
-                  XTestFakeKeyEvent(x, code, True, withShift ? half : waitMs);
+                  // The first key, waitMs on, after the modifiers it is typed with.
+                  for (std::size_t i = 0; i < goingDown.size(); ++i) {
+                      XTestFakeKeyEvent(x, goingDown[i], True, i == 0 ? waitMs : 0);
+                  }
+                  XTestFakeKeyEvent(x, code, True, goingDown.empty() ? waitMs : half);
               } else {
-                  // Half-way to the key, Shift goes down while the key before is still down, or
-                  // the key before goes up and then Shift, if it is not wanted any more.
-                  if (withShift && !shifted) {
-                      XTestFakeKeyEvent(x, shift, True, half);
+                  // Half-way to the key, a modifier newly wanted goes down while the key before is
+                  // still down, or the key before goes up and then the modifiers no longer wanted.
+                  if (!goingDown.empty()) {
+                      for (std::size_t i = 0; i < goingDown.size(); ++i) {
+                          XTestFakeKeyEvent(x, goingDown[i], True, i == 0 ? half : 0);
+                      }
                       XTestFakeKeyEvent(x, down, False, 0);
                   } else {
                       XTestFakeKeyEvent(x, down, False, half);
-                      if (shifted && !withShift) XTestFakeKeyEvent(x, shift, False, 0);
                   }
+                  for (const KeyCode modifier : goingUp) XTestFakeKeyEvent(x, modifier, False, 0);
                   XTestFakeKeyEvent(x, code, True, interval - half);
               }
-              shifted = withShift;
+              held = wanted;
               down = code;
           }
           if (down != 0) XTestFakeKeyEvent(x, down, False, half);
-          if (shifted) XTestFakeKeyEvent(x, shift, False, 0);
+          for (const KeyCode modifier : held) XTestFakeKeyEvent(x, modifier, False, 0);
           XSync(x, False);
           XCloseDisplay(x);
           done_ = whole;

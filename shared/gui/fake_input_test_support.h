@@ -99,7 +99,9 @@ struct TypeWhen {
 /// (a program busy with a load reads the keys typed meanwhile all at once afterwards, as it reads
 /// an author's). The keys are X key symbols, a capital or another symbol on the Shift
 /// level of its key typed with Shift, which goes down before the key before it is let go (the
-/// rollover of a fluent hand) and up after the key it shifts. A dead key (see ScopedDeadKeys) is
+/// rollover of a fluent hand) and up after the key it shifts; a key marked WITH_CONTROL or
+/// WITH_ALT is typed with Ctrl or Alt the same way (held on over the keys after it that are
+/// marked so too: Ctrl+V three times is Ctrl held over three presses of V). A dead key (see ScopedDeadKeys) is
 /// typed as any other key. The object's end waits until every key is typed.
 class FluentTypist {
 public:
@@ -136,6 +138,10 @@ public:
 private:
     std::vector<unsigned> codes_;
 };
+
+/// Marks of a key of a FluentTypist typed with Ctrl or Alt held (WITH_CONTROL | 'c': Ctrl+C).
+inline constexpr unsigned long WITH_CONTROL = 1ul << 32;
+inline constexpr unsigned long WITH_ALT = 1ul << 33;
 
 inline constexpr unsigned long KEY_DEAD_ACUTE = 0xfe51;
 inline constexpr unsigned long KEY_DEAD_DIAERESIS = 0xfe57;

@@ -1,0 +1,288 @@
+// Keys typed as one run at a typist's pace, from the moment the command is given, with no wait
+// for the program between them, in the running program under a virtual display with a window
+// manager, on a material whose page takes a while to load: each key acts on what the author sees
+// at that key. The tree's edit keys act on the item selected, in their order, while pages load;
+// a Tab after an arrow key or a click on a row lands in the new item's form, and the letters
+// after it follow there. Each case runs the program once, in a process of its own.
+#include <gtest/gtest.h>
+
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "constants/kx_constants.h"
+#include "document/kx_author_doc.h"
+#include "gui/fake_input_test_support.h"
+#include "shell/left_view.h"
+#include "shell/main_frame.h"
+#include "shell/report_window_gui_test_support.h"
+#include "shell/shell_gui_test_support.h"
+#include "shell/window_manager_test_support.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FluentTypist;
+using testing::ObservedApp;
+using testing::ProgramRun;
+using testing::ScopedWindowManager;
+using testing::SelectedIndex;
+using testing::Settle;
+using testing::WaitUntil;
+using testing::WITH_CONTROL;
+
+constexpr unsigned long KEY_DELETE = 0xffff;
+constexpr int kComments = 800;
+
+/// The text of comment number (from 1): its number first, about 12 KB in all.
+std::string CommentText(int number) {
+    std::string text = "Comment " + std::to_string(number) + ":";
+    while (text.size() < 12000) text += " The quick brown fox jumps over the lazy dog.";
+    return text;
+}
+
+/// Writes a material of kComments comments after the Root, each with its CommentText: a page of
+/// some 10 MB, which takes most of a second to load on a quiet machine.
+fs::path WriteComments(const fs::path& path) {
+    testing::WriteDocumentWithNodes(path, std::vector<testing::NodeSpec>(kComments, {ITEM_COMMENT, 1, ""}),
+                                    [](CKXAuthorDoc& doc) {
+                                        doc.m_items.front().Expanded = 1;  // Down from the Root goes to 解説1
+                                        for (int i = 0; i < kComments; ++i) {
+                                            CommentRecord comment;
+                                            doc.GetCommentRecord(i, comment);
+                                            comment.Text = CommentText(i + 1);
+                                            doc.SetCommentRecord(i, comment);
+                                        }
+                                    });
+    return path;
+}
+
+/// The texts of the material's comments, in the tree's order.
+std::vector<std::string> CommentTexts(CKXAuthorDoc& doc) {
+    std::vector<std::string> texts;
+    for (const ItemNode& node : doc.m_items) {
+        if (node.Kind != ITEM_COMMENT) continue;
+        CommentRecord comment;
+        doc.GetCommentRecord(node.RecordIndex, comment);
+        texts.push_back(comment.Text);
+    }
+    return texts;
+}
+
+/// The first words of text, which tell a comment of CommentText.
+std::string Head(const std::string& text) { return text.substr(0, text.find(':')); }
+
+/// The heads of the comments, in the tree's order.
+std::vector<std::string> CommentHeads(CKXAuthorDoc& doc) {
+    std::vector<std::string> heads;
+    for (const std::string& text : CommentTexts(doc)) heads.push_back(Head(text));
+    return heads;
+}
+
+/// The main window in front with the item at index selected, its page loaded and the keys in
+/// the tree.
+bool TreeTakesKeysAt(CMainFrame& frame, int index) {
+    CLeftView& tree = *frame.GetLeftView();
+    tree.SelectItem(tree.TreeItemFromIndex(index));
+    frame.Raise();
+    Settle(frame);
+    tree.SetFocus();
+    return WaitUntil([&] { return frame.IsActive() && testing::FocusIn(&tree); });
+}
+
+/// Where the author clicks the row of the tree's item at index, in screen coordinates.
+wxPoint RowPoint(CLeftView& tree, int index) {
+    wxRect rect;
+    if (!tree.GetBoundingRect(tree.TreeItemFromIndex(index), rect, true)) return tree.GetScreenPosition();
+    return tree.ClientToScreen(rect.GetPosition() + wxSize(std::min(8, rect.GetWidth() / 2), rect.GetHeight() / 2));
+}
+
+/// Waits, reading nothing meanwhile, until typist has typed every key.
+void WaitUntilTyped(FluentTypist& typist) {
+    while (!typist.Done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+class TypedRuns : public ::testing::Test {
+protected:
+    void SetUp() override { testing::MakeProgramFolder(run.program); }
+
+    ScopedWindowManager windowManager;
+    ProgramRun run;
+};
+
+// In a material of 800 comments of 12 KB, with 解説1 copied before, the keys in the tree and each
+// run typed at 30 and at 150 ms a key: Down and Ctrl+C, then Ctrl+V, pastes a copy of the item
+// Down came to; three pastes paste three copies and three undos take them back; Down and Delete
+// (the question answered yes) take out the item Down came to. (While each change's page loaded the
+// edit keys were dropped without a sound: the paste gave a copy of 解説1, undos and deletes were
+// lost.)
+TEST_F(TypedRuns, TheTreesEditKeysActOnTheItemSelectedWhilePagesLoad) {
+    const fs::path document = WriteComments(run.documents / "comments.kxa");
+    testing::MessageRecorder messages;
+    messages.answer = wxID_YES;
+    std::vector<std::string> seen, expected;
+    bool ready = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorDoc& doc = *app.GetDocument();
+        CLeftView& tree = *frame.GetLeftView();
+        ready = TreeTakesKeysAt(frame, 1);
+        if (!ready) return;
+        {
+            FluentTypist copy({WITH_CONTROL | 'c'}, 30);
+        }
+        Settle(frame);
+        const auto typeAndSettle = [&](const std::vector<unsigned long>& keys, unsigned interval,
+                                       const std::function<bool()>& done) {
+            {
+                FluentTypist typist(keys, interval);
+            }
+            WaitUntil(done, std::chrono::seconds(30));
+            Settle(frame);
+        };
+        int at = 3;
+        for (const unsigned interval : {30u, 150u}) {
+            const std::string pace = std::to_string(interval) + " ms: ";
+            if (!TreeTakesKeysAt(frame, at)) return;
+            // Down, Ctrl+C, and then Ctrl+V: a copy of the item below.
+            std::vector<std::string> before = CommentHeads(doc);
+            typeAndSettle({testing::KEY_DOWN, WITH_CONTROL | 'c'}, interval, [] { return true; });
+            typeAndSettle({WITH_CONTROL | 'v'}, interval, [&] { return CommentHeads(doc).size() > before.size(); });
+            std::vector<std::string> after = CommentHeads(doc);
+            const std::string copied = before[static_cast<std::size_t>(at)];  // the comment of the row below
+            expected.push_back(pace + "pasted a copy of " + copied);
+            std::string pasted = "nothing pasted";
+            if (after.size() == before.size() + 1) {
+                for (std::size_t i = 0; i < after.size(); ++i) {
+                    if (i >= before.size() || after[i] != before[i]) {
+                        pasted = "pasted a copy of " + after[i];
+                        break;
+                    }
+                }
+            } else {
+                pasted = std::to_string(after.size() - before.size()) + " pasted";
+            }
+            seen.push_back(pace + pasted);
+            // Three pastes as one run, and three undos as one run.
+            before = CommentHeads(doc);
+            typeAndSettle({WITH_CONTROL | 'v', WITH_CONTROL | 'v', WITH_CONTROL | 'v'}, interval,
+                          [&] { return CommentHeads(doc).size() >= before.size() + 3; });
+            const std::size_t pastes = CommentHeads(doc).size() - before.size();
+            typeAndSettle({WITH_CONTROL | 'z', WITH_CONTROL | 'z', WITH_CONTROL | 'z'}, interval,
+                          [&] { return CommentHeads(doc) == before; });
+            expected.push_back(pace + "3 pasted, all undone");
+            seen.push_back(pace + std::to_string(pastes) + " pasted, " +
+                           (CommentHeads(doc) == before ? "all undone"
+                                                        : std::to_string(CommentHeads(doc).size() - before.size()) +
+                                                              " left"));
+            // Down and Delete: the item Down came to goes.
+            before = CommentHeads(doc);
+            const int down = SelectedIndex(tree) + 1;
+            const std::string doomed = before[static_cast<std::size_t>(down - 1)];
+            typeAndSettle({testing::KEY_DOWN, KEY_DELETE}, interval,
+                          [&] { return CommentHeads(doc).size() < before.size(); });
+            after = CommentHeads(doc);
+            std::string gone = "nothing deleted";
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                if (i >= after.size() || after[i] != before[i]) {
+                    gone = "deleted " + before[i];
+                    break;
+                }
+            }
+            expected.push_back(pace + "deleted " + doomed);
+            seen.push_back(pace + gone);
+            at += 10;
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(seen, expected);
+}
+
+// Down, Tab, End and letters typed as one run at 30 and at 150 ms a key, from the Root's row to
+// 解説1 and from 解説1 to 解説2, and a click on a row with Tab, End and the letters at once after
+// it, also while the program is too busy to read them as they come: the selection moves, the Tab lands in the new item's form (its text, the form's first
+// control) and the letters go on there, where End put the caret. (The form put in its pane at
+// the arrow had no place in the toolkit's order of the keys until the program was next idle: a
+// Tab read before that went past it into the preview's page, and every letter after it was lost.)
+TEST_F(TypedRuns, ATabTypedAtOnceAfterAnArrowOrAClickLandsInTheNewItemsForm) {
+    const fs::path document = WriteComments(run.documents / "comments.kxa");
+    testing::MessageRecorder messages;
+    struct Round {
+        int from;
+        bool click;  // a click on the row below, not Down
+        unsigned interval;
+        bool busy;  // the program reads nothing while the keys are typed, as on a busy machine
+    };
+    const std::vector<Round> rounds = {{0, false, 30, false}, {1, false, 30, false}, {0, false, 150, false},
+                                       {1, false, 150, false}, {4, true, 30, false},  {7, true, 150, false},
+                                       {0, false, 30, true},  {2, false, 150, true},  {10, true, 30, true}};
+    std::vector<std::string> seen, expected;
+    bool ready = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        ready = true;
+        for (std::size_t r = 0; r < rounds.size(); ++r) {
+            const Round& round = rounds[r];
+            const std::string letters = "zq" + std::to_string(r) + "Jumps";
+            const int target = round.from + 1;
+            expected.push_back(std::to_string(target) + ": " + letters + " in the text, keys there");
+            if (!TreeTakesKeysAt(frame, round.from)) {
+                seen.push_back(std::to_string(target) + ": no keys in the tree");
+                continue;
+            }
+            std::vector<unsigned long> keys = {testing::KEY_TAB, testing::KEY_END};
+            const std::vector<unsigned long> text = testing::KeySymbolsOf(letters);
+            keys.insert(keys.end(), text.begin(), text.end());
+            std::optional<FluentTypist> typist;
+            if (round.click) {
+                testing::FakeClickAt(RowPoint(tree, target));
+            } else {
+                keys.insert(keys.begin(), testing::KEY_DOWN);
+            }
+            typist.emplace(keys, round.interval);
+            // The program busy meanwhile: it reads the keys all at once afterwards, as it reads
+            // them on a loaded machine, with no idle time of its own between the arrow and the Tab.
+            if (round.busy) WaitUntilTyped(*typist);
+            wxTextCtrl* box = nullptr;
+            const auto boxOf = [&] {
+                const std::vector<wxTextCtrl*> boxes = testing::TypableTextBoxes(*frame.GetFormView());
+                return boxes.empty() ? nullptr : boxes.front();
+            };
+            WaitUntil([&] {
+                box = boxOf();
+                return typist->Done() && box != nullptr && box->GetValue().utf8_string().find(letters) != std::string::npos;
+            }, std::chrono::seconds(30));
+            typist.reset();
+            Settle(frame);
+            box = boxOf();
+            std::string where = std::to_string(SelectedIndex(tree)) + ": ";
+            if (box == nullptr) {
+                where += "no text box";
+            } else {
+                const std::string value = box->GetValue().utf8_string();
+                where += value.find(letters) == std::string::npos ? "letters lost" : letters + " in the text";
+                where += testing::FocusIn(box) ? ", keys there" : ", keys elsewhere";
+            }
+            seen.push_back(where);
+            app.GetDocument()->SetModifiedFlag(false);
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace
+}  // namespace kx
+
+int main(int argc, char** argv) { return kx::testing::RunEachCaseInItsOwnProcess(argc, argv); }
