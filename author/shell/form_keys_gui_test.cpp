@@ -513,28 +513,39 @@ TEST_F(FormKeys, AClickIntoTheFormAsSoonAsAMaterialShowsTakesTheLettersTypedAfte
 }
 
 
-// Materials of ten questions opened one after another, each with its Root selected, from the
-// recent list (Alt+F, then at once 2) and with 開く (Ctrl+O, and once the dialog has the keys the
-// file's path), followed at once (after 2, or after Return in the chooser) by Tab, End and
-// letters with capitals, typed through a display connection of its own at 30 or 150 ms a key
-// with Shift going down before the key before it is let go: the keys follow one another where
+// Materials of eight hundred comments of 12 KB (their pages take a while to load) opened one after
+// another, each with its Root selected, from the recent list (Alt+F, 2, Tab, End and letters with
+// capitals as one run) and with 開く (Ctrl+O, and once the dialog has the keys the file's path;
+// Return, Tab, End and the letters as one run), typed through a display connection of its own at
+// 30 or 150 ms a key with Shift going down before the key before it is let go: the keys follow one another where
 // they lead once the material stands in its panes, whichever pane had them before the open (the
 // tree, or the material's name box that the author clicked into). Tab takes them from the tree
 // to the new material's name, End puts the caret at its end and the letters go on the name,
 // whole and in order; the tree keeps its selection. (With the keys in the form, the Tab went to
-// the page and the rest to the tree. The chooser looks the file up after Return before it goes,
+// the page and the rest to the tree; and a Tab typed at once after the open went past the new
+// form, not laid out yet, to the page. The chooser looks the file up after Return before it goes,
 // and took the keys typed meanwhile into its path: it stayed, the letters after the file's name.)
 TEST_F(FormKeys, KeysTypedWhileAMaterialOpensGoWhereTheyLeadWhicheverPaneHadThem) {
     const std::vector<fs::path> materials = {run.documents / "first.kxa", run.documents / "other.kxa"};
-    const auto named = [](const std::string& name) {
-        return [name](CKXAuthorDoc& doc) {
+    // Eight hundred comments of 12 KB each: a page that takes most of a second to load.
+    constexpr int kComments = 800;
+    std::string comment;
+    while (comment.size() < 12000) comment += " The quick brown fox jumps over the lazy dog.";
+    const auto named = [&comment](const std::string& name) {
+        return [name, &comment](CKXAuthorDoc& doc) {
             doc.m_items.front().Name = name;
             doc.m_items.front().NamedByUser = 1;
+            for (int i = 0; i < kComments; ++i) {
+                CommentRecord record;
+                doc.GetCommentRecord(i, record);
+                record.Text = name + comment;
+                doc.SetCommentRecord(i, record);
+            }
         };
     };
-    const std::vector<testing::NodeSpec> questions(10, {ITEM_QUESTION, 1, ""});
-    testing::WriteDocumentWithNodes(materials[0], questions, named("First"));
-    testing::WriteDocumentWithNodes(materials[1], questions, named("Other"));
+    const std::vector<testing::NodeSpec> comments(kComments, {ITEM_COMMENT, 1, ""});
+    testing::WriteDocumentWithNodes(materials[0], comments, named("First"));
+    testing::WriteDocumentWithNodes(materials[1], comments, named("Other"));
     constexpr unsigned long KEY_CONTROL = 0xffe3;
     enum class By { RecentList, OpenDialog };
     struct Round {
@@ -585,8 +596,7 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialOpensGoWhereTheyLeadWhicheverPaneHadThem
             std::optional<testing::FluentTypist> typist;
             const std::vector<unsigned long> after = testing::KeySymbolsOf(letters);
             if (r.by == By::RecentList) {
-                OpenFileMenu(frame);
-                keys = {'2', KEY_TAB, testing::KEY_END};
+                keys = {testing::WITH_ALT | KEY_F, '2', KEY_TAB, testing::KEY_END};
                 keys.insert(keys.end(), after.begin(), after.end());
                 typist.emplace(keys, r.interval);
             } else {
@@ -736,14 +746,14 @@ std::string KeysHolder(CMainFrame& frame) {
     return "elsewhere";
 }
 
-// Tab from the tree through a form into the preview's page, Shift+Tab back out of the page: the
-// keys come to the control that Tab left the form from, which comes into view, and Tab from there
-// goes into the page again; Tab on out of the page comes to the tree. For a choice answer of three candidates (its
-// last control is the third candidate's box), a free-input answer and a sentence. (The page gave
-// the keys away itself at the key that ran past its first or last field, and then left that key
-// to the window, which moved them one step further: Shift+Tab came to the third candidate's
-// correct box, Tab past the tree to the form's first control.)
-TEST_F(FormKeys, TabAndShiftTabOutOfThePreviewsPageMoveTheKeysOneStep) {
+// Tab from the tree goes round the form's controls and back to the tree, never into the
+// preview's page; Shift+Tab from the tree comes to the form's last control, in view; from the page
+// (the author clicked into it) Tab goes on to the tree and Shift+Tab back to the form's last
+// control, in view, one step each. For a choice answer of three candidates (its last control is
+// the third candidate's box), a free-input answer and a sentence. (Tab went from the form's last
+// control into the page, a page of fields and links the author steps through with Tab before
+// the keys come out of it; and a form not laid out yet was passed by into the page.)
+TEST_F(FormKeys, TabGoesRoundTheTreeAndTheFormAndOutOfThePageOneStep) {
     const fs::path document = run.documents / "keys.kxa";
     testing::WriteDocumentWithNodes(document,
                                     {{ITEM_QUESTION, 1, ""}, {ITEM_ANSWER, 2, ""}, {ITEM_QUESTION, 1, ""},
@@ -783,6 +793,10 @@ TEST_F(FormKeys, TabAndShiftTabOutOfThePreviewsPageMoveTheKeysOneStep) {
             for (int presses = 0; presses < 10 && KeysHolder(frame) == "page"; ++presses) press(shift);
             return KeysHolder(frame);
         };
+        const auto intoThePage = [&] {
+            frame.GetUnderView()->SetFocus();
+            return WaitUntil([&] { return KeysHolder(frame) == "page"; }, std::chrono::seconds(10));
+        };
         for (const Case& c : cases) {
             tree.SelectItem(tree.TreeItemFromIndex(c.item));
             testing::WaitForPreview(frame);
@@ -792,11 +806,14 @@ TEST_F(FormKeys, TabAndShiftTabOutOfThePreviewsPageMoveTheKeysOneStep) {
                 seen.push_back(std::string(c.what) + ": no keys in the tree");
                 continue;
             }
-            // Tab on through the form, noting the last control that has the keys there.
-            std::string last = "none";
-            for (int presses = 0; presses < 120 && KeysHolder(frame) != "page"; ++presses) {
+            // Tab on through the form, noting the last control that has the keys there, until
+            // the keys are back in the tree (or have gone elsewhere).
+            std::string last = "none", end;
+            for (int presses = 0; presses < 120; ++presses) {
                 press(false);
-                if (const std::string holder = KeysHolder(frame); holder.rfind("form: ", 0) == 0) last = holder;
+                end = KeysHolder(frame);
+                if (end.rfind("form: ", 0) != 0) break;
+                last = end;
             }
             if (c.item == 2) {
                 auto* answer = dynamic_cast<CQuestionAnserForm*>(frame.GetFormView());
@@ -804,16 +821,28 @@ TEST_F(FormKeys, TabAndShiftTabOutOfThePreviewsPageMoveTheKeysOneStep) {
                 thirdCandidate = answer == nullptr ? "no answer form"
                                                    : "form: wxTextCtrl " + std::to_string(answer->CandidateEdit(2)->GetId());
             }
-            expected.push_back(std::string(c.what) + ": " + last + " in view, page, tree");
-            // Scrolled to its top meanwhile, the form shows the control the keys come back to.
+            expected.push_back(std::string(c.what) + ": round to tree; " + last + " in view; page, tree; page, " + last +
+                               " in view");
+            std::string walk = std::string(c.what) + ": round to " + end + "; ";
+            // Shift+Tab from the tree, the form scrolled to its top meanwhile.
             auto* form = dynamic_cast<wxScrolledWindow*>(frame.GetFormView());
             if (form != nullptr) form->Scroll(0, 0);
-            std::string walk = std::string(c.what) + ": " + outOfThePage(true);
-            wxWindow* back = form != nullptr ? ControlWithKeys(*form) : nullptr;
-            walk += back != nullptr && WholeInView(*form, *back) ? " in view" : " out of view";
-            press(false);
-            walk += ", " + KeysHolder(frame);
-            walk += ", " + (KeysHolder(frame) == "page" ? outOfThePage(false) : std::string("not tried"));
+            press(true);
+            // The form shows the control once it stands at its place (a loaded machine lays the
+            // window out late).
+            const auto inView = [&] {
+                const auto shown = [&] {
+                    wxWindow* keys = form != nullptr ? ControlWithKeys(*form) : nullptr;
+                    return keys != nullptr && WholeInView(*form, *keys);
+                };
+                return WaitUntil(shown, std::chrono::seconds(3)) ? " in view" : " out of view";
+            };
+            walk += KeysHolder(frame) + inView() + "; ";
+            // From the page the author clicked into: Tab, and Shift+Tab.
+            walk += intoThePage() ? "page, " + outOfThePage(false) : "no keys in the page";
+            if (form != nullptr) form->Scroll(0, 0);
+            walk += "; ";
+            walk += intoThePage() ? "page, " + outOfThePage(true) + inView() : "no keys in the page";
             seen.push_back(walk);
         }
     });

@@ -688,8 +688,8 @@ TEST_F(HeldTreeKeys, TheNextPageGivenDuringALoadStepsAtEachPress) {
     EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
-// Pairs of clicks on two rows, the second a moment after the first, while the first row's page
-// loads: the second row ends selected each time, with the keys in the tree.
+// Pairs of clicks on two rows, the second while the first row's page loads: the second row ends
+// selected each time, with the keys in the tree.
 TEST_F(HeldTreeKeys, ASecondClickDuringTheFirstRowsLoadSelectsItsRow) {
     const fs::path document = WriteQuestions(8);
     testing::MessageRecorder messages;
@@ -707,10 +707,12 @@ TEST_F(HeldTreeKeys, ASecondClickDuringTheFirstRowsLoadSelectsItsRow) {
             const wxPoint firstAt = RowPoint(tree, first), secondAt = RowPoint(tree, second);
             testing::SlowPreview slow;
             testing::FakeClickAt(firstAt);
-            testing::FakeClickAt(secondAt);
+            // The second click once the first row's page is loading: sent together, the program
+            // may read both before this look sees the first row selected.
             held.push_back(WaitUntil([&] { return SelectedIndex(tree) == first && frame.m_pApp->m_bPreviewBusy != 0; },
                                      std::chrono::seconds(10)) &&
                            slow.Holds());
+            testing::FakeClickAt(secondAt);
             HandleWhatTheDisplaySent();
             slow.Release();
             WaitUntil([&] { return SelectedIndex(tree) == second; }, std::chrono::seconds(10));

@@ -1,7 +1,8 @@
 // The main window's keys that no menu item carries: Alt+F5 (the preview at the tree's item),
-// Shift+F1 (the help page of the item's kind), Ctrl+Tab (the item selected before), and F6 and
-// Shift+F6 (the next and the previous pane). A GTK menu cannot carry a Tab accelerator, and the
-// window's own table is asked before the focused control (a text box, the tree) takes the key.
+// Shift+F1 (the help page of the item's kind), Ctrl+Tab (the item selected before), F6 and
+// Shift+F6 (the next and the previous pane), and Tab and Shift+Tab round the tree and the form.
+// A GTK menu cannot carry a Tab accelerator, and the window's own table is asked before the
+// focused control (a text box, the tree) takes the key.
 // The menus' own keys reach their commands from every control of the form.
 #include <wx/accel.h>
 
@@ -14,6 +15,7 @@
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/pane_tab_order.h"
 
 namespace kx {
 
@@ -38,11 +40,14 @@ void CMainFrame::OnFormMenuKey(wxKeyEvent& event) {
     // A key typed as soon as the window shows, before the program was idle, finds the first
     // form in its pane: a Tab from the tree goes into it, and the letters after it follow.
     PutFormAwaitingShow();
-    // The toolkit steps the keys with Tab in the order its controls stand on the screen; a form
-    // just put in its pane (the first one at this very key, another item's form at a key typed
-    // ahead) has no place there until the next frame, and the Tab would pass it by, into the
-    // preview. It takes its place before the Tab moves the keys.
-    if (m_pFormView != nullptr && ToolkitEventIsTabKey()) static_cast<void>(LayOutToolkitWindowNow(m_pFormView->GetHandle()));
+    // Tab and Shift+Tab go round the tree and the form, whatever the form's state: one put in its
+    // pane at a key typed ahead has no place on the screen yet, by which the toolkit would order
+    // it. The preview's page is the author's to click into.
+    if (m_pFormView != nullptr && ToolkitEventIsTabKey() &&
+        StepKeysAmongPanes(*m_pLeftView, *m_pFormView, event.ShiftDown())) {
+        event.Skip(false);
+        return;
+    }
     // Alt and a letter of the menu bar opens its menu from every pane, although a form's
     // control shows the same letter.
     if (OpenMenuOfAccessKey(*this, event)) return;

@@ -470,18 +470,6 @@ bool LayOutToolkitWindowNow(void* widget) {
     if (!GTK_IS_WINDOW(window)) return false;
     // What the frame clock's layout step does for a window whose size requests changed.
     gtk_container_check_resize(GTK_CONTAINER(window));
-    // A window that awaits the window manager's answer to a move or a resize (one just shown,
-    // put back at its kept place) lays out nothing until the answer comes: a widget just put
-    // into a container that has its place then takes its own within it.
-    GtkWidget* child = GTK_WIDGET(widget);
-    GtkWidget* parent = gtk_widget_get_parent(child);
-    GtkAllocation place;
-    gtk_widget_get_allocation(child, &place);
-    if (parent == nullptr || place.width > 1 || place.height > 1) return true;
-    gtk_widget_get_allocation(parent, &place);
-    if (place.width <= 1 && place.height <= 1) return true;
-    gtk_widget_get_preferred_size(parent, nullptr, nullptr);
-    gtk_widget_size_allocate(parent, &place);
     return true;
 }
 

@@ -180,9 +180,7 @@ std::vector<long> DisplayWindowProperty(void* display, unsigned long window, con
 void LeaveKeysToNextWindow(void* window);
 /// Gives the controls of widget's top-level window their places and sizes at once, as the
 /// display's next frame would: a click already waiting is then taken by the control the window
-/// shows under it, not by what stood there before; a widget just put into a container gets its
-/// place even while the window awaits the window manager. False when widget is in no top-level
-/// window.
+/// shows under it, not by what stood there before. False when widget is in no top-level window.
 bool LayOutToolkitWindowNow(void* widget);
 /// The size of the toolkit's window as it will be shown; false for a window of no size.
 bool ToolkitWindowSize(void* window, int& width, int& height);
