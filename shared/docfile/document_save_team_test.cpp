@@ -186,6 +186,7 @@ TEST(DocumentSaveTeam, AReadOnlyFileIsReplacedOnlyWhenTheAuthorSaysSo) {
                 EXPECT_EQ(asked[0].text, Cp932Literal(u8"現在のファイル '") + c.name +
                                              Cp932Literal(u8"' は読み取り専用のファイルです。\n上書きしますか?"));
                 EXPECT_EQ(asked[0].icon, MessageIcon::Question);
+                EXPECT_TRUE(asked[0].defaultNo) << "Return would replace a file nobody may write";
             }
             EXPECT_EQ(Bytes(path) != before, c.saved);
             EXPECT_EQ(m.t.doc.IsModified(), !c.saved);

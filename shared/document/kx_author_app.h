@@ -344,7 +344,8 @@ public:
     bool CopyFileConfirm(std::string_view src, std::string_view dst, bool bFailIfExists,
                          const FileCopier& copier = {});
     /// Asks "現在のファイル '%s' は読み取り専用のファイルです。\n上書きしますか?" with the name of
-    /// dst (question icon, Yes and No); true for Yes.
+    /// dst (question icon, Yes and No, No the default, as the other questions before a file is
+    /// replaced); true for Yes.
     bool AskReplaceReadOnly(std::string_view dst);
     /// Before a save replaces dst (CP932 path text) by a new file at file (where dst led when the
     /// save was settled): when file is a read-only file (nobody may write it) in a folder that

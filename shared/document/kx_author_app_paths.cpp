@@ -302,7 +302,7 @@ bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, b
 bool CKXAuthorApp::AskReplaceReadOnly(std::string_view dst) {
     const std::string question = Cp932Literal(u8"現在のファイル '") + GetFileName(dst, false) +
                                  Cp932Literal(u8"' は読み取り専用のファイルです。\n上書きしますか?");
-    return m_host.Ask(question, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::Yes;
+    return m_host.AskDefaultNo(question, MessageIcon::Question) == AskAnswer::Yes;
 }
 
 bool CKXAuthorApp::ConfirmReplaceReadOnly(std::string_view dst, const fs::path& file, int& error,
