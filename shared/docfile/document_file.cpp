@@ -142,8 +142,19 @@ SaveDestination DestinationOf(std::string_view pathText) {
     return destination;
 }
 
+std::shared_ptr<const std::string> MakeSavedBytes(CKXAuthorDoc& doc, std::string_view pathText) {
+    if (SavesInCompatFormat(doc) || !doc.m_pApp->m_strMaterialTemplateFolder.empty()) return nullptr;
+    // As Serialize stores the current version, its paths relative to the folder of the name the
+    // author opens the file by.
+    Archive made = Archive::ToMemory(AbsoluteNative(pathText), MaterialBytesRoom(doc));
+    doc.SaveVersion310(made);
+    auto bytes = std::make_shared<const std::string>(made.TakeMemoryBytes());
+    NoteMaterialBytes(bytes->size());
+    return bytes;
+}
+
 DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText, std::string_view replacedDigest,
-                                     const SaveDestination* destination) {
+                                     const SaveDestination* destination, std::shared_ptr<const std::string> made) {
     SaveUnderWay underWay{std::string(pathText), std::string(replacedDigest)};
     return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
         const std::filesystem::path named = AbsoluteNative(pathText);
@@ -158,11 +169,17 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         // The material is made whole in memory before the folder is written: from then on an end
         // that cannot wait for the folder (a network folder slow or silent) keeps these bytes,
         // and the file's digest is theirs, not a reading of the file. Its paths are stored
-        // relative to the folder of the name the author opens it by.
-        Archive made = Archive::ToMemory(named, MaterialBytesRoom(doc));
-        doc.Serialize(made);
-        const auto bytes = std::make_shared<const std::string>(made.TakeMemoryBytes());
-        NoteMaterialBytes(bytes->size());
+        // relative to the folder of the name the author opens it by. Bytes made for this save
+        // before it touched the folder are those very bytes: they are not made again.
+        std::shared_ptr<const std::string> bytes = made && !SavesInCompatFormat(doc) ? std::move(made) : nullptr;
+        if (bytes) {
+            doc.m_pApp->m_nDocVersion = DOC_VERSION_CURRENT;
+        } else {
+            Archive memory = Archive::ToMemory(named, MaterialBytesRoom(doc));
+            doc.Serialize(memory);
+            bytes = std::make_shared<const std::string>(memory.TakeMemoryBytes());
+            NoteMaterialBytes(bytes->size());
+        }
         underWay.Made(bytes);
         ar.WriteBytes(bytes->data(), bytes->size());
         // Taken while the disk writes what it was handed, before the save waits for it.

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,9 +76,21 @@ struct SaveDestination {
     std::optional<std::filesystem::perms> rights;
 };
 
+/// Whether a save of the document now writes the older format (Shift held on an interactive
+/// save; a batch save never), as CKXAuthorDoc::Serialize stores it.
+[[nodiscard]] bool SavesInCompatFormat(CKXAuthorDoc& doc);
+
 /// Where a save of the file named pathText (CP932 path text) writes now: the name made absolute,
 /// or the file a link of that name leads to (SaveTarget), with what stands there now.
 [[nodiscard]] SaveDestination DestinationOf(std::string_view pathText);
+
+/// The bytes a save of the document to the file named pathText writes (CKXAuthorDoc::Serialize in
+/// the current version, paths stored relative to that name's folder), made in memory once, so
+/// that the save writes these very bytes (WriteDocumentFile's made). Nothing where the save would
+/// make other ones (the older format asked for with Shift, the media of the material's template
+/// still to be placed beside the file), which it then makes itself. Throws what making them
+/// throws (memory).
+[[nodiscard]] std::shared_ptr<const std::string> MakeSavedBytes(CKXAuthorDoc& doc, std::string_view pathText);
 
 /// Saves the document with CKXAuthorDoc::Serialize to the file at pathText through a temporary
 /// file that replaces the target only when everything was written; a pathText that is a link
@@ -85,10 +98,12 @@ struct SaveDestination {
 /// memory first and kept for the program's end while the save runs (SaveUnderWay), with
 /// replacedDigest: the FileContentDigest of the file the save replaces, when it is known.
 /// destination, when given, is the file written and what it is checked against before the
-/// rename (else DestinationOf at the call).
+/// rename (else DestinationOf at the call); made, when given, are the bytes written
+/// (MakeSavedBytes of this document and pathText, nothing changed since), in place of making them.
 DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText,
                                      std::string_view replacedDigest = {},
-                                     const SaveDestination* destination = nullptr);
+                                     const SaveDestination* destination = nullptr,
+                                     std::shared_ptr<const std::string> made = nullptr);
 /// Room for the bytes of doc's material made in memory: as many as the last one made had, or
 /// about as many as its items take, with a margin. Made at once, a large material's bytes never
 /// grow step by step, which costs several times their encoding.

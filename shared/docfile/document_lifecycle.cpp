@@ -231,13 +231,22 @@ bool OpenRecoveryCopy(CKXAuthorDoc& doc, const RecoveryCopy& copy) {
 bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     // The material as it stands is held before the author's folder is touched (the checks below
     // read it, the pictures are copied there, the save writes there): an end that cannot wait for
-    // a slow or silent folder keeps these bytes, until the save's own take their place.
+    // a slow or silent folder keeps these bytes, until the save's own take their place. They are
+    // made as the save writes them, so that the save writes them unless the pictures' copies
+    // change the paths they store.
     const std::string known = m_fileAsKnown.path == path ? m_fileAsKnown.digest : std::string();
     SaveUnderWay underWay{std::string(path), known};
+    std::shared_ptr<const std::string> made;
     try {
-        underWay.Held(std::make_shared<const std::string>(MaterialSnapshot(*this)));
+        made = MakeSavedBytes(*this, path);
+        if (made) {
+            underWay.Made(made);
+        } else {
+            underWay.Held(std::make_shared<const std::string>(MaterialSnapshot(*this)));
+        }
     } catch (const std::exception&) {
         // Not held: the copy the program keeps while the material is changed stands for it.
+        made.reset();
     }
     DocumentHost& host = m_pApp->Host();
     std::string databaseFolder;
@@ -273,9 +282,12 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         host.ShowMessage(MSG_CAPTURE_COPY_FAILED, MessageIcon::Error);
         return false;
     }
+    // The pictures copied beside the file are stored under their new paths: the bytes are made
+    // again.
+    if (copied > 0 || RecordPathsMovedBySaves() != pathsMovedBefore) made.reset();
     // No copy of the material is written first: the save keeps the author's file whole until its
     // rename, and the bytes held for it are what an end that comes meanwhile keeps.
-    const DocumentFileResult result = WriteDocumentFile(*this, path, replaced, &destination);
+    const DocumentFileResult result = WriteDocumentFile(*this, path, replaced, &destination, std::move(made));
     if (copied > 0 || RecordPathsMovedBySaves() != pathsMovedBefore) {
         // The form of the current item shows the new paths of the pictures and media.
         const int kind = m_posCurrentItem.IsNode() ? m_posCurrentItem->Kind : ITEM_ROOT;
