@@ -78,15 +78,15 @@ bool IsReadOnlyFile(const fs::path& file) {
     return (status.permissions() & write) == fs::perms::none;
 }
 
-/// True for an existing file that the author may not write, or that nobody may (IsReadOnlyFile).
-/// A link is none: it is replaced, never written through, so whether the file it leads to may be
-/// written is nothing to what replaces it (a colleague's link in place of a picture is no
-/// read-only file).
-bool IsReadOnlyForAuthor(const fs::path& file) {
+/// True for an existing file that a copy asks about before it replaces it: one that nobody may
+/// write (IsReadOnlyFile), as for the material's own file. A colleague's file that only its owner
+/// may write is none: the copy replaces it where the folder lets the author. A link is none
+/// either: it is replaced, never written through, so whether the file it leads to may be written
+/// is nothing to what replaces it (a colleague's link in place of a picture is no read-only file).
+bool IsReadOnlyForCopy(const fs::path& file) {
     std::error_code ec;
     const fs::file_status own = fs::symlink_status(file, ec);
-    return fs::exists(own) && !fs::is_symlink(own) &&
-           (IsReadOnlyFile(file) || (::access(file.c_str(), W_OK) != 0 && errno == EACCES));
+    return fs::exists(own) && !fs::is_symlink(own) && IsReadOnlyFile(file);
 }
 
 /// How a copy ended.
@@ -102,7 +102,7 @@ CopyResult CopyThroughNewFile(const fs::path& source, const fs::path& target, bo
         error = ENOENT;
         return CopyResult::Failed;
     }
-    if (!failIfExists && IsReadOnlyForAuthor(target)) {
+    if (!failIfExists && IsReadOnlyForCopy(target)) {
         error = EACCES;
         return CopyResult::TargetReadOnly;
     }
