@@ -127,20 +127,19 @@ DocumentFileResult PartsFileCommands::ExportParts(CKXAuthorDoc& doc, PartsFileDi
     const std::optional<std::string> path = dialogs.ChooseSaveFile(request);
     if (!path) return Quiet(DocumentFileResult::Status::CannotOpen);
     m_exportFolder = CKXAuthorApp::GetFolderPart(*path);
-    // A parts file the author may not write is replaced only when the author says so.
+    // Written where the chosen name leads now, and only over the file that stands there now.
+    SaveDestination destination = DestinationOf(*path);
+    // A read-only parts file is replaced only when the author says so; it keeps its rights until
+    // the new file takes its name.
     int error = 0;
-    std::optional<std::filesystem::perms> rightsBefore;
-    if (!app.ConfirmReplaceReadOnly(*path, error, rightsBefore)) {
+    if (!app.ConfirmReplaceReadOnly(*path, destination.file, error, destination.rights)) {
         DocumentFileResult declined = Quiet(DocumentFileResult::Status::WriteFailed);
         declined.systemError = error;
         return declined;
     }
 
     ScopedWaitCursor wait(app.Host());
-    DocumentFileResult written = WritePartsFile(doc, list, *path);
-    // The read-only file the author let the export replace stays as it was.
-    if (!written.Ok()) CKXAuthorApp::PutBackRights(*path, rightsBefore);
-    return written;
+    return WritePartsFile(doc, list, *path, &destination);
 }
 
 void PartsFileCommands::ImportParts(CKXAuthorDoc& doc, PartsFileDialogs& dialogs) {

@@ -539,36 +539,66 @@ TEST(WebPageSaveTeam, AColleaguesFileNoPageIsKnownToUseIsNeverReplacedUnasked) {
 }
 
 /// A colleague put a link in place of the author's sound, leading to a sound of the colleague's
-/// that the author may not write: the republish asks about the link as a link (where it leads,
-/// the link's own time, no size of the file it leads to), never as a read-only file, and はい
-/// puts the sound in place of the link; the file it led to stays as it was.
+/// that the author may not write: the republish, single or in a batch, asks about the link as a
+/// link (where it leads, the link's own time, no size of the file it leads to), never as a
+/// read-only file, and はい puts the sound in place of the link; the file it led to stays as it was.
 TEST(WebPageSaveTeam, AColleaguesLinkInPlaceOfAFileIsAskedAboutAsALink) {
     KX_TEAM_OR_SKIP(team);
-    const TeamFolder folder(team, 02775);
-    RunAs(team.author, [&] { ASSERT_EQ(TeamMaterial(folder).Save(false), MSG_WEB_SAVE_DONE); });
-    RunAs(team.colleague, [&] {
-        std::ofstream(folder.Path("own.wav"), std::ios::binary) << "RIFF the colleague's, which is longer";
-        ASSERT_EQ(::chmod(folder.Path("own.wav").c_str(), 0644), 0);
-        ASSERT_EQ(::unlink(folder.Path("first.wav").c_str()), 0);
-        ASSERT_EQ(::symlink("own.wav", folder.Path("first.wav").c_str()), 0);
-    });
-    const std::time_t linked = folder.Facts("first.wav").st_mtim.tv_sec;
-    RunAs(team.author, [&] {
-        TeamMaterial m(folder);
-        m.SetSoundBytes("first.wav", "RIFF first, changed");
-        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
-        const auto asked = m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
-        ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0].overwrite.targetLink, "own.wav");
-        EXPECT_EQ(asked[0].overwrite.targetSize, 0u);
-        EXPECT_EQ(asked[0].overwrite.targetTime, linked);
-        for (const auto& question : m.host.CallsOf(RecordingDocumentHost::CallKind::Ask)) {
-            EXPECT_EQ(question.text.find(Cp932Literal(u8"読み取り専用")), std::string::npos) << ToUtf8(question.text);
-        }
-        EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
-    });
-    EXPECT_TRUE(S_ISREG(folder.Facts("first.wav").st_mode));
-    EXPECT_EQ(ReadBytes(folder.Path("own.wav")), "RIFF the colleague's, which is longer");
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "single save");
+        const TeamFolder folder(team, 02775);
+        RunAs(team.author, [&] { ASSERT_EQ(TeamMaterial(folder).Save(false), MSG_WEB_SAVE_DONE); });
+        RunAs(team.colleague, [&] {
+            std::ofstream(folder.Path("own.wav"), std::ios::binary) << "RIFF the colleague's, which is longer";
+            ASSERT_EQ(::chmod(folder.Path("own.wav").c_str(), 0644), 0);
+            ASSERT_EQ(::unlink(folder.Path("first.wav").c_str()), 0);
+            ASSERT_EQ(::symlink("own.wav", folder.Path("first.wav").c_str()), 0);
+        });
+        const std::time_t linked = folder.Facts("first.wav").st_mtim.tv_sec;
+        RunAs(team.author, [&] {
+            TeamMaterial m(folder);
+            m.SetSoundBytes("first.wav", "RIFF first, changed");
+            m.host.overwriteAnswers = {OverwriteAnswer::Yes};
+            EXPECT_EQ(m.Save(batch), MSG_WEB_SAVE_DONE);
+            const auto asked = m.host.CallsOf(RecordingDocumentHost::CallKind::AskOverwrite);
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].overwrite.targetLink, "own.wav");
+            EXPECT_EQ(asked[0].overwrite.targetSize, 0u);
+            EXPECT_EQ(asked[0].overwrite.targetTime, linked);
+            for (const auto& question : m.host.CallsOf(RecordingDocumentHost::CallKind::Ask)) {
+                EXPECT_EQ(question.text.find(Cp932Literal(u8"読み取り専用")), std::string::npos) << ToUtf8(question.text);
+            }
+            EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
+        });
+        EXPECT_TRUE(S_ISREG(folder.Facts("first.wav").st_mode));
+        EXPECT_EQ(ReadBytes(folder.Path("own.wav")), "RIFF the colleague's, which is longer");
+    }
+}
+
+/// A team whose members keep the usual umask (files 0644) in a setgid folder: a colleague first
+/// published the material, and the author republishes it, single or in a batch, with its sound
+/// changed. A colleague's file that only its owner may write is no read-only file, as for the
+/// material's own file: the folder lets the author replace it, nothing is asked about as
+/// read-only, and the save ends.
+TEST(WebPageSaveTeam, AColleaguesFileWithTheUsualRightsIsNoReadOnlyFile) {
+    KX_TEAM_OR_SKIP(team);
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "single save");
+        const TeamFolder folder(team, 02775);
+        RunAs(team.colleague, [&] { ASSERT_EQ(TeamMaterial(folder).Save(false), MSG_WEB_SAVE_DONE); }, 022);
+        ASSERT_EQ(folder.Facts("first.wav").st_mode & 07777, 0644u);
+        RunAs(team.author, [&] {
+            TeamMaterial m(folder);
+            m.SetSoundBytes("first.wav", "RIFF first, changed");
+            EXPECT_EQ(m.Save(batch), MSG_WEB_SAVE_DONE);
+            for (const auto& question : m.host.CallsOf(RecordingDocumentHost::CallKind::Ask)) {
+                EXPECT_EQ(question.text.find(Cp932Literal(u8"読み取り専用")), std::string::npos) << ToUtf8(question.text);
+            }
+            if (!batch) {
+                EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
+            }
+        });
+    }
 }
 
 /// A sticky team folder on a disk with room for the author's changed sound once, not twice: the

@@ -265,11 +265,20 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
                 markReady();
                 RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
             } else if (state == "saving, ends in time") {
-                // The change is kept in the background first; then saved, the end coming during
-                // the save's flush, which ends within the end's bound.
+                // The change is kept in the background first; then changed once more (no copy
+                // holds that change) and saved at once, the end coming during the save's flush,
+                // which ends within the end's bound. The keeper's writes are counted over the
+                // save and what it handed the keeper (none: the save writes the material once).
                 const fs::path recovery = Variable("XDG_DATA_HOME") + "/KXAuthor/Recovery";
                 RunEventsUntil([&] { return KeptCopies(recovery).size() == 1; });
+                RecoveryKeeper& keeper = app.GetRecoveryKeeper();
+                const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                static_cast<void>(keeper.WaitWritten(bound));
+                const unsigned long before = keeper.Writes();
+                testing::RunCommand(frame, ID_INSERT_LINE);
                 testing::RunCommand(frame, ID_FILE_SAVE);  // the preload marks it ready
+                static_cast<void>(keeper.WaitWritten(bound));
+                std::ofstream(Variable("KX_END_WRITES")) << before << ' ' << keeper.Writes();
                 RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
             } else if (state == "given up for another file") {
                 // The change is kept in the background; a second one is being kept over a home
@@ -785,12 +794,17 @@ void EndDuringASaveThatEndsInTime(const std::string& how) {
     const fs::path document = run.documents / "a.kxa";
     testing::WriteDocumentWithItems(document, 3);
     const std::string before = testing::FileContents(document);
+    const fs::path writes = run.root.Path() / "writes";
     const SignalledEnd signalled = EndBySignal(run, document, "saving, ends in time", run.root.Path() / "items", how,
-                                               {{"KX_SLOW_FLUSH_SECONDS", "1"}});
+                                               {{"KX_SLOW_FLUSH_SECONDS", "1"}, {"KX_END_WRITES", writes.string()}});
     ASSERT_TRUE(signalled.ready) << signalled.end.output;
     ASSERT_TRUE(signalled.end.ended) << signalled.end.output;
     EXPECT_EQ(signalled.end.exitCode, how == "display" ? 1 : 0) << signalled.end.output;
     EXPECT_NE(testing::FileContents(document), before) << "the save did not end";
+    // The save wrote the material once: no copy of it was written for the save.
+    unsigned long writesBefore = 0, writesAfter = 0;
+    ASSERT_TRUE(std::ifstream(writes) >> writesBefore >> writesAfter) << signalled.end.output;
+    EXPECT_EQ(writesAfter, writesBefore) << "a recovery copy of the material was written for its save";
     EXPECT_EQ(LeftBeside(document), std::vector<std::string>());
     const fs::path recovery = run.root.Path() / "data" / "KXAuthor" / "Recovery";
     EXPECT_TRUE(KeptCopies(recovery).empty()) << "a copy of the saved material stayed\n" << signalled.end.output;

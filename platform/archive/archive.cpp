@@ -138,6 +138,8 @@ Archive& Archive::operator=(Archive&& other) noexcept {
         other.tempPath_.clear();
         inPlace_ = other.inPlace_;
         allWritten_ = std::move(other.allWritten_);
+        replaceOnly_ = std::exchange(other.replaceOnly_, std::nullopt);
+        rights_ = std::exchange(other.rights_, std::nullopt);
         buffer_ = std::move(other.buffer_);
         written_ = other.written_;
         writebackStarted_ = other.writebackStarted_;
@@ -179,7 +181,7 @@ void Archive::Discard() noexcept {
 
 void Archive::Fail(ArchiveError::Cause cause, const std::string& what, int systemError) const {
     static constexpr const char* kCauses[] = {"cannot open", "unexpected end of file", "read error",
-                                              "write error", "bad format"};
+                                              "write error", "bad format", "replaced meanwhile"};
     throw ArchiveError(cause, std::string(kCauses[static_cast<int>(cause)]) + ": " + Describe(path_) +
                                   (what.empty() ? "" : " (" + what + ")"),
                        systemError);
@@ -263,11 +265,17 @@ void Archive::Close() {
             tempPath_.clear();
             return;
         }
-        // Keep the target's permissions when it exists, else give the usual ones.
+        // Only over the file the save was let replace: what stands under its name now is looked
+        // at last, and the rename, which never follows a link, replaces that name itself.
+        if (replaceOnly_ && IdentityOf(path_) != *replaceOnly_) {
+            Discard();
+            Fail(ArchiveError::Cause::TargetReplaced, "another file took the name during the save");
+        }
+        // The rights given, else the target's own when it exists, else the usual ones.
         std::error_code ec;
-        const auto perms = std::filesystem::exists(path_, ec)
-                               ? std::filesystem::status(path_, ec).permissions()
-                               : std::filesystem::perms(0644);
+        const auto perms = rights_ ? *rights_
+                           : std::filesystem::exists(path_, ec) ? std::filesystem::status(path_, ec).permissions()
+                                                                : std::filesystem::perms(0644);
         std::filesystem::permissions(tempPath_, perms, ec);
         std::filesystem::rename(tempPath_, path_, ec);
         if (ec) {

@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "path/save_target.h"
 
 namespace kx {
 
@@ -20,7 +23,9 @@ namespace kx {
 /// systemError is the system's error number (errno) when the system refused, else 0.
 class ArchiveError : public std::runtime_error {
 public:
-    enum class Cause { OpenFailed, EndOfFile, ReadFailed, WriteFailed, BadFormat };
+    /// TargetReplaced: another file stood under the target's name at the rename than the one
+    /// the save was to replace (ReplaceOnly), and nothing was renamed.
+    enum class Cause { OpenFailed, EndOfFile, ReadFailed, WriteFailed, BadFormat, TargetReplaced };
     ArchiveError(Cause cause, const std::string& what, int systemError = 0)
         : std::runtime_error(what), cause_(cause), systemError_(systemError) {}
     [[nodiscard]] Cause cause() const { return cause_; }
@@ -137,6 +142,14 @@ public:
     void OnAllWritten(std::function<void(const std::filesystem::path& temporary)> written) {
         allWritten_ = std::move(written);
     }
+    /// Storing into a file through a temporary one: Close() renames it over the target only while
+    /// the target's name still stands for found (FileIdentity; no file when found is none), and
+    /// else fails (TargetReplaced), so that a link or another file put there meanwhile is neither
+    /// written through nor replaced unasked.
+    void ReplaceOnly(const FileIdentity& found) { replaceOnly_ = found; }
+    /// Storing into a file through a temporary one: the permissions the new file takes, in place
+    /// of the old file's (or the usual ones for a new name).
+    void GiveRights(std::filesystem::perms rights) { rights_ = rights; }
     /// Every byte written to the file (storing) or read from it (loading), in the file's order,
     /// as it goes: for what the bytes themselves tell (a digest) without reading the file again.
     void OnFileBytes(std::function<void(const char* data, std::size_t size)> seen) { fileBytes_ = std::move(seen); }
@@ -209,6 +222,8 @@ private:
     bool inPlace_ = false;  // the file written is path_ itself (CreateInPlace)
     std::function<void(const std::filesystem::path&)> allWritten_;
     std::function<void(const char*, std::size_t)> fileBytes_;
+    std::optional<FileIdentity> replaceOnly_;
+    std::optional<std::filesystem::perms> rights_;
     std::string buffer_;
     // Loading: the unread bytes of buffer_. Storing to a file: the free room of buffer_.
     // Empty otherwise, so that the inline paths always fall through to the checked ones.

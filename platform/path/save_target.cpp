@@ -1,5 +1,7 @@
 #include "path/save_target.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 
 namespace kx {
@@ -12,6 +14,12 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path) {
     std::filesystem::path target = std::filesystem::canonical(path, ec);
     if (ec || !std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ec))) return path;
     return target;
+}
+
+FileIdentity IdentityOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0) return {};
+    return {.exists = true, .device = info.st_dev, .inode = info.st_ino};
 }
 
 }  // namespace kx

@@ -1,6 +1,9 @@
 // Where a save of a file the author named writes: through a symbolic link to the file it leads
-// to, so that the link stays and everyone who opens the file sees the new contents.
+// to, so that the link stays and everyone who opens the file sees the new contents; and what
+// stood under that name when the save looked, told again just before its rename.
 #pragma once
+
+#include <sys/types.h>
 
 #include <filesystem>
 
@@ -11,5 +14,19 @@ namespace kx {
 /// beside it and renames it over it, and the link stays as it was, as desktop editors save. A
 /// link that leads nowhere or to anything but a regular file is replaced itself, as before.
 [[nodiscard]] std::filesystem::path SaveTarget(const std::filesystem::path& path);
+
+/// The file a name stands for in the file system (the name itself: a link is not followed), to
+/// tell whether it is still the one a save looked at: the same file, or still none. Another
+/// program's save over it (a new file renamed there) or a link put in its place is another.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+/// The identity of the name path; none (exists false) when it cannot be looked at.
+[[nodiscard]] FileIdentity IdentityOf(const std::filesystem::path& path);
 
 }  // namespace kx

@@ -1,7 +1,8 @@
 // Loading and saving a large material, against a plain read and write of the same bytes, and
 // what keeping its recovery copy current costs: the snapshot, the one part that runs on the
 // user-interface thread (the pause a person could notice), and the copy's write, on a thread of
-// its own.
+// its own. The save is timed as the author runs it (上書き保存, every step of the document's save
+// with its check of the file and the bytes held for an end), and as the file write alone.
 // The material: 2,000 questions, each with a question text, an explanation, a figure and an
 // answer of four candidates.
 #include <benchmark/benchmark.h>
@@ -107,6 +108,21 @@ void BM_SaveMaterial(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.bytes.size()));
 }
 
+/// 上書き保存 of the open material as the author runs it: the document's whole save, from the
+/// bytes held for an end that may come meanwhile and the check that no other program saved the
+/// file, to the write and the removal of cut saves' leftovers. Real time and processor time both:
+/// the save waits for the disk, and the processor time is what the author's machine pays.
+void BM_AuthorSave(benchmark::State& state) {
+    Material& m = TheMaterial();
+    const std::string target = kx::PathText(m.folder / "author.kxa");
+    if (!m.doc.OnSaveDocument(target)) state.SkipWithError("save failed");  // the file as the author opened it
+    for (auto _ : state) {
+        if (!m.doc.OnSaveDocument(target)) state.SkipWithError("save failed");
+    }
+    state.counters["file_bytes"] = static_cast<double>(m.bytes.size());
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(m.bytes.size()));
+}
+
 void BM_LoadMaterial(benchmark::State& state) {
     Material& m = TheMaterial();
     kx::MemoryProfile profile;
@@ -206,6 +222,7 @@ void BM_RecoveryCopyWrite(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(snapshot.size()));
 }
 
+BENCHMARK(BM_AuthorSave)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_SaveMaterial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecoverySnapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecoveryCopyWrite)->Unit(benchmark::kMillisecond);

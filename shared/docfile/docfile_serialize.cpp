@@ -2,6 +2,7 @@
 // with Shift held; on loading, the signature and version check and the dispatch to the reader
 // of the file's version.
 #include "archive/archive.h"
+#include "docfile/document_file.h"
 #include "docfile/document_file_header.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
@@ -44,10 +45,14 @@ bool CKXAuthorDoc::IsPageFileSignature(std::string_view signature) {
     return IsDocumentSignature(signature);
 }
 
+bool SavesInCompatFormat(CKXAuthorDoc& doc) {
+    // Shift held on an interactive save asks for the older format; a batch save never.
+    return doc.m_pApp->Host().IsShiftDown() && doc.m_nRunMode != 2;
+}
+
 void CKXAuthorDoc::Serialize(Archive& ar) {
     if (ar.IsStoring()) {
-        // Shift held on an interactive save asks for the older format; a batch save never.
-        if (m_pApp->Host().IsShiftDown() && m_nRunMode != 2) {
+        if (SavesInCompatFormat(*this)) {
             m_pApp->Host().ShowMessage(MSG_SAVING_COMPAT_FORMAT, MessageIcon::Information);
             SaveVersion253(ar);
             m_pApp->m_nDocVersion = DOC_VERSION_COMPAT;

@@ -55,6 +55,10 @@ DocumentFileResult Guarded(Status failure, const std::string& failureMessage, Wo
             return {.status = Status::CannotOpen, .messageId = 0, .message = MSG_FILE_CANNOT_OPEN,
                     .detail = e.what()};
         }
+        if (e.cause() == ArchiveError::Cause::TargetReplaced) {
+            return {.status = failure, .messageId = 0,
+                    .message = failureMessage + "\n\n" + FileReplacedDuringSaveReason(), .detail = e.what()};
+        }
         DocumentFileResult result{.status = failure, .messageId = 0, .message = failureMessage, .detail = e.what()};
         result.systemError = e.systemError();
         return result;
@@ -78,6 +82,11 @@ std::string FileFailureReason(int systemError) {
         case ENAMETOOLONG: return Cp932Literal(u8"ファイル名が長すぎます。");
         default: return Cp932FromLocale(std::generic_category().message(systemError));
     }
+}
+
+const std::string& FileReplacedDuringSaveReason() {
+    static const std::string reason = Cp932Literal(u8"保存の間に、ほかのプログラムがこのファイルを置き換えました。");
+    return reason;
 }
 
 DocumentFileResult ReadDocumentArchive(CKXAuthorDoc& doc, Archive& ar) {
@@ -126,22 +135,51 @@ std::size_t MaterialBytesRoom(const CKXAuthorDoc& doc) {
 
 void NoteMaterialBytes(std::size_t size) { g_lastMaterialBytes = size; }
 
-DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText, std::string_view replacedDigest) {
+SaveDestination DestinationOf(std::string_view pathText) {
+    SaveDestination destination;
+    destination.file = SaveTarget(AbsoluteNative(pathText));
+    destination.found = IdentityOf(destination.file);
+    return destination;
+}
+
+std::shared_ptr<const std::string> MakeSavedBytes(CKXAuthorDoc& doc, std::string_view pathText) {
+    if (SavesInCompatFormat(doc) || !doc.m_pApp->m_strMaterialTemplateFolder.empty()) return nullptr;
+    // As Serialize stores the current version, its paths relative to the folder of the name the
+    // author opens the file by.
+    Archive made = Archive::ToMemory(AbsoluteNative(pathText), MaterialBytesRoom(doc));
+    doc.SaveVersion310(made);
+    auto bytes = std::make_shared<const std::string>(made.TakeMemoryBytes());
+    NoteMaterialBytes(bytes->size());
+    return bytes;
+}
+
+DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText, std::string_view replacedDigest,
+                                     const SaveDestination* destination, std::shared_ptr<const std::string> made) {
     SaveUnderWay underWay{std::string(pathText), std::string(replacedDigest)};
     return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
         const std::filesystem::path named = AbsoluteNative(pathText);
         // A folder that takes no file refuses the save before anything is made for it. Where the
-        // author's name is a link, the save writes where it leads and the link stays.
-        Archive ar = Archive::CreateForWriting(SaveTarget(named));
+        // author's name is a link, the save writes where it leads and the link stays; it renames
+        // over that file only while it is still the one settled on.
+        const SaveDestination where = destination != nullptr ? *destination : DestinationOf(pathText);
+        Archive ar = Archive::CreateForWriting(where.file);
+        ar.ReplaceOnly(where.found);
+        if (where.rights) ar.GiveRights(*where.rights);
         ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
         // The material is made whole in memory before the folder is written: from then on an end
         // that cannot wait for the folder (a network folder slow or silent) keeps these bytes,
         // and the file's digest is theirs, not a reading of the file. Its paths are stored
-        // relative to the folder of the name the author opens it by.
-        Archive made = Archive::ToMemory(named, MaterialBytesRoom(doc));
-        doc.Serialize(made);
-        const auto bytes = std::make_shared<const std::string>(made.TakeMemoryBytes());
-        NoteMaterialBytes(bytes->size());
+        // relative to the folder of the name the author opens it by. Bytes made for this save
+        // before it touched the folder are those very bytes: they are not made again.
+        std::shared_ptr<const std::string> bytes = made && !SavesInCompatFormat(doc) ? std::move(made) : nullptr;
+        if (bytes) {
+            doc.m_pApp->m_nDocVersion = DOC_VERSION_CURRENT;
+        } else {
+            Archive memory = Archive::ToMemory(named, MaterialBytesRoom(doc));
+            doc.Serialize(memory);
+            bytes = std::make_shared<const std::string>(memory.TakeMemoryBytes());
+            NoteMaterialBytes(bytes->size());
+        }
         underWay.Made(bytes);
         ar.WriteBytes(bytes->data(), bytes->size());
         // Taken while the disk writes what it was handed, before the save waits for it.
@@ -187,12 +225,15 @@ DocumentFileResult ReadPartsFile(CKXAuthorDoc& doc, std::string_view pathText) {
 }
 
 DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
-                                  std::string_view pathText) {
+                                  std::string_view pathText, const SaveDestination* destination) {
     return Guarded(Status::WriteFailed, MSG_FILE_SAVE_FAILED, [&]() -> DocumentFileResult {
         const std::filesystem::path named = AbsoluteNative(pathText);
         // Written where a link of that name leads, the link kept, as the document save writes;
         // the parts' paths are stored relative to the name's folder.
-        Archive ar = Archive::CreateForWriting(SaveTarget(named));
+        const SaveDestination where = destination != nullptr ? *destination : DestinationOf(pathText);
+        Archive ar = Archive::CreateForWriting(where.file);
+        ar.ReplaceOnly(where.found);
+        if (where.rights) ar.GiveRights(*where.rights);
         Archive made = Archive::ToMemory(named);
         doc.WriteDocument310(made, list, true, false);
         const std::string bytes = made.TakeMemoryBytes();

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "archive/archive.h"
 #include "document/kx_author_doc.h"
+#include "path/save_target.h"
 
 namespace kx {
 
@@ -48,6 +52,10 @@ struct [[nodiscard]] DocumentFileResult {
 /// save: from the system's error number of the result; the system's own words for a number
 /// without words of ours; empty for 0.
 [[nodiscard]] std::string FileFailureReason(int systemError);
+/// Why a save failed whose file another program replaced while it ran (a link put in its place,
+/// another file renamed over it), in the author's words (CP932): the save stopped before its
+/// rename, so that nothing it did not look at is written.
+[[nodiscard]] const std::string& FileReplacedDuringSaveReason();
 
 /// Reads a document file over a loading archive as the open command does: the load flags are
 /// set to those of a good file, then CKXAuthorDoc::Serialize runs and its flags and exceptions
@@ -57,13 +65,45 @@ struct [[nodiscard]] DocumentFileResult {
 DocumentFileResult ReadDocumentArchive(CKXAuthorDoc& doc, Archive& ar);
 /// ReadDocumentArchive over the file at pathText (CP932 path text; made absolute).
 DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText);
+/// The file a save of the author's name writes, settled before the save begins: where the name
+/// led when the author opened or chose the file (SaveTarget, made absolute), what stood under
+/// that file's name when the save looked at it (checked again just before the rename: another
+/// file or a link put there meanwhile fails the save, TargetReplaced), and the rights the new
+/// file takes when they are not the old file's own.
+struct SaveDestination {
+    std::filesystem::path file;
+    FileIdentity found;
+    std::optional<std::filesystem::perms> rights;
+};
+
+/// Whether a save of the document now writes the older format (Shift held on an interactive
+/// save; a batch save never), as CKXAuthorDoc::Serialize stores it.
+[[nodiscard]] bool SavesInCompatFormat(CKXAuthorDoc& doc);
+
+/// Where a save of the file named pathText (CP932 path text) writes now: the name made absolute,
+/// or the file a link of that name leads to (SaveTarget), with what stands there now.
+[[nodiscard]] SaveDestination DestinationOf(std::string_view pathText);
+
+/// The bytes a save of the document to the file named pathText writes (CKXAuthorDoc::Serialize in
+/// the current version, paths stored relative to that name's folder), made in memory once, so
+/// that the save writes these very bytes (WriteDocumentFile's made). Nothing where the save would
+/// make other ones (the older format asked for with Shift, the media of the material's template
+/// still to be placed beside the file), which it then makes itself. Throws what making them
+/// throws (memory).
+[[nodiscard]] std::shared_ptr<const std::string> MakeSavedBytes(CKXAuthorDoc& doc, std::string_view pathText);
+
 /// Saves the document with CKXAuthorDoc::Serialize to the file at pathText through a temporary
 /// file that replaces the target only when everything was written; a pathText that is a link
 /// to a file is saved where it leads, the link kept (SaveTarget). The bytes are made whole in
 /// memory first and kept for the program's end while the save runs (SaveUnderWay), with
 /// replacedDigest: the FileContentDigest of the file the save replaces, when it is known.
+/// destination, when given, is the file written and what it is checked against before the
+/// rename (else DestinationOf at the call); made, when given, are the bytes written
+/// (MakeSavedBytes of this document and pathText, nothing changed since), in place of making them.
 DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathText,
-                                     std::string_view replacedDigest = {});
+                                     std::string_view replacedDigest = {},
+                                     const SaveDestination* destination = nullptr,
+                                     std::shared_ptr<const std::string> made = nullptr);
 /// Room for the bytes of doc's material made in memory: as many as the last one made had, or
 /// about as many as its items take, with a margin. Made at once, a large material's bytes never
 /// grow step by step, which costs several times their encoding.
@@ -77,9 +117,10 @@ void NoteMaterialBytes(std::size_t size);
 DocumentFileResult ReadPartsArchive(CKXAuthorDoc& doc, Archive& ar);
 DocumentFileResult ReadPartsFile(CKXAuthorDoc& doc, std::string_view pathText);
 /// Writes list (nodes of the document, never the material's own) as a parts file, through a
-/// link of that name where it leads, as WriteDocumentFile.
+/// link of that name where it leads, as WriteDocumentFile; to destination and checked against
+/// it, when given.
 DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
-                                  std::string_view pathText);
+                                  std::string_view pathText, const SaveDestination* destination = nullptr);
 
 /// Writes list (the material entry first, then the items of one page) as a database page file:
 /// version 310, the document signature, the referred files copied into the database folder.

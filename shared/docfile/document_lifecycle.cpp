@@ -89,25 +89,54 @@ bool OpenMaterial(CKXAuthorDoc& doc, std::string_view path, Read read) {
     return true;
 }
 
-/// The author's file at path as it stands: its FileContentDigest, or kFileContentNotKnown.
-std::string DigestOfFile(std::string_view path) {
-    return FileContentDigest(NativePath(path)).value_or(std::string(CKXAuthorDoc::kFileContentNotKnown));
+/// The author's file as it stands: its FileContentDigest, or kFileContentNotKnown.
+std::string DigestOfFile(const std::filesystem::path& file) {
+    return FileContentDigest(file).value_or(std::string(CKXAuthorDoc::kFileContentNotKnown));
 }
 
-/// Whether a save may go over path: yes unless it is the file this program last read or wrote
-/// (however path spells it) and another program has saved other bytes there since (or they cannot
-/// be read), when the author is asked, Return keeping the other program's file. A file gone since
-/// has nothing to lose. replaced gets the FileContentDigest of the file there when it was read for
-/// this, else stays empty.
-bool MayReplaceFile(CKXAuthorDoc& doc, std::string_view path, std::string& replaced) {
+/// Settles where a save of path writes (destination.file; what stands there is looked at later):
+/// where the name led when this program read or last saved the file under it, or, for another
+/// name, where it leads now. A name that has since become a link to another file is never written
+/// through: the author is asked, saying where it leads now (Return keeps the link and the
+/// change), and はい replaces the link itself, its file staying as it is (linkReplaced). False when
+/// the author said no.
+bool SettleDestination(CKXAuthorDoc& doc, std::string_view path, SaveDestination& destination, bool& linkReplaced) {
+    linkReplaced = false;
+    const CKXAuthorDoc::FileAsKnown& known = doc.m_fileAsKnown;
+    const SaveDestination now = DestinationOf(path);
+    std::error_code ec;
+    const std::filesystem::path named = std::filesystem::absolute(NativePath(path), ec);
+    const bool settledBefore = known.path == path && !known.target.empty();
+    // The name itself (no link, or one to no file, which a save replaces) never leads elsewhere.
+    if (!settledBefore || now.file == NativePath(known.target) || ec || now.file == named) {
+        destination.file = now.file;
+        return true;
+    }
+    if (doc.m_pApp->Host().AskDefaultNo(FileNamedMessage(path, NameNowALinkQuestion(PathText(now.file))),
+                                        MessageIcon::Exclamation) != AskAnswer::Yes) {
+        return false;
+    }
+    destination.file = named;
+    // The new file takes the usual rights: a link, and the file it leads to, is no model for them.
+    destination.rights = std::filesystem::perms(0644);
+    linkReplaced = true;
+    return true;
+}
+
+/// Whether a save may go over file (where path leads): yes unless it is the file this program
+/// last read or wrote (however path spells it) and another program has saved other bytes there
+/// since (or they cannot be read), when the author is asked, Return keeping the other program's
+/// file. A file gone since has nothing to lose. replaced gets the FileContentDigest of the file
+/// there when it was read for this, else stays empty.
+bool MayReplaceFile(CKXAuthorDoc& doc, std::string_view path, const std::filesystem::path& file, std::string& replaced) {
     const CKXAuthorDoc::FileAsKnown& known = doc.m_fileAsKnown;
     if (known.path.empty()) return true;
     std::error_code ec;
     // The same file spelled otherwise ("./a.kxa", a link to it) is the same file.
     if (known.path != path && !std::filesystem::equivalent(NativePath(known.path), NativePath(path), ec)) return true;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(NativePath(path), ec))) return true;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return true;
     if (known.digest != CKXAuthorDoc::kFileContentNotKnown) {
-        const std::string now = DigestOfFile(path);
+        const std::string now = DigestOfFile(file);
         if (now != CKXAuthorDoc::kFileContentNotKnown) replaced = now;
         if (now == known.digest) return true;
     }
@@ -166,10 +195,12 @@ bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
         })) {
         return false;
     }
-    m_fileAsKnown = {std::string(path), digest.empty() ? std::string(kFileContentNotKnown) : digest};
+    // Where the name leads now is where its saves write.
+    const std::filesystem::path target = DestinationOf(path).file;
+    m_fileAsKnown = {std::string(path), digest.empty() ? std::string(kFileContentNotKnown) : digest, PathText(target)};
     // Temporary files of this material's saves that were cut off long ago (beside the file a link
     // of the author's leads to, where the saves write).
-    RemoveSaveLeftovers(SaveTarget(NativePath(path)));
+    RemoveSaveLeftovers(target);
     return true;
 }
 
@@ -189,8 +220,10 @@ bool OpenRecoveryCopy(CKXAuthorDoc& doc, const RecoveryCopy& copy) {
     }
     // The author's file as the material knew it: a save over it asks when it holds other bytes
     // now (always, for a copy that does not say).
-    doc.m_fileAsKnown = {copy.originalPath, copy.originalDigest.empty() ? std::string(CKXAuthorDoc::kFileContentNotKnown)
-                                                                         : copy.originalDigest};
+    doc.m_fileAsKnown = {copy.originalPath,
+                         copy.originalDigest.empty() ? std::string(CKXAuthorDoc::kFileContentNotKnown)
+                                                     : copy.originalDigest,
+                         {}};
     doc.SetModifiedFlag(true);
     return true;
 }
@@ -198,13 +231,22 @@ bool OpenRecoveryCopy(CKXAuthorDoc& doc, const RecoveryCopy& copy) {
 bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     // The material as it stands is held before the author's folder is touched (the checks below
     // read it, the pictures are copied there, the save writes there): an end that cannot wait for
-    // a slow or silent folder keeps these bytes, until the save's own take their place.
+    // a slow or silent folder keeps these bytes, until the save's own take their place. They are
+    // made as the save writes them, so that the save writes them unless the pictures' copies
+    // change the paths they store.
     const std::string known = m_fileAsKnown.path == path ? m_fileAsKnown.digest : std::string();
     SaveUnderWay underWay{std::string(path), known};
+    std::shared_ptr<const std::string> made;
     try {
-        underWay.Held(std::make_shared<const std::string>(MaterialSnapshot(*this)));
+        made = MakeSavedBytes(*this, path);
+        if (made) {
+            underWay.Made(made);
+        } else {
+            underWay.Held(std::make_shared<const std::string>(MaterialSnapshot(*this)));
+        }
     } catch (const std::exception&) {
         // Not held: the copy the program keeps while the material is changed stands for it.
+        made.reset();
     }
     DocumentHost& host = m_pApp->Host();
     std::string databaseFolder;
@@ -215,30 +257,37 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         return false;
     }
     if (!CheckNotTempFolder(path)) return false;
+    SaveDestination destination;
+    bool linkReplaced = false;
+    if (!SettleDestination(*this, path, destination, linkReplaced)) return false;
+    // What stands there now is what the checks look at, and what the save replaces: another file
+    // or a link put there before the rename fails the save.
+    destination.found = IdentityOf(destination.file);
     std::string replaced;
-    if (!MayReplaceFile(*this, path, replaced)) return false;
-    // A file the author may not write (read-only, or a colleague's) is replaced only when the
-    // author says so.
-    int madeWritable = 0;
-    std::optional<std::filesystem::perms> rightsBefore;
-    if (!m_pApp->ConfirmReplaceReadOnly(path, madeWritable, rightsBefore)) {
-        if (madeWritable != 0) TellSaveFailed(host, path, MSG_FILE_SAVE_FAILED, madeWritable);
+    if (!linkReplaced && !MayReplaceFile(*this, path, destination.file, replaced)) return false;
+    // A read-only file is replaced only when the author says so; it keeps its rights until the
+    // new file takes its name.
+    int notPermitted = 0;
+    if (!m_pApp->ConfirmReplaceReadOnly(path, destination.file, notPermitted, destination.rights)) {
+        if (notPermitted != 0) TellSaveFailed(host, path, MSG_FILE_SAVE_FAILED, notPermitted);
         return false;
     }
 
     int copied = 0;
+    const std::size_t pathsMovedBefore = RecordPathsMovedBySaves();
     const bool picturesCopied = WithWaitCursor(host, [&] {
         return m_pPageOutput == nullptr || m_pPageOutput->CopyTempImageFiles(*this, path, &copied);
     });
     if (!picturesCopied) {
-        CKXAuthorApp::PutBackRights(path, rightsBefore);
         host.ShowMessage(MSG_CAPTURE_COPY_FAILED, MessageIcon::Error);
         return false;
     }
+    // The pictures copied beside the file are stored under their new paths: the bytes are made
+    // again.
+    if (copied > 0 || RecordPathsMovedBySaves() != pathsMovedBefore) made.reset();
     // No copy of the material is written first: the save keeps the author's file whole until its
     // rename, and the bytes held for it are what an end that comes meanwhile keeps.
-    const std::size_t pathsMovedBefore = RecordPathsMovedBySaves();
-    const DocumentFileResult result = WriteDocumentFile(*this, path, replaced);
+    const DocumentFileResult result = WriteDocumentFile(*this, path, replaced, &destination, std::move(made));
     if (copied > 0 || RecordPathsMovedBySaves() != pathsMovedBefore) {
         // The form of the current item shows the new paths of the pictures and media.
         const int kind = m_posCurrentItem.IsNode() ? m_posCurrentItem->Kind : ITEM_ROOT;
@@ -247,15 +296,16 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
                          static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[known ? kind : ITEM_ROOT]), 0);
     }
     if (!result.Ok()) {
-        // The read-only file the author let the save replace stays as it was.
-        CKXAuthorApp::PutBackRights(path, rightsBefore);
         TellSaveFailed(host, path, result.message, result.systemError);
         return false;
     }
     SetModifiedFlag(false);
-    // The digest of the bytes the save wrote, not of the file read again.
-    m_fileAsKnown = {std::string(path), result.contentDigest.empty() ? DigestOfFile(path) : result.contentDigest};
-    RemoveSaveLeftovers(SaveTarget(NativePath(path)));
+    // The digest of the bytes the save wrote, not of the file read again; and the file written,
+    // where later saves of this name write.
+    m_fileAsKnown = {std::string(path),
+                     result.contentDigest.empty() ? DigestOfFile(destination.file) : result.contentDigest,
+                     PathText(destination.file)};
+    RemoveSaveLeftovers(destination.file);
     return true;
 }
 

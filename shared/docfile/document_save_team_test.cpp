@@ -9,14 +9,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "docfile/docfile_test_support.h"
 #include "docfile/document_file.h"
+#include "docfile/held_flushes_test_support.h"
 #include "document/doc_messages.h"
 #include "document/fake_page_output.h"
 #include "document/team_accounts_test_support.h"
@@ -180,6 +186,7 @@ TEST(DocumentSaveTeam, AReadOnlyFileIsReplacedOnlyWhenTheAuthorSaysSo) {
                 EXPECT_EQ(asked[0].text, Cp932Literal(u8"現在のファイル '") + c.name +
                                              Cp932Literal(u8"' は読み取り専用のファイルです。\n上書きしますか?"));
                 EXPECT_EQ(asked[0].icon, MessageIcon::Question);
+                EXPECT_TRUE(asked[0].defaultNo) << "Return would replace a file nobody may write";
             }
             EXPECT_EQ(Bytes(path) != before, c.saved);
             EXPECT_EQ(m.t.doc.IsModified(), !c.saved);
@@ -203,6 +210,199 @@ TEST(DocumentSaveTeam, AReadOnlyFileIsReplacedOnlyWhenTheAuthorSaysSo) {
     });
     EXPECT_EQ(folder.Facts("colleagues_read_only.kxa").st_uid, team.colleague.uid);
     EXPECT_EQ(folder.Facts("colleagues.kxa").st_uid, team.author.uid);
+}
+
+
+/// The mode bits of the file at path (the name itself).
+mode_t ModeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+/// The author let 上書き保存 replace the author's read-only material (はい), and the program is
+/// ended while the save waits for the disk (a log-out over a slow folder): until the new file
+/// takes its name the file keeps its rights, read-only as the author made it; the file saved is
+/// the author's to write.
+TEST(DocumentSaveTeam, AReadOnlyFileKeepsItsRightsUntilTheSaveReplacesIt) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.author, [&] {
+        const fs::path path = folder.Path("own.kxa");
+        SaveMaterial(path);
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+        OpenMaterial m(path);
+        const std::string before = Bytes(path);
+        m.t.host.askAnswers = {AskAnswer::Yes};
+        std::future<bool> saved;
+        {
+            testing::HeldFlushes held(folder.Path(".kxnew-").string());
+            saved = std::async(std::launch::async, [&m] { return m.t.doc.OnFileSave(); });
+            ASSERT_TRUE(held.WaitUntilOneWaits(std::chrono::steady_clock::now() + std::chrono::minutes(2)));
+            // What an end now leaves.
+            EXPECT_EQ(ModeOf(path), 0444u);
+            EXPECT_TRUE(Bytes(path) == before);
+        }
+        EXPECT_TRUE(saved.get());
+        EXPECT_EQ(m.t.host.CallsOf(Call::Ask).size(), 1u);
+        EXPECT_TRUE(Bytes(path) != before);
+        EXPECT_EQ(ModeOf(path), 0644u);
+    });
+}
+
+/// A folder of the author's own that nobody else may enter (0700), as the author's home.
+class PrivateFolder {
+public:
+    explicit PrivateFolder(const testing::TeamAccount& owner) {
+        std::string pattern = (fs::path("/tmp") / "kx_private_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+        EXPECT_FALSE(path_.empty());
+        EXPECT_EQ(::chown(path_.c_str(), owner.uid, owner.gid), 0);
+        EXPECT_EQ(::chmod(path_.c_str(), 0700), 0);
+    }
+    ~PrivateFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    [[nodiscard]] fs::path Path(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+/// Turns between the author's program, run as the author in a process of its own (from a thread
+/// of the test's), and a colleague, who acts from the test itself: the author's process stops at
+/// a step until the colleague has acted.
+class Turns {
+public:
+    Turns() {
+        EXPECT_EQ(::pipe(toTest_), 0);
+        EXPECT_EQ(::pipe(toAuthor_), 0);
+    }
+    ~Turns() {
+        for (const int fd : {toTest_[0], toTest_[1], toAuthor_[0], toAuthor_[1]}) ::close(fd);
+    }
+    Turns(const Turns&) = delete;
+    Turns& operator=(const Turns&) = delete;
+
+    /// In the author's process: lets the colleague act and waits until the colleague has.
+    void AuthorWaits() {
+        char c = 'w';
+        ASSERT_EQ(::write(toTest_[1], &c, 1), 1);
+        ASSERT_EQ(::read(toAuthor_[0], &c, 1), 1);
+    }
+    /// On the author's thread once the author's process has ended.
+    void AuthorEnded() {
+        const char c = 'e';
+        EXPECT_EQ(::write(toTest_[1], &c, 1), 1);
+    }
+    /// In the test: waits until the author's process waits, then runs act and lets it go on.
+    /// False when the author's process ended without waiting.
+    bool ColleagueActs(const std::function<void()>& act) {
+        char c = 0;
+        if (::read(toTest_[0], &c, 1) != 1 || c != 'w') return false;
+        act();
+        c = 'g';
+        return ::write(toAuthor_[1], &c, 1) == 1;
+    }
+
+private:
+    int toTest_[2] = {-1, -1};
+    int toAuthor_[2] = {-1, -1};
+};
+
+/// A colleague puts a link in place of the author's material in the team's folder, leading to a
+/// file in the author's private folder that the author may write: while the material is open, or
+/// during its 上書き保存 once the save has looked at the file. The save never writes through that
+/// link unasked. Found by the save, it is asked about: the question says that the file is now a
+/// link and where it leads (いいえ the default), いいえ keeps the link and the change, and はい
+/// puts the material in place of the link. Put there during the save, it stops the save before
+/// the rename, which tells why. The author's private file stays as it was.
+TEST(DocumentSaveTeam, ANameThatBecameALinkIsNeverWrittenThroughUnasked) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 02775);
+    const PrivateFolder home(team.author);
+    const fs::path material = folder.Path("a.kxa");
+    const fs::path notes = home.Path("notes.txt");
+    const std::string notesBytes = "the author's own notes";
+    RunAs(team.author, [&] { std::ofstream(notes) << notesBytes; });
+    // ln -s <notes> .a.lnk && mv -T .a.lnk a.kxa, as the colleague.
+    const auto linkInPlace = [&] {
+        RunAs(team.colleague, [&] {
+            const fs::path link = folder.Path(".a.lnk");
+            ASSERT_EQ(::symlink(notes.c_str(), link.c_str()), 0);
+            ASSERT_EQ(::rename(link.c_str(), material.c_str()), 0);
+        });
+    };
+    const auto asksAboutTheLink = [&](const RecordingDocumentHost& host) {
+        const auto asked = host.CallsOf(Call::Ask);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].defaultNo);
+        EXPECT_EQ(asked[0].icon, MessageIcon::Exclamation);
+        EXPECT_EQ(asked[0].text,
+                  FileNamedMessage(PathText(material), Cp932Literal(u8"このファイルは、開いたときとは違い、今は '") +
+                                                           PathText(notes) +
+                                                           Cp932Literal(u8"' へのリンクです。\n上書きすると、リンクが新しいファ"
+                                                                        u8"イルに置き換わり、リンク先のファイルはそのまま残りま"
+                                                                        u8"す。\n上書きしますか?")));
+    };
+    for (const bool duringTheSave : {false, true}) {
+        SCOPED_TRACE(duringTheSave ? "put in place during the save" : "put in place while the material is open");
+        fs::remove(material);
+        RunAs(team.author, [&] {
+            SaveMaterial(material);
+            ASSERT_EQ(::chmod(material.c_str(), 0664), 0);
+        });
+        Turns turns;
+        std::thread author([&] {
+            RunAs(team.author, [&] {
+                OpenMaterial m(material);
+                if (duringTheSave) {
+                    // The pictures go to the folder after the save has looked at the file.
+                    m.pages.whileCopying = [&] { turns.AuthorWaits(); };
+                } else {
+                    turns.AuthorWaits();
+                    m.t.host.askAnswers = {AskAnswer::No};
+                    EXPECT_FALSE(m.t.doc.OnFileSave());
+                    asksAboutTheLink(m.t.host);
+                    EXPECT_TRUE(fs::is_symlink(material));
+                    EXPECT_TRUE(m.t.doc.IsModified());
+                    m.t.host.calls.clear();
+                }
+                m.t.host.askAnswers = {AskAnswer::Yes, AskAnswer::Yes};
+                const bool saved = m.t.doc.OnFileSave();
+                EXPECT_TRUE(Bytes(notes) == notesBytes) << "the author's private file was written";
+                if (duringTheSave) {
+                    EXPECT_FALSE(saved);
+                    EXPECT_TRUE(m.t.host.CallsOf(Call::Ask).empty());
+                    EXPECT_TRUE(fs::is_symlink(material));
+                    EXPECT_TRUE(m.t.doc.IsModified());
+                    const auto told = m.t.host.CallsOf(Call::ShowMessage);
+                    ASSERT_EQ(told.size(), 1u);
+                    EXPECT_EQ(told[0].text, FileNamedMessage(PathText(material),
+                                                             MSG_FILE_SAVE_FAILED + "\n\n" + FileReplacedDuringSaveReason()));
+                    // Saved again, it asks about the link.
+                    m.pages.whileCopying = nullptr;
+                    m.t.host.calls.clear();
+                    m.t.host.askAnswers = {AskAnswer::Yes};
+                    EXPECT_TRUE(m.t.doc.OnFileSave());
+                }
+                asksAboutTheLink(m.t.host);
+                EXPECT_TRUE(Bytes(notes) == notesBytes) << "the author's private file was written";
+                EXPECT_FALSE(fs::is_symlink(material));
+                EXPECT_FALSE(m.t.doc.IsModified());
+                TestDocument read;
+                ASSERT_TRUE(ReadDocumentFile(read.doc, PathText(material)).Ok());
+                EXPECT_EQ(read.doc.m_items.size(), m.t.doc.m_items.size());
+            });
+            turns.AuthorEnded();
+        });
+        EXPECT_TRUE(turns.ColleagueActs(linkInPlace));
+        author.join();
+        EXPECT_TRUE(Bytes(notes) == notesBytes);
+    }
 }
 
 }  // namespace

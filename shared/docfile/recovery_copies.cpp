@@ -343,10 +343,15 @@ std::vector<RecoveryCopy> ListRecoveryCopies() {
             continue;
         }
         // A copy cut off while it was first written, or one whose removal was cut off, goes once
-        // old (and only once its program is known to be gone); one that holds what may be a
-        // material but could not be read stays.
+        // its program is known to be gone; one that holds what may be a material but could not be
+        // read stays. A folder of a first write that holds anything was held by its program before
+        // it wrote there: it goes at once (it is never offered, and may hold a change the author
+        // gave up). One with nothing in it may be another program's that has just made it and
+        // not yet taken hold of it: it goes once old.
         if (!gone.Taken() || (!part && !MaterialCandidates(it->path()).empty())) continue;
-        if (const auto made = fs::last_write_time(it->path(), entryEc); !entryEc && now - made >= kSaveLeftoverAge) {
+        const bool written = part && !fs::is_empty(it->path(), entryEc) && !entryEc;
+        if (const auto made = fs::last_write_time(it->path(), entryEc);
+            written || (!entryEc && now - made >= kSaveLeftoverAge)) {
             fs::remove_all(it->path(), entryEc);
         }
     }

@@ -6,12 +6,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,7 @@
 #include "archive/archive.h"
 #include "docfile/document_file.h"
 #include "docfile/recovery_keeper.h"
+#include "document/team_accounts_test_support.h"
 #include "path/content_digest.h"
 #include "path/path_codec.h"
 
@@ -338,7 +341,8 @@ TEST(RecoveryCopies, ACopyOfAnOlderProgramIsOfferedAndOneCutWhileMadeIsNeverOffe
     ASSERT_TRUE(older);
     fs::rename(*older / "material.kxa", *older / ".g12.kxa");
     // Copies cut off while they were first written: one long ago, one of a moment ago, one
-    // that a running program still writes.
+    // that a running program still writes; and a folder of a moment ago with nothing in it yet,
+    // which another program may have made and not yet taken hold of.
     const fs::path folder = RecoveryCopiesFolder();
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
     for (const char* name : {"part-AbC123", "part-DeF456", "part-GhI789"}) {
@@ -346,6 +350,7 @@ TEST(RecoveryCopies, ACopyOfAnOlderProgramIsOfferedAndOneCutWhileMadeIsNeverOffe
         std::ofstream(folder / name / "origin") << "x";
         if (std::string(name) != "part-DeF456") fs::last_write_time(folder / name, old);
     }
+    fs::create_directories(folder / "part-JkL012");
     const int held = ::open((folder / "part-GhI789").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
@@ -357,8 +362,35 @@ TEST(RecoveryCopies, ACopyOfAnOlderProgramIsOfferedAndOneCutWhileMadeIsNeverOffe
     EXPECT_EQ(copies.front().originalPath, f.Text(".g12.kxa"));
     EXPECT_EQ(Contents(copies.front().file), bytes);
     EXPECT_FALSE(fs::exists(folder / "part-AbC123"));
-    EXPECT_TRUE(fs::exists(folder / "part-DeF456"));
+    EXPECT_FALSE(fs::exists(folder / "part-DeF456"));
     EXPECT_TRUE(fs::exists(folder / "part-GhI789"));
+    EXPECT_TRUE(fs::exists(folder / "part-JkL012"));
+}
+
+/// A change given up while the keeper still writes its first copy into a slow home, and the
+/// program then ended at its bound with that write under way: the next start neither offers the
+/// given-up material nor keeps the folder it was being written into.
+TEST(RecoveryCopies, AFirstCopyCutByAnEndAfterItsChangeWasGivenUpGoesAtTheNextStart) {
+    RecoveryFixture f;
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    const std::string bytes = MaterialSnapshot(t.doc);
+    const RecoveryOrigin origin{f.Text("a.kxa"), "a.kxa", {}};
+    const int status = testing::RunInChildProcess([&] {
+        testing::HeldFlushes held(RecoveryCopiesFolder().string());
+        auto keeper = std::make_unique<RecoveryKeeper>(std::chrono::milliseconds(50));
+        keeper->Keep(bytes, origin);
+        ASSERT_TRUE(held.WaitUntilOneWaits(Soon()));
+        keeper->Drop();
+        keeper.reset();  // the end: its wait for the removal passes
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);  // with the write still held
+    });
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const fs::path folder = RecoveryCopiesFolder();
+    ASSERT_FALSE(fs::is_empty(folder)) << "the end left nothing to look at";
+    EXPECT_TRUE(ListRecoveryCopies().empty());
+    EXPECT_TRUE(fs::is_empty(folder)) << "the folder of the given-up material stayed";
 }
 
 TEST(RecoveryCopies, AnOlderProgramsCopyWhoseOriginIsDamagedOrNamesAnotherFileIsOfferedWithoutAFile) {

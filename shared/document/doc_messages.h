@@ -72,6 +72,14 @@ inline const std::string MSG_FILE_SAVED_ELSEWHERE = Cp932Literal(
     u8"ほかのプログラムで保存されています。\n\n"
     u8"上書きすると、ほかのプログラムで保存した内容は失われます。\n"
     u8"上書き保存を継続してよろしいですか?");
+/// A save of the material's own file whose name, since this program read it or last saved it,
+/// has become a link to another file (leadsTo, a path text), under the file named as
+/// FileNamedMessage names it: はい puts the material in place of the link.
+inline std::string NameNowALinkQuestion(std::string_view leadsTo) {
+    return Cp932Literal(u8"このファイルは、開いたときとは違い、今は '") + std::string(leadsTo) +
+           Cp932Literal(u8"' へのリンクです。\n上書きすると、リンクが新しいファイルに置き換わり、"
+                        u8"リンク先のファイルはそのまま残ります。\n上書きしますか?");
+}
 inline const std::string MSG_NO_SAVE_INTO_DB_FOLDER =
     Cp932Literal(u8"DB 教材の保存先に設定されているフォルダへは保存できません。");
 inline const std::string MSG_NO_SAVE_INTO_TEMP_FOLDER = Cp932Literal(

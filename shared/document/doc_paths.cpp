@@ -128,7 +128,12 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
     // A file that holds these very bytes already (a material published again unchanged) is
     // left as it is: there is nothing to replace, and nothing to ask.
     if (SameFileBytes(NativePath(source), NativePath(target))) return m_nOverwriteMode;
-    if (m_nRunMode == 2 || m_nOverwriteMode == 2) {
+    // A batch asks nothing before it replaces a file of the material's, but a link put in place
+    // of one is asked about as a single save asks (where it leads, and that the copy replaces the
+    // link, never writing through it), each one.
+    const FolderFileFacts facts = LocalNameFacts(target);
+    const bool batchMeetsALink = m_nRunMode == 2 && !facts.link.empty();
+    if (!batchMeetsALink && (m_nRunMode == 2 || m_nOverwriteMode == 2)) {
         copy();
         return 2;
     }
@@ -138,7 +143,7 @@ int CKXAuthorDoc::CopyFileAskOverwrite(std::string_view source, std::string_view
     }
     if (m_nOverwriteMode == 0) return 0;
 
-    switch (m_pApp->Host().AskOverwrite(QuestionAbout(source, LocalNameFacts(target)))) {
+    switch (m_pApp->Host().AskOverwrite(QuestionAbout(source, facts))) {
         case OverwriteAnswer::Yes:
             copy();
             return 1;

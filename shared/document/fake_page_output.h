@@ -2,6 +2,7 @@
 // output switches at that moment, and answers with the results it is given.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,7 @@ public:
     bool CopyTempImageFiles(CKXAuthorDoc& /*doc*/, std::string_view documentPath,
                             int* pCopied) override {
         copyCalls.emplace_back(documentPath);
+        if (whileCopying) whileCopying();
         if (pCopied != nullptr) *pCopied = copiedFiles;
         return copySucceeds;
     }
@@ -50,6 +52,8 @@ public:
     /// What CopyTempImageFiles answers.
     int copiedFiles = 0;
     bool copySucceeds = true;
+    /// Called while CopyTempImageFiles runs (another program acting while the pictures go).
+    std::function<void()> whileCopying;
 
     std::vector<Write> writes;
     std::vector<std::string> copyCalls;

@@ -344,20 +344,20 @@ public:
     bool CopyFileConfirm(std::string_view src, std::string_view dst, bool bFailIfExists,
                          const FileCopier& copier = {});
     /// Asks "現在のファイル '%s' は読み取り専用のファイルです。\n上書きしますか?" with the name of
-    /// dst (question icon, Yes and No); true for Yes.
+    /// dst (question icon, Yes and No, No the default, as the other questions before a file is
+    /// replaced); true for Yes.
     bool AskReplaceReadOnly(std::string_view dst);
-    /// Before a save replaces dst (CP932 path text; where a link leads, SaveTarget): when it is a
-    /// read-only file (nobody may write it) in a folder that takes new files, asks
-    /// AskReplaceReadOnly, and Yes makes it writable for its owner, its rights before kept in
-    /// rightsBefore for PutBackRights. True to go on with the save; false when the author
-    /// answered No (error 0) or the file could not be made writable (error the errno: a file of
-    /// another user's). A colleague's file that only its owner may write is no read-only file:
-    /// the save replaces it where the folder lets the author, as it always did.
-    bool ConfirmReplaceReadOnly(std::string_view dst, int& error,
-                                std::optional<std::filesystem::perms>& rightsBefore);
-    /// A save that ConfirmReplaceReadOnly let go on failed: dst, still the file it was, gets its
-    /// rights back (nothing when rightsBefore is empty).
-    static void PutBackRights(std::string_view dst, const std::optional<std::filesystem::perms>& rightsBefore);
+    /// Before a save replaces dst (CP932 path text) by a new file at file (where dst led when the
+    /// save was settled): when file is a read-only file (nobody may write it) in a folder that
+    /// takes new files, asks AskReplaceReadOnly, and Yes gives the new file the rights of the old
+    /// one with its owner's write (rights), as the old one made writable; the old file itself keeps
+    /// its rights until the new one takes its name, however the save ends. True to go on with the
+    /// save; false when the author answered No (error 0) or the file is another user's, which the
+    /// author may not make writable (error EPERM). A colleague's file that only its owner may
+    /// write is no read-only file: the save replaces it where the folder lets the author, as it
+    /// always did.
+    bool ConfirmReplaceReadOnly(std::string_view dst, const std::filesystem::path& file, int& error,
+                                std::optional<std::filesystem::perms>& rights);
     /// Tells the author that the copy of src to dst failed with error, as CopyFileConfirm does.
     void TellCopyFailed(std::string_view src, std::string_view dst, bool bFailIfExists, int error);
     /// Raises the status-bar alert: the main window shows text highlighted over pane 0 after

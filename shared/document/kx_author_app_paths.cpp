@@ -17,7 +17,6 @@
 #include "document/file_copy.h"
 #include "document/user_data_folder.h"
 #include "path/path_codec.h"
-#include "path/save_target.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -79,15 +78,15 @@ bool IsReadOnlyFile(const fs::path& file) {
     return (status.permissions() & write) == fs::perms::none;
 }
 
-/// True for an existing file that the author may not write, or that nobody may (IsReadOnlyFile).
-/// A link is none: it is replaced, never written through, so whether the file it leads to may be
-/// written is nothing to what replaces it (a colleague's link in place of a picture is no
-/// read-only file).
-bool IsReadOnlyForAuthor(const fs::path& file) {
+/// True for an existing file that a copy asks about before it replaces it: one that nobody may
+/// write (IsReadOnlyFile), as for the material's own file. A colleague's file that only its owner
+/// may write is none: the copy replaces it where the folder lets the author. A link is none
+/// either: it is replaced, never written through, so whether the file it leads to may be written
+/// is nothing to what replaces it (a colleague's link in place of a picture is no read-only file).
+bool IsReadOnlyForCopy(const fs::path& file) {
     std::error_code ec;
     const fs::file_status own = fs::symlink_status(file, ec);
-    return fs::exists(own) && !fs::is_symlink(own) &&
-           (IsReadOnlyFile(file) || (::access(file.c_str(), W_OK) != 0 && errno == EACCES));
+    return fs::exists(own) && !fs::is_symlink(own) && IsReadOnlyFile(file);
 }
 
 /// How a copy ended.
@@ -103,7 +102,7 @@ CopyResult CopyThroughNewFile(const fs::path& source, const fs::path& target, bo
         error = ENOENT;
         return CopyResult::Failed;
     }
-    if (!failIfExists && IsReadOnlyForAuthor(target)) {
+    if (!failIfExists && IsReadOnlyForCopy(target)) {
         error = EACCES;
         return CopyResult::TargetReadOnly;
     }
@@ -283,12 +282,15 @@ bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, b
             error = copier(source, target, true);
             result = error == 0 ? CopyResult::Copied : CopyResult::Failed;
         } else if (replace) {
-            std::error_code ec;
-            fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
-            if (ec) {
-                error = ec.value();
-            } else {
-                result = CopyThroughNewFile(source, target, false, error, copier);
+            // The copy takes the file's rights and its name, and then its owner may write it, as
+            // Yes asks: the file itself keeps its rights until the copy replaces it, however the
+            // copy ends.
+            error = CopyFileThroughNewFile(source, target, true);
+            result = error == 0 ? CopyResult::Copied : CopyResult::Failed;
+            struct stat copy {};
+            if (error == 0 && ::lstat(target.c_str(), &copy) == 0 && S_ISREG(copy.st_mode)) {
+                std::error_code ec;
+                fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
             }
         }
     }
@@ -300,37 +302,33 @@ bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, b
 bool CKXAuthorApp::AskReplaceReadOnly(std::string_view dst) {
     const std::string question = Cp932Literal(u8"現在のファイル '") + GetFileName(dst, false) +
                                  Cp932Literal(u8"' は読み取り専用のファイルです。\n上書きしますか?");
-    return m_host.Ask(question, MessageIcon::Question, AskButtons::YesNo) == AskAnswer::Yes;
+    return m_host.AskDefaultNo(question, MessageIcon::Question) == AskAnswer::Yes;
 }
 
-bool CKXAuthorApp::ConfirmReplaceReadOnly(std::string_view dst, int& error,
-                                          std::optional<fs::perms>& rightsBefore) {
+bool CKXAuthorApp::ConfirmReplaceReadOnly(std::string_view dst, const fs::path& file, int& error,
+                                          std::optional<fs::perms>& rights) {
     error = 0;
-    rightsBefore.reset();
-    const fs::path file = SaveTarget(NativePath(dst));
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(file, ec)) || !IsReadOnlyFile(file)) return true;
     // A folder that takes no new file fails the save whatever the answer: the save says why.
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return true;
     if (!AskReplaceReadOnly(dst)) return false;
-    // Made writable for its owner, as the new file that replaces it then is; a file of another
-    // user's stays as that user made it, and the save does not take place.
-    const fs::perms before = fs::status(file, ec).permissions();
-    if (ec) {
-        error = ec.value();
+    // The new file is made writable for its owner, in place of the old one; the old one stays as
+    // it is until then, so that a save that does not end (failed, cut by the program's end) leaves
+    // it read-only. A file of another user's, which the author could not make writable, stays as
+    // that user made it, and the save does not take place.
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) {
+        error = errno;
         return false;
     }
-    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ec);
-    error = ec.value();
-    if (!ec) rightsBefore = before;
-    return !ec;
-}
-
-void CKXAuthorApp::PutBackRights(std::string_view dst, const std::optional<fs::perms>& rightsBefore) {
-    if (!rightsBefore) return;
-    std::error_code ec;
-    fs::permissions(SaveTarget(NativePath(dst)), *rightsBefore, fs::perm_options::replace, ec);
+    if (info.st_uid != ::geteuid() && ::geteuid() != 0) {
+        error = EPERM;
+        return false;
+    }
+    rights = fs::perms(info.st_mode & 07777) | fs::perms::owner_write;
+    return true;
 }
 
 void CKXAuthorApp::TellCopyFailed(std::string_view src, std::string_view dst, bool bFailIfExists, int error) {

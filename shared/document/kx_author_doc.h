@@ -451,12 +451,16 @@ public:
     /// The state of the material's category when this program opened it or last saved it, which
     /// the next save into it expects to find (CDbMaterialTables::ReadMaterialPages).
     std::string m_strDbMaterialState;
-    /// The author's file as this program last read it or wrote it: its path text and the
-    /// FileContentDigest of its bytes then (kFileContentNotKnown when they could not be read). A
-    /// save over that file that finds other bytes there asks first. Empty: no file read or written.
+    /// The author's file as this program last read it or wrote it: its path text, the
+    /// FileContentDigest of its bytes then (kFileContentNotKnown when they could not be read), and
+    /// the file the path led to then (path text, made absolute; where a link of that name led),
+    /// which a save of that path writes (empty: not known, the save looks where it leads). A save
+    /// over that file that finds other bytes there asks first, and one whose path has become a
+    /// link to another file asks before it replaces the link. Empty: no file read or written.
     struct FileAsKnown {
         std::string path;
         std::string digest;
+        std::string target;
     } m_fileAsKnown;
     static constexpr std::string_view kFileContentNotKnown = "?";
     /// Set to 1 as the last step of a successful database save.
