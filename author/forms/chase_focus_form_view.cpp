@@ -116,11 +116,12 @@ std::string CChaseFocusFormView::TakeEditText(wxTextCtrl& edit, std::size_t fiel
     const TypedText typed = TypedTextFromWx(edit.GetValue());
     std::string text = typed.text;
     if (!typed.replaced.empty()) {
-        // The edit shows the text as kept, so the author is told once for each edit.
+        // The edit shows the text as kept, and the author is told once the typing rests: the
+        // letters typed on after the character go on into the edit.
         const long at = edit.GetInsertionPoint();
         PutEditText(edit, text);
         edit.SetInsertionPoint(at);
-        TellCharsReplaced(typed.replaced, this);
+        TellCharsReplacedWhenTypingRests(typed.replaced, this);
     }
     if (std::optional<std::string> cut = CutTooLongText(text, fieldSize)) {
         m_app.MessageBoxText(TooLongTextMessage(fieldSize));

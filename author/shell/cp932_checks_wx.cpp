@@ -1,9 +1,16 @@
 #include "shell/cp932_checks_wx.h"
 
+#include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 
-#include "text/cp932.h"
+#include <utility>
+
+#include "gui/author_elsewhere.h"
+#include "gui/command_wait.h"
 #include "shell/wx_text.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -54,6 +61,45 @@ wxString CharsReplacedMessage(std::u32string_view chars) {
 void TellCharsReplaced(std::u32string_view chars, wxWindow* parent) {
     wxMessageDialog box(parent, CharsReplacedMessage(chars), AppTitle(), wxOK | wxICON_INFORMATION);
     box.ShowModal();
+}
+
+namespace {
+
+/// The characters told once the author's typing rests, and the window the box goes over.
+class CharsToTell : public wxTimer {
+public:
+    void Add(std::u32string_view chars, wxWindow* parent) {
+        for (const char32_t c : chars) {
+            if (m_chars.find(c) == std::u32string::npos) m_chars += c;
+        }
+        m_parent = parent;
+        if (!IsRunning()) StartOnce(kLookAgainMs);
+    }
+
+    void Notify() override {
+        // A command's wait or a dialog, or the author away or typing: looked at again a moment
+        // later.
+        if (HeldWindows::AnyHeld() || !AuthorAtRestInTheProgram()) {
+            StartOnce(kLookAgainMs);
+            return;
+        }
+        const std::u32string chars = std::exchange(m_chars, {});
+        wxWindow* parent = m_parent != nullptr ? m_parent.get() : wxTheApp->GetTopWindow();
+        wxMessageDialog box(parent, CharsReplacedMessage(chars), AppTitle(), wxOK | wxICON_INFORMATION);
+        ShowUnaskedMessage(box);
+    }
+
+private:
+    static constexpr int kLookAgainMs = 500;
+    std::u32string m_chars;
+    wxWeakRef<wxWindow> m_parent;
+};
+
+}  // namespace
+
+void TellCharsReplacedWhenTypingRests(std::u32string_view chars, wxWindow* parent) {
+    static CharsToTell pending;
+    pending.Add(chars, parent);
 }
 
 std::string TakeTypedText(wxTextEntry& edit, wxWindow* parent) {

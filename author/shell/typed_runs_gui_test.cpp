@@ -6,6 +6,7 @@
 // after it follow there. Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -280,6 +281,66 @@ TEST_F(TypedRuns, ATabTypedAtOnceAfterAnArrowOrAClickLandsInTheNewItemsForm) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(ready);
     EXPECT_EQ(seen, expected);
+}
+
+// A dead acute and e typed into a question's text (a character code page 932 cannot hold, which
+// the text keeps as '?') with letters typed on at once, at 30 and at 150 ms a key: the letters
+// go on into the text, and the message that tells of the '?' comes once the typing rests, naming
+// the character. (The message came up at the character and took the letters typed after it.)
+TEST_F(TypedRuns, LettersTypedOnAfterACharacterTheProgramCannotKeepGoIntoTheText) {
+    const fs::path document = run.documents / "question.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_SENTENCE, 2, ""}}, [](CKXAuthorDoc& doc) {
+        doc.m_items.front().Expanded = 1;
+        SentenceRecord sentence;
+        doc.GetSentenceRecord(0, sentence);
+        sentence.Text = "Start";
+        doc.SetSentenceRecord(0, sentence);
+    });
+    testing::DialogScript dialogs;
+    std::vector<std::string> texts, told;
+    std::vector<bool> toldAfterTyping;
+    bool ready = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::ScopedDeadKeys dead;
+        ready = dead.Mapped();
+        for (const unsigned interval : {30u, 150u}) {
+            if (!ready || !TreeTakesKeysAt(frame, 2)) {
+                ready = false;
+                return;
+            }
+            const std::string letters = "xyz" + std::to_string(interval) + "Jumps";
+            std::vector<unsigned long> keys = {testing::KEY_TAB, testing::KEY_END, testing::KEY_DEAD_ACUTE, 'e'};
+            const std::vector<unsigned long> text = testing::KeySymbolsOf(letters);
+            keys.insert(keys.end(), text.begin(), text.end());
+            std::optional<FluentTypist> typist;
+            bool shown = false;
+            dialogs.script = [&](wxDialog& box) {
+                // The author reads the box once done typing, and closes it.
+                toldAfterTyping.push_back(typist && typist->Done());
+                auto* message = dynamic_cast<wxMessageDialog*>(&box);
+                told.push_back(message != nullptr ? message->GetMessage().utf8_string() : "(no message box)");
+                WaitUntil([&] { return typist && typist->Done(); }, std::chrono::seconds(30));
+                testing::AnswerOk(box);
+                shown = true;
+            };
+            typist.emplace(keys, interval);
+            WaitUntil([&] { return typist->Done() && shown; }, std::chrono::seconds(30));
+            Settle(frame);
+            const std::vector<wxTextCtrl*> boxes = testing::TypableTextBoxes(*frame.GetFormView());
+            texts.push_back(boxes.empty() ? "(no text box)" : boxes.front()->GetValue().utf8_string());
+            typist.reset();
+            dialogs.script = nullptr;
+            app.GetDocument()->SetModifiedFlag(false);
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Start?xyz30Jumps", "Start?xyz30Jumps?xyz150Jumps"}));
+    const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)";
+    EXPECT_EQ(told, (std::vector<std::string>{message, message}));
+    EXPECT_EQ(toldAfterTyping, (std::vector<bool>{true, true}));
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
 }  // namespace
