@@ -6,11 +6,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -20,6 +23,19 @@ namespace {
 // Never reserve more than this ahead of the bytes actually read: a damaged length prefix must
 // not make the reader allocate gigabytes.
 constexpr std::size_t kReadChunk = 1024 * 1024;
+/// The letters drawn in a save's temporary name (the X of SaveTemporaryPattern).
+constexpr std::size_t kTemporaryDrawn = 6;
+
+/// Puts count letters or digits drawn at random into name from at.
+void DrawLetters(std::string& name, std::size_t at, std::size_t count) {
+    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char drawn[kTemporaryDrawn] = {};
+    if (::getrandom(drawn, sizeof drawn, 0) != static_cast<ssize_t>(sizeof drawn)) {
+        std::random_device device;
+        for (unsigned char& c : drawn) c = static_cast<unsigned char>(device());
+    }
+    for (std::size_t i = 0; i < count && at + i < name.size(); ++i) name[at + i] = kLetters[drawn[i % kTemporaryDrawn] % kLetters.size()];
+}
 
 std::string Describe(const std::filesystem::path& path) {
     return path.empty() ? std::string("(memory)") : path.string();
@@ -57,21 +73,44 @@ Archive Archive::FromMemory(std::string bytes, std::filesystem::path filePath) {
     return ar;
 }
 
-Archive Archive::CreateForWriting(const std::filesystem::path& target) {
+Archive Archive::CreateForWriting(const std::filesystem::path& target, const std::optional<FileIdentity>& folder) {
     Archive ar;
     ar.storing_ = true;
     ar.path_ = target;
     std::filesystem::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
-    // A name of the save's own, which no author's file bears (SaveTemporaryPattern).
-    int suffixLength = 0;
-    std::string pattern = (dir / SaveTemporaryPattern(target.filename().string(), suffixLength)).string();
-    const int fd = ::mkostemps(pattern.data(), suffixLength, O_CLOEXEC);
-    if (fd < 0) {
+    // The folder as the path reaches it now, held: everything after is done in it by name, so
+    // that a folder on the way renamed and another one or a link put in its place is never
+    // written into.
+    ar.folderFd_ = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (ar.folderFd_ < 0) {
         const int err = errno;
         ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(err), err);
     }
-    ar.tempPath_ = pattern;
+    if (folder && IdentityOfOpen(ar.folderFd_) != *folder) {
+        ar.ReleaseFolder();
+        ar.Fail(ArchiveError::Cause::FolderReplaced, "the folder is not the one the save was to write into");
+    }
+    ar.targetName_ = target.filename().string();
+    // A name of the save's own, which no author's file bears (SaveTemporaryPattern), made anew
+    // and never through a link.
+    int suffixLength = 0;
+    const std::string pattern = SaveTemporaryPattern(ar.targetName_, suffixLength);
+    const std::size_t drawnAt = pattern.size() - static_cast<std::size_t>(suffixLength) - kTemporaryDrawn;
+    int fd = -1;
+    int err = EEXIST;
+    for (int attempt = 0; fd < 0 && err == EEXIST && attempt < 100; ++attempt) {
+        std::string name = pattern;
+        DrawLetters(name, drawnAt, kTemporaryDrawn);
+        fd = ::openat(ar.folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        err = errno;
+        if (fd >= 0) ar.tempName_ = std::move(name);
+    }
+    if (fd < 0) {
+        ar.ReleaseFolder();
+        ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(err), err);
+    }
+    ar.tempPath_ = dir / ar.tempName_;
     // Held until the file is closed: the removal of cut saves' leftovers passes over a file
     // that a save, of this program or another, still writes.
     (void)::flock(fd, LOCK_EX | LOCK_NB);
@@ -137,6 +176,10 @@ Archive& Archive::operator=(Archive&& other) noexcept {
         tempPath_ = std::move(other.tempPath_);
         other.tempPath_.clear();
         inPlace_ = other.inPlace_;
+        folderFd_ = std::exchange(other.folderFd_, -1);
+        tempName_ = std::move(other.tempName_);
+        other.tempName_.clear();
+        targetName_ = std::move(other.targetName_);
         allWritten_ = std::move(other.allWritten_);
         replaceOnly_ = std::exchange(other.replaceOnly_, std::nullopt);
         rights_ = std::exchange(other.rights_, std::nullopt);
@@ -172,16 +215,26 @@ void Archive::Discard() noexcept {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (!tempPath_.empty()) {
+    if (folderFd_ >= 0 && !tempName_.empty()) {
+        (void)::unlinkat(folderFd_, tempName_.c_str(), 0);
+    } else if (!tempPath_.empty()) {
         std::error_code ec;
         std::filesystem::remove(tempPath_, ec);
-        tempPath_.clear();
     }
+    tempPath_.clear();
+    tempName_.clear();
+    ReleaseFolder();
+}
+
+void Archive::ReleaseFolder() noexcept {
+    if (folderFd_ >= 0) ::close(folderFd_);
+    folderFd_ = -1;
 }
 
 void Archive::Fail(ArchiveError::Cause cause, const std::string& what, int systemError) const {
     static constexpr const char* kCauses[] = {"cannot open", "unexpected end of file", "read error",
-                                              "write error", "bad format", "replaced meanwhile"};
+                                              "write error", "bad format", "replaced meanwhile",
+                                              "folder replaced"};
     throw ArchiveError(cause, std::string(kCauses[static_cast<int>(cause)]) + ": " + Describe(path_) +
                                   (what.empty() ? "" : " (" + what + ")"),
                        systemError);
@@ -267,22 +320,25 @@ void Archive::Close() {
         }
         // Only over the file the save was let replace: what stands under its name now is looked
         // at last, and the rename, which never follows a link, replaces that name itself.
-        if (replaceOnly_ && IdentityOf(path_) != *replaceOnly_) {
+        // Both in the folder held since the file was made.
+        if (replaceOnly_ && IdentityAt(folderFd_, targetName_) != *replaceOnly_) {
             Discard();
             Fail(ArchiveError::Cause::TargetReplaced, "another file took the name during the save");
         }
         // The rights given, else the target's own when it exists, else the usual ones.
-        std::error_code ec;
-        const auto perms = rights_ ? *rights_
-                           : std::filesystem::exists(path_, ec) ? std::filesystem::status(path_, ec).permissions()
-                                                                : std::filesystem::perms(0644);
-        std::filesystem::permissions(tempPath_, perms, ec);
-        std::filesystem::rename(tempPath_, path_, ec);
-        if (ec) {
+        struct stat old {};
+        const mode_t perms = rights_ ? static_cast<mode_t>(*rights_)
+                             : ::fstatat(folderFd_, targetName_.c_str(), &old, 0) == 0 ? old.st_mode & 07777
+                                                                                       : 0644;
+        (void)::fchmodat(folderFd_, tempName_.c_str(), perms, 0);
+        if (::renameat(folderFd_, tempName_.c_str(), folderFd_, targetName_.c_str()) != 0) {
+            const int renameErr = errno;
             Discard();
-            Fail(ArchiveError::Cause::WriteFailed, ec.message(), ec.value());
+            Fail(ArchiveError::Cause::WriteFailed, std::strerror(renameErr), renameErr);
         }
         tempPath_.clear();
+        tempName_.clear();
+        ReleaseFolder();
     } else if (file_) {
         std::fclose(file_);
         file_ = nullptr;

@@ -24,8 +24,10 @@ namespace kx {
 class ArchiveError : public std::runtime_error {
 public:
     /// TargetReplaced: another file stood under the target's name at the rename than the one
-    /// the save was to replace (ReplaceOnly), and nothing was renamed.
-    enum class Cause { OpenFailed, EndOfFile, ReadFailed, WriteFailed, BadFormat, TargetReplaced };
+    /// the save was to replace (ReplaceOnly), and nothing was renamed. FolderReplaced: the
+    /// target's folder was not the one the save was to write into (CreateForWriting's folder),
+    /// and nothing was made there.
+    enum class Cause { OpenFailed, EndOfFile, ReadFailed, WriteFailed, BadFormat, TargetReplaced, FolderReplaced };
     ArchiveError(Cause cause, const std::string& what, int systemError = 0)
         : std::runtime_error(what), cause_(cause), systemError_(systemError) {}
     [[nodiscard]] Cause cause() const { return cause_; }
@@ -53,8 +55,13 @@ public:
     [[nodiscard]] static Archive OpenForReading(const std::filesystem::path& path, std::filesystem::path filePath);
     /// Loads from bytes in memory; filePath is the path reported by FilePath().
     [[nodiscard]] static Archive FromMemory(std::string bytes, std::filesystem::path filePath = {});
-    /// Stores into target (through a temporary file in the same folder, renamed by Close()).
-    [[nodiscard]] static Archive CreateForWriting(const std::filesystem::path& target);
+    /// Stores into target (through a temporary file in the same folder, renamed by Close()). The
+    /// folder is held from here on: the temporary file is made, looked at and renamed in it
+    /// however its path is changed meanwhile (a folder on the way renamed, a link put in its
+    /// place). With folder given, the folder reached by the path now must be that one (a
+    /// FileIdentity), else nothing is made and it fails (FolderReplaced).
+    [[nodiscard]] static Archive CreateForWriting(const std::filesystem::path& target,
+                                                  const std::optional<FileIdentity>& folder = std::nullopt);
     /// Stores into the file at path itself, made (or emptied) here: a file of the caller's own
     /// that nothing else uses, which takes its name later. Close() puts its bytes on the disk and
     /// keeps its permissions and its name; Discard() removes it.
@@ -203,6 +210,8 @@ private:
     /// Writes bytes to the file (storing) and starts their writing to the disk every few blocks.
     void WriteOut(const void* data, std::size_t size);
     void Discard() noexcept;
+    /// Closes the target's folder held (folderFd_).
+    void ReleaseFolder() noexcept;
     /// Stores into fd, the file at tempPath_ opened for writing; closes it and throws on failure.
     void StoreInto(int fd);
     /// Points get_/getEnd_ or put_/putEnd_ at buffer_ again (after it moved or was refilled).
@@ -220,6 +229,11 @@ private:
     std::filesystem::path path_;
     std::filesystem::path tempPath_;
     bool inPlace_ = false;  // the file written is path_ itself (CreateInPlace)
+    // Storing through a temporary file: the target's folder, held (O_PATH), and the names of the
+    // temporary file and of the target in it.
+    int folderFd_ = -1;
+    std::string tempName_;
+    std::string targetName_;
     std::function<void(const std::filesystem::path&)> allWritten_;
     std::function<void(const char*, std::size_t)> fileBytes_;
     std::optional<FileIdentity> replaceOnly_;

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <string>
 
 namespace kx {
 
@@ -28,5 +29,14 @@ struct FileIdentity {
 
 /// The identity of the name path; none (exists false) when it cannot be looked at.
 [[nodiscard]] FileIdentity IdentityOf(const std::filesystem::path& path);
+/// The identity of the name in the folder open as folder (a descriptor), as IdentityOf.
+[[nodiscard]] FileIdentity IdentityAt(int folder, const std::string& name);
+/// The identity of the file open as fd (a descriptor; O_PATH ones too); none when it fails.
+[[nodiscard]] FileIdentity IdentityOfOpen(int fd);
+/// The identity of the folder that holds file, reached as the system reaches it (the links on
+/// the way followed: a link to a folder that the author opened through stands for its folder);
+/// none when it cannot be looked at. A folder renamed away and another one or a link put under
+/// its name is another.
+[[nodiscard]] FileIdentity FolderIdentityOf(const std::filesystem::path& file);
 
 }  // namespace kx

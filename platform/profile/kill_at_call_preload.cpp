@@ -81,6 +81,19 @@ int rename(const char* from, const char* to) {
     return next(from, to);
 }
 
+// A file renamed or removed by its name in a folder held open (a save's own) is the same step.
+int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
+    MaybeKill("rename", to);
+    static const auto next = Next<int (*)(int, const char*, int, const char*)>("renameat");
+    return next(fromFolder, from, toFolder, to);
+}
+
+int unlinkat(int folder, const char* path, int flags) {
+    MaybeKill("unlink", path);
+    static const auto next = Next<int (*)(int, const char*, int)>("unlinkat");
+    return next(folder, path, flags);
+}
+
 int unlink(const char* path) {
     MaybeKill("unlink", path);
     static const auto next = Next<int (*)(const char*)>("unlink");

@@ -55,6 +55,10 @@ DocumentFileResult Guarded(Status failure, const std::string& failureMessage, Wo
             return {.status = Status::CannotOpen, .messageId = 0, .message = MSG_FILE_CANNOT_OPEN,
                     .detail = e.what()};
         }
+        if (e.cause() == ArchiveError::Cause::FolderReplaced) {
+            return {.status = failure, .messageId = 0,
+                    .message = failureMessage + "\n\n" + FolderReplacedReason(), .detail = e.what()};
+        }
         if (e.cause() == ArchiveError::Cause::TargetReplaced) {
             return {.status = failure, .messageId = 0,
                     .message = failureMessage + "\n\n" + FileReplacedDuringSaveReason(), .detail = e.what()};
@@ -86,6 +90,13 @@ std::string FileFailureReason(int systemError) {
 
 const std::string& FileReplacedDuringSaveReason() {
     static const std::string reason = Cp932Literal(u8"保存の間に、ほかのプログラムがこのファイルを置き換えました。");
+    return reason;
+}
+
+const std::string& FolderReplacedReason() {
+    static const std::string reason = Cp932Literal(
+        u8"このファイルのフォルダーは、開いたとき、または保存先に選んだときのフォルダーではなくなっています"
+        u8"(ほかのフォルダーかリンクに置き換えられました)。ほかの場所には保存しません。");
     return reason;
 }
 
@@ -135,10 +146,20 @@ std::size_t MaterialBytesRoom(const CKXAuthorDoc& doc) {
 
 void NoteMaterialBytes(std::size_t size) { g_lastMaterialBytes = size; }
 
+namespace {
+
+/// The folder a save to where must write into, when it is known.
+std::optional<FileIdentity> HeldFolder(const SaveDestination& where) {
+    return where.folder.exists ? std::optional<FileIdentity>(where.folder) : std::nullopt;
+}
+
+}  // namespace
+
 SaveDestination DestinationOf(std::string_view pathText) {
     SaveDestination destination;
     destination.file = SaveTarget(AbsoluteNative(pathText));
     destination.found = IdentityOf(destination.file);
+    destination.folder = FolderIdentityOf(destination.file);
     return destination;
 }
 
@@ -162,7 +183,7 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         // author's name is a link, the save writes where it leads and the link stays; it renames
         // over that file only while it is still the one settled on.
         const SaveDestination where = destination != nullptr ? *destination : DestinationOf(pathText);
-        Archive ar = Archive::CreateForWriting(where.file);
+        Archive ar = Archive::CreateForWriting(where.file, HeldFolder(where));
         ar.ReplaceOnly(where.found);
         if (where.rights) ar.GiveRights(*where.rights);
         ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
@@ -231,7 +252,7 @@ DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
         // Written where a link of that name leads, the link kept, as the document save writes;
         // the parts' paths are stored relative to the name's folder.
         const SaveDestination where = destination != nullptr ? *destination : DestinationOf(pathText);
-        Archive ar = Archive::CreateForWriting(where.file);
+        Archive ar = Archive::CreateForWriting(where.file, HeldFolder(where));
         ar.ReplaceOnly(where.found);
         if (where.rights) ar.GiveRights(*where.rights);
         Archive made = Archive::ToMemory(named);

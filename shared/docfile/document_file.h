@@ -56,6 +56,10 @@ struct [[nodiscard]] DocumentFileResult {
 /// another file renamed over it), in the author's words (CP932): the save stopped before its
 /// rename, so that nothing it did not look at is written.
 [[nodiscard]] const std::string& FileReplacedDuringSaveReason();
+/// Why a save failed whose folder is no longer the one the author opened the file from or chose
+/// (another folder or a link renamed in its place), in the author's words (CP932): nothing is
+/// written into the folder that stands there now.
+[[nodiscard]] const std::string& FolderReplacedReason();
 
 /// Reads a document file over a loading archive as the open command does: the load flags are
 /// set to those of a good file, then CKXAuthorDoc::Serialize runs and its flags and exceptions
@@ -69,11 +73,15 @@ DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText
 /// led when the author opened or chose the file (SaveTarget, made absolute), what stood under
 /// that file's name when the save looked at it (checked again just before the rename: another
 /// file or a link put there meanwhile fails the save, TargetReplaced), and the rights the new
-/// file takes when they are not the old file's own.
+/// file takes when they are not the old file's own; and the folder it is written into (its
+/// FileIdentity when the author opened or chose the file): a folder that is no longer that one
+/// (renamed away and another one or a link put in its place) fails the save, FolderReplaced, and
+/// nothing is made in it.
 struct SaveDestination {
     std::filesystem::path file;
     FileIdentity found;
     std::optional<std::filesystem::perms> rights;
+    FileIdentity folder;
 };
 
 /// Whether a save of the document now writes the older format (Shift held on an interactive
@@ -81,7 +89,8 @@ struct SaveDestination {
 [[nodiscard]] bool SavesInCompatFormat(CKXAuthorDoc& doc);
 
 /// Where a save of the file named pathText (CP932 path text) writes now: the name made absolute,
-/// or the file a link of that name leads to (SaveTarget), with what stands there now.
+/// or the file a link of that name leads to (SaveTarget), with what stands there now and the
+/// folder that holds it now.
 [[nodiscard]] SaveDestination DestinationOf(std::string_view pathText);
 
 /// The bytes a save of the document to the file named pathText writes (CKXAuthorDoc::Serialize in

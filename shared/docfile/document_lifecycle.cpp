@@ -94,22 +94,51 @@ std::string DigestOfFile(const std::filesystem::path& file) {
     return FileContentDigest(file).value_or(std::string(CKXAuthorDoc::kFileContentNotKnown));
 }
 
+/// The file named path (CP932 path text), made absolute where it can be.
+std::filesystem::path NamedFile(std::string_view path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(NativePath(path), ec);
+    return ec ? NativePath(path) : absolute;
+}
+
 /// Settles where a save of path writes (destination.file; what stands there is looked at later):
 /// where the name led when this program read or last saved the file under it, or, for another
 /// name, where it leads now. A name that has since become a link to another file is never written
 /// through: the author is asked, saying where it leads now (Return keeps the link and the
-/// change), and はい replaces the link itself, its file staying as it is (linkReplaced). False when
-/// the author said no.
-bool SettleDestination(CKXAuthorDoc& doc, std::string_view path, SaveDestination& destination, bool& linkReplaced) {
+/// change), and はい replaces the link itself, its file staying as it is (linkReplaced). The save
+/// writes into the folder that held the file then (destination.folder), or, for another name, the
+/// one that holds it now. False when the author said no, or when the folder that held the name
+/// then is no longer the one its path reaches (folderReplaced), which nothing is asked about.
+bool SettleDestination(CKXAuthorDoc& doc, std::string_view path, SaveDestination& destination, bool& linkReplaced,
+                       bool& folderReplaced) {
     linkReplaced = false;
+    folderReplaced = false;
     const CKXAuthorDoc::FileAsKnown& known = doc.m_fileAsKnown;
     const SaveDestination now = DestinationOf(path);
     std::error_code ec;
     const std::filesystem::path named = std::filesystem::absolute(NativePath(path), ec);
     const bool settledBefore = known.path == path && !known.target.empty();
+    const auto knownOr = [&](const FileIdentity& folder) { return folder.exists ? folder : now.folder; };
+    // A folder on the way to the name renamed and another one or a link put in its place: what
+    // the name leads to there is no file of the author's opening.
+    if (settledBefore && !ec && known.nameFolder.exists && FolderIdentityOf(named) != known.nameFolder) {
+        folderReplaced = true;
+        return false;
+    }
     // The name itself (no link, or one to no file, which a save replaces) never leads elsewhere.
-    if (!settledBefore || now.file == NativePath(known.target) || ec || now.file == named) {
+    if (!settledBefore || ec) {
         destination.file = now.file;
+        destination.folder = now.folder;
+        return true;
+    }
+    if (now.file == NativePath(known.target)) {
+        destination.file = now.file;
+        destination.folder = knownOr(known.folder);
+        return true;
+    }
+    if (now.file == named) {
+        destination.file = now.file;
+        destination.folder = knownOr(known.nameFolder);
         return true;
     }
     if (doc.m_pApp->Host().AskDefaultNo(FileNamedMessage(path, NameNowALinkQuestion(PathText(now.file))),
@@ -117,6 +146,7 @@ bool SettleDestination(CKXAuthorDoc& doc, std::string_view path, SaveDestination
         return false;
     }
     destination.file = named;
+    destination.folder = knownOr(known.nameFolder);
     // The new file takes the usual rights: a link, and the file it leads to, is no model for them.
     destination.rights = std::filesystem::perms(0644);
     linkReplaced = true;
@@ -195,9 +225,11 @@ bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
         })) {
         return false;
     }
-    // Where the name leads now is where its saves write.
-    const std::filesystem::path target = DestinationOf(path).file;
-    m_fileAsKnown = {std::string(path), digest.empty() ? std::string(kFileContentNotKnown) : digest, PathText(target)};
+    // Where the name leads now is where its saves write, into the folder that holds it now.
+    const SaveDestination opened = DestinationOf(path);
+    const std::filesystem::path& target = opened.file;
+    m_fileAsKnown = {std::string(path), digest.empty() ? std::string(kFileContentNotKnown) : digest, PathText(target),
+                     opened.folder, FolderIdentityOf(NamedFile(path))};
     // Temporary files of this material's saves that were cut off long ago (beside the file a link
     // of the author's leads to, where the saves write).
     RemoveSaveLeftovers(target);
@@ -223,6 +255,8 @@ bool OpenRecoveryCopy(CKXAuthorDoc& doc, const RecoveryCopy& copy) {
     doc.m_fileAsKnown = {copy.originalPath,
                          copy.originalDigest.empty() ? std::string(CKXAuthorDoc::kFileContentNotKnown)
                                                      : copy.originalDigest,
+                         {},
+                         {},
                          {}};
     doc.SetModifiedFlag(true);
     return true;
@@ -259,7 +293,15 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     if (!CheckNotTempFolder(path)) return false;
     SaveDestination destination;
     bool linkReplaced = false;
-    if (!SettleDestination(*this, path, destination, linkReplaced)) return false;
+    bool folderReplaced = false;
+    const bool settled = SettleDestination(*this, path, destination, linkReplaced, folderReplaced);
+    // Nothing is written into a folder that has taken the place of the one the author opened the
+    // file from or chose, nor asked about what stands there.
+    if (folderReplaced || (settled && destination.folder.exists && FolderIdentityOf(destination.file) != destination.folder)) {
+        host.ShowMessage(FileNamedMessage(path, MSG_FILE_SAVE_FAILED + "\n\n" + FolderReplacedReason()), MessageIcon::Error);
+        return false;
+    }
+    if (!settled) return false;
     // What stands there now is what the checks look at, and what the save replaces: another file
     // or a link put there before the rename fails the save.
     destination.found = IdentityOf(destination.file);
@@ -302,9 +344,13 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     SetModifiedFlag(false);
     // The digest of the bytes the save wrote, not of the file read again; and the file written,
     // where later saves of this name write.
+    const FileIdentity nameFolder = linkReplaced ? destination.folder
+                                    : m_fileAsKnown.path == path && m_fileAsKnown.nameFolder.exists
+                                        ? m_fileAsKnown.nameFolder
+                                        : FolderIdentityOf(NamedFile(path));
     m_fileAsKnown = {std::string(path),
                      result.contentDigest.empty() ? DigestOfFile(destination.file) : result.contentDigest,
-                     PathText(destination.file)};
+                     PathText(destination.file), destination.folder, nameFolder};
     RemoveSaveLeftovers(destination.file);
     return true;
 }

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "docfile/docfile_test_support.h"
@@ -402,6 +403,87 @@ TEST(DocumentSaveTeam, ANameThatBecameALinkIsNeverWrittenThroughUnasked) {
         EXPECT_TRUE(turns.ColleagueActs(linkInPlace));
         author.join();
         EXPECT_TRUE(Bytes(notes) == notesBytes);
+    }
+}
+
+/// A colleague renames the team's subfolder that holds the author's material and puts a link to a
+/// folder in the author's private home in its place: while the material is open, or during the
+/// save once it has looked at the file. No save writes into the folder the link leads to, nor
+/// makes its temporary file there: 上書き保存 (the private folder holding a file of the material's
+/// name, or none) and 名前を付けて保存 of a new name in the subfolder stop, saying that the folder
+/// is not the one opened or chosen, and nothing is asked of the file found there. The private
+/// folder keeps the names and bytes it had, and the material stays changed.
+TEST(DocumentSaveTeam, AFolderThatBecameALinkIsNeverWrittenInto) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const struct {
+        const char* name;
+        bool duringTheSave;
+        bool saveAs;
+        bool privateFileOfTheName;
+    } cases[] = {
+        {"上書き保存, swapped while open, a private file of the name", false, false, true},
+        {"上書き保存, swapped while open, no private file of the name", false, false, false},
+        {"上書き保存, swapped during the save, a private file of the name", true, false, true},
+        {"上書き保存, swapped during the save, no private file of the name", true, false, false},
+        {"名前を付けて保存 of a new name, swapped during the save", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TeamFolder folder(team, 02775);
+        const PrivateFolder home(team.author);
+        const fs::path sub = folder.Path("sub");
+        const fs::path material = sub / "a.kxa";
+        const fs::path chosen = sub / "new.kxa";
+        RunAs(team.colleague, [&] {
+            ASSERT_EQ(::mkdir(sub.c_str(), 02775), 0);
+            ASSERT_EQ(::chmod(sub.c_str(), 02775), 0);
+        });
+        RunAs(team.author, [&] {
+            SaveMaterial(material);
+            ASSERT_EQ(::chmod(material.c_str(), 0664), 0);
+            if (c.privateFileOfTheName) std::ofstream(home.Path("a.kxa")) << "the author's own a.kxa";
+            std::ofstream(home.Path("notes.txt")) << "the author's own notes";
+        });
+        const auto privateFiles = [&] {
+            std::vector<std::pair<std::string, std::size_t>> files;
+            for (const std::string& name : Names(home.Path(""))) {
+                files.emplace_back(name, std::hash<std::string>{}(Bytes(home.Path(name))));
+            }
+            return files;
+        };
+        const auto before = privateFiles();
+        // mv sub sub.old && ln -s <the author's private folder> sub, as the colleague.
+        const auto folderSwapped = [&] {
+            RunAs(team.colleague, [&] {
+                ASSERT_EQ(::rename(sub.c_str(), folder.Path("sub.old").c_str()), 0);
+                ASSERT_EQ(::symlink(home.Path("").c_str(), sub.c_str()), 0);
+            });
+        };
+        Turns turns;
+        std::thread author([&] {
+            RunAs(team.author, [&] {
+                OpenMaterial m(material);
+                if (c.duringTheSave) {
+                    m.pages.whileCopying = [&] { turns.AuthorWaits(); };
+                } else {
+                    turns.AuthorWaits();
+                }
+                m.t.host.askAnswers = {AskAnswer::Yes, AskAnswer::Yes, AskAnswer::Yes};
+                m.t.host.saveFilePaths = {PathText(chosen)};
+                EXPECT_FALSE(c.saveAs ? m.t.doc.OnFileSaveAs() : m.t.doc.OnFileSave());
+                EXPECT_TRUE(m.t.host.CallsOf(Call::Ask).empty());
+                EXPECT_TRUE(m.t.doc.IsModified());
+                const auto told = m.t.host.CallsOf(Call::ShowMessage);
+                ASSERT_EQ(told.size(), 1u);
+                EXPECT_EQ(told[0].text, FileNamedMessage(PathText(c.saveAs ? chosen : material),
+                                                         MSG_FILE_SAVE_FAILED + "\n\n" + FolderReplacedReason()));
+            });
+            turns.AuthorEnded();
+        });
+        EXPECT_TRUE(turns.ColleagueActs(folderSwapped));
+        author.join();
+        EXPECT_EQ(privateFiles(), before) << "the author's private folder was written";
+        EXPECT_EQ(Names(folder.Path("sub.old")), std::vector<std::string>{"a.kxa"});
     }
 }
 

@@ -24,6 +24,7 @@
 #include "document/structure_info.h"
 #include "document/text_records.h"
 #include "pagegen/media_size_probe.h"
+#include "path/save_target.h"
 
 namespace kx {
 
@@ -456,11 +457,15 @@ public:
     /// the file the path led to then (path text, made absolute; where a link of that name led),
     /// which a save of that path writes (empty: not known, the save looks where it leads). A save
     /// over that file that finds other bytes there asks first, and one whose path has become a
-    /// link to another file asks before it replaces the link. Empty: no file read or written.
+    /// link to another file asks before it replaces the link. The folders that held that file and
+    /// the name then (FileIdentity; none when not known): a save writes into no other folder that
+    /// has taken their place since. Empty: no file read or written.
     struct FileAsKnown {
         std::string path;
         std::string digest;
         std::string target;
+        FileIdentity folder;
+        FileIdentity nameFolder;
     } m_fileAsKnown;
     static constexpr std::string_view kFileContentNotKnown = "?";
     /// Set to 1 as the last step of a successful database save.
