@@ -13,7 +13,9 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -324,6 +326,9 @@ TEST_F(AuthorElsewhereFtp, TheMessageAtTheEndOfASaveByFtpWaitsForTheAuthorWhoWen
 TEST_F(AuthorElsewhere, AClickOnAnotherProgramTakesTheKeysFromAClosingMessageThoughTheWindowManagerAnswersLate) {
     testing::DialogScript dialogs;
     bool ready = false, boxActive = false, answered = false;
+    // Where the display's clock was moved ahead (see on_virtual_display.sh), past 2^31 ms.
+    const bool clockAhead = std::getenv("KX_DISPLAY_CLOCK_AHEAD") != nullptr;
+    std::uint32_t clock = 0;
     std::optional<AuthorTyping> typing;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
@@ -356,6 +361,9 @@ TEST_F(AuthorElsewhere, AClickOnAnotherProgramTakesTheKeysFromAClosingMessageTho
     ASSERT_TRUE(ready) << "the main window never had the keys";
     EXPECT_TRUE(boxActive) << "the message never had the keys";
     EXPECT_TRUE(answered) << "the window manager answered nothing within a minute";
+    if (clockAhead) {
+        EXPECT_GE(clock, 0x80000000U) << "the display's clock was not moved past 2^31 ms";
+    }
     ExpectEveryKeyIn(other, typing);
 }
 
