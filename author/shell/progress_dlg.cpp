@@ -24,8 +24,10 @@ CProgressDlg* CProgressDlg::Open(const wxString& title, int maximum) {
 }
 
 bool CProgressDlg::Create() {
-    // Created without a parent, like the class library's modeless dialogs of this kind.
-    if (!wxDialog::Create(nullptr, wxID_ANY, WxLiteral(u8"DB 教材の保存中..."), wxDefaultPosition, wxDefaultSize,
+    // Over the main window, which it keeps the author from while its operation runs: the window
+    // manager keeps it there and brings it forward with the main window, and does not give it
+    // the keys of another program the author is in.
+    if (!wxDialog::Create(CProgramDialogs::MainWindow(), wxID_ANY, WxLiteral(u8"DB 教材の保存中..."), wxDefaultPosition, wxDefaultSize,
                           wxCAPTION)) {
         return false;
     }

@@ -675,8 +675,12 @@ GtkWindow* KeysHeirOf(GtkWindow* window, void* mainWindow) {
         return drawn != nullptr && gtk_widget_get_mapped(GTK_WIDGET(heir)) &&
                (gdk_window_get_state(drawn) & GDK_WINDOW_STATE_ICONIFIED) == 0;
     };
-    if (GtkWindow* parent = gtk_window_get_transient_for(window)) return onScreen(parent) ? parent : nullptr;
+    // A dialog gives them to the window it was over; a window that blocks none (a command's
+    // progress window, over the main window) to the dialog the author is in.
+    GtkWindow* const parent = gtk_window_get_transient_for(window);
+    if (parent != nullptr && gtk_window_get_modal(window)) return onScreen(parent) ? parent : nullptr;
     if (GtkWindow* modal = ModalWindowOnScreen(window)) return modal;
+    if (parent != nullptr) return onScreen(parent) ? parent : nullptr;
     GtkWindow* const main = GTK_IS_WINDOW(mainWindow) ? GTK_WINDOW(mainWindow) : nullptr;
     return main != window && onScreen(main) ? main : nullptr;
 }

@@ -133,9 +133,10 @@ bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* d
 /// watches.
 bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void* data);
 /// For a toolkit window that had the keys and is going off the screen (on an X display): gives
-/// the keys at once to the window it belongs to (its transient parent); a window that belongs to
-/// none (a command's progress window) gives them to the program's modal dialog on the screen, or
-/// else to mainWindow (the program's main window; may be null). A key typed before the window
+/// the keys at once to the window it blocks (a modal dialog's transient parent); a window that
+/// blocks none (a command's progress window) gives them to the program's modal dialog on the
+/// screen, or else to the window it belongs to, or to mainWindow (the program's main window; may
+/// be null). A key typed before the window
 /// manager answers the closing goes there too. False, and the keys left where they are, when the
 /// display no longer gives window the keys (the author went to another program) or there is no
 /// such window on the screen. The keys are given with the display's time of the author's last
