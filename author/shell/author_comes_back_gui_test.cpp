@@ -72,9 +72,8 @@ std::string FileBytes(const fs::path& path) {
 /// Where it did not, the box is answered with OK, never left waiting.
 bool AnswerWithReturn(wxDialog& box) {
     bool answered = false;
-    const gulong handler = g_signal_connect_swapped(box.GetHandle(), "response",
-                                                    G_CALLBACK(+[](gpointer flag) { *static_cast<bool*>(flag) = true; }),
-                                                    &answered);
+    const auto note = +[](gpointer flag) { *static_cast<bool*>(flag) = true; };
+    const gulong handler = g_signal_connect_swapped(box.GetHandle(), "response", G_CALLBACK(note), &answered);
     if (testing::FakeKeys({testing::KEY_RETURN})) WaitUntil([&] { return answered; }, std::chrono::seconds(10));
     g_signal_handler_disconnect(box.GetHandle(), handler);
     if (!answered) testing::AnswerOk(box);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "gui/gtk_calls.h"
 #include "gui/program_dialogs.h"
 #include "gui/wait_window_look.h"
 #include "shell/wx_text.h"
@@ -24,13 +25,15 @@ CProgressDlg* CProgressDlg::Open(const wxString& title, int maximum) {
 }
 
 bool CProgressDlg::Create() {
-    // Over the main window, which it keeps the author from while its operation runs: the window
-    // manager keeps it there and brings it forward with the main window, and does not give it
-    // the keys of another program the author is in.
-    if (!wxDialog::Create(CProgramDialogs::MainWindow(), wxID_ANY, WxLiteral(u8"DB 教材の保存中..."), wxDefaultPosition, wxDefaultSize,
+    // Created without a parent, like the class library's modeless dialogs of this kind.
+    if (!wxDialog::Create(nullptr, wxID_ANY, WxLiteral(u8"DB 教材の保存中..."), wxDefaultPosition, wxDefaultSize,
                           wxCAPTION)) {
         return false;
     }
+    // It stands over the main window, which it keeps the author from while its operation runs:
+    // the window manager keeps it there and brings it forward with the main window, and gives it
+    // no keys of another program the author is in.
+    if (wxWindow* main = CProgramDialogs::MainWindow()) KeepToolkitWindowOver(GetHandle(), main->GetHandle());
     m_progress = new wxGauge(this, 1280, m_nMax > 0 ? m_nMax : 1, wxDefaultPosition,
                              ConvertDialogToPixels(wxSize(192, 10)), wxGA_HORIZONTAL | wxGA_SMOOTH);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -220,8 +220,8 @@ bool WaitForWindowManagerState(wxWindow& window, long state) {
     const auto given = [&] {
         GdkWindow* drawn = gtk_widget_get_window(GTK_WIDGET(window.GetHandle()));
         if (drawn == nullptr || !GDK_IS_X11_WINDOW(drawn)) return false;
-        const std::vector<long> values = DisplayWindowProperty(gdk_window_get_display(drawn),
-                                                               gdk_x11_window_get_xid(drawn), "WM_STATE", "WM_STATE", 1);
+        const std::vector<long> values =
+            DisplayWindowProperty(gdk_window_get_display(drawn), gdk_x11_window_get_xid(drawn), "WM_STATE", "WM_STATE", 1);
         return !values.empty() && values.front() == state;
     };
     while (!given()) {

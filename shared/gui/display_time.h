@@ -17,7 +17,8 @@ constexpr bool DisplayTimeLater(std::uint32_t a, std::uint32_t b) { return Displ
 
 /// The later of two display times, either of which may be none seen yet (kept apart from any
 /// time the clock shows, 0 and the times past 2^31 ms included); none when neither was seen.
-constexpr std::optional<std::uint32_t> LaterDisplayTime(std::optional<std::uint32_t> a, std::optional<std::uint32_t> b) {
+constexpr std::optional<std::uint32_t> LaterDisplayTime(std::optional<std::uint32_t> a,
+                                                        std::optional<std::uint32_t> b) {
     if (!a) return b;
     if (!b) return a;
     return DisplayTimeLater(*b, *a) ? b : a;

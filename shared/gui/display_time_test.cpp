@@ -17,9 +17,10 @@ TEST(DisplayTime, ALaterTimeIsLaterOnEitherSideOfTheMiddleOfTheClockAndAcrossIts
         std::uint32_t earlier, later;
     };
     // A display up a day, up 25 to 49 days (past 2^31 ms), and one whose clock wrapped round.
-    for (const Case c : {Case{1000, 1001}, Case{0, 5000}, Case{0x7FFFFFFFU, 0x80000000U}, Case{0x80000000U, 0x80000010U},
-                         Case{0xC0000000U, 0xC0001000U}, Case{0xFFFFFFF0U, 0x10U}, Case{0xFFFFFFFFU, 0}}) {
-        SCOPED_TRACE(testing::Message() << c.earlier << " then " << c.later);
+    for (const Case c : {Case{1000, 1001}, Case{0, 5000}, Case{0x7FFFFFFFU, 0x80000000U},
+                         Case{0x80000000U, 0x80000010U}, Case{0xC0000000U, 0xC0001000U}, Case{0xFFFFFFF0U, 0x10U},
+                         Case{0xFFFFFFFFU, 0}}) {
+        SCOPED_TRACE(::testing::Message() << c.earlier << " then " << c.later);
         EXPECT_TRUE(DisplayTimeBefore(c.earlier, c.later));
         EXPECT_FALSE(DisplayTimeBefore(c.later, c.earlier));
         EXPECT_TRUE(DisplayTimeLater(c.later, c.earlier));

@@ -493,6 +493,11 @@ bool ToolkitWindowSize(void* window, int& width, int& height) {
     return width > 0 && height > 0;
 }
 
+void KeepToolkitWindowOver(void* window, void* owner) {
+    if (!GTK_IS_WINDOW(window) || !GTK_IS_WINDOW(owner)) return;
+    gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(owner));
+}
+
 bool IsToolkitMessageBox(void* window) { return GTK_IS_MESSAGE_DIALOG(window); }
 
 namespace {
@@ -726,7 +731,8 @@ std::optional<std::uint32_t> g_activeWindowChanged;
 Bool NoteActiveWindowChange(Display* display, XEvent* event, XPointer) {
     if (event->type == PropertyNotify && event->xproperty.window == DefaultRootWindow(display) &&
         event->xproperty.atom == gdk_x11_get_xatom_by_name("_NET_ACTIVE_WINDOW")) {
-        g_activeWindowChanged = LaterDisplayTime(g_activeWindowChanged, static_cast<std::uint32_t>(event->xproperty.time));
+        const auto time = static_cast<std::uint32_t>(event->xproperty.time);
+        g_activeWindowChanged = LaterDisplayTime(g_activeWindowChanged, time);
     }
     return False;
 }
