@@ -90,12 +90,18 @@ void ShowBoxOverItsOwner(wxMessageDialog& box) {
     // maps once the window manager has said how wide its frame is) is waited for: the window
     // manager takes a box as a window's own only once it manages the window, and put the start's
     // first question, shown before, below it.
+    const wxWeakRef<wxWindow> kept(owner);
     const wxWeakRef<wxTopLevelWindow> top(dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(owner)));
     if (top && top->IsShown() && !top->IsIconized()) {
         const auto end = std::chrono::steady_clock::now() + kOwnerOnScreenBound;
         RunEventsUntil([&] {
             return !top || ToolkitWindowMappedOnDisplay(top->GetHandle()) || std::chrono::steady_clock::now() >= end;
         });
+    }
+    // An owner that went meanwhile leaves the box its own.
+    if (!kept) {
+        box.SetParent(nullptr);
+        return;
     }
     // The toolkit's message box names no window its own but through its owner, which it brings
     // forward as it shows: it is made without one, and belongs to it again as it is made. (A
