@@ -236,7 +236,6 @@ std::optional<std::vector<std::string>> CBatchSaveCommand::SourcesWhere(const st
                                                                         const std::function<bool()>& test) {
     std::vector<std::string> listed;
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        m_windows.RaiseProgress();
         m_windows.StepProgress(1);
         const Opened opened = OpenSource(sources, i);
         if (opened == Opened::Cancelled) return std::nullopt;

@@ -40,8 +40,6 @@ public:
     /// The progress window: its caption and range 0 .. max, with a Cancel button.
     virtual void BeginProgress(const std::string& caption, int max) = 0;
     virtual void StepProgress(int count) = 0;
-    /// Brings the progress window in front of the windows a check opened.
-    virtual void RaiseProgress() = 0;
     /// True once the author pressed Cancel on the progress window.
     [[nodiscard]] virtual bool IsProgressCancelled() = 0;
     virtual void EndProgress() = 0;

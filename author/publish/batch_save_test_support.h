@@ -41,7 +41,6 @@ public:
         progress.push_back({caption, max, 0});
     }
     void StepProgress(int count) override { progress.back().position += count; }
-    void RaiseProgress() override {}
     bool IsProgressCancelled() override {
         return cancelAfterOpens >= 0 && opened.size() >= static_cast<std::size_t>(cancelAfterOpens);
     }

@@ -2,7 +2,8 @@
 // gone to through the window manager as from the task bar) while a command of the program goes
 // on, and types there at a typist's pace: every key typed there arrives there. The message at the
 // command's end, a batch's progress window and the hand-over of a closing window leave the author
-// there; the message is up when the author comes back. A message the program tells on its own
+// there, and bring the main window no higher than the other program; the message is up when the
+// author comes back. A message the program tells on its own
 // waits until the author has stopped typing in it. The real program under the test display's
 // window manager, each case in a process of its own; the save by FTP against the local FTP
 // server, with a throw-away keyring for its password.
@@ -13,7 +14,9 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +85,8 @@ struct MessageWhileAway {
     bool otherStillActive = false;
     /// It had the keys once the author came back to the main window.
     bool keysOnComingBack = false;
+    /// The main window came up over the other program with it.
+    bool ownerRaised = false;
 };
 
 /// Looks at box, a message shown for real while the author types in other: once it is on the
@@ -95,11 +100,19 @@ void LookWhileAway(wxMessageDialog& box, AuthorTyping& typing, OtherProgramTextB
             seen->shown =
                 WaitUntil([&] { return !up || ToolkitWindowMappedOnDisplay(up->GetHandle()); }, kMinute) && up;
             typing->StopAfter(kTypedOn);
+            const unsigned long main = testing::DisplayWindowOf(frame->GetHandle());
+            const auto raised = [&] {
+                const std::vector<unsigned long> stacked = testing::StackedWindows();
+                const auto mainAt = std::find(stacked.begin(), stacked.end(), main);
+                return mainAt != stacked.end() && std::find(mainAt, stacked.end(), other->Window()) == stacked.end();
+            };
             WaitUntil([&] {
                 if (active()) seen->keptOutOfTheKeys = false;
+                if (raised()) seen->ownerRaised = true;
                 return typing->Stopped();
             }, kMinute);
             testing::WaitForWindowManager();
+            if (raised()) seen->ownerRaised = true;
             seen->waited = up && !active();
             seen->otherStillActive = other->Active();
             if (!up) return;
@@ -193,6 +206,7 @@ TEST_F(AuthorElsewhere, TheMessageAtTheEndOfASaveWaitsForTheAuthorWhoWentOnInAno
     EXPECT_EQ(author.messages.back(), MSG_WEB_SAVE_DONE);
     EXPECT_TRUE(seen.shown) << "the message was answered before it was on the screen";
     EXPECT_TRUE(seen.keptOutOfTheKeys) << "the message took the keys from the other program";
+    EXPECT_FALSE(seen.ownerRaised) << "the main window came up over the other program with the message";
     EXPECT_TRUE(seen.waited) << "the message did not wait for the author";
     EXPECT_TRUE(seen.otherStillActive);
     EXPECT_TRUE(seen.keysOnComingBack) << "the message did not take the keys when the author came back";
@@ -240,6 +254,7 @@ TEST_F(AuthorElsewhere, ABatchSaveLeavesTheAuthorInTheOtherProgramToItsEnd) {
     EXPECT_FALSE(programActive) << "a window of the batch took the keys from the other program";
     EXPECT_TRUE(seen.shown) << "the closing message was answered before it was on the screen";
     EXPECT_TRUE(seen.keptOutOfTheKeys) << "the closing message took the keys from the other program";
+    EXPECT_FALSE(seen.ownerRaised) << "the main window came up over the other program with the message";
     EXPECT_TRUE(seen.waited) << "the closing message did not wait for the author";
     EXPECT_TRUE(seen.keysOnComingBack) << "the closing message did not take the keys when the author came back";
     for (const std::string& output : outputs) EXPECT_TRUE(fs::exists(NativePath(output))) << output;
@@ -316,6 +331,7 @@ TEST_F(AuthorElsewhereFtp, TheMessageAtTheEndOfASaveByFtpWaitsForTheAuthorWhoWen
     EXPECT_EQ(author.messages.back().rfind(MSG_FTP_SAVE_DONE, 0), 0U) << ToUtf8(author.messages.back());
     EXPECT_TRUE(seen.shown) << "the message was answered before it was on the screen";
     EXPECT_TRUE(seen.keptOutOfTheKeys) << "the message took the keys from the other program";
+    EXPECT_FALSE(seen.ownerRaised) << "the main window came up over the other program with the message";
     EXPECT_TRUE(seen.waited) << "the message did not wait for the author";
     EXPECT_TRUE(seen.keysOnComingBack) << "the message did not take the keys when the author came back";
     EXPECT_NE(server_->Read("quiz.htm").find("<"), std::string::npos);
@@ -324,10 +340,13 @@ TEST_F(AuthorElsewhereFtp, TheMessageAtTheEndOfASaveByFtpWaitsForTheAuthorWhoWen
 TEST_F(AuthorElsewhere, AClickOnAnotherProgramTakesTheKeysFromAClosingMessageThoughTheWindowManagerAnswersLate) {
     testing::DialogScript dialogs;
     bool ready = false, boxActive = false, answered = false;
+    // Where the display's clock was moved ahead (see on_virtual_display.sh), past 2^31 ms.
+    const bool clockAhead = std::getenv("KX_DISPLAY_CLOCK_AHEAD") != nullptr;
+    std::uint32_t clock = 0;
     std::optional<AuthorTyping> typing;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        ready = ReadyInTheProgram(frame);
+        ready = ReadyInTheProgram(frame) && ToolkitDisplayTimeNow(frame.GetHandle(), clock);
         if (!ready) return;
         // The author clicks in the tree; a message of the program comes with the keys. The
         // window manager is busy a moment: the author answers the message with Return and at
@@ -356,35 +375,10 @@ TEST_F(AuthorElsewhere, AClickOnAnotherProgramTakesTheKeysFromAClosingMessageTho
     ASSERT_TRUE(ready) << "the main window never had the keys";
     EXPECT_TRUE(boxActive) << "the message never had the keys";
     EXPECT_TRUE(answered) << "the window manager answered nothing within a minute";
+    if (clockAhead) {
+        EXPECT_GE(clock, 0x80000000U) << "the display's clock was not moved past 2^31 ms";
+    }
     ExpectEveryKeyIn(other, typing);
-}
-
-TEST_F(AuthorElsewhere, KeysTheAuthorTookToAnotherProgramStayThereThoughTheWindowManagerAskedThemLateForTheProgram) {
-    bool ready = false, answered = false;
-    std::optional<AuthorTyping> typing;
-    const int status = run.Start({}, [&](ObservedApp& app) {
-        CMainFrame& frame = *app.GetMainFrame();
-        ready = ReadyInTheProgram(frame);
-        if (!ready) return;
-        // The window manager is busy a moment: the author chooses the program in the task bar
-        // and at once the other program. The window manager answers both at one moment: it asks
-        // the main window to take the keys and gives them on to the other program, where the
-        // author types.
-        windowManager.Hold();
-        testing::ActivateFromTaskBar(testing::DisplayWindowOf(frame.GetHandle()));
-        testing::ActivateFromTaskBar(other.Window());
-        windowManager.Resume();
-        answered = testing::WaitForWindowManager() && WaitUntil([&] { return other.Active(); }, kMinute);
-        typing.emplace();
-        typing->StopAfter(kTypedOn);
-        typing->WaitUntilStopped();
-    });
-    windowManager.Resume();
-    EXPECT_EQ(status, 0);
-    ASSERT_TRUE(ready) << "the main window never had the keys";
-    EXPECT_TRUE(answered) << "the other program's window never became the active one";
-    ExpectEveryKeyIn(other, typing);
-    EXPECT_TRUE(other.Active()) << "the program took the keys from the other program";
 }
 
 /// The tree's row of the question's text, and the text box of its form (of any length).

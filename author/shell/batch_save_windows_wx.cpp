@@ -5,7 +5,6 @@
 
 #include <chrono>
 
-#include "gui/author_elsewhere.h"
 #include "gui/busy_wait.h"
 #include "publish/ftp_save.h"
 #include "shell/batch_save_dialogs_wx.h"
@@ -83,11 +82,6 @@ void WxBatchSaveWindows::BeginProgress(const std::string& caption, int max) {
 
 void WxBatchSaveWindows::StepProgress(int count) {
     if (m_progress != nullptr) m_progress->SetPos(m_progress->GetPos() + count);
-}
-
-void WxBatchSaveWindows::RaiseProgress() {
-    // Not over the program the author went on in meanwhile.
-    if (m_progress != nullptr) RaiseUnlessTheAuthorIsElsewhere(*m_progress);
 }
 
 bool WxBatchSaveWindows::IsProgressCancelled() { return m_progress != nullptr && m_progress->IsCancelled(); }

@@ -23,7 +23,6 @@ public:
     void WaitWithMessages() override;
     void BeginProgress(const std::string& caption, int max) override;
     void StepProgress(int count) override;
-    void RaiseProgress() override;
     [[nodiscard]] bool IsProgressCancelled() override;
     void EndProgress() override;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "gui/gtk_calls.h"
 #include "gui/program_dialogs.h"
 #include "gui/wait_window_look.h"
 #include "shell/wx_text.h"
@@ -29,6 +30,10 @@ bool CProgressDlg::Create() {
                           wxCAPTION)) {
         return false;
     }
+    // It stands over the main window, which it keeps the author from while its operation runs:
+    // the window manager keeps it there and brings it forward with the main window, and gives it
+    // no keys of another program the author is in.
+    if (wxWindow* main = CProgramDialogs::MainWindow()) KeepToolkitWindowOver(GetHandle(), main->GetHandle());
     m_progress = new wxGauge(this, 1280, m_nMax > 0 ? m_nMax : 1, wxDefaultPosition,
                              ConvertDialogToPixels(wxSize(192, 10)), wxGA_HORIZONTAL | wxGA_SMOOTH);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -35,8 +35,12 @@
 #include "kxsb_gui_test_support.h"
 #include "kxsb_wx_app.h"
 #include "organization_view.h"
+#include "gui/gtk_calls.h"
 #include "path/path_codec.h"
 #include "shell/shell_test_support.h"
+
+#include <gtk/gtk.h>
+#include <gdk/gdkx.h>
 
 namespace kx::testing {
 /// Keeps the program running until condition holds; false when it still does not after the limit.
@@ -204,16 +208,43 @@ TEST(KxsbGui, ALockTakenFirstInTheSharedTemporaryFolderDoesNotStopTheStart) {
     EXPECT_TRUE(lockedPrivately);
 }
 
+/// The states of a window in its WM_STATE, which the window manager sets as it shows or
+/// minimises it.
+constexpr long kNormalState = 1;
+constexpr long kIconicState = 3;
+
+/// Handles the program's events until the window manager has given window, a top-level window,
+/// state in its WM_STATE; false when it has not within half a minute.
+bool WaitForWindowManagerState(wxWindow& window, long state) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto given = [&] {
+        GdkWindow* drawn = gtk_widget_get_window(GTK_WIDGET(window.GetHandle()));
+        if (drawn == nullptr || !GDK_IS_X11_WINDOW(drawn)) return false;
+        const std::vector<long> values =
+            DisplayWindowProperty(gdk_window_get_display(drawn), gdk_x11_window_get_xid(drawn), "WM_STATE", "WM_STATE", 1);
+        return !values.empty() && values.front() == state;
+    };
+    while (!given()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        wxYield();
+        wxMilliSleep(20);
+    }
+    return true;
+}
+
 TEST(KxsbGui, ASecondStartBringsTheFirstWindowForwardAndEnds) {
     testing::RunFolder root("kxsb");
     testing::ScopedEnv config("XDG_CONFIG_HOME", root.Sub("config").string());
     testing::ScopedEnv tmp("TMPDIR", root.Sub("tmp").string());
     const char* programDir = std::getenv("KX_TEST_PROGRAM_DIR");
     ASSERT_NE(programDir, nullptr);
-    bool secondEnded = false, activated = false;
+    bool iconized = false, secondEnded = false, activated = false;
     int secondStatus = -1;
     const int status = StartBuilder(new ObservedBuilder([&](ObservedBuilder& app) {
+        // The window manager's answer, not the program's asking: minimised on the screen first.
         app.GetMainFrame()->Iconize(true);
+        iconized = WaitForWindowManagerState(*app.GetMainFrame(), kIconicState);
+        if (!iconized) return;
         std::string program = std::string(programDir) + "/KXSBuilder";
         char* argv[] = {program.data(), nullptr};
         pid_t child = 0;
@@ -233,9 +264,11 @@ TEST(KxsbGui, ASecondStartBringsTheFirstWindowForwardAndEnds) {
             wxYield();
             wxMilliSleep(20);
         }
-        activated = app.ActivationCount() == 1 && !app.GetMainFrame()->IsIconized();
+        // Brought forward once the window manager shows it again.
+        activated = app.ActivationCount() == 1 && WaitForWindowManagerState(*app.GetMainFrame(), kNormalState);
     }), {});
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(iconized) << "the window manager never minimised the window";
     EXPECT_TRUE(secondEnded);
     EXPECT_NE(secondStatus, 0);  // the second start made no window of its own
     EXPECT_TRUE(activated);

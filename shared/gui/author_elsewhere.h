@@ -1,42 +1,25 @@
-// The desktop's rules for focus while the author works in another program: the program leaves
-// them there. A window it shows meanwhile (a command's message at its end, a progress window)
-// comes up without the keys, marked for the author in the task bar, and waits for them; no
-// window of the program asks to be brought forward.
+// The program's message boxes and the desktop's rules for focus: a box stands over the window it
+// blocks, and the window manager decides whether it comes forward with the keys, by the time of
+// the author's last key or click in the program that the toolkit stamps it with. The program
+// brings no window forward of its own accord.
 #pragma once
 
-#include <functional>
-
 class wxMessageDialog;
-class wxTopLevelWindow;
 
 namespace kx {
 
-/// Whether the author is in another program now: the display gives the keys to a window of
-/// another program (asked of the display with one round trip; the author may have gone while
-/// the program was busy). False off an X display.
-[[nodiscard]] bool AuthorInAnotherProgram();
+/// From now on, for the program's life, each message box of the program is made transient for
+/// and modal over its owner before it maps (see ShowBoxOverItsOwner). Once for the program:
+/// later calls do nothing.
+void KeepMessageBoxesOverTheirOwners();
 
-/// From now on, for the program's life, each top-level window of the program but its main
-/// window (mainWindow gives the toolkit's window, null while there is none) that comes on the
-/// screen while the main window is there and the author is in another program comes up without
-/// the keys: the window manager leaves the author where they are. The window and the one it
-/// belongs to (its owner, or the main window) are marked urgent in the task bar until the author
-/// comes back to either; then the window stands in front of its owner. A window that comes on
-/// the screen while the author is here takes the keys as ever. The window manager's asking a
-/// window of the program to take the keys, read only once the author has gone on to another
-/// program (the program was busy, or the window manager answered the author's choices at once),
-/// is declined. Once for the program: later calls do nothing.
-void LeaveTheAuthorWhereTheyWork(std::function<void*()> mainWindow);
-
-/// Called as box, a message box, begins to show (before the toolkit shows it): while the author
-/// is in another program, the box comes up over the window it belongs to without bringing that
-/// window forward first, which the toolkit's message box does and which took the keys from the
-/// program the author is in.
-void ShowBoxWithoutBringingItsOwnerForward(wxMessageDialog& box);
-
-/// Brings window forward with the keys, as Raise does, unless the author is in another program:
-/// the window then stays where it is.
-void RaiseUnlessTheAuthorIsElsewhere(wxTopLevelWindow& window);
+/// Called as box, a message box, begins to show (before the toolkit shows it): the box comes up
+/// transient for and modal over the window it belongs to, without bringing that window forward
+/// first, which the toolkit's message box does of its own accord (a request the window manager
+/// grants whatever the author does meanwhile: it took the keys from the program the author was
+/// in). The window manager keeps the box above its owner and brings both forward when the author
+/// goes to either.
+void ShowBoxOverItsOwner(wxMessageDialog& box);
 
 /// Whether the author is in the program (one of its windows is the active one) and has not
 /// pressed a key or a button there for a moment, the program having read every one the author

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/display_time.h"
+
 #include <gtk/gtk.h>
 // Xlib's macros (None, Success, KeyPress, ...) stay in this file.
 #include <gdk/gdkx.h>
@@ -479,6 +481,11 @@ bool ToolkitWindowSize(void* window, int& width, int& height) {
     return width > 0 && height > 0;
 }
 
+void KeepToolkitWindowOver(void* window, void* owner) {
+    if (!GTK_IS_WINDOW(window) || !GTK_IS_WINDOW(owner)) return;
+    gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(owner));
+}
+
 bool IsToolkitMessageBox(void* window) { return GTK_IS_MESSAGE_DIALOG(window); }
 
 namespace {
@@ -661,8 +668,12 @@ GtkWindow* KeysHeirOf(GtkWindow* window, void* mainWindow) {
         return drawn != nullptr && gtk_widget_get_mapped(GTK_WIDGET(heir)) &&
                (gdk_window_get_state(drawn) & GDK_WINDOW_STATE_ICONIFIED) == 0;
     };
-    if (GtkWindow* parent = gtk_window_get_transient_for(window)) return onScreen(parent) ? parent : nullptr;
+    // A dialog gives them to the window it was over; a window that blocks none (a command's
+    // progress window, over the main window) to the dialog the author is in.
+    GtkWindow* const parent = gtk_window_get_transient_for(window);
+    if (parent != nullptr && gtk_window_get_modal(window)) return onScreen(parent) ? parent : nullptr;
     if (GtkWindow* modal = ModalWindowOnScreen(window)) return modal;
+    if (parent != nullptr) return onScreen(parent) ? parent : nullptr;
     GtkWindow* const main = GTK_IS_WINDOW(mainWindow) ? GTK_WINDOW(mainWindow) : nullptr;
     return main != window && onScreen(main) ? main : nullptr;
 }
@@ -698,21 +709,18 @@ KeysHolder KeysHolderFor(GdkWindow* drawn) {
 /// in passing as a window goes) are not another program's.
 bool KeysWithAnotherProgram(GdkWindow* drawn) { return KeysHolderFor(drawn) == KeysHolder::OtherProgram; }
 
-/// Whether the display's time a is later than b, across the wrap of its 32-bit clock.
-bool DisplayTimeLater(guint32 a, guint32 b) { return static_cast<gint32>(a - b) > 0; }
-
 /// The display's time of the last change of the active window that the program has seen: the
 /// window manager names the active window on the screen's root once it has given it the keys,
-/// and the display stamps the change with its time (0 before any).
-guint32 g_activeWindowChanged = 0;
+/// and the display stamps the change with its time (none before any).
+std::optional<std::uint32_t> g_activeWindowChanged;
 
 /// Notes the time of a change of the active window among the display's events (always lets the
 /// event on; Xlib's predicate, so that it looks at the events waiting without taking any).
 Bool NoteActiveWindowChange(Display* display, XEvent* event, XPointer) {
     if (event->type == PropertyNotify && event->xproperty.window == DefaultRootWindow(display) &&
-        event->xproperty.atom == gdk_x11_get_xatom_by_name("_NET_ACTIVE_WINDOW") &&
-        DisplayTimeLater(static_cast<guint32>(event->xproperty.time), g_activeWindowChanged)) {
-        g_activeWindowChanged = static_cast<guint32>(event->xproperty.time);
+        event->xproperty.atom == gdk_x11_get_xatom_by_name("_NET_ACTIVE_WINDOW")) {
+        const auto time = static_cast<std::uint32_t>(event->xproperty.time);
+        g_activeWindowChanged = LaterDisplayTime(g_activeWindowChanged, time);
     }
     return False;
 }
@@ -736,9 +744,11 @@ Time TimeOfTheAuthorsAsking(GdkWindow* drawn) {
     // The changes the display has sent but the program has not handled yet.
     XEvent unused{};
     static_cast<void>(XCheckIfEvent(x, &unused, &NoteActiveWindowChange, nullptr));
-    guint32 time = gdk_x11_display_get_user_time(gdk_window_get_display(drawn));
-    if (DisplayTimeLater(g_activeWindowChanged, time)) time = g_activeWindowChanged;
-    return time != 0 ? time : CurrentTime;
+    // The toolkit keeps 0 for no key or click seen yet.
+    const guint32 input = gdk_x11_display_get_user_time(gdk_window_get_display(drawn));
+    const std::optional<std::uint32_t> time =
+        LaterDisplayTime(input != 0 ? std::optional<std::uint32_t>(input) : std::nullopt, g_activeWindowChanged);
+    return time ? static_cast<Time>(*time) : CurrentTime;
 }
 
 }  // namespace

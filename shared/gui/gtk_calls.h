@@ -133,10 +133,10 @@ bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* d
 /// watches.
 bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void* data);
 /// For a toolkit window that had the keys and is going off the screen (on an X display): gives
-/// the keys at once to the window it belongs to (its transient parent); a window that belongs to
-/// none (a command's progress window) gives them to the program's modal dialog on the screen, or
-/// else to mainWindow (the program's main window; may be null). A key typed before the window
-/// manager answers the closing goes there too. False, and the keys left where they are, when the
+/// the keys at once to the window it blocks (a modal dialog's transient parent); a window that
+/// blocks none (a command's progress window) gives them to the program's modal dialog on the
+/// screen, or else to the window it belongs to, or to mainWindow (the program's main window; may
+/// be null). A key typed before the window manager answers the closing goes there too. False, and the keys left where they are, when the
 /// display no longer gives window the keys (the author went to another program) or there is no
 /// such window on the screen. The keys are given with the display's time of the author's last
 /// key or click in the program, or of the change of the active window that gave window the keys,
@@ -197,6 +197,11 @@ bool ActivateToolkitWindowAsAsked(void* window);
 /// choice in one): for a list the author cannot type into. False when widget has no text box or
 /// the style that hides the cursor does not load.
 bool HideToolkitTextCursor(void* widget);
+/// Makes the toolkit's top-level window, not yet shown, stand over owner, the toolkit's window
+/// it belongs to (transient for it), as a dialog stands over its window: the window manager
+/// keeps it there and brings it forward with it. Nothing for a null owner; the window's life
+/// stays its own.
+void KeepToolkitWindowOver(void* window, void* owner);
 /// Whether window is one of the toolkit's message boxes.
 [[nodiscard]] bool IsToolkitMessageBox(void* window);
 /// Marks a dialog of the program's own that asks the author a question (its buttons answer it),

@@ -62,12 +62,9 @@ public:
             },
             nullptr);
         static_cast<void>(tabbing);
-        // A window shown while the author works in another program leaves the keys there; the
-        // keys passed on as a window closes go with the time of the author's asking.
-        LeaveTheAuthorWhereTheyWork([]() -> void* {
-            wxWindow* const main = CurrentMainWindow();
-            return main != nullptr ? main->GetHandle() : nullptr;
-        });
+        // A message box stands over the window it blocks; the keys passed on as a window closes
+        // go with the time of the author's asking.
+        KeepMessageBoxesOverTheirOwners();
         static_cast<void>(WatchActiveWindowChanges());
         // The keys typed on at once after the author's answer to a file chooser wait while the
         // chooser looks the answer up, for where they go after it.
@@ -89,7 +86,7 @@ protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             GiveJapaneseButtons(*box);
-            ShowBoxWithoutBringingItsOwnerForward(*box);
+            ShowBoxOverItsOwner(*box);
         }
         void* handle = dialog->GetHandle();
         if (handle != nullptr && !IsToolkitDialog(handle)) {
@@ -132,6 +129,8 @@ CProgramDialogs::CProgramDialogs(std::function<wxWindow*()> mainWindow)
     : m_hook(std::make_unique<Hook>(std::move(mainWindow))) {}
 
 CProgramDialogs::~CProgramDialogs() = default;
+
+wxWindow* CProgramDialogs::MainWindow() { return Hook::CurrentMainWindow(); }
 
 void CProgramDialogs::PlaceOnMainWindow(wxTopLevelWindow& window) {
     CentreOnMainWindow(window, Hook::CurrentMainWindow());

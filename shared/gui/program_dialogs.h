@@ -26,6 +26,8 @@ public:
     /// dialogs open: centred on the main window of the program's CProgramDialogs (on the screen
     /// while there is none), with the size it will show at. Called before the window shows.
     static void PlaceOnMainWindow(wxTopLevelWindow& window);
+    /// The main window of the program's CProgramDialogs; null while there is none.
+    [[nodiscard]] static wxWindow* MainWindow();
 
 private:
     class Hook;

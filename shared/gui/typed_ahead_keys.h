@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "gui/display_time.h"
+
 namespace kx {
 
 /// What a wait knows of a key's press or let-go as the program reads it.
@@ -22,9 +24,6 @@ struct TypedKey {
     /// The display's time of it.
     std::uint32_t time = 0;
 };
-
-/// Whether display time a comes before b, on the display's 32-bit clock that wraps round.
-constexpr bool DisplayTimeBefore(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 
 /// The keys typed ahead during one wait, kept for after it (Event: the hold's own copy of a key
 /// event, which goes with the key). The rules:

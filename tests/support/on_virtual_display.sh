@@ -6,7 +6,8 @@
 # before the command starts, as on every author's desktop: it answers the frame extents,
 # reparents, places and focuses the windows. Its process id is in KX_WINDOW_MANAGER_PID.
 # With KX_BARE_DISPLAY=1 the display has no window manager (for the few tests that need a bare
-# X server and say why). Unless the caller gave one (the keyring's), the command has a session bus
+# X server and say why). KX_DISPLAY_CLOCK_AHEAD names a library preloaded into the X server alone
+# that moves its clock (the time of every event) ahead, as on a machine up for weeks. Unless the caller gave one (the keyring's), the command has a session bus
 # of the run's own, its socket in the run's folder. The server, the window manager, the bus and
 # their files go when the command ends.
 #
@@ -57,7 +58,8 @@ with open(sys.argv[1], "wb") as auth:
                + field(bytes.fromhex(sys.argv[2])))
 PY
 mkfifo "$dir/ready" || exit 2
-Xvfb -displayfd 3 -auth "$dir/auth" -nolisten tcp -screen 0 1280x1024x24 \
+${KX_DISPLAY_CLOCK_AHEAD:+env LD_PRELOAD="$KX_DISPLAY_CLOCK_AHEAD"} \
+  Xvfb -displayfd 3 -auth "$dir/auth" -nolisten tcp -screen 0 1280x1024x24 \
   3>"$dir/ready" 2>"$dir/server.log" &
 server=$!
 # The server writes its number once it takes clients; a server that fails closes the pipe first.
