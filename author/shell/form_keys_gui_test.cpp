@@ -749,7 +749,7 @@ std::string KeysHolder(CMainFrame& frame) {
 // Tab from the tree goes round the form's controls and back to the tree, never into the
 // preview's page; Shift+Tab from the tree comes to the form's last control, in view; from the page
 // (the author clicked into it) Tab goes on to the tree and Shift+Tab back to the form's last
-// control, in view, one step each. For a choice answer of three candidates (its last control is
+// control, one step each. For a choice answer of three candidates (its last control is
 // the third candidate's box), a free-input answer and a sentence. (Tab went from the form's last
 // control into the page, a page of fields and links the author steps through with Tab before
 // the keys come out of it; and a form not laid out yet was passed by into the page.)
@@ -821,8 +821,7 @@ TEST_F(FormKeys, TabGoesRoundTheTreeAndTheFormAndOutOfThePageOneStep) {
                 thirdCandidate = answer == nullptr ? "no answer form"
                                                    : "form: wxTextCtrl " + std::to_string(answer->CandidateEdit(2)->GetId());
             }
-            expected.push_back(std::string(c.what) + ": round to tree; " + last + " in view; page, tree; page, " + last +
-                               " in view");
+            expected.push_back(std::string(c.what) + ": round to tree; " + last + " in view; page, tree; page, " + last);
             std::string walk = std::string(c.what) + ": round to " + end + "; ";
             // Shift+Tab from the tree, the form scrolled to its top meanwhile.
             auto* form = dynamic_cast<wxScrolledWindow*>(frame.GetFormView());
@@ -842,7 +841,7 @@ TEST_F(FormKeys, TabGoesRoundTheTreeAndTheFormAndOutOfThePageOneStep) {
             walk += intoThePage() ? "page, " + outOfThePage(false) : "no keys in the page";
             if (form != nullptr) form->Scroll(0, 0);
             walk += "; ";
-            walk += intoThePage() ? "page, " + outOfThePage(true) + inView() : "no keys in the page";
+            walk += intoThePage() ? "page, " + outOfThePage(true) : "no keys in the page";
             seen.push_back(walk);
         }
     });

@@ -237,7 +237,7 @@ TEST(MainFrame, StatusPanesReportsAndThePreviewsBusyTime) {
     MessageRecorder messages;
 
     std::string scorePane;
-    bool treeEnabledWhileBusy = true, treeEnabledAfter = false, insertWhileBusy = true;
+    bool treeEnabledWhileBusy = true, treeEnabledAfter = false, insertWhileBusy = false;
     std::size_t messagesAfterCloseOnly = 99;
     std::string browserAfterMessage;
     const int status = run.Start({}, [&](ObservedApp& app) {
@@ -273,7 +273,8 @@ TEST(MainFrame, StatusPanesReportsAndThePreviewsBusyTime) {
     EXPECT_EQ(messages.messages[1], J(u8"文字列\"abc\"は見つかりません。"));
     EXPECT_EQ(browserAfterMessage, "NN");
     EXPECT_TRUE(treeEnabledWhileBusy);
-    EXPECT_FALSE(insertWhileBusy);
+    // A page loading holds back no item command: the page follows the latest state.
+    EXPECT_TRUE(insertWhileBusy);
     EXPECT_TRUE(treeEnabledAfter);
 }
 

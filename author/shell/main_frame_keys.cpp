@@ -41,13 +41,9 @@ void CMainFrame::OnFormMenuKey(wxKeyEvent& event) {
     // form in its pane: a Tab from the tree goes into it, and the letters after it follow.
     PutFormAwaitingShow();
     // Tab and Shift+Tab go round the tree and the form, whatever the form's state: one put in its
-    // pane at a key typed ahead has no place on the screen yet, by which the toolkit would order
-    // it. The preview's page is the author's to click into.
-    if (m_pFormView != nullptr && ToolkitEventIsTabKey() &&
-        StepKeysAmongPanes(*m_pLeftView, *m_pFormView, event.ShiftDown())) {
-        event.Skip(false);
-        return;
-    }
+    // pane at a key typed ahead takes its place in the toolkit's order before the toolkit steps
+    // the key. The preview's page is no stop of that order (the author clicks into it).
+    if (m_pFormView != nullptr && ToolkitEventIsTabKey()) PutTabOrderInPlace(*m_pFormView);
     // Alt and a letter of the menu bar opens its menu from every pane, although a form's
     // control shows the same letter.
     if (OpenMenuOfAccessKey(*this, event)) return;

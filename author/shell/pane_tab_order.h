@@ -7,13 +7,12 @@ class wxWindow;
 
 namespace kx {
 
-/// Moves the keys one step along the main window's order for a Tab (backward: Shift+Tab) typed
-/// while tree or form has them: from the tree to the form's first control (its last), within the
-/// form by the form's own order, and from the form's last control (its first) back to the tree.
-/// The order is the one the form's controls were made in, whether or not the form has been laid
-/// out yet, so that a Tab typed the moment a form replaces another lands in it. False when the
-/// key is not one to step with: the keys are elsewhere (the preview's page moves them itself) or
-/// in a control that takes Tab as text.
-bool StepKeysAmongPanes(wxWindow& tree, wxWindow& form, bool backward);
+/// Puts the toolkit's order of the keys of form's pane (its splitter with the tree) and of the
+/// controls in form in the order they were made, now rather than at the program's next idle
+/// time: a Tab read before that (typed at once after an arrow, a click on a row or an open that
+/// put the form in its pane) would be stepped by the places of the controls on the screen, which
+/// a form not laid out yet does not have, and pass it by. The toolkit then steps the Tab itself,
+/// after an input method that takes it (the conversion of a Japanese text).
+void PutTabOrderInPlace(wxWindow& form);
 
 }  // namespace kx

@@ -33,6 +33,10 @@ public:
     CUnderView(wxWindow* parent, CKXAuthorApp& app);
     ~CUnderView() override;
 
+    /// Tab and Shift+Tab go round the tree and the form: the page takes the keys when the author
+    /// clicks into it (its own Tab steps through its fields and then out to the tree or the form).
+    [[nodiscard]] bool AcceptsFocusFromKeyboard() const override { return false; }
+
     /// The document's views are updated with hint.
     void OnUpdate(int hint);
     /// The address the browser was last asked to show; empty before the first update.

@@ -335,9 +335,10 @@ struct PressedKey {
 void* g_heldKeyGiven = nullptr;
 
 std::optional<PressedKey> ToolkitKeyPressNow() {
-    GdkEvent* event = gtk_get_current_event();
-    // A kept key moves the keys outside the toolkit's handling of any event; an event read
-    // meanwhile is the one handled then.
+    // A kept key moves the keys as that key's move, whatever event the toolkit handles when the
+    // move is made (the page moves them late, in the middle of the let-go of Shift on a busy
+    // machine).
+    GdkEvent* event = g_heldKeyGiven == nullptr ? gtk_get_current_event() : nullptr;
     const auto* handled = event != nullptr ? event : static_cast<const GdkEvent*>(g_heldKeyGiven);
     if (handled == nullptr) return std::nullopt;
     PressedKey press;
