@@ -306,6 +306,16 @@ void Archive::Close() {
         // crash the name holds the whole old file or the whole new one, never a partial one.
         const bool ok = std::fflush(file_) == 0 && ::fdatasync(fileno(file_)) == 0;
         const int err = errno;
+        if (ok && !inPlace_) {
+            // The rights given, else the target's own when it exists, else the usual ones: given
+            // to the file the save wrote, through its own descriptor, never through a name that
+            // another program may have made a link meanwhile.
+            struct stat old {};
+            const mode_t perms = rights_ ? static_cast<mode_t>(*rights_)
+                                 : ::fstatat(folderFd_, targetName_.c_str(), &old, 0) == 0 ? old.st_mode & 07777
+                                                                                           : 0644;
+            (void)::fchmod(fileno(file_), perms);
+        }
         std::fclose(file_);
         file_ = nullptr;
         fileStoring_ = false;
@@ -325,12 +335,6 @@ void Archive::Close() {
             Discard();
             Fail(ArchiveError::Cause::TargetReplaced, "another file took the name during the save");
         }
-        // The rights given, else the target's own when it exists, else the usual ones.
-        struct stat old {};
-        const mode_t perms = rights_ ? static_cast<mode_t>(*rights_)
-                             : ::fstatat(folderFd_, targetName_.c_str(), &old, 0) == 0 ? old.st_mode & 07777
-                                                                                       : 0644;
-        (void)::fchmodat(folderFd_, tempName_.c_str(), perms, 0);
         if (::renameat(folderFd_, tempName_.c_str(), folderFd_, targetName_.c_str()) != 0) {
             const int renameErr = errno;
             Discard();
