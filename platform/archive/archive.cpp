@@ -87,7 +87,7 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target, const std
         const int err = errno;
         ar.Fail(ArchiveError::Cause::OpenFailed, std::strerror(err), err);
     }
-    if (folder && IdentityOfOpen(ar.folderFd_) != *folder) {
+    if (folder && FolderIdentityOfOpen(ar.folderFd_) != *folder) {
         ar.ReleaseFolder();
         ar.Fail(ArchiveError::Cause::FolderReplaced, "the folder is not the one the save was to write into");
     }

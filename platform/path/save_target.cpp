@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <string>
 #include <system_error>
 
 namespace kx {
@@ -19,7 +20,7 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path) {
 
 namespace {
 
-FileIdentity Identity(const struct stat& info) { return {.exists = true, .device = info.st_dev, .inode = info.st_ino}; }
+FileIdentity Identity(const struct stat& info) { return {.exists = true, .device = info.st_dev, .inode = info.st_ino, .folder = {}}; }
 
 }  // namespace
 
@@ -37,15 +38,25 @@ FileIdentity IdentityOfOpen(int fd) {
 
 FileIdentity FolderIdentityOf(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
-    return Identity(info);
+    std::error_code ec;
+    const std::filesystem::path standing = std::filesystem::canonical(folder, ec);
+    if (ec || !std::filesystem::is_directory(standing, ec)) return {};
+    return {.exists = true, .device = 0, .inode = 0, .folder = standing.string()};
+}
+
+FileIdentity FolderIdentityOfOpen(int fd) {
+    if (fd < 0) return {};
+    // The kernel's own name of the folder the descriptor holds, wherever it stands now.
+    std::error_code ec;
+    const std::filesystem::path standing = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    if (ec || standing.empty()) return {};
+    return {.exists = true, .device = 0, .inode = 0, .folder = standing.string()};
 }
 
 FileIdentity IdentityOf(const std::filesystem::path& path) {
     struct stat info {};
     if (path.empty() || ::lstat(path.c_str(), &info) != 0) return {};
-    return {.exists = true, .device = info.st_dev, .inode = info.st_ino};
+    return {.exists = true, .device = info.st_dev, .inode = info.st_ino, .folder = {}};
 }
 
 }  // namespace kx

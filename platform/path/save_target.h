@@ -23,6 +23,9 @@ struct FileIdentity {
     bool exists = false;
     dev_t device = 0;
     ino_t inode = 0;
+    /// For a folder: where it stands, its links followed (device and inode stay 0). A share
+    /// mounted again numbers its folders anew; where a folder stands does not change.
+    std::string folder;
 
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
@@ -34,9 +37,11 @@ struct FileIdentity {
 /// The identity of the file open as fd (a descriptor; O_PATH ones too); none when it fails.
 [[nodiscard]] FileIdentity IdentityOfOpen(int fd);
 /// The identity of the folder that holds file, reached as the system reaches it (the links on
-/// the way followed: a link to a folder that the author opened through stands for its folder);
-/// none when it cannot be looked at. A folder renamed away and another one or a link put under
-/// its name is another.
+/// the way followed: a link to a folder that the author opened through stands for its folder):
+/// where it stands; none when it cannot be looked at. A link put in place of a folder on the way
+/// leads elsewhere, and is another.
 [[nodiscard]] FileIdentity FolderIdentityOf(const std::filesystem::path& file);
+/// The identity, as FolderIdentityOf, of the folder open as fd (a descriptor; O_PATH ones too).
+[[nodiscard]] FileIdentity FolderIdentityOfOpen(int fd);
 
 }  // namespace kx

@@ -25,6 +25,14 @@
 namespace kx {
 namespace {
 
+/// Whether the folder of file stands elsewhere than known (a link put in its place on the way);
+/// a folder that cannot be looked at now is left to the write, which tells the system's reason.
+bool FolderStandsElsewhere(const std::filesystem::path& file, const FileIdentity& known) {
+    if (!known.exists) return false;
+    const FileIdentity now = FolderIdentityOf(file);
+    return now.exists && now != known;
+}
+
 /// The database save command (Part of the database store), run through the main window.
 constexpr std::uint32_t ID_SAVE_AS_DB_MATERIAL = 32948;
 constexpr std::string_view DOCUMENT_EXTENSION = ".kxa";
@@ -121,7 +129,7 @@ bool SettleDestination(CKXAuthorDoc& doc, std::string_view path, SaveDestination
     const auto knownOr = [&](const FileIdentity& folder) { return folder.exists ? folder : now.folder; };
     // A folder on the way to the name renamed and another one or a link put in its place: what
     // the name leads to there is no file of the author's opening.
-    if (settledBefore && !ec && known.nameFolder.exists && FolderIdentityOf(named) != known.nameFolder) {
+    if (settledBefore && !ec && FolderStandsElsewhere(named, known.nameFolder)) {
         folderReplaced = true;
         return false;
     }
@@ -297,7 +305,7 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     const bool settled = SettleDestination(*this, path, destination, linkReplaced, folderReplaced);
     // Nothing is written into a folder that has taken the place of the one the author opened the
     // file from or chose, nor asked about what stands there.
-    if (folderReplaced || (settled && destination.folder.exists && FolderIdentityOf(destination.file) != destination.folder)) {
+    if (folderReplaced || (settled && FolderStandsElsewhere(destination.file, destination.folder))) {
         host.ShowMessage(FileNamedMessage(path, MSG_FILE_SAVE_FAILED + "\n\n" + FolderReplacedReason()), MessageIcon::Error);
         return false;
     }
