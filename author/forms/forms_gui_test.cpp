@@ -611,6 +611,8 @@ TEST(ItemForms, TypedCharactersCodePage932CannotHoldAreToldOncePerEdit) {
         doc.GetCommentRecord(0, record);
         stored = record.Text;
         shown = FromWx(comment->TextEdit()->GetValue());
+        // The '?' is told once the typing rests.
+        testing::WaitUntil([&] { return !messages.messages.empty(); }, std::chrono::seconds(10));
         afterFirst = messages.messages;
         // Typing on finds nothing new to tell.
         comment->TextEdit()->AppendText("!");

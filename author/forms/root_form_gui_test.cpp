@@ -407,6 +407,8 @@ TEST(RootForm, NamesAndTextsCodePage932CannotHoldAreRefusedOrTold) {
         Type(*form->Edit(Form::IDC_USER_NAME_PREFIX), U8(u8"café").c_str());
         accentShown = form->Edit(Form::IDC_USER_NAME_PREFIX)->GetValue().utf8_string();
         accentStored = ToUtf8(Root(doc).UserNamePrefix.str());
+        // The '?' is told once the typing rests.
+        testing::WaitUntil([&] { return dialogs.messages.size() >= 2; }, std::chrono::seconds(10));
         prefixMessages = dialogs.messages;
     });
     EXPECT_EQ(status, 0);
