@@ -6,6 +6,8 @@
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
+
 #include <wx/msgdlg.h>
 
 #include <algorithm>
@@ -63,7 +65,10 @@ TEST(KxsbMessageBoxes, TheImportsQuestionAnswersInJapaneseOverTheMainWindow) {
             void* window = question.GetHandle();
             // Where the author sees it: its frame, once the window manager has placed it.
             box = testing::PlacedFrameOnScreen(window);
-            mainWindow = testing::PlacedFrameOnScreen(question.GetParent()->GetHandle());
+            // The box stands over the main window as the toolkit's window (it is no child of
+            // the main window in the class library while it shows).
+            wxWindow* main = wxTheApp->GetTopWindow();
+            mainWindow = main != nullptr ? testing::PlacedFrameOnScreen(main->GetHandle()) : wxRect();
             labels = ToolkitLabelsIn(window);
             answered = ClickToolkitButton(window, U8(u8"いいえ(N)"));
             if (!answered) ClickToolkitButton(window, "No");
