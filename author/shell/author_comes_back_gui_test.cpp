@@ -171,10 +171,9 @@ TEST_F(AuthorComesBack, AStartBesideAnotherProgramComesForwardWithItsRecoveryOff
     EXPECT_EQ(other.Text(), "") << "keys meant for the program went to the other program";
 }
 
-// Not run yet: the batch's question is made modal over its check window rather than the main
-// window, and the window manager's fall-back of the keys as that window goes passes the program
-// by, to the other program; the case fails until that is mended.
-TEST_F(AuthorComesBack, DISABLED_AfterTheAuthorAnswersABatchsQuestionTheKeysStayInTheProgramToItsEnd) {
+// The batch's question stands over the main window, not over the check window that goes once it
+// is answered: the keys pass from the question to the main window, which keeps them.
+TEST_F(AuthorComesBack, AfterTheAuthorAnswersABatchsQuestionTheKeysStayInTheProgramToItsEnd) {
     // Five materials, the third with a score total over 100 for the SCORM functions: the batch
     // asks about it before it saves.
     std::vector<std::string> sources, outputs;

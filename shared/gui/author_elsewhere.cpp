@@ -68,10 +68,10 @@ void OnWindowRealized(void* window, void*) {
     }
     wxWindow* const owner = OwnerOfNextBox().get();
     OwnerOfNextBox() = nullptr;
-    if (owner == nullptr || !GTK_IS_WINDOW(owner->GetHandle()) ||
-        gtk_window_get_transient_for(GTK_WINDOW(window)) != nullptr) {
-        return;
-    }
+    // The class library names the box's window on its own when the box has no parent (the
+    // window it reads as active, which may be a progress window about to go): the owner's is
+    // the one that stands.
+    if (owner == nullptr || !GTK_IS_WINDOW(owner->GetHandle())) return;
     gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(owner->GetHandle()));
     gtk_window_set_modal(GTK_WINDOW(window), TRUE);
 }
