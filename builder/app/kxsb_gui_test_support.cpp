@@ -39,11 +39,9 @@ bool ObservedBuilder::OnInit() {
     delete wxLog::SetActiveTarget(new wxLogStderr);
     const bool initialised = KXSBuilderWxApp::OnInit();
     if (initialised) {
-        // The size the main window was made with, before the toolkit lays it out for a passing one.
-        const wxSize made = GetMainFrame() != nullptr ? GetMainFrame()->GetSize() : wxSize();
-        CallAfter([this, made] {
-            if (wxFrame* frame = GetMainFrame(); frame != nullptr && waitUntilShown) {
-                kx::testing::WaitUntilShownAtItsSize(*frame, [frame, made] { return frame->IsMaximized() || frame->GetSize() == made; });
+        CallAfter([this] {
+            if (CMainFrame* frame = GetMainFrame(); frame != nullptr && waitUntilShown) {
+                kx::testing::WaitUntilShownAtItsSize(*frame, [frame] { return frame->HasItsKeptSize(); });
             }
             running_(*this);
             if (GetMainFrame() != nullptr) GetMainFrame()->Close(true);

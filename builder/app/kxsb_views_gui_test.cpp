@@ -339,10 +339,7 @@ TEST(KxsbViews, TheFileChoicesOpenWhereTheirKindChoseLastAlsoInALaterRun) {
                                                 "message box: " + U8(u8"既に追加しているファイルと名前が同じです。(1個)")}));
 }
 
-// Not run for now: with the start's message box kept over the main window until that window
-// stands on the screen, the window here never reaches its size on the screen (776x617 for
-// 778x642) and the case's start-up wait ends at its bound; to be looked into.
-TEST(KxsbViews, DISABLED_SettingsThatCannotBeStoredAreToldOnce) {
+TEST(KxsbViews, SettingsThatCannotBeStoredAreToldOnce) {
     ScriptedRun run;
     ASSERT_FALSE(run.zip.empty());
     // A file where the settings folder belongs: nothing can be stored under it.

@@ -90,7 +90,8 @@ CMainFrame::CMainFrame(CKXSBuilderApp& app, CKXSBuilderDoc& doc)
     const int top = app.GetProfileIntDefault(POSITION, "Top", FACTORY_TOP);
     const int right = app.GetProfileIntDefault(POSITION, "Right", FACTORY_RIGHT);
     const int bottom = app.GetProfileIntDefault(POSITION, "Bottom", FACTORY_BOTTOM);
-    SetSize(left, top, std::max(right - left, 200), std::max(bottom - top, 150));
+    m_keptSize = wxSize(std::max(right - left, 200), std::max(bottom - top, 150));
+    SetSize(left, top, m_keptSize.x, m_keptSize.y);
 
     SetMenuBar(MakeMenuBar(m_recentMenu));
     AddTools(CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL));
@@ -251,6 +252,10 @@ void CMainFrame::RestoreWindowPlacement() {
     const int position = m_pApp->GetProfileIntDefault(POSITION, "Position", 1);
     if (position == 3) Maximize(true);
     if (position == 2) Iconize(true);
+}
+
+bool CMainFrame::HasItsKeptSize() const {
+    return IsMaximized() || IsIconized() || GetSize() == m_keptSize;
 }
 
 void CMainFrame::FitOrganizationPane() {

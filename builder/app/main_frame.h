@@ -40,6 +40,9 @@ public:
     void SaveGeometry(bool reset);
     /// Shows the window maximised or minimised as "Window Position"/"Position" says.
     void RestoreWindowPlacement();
+    /// Whether the window has the size it was made with (the kept one) on the screen, or is
+    /// maximised or minimised: a window just shown is mapped at its natural size first.
+    [[nodiscard]] bool HasItsKeptSize() const;
     /// Widens the organisation pane until the tree's labels show whole, to half the window's
     /// width at most; it is never narrowed.
     void FitOrganizationPane();
@@ -64,6 +67,8 @@ private:
     CResourceFormView* m_resource = nullptr;
     /// The organisation pane's width when the window was made.
     int m_nStartWidth = 0;
+    /// The size the window was made with, from the profile.
+    wxSize m_keptSize;
 };
 
 }  // namespace kx::sb
