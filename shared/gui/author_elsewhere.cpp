@@ -84,6 +84,8 @@ void KeepMessageBoxesOverTheirOwners() {
 }
 
 void ShowBoxOverItsOwner(wxMessageDialog& box) {
+    // A box answered without being shown (by a hook after this one) left its owner here.
+    OwnerOfNextBox() = nullptr;
     wxWindow* const owner = box.GetParent();
     if (owner == nullptr) return;
     // A window shown but not on the screen yet (the main window at the start, which the toolkit
