@@ -29,6 +29,9 @@
 
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
+#include <algorithm>
+#include <chrono>
+
 #include "forms/answer_form_gui_test_support.h"
 #include "gui/event_pump.h"
 #include "forms/bitmap_scroll_view.h"
@@ -362,6 +365,11 @@ TEST(AnswerDialogs, OrdersCombinationsAreasAndCommentsSetThroughTheDialogsReachT
             comment.offeredUrl = Utf8(c.LinkUrlEdit()->GetValue());
             Type(*c.LinkNameEdit(), U8(u8"Café"));  // kept as "Caf?", and the author is told
             comment.accentShown = Utf8(c.LinkNameEdit()->GetValue());
+            // The '?' is told once the typing rests.
+            testing::WaitUntil([&] {
+                return std::any_of(dialogs.messages.begin(), dialogs.messages.end(),
+                                   [](const std::string& m) { return m.find("(U+00E9)") != std::string::npos; });
+            }, std::chrono::seconds(10));
             Type(*c.LinkNameEdit(), U8(u8"詳しく"));
             Type(*c.LinkUrlEdit(), "https://example.com/jupiter");
             SelectRows(*c.Elements(), {2});

@@ -121,7 +121,7 @@ std::string CChaseFocusFormView::TakeEditText(wxTextCtrl& edit, std::size_t fiel
         const long at = edit.GetInsertionPoint();
         PutEditText(edit, text);
         edit.SetInsertionPoint(at);
-        TellCharsReplacedWhenTypingRests(typed.replaced, this);
+        TellCharsReplaced(typed.replaced, this);
     }
     if (std::optional<std::string> cut = CutTooLongText(text, fieldSize)) {
         m_app.MessageBoxText(TooLongTextMessage(fieldSize));

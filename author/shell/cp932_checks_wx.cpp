@@ -58,7 +58,7 @@ wxString CharsReplacedMessage(std::u32string_view chars) {
     return WxLiteral(u8"次の文字は Kexomind Author で扱えないため、「?」に置き換えました: ") + DescribeChars(chars);
 }
 
-void TellCharsReplaced(std::u32string_view chars, wxWindow* parent) {
+void TellCharsReplacedAtOnce(std::u32string_view chars, wxWindow* parent) {
     wxMessageDialog box(parent, CharsReplacedMessage(chars), AppTitle(), wxOK | wxICON_INFORMATION);
     box.ShowModal();
 }
@@ -97,7 +97,7 @@ private:
 
 }  // namespace
 
-void TellCharsReplacedWhenTypingRests(std::u32string_view chars, wxWindow* parent) {
+void TellCharsReplaced(std::u32string_view chars, wxWindow* parent) {
     static CharsToTell pending;
     pending.Add(chars, parent);
 }

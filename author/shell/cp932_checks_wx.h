@@ -35,14 +35,14 @@ struct TypedText {
 
 /// The message that tells which typed characters became '?'.
 [[nodiscard]] wxString CharsReplacedMessage(std::u32string_view chars);
-/// Tells the author, in a message box over parent, which typed characters became '?'.
+/// Tells the author which typed characters became '?' in a text the program keeps: once the
+/// author has stopped typing in the program, so that the keys typed on go where they were typed
+/// and the box takes none the author typed before seeing it. What is told meanwhile gathers into
+/// one box over the window of the last tell (the program's main window when that has gone).
 void TellCharsReplaced(std::u32string_view chars, wxWindow* parent);
-/// Tells the same of characters the author typed into a text box that goes on taking what is
-/// typed (a form's): once the author has stopped typing in the program, so that the keys typed
-/// on go where they were typed and the box takes none the author typed before seeing it. What
-/// is told meanwhile gathers into one box over the window of the last tell (the program's main
-/// window when that has gone).
-void TellCharsReplacedWhenTypingRests(std::u32string_view chars, wxWindow* parent);
+/// Tells the same at once, in a message box over parent: for a dialog that refuses the text and
+/// waits for the author to mend it.
+void TellCharsReplacedAtOnce(std::u32string_view chars, wxWindow* parent);
 /// The text of edit in CP932. When characters of it became '?', the edit shows the text as kept
 /// (without its change handlers running again, the insertion point kept) and the author is
 /// told which, over parent.

@@ -66,7 +66,7 @@ std::optional<std::string> TypedValueOf(wxTextCtrl* box, wxWindow* parent, bool 
         wxMessageDialog refused(parent, ToWx(PASSWORD_CHARS_NOT_HELD), AppTitle(), wxOK | wxICON_EXCLAMATION);
         refused.ShowModal();
     } else {
-        TellCharsReplaced(typed.replaced, parent);
+        TellCharsReplacedAtOnce(typed.replaced, parent);
     }
     box->SetFocus();
     return std::nullopt;
@@ -108,7 +108,7 @@ bool CNewFolderDialog::Accept() {
     if (!m_ok->IsEnabled()) return false;
     const TypedText typed = TypedTextFromWx(m_name->GetValue());
     if (!typed.replaced.empty()) {  // a folder of another name would be made
-        TellCharsReplaced(typed.replaced, this);
+        TellCharsReplacedAtOnce(typed.replaced, this);
         return false;
     }
     m_strName = typed.text;

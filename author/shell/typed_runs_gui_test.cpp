@@ -21,6 +21,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "gui/fake_input_test_support.h"
+#include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/report_window_gui_test_support.h"
@@ -337,6 +338,72 @@ TEST_F(TypedRuns, LettersTypedOnAfterACharacterTheProgramCannotKeepGoIntoTheText
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(ready);
     EXPECT_EQ(texts, (std::vector<std::string>{"Start?xyz30Jumps", "Start?xyz30Jumps?xyz150Jumps"}));
+    const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)";
+    EXPECT_EQ(told, (std::vector<std::string>{message, message}));
+    EXPECT_EQ(toldAfterTyping, (std::vector<bool>{true, true}));
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
+// An item's name typed in the tree with a dead acute and e (a character code page 932 cannot
+// hold, kept as '?'), ended with Return, and Down typed on at once, at 30 and at 150 ms a key:
+// the arrows go on to the tree, and the message that tells of the '?' comes once the typing
+// rests. (It came up as the name was taken and took the arrows typed after the Return.)
+TEST_F(TypedRuns, ArrowsTypedOnAfterANameTheProgramCannotKeepMoveInTheTree) {
+    const fs::path document = run.documents / "units.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_UNIT, 1, "One"}, {ITEM_UNIT, 1, "Two"}, {ITEM_UNIT, 1, "Three"},
+                                               {ITEM_UNIT, 1, "Four"}, {ITEM_UNIT, 1, "Five"}});
+    testing::DialogScript dialogs;
+    std::vector<std::string> names, told;
+    std::vector<int> selected;
+    std::vector<bool> toldAfterTyping;
+    bool ready = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        testing::ScopedDeadKeys dead;
+        ready = dead.Mapped();
+        for (const auto& [interval, row] : {std::pair{30u, 1}, std::pair{150u, 3}}) {
+            if (!ready || !TreeTakesKeysAt(frame, row)) {
+                ready = false;
+                return;
+            }
+            // The author asks for the name's edit (名前の変更) and sees it open.
+            testing::RunMenuCommand(tree, ID_TREE_RENAME);
+            if (!WaitUntil([&] {
+                    wxTextCtrl* edit = tree.GetEditControl();
+                    return edit != nullptr && testing::FocusIn(edit);
+                })) {
+                ready = false;
+                return;
+            }
+            const std::vector<unsigned long> keys = {testing::KEY_END, testing::KEY_DEAD_ACUTE, 'e',
+                                                     testing::KEY_RETURN, testing::KEY_DOWN};
+            std::optional<FluentTypist> typist;
+            bool shown = false;
+            dialogs.script = [&](wxDialog& box) {
+                toldAfterTyping.push_back(typist && typist->Done());
+                auto* message = dynamic_cast<wxMessageDialog*>(&box);
+                told.push_back(message != nullptr ? message->GetMessage().utf8_string() : "(no message box)");
+                WaitUntil([&] { return typist && typist->Done(); }, std::chrono::seconds(30));
+                testing::AnswerOk(box);
+                shown = true;
+            };
+            typist.emplace(keys, interval);
+            WaitUntil([&] { return typist->Done() && shown; }, std::chrono::seconds(30));
+            Settle(frame);
+            const ItemPosition named = tree.FindNode(tree.TreeItemFromIndex(row));
+            names.push_back(named.IsNode() ? named->Name.str() : "(no item)");
+            int at = 0;
+            while (at <= 5 && tree.TreeItemFromIndex(at) != tree.GetSelection()) ++at;
+            selected.push_back(at);
+            typist.reset();
+            dialogs.script = nullptr;
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(names, (std::vector<std::string>{"One?", "Three?"}));
+    EXPECT_EQ(selected, (std::vector<int>{2, 4}));
     const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)";
     EXPECT_EQ(told, (std::vector<std::string>{message, message}));
     EXPECT_EQ(toldAfterTyping, (std::vector<bool>{true, true}));
