@@ -112,6 +112,26 @@ void WaitUntilTyped(FluentTypist& typist) {
     while (!typist.Done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+/// Types keys at interval as one run and waits until the message that comes of them has been
+/// read: the author reads the box once done typing, and closes it. Its text goes to told, and
+/// whether it came only once the typing was done to toldAfterTyping.
+void TypeAndReadTheMessage(testing::DialogScript& dialogs, const std::vector<unsigned long>& keys, unsigned interval,
+                           std::vector<std::string>& told, std::vector<bool>& toldAfterTyping) {
+    std::optional<FluentTypist> typist;
+    bool shown = false;
+    dialogs.script = [&](wxDialog& box) {
+        toldAfterTyping.push_back(typist && typist->Done());
+        auto* message = dynamic_cast<wxMessageDialog*>(&box);
+        told.push_back(message != nullptr ? message->GetMessage().utf8_string() : "(no message box)");
+        WaitUntil([&] { return typist && typist->Done(); }, std::chrono::seconds(30));
+        testing::AnswerOk(box);
+        shown = true;
+    };
+    typist.emplace(keys, interval);
+    WaitUntil([&] { return typist->Done() && shown; }, std::chrono::seconds(30));
+    dialogs.script = nullptr;
+}
+
 class TypedRuns : public ::testing::Test {
 protected:
     void SetUp() override { testing::MakeProgramFolder(run.program); }
@@ -314,24 +334,10 @@ TEST_F(TypedRuns, LettersTypedOnAfterACharacterTheProgramCannotKeepGoIntoTheText
             std::vector<unsigned long> keys = {testing::KEY_TAB, testing::KEY_END, testing::KEY_DEAD_ACUTE, 'e'};
             const std::vector<unsigned long> text = testing::KeySymbolsOf(letters);
             keys.insert(keys.end(), text.begin(), text.end());
-            std::optional<FluentTypist> typist;
-            bool shown = false;
-            dialogs.script = [&](wxDialog& box) {
-                // The author reads the box once done typing, and closes it.
-                toldAfterTyping.push_back(typist && typist->Done());
-                auto* message = dynamic_cast<wxMessageDialog*>(&box);
-                told.push_back(message != nullptr ? message->GetMessage().utf8_string() : "(no message box)");
-                WaitUntil([&] { return typist && typist->Done(); }, std::chrono::seconds(30));
-                testing::AnswerOk(box);
-                shown = true;
-            };
-            typist.emplace(keys, interval);
-            WaitUntil([&] { return typist->Done() && shown; }, std::chrono::seconds(30));
+            TypeAndReadTheMessage(dialogs, keys, interval, told, toldAfterTyping);
             Settle(frame);
             const std::vector<wxTextCtrl*> boxes = testing::TypableTextBoxes(*frame.GetFormView());
             texts.push_back(boxes.empty() ? "(no text box)" : boxes.front()->GetValue().utf8_string());
-            typist.reset();
-            dialogs.script = nullptr;
             app.GetDocument()->SetModifiedFlag(false);
         }
     });
@@ -378,26 +384,13 @@ TEST_F(TypedRuns, ArrowsTypedOnAfterANameTheProgramCannotKeepMoveInTheTree) {
             }
             const std::vector<unsigned long> keys = {testing::KEY_END, testing::KEY_DEAD_ACUTE, 'e',
                                                      testing::KEY_RETURN, testing::KEY_DOWN};
-            std::optional<FluentTypist> typist;
-            bool shown = false;
-            dialogs.script = [&](wxDialog& box) {
-                toldAfterTyping.push_back(typist && typist->Done());
-                auto* message = dynamic_cast<wxMessageDialog*>(&box);
-                told.push_back(message != nullptr ? message->GetMessage().utf8_string() : "(no message box)");
-                WaitUntil([&] { return typist && typist->Done(); }, std::chrono::seconds(30));
-                testing::AnswerOk(box);
-                shown = true;
-            };
-            typist.emplace(keys, interval);
-            WaitUntil([&] { return typist->Done() && shown; }, std::chrono::seconds(30));
+            TypeAndReadTheMessage(dialogs, keys, interval, told, toldAfterTyping);
             Settle(frame);
             const ItemPosition named = tree.FindNode(tree.TreeItemFromIndex(row));
             names.push_back(named.IsNode() ? named->Name.str() : "(no item)");
             int at = 0;
             while (at <= 5 && tree.TreeItemFromIndex(at) != tree.GetSelection()) ++at;
             selected.push_back(at);
-            typist.reset();
-            dialogs.script = nullptr;
         }
     });
     EXPECT_EQ(status, 0);
