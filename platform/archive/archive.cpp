@@ -102,9 +102,16 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target, const std
     for (int attempt = 0; fd < 0 && err == EEXIST && attempt < 100; ++attempt) {
         std::string name = pattern;
         DrawLetters(name, drawnAt, kTemporaryDrawn);
-        fd = ::openat(ar.folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // Made as any new file of the author's is made there, for the rights that takes (the
+        // umask, the folder's default ACL); the author's alone while it is written.
+        fd = ::openat(ar.folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         err = errno;
         if (fd >= 0) ar.tempName_ = std::move(name);
+    }
+    struct stat made {};
+    if (fd >= 0 && ::fstat(fd, &made) == 0) {
+        ar.newFileMode_ = made.st_mode & 0777;
+        (void)::fchmod(fd, made.st_mode & 0700);
     }
     if (fd < 0) {
         ar.ReleaseFolder();
@@ -183,6 +190,7 @@ Archive& Archive::operator=(Archive&& other) noexcept {
         allWritten_ = std::move(other.allWritten_);
         replaceOnly_ = std::exchange(other.replaceOnly_, std::nullopt);
         rights_ = std::exchange(other.rights_, std::nullopt);
+        newFileMode_ = other.newFileMode_;
         buffer_ = std::move(other.buffer_);
         written_ = other.written_;
         writebackStarted_ = other.writebackStarted_;
@@ -307,13 +315,15 @@ void Archive::Close() {
         const bool ok = std::fflush(file_) == 0 && ::fdatasync(fileno(file_)) == 0;
         const int err = errno;
         if (ok && !inPlace_) {
-            // The rights given, else the target's own when it exists, else the usual ones: given
-            // to the file the save wrote, through its own descriptor, never through a name that
-            // another program may have made a link meanwhile.
+            // The rights given, else the file's it replaces, else (nothing or a link there) those
+            // of a new file: given to the file the save wrote, through its own descriptor, never
+            // through a name that another program may have made a link meanwhile.
             struct stat old {};
-            const mode_t perms = rights_ ? static_cast<mode_t>(*rights_)
-                                 : ::fstatat(folderFd_, targetName_.c_str(), &old, 0) == 0 ? old.st_mode & 07777
-                                                                                           : 0644;
+            const bool replacesFile = ::fstatat(folderFd_, targetName_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                      S_ISREG(old.st_mode);
+            const mode_t perms = rights_        ? static_cast<mode_t>(*rights_)
+                                 : replacesFile ? old.st_mode & 07777
+                                                : newFileMode_;
             (void)::fchmod(fileno(file_), perms);
         }
         std::fclose(file_);

@@ -2,6 +2,8 @@
 // strings over a buffered file or a memory buffer.
 #pragma once
 
+#include <sys/types.h>
+
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -155,7 +157,8 @@ public:
     /// written through nor replaced unasked.
     void ReplaceOnly(const FileIdentity& found) { replaceOnly_ = found; }
     /// Storing into a file through a temporary one: the permissions the new file takes, in place
-    /// of the old file's (or the usual ones for a new name).
+    /// of the old file's (or, for a new name or one that was a link, those any new file of the
+    /// author's takes in the folder).
     void GiveRights(std::filesystem::perms rights) { rights_ = rights; }
     /// Every byte written to the file (storing) or read from it (loading), in the file's order,
     /// as it goes: for what the bytes themselves tell (a digest) without reading the file again.
@@ -238,6 +241,8 @@ private:
     std::function<void(const char*, std::size_t)> fileBytes_;
     std::optional<FileIdentity> replaceOnly_;
     std::optional<std::filesystem::perms> rights_;
+    // The permission bits the temporary file was made with, before it became the author's alone.
+    mode_t newFileMode_ = 0644;
     std::string buffer_;
     // Loading: the unread bytes of buffer_. Storing to a file: the free room of buffer_.
     // Empty otherwise, so that the inline paths always fall through to the checked ones.

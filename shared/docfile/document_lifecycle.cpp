@@ -153,10 +153,10 @@ bool SettleDestination(CKXAuthorDoc& doc, std::string_view path, SaveDestination
                                         MessageIcon::Exclamation) != AskAnswer::Yes) {
         return false;
     }
+    // The new file takes the rights of a new file there: a link, and the file it leads to, is
+    // no model for them.
     destination.file = named;
     destination.folder = knownOr(known.nameFolder);
-    // The new file takes the usual rights: a link, and the file it leads to, is no model for them.
-    destination.rights = std::filesystem::perms(0644);
     linkReplaced = true;
     return true;
 }

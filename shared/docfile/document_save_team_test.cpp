@@ -4,6 +4,7 @@
 // says so.
 #include <gtest/gtest.h>
 
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -249,6 +250,53 @@ TEST(DocumentSaveTeam, AReadOnlyFileKeepsItsRightsUntilTheSaveReplacesIt) {
         EXPECT_TRUE(Bytes(path) != before);
         EXPECT_EQ(ModeOf(path), 0644u);
     });
+}
+
+/// A new material takes the rights any new file of the author's takes in its folder: those of the
+/// author's umask (002 in a team that shares its files: the team may write it), or those of the
+/// folder's default ACL, which gives the team's group the right to write. The colleague can then
+/// save it too. So does the file that takes the place of a link the author answered はい about.
+TEST(DocumentSaveTeam, ANewMaterialTakesTheRightsOfANewFileInItsFolder) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const struct {
+        const char* name;
+        mode_t umask;
+        bool defaultAcl;
+    } cases[] = {
+        {"the author's umask 002", 002, false},
+        {"the folder's default ACL", 022, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TeamFolder folder(team, 02775);
+        if (c.defaultAcl) {
+            acl_t acl = ::acl_from_text("u::rwx,g::rwx,o::r-x,g:kxteam:rwx,m::rwx");
+            ASSERT_NE(acl, nullptr);
+            EXPECT_EQ(::acl_set_file(folder.Path("").c_str(), ACL_TYPE_DEFAULT, acl), 0);
+            ::acl_free(acl);
+        }
+        const fs::path fresh = folder.Path("new.kxa");
+        const fs::path replaced = folder.Path("link.kxa");
+        RunAs(team.author, [&] {
+            TestDocument source;
+            testing::MakeEmptyMaterial(source);
+            source.host.saveFilePaths = {PathText(fresh)};
+            EXPECT_TRUE(source.doc.OnFileSaveAs());
+            // A name that became a link to another file while the material was open.
+            SaveMaterial(replaced);
+            OpenMaterial m(replaced);
+            fs::remove(replaced);
+            fs::create_symlink(fresh, replaced);
+            m.t.host.askAnswers = {AskAnswer::Yes};
+            EXPECT_TRUE(m.t.doc.OnFileSave());
+            EXPECT_FALSE(fs::is_symlink(replaced));
+        }, c.umask);
+        RunAs(team.colleague, [&] {
+            for (const fs::path& path : {fresh, replaced}) {
+                EXPECT_EQ(::access(path.c_str(), W_OK), 0) << path << ": the team cannot write it";
+            }
+        });
+    }
 }
 
 /// A folder of the author's own that nobody else may enter (0700), as the author's home.
