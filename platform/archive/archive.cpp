@@ -97,21 +97,32 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target, const std
     int suffixLength = 0;
     const std::string pattern = SaveTemporaryPattern(ar.targetName_, suffixLength);
     const std::size_t drawnAt = pattern.size() - static_cast<std::size_t>(suffixLength) - kTemporaryDrawn;
-    int fd = -1;
-    int err = EEXIST;
-    for (int attempt = 0; fd < 0 && err == EEXIST && attempt < 100; ++attempt) {
-        std::string name = pattern;
-        DrawLetters(name, drawnAt, kTemporaryDrawn);
-        // Made as any new file of the author's is made there, for the rights that takes (the
-        // umask, the folder's default ACL); the author's alone while it is written.
-        fd = ::openat(ar.folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        err = errno;
-        if (fd >= 0) ar.tempName_ = std::move(name);
-    }
-    struct stat made {};
-    if (fd >= 0 && ::fstat(fd, &made) == 0) {
-        ar.newFileMode_ = made.st_mode & 0777;
-        (void)::fchmod(fd, made.st_mode & 0700);
+    // Made with mode (O_EXCL), its name in name; -1 with errno set when none could be.
+    const auto makeNew = [&](mode_t mode, std::string& name) {
+        int made = -1;
+        errno = EEXIST;
+        for (int attempt = 0; made < 0 && errno == EEXIST && attempt < 100; ++attempt) {
+            name = pattern;
+            DrawLetters(name, drawnAt, kTemporaryDrawn);
+            made = ::openat(ar.folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        }
+        return made;
+    };
+    std::string name;
+    const int fd = makeNew(0600, name);
+    const int err = errno;
+    if (fd >= 0) {
+        ar.tempName_ = name;
+        // The rights a new file of the author's takes there (the umask, the folder's default
+        // ACL), read off an empty file made for it: the file written is the author's alone until
+        // it is whole.
+        const int probe = makeNew(0666, name);
+        struct stat made {};
+        if (probe >= 0) {
+            if (::fstat(probe, &made) == 0) ar.newFileMode_ = made.st_mode & 0777;
+            (void)::unlinkat(ar.folderFd_, name.c_str(), 0);
+            ::close(probe);
+        }
     }
     if (fd < 0) {
         ar.ReleaseFolder();
@@ -318,13 +329,16 @@ void Archive::Close() {
             // The rights given, else the file's it replaces, else (nothing or a link there) those
             // of a new file: given to the file the save wrote, through its own descriptor, never
             // through a name that another program may have made a link meanwhile.
+            // What stands there that cannot be looked at keeps the file the author's alone.
             struct stat old {};
-            const bool replacesFile = ::fstatat(folderFd_, targetName_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                      S_ISREG(old.st_mode);
-            const mode_t perms = rights_        ? static_cast<mode_t>(*rights_)
-                                 : replacesFile ? old.st_mode & 07777
-                                                : newFileMode_;
-            (void)::fchmod(fileno(file_), perms);
+            const bool looked = ::fstatat(folderFd_, targetName_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+            const bool replacesFile = looked && S_ISREG(old.st_mode);
+            if (rights_ || looked || errno == ENOENT) {
+                const mode_t perms = rights_        ? static_cast<mode_t>(*rights_)
+                                     : replacesFile ? old.st_mode & 07777
+                                                    : newFileMode_;
+                (void)::fchmod(fileno(file_), perms);
+            }
         }
         std::fclose(file_);
         file_ = nullptr;

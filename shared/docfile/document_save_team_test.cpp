@@ -281,7 +281,19 @@ TEST(DocumentSaveTeam, ANewMaterialTakesTheRightsOfANewFileInItsFolder) {
             TestDocument source;
             testing::MakeEmptyMaterial(source);
             source.host.saveFilePaths = {PathText(fresh)};
-            EXPECT_TRUE(source.doc.OnFileSaveAs());
+            std::future<bool> saved;
+            {
+                // While it is written the file is the author's alone.
+                testing::HeldFlushes held(folder.Path(".kxnew-").string());
+                saved = std::async(std::launch::async, [&source] { return source.doc.OnFileSaveAs(); });
+                ASSERT_TRUE(held.WaitUntilOneWaits(std::chrono::steady_clock::now() + std::chrono::minutes(2)));
+                for (const auto& entry : fs::directory_iterator(folder.Path(""))) {
+                    struct stat facts {};
+                    ASSERT_EQ(::stat(entry.path().c_str(), &facts), 0);
+                    EXPECT_EQ(facts.st_mode & 077, 0u) << entry.path() << " is open to others while it is written";
+                }
+            }
+            EXPECT_TRUE(saved.get());
             // A name that became a link to another file while the material was open.
             SaveMaterial(replaced);
             OpenMaterial m(replaced);
