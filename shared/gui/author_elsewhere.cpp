@@ -17,10 +17,14 @@
 namespace kx {
 namespace {
 
-/// The window a message box belongs to, until the toolkit has made the box; null for none.
-wxWeakRef<wxWindow>& OwnerOfNextBox() {
-    static wxWeakRef<wxWindow> owner;
-    return owner;
+/// The message box about to be made by the toolkit, and the window it belongs to.
+struct BoxAndOwner {
+    wxWeakRef<wxWindow> box;
+    wxWeakRef<wxWindow> owner;
+};
+BoxAndOwner& NextBox() {
+    static BoxAndOwner next;
+    return next;
 }
 
 /// How long a box waits for the window it belongs to to come on the screen: longer than the
@@ -66,11 +70,12 @@ void OnWindowRealized(void* window, void*) {
         g_signal_connect(window, "notify::is-active", G_CALLBACK(OnUnaskedBoxActive), nullptr);
         g_signal_connect(window, "key-press-event", G_CALLBACK(OnUnaskedBoxKey), nullptr);
     }
-    wxWindow* const owner = OwnerOfNextBox().get();
-    OwnerOfNextBox() = nullptr;
-    // The class library names the box's window on its own when the box has no parent (the
-    // window it reads as active, which may be a progress window about to go): the owner's is
-    // the one that stands.
+    // Only the program's box is given its owner: a box of the toolkit's own (a file chooser's
+    // question) keeps the window the toolkit gave it.
+    BoxAndOwner& next = NextBox();
+    if (next.box == nullptr || next.box->GetHandle() != window) return;
+    wxWindow* const owner = next.owner.get();
+    next = {};
     if (owner == nullptr || !GTK_IS_WINDOW(owner->GetHandle())) return;
     gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(owner->GetHandle()));
     gtk_window_set_modal(GTK_WINDOW(window), TRUE);
@@ -84,8 +89,7 @@ void KeepMessageBoxesOverTheirOwners() {
 }
 
 void ShowBoxOverItsOwner(wxMessageDialog& box) {
-    // A box answered without being shown (by a hook after this one) left its owner here.
-    OwnerOfNextBox() = nullptr;
+    NextBox() = {};
     wxWindow* const owner = box.GetParent();
     if (owner == nullptr) return;
     // A window shown but not on the screen yet (the main window at the start, which the toolkit
@@ -108,7 +112,7 @@ void ShowBoxOverItsOwner(wxMessageDialog& box) {
     // The toolkit's message box names no window its own but through its owner, which it brings
     // forward as it shows: it is made without one, and belongs to it again as it is made. (A
     // message box is no child of its owner's: nothing else of the owner's changes.)
-    OwnerOfNextBox() = owner;
+    NextBox() = {&box, owner};
     box.SetParent(nullptr);
 }
 

@@ -133,7 +133,9 @@ void OnToolkitWindowRealized(void* handle, void*) {
     const auto waiting = std::find_if(holds.rbegin(), holds.rend(), [](const Hold& hold) {
         return !hold.forDialog && hold.own && hold.own->IsShown() && hold.own->GetHandle() != nullptr;
     });
-    if (waiting == holds.rend() || !IsTopLevelToolkitWindow(handle)) return;
+    // A message box stands over the window the program gave it (KeepMessageBoxesOverTheirOwners),
+    // not over a progress window that goes once the box is answered.
+    if (waiting == holds.rend() || !IsTopLevelToolkitWindow(handle) || IsToolkitMessageBox(handle)) return;
     KeepToolkitWindowAbove(handle, waiting->own->GetHandle());
 }
 
