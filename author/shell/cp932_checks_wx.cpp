@@ -1,6 +1,7 @@
 #include "shell/cp932_checks_wx.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -73,18 +74,27 @@ public:
             if (m_chars.find(c) == std::u32string::npos) m_chars += c;
         }
         m_parent = parent;
+        m_inDialog = parent != nullptr && dynamic_cast<wxDialog*>(wxGetTopLevelParent(parent)) != nullptr;
         if (!IsRunning()) StartOnce(kLookAgainMs);
     }
 
     void Notify() override {
-        // A command's wait or a dialog, or the author away or typing: looked at again a moment
-        // later.
-        if (HeldWindows::AnyHeld() || !AuthorAtRestInTheProgram()) {
+        // A dialog's text told of is not kept once the dialog has gone without it (cancelled):
+        // nothing is left to tell of.
+        if (m_parent == nullptr && m_inDialog) {
+            m_chars.clear();
+            return;
+        }
+        wxWindow* parent = m_parent != nullptr ? m_parent.get() : wxTheApp->GetTopWindow();
+        // The box's window held by a command's wait or a dialog over it, or the author away or
+        // typing: looked at again a moment later. (A dialog the text was typed in is not held by
+        // its own wait: the box comes over it.)
+        const wxWindow* top = parent != nullptr ? wxGetTopLevelParent(parent) : nullptr;
+        if ((top != nullptr && HeldWindows::IsHeld(*top)) || !AuthorAtRestInTheProgram()) {
             StartOnce(kLookAgainMs);
             return;
         }
         const std::u32string chars = std::exchange(m_chars, {});
-        wxWindow* parent = m_parent != nullptr ? m_parent.get() : wxTheApp->GetTopWindow();
         wxMessageDialog box(parent, CharsReplacedMessage(chars), AppTitle(), wxOK | wxICON_INFORMATION);
         ShowUnaskedMessage(box);
     }
@@ -93,6 +103,7 @@ private:
     static constexpr int kLookAgainMs = 500;
     std::u32string m_chars;
     wxWeakRef<wxWindow> m_parent;
+    bool m_inDialog = false;  ///< m_parent lies in a dialog
 };
 
 }  // namespace
