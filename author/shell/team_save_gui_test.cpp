@@ -193,7 +193,10 @@ class AccountHome {
 public:
     explicit AccountHome(const TeamAccount& account) : account_(account) {
         std::string pattern = (fs::path("/tmp") / "kx_team_home_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return;
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "no home could be made for " << account.name;
+            return;
+        }
         path_ = pattern;
         for (const char* sub : {"config", "data", "tmp", "runtime", "docs"}) fs::create_directories(path_ / sub);
         testing::MakeProgramFolder(path_ / "program");
@@ -215,6 +218,7 @@ public:
     [[nodiscard]] const fs::path& Path() const { return path_; }
     /// Makes everything in the home the account's, as the account had made it.
     void GiveToAccount() const {
+        if (path_.empty()) return;
         for (auto entry = fs::recursive_directory_iterator(path_); entry != fs::recursive_directory_iterator(); ++entry) {
             EXPECT_EQ(::lchown(entry->path().c_str(), account_.uid, account_.gid), 0) << entry->path();
         }
