@@ -42,7 +42,9 @@ using testing::ObservedApp;
 using testing::ProgramRun;
 using testing::ScopedWindowManager;
 using testing::SelectedIndex;
+using testing::RowPoint;
 using testing::Settle;
+using testing::TreeTakesKeysAt;
 using testing::WaitUntil;
 
 constexpr unsigned long KEY_F = 'f', KEY_P = 'p', KEY_TAB = 0xff09;
@@ -104,14 +106,6 @@ std::string HighlightedItem(wxMenu& menu) {
     return item == nullptr ? "" : "(another)";
 }
 
-/// Where the author clicks the row of the tree's item at index (near its label's left end), in
-/// screen coordinates; the tree's origin when the row is not in view.
-wxPoint RowPoint(CLeftView& tree, int index) {
-    wxRect rect;
-    if (!tree.GetBoundingRect(tree.TreeItemFromIndex(index), rect, true)) return tree.GetScreenPosition();
-    return tree.ClientToScreen(rect.GetPosition() + wxSize(std::min(8, rect.GetWidth() / 2), rect.GetHeight() / 2));
-}
-
 /// Handles every event the display has sent before now.
 void HandleWhatTheDisplaySent() {
     testing::SyncWithDisplay();
@@ -131,17 +125,6 @@ protected:
         testing::WriteDocumentWithNodes(document, std::vector<testing::NodeSpec>(static_cast<std::size_t>(count),
                                                                                  {ITEM_QUESTION, 1, ""}));
         return document;
-    }
-
-    /// The main window in front with the item at index selected, its page loaded and the keys
-    /// in the tree.
-    static bool TreeTakesKeysAt(CMainFrame& frame, int index) {
-        CLeftView& tree = *frame.GetLeftView();
-        tree.SelectItem(tree.TreeItemFromIndex(index));
-        frame.Raise();
-        Settle(frame);
-        tree.SetFocus();
-        return WaitUntil([&] { return frame.IsActive() && testing::FocusIn(&tree); });
     }
 
     /// Down pressed at the display; true once it has moved the selection to index and that

@@ -167,6 +167,21 @@ void Settle(CMainFrame& frame) {
               std::chrono::seconds(60));
 }
 
+bool TreeTakesKeysAt(CMainFrame& frame, int index) {
+    CLeftView& tree = *frame.GetLeftView();
+    tree.SelectItem(tree.TreeItemFromIndex(index));
+    frame.Raise();
+    Settle(frame);
+    tree.SetFocus();
+    return WaitUntil([&] { return frame.IsActive() && FocusIn(&tree); });
+}
+
+wxPoint RowPoint(CLeftView& tree, int index) {
+    wxRect rect;
+    if (!tree.GetBoundingRect(tree.TreeItemFromIndex(index), rect, true)) return tree.GetScreenPosition();
+    return tree.ClientToScreen(rect.GetPosition() + wxSize(std::min(8, rect.GetWidth() / 2), rect.GetHeight() / 2));
+}
+
 bool PressIn(wxWindow& window, int key, int modifiers) {
     window.SetFocus();
     if (!WaitUntil([&] { return FocusIn(&window); })) return false;

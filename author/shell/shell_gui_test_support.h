@@ -182,6 +182,12 @@ bool ClickListRow(wxListBox& list, int row);
 /// Waits until the preview has loaded what the last change asked for: its end gives the focus
 /// back to a pane, so a key pressed before it could land anywhere.
 void Settle(CMainFrame& frame);
+/// The main window in front with the tree's item at index selected, its page loaded and the keys
+/// in the tree; false when the tree never takes them.
+bool TreeTakesKeysAt(CMainFrame& frame, int index);
+/// Where the author clicks the row of the tree's item at index (near its label's left end), in
+/// screen coordinates; the tree's origin when the row is not in view.
+[[nodiscard]] wxPoint RowPoint(CLeftView& tree, int index);
 /// Presses key with modifiers at the virtual display, once window has the focus; false when it
 /// never gets it.
 bool PressIn(wxWindow& window, int key, int modifiers = 0);

@@ -37,7 +37,9 @@ using testing::ObservedApp;
 using testing::ProgramRun;
 using testing::ScopedWindowManager;
 using testing::SelectedIndex;
+using testing::RowPoint;
 using testing::Settle;
+using testing::TreeTakesKeysAt;
 using testing::WaitUntil;
 using testing::WITH_CONTROL;
 
@@ -87,24 +89,6 @@ std::vector<std::string> CommentHeads(CKXAuthorDoc& doc) {
     std::vector<std::string> heads;
     for (const std::string& text : CommentTexts(doc)) heads.push_back(Head(text));
     return heads;
-}
-
-/// The main window in front with the item at index selected, its page loaded and the keys in
-/// the tree.
-bool TreeTakesKeysAt(CMainFrame& frame, int index) {
-    CLeftView& tree = *frame.GetLeftView();
-    tree.SelectItem(tree.TreeItemFromIndex(index));
-    frame.Raise();
-    Settle(frame);
-    tree.SetFocus();
-    return WaitUntil([&] { return frame.IsActive() && testing::FocusIn(&tree); });
-}
-
-/// Where the author clicks the row of the tree's item at index, in screen coordinates.
-wxPoint RowPoint(CLeftView& tree, int index) {
-    wxRect rect;
-    if (!tree.GetBoundingRect(tree.TreeItemFromIndex(index), rect, true)) return tree.GetScreenPosition();
-    return tree.ClientToScreen(rect.GetPosition() + wxSize(std::min(8, rect.GetWidth() / 2), rect.GetHeight() / 2));
 }
 
 /// Waits, reading nothing meanwhile, until typist has typed every key.
