@@ -4,18 +4,22 @@
 // a process of its own.
 #include <gtest/gtest.h>
 
+#include <wx/clipbrd.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "gui/event_pump.h"
+#include "gui/fake_input_test_support.h"
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "forms/answer_form_gui_test_support.h"
@@ -276,6 +280,75 @@ TEST(AnswerDialogWindows, ReturnInTheCommentDetailsElementListGivesTheKeysToItsB
     EXPECT_TRUE(keysInTheBox);
     EXPECT_EQ(typed, "x");
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+}
+
+/// A character code page 932 cannot hold, pasted with Ctrl+V into the text of the comment
+/// details dialog shown on the screen: the dialog keeps '?' for it and the author is told over
+/// the dialog while it is open, once the typing rests (not only after the dialog has closed).
+TEST(AnswerDialogWindows, ACharacterTheDetailsCannotKeepIsToldOverTheDialogWhileItIsOpen) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    ProgramRun run;
+    ScriptedDialogs dialogs;
+    bool typedIn = false, toldWhileOpen = false;
+    std::string kept;
+    const auto told = [&dialogs] {
+        return std::any_of(dialogs.messages.begin(), dialogs.messages.end(),
+                           [](const std::string& m) { return m.find("(U+00E9)") != std::string::npos; });
+    };
+    dialogs.comments = [&](CCommentSettingDlg& settings) {
+        dialogs.sub = [&](wxDialog& sub) {
+            auto* compose = dynamic_cast<CCommentComposeDlg*>(&sub);
+            if (compose == nullptr) return wxID_CANCEL;
+            compose->Kinds()->SetSelection(COMMENT_ELEMENT_TEXT);
+            wxCommandEvent select(wxEVT_LISTBOX, compose->Kinds()->GetId());
+            select.SetEventObject(compose->Kinds());
+            compose->Kinds()->GetEventHandler()->ProcessEvent(select);
+            Press(*compose->Button(CCommentComposeDlg::IDC_ADD));
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(compose->FindWindow(wxID_OK));
+            compose->GetEventHandler()->ProcessEvent(ok);
+            return wxID_OK;
+        };
+        Press(*settings.CompositionButton(1));
+        dialogs.sub = [&](wxDialog& sub) {
+            auto* details = dynamic_cast<CCommentDetailDlg*>(&sub);
+            if (details == nullptr) return wxID_CANCEL;
+            details->CallAfter([&, details] {
+                testing::WaitUntil([&] { return details->IsActive(); });
+                wxListBox& elements = *details->Elements();
+                const int row = elements.FindString(wxString::FromUTF8(reinterpret_cast<const char*>(u8"テキスト")));
+                if (row != wxNOT_FOUND && testing::ClickListRow(elements, row) &&
+                    testing::WaitUntil([&] { return details->TextEdit()->IsEnabled(); })) {
+                    if (wxTheClipboard->Open()) {
+                        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(reinterpret_cast<const char*>(u8"Café"))));
+                        wxTheClipboard->Close();
+                    }
+                    details->TextEdit()->SetFocus();
+                    testing::WaitUntil([&] { return wxWindow::FindFocus() == details->TextEdit(); });
+                    testing::FluentTypist paste({testing::WITH_CONTROL | 'v'}, 30);
+                    testing::WaitUntil([&] { return !details->TextEdit()->GetValue().empty(); });
+                    typedIn = true;
+                    kept = details->TextEdit()->GetValue().utf8_string();
+                    toldWhileOpen = testing::WaitUntil(told, std::chrono::seconds(15)) && details->IsModal();
+                }
+                if (details->IsModal()) details->EndModal(wxID_OK);
+            });
+            return wxID_NONE;
+        };
+        Press(*settings.DetailsButton(1));
+        return wxID_CANCEL;
+    };
+    const int status = RunOnMaterial(run, [&](ObservedApp& app) {
+        auto* form = ShowItemForm<CQuestionAnserForm>(app, CHOICE);
+        if (form == nullptr) return;
+        Press(*form->CommentsButton());
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(typedIn) << "the text box of the テキスト element was not reached";
+    EXPECT_EQ(kept, "Caf?");
+    EXPECT_TRUE(toldWhileOpen) << "the '?' was not told while the dialog was open";
 }
 
 /// The pixels of the screen in rect, as the display shows them; empty when it cannot be read.
