@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "constants/kx_constants.h"
+#include "gui/gtk_calls.h"
 #include "path/path_codec.h"
 #include "shell/command_ids.h"
 #include "shell/figure_pages_gui_test_support.h"
@@ -124,9 +125,13 @@ protected:
         if (!answers.empty()) answers.pop_front();
         question->CallAfter([this, question, answer] {
             Shown& seen = shown.back();
-            seen.buttons = ButtonsLeftToRight(*question);
             testing::WaitUntil([&] { return question->IsActive() && wxWindow::FindFocus() != nullptr; },
                                std::chrono::seconds(5));
+            // Read where the author sees them: before the question stands on the screen its
+            // buttons may all stand at one place yet.
+            testing::WaitUntil([&] { return ToolkitWindowLaidOutAtShownSize(question->GetHandle()); },
+                               std::chrono::seconds(5));
+            seen.buttons = ButtonsLeftToRight(*question);
             // Without a window manager the X server may leave a second question unactivated; its
             // focus is then the button it will take the keys to once activated, its default.
             wxWindow* focus = question->IsActive() ? wxWindow::FindFocus() : question->GetDefaultItem();
