@@ -114,13 +114,16 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target, const std
     if (fd >= 0) {
         ar.tempName_ = name;
         // The rights a new file of the author's takes there (the umask, the folder's default
-        // ACL), read off an empty file made for it: the file written is the author's alone until
+        // ACL), read off an empty file made for it, which has no name where the file system
+        // allows (none is left by an end meanwhile): the file written is the author's alone until
         // it is whole.
-        const int probe = makeNew(0666, name);
+        int probe = ::openat(ar.folderFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        const bool named = probe < 0;
+        if (named) probe = makeNew(0666, name);
         struct stat made {};
         if (probe >= 0) {
             if (::fstat(probe, &made) == 0) ar.newFileMode_ = made.st_mode & 0777;
-            (void)::unlinkat(ar.folderFd_, name.c_str(), 0);
+            if (named) (void)::unlinkat(ar.folderFd_, name.c_str(), 0);
             ::close(probe);
         }
     }
