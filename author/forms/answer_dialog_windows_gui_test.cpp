@@ -111,6 +111,30 @@ int RunOnMaterial(ProgramRun& run, const std::function<void(ObservedApp&)>& work
     return run.Start({document.string()}, work);
 }
 
+/// The comment composition dialog's answer: one テキスト element added, then OK.
+int ComposeOneTextElement(wxDialog& sub) {
+    auto* compose = dynamic_cast<CCommentComposeDlg*>(&sub);
+    if (compose == nullptr) return wxID_CANCEL;
+    compose->Kinds()->SetSelection(COMMENT_ELEMENT_TEXT);
+    wxCommandEvent select(wxEVT_LISTBOX, compose->Kinds()->GetId());
+    select.SetEventObject(compose->Kinds());
+    compose->Kinds()->GetEventHandler()->ProcessEvent(select);
+    Press(*compose->Button(CCommentComposeDlg::IDC_ADD));
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(compose->FindWindow(wxID_OK));
+    compose->GetEventHandler()->ProcessEvent(ok);
+    return wxID_OK;
+}
+
+/// Once the comment details dialog on the screen has the keys, a real click on its テキスト row;
+/// false when there is no such row or the click could not be given.
+bool ClickTheTextRow(CCommentDetailDlg& details) {
+    testing::WaitUntil([&] { return details.IsActive(); });
+    wxListBox& elements = *details.Elements();
+    const int row = elements.FindString(wxString::FromUTF8(reinterpret_cast<const char*>(u8"テキスト")));
+    return row != wxNOT_FOUND && testing::ClickListRow(elements, row);
+}
+
 TEST(AnswerDialogWindows, TheCommentSettingsStayBehindTheirSubDialogs) {
     ProgramRun run;
     ScriptedDialogs dialogs;
@@ -224,28 +248,13 @@ TEST(AnswerDialogWindows, ReturnInTheCommentDetailsElementListGivesTheKeysToItsB
     bool clicked = false, keysInTheBox = false, openAfterReturn = false;
     std::string typed;
     dialogs.comments = [&](CCommentSettingDlg& settings) {
-        dialogs.sub = [&](wxDialog& sub) {
-            auto* compose = dynamic_cast<CCommentComposeDlg*>(&sub);
-            if (compose == nullptr) return wxID_CANCEL;
-            compose->Kinds()->SetSelection(COMMENT_ELEMENT_TEXT);
-            wxCommandEvent select(wxEVT_LISTBOX, compose->Kinds()->GetId());
-            select.SetEventObject(compose->Kinds());
-            compose->Kinds()->GetEventHandler()->ProcessEvent(select);
-            Press(*compose->Button(CCommentComposeDlg::IDC_ADD));
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            ok.SetEventObject(compose->FindWindow(wxID_OK));
-            compose->GetEventHandler()->ProcessEvent(ok);
-            return wxID_OK;
-        };
+        dialogs.sub = &ComposeOneTextElement;
         Press(*settings.CompositionButton(1));
         dialogs.sub = [&](wxDialog& sub) {
             auto* details = dynamic_cast<CCommentDetailDlg*>(&sub);
             if (details == nullptr) return wxID_CANCEL;
             details->CallAfter([&, details] {
-                testing::WaitUntil([&] { return details->IsActive(); });
-                wxListBox& elements = *details->Elements();
-                const int row = elements.FindString(wxString::FromUTF8(reinterpret_cast<const char*>(u8"テキスト")));
-                clicked = row != wxNOT_FOUND && testing::ClickListRow(elements, row);
+                clicked = ClickTheTextRow(*details);
                 if (clicked) {
                     wxUIActionSimulator keys;
                     keys.Char(WXK_RETURN);
@@ -297,28 +306,13 @@ TEST(AnswerDialogWindows, ACharacterTheDetailsCannotKeepIsToldOverTheDialogWhile
                            [](const std::string& m) { return m.find("(U+00E9)") != std::string::npos; });
     };
     dialogs.comments = [&](CCommentSettingDlg& settings) {
-        dialogs.sub = [&](wxDialog& sub) {
-            auto* compose = dynamic_cast<CCommentComposeDlg*>(&sub);
-            if (compose == nullptr) return wxID_CANCEL;
-            compose->Kinds()->SetSelection(COMMENT_ELEMENT_TEXT);
-            wxCommandEvent select(wxEVT_LISTBOX, compose->Kinds()->GetId());
-            select.SetEventObject(compose->Kinds());
-            compose->Kinds()->GetEventHandler()->ProcessEvent(select);
-            Press(*compose->Button(CCommentComposeDlg::IDC_ADD));
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            ok.SetEventObject(compose->FindWindow(wxID_OK));
-            compose->GetEventHandler()->ProcessEvent(ok);
-            return wxID_OK;
-        };
+        dialogs.sub = &ComposeOneTextElement;
         Press(*settings.CompositionButton(1));
         dialogs.sub = [&](wxDialog& sub) {
             auto* details = dynamic_cast<CCommentDetailDlg*>(&sub);
             if (details == nullptr) return wxID_CANCEL;
             details->CallAfter([&, details] {
-                testing::WaitUntil([&] { return details->IsActive(); });
-                wxListBox& elements = *details->Elements();
-                const int row = elements.FindString(wxString::FromUTF8(reinterpret_cast<const char*>(u8"テキスト")));
-                if (row != wxNOT_FOUND && testing::ClickListRow(elements, row) &&
+                if (ClickTheTextRow(*details) &&
                     testing::WaitUntil([&] { return details->TextEdit()->IsEnabled(); })) {
                     if (wxTheClipboard->Open()) {
                         wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(reinterpret_cast<const char*>(u8"Café"))));
