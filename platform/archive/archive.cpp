@@ -1,19 +1,18 @@
 #include "archive/archive.h"
 
 #include "archive/save_leftovers.h"
+#include "path/drawn_letters.h"
 #include "path/regular_file.h"
 #include "text/cp932.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <system_error>
 #include <utility>
 
@@ -23,19 +22,9 @@ namespace {
 // Never reserve more than this ahead of the bytes actually read: a damaged length prefix must
 // not make the reader allocate gigabytes.
 constexpr std::size_t kReadChunk = 1024 * 1024;
-/// The letters drawn in a save's temporary name (the X of SaveTemporaryPattern).
+/// The letters drawn in a save's temporary name (the X of SaveTemporaryPattern), and how many.
+constexpr std::string_view kTemporaryLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kTemporaryDrawn = 6;
-
-/// Puts count letters or digits drawn at random into name from at.
-void DrawLetters(std::string& name, std::size_t at, std::size_t count) {
-    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char drawn[kTemporaryDrawn] = {};
-    if (::getrandom(drawn, sizeof drawn, 0) != static_cast<ssize_t>(sizeof drawn)) {
-        std::random_device device;
-        for (unsigned char& c : drawn) c = static_cast<unsigned char>(device());
-    }
-    for (std::size_t i = 0; i < count && at + i < name.size(); ++i) name[at + i] = kLetters[drawn[i % kTemporaryDrawn] % kLetters.size()];
-}
 
 std::string Describe(const std::filesystem::path& path) {
     return path.empty() ? std::string("(memory)") : path.string();
@@ -103,7 +92,7 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target, const std
         errno = EEXIST;
         for (int attempt = 0; made < 0 && errno == EEXIST && attempt < 100; ++attempt) {
             name = pattern;
-            DrawLetters(name, drawnAt, kTemporaryDrawn);
+            name.replace(drawnAt, kTemporaryDrawn, DrawnLetters(kTemporaryDrawn, kTemporaryLetters));
             made = ::openat(ar.folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         }
         return made;

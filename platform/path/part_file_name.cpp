@@ -1,7 +1,6 @@
 #include "path/part_file_name.h"
 
-#include <random>
-
+#include "path/drawn_letters.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -16,12 +15,8 @@ constexpr std::size_t kDrawn = 8;
 }  // namespace
 
 std::string PartFileName(std::string_view name, std::string_view prefix) {
-    // Drawn from the system's source each time: two programs, even two started from one, never
-    // follow one sequence.
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
     std::string temporary(prefix);
-    for (std::size_t i = 0; i < kDrawn; ++i) temporary += kLetters[pick(random)];
+    temporary += DrawnLetters(kDrawn, kLetters);
     temporary += '-';
     return temporary + PartFileRest(name, prefix);
 }
