@@ -50,7 +50,7 @@ TEST(MaterialPage, ThePreviewInsideTheProgramIsAPlainPageOfTheCurrentContainer) 
     EXPECT_EQ(Count(page, kTagSpan), 3);
     EXPECT_NE(page.find(kTagSpan + "2'"), std::string::npos);
     EXPECT_NE(page.find(kTagSpan + "4'"), std::string::npos);
-    EXPECT_EQ(page.find("Q2"), std::string::npos);
+    EXPECT_EQ(page.find(">Q2<"), std::string::npos);  // the name as a tag span holds it: the folder's drawn name may hold "Q2"
     EXPECT_EQ(Count(page, "<blockquote>"), 1);
     EXPECT_EQ(Count(page, "</blockquote>"), 1);
     EXPECT_LT(page.find("<blockquote>"), page.find(kTagSpan + "2'"));
@@ -65,6 +65,7 @@ TEST(MaterialPage, ThePreviewInsideTheProgramIsAPlainPageOfTheCurrentContainer) 
     const std::string whole = m.WritePreview();
     EXPECT_EQ(whole.find("A_KXA_VIEW"), std::string::npos);
     EXPECT_EQ(Count(whole, kTagSpan), 7);
+    EXPECT_NE(whole.find(">Q2<"), std::string::npos);
     EXPECT_NE(whole.find(kSettings), std::string::npos);
     EXPECT_TRUE(m.host.calls.empty());
 }
