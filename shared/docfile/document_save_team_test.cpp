@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <acl/libacl.h>
+#include <sched.h>
 #include <sys/acl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -742,6 +745,64 @@ TEST(DocumentSaveTeam, ASaveWhoseOwnFileWasMovedAwayRenamesNothing) {
     EXPECT_TRUE(Bytes(notes) == "the author's own notes");
     EXPECT_EQ(ModeOf(notes), 0644u);
     EXPECT_TRUE(fs::exists(folder.Path("taken")));
+}
+
+/// Runs body in a process of its own in which the team's folder is a disk of its own of size bytes
+/// (tmpfs), of the team's group with mode, as a team's disk that fills up. False when this process
+/// may not make one (a mount namespace needs root).
+bool OnASmallDisk(const TeamFolder& folder, gid_t group, mode_t mode, std::size_t size, const std::function<void()>& body) {
+    const int status = testing::RunInChildProcess([&] {
+        const fs::path root = folder.Path("").parent_path();
+        const std::string options = "size=" + std::to_string(size);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("kx-team-disk", root.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0 ||
+            ::chown(root.c_str(), static_cast<uid_t>(-1), group) != 0 || ::chmod(root.c_str(), mode) != 0) {
+            ::_exit(77);
+        }
+        body();
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+        const char* required = std::getenv("KX_REQUIRE_TEAM_ACCOUNTS");
+        if (required != nullptr && std::string(required) == "1") ADD_FAILURE() << "no disk of its own could be mounted";
+        return false;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    return true;
+}
+
+/// A sticky team folder on a disk with room for the author's changed material once, not twice:
+/// the save writes it under a name of its own first, and then into the colleague's material in
+/// place. The disk is asked for the room before anything is written over, and refuses it: the
+/// colleague's material stays whole, the save says that the disk is full, nothing of the save's
+/// own stays, and the material stays changed in the program.
+TEST(DocumentSaveTeam, InAStickyFolderAFullDiskLeavesTheColleaguesMaterialWhole) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 03775);
+    const fs::path material = folder.Path("shared.kxa");
+    constexpr std::size_t kDisk = std::size_t{4} << 20;
+    const bool made = OnASmallDisk(folder, team.group, 03775, kDisk, [&] {
+        RunAs(team.colleague, [&] {
+            SaveMaterial(material);
+            ASSERT_EQ(::chmod(material.c_str(), 0664), 0);
+        });
+        RunAs(team.author, [&] {
+            OpenMaterial m(material);
+            const std::string before = Bytes(material);
+            struct statvfs disk {};
+            ASSERT_EQ(::statvfs(folder.Path("").c_str(), &disk), 0);
+            const std::size_t free = static_cast<std::size_t>(disk.f_bavail) * disk.f_frsize;
+            ASSERT_GT(free, before.size() * 4);
+            m.t.doc.m_materialStrings[0] = std::string(free * 3 / 5, 's');
+            EXPECT_FALSE(m.t.doc.OnFileSave());
+            EXPECT_TRUE(m.t.doc.IsModified());
+            const auto told = m.t.host.CallsOf(Call::ShowMessage);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].text, FileNamedMessage(PathText(material), MSG_FILE_SAVE_FAILED + "\n\n" + FileFailureReason(ENOSPC)));
+            EXPECT_TRUE(Bytes(material) == before) << "the colleague's material was written over";
+            EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});
+        });
+    });
+    if (!made) GTEST_SKIP() << "no disk of its own could be mounted (a mount namespace needs root)";
 }
 
 }  // namespace
