@@ -508,6 +508,34 @@ bool CFtpConnection::LostKeptConnection(int result) const {
     return m_replies.last.empty() && result != CURLE_OPERATION_TIMEDOUT && result != CURLE_FTP_ACCEPT_TIMEOUT;
 }
 
+const std::string& CFtpConnection::OwnWordsFor(int result) {
+    switch (result) {
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_FTP_ACCEPT_TIMEOUT: return FtpTimeoutText();
+        case CURLE_LOGIN_DENIED: return FtpLoginFailedText();
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT: return FtpCannotConnectText();
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM: return FtpCertificateRefusedText();
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_CONNECT_ERROR: return FtpTlsFailedText();
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_FTP_ACCEPT_FAILED:
+        case CURLE_FTP_CANT_GET_HOST:
+        case CURLE_FTP_WEIRD_PASV_REPLY:
+        case CURLE_FTP_WEIRD_227_FORMAT:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_FTP_PORT_FAILED: return FtpConnectionLostText();
+        case CURLE_READ_ERROR:
+        case CURLE_WRITE_ERROR: return FtpLocalFileFailedText();
+        default: return FtpTransferFailedText();
+    }
+}
+
 bool CFtpConnection::Perform() {
     const auto once = [this] {
         m_errorBuffer.assign(m_errorBuffer.size(), '\0');
@@ -529,14 +557,11 @@ bool CFtpConnection::Perform() {
         m_failure = {};
         return true;
     }
-    // The library's words carry the system's (in the locale's encoding); they tell the cause
-    // only where the server did not refuse: the first note the library made in the request,
-    // which its buffer keeps, may be of a step it went past ("sa_addr inet_ntop() failed").
-    std::string message = Cp932FromLocale(m_errorBuffer.c_str());
-    if (message.empty()) message = curl_easy_strerror(rc);
-    // The server's refusal in its own words; else what the library found.
+    // The server's refusal in its own words; else the program's words for what the library
+    // found. The library's own (English) words never reach the author.
     const std::string& lastReply = m_replies.last;
     const bool refused = !lastReply.empty() && (lastReply.front() == '4' || lastReply.front() == '5');
+    const std::string message = OwnWordsFor(rc);
     std::string reason = refused ? lastReply : message;
     if (refused && !m_password.empty()) {
         // A server may say anything back: the password it was sent never reaches the author's eyes.
@@ -899,7 +924,7 @@ bool CFtpConnection::Retrieve(std::string_view name, const BlockSink& sink) {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
     if (ok && !pending.empty() && !sink(pending.data(), pending.size())) {
         context.stopped = true;
-        ok = Fail(FTP_ERROR_EXTENDED, curl_easy_strerror(CURLE_WRITE_ERROR));
+        ok = Fail(FTP_ERROR_EXTENDED, FtpLocalFileFailedText());
     }
     if (!ok && context.stopped) m_failure.code = FTP_ERROR_CANCELLED;
     if (!ok) DropConnection();

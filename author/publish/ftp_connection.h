@@ -230,6 +230,8 @@ private:
     /// the kept connection closed by the server (as servers close an idle one) before anything
     /// of it moved runs once more on a new connection, logged on anew.
     bool Perform();
+    /// The program's words for a failure the transfer library gave result for (a CURLcode).
+    static const std::string& OwnWordsFor(int result);
     /// Runs the request once through the connection's transfer queue, beside the calling
     /// thread when there is a waiter; the transfer library's result.
     int Run();

@@ -938,6 +938,11 @@ TEST(FtpSaveStopped, ARepublishThatStopsHalfWayLeavesThePageAndItsPictureAsTheyW
             ASSERT_EQ(m.Messages().size(), messages + 1);
             const std::string& text = m.LastMessage().first;
             EXPECT_TRUE(text.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\npic.gif\n")) << text;
+            // The cause in the program's words, never the transfer library's.
+            if (c.options.front().starts_with("drop")) {
+                EXPECT_TRUE(text.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\npic.gif\n  " + FtpConnectionLostText() + "\n"))
+                    << text;
+            }
             EXPECT_NE(text.find(MSG_FTP_FOLDER_UNCHANGED), std::string::npos) << text;
             EXPECT_EQ(text.find(MSG_FTP_LEFT_OVER), std::string::npos) << text;
         } else {

@@ -167,13 +167,10 @@ TEST(FtpSaveTest, AServerThatCannotBeReachedEndsWithTheFailureMessage) {
     m.NoteTempFolder();
     m.RunCommand();
 
-    // The failure message, with the program's text of the connection and the library's reason
-    // beneath it.
+    // The failure message, with the program's text of the connection beneath it, never the
+    // transfer library's English words.
     EXPECT_EQ(m.Messages().size(), 1u);
-    const std::string told = m.LastMessage().first;
-    const std::string expected = MSG_FTP_SAVE_FAILED + "\n\n" + FtpCannotConnectText() + "\n\n";
-    EXPECT_TRUE(told.starts_with(expected)) << told;
-    EXPECT_NE(told.find("port 1", expected.size()), std::string::npos) << told;
+    EXPECT_EQ(m.LastMessage().first, MSG_FTP_SAVE_FAILED + "\n\n" + FtpCannotConnectText());
     EXPECT_TRUE(m.TempFolderAsNoted());
     EXPECT_EQ(m.doc.m_bPagesWritten, 0);
     // The indicator ran for the dialog and again for the upload; the wait cursor is gone.

@@ -60,6 +60,27 @@ const std::string& FtpNameRefusedText() {
     return text;
 }
 
+const std::string& FtpCertificateRefusedText() {
+    static const std::string text = Cp932Literal(
+        u8"サーバーの証明書を確かめられませんでした (このコンピューターが信頼する証明書ではないか、サーバー名と合いません)。");
+    return text;
+}
+
+const std::string& FtpConnectionLostText() {
+    static const std::string text = Cp932Literal(u8"FTP サーバーとの接続が途中で切れました。");
+    return text;
+}
+
+const std::string& FtpLocalFileFailedText() {
+    static const std::string text = Cp932Literal(u8"このコンピューターのファイルを読み書きできませんでした。");
+    return text;
+}
+
+const std::string& FtpTransferFailedText() {
+    static const std::string text = Cp932Literal(u8"FTP サーバーとのやり取りに失敗しました。");
+    return text;
+}
+
 std::string FtpCopyingText(std::string_view name) { return std::string(name) + COPYING; }
 
 std::string FtpCheckingText(std::string_view remoteName) { return std::string(remoteName) + CHECKING; }

@@ -25,6 +25,14 @@ namespace kx {
 [[nodiscard]] const std::string& FtpListingFailedText();
 /// A remote name, folder or logon that cannot be sent in an FTP command (our own words).
 [[nodiscard]] const std::string& FtpNameRefusedText();
+/// The server's certificate did not pass the checks (our own words).
+[[nodiscard]] const std::string& FtpCertificateRefusedText();
+/// The connection to the server ended in the middle of a request (our own words).
+[[nodiscard]] const std::string& FtpConnectionLostText();
+/// A file of this computer could not be read or written for the transfer (our own words).
+[[nodiscard]] const std::string& FtpLocalFileFailedText();
+/// A transfer failed for a cause without words of its own (our own words).
+[[nodiscard]] const std::string& FtpTransferFailedText();
 
 /// "<name> をコピー中...", shown while a file is copied before any estimate.
 [[nodiscard]] std::string FtpCopyingText(std::string_view name);

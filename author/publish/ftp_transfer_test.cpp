@@ -187,11 +187,11 @@ TEST(FtpConnect, AnUnreachableOrSilentServerFailsSoonWithItsMessage) {
     struct Case {
         const char* what;
         int port;
-        std::string error;  ///< the program's text and the first words of the library's reason
+        std::string error;  ///< the program's text alone: none of the library's English words
     };
     const Case cases[] = {
-        {"nothing listens", closed.Port(), FtpCannotConnectText() + "\n\nFailed to connect to 127.0.0.1 port "},
-        {"no greeting", silent.Port(), FtpTimeoutText() + "\n\n"},
+        {"nothing listens", closed.Port(), FtpCannotConnectText()},
+        {"no greeting", silent.Port(), FtpTimeoutText()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,8 +206,7 @@ TEST(FtpConnect, AnUnreachableOrSilentServerFailsSoonWithItsMessage) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "u", "p", error));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-        EXPECT_TRUE(error.starts_with(c.error)) << error;
-        EXPECT_GT(error.size(), c.error.size());
+        EXPECT_EQ(error, c.error);
     }
 }
 
@@ -489,8 +488,7 @@ TEST(FtpTls, AServerOfferingTlsIsLoggedOnToOnlyThroughItAndItsCertificateIsCheck
     std::unique_ptr<CFtpConnection> connection;
     std::string error;
     EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", FtpTestServer::USER, FtpTestServer::PASSWORD, error));
-    EXPECT_TRUE(error.starts_with(FtpTlsFailedText() + "\n\n")) << error;
-    EXPECT_NE(error.find("certificate"), std::string::npos) << error;
+    EXPECT_EQ(error, FtpTlsFailedText() + "\n\n" + FtpCertificateRefusedText());
     CFtpClient::Disconnect(connection);
 
     // Trusted as a CA, the same server takes the logon and the commands, which it allows over

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "docfile/document_file.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -31,8 +32,7 @@ inline const std::string MSG_LOCAL_NO_NAME_WITHOUT_REPLACING = Cp932Literal(
 /// write failed half-way, after the file's name and before the line that says why.
 inline const std::string MSG_LOCAL_WRITE_IN_PLACE_FAILED = Cp932Literal(u8"' に書き込めませんでした。");
 /// What such a file holds then.
-inline const std::string MSG_LOCAL_CUT_SHORT = Cp932Literal(
-    u8"このファイルは書き込みの途中で止まったため、新しい内容の初めの部分しか入っていません。もう一度保存してください。");
+inline const std::string& MSG_LOCAL_CUT_SHORT = CutShortReason();
 
 /// Followed by the files that saves which ended before their files took their names left in
 /// the folder under names of their own.

@@ -298,6 +298,35 @@ TEST(WebPageSaveFolder, TheNextSaveNamesWhatAKilledSaveLeft) {
     for (const std::string& name : left) EXPECT_TRUE(m.OutHas(name)) << name;
 }
 
+/// Another program moves a file of the save away from the save's own name before the names are
+/// given and puts a link to another file there: the link takes no name and the file it leads to
+/// stays as it was; the file the save was to replace keeps its old bytes, the link is not the
+/// save's to remove, and the outcome says that the file was moved.
+TEST(WebPageSaveFolder, AFileOfTheSaveMovedAwayTakesNoName) {
+    SoundMaterial m;
+    const fs::path out = NativePath(m.out.Text());
+    std::ofstream(out / "first.wav", std::ios::binary) << "RIFF old";
+    std::ofstream(out / "private.txt", std::ios::binary) << "private";
+    const std::string source = m.files.MakeFile("media/first.wav", "RIFF new");
+    CStagedOutput staged(m.out.Text());
+    ASSERT_EQ(staged.Copy(NativePath(source), m.out.Text() + "first.wav", true), 0);
+    std::string part;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        if (entry.path().filename().string().starts_with(".kxpart-")) part = entry.path().filename().string();
+    }
+    ASSERT_FALSE(part.empty());
+    fs::rename(out / part, out / "taken");
+    fs::create_symlink(out / "private.txt", out / part);
+    const StagedOutcome outcome = staged.Commit(m.out.Text() + "page.htm");
+    EXPECT_FALSE(outcome.done);
+    EXPECT_TRUE(outcome.moved);
+    EXPECT_EQ(outcome.failedName, "first.wav");
+    EXPECT_EQ(m.ReadOut("first.wav"), "RIFF old");
+    EXPECT_FALSE(fs::is_symlink(out / "first.wav"));
+    EXPECT_TRUE(fs::is_symlink(out / part));
+    EXPECT_EQ(m.ReadOut("private.txt"), "private");
+}
+
 /// A page another program is saving into the folder, still under its save's own name, is no
 /// page of the folder yet: the question about a changed sound neither names it as a page that
 /// uses the sound nor counts it among the pages that may.

@@ -372,6 +372,22 @@ TEST(WebPageSaveTeam, InAStickyFolderAFileTheAuthorMayNotWriteStopsTheSaveFirst)
     });
 }
 
+/// A folder the author may not write (the team's, 0755): the Web save says so, as the system's
+/// refusal is, not that the folder may be missing or the file in another program's use.
+TEST(WebPageSaveTeam, AFolderTheAuthorMayNotWriteIsToldSo) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 0755);
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        (void)m.Save(false);
+        std::string message;
+        for (const std::string& told : m.Messages()) message += told + "\n";
+        EXPECT_NE(message.find(Cp932Literal(u8"' へのアクセスが拒否されました。")), std::string::npos) << ToUtf8(message);
+        EXPECT_EQ(message.find(Cp932Literal(u8"フォルダがあること")), std::string::npos) << ToUtf8(message);
+        EXPECT_FALSE(m.OutHas("page.htm"));
+    });
+}
+
 /// The other pages of a team's folder are read to tell which of them play a sound the author's
 /// material would replace: a colleague's page kept private (0600), which the author cannot read,
 /// may play any sound, and the overwrite question names it so, beside the page that plays it;

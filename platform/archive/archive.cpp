@@ -2,6 +2,8 @@
 
 #include "archive/save_leftovers.h"
 #include "path/drawn_letters.h"
+#include "path/file_replace.h"
+#include "path/file_rights.h"
 #include "path/regular_file.h"
 #include "text/cp932.h"
 
@@ -93,7 +95,7 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target, const std
         for (int attempt = 0; made < 0 && errno == EEXIST && attempt < 100; ++attempt) {
             name = pattern;
             name.replace(drawnAt, kTemporaryDrawn, DrawnLetters(kTemporaryDrawn, kTemporaryLetters));
-            made = ::openat(ar.folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            made = ::openat(ar.folderFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         }
         return made;
     };
@@ -109,9 +111,10 @@ Archive Archive::CreateForWriting(const std::filesystem::path& target, const std
         int probe = ::openat(ar.folderFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         const bool named = probe < 0;
         if (named) probe = makeNew(0666, name);
-        struct stat made {};
         if (probe >= 0) {
-            if (::fstat(probe, &made) == 0) ar.newFileMode_ = made.st_mode & 0777;
+            if (std::optional<FileRights> rights = FileRights::OfNewFile(probe)) {
+                ar.newFileRights_ = std::make_shared<FileRights>(std::move(*rights));
+            }
             if (named) (void)::unlinkat(ar.folderFd_, name.c_str(), 0);
             ::close(probe);
         }
@@ -193,7 +196,7 @@ Archive& Archive::operator=(Archive&& other) noexcept {
         allWritten_ = std::move(other.allWritten_);
         replaceOnly_ = std::exchange(other.replaceOnly_, std::nullopt);
         rights_ = std::exchange(other.rights_, std::nullopt);
-        newFileMode_ = other.newFileMode_;
+        newFileRights_ = std::move(other.newFileRights_);
         buffer_ = std::move(other.buffer_);
         written_ = other.written_;
         writebackStarted_ = other.writebackStarted_;
@@ -222,12 +225,16 @@ void Archive::SetWindow(std::size_t offset, std::size_t end) {
 void Archive::Discard() noexcept {
     fileStoring_ = false;
     put_ = putEnd_ = nullptr;
+    // The save's own name is removed only while it still names the file the save made: what
+    // another program put under it meanwhile is not the save's to remove.
+    const bool ours = file_ == nullptr || folderFd_ < 0 || tempName_.empty() ||
+                      StillBearsName(fileno(file_), folderFd_, tempName_);
     if (file_) {
         std::fclose(file_);
         file_ = nullptr;
     }
     if (folderFd_ >= 0 && !tempName_.empty()) {
-        (void)::unlinkat(folderFd_, tempName_.c_str(), 0);
+        if (ours) (void)::unlinkat(folderFd_, tempName_.c_str(), 0);
     } else if (!tempPath_.empty()) {
         std::error_code ec;
         std::filesystem::remove(tempPath_, ec);
@@ -245,7 +252,7 @@ void Archive::ReleaseFolder() noexcept {
 void Archive::Fail(ArchiveError::Cause cause, const std::string& what, int systemError) const {
     static constexpr const char* kCauses[] = {"cannot open", "unexpected end of file", "read error",
                                               "write error", "bad format", "replaced meanwhile",
-                                              "folder replaced"};
+                                              "folder replaced", "own file moved", "cut short"};
     throw ArchiveError(cause, std::string(kCauses[static_cast<int>(cause)]) + ": " + Describe(path_) +
                                   (what.empty() ? "" : " (" + what + ")"),
                        systemError);
@@ -316,53 +323,88 @@ void Archive::Close() {
         // The bytes are on the disk before the new file takes the old one's name, so after a
         // crash the name holds the whole old file or the whole new one, never a partial one.
         const bool ok = std::fflush(file_) == 0 && ::fdatasync(fileno(file_)) == 0;
-        const int err = errno;
-        if (ok && !inPlace_) {
-            // The rights given, else the file's it replaces, else (nothing or a link there) those
-            // of a new file: given to the file the save wrote, through its own descriptor, never
-            // through a name that another program may have made a link meanwhile.
-            // What stands there that cannot be looked at keeps the file the author's alone.
-            struct stat old {};
-            const bool looked = ::fstatat(folderFd_, targetName_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-            const bool replacesFile = looked && S_ISREG(old.st_mode);
-            if (rights_ || looked || errno == ENOENT) {
-                const mode_t perms = rights_        ? static_cast<mode_t>(*rights_)
-                                     : replacesFile ? old.st_mode & 07777
-                                                    : newFileMode_;
-                (void)::fchmod(fileno(file_), perms);
-            }
+        int err = errno;
+        if (ok && inPlace_) {
+            std::fclose(file_);
+            file_ = nullptr;
+            fileStoring_ = false;
+            put_ = putEnd_ = nullptr;
+            tempPath_.clear();
+            return;
         }
-        std::fclose(file_);
-        file_ = nullptr;
-        fileStoring_ = false;
-        put_ = putEnd_ = nullptr;
         if (!ok) {
             Discard();
             Fail(ArchiveError::Cause::WriteFailed, std::strerror(err), err);
         }
-        if (inPlace_) {
-            tempPath_.clear();
-            return;
+        fileStoring_ = false;
+        put_ = putEnd_ = nullptr;
+        // The file stays open to its rename: the name it is renamed by is checked to be still its.
+        const int fd = fileno(file_);
+        err = GiveFileRights(fd);
+        if (err != 0) {
+            Discard();
+            Fail(ArchiveError::Cause::WriteFailed, std::strerror(err), err);
         }
         // Only over the file the save was let replace: what stands under its name now is looked
-        // at last, and the rename, which never follows a link, replaces that name itself.
-        // Both in the folder held since the file was made.
+        // at last, and the rename, which never follows a link, replaces that name itself; and
+        // only the file the save wrote, still under the save's own name. All in the folder held
+        // since the file was made.
         if (replaceOnly_ && IdentityAt(folderFd_, targetName_) != *replaceOnly_) {
             Discard();
             Fail(ArchiveError::Cause::TargetReplaced, "another file took the name during the save");
         }
-        if (::renameat(folderFd_, tempName_.c_str(), folderFd_, targetName_.c_str()) != 0) {
-            const int renameErr = errno;
+        const Replacement put = ReplaceFile(folderFd_, tempName_, fd, targetName_,
+                                            replaceOnly_ && replaceOnly_->exists ? &*replaceOnly_ : nullptr);
+        if (put.moved) {
             Discard();
-            Fail(ArchiveError::Cause::WriteFailed, std::strerror(renameErr), renameErr);
+            Fail(ArchiveError::Cause::TemporaryReplaced, "the save's own file was moved away from its name");
         }
-        tempPath_.clear();
-        tempName_.clear();
-        ReleaseFolder();
+        if (put.targetReplaced) {
+            Discard();
+            Fail(ArchiveError::Cause::TargetReplaced, "another file took the name during the save");
+        }
+        if (put.error != 0) {
+            Discard();
+            Fail(put.cutShort ? ArchiveError::Cause::CutShort : ArchiveError::Cause::WriteFailed,
+                 std::strerror(put.error), put.error);
+        }
+        if (put.inPlace) {
+            // Written into the file in place: the save's own file goes.
+            Discard();
+        } else {
+            std::fclose(file_);
+            file_ = nullptr;
+            tempPath_.clear();
+            tempName_.clear();
+            ReleaseFolder();
+        }
     } else if (file_) {
         std::fclose(file_);
         file_ = nullptr;
     }
+}
+
+int Archive::GiveFileRights(int fd) const {
+    // The rights of the regular file it replaces (its permission bits, its group where the
+    // author may give it, its access ACL), else (nothing or a link there) those of a new file;
+    // the permission bits given in their place. Given to the file the save wrote through its own
+    // descriptor, never through a name that another program may have made a link meanwhile.
+    // What stands there that cannot be looked at keeps the file the author's alone.
+    const std::optional<FileRights> replaced = FileRights::OfReplacedAt(folderFd_, targetName_);
+    int error = 0;
+    if (replaced) {
+        error = replaced->GiveTo(fd);
+    } else {
+        struct stat there {};
+        const bool looked = ::fstatat(folderFd_, targetName_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 || errno == ENOENT;
+        if (looked && newFileRights_) {
+            error = newFileRights_->GiveTo(fd);
+        } else if (looked) {
+            (void)::fchmod(fd, 0644);
+        }
+    }
+    if (error == 0 && rights_) (void)::fchmod(fd, static_cast<mode_t>(*rights_));
+    return error;
 }
 
 // ---- loading ----

@@ -21,6 +21,8 @@
 
 namespace kx {
 
+class FileRights;
+
 /// Thrown by Archive for every failure; the message names the cause and the file, and
 /// systemError is the system's error number (errno) when the system refused, else 0.
 class ArchiveError : public std::runtime_error {
@@ -29,7 +31,14 @@ public:
     /// the save was to replace (ReplaceOnly), and nothing was renamed. FolderReplaced: the
     /// target's folder was not the one the save was to write into (CreateForWriting's folder),
     /// and nothing was made there.
-    enum class Cause { OpenFailed, EndOfFile, ReadFailed, WriteFailed, BadFormat, TargetReplaced, FolderReplaced };
+    /// TemporaryReplaced: the save's own name no longer named the file it wrote at the rename
+    /// (another program moved it away), and nothing was renamed. CutShort: the target, written
+    /// into in place (a colleague's file in a folder with the sticky bit), holds the start of its
+    /// new contents only.
+    enum class Cause {
+        OpenFailed, EndOfFile, ReadFailed, WriteFailed, BadFormat, TargetReplaced, FolderReplaced,
+        TemporaryReplaced, CutShort
+    };
     ArchiveError(Cause cause, const std::string& what, int systemError = 0)
         : std::runtime_error(what), cause_(cause), systemError_(systemError) {}
     [[nodiscard]] Cause cause() const { return cause_; }
@@ -156,9 +165,13 @@ public:
     /// else fails (TargetReplaced), so that a link or another file put there meanwhile is neither
     /// written through nor replaced unasked.
     void ReplaceOnly(const FileIdentity& found) { replaceOnly_ = found; }
-    /// Storing into a file through a temporary one: the permissions the new file takes, in place
-    /// of the old file's (or, for a new name or one that was a link, those any new file of the
-    /// author's takes in the folder).
+    /// Storing into a file through a temporary one: the permission bits the new file takes, in
+    /// place of the old file's. Without them the new file takes the rights of the regular file
+    /// it replaces (FileRights: its permission bits, its group where the author may, its access
+    /// ACL), or, for a new name or one that was a link, those any new file of the author's takes
+    /// in the folder. Where the folder refuses the rename (a folder with the sticky bit, a
+    /// colleague's file), the file is written into in place (ReplaceFile), which keeps all of its
+    /// own, its room on the disk made first.
     void GiveRights(std::filesystem::perms rights) { rights_ = rights; }
     /// Every byte written to the file (storing) or read from it (loading), in the file's order,
     /// as it goes: for what the bytes themselves tell (a digest) without reading the file again.
@@ -215,6 +228,8 @@ private:
     void Discard() noexcept;
     /// Closes the target's folder held (folderFd_).
     void ReleaseFolder() noexcept;
+    /// Gives the file written, open as fd, the rights it is to have (GiveRights); 0 or the errno.
+    [[nodiscard]] int GiveFileRights(int fd) const;
     /// Stores into fd, the file at tempPath_ opened for writing; closes it and throws on failure.
     void StoreInto(int fd);
     /// Points get_/getEnd_ or put_/putEnd_ at buffer_ again (after it moved or was refilled).
@@ -241,8 +256,8 @@ private:
     std::function<void(const char*, std::size_t)> fileBytes_;
     std::optional<FileIdentity> replaceOnly_;
     std::optional<std::filesystem::perms> rights_;
-    // The permission bits the temporary file was made with, before it became the author's alone.
-    mode_t newFileMode_ = 0644;
+    // The rights a new file of the author's takes in the folder, read when the file was made.
+    std::shared_ptr<const FileRights> newFileRights_;
     std::string buffer_;
     // Loading: the unread bytes of buffer_. Storing to a file: the free room of buffer_.
     // Empty otherwise, so that the inline paths always fall through to the checked ones.

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <system_error>
+
+#include "path/folder_mount.h"
 
 namespace kx {
 
@@ -20,13 +23,15 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path) {
 
 namespace {
 
-FileIdentity Identity(const struct stat& info) { return {.exists = true, .device = info.st_dev, .inode = info.st_ino, .folder = {}}; }
+FileIdentity Identity(const struct stat& info) {
+    return {.exists = true, .device = info.st_dev, .inode = info.st_ino, .folder = {}, .mount = {}};
+}
 
 }  // namespace
 
 FileIdentity IdentityAt(int folder, const std::string& name) {
     struct stat info {};
-    if (folder < 0 || name.empty() || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    if ((folder < 0 && folder != AT_FDCWD) || name.empty() || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
     return Identity(info);
 }
 
@@ -40,8 +45,12 @@ FileIdentity FolderIdentityOf(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     std::error_code ec;
     const std::filesystem::path standing = std::filesystem::canonical(folder, ec);
-    if (ec || !std::filesystem::is_directory(standing, ec)) return {};
-    return {.exists = true, .device = 0, .inode = 0, .folder = standing.string()};
+    if (ec) return {};
+    const int held = ::open(standing.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (held < 0) return {};
+    std::string mount = MountOfOpen(held);
+    ::close(held);
+    return {.exists = true, .device = 0, .inode = 0, .folder = standing.string(), .mount = std::move(mount)};
 }
 
 FileIdentity FolderIdentityOfOpen(int fd) {
@@ -50,13 +59,13 @@ FileIdentity FolderIdentityOfOpen(int fd) {
     std::error_code ec;
     const std::filesystem::path standing = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
     if (ec || standing.empty()) return {};
-    return {.exists = true, .device = 0, .inode = 0, .folder = standing.string()};
+    return {.exists = true, .device = 0, .inode = 0, .folder = standing.string(), .mount = MountOfOpen(fd)};
 }
 
 FileIdentity IdentityOf(const std::filesystem::path& path) {
     struct stat info {};
     if (path.empty() || ::lstat(path.c_str(), &info) != 0) return {};
-    return {.exists = true, .device = info.st_dev, .inode = info.st_ino, .folder = {}};
+    return Identity(info);
 }
 
 }  // namespace kx

@@ -26,20 +26,25 @@ struct FileIdentity {
     /// For a folder: where it stands, its links followed (device and inode stay 0). A share
     /// mounted again numbers its folders anew; where a folder stands does not change.
     std::string folder;
+    /// For a folder: the file system it is on (MountOfOpen), which a share mounted again keeps
+    /// and a share unmounted (its bare mount point left) or another file system mounted there
+    /// changes.
+    std::string mount;
 
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
 /// The identity of the name path; none (exists false) when it cannot be looked at.
 [[nodiscard]] FileIdentity IdentityOf(const std::filesystem::path& path);
-/// The identity of the name in the folder open as folder (a descriptor), as IdentityOf.
+/// The identity of the name in the folder open as folder (a descriptor; AT_FDCWD for a path),
+/// as IdentityOf.
 [[nodiscard]] FileIdentity IdentityAt(int folder, const std::string& name);
 /// The identity of the file open as fd (a descriptor; O_PATH ones too); none when it fails.
 [[nodiscard]] FileIdentity IdentityOfOpen(int fd);
 /// The identity of the folder that holds file, reached as the system reaches it (the links on
 /// the way followed: a link to a folder that the author opened through stands for its folder):
 /// where it stands; none when it cannot be looked at. A link put in place of a folder on the way
-/// leads elsewhere, and is another.
+/// leads elsewhere, and is another; so is the folder where another file system stands now.
 [[nodiscard]] FileIdentity FolderIdentityOf(const std::filesystem::path& file);
 /// The identity, as FolderIdentityOf, of the folder open as fd (a descriptor; O_PATH ones too).
 [[nodiscard]] FileIdentity FolderIdentityOfOpen(int fd);

@@ -59,6 +59,16 @@ DocumentFileResult Guarded(Status failure, const std::string& failureMessage, Wo
             return {.status = failure, .messageId = 0,
                     .message = failureMessage + "\n\n" + FolderReplacedReason(), .detail = e.what()};
         }
+        if (e.cause() == ArchiveError::Cause::TemporaryReplaced) {
+            return {.status = failure, .messageId = 0,
+                    .message = failureMessage + "\n\n" + OwnFileMovedReason(), .detail = e.what()};
+        }
+        if (e.cause() == ArchiveError::Cause::CutShort) {
+            const std::string reason = FileFailureReason(e.systemError());
+            return {.status = failure, .messageId = 0,
+                    .message = failureMessage + "\n\n" + (reason.empty() ? "" : reason + "\n") + CutShortReason(),
+                    .detail = e.what()};
+        }
         if (e.cause() == ArchiveError::Cause::TargetReplaced) {
             return {.status = failure, .messageId = 0,
                     .message = failureMessage + "\n\n" + FileReplacedDuringSaveReason(), .detail = e.what()};
@@ -84,6 +94,7 @@ std::string FileFailureReason(int systemError) {
         case ENOENT:
         case ENOTDIR: return Cp932Literal(u8"保存先のフォルダがありません。");
         case ENAMETOOLONG: return Cp932Literal(u8"ファイル名が長すぎます。");
+        case ESTALE: return OwnFileMovedReason();  // the save's own file moved away before its rename
         default: return Cp932FromLocale(std::generic_category().message(systemError));
     }
 }
@@ -96,7 +107,20 @@ const std::string& FileReplacedDuringSaveReason() {
 const std::string& FolderReplacedReason() {
     static const std::string reason = Cp932Literal(
         u8"このファイルのフォルダーは、開いたとき、または保存先に選んだときのフォルダーではなくなっています"
-        u8"(ほかのフォルダーかリンクに置き換えられました)。ほかの場所には保存しません。");
+        u8"(ほかのフォルダーかリンクに置き換えられたか、そこにあったディスクや共有フォルダーが外されました)。"
+        u8"ほかの場所には保存しません。");
+    return reason;
+}
+
+const std::string& OwnFileMovedReason() {
+    static const std::string reason = Cp932Literal(
+        u8"保存の間に、ほかのプログラムが、保存のために書いたファイルを移動したか置き換えました。このファイルは置き換えていません。");
+    return reason;
+}
+
+const std::string& CutShortReason() {
+    static const std::string reason = Cp932Literal(
+        u8"このファイルは書き込みの途中で止まったため、新しい内容の初めの部分しか入っていません。もう一度保存してください。");
     return reason;
 }
 

@@ -60,6 +60,13 @@ struct [[nodiscard]] DocumentFileResult {
 /// (another folder or a link renamed in its place), in the author's words (CP932): nothing is
 /// written into the folder that stands there now.
 [[nodiscard]] const std::string& FolderReplacedReason();
+/// Why a save failed whose own file, written under a name of the save's own, another program
+/// moved away or put something else in place of before its rename, in the author's words
+/// (CP932): nothing took the file's name.
+[[nodiscard]] const std::string& OwnFileMovedReason();
+/// What a file written into in place holds when the write stopped half-way, in the author's
+/// words (CP932).
+[[nodiscard]] const std::string& CutShortReason();
 
 /// Reads a document file over a loading archive as the open command does: the load flags are
 /// set to those of a good file, then CKXAuthorDoc::Serialize runs and its flags and exceptions

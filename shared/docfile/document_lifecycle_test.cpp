@@ -3,7 +3,11 @@
 // and the path name with the recent-file list. Files are real, in a folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +22,7 @@
 #include "document/doc_messages.h"
 #include "document/fake_page_output.h"
 #include "document/kx_message_ids.h"
+#include "document/team_accounts_test_support.h"
 #include "path/path_codec.h"
 
 namespace kx {
@@ -471,6 +476,89 @@ TEST(DocumentLifecycle, CapturedPicturesAreCopiedBeforeTheFileIsWritten) {
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].message, WM_KX_SHOW_ITEM_FORM);
     EXPECT_EQ(posts[0].wParam, static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[ITEM_IMAGE]));
+}
+
+/// The pictures copied beside the file store their new paths in the material: the bytes the save
+/// made before it touched the folder are made again, and the file holds the new paths.
+TEST(DocumentLifecycle, ThePathsThePicturesCopiesStoreAreSaved) {
+    LifecycleFixture f;
+    const std::string path = f.folder.Text() + "pictures.kxa";
+    f.t.Add(ITEM_IMAGE, 1, "figure");
+    f.doc.m_posCurrentItem = f.t.At(1);
+    const int record = f.t.At(1)->RecordIndex;
+    const std::string copied = f.folder.Text() + "figure.png";
+    f.pages.copiedFiles = 1;
+    f.pages.whileCopying = [&] {
+        ImageRecord image;
+        f.doc.GetImageRecord(record, image);
+        image.Path = copied;
+        f.doc.SetImageRecord(record, image);
+    };
+    ASSERT_TRUE(f.doc.OnSaveDocument(path));
+    TestDocument read;
+    ASSERT_TRUE(ReadDocumentFile(read.doc, path).Ok());
+    ImageRecord image;
+    read.doc.GetImageRecord(record, image);
+    EXPECT_EQ(image.Path.str(), "figure.png");  // stored relative to the file's folder
+}
+
+/// Makes this process one of a mount namespace of its own, where it may mount file systems (as
+/// root, or as an ordinary account through a user namespace of its own). False where it may not.
+bool EnterMountNamespace() {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (uid == 0) {
+        return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    }
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    const auto write = [](const char* file, const std::string& text) {
+        std::ofstream out(file);
+        out << text;
+        out.flush();
+        return static_cast<bool>(out);
+    };
+    return write("/proc/self/setgroups", "deny") && write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+           write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+}
+
+/// A material open from a team's share (the mount point the author's folder): the share let go
+/// leaves its bare mount point on the disk below, and another disk mounted there is another file
+/// system; either stops 上書き保存 as a folder replaced does, and nothing is written into what
+/// stands there. The share mounted again (new device numbers) is the same folder: the save goes on.
+TEST(DocumentLifecycle, AShareLetGoOrAnotherDiskInItsPlaceStopsTheSave) {
+    const ScratchFolder scratch;
+    const std::filesystem::path share = NativePath(scratch.Text()) / "share";
+    std::filesystem::create_directory(share);
+    const int status = testing::RunInChildProcess([&] {
+        if (!EnterMountNamespace() || ::mount("kx-team-share", share.c_str(), "tmpfs", 0, nullptr) != 0) ::_exit(77);
+        LifecycleFixture f;
+        const std::string path = PathText(share / "a.kxa");
+        f.Edit();
+        ASSERT_TRUE(f.doc.OnSaveDocument(path));
+        f.doc.SetPathName(path);
+        const auto saveStops = [&](const char* why) {
+            SCOPED_TRACE(why);
+            f.doc.SetModifiedFlag(true);
+            f.host.calls.clear();
+            EXPECT_FALSE(f.doc.OnFileSave());
+            EXPECT_TRUE(f.doc.IsModified());
+            const auto messages = f.host.CallsOf(Call::ShowMessage);
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, FileNamedMessage(path, MSG_FILE_SAVE_FAILED + "\n\n" + FolderReplacedReason()));
+            EXPECT_TRUE(std::filesystem::is_empty(share));
+        };
+        ASSERT_EQ(::umount(share.c_str()), 0);
+        saveStops("the share let go");
+        ASSERT_EQ(::mount("kx-team-share", share.c_str(), "tmpfs", 0, nullptr), 0);
+        f.doc.SetModifiedFlag(true);
+        EXPECT_TRUE(f.doc.OnFileSave());
+        EXPECT_TRUE(Exists(path));
+        ASSERT_EQ(::umount(share.c_str()), 0);
+        ASSERT_EQ(::mount("kx-other-disk", share.c_str(), "tmpfs", 0, nullptr), 0);
+        saveStops("another disk in its place");
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system could be mounted here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(DocumentLifecycle, SaveAsOfAFileDocumentTakesTheNewPath) {

@@ -4,7 +4,11 @@
 // says so.
 #include <gtest/gtest.h>
 
+#include <acl/libacl.h>
+#include <sched.h>
 #include <sys/acl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -545,6 +549,260 @@ TEST(DocumentSaveTeam, AFolderThatBecameALinkIsNeverWrittenInto) {
         EXPECT_EQ(privateFiles(), before) << "the author's private folder was written";
         EXPECT_EQ(Names(folder.Path("sub.old")), std::vector<std::string>{"a.kxa"});
     }
+}
+
+/// The access ACL of the file at path as text; empty where it has none.
+std::string AclText(const fs::path& path) {
+    acl_t acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    if (acl == nullptr) return {};
+    char* text = ::acl_to_any_text(acl, nullptr, ',', 0);
+    std::string result = text != nullptr ? text : "";
+    ::acl_free(text);
+    ::acl_free(acl);
+    return result;
+}
+
+/// A colleague's material that the team may write, saved by the author over it with 上書き保存 and
+/// with 名前を付けて保存: the file keeps the group the colleague gave it (in a folder without the
+/// setgid bit too, where a new file of the author's takes the author's own group), its permission
+/// bits, and its access ACL with the mask it had (the ACL gives the author to write it, the group
+/// only to read it: no one more may write it after the save). The colleague can open it after.
+TEST(DocumentSaveTeam, ASaveOverAColleaguesMaterialKeepsItsGroupRightsAndACL) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;
+        const char* acl;
+    } cases[] = {
+        {"a folder without setgid, 0660", 0775, 0660, nullptr},
+        {"a folder without setgid, 0664", 0775, 0664, nullptr},
+        {"an access ACL", 02775, 0640, "u::rw-,u:kxa1:rw-,g::r--,m::rw-,o::---"},
+    };
+    for (const auto& c : cases) {
+        for (const bool saveAs : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (saveAs ? ", 名前を付けて保存" : ", 上書き保存"));
+            const TeamFolder folder(team, c.folderMode);
+            const fs::path material = folder.Path("shared.kxa");
+            RunAs(team.colleague, [&] {
+                SaveMaterial(material);
+                ASSERT_EQ(::chown(material.c_str(), static_cast<uid_t>(-1), team.group), 0);
+                ASSERT_EQ(::chmod(material.c_str(), c.fileMode), 0);
+                if (c.acl != nullptr) {
+                    acl_t acl = ::acl_from_text(c.acl);
+                    ASSERT_NE(acl, nullptr);
+                    ASSERT_EQ(::acl_set_file(material.c_str(), ACL_TYPE_ACCESS, acl), 0);
+                    ::acl_free(acl);
+                }
+            });
+            const struct stat before = folder.Facts("shared.kxa");
+            const std::string aclBefore = AclText(material);
+            RunAs(team.author, [&] {
+                if (saveAs) {
+                    TestDocument other;
+                    testing::MakeEveryKindMaterial(other);
+                    other.host.saveFilePaths = {PathText(material)};
+                    EXPECT_TRUE(other.doc.OnFileSaveAs());
+                } else {
+                    OpenMaterial m(material);
+                    EXPECT_TRUE(m.t.doc.OnFileSave());
+                    EXPECT_TRUE(m.t.host.CallsOf(Call::ShowMessage).empty());
+                }
+            });
+            const struct stat after = folder.Facts("shared.kxa");
+            EXPECT_EQ(after.st_uid, team.author.uid);
+            EXPECT_EQ(after.st_gid, team.group);
+            EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+            EXPECT_EQ(AclText(material), aclBefore);
+            RunAs(team.colleague, [&] {
+                TestDocument read;
+                EXPECT_TRUE(ReadDocumentFile(read.doc, PathText(material)).Ok());
+            });
+            EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});
+        }
+    }
+}
+
+/// A team's folder with the sticky bit (03775), where only a file's owner may rename over it: a
+/// member saves another member's material that the group may write (0664), either way round,
+/// with 上書き保存 and 名前を付けて保存: the material is written into in place, its owner, group and
+/// rights kept, and nothing of the save's own stays in the folder. A material the group may only
+/// read (0644) stops the save, saying that the author may not write it, and stays as it was.
+TEST(DocumentSaveTeam, InAStickyFolderAMemberSavesAnotherMembersMaterialInPlace) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const struct {
+        const char* name;
+        const testing::TeamAccount* owner;
+        const testing::TeamAccount* writer;
+    } ways[] = {
+        {"the author saves the colleague's", &team.colleague, &team.author},
+        {"the colleague saves the author's", &team.author, &team.colleague},
+    };
+    for (const auto& way : ways) {
+        for (const bool saveAs : {false, true}) {
+            SCOPED_TRACE(std::string(way.name) + (saveAs ? ", 名前を付けて保存" : ", 上書き保存"));
+            const TeamFolder folder(team, 03775);
+            const fs::path material = folder.Path("shared.kxa");
+            RunAs(*way.owner, [&] {
+                SaveMaterial(material);
+                ASSERT_EQ(::chmod(material.c_str(), 0664), 0);
+            });
+            const ino_t inode = folder.Facts("shared.kxa").st_ino;
+            const std::string before = Bytes(material);
+            RunAs(*way.writer, [&] {
+                if (saveAs) {
+                    TestDocument other;
+                    testing::MakeEmptyMaterial(other);
+                    other.host.saveFilePaths = {PathText(material)};
+                    EXPECT_TRUE(other.doc.OnFileSaveAs());
+                    EXPECT_TRUE(other.host.CallsOf(Call::ShowMessage).empty());
+                } else {
+                    OpenMaterial m(material);
+                    EXPECT_TRUE(m.t.doc.OnFileSave());
+                    EXPECT_TRUE(m.t.host.CallsOf(Call::ShowMessage).empty());
+                    EXPECT_FALSE(m.t.doc.IsModified());
+                }
+                TestDocument read;
+                EXPECT_TRUE(ReadDocumentFile(read.doc, PathText(material)).Ok());
+            });
+            EXPECT_TRUE(Bytes(material) != before);
+            const struct stat after = folder.Facts("shared.kxa");
+            EXPECT_EQ(after.st_ino, inode);
+            EXPECT_EQ(after.st_uid, way.owner->uid);
+            EXPECT_EQ(after.st_gid, team.group);
+            EXPECT_EQ(after.st_mode & 07777, 0664u);
+            EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});
+            if (saveAs) continue;
+            // The group may only read it now.
+            RunAs(*way.owner, [&] { ASSERT_EQ(::chmod(material.c_str(), 0644), 0); });
+            const std::string kept = Bytes(material);
+            RunAs(*way.writer, [&] {
+                OpenMaterial m(material);
+                EXPECT_FALSE(m.t.doc.OnFileSave());
+                EXPECT_TRUE(m.t.doc.IsModified());
+                const auto told = m.t.host.CallsOf(Call::ShowMessage);
+                ASSERT_EQ(told.size(), 1u);
+                EXPECT_EQ(told[0].text, FileNamedMessage(PathText(material),
+                                                         MSG_FILE_SAVE_FAILED + "\n\n" + FileFailureReason(EPERM)));
+            });
+            EXPECT_TRUE(Bytes(material) == kept);
+            EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});
+        }
+    }
+}
+
+/// While 上書き保存 waits for the disk, the colleague (the folder is the team's to write, setgid
+/// without the sticky bit) moves the save's own file away and puts under its name a link to the
+/// author's private file (0644, in the author's 0700 home): the save stops before its rename and
+/// says why, the material stays as it was and changed in the program, and the private file keeps
+/// its bytes and its rights (the material's 0664 go to no file through a name).
+TEST(DocumentSaveTeam, ASaveWhoseOwnFileWasMovedAwayRenamesNothing) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 02775);
+    const PrivateFolder home(team.author);
+    const fs::path material = folder.Path("a.kxa");
+    const fs::path notes = home.Path("notes.kxa");
+    RunAs(team.author, [&] {
+        SaveMaterial(material);
+        ASSERT_EQ(::chmod(material.c_str(), 0664), 0);
+        std::ofstream(notes) << "the author's own notes";
+        ASSERT_EQ(::chmod(notes.c_str(), 0644), 0);
+    });
+    const std::string before = Bytes(material);
+    // mv .kxnew-… taken && ln -s <notes> .kxnew-…, as the colleague.
+    const auto moveAway = [&] {
+        RunAs(team.colleague, [&] {
+            for (const std::string& name : Names(folder.Path(""))) {
+                if (!name.starts_with(".kxnew-")) continue;
+                ASSERT_EQ(::rename(folder.Path(name).c_str(), folder.Path("taken").c_str()), 0);
+                ASSERT_EQ(::symlink(notes.c_str(), folder.Path(name).c_str()), 0);
+            }
+        });
+    };
+    Turns turns;
+    std::thread author([&] {
+        RunAs(team.author, [&] {
+            OpenMaterial m(material);
+            std::future<bool> saved;
+            {
+                testing::HeldFlushes held(folder.Path(".kxnew-").string());
+                saved = std::async(std::launch::async, [&m] { return m.t.doc.OnFileSave(); });
+                ASSERT_TRUE(held.WaitUntilOneWaits(std::chrono::steady_clock::now() + std::chrono::minutes(2)));
+                turns.AuthorWaits();
+            }
+            EXPECT_FALSE(saved.get());
+            EXPECT_TRUE(m.t.doc.IsModified());
+            const auto told = m.t.host.CallsOf(Call::ShowMessage);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].text, FileNamedMessage(PathText(material), MSG_FILE_SAVE_FAILED + "\n\n" + OwnFileMovedReason()));
+        });
+        turns.AuthorEnded();
+    });
+    EXPECT_TRUE(turns.ColleagueActs(moveAway));
+    author.join();
+    EXPECT_TRUE(Bytes(material) == before);
+    EXPECT_FALSE(fs::is_symlink(material));
+    EXPECT_TRUE(Bytes(notes) == "the author's own notes");
+    EXPECT_EQ(ModeOf(notes), 0644u);
+    EXPECT_TRUE(fs::exists(folder.Path("taken")));
+}
+
+/// Runs body in a process of its own in which the team's folder is a disk of its own of size bytes
+/// (tmpfs), of the team's group with mode, as a team's disk that fills up. False when this process
+/// may not make one (a mount namespace needs root).
+bool OnASmallDisk(const TeamFolder& folder, gid_t group, mode_t mode, std::size_t size, const std::function<void()>& body) {
+    const int status = testing::RunInChildProcess([&] {
+        const fs::path root = folder.Path("").parent_path();
+        const std::string options = "size=" + std::to_string(size);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("kx-team-disk", root.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0 ||
+            ::chown(root.c_str(), static_cast<uid_t>(-1), group) != 0 || ::chmod(root.c_str(), mode) != 0) {
+            ::_exit(77);
+        }
+        body();
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+        const char* required = std::getenv("KX_REQUIRE_TEAM_ACCOUNTS");
+        if (required != nullptr && std::string(required) == "1") ADD_FAILURE() << "no disk of its own could be mounted";
+        return false;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    return true;
+}
+
+/// A sticky team folder on a disk with room for the author's changed material once, not twice:
+/// the save writes it under a name of its own first, and then into the colleague's material in
+/// place. The disk is asked for the room before anything is written over, and refuses it: the
+/// colleague's material stays whole, the save says that the disk is full, nothing of the save's
+/// own stays, and the material stays changed in the program.
+TEST(DocumentSaveTeam, InAStickyFolderAFullDiskLeavesTheColleaguesMaterialWhole) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 03775);
+    const fs::path material = folder.Path("shared.kxa");
+    constexpr std::size_t kDisk = std::size_t{4} << 20;
+    const bool made = OnASmallDisk(folder, team.group, 03775, kDisk, [&] {
+        RunAs(team.colleague, [&] {
+            SaveMaterial(material);
+            ASSERT_EQ(::chmod(material.c_str(), 0664), 0);
+        });
+        RunAs(team.author, [&] {
+            OpenMaterial m(material);
+            const std::string before = Bytes(material);
+            struct statvfs disk {};
+            ASSERT_EQ(::statvfs(folder.Path("").c_str(), &disk), 0);
+            const std::size_t free = static_cast<std::size_t>(disk.f_bavail) * disk.f_frsize;
+            ASSERT_GT(free, before.size() * 4);
+            m.t.doc.m_materialStrings[0] = std::string(free * 3 / 5, 's');
+            EXPECT_FALSE(m.t.doc.OnFileSave());
+            EXPECT_TRUE(m.t.doc.IsModified());
+            const auto told = m.t.host.CallsOf(Call::ShowMessage);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].text, FileNamedMessage(PathText(material), MSG_FILE_SAVE_FAILED + "\n\n" + FileFailureReason(ENOSPC)));
+            EXPECT_TRUE(Bytes(material) == before) << "the colleague's material was written over";
+            EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});
+        });
+    });
+    if (!made) GTEST_SKIP() << "no disk of its own could be mounted (a mount namespace needs root)";
 }
 
 }  // namespace

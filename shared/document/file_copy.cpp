@@ -11,7 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "document/file_rights.h"
+#include "path/file_replace.h"
+#include "path/file_rights.h"
 
 namespace kx {
 namespace {
@@ -80,8 +81,8 @@ int OpenRegularSource(const std::filesystem::path& source, Descriptor& from, str
     return S_ISREG(info.st_mode) ? 0 : ENOENT;
 }
 
-/// Writes all of from's bytes to the new file to, gives it rights (or else the permission bits
-/// of mode) and closes it; 0 or the errno of the failure.
+/// Writes all of from's bytes to the new file to and gives it rights (or else the permission
+/// bits of mode); 0 or the errno of the failure.
 int FillNewFile(int from, mode_t mode, const FileRights* rights, Descriptor& to) {
     int error = CopyBytes(from, to.Get());
     if (error == 0 && rights != nullptr) {
@@ -89,7 +90,6 @@ int FillNewFile(int from, mode_t mode, const FileRights* rights, Descriptor& to)
     } else if (error == 0 && ::fchmod(to.Get(), mode & 0777) != 0) {
         error = errno;
     }
-    if (error == 0 && !to.Close()) error = errno;
     return error;
 }
 
@@ -102,10 +102,6 @@ int MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem:
 
 /// Whether error is a file system's answer that it has no such call, not that this one failed.
 bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM; }
-
-/// The permissions a placeholder is made with: writable by its owner alone, readable by nobody,
-/// so that no web server serves it as a page; no file of an author's has them and no bytes.
-constexpr mode_t kPlaceholderMode = S_IWUSR;
 
 /// Whether the file of descriptor fd still bears the name path.
 bool BearsName(int fd, const std::filesystem::path& path) {
@@ -147,10 +143,6 @@ int RenameOverLeftOver(const std::filesystem::path& from, const std::filesystem:
 }
 
 }  // namespace
-
-bool LooksLikePlaceholder(const struct stat& info) {
-    return S_ISREG(info.st_mode) && info.st_size == 0 && (info.st_mode & 07777) == kPlaceholderMode;
-}
 
 bool IsLeftOverPlaceholder(const std::filesystem::path& path) {
     const Descriptor placeholder(HoldLeftOverPlaceholder(path));
@@ -219,8 +211,13 @@ int CopyFileThroughNewFile(const std::filesystem::path& source, const std::files
     // A file it replaces gives its rights, as far as the author may give them.
     const std::optional<FileRights> kept = replace ? FileRights::OfReplaced(target) : std::nullopt;
     int error = FillNewFile(from.Get(), info.st_mode, kept ? &*kept : nullptr, to);
+    // The file stays open to its rename, which takes it only while its name is still its own
+    // (ESTALE, and nothing renamed, where another program moved it away or put a link there).
+    const bool own = StillBearsName(to.Get(), AT_FDCWD, temporary.string());
+    if (error == 0 && !own) error = ESTALE;
     if (error == 0) error = MoveIntoPlace(temporary, target, replace);
-    if (error != 0) ::unlink(temporary.c_str());
+    if (!to.Close() && error == 0) error = errno;
+    if (error != 0 && own) ::unlink(temporary.c_str());
     return error;
 }
 

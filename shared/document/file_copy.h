@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "path/file_rights.h"
+
 namespace kx {
 
 /// Copies the regular file source to target. The bytes go into a new file created exclusively
@@ -32,11 +34,6 @@ namespace kx {
 /// rename over it: an empty file that nobody may read, made so, and that no save holds. Such a
 /// file is no file of the author's: a save of its name replaces it, without a question.
 [[nodiscard]] bool IsLeftOverPlaceholder(const std::filesystem::path& path);
-
-/// Whether facts are those of a placeholder of RenameWithoutReplacing, the author's or another's:
-/// an empty regular file that only its owner may write and nobody may read. Never a model for
-/// the rights of a file.
-[[nodiscard]] bool LooksLikePlaceholder(const struct stat& info);
 
 /// Writes the bytes of the regular file source to target, a file open for writing. 0, or the
 /// errno of the failure (ENOENT for a source that is missing or no regular file).

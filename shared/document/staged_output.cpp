@@ -13,7 +13,8 @@
 
 #include "document/file_bytes.h"
 #include "document/file_copy.h"
-#include "document/file_rights.h"
+#include "path/file_replace.h"
+#include "path/file_rights.h"
 #include "document/kx_author_app.h"
 #include "path/part_file_name.h"
 #include "path/path_codec.h"
@@ -54,72 +55,6 @@ bool LeftByAnEndedSave(const std::filesystem::path& path) {
     return left;
 }
 
-/// Whether error says that the disk has no room for the bytes (or the author's share of it).
-bool IsNoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
-
-/// Makes room on the disk for length bytes of the open file fd, whose old contents are size
-/// bytes long, before anything of it is written over: a disk too full for them refuses here, the
-/// file as it was. 0 or the errno of a disk without room (IsNoRoom). Where the file system
-/// reserves nothing ahead (a network or user-space one), the bytes past the old end are made by
-/// the C library's write of a byte into each of their blocks (fd is open for writing only: the
-/// file's own blocks before its end are never read), and one that fails takes the file back to
-/// its length; a file system that cannot do even that is written into unreserved, as before.
-int ReserveLength(int fd, off_t size, off_t length) {
-    if (length <= 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return 0;
-    if (IsNoRoom(errno)) return errno;
-    if (length <= size) return 0;
-    const int error = ::posix_fallocate(fd, size, length - size);
-    if (error == 0) return 0;
-    (void)::ftruncate(fd, size);
-    return IsNoRoom(error) ? error : 0;
-}
-
-/// Writes the bytes of the file at from into the file at to, in place, from its start: its
-/// owner, its permissions, its ACL and its other names stay. The room for them is made first
-/// (ReserveLength), so that a full disk refuses them with the file untouched. 0, or the errno of
-/// the failure (EACCES when the author may not write it); with written set, to was changed and
-/// is cut short.
-int WriteInPlace(const std::filesystem::path& from, const std::filesystem::path& to, bool& written) {
-    written = false;
-    const int fd = ::open(to.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat info {};
-    struct stat source {};
-    int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EACCES;
-    if (error == 0) error = ::stat(from.c_str(), &source) != 0 ? errno : 0;
-    if (error == 0) error = ReserveLength(fd, info.st_size, source.st_size);
-    if (error == 0) {
-        written = true;
-        error = CopyIntoOpenFile(from, fd);
-    }
-    if (error == 0) {
-        const off_t end = ::lseek(fd, 0, SEEK_CUR);
-        error = end < 0 || ::ftruncate(fd, end) != 0 || ::fsync(fd) != 0 ? errno : 0;
-    }
-    if (::close(fd) != 0 && error == 0) error = errno;
-    return error;
-}
-
-/// Puts the file at from in place of the file at to, which it replaces: by a rename; where the
-/// folder refuses the rename (a sticky folder, where only its owner renames over a file), by a
-/// write into the file in place, when the author may write it. 0 or the errno; inPlace tells
-/// that the file was written into in place (or was to be, when the disk had no room for it),
-/// cutShort that a write in place failed half-way.
-int ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to, bool& inPlace, bool& cutShort) {
-    inPlace = false;
-    cutShort = false;
-    if (::rename(from.c_str(), to.c_str()) == 0) return 0;
-    const int refused = errno;
-    if (refused != EPERM && refused != EACCES) return refused;
-    bool written = false;
-    const int error = WriteInPlace(from, to, written);
-    // Where the author may not write the file either, the folder's refusal is the cause to tell.
-    if (!written && !IsNoRoom(error)) return refused;
-    inPlace = true;
-    cutShort = written && error != 0;
-    return error;
-}
-
 }  // namespace
 
 CStagedOutput::CStagedOutput(std::string_view folder) : m_folder(WithFinalSeparator(std::string(folder))) {}
@@ -152,7 +87,7 @@ int CStagedOutput::Entry(std::string_view target, bool replaces, File*& entry) {
     file->temporary = PartFileName(name, PART_PREFIX);
     // Made for the author alone (the rights it is to have come at Commit, when it is whole),
     // and locked before it holds a byte.
-    file->held = ::open(Path(file->temporary).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    file->held = ::open(Path(file->temporary).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     entry = &*file;
     if (file->held < 0) return errno;
     file->written = true;
@@ -186,17 +121,10 @@ int CStagedOutput::Copy(const std::filesystem::path& source, std::string_view ta
 }
 
 int CStagedOutput::RefusedReplacement(const std::vector<File*>& order, std::string& failedName) const {
-    struct stat folder {};
-    if (::stat(NativePath(m_folder).c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return 0;
-    const uid_t author = ::geteuid();
     for (const File* file : order) {
         if (!file->replaces || file->unchanged) continue;
-        const std::filesystem::path target = Path(file->name);
-        struct stat info {};
-        if (::lstat(target.c_str(), &info) != 0 || info.st_uid == author || folder.st_uid == author) continue;
-        // Only written into in place: a file the author may write (the system's own check, which
-        // reads the ACL; the program runs with the author's ids alone).
-        if (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0) {
+        bool refused = false;
+        if (OnlyWrittenInPlace(AT_FDCWD, Path(file->name).string(), refused) && refused) {
             failedName = file->name;
             return EPERM;
         }
@@ -276,8 +204,22 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
         const std::filesystem::path target = Path(file->name);
         bool inPlace = false;
         bool cutShort = false;
-        error = file->replaces ? ReplaceFile(temporary, target, inPlace, cutShort)
-                               : RenameWithoutReplacing(temporary, target);
+        // Only the file the save wrote, still under the save's own name, takes the name.
+        if (file->held >= 0 && !StillBearsName(file->held, AT_FDCWD, temporary.string())) {
+            outcome.failedName = file->name;
+            outcome.moved = true;
+            error = ESTALE;
+            break;
+        }
+        if (file->replaces) {
+            const Replacement put = ReplaceFile(AT_FDCWD, temporary.string(), file->held, target.string());
+            error = put.moved ? ESTALE : put.error;
+            outcome.moved = put.moved;
+            inPlace = put.inPlace;
+            cutShort = put.cutShort;
+        } else {
+            error = RenameWithoutReplacing(temporary, target);
+        }
         // A new name that another save gave the very same bytes meanwhile (a support file of
         // the program) is as good as taken by this one.
         if (error == EEXIST && !file->replaces && SameFileBytes(temporary, target)) {
@@ -349,10 +291,12 @@ std::vector<std::string> CStagedOutput::OfOthersSaves(std::string_view folder) {
 void CStagedOutput::RemoveOwnFiles(std::vector<std::string>* leftOver) {
     for (File& file : m_files) {
         if (!file.written) continue;
+        file.written = false;
+        // What another program put under the save's own name is not the save's to remove.
+        if (file.held >= 0 && !StillBearsName(file.held, AT_FDCWD, Path(file.temporary).string())) continue;
         if (::unlink(Path(file.temporary).c_str()) != 0 && errno != ENOENT && leftOver != nullptr) {
             leftOver->push_back(file.temporary);
         }
-        file.written = false;
     }
 }
 

@@ -30,6 +30,10 @@ struct StagedOutcome {
     std::vector<std::string> placed;
     /// Files of the save's own that could not be removed.
     std::vector<std::string> leftOver;
+    /// failedName could not take its name because the file the save wrote for it no longer bore
+    /// the save's own name (another program moved it away, or put a link in its place): nothing
+    /// took its place.
+    bool moved = false;
 };
 
 /// The files of one save into a local folder: each is written first under a name of the save's

@@ -45,7 +45,7 @@ std::unique_ptr<CHtmlTemplateWriter> MakePageWriter(const CKXAuthorApp& app, std
 void ReportPageFileError(DocumentHost& host, CHtmlTemplateWriter& writer, const PageFileError& error,
                          std::string_view page) {
     writer.AbandonPage();
-    host.ShowMessage(PageFileErrorMessage(error.cause(), page), MessageIcon::Exclamation);
+    host.ShowMessage(PageFileErrorMessage(error.cause(), page, error.systemError()), MessageIcon::Exclamation);
 }
 
 /// Starts the names of a page's files afresh with the names of the files the save puts beside

@@ -14,7 +14,7 @@ void FilePageSink::Create() {
     try {
         file_.emplace(inPlace_ ? Archive::CreateInPlace(native) : Archive::CreateForWriting(native));
     } catch (const ArchiveError& e) {
-        throw PageFileError(PageFileError::Cause::CreateFailed, e.what());
+        throw PageFileError(PageFileError::Cause::CreateFailed, e.what(), e.systemError());
     }
 }
 

@@ -20,11 +20,15 @@ public:
         CreateFailed,  ///< the output file could not be created
         WriteFailed    ///< the output could not be written or completed
     };
-    PageFileError(Cause cause, const std::string& what) : std::runtime_error(what), cause_(cause) {}
+    PageFileError(Cause cause, const std::string& what, int systemError = 0)
+        : std::runtime_error(what), cause_(cause), systemError_(systemError) {}
     [[nodiscard]] Cause cause() const { return cause_; }
+    /// The system's error number (errno) where the system refused, else 0.
+    [[nodiscard]] int systemError() const { return systemError_; }
 
 private:
     Cause cause_;
+    int systemError_;
 };
 
 /// The output of one page at a time. Create() starts an empty page, Write() appends bytes,

@@ -1,5 +1,7 @@
 #include "pagegen/page_write_messages.h"
 
+#include <cerrno>
+
 #include "text/cp932.h"
 
 namespace kx {
@@ -18,11 +20,13 @@ const std::string FOLDER_NAMES_UNREAD = Cp932Literal(u8"フォルダの内容を
 
 }  // namespace
 
-std::string PageFileErrorMessage(PageFileError::Cause cause, std::string_view pagePath) {
+std::string PageFileErrorMessage(PageFileError::Cause cause, std::string_view pagePath, int systemError) {
     const std::string* tail = &PAGE_GENERIC_ERROR;
+    // A folder or file the author may not write is told as such, not as a folder to look for.
+    const bool refused = systemError == EACCES || systemError == EPERM;
     switch (cause) {
         case PageFileError::Cause::AccessDenied: tail = &PAGE_ACCESS_DENIED; break;
-        case PageFileError::Cause::CreateFailed: tail = &PAGE_CREATE_FAILED; break;
+        case PageFileError::Cause::CreateFailed: tail = refused ? &PAGE_ACCESS_DENIED : &PAGE_CREATE_FAILED; break;
         case PageFileError::Cause::WriteFailed: tail = &PAGE_WRITE_FAILED; break;
         case PageFileError::Cause::Generic: break;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "text/cp932.h"
 
 namespace kx {
@@ -23,6 +25,13 @@ TEST(PageWriteMessages, NameThePageAndTheCause) {
     for (const Case& c : cases) {
         EXPECT_EQ(PageFileErrorMessage(c.cause, "/p/a.htm"), Cp932Literal(c.text));
     }
+    // A page the system refused to make because the author may not write there is told so.
+    for (const int refused : {EACCES, EPERM}) {
+        EXPECT_EQ(PageFileErrorMessage(PageFileError::Cause::CreateFailed, "/p/a.htm", refused),
+                  Cp932Literal(u8"ページ '/p/a.htm' へのアクセスが拒否されました。"));
+    }
+    EXPECT_EQ(PageFileErrorMessage(PageFileError::Cause::CreateFailed, "/p/a.htm", ENOENT),
+              PageFileErrorMessage(PageFileError::Cause::CreateFailed, "/p/a.htm"));
     // The CP932 bytes of the start, pinned.
     EXPECT_EQ(PageFileErrorMessage(PageFileError::Cause::Generic, "").substr(0, 8),
               "\x83\x79\x81\x5B\x83\x57 '");

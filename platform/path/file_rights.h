@@ -1,15 +1,31 @@
 // The rights a file that a save writes takes in a folder others share: those of the file it
 // replaces, as far as the author may give them and never more, or those a new file of the
-// folder takes there.
+// folder takes there. Every save that replaces a file keeps them by this one rule: the material's
+// own save and the Web save alike.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/acl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace kx {
+
+/// The permissions of a placeholder that a save takes a name with where the file system has no
+/// rename that never replaces (RenameWithoutReplacing): writable by its owner alone, readable by
+/// nobody, so that no web server serves it as a page; no file of an author's has them and no bytes.
+inline constexpr mode_t kPlaceholderMode = S_IWUSR;
+
+/// Whether facts are those of a placeholder of RenameWithoutReplacing, the author's or another's:
+/// an empty regular file that only its owner may write and nobody may read. Never a model for
+/// the rights of a file.
+[[nodiscard]] inline bool LooksLikePlaceholder(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_size == 0 && (info.st_mode & 07777) == kPlaceholderMode;
+}
 
 /// The permission bits, the group and the access ACL to give a file of the author's.
 class FileRights {
@@ -19,6 +35,8 @@ public:
     /// access ACL. None for anything else: a link, a folder, a device, a placeholder of a save
     /// (LooksLikePlaceholder), a name that is gone.
     [[nodiscard]] static std::optional<FileRights> OfReplaced(const std::filesystem::path& path);
+    /// OfReplaced of the name in the folder open as folder (a descriptor; AT_FDCWD for a path).
+    [[nodiscard]] static std::optional<FileRights> OfReplacedAt(int folder, const std::string& name);
     /// The rights of the open file fd, without its group: those a file made as it was takes in
     /// its folder (0666 less the umask, or the folder's default ACL).
     [[nodiscard]] static std::optional<FileRights> OfNewFile(int fd);

@@ -1,4 +1,4 @@
-#include "document/file_rights.h"
+#include "path/file_rights.h"
 
 #include <acl/libacl.h>
 #include <fcntl.h>
@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <string>
 #include <utility>
-
-#include "document/file_copy.h"
 
 namespace kx {
 namespace {
@@ -36,9 +34,13 @@ int ClearOwnGroup(acl_t acl) {
 }  // namespace
 
 std::optional<FileRights> FileRights::OfReplaced(const std::filesystem::path& path) {
+    return OfReplacedAt(AT_FDCWD, path.string());
+}
+
+std::optional<FileRights> FileRights::OfReplacedAt(int folder, const std::string& path) {
     // The name itself, held while its facts are read: what a colleague puts under it meanwhile
     // is not what the facts are of.
-    const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(folder, path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || LooksLikePlaceholder(info)) {
@@ -49,10 +51,15 @@ std::optional<FileRights> FileRights::OfReplaced(const std::filesystem::path& pa
     rights.m_mode = info.st_mode & 0777;
     rights.m_group = info.st_gid;
     // A descriptor that only names its file gives no ACL itself; its entry in /proc does. Without
-    // /proc the name is asked, which was a regular file the moment before.
+    // /proc the name is asked (in its folder), which was a regular file the moment before.
     const std::string held = "/proc/self/fd/" + std::to_string(fd);
     rights.m_acl = ::acl_get_file(held.c_str(), ACL_TYPE_ACCESS);
-    if (rights.m_acl == nullptr && errno == ENOENT) rights.m_acl = ::acl_get_file(path.c_str(), ACL_TYPE_ACCESS);
+    if (rights.m_acl == nullptr && errno == ENOENT) {
+        const std::string named = folder == AT_FDCWD || path.starts_with('/')
+                                      ? path
+                                      : "/proc/self/fd/" + std::to_string(folder) + "/" + path;
+        rights.m_acl = ::acl_get_file(named.c_str(), ACL_TYPE_ACCESS);
+    }
     const int error = errno;
     ::close(fd);
     if (rights.m_acl == nullptr && !NoAcls(error)) return std::nullopt;

@@ -1,0 +1,169 @@
+#include "path/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kx {
+namespace {
+
+/// Whether error says that the disk has no room for the bytes (or the author's share of it).
+bool IsNoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+/// A descriptor closed when it goes out of scope.
+class Held {
+public:
+    explicit Held(int fd) : fd_(fd) {}
+    ~Held() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    [[nodiscard]] int Get() const { return fd_; }
+    /// Closes now; the errno of a failed close (a write that did not reach the disk), else 0.
+    int Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+/// Makes room on the disk for length bytes of the open file fd, whose old contents are size
+/// bytes long, before anything of it is written over: a disk too full for them refuses here, the
+/// file as it was. 0 or the errno of a disk without room (IsNoRoom). Where the file system
+/// reserves nothing ahead (a network or user-space one), the bytes past the old end are made by
+/// the C library's write of a byte into each of their blocks (fd is open for writing only: the
+/// file's own blocks before its end are never read), and one that fails takes the file back to
+/// its length; a file system that cannot do even that is written into unreserved, as before.
+int ReserveLength(int fd, off_t size, off_t length) {
+    if (length <= 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length) == 0) return 0;
+    if (IsNoRoom(errno)) return errno;
+    if (length <= size) return 0;
+    const int error = ::posix_fallocate(fd, size, length - size);
+    if (error == 0) return 0;
+    (void)::ftruncate(fd, size);
+    return IsNoRoom(error) ? error : 0;
+}
+
+/// Writes all the bytes of the file open as from (from its start, wherever its offset stands)
+/// into to at its offset; 0 or the errno of the failure.
+int CopyAll(int from, int to) {
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(from, buffer, sizeof buffer, at);
+        if (got == 0) return 0;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        at += got;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            done += put;
+        }
+    }
+}
+
+/// Writes the bytes of the file open as source into the file to of folder, in place, from its
+/// start: its owner, its permissions, its ACL and its other names stay. The room for them is
+/// made first (ReserveLength), so that a full disk refuses them with the file untouched. 0, or
+/// the errno of the failure (EACCES when the author may not write it); with written set, to was
+/// changed and is cut short; targetReplaced where it is not the file expected.
+int WriteInPlace(int source, int folder, const std::string& to, const FileIdentity* expected, bool& written,
+                 bool& targetReplaced) {
+    written = false;
+    Held fd(::openat(folder, to.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0) return errno;
+    struct stat info {};
+    struct stat bytes {};
+    int error = ::fstat(fd.Get(), &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EACCES;
+    if (error == 0 && expected != nullptr && IdentityOfOpen(fd.Get()) != *expected) {
+        targetReplaced = true;
+        return 0;
+    }
+    if (error == 0) error = ::fstat(source, &bytes) != 0 ? errno : 0;
+    if (error == 0) error = ReserveLength(fd.Get(), info.st_size, bytes.st_size);
+    if (error == 0) {
+        written = true;
+        error = CopyAll(source, fd.Get());
+    }
+    if (error == 0) {
+        const off_t end = ::lseek(fd.Get(), 0, SEEK_CUR);
+        error = end < 0 || ::ftruncate(fd.Get(), end) != 0 || ::fsync(fd.Get()) != 0 ? errno : 0;
+    }
+    const int closed = fd.Close();
+    return error != 0 ? error : closed;
+}
+
+}  // namespace
+
+bool StillBearsName(int fd, int folder, const std::string& name) {
+    const FileIdentity held = IdentityOfOpen(fd);
+    return held.exists && IdentityAt(folder, name) == held;
+}
+
+bool OnlyWrittenInPlace(int folder, const std::string& name, bool& refused) {
+    refused = false;
+    struct stat facts {};
+    // The folder of the name: the one held, or, for a path, the one the path names.
+    const std::string::size_type slash = name.rfind('/');
+    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    const int got = folder == AT_FDCWD ? ::stat(parent.c_str(), &facts) : ::fstat(folder, &facts);
+    if (got != 0 || (facts.st_mode & S_ISVTX) == 0) return false;
+    const uid_t author = ::geteuid();
+    struct stat info {};
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || info.st_uid == author ||
+        facts.st_uid == author) {
+        return false;
+    }
+    // Only written into in place: a file the author may write (the system's own check, which reads
+    // the ACL; the program runs with the author's ids alone).
+    refused = !S_ISREG(info.st_mode) || ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0;
+    return true;
+}
+
+Replacement ReplaceFile(int folder, const std::string& from, int written, const std::string& to,
+                        const FileIdentity* expected) {
+    Replacement result;
+    if (written >= 0 && !StillBearsName(written, folder, from)) {
+        result.moved = true;
+        return result;
+    }
+    const bool renamed = folder == AT_FDCWD ? ::rename(from.c_str(), to.c_str()) == 0
+                                            : ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+    if (renamed) return result;
+    const int refused = errno;
+    if (refused != EPERM && refused != EACCES) {
+        result.error = refused;
+        return result;
+    }
+    Held opened(written >= 0 ? -1 : ::openat(folder, from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const int source = written >= 0 ? written : opened.Get();
+    if (source < 0) {
+        result.error = refused;
+        return result;
+    }
+    bool wrote = false;
+    const int error = WriteInPlace(source, folder, to, expected, wrote, result.targetReplaced);
+    if (result.targetReplaced) return result;
+    // Where the author may not write the file either, the folder's refusal is the cause to tell.
+    if (!wrote && !IsNoRoom(error)) {
+        result.error = refused;
+        return result;
+    }
+    result.inPlace = true;
+    result.cutShort = wrote && error != 0;
+    result.error = error;
+    return result;
+}
+
+}  // namespace kx
