@@ -519,10 +519,11 @@ TEST_F(AuthorElsewhere, TheWordThatNoRecoveryCopyCanBeKeptTakesNoKeyTypedWhileTh
 constexpr int kMaterialName = 1003;
 
 // "Café" typed into the material's name (é by a dead key), then the author goes to the other
-// program and types there a while, comes back from the task bar and types on at once at 30 ms a
-// key: every letter goes into the name, the notice of the '?' stands in the main window, and the
-// keys typed in the other program stayed there. (A box came some 0.5 s after the return, once
-// the author had rested 2 s in the program, and took the letters typed on.)
+// program and types there a while, comes back from the task bar and, with a glance at the
+// window (0.7 s), types on at 30 ms a key: every letter goes into the name, the notice of the
+// '?' stands in the main window, and the keys typed in the other program stayed there. (A box
+// came within 0.5 s of the return, the author having rested 2 s in the program, and took the
+// letters typed on.)
 TEST_F(AuthorElsewhere, LettersTypedOnComingBackAfterACharacterTheProgramCannotKeepGoIntoTheText) {
     const fs::path document = run.documents / "quiz.kxa";
     testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}}, [](CKXAuthorDoc& doc) {
@@ -558,8 +559,8 @@ TEST_F(AuthorElsewhere, LettersTypedOnComingBackAfterACharacterTheProgramCannotK
             typist.emplace(testing::KeySymbolsOf(there), 30);
             WaitUntil([&] { return typist->Done() && other.Text() == there; }, kMinute);
         }
-        // Back from the task bar, typing on as soon as the main window has the keys.
-        back.emplace(testing::KeySymbolsOf(letters), 30, testing::TypeWhen{testing::DisplayWindowIdOf(frame), "", 0});
+        // Back from the task bar, typing on a glance after the main window has the keys.
+        back.emplace(testing::KeySymbolsOf(letters), 30, testing::TypeWhen{testing::DisplayWindowIdOf(frame), "", 700});
         testing::ActivateFromTaskBar(testing::DisplayWindowOf(frame.GetHandle()));
         returned = WaitUntil([&] { return frame.IsActive(); }, kMinute);
         WaitUntil([&] {
