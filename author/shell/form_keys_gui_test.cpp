@@ -34,6 +34,7 @@
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/notice_bar.h"
 #include "shell/under_view.h"
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
@@ -724,11 +725,17 @@ TEST_F(FormKeys, LettersTypedOnFromAClickIntoANewFormThroughTheEndOfItsLoadAllAr
 }
 
 
-/// Presses Tab, or Shift+Tab, at the display.
+/// The key symbol of Shift+Tab, on the Tab key's Shift level.
+constexpr unsigned long KEY_ISO_LEFT_TAB = 0xfe20;
+
+/// The author types Tab, or Shift+Tab, at 30 ms a key as a fluent hand does (Shift let go just
+/// after the Tab), through a display connection of the typist's own, the program reading the
+/// keys as they come.
 void PressTab(bool shift) {
-    if (shift) testing::FakeKeyHeld(testing::KEY_SHIFT);
-    testing::FakeKeys({KEY_TAB});
-    if (shift) testing::FakeKeyLetGo(testing::KEY_SHIFT);
+    std::optional<testing::FluentTypist> typist;
+    typist.emplace(std::vector<unsigned long>{shift ? KEY_ISO_LEFT_TAB : KEY_TAB}, 30);
+    WaitUntil([&] { return typist->Done(); }, std::chrono::seconds(10));
+    typist.reset();
     testing::SyncWithDisplay();
 }
 
@@ -749,10 +756,11 @@ std::string KeysHolder(CMainFrame& frame) {
 // Tab from the tree goes round the form's controls and back to the tree, never into the
 // preview's page; Shift+Tab from the tree comes to the form's last control, in view; from the page
 // (the author clicked into it) Tab goes on to the tree and Shift+Tab back to the form's last
-// control, one step each. For a choice answer of three candidates (its last control is
-// the third candidate's box), a free-input answer and a sentence. (Tab went from the form's last
-// control into the page, a page of fields and links the author steps through with Tab before
-// the keys come out of it; and a form not laid out yet was passed by into the page.)
+// control, one step each, a notice standing in the main window. Each Tab and Shift+Tab typed as
+// a fluent hand types it. For a choice answer of three candidates (its last control is the third
+// candidate's box), a free-input answer and a sentence. (Tab went from the form's last control
+// into the page, a page of fields and links the author steps through with Tab before the keys
+// come out of it; and a form not laid out yet was passed by into the page.)
 TEST_F(FormKeys, TabGoesRoundTheTreeAndTheFormAndOutOfThePageOneStep) {
     const fs::path document = run.documents / "keys.kxa";
     testing::WriteDocumentWithNodes(document,
@@ -797,6 +805,8 @@ TEST_F(FormKeys, TabGoesRoundTheTreeAndTheFormAndOutOfThePageOneStep) {
             frame.GetUnderView()->SetFocus();
             return WaitUntil([&] { return KeysHolder(frame) == "page"; }, std::chrono::seconds(10));
         };
+        // A word to the author stands in the main window meanwhile: its bar is no stop of Tab.
+        TellNotice(&frame, "notice", wxICON_INFORMATION);
         for (const Case& c : cases) {
             tree.SelectItem(tree.TreeItemFromIndex(c.item));
             testing::WaitForPreview(frame);

@@ -29,6 +29,10 @@ public:
 
     void Dismiss() override;
 
+    /// No stop of Tab and Shift+Tab: the keys go round the window's own controls as before the
+    /// notice came (in the main window, the tree and the form). The author closes it with a click.
+    [[nodiscard]] bool AcceptsFocusFromKeyboard() const override { return false; }
+
 protected:
     /// As high as the text needs, wrapped to the width of the window (as narrow as the toolkit
     /// lets it be): a long text never widens the window.
