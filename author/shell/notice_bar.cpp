@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -57,17 +58,19 @@ NoticeBar::NoticeBar(wxWindow* parent) : wxInfoBar(parent) {
         gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
         gtk_label_set_xalign(label, 0.0F);
     }
-    // The bar's height follows the window's width.
-    parent->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    // The bar's height follows the window's width. (The window's handlers outlive the bar, a
+    // child of the window, while the window goes.)
+    const wxWeakRef<NoticeBar> bar(this);
+    parent->Bind(wxEVT_SIZE, [bar](wxSizeEvent& event) {
         event.Skip();
-        if (IsShown()) InvalidateBestSize();
+        if (bar && bar->IsShown()) bar->InvalidateBestSize();
     });
     if (auto* dialog = dynamic_cast<wxDialog*>(parent)) {
-        dialog->Bind(wxEVT_SHOW, [this, dialog](wxShowEvent& event) {
+        dialog->Bind(wxEVT_SHOW, [bar, dialog](wxShowEvent& event) {
             event.Skip();
-            if (event.GetEventObject() != dialog || event.IsShown() || !IsShown()) return;
-            if (dialog->GetReturnCode() == wxID_OK) PassOn();
-            Dismiss();
+            if (!bar || event.GetEventObject() != dialog || event.IsShown() || !bar->IsShown()) return;
+            if (dialog->GetReturnCode() == wxID_OK) bar->PassOn();
+            bar->Dismiss();
         });
     }
 }
@@ -95,8 +98,6 @@ void NoticeBar::TellCharsReplaced(std::u32string_view chars) {
     Tell(CharsReplacedMessage(told), wxICON_INFORMATION);
     m_chars = std::move(told);
 }
-
-wxString NoticeBar::Text() const { return IsShown() ? m_text : wxString(); }
 
 void NoticeBar::Dismiss() {
     m_chars.clear();

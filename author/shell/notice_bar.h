@@ -24,9 +24,6 @@ public:
     /// still, when it shows that already.
     void TellCharsReplaced(std::u32string_view chars);
 
-    /// What the bar shows; empty while it is hidden.
-    [[nodiscard]] wxString Text() const;
-
     void Dismiss() override;
 
     /// No stop of Tab and Shift+Tab: the keys go round the window's own controls as before the
