@@ -93,6 +93,21 @@ std::vector<std::string> CommentHeads(CKXAuthorDoc& doc) {
     return heads;
 }
 
+/// For its life, the author's input method (of the program run next) is one that converts as a
+/// Japanese one does: F9 begins a conversion, Tab turns it to its next candidate (capitals),
+/// Return commits it.
+class InputMethodConverting {
+public:
+    InputMethodConverting() : method_("GTK_IM_MODULE", "kxconvert"), methods_("GTK_IM_MODULE_FILE", KX_INPUT_METHOD_LIST) {}
+
+private:
+    testing::ScopedEnv method_;
+    testing::ScopedEnv methods_;
+};
+
+/// "ok" converted by that input method to "OK": its Tab is the method's.
+const std::vector<unsigned long> kConvertedOk = {0xffc6 /* F9 */, 'o', 'k', testing::KEY_TAB, testing::KEY_RETURN};
+
 /// Waits, reading nothing meanwhile, until typist has typed every key.
 void WaitUntilTyped(FluentTypist& typist) {
     while (!typist.Done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -215,11 +230,15 @@ TEST_F(TypedRuns, TheTreesEditKeysActOnTheItemSelectedWhilePagesLoad) {
 
 // Down, Tab, End and letters typed as one run at 30 and at 150 ms a key, from the Root's row to
 // 解説1 and from 解説1 to 解説2, and a click on a row with Tab, End and the letters at once after
-// it, also while the program is too busy to read them as they come: the selection moves, the Tab lands in the new item's form (its text, the form's first
-// control) and the letters go on there, where End put the caret. (The form put in its pane at
-// the arrow had no place in the toolkit's order of the keys until the program was next idle: a
-// Tab read before that went past it into the preview's page, and every letter after it was lost.)
+// it, also while the program is too busy to read them as they come: the selection moves, the
+// Tab lands in the new item's form (its text, the form's first control) and the letters go on
+// there, where End put the caret, a word converted by the author's input method at their end
+// (its Tab the method's own). (The form put in its pane at the arrow had no place in the
+// toolkit's order of the keys until the program was next idle: a Tab read before that went past
+// it into the preview's page, and every letter after it was lost. Later the program stepped the
+// conversion's Tab itself, before the input method saw it, and the word was lost.)
 TEST_F(TypedRuns, ATabTypedAtOnceAfterAnArrowOrAClickLandsInTheNewItemsForm) {
+    const InputMethodConverting method;
     const fs::path document = WriteComments(run.documents / "comments.kxa");
     testing::MessageRecorder messages;
     struct Round {
@@ -239,7 +258,8 @@ TEST_F(TypedRuns, ATabTypedAtOnceAfterAnArrowOrAClickLandsInTheNewItemsForm) {
         ready = true;
         for (std::size_t r = 0; r < rounds.size(); ++r) {
             const Round& round = rounds[r];
-            const std::string letters = "zq" + std::to_string(r) + "Jumps";
+            const std::string typed = "zq" + std::to_string(r) + "Jumps";
+            const std::string letters = typed + "OK";
             const int target = round.from + 1;
             expected.push_back(std::to_string(target) + ": " + letters + " in the text, keys there");
             if (!TreeTakesKeysAt(frame, round.from)) {
@@ -247,8 +267,9 @@ TEST_F(TypedRuns, ATabTypedAtOnceAfterAnArrowOrAClickLandsInTheNewItemsForm) {
                 continue;
             }
             std::vector<unsigned long> keys = {testing::KEY_TAB, testing::KEY_END};
-            const std::vector<unsigned long> text = testing::KeySymbolsOf(letters);
+            const std::vector<unsigned long> text = testing::KeySymbolsOf(typed);
             keys.insert(keys.end(), text.begin(), text.end());
+            keys.insert(keys.end(), kConvertedOk.begin(), kConvertedOk.end());
             std::optional<FluentTypist> typist;
             if (round.click) {
                 testing::FakeClickAt(RowPoint(tree, target));
@@ -341,8 +362,7 @@ TEST_F(TypedRuns, LettersTypedOnAfterACharacterTheProgramCannotKeepGoIntoTheText
 // the keys went on to the form's next control, the conversion was given up and the letters
 // went elsewhere.)
 TEST_F(TypedRuns, ATabTheInputMethodTakesWhileItConvertsStaysWithIt) {
-    testing::ScopedEnv method("GTK_IM_MODULE", "kxconvert");
-    testing::ScopedEnv methods("GTK_IM_MODULE_FILE", KX_INPUT_METHOD_LIST);
+    const InputMethodConverting method;
     const fs::path document = run.documents / "quiz.kxa";
     testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}}, [](CKXAuthorDoc& doc) {
         doc.m_items.front().Name = "Quiz";
