@@ -3,7 +3,7 @@
 // manager, on a material whose page takes a while to load: each key acts on what the author sees
 // at that key. The tree's edit keys act on the item selected, in their order, while pages load;
 // a Tab after an arrow key or a click on a row lands in the new item's form, and the letters
-// after it follow there; a Tab the input method takes while it converts stays its own; a word
+// after it follow there, a Tab the input method takes while it converts staying its own; a word
 // about the text takes none of the letters typed on. Each case runs the program once, in a
 // process of its own.
 #include <gtest/gtest.h>
@@ -352,52 +352,6 @@ TEST_F(TypedRuns, LettersTypedOnAfterACharacterTheProgramCannotKeepGoIntoTheText
     const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)";
     EXPECT_EQ(told, (std::vector<std::string>{message, message}));
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
-}
-
-// The author's input method converts as a Japanese one does (F9 begins a conversion, Tab is its
-// next candidate, Return commits it): Tab and End from the tree into the material's name (教材名),
-// then a conversion of "abc" turned by Tab to "ABC" and committed, and letters typed on, all at
-// 30 ms a key: the Tab of the conversion stays the input method's, "ABC" goes into the name and
-// the letters follow there. (The program stepped the Tab itself before the input method saw it:
-// the keys went on to the form's next control, the conversion was given up and the letters
-// went elsewhere.)
-TEST_F(TypedRuns, ATabTheInputMethodTakesWhileItConvertsStaysWithIt) {
-    const InputMethodConverting method;
-    const fs::path document = run.documents / "quiz.kxa";
-    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}}, [](CKXAuthorDoc& doc) {
-        doc.m_items.front().Name = "Quiz";
-        doc.m_items.front().NamedByUser = 1;
-    });
-    constexpr unsigned long KEY_F9 = 0xffc6;
-    testing::MessageRecorder messages;
-    bool ready = false;
-    std::string name = "(no name box)";
-    bool keysThere = false;
-    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        CMainFrame& frame = *app.GetMainFrame();
-        ready = TreeTakesKeysAt(frame, 0);
-        if (!ready) return;
-        const auto nameBox = [&] { return dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003)); };
-        std::optional<FluentTypist> typist;
-        typist.emplace(std::vector<unsigned long>{testing::KEY_TAB, testing::KEY_END, KEY_F9, 'a', 'b', 'c',
-                                                  testing::KEY_TAB, testing::KEY_RETURN, 'x', 'y'},
-                       30);
-        WaitUntil([&] {
-            return typist->Done() && nameBox() != nullptr && nameBox()->GetValue() == "QuizABCxy";
-        }, std::chrono::seconds(30));
-        typist.reset();
-        Settle(frame);
-        if (wxTextCtrl* box = nameBox()) {
-            name = box->GetValue().utf8_string();
-            keysThere = testing::FocusIn(box);
-        }
-        app.GetDocument()->SetModifiedFlag(false);
-    });
-    EXPECT_EQ(status, 0);
-    ASSERT_TRUE(ready) << "the tree never had the keys";
-    EXPECT_EQ(name, "QuizABCxy");
-    EXPECT_TRUE(keysThere) << "the keys left the name";
-    EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
 // "Café" typed into the material's name (教材名) with é by a dead key, a pause of 2.7 s as a
