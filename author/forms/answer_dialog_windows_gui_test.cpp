@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -304,13 +305,13 @@ wxPoint CentreOf(const wxWindow& button) {
     return place.GetPosition() + wxSize(place.GetWidth() / 2, place.GetHeight() / 2);
 }
 
-/// "Café" pasted with Ctrl+V into the text of the comment details dialog on the screen, then,
-/// 300 ms later, a click on OK or キャンセル, and the comment settings dialog under it ended
-/// with OK or キャンセル: the dialog keeps '?' for the é and tells it at once in its own notice
-/// bar; a text kept by OK is told in the window under the dialog (the settings, then the main
-/// window); a text cancelled is told no further. (Told only once the typing had rested, the
-/// '?' of a text kept by OK at once was never told: the dialog had gone and was taken for one
-/// cancelled.)
+/// "Café" pasted with Ctrl+V into the text of the comment details dialog on the screen and
+/// letters typed on at once, then, 300 ms later, a click on OK or キャンセル, and the comment
+/// settings dialog under it ended with OK or キャンセル: the dialog keeps '?' for the é and tells
+/// it at once in its own notice bar, which takes none of the letters; a text kept by OK is told
+/// in the window under the dialog (the settings, then the main window); a text cancelled is told
+/// no further. (Told only once the typing had rested, the '?' of a text kept by OK at once was
+/// never told: the dialog had gone and was taken for one cancelled.)
 TEST(AnswerDialogWindows, ACharacterTheDetailsCannotKeepIsToldWhereTheTextIsKeptAndNotOnceCancelled) {
     testing::ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running());
@@ -357,8 +358,10 @@ TEST(AnswerDialogWindows, ACharacterTheDetailsCannotKeepIsToldWhereTheTextIsKept
                         testing::WaitUntil([&] { return wxWindow::FindFocus() == details->TextEdit(); });
                         details->TextEdit()->ChangeValue("");
                         {
-                            testing::FluentTypist paste({testing::WITH_CONTROL | 'v'}, 30);
-                            testing::WaitUntil([&] { return !details->TextEdit()->GetValue().empty(); });
+                            // Pasted, and letters typed on at once: the dialog's notice takes none.
+                            std::optional<testing::FluentTypist> typist;
+                            typist.emplace(std::vector<unsigned long>{testing::WITH_CONTROL | 'v', 'x', 'y'}, 30);
+                            testing::WaitUntil([&] { return typist->Done() && details->TextEdit()->GetValue() == "Caf?xy"; });
                         }
                         kept = details->TextEdit()->GetValue().utf8_string();
                         // The author's hand goes to the button.
@@ -385,7 +388,7 @@ TEST(AnswerDialogWindows, ACharacterTheDetailsCannotKeepIsToldWhereTheTextIsKept
                 "OK, Cancel: details told; settings told; main window not told",
                 "Cancel, OK: details told; settings not told; main window not told"};
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(kept, "Caf?");
+    EXPECT_EQ(kept, "Caf?xy");
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
 }
