@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "forms/point_area_dialog.h"
 #include "forms/question_anser_form.h"
 #include "path/path_codec.h"
+#include "shell/main_frame.h"
 #include "shell/number_edit.h"
 #include "shell/screen_snapshot.h"
 #include "shell/shell_gui_test_support.h"
@@ -57,6 +59,8 @@ public:
     std::function<int(CCommentSettingDlg&)> comments;
     std::function<int(wxDialog&)> sub;
     std::vector<std::string> messages;
+    /// The comment settings shown on the screen, the script run once it shows.
+    bool showSettings = false;
 
 protected:
     int Enter(wxDialog* dialog) override {
@@ -70,7 +74,11 @@ protected:
             d->CallAfter([this, d] { d->EndModal(areas(*d)); });
             return wxID_NONE;
         }
-        if (auto* d = dynamic_cast<CCommentSettingDlg*>(dialog)) return comments ? comments(*d) : wxID_CANCEL;
+        if (auto* d = dynamic_cast<CCommentSettingDlg*>(dialog)) {
+            if (!showSettings || !comments) return comments ? comments(*d) : wxID_CANCEL;
+            d->CallAfter([this, d] { d->EndModal(comments(*d)); });
+            return wxID_NONE;
+        }
         return sub ? sub(*dialog) : wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
@@ -291,58 +299,98 @@ TEST(AnswerDialogWindows, ReturnInTheCommentDetailsElementListGivesTheKeysToItsB
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
 }
 
-/// A character code page 932 cannot hold, pasted with Ctrl+V into the text of the comment
-/// details dialog shown on the screen: the dialog keeps '?' for it and the author is told over
-/// the dialog while it is open, once the typing rests (not only after the dialog has closed).
-TEST(AnswerDialogWindows, ACharacterTheDetailsCannotKeepIsToldOverTheDialogWhileItIsOpen) {
+/// The centre of button on the screen.
+wxPoint CentreOf(const wxWindow& button) {
+    const wxRect place = button.GetScreenRect();
+    return place.GetPosition() + wxSize(place.GetWidth() / 2, place.GetHeight() / 2);
+}
+
+/// "Café" pasted with Ctrl+V into the text of the comment details dialog on the screen and
+/// letters typed on at once, then, 300 ms later, a click on OK or キャンセル, and the comment
+/// settings dialog under it ended with OK or キャンセル: the dialog keeps '?' for the é and tells
+/// it at once in its own notice bar, which takes none of the letters; a text kept by OK is told
+/// in the window under the dialog (the settings, then the main window); a text cancelled is told
+/// no further. (Told only once the typing had rested, the '?' of a text kept by OK at once was
+/// never told: the dialog had gone and was taken for one cancelled.)
+TEST(AnswerDialogWindows, ACharacterTheDetailsCannotKeepIsToldWhereTheTextIsKeptAndNotOnceCancelled) {
     testing::ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running());
     ProgramRun run;
     ScriptedDialogs dialogs;
-    bool typedIn = false, toldWhileOpen = false;
+    dialogs.showSettings = true;
+    struct Case {
+        int details, settings;
+    };
+    const std::vector<Case> cases = {{wxID_OK, wxID_OK}, {wxID_OK, wxID_CANCEL}, {wxID_CANCEL, wxID_OK}};
+    const auto told = [](const std::string& notice) {
+        return notice.find("(U+00E9)") != std::string::npos ? std::string("told") : "not told";
+    };
+    const auto name = [](int answer) { return std::string(answer == wxID_OK ? "OK" : "Cancel"); };
+    std::vector<std::string> seen, expected;
     std::string kept;
-    const auto told = [&dialogs] {
-        return std::any_of(dialogs.messages.begin(), dialogs.messages.end(),
-                           [](const std::string& m) { return m.find("(U+00E9)") != std::string::npos; });
-    };
-    dialogs.comments = [&](CCommentSettingDlg& settings) {
-        dialogs.sub = &ComposeOneTextElement;
-        Press(*settings.CompositionButton(1));
-        dialogs.sub = [&](wxDialog& sub) {
-            auto* details = dynamic_cast<CCommentDetailDlg*>(&sub);
-            if (details == nullptr) return wxID_CANCEL;
-            details->CallAfter([&, details] {
-                if (ClickTheTextRow(*details) &&
-                    testing::WaitUntil([&] { return details->TextEdit()->IsEnabled(); })) {
-                    if (wxTheClipboard->Open()) {
-                        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(reinterpret_cast<const char*>(u8"Café"))));
-                        wxTheClipboard->Close();
-                    }
-                    details->TextEdit()->SetFocus();
-                    testing::WaitUntil([&] { return wxWindow::FindFocus() == details->TextEdit(); });
-                    testing::FluentTypist paste({testing::WITH_CONTROL | 'v'}, 30);
-                    testing::WaitUntil([&] { return !details->TextEdit()->GetValue().empty(); });
-                    typedIn = true;
-                    kept = details->TextEdit()->GetValue().utf8_string();
-                    toldWhileOpen = testing::WaitUntil(told, std::chrono::seconds(15)) && details->IsModal();
-                }
-                if (details->IsModal()) details->EndModal(wxID_OK);
-            });
-            return wxID_NONE;
-        };
-        Press(*settings.DetailsButton(1));
-        return wxID_CANCEL;
-    };
+    std::string step;
     const int status = RunOnMaterial(run, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
         auto* form = ShowItemForm<CQuestionAnserForm>(app, CHOICE);
         if (form == nullptr) return;
-        Press(*form->CommentsButton());
-        app.GetDocument()->SetModifiedFlag(false);
+        for (const Case& c : cases) {
+            step = name(c.details) + ", " + name(c.settings) + ": ";
+            dialogs.comments = [&](CCommentSettingDlg& settings) {
+                testing::WaitUntil([&] { return settings.IsActive(); });
+                dialogs.sub = &ComposeOneTextElement;
+                Press(*settings.CompositionButton(1));
+                dialogs.sub = [&](wxDialog& sub) {
+                    auto* details = dynamic_cast<CCommentDetailDlg*>(&sub);
+                    if (details == nullptr) return wxID_CANCEL;
+                    details->CallAfter([&, details] {
+                        if (!ClickTheTextRow(*details) ||
+                            !testing::WaitUntil([&] { return details->TextEdit()->IsEnabled(); })) {
+                            step += "no text box; ";
+                            details->EndModal(wxID_CANCEL);
+                            return;
+                        }
+                        if (wxTheClipboard->Open()) {
+                            wxTheClipboard->SetData(
+                                new wxTextDataObject(wxString::FromUTF8(reinterpret_cast<const char*>(u8"Café"))));
+                            wxTheClipboard->Close();
+                        }
+                        details->TextEdit()->SetFocus();
+                        testing::WaitUntil([&] { return wxWindow::FindFocus() == details->TextEdit(); });
+                        details->TextEdit()->ChangeValue("");
+                        {
+                            // Pasted, and letters typed on at once: the dialog's notice takes none.
+                            std::optional<testing::FluentTypist> typist;
+                            typist.emplace(std::vector<unsigned long>{testing::WITH_CONTROL | 'v', 'x', 'y'}, 30);
+                            testing::WaitUntil([&] { return typist->Done() && details->TextEdit()->GetValue() == "Caf?xy"; });
+                        }
+                        kept = details->TextEdit()->GetValue().utf8_string();
+                        // The author's hand goes to the button.
+                        RunEventsFor(300);
+                        step += "details " + told(testing::NoticeShownIn(*details)) + "; ";
+                        testing::FakeClickAt(CentreOf(*details->FindWindow(c.details)));
+                    });
+                    return wxID_NONE;
+                };
+                Press(*settings.DetailsButton(1));
+                step += "settings " + told(testing::NoticeShownIn(settings)) + "; ";
+                return c.settings;
+            };
+            Press(*form->CommentsButton());
+            testing::Settle(frame);
+            const std::string notice = testing::NoticeShownIn(frame);
+            step += "main window " + told(notice);
+            seen.push_back(step);
+            if (!notice.empty()) testing::CloseNoticeIn(frame);
+            app.GetDocument()->SetModifiedFlag(false);
+        }
     });
+    expected = {"OK, OK: details told; settings told; main window told",
+                "OK, Cancel: details told; settings told; main window not told",
+                "Cancel, OK: details told; settings not told; main window not told"};
     EXPECT_EQ(status, 0);
-    ASSERT_TRUE(typedIn) << "the text box of the テキスト element was not reached";
-    EXPECT_EQ(kept, "Caf?");
-    EXPECT_TRUE(toldWhileOpen) << "the '?' was not told while the dialog was open";
+    EXPECT_EQ(kept, "Caf?xy");
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
 }
 
 /// The pixels of the screen in rect, as the display shows them; empty when it cannot be read.

@@ -330,7 +330,7 @@ TEST(AnswerDialogs, OrdersCombinationsAreasAndCommentsSetThroughTheDialogsReachT
         bool copyEnabled = false;
         std::vector<std::string> afterAdd, afterMoves;
         bool linkEnabled = false, breakDisablesAll = false;
-        std::string offeredUrl, accentShown;
+        std::string offeredUrl, accentShown, accentTold;
         std::string cancelledRowZero;
     } comment;
     dialogs.comments = [&](CCommentSettingDlg& d) {
@@ -365,11 +365,9 @@ TEST(AnswerDialogs, OrdersCombinationsAreasAndCommentsSetThroughTheDialogsReachT
             comment.offeredUrl = Utf8(c.LinkUrlEdit()->GetValue());
             Type(*c.LinkNameEdit(), U8(u8"Café"));  // kept as "Caf?", and the author is told
             comment.accentShown = Utf8(c.LinkNameEdit()->GetValue());
-            // The '?' is told once the typing rests.
-            testing::WaitUntil([&] {
-                return std::any_of(dialogs.messages.begin(), dialogs.messages.end(),
-                                   [](const std::string& m) { return m.find("(U+00E9)") != std::string::npos; });
-            }, std::chrono::seconds(10));
+            // The '?' is told at once, beside the text: the dialog is driven here without being
+            // shown, so in the window under it.
+            comment.accentTold = testing::NoticeShownIn(*wxTheApp->GetTopWindow());
             Type(*c.LinkNameEdit(), U8(u8"詳しく"));
             Type(*c.LinkUrlEdit(), "https://example.com/jupiter");
             SelectRows(*c.Elements(), {2});
@@ -476,9 +474,7 @@ TEST(AnswerDialogs, OrdersCombinationsAreasAndCommentsSetThroughTheDialogsReachT
     EXPECT_TRUE(comment.linkEnabled);
     EXPECT_EQ(comment.offeredUrl, "http://www.");
     EXPECT_EQ(comment.accentShown, "Caf?");
-    EXPECT_NE(std::find_if(dialogs.messages.begin(), dialogs.messages.end(),
-                           [](const std::string& m) { return m.find("(U+00E9)") != std::string::npos; }),
-              dialogs.messages.end());
+    EXPECT_NE(comment.accentTold.find("(U+00E9)"), std::string::npos) << comment.accentTold;
     EXPECT_TRUE(comment.breakDisablesAll);
     EXPECT_EQ(comment.hint, U8(u8"木星"));
     EXPECT_NE(std::find(dialogs.messages.begin(), dialogs.messages.end(),

@@ -600,8 +600,8 @@ TEST(ItemForms, TypedCharactersCodePage932CannotHoldAreToldOncePerEdit) {
     const fs::path document = WriteMaterial(run);
     MessageRecorder messages;
 
-    std::string stored, shown, storedAfterMore;
-    std::vector<std::string> afterFirst, afterMore;
+    std::string stored, shown, storedAfterMore, afterFirst, afterMore;
+    bool closed = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
         auto* comment = ShowItemForm<CQuestionCommentForm>(app, COMMENT);
@@ -611,24 +611,25 @@ TEST(ItemForms, TypedCharactersCodePage932CannotHoldAreToldOncePerEdit) {
         doc.GetCommentRecord(0, record);
         stored = record.Text;
         shown = FromWx(comment->TextEdit()->GetValue());
-        // The '?' is told once the typing rests.
-        testing::WaitUntil([&] { return !messages.messages.empty(); }, std::chrono::seconds(10));
-        afterFirst = messages.messages;
+        // The '?' is told at once, in the main window's notice bar.
+        afterFirst = testing::NoticeShownIn(*comment);
+        closed = testing::CloseNoticeIn(*comment);
         // Typing on finds nothing new to tell.
         comment->TextEdit()->AppendText("!");
         doc.GetCommentRecord(0, record);
         storedAfterMore = record.Text;
-        afterMore = messages.messages;
+        afterMore = testing::NoticeShownIn(*comment);
     });
 
     EXPECT_EQ(status, 0);
     EXPECT_EQ(stored, "caf? ?");
     EXPECT_EQ(shown, "caf? ?");
-    ASSERT_EQ(afterFirst.size(), 1u);
-    EXPECT_NE(afterFirst[0].find("(U+00E9)"), std::string::npos) << afterFirst[0];
-    EXPECT_NE(afterFirst[0].find("(U+1F600)"), std::string::npos);
+    EXPECT_NE(afterFirst.find("(U+00E9)"), std::string::npos) << afterFirst;
+    EXPECT_NE(afterFirst.find("(U+1F600)"), std::string::npos) << afterFirst;
+    EXPECT_TRUE(closed) << "the notice did not go at its close button";
     EXPECT_EQ(storedAfterMore, "caf? ?!");
-    EXPECT_EQ(afterMore.size(), 1u);
+    EXPECT_EQ(afterMore, "");
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ TEST(RootForm, NamesAndTextsCodePage932CannotHoldAreRefusedOrTold) {
 
     std::vector<std::string> browseMessages, prefixMessages;
     std::string imageShown, imageStored, nextShown, nextStored;
-    std::string longShown, longStored, accentShown, accentStored;
+    std::string longShown, longStored, accentShown, accentStored, accentTold;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CKXAuthorDoc& doc = *app.GetDocument();
         Form* form = ShowRootForm(app);
@@ -407,8 +407,8 @@ TEST(RootForm, NamesAndTextsCodePage932CannotHoldAreRefusedOrTold) {
         Type(*form->Edit(Form::IDC_USER_NAME_PREFIX), U8(u8"café").c_str());
         accentShown = form->Edit(Form::IDC_USER_NAME_PREFIX)->GetValue().utf8_string();
         accentStored = ToUtf8(Root(doc).UserNamePrefix.str());
-        // The '?' is told once the typing rests.
-        testing::WaitUntil([&] { return dialogs.messages.size() >= 2; }, std::chrono::seconds(10));
+        // The '?' is told at once in the main window's notice bar, no box.
+        accentTold = testing::NoticeShownIn(*form);
         prefixMessages = dialogs.messages;
     });
     EXPECT_EQ(status, 0);
@@ -426,9 +426,9 @@ TEST(RootForm, NamesAndTextsCodePage932CannotHoldAreRefusedOrTold) {
     EXPECT_EQ(longShown, longStored);
     EXPECT_EQ(accentStored, "caf?");
     EXPECT_EQ(accentShown, accentStored);
-    ASSERT_EQ(prefixMessages.size(), 2u);
-    EXPECT_EQ(prefixMessages[0], TooLongTextMessage(decltype(RootRecord::UserNamePrefix)::kFieldSize));
-    EXPECT_NE(prefixMessages[1].find("(U+00E9)"), std::string::npos) << prefixMessages[1];
+    EXPECT_EQ(prefixMessages,
+              std::vector<std::string>{TooLongTextMessage(decltype(RootRecord::UserNamePrefix)::kFieldSize)});
+    EXPECT_NE(accentTold.find("(U+00E9)"), std::string::npos) << accentTold;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // on, and types there at a typist's pace: every key typed there arrives there. The message at the
 // command's end, a batch's progress window and the hand-over of a closing window leave the author
 // there, and bring the main window no higher than the other program; the message is up when the
-// author comes back. A message the program tells on its own
-// waits until the author has stopped typing in it. The real program under the test display's
+// author comes back. A word the program tells on its own stands in the main window's notice bar
+// and takes none of the keys typed there or on coming back. The real program under the test display's
 // window manager, each case in a process of its own; the save by FTP against the local FTP
 // server, with a throw-away keyring for its password.
 #include <gtest/gtest.h>
@@ -418,78 +418,81 @@ std::string TypedInto(const wxTextCtrl& text, const wxString& before) {
     return typed;
 }
 
-TEST_F(AuthorElsewhere, TheBoxThatNoRecoveryCopyCanBeKeptWaitsUntilTheAuthorHasStoppedTyping) {
+/// Notes each message box the program shows for real while the author types (its message),
+/// and leaves it standing, with the keys it takes, until done says the typing is over.
+void NoteBoxesUntil(testing::DialogScript& dialogs, std::vector<std::string>& boxes, const std::function<bool()>& done) {
+    dialogs.script = [&boxes, done](wxDialog& box) {
+        auto* message = dynamic_cast<wxMessageDialog*>(&box);
+        boxes.push_back(message != nullptr ? FromWx(message->GetMessage()) : FromWx(box.GetTitle()));
+        const wxWeakRef<wxDialog> up(&box);
+        WaitUntil([&] { return !up || done(); }, kMinute);
+        if (up) testing::AnswerOk(*up);
+    };
+}
+
+// The author types on into a question's text over a home that refuses the recovery copies,
+// kept every second: the word that no copy can be kept comes in the main window's notice bar
+// while the author types, and every key goes on into the text; no box comes. (A box came once
+// the typing rested, and before that a box under the typing took the letters.)
+TEST_F(AuthorElsewhere, TheWordThatNoRecoveryCopyCanBeKeptComesWhileTheAuthorTypesAndTakesNoKey) {
     const fs::path document = MaterialOverAHomeThatRefusesCopies(run);
     testing::ScopedEnv keepOften("KX_RECOVERY_KEEP_SECONDS", "1");
     // The typing lasts past several keeps of the copy.
     constexpr std::size_t kTyped = 120;
 
-    bool ready = false;
+    bool ready = false, shownWhileTyping = false;
     std::optional<AuthorTyping> typing;
-    std::size_t boxes = 0;
-    bool typingWhenShown = false, seen = false, waited = false;
-    std::string typedText, inTheBox;
+    std::vector<std::string> boxes;
+    std::string typedText, notice;
     testing::DialogScript dialogs;
+    NoteBoxesUntil(dialogs, boxes, [&] { return typing && typing->Stopped(); });
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        wxTextCtrl* const text = KeysInTheQuestionText(*app.GetMainFrame());
+        CMainFrame& frame = *app.GetMainFrame();
+        wxTextCtrl* const text = KeysInTheQuestionText(frame);
         ready = text != nullptr;
         if (!ready) return;
         const wxString before = text->GetValue();
-        std::function<void(wxDialog&)> look = [&](wxDialog& box) {
-            ++boxes;
-            typingWhenShown = !typing->Stopped();
-            inTheBox = FromWx(dynamic_cast<wxMessageDialog&>(box).GetMessage());
-            wxWeakRef<wxDialog> up(&box);
-            seen = WaitUntil([&] { return !up || gtk_window_is_active(GTK_WINDOW(up->GetHandle())); }, kMinute) && up;
-            typing->WaitUntilStopped();
-            waited = up != nullptr;
-            if (up) testing::AnswerOk(*up);
-        };
-        dialogs.script = look;
         typing.emplace();
         typing->StopAfter(kTyped);
+        WaitUntil([&] {
+            notice = testing::NoticeShownIn(frame);
+            shownWhileTyping = !notice.empty() && !typing->Stopped();
+            return !notice.empty() || typing->Stopped();
+        }, kMinute);
         typing->WaitUntilStopped();
-        // The author has stopped: the box comes now.
-        WaitUntil([&] { return boxes > 0; }, kMinute);
+        testing::Settle(frame);
+        if (notice.empty()) notice = testing::NoticeShownIn(frame);
         typedText = TypedInto(*text, before);
     });
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(ready) << "the form's text box never had the keys";
     ASSERT_TRUE(typing.has_value());
     EXPECT_EQ(typedText, AuthorTyping::TextOf(typing->Typed())) << "keys typed into the form were lost";
-    EXPECT_EQ(boxes, 1U);
-    EXPECT_NE(inTheBox.find(Cp932Literal(u8"回復用のコピーを残せません")), std::string::npos) << ToUtf8(inTheBox);
-    EXPECT_FALSE(typingWhenShown) << "the box came up while the author was typing";
-    EXPECT_TRUE(seen) << "the box never had the keys";
-    EXPECT_TRUE(waited) << "the box was answered by a key typed on";
+    EXPECT_NE(notice.find(reinterpret_cast<const char*>(u8"回復用のコピーを残せません")), std::string::npos) << notice;
+    EXPECT_TRUE(shownWhileTyping) << "the word waited for the typing to rest";
+    EXPECT_EQ(boxes, std::vector<std::string>{});
 }
 
-TEST_F(AuthorElsewhere, TheBoxThatNoRecoveryCopyCanBeKeptWaitsForTheKeysTypedWhileTheProgramWasBusy) {
+TEST_F(AuthorElsewhere, TheWordThatNoRecoveryCopyCanBeKeptTakesNoKeyTypedWhileTheProgramWasBusy) {
     const fs::path document = MaterialOverAHomeThatRefusesCopies(run);
     testing::ScopedEnv keepOften("KX_RECOVERY_KEEP_SECONDS", "1");
     // The program is busy from the time it has tried to keep a copy until the author has typed
-    // the rest, longer than the rest the box waits for: the keys typed meanwhile wait unread.
+    // the rest: the keys typed meanwhile wait unread, and are read with the word standing.
     constexpr std::size_t kTyped = 150;
     constexpr std::size_t kReadBeforeBusy = 70;
 
     bool ready = false;
     std::optional<AuthorTyping> typing;
-    std::size_t boxes = 0;
-    bool waited = false;
-    std::string typedText;
+    std::vector<std::string> boxes;
+    std::string typedText, notice;
     testing::DialogScript dialogs;
+    NoteBoxesUntil(dialogs, boxes, [&] { return typing && typing->Stopped(); });
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
-        wxTextCtrl* const text = KeysInTheQuestionText(*app.GetMainFrame());
+        CMainFrame& frame = *app.GetMainFrame();
+        wxTextCtrl* const text = KeysInTheQuestionText(frame);
         ready = text != nullptr;
         if (!ready) return;
         const wxString before = text->GetValue();
-        dialogs.script = [&](wxDialog& box) {
-            ++boxes;
-            wxWeakRef<wxDialog> up(&box);
-            WaitUntil([&] { return !up || gtk_window_is_active(GTK_WINDOW(up->GetHandle())); }, kMinute);
-            waited = up != nullptr;
-            if (up) testing::AnswerOk(*up);
-        };
         typing.emplace();
         typing->StopAfter(kTyped);
         WaitUntil([&] { return typing->Typed() >= kReadBeforeBusy || typing->Stopped(); }, kMinute);
@@ -497,15 +500,86 @@ TEST_F(AuthorElsewhere, TheBoxThatNoRecoveryCopyCanBeKeptWaitsForTheKeysTypedWhi
         // has stopped typing.
         while (!typing->Stopped()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         typing->WaitUntilStopped();
-        WaitUntil([&] { return boxes > 0; }, kMinute);
+        WaitUntil([&] {
+            notice = testing::NoticeShownIn(frame);
+            return !notice.empty();
+        }, kMinute);
+        testing::Settle(frame);
         typedText = TypedInto(*text, before);
     });
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(ready) << "the form's text box never had the keys";
     ASSERT_TRUE(typing.has_value());
     EXPECT_EQ(typedText, AuthorTyping::TextOf(typing->Typed())) << "keys typed while the program was busy were lost";
-    EXPECT_EQ(boxes, 1U);
-    EXPECT_TRUE(waited) << "the box was answered by a key typed on";
+    EXPECT_NE(notice.find(reinterpret_cast<const char*>(u8"回復用のコピーを残せません")), std::string::npos) << notice;
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+}
+
+/// The material's name box (教材名) of the Root's form.
+constexpr int kMaterialName = 1003;
+
+// "Café" typed into the material's name (é by a dead key), then the author goes to the other
+// program and types there a while, comes back from the task bar and, with a glance at the
+// window (0.7 s), types on at 30 ms a key: every letter goes into the name, the notice of the
+// '?' stands in the main window, and the keys typed in the other program stayed there. (A box
+// came within 0.5 s of the return, the author having rested 2 s in the program, and took the
+// letters typed on.)
+TEST_F(AuthorElsewhere, LettersTypedOnComingBackAfterACharacterTheProgramCannotKeepGoIntoTheText) {
+    const fs::path document = run.documents / "quiz.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}}, [](CKXAuthorDoc& doc) {
+        doc.m_items.front().Name = "Quiz";
+        doc.m_items.front().NamedByUser = 1;
+    });
+    const std::string there = "typed in the other program for two seconds and more, more, more";
+    const std::string letters = "xyz Jumps over the lazy dog";
+    std::optional<testing::FluentTypist> back;
+    std::vector<std::string> boxes;
+    testing::DialogScript dialogs;
+    NoteBoxesUntil(dialogs, boxes, [&] { return back && back->Done(); });
+    bool ready = false, away = false, returned = false;
+    std::string name = "(no name box)", notice;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::ScopedDeadKeys dead;
+        ready = dead.Mapped() && ReadyInTheProgram(frame) && testing::TreeTakesKeysAt(frame, 0);
+        if (!ready) return;
+        const auto nameBox = [&] { return dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(kMaterialName)); };
+        {
+            std::optional<testing::FluentTypist> typist;
+            typist.emplace(std::vector<unsigned long>{testing::KEY_TAB, testing::KEY_END, 'C', 'a', 'f',
+                                                      testing::KEY_DEAD_ACUTE, 'e'},
+                           30);
+            WaitUntil([&] { return typist->Done() && nameBox() != nullptr && FromWx(nameBox()->GetValue()) == "QuizCaf?"; },
+                      kMinute);
+        }
+        // To the other program, typing there longer than a typist's pause.
+        away = other.BringToFront();
+        {
+            std::optional<testing::FluentTypist> typist;
+            typist.emplace(testing::KeySymbolsOf(there), 30);
+            WaitUntil([&] { return typist->Done() && other.Text() == there; }, kMinute);
+        }
+        // Back from the task bar, typing on a glance after the main window has the keys.
+        back.emplace(testing::KeySymbolsOf(letters), 30, testing::TypeWhen{testing::DisplayWindowIdOf(frame), "", 700});
+        testing::ActivateFromTaskBar(testing::DisplayWindowOf(frame.GetHandle()));
+        returned = WaitUntil([&] { return frame.IsActive(); }, kMinute);
+        WaitUntil([&] {
+            return back->Done() && nameBox() != nullptr && FromWx(nameBox()->GetValue()).find(letters) != std::string::npos;
+        }, kMinute);
+        back.reset();
+        testing::Settle(frame);
+        if (wxTextCtrl* box = nameBox()) name = FromWx(box->GetValue());
+        notice = testing::NoticeShownIn(frame);
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the main window or its tree never had the keys, or no dead key could be made";
+    EXPECT_TRUE(away) << "the other program's window never became the active one";
+    EXPECT_TRUE(returned) << "the main window never became the active one again";
+    EXPECT_EQ(name, "QuizCaf?" + letters);
+    EXPECT_NE(notice.find("(U+00E9)"), std::string::npos) << notice;
+    EXPECT_EQ(other.Text(), there);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,15 +1,8 @@
 #include "shell/cp932_checks_wx.h"
 
-#include <wx/app.h>
-#include <wx/dialog.h>
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
-#include <wx/weakref.h>
 
-#include <utility>
-
-#include "gui/author_elsewhere.h"
-#include "gui/command_wait.h"
+#include "shell/notice_bar.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
@@ -64,62 +57,18 @@ void TellCharsReplacedAtOnce(std::u32string_view chars, wxWindow* parent) {
     box.ShowModal();
 }
 
-namespace {
-
-/// The characters told once the author's typing rests, and the window the box goes over.
-class CharsToTell : public wxTimer {
-public:
-    void Add(std::u32string_view chars, wxWindow* parent) {
-        for (const char32_t c : chars) {
-            if (m_chars.find(c) == std::u32string::npos) m_chars += c;
-        }
-        m_parent = parent;
-        m_inDialog = parent != nullptr && dynamic_cast<wxDialog*>(wxGetTopLevelParent(parent)) != nullptr;
-        if (!IsRunning()) StartOnce(kLookAgainMs);
-    }
-
-    void Notify() override {
-        // A dialog's text told of is not kept once the dialog has gone without it (cancelled):
-        // nothing is left to tell of.
-        if (m_parent == nullptr && m_inDialog) {
-            m_chars.clear();
-            return;
-        }
-        wxWindow* parent = m_parent != nullptr ? m_parent.get() : wxTheApp->GetTopWindow();
-        // The box's window held by a command's wait or a dialog over it, or the author away or
-        // typing: looked at again a moment later. (A dialog the text was typed in is not held by
-        // its own wait: the box comes over it.)
-        const wxWindow* top = parent != nullptr ? wxGetTopLevelParent(parent) : nullptr;
-        if ((top != nullptr && HeldWindows::IsHeld(*top)) || !AuthorAtRestInTheProgram()) {
-            StartOnce(kLookAgainMs);
-            return;
-        }
-        const std::u32string chars = std::exchange(m_chars, {});
-        wxMessageDialog box(parent, CharsReplacedMessage(chars), AppTitle(), wxOK | wxICON_INFORMATION);
-        ShowUnaskedMessage(box);
-    }
-
-private:
-    static constexpr int kLookAgainMs = 500;
-    std::u32string m_chars;
-    wxWeakRef<wxWindow> m_parent;
-    bool m_inDialog = false;  ///< m_parent lies in a dialog
-};
-
-}  // namespace
-
-void TellCharsReplaced(std::u32string_view chars, wxWindow* parent) {
-    static CharsToTell pending;
-    pending.Add(chars, parent);
+void TellCharsReplaced(std::u32string_view chars, wxWindow* where) {
+    if (chars.empty()) return;
+    if (NoticeBar* bar = NoticeBarFor(where)) bar->TellCharsReplaced(chars);
 }
 
-std::string TakeTypedText(wxTextEntry& edit, wxWindow* parent) {
+std::string TakeTypedText(wxTextEntry& edit, wxWindow* where) {
     const TypedText typed = TypedTextFromWx(edit.GetValue());
     if (!typed.replaced.empty()) {
         const long at = edit.GetInsertionPoint();
         edit.ChangeValue(ToWx(typed.text));
         edit.SetInsertionPoint(at);
-        TellCharsReplaced(typed.replaced, parent);
+        TellCharsReplaced(typed.replaced, where);
     }
     return typed.text;
 }

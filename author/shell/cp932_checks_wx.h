@@ -35,17 +35,16 @@ struct TypedText {
 
 /// The message that tells which typed characters became '?'.
 [[nodiscard]] wxString CharsReplacedMessage(std::u32string_view chars);
-/// Tells the author which typed characters became '?' in a text the program keeps: once the
-/// author has stopped typing in the program, so that the keys typed on go where they were typed
-/// and the box takes none the author typed before seeing it. What is told meanwhile gathers into
-/// one box over the window of the last tell (the program's main window when that has gone).
-void TellCharsReplaced(std::u32string_view chars, wxWindow* parent);
+/// Tells the author which typed characters became '?' in a text the program keeps, at once, in
+/// the notice bar of the window that holds where (see NoticeBarFor): the bar takes no keys, so
+/// the letters typed on go on into the text. What the bar tells still gathers with it.
+void TellCharsReplaced(std::u32string_view chars, wxWindow* where);
 /// Tells the same at once, in a message box over parent: for a dialog that refuses the text and
 /// waits for the author to mend it.
 void TellCharsReplacedAtOnce(std::u32string_view chars, wxWindow* parent);
 /// The text of edit in CP932. When characters of it became '?', the edit shows the text as kept
 /// (without its change handlers running again, the insertion point kept) and the author is
-/// told which, over parent.
-[[nodiscard]] std::string TakeTypedText(wxTextEntry& edit, wxWindow* parent);
+/// told which, in the window that holds where.
+[[nodiscard]] std::string TakeTypedText(wxTextEntry& edit, wxWindow* where);
 
 }  // namespace kx

@@ -34,6 +34,7 @@
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/notice_bar.h"
 #include "shell/under_view.h"
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
@@ -664,9 +665,13 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialOpensGoWhereTheyLeadWhicheverPaneHadThem
 
 /// Starts the program with a material of five hundred questions named "Big", and types Tab, End
 /// and letters at interval ms a key through a display connection of its own as soon as the main
-/// window has the keys, or waitMs later, while the first page loads: the name the material's box
-/// shows once all the keys have come, or why it shows none.
+/// window has the keys, or waitMs later, while the first page loads, and then "ok" converted to
+/// "OK" by the author's input method (one that converts as a Japanese one does: F9 begins a
+/// conversion, Tab is its next candidate, Return commits it): the name the material's box shows
+/// once all the keys have come, or why it shows none.
 std::string NameAfterKeysTypedAtStart(ProgramRun& run, unsigned waitMs, unsigned interval, const std::string& letters) {
+    const testing::ScopedEnv method("GTK_IM_MODULE", "kxconvert");
+    const testing::ScopedEnv methods("GTK_IM_MODULE_FILE", KX_INPUT_METHOD_LIST);
     const fs::path document = run.documents / "big.kxa";
     testing::WriteDocumentWithNodes(document, std::vector<testing::NodeSpec>(500, {ITEM_QUESTION, 1, ""}),
                                     [](CKXAuthorDoc& doc) {
@@ -676,6 +681,7 @@ std::string NameAfterKeysTypedAtStart(ProgramRun& run, unsigned waitMs, unsigned
     std::vector<unsigned long> keys = {KEY_TAB, testing::KEY_END};
     const std::vector<unsigned long> text = testing::KeySymbolsOf(letters);
     keys.insert(keys.end(), text.begin(), text.end());
+    keys.insert(keys.end(), {0xffc6 /* F9 */, 'o', 'k', KEY_TAB, testing::KEY_RETURN});
     std::optional<testing::FluentTypist> typist;
     run.atInitEnd = [&](ObservedApp& app) {
         // Typed once the window manager gives the new window the keys, whatever the program does.
@@ -686,7 +692,7 @@ std::string NameAfterKeysTypedAtStart(ProgramRun& run, unsigned waitMs, unsigned
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         if (!typist) return;
-        const std::string want = "Big" + letters;
+        const std::string want = "Big" + letters + "OK";
         WaitUntil([&] {
             auto* box = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003));
             return typist->Done() && box != nullptr && box->GetValue().utf8_string() == want;
@@ -704,16 +710,18 @@ std::string NameAfterKeysTypedAtStart(ProgramRun& run, unsigned waitMs, unsigned
 }
 
 // Tab, End and letters typed at 30 ms a key as soon as the window of a program started with a
-// large material has the keys, and at 150 ms a key from 1.5 s later, while its first page loads:
-// Tab takes them from the tree into the material's name and the letters go on it. (The first
-// load disabled the tree before the window had the keys: the Tab was dropped and the letters
-// went to the tree, once it took keys.)
+// large material has the keys, and at 150 ms a key from 1.5 s later, while its first page loads,
+// a word converted by the author's input method at their end: Tab takes them from the tree into
+// the material's name, the letters go on it, and the conversion's Tab stays the input method's.
+// (The first load disabled the tree before the window had the keys: the Tab was dropped and the
+// letters went to the tree, once it took keys. Later the program stepped the conversion's Tab
+// itself, before the input method saw it, and the word was lost.)
 TEST_F(FormKeys, KeysTypedAsSoonAsTheProgramsWindowHasTheKeysGoWhereTheyLead) {
-    EXPECT_EQ(NameAfterKeysTypedAtStart(run, 0, 30, "xyz Opening"), "Bigxyz Opening");
+    EXPECT_EQ(NameAfterKeysTypedAtStart(run, 0, 30, "xyz Opening"), "Bigxyz OpeningOK");
 }
 
 TEST_F(FormKeys, KeysTypedWhileTheProgramsFirstPageLoadsGoWhereTheyLead) {
-    EXPECT_EQ(NameAfterKeysTypedAtStart(run, 1500, 150, "xyz Opening"), "Bigxyz Opening");
+    EXPECT_EQ(NameAfterKeysTypedAtStart(run, 1500, 150, "xyz Opening"), "Bigxyz OpeningOK");
 }
 
 // A click into the new form's top text box as soon as it shows, and letters typed on at 30 ms a
@@ -724,11 +732,17 @@ TEST_F(FormKeys, LettersTypedOnFromAClickIntoANewFormThroughTheEndOfItsLoadAllAr
 }
 
 
-/// Presses Tab, or Shift+Tab, at the display.
+/// The key symbol of Shift+Tab, on the Tab key's Shift level.
+constexpr unsigned long KEY_ISO_LEFT_TAB = 0xfe20;
+
+/// The author types Tab, or Shift+Tab, at 30 ms a key as a fluent hand does (Shift let go just
+/// after the Tab), through a display connection of the typist's own, the program reading the
+/// keys as they come.
 void PressTab(bool shift) {
-    if (shift) testing::FakeKeyHeld(testing::KEY_SHIFT);
-    testing::FakeKeys({KEY_TAB});
-    if (shift) testing::FakeKeyLetGo(testing::KEY_SHIFT);
+    std::optional<testing::FluentTypist> typist;
+    typist.emplace(std::vector<unsigned long>{shift ? KEY_ISO_LEFT_TAB : KEY_TAB}, 30);
+    WaitUntil([&] { return typist->Done(); }, std::chrono::seconds(10));
+    typist.reset();
     testing::SyncWithDisplay();
 }
 
@@ -749,10 +763,11 @@ std::string KeysHolder(CMainFrame& frame) {
 // Tab from the tree goes round the form's controls and back to the tree, never into the
 // preview's page; Shift+Tab from the tree comes to the form's last control, in view; from the page
 // (the author clicked into it) Tab goes on to the tree and Shift+Tab back to the form's last
-// control, one step each. For a choice answer of three candidates (its last control is
-// the third candidate's box), a free-input answer and a sentence. (Tab went from the form's last
-// control into the page, a page of fields and links the author steps through with Tab before
-// the keys come out of it; and a form not laid out yet was passed by into the page.)
+// control, one step each, a notice standing in the main window. Each Tab and Shift+Tab typed as
+// a fluent hand types it. For a choice answer of three candidates (its last control is the third
+// candidate's box), a free-input answer and a sentence. (Tab went from the form's last control
+// into the page, a page of fields and links the author steps through with Tab before the keys
+// come out of it; and a form not laid out yet was passed by into the page.)
 TEST_F(FormKeys, TabGoesRoundTheTreeAndTheFormAndOutOfThePageOneStep) {
     const fs::path document = run.documents / "keys.kxa";
     testing::WriteDocumentWithNodes(document,
@@ -797,6 +812,8 @@ TEST_F(FormKeys, TabGoesRoundTheTreeAndTheFormAndOutOfThePageOneStep) {
             frame.GetUnderView()->SetFocus();
             return WaitUntil([&] { return KeysHolder(frame) == "page"; }, std::chrono::seconds(10));
         };
+        // A word to the author stands in the main window meanwhile: its bar is no stop of Tab.
+        TellNotice(&frame, "notice", wxICON_INFORMATION);
         for (const Case& c : cases) {
             tree.SelectItem(tree.TreeItemFromIndex(c.item));
             testing::WaitForPreview(frame);

@@ -25,7 +25,6 @@
 #include "gui/settings_not_stored.h"
 #include "gui/toolkit_language.h"
 #include "document/kx_message_ids.h"
-#include "gui/author_elsewhere.h"
 #include "gui/busy_wait.h"
 #include "forms/control_select_dlg.h"
 #include "pagegen/program_folder.h"
@@ -41,6 +40,7 @@
 #include "shell/batch_save_windows_wx.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
+#include "shell/notice_bar.h"
 #include "shell/db_settings_commands_wx.h"
 #include "shell/document_commands_wx.h"
 #include "shell/find_string_dialog.h"
@@ -337,8 +337,6 @@ bool KXAuthorWxApp::InitInstance() {
     m_keeper = std::make_shared<RecoveryKeeper>();
     // The first copy that cannot be kept is told while there is time to save.
     m_keeper->SetOnFirstFailure([this](int error) { CallAfter([this, error] { TellCopyNotKept(error); }); });
-    m_tellTimer.SetOwner(this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { TellCopyNotKeptWhenFree(); }, m_tellTimer.GetId());
     m_host.SetMaterialReplaced([this] { OnMaterialReplaced(); });
     m_keepTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { KeepRecoveryCopyCurrent(); }, m_keepTimer.GetId());
@@ -564,29 +562,15 @@ void KXAuthorWxApp::OnMaterialModified(bool modified) {
 
 void KXAuthorWxApp::TellCopyNotKept(int error) {
     if (g_endingOnSignal || m_bEnding) return;  // the end tells on the error output
-    m_copyNotKept = error;
-    TellCopyNotKeptWhenFree();
-}
-
-void KXAuthorWxApp::TellCopyNotKeptWhenFree() {
-    if (!m_copyNotKept || g_endingOnSignal || m_bEnding) return;
-    // A command's wait or a dialog, or the author away or typing: looked at again a moment
-    // later. Told under the author's typing, the box took the letters typed on, or a blank
-    // answered it unread; told while the author works in another program, it waits for them.
-    constexpr int kLookAgainMs = 500;
-    if (HeldWindows::AnyHeld() || !AuthorAtRestInTheProgram()) {
-        m_tellTimer.StartOnce(kLookAgainMs);
-        return;
-    }
-    const int error = *std::exchange(m_copyNotKept, std::nullopt);
+    // A word that needs no answer: told at once in the main window's notice bar, which takes no
+    // keys and stops no command, and stands until the author closes it.
     wxString text = WxLiteral(u8"教材の回復用のコピーを残せません。このままプログラムが異常終了したり、"
                               u8"強制終了されたりすると、保存していない変更は失われます。"
                               u8"変更はこまめに保存してください。\n\n回復用のコピーの保存先: ") +
                     ToWx(PathText(RecoveryCopiesFolder()));
     const std::string reason = FileFailureReason(error);
     if (!reason.empty()) text += WxLiteral(u8"\n理由: ") + ToWx(reason);
-    wxMessageDialog box(m_frame.get(), text, AppTitle(), wxOK | wxICON_EXCLAMATION);
-    ShowUnaskedMessage(box);
+    TellNotice(m_frame.get(), text, wxICON_WARNING);
 }
 
 void KXAuthorWxApp::OnMaterialReplaced() {
@@ -628,7 +612,6 @@ int KXAuthorWxApp::OnExit() {
     // So is the copy kept while it was changed; after a signal, it is what the end kept.
     m_keepTimer.Stop();
     m_bEnding = true;
-    m_tellTimer.Stop();
     if (m_keeper) m_keeper->SetOnFirstFailure({});
     if (m_keeper && !g_endingOnSignal) m_keeper->Drop();
     if (m_app) m_app->ExitInstance();

@@ -113,10 +113,9 @@ private:
     /// and the log-out is released, whatever the idle time saw of it; the next material is held
     /// and kept as it comes.
     void OnMaterialReplaced();
-    /// Tells the author that a recovery copy could not be kept (error: its errno, 0 unknown),
-    /// once no command or dialog waits: a box shown in the middle of a save would stop it there.
+    /// Tells the author that a recovery copy could not be kept (error: its errno, 0 unknown), in
+    /// the main window's notice bar.
     void TellCopyNotKept(int error);
-    void TellCopyNotKeptWhenFree();
     bool ProcessShellCommand(const CommandLineInfo& info);
     /// Shows the main window maximised or minimised as it was closed last.
     void RestoreWindowPlacement();
@@ -188,10 +187,6 @@ private:
     std::shared_ptr<RecoveryKeeper> m_keeper;
     /// Looks every interval whether the material changed since it was handed to the keeper.
     wxTimer m_keepTimer;
-    /// The error of a copy that could not be kept, to be told once nothing waits; and the timer
-    /// that looks again while something does.
-    std::optional<int> m_copyNotKept;
-    wxTimer m_tellTimer;
     /// The program is ending: nothing more is told in a window.
     bool m_bEnding = false;
     /// The hash of the bytes handed to the keeper last (none: nothing handed since a save).

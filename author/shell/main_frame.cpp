@@ -32,6 +32,7 @@
 #include "shell/item_forms.h"
 #include "shell/kx_message_event.h"
 #include "shell/left_view.h"
+#include "shell/notice_bar.h"
 #include "shell/picture_commands.h"
 #include "shell/splash_window.h"
 #include "shell/startup_trace.h"
@@ -165,6 +166,9 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     column->Add(m_wndFormatBar, 0, wxEXPAND);
     column->Add(m_wndInsertBar, 0, wxEXPAND);
     column->Add(m_wndSplitter, 1, wxEXPAND);
+    // A word about the author's text (see NoticeBar) stands below the panes, which give it
+    // their height from their bottom: the tree and the form keep their places and the keys.
+    column->Add(new NoticeBar(this), 0, wxEXPAND);
     SetSizer(column);
     TraceStartup("toolbars");
     CreateStatusPanes();

@@ -254,13 +254,27 @@ TEST(ProgramEndCase, DISABLED_RunsUntilAskedToEnd) {
                 RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
             } else if (state == "document, home refuses") {
                 // The copy kept in the background cannot be written: the author is told, once,
-                // while the program runs (two more looks of the keeper's tell nothing more).
-                const Answers told({wxID_OK});
+                // in the main window's notice bar while the program runs; closed by the author,
+                // it does not come back (two more looks of the keeper's tell nothing more), and
+                // no box comes.
+                const Answers boxes({wxID_OK});
+                std::vector<std::string> told;
+                std::string notice;
                 const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-                RunEventsUntil([&] { return !told.messages.empty() || std::chrono::steady_clock::now() > bound; });
+                RunEventsUntil([&] {
+                    notice = testing::NoticeShownIn(frame);
+                    return !notice.empty() || std::chrono::steady_clock::now() > bound;
+                });
+                if (!notice.empty()) {
+                    told.push_back(notice);
+                    testing::CloseNoticeIn(frame);
+                }
                 RunEventsFor(2500);
+                notice = testing::NoticeShownIn(frame);
+                if (!notice.empty()) told.push_back(notice);
+                told.insert(told.end(), boxes.messages.begin(), boxes.messages.end());
                 std::ofstream out(Variable("KX_END_TOLD"));
-                for (const std::string& message : told.messages) out << message << "\n(told)\n";
+                for (const std::string& message : told) out << message << "\n(told)\n";
                 out.close();
                 markReady();
                 RunEventsUntil([&] { return app.GetMainFrame() == nullptr; });
@@ -566,7 +580,8 @@ void EndsWhenAsked(const EndCase& c) {
 }
 
 /// A home that refuses the recovery copy (its folder's place taken by a file): the author is told
-/// once while the program runs that the changes are not kept, and why; the end, asked for by the
+/// once while the program runs, in the main window's notice bar, that the changes are not kept,
+/// and why; the end, asked for by the
 /// session, says so on the error output and ends without waiting for its bound.
 TEST(ProgramEnd, WhereTheHomeRefusesTheCopyTheAuthorIsToldOnceAndTheEndDoesNotWait) {
     ProgramRun run;

@@ -6,6 +6,7 @@
 
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/infobar.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -339,6 +340,70 @@ std::string PreviewPage(ObservedApp& app) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+namespace {
+
+/// The toolkit's widget of the notice bar shown in window's top-level window; nullptr when none
+/// shows.
+GtkWidget* ShownNoticeBar(const wxWindow& window) {
+    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(&window));
+    if (top == nullptr) return nullptr;
+    for (const wxWindow* child : top->GetChildren()) {
+        const auto* bar = dynamic_cast<const wxInfoBar*>(child);
+        GtkWidget* const widget = bar != nullptr ? bar->GetHandle() : nullptr;
+        if (widget != nullptr && GTK_IS_INFO_BAR(widget) && gtk_widget_get_mapped(widget)) return widget;
+    }
+    return nullptr;
+}
+
+/// The mapped widgets of container (not looking into them) that are of type.
+std::vector<GtkWidget*> MappedChildren(GtkWidget* container, GType type) {
+    std::vector<GtkWidget*> found;
+    GList* const children = gtk_container_get_children(GTK_CONTAINER(container));
+    for (GList* cell = children; cell != nullptr; cell = cell->next) {
+        auto* widget = GTK_WIDGET(cell->data);
+        if (G_TYPE_CHECK_INSTANCE_TYPE(widget, type) && gtk_widget_get_mapped(widget)) found.push_back(widget);
+    }
+    g_list_free(children);
+    return found;
+}
+
+}  // namespace
+
+std::string NoticeShownIn(const wxWindow& window) {
+    GtkWidget* const bar = ShownNoticeBar(window);
+    if (bar == nullptr) return {};
+    std::string text;
+    for (GtkWidget* label : MappedChildren(gtk_info_bar_get_content_area(GTK_INFO_BAR(bar)), GTK_TYPE_LABEL)) {
+        text += gtk_label_get_text(GTK_LABEL(label));
+    }
+    return text;
+}
+
+bool CloseNoticeIn(const wxWindow& window) {
+    GtkWidget* const bar = ShownNoticeBar(window);
+    if (bar == nullptr) return false;
+    const std::vector<GtkWidget*> buttons =
+        MappedChildren(gtk_info_bar_get_action_area(GTK_INFO_BAR(bar)), GTK_TYPE_BUTTON);
+    if (buttons.empty()) return false;
+    GtkWidget* const button = buttons.front();
+    // The bar slides open; the button is clicked where it stands once it is open.
+    GtkAllocation place{};
+    const bool open = WaitUntil([&] {
+        GtkWidget* const revealer = gtk_widget_get_ancestor(button, GTK_TYPE_REVEALER);
+        gtk_widget_get_allocation(button, &place);
+        return place.width > 1 && place.height > 1 &&
+               (revealer == nullptr || gtk_revealer_get_child_revealed(GTK_REVEALER(revealer)));
+    }, std::chrono::seconds(10));
+    if (!open) return false;
+    gint x = 0, y = 0;
+    GtkWidget* const top = gtk_widget_get_toplevel(button);
+    if (!gtk_widget_translate_coordinates(button, top, place.width / 2, place.height / 2, &x, &y)) return false;
+    gint left = 0, upper = 0;
+    gdk_window_get_origin(gtk_widget_get_window(top), &left, &upper);
+    if (!FakeClickAt(wxPoint(left + x, upper + y))) return false;
+    return WaitUntil([&] { return ShownNoticeBar(window) == nullptr; }, std::chrono::seconds(10));
 }
 
 }  // namespace kx::testing

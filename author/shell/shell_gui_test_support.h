@@ -200,6 +200,13 @@ bool PressOnMessageBox(wxDialog& box, unsigned long key, std::string& focused, c
 /// Closes a message box the toolkit shows as its OK button does.
 void AnswerOk(wxDialog& box);
 
+/// The text (UTF-8) of the notice the author sees in the notice bar of window's top-level
+/// window, as the toolkit's bar shows it on the screen; empty while none shows.
+[[nodiscard]] std::string NoticeShownIn(const wxWindow& window);
+/// The author closes the notice shown in window's top-level window with a real click on the
+/// bar's close button; false when none shows or it does not go.
+bool CloseNoticeIn(const wxWindow& window);
+
 /// The desktop's default browser in the run's private home: a program that writes down the file
 /// it was given (through the desktop's file types, and $BROWSER for the fallback opener).
 struct RecordingBrowser {

@@ -3,7 +3,9 @@
 // manager, on a material whose page takes a while to load: each key acts on what the author sees
 // at that key. The tree's edit keys act on the item selected, in their order, while pages load;
 // a Tab after an arrow key or a click on a row lands in the new item's form, and the letters
-// after it follow there. Each case runs the program once, in a process of its own.
+// after it follow there, a Tab the input method takes while it converts staying its own; a word
+// about the text takes none of the letters typed on. Each case runs the program once, in a
+// process of its own.
 #include <gtest/gtest.h>
 
 #include <wx/msgdlg.h>
@@ -91,29 +93,42 @@ std::vector<std::string> CommentHeads(CKXAuthorDoc& doc) {
     return heads;
 }
 
+/// For its life, the author's input method (of the program run next) is one that converts as a
+/// Japanese one does: F9 begins a conversion, Tab turns it to its next candidate (capitals),
+/// Return commits it.
+class InputMethodConverting {
+public:
+    InputMethodConverting() : method_("GTK_IM_MODULE", "kxconvert"), methods_("GTK_IM_MODULE_FILE", KX_INPUT_METHOD_LIST) {}
+
+private:
+    testing::ScopedEnv method_;
+    testing::ScopedEnv methods_;
+};
+
+/// "ok" converted by that input method to "OK": its Tab is the method's.
+const std::vector<unsigned long> kConvertedOk = {0xffc6 /* F9 */, 'o', 'k', testing::KEY_TAB, testing::KEY_RETURN};
+
 /// Waits, reading nothing meanwhile, until typist has typed every key.
 void WaitUntilTyped(FluentTypist& typist) {
     while (!typist.Done()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
-/// Types keys at interval as one run and waits until the message that comes of them has been
-/// read: the author reads the box once done typing, and closes it. Its text goes to told, and
-/// whether it came only once the typing was done to toldAfterTyping.
-void TypeAndReadTheMessage(testing::DialogScript& dialogs, const std::vector<unsigned long>& keys, unsigned interval,
-                           std::vector<std::string>& told, std::vector<bool>& toldAfterTyping) {
+/// Types keys at interval as one run (the program reading them as they come) and waits until
+/// the notice that comes of them shows in the main window: its text goes to told ("(no notice)"
+/// when none came); the author then closes it.
+void TypeAndReadTheNotice(CMainFrame& frame, const std::vector<unsigned long>& keys, unsigned interval,
+                          std::vector<std::string>& told) {
     std::optional<FluentTypist> typist;
-    bool shown = false;
-    dialogs.script = [&](wxDialog& box) {
-        toldAfterTyping.push_back(typist && typist->Done());
-        auto* message = dynamic_cast<wxMessageDialog*>(&box);
-        told.push_back(message != nullptr ? message->GetMessage().utf8_string() : "(no message box)");
-        WaitUntil([&] { return typist && typist->Done(); }, std::chrono::seconds(30));
-        testing::AnswerOk(box);
-        shown = true;
-    };
     typist.emplace(keys, interval);
-    WaitUntil([&] { return typist->Done() && shown; }, std::chrono::seconds(30));
-    dialogs.script = nullptr;
+    WaitUntil([&] { return typist->Done(); }, std::chrono::seconds(30));
+    typist.reset();
+    std::string notice;
+    WaitUntil([&] {
+        notice = testing::NoticeShownIn(frame);
+        return !notice.empty();
+    }, std::chrono::seconds(10));
+    told.push_back(notice.empty() ? "(no notice)" : notice);
+    if (!notice.empty()) testing::CloseNoticeIn(frame);
 }
 
 class TypedRuns : public ::testing::Test {
@@ -215,11 +230,15 @@ TEST_F(TypedRuns, TheTreesEditKeysActOnTheItemSelectedWhilePagesLoad) {
 
 // Down, Tab, End and letters typed as one run at 30 and at 150 ms a key, from the Root's row to
 // 解説1 and from 解説1 to 解説2, and a click on a row with Tab, End and the letters at once after
-// it, also while the program is too busy to read them as they come: the selection moves, the Tab lands in the new item's form (its text, the form's first
-// control) and the letters go on there, where End put the caret. (The form put in its pane at
-// the arrow had no place in the toolkit's order of the keys until the program was next idle: a
-// Tab read before that went past it into the preview's page, and every letter after it was lost.)
+// it, also while the program is too busy to read them as they come: the selection moves, the
+// Tab lands in the new item's form (its text, the form's first control) and the letters go on
+// there, where End put the caret, a word converted by the author's input method at their end
+// (its Tab the method's own). (The form put in its pane at the arrow had no place in the
+// toolkit's order of the keys until the program was next idle: a Tab read before that went past
+// it into the preview's page, and every letter after it was lost. Later the program stepped the
+// conversion's Tab itself, before the input method saw it, and the word was lost.)
 TEST_F(TypedRuns, ATabTypedAtOnceAfterAnArrowOrAClickLandsInTheNewItemsForm) {
+    const InputMethodConverting method;
     const fs::path document = WriteComments(run.documents / "comments.kxa");
     testing::MessageRecorder messages;
     struct Round {
@@ -239,7 +258,8 @@ TEST_F(TypedRuns, ATabTypedAtOnceAfterAnArrowOrAClickLandsInTheNewItemsForm) {
         ready = true;
         for (std::size_t r = 0; r < rounds.size(); ++r) {
             const Round& round = rounds[r];
-            const std::string letters = "zq" + std::to_string(r) + "Jumps";
+            const std::string typed = "zq" + std::to_string(r) + "Jumps";
+            const std::string letters = typed + "OK";
             const int target = round.from + 1;
             expected.push_back(std::to_string(target) + ": " + letters + " in the text, keys there");
             if (!TreeTakesKeysAt(frame, round.from)) {
@@ -247,8 +267,9 @@ TEST_F(TypedRuns, ATabTypedAtOnceAfterAnArrowOrAClickLandsInTheNewItemsForm) {
                 continue;
             }
             std::vector<unsigned long> keys = {testing::KEY_TAB, testing::KEY_END};
-            const std::vector<unsigned long> text = testing::KeySymbolsOf(letters);
+            const std::vector<unsigned long> text = testing::KeySymbolsOf(typed);
             keys.insert(keys.end(), text.begin(), text.end());
+            keys.insert(keys.end(), kConvertedOk.begin(), kConvertedOk.end());
             std::optional<FluentTypist> typist;
             if (round.click) {
                 testing::FakeClickAt(RowPoint(tree, target));
@@ -290,8 +311,9 @@ TEST_F(TypedRuns, ATabTypedAtOnceAfterAnArrowOrAClickLandsInTheNewItemsForm) {
 
 // A dead acute and e typed into a question's text (a character code page 932 cannot hold, which
 // the text keeps as '?') with letters typed on at once, at 30 and at 150 ms a key: the letters
-// go on into the text, and the message that tells of the '?' comes once the typing rests, naming
-// the character. (The message came up at the character and took the letters typed after it.)
+// go on into the text, and the notice in the main window that tells of the '?' names the
+// character; no box comes. (A box came up at the character and took the letters typed after
+// it; later, once the typing rested.)
 TEST_F(TypedRuns, LettersTypedOnAfterACharacterTheProgramCannotKeepGoIntoTheText) {
     const fs::path document = run.documents / "question.kxa";
     testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_SENTENCE, 2, ""}}, [](CKXAuthorDoc& doc) {
@@ -303,7 +325,6 @@ TEST_F(TypedRuns, LettersTypedOnAfterACharacterTheProgramCannotKeepGoIntoTheText
     });
     testing::DialogScript dialogs;
     std::vector<std::string> texts, told;
-    std::vector<bool> toldAfterTyping;
     bool ready = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
@@ -318,7 +339,7 @@ TEST_F(TypedRuns, LettersTypedOnAfterACharacterTheProgramCannotKeepGoIntoTheText
             std::vector<unsigned long> keys = {testing::KEY_TAB, testing::KEY_END, testing::KEY_DEAD_ACUTE, 'e'};
             const std::vector<unsigned long> text = testing::KeySymbolsOf(letters);
             keys.insert(keys.end(), text.begin(), text.end());
-            TypeAndReadTheMessage(dialogs, keys, interval, told, toldAfterTyping);
+            TypeAndReadTheNotice(frame, keys, interval, told);
             Settle(frame);
             const std::vector<wxTextCtrl*> boxes = testing::TypableTextBoxes(*frame.GetFormView());
             texts.push_back(boxes.empty() ? "(no text box)" : boxes.front()->GetValue().utf8_string());
@@ -330,14 +351,66 @@ TEST_F(TypedRuns, LettersTypedOnAfterACharacterTheProgramCannotKeepGoIntoTheText
     EXPECT_EQ(texts, (std::vector<std::string>{"Start?xyz30Jumps", "Start?xyz30Jumps?xyz150Jumps"}));
     const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)";
     EXPECT_EQ(told, (std::vector<std::string>{message, message}));
-    EXPECT_EQ(toldAfterTyping, (std::vector<bool>{true, true}));
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
+// "Café" typed into the material's name (教材名) with é by a dead key, a pause of 2.7 s as a
+// typist thinking, then letters typed on at 30 ms a key: every letter after the pause goes into
+// the name, the notice in the main window tells of the '?', and no box comes. (A box came once
+// the author had rested 2 s, and every letter typed after the pause went into it.)
+TEST_F(TypedRuns, LettersTypedOnAfterAPauseAfterACharacterTheProgramCannotKeepGoIntoTheText) {
+    const fs::path document = run.documents / "quiz.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}}, [](CKXAuthorDoc& doc) {
+        doc.m_items.front().Name = "Quiz";
+        doc.m_items.front().NamedByUser = 1;
+    });
+    const std::string letters = "xyz Jumps over the lazy dog";
+    std::optional<FluentTypist> after;
+    // A box shown for real under the typing keeps what the author types until the typing ends.
+    std::vector<std::string> boxes;
+    testing::DialogScript dialogs;
+    dialogs.script = [&](wxDialog& box) {
+        auto* message = dynamic_cast<wxMessageDialog*>(&box);
+        boxes.push_back(message != nullptr ? message->GetMessage().utf8_string() : box.GetTitle().utf8_string());
+        WaitUntil([&] { return after && after->Done(); }, std::chrono::seconds(30));
+        testing::AnswerOk(box);
+    };
+    bool ready = false;
+    std::string name = "(no name box)", notice;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::ScopedDeadKeys dead;
+        ready = dead.Mapped() && TreeTakesKeysAt(frame, 0);
+        if (!ready) return;
+        const auto nameBox = [&] { return dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003)); };
+        {
+            FluentTypist before({testing::KEY_TAB, testing::KEY_END, 'C', 'a', 'f', testing::KEY_DEAD_ACUTE, 'e'}, 30);
+            WaitUntil([&] { return before.Done() && nameBox() != nullptr && nameBox()->GetValue() == "QuizCaf?"; },
+                      std::chrono::seconds(30));
+        }
+        // The author rests 2.7 s and types on; the program reads the keys as they come.
+        after.emplace(testing::KeySymbolsOf(letters), 30, testing::TypeWhen{testing::DisplayWindowIdOf(frame), "", 2700});
+        WaitUntil([&] {
+            return after->Done() && nameBox() != nullptr && nameBox()->GetValue().utf8_string().find(letters) != std::string::npos;
+        }, std::chrono::seconds(30));
+        after.reset();
+        Settle(frame);
+        if (wxTextCtrl* box = nameBox()) name = box->GetValue().utf8_string();
+        notice = testing::NoticeShownIn(frame);
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "no dead key could be made, or the tree never had the keys";
+    EXPECT_EQ(name, "QuizCaf?" + letters);
+    EXPECT_EQ(notice, "次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)");
+    EXPECT_EQ(boxes, std::vector<std::string>{});
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
 // An item's name typed in the tree with a dead acute and e (a character code page 932 cannot
 // hold, kept as '?'), ended with Return, and Down typed on at once, at 30 and at 150 ms a key:
-// the arrows go on to the tree, and the message that tells of the '?' comes once the typing
-// rests. (It came up as the name was taken and took the arrows typed after the Return.)
+// the arrows go on to the tree, and the notice in the main window tells of the '?'; no box
+// comes. (A box came up as the name was taken and took the arrows typed after the Return.)
 TEST_F(TypedRuns, ArrowsTypedOnAfterANameTheProgramCannotKeepMoveInTheTree) {
     const fs::path document = run.documents / "units.kxa";
     testing::WriteDocumentWithNodes(document, {{ITEM_UNIT, 1, "One"}, {ITEM_UNIT, 1, "Two"}, {ITEM_UNIT, 1, "Three"},
@@ -345,7 +418,6 @@ TEST_F(TypedRuns, ArrowsTypedOnAfterANameTheProgramCannotKeepMoveInTheTree) {
     testing::DialogScript dialogs;
     std::vector<std::string> names, told;
     std::vector<int> selected;
-    std::vector<bool> toldAfterTyping;
     bool ready = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
@@ -368,7 +440,7 @@ TEST_F(TypedRuns, ArrowsTypedOnAfterANameTheProgramCannotKeepMoveInTheTree) {
             }
             const std::vector<unsigned long> keys = {testing::KEY_END, testing::KEY_DEAD_ACUTE, 'e',
                                                      testing::KEY_RETURN, testing::KEY_DOWN};
-            TypeAndReadTheMessage(dialogs, keys, interval, told, toldAfterTyping);
+            TypeAndReadTheNotice(frame, keys, interval, told);
             Settle(frame);
             const ItemPosition named = tree.FindNode(tree.TreeItemFromIndex(row));
             names.push_back(named.IsNode() ? named->Name.str() : "(no item)");
@@ -383,7 +455,6 @@ TEST_F(TypedRuns, ArrowsTypedOnAfterANameTheProgramCannotKeepMoveInTheTree) {
     EXPECT_EQ(selected, (std::vector<int>{2, 4}));
     const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)";
     EXPECT_EQ(told, (std::vector<std::string>{message, message}));
-    EXPECT_EQ(toldAfterTyping, (std::vector<bool>{true, true}));
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 

@@ -1,7 +1,8 @@
 // Names and texts that code page 932, the program's text encoding, cannot hold, in the running
 // program: a file name chosen in the save, open or Web page dialog, or given on the command
 // line, is refused with a message naming the characters and nothing is written or opened; a
-// tree label typed with such characters keeps '?' for them and the author is told which. The
+// tree label typed with such characters keeps '?' for them and the author is told which, in the
+// main window's notice bar. The
 // file dialogs are answered by a hook that fills in the name (a native dialog cannot be used at
 // a virtual display). Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
@@ -125,8 +126,7 @@ TEST(UnheldCharacters, ATreeLabelKeepsQuestionMarksAndTellsWhichCharactersBecame
     const fs::path document = run.documents / "units.kxa";
     testing::WriteDocumentWithNodes(document, {{ITEM_UNIT, 1, "Intro"}});
     MessageRecorder messages;
-    std::string stored, shown;
-    bool told = false;
+    std::string stored, shown, notice;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CLeftView& tree = *app.GetMainFrame()->GetLeftView();
         const wxTreeItemId item = tree.TreeItemFromIndex(1);
@@ -134,17 +134,19 @@ TEST(UnheldCharacters, ATreeLabelKeepsQuestionMarksAndTellsWhichCharactersBecame
         wxTreeEvent end(wxEVT_TREE_END_LABEL_EDIT, &tree, item);
         end.SetLabel(wxString::FromUTF8(reinterpret_cast<const char*>(u8"Café 😀")));
         tree.GetEventHandler()->ProcessEvent(end);
-        told = testing::WaitUntil([&] { return !messages.messages.empty(); });
+        testing::WaitUntil([&] {
+            notice = testing::NoticeShownIn(*app.GetMainFrame());
+            return !notice.empty();
+        });
         stored = tree.FindNode(item)->Name.str();
         shown = FromWx(tree.GetItemText(item));
     });
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(told);
     EXPECT_EQ(stored, "Caf? ?");
     EXPECT_EQ(shown, "Caf? ?");
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_NE(messages.messages[0].find("(U+00E9)"), std::string::npos);
-    EXPECT_NE(messages.messages[0].find("(U+1F600)"), std::string::npos);
+    EXPECT_NE(notice.find("(U+00E9)"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("(U+1F600)"), std::string::npos) << notice;
+    EXPECT_EQ(messages.messages, std::vector<std::string>{});
 }
 
 }  // namespace

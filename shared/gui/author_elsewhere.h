@@ -21,17 +21,4 @@ void KeepMessageBoxesOverTheirOwners();
 /// goes to either.
 void ShowBoxOverItsOwner(wxMessageDialog& box);
 
-/// Whether the author is in the program (one of its windows is the active one) and has not
-/// pressed a key or a button there for a moment, the program having read every one the author
-/// gave (asked of the display with a round trip or two). A message that the program tells on
-/// its own, at no command of the author's, waits for this: shown under the author's typing, it
-/// took the letters typed on into it, or a blank answered it unread; shown as a busy program
-/// comes back, it took the keys typed while it was busy.
-[[nodiscard]] bool AuthorAtRestInTheProgram();
-
-/// Shows box, a message the program tells on its own (see AuthorAtRestInTheProgram), as its
-/// ShowModal does, and returns its answer: for its first moment with the keys it takes none, so
-/// that a key the author typed on before seeing it (a blank, a Return) answers nothing.
-int ShowUnaskedMessage(wxMessageDialog& box);
-
 }  // namespace kx

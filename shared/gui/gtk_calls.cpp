@@ -14,7 +14,6 @@
 // Xlib's macros (None, Success, KeyPress, ...) stay in this file.
 #include <gdk/gdkx.h>
 #include <X11/Xatom.h>
-#include <X11/extensions/XInput2.h>
 // The connection's resource mask, which Xlib's public header keeps private; its min and max
 // macros would stand in for std::min and std::max.
 #include <X11/Xlibint.h>
@@ -686,7 +685,18 @@ Window WindowManagersWindow(GdkDisplay* display, Window root) {
     return check.size() == 1 ? static_cast<Window>(check.front()) : None;
 }
 
-/// Where the display gives the keys now (see DisplayKeysHolder), drawn being one of the
+/// Where the display gives the keys now.
+enum class KeysHolder {
+    /// A window of the program's.
+    Program,
+    /// A window of another program's.
+    OtherProgram,
+    /// No window: the screen itself, or the window manager's own window, which holds them in
+    /// passing as a window goes or while it gives them to no window.
+    NoWindow,
+};
+
+/// Where the display gives the keys now, asked of it with one round trip, drawn being one of the
 /// program's windows on it. The display's windows of one client share the bits above its
 /// resource mask.
 KeysHolder KeysHolderFor(GdkWindow* drawn) {
@@ -764,49 +774,6 @@ bool WatchActiveWindowChanges() {
         return true;
     }();
     return watching;
-}
-
-namespace {
-
-/// The display's input extension (its major opcode), once asked: -1 where it has none.
-int g_inputExtension = -2;
-
-/// Notes a key or a button pressed or let go among the display's events, in the core form or
-/// the input extension's (Xlib's predicate: it looks at the events waiting without taking any).
-Bool NoteKeyOrButton(Display*, XEvent* event, XPointer found) {
-    bool input = event->type == KeyPress || event->type == KeyRelease || event->type == ButtonPress ||
-                 event->type == ButtonRelease;
-    if (event->type == GenericEvent && event->xcookie.extension == g_inputExtension) {
-        const int kind = event->xcookie.evtype;
-        input = kind == XI_KeyPress || kind == XI_KeyRelease || kind == XI_ButtonPress || kind == XI_ButtonRelease;
-    }
-    if (input) *reinterpret_cast<bool*>(found) = true;
-    return False;
-}
-
-}  // namespace
-
-bool KeysOrClicksNotReadYet() {
-    GdkDisplay* display = gdk_display_get_default();
-    if (!GDK_IS_X11_DISPLAY(display)) return false;
-    Display* x = gdk_x11_display_get_xdisplay(display);
-    if (g_inputExtension == -2) g_inputExtension = ToolkitXInputOpcode();
-    bool found = false;
-    XEvent unused{};
-    static_cast<void>(XCheckIfEvent(x, &unused, &NoteKeyOrButton, reinterpret_cast<XPointer>(&found)));
-    return found;
-}
-
-KeysHolder DisplayKeysHolder() {
-    GdkDisplay* display = gdk_display_get_default();
-    if (!GDK_IS_X11_DISPLAY(display)) return KeysHolder::Unknown;
-    // The window the toolkit made for the program's windows to belong to, on the display.
-    GdkWindow* own = gdk_display_get_default_group(display);
-    if (own == nullptr || !GDK_IS_X11_WINDOW(own)) return KeysHolder::Unknown;
-    gdk_x11_display_error_trap_push(display);
-    const KeysHolder holder = KeysHolderFor(own);
-    gdk_x11_display_error_trap_pop_ignored(display);
-    return holder;
 }
 
 bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned long* closing, unsigned long* owner) {

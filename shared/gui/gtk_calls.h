@@ -149,27 +149,6 @@ bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned lon
 /// the active window that the window manager names, for GiveKeysToOwnerOfClosingWindow; once
 /// for the program (later calls do nothing). False off an X display.
 bool WatchActiveWindowChanges();
-/// Where the display gives the keys now.
-enum class KeysHolder {
-    /// A window of the program's.
-    Program,
-    /// A window of another program's.
-    OtherProgram,
-    /// No window: the screen itself, or the window manager's own window, which holds them in
-    /// passing as a window goes or while it gives them to no window.
-    NoWindow,
-    /// Not known: off an X display.
-    Unknown,
-};
-/// Where the display gives the keys now, asked of it with one round trip: the program's idea of
-/// its active window comes from the display's events it has read, and the author may have gone
-/// to another program since, while the program was busy.
-[[nodiscard]] KeysHolder DisplayKeysHolder();
-/// Whether the display has sent the program a key or a button pressed or let go that the
-/// program has not read yet (it was busy when they came): looked at among the events the
-/// program holds and those waiting on its connection, without a round trip. False off an X
-/// display.
-[[nodiscard]] bool KeysOrClicksNotReadYet();
 /// The values of the display window's property (format 32, as longs), at most count of them,
 /// where it holds them as type (an atom's name, as "CARDINAL" or "WINDOW"); empty where it does
 /// not, or the window is gone. display is the toolkit's display (a GdkDisplay on X).
