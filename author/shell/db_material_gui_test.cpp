@@ -14,6 +14,7 @@
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -43,6 +44,7 @@
 #include "document/kx_message_ids.h"
 #include "forms/control_form.h"
 #include "forms/root_name_form.h"
+#include "gui/display_bells_test_support.h"
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
@@ -566,10 +568,11 @@ TEST(DbMaterialGui, TheMaterialFormShowsAndStoresItsValuesAfterADbSave) {
     EXPECT_TRUE(modified);
 }
 
-// The DB open given while the preview loads a page (its web process held still) opens the
-// material and leaves the author's automatic preview on, as it was, in the program and in the
-// settings. (The open sent the switch blind: the first send, refused during the load, left it
-// as it was, and the second switched the author's automatic preview off.)
+// The DB open given while the preview loads a page (its web process held still until the
+// program beeps, or the open ends) opens the material without a beep and leaves the author's
+// automatic preview on, as it was, in the program and in the settings. (The open sent the switch
+// blind: the first send, refused with a beep during the load, left it as it was, the load ended
+// meanwhile, and the second send switched the author's automatic preview off.)
 TEST(DbMaterialGui, AnOpenWhileAPageLoadsLeavesTheAuthorsAutomaticPreviewAsItWas) {
     ProgramRun run;
     MakeProgramFolder(run.program);
@@ -580,6 +583,7 @@ TEST(DbMaterialGui, AnOpenWhileAPageLoadsLeavesTheAuthorsAutomaticPreviewAsItWas
     DialogDriver driver;
     bool held = false, loadingAtOpen = false, opened = false;
     std::int32_t autoPreviewBefore = -1, autoPreviewAfter = -1;
+    int beeps = -1;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         CKXAuthorApp& state = *app.GetAppState();
@@ -601,10 +605,19 @@ TEST(DbMaterialGui, AnOpenWhileAPageLoadsLeavesTheAuthorsAutomaticPreviewAsItWas
             open->CodeEdit()->SetValue("1");
             Press(open->OkButton());
         });
+        // The page's load ends of itself at the program's first beep.
+        testing::DisplayBells bells;
+        wxTimer release;
+        release.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (bells.Count() > 0) slow.Release();
+        });
+        release.Start(20);
         // Given at once, as from the menu while the page loads.
         SendKXMessage(*frame.GetEventHandler(), WM_COMMAND, ID_FILE_OPEN_DB, 0);
+        release.Stop();
         opened = state.m_bDbMaterial == 1;
         autoPreviewAfter = state.m_bAutoPreview;
+        beeps = bells.Count();
         slow.Release();
         testing::Settle(frame);
     });
@@ -615,6 +628,7 @@ TEST(DbMaterialGui, AnOpenWhileAPageLoadsLeavesTheAuthorsAutomaticPreviewAsItWas
     EXPECT_TRUE(opened);
     EXPECT_EQ(autoPreviewBefore, 1);
     EXPECT_EQ(autoPreviewAfter, 1);
+    EXPECT_EQ(beeps, 0);
     const testing::IniValues ini = testing::ReadIni(run.IniFile());
     EXPECT_TRUE(ini.contains("Auto Preview") && ini.at("Auto Preview").contains("Switch") &&
                 ini.at("Auto Preview").at("Switch") == "1");
