@@ -6,8 +6,6 @@
 // a process of its own.
 #include <gtest/gtest.h>
 
-#include <wx/evtloop.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -16,6 +14,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "gui/display_bells_test_support.h"
+#include "gui/display_sent_test_support.h"
 #include "gui/fake_input_test_support.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -28,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::DisplayBells;
+using testing::HandleWhatTheDisplaySent;
 using testing::FluentTypist;
 using testing::NodeSpec;
 using testing::ObservedApp;
@@ -60,15 +60,6 @@ std::string Shape(const CKXAuthorDoc& doc) {
 const std::string kWritten = "R0:0 U0:1 U1:1 Q0:2 C0:3 A0:3 Q1:2 H0:3 ";
 const std::string kSecondQuestionUp = "R0:0 U0:1 U1:1 Q1:2 H0:3 Q0:2 C0:3 A0:3 ";
 const std::string kSecondUnitDown = "R0:0 U0:1 U1:2 Q0:3 C0:4 A0:4 Q1:3 H0:4 ";
-
-/// Handles every event the display has sent before now: the keys typed have been read.
-void HandleWhatTheDisplaySent() {
-    testing::SyncWithDisplay();
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (loop != nullptr && loop->Pending()) {
-        if (!loop->Dispatch()) break;
-    }
-}
 
 class TreeMoveKeys : public ::testing::Test {
 protected:
