@@ -98,6 +98,37 @@ TEST_F(DbMaterialCommands, AMaterialIsSavedChangedSavedAgainAndOpenedBack) {
     EXPECT_TRUE(reader.Messages().empty());
 }
 
+// The pages join the opened material with the automatic preview off, and the author's switch
+// stands as it was afterwards, a page loading or not, never stored or sent to the main window as
+// a switch. (The open sent the switch twice without looking: a first one refused during a load
+// left the author's automatic preview off.)
+TEST_F(DbMaterialCommands, TheOpenReadsThePagesWithTheAutomaticPreviewOffAndSetsTheAuthorsBack) {
+    Author author(scratch);
+    SaveNewMaterial(author);
+    for (const bool autoPreview : {true, false}) {
+        for (const bool loading : {false, true}) {
+            SCOPED_TRACE(std::string(autoPreview ? "on" : "off") + (loading ? ", a page loading" : ""));
+            Author reader(scratch);
+            reader.t.app.m_bAutoPreview = reader.t.app.m_bAutoPreviewBefore = autoPreview ? 1 : 0;
+            reader.t.app.m_bPreviewBusy = loading ? 1 : 0;
+            std::vector<std::int32_t> whileReading;
+            reader.t.host.whileTurningWaitCursor = [&](bool on) {
+                if (on) whileReading.push_back(reader.t.app.m_bAutoPreview);
+            };
+            reader.t.doc.OnNewDocument();
+            reader.t.doc.OnOpenDbMaterial();
+            EXPECT_EQ(reader.t.app.m_bDbMaterial, 1) << reader.LastMessage();
+            EXPECT_EQ(whileReading, std::vector<std::int32_t>{0});
+            EXPECT_EQ(reader.t.app.m_bAutoPreview, autoPreview ? 1 : 0);
+            EXPECT_FALSE(reader.t.profile.HasValue("Auto Preview", "Switch"));
+            for (const auto& call : reader.t.host.calls) {
+                EXPECT_FALSE(call.kind == RecordingDocumentHost::CallKind::SendToFrame && call.message == WM_COMMAND &&
+                             call.wParam == ID_VIEW_AUTO_PREVIEW);
+            }
+        }
+    }
+}
+
 TEST_F(DbMaterialCommands, TwoFilesOfOneNameLandInTheFolderUnderTwoNames) {
     Author author(scratch);
     testing::MakeTwoQuestionMaterial(author.t);

@@ -81,12 +81,6 @@ bool HeaderPageReads(CKXAuthorApp& app, const std::string& path) {
 
 }  // namespace
 
-void CKXAuthorDoc::WaitForPreviewIdle() {
-    for (int waited = 0; m_pApp->m_bPreviewBusy != 0 && waited <= 15000; waited += 500) {
-        m_pApp->Host().WaitWithMessages(500);
-    }
-}
-
 void CKXAuthorDoc::OnOpenDbMaterial() {
     CKXAuthorApp& app = *m_pApp;
     DocumentHost& host = app.Host();
@@ -150,11 +144,12 @@ void CKXAuthorDoc::OnOpenDbMaterial() {
         return;
     }
 
+    // The pages join the material with the automatic preview off, and the author's setting
+    // comes back once the material stands whole. A page loading meanwhile is left to load: the
+    // open needs nothing of it, each write of the preview's page replaces the file whole, and
+    // the newer load takes over from the older.
     const bool autoPreview = app.m_bAutoPreview != 0;
-    if (autoPreview) {
-        host.SendToFrame(WM_COMMAND, ID_VIEW_AUTO_PREVIEW, 0);
-        WaitForPreviewIdle();
-    }
+    SetAutoPreview(false, false);
     m_dbPageIndexNos.clear();
     m_dbPageFiles.clear();
     m_bAddToMru = 0;
@@ -187,10 +182,7 @@ void CKXAuthorDoc::OnOpenDbMaterial() {
         }
     }
     host.SendToFrame(WM_COMMAND, ID_KX_RESELECT_ITEM, 0);
-    if (autoPreview) {
-        WaitForPreviewIdle();
-        host.SendToFrame(WM_COMMAND, ID_VIEW_AUTO_PREVIEW, 0);
-    }
+    SetAutoPreview(autoPreview, false);
     if (!opened) return;  // the open told why; a new empty material is open
 
     SetTitle(FormatDbTitle(choice->code, choice->name));

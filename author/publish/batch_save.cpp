@@ -118,7 +118,7 @@ void CBatchSaveCommand::RunCommand(int mode) {
     m_windows.EndProgress();
     if (local) m_doc.m_nRunMode = 1;
     host.ShowMessage(BatchDoneText(mode, outputs), MessageIcon::Information);
-    if (autoPreviewOff) SwitchAutoPreview();
+    if (autoPreviewOff) m_doc.SetAutoPreview(true, false);
 }
 
 int CBatchSaveCommand::SaveOne(int mode, const std::string& output, const std::string& statusText,
@@ -173,9 +173,11 @@ bool CBatchSaveCommand::RunBatchSave(bool& bAutoPreviewOff, std::vector<std::str
     outputs.insert(outputs.end(), chosenOutputs.begin(), chosenOutputs.end());
     m_unreadable.clear();
 
+    // The sources are opened, checked and written with the automatic preview off, and the
+    // author's setting comes back at the end; a page still loading is left to load.
     if (app.m_bAutoPreview != 0) {
-        SwitchAutoPreview();
-        bAutoPreviewOff = app.m_bAutoPreview == 0;
+        m_doc.SetAutoPreview(false, false);
+        bAutoPreviewOff = true;
     }
     m_windows.BeginProgress(BATCH_CHECK_CAPTION, BATCH_PASS_COUNT * static_cast<int>(sources.size()));
     const bool scormPasses = mode != BATCH_MODE_P2P;
@@ -296,10 +298,6 @@ CBatchSaveCommand::Opened CBatchSaveCommand::OpenSource(const std::vector<std::s
 
 void CBatchSaveCommand::CloseDocument() { m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, ID_FILE_NEW, 0); }
 
-void CBatchSaveCommand::SwitchAutoPreview() {
-    m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, ID_VIEW_AUTO_PREVIEW, 0);
-}
-
 bool CBatchSaveCommand::AskAboutSources(const std::vector<std::string>& listed, const std::string& question) {
     if (listed.empty()) return true;
     return m_doc.m_pApp->Host().Ask(ListBatchSources(listed) + "\n" + question, MessageIcon::Question,
@@ -308,7 +306,7 @@ bool CBatchSaveCommand::AskAboutSources(const std::vector<std::string>& listed, 
 
 void CBatchSaveCommand::TellStopped(bool bAutoPreviewOff) {
     m_doc.m_pApp->Host().ShowMessage(MSG_BATCH_STOPPED, MessageIcon::Information);
-    if (bAutoPreviewOff) SwitchAutoPreview();
+    if (bAutoPreviewOff) m_doc.SetAutoPreview(true, false);
 }
 
 }  // namespace kx

@@ -95,8 +95,6 @@ private:
     Opened OpenSource(const std::vector<std::string>& sources, std::size_t i, bool bCancellable = true);
     /// A new material replaces the document (the main window's new command).
     void CloseDocument();
-    /// The main window's command that switches the automatic preview.
-    void SwitchAutoPreview();
     /// The sources for which test holds once each is open (passes 2 to 4); one progress step
     /// each. Nothing once the author cancelled.
     std::optional<std::vector<std::string>> SourcesWhere(const std::vector<std::string>& sources,

@@ -156,6 +156,31 @@ TEST(BatchSave, StopsBeforeWritingAnything) {
     }
 }
 
+// The sources are opened with the automatic preview off, while a page loads too, and the
+// author's setting comes back at the end, the batch done or stopped, never stored nor sent to the
+// main window as a switch. (The batch sent the switch blind, and an end during it left the
+// author's setting stored off.)
+TEST(BatchSave, TheSourcesAreOpenedWithTheAutomaticPreviewOffAndTheAuthorsSettingComesBack) {
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped" : "done");
+        BatchMaterial m;
+        m.app.m_bAutoPreview = m.app.m_bAutoPreviewBefore = 1;
+        m.WriteSources(2);
+        m.app.m_bPreviewBusy = 1;
+        m.Answer({stopped ? AskAnswer::No : AskAnswer::Yes});
+        m.command.OnBatchSaveAsWebPage();
+        EXPECT_EQ(m.OutHas("unit1.htm"), !stopped);
+        ASSERT_FALSE(m.windows.autoPreviewAtOpens.empty());
+        EXPECT_EQ(m.windows.autoPreviewAtOpens,
+                  std::vector<std::int32_t>(m.windows.autoPreviewAtOpens.size(), 0));
+        EXPECT_EQ(m.app.m_bAutoPreview, 1);
+        EXPECT_FALSE(m.profile.HasValue("Auto Preview", "Switch"));
+        for (const auto& call : m.host.CallsOf(Kind::SendToFrame)) {
+            EXPECT_FALSE(call.message == WM_COMMAND && call.wParam == ID_VIEW_AUTO_PREVIEW);
+        }
+    }
+}
+
 TEST(BatchSave, SourcesThatCannotBeWrittenAreListedTenByName) {
     BatchMaterial m;
     m.WriteSources(0);

@@ -34,6 +34,7 @@ public:
     }
     bool OpenDocumentFile(const std::string& path) override {
         opened.push_back(path);
+        autoPreviewAtOpens.push_back(m_doc.m_pApp->m_bAutoPreview);
         return m_doc.OpenDocumentFile(path);
     }
     void WaitWithMessages() override {}
@@ -54,6 +55,8 @@ public:
     bool choose = true;
     std::vector<std::string> sources, outputs, opened, captions;
     std::vector<int> modes;
+    /// The automatic preview's switch as each document was opened.
+    std::vector<std::int32_t> autoPreviewAtOpens;
     std::vector<Progress> progress;
     long cancelAfterOpens = -1;
 

@@ -54,14 +54,19 @@ void CKXAuthorDoc::OnOptionsCheckLocalFiles() {
 
 namespace {
 
-/// Switches flag, writes it to section/entry and rewrites the preview under it, leaving the
-/// document's modified state as it was.
-void SwitchPreviewOption(CKXAuthorDoc& doc, std::int32_t& flag, std::string_view section, std::string_view entry) {
-    flag = Switched(flag);
-    doc.m_pApp->WriteProfileIntValue(section, entry, flag);
+/// Rewrites the preview under the options as they are now, leaving the document's modified
+/// state as it was.
+void RewritePreview(CKXAuthorDoc& doc) {
     const bool modified = doc.IsModified();
     static_cast<void>(doc.UpdateOutput("", true, false, false, false, false));
     doc.SetModifiedFlag(modified);
+}
+
+/// Switches flag, writes it to section/entry and rewrites the preview under it.
+void SwitchPreviewOption(CKXAuthorDoc& doc, std::int32_t& flag, std::string_view section, std::string_view entry) {
+    flag = Switched(flag);
+    doc.m_pApp->WriteProfileIntValue(section, entry, flag);
+    RewritePreview(doc);
 }
 
 }  // namespace
@@ -74,16 +79,18 @@ void CKXAuthorDoc::OnViewPlaySound() { SwitchPreviewOption(*this, m_pApp->m_bPla
 
 void CKXAuthorDoc::OnViewFitToTree() { SwitchPreviewOption(*this, m_pApp->m_bMatchTree, "Auto Preview", "Match"); }
 
-void CKXAuthorDoc::OnViewAutoPreview() {
-    if (m_pApp->m_bPreviewBusy != 0) {
-        m_pApp->Host().Beep();
-        return;
-    }
+void CKXAuthorDoc::OnViewAutoPreview() { SetAutoPreview(m_pApp->m_bAutoPreview == 0, true); }
+
+void CKXAuthorDoc::SetAutoPreview(bool on, bool store) {
+    const std::int32_t flag = on ? 1 : 0;
+    if (m_pApp->m_bAutoPreview == flag) return;
     // While the page is rewritten the two flags differ, so the preview shows the empty page once
-    // even when it has just been switched off.
+    // even when it has just been switched off. A page still loading gives way to the new one.
     m_pApp->m_bAutoPreviewBefore = m_pApp->m_bAutoPreview;
-    SwitchPreviewOption(*this, m_pApp->m_bAutoPreview, "Auto Preview", "Switch");
-    m_pApp->m_bAutoPreviewBefore = m_pApp->m_bAutoPreview;
+    m_pApp->m_bAutoPreview = flag;
+    if (store) m_pApp->WriteProfileIntValue("Auto Preview", "Switch", flag);
+    RewritePreview(*this);
+    m_pApp->m_bAutoPreviewBefore = flag;
 }
 
 void CKXAuthorDoc::OnViewPreview() {

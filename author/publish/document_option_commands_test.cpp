@@ -96,13 +96,42 @@ TEST(OptionCommandsTest, ThePreviewFollowsTheOptions) {
     EXPECT_EQ(m.app.m_bAutoPreviewBefore, 0);
 }
 
-TEST(OptionCommandsTest, AutomaticPreviewBeepsWhileThePreviewLoads) {
+// The switch acts at once while a page loads, the empty page written for the preview to load in
+// its place. (It beeped and did nothing.)
+TEST(OptionCommandsTest, AutomaticPreviewSwitchesWhileThePreviewLoads) {
     OptionMaterial m;
     m.app.m_bPreviewBusy = 1;
     m.doc.OnViewAutoPreview();
-    EXPECT_EQ(m.app.m_bAutoPreview, 1);
-    EXPECT_EQ(m.host.CountOf(Kind::Beep), 1u);
-    EXPECT_FALSE(m.profile.HasValue("Auto Preview", "Switch"));
+    EXPECT_EQ(m.app.m_bAutoPreview, 0);
+    EXPECT_EQ(m.host.CountOf(Kind::Beep), 0u);
+    EXPECT_EQ(m.profile.GetInt("Auto Preview", "Switch", -1), 0);
+    EXPECT_EQ(m.host.CountOf(Kind::UpdateAllViews), 1u);
+    EXPECT_NE(m.Preview().find("Dummy!!"), std::string::npos);
+}
+
+// A command's setting of the switch: to the state asked for whatever it was (nothing written
+// when it is so already), and, not stored, never the author's setting in the profile.
+TEST(OptionCommandsTest, TheAutomaticPreviewIsSetToAStateAndStoredOnlyWhenAsked) {
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "a page loading" : "no page loading");
+        OptionMaterial m;
+        m.app.m_bPreviewBusy = busy ? 1 : 0;
+        m.doc.SetModifiedFlag(true);
+        m.doc.SetAutoPreview(false, false);
+        EXPECT_EQ(m.app.m_bAutoPreview, 0);
+        EXPECT_EQ(m.app.m_bAutoPreviewBefore, 0);
+        EXPECT_NE(m.Preview().find("Dummy!!"), std::string::npos);
+        m.doc.SetAutoPreview(false, false);
+        EXPECT_EQ(m.host.CountOf(Kind::UpdateAllViews), 1u);
+        m.doc.SetAutoPreview(true, false);
+        EXPECT_EQ(m.app.m_bAutoPreview, 1);
+        EXPECT_EQ(m.host.CountOf(Kind::UpdateAllViews), 2u);
+        EXPECT_FALSE(m.profile.HasValue("Auto Preview", "Switch"));
+        EXPECT_TRUE(m.doc.IsModified());
+        m.doc.SetAutoPreview(false, true);
+        EXPECT_EQ(m.profile.GetInt("Auto Preview", "Switch", -1), 0);
+        EXPECT_EQ(m.host.CountOf(Kind::Beep), 0u);
+    }
 }
 
 TEST(OptionCommandsTest, DefaultBrowserChangesOnlyWithAnUntouchedNewDocument) {

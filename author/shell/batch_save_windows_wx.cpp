@@ -44,8 +44,7 @@ bool WxBatchSaveWindows::OpenDocumentFile(const std::string& path) { return m_ap
 void WxBatchSaveWindows::WaitWithMessages() {
     // The batch waits in its progress window (when it shows one): its Cancel stays alive. The
     // windows run until the work of the step before is done (the events the program posted and
-    // those the toolkit holds handled, the views laid out, no page loading into the preview), at
-    // most for the pause.
+    // those the toolkit holds handled, the views laid out), at most for the pause.
     // The toolkit lays the windows out and paints them a frame or two after it is told: the
     // work counts as done once there was nothing to do for a few frames on end.
     using Clock = std::chrono::steady_clock;
@@ -63,9 +62,7 @@ void WxBatchSaveWindows::WaitWithMessages() {
 bool WxBatchSaveWindows::IsProgramIdle() {
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     if (loop != nullptr && loop->Pending()) return false;
-    if (wxTheApp != nullptr && wxTheApp->HasPendingEvents()) return false;
-    const CKXAuthorApp* state = m_app.GetAppState();
-    return state == nullptr || state->m_bPreviewBusy == 0;
+    return wxTheApp == nullptr || !wxTheApp->HasPendingEvents();
 }
 
 void WxBatchSaveWindows::BeginProgress(const std::string& caption, int max) {

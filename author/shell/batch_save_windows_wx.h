@@ -28,8 +28,9 @@ public:
 
 private:
     /// Whether the work of the steps before is done: nothing the program posted or the toolkit
-    /// holds waits, and no page loads into the preview.
-    bool IsProgramIdle();
+    /// holds waits. A page loading into the preview is none of it: no step needs the preview's
+    /// page, which each write replaces whole and each newer load takes over from the older.
+    static bool IsProgramIdle();
 
     KXAuthorWxApp& m_app;
     unsigned m_pauseMs;

@@ -80,7 +80,7 @@ bool IsItemCommandEnabled(const CKXAuthorApp& app, int containerKind, int comman
     return IsItemCommandEnabled(command, app.m_nCurrentKind);
 }
 
-std::optional<CommandState> QueryCommandState(int command, CKXAuthorApp& app, CommandContext& context) {
+std::optional<CommandState> QueryCommandState(int command, const CKXAuthorApp& app, CommandContext& context) {
     const auto table = [&] { return IsItemCommandEnabled(app, context.containerKind, command); };
     const bool db = app.m_bDbMaterial != 0;
     const bool netscape = app.m_nTargetBrowser == BROWSER_NETSCAPE;
@@ -167,21 +167,11 @@ std::optional<CommandState> QueryCommandState(int command, CKXAuthorApp& app, Co
             return Enabled(app.m_bCanRaiseLevel != 0);
         case ID_EDIT_LEVEL_DOWN:
             return Enabled(app.m_bCanLowerLevel != 0);
-        case ID_EDIT_TREE_DELETE: {
-            const bool enabled = table();
-            app.m_bCanDelete = enabled ? 1 : 0;
-            return Enabled(enabled);
-        }
-        case ID_EDIT_TREE_COPY: {
-            const bool enabled = table();
-            app.m_bCanCopy = enabled ? 1 : 0;
-            return Enabled(enabled);
-        }
-        case ID_EDIT_TREE_PASTE: {
-            const bool enabled = table() && app.m_bTreeClipboardFull != 0;
-            app.m_bCanPaste = enabled ? 1 : 0;
-            return Enabled(enabled);
-        }
+        case ID_EDIT_TREE_DELETE:
+        case ID_EDIT_TREE_COPY:
+            return Enabled(table());
+        case ID_EDIT_TREE_PASTE:
+            return Enabled(table() && app.m_bTreeClipboardFull != 0);
         case ID_EDIT_PASTE_CLIPBOARD: {
             bool enabled = table();
             if (enabled && !context.pasteProbed) {

@@ -36,10 +36,9 @@ struct CommandState {
 [[nodiscard]] bool IsItemCommandEnabled(const CKXAuthorApp& app, int containerKind, int command);
 
 /// The state of a command that the main window decides, nothing for a command it does not
-/// decide (the document's own commands and the rest stay as their owners leave them). Some
-/// results are kept in the application for the tree's keys (delete, copy, paste), and a
+/// decide (the document's own commands and the rest stay as their owners leave them). A
 /// successful clipboard look sets context.pasteProbed.
-[[nodiscard]] std::optional<CommandState> QueryCommandState(int command, CKXAuthorApp& app,
+[[nodiscard]] std::optional<CommandState> QueryCommandState(int command, const CKXAuthorApp& app,
                                                             CommandContext& context);
 
 }  // namespace kx

@@ -58,7 +58,6 @@ TEST(CommandEnabling, WhileThePreviewLoadsEveryItemCommandIsAsAtAnyOtherTime) {
     EXPECT_GT(enabledWhileLoading, 0);
     loading.app.m_nCurrentKind = ITEM_COMMENT;
     EXPECT_TRUE(loading.State(ID_EDIT_TREE_COPY).enabled);
-    EXPECT_EQ(loading.app.m_bCanCopy, 1);
     EXPECT_TRUE(loading.State(ID_EDIT_PROPERTY_NEXT).enabled);
 }
 
@@ -187,21 +186,28 @@ TEST(CommandEnabling, ChecksAndRadioMarksFollowTheApplication) {
     EXPECT_FALSE(sound.checked.has_value());
 }
 
-TEST(CommandEnabling, TreeEditStatesAreKeptForTheTreesKeys) {
-    Enabling e;
-    e.app.m_nCurrentKind = ITEM_QUESTION;
-    e.app.m_bTreeClipboardFull = 1;
-    EXPECT_TRUE(e.State(ID_EDIT_TREE_DELETE).enabled);
-    EXPECT_TRUE(e.State(ID_EDIT_TREE_COPY).enabled);
-    EXPECT_TRUE(e.State(ID_EDIT_TREE_PASTE).enabled);
-    EXPECT_EQ(e.app.m_bCanDelete, 1);
-    EXPECT_EQ(e.app.m_bCanCopy, 1);
-    EXPECT_EQ(e.app.m_bCanPaste, 1);
-    e.app.m_nCurrentKind = ITEM_ANSWER;  // an answer is neither deleted nor copied
-    EXPECT_FALSE(e.State(ID_EDIT_TREE_DELETE).enabled);
-    EXPECT_FALSE(e.State(ID_EDIT_TREE_COPY).enabled);
-    EXPECT_EQ(e.app.m_bCanDelete, 0);
-    EXPECT_EQ(e.app.m_bCanCopy, 0);
+// The tree's edit keys act where these states enable their commands and beep elsewhere: a
+// question is deleted, copied and pasted over (once something was copied), an answer is neither
+// deleted nor copied, and nothing is pasted from an empty tree clipboard.
+TEST(CommandEnabling, TheTreesEditCommandsFollowTheKindAndTheTreeClipboard) {
+    const struct {
+        int kind;
+        bool copied;
+        bool deleteEnabled, copyEnabled, pasteEnabled;
+    } cases[] = {
+        {ITEM_QUESTION, true, true, true, true},
+        {ITEM_QUESTION, false, true, true, false},
+        {ITEM_ANSWER, true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.copied ? " copied" : " nothing copied"));
+        Enabling e;
+        e.app.m_nCurrentKind = c.kind;
+        e.app.m_bTreeClipboardFull = c.copied ? 1 : 0;
+        EXPECT_EQ(e.State(ID_EDIT_TREE_DELETE).enabled, c.deleteEnabled);
+        EXPECT_EQ(e.State(ID_EDIT_TREE_COPY).enabled, c.copyEnabled);
+        EXPECT_EQ(e.State(ID_EDIT_TREE_PASTE).enabled, c.pasteEnabled);
+    }
 }
 
 TEST(CommandEnabling, TheClipboardIsLookedAtUntilItOnceHeldSomethingToPaste) {

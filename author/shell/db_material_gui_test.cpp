@@ -14,6 +14,7 @@
 #include <wx/radiobut.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -43,6 +44,7 @@
 #include "document/kx_message_ids.h"
 #include "forms/control_form.h"
 #include "forms/root_name_form.h"
+#include "gui/display_bells_test_support.h"
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
@@ -52,6 +54,7 @@
 #include "shell/db_connection_dialog_wx.h"
 #include "shell/db_settings_dialogs_wx.h"
 #include "shell/db_material_dialogs_wx.h"
+#include "shell/kx_message_event.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/progress_dlg.h"
@@ -563,6 +566,72 @@ TEST(DbMaterialGui, TheMaterialFormShowsAndStoresItsValuesAfterADbSave) {
     EXPECT_TRUE(formFilled) << shownTitle;
     EXPECT_EQ(storedName, "Quiz two");
     EXPECT_TRUE(modified);
+}
+
+// The DB open given while the preview loads a page (its web process held still until the
+// program beeps, or the open ends) opens the material without a beep and leaves the author's
+// automatic preview on, as it was, in the program and in the settings. (The open sent the switch
+// blind: the first send, refused with a beep during the load, left it as it was, the load ended
+// meanwhile, and the second send switched the author's automatic preview off.)
+TEST(DbMaterialGui, AnOpenWhileAPageLoadsLeavesTheAuthorsAutomaticPreviewAsItWas) {
+    ProgramRun run;
+    MakeProgramFolder(run.program);
+    ASSERT_TRUE(testing::CopyAuthorFileLibrary(run.program));
+    const fs::path document = run.documents / "quiz.kxa";
+    WriteTwoQuestionQuiz(document);
+
+    DialogDriver driver;
+    bool held = false, loadingAtOpen = false, opened = false;
+    std::int32_t autoPreviewBefore = -1, autoPreviewAfter = -1;
+    int beeps = -1;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CKXAuthorApp& state = *app.GetAppState();
+        UseSqliteStore(app, driver, run.root.Sub("db"));
+        driver.scripts.push_back(SaveWithAScoreOf10);
+        RunCommand(frame, ID_FILE_SAVE_AS_DB);
+        RunCommand(frame, ID_FILE_NEW);
+        testing::WaitForPreview(frame);
+        autoPreviewBefore = state.m_bAutoPreview;
+
+        testing::SlowPreview slow;
+        held = slow.Holds();
+        if (!held) return;
+        app.GetDocument()->WriteDuePreview();  // the page of a change, loading until let go
+        loadingAtOpen = WaitUntil([&] { return state.m_bPreviewBusy != 0; });
+        driver.scripts.push_back([&](wxDialog* dialog) {
+            auto* open = static_cast<CDbOpenDialog*>(dialog);
+            ASSERT_TRUE(WaitUntil([&] { return open->IsReady(); }));
+            open->CodeEdit()->SetValue("1");
+            Press(open->OkButton());
+        });
+        // The page's load ends of itself at the program's first beep.
+        testing::DisplayBells bells;
+        wxTimer release;
+        release.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (bells.Count() > 0) slow.Release();
+        });
+        release.Start(20);
+        // Given at once, as from the menu while the page loads.
+        SendKXMessage(*frame.GetEventHandler(), WM_COMMAND, ID_FILE_OPEN_DB, 0);
+        release.Stop();
+        opened = state.m_bDbMaterial == 1;
+        autoPreviewAfter = state.m_bAutoPreview;
+        beeps = bells.Count();
+        slow.Release();
+        testing::Settle(frame);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(driver.scripts.empty());
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(loadingAtOpen);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(autoPreviewBefore, 1);
+    EXPECT_EQ(autoPreviewAfter, 1);
+    EXPECT_EQ(beeps, 0);
+    const testing::IniValues ini = testing::ReadIni(run.IniFile());
+    EXPECT_TRUE(ini.contains("Auto Preview") && ini.at("Auto Preview").contains("Switch") &&
+                ini.at("Auto Preview").at("Switch") == "1");
 }
 
 /// A save into the material's own category after another program saved it asks before replacing

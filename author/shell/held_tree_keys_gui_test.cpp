@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
-#include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/textctrl.h>
@@ -21,6 +20,7 @@
 
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
+#include "gui/display_sent_test_support.h"
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
 #include "gui/label_access_keys.h"
@@ -38,6 +38,7 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::HandleWhatTheDisplaySent;
 using testing::ObservedApp;
 using testing::ProgramRun;
 using testing::ScopedWindowManager;
@@ -104,15 +105,6 @@ std::string HighlightedItem(wxMenu& menu) {
         }
     }
     return item == nullptr ? "" : "(another)";
-}
-
-/// Handles every event the display has sent before now.
-void HandleWhatTheDisplaySent() {
-    testing::SyncWithDisplay();
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    while (loop != nullptr && loop->Pending()) {
-        if (!loop->Dispatch()) break;
-    }
 }
 
 class HeldTreeKeys : public ::testing::Test {

@@ -595,6 +595,10 @@ void CLeftView::OnKeyDown(wxKeyEvent& event) {
     // key, not by what the menus last showed (the selection a Down typed just before moved is
     // not in them yet). A key whose command cannot act beeps.
     int command = 0;
+    // Ctrl with an arrow is the key the menus name for a move of the item (上へ移動, 下へ移動,
+    // 階層を上げる, 階層を下げる); the tree would take it for a move of its cursor first, before
+    // the menu's accelerator is asked, so the key is the command's here and goes no further.
+    bool ownKey = false;
     if (key == WXK_DELETE) {
         const ItemPosition node = FindNode(GetSelection());
         if (!node.IsNode()) return;  // nothing at all without a selection
@@ -605,15 +609,20 @@ void CLeftView::OnKeyDown(wxKeyEvent& event) {
             case 'Y': command = ID_EDIT_TREE_REDO; break;
             case 'C': command = ID_EDIT_TREE_COPY; break;
             case 'V': command = ID_EDIT_TREE_PASTE; break;
+            case WXK_UP: command = ID_EDIT_MOVE_UP; break;
+            case WXK_DOWN: command = ID_EDIT_MOVE_DOWN; break;
+            case WXK_LEFT: command = ID_EDIT_LEVEL_UP; break;
+            case WXK_RIGHT: command = ID_EDIT_LEVEL_DOWN; break;
             default: break;
         }
+        ownKey = key == WXK_UP || key == WXK_DOWN || key == WXK_LEFT || key == WXK_RIGHT;
     }
     if (command > 0 && CommandEnabledNow(command)) {
         SendCommand(command);
     } else if (command != 0) {
         wxBell();
     }
-    event.Skip();
+    if (!ownKey) event.Skip();
 }
 
 bool CLeftView::CommandEnabledNow(int command) {

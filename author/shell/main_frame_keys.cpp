@@ -40,6 +40,11 @@ void CMainFrame::OnFormMenuKey(wxKeyEvent& event) {
     // A key typed as soon as the window shows, before the program was idle, finds the first
     // form in its pane: a Tab from the tree goes into it, and the letters after it follow.
     PutFormAwaitingShow();
+    // Every key acts on the form as the author sees it. A form of another kind put in its pane
+    // at a key typed ahead takes its place on the screen only at the toolkit's next frame: it is
+    // laid out before the key goes on, so that End typed into its text box goes to the end of the
+    // text the box shows, not of a line the box has not yet measured.
+    if (m_pFormView != nullptr) static_cast<void>(LayOutToolkitWindowNow(m_pFormView->GetHandle()));
     // Tab and Shift+Tab go round the tree and the form, whatever the form's state: one put in its
     // pane at a key typed ahead takes its place in the toolkit's order before the toolkit steps
     // the key. The preview's page is no stop of that order (the author clicks into it).

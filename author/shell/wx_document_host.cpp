@@ -7,7 +7,6 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
-#include "gui/busy_wait.h"
 #include "gui/file_dialog_folder.h"
 #include "gui/added_extension_check.h"
 #include "path/path_codec.h"
@@ -146,11 +145,6 @@ std::optional<std::string> WxDocumentHost::AskSaveFilePath(std::string_view prop
     if (!MayReplaceWithAddedExtension(dialog.GetPath(), chosen.GetFullPath(), frame_.get())) return std::nullopt;
     // A name the program cannot hold exactly is refused: it would save under another name.
     return PathTextFromWx(chosen.GetFullPath(), frame_.get());
-}
-
-void WxDocumentHost::WaitWithMessages(int milliseconds) {
-    // The command waits: the windows it does not wait in take none of the author's input.
-    CommandWait(WaitLets::ProgramWork).For(milliseconds < 0 ? 0u : static_cast<unsigned>(milliseconds));
 }
 
 }  // namespace kx

@@ -47,8 +47,6 @@ public:
     std::optional<std::string> AskSaveFilePath(std::string_view proposedPath) override;
     AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) override;
     bool OpenInBrowser(std::string_view path, bool bDefaultAction) override;
-    /// Keeps the windows alive for milliseconds (see WaitWithMessages).
-    void WaitWithMessages(int milliseconds) override;
     void MaterialReplaced() override {
         if (materialReplaced_) materialReplaced_();
     }

@@ -176,7 +176,7 @@ TEST(UndoRedo, TheMenuFollowsTheStacksWhateverThePreviewDoes) {
     f.t.app.m_bPreviewBusy = 0;
     f.doc.Undo();
     EXPECT_EQ(f.doc.QueryCommandEnabled(kRedo), true);
-    EXPECT_EQ(f.t.app.m_bCanRedo, 1);
+    EXPECT_EQ(f.doc.QueryCommandEnabled(kUndo), false);
 }
 
 }  // namespace

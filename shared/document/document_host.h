@@ -119,9 +119,6 @@ public:
     /// was, goes now, and nothing the host holds for it passes to the next. A host without
     /// windows does nothing.
     virtual void MaterialReplaced() {}
-    /// Keeps the windows alive (their messages handled) for milliseconds. A host without windows
-    /// returns at once.
-    virtual void WaitWithMessages(int milliseconds) { static_cast<void>(milliseconds); }
     /// A question with Yes and No whose default button is No.
     virtual AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) {
         return Ask(text, icon, AskButtons::YesNo);

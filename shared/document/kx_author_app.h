@@ -117,8 +117,6 @@ public:
     std::int32_t m_bMatchTree = 0;
     std::int32_t m_bSkipNextOutput = 0;
     std::int32_t m_bPreviewBusy = 0;
-    std::int32_t m_bCanUndo = 0;
-    std::int32_t m_bCanRedo = 0;
     std::int32_t m_bDbMaterial = 0;
     /// The folder of the template the open material was started from (its media lie there
     /// until a save takes them beside the material); empty for every other material.
@@ -387,9 +385,6 @@ public:
     std::int32_t m_nPrevItemNo = 0;
     std::int32_t m_nCurrentItemNo = 0;
     std::int32_t m_nHelpKind = 0;
-    std::int32_t m_bCanDelete = 0;
-    std::int32_t m_bCanCopy = 0;
-    std::int32_t m_bCanPaste = 0;
     std::int32_t m_bTreeClipboardFull = 0;
 
     /// Preview and output options mirrored from the profile.

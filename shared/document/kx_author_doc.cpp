@@ -68,16 +68,10 @@ std::optional<bool> CKXAuthorDoc::QueryCommandEnabled(int commandId) {
             return CountItemsOfKind(ITEM_UNIT) > 0;
         case ID_TREE_EXPAND_QUESTIONS:
             return CountItemsOfKind(ITEM_QUESTION) > 0;
-        case ID_EDIT_TREE_UNDO: {
-            const bool enabled = m_nUndoCount > 0;
-            m_pApp->m_bCanUndo = enabled ? 1 : 0;
-            return enabled;
-        }
-        case ID_EDIT_TREE_REDO: {
-            const bool enabled = m_nRedoCount > 0;
-            m_pApp->m_bCanRedo = enabled ? 1 : 0;
-            return enabled;
-        }
+        case ID_EDIT_TREE_UNDO:
+            return m_nUndoCount > 0;
+        case ID_EDIT_TREE_REDO:
+            return m_nRedoCount > 0;
         default:
             return std::nullopt;
     }

@@ -964,8 +964,6 @@ public:
     /// the library could not be loaded or one of its steps failed.
     bool WriteDbPageHtml(std::string_view pageFilePath, bool bHeader, int questionScore,
                          int pageNumber, int projectType, int targetBrowser);
-    /// Waits, keeping the windows alive, while the preview loads a page; at most about 15 s.
-    void WaitForPreviewIdle();
     /// The dialogs of the database save and open (not owned; null: none).
     void SetDbMaterialDialogs(class DbMaterialDialogs* dialogs) { m_pDbDialogs = dialogs; }
     class DbMaterialDialogs* m_pDbDialogs = nullptr;
@@ -987,9 +985,14 @@ public:
     void OnOptionsWebSafeColors();
     void OnViewPlaySound();
     void OnViewFitToTree();
-    /// Command 32790: the automatic preview switched (a beep while the preview loads); the
-    /// preview shows the empty page once when it goes off.
+    /// Command 32790: the automatic preview switched at once, also while a page loads (a newer
+    /// load stops the older one); the preview shows the empty page once when it goes off.
     void OnViewAutoPreview();
+    /// The automatic preview set on or off (nothing when it is so already), the preview
+    /// rewritten under it; store writes it to the profile as the author's own setting. A command
+    /// that needs the preview off for a while (the DB open, a batch) sets it without storing and
+    /// sets back what it found, so that an end meanwhile leaves the author's setting as it was.
+    void SetAutoPreview(bool on, bool store);
     /// Command 32789: the whole material written to a new page in the preview folder beside its
     /// run-time page (and mark images) and opened in the desktop's browser; with Shift held, by
     /// the file type's default application. Every failure is told and stops the command.

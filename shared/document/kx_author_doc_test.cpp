@@ -114,9 +114,7 @@ TEST(KXAuthorDoc, CommandEnablingFollowsTheTreeAndTheUndoCounts) {
     t.doc.m_nUndoCount = 1;
     t.doc.m_nRedoCount = 2;
     EXPECT_EQ(t.doc.QueryCommandEnabled(32822), true);
-    EXPECT_EQ(t.app.m_bCanUndo, 1);
     EXPECT_EQ(t.doc.QueryCommandEnabled(32823), true);
-    EXPECT_EQ(t.app.m_bCanRedo, 1);
     t.app.m_bPreviewBusy = 1;
     EXPECT_EQ(t.doc.QueryCommandEnabled(32822), true);
     EXPECT_EQ(t.doc.QueryCommandEnabled(32823), true);
