@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/display_time.h"
@@ -453,8 +454,33 @@ unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), vo
     return WhenToolkitWindowsEmit(MapSignal(), mapped, data);
 }
 
+namespace {
+
+/// Those who learn of each window the program takes off the screen, in the order they asked.
+std::vector<std::pair<void (*)(void*, void*), void*>>& UnmapListeners() {
+    static std::vector<std::pair<void (*)(void*, void*), void*>> listeners;
+    return listeners;
+}
+
+/// The class handler of every window's "unmap", ahead of the toolkit's: the listeners learn of
+/// the window while the display still shows it. After the toolkit's handler the display has been
+/// told to take it off, and gives the keys to the window manager's frame until the keys are
+/// passed on: a key typed in between was lost.
+void OnWindowUnmap(GtkWidget* window) {
+    for (const auto& [unmapped, data] : UnmapListeners()) unmapped(window, data);
+    g_signal_chain_from_overridden_handler(window);
+}
+
+}  // namespace
+
 bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* data) {
-    return WhenToolkitWindowsEmit(WidgetSignal("unmap"), unmapped, data) != 0;
+    static const bool overridden = [] {
+        static_cast<void>(g_type_class_ref(GTK_TYPE_WINDOW));
+        g_signal_override_class_handler("unmap", GTK_TYPE_WINDOW, G_CALLBACK(&OnWindowUnmap));
+        return true;
+    }();
+    UnmapListeners().emplace_back(unmapped, data);
+    return overridden;
 }
 
 bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void* data) {

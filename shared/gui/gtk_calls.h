@@ -126,7 +126,8 @@ unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), vo
 /// Ends what WhenToolkitWindowsMap started.
 void StopWatchingToolkitWindows(unsigned long watch);
 /// Calls unmapped(window, data) each time the program takes a window of the toolkit off the
-/// screen (hides or destroys it), for the rest of the program's life; true once it watches.
+/// screen (hides or destroys it), as it does so but before the display is told, for the rest of
+/// the program's life; true once it watches.
 bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* data);
 /// Calls realized(window, data) each time a window of the toolkit is made on the display, as it
 /// is first shown and before it takes its size, for the rest of the program's life; true once it
