@@ -857,10 +857,21 @@ bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned lon
     if (elsewhere) return false;
     // The window manager's own answer to the closing window comes later: the keys typed
     // meanwhile go to the owner, not to the closing window's frame.
+    Display* const x = gdk_x11_display_get_xdisplay(display);
+    const Window ownerId = gdk_x11_window_get_xid(drawn);
     gdk_x11_display_error_trap_push(display);
-    XSetInputFocus(gdk_x11_display_get_xdisplay(display), gdk_x11_window_get_xid(drawn), RevertToParent,
-                   TimeOfTheAuthorsAsking(drawn));
+    XSetInputFocus(x, ownerId, RevertToParent, TimeOfTheAuthorsAsking(drawn));
     // A window that cannot take the keys (gone off the screen meanwhile) is given none.
+    if (gdk_x11_display_error_trap_pop(display) != 0) return false;
+    // The display takes no request older than its last move of the keys: a window manager that
+    // gave the closing window the keys once more after the author's asking (a loaded one does so
+    // late) kept them there, and they went to its frame as the window went. Still with the
+    // closing window, they are the program's to pass on as of now.
+    Window focus = None;
+    int revertTo = 0;
+    gdk_x11_display_error_trap_push(display);
+    XGetInputFocus(x, &focus, &revertTo);
+    if (focus == gdk_x11_window_get_xid(closingDrawn)) XSetInputFocus(x, ownerId, RevertToParent, CurrentTime);
     if (gdk_x11_display_error_trap_pop(display) != 0) return false;
     if (closing != nullptr) *closing = gdk_x11_window_get_xid(closingDrawn);
     if (owner != nullptr) *owner = gdk_x11_window_get_xid(drawn);

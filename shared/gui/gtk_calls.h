@@ -142,8 +142,9 @@ bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void*
 /// such window on the screen. The keys are given with the display's time of the author's last
 /// key or click in the program, or of the change of the active window that gave window the keys,
 /// not of now: a click the author made on another program meanwhile, which a busy window manager
-/// answers only later, still takes the keys there (see WatchActiveWindowChanges). closing and
-/// owner, when given, take the display's windows of both.
+/// answers only later, still takes the keys there (see WatchActiveWindowChanges); where the
+/// display keeps them with window all the same (its window manager gave them to it again after
+/// that time), as of now. closing and owner, when given, take the display's windows of both.
 bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned long* closing = nullptr,
                                     unsigned long* owner = nullptr);
 /// From now on, for the program's life, the program notes the display's time of each change of
