@@ -51,12 +51,15 @@ FtpTestServer::FtpTestServer() {
     m_home = std::filesystem::temp_directory_path() /
              ("kx_ftp_home_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::filesystem::create_directories(m_home);
+    // The commands are noted beside the home folder, out of the server's reach.
+    m_commands = m_home.string() + "_commands";
 }
 
 FtpTestServer::~FtpTestServer() {
     Stop();
     std::error_code ec;
     std::filesystem::remove_all(m_home, ec);
+    std::filesystem::remove(m_commands, ec);
     if (!m_certificate.empty()) {
         std::filesystem::remove(m_certificate, ec);
         std::filesystem::remove(m_certificate.string() + ".key", ec);
@@ -80,12 +83,14 @@ bool FtpTestServer::Start(bool withoutMachineListing, bool tls, const std::vecto
     // The certificate lies beside the home folder, out of the server's reach.
     m_certificate = m_home.string() + "_ca.pem";
     const std::string tlsOption = "tls=" + m_certificate.string();
+    const std::string traceOption = "trace=" + m_commands.string();
     std::vector<char*> argv = {const_cast<char*>(python.c_str()), const_cast<char*>(script.c_str()),
                                const_cast<char*>(home.c_str()), const_cast<char*>(USER),
                                const_cast<char*>(PASSWORD)};
     if (withoutMachineListing) argv.push_back(const_cast<char*>("no-mlsd"));
     if (tls) argv.push_back(const_cast<char*>(tlsOption.c_str()));
     for (const std::string& option : misbehaviour) argv.push_back(const_cast<char*>(option.c_str()));
+    argv.push_back(const_cast<char*>(traceOption.c_str()));
     argv.push_back(nullptr);
     const int spawned = posix_spawn(&m_pid, python.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -168,6 +173,18 @@ bool FtpTestServer::Exists(const std::string& relativeUtf8) const {
 
 std::string FtpTestServer::Listing() const { return TreeListing(m_home); }
 
+std::vector<std::string> FtpTestServer::Commands() const {
+    std::vector<std::string> commands;
+    std::ifstream trace(m_commands);
+    for (std::string line; std::getline(trace, line);) commands.push_back(line);
+    return commands;
+}
+
+void FtpTestServer::ForgetCommands() const {
+    std::error_code ec;
+    std::filesystem::remove(m_commands, ec);
+}
+
 FtpTestServer* FtpServerTest::server_ = nullptr;
 
 void FtpServerTest::SetUpTestSuite() {
@@ -185,6 +202,7 @@ void FtpServerTest::SetUp() {
     for (const auto& e : std::filesystem::directory_iterator(server_->Home())) {
         std::filesystem::remove_all(e.path());
     }
+    server_->ForgetCommands();
 }
 
 FtpConnectOptions FtpServerTest::ServerOptions() {

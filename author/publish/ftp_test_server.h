@@ -44,10 +44,16 @@ public:
     [[nodiscard]] bool Exists(const std::string& relativeUtf8) const;
     /// Every file and folder below the home folder, as sorted UTF-8 relative paths.
     [[nodiscard]] std::string Listing() const;
+    /// The commands the server was sent and answered so far, in order, each with its argument and
+    /// the code of its last reply: "CWD b5/ 550" (the password written "(hidden)").
+    [[nodiscard]] std::vector<std::string> Commands() const;
+    /// The commands so far are forgotten.
+    void ForgetCommands() const;
 
 private:
     std::filesystem::path m_home;
     std::filesystem::path m_certificate;
+    std::filesystem::path m_commands;
     pid_t m_pid = -1;
     int m_stdin = -1;
     int m_port = 0;

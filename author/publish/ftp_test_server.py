@@ -2,7 +2,7 @@
 """A throw-away FTP server on 127.0.0.1 for the transfer tests.
 
 Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-mlst] [no-nlst] [list=FORM] [mlsd=plain] [slow-stor=SECONDS]
-                          [log=FILE] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
+                          [log=FILE] [trace=FILE] [tls=CERTFILE] [stall=NAME] [refuse=NAME]
                           [refuse-store=NAME] [no-quit] [idle=SECONDS] [mute=COMMAND] [stall-list=NAME]
                           [no-replace-rename] [drop-stor=NAME] [log-files=FILE] [upload-rate=BYTES]
                           [rnto-drop=NAME] [rnto-slow=NAME] [rnto-gone=NAME] [stor-full=NAME] [slow-stored=SECONDS]
@@ -34,7 +34,9 @@ With "slow-stor=SECONDS" each STOR is answered only after that many seconds, the
 With "slow-stored=SECONDS" the last reply of each STOR (its 226) comes that many seconds after the
 file came whole, as a server that writes a file out before it says so; with "log-files=FILE" too,
 the line "replied NAME" goes to FILE as that reply is sent.
-With "log=FILE" the server appends the name of each command it is sent to FILE, one a line.
+With "log=FILE" the server appends the name of each command it is sent to FILE, one a line; with
+"trace=FILE" each command as it is answered, its argument (a password hidden) and the code of its
+last reply after it ("CWD b5/ 550").
 With "mute=COMMAND" (such as USER or AUTH) the server never answers that command, as a server that
 stalls in the middle of a logon. With "stall-list=NAME" a listing (MLSD, LIST, NLST) of a folder
 called NAME is never answered. These options may be given more than once.
@@ -402,6 +404,29 @@ def handshaking_data_handler():
     return HandshakingDtpHandler
 
 
+def tracing_commands(handler, path):
+    """handler, noting each command it is sent in the file at path as it is answered, one a line:
+    the command, its argument (a password hidden) and the code of its last reply ("CWD b5/ 550")."""
+
+    class TracingCommands(handler):
+        _traced = None
+
+        def pre_process_command(self, line, cmd, arg):
+            shown = "(hidden)" if cmd == "PASS" else arg
+            self._traced = cmd + (" " + shown if shown else "")
+            return super().pre_process_command(line, cmd, arg)
+
+        def respond(self, resp, *args, **kwargs):
+            super().respond(resp, *args, **kwargs)
+            # A preliminary reply (1xx) is followed by the last one.
+            if self._traced is not None and not resp.startswith("1"):
+                with open(path, "a", encoding="utf-8") as trace:
+                    trace.write("%s %s\n" % (self._traced, resp[:3]))
+                self._traced = None
+
+    return TracingCommands
+
+
 def handing_over_connector():
     """pyftpdlib's connector of an active-mode data connection (the server connecting to the
     client after PORT or EPRT), done with once it has handed its connection over. pyftpdlib (1.5.7
@@ -530,6 +555,9 @@ def main():
     full_stores = {o[10:] for o in options if o.startswith("stor-full=")}
     if full_stores:
         handler = storage_full(handler, full_stores)
+    for option in options:
+        if option.startswith("trace="):
+            handler = tracing_commands(handler, option[6:])
     handler.active_dtp = handing_over_connector()
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmwMT")

@@ -33,6 +33,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -463,20 +464,22 @@ TEST_F(FtpDialogsGui, SaveByFtpUploadsThePageChosenInTheBrowseDialog) {
     EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
 }
 
-/// The author of a save by FTP who types ahead: Return in the output confirmation once it has
-/// the keys, and at once a page's name and Return, at a speed (ms a key), for the browse dialog
-/// that logs on meanwhile. The confirmation and the browse dialog show for real; message boxes
-/// are noted. A browse dialog that the keys did not answer would stay: it is closed once the
-/// bound is past.
+/// The author of a save by FTP who types ahead, as a person at the keyboard: once the output
+/// confirmation has the keys, Return and at once a page's name and Return, at a speed (ms a key),
+/// through the display on a connection of its own, whatever the program does meanwhile, while the
+/// browse dialog logs on. The confirmation and the browse dialog show for real; message boxes are
+/// noted, each with what the browse dialog's name box held as it came. A browse dialog that the
+/// keys did not answer would stay: it is closed once the bound is past, and what its name box held
+/// then is noted.
 class TypingAhead : public wxModalDialogHook {
 public:
-    TypingAhead(std::string name, unsigned interval) : m_typist("\n" + name + "\n"), m_interval(interval) {
+    TypingAhead(const std::string& name, unsigned interval)
+        : m_keys(testing::KeySymbolsOf("\n" + name + "\n")), m_interval(interval) {
         Register();
         m_watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (m_confirmation != nullptr && !m_typist.IsRunning() && !m_typist.Done() && m_confirmation->IsActive()) {
-                m_typist.Start(static_cast<int>(m_interval));
-            }
-            if (m_browse != nullptr && std::chrono::steady_clock::now() > m_bound) m_browse->EndModal(wxID_CANCEL);
+            if (m_browse == nullptr || std::chrono::steady_clock::now() <= m_bound) return;
+            messages.push_back("(the browse dialog, closed at the bound" + NameBoxText() + ")");
+            m_browse->EndModal(wxID_CANCEL);
         });
         m_watch.Start(20);
     }
@@ -484,42 +487,52 @@ public:
     TypingAhead(const TypingAhead&) = delete;
     TypingAhead& operator=(const TypingAhead&) = delete;
 
-    /// Whether every key was typed; the typing ends.
-    bool Done() {
+    /// Whether every key was typed, once the keys are over (the typist went on after the save
+    /// meanwhile).
+    bool Typed() {
         m_watch.Stop();
-        const bool done = m_typist.Done();
-        m_typist.Stop();
-        return done;
+        if (!m_typist) return false;
+        testing::WaitUntil([this] { return m_typist->Done(); }, std::chrono::seconds(10));
+        return m_typist->Done();
     }
 
+    /// The boxes' texts, and the browse dialog closed at the bound, in order.
     std::vector<std::string> messages;
 
 protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(Utf8(box->GetMessage()));
+            if (m_browse != nullptr) messages.back() += "\n(over the browse dialog" + NameBoxText() + ")";
             return wxID_OK;
         }
-        if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) m_confirmation = dialog;
-        if (dynamic_cast<CFtpBrowseDialog*>(dialog) != nullptr) m_browse = dialog;
+        if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr && !m_typist) {
+            // The author sees the confirmation, and types on from the moment it has the keys.
+            m_typist.emplace(m_keys, m_interval, testing::TypeWhen{0, Utf8(dialog->GetTitle()), 0});
+        }
+        if (auto* browse = dynamic_cast<CFtpBrowseDialog*>(dialog)) m_browse = browse;
         return wxID_NONE;
     }
     void Exit(wxDialog* dialog) override {
-        if (dialog == m_confirmation) m_confirmation = nullptr;
         if (dialog == m_browse) m_browse = nullptr;
     }
 
 private:
-    testing::FakeTypist m_typist;
+    /// What the browse dialog's name box holds, for a note.
+    std::string NameBoxText() const {
+        return m_browse != nullptr ? ", its name box holding '" + Utf8(m_browse->GetNameBox()->GetValue()) + "'" : "";
+    }
+
+    std::vector<unsigned long> m_keys;
     unsigned m_interval;
+    std::optional<testing::FluentTypist> m_typist;
     wxTimer m_watch;
-    wxDialog* m_confirmation = nullptr;
-    wxDialog* m_browse = nullptr;
+    CFtpBrowseDialog* m_browse = nullptr;
     std::chrono::steady_clock::time_point m_bound = std::chrono::steady_clock::now() + std::chrono::seconds(120);
 };
 
 /// What a save by FTP typed ahead did: the page's name typed at a speed from the moment the
-/// command is given, as the output confirmation closes and the browse dialog logs on.
+/// output confirmation has the keys, as it closes and the browse dialog logs on.
 struct TypedAheadSave {
     int status = -1;
     bool typed = false;
@@ -536,7 +549,7 @@ TypedAheadSave SaveTypingAhead(ProgramRun& run, const fs::path& document, const 
         TypingAhead author(name, interval);
         logOn(app);
         RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
-        save.typed = author.Done();
+        save.typed = author.Typed();
         save.messages = author.messages;
     });
     return save;
@@ -553,9 +566,10 @@ TEST_P(FtpTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhole) 
     const std::string name = "b5/tahead3.htm";
     const TypedAheadSave save =
         SaveTypingAhead(run, document, name, GetParam(), [](ObservedApp& app) { LogOnToServer(app); });
+    SCOPED_TRACE("told:\n" + Joined(save.messages) + "the server was sent:\n" + Joined(server_->Commands()) +
+                 "the server holds:\n" + server_->Listing());
     EXPECT_EQ(save.status, 0);
     EXPECT_TRUE(save.typed);
-    SCOPED_TRACE(Joined(save.messages) + server_->Listing());
     EXPECT_TRUE(server_->Exists(name)) << "the page went elsewhere";
     ASSERT_FALSE(save.messages.empty());
     EXPECT_EQ(testing::Headline(save.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
@@ -1846,9 +1860,10 @@ TEST_P(FtpTlsTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhol
     const std::string name = "pub/mata.htm";
     const TypedAheadSave save =
         SaveTypingAhead(run, document, name, GetParam(), [this](ObservedApp& app) { LogOnToServer(app); });
+    SCOPED_TRACE("told:\n" + Joined(save.messages) + "the server was sent:\n" + Joined(server.Commands()) +
+                 "the server holds:\n" + server.Listing());
     EXPECT_EQ(save.status, 0);
     EXPECT_TRUE(save.typed);
-    SCOPED_TRACE(Joined(save.messages) + server.Listing());
     EXPECT_NE(server.Read(name).find("<html"), std::string::npos) << "the page went elsewhere";
     ASSERT_FALSE(save.messages.empty());
     EXPECT_EQ(testing::Headline(save.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));

@@ -692,6 +692,57 @@ TEST(CommandWaitInput, AKeyTypedAsTheAuthorAnswersADialogGoesToTheWindowBelow) {
     });
 }
 
+TEST(CommandWaitInput, AKeyTheDisplayTakesAsADialogLeavesTheScreenGoesToTheWindowBelow) {
+    // The author answers a dialog with Return and types on at once: the display takes the next
+    // key just as it takes the dialog off the screen, before the window manager has given the keys
+    // to another window. It belongs to the window below; it went to the window manager's frame
+    // where the keys were passed on only after the display had been told to take the dialog off.
+    CCommandWaitGuard guard;
+    InRunningLoop([] {
+        FormWindow form;
+        const CProgramDialogs dialogs([&form] { return static_cast<wxWindow*>(form.frame); });
+        std::string keys;
+        NoteKeysGivenToTheButton(form, keys);
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+        wxDialog ask(form.frame, wxID_ANY, "ask");
+        auto* ok = new wxButton(&ask, wxID_OK, "OK");
+        ask.SetSizerAndFit(new wxBoxSizer(wxVERTICAL));
+        ask.GetSizer()->Add(ok, 0, wxALL, 20);
+        ask.Fit();
+        ok->SetDefault();
+        ok->SetFocus();
+        // The toolkit takes the dialog's controls off after the dialog itself: by then the display
+        // has been told to take the dialog off, and the key comes once it has.
+        bool typed = false;
+        const auto typeAsItGoes = +[](GtkWidget*, gpointer typedAsItGoes) {
+            auto& typed = *static_cast<bool*>(typedAsItGoes);
+            if (typed) return;
+            testing::SyncWithDisplay();
+            typed = FakeKeys({'Q'});
+            testing::SyncWithDisplay();
+        };
+        g_signal_connect(ok->GetHandle(), "unmap", G_CALLBACK(typeAsItGoes), &typed);
+        // Return once the dialog has the keys (given as a window manager gives them to a window
+        // that comes on the screen); a dialog that never gets them is closed once the bound is
+        // past.
+        wxTimer answer;
+        bool activated = false;
+        bool answered = false;
+        answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (Clock::now() > limit) ask.EndModal(wxID_CANCEL);
+            if (!activated && ask.IsShownOnScreen()) activated = ActivateToolkitWindowNow(ask.GetHandle());
+            if (answered || !ask.IsActive() || !ok->HasFocus()) return;
+            answered = FakeKeys({testing::KEY_RETURN});
+        });
+        answer.Start(20);
+        EXPECT_EQ(ask.ShowModal(), wxID_OK);
+        answer.Stop();
+        EXPECT_TRUE(typed);
+        RunEventsUntil([&] { return !keys.empty() || Clock::now() > limit; });
+        EXPECT_EQ(keys, "Q") << "the key the display took as the dialog left the screen was lost";
+    });
+}
+
 /// The display's window manager held still for the object's life, as a loaded machine holds
 /// it: it answers none of the display's events meanwhile. Nothing where none runs.
 class WindowManagerHeld {

@@ -213,22 +213,6 @@ gboolean OnDialogResponse(GSignalInvocationHint*, guint count, const GValue* val
     return TRUE;
 }
 
-/// The class handler of a file chooser dialog's "unmap", ahead of the toolkit's: a chooser the
-/// author answered passes the keys on to the window it was over before it leaves the screen.
-/// Passed on once it had left, as every window of the program passes them (see CProgramDialogs),
-/// the display gave the keys to the window manager's frame in between, and a key typed then was
-/// lost.
-void OnChooserUnmap(GtkWidget* chooser) {
-    const Answered& answered = State();
-    unsigned long closed = 0;
-    unsigned long owner = 0;
-    if (answered.window != 0 && answered.chooser == chooser &&
-        GiveKeysToOwnerOfClosingWindow(chooser, nullptr, &closed, &owner)) {
-        GiveKeysOfClosingWindowTo(closed, owner);
-    }
-    g_signal_chain_from_overridden_handler(chooser);
-}
-
 /// Hooks handler to signal of the toolkit's class type (kept for the program's life: its signals
 /// are made with it).
 bool HookSignal(GType type, const char* signal, GSignalEmissionHook handler) {
@@ -244,9 +228,6 @@ bool KeepKeysTypedWhileFileChoosersLook() {
         if (ToolkitXDisplay() == nullptr) return false;
         // A message or a question the chooser shows about the answer ends its look.
         static_cast<void>(WhenToolkitWindowsMap([](void*, void*) { Look(); }, nullptr));
-        // A chooser answered passes the keys on before it leaves the screen.
-        static_cast<void>(g_type_class_ref(GTK_TYPE_FILE_CHOOSER_DIALOG));
-        g_signal_override_class_handler("unmap", GTK_TYPE_FILE_CHOOSER_DIALOG, G_CALLBACK(&OnChooserUnmap));
         return HookSignal(GTK_TYPE_BUTTON, "activate", &OnButtonActivated) &&
                HookSignal(GTK_TYPE_DIALOG, "response", &OnDialogResponse);
     }();

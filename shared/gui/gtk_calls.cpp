@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/display_time.h"
@@ -452,8 +453,33 @@ unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), vo
     return WhenToolkitWindowsEmit(MapSignal(), mapped, data);
 }
 
+namespace {
+
+/// Those who learn of each window the program takes off the screen, in the order they asked.
+std::vector<std::pair<void (*)(void*, void*), void*>>& UnmapListeners() {
+    static std::vector<std::pair<void (*)(void*, void*), void*>> listeners;
+    return listeners;
+}
+
+/// The class handler of every window's "unmap", ahead of the toolkit's: the listeners learn of
+/// the window while the display still shows it. After the toolkit's handler the display has been
+/// told to take it off, and gives the keys to the window manager's frame until the keys are
+/// passed on: a key typed in between was lost.
+void OnWindowUnmap(GtkWidget* window) {
+    for (const auto& [unmapped, data] : UnmapListeners()) unmapped(window, data);
+    g_signal_chain_from_overridden_handler(window);
+}
+
+}  // namespace
+
 bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* data) {
-    return WhenToolkitWindowsEmit(WidgetSignal("unmap"), unmapped, data) != 0;
+    static const bool overridden = [] {
+        static_cast<void>(g_type_class_ref(GTK_TYPE_WINDOW));
+        g_signal_override_class_handler("unmap", GTK_TYPE_WINDOW, G_CALLBACK(&OnWindowUnmap));
+        return true;
+    }();
+    UnmapListeners().emplace_back(unmapped, data);
+    return overridden;
 }
 
 bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void* data) {
@@ -798,10 +824,21 @@ bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned lon
     if (elsewhere) return false;
     // The window manager's own answer to the closing window comes later: the keys typed
     // meanwhile go to the owner, not to the closing window's frame.
+    Display* const x = gdk_x11_display_get_xdisplay(display);
+    const Window ownerId = gdk_x11_window_get_xid(drawn);
     gdk_x11_display_error_trap_push(display);
-    XSetInputFocus(gdk_x11_display_get_xdisplay(display), gdk_x11_window_get_xid(drawn), RevertToParent,
-                   TimeOfTheAuthorsAsking(drawn));
+    XSetInputFocus(x, ownerId, RevertToParent, TimeOfTheAuthorsAsking(drawn));
     // A window that cannot take the keys (gone off the screen meanwhile) is given none.
+    if (gdk_x11_display_error_trap_pop(display) != 0) return false;
+    // The display takes no request older than its last move of the keys: a window manager that
+    // gave the closing window the keys once more after the author's asking (a loaded one does so
+    // late) kept them there, and they went to its frame as the window went. Still with the
+    // closing window, they are the program's to pass on as of now.
+    Window focus = None;
+    int revertTo = 0;
+    gdk_x11_display_error_trap_push(display);
+    XGetInputFocus(x, &focus, &revertTo);
+    if (focus == gdk_x11_window_get_xid(closingDrawn)) XSetInputFocus(x, ownerId, RevertToParent, CurrentTime);
     if (gdk_x11_display_error_trap_pop(display) != 0) return false;
     if (closing != nullptr) *closing = gdk_x11_window_get_xid(closingDrawn);
     if (owner != nullptr) *owner = gdk_x11_window_get_xid(drawn);

@@ -126,7 +126,8 @@ unsigned long WhenToolkitWindowsMap(void (*mapped)(void* window, void* data), vo
 /// Ends what WhenToolkitWindowsMap started.
 void StopWatchingToolkitWindows(unsigned long watch);
 /// Calls unmapped(window, data) each time the program takes a window of the toolkit off the
-/// screen (hides or destroys it), for the rest of the program's life; true once it watches.
+/// screen (hides or destroys it), as it does so but before the display is told, for the rest of
+/// the program's life; true once it watches.
 bool WhenToolkitWindowsUnmap(void (*unmapped)(void* window, void* data), void* data);
 /// Calls realized(window, data) each time a window of the toolkit is made on the display, as it
 /// is first shown and before it takes its size, for the rest of the program's life; true once it
@@ -141,8 +142,9 @@ bool WhenToolkitWindowsRealize(void (*realized)(void* window, void* data), void*
 /// such window on the screen. The keys are given with the display's time of the author's last
 /// key or click in the program, or of the change of the active window that gave window the keys,
 /// not of now: a click the author made on another program meanwhile, which a busy window manager
-/// answers only later, still takes the keys there (see WatchActiveWindowChanges). closing and
-/// owner, when given, take the display's windows of both.
+/// answers only later, still takes the keys there (see WatchActiveWindowChanges); where the
+/// display keeps them with window all the same (its window manager gave them to it again after
+/// that time), as of now. closing and owner, when given, take the display's windows of both.
 bool GiveKeysToOwnerOfClosingWindow(void* window, void* mainWindow, unsigned long* closing = nullptr,
                                     unsigned long* owner = nullptr);
 /// From now on, for the program's life, the program notes the display's time of each change of

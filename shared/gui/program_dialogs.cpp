@@ -36,11 +36,11 @@ public:
         // they are placed as they come on the screen, with the size the toolkit gave them.
         static const bool listening = WhenToolkitWindowsMap(&Hook::OnWindowMapped, nullptr) != 0;
         static_cast<void>(listening);
-        // A dialog that closes gives the keys back to the window it was over at once: the window
-        // manager does so only when it gets to it, and a key typed meanwhile was lost. A window
-        // over none (a command's progress window) gives them to the dialog the author is in, or
-        // to the main window. A key the display gave the closing window before it went goes
-        // there too.
+        // A dialog that closes gives the keys back to the window it was over before it leaves
+        // the screen: the window manager does so only when it gets to it, and a key typed
+        // meanwhile was lost. A window over none (a command's progress window) gives them to the
+        // dialog the author is in, or to the main window. A key the display gave the closing
+        // window before it went goes there too.
         static const bool closing = WhenToolkitWindowsUnmap(
             [](void* window, void*) {
                 wxWindow* const main = CurrentMainWindow();
