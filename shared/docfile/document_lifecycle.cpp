@@ -139,7 +139,7 @@ bool SettleDestination(CKXAuthorDoc& doc, std::string_view path, SaveDestination
         destination.folder = now.folder;
         return true;
     }
-    if (now.file == NativePath(known.target)) {
+    if (now.file == known.target) {
         destination.file = now.file;
         destination.folder = knownOr(known.folder);
         return true;
@@ -236,7 +236,7 @@ bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
     // Where the name leads now is where its saves write, into the folder that holds it now.
     const SaveDestination opened = DestinationOf(path);
     const std::filesystem::path& target = opened.file;
-    m_fileAsKnown = {std::string(path), digest.empty() ? std::string(kFileContentNotKnown) : digest, PathText(target),
+    m_fileAsKnown = {std::string(path), digest.empty() ? std::string(kFileContentNotKnown) : digest, target,
                      opened.folder, FolderIdentityOf(NamedFile(path))};
     // Temporary files of this material's saves that were cut off long ago (beside the file a link
     // of the author's leads to, where the saves write).
@@ -358,7 +358,7 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
                                         : FolderIdentityOf(NamedFile(path));
     m_fileAsKnown = {std::string(path),
                      result.contentDigest.empty() ? DigestOfFile(destination.file) : result.contentDigest,
-                     PathText(destination.file), destination.folder, nameFolder};
+                     destination.file, destination.folder, nameFolder};
     RemoveSaveLeftovers(destination.file);
     return true;
 }

@@ -664,6 +664,58 @@ TEST(DocumentLifecycle, ASaveAsOverTheFileSavedSinceSpelledOtherwiseAsksToo) {
     }
 }
 
+TEST(DocumentLifecycle, AMaterialOpenedThroughALinkIntoAFolderCp932CannotNameIsSavedThereUnasked) {
+    // The author's own link leads into a folder whose name holds characters without an exact
+    // code page 932 form (the wave dash as a Japanese input method types it, é): 上書き保存 writes
+    // where the link led, the link kept, and asks nothing, save after save. A link led elsewhere
+    // since is still asked about, naming where it leads now.
+    LifecycleFixture f;
+    const std::filesystem::path folder = NativePath(f.folder.Text()) / std::filesystem::path(u8"資料〜é−");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path material = folder / "a.kxa";
+    const std::filesystem::path elsewhere = folder / "b.kxa";
+    {
+        TestDocument source;
+        testing::MakeEveryKindMaterial(source);
+        EXPECT_TRUE(WriteDocumentFile(source.doc, PathText(f.folder.Text() + "first.kxa")).Ok());
+        std::filesystem::copy_file(NativePath(f.folder.Text() + "first.kxa"), material);
+        std::filesystem::copy_file(material, elsewhere);
+    }
+    const std::filesystem::path link = NativePath(f.folder.Text()) / "link.kxa";
+    std::filesystem::create_symlink(material, link);
+    const std::string path = PathText(link);
+    ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        f.Edit();
+        f.host.calls.clear();
+        EXPECT_TRUE(f.doc.OnFileSave());
+        EXPECT_TRUE(f.host.CallsOf(Call::Ask).empty());
+        EXPECT_FALSE(f.doc.IsModified());
+        EXPECT_EQ(std::filesystem::read_symlink(link), material);
+        TestDocument read;
+        ASSERT_TRUE(ReadDocumentFile(read.doc, path).Ok());
+        EXPECT_EQ(read.doc.m_items.size(), f.doc.m_items.size());
+    }
+    // The link led to another file since: asked, and いいえ leaves everything as it was.
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(elsewhere, link);
+    const std::string elsewhereBefore = Contents(PathText(elsewhere));
+    const std::string materialBefore = Contents(PathText(material));
+    f.Edit();
+    f.host.calls.clear();
+    f.host.askAnswers = {AskAnswer::No};
+    EXPECT_FALSE(f.doc.OnFileSave());
+    const auto asked = f.host.CallsOf(Call::Ask);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].defaultNo);
+    EXPECT_EQ(asked[0].text, FileNamedMessage(path, NameNowALinkQuestion(PathText(elsewhere))));
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(std::filesystem::read_symlink(link), elsewhere);
+    EXPECT_EQ(Contents(PathText(elsewhere)), elsewhereBefore);
+    EXPECT_EQ(Contents(PathText(material)), materialBefore);
+}
+
 TEST(DocumentLifecycle, SaveAsOfADatabaseMaterialWritesABackupAndStaysBound) {
     const std::string bare = Cp932Literal(u8"DB教材のバックアップ.kxa");
     const std::string named = Cp932Literal(u8"DB教材「小テスト」のバックアップ.kxa");
