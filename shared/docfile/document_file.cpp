@@ -163,6 +163,14 @@ SaveDestination DestinationOf(std::string_view pathText) {
     return destination;
 }
 
+SaveDestination DestinationOfName(std::string_view pathText) {
+    SaveDestination destination;
+    destination.file = AbsoluteNative(pathText);
+    destination.found = IdentityOf(destination.file);
+    destination.folder = FolderIdentityOf(destination.file);
+    return destination;
+}
+
 std::shared_ptr<const std::string> MakeSavedBytes(CKXAuthorDoc& doc, std::string_view pathText) {
     if (SavesInCompatFormat(doc) || !doc.m_pApp->m_strMaterialTemplateFolder.empty()) return nullptr;
     // As Serialize stores the current version, its paths relative to the folder of the name the

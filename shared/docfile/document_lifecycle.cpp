@@ -14,6 +14,7 @@
 #include "docfile/document_file.h"
 #include "docfile/recovery_copies.h"
 #include "docfile/save_under_way.h"
+#include "document/chosen_link.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
@@ -113,7 +114,8 @@ std::filesystem::path NamedFile(std::string_view path) {
 /// where the name led when this program read or last saved the file under it, or, for another
 /// name, where it leads now. A name that has since become a link to another file is never written
 /// through: the author is asked, saying where it leads now (Return keeps the link and the
-/// change), and はい replaces the link itself, its file staying as it is (linkReplaced). The save
+/// change), and はい replaces the link itself, its file staying as it is (linkReplaced); so is a
+/// name chosen for the save that is a link leading out of its folder or another account's. The save
 /// writes into the folder that held the file then (destination.folder), or, for another name, the
 /// one that holds it now. False when the author said no, or when the folder that held the name
 /// then is no longer the one its path reaches (folderReplaced), which nothing is asked about.
@@ -133,8 +135,18 @@ bool SettleDestination(CKXAuthorDoc& doc, std::string_view path, SaveDestination
         folderReplaced = true;
         return false;
     }
-    // The name itself (no link, or one to no file, which a save replaces) never leads elsewhere.
+    // A name this program never read or wrote (chosen for the save) is written where it leads now,
+    // unless it is a link that leads out of its folder or another account's: that is asked about
+    // first, as a name that became a link is, and はい replaces the link.
     if (!settledBefore || ec) {
+        const ChosenName chosen = ec ? ChosenName::AsItLeads : AskAboutChosenName(doc.m_pApp->Host(), path);
+        if (chosen == ChosenName::Declined) return false;
+        if (chosen == ChosenName::ReplaceLink) {
+            destination.file = named;
+            destination.folder = FolderIdentityOf(named);
+            linkReplaced = true;
+            return true;
+        }
         destination.file = now.file;
         destination.folder = now.folder;
         return true;

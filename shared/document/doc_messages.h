@@ -80,6 +80,14 @@ inline std::string NameNowALinkQuestion(std::string_view leadsTo) {
            Cp932Literal(u8"' へのリンクです。\n上書きすると、リンクが新しいファイルに置き換わり、"
                         u8"リンク先のファイルはそのまま残ります。\n上書きしますか?");
 }
+/// A name chosen for a save in a file chooser that is a link leading out of its folder, or another
+/// account's link (leadsTo, a path text), under the file named as FileNamedMessage names it: はい
+/// puts the new file in place of the link.
+inline std::string ChosenNameALinkQuestion(std::string_view leadsTo) {
+    return Cp932Literal(u8"このファイルは '") + std::string(leadsTo) +
+           Cp932Literal(u8"' へのリンクです。\n上書きすると、リンクが新しいファイルに置き換わり、"
+                        u8"リンク先のファイルはそのまま残ります。\n上書きしますか?");
+}
 inline const std::string MSG_NO_SAVE_INTO_DB_FOLDER =
     Cp932Literal(u8"DB 教材の保存先に設定されているフォルダへは保存できません。");
 inline const std::string MSG_NO_SAVE_INTO_TEMP_FOLDER = Cp932Literal(
