@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -200,6 +201,7 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         // and the file's digest is theirs, not a reading of the file. Its paths are stored
         // relative to the folder of the name the author opens it by. Bytes made for this save
         // before it touched the folder are those very bytes: they are not made again.
+        const std::uint64_t changes = doc.ChangeCount();
         std::shared_ptr<const std::string> bytes = made && !SavesInCompatFormat(doc) ? std::move(made) : nullptr;
         if (bytes) {
             doc.m_pApp->m_nDocVersion = DOC_VERSION_CURRENT;
@@ -209,7 +211,7 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
             bytes = std::make_shared<const std::string>(memory.TakeMemoryBytes());
             NoteMaterialBytes(bytes->size());
         }
-        underWay.Made(bytes);
+        underWay.Made(bytes, changes);
         ar.WriteBytes(bytes->data(), bytes->size());
         // Taken while the disk writes what it was handed, before the save waits for it.
         ContentDigester digest;

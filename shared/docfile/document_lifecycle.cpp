@@ -2,6 +2,7 @@
 // open, save, save as with the backup of a database material, and the question before a
 // material is discarded. The file itself is read and written by Serialize through the
 // document file functions; the user is asked and told through the application's host.
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -291,12 +292,15 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     const std::string known = m_fileAsKnown.path == path ? m_fileAsKnown.digest : std::string();
     SaveUnderWay underWay{std::string(path), known};
     std::shared_ptr<const std::string> made;
+    // The material the bytes are made of: a change that comes while a question of the save stands
+    // (a name edited in the tree ends as the question takes the focus) moves the count.
+    const std::uint64_t madeOf = ChangeCount();
     try {
         made = MakeSavedBytes(*this, path);
         if (made) {
-            underWay.Made(made);
+            underWay.Made(made, madeOf);
         } else {
-            underWay.Held(std::make_shared<const std::string>(MaterialSnapshot(*this)));
+            underWay.Held(std::make_shared<const std::string>(MaterialSnapshot(*this)), madeOf);
         }
     } catch (const std::exception&) {
         // Not held: the copy the program keeps while the material is changed stands for it.
@@ -347,8 +351,12 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     // The pictures copied beside the file are stored under their new paths: the bytes are made
     // again.
     if (copied > 0 || RecordPathsMovedBySaves() != pathsMovedBefore) made.reset();
+    // The material changed after its bytes were made, while the save asked: the save writes it
+    // as it stands after the last question, its bytes made again.
+    if (ChangeCount() != madeOf) made.reset();
     // No copy of the material is written first: the save keeps the author's file whole until its
     // rename, and the bytes held for it are what an end that comes meanwhile keeps.
+    const std::uint64_t writtenOf = ChangeCount();
     const DocumentFileResult result = WriteDocumentFile(*this, path, replaced, &destination, std::move(made));
     if (copied > 0 || RecordPathsMovedBySaves() != pathsMovedBefore) {
         // The form of the current item shows the new paths of the pictures and media.
@@ -361,7 +369,9 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         TellSaveFailed(host, path, result.message, result.systemError);
         return false;
     }
-    SetModifiedFlag(false);
+    // A change that came in while the bytes were written is not in the file: the material stays
+    // marked changed, and is never told as saved.
+    if (ChangeCount() == writtenOf) SetModifiedFlag(false);
     // The digest of the bytes the save wrote, not of the file read again; and the file written,
     // where later saves of this name write.
     const FileIdentity nameFolder = linkReplaced ? destination.folder
@@ -385,7 +395,8 @@ bool CKXAuthorDoc::SaveModified(bool bQuitting) {
         m_pApp->Host().SendToFrame(WM_COMMAND, ID_SAVE_AS_DB_MATERIAL, 0);
         return m_bDbSaveDone == 1;
     }
-    if (answer == AskAnswer::Yes && !DoFileSave()) return false;
+    // A save that left the material changed (a change came in while it wrote) keeps it open.
+    if (answer == AskAnswer::Yes && (!DoFileSave() || IsModified())) return false;
     if (bQuitting && IsModified() && m_bPagesWritten == 1) {
         // Pages written from a material that is not kept cannot be edited again.
         return m_pApp->Host().AskDefaultNo(MSG_QUIT_WITHOUT_SAVING, MessageIcon::Question) ==

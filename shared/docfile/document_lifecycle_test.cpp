@@ -7,14 +7,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "docfile/docfile_test_support.h"
 #include "docfile/document_file.h"
+#include "docfile/save_under_way.h"
 #include "document/doc_messages.h"
 #include "document/fake_page_output.h"
 #include "document/kx_message_ids.h"
@@ -661,6 +664,42 @@ TEST(DocumentLifecycle, ASaveAsOverTheFileSavedSinceSpelledOtherwiseAsksToo) {
         EXPECT_FALSE(f.doc.DoSave(spelled, false));
         ASSERT_EQ(f.host.CallsOf(Call::Ask).size(), 1u);
         EXPECT_EQ(Contents(path), before);
+    }
+}
+
+TEST(DocumentLifecycle, AChangeMadeWhileTheSaveAsksIsInTheFileItWrites) {
+    // A name edited in the tree ends, and renames its item, as a question of the save takes the
+    // focus. The save writes the material as it stands after its last question, whether it was
+    // 上書き保存 or the save of the close question; until then the bytes it holds for an end are
+    // known to be older than the material.
+    for (const bool atClose : {false, true}) {
+        SCOPED_TRACE(atClose ? "the save of the close question" : "上書き保存");
+        LifecycleFixture f;
+        const std::string path = f.MaterialFile("a.kxa");
+        ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+        f.Edit();
+        std::ofstream(NativePath(path), std::ios::app) << "saved by another program";
+        f.host.calls.clear();
+        f.host.askAnswers = atClose ? std::deque<AskAnswer>{AskAnswer::Yes, AskAnswer::Yes}
+                                    : std::deque<AskAnswer>{AskAnswer::Yes};
+        bool heldOlder = false;
+        f.host.whileAskingDefaultNo = [&] {
+            const ItemPosition last = ItemPosition::Last(f.doc.m_items);
+            ItemNode renamed = *last;
+            renamed.Name = "renamed while asked";
+            f.doc.m_bMarkChanges = 1;
+            f.doc.SetItemNode(last, renamed);
+            f.doc.m_bMarkChanges = 0;
+            const std::optional<SaveBytes> held = SaveUnderWay::Written();
+            heldOlder = held && held->changes != f.doc.ChangeCount();
+        };
+        EXPECT_TRUE(atClose ? f.doc.OnFileClose() : f.doc.OnFileSave());
+        EXPECT_EQ(f.host.CallsOf(Call::Ask).size(), atClose ? 2u : 1u);
+        EXPECT_TRUE(heldOlder);
+        EXPECT_FALSE(f.doc.IsModified());
+        TestDocument read;
+        ASSERT_TRUE(ReadDocumentFile(read.doc, path).Ok());
+        EXPECT_EQ(ItemPosition::Last(read.doc.m_items)->Name.str(), "renamed while asked");
     }
 }
 

@@ -119,6 +119,7 @@ public:
     AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) override {
         calls.push_back(
             {.kind = CallKind::Ask, .text = std::string(text), .icon = icon, .defaultNo = true});
+        if (whileAskingDefaultNo) whileAskingDefaultNo();
         if (askAnswers.empty()) return AskAnswer::No;
         const AskAnswer answer = askAnswers.front();
         askAnswers.pop_front();
@@ -159,6 +160,9 @@ public:
     std::deque<OverwriteAnswer> overwriteAnswers;
     /// Runs while the overwrite question is open (an author taking time to answer).
     std::function<void()> whileAskingOverwrite;
+    /// Runs while a question whose default is No stands (what the program does meanwhile: an
+    /// edit that ends as the question takes the focus).
+    std::function<void()> whileAskingDefaultNo;
     /// Runs as the wait cursor is turned on (true) or off (false).
     std::function<void(bool)> whileTurningWaitCursor;
     /// Answers of the save dialog; nothing (std::nullopt) stands for Cancel.
