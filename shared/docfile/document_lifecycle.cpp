@@ -136,11 +136,13 @@ bool SettleDestination(CKXAuthorDoc& doc, std::string_view path, SaveDestination
         folderReplaced = true;
         return false;
     }
-    // A name this program never read or wrote (chosen for the save) is written where it leads now,
-    // unless it is a link that leads out of its folder or another account's: that is asked about
-    // first, as a name that became a link is, and はい replaces the link.
+    // A name this program never read or wrote is written where it leads now; one chosen for the
+    // save (not the material's own, of a copy kept at an end) that is a link leading out of its
+    // folder or another account's is asked about first, as a name that became a link is, and はい
+    // replaces the link.
     if (!settledBefore || ec) {
-        const ChosenName chosen = ec ? ChosenName::AsItLeads : AskAboutChosenName(doc.m_pApp->Host(), path);
+        const bool chosenNow = known.path != path && !ec;
+        const ChosenName chosen = chosenNow ? AskAboutChosenName(doc.m_pApp->Host(), path) : ChosenName::AsItLeads;
         if (chosen == ChosenName::Declined) return false;
         if (chosen == ChosenName::ReplaceLink) {
             destination.file = named;
