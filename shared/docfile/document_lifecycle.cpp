@@ -164,8 +164,9 @@ bool SettleDestination(CKXAuthorDoc& doc, std::string_view path, SaveDestination
         destination.folder = knownOr(known.nameFolder);
         return true;
     }
-    if (doc.m_pApp->Host().AskDefaultNo(FileNamedMessage(path, NameNowALinkQuestion(PathText(now.file))),
-                                        MessageIcon::Exclamation) != AskAnswer::Yes) {
+    // Where it leads is shown as the file system names it.
+    if (doc.m_pApp->Host().AskDefaultNoUtf8(LinkQuestionUtf8(path, NAME_NOW_A_LINK_HEAD, now.file),
+                                            MessageIcon::Exclamation) != AskAnswer::Yes) {
         return false;
     }
     // The new file takes the rights of a new file there: a link, and the file it leads to, is

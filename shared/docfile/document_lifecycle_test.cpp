@@ -749,6 +749,11 @@ TEST(DocumentLifecycle, AMaterialOpenedThroughALinkIntoAFolderCp932CannotNameIsS
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].defaultNo);
     EXPECT_EQ(asked[0].text, FileNamedMessage(path, NameNowALinkQuestion(PathText(elsewhere))));
+    // Shown as the file system names it: 〜, − and é as they are, not as code page 932 holds them.
+    const std::u8string native = elsewhere.u8string();
+    EXPECT_EQ(asked[0].utf8, ToUtf8(FileNamedMessage(path, NAME_NOW_A_LINK_HEAD)) + std::string(native.begin(), native.end()) +
+                                 ToUtf8(LINK_QUESTION_TAIL));
+    EXPECT_NE(asked[0].utf8.find(reinterpret_cast<const char*>(u8"資料〜é−/b.kxa")), std::string::npos);
     EXPECT_TRUE(f.doc.IsModified());
     EXPECT_EQ(std::filesystem::read_symlink(link), elsewhere);
     EXPECT_EQ(Contents(PathText(elsewhere)), elsewhereBefore);

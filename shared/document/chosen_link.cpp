@@ -12,8 +12,9 @@ namespace kx {
 ChosenName AskAboutChosenName(DocumentHost& host, std::string_view pathText) {
     const std::optional<std::filesystem::path> away = LinkLeadingAway(NativePath(pathText));
     if (!away) return ChosenName::AsItLeads;
-    return host.AskDefaultNo(FileNamedMessage(pathText, ChosenNameALinkQuestion(PathText(*away))),
-                             MessageIcon::Exclamation) == AskAnswer::Yes
+    // Where it leads is shown as the file system names it.
+    return host.AskDefaultNoUtf8(LinkQuestionUtf8(pathText, CHOSEN_NAME_A_LINK_HEAD, *away), MessageIcon::Exclamation) ==
+                   AskAnswer::Yes
                ? ChosenName::ReplaceLink
                : ChosenName::Declined;
 }

@@ -42,6 +42,7 @@ public:
         OverwriteQuestion overwrite{};
         int hint = 0;
         bool defaultNo = false;  ///< a question whose default button is No
+        std::string utf8{};      ///< a question asked in UTF-8: its text so (text holds it as CP932)
     };
 
     void ShowMessage(std::string_view text, MessageIcon icon) override {
@@ -114,6 +115,12 @@ public:
         if (saveFilePaths.empty()) return std::nullopt;
         std::optional<std::string> answer = saveFilePaths.front();
         saveFilePaths.pop_front();
+        return answer;
+    }
+    AskAnswer AskDefaultNoUtf8(std::string_view utf8, MessageIcon icon) override {
+        const std::size_t at = calls.size();
+        const AskAnswer answer = AskDefaultNo(ToCp932(utf8), icon);
+        calls[at].utf8 = std::string(utf8);
         return answer;
     }
     AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) override {
