@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "constants/kx_constants.h"
+#include "document/chosen_link.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_app.h"
 #include "document/kx_author_doc.h"
@@ -127,8 +128,11 @@ DocumentFileResult PartsFileCommands::ExportParts(CKXAuthorDoc& doc, PartsFileDi
     const std::optional<std::string> path = dialogs.ChooseSaveFile(request);
     if (!path) return Quiet(DocumentFileResult::Status::CannotOpen);
     m_exportFolder = CKXAuthorApp::GetFolderPart(*path);
-    // Written where the chosen name leads now, and only over the file that stands there now.
-    SaveDestination destination = DestinationOf(*path);
+    // Written where the chosen name leads now, and only over the file that stands there now; a
+    // link that leads out of its folder, or another account's, only replaced when the author says so.
+    const ChosenName chosen = AskAboutChosenName(app.Host(), *path);
+    if (chosen == ChosenName::Declined) return Quiet(DocumentFileResult::Status::CannotOpen);
+    SaveDestination destination = chosen == ChosenName::ReplaceLink ? DestinationOfName(*path) : DestinationOf(*path);
     // A read-only parts file is replaced only when the author says so; it keeps its rights until
     // the new file takes its name.
     int error = 0;

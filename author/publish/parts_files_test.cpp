@@ -189,6 +189,30 @@ TEST(PartsFiles, ExportThroughALinkWritesWhereItLeadsAndKeepsTheLink) {
     EXPECT_EQ(ItemsOfPartsFile(real), 1U);
 }
 
+TEST(PartsFiles, ExportOntoALinkLeadingOutOfItsFolderAsksFirst) {
+    // A name chosen that is a link to a file in another folder (the program's, here) is not
+    // written through unasked: いいえ exports nothing, はい puts the parts file in place of the
+    // link, the file it led to staying as it was.
+    PartsFixture f;
+    const std::string elsewhere = f.program.MakeFile("kept.kxb", "kept parts");
+    const fs::path link = NativePath(f.documents.Text() + "link.kxb");
+    fs::create_symlink(NativePath(elsewhere), link);
+    for (const AskAnswer answer : {AskAnswer::No, AskAnswer::Yes}) {
+        f.t.host.calls.clear();
+        f.t.host.askAnswers = {answer};
+        f.t.doc.m_posCurrentItem = f.t.At(5);
+        f.dialogs.answers.push_back(PathText(link));
+        EXPECT_EQ(f.commands.ExportParts(f.t.doc, f.dialogs).Ok(), answer == AskAnswer::Yes);
+        const auto asked = f.t.host.CallsOf(Kind::Ask);
+        ASSERT_EQ(asked.size(), 1U);
+        EXPECT_TRUE(asked[0].defaultNo);
+        EXPECT_EQ(asked[0].text, FileNamedMessage(PathText(link), ChosenNameALinkQuestion(elsewhere)));
+        EXPECT_EQ(ReadBytes(elsewhere), "kept parts");
+        EXPECT_EQ(fs::is_symlink(link), answer == AskAnswer::No);
+    }
+    EXPECT_EQ(ItemsOfPartsFile(PathText(link)), 1U);
+}
+
 TEST(PartsFiles, ExportOverAReadOnlyFileAsksFirst) {
     PartsFixture f;
     const std::string readOnly = f.documents.MakeFile("old.kxb", "old parts");

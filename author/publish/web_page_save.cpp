@@ -12,6 +12,7 @@
 #include "checks/report_line.h"
 #include "constants/kx_constants.h"
 #include "docfile/document_file.h"
+#include "document/chosen_link.h"
 #include "document/doc_messages.h"
 #include "document/file_copy.h"
 #include "document/kx_author_doc.h"
@@ -293,6 +294,9 @@ void CKXAuthorDoc::SaveAsWebPages(std::string_view title, int successId, bool bP
     if (!usedP2PFolder) m_strWebSaveFolder = CKXAuthorApp::GetFolderPart(pagePath);
 
     if (!CheckNotTempFolder(pagePath)) return;
+    // A chosen name that is a link leading out of its folder, or another account's, is replaced
+    // only when the author says so.
+    if (AskAboutChosenName(host, pagePath) == ChosenName::Declined) return;
     if (bP2P && !m_pApp->IsSharedPath(pagePath, true) &&
         host.Ask(FormatReportText(MSG_P2P_LOCAL_PATH, {pagePath}), MessageIcon::Question,
                  AskButtons::YesNo) == AskAnswer::No) {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "docfile/document_file.h"
+#include "document/doc_messages.h"
 #include "document/file_copy.h"
 #include "publish/folder_calls_test_support.h"
 #include "publish/ftp_upload_texts.h"
@@ -589,6 +590,45 @@ TEST(WebPageSaveTeam, AColleaguesLinkInPlaceOfAFileIsAskedAboutAsALink) {
         EXPECT_TRUE(S_ISREG(folder.Facts("first.wav").st_mode));
         EXPECT_EQ(ReadBytes(folder.Path("own.wav")), "RIFF the colleague's, which is longer");
     }
+}
+
+/// The page's name chosen for a Web save is a link a colleague put in the team's folder, leading
+/// to a page in the author's private folder: the save asks about it as 上書き保存 asks about a
+/// link (いいえ the default). いいえ saves nothing: the link and the private page stay as they
+/// were. はい puts the page in place of the link; the private page stays as it was.
+TEST(WebPageSaveTeam, AChosenNameThatIsAColleaguesLinkIsAskedAboutFirst) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    std::string home = (fs::path("/tmp") / "kx_private_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(home.data()), nullptr);
+    ASSERT_EQ(::chown(home.c_str(), team.author.uid, team.author.gid), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+    const fs::path mine = fs::path(home) / "private.htm";
+    const fs::path link = folder.Path("page.htm");
+    RunAs(team.author, [&] { std::ofstream(mine) << "the author's private page"; });
+    RunAs(team.colleague, [&] { ASSERT_EQ(::symlink(mine.c_str(), link.c_str()), 0); });
+    RunAs(team.author, [&] {
+        TeamMaterial m(folder);
+        for (const AskAnswer answer : {AskAnswer::No, AskAnswer::Yes}) {
+            SCOPED_TRACE(answer == AskAnswer::Yes ? "はい" : "いいえ");
+            m.host.calls.clear();
+            m.Choose("page.htm");
+            m.Answer({AskAnswer::Yes, answer});  // no SCORM functions: go on; then the link
+            m.host.overwriteAnswers.assign(8, OverwriteAnswer::Yes);
+            m.doc.OnSaveAsWebPage();
+            const auto asked = m.host.CallsOf(RecordingDocumentHost::CallKind::Ask);
+            ASSERT_EQ(asked.size(), 2u);
+            EXPECT_TRUE(asked[1].defaultNo);
+            EXPECT_EQ(asked[1].text, FileNamedMessage(PathText(link), ChosenNameALinkQuestion(PathText(mine))));
+            EXPECT_EQ(ReadBytes(mine), "the author's private page");
+            EXPECT_EQ(fs::is_symlink(link), answer == AskAnswer::No);
+        }
+        EXPECT_EQ(m.Messages().back(), MSG_WEB_SAVE_DONE);
+    });
+    EXPECT_TRUE(S_ISREG(folder.Facts("page.htm").st_mode));
+    EXPECT_EQ(ReadBytes(mine), "the author's private page");
+    std::error_code ec;
+    fs::remove_all(home, ec);
 }
 
 /// A team whose members keep the usual umask (files 0644) in a setgid folder: a colleague first

@@ -18,6 +18,7 @@
 #include "gui/file_dialog_folder.h"
 #include "gui/list_keys.h"
 #include "checks/report_line.h"
+#include "document/chosen_link.h"
 #include "document/kx_author_app.h"
 #include "path/path_codec.h"
 #include "publish/batch_save.h"
@@ -330,6 +331,9 @@ bool CBatchSettingDialog::BrowseOutput(const std::string& current, std::string& 
     if (dialog.ShowModal() != wxID_OK) return false;
     const std::optional<std::string> path = PathTextFromWx(dialog.GetPath(), this);
     if (!path) return false;
+    // A link that leads out of its folder, or another account's, is taken only when the author
+    // says so: the batch then replaces it, as a single save does.
+    if (AskAboutChosenName(m_app.Host(), *path) == ChosenName::Declined) return false;
     chosen = *path;
     return true;
 }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "checks/report_line.h"
+#include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
 #include "forms/root_name_form.h"
 #include "gui/event_pump.h"
@@ -173,6 +174,48 @@ TEST(BatchSaveGui, NewSettingWritesTwoPagesAndStopsAtTheMaterialThatCannotBeRead
     EXPECT_EQ(author.messages[author.messages.size() - 2], Fill(MSG_BATCH_SOURCE_UNREADABLE, PathText(unit3)));
     EXPECT_EQ(author.messages.back(), MSG_BATCH_STOPPED);
     EXPECT_EQ(title, Cp932Literal(u8"無題"));  // an empty untitled material is left
+}
+
+// The output of a material chosen anew in the setting dialog is the author's own link to a page
+// in another folder: the batch would put its page in place of the link, so the choice is asked
+// about as a save asks about a link (いいえ keeps the output as it was; はい takes the name).
+TEST(BatchSaveGui, AnOutputChosenOntoALinkLeadingOutOfItsFolderIsAskedAbout) {
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path unit1 = run.documents / "unit1.kxa";
+    testing::WriteQuiz(unit1);
+    const fs::path elsewhere = run.documents.parent_path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path page = elsewhere / "page.htm";
+    std::ofstream(page) << "a page of another material";
+    const fs::path link = run.documents / "linked.htm";
+    fs::create_symlink(page, link);
+
+    BatchAuthor author;
+    author.chosenFile = link;
+    author.questionAnswers = {wxID_NO, wxID_YES};
+    std::vector<std::vector<std::string>> outputs;
+    author.editSetting = [&](CBatchSettingDialog& d) {
+        testing::DropFiles(d, {unit1});
+        outputs.push_back(testing::ListLines(*d.GetOutputList()));
+        for (int i = 0; i < 2; ++i) {
+            d.GetOutputList()->SetSelection(0);
+            testing::Press(d, IDC_SETTING_CHANGE);
+            outputs.push_back(testing::ListLines(*d.GetOutputList()));
+        }
+        testing::Press(d, wxID_CANCEL);
+    };
+    int chosen = 0;
+    author.chooseSetting = [&](CBatchSaveDialog& d) { testing::Press(d, chosen++ == 0 ? wxID_OK : wxID_CANCEL); };
+    const int status = run.Start({}, [&](ObservedApp& app) { RunCommand(*app.GetMainFrame(), ID_FILE_BATCH_SAVE_WEB); });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(author.messages));
+    ASSERT_EQ(outputs.size(), 3U);
+    EXPECT_EQ(outputs[1], outputs[0]) << "the link was taken unasked";
+    EXPECT_EQ(outputs[2], (std::vector<std::string>{PathText(link)}));
+    const std::string question = FileNamedMessage(PathText(link), ChosenNameALinkQuestion(PathText(page)));
+    EXPECT_EQ(std::count(author.messages.begin(), author.messages.end(), question), 2);
+    EXPECT_EQ(testing::FileContents(page), "a page of another material");
 }
 
 TEST(BatchSaveGui, NameWhoseDoubleByteCharactersEndInABackslashByteIsAccepted) {

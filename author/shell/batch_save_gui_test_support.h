@@ -45,16 +45,32 @@ public:
     std::function<void(CBatchSettingDialog&)> editSetting;
     /// A message box for which it answers true is noted and shown, for the test to answer.
     std::function<bool(wxMessageDialog&)> showBox;
+    /// Where set, the file dialogs are answered with OK and this file, as the author chooses it.
+    std::filesystem::path chosenFile;
+    /// The answers of the questions (wxID_YES, wxID_NO), first to last; Yes once they are out.
+    std::vector<int> questionAnswers;
 
 protected:
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             messages.push_back(FromWx(box->GetMessage()));
             if (showBox && showBox(*box)) return wxID_NONE;
-            return (box->GetMessageDialogStyle() & wxYES_NO) != 0 ? wxID_YES : wxID_OK;
+            if ((box->GetMessageDialogStyle() & wxYES_NO) == 0) return wxID_OK;
+            if (questionAnswers.empty()) return wxID_YES;
+            const int answer = questionAnswers.front();
+            questionAnswers.erase(questionAnswers.begin());
+            return answer;
         }
         captions.push_back(FromWx(dialog->GetTitle()));
-        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) choosersOpenedIn.push_back(FromWx(files->GetDirectory()));
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+            choosersOpenedIn.push_back(FromWx(files->GetDirectory()));
+            if (!chosenFile.empty()) {
+                // The toolkit's chooser takes the path in once its folder is loaded.
+                files->SetPath(wxString::FromUTF8(chosenFile.string()));
+                WaitUntil([files] { return !files->GetPath().empty(); });
+                return wxID_OK;
+            }
+        }
         if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) return wxID_YES;
         if (auto* d = dynamic_cast<CBatchSaveDialog*>(dialog)) return Drive(*d, chooseSetting);
         if (auto* d = dynamic_cast<CBatchSettingDialog*>(dialog)) return Drive(*d, editSetting);

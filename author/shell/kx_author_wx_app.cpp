@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -183,9 +184,13 @@ void KeepSavesBytes(RecoveryKeeper& keeper, const SaveBytes& save) {
 
 /// What an end that may call no window keeps: the bytes of a save that could not end, or else the
 /// copy the keeper holds, told unless told already; and the private temporary folder removed.
-/// Any thread.
-void KeepWithoutWindow(RecoveryKeeper& keeper, const std::filesystem::path& temp, bool told) {
-    const std::optional<SaveBytes> save = SaveUnderWay::Written();
+/// Any thread. changesNow, where the material could be read (the user-interface thread, which has
+/// kept it as it stands), is its ChangeCount: the bytes of a save made before a change that came
+/// while the save asked are older than the copy, and give way to it.
+void KeepWithoutWindow(RecoveryKeeper& keeper, const std::filesystem::path& temp, bool told,
+                       std::optional<std::uint64_t> changesNow = std::nullopt) {
+    std::optional<SaveBytes> save = SaveUnderWay::Written();
+    if (save && changesNow && save->changes != *changesNow) save.reset();
     std::error_code ec;
     if (!temp.empty()) std::filesystem::remove_all(temp, ec);
     if (save) {
@@ -457,7 +462,8 @@ void KXAuthorWxApp::EndWhenTheSessionAsks() {
         // Only the user-interface thread may read the material; elsewhere what the keeper has.
         const bool here = wxIsMainThread();
         if (here) KeepChangedMaterial();
-        KeepWithoutWindow(*m_keeper, temp, here);
+        KeepWithoutWindow(*m_keeper, temp, here,
+                          here && m_doc ? std::optional<std::uint64_t>(m_doc->ChangeCount()) : std::nullopt);
     };
     m_endOnSignal = std::make_unique<EndOnSignal>(std::move(steps), kEndBound);
 }

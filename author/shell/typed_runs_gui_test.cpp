@@ -4,8 +4,9 @@
 // at that key. The tree's edit keys act on the item selected, in their order, while pages load;
 // a Tab after an arrow key or a click on a row lands in the new item's form, and the letters
 // after it follow there, a Tab the input method takes while it converts staying its own; a word
-// about the text takes none of the letters typed on. Each case runs the program once, in a
-// process of its own.
+// about the text takes none of the letters typed on; a name whose edit ends as a question of the
+// save takes the focus is in the file saved. Each case runs the program once, in a process of its
+// own.
 #include <gtest/gtest.h>
 
 #include <wx/msgdlg.h>
@@ -14,21 +15,30 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "constants/kx_constants.h"
+#include "docfile/document_file.h"
 #include "document/kx_author_doc.h"
+#include "document/recording_document_host.h"
 #include "gui/fake_input_test_support.h"
+#include "gui/gtk_calls.h"
+#include "path/path_codec.h"
+#include "profile/memory_profile.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/report_window_gui_test_support.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/window_manager_test_support.h"
+
+#include <gtk/gtk.h>
 
 namespace kx {
 namespace {
@@ -129,6 +139,18 @@ void TypeAndReadTheNotice(CMainFrame& frame, const std::vector<unsigned long>& k
     }, std::chrono::seconds(10));
     told.push_back(notice.empty() ? "(no notice)" : notice);
     if (!notice.empty()) testing::CloseNoticeIn(frame);
+}
+
+/// The names of the items after the Root in the material file at path, in the tree's order.
+std::vector<std::string> ItemNamesIn(const fs::path& path) {
+    MemoryProfile profile;
+    RecordingDocumentHost host;
+    CKXAuthorApp app(profile, host);
+    CKXAuthorDoc doc(app);
+    std::vector<std::string> names;
+    if (!ReadDocumentFile(doc, PathText(path)).Ok()) return {"(not read)"};
+    for (auto node = std::next(doc.m_items.begin()); node != doc.m_items.end(); ++node) names.push_back(node->Name.str());
+    return names;
 }
 
 class TypedRuns : public ::testing::Test {
@@ -456,6 +478,65 @@ TEST_F(TypedRuns, ArrowsTypedOnAfterANameTheProgramCannotKeepMoveInTheTree) {
     const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)";
     EXPECT_EQ(told, (std::vector<std::string>{message, message}));
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
+
+// A unit's name typed in the tree, and Ctrl+S typed on at once, while the material's file was
+// saved by another program since it was opened: the question whether to save over that file takes
+// the focus, the name's edit ends as it goes and renames the unit, and the author answers はい
+// (Alt+Y). The file holds the new name, and the material is saved. (The save wrote the bytes it
+// had made before its question, without the name, and took the material for saved: the name was
+// lost at the close, which asked nothing.)
+TEST_F(TypedRuns, ANameWhoseEditEndsAtTheSavesQuestionIsSaved) {
+    const fs::path document = run.documents / "units.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_UNIT, 1, "One"}, {ITEM_UNIT, 1, "Two"}});
+    testing::DialogScript dialogs;
+    std::vector<std::string> told;
+    std::string named;
+    bool ready = false;
+    bool answered = false;
+    bool modified = true;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        if (!TreeTakesKeysAt(frame, 1)) return;
+        // Another program saves the file.
+        std::ofstream(document, std::ios::app) << "saved by another program";
+        testing::RunMenuCommand(tree, ID_TREE_RENAME);
+        if (!WaitUntil([&] {
+                wxTextCtrl* edit = tree.GetEditControl();
+                return edit != nullptr && testing::FocusIn(edit);
+            })) {
+            return;
+        }
+        ready = true;
+        dialogs.script = [&](wxDialog& box) {
+            auto* message = dynamic_cast<wxMessageDialog*>(&box);
+            told.push_back(message != nullptr ? message->GetMessage().utf8_string() : "(no message box)");
+            // The author answers once the box is up with the keys.
+            WaitUntil([&] {
+                return gtk_window_is_active(GTK_WINDOW(box.GetHandle())) && ToolkitFocusWidget(box.GetHandle()) != nullptr;
+            });
+            answered = testing::FakeKeys({'y'}, true);
+            if (!answered) testing::AnswerOk(box);
+        };
+        FluentTypist typist({testing::KEY_END, 'X', WITH_CONTROL | 's'}, 30);
+        WaitUntilTyped(typist);
+        WaitUntil([&] { return !told.empty(); }, std::chrono::seconds(30));
+        Settle(frame);
+        const ItemPosition unit = tree.FindNode(tree.TreeItemFromIndex(1));
+        named = unit.IsNode() ? unit->Name.str() : "(no item)";
+        modified = app.GetDocument()->IsModified();
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("ほかのプログラムで保存されています"), std::string::npos) << told[0];
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+    ASSERT_EQ(named, "OneX");
+    EXPECT_FALSE(modified) << "the material was left unsaved";
+    EXPECT_EQ(ItemNamesIn(document), (std::vector<std::string>{"OneX", "Two"}));
 }
 
 }  // namespace

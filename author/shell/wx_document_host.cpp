@@ -37,11 +37,15 @@ void WxDocumentHost::ShowMessage(std::string_view text, MessageIcon icon) {
 }
 
 AskAnswer WxDocumentHost::Ask(std::string_view text, MessageIcon icon, AskButtons buttons) {
-    return AskWithStyle(text, icon, buttons, 0);
+    return AskWithStyle(ToWx(text), icon, buttons, 0);
 }
 
 AskAnswer WxDocumentHost::AskDefaultNo(std::string_view text, MessageIcon icon) {
-    return AskWithStyle(text, icon, AskButtons::YesNo, wxNO_DEFAULT);
+    return AskWithStyle(ToWx(text), icon, AskButtons::YesNo, wxNO_DEFAULT);
+}
+
+AskAnswer WxDocumentHost::AskDefaultNoUtf8(std::string_view utf8, MessageIcon icon) {
+    return AskWithStyle(wxString::FromUTF8(utf8.data(), utf8.size()), icon, AskButtons::YesNo, wxNO_DEFAULT);
 }
 
 bool WxDocumentHost::OpenInBrowser(std::string_view path, bool bDefaultAction) {
@@ -51,7 +55,7 @@ bool WxDocumentHost::OpenInBrowser(std::string_view path, bool bDefaultAction) {
     return wxLaunchDefaultBrowser(wxFileSystem::FileNameToURL(file));
 }
 
-AskAnswer WxDocumentHost::AskWithStyle(std::string_view text, MessageIcon icon, AskButtons buttons,
+AskAnswer WxDocumentHost::AskWithStyle(const wxString& text, MessageIcon icon, AskButtons buttons,
                                        long extraStyle) {
     long style = IconStyle(icon) | extraStyle;
     switch (buttons) {
@@ -60,7 +64,7 @@ AskAnswer WxDocumentHost::AskWithStyle(std::string_view text, MessageIcon icon, 
         case AskButtons::YesNoCancel: style |= wxYES_NO | wxCANCEL; break;
     }
     // Its buttons are given Japanese labels as it opens, as every message box's are.
-    wxMessageDialog dialog(frame_.get(), ToWx(text), AppTitle(), style);
+    wxMessageDialog dialog(frame_.get(), text, AppTitle(), style);
     switch (dialog.ShowModal()) {
         case wxID_OK: return AskAnswer::Ok;
         case wxID_YES: return AskAnswer::Yes;

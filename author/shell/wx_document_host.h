@@ -46,13 +46,14 @@ public:
     void Beep() override;
     std::optional<std::string> AskSaveFilePath(std::string_view proposedPath) override;
     AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) override;
+    AskAnswer AskDefaultNoUtf8(std::string_view utf8, MessageIcon icon) override;
     bool OpenInBrowser(std::string_view path, bool bDefaultAction) override;
     void MaterialReplaced() override {
         if (materialReplaced_) materialReplaced_();
     }
 
 private:
-    AskAnswer AskWithStyle(std::string_view text, MessageIcon icon, AskButtons buttons, long extraStyle);
+    AskAnswer AskWithStyle(const wxString& text, MessageIcon icon, AskButtons buttons, long extraStyle);
 
     wxWeakRef<CMainFrame> frame_;
     CKXAuthorApp* app_ = nullptr;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 
@@ -19,6 +20,28 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path) {
     std::filesystem::path target = std::filesystem::canonical(path, ec);
     if (ec || !std::filesystem::is_regular_file(std::filesystem::symlink_status(target, ec))) return path;
     return target;
+}
+
+std::optional<std::filesystem::path> LinkLeadingAway(const std::filesystem::path& path) {
+    struct stat link {};
+    if (path.empty() || ::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return std::nullopt;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec) return std::nullopt;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(absolute.parent_path(), ec);
+    if (ec) return std::nullopt;
+    std::filesystem::path leadsTo = std::filesystem::canonical(absolute, ec);
+    if (ec) {
+        // A link to nothing (or into a folder that cannot be looked at): its own text.
+        const std::filesystem::path text = std::filesystem::read_symlink(absolute, ec);
+        if (ec) return std::nullopt;
+        leadsTo = (folder / text).lexically_normal();
+    }
+    // Within the folder is also within a folder of it.
+    const std::filesystem::path within = leadsTo.parent_path();
+    const bool inside = std::mismatch(folder.begin(), folder.end(), within.begin(), within.end()).first == folder.end();
+    if (link.st_uid != ::geteuid() || !inside) return leadsTo;
+    return std::nullopt;
 }
 
 namespace {

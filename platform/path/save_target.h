@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace kx {
@@ -15,6 +16,15 @@ namespace kx {
 /// beside it and renames it over it, and the link stays as it was, as desktop editors save. A
 /// link that leads nowhere or to anything but a regular file is replaced itself, as before.
 [[nodiscard]] std::filesystem::path SaveTarget(const std::filesystem::path& path);
+
+/// Where the name path leads when it is a symbolic link that a save chosen onto it must not write
+/// through unasked: one that leads (through any chain of links) out of the folder that holds it
+/// (to a name neither in it nor in a folder within it), or one that another account owns (a
+/// colleague's link in a team's folder). What it leads to as the file system names it (the
+/// kernel's reading of the links; for a link to nothing, its text taken from its folder); nothing
+/// for a name that is no link, or a link of the author's own within its folder, which a save
+/// writes through as before.
+[[nodiscard]] std::optional<std::filesystem::path> LinkLeadingAway(const std::filesystem::path& path);
 
 /// The file a name stands for in the file system (the name itself: a link is not followed), to
 /// tell whether it is still the one a save looked at: the same file, or still none. Another

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -187,6 +188,14 @@ SaveDestination DestinationOf(std::string_view pathText) {
     return destination;
 }
 
+SaveDestination DestinationOfName(std::string_view pathText) {
+    SaveDestination destination;
+    destination.file = AbsoluteNative(pathText);
+    destination.found = IdentityOf(destination.file);
+    destination.folder = FolderIdentityOf(destination.file);
+    return destination;
+}
+
 std::shared_ptr<const std::string> MakeSavedBytes(CKXAuthorDoc& doc, std::string_view pathText) {
     if (SavesInCompatFormat(doc) || !doc.m_pApp->m_strMaterialTemplateFolder.empty()) return nullptr;
     // As Serialize stores the current version, its paths relative to the folder of the name the
@@ -216,6 +225,7 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         // and the file's digest is theirs, not a reading of the file. Its paths are stored
         // relative to the folder of the name the author opens it by. Bytes made for this save
         // before it touched the folder are those very bytes: they are not made again.
+        const std::uint64_t changes = doc.ChangeCount();
         std::shared_ptr<const std::string> bytes = made && !SavesInCompatFormat(doc) ? std::move(made) : nullptr;
         if (bytes) {
             doc.m_pApp->m_nDocVersion = DOC_VERSION_CURRENT;
@@ -225,7 +235,7 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
             bytes = std::make_shared<const std::string>(memory.TakeMemoryBytes());
             NoteMaterialBytes(bytes->size());
         }
-        underWay.Made(bytes);
+        underWay.Made(bytes, changes);
         ar.WriteBytes(bytes->data(), bytes->size());
         // Taken while the disk writes what it was handed, before the save waits for it.
         ContentDigester digest;

@@ -99,6 +99,10 @@ struct SaveDestination {
 /// or the file a link of that name leads to (SaveTarget), with what stands there now and the
 /// folder that holds it now.
 [[nodiscard]] SaveDestination DestinationOf(std::string_view pathText);
+/// Where a save that replaces the name pathText itself writes (a link there is replaced, the file
+/// it leads to staying as it is): the name made absolute, with what stands there now and the
+/// folder that holds it now.
+[[nodiscard]] SaveDestination DestinationOfName(std::string_view pathText);
 
 /// The bytes a save of the document to the file named pathText writes (CKXAuthorDoc::Serialize in
 /// the current version, paths stored relative to that name's folder), made in memory once, so

@@ -2,6 +2,7 @@
 // open, save, save as with the backup of a database material, and the question before a
 // material is discarded. The file itself is read and written by Serialize through the
 // document file functions; the user is asked and told through the application's host.
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "docfile/document_file.h"
 #include "docfile/recovery_copies.h"
 #include "docfile/save_under_way.h"
+#include "document/chosen_link.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
@@ -113,7 +115,8 @@ std::filesystem::path NamedFile(std::string_view path) {
 /// where the name led when this program read or last saved the file under it, or, for another
 /// name, where it leads now. A name that has since become a link to another file is never written
 /// through: the author is asked, saying where it leads now (Return keeps the link and the
-/// change), and はい replaces the link itself, its file staying as it is (linkReplaced). The save
+/// change), and はい replaces the link itself, its file staying as it is (linkReplaced); so is a
+/// name chosen for the save that is a link leading out of its folder or another account's. The save
 /// writes into the folder that held the file then (destination.folder), or, for another name, the
 /// one that holds it now. False when the author said no, or when the folder that held the name
 /// then is no longer the one its path reaches (folderReplaced), which nothing is asked about.
@@ -133,13 +136,25 @@ bool SettleDestination(CKXAuthorDoc& doc, std::string_view path, SaveDestination
         folderReplaced = true;
         return false;
     }
-    // The name itself (no link, or one to no file, which a save replaces) never leads elsewhere.
+    // A name this program never read or wrote is written where it leads now; one chosen for the
+    // save (not the material's own, of a copy kept at an end) that is a link leading out of its
+    // folder or another account's is asked about first, as a name that became a link is, and はい
+    // replaces the link.
     if (!settledBefore || ec) {
+        const bool chosenNow = known.path != path && !ec;
+        const ChosenName chosen = chosenNow ? AskAboutChosenName(doc.m_pApp->Host(), path) : ChosenName::AsItLeads;
+        if (chosen == ChosenName::Declined) return false;
+        if (chosen == ChosenName::ReplaceLink) {
+            destination.file = named;
+            destination.folder = FolderIdentityOf(named);
+            linkReplaced = true;
+            return true;
+        }
         destination.file = now.file;
         destination.folder = now.folder;
         return true;
     }
-    if (now.file == NativePath(known.target)) {
+    if (now.file == known.target) {
         destination.file = now.file;
         destination.folder = knownOr(known.folder);
         return true;
@@ -149,8 +164,9 @@ bool SettleDestination(CKXAuthorDoc& doc, std::string_view path, SaveDestination
         destination.folder = knownOr(known.nameFolder);
         return true;
     }
-    if (doc.m_pApp->Host().AskDefaultNo(FileNamedMessage(path, NameNowALinkQuestion(PathText(now.file))),
-                                        MessageIcon::Exclamation) != AskAnswer::Yes) {
+    // Where it leads is shown as the file system names it.
+    if (doc.m_pApp->Host().AskDefaultNoUtf8(LinkQuestionUtf8(path, NAME_NOW_A_LINK_HEAD, now.file),
+                                            MessageIcon::Exclamation) != AskAnswer::Yes) {
         return false;
     }
     // The new file takes the rights of a new file there: a link, and the file it leads to, is
@@ -236,7 +252,7 @@ bool CKXAuthorDoc::OnOpenDocument(std::string_view path) {
     // Where the name leads now is where its saves write, into the folder that holds it now.
     const SaveDestination opened = DestinationOf(path);
     const std::filesystem::path& target = opened.file;
-    m_fileAsKnown = {std::string(path), digest.empty() ? std::string(kFileContentNotKnown) : digest, PathText(target),
+    m_fileAsKnown = {std::string(path), digest.empty() ? std::string(kFileContentNotKnown) : digest, target,
                      opened.folder, FolderIdentityOf(NamedFile(path))};
     // Temporary files of this material's saves that were cut off long ago (beside the file a link
     // of the author's leads to, where the saves write).
@@ -279,12 +295,15 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     const std::string known = m_fileAsKnown.path == path ? m_fileAsKnown.digest : std::string();
     SaveUnderWay underWay{std::string(path), known};
     std::shared_ptr<const std::string> made;
+    // The material the bytes are made of: a change that comes while a question of the save stands
+    // (a name edited in the tree ends as the question takes the focus) moves the count.
+    const std::uint64_t madeOf = ChangeCount();
     try {
         made = MakeSavedBytes(*this, path);
         if (made) {
-            underWay.Made(made);
+            underWay.Made(made, madeOf);
         } else {
-            underWay.Held(std::make_shared<const std::string>(MaterialSnapshot(*this)));
+            underWay.Held(std::make_shared<const std::string>(MaterialSnapshot(*this)), madeOf);
         }
     } catch (const std::exception&) {
         // Not held: the copy the program keeps while the material is changed stands for it.
@@ -335,8 +354,12 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     // The pictures copied beside the file are stored under their new paths: the bytes are made
     // again.
     if (copied > 0 || RecordPathsMovedBySaves() != pathsMovedBefore) made.reset();
+    // The material changed after its bytes were made, while the save asked: the save writes it
+    // as it stands after the last question, its bytes made again.
+    if (ChangeCount() != madeOf) made.reset();
     // No copy of the material is written first: the save keeps the author's file whole until its
     // rename, and the bytes held for it are what an end that comes meanwhile keeps.
+    const std::uint64_t writtenOf = ChangeCount();
     const DocumentFileResult result = WriteDocumentFile(*this, path, replaced, &destination, std::move(made));
     if (copied > 0 || RecordPathsMovedBySaves() != pathsMovedBefore) {
         // The form of the current item shows the new paths of the pictures and media.
@@ -349,7 +372,9 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
         TellSaveFailed(host, path, result.message, result.systemError);
         return false;
     }
-    SetModifiedFlag(false);
+    // A change that came in while the bytes were written is not in the file: the material stays
+    // marked changed, and is never told as saved.
+    if (ChangeCount() == writtenOf) SetModifiedFlag(false);
     // The digest of the bytes the save wrote, not of the file read again; and the file written,
     // where later saves of this name write.
     const FileIdentity nameFolder = linkReplaced ? destination.folder
@@ -358,7 +383,7 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
                                         : FolderIdentityOf(NamedFile(path));
     m_fileAsKnown = {std::string(path),
                      result.contentDigest.empty() ? DigestOfFile(destination.file) : result.contentDigest,
-                     PathText(destination.file), destination.folder, nameFolder};
+                     destination.file, destination.folder, nameFolder};
     RemoveSaveLeftovers(destination.file);
     return true;
 }
@@ -373,7 +398,8 @@ bool CKXAuthorDoc::SaveModified(bool bQuitting) {
         m_pApp->Host().SendToFrame(WM_COMMAND, ID_SAVE_AS_DB_MATERIAL, 0);
         return m_bDbSaveDone == 1;
     }
-    if (answer == AskAnswer::Yes && !DoFileSave()) return false;
+    // A save that left the material changed (a change came in while it wrote) keeps it open.
+    if (answer == AskAnswer::Yes && (!DoFileSave() || IsModified())) return false;
     if (bQuitting && IsModified() && m_bPagesWritten == 1) {
         // Pages written from a material that is not kept cannot be edited again.
         return m_pApp->Host().AskDefaultNo(MSG_QUIT_WITHOUT_SAVING, MessageIcon::Question) ==

@@ -11,14 +11,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "docfile/docfile_test_support.h"
 #include "docfile/document_file.h"
+#include "docfile/save_under_way.h"
 #include "document/doc_messages.h"
 #include "document/fake_page_output.h"
 #include "document/kx_message_ids.h"
@@ -750,6 +753,99 @@ TEST(DocumentLifecycle, ASaveAsOverTheFileSavedSinceSpelledOtherwiseAsksToo) {
         ASSERT_EQ(f.host.CallsOf(Call::Ask).size(), 1u);
         EXPECT_EQ(Contents(path), before);
     }
+}
+
+TEST(DocumentLifecycle, AChangeMadeWhileTheSaveAsksIsInTheFileItWrites) {
+    // A name edited in the tree ends, and renames its item, as a question of the save takes the
+    // focus. The save writes the material as it stands after its last question, whether it was
+    // 上書き保存 or the save of the close question; until then the bytes it holds for an end are
+    // known to be older than the material.
+    for (const bool atClose : {false, true}) {
+        SCOPED_TRACE(atClose ? "the save of the close question" : "上書き保存");
+        LifecycleFixture f;
+        const std::string path = f.MaterialFile("a.kxa");
+        ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+        f.Edit();
+        std::ofstream(NativePath(path), std::ios::app) << "saved by another program";
+        f.host.calls.clear();
+        f.host.askAnswers = atClose ? std::deque<AskAnswer>{AskAnswer::Yes, AskAnswer::Yes}
+                                    : std::deque<AskAnswer>{AskAnswer::Yes};
+        bool heldOlder = false;
+        f.host.whileAskingDefaultNo = [&] {
+            const ItemPosition last = ItemPosition::Last(f.doc.m_items);
+            ItemNode renamed = *last;
+            renamed.Name = "renamed while asked";
+            f.doc.m_bMarkChanges = 1;
+            f.doc.SetItemNode(last, renamed);
+            f.doc.m_bMarkChanges = 0;
+            const std::optional<SaveBytes> held = SaveUnderWay::Written();
+            heldOlder = held && held->changes != f.doc.ChangeCount();
+        };
+        EXPECT_TRUE(atClose ? f.doc.OnFileClose() : f.doc.OnFileSave());
+        EXPECT_EQ(f.host.CallsOf(Call::Ask).size(), atClose ? 2u : 1u);
+        EXPECT_TRUE(heldOlder);
+        EXPECT_FALSE(f.doc.IsModified());
+        TestDocument read;
+        ASSERT_TRUE(ReadDocumentFile(read.doc, path).Ok());
+        EXPECT_EQ(ItemPosition::Last(read.doc.m_items)->Name.str(), "renamed while asked");
+    }
+}
+
+TEST(DocumentLifecycle, AMaterialOpenedThroughALinkIntoAFolderCp932CannotNameIsSavedThereUnasked) {
+    // The author's own link leads into a folder whose name holds characters without an exact
+    // code page 932 form (the wave dash as a Japanese input method types it, é): 上書き保存 writes
+    // where the link led, the link kept, and asks nothing, save after save. A link led elsewhere
+    // since is still asked about, naming where it leads now.
+    LifecycleFixture f;
+    const std::filesystem::path folder = NativePath(f.folder.Text()) / std::filesystem::path(u8"資料〜é−");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path material = folder / "a.kxa";
+    const std::filesystem::path elsewhere = folder / "b.kxa";
+    {
+        TestDocument source;
+        testing::MakeEveryKindMaterial(source);
+        EXPECT_TRUE(WriteDocumentFile(source.doc, PathText(f.folder.Text() + "first.kxa")).Ok());
+        std::filesystem::copy_file(NativePath(f.folder.Text() + "first.kxa"), material);
+        std::filesystem::copy_file(material, elsewhere);
+    }
+    const std::filesystem::path link = NativePath(f.folder.Text()) / "link.kxa";
+    std::filesystem::create_symlink(material, link);
+    const std::string path = PathText(link);
+    ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        f.Edit();
+        f.host.calls.clear();
+        EXPECT_TRUE(f.doc.OnFileSave());
+        EXPECT_TRUE(f.host.CallsOf(Call::Ask).empty());
+        EXPECT_FALSE(f.doc.IsModified());
+        EXPECT_EQ(std::filesystem::read_symlink(link), material);
+        TestDocument read;
+        ASSERT_TRUE(ReadDocumentFile(read.doc, path).Ok());
+        EXPECT_EQ(read.doc.m_items.size(), f.doc.m_items.size());
+    }
+    // The link led to another file since: asked, and いいえ leaves everything as it was.
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(elsewhere, link);
+    const std::string elsewhereBefore = Contents(PathText(elsewhere));
+    const std::string materialBefore = Contents(PathText(material));
+    f.Edit();
+    f.host.calls.clear();
+    f.host.askAnswers = {AskAnswer::No};
+    EXPECT_FALSE(f.doc.OnFileSave());
+    const auto asked = f.host.CallsOf(Call::Ask);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].defaultNo);
+    EXPECT_EQ(asked[0].text, FileNamedMessage(path, NameNowALinkQuestion(PathText(elsewhere))));
+    // Shown as the file system names it: 〜, − and é as they are, not as code page 932 holds them.
+    const std::u8string native = elsewhere.u8string();
+    EXPECT_EQ(asked[0].utf8, ToUtf8(FileNamedMessage(path, NAME_NOW_A_LINK_HEAD)) + std::string(native.begin(), native.end()) +
+                                 ToUtf8(LINK_QUESTION_TAIL));
+    EXPECT_NE(asked[0].utf8.find(reinterpret_cast<const char*>(u8"資料〜é−/b.kxa")), std::string::npos);
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(std::filesystem::read_symlink(link), elsewhere);
+    EXPECT_EQ(Contents(PathText(elsewhere)), elsewhereBefore);
+    EXPECT_EQ(Contents(PathText(material)), materialBefore);
 }
 
 TEST(DocumentLifecycle, SaveAsOfADatabaseMaterialWritesABackupAndStaysBound) {

@@ -85,9 +85,10 @@ std::vector<std::string> Names(const fs::path& folder) {
 }
 
 /// The author reaches the colleague's material in the team's folder through a link of the
-/// author's own (absolute, relative, or a link to such a link): 上書き保存 and 名前を付けて保存 onto
-/// the link write the file it leads to, and the link stays; everyone who opens that file sees
-/// the new material. Bytes that another program saved there meanwhile are asked about.
+/// author's own (absolute, relative, or a link to such a link): 上書き保存 of the material opened
+/// by the link writes the file it leads to, and the link stays; everyone who opens that file sees
+/// the new material. Bytes that another program saved there meanwhile are asked about, and so is
+/// 名前を付けて保存 of another material onto the link, which leads out of its folder.
 TEST(DocumentSaveTeam, ASaveThroughALinkWritesWhereItLeadsAndKeepsTheLink) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
     const TeamFolder folder(team, 02775);
@@ -128,15 +129,17 @@ TEST(DocumentSaveTeam, ASaveThroughALinkWritesWhereItLeadsAndKeepsTheLink) {
             EXPECT_EQ(m.t.host.CallsOf(Call::Ask).size(), 1u);
             EXPECT_TRUE(Bytes(shared) == other);
         }
-        // 名前を付けて保存 of another material onto a link.
+        // 名前を付けて保存 of another material onto a link that leads out of its folder: a name the
+        // material was not opened by is asked about first, and いいえ writes nothing.
         TestDocument other;
         testing::MakeEmptyMaterial(other);
+        const std::string before = Bytes(shared);
         other.host.saveFilePaths = {PathText(mine / "chain.kxa")};
-        EXPECT_TRUE(other.doc.OnFileSaveAs());
+        other.host.askAnswers = {AskAnswer::No};
+        EXPECT_FALSE(other.doc.OnFileSaveAs());
+        EXPECT_EQ(other.host.CallsOf(Call::Ask).size(), 1u);
         EXPECT_TRUE(fs::is_symlink(mine / "chain.kxa"));
-        TestDocument read;
-        ASSERT_TRUE(ReadDocumentFile(read.doc, PathText(shared)).Ok());
-        EXPECT_EQ(read.doc.m_items.size(), other.doc.m_items.size());
+        EXPECT_TRUE(Bytes(shared) == before);
         EXPECT_EQ(Names(mine), (std::vector<std::string>{"absolute.kxa", "chain.kxa", "relative.kxa"}));
     });
     EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});
@@ -468,6 +471,64 @@ TEST(DocumentSaveTeam, ANameThatBecameALinkIsNeverWrittenThroughUnasked) {
         author.join();
         EXPECT_TRUE(Bytes(notes) == notesBytes);
     }
+}
+
+/// 名前を付けて保存 onto a name in the team's folder that a colleague made a link to a material in
+/// the author's private folder: the chooser's own question is not the program's. The save asks
+/// as 上書き保存 asks about a link (いいえ the default): いいえ saves nothing and leaves the
+/// material changed; はい puts the material in place of the link. The author's private material
+/// stays as it was. A link of the author's own to a file in its own folder is written through,
+/// unasked, as before.
+TEST(DocumentSaveTeam, ANameChosenThatIsALinkLeadingElsewhereIsNeverWrittenThroughUnasked) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 02775);
+    const PrivateFolder home(team.author);
+    const fs::path mine = home.Path("private.kxa");
+    const fs::path link = folder.Path("b.kxa");
+    RunAs(team.author, [&] { SaveMaterial(mine); });
+    const std::string privateBytes = Bytes(mine);
+    RunAs(team.colleague, [&] { ASSERT_EQ(::symlink(mine.c_str(), link.c_str()), 0); });
+    RunAs(team.author, [&] {
+        TestDocument other;
+        testing::MakeEmptyMaterial(other);
+        other.doc.SetModifiedFlag(true);
+        for (const AskAnswer answer : {AskAnswer::No, AskAnswer::Yes}) {
+            SCOPED_TRACE(answer == AskAnswer::Yes ? "はい" : "いいえ");
+            other.host.calls.clear();
+            other.host.saveFilePaths = {PathText(link)};
+            other.host.askAnswers = {answer};
+            EXPECT_EQ(other.doc.OnFileSaveAs(), answer == AskAnswer::Yes);
+            const auto asked = other.host.CallsOf(Call::Ask);
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_TRUE(asked[0].defaultNo);
+            EXPECT_EQ(asked[0].icon, MessageIcon::Exclamation);
+            EXPECT_EQ(asked[0].text,
+                      FileNamedMessage(PathText(link), Cp932Literal(u8"このファイルは '") + PathText(mine) +
+                                                           Cp932Literal(u8"' へのリンクです。\n上書きすると、リンクが新しいファ"
+                                                                        u8"イルに置き換わり、リンク先のファイルはそのまま残りま"
+                                                                        u8"す。\n上書きしますか?")));
+            EXPECT_TRUE(Bytes(mine) == privateBytes) << "the author's private material was written";
+            EXPECT_EQ(fs::is_symlink(link), answer == AskAnswer::No);
+            EXPECT_EQ(other.doc.IsModified(), answer == AskAnswer::No);
+        }
+        TestDocument read;
+        ASSERT_TRUE(ReadDocumentFile(read.doc, PathText(link)).Ok());
+        EXPECT_EQ(read.doc.m_items.size(), other.doc.m_items.size());
+
+        // The author's own link to a material beside it: written through, unasked.
+        const fs::path current = folder.Path("current.kxa");
+        const fs::path version = folder.Path("v3.kxa");
+        SaveMaterial(version);
+        fs::create_symlink("v3.kxa", current);
+        const std::string before = Bytes(version);
+        other.host.calls.clear();
+        other.host.saveFilePaths = {PathText(current)};
+        EXPECT_TRUE(other.doc.OnFileSaveAs());
+        EXPECT_TRUE(other.host.CallsOf(Call::Ask).empty());
+        EXPECT_TRUE(fs::is_symlink(current));
+        EXPECT_TRUE(Bytes(version) != before);
+    });
+    EXPECT_TRUE(Bytes(mine) == privateBytes);
 }
 
 /// A colleague renames the team's subfolder that holds the author's material and puts a link to a

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -154,6 +155,34 @@ TEST(RecoveryCopies, ASnapshotAndASavesOwnBytesReadBackAsTheMaterialTheyKept) {
         ASSERT_TRUE(result.Ok()) << copy.folder << " " << result.detail << " " << ToUtf8(result.message);
         EXPECT_EQ(MaterialSnapshot(read.doc), expected) << copy.folder;
     }
+}
+
+TEST(RecoveryCopies, ACopyOfAMaterialOpenedThroughALinkIsSavedWhereTheLinkLeadsUnasked) {
+    // The author's file was the author's own link to a material in another folder: 上書き保存 of
+    // the copy opened writes where the link leads, asks nothing about the link, and keeps it.
+    RecoveryFixture f;
+    fs::create_directories(NativePath(f.Text("shelf")));
+    const std::string real = f.Text("shelf/a.kxa");
+    TestDocument t;
+    testing::MakeEveryKindMaterial(t);
+    ASSERT_TRUE(WriteDocumentFile(t.doc, real).Ok());
+    const fs::path link = NativePath(f.Text("elsewhere/a.kxa"));
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(NativePath(real), link);
+    ASSERT_TRUE(WriteRecoveryCopy(MaterialSnapshot(t.doc),
+                                  {PathText(link), "a.kxa", {}, FileContentDigest(NativePath(real)).value_or("")}));
+    const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+    ASSERT_EQ(copies.size(), 1U);
+    TestDocument opened;
+    ASSERT_TRUE(opened.doc.OnNewDocument());
+    ASSERT_TRUE(OpenRecoveryCopy(opened.doc, copies.front()));
+    opened.host.calls.clear();
+    EXPECT_TRUE(opened.doc.OnFileSave());
+    for (const auto& asked : opened.host.CallsOf(RecordingDocumentHost::CallKind::Ask)) ADD_FAILURE() << ToUtf8(asked.text);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(opened.doc.IsModified());
+    std::optional<HeldRecoveryCopy> held = HeldRecoveryCopy::Take(copies.front());
+    if (held) held->Remove();
 }
 
 TEST(RecoveryCopies, OpenedTheCopyIsTheAuthorsChangedMaterialUnderTheAuthorsFile) {

@@ -22,14 +22,18 @@ SaveUnderWay::~SaveUnderWay() {
     g_written = std::move(m_before);
 }
 
-void SaveUnderWay::Hold(std::shared_ptr<const std::string> bytes, bool relativeToTarget) {
+void SaveUnderWay::Hold(std::shared_ptr<const std::string> bytes, bool relativeToTarget, std::uint64_t changes) {
     const std::lock_guard lock(g_mutex);
-    g_written = SaveBytes{m_targetText, m_replacedDigest, std::move(bytes), {}, relativeToTarget};
+    g_written = SaveBytes{m_targetText, m_replacedDigest, std::move(bytes), {}, relativeToTarget, changes};
 }
 
-void SaveUnderWay::Held(std::shared_ptr<const std::string> bytes) { Hold(std::move(bytes), false); }
+void SaveUnderWay::Held(std::shared_ptr<const std::string> bytes, std::uint64_t changes) {
+    Hold(std::move(bytes), false, changes);
+}
 
-void SaveUnderWay::Made(std::shared_ptr<const std::string> bytes) { Hold(std::move(bytes), true); }
+void SaveUnderWay::Made(std::shared_ptr<const std::string> bytes, std::uint64_t changes) {
+    Hold(std::move(bytes), true, changes);
+}
 
 void SaveUnderWay::AllWritten(const std::filesystem::path& temporary) {
     const std::lock_guard lock(g_mutex);

@@ -1,6 +1,7 @@
 // The material file that a save writes now, as the program's end sees it from another thread.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,6 +21,9 @@ struct SaveBytes {
     /// The save's own bytes store their paths relative to the file they replace; the material as
     /// it stood when the save began (held before the save made its own) stores them whole.
     bool relativeToTarget = true;
+    /// The document's ChangeCount when the bytes were made: a material changed since (while a
+    /// question of the save stood) is newer than they are.
+    std::uint64_t changes = 0;
 };
 
 /// Marks a save of a material file while it lives (on the thread that saves). The material as it
@@ -36,8 +40,9 @@ public:
     SaveUnderWay(const SaveUnderWay&) = delete;
     SaveUnderWay& operator=(const SaveUnderWay&) = delete;
 
-    void Held(std::shared_ptr<const std::string> bytes);
-    void Made(std::shared_ptr<const std::string> bytes);
+    /// bytes made of the material as it stood at its ChangeCount changes.
+    void Held(std::shared_ptr<const std::string> bytes, std::uint64_t changes);
+    void Made(std::shared_ptr<const std::string> bytes, std::uint64_t changes);
     void AllWritten(const std::filesystem::path& temporary);
     /// The save ended well: nothing is kept for it from now on, nor for a save it lies inside.
     void Saved();
@@ -46,7 +51,7 @@ public:
     [[nodiscard]] static std::optional<SaveBytes> Written();
 
 private:
-    void Hold(std::shared_ptr<const std::string> bytes, bool relativeToTarget);
+    void Hold(std::shared_ptr<const std::string> bytes, bool relativeToTarget, std::uint64_t changes);
     std::string m_targetText;
     std::string m_replacedDigest;
     /// What Written() gave before this save began.

@@ -2,6 +2,7 @@
 // them in the GUI.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -72,13 +73,30 @@ inline const std::string MSG_FILE_SAVED_ELSEWHERE = Cp932Literal(
     u8"ほかのプログラムで保存されています。\n\n"
     u8"上書きすると、ほかのプログラムで保存した内容は失われます。\n"
     u8"上書き保存を継続してよろしいですか?");
+/// The words of the questions about a link after where it leads: はい puts the new file in place
+/// of the link.
+inline const std::string LINK_QUESTION_TAIL = Cp932Literal(
+    u8"' へのリンクです。\n上書きすると、リンクが新しいファイルに置き換わり、リンク先のファイルはそのまま"
+    u8"残ります。\n上書きしますか?");
 /// A save of the material's own file whose name, since this program read it or last saved it,
 /// has become a link to another file (leadsTo, a path text), under the file named as
 /// FileNamedMessage names it: はい puts the material in place of the link.
+inline const std::string NAME_NOW_A_LINK_HEAD = Cp932Literal(u8"このファイルは、開いたときとは違い、今は '");
 inline std::string NameNowALinkQuestion(std::string_view leadsTo) {
-    return Cp932Literal(u8"このファイルは、開いたときとは違い、今は '") + std::string(leadsTo) +
-           Cp932Literal(u8"' へのリンクです。\n上書きすると、リンクが新しいファイルに置き換わり、"
-                        u8"リンク先のファイルはそのまま残ります。\n上書きしますか?");
+    return NAME_NOW_A_LINK_HEAD + std::string(leadsTo) + LINK_QUESTION_TAIL;
+}
+/// A name chosen for a save in a file chooser that is a link leading out of its folder, or another
+/// account's link (leadsTo, a path text), under the file named as FileNamedMessage names it: はい
+/// puts the new file in place of the link.
+inline const std::string CHOSEN_NAME_A_LINK_HEAD = Cp932Literal(u8"このファイルは '");
+inline std::string ChosenNameALinkQuestion(std::string_view leadsTo) {
+    return CHOSEN_NAME_A_LINK_HEAD + std::string(leadsTo) + LINK_QUESTION_TAIL;
+}
+/// A question about the link named path (a path text) under FileNamedMessage, in UTF-8, with where
+/// it leads as the file system names it: head, leadsTo, LINK_QUESTION_TAIL.
+inline std::string LinkQuestionUtf8(std::string_view path, std::string_view head, const std::filesystem::path& leadsTo) {
+    const std::u8string native = leadsTo.u8string();
+    return ToUtf8(FileNamedMessage(path, head)) + std::string(native.begin(), native.end()) + ToUtf8(LINK_QUESTION_TAIL);
 }
 inline const std::string MSG_NO_SAVE_INTO_DB_FOLDER =
     Cp932Literal(u8"DB 教材の保存先に設定されているフォルダへは保存できません。");

@@ -4,6 +4,8 @@
 // of paths to the recent-file list).
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -32,7 +34,16 @@ public:
     void SetTitle(std::string title) { m_strTitle = std::move(title); }
 
     [[nodiscard]] bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    /// Marks the document changed (every change marks it, also when it was marked already) or
+    /// unchanged (saved, given up).
+    void SetModifiedFlag(bool modified = true) {
+        if (modified) m_nChanges.fetch_add(1, std::memory_order_relaxed);
+        m_bModified = modified;
+    }
+    /// How many times the document was marked changed since it was made; never goes back. A save
+    /// tells by it whether the material changed after it made its bytes (a change a question of
+    /// the save let in). Read on any thread.
+    [[nodiscard]] std::uint64_t ChangeCount() const { return m_nChanges.load(std::memory_order_relaxed); }
 
     /// The title of a document that has no file yet: "無題".
     [[nodiscard]] static const std::string& UntitledTitle();
@@ -52,6 +63,7 @@ private:
     std::string m_strPathName;
     std::string m_strTitle = UntitledTitle();
     bool m_bModified = false;
+    std::atomic<std::uint64_t> m_nChanges{0};
 };
 
 }  // namespace kx

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/cp932.h"
+
 namespace kx {
 
 /// The icon of a message box.
@@ -122,6 +124,12 @@ public:
     /// A question with Yes and No whose default button is No.
     virtual AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) {
         return Ask(text, icon, AskButtons::YesNo);
+    }
+    /// AskDefaultNo of a text in UTF-8, for a question that names a file as the file system does
+    /// (a path may hold characters code page 932 cannot). A host that shows only code page 932
+    /// text asks it converted.
+    virtual AskAnswer AskDefaultNoUtf8(std::string_view utf8, MessageIcon icon) {
+        return AskDefaultNo(ToCp932(utf8), icon);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -454,8 +455,9 @@ public:
     std::string m_strDbMaterialState;
     /// The author's file as this program last read it or wrote it: its path text, the
     /// FileContentDigest of its bytes then (kFileContentNotKnown when they could not be read), and
-    /// the file the path led to then (path text, made absolute; where a link of that name led),
-    /// which a save of that path writes (empty: not known, the save looks where it leads). A save
+    /// the file the path led to then (the file system's own path, made absolute, never through
+    /// CP932 text, which cannot hold every name a link may lead to; where a link of that name
+    /// led), which a save of that path writes (empty: not known, the save looks where it leads). A save
     /// over that file that finds other bytes there asks first, and one whose path has become a
     /// link to another file asks before it replaces the link. The folders that held that file and
     /// the name then (FileIdentity; none when not known): a save writes into no other folder that
@@ -463,7 +465,7 @@ public:
     struct FileAsKnown {
         std::string path;
         std::string digest;
-        std::string target;
+        std::filesystem::path target;
         FileIdentity folder;
         FileIdentity nameFolder;
     } m_fileAsKnown;

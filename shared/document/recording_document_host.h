@@ -42,6 +42,7 @@ public:
         OverwriteQuestion overwrite{};
         int hint = 0;
         bool defaultNo = false;  ///< a question whose default button is No
+        std::string utf8{};      ///< a question asked in UTF-8: its text so (text holds it as CP932)
     };
 
     void ShowMessage(std::string_view text, MessageIcon icon) override {
@@ -116,9 +117,16 @@ public:
         saveFilePaths.pop_front();
         return answer;
     }
+    AskAnswer AskDefaultNoUtf8(std::string_view utf8, MessageIcon icon) override {
+        const std::size_t at = calls.size();
+        const AskAnswer answer = AskDefaultNo(ToCp932(utf8), icon);
+        calls[at].utf8 = std::string(utf8);
+        return answer;
+    }
     AskAnswer AskDefaultNo(std::string_view text, MessageIcon icon) override {
         calls.push_back(
             {.kind = CallKind::Ask, .text = std::string(text), .icon = icon, .defaultNo = true});
+        if (whileAskingDefaultNo) whileAskingDefaultNo();
         if (askAnswers.empty()) return AskAnswer::No;
         const AskAnswer answer = askAnswers.front();
         askAnswers.pop_front();
@@ -159,6 +167,9 @@ public:
     std::deque<OverwriteAnswer> overwriteAnswers;
     /// Runs while the overwrite question is open (an author taking time to answer).
     std::function<void()> whileAskingOverwrite;
+    /// Runs while a question whose default is No stands (what the program does meanwhile: an
+    /// edit that ends as the question takes the focus).
+    std::function<void()> whileAskingDefaultNo;
     /// Runs as the wait cursor is turned on (true) or off (false).
     std::function<void(bool)> whileTurningWaitCursor;
     /// Answers of the save dialog; nothing (std::nullopt) stands for Cancel.
