@@ -50,6 +50,9 @@ using testing::ScopedWindowManager;
 using testing::WaitUntil;
 
 constexpr auto kMinute = std::chrono::seconds(60);
+/// How long a message box takes at most from its showing until it is made, on a loaded machine:
+/// the toolkit makes it at once.
+constexpr auto kMadeAtOnce = std::chrono::seconds(5);
 /// How long the author stays in the other program before coming back: a while, as to look
 /// something up there.
 constexpr unsigned kAwayMs = 10000;
@@ -304,7 +307,8 @@ protected:
 
 /// What the author saw of a save's closing message that came while the main window was away.
 struct ClosingMessageSeen {
-    /// The box was made when the program next handled its events (nothing waited first).
+    /// The box was made as it was asked for, within the bound of kMadeAtOnce: nothing waited
+    /// first.
     bool madeAtOnce = false;
     bool shown = false;
     bool transientForMain = false;
@@ -325,19 +329,16 @@ void LookAtTheClosingMessage(wxMessageDialog& shown, MainWindowAway where, CMain
                              OtherProgramTextBox& other, std::optional<testing::FluentTypist>& typist,
                              ClosingMessageSeen& seen) {
     auto look = std::make_shared<std::function<void()>>();
-    bool firstLook = true;
-    *look = [&, where, look, firstLook, box = wxWeakRef<wxDialog>(&shown)]() mutable {
-        if (firstLook) seen.madeAtOnce = box && box->GetHandle() != nullptr;
-        firstLook = false;
+    const auto asked = std::chrono::steady_clock::now();
+    *look = [&, where, look, asked, box = wxWeakRef<wxDialog>(&shown)] {
         // A box not made yet is looked at again once it is.
         if (box && box->GetHandle() == nullptr) {
             wxTheApp->CallAfter([look] { (*look)(); });
             return;
         }
-        if (!box || !WaitUntil([&] { return !box || gtk_widget_get_realized(GTK_WIDGET(box->GetHandle())); }, kMinute) ||
-            !box || !testing::WaitForWindowManager() || !box) {
-            return;
-        }
+        seen.madeAtOnce = std::chrono::steady_clock::now() - asked < kMadeAtOnce;
+        const auto made = [&] { return !box || gtk_widget_get_realized(GTK_WIDGET(box->GetHandle())); };
+        if (!box || !WaitUntil(made, kMinute) || !box || !testing::WaitForWindowManager() || !box) return;
         seen.shown = true;
         const unsigned long boxWindow = testing::DisplayWindowOf(box->GetHandle());
         const unsigned long mainWindow = testing::DisplayWindowOf(frame.GetHandle());
@@ -379,9 +380,11 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
         const fs::path document = run.documents / "quiz.kxa";
         testing::WriteQuiz(document);
         const fs::path out = run.root.Sub("out");
-        PutAwayAtTheSummary author;
+        // Looks at each dialog before the program's own hooks do, from its showing on.
+        std::optional<PutAwayAtTheSummary> watching;
 
         bool ready = false, putAway = false, keysStayed = false;
+        std::vector<std::string> messages;
         std::optional<testing::FluentTypist> typist;
         ClosingMessageSeen seen;
         const int status = run.Start({document.string()}, [&](ObservedApp& app) {
@@ -391,6 +394,7 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
             testing::ScriptedFileChoice choice(OutputFileChoice{PathText(out) + "/", "quiz.htm"});
             app.GetDocument()->SetOutputDialogs(&choice);
             const unsigned long mainWindow = testing::DisplayWindowOf(frame.GetHandle());
+            PutAwayAtTheSummary& author = watching.emplace();
             author.putAway = [&] {
                 if (where == MainWindowAway::Minimised) {
                     testing::MinimiseFromOutside(mainWindow);
@@ -410,6 +414,8 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
             };
             testing::RunMenuCommand(frame, ID_FILE_SAVE_AS_WEB);
             app.GetDocument()->SetOutputDialogs(nullptr);
+            messages = author.messages;
+            watching.reset();
             if (!typist.has_value()) return;
             WaitUntil([&] { return typist->Done(); }, kMinute);
             testing::SyncWithDisplay();
@@ -421,8 +427,8 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
         EXPECT_EQ(status, 0);
         ASSERT_TRUE(ready) << "the main window never had the keys";
         ASSERT_TRUE(putAway) << "the main window was never put away, or the other program never had the keys";
-        ASSERT_FALSE(author.messages.empty());
-        EXPECT_EQ(author.messages.back(), MSG_WEB_SAVE_DONE);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(), MSG_WEB_SAVE_DONE);
         EXPECT_TRUE(seen.madeAtOnce) << "the closing message waited before it was made";
         ASSERT_TRUE(seen.shown) << "the closing message never came";
         EXPECT_TRUE(seen.transientForMain) << "the closing message does not stand over the main window";

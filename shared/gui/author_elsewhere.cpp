@@ -102,6 +102,19 @@ gboolean OnOwnerOnTheDisplay(GtkWidget* owner, GdkEvent*, gpointer data) {
     return FALSE;
 }
 
+/// The owner of a box that came minimised with it is back on the screen: a window manager that
+/// does not restore a window's transients with it (openbox does) leaves the box minimised over
+/// the window it blocks, and it is asked back with it.
+gboolean OnOwnerRestored(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    GdkWindow* const drawn = gtk_widget_get_window(GTK_WIDGET(data));
+    if ((event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) != 0 &&
+        (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) == 0 && drawn != nullptr &&
+        (gdk_window_get_state(drawn) & GDK_WINDOW_STATE_ICONIFIED) != 0) {
+        gtk_window_deiconify(GTK_WINDOW(data));
+    }
+    return FALSE;
+}
+
 /// The toolkit makes a message box as it shows it: the box belongs to its window again before it
 /// maps, modal over it; a box the program tells on its own takes no key at first.
 void OnWindowRealized(void* window, void*) {
@@ -137,7 +150,10 @@ void OnWindowRealized(void* window, void*) {
     // window manager restores the two together when the author comes back to the program
     // (openbox restores a window's transients with it, and a modal one takes the keys). Asked of
     // the display: the author may have minimised it while the program was busy.
-    if (ToolkitWindowMinimisedOnDisplay(ownerWindow)) gtk_window_iconify(box);
+    if (ToolkitWindowMinimisedOnDisplay(ownerWindow)) {
+        gtk_window_iconify(box);
+        g_signal_connect_object(ownerWindow, "window-state-event", G_CALLBACK(OnOwnerRestored), box, GConnectFlags{});
+    }
 }
 
 }  // namespace

@@ -565,9 +565,9 @@ bool ToolkitWindowTakenByDisplay(void* window) {
     if (drawn == nullptr || !GDK_IS_X11_WINDOW(drawn)) return drawn != nullptr;
     if (gdk_window_is_destroyed(drawn)) return false;
     // The window manager puts WM_STATE on each window it manages, whatever it shows of it.
-    return !DisplayWindowProperty(gdk_window_get_display(drawn), gdk_x11_window_get_xid(drawn), "WM_STATE", "WM_STATE", 2)
-                .empty() ||
-           ToolkitWindowMappedOnDisplay(window);
+    const std::vector<long> state =
+        DisplayWindowProperty(gdk_window_get_display(drawn), gdk_x11_window_get_xid(drawn), "WM_STATE", "WM_STATE", 2);
+    return !state.empty() || ToolkitWindowMappedOnDisplay(window);
 }
 
 bool ToolkitDisplayTimeNow(void* window, std::uint32_t& time) {
