@@ -64,30 +64,21 @@ void KeepBoxOver(GtkWindow* box, GtkWindow* owner) {
     gtk_window_set_position(box, GTK_WIN_POS_CENTER_ON_PARENT);
 }
 
-/// The size of the owner's area a box shown before its owner came on the display was last centred
-/// on (see OnOwnerOnTheDisplay), kept on the box.
-constexpr char kCentredOnSize[] = "kx-centred-on-size";
-
 /// Centres box on the area of owner on the screen; false when owner is not on the screen.
 bool CentreBoxOn(GtkWindow* box, GtkWidget* owner) {
     int x = 0, y = 0, width = 0, height = 0, boxWidth = 0, boxHeight = 0;
     if (!ToolkitWindowOnScreen(owner, x, y, width, height)) return false;
     gtk_window_get_size(box, &boxWidth, &boxHeight);
     gtk_window_move(box, x + (width - boxWidth) / 2, y + (height - boxHeight) / 2);
-    // Packed as one pointer's value, never 0.
-    g_object_set_data(G_OBJECT(box), kCentredOnSize,
-                      GUINT_TO_POINTER((static_cast<guint>(width) << 16 | static_cast<guint>(height)) | 1u << 31));
     return true;
 }
 
-/// The owner of a box shown before its owner came on the display takes its size (the main window
-/// at the start comes on the screen small, in the screen's corner, and takes its kept place and
-/// size a moment later): the box is centred on it again.
-gboolean OnOwnerResized(GtkWidget* owner, GdkEventConfigure* event, gpointer data) {
-    auto* box = GTK_WINDOW(data);
-    const guint centredOn = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(box), kCentredOnSize));
-    const guint now = (static_cast<guint>(event->width) << 16 | static_cast<guint>(event->height)) | 1u << 31;
-    if (centredOn != now) static_cast<void>(CentreBoxOn(box, owner));
+/// The owner of a box shown before its owner came on the display moves or takes another size (the
+/// main window at the start comes on the screen small, in the screen's corner, and takes its kept
+/// place and size a moment later): the box stays centred on it, as a modal dialog attached to
+/// its window does.
+gboolean OnOwnerConfigured(GtkWidget* owner, GdkEventConfigure*, gpointer data) {
+    static_cast<void>(CentreBoxOn(GTK_WINDOW(data), owner));
     return FALSE;
 }
 
@@ -98,7 +89,7 @@ gboolean OnOwnerOnTheDisplay(GtkWidget* owner, GdkEvent*, gpointer data) {
     g_signal_handlers_disconnect_by_func(owner, reinterpret_cast<gpointer>(&OnOwnerOnTheDisplay), data);
     KeepBoxOver(box, GTK_WINDOW(owner));
     static_cast<void>(CentreBoxOn(box, owner));
-    g_signal_connect_object(owner, "configure-event", G_CALLBACK(OnOwnerResized), box, GConnectFlags{});
+    g_signal_connect_object(owner, "configure-event", G_CALLBACK(OnOwnerConfigured), box, GConnectFlags{});
     return FALSE;
 }
 
