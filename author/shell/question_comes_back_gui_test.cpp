@@ -9,6 +9,7 @@
 
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -102,6 +103,33 @@ bool ClickOnTitleBar(void* window) {
     return testing::FakeClickAt(wxPoint(x + width / 2, y + (ownY - y) / 2));
 }
 
+/// Closes a message box with OK once a while has passed, unless the author's answer closed it
+/// before: a case whose keys went astray ends instead of waiting for an answer nobody gives.
+/// Lives inside the program's run.
+class AnswerIfLeft {
+public:
+    AnswerIfLeft() {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!box_) return;
+            left = true;
+            testing::AnswerOk(*box_);
+        });
+    }
+    ~AnswerIfLeft() { timer_.Stop(); }
+    AnswerIfLeft(const AnswerIfLeft&) = delete;
+    AnswerIfLeft& operator=(const AnswerIfLeft&) = delete;
+    void Arm(wxDialog& box) {
+        box_ = &box;
+        timer_.StartOnce(20000);
+    }
+    /// Whether the box was still there to be closed.
+    bool left = false;
+
+private:
+    wxTimer timer_;
+    wxWeakRef<wxDialog> box_;
+};
+
 /// A click at the middle of window's part of the screen.
 bool ClickOn(const wxWindow& window) {
     const wxRect rect = window.GetScreenRect();
@@ -170,7 +198,8 @@ void AskTheBatchDialogAndComeBack(ProgramRun& run, OtherProgramTextBox& other, c
         testing::BatchAuthor author;
 
         bool ready = false, clicked = false, away = false, dialogHadTheKeys = false, keysStayed = false;
-        bool keptSettingStays = true, questionOver = false;
+        bool keptSettingStays = true, questionOver = false, answeredByReturn = false;
+        AnswerIfLeft* leftOpen = nullptr;
         std::function<void(const wxWeakRef<wxDialog>&)> LookAtTheQuestion;
         std::optional<testing::FluentTypist> typist;
         QuestionSeen seen;
@@ -184,6 +213,8 @@ void AskTheBatchDialogAndComeBack(ProgramRun& run, OtherProgramTextBox& other, c
                 ASSERT_TRUE(store.WriteNewSetting(asked.kept, sources, outputs));
             }
             wxWeakRef<wxDialog> batchDialog;
+            AnswerIfLeft answerIfLeft;
+            leftOpen = &answerIfLeft;
             author.showBox = [&](wxMessageDialog& shown) {
                 if (FromWx(shown.GetMessage()) != asked.question) return false;
                 wxTheApp->CallAfter([&, box = wxWeakRef<wxDialog>(&shown)] {
@@ -216,6 +247,7 @@ void AskTheBatchDialogAndComeBack(ProgramRun& run, OtherProgramTextBox& other, c
                     }
                     // Return answers the question; the letters after it are typed on at once.
                     typist.emplace(kAnswerAndTypeOn, 30);
+                    leftOpen->Arm(*box);
             };
             author.chooseSetting = [&](CBatchSaveDialog& dialog) {
                 batchDialog = &dialog;
@@ -242,6 +274,7 @@ void AskTheBatchDialogAndComeBack(ProgramRun& run, OtherProgramTextBox& other, c
                 std::vector<std::string> kept, keptOutputs;
                 keptSettingStays = store.ReadSetting(asked.kept, kept, keptOutputs);
             }
+            answeredByReturn = !answerIfLeft.left;
         });
         typist.reset();
         EXPECT_EQ(status, 0);
@@ -253,6 +286,7 @@ void AskTheBatchDialogAndComeBack(ProgramRun& run, OtherProgramTextBox& other, c
         EXPECT_TRUE(seen.centred) << "the question is not centred over the batch dialog";
         EXPECT_TRUE(away) << "the other program's window never became the active one";
         EXPECT_TRUE(seen.keysOnComingBack) << "the question did not take the keys when the author came back";
+        EXPECT_TRUE(answeredByReturn) << "the Return typed did not answer the question";
         EXPECT_TRUE(keysStayed) << "after the answer the batch dialog did not have the keys";
         EXPECT_EQ(other.Text(), "") << "keys typed after the answer went to the other program";
         EXPECT_TRUE(keptSettingStays) << "Return answered the question to delete as Yes";
@@ -327,7 +361,7 @@ struct ClosingMessageSeen {
 
 void LookAtTheClosingMessage(wxMessageDialog& shown, MainWindowAway where, CMainFrame& frame,
                              OtherProgramTextBox& other, std::optional<testing::FluentTypist>& typist,
-                             ClosingMessageSeen& seen) {
+                             AnswerIfLeft& answerIfLeft, ClosingMessageSeen& seen) {
     auto look = std::make_shared<std::function<void()>>();
     const auto asked = std::chrono::steady_clock::now();
     *look = [&, where, look, asked, box = wxWeakRef<wxDialog>(&shown)] {
@@ -367,6 +401,7 @@ void LookAtTheClosingMessage(wxMessageDialog& shown, MainWindowAway where, CMain
             return;
         }
         typist.emplace(kAnswerAndTypeOn, 30);
+        answerIfLeft.Arm(*box);
     };
     wxTheApp->CallAfter([look] { (*look)(); });
 }
@@ -383,7 +418,7 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
         // Looks at each dialog before the program's own hooks do, from its showing on.
         std::optional<PutAwayAtTheSummary> watching;
 
-        bool ready = false, putAway = false, keysStayed = false;
+        bool ready = false, putAway = false, keysStayed = false, answeredByReturn = false;
         std::vector<std::string> messages;
         std::optional<testing::FluentTypist> typist;
         ClosingMessageSeen seen;
@@ -395,6 +430,7 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
             app.GetDocument()->SetOutputDialogs(&choice);
             const unsigned long mainWindow = testing::DisplayWindowOf(frame.GetHandle());
             PutAwayAtTheSummary& author = watching.emplace();
+            AnswerIfLeft answerIfLeft;
             author.putAway = [&] {
                 if (where == MainWindowAway::Minimised) {
                     testing::MinimiseFromOutside(mainWindow);
@@ -410,12 +446,13 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
                 putAway = putAway && other.BringToFront();
             };
             author.look = [&](wxMessageDialog& box) {
-                LookAtTheClosingMessage(box, where, frame, other, typist, seen);
+                LookAtTheClosingMessage(box, where, frame, other, typist, answerIfLeft, seen);
             };
             testing::RunMenuCommand(frame, ID_FILE_SAVE_AS_WEB);
             app.GetDocument()->SetOutputDialogs(nullptr);
             messages = author.messages;
             watching.reset();
+            answeredByReturn = !answerIfLeft.left;
             if (!typist.has_value()) return;
             WaitUntil([&] { return typist->Done(); }, kMinute);
             testing::SyncWithDisplay();
@@ -438,6 +475,7 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
         EXPECT_TRUE(seen.keysOnComingBack) << "the closing message did not take the keys when the author came back";
         EXPECT_TRUE(seen.mainBack) << "activating the program did not bring the main window back";
         EXPECT_TRUE(seen.boxAboveMain) << "the closing message did not come back above the main window";
+        EXPECT_TRUE(answeredByReturn) << "the Return typed did not answer the closing message";
         EXPECT_TRUE(keysStayed) << "after the answer the main window did not have the keys";
         EXPECT_EQ(other.Text(), "") << "keys typed after the answer went to the other program";
         EXPECT_TRUE(fs::exists(out / "quiz.htm"));
