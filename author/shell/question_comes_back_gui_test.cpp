@@ -361,13 +361,14 @@ struct ClosingMessageSeen {
 
 void LookAtTheClosingMessage(wxMessageDialog& shown, MainWindowAway where, CMainFrame& frame,
                              OtherProgramTextBox& other, std::optional<testing::FluentTypist>& typist,
-                             AnswerIfLeft& answerIfLeft, ClosingMessageSeen& seen) {
+                             AnswerIfLeft& answerIfLeft, wxTimer& lookAgain, ClosingMessageSeen& seen) {
     auto look = std::make_shared<std::function<void()>>();
     const auto asked = std::chrono::steady_clock::now();
     *look = [&, where, look, asked, box = wxWeakRef<wxDialog>(&shown)] {
-        // A box not made yet is looked at again once it is.
+        // A box not made yet is looked at again a moment later (whatever loop the program runs
+        // meanwhile), once it is.
         if (box && box->GetHandle() == nullptr) {
-            wxTheApp->CallAfter([look] { (*look)(); });
+            lookAgain.StartOnce(50);
             return;
         }
         seen.madeAtOnce = std::chrono::steady_clock::now() - asked < kMadeAtOnce;
@@ -403,6 +404,7 @@ void LookAtTheClosingMessage(wxMessageDialog& shown, MainWindowAway where, CMain
         typist.emplace(kAnswerAndTypeOn, 30);
         answerIfLeft.Arm(*box);
     };
+    lookAgain.Bind(wxEVT_TIMER, [look](wxTimerEvent&) { (*look)(); });
     wxTheApp->CallAfter([look] { (*look)(); });
 }
 
@@ -431,6 +433,7 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
             const unsigned long mainWindow = testing::DisplayWindowOf(frame.GetHandle());
             PutAwayAtTheSummary& author = watching.emplace();
             AnswerIfLeft answerIfLeft;
+            wxTimer lookAgain;
             author.putAway = [&] {
                 if (where == MainWindowAway::Minimised) {
                     testing::MinimiseFromOutside(mainWindow);
@@ -446,7 +449,7 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
                 putAway = putAway && other.BringToFront();
             };
             author.look = [&](wxMessageDialog& box) {
-                LookAtTheClosingMessage(box, where, frame, other, typist, answerIfLeft, seen);
+                LookAtTheClosingMessage(box, where, frame, other, typist, answerIfLeft, lookAgain, seen);
             };
             testing::RunMenuCommand(frame, ID_FILE_SAVE_AS_WEB);
             app.GetDocument()->SetOutputDialogs(nullptr);
