@@ -160,9 +160,9 @@ void ShowBoxOverItsOwner(wxMessageDialog& box) {
     if (owner == nullptr) return;
     // The class library's box asks the window manager to bring its owner forward with the keys
     // as it shows, which it grants whatever the author does meanwhile: it took the keys from the
-    // program the author was in, and brought up a minimised owner. The box is made
-    // without one, and belongs to its owner again as it is made. (A message box is no child of
-    // its owner's: nothing else of the owner's changes.)
+    // program the author was in, and brought up a minimised owner. The box is made without one,
+    // and belongs to its owner again as it is made. (A message box is no child of its owner's:
+    // nothing else of the owner's changes.)
     NextBox() = {&box, owner};
     box.SetParent(nullptr);
 }
