@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,6 +101,10 @@ struct OfferSeen {
     bool shown = false;
     /// Above the main window once the window manager had placed it.
     bool aboveMain = false;
+    /// Transient for the main window (its WM_TRANSIENT_FOR), and centred on it as the author
+    /// sees them, a pixel or two of rounding aside.
+    bool transientForMain = false;
+    bool centred = false;
     /// With the keys: the program came forward with it.
     bool keys = false;
     /// Above the main window still, with the keys, after each click on the main window's title
@@ -120,7 +125,7 @@ bool ClickOnTitleBar(void* window) {
     return testing::FakeClickAt(wxPoint(x + width / 2, y + (ownY - y) / 2));
 }
 
-TEST_F(AuthorComesBack, AStartBesideAnotherProgramComesForwardWithItsRecoveryOfferAboveTheMainWindow) {
+TEST_F(AuthorComesBack, AStartBesideAnotherProgramComesForwardWithItsRecoveryOfferCentredOverTheMainWindow) {
     const fs::path document = run.documents / "quiz.kxa";
     testing::WriteQuiz(document);
     ASSERT_TRUE(WriteRecoveryCopy(FileBytes(document), {PathText(document), "Quiz", ""}).has_value());
@@ -137,6 +142,13 @@ TEST_F(AuthorComesBack, AStartBesideAnotherProgramComesForwardWithItsRecoveryOff
         const unsigned long boxWindow = testing::DisplayWindowOf(box->GetHandle());
         const unsigned long mainWindow = testing::DisplayWindowOf(main->GetHandle());
         seen.aboveMain = StackedAbove(boxWindow, mainWindow);
+        seen.transientForMain = testing::TransientFor(boxWindow) == mainWindow;
+        wxRect offer, owner;
+        if (ToolkitWindowFrameOnScreen(box->GetHandle(), offer.x, offer.y, offer.width, offer.height) &&
+            ToolkitWindowFrameOnScreen(main->GetHandle(), owner.x, owner.y, owner.width, owner.height)) {
+            const wxPoint a = offer.GetPosition() + offer.GetSize() / 2, b = owner.GetPosition() + owner.GetSize() / 2;
+            seen.centred = std::abs(a.x - b.x) <= 3 && std::abs(a.y - b.y) <= 3;
+        }
         seen.keys = WaitUntil([&] { return HasTheKeys(box); }, std::chrono::seconds(10));
         // The author clicks the main window's title bar, then its tree: the offer stays above it.
         auto* frame = dynamic_cast<CMainFrame*>(main);
@@ -163,6 +175,8 @@ TEST_F(AuthorComesBack, AStartBesideAnotherProgramComesForwardWithItsRecoveryOff
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(seen.shown) << "the recovery offer never came on the screen";
     EXPECT_TRUE(seen.aboveMain) << "the offer stood below the main window";
+    EXPECT_TRUE(seen.transientForMain) << "the offer does not stand over the main window";
+    EXPECT_TRUE(seen.centred) << "the offer is not centred over the main window";
     EXPECT_TRUE(seen.keys) << "the offer never had the keys";
     EXPECT_EQ(seen.aboveAfterClicks, (std::vector<bool>{true, true}))
         << "a click on the main window left the offer below it or without the keys";

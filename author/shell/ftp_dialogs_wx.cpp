@@ -27,6 +27,7 @@
 #include "publish/ftp_texts.h"
 #include "publish/ftp_url.h"
 #include "gui/file_dialog_folder.h"
+#include "gui/program_dialogs.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/dialog_layout_wx.h"
 #include "shell/image_button.h"
@@ -191,7 +192,7 @@ bool CFtpBrowseDialog::ConnectAndList() {
     if (!connected || cancelled) {
         CFtpClient::Disconnect(m_connection);
         if (!cancelled) {
-            wxMessageDialog box(nullptr, ToWx(error), AppTitle(), wxOK);
+            wxMessageDialog box(CProgramDialogs::WindowAQuestionBlocks(), ToWx(error), AppTitle(), wxOK);
             box.ShowModal();
         }
         return false;

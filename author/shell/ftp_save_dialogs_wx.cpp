@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gui/program_dialogs.h"
 #include "publish/ftp_save_texts.h"
 #include "shell/ftp_dialogs_wx.h"
 #include "shell/wx_text.h"
@@ -58,7 +59,7 @@ bool WxFtpSaveDialogs::EditFtpSite(FtpSiteSettings& values) { return RunSiteDial
 bool WxFtpSaveDialogs::AskFtpLogon(FtpSiteSettings& values) { return RunSiteDialog(values, true); }
 
 PlainLogonAnswer WxFtpSaveDialogs::AskPlainLogon(const std::string& site) {
-    wxMessageDialog box(nullptr, ToWx(FtpPlainLogonQuestion(site)), AppTitle(),
+    wxMessageDialog box(CProgramDialogs::WindowAQuestionBlocks(), ToWx(FtpPlainLogonQuestion(site)), AppTitle(),
                         wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
     box.SetYesNoCancelLabels(ToWx(FTP_PLAIN_LOGON_THIS_TIME), ToWx(FTP_PLAIN_LOGON_ALWAYS), ToWx(FTP_PLAIN_LOGON_NO));
     switch (box.ShowModal()) {

@@ -7,11 +7,15 @@
 // Xlib's macros (None, Success, ...) stay in this file.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtk/gtk.h>
 #include <gdk/gdkx.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,6 +163,75 @@ void ActivateFromTaskBar(unsigned long window) {
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &request);
     XCloseDisplay(display);
+}
+
+namespace {
+
+/// Sends the window manager a request about window (a client message to the root window, as
+/// pagers and task bars send them).
+void AskWindowManager(unsigned long window, const char* message, std::vector<long> data) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window != 0 ? window : DefaultRootWindow(display);
+    request.xclient.message_type = XInternAtom(display, message, False);
+    request.xclient.format = 32;
+    for (std::size_t i = 0; i < data.size() && i < 5; ++i) request.xclient.data.l[i] = data[i];
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XCloseDisplay(display);
+}
+
+/// The one value of the display's window's property name of type; nullopt where it has none.
+std::optional<unsigned long> OneValue(unsigned long window, const char* name, Atom type) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return std::nullopt;
+    const std::vector<unsigned long> values =
+        PropertyValues(display, window != 0 ? window : DefaultRootWindow(display), name, type, 1);
+    XCloseDisplay(display);
+    return values.size() == 1 ? std::optional<unsigned long>(values.front()) : std::nullopt;
+}
+
+}  // namespace
+
+void MinimiseFromOutside(unsigned long window) { AskWindowManager(window, "WM_CHANGE_STATE", {IconicState}); }
+
+bool Minimised(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+    const std::vector<unsigned long> state = PropertyValues(display, window, "_NET_WM_STATE", XA_ATOM, 64);
+    XCloseDisplay(display);
+    return std::find(state.begin(), state.end(), hidden) != state.end();
+}
+
+std::optional<unsigned long> DesktopOf(unsigned long window) {
+    if (window == 0) return std::nullopt;
+    return OneValue(window, "_NET_WM_DESKTOP", XA_CARDINAL);
+}
+
+std::optional<unsigned long> ShownDesktop() { return OneValue(0, "_NET_CURRENT_DESKTOP", XA_CARDINAL); }
+
+void ShowDesktop(unsigned long desktop) {
+    AskWindowManager(0, "_NET_CURRENT_DESKTOP", {static_cast<long>(desktop), CurrentTime});
+}
+
+void MoveToDesktop(unsigned long window, unsigned long desktop) {
+    // Source 2: a pager's.
+    AskWindowManager(window, "_NET_WM_DESKTOP", {static_cast<long>(desktop), 2});
+}
+
+unsigned long TransientFor(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || window == 0) {
+        if (display != nullptr) XCloseDisplay(display);
+        return 0;
+    }
+    Window owner = 0;
+    const bool has = XGetTransientForHint(display, window, &owner) != 0;
+    XCloseDisplay(display);
+    return has ? owner : 0;
 }
 
 OtherProgramWindow::OtherProgramWindow() {

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,23 @@ struct MotifHints {
 /// Asks the window manager to bring the display's window in front with the keys, as a click on its
 /// button in the task bar does.
 void ActivateFromTaskBar(unsigned long window);
+/// Asks the window manager to minimise the display's window, as the minimise button of its title
+/// bar or a task bar does (the window's WM_CHANGE_STATE to the iconic state).
+void MinimiseFromOutside(unsigned long window);
+/// Whether the window manager has the display's window minimised (hidden) now.
+[[nodiscard]] bool Minimised(unsigned long window);
+/// The desktop the window manager has the display's window on, from 0; nullopt before it
+/// manages the window.
+[[nodiscard]] std::optional<unsigned long> DesktopOf(unsigned long window);
+/// The desktop the window manager shows now, from 0; nullopt without a window manager.
+[[nodiscard]] std::optional<unsigned long> ShownDesktop();
+/// Asks the window manager to show desktop, as a pager does.
+void ShowDesktop(unsigned long desktop);
+/// Asks the window manager to move the display's window to desktop, as a pager does.
+void MoveToDesktop(unsigned long window, unsigned long desktop);
+/// The display's window the display's window says it stands over (its WM_TRANSIENT_FOR); 0 for
+/// none.
+[[nodiscard]] unsigned long TransientFor(unsigned long window);
 
 /// A window of another program on the display (a client of its own), for the life of the object.
 class OtherProgramWindow {

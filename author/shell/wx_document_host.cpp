@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "gui/program_dialogs.h"
 #include "gui/file_dialog_folder.h"
 #include "gui/added_extension_check.h"
 #include "path/path_codec.h"
@@ -31,8 +32,14 @@ long IconStyle(MessageIcon icon) {
 
 }  // namespace
 
+wxWindow* WxDocumentHost::BoxOwner() const {
+    // The dialog the author is in where a command of one tells or asks, the main window else.
+    wxWindow* const blocked = CProgramDialogs::WindowAQuestionBlocks();
+    return blocked != nullptr ? blocked : frame_.get();
+}
+
 void WxDocumentHost::ShowMessage(std::string_view text, MessageIcon icon) {
-    wxMessageDialog dialog(frame_.get(), ToWx(text), AppTitle(), wxOK | IconStyle(icon));
+    wxMessageDialog dialog(BoxOwner(), ToWx(text), AppTitle(), wxOK | IconStyle(icon));
     dialog.ShowModal();
 }
 
@@ -64,7 +71,7 @@ AskAnswer WxDocumentHost::AskWithStyle(const wxString& text, MessageIcon icon, A
         case AskButtons::YesNoCancel: style |= wxYES_NO | wxCANCEL; break;
     }
     // Its buttons are given Japanese labels as it opens, as every message box's are.
-    wxMessageDialog dialog(frame_.get(), text, AppTitle(), style);
+    wxMessageDialog dialog(BoxOwner(), text, AppTitle(), style);
     switch (dialog.ShowModal()) {
         case wxID_OK: return AskAnswer::Ok;
         case wxID_YES: return AskAnswer::Yes;

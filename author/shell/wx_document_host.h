@@ -54,6 +54,9 @@ public:
 
 private:
     AskAnswer AskWithStyle(const wxString& text, MessageIcon icon, AskButtons buttons, long extraStyle);
+    /// The window a message box of the host's blocks: the program's modal dialog the author is in,
+    /// else the main window.
+    [[nodiscard]] wxWindow* BoxOwner() const;
 
     wxWeakRef<CMainFrame> frame_;
     CKXAuthorApp* app_ = nullptr;

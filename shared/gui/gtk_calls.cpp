@@ -512,6 +512,10 @@ void KeepToolkitWindowOver(void* window, void* owner) {
     gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(owner));
 }
 
+void* ToolkitWindowOwner(void* window) {
+    return GTK_IS_WINDOW(window) ? gtk_window_get_transient_for(GTK_WINDOW(window)) : nullptr;
+}
+
 bool IsToolkitMessageBox(void* window) { return GTK_IS_MESSAGE_DIALOG(window); }
 
 namespace {
@@ -560,9 +564,8 @@ bool ToolkitWindowMappedOnDisplay(void* window) {
     if (!GDK_IS_X11_WINDOW(gdkWindow)) return true;
     if (gdk_window_is_destroyed(gdkWindow)) return false;
     // The toolkit takes its window for shown as soon as it asks for the mapping; on an X display
-    // the window manager maps it only once it has placed it, so the server is asked. A window
-    // the manager has taken off the screen since (minimised, on a desktop not shown) stays placed:
-    // its frame is unmapped, not the window. The window may be gone on the server meanwhile.
+    // the window manager maps it only once it has placed it, so the server is asked. The window
+    // may be gone on the server meanwhile.
     GdkDisplay* display = gdk_window_get_display(gdkWindow);
     XWindowAttributes attributes{};
     gdk_x11_display_error_trap_push(display);
@@ -570,6 +573,26 @@ bool ToolkitWindowMappedOnDisplay(void* window) {
         XGetWindowAttributes(GDK_DISPLAY_XDISPLAY(display), gdk_x11_window_get_xid(gdkWindow), &attributes);
     const bool failed = gdk_x11_display_error_trap_pop(display) != 0;
     return asked != 0 && !failed && attributes.map_state != IsUnmapped;
+}
+
+bool ToolkitWindowMinimisedOnDisplay(void* window) {
+    GdkWindow* const drawn = GTK_IS_WINDOW(window) ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
+    if (drawn == nullptr || !GDK_IS_X11_WINDOW(drawn) || gdk_window_is_destroyed(drawn)) return false;
+    GdkDisplay* const display = gdk_window_get_display(drawn);
+    const std::vector<long> state =
+        DisplayWindowProperty(display, gdk_x11_window_get_xid(drawn), "_NET_WM_STATE", "ATOM", 64);
+    const auto hidden = static_cast<long>(gdk_x11_get_xatom_by_name_for_display(display, "_NET_WM_STATE_HIDDEN"));
+    return std::find(state.begin(), state.end(), hidden) != state.end();
+}
+
+bool ToolkitWindowTakenByDisplay(void* window) {
+    GdkWindow* const drawn = GTK_IS_WINDOW(window) ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
+    if (drawn == nullptr || !GDK_IS_X11_WINDOW(drawn)) return drawn != nullptr;
+    if (gdk_window_is_destroyed(drawn)) return false;
+    // The window manager puts WM_STATE on each window it manages, whatever it shows of it.
+    const std::vector<long> state =
+        DisplayWindowProperty(gdk_window_get_display(drawn), gdk_x11_window_get_xid(drawn), "WM_STATE", "WM_STATE", 2);
+    return !state.empty() || ToolkitWindowMappedOnDisplay(window);
 }
 
 bool ToolkitDisplayTimeNow(void* window, std::uint32_t& time) {

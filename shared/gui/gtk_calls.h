@@ -183,6 +183,8 @@ bool HideToolkitTextCursor(void* widget);
 /// keeps it there and brings it forward with it. Nothing for a null owner; the window's life
 /// stays its own.
 void KeepToolkitWindowOver(void* window, void* owner);
+/// The toolkit's window that window stands over (its transient parent); null for none.
+[[nodiscard]] void* ToolkitWindowOwner(void* window);
 /// Whether window is one of the toolkit's message boxes.
 [[nodiscard]] bool IsToolkitMessageBox(void* window);
 /// Marks a dialog of the program's own that asks the author a question (its buttons answer it),
@@ -213,8 +215,21 @@ bool ToolkitWindowFrameOnScreen(void* window, int& x, int& y, int& width, int& h
 /// window manager) waits to be taken in, and for a window not on the screen.
 [[nodiscard]] bool ToolkitWindowLaidOutAtShownSize(void* window);
 /// Whether the display has mapped the toolkit's top-level window: under a window manager, once
-/// the manager has placed it (its place known), not as soon as the program asked for it.
+/// the manager has placed it (its place known), not as soon as the program asked for it, and
+/// while the manager shows it (openbox unmaps a window it minimises or keeps on a desktop not
+/// shown).
 [[nodiscard]] bool ToolkitWindowMappedOnDisplay(void* window);
+/// Whether the window manager keeps the toolkit's top-level window minimised now (hidden, by the
+/// desktop's conventions: not merely on a desktop not shown), asked of the display with a round
+/// trip: the toolkit hears of it only once it reads the display's events, which a busy program
+/// has not done yet. False off an X display.
+[[nodiscard]] bool ToolkitWindowMinimisedOnDisplay(void* window);
+/// Whether the toolkit's top-level window is on the display as the window manager's (it gave it
+/// its state: shown, minimised or on a desktop not shown) or, where no window manager runs,
+/// mapped; false for a window the program shows that the window manager has not taken yet (the
+/// main window at the start, which the toolkit maps once it knows the frame's extents). True
+/// off an X display.
+[[nodiscard]] bool ToolkitWindowTakenByDisplay(void* window);
 /// The X display's time now (its clock in milliseconds, as its events carry it), asked of the
 /// display through the toolkit's window (a top-level one shown on an X display) with one round
 /// trip; false off an X display or for a window not on it.

@@ -4,9 +4,11 @@
 #include <wx/gdicmn.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "gui/author_elsewhere.h"
 #include "gui/dialog_placement.h"
@@ -101,6 +103,8 @@ private:
     static void OnWindowMapped(void* window, void*) {
         int width = 0, height = 0;
         if (s_current == nullptr || !IsToolkitDialog(window) || !ToolkitWindowSize(window, width, height)) return;
+        // A message box over the window it blocks is centred on it by the toolkit, as it is made.
+        if (IsToolkitMessageBox(window) && ToolkitWindowOwner(window) != nullptr) return;
         // The toolkit gives the size of the dialog's own area; the window manager frames it as it
         // framed the main window, and the frame is what stands centred.
         const wxWindow* mainWindow = s_current->m_mainWindow();
@@ -131,6 +135,26 @@ CProgramDialogs::CProgramDialogs(std::function<wxWindow*()> mainWindow)
 CProgramDialogs::~CProgramDialogs() = default;
 
 wxWindow* CProgramDialogs::MainWindow() { return Hook::CurrentMainWindow(); }
+
+wxWindow* CProgramDialogs::WindowAQuestionBlocks() {
+    // The modal dialogs shown now (a dialog in its modal loop, whether or not the author sees it
+    // where it is: on another desktop, minimised with its window).
+    std::vector<wxWindow*> modal;
+    for (wxWindowList::compatibility_iterator node = wxTopLevelWindows.GetFirst(); node; node = node->GetNext()) {
+        auto* dialog = dynamic_cast<wxDialog*>(node->GetData());
+        if (dialog != nullptr && dialog->IsModal() && dialog->IsShown() && !dialog->IsBeingDeleted()) {
+            modal.push_back(dialog);
+        }
+    }
+    // The innermost stands over none of the others: the latest made where none does.
+    for (auto candidate = modal.rbegin(); candidate != modal.rend(); ++candidate) {
+        const bool under = std::any_of(modal.begin(), modal.end(), [candidate](const wxWindow* other) {
+            return ToolkitWindowOwner(other->GetHandle()) == (*candidate)->GetHandle();
+        });
+        if (!under) return *candidate;
+    }
+    return Hook::CurrentMainWindow();
+}
 
 void CProgramDialogs::PlaceOnMainWindow(wxTopLevelWindow& window) {
     CentreOnMainWindow(window, Hook::CurrentMainWindow());
