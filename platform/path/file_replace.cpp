@@ -142,7 +142,11 @@ Replacement ReplaceFile(int folder, const std::string& from, int written, const 
                                             : ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
     if (renamed) return result;
     const int refused = errno;
-    if (refused != EPERM && refused != EACCES) {
+    // Only where the folder's sticky bit keeps the author from renaming over a colleague's file is
+    // it written into in place; any other refusal (a share that lets a file be changed but not
+    // removed, a folder the author may not write) fails the save with the file whole.
+    bool mayNotWrite = false;
+    if ((refused != EPERM && refused != EACCES) || !OnlyWrittenInPlace(folder, to, mayNotWrite) || mayNotWrite) {
         result.error = refused;
         return result;
     }

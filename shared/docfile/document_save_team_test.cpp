@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <acl/libacl.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/acl.h>
 #include <sys/mount.h>
@@ -32,6 +33,7 @@
 #include "document/doc_messages.h"
 #include "document/fake_page_output.h"
 #include "document/team_accounts_test_support.h"
+#include "path/file_replace.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
 
@@ -750,6 +752,28 @@ TEST(DocumentSaveTeam, InAStickyFolderAMemberSavesAnotherMembersMaterialInPlace)
             EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});
         }
     }
+}
+
+/// A folder that refuses the rename of the author's own file for another cause than the sticky
+/// bit (here one the author may no longer write; a share that lets a file be changed but not
+/// removed is the same): the replacement fails and the file stays whole, never written in place.
+TEST(DocumentSaveTeam, ARenameRefusedOutsideAStickyFolderWritesNothingInPlace) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 02775);
+    const fs::path target = folder.Path("mine.kxa");
+    const fs::path written = folder.Path("mine.kxa.new");
+    RunAs(team.author, [&] {
+        std::ofstream(target, std::ios::binary) << "old";
+        std::ofstream(written, std::ios::binary) << "new bytes";
+    });
+    ASSERT_EQ(::chmod(folder.Path("").c_str(), 02555), 0);
+    RunAs(team.author, [&] {
+        const Replacement put = ReplaceFile(AT_FDCWD, written.string(), -1, target.string());
+        EXPECT_EQ(put.error, EACCES);
+        EXPECT_FALSE(put.inPlace);
+    });
+    EXPECT_EQ(Bytes(target), "old");
+    EXPECT_EQ(Bytes(written), "new bytes");
 }
 
 /// While 上書き保存 waits for the disk, the colleague (the folder is the team's to write, setgid
