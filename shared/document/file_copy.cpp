@@ -81,8 +81,10 @@ int OpenRegularSource(const std::filesystem::path& source, Descriptor& from, str
     return S_ISREG(info.st_mode) ? 0 : ENOENT;
 }
 
-/// Writes all of from's bytes to the new file to and gives it rights (or else the permission
-/// bits of mode); 0 or the errno of the failure.
+/// Writes all of from's bytes to the new file to, gives it rights (or else the permission bits
+/// of mode) and waits until its bytes are on the disk, so that a write the disk refuses late (a
+/// network share full or over the author's quota) fails the copy before the file takes its name;
+/// 0 or the errno of the failure.
 int FillNewFile(int from, mode_t mode, const FileRights* rights, Descriptor& to) {
     int error = CopyBytes(from, to.Get());
     if (error == 0 && rights != nullptr) {
@@ -90,6 +92,7 @@ int FillNewFile(int from, mode_t mode, const FileRights* rights, Descriptor& to)
     } else if (error == 0 && ::fchmod(to.Get(), mode & 0777) != 0) {
         error = errno;
     }
+    if (error == 0 && ::fdatasync(to.Get()) != 0) error = errno;
     return error;
 }
 
@@ -104,11 +107,7 @@ int MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem:
 bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM; }
 
 /// Whether the file of descriptor fd still bears the name path.
-bool BearsName(int fd, const std::filesystem::path& path) {
-    struct stat held {}, named {};
-    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-           held.st_ino == named.st_ino;
-}
+bool BearsName(int fd, const std::filesystem::path& path) { return StillBearsName(fd, AT_FDCWD, path.string()); }
 
 /// A placeholder that the save which made it left under path (it ended before its rename),
 /// opened and locked: no save holds it, and it still bears the name. -1 for anything else.
