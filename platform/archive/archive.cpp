@@ -195,6 +195,7 @@ Archive& Archive::operator=(Archive&& other) noexcept {
         targetName_ = std::move(other.targetName_);
         allWritten_ = std::move(other.allWritten_);
         replaceOnly_ = std::exchange(other.replaceOnly_, std::nullopt);
+        replaceDigest_ = std::exchange(other.replaceDigest_, std::string());
         rights_ = std::exchange(other.rights_, std::nullopt);
         newFileRights_ = std::move(other.newFileRights_);
         buffer_ = std::move(other.buffer_);
@@ -354,7 +355,8 @@ void Archive::Close() {
             Fail(ArchiveError::Cause::TargetReplaced, "another file took the name during the save");
         }
         const Replacement put = ReplaceFile(folderFd_, tempName_, fd, targetName_,
-                                            replaceOnly_ && replaceOnly_->exists ? &*replaceOnly_ : nullptr);
+                                            replaceOnly_ && replaceOnly_->exists ? &*replaceOnly_ : nullptr,
+                                            replaceOnly_ && replaceOnly_->exists ? replaceDigest_ : std::string());
         if (put.moved) {
             Discard();
             Fail(ArchiveError::Cause::TemporaryReplaced, "the save's own file was moved away from its name");

@@ -165,6 +165,10 @@ public:
     /// else fails (TargetReplaced), so that a link or another file put there meanwhile is neither
     /// written through nor replaced unasked.
     void ReplaceOnly(const FileIdentity& found) { replaceOnly_ = found; }
+    /// With ReplaceOnly: the FileContentDigest of the bytes the save was let replace. A file
+    /// written into in place (see GiveRights) that holds other bytes by then, which a colleague
+    /// saved there in place meanwhile, is not written (TargetReplaced).
+    void ReplaceOnlyContent(std::string digest) { replaceDigest_ = std::move(digest); }
     /// Storing into a file through a temporary one: the permission bits the new file takes, in
     /// place of the old file's. Without them the new file takes the rights of the regular file
     /// it replaces (FileRights: its permission bits, its group where the author may, its access
@@ -255,6 +259,7 @@ private:
     std::function<void(const std::filesystem::path&)> allWritten_;
     std::function<void(const char*, std::size_t)> fileBytes_;
     std::optional<FileIdentity> replaceOnly_;
+    std::string replaceDigest_;
     std::optional<std::filesystem::perms> rights_;
     // The rights a new file of the author's takes in the folder, read when the file was made.
     std::shared_ptr<const FileRights> newFileRights_;

@@ -1,10 +1,14 @@
 #include "path/file_replace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+
+#include "path/content_digest.h"
 
 namespace kx {
 namespace {
@@ -77,9 +81,10 @@ int CopyAll(int from, int to) {
 /// start: its owner, its permissions, its ACL and its other names stay. The room for them is
 /// made first (ReserveLength), so that a full disk refuses them with the file untouched. 0, or
 /// the errno of the failure (EACCES when the author may not write it); with written set, to was
-/// changed and is cut short; targetReplaced where it is not the file expected.
-int WriteInPlace(int source, int folder, const std::string& to, const FileIdentity* expected, bool& written,
-                 bool& targetReplaced) {
+/// changed and is cut short; targetReplaced where it is not the file expected, or (with
+/// expectedDigest) no longer holds the bytes the save was to replace.
+int WriteInPlace(int source, int folder, const std::string& to, const FileIdentity* expected,
+                 std::string_view expectedDigest, bool& written, bool& targetReplaced) {
     written = false;
     Held fd(::openat(folder, to.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) return errno;
@@ -89,6 +94,22 @@ int WriteInPlace(int source, int folder, const std::string& to, const FileIdenti
     if (error == 0 && expected != nullptr && IdentityOfOpen(fd.Get()) != *expected) {
         targetReplaced = true;
         return 0;
+    }
+    // Another save writing the same file in place (a third member's) waits for this one, and
+    // this one for it: two never interleave. The lock goes with the close. A file system that
+    // keeps no locks is written without one, as before.
+    if (error == 0) {
+        while (::flock(fd.Get(), LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    // What a member saved in place meanwhile keeps the file itself: only its bytes tell that it
+    // is not the file the author was to replace. Read through the descriptor held, under the lock.
+    if (error == 0 && !expectedDigest.empty()) {
+        const std::optional<std::string> there = FileContentDigest("/proc/self/fd/" + std::to_string(fd.Get()));
+        if (!there || *there != expectedDigest) {
+            targetReplaced = true;
+            return 0;
+        }
     }
     if (error == 0) error = ::fstat(source, &bytes) != 0 ? errno : 0;
     if (error == 0) error = ReserveLength(fd.Get(), info.st_size, bytes.st_size);
@@ -132,7 +153,7 @@ bool OnlyWrittenInPlace(int folder, const std::string& name, bool& refused) {
 }
 
 Replacement ReplaceFile(int folder, const std::string& from, int written, const std::string& to,
-                        const FileIdentity* expected) {
+                        const FileIdentity* expected, std::string_view expectedDigest) {
     Replacement result;
     if (written >= 0 && !StillBearsName(written, folder, from)) {
         result.moved = true;
@@ -157,7 +178,7 @@ Replacement ReplaceFile(int folder, const std::string& from, int written, const 
         return result;
     }
     bool wrote = false;
-    const int error = WriteInPlace(source, folder, to, expected, wrote, result.targetReplaced);
+    const int error = WriteInPlace(source, folder, to, expected, expectedDigest, wrote, result.targetReplaced);
     if (result.targetReplaced) return result;
     // Where the author may not write the file either, the folder's refusal is the cause to tell.
     if (!wrote && !IsNoRoom(error)) {

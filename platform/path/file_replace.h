@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "path/save_target.h"
 
@@ -41,9 +42,10 @@ struct Replacement {
 /// may write it, which keeps its owner,
 /// group, rights, ACL and other names: the disk makes room for the new contents first, so that a
 /// full disk refuses them with the file as it was. With expected given, the file written into in
-/// place must be that one (else targetReplaced). The file written stays under from after a write
-/// in place, for the caller to remove.
+/// place must be that one, and with expectedDigest (a FileContentDigest) must still hold those
+/// bytes (else targetReplaced); the write holds the file's lock, so that two saves in place never
+/// interleave. The file written stays under from after a write in place, for the caller to remove.
 [[nodiscard]] Replacement ReplaceFile(int folder, const std::string& from, int written, const std::string& to,
-                                      const FileIdentity* expected = nullptr);
+                                      const FileIdentity* expected = nullptr, std::string_view expectedDigest = {});
 
 }  // namespace kx

@@ -218,6 +218,7 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         const SaveDestination where = destination != nullptr ? *destination : DestinationOf(pathText);
         Archive ar = Archive::CreateForWriting(where.file, HeldFolder(where));
         ar.ReplaceOnly(where.found);
+        ar.ReplaceOnlyContent(std::string(replacedDigest));
         if (where.rights) ar.GiveRights(*where.rights);
         ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
         // The material is made whole in memory before the folder is written: from then on an end

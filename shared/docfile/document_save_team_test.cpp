@@ -33,6 +33,7 @@
 #include "document/doc_messages.h"
 #include "document/fake_page_output.h"
 #include "document/team_accounts_test_support.h"
+#include "path/content_digest.h"
 #include "path/file_replace.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
@@ -774,6 +775,41 @@ TEST(DocumentSaveTeam, ARenameRefusedOutsideAStickyFolderWritesNothingInPlace) {
     });
     EXPECT_EQ(Bytes(target), "old");
     EXPECT_EQ(Bytes(written), "new bytes");
+}
+
+/// In a sticky folder the author saves the colleague's material, which is written into in place;
+/// but another member saved it in place meanwhile (the same file, new bytes): the save stops,
+/// says that another program replaced the file, and the member's bytes stay.
+TEST(DocumentSaveTeam, InAStickyFolderAMembersSaveInPlaceMeanwhileIsNeverOverwritten) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 03775);
+    const fs::path material = folder.Path("shared.kxa");
+    RunAs(team.colleague, [&] {
+        SaveMaterial(material);
+        ASSERT_EQ(::chmod(material.c_str(), 0664), 0);
+    });
+    const std::optional<std::string> opened = FileContentDigest(material);
+    ASSERT_TRUE(opened.has_value());
+    const ino_t inode = folder.Facts("shared.kxa").st_ino;
+    // The member's save in place (as a third member's would be): the same file, other bytes.
+    RunAs(team.colleague, [&] {
+        const fs::path elsewhere = fs::path(std::getenv("HOME")) / "other.kxa";
+        TestDocument other;
+        testing::MakeEmptyMaterial(other);
+        ASSERT_TRUE(WriteDocumentFile(other.doc, PathText(elsewhere)).Ok());
+        std::ofstream(material, std::ios::binary | std::ios::trunc) << Bytes(elsewhere);
+    });
+    ASSERT_EQ(folder.Facts("shared.kxa").st_ino, inode);
+    const std::string members = Bytes(material);
+    RunAs(team.author, [&] {
+        TestDocument source;
+        testing::MakeEveryKindMaterial(source);
+        const DocumentFileResult saved = WriteDocumentFile(source.doc, PathText(material), *opened);
+        EXPECT_FALSE(saved.Ok());
+        EXPECT_EQ(saved.message, MSG_FILE_SAVE_FAILED + "\n\n" + FileReplacedDuringSaveReason());
+    });
+    EXPECT_TRUE(Bytes(material) == members);
+    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});
 }
 
 /// While 上書き保存 waits for the disk, the colleague (the folder is the team's to write, setgid
