@@ -196,7 +196,7 @@ Archive& Archive::operator=(Archive&& other) noexcept {
         allWritten_ = std::move(other.allWritten_);
         replaceOnly_ = std::exchange(other.replaceOnly_, std::nullopt);
         replaceDigest_ = std::exchange(other.replaceDigest_, std::string());
-        rights_ = std::exchange(other.rights_, std::nullopt);
+        ownerWrite_ = std::exchange(other.ownerWrite_, false);
         newFileRights_ = std::move(other.newFileRights_);
         buffer_ = std::move(other.buffer_);
         written_ = other.written_;
@@ -405,7 +405,12 @@ int Archive::GiveFileRights(int fd) const {
             (void)::fchmod(fd, 0644);
         }
     }
-    if (error == 0 && rights_) (void)::fchmod(fd, static_cast<mode_t>(*rights_));
+    // Only the owner's right to write is added to what the file was given: a group that could not
+    // be given keeps no rights, and no set-id bit comes back.
+    if (error == 0 && ownerWrite_) {
+        struct stat given {};
+        if (::fstat(fd, &given) == 0) (void)::fchmod(fd, (given.st_mode | S_IWUSR) & 0777);
+    }
     return error;
 }
 

@@ -219,7 +219,7 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         Archive ar = Archive::CreateForWriting(where.file, HeldFolder(where));
         ar.ReplaceOnly(where.found);
         ar.ReplaceOnlyContent(std::string(replacedDigest));
-        if (where.rights) ar.GiveRights(*where.rights);
+        if (where.rights) ar.AddOwnerWrite();
         ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
         // The material is made whole in memory before the folder is written: from then on an end
         // that cannot wait for the folder (a network folder slow or silent) keeps these bytes,
@@ -289,7 +289,7 @@ DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
         const SaveDestination where = destination != nullptr ? *destination : DestinationOf(pathText);
         Archive ar = Archive::CreateForWriting(where.file, HeldFolder(where));
         ar.ReplaceOnly(where.found);
-        if (where.rights) ar.GiveRights(*where.rights);
+        if (where.rights) ar.AddOwnerWrite();
         Archive made = Archive::ToMemory(named);
         doc.WriteDocument310(made, list, true, false);
         const std::string bytes = made.TakeMemoryBytes();

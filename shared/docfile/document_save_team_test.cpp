@@ -262,6 +262,29 @@ TEST(DocumentSaveTeam, AReadOnlyFileKeepsItsRightsUntilTheSaveReplacesIt) {
     });
 }
 
+/// The author's read-only material of a group the author is not in, which that group may read
+/// (and with a set-id bit): はい replaces it with a file the author may write, and that is all it
+/// adds. The author's group, given in place of the one the author could not give, gets no right,
+/// and no set-id bit comes back.
+TEST(DocumentSaveTeam, AReadOnlyFileReplacedGainsOnlyTheAuthorsRightToWrite) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 02775);
+    const fs::path path = folder.Path("own.kxa");
+    RunAs(team.author, [&] { SaveMaterial(path); });
+    ASSERT_EQ(::chown(path.c_str(), team.author.uid, team.colleague.gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 04444), 0);
+    RunAs(team.author, [&] {
+        OpenMaterial m(path);
+        const std::string before = Bytes(path);
+        m.t.host.askAnswers = {AskAnswer::Yes};
+        EXPECT_TRUE(m.t.doc.OnFileSave());
+        EXPECT_EQ(m.t.host.CallsOf(Call::Ask).size(), 1u);
+        EXPECT_TRUE(Bytes(path) != before);
+    });
+    EXPECT_NE(folder.Facts("own.kxa").st_gid, team.colleague.gid);
+    EXPECT_EQ(ModeOf(path), 0604u);
+}
+
 /// A new material takes the rights any new file of the author's takes in its folder: those of the
 /// author's umask (002 in a team that shares its files: the team may write it), or those of the
 /// folder's default ACL, which gives the team's group the right to write. The colleague can then
