@@ -14,12 +14,34 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <utility>
 
 namespace kx {
 namespace {
+
+/// The permission bits of a new file of the process's: 0666 less its umask, read from /proc
+/// (which leaves the umask alone for the other threads), else by setting it back at once.
+mode_t NewFileMode() {
+    mode_t mask = 0;
+    bool read = false;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned int value = 0;
+        while (!read && std::fgets(line, sizeof line, status) != nullptr) {
+            read = std::sscanf(line, "Umask: %o", &value) == 1;
+        }
+        std::fclose(status);
+        mask = static_cast<mode_t>(value);
+    }
+    if (!read) {
+        mask = ::umask(077);
+        ::umask(mask);
+    }
+    return 0666 & ~mask;
+}
 
 // Never reserve more than this ahead of the bytes actually read: a damaged length prefix must
 // not make the reader allocate gigabytes.
@@ -402,7 +424,7 @@ int Archive::GiveFileRights(int fd) const {
         if (looked && newFileRights_) {
             error = newFileRights_->GiveTo(fd);
         } else if (looked) {
-            (void)::fchmod(fd, 0644);
+            (void)::fchmod(fd, NewFileMode());
         }
     }
     // Only the owner's right to write is added to what the file was given: a group that could not
