@@ -95,7 +95,6 @@ std::string FileFailureReason(int systemError) {
         case ENOENT:
         case ENOTDIR: return Cp932Literal(u8"保存先のフォルダがありません。");
         case ENAMETOOLONG: return Cp932Literal(u8"ファイル名が長すぎます。");
-        case ESTALE: return OwnFileMovedReason();  // the save's own file moved away before its rename
         default: return Cp932FromLocale(std::generic_category().message(systemError));
     }
 }

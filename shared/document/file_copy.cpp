@@ -210,10 +210,11 @@ int CopyFileThroughNewFile(const std::filesystem::path& source, const std::files
     // A file it replaces gives its rights, as far as the author may give them.
     const std::optional<FileRights> kept = replace ? FileRights::OfReplaced(target) : std::nullopt;
     int error = FillNewFile(from.Get(), info.st_mode, kept ? &*kept : nullptr, to);
-    // The file stays open to its rename, which takes it only while its name is still its own
-    // (ESTALE, and nothing renamed, where another program moved it away or put a link there).
+    // The file stays open to its rename, which takes it only while its name is still its own:
+    // where another program moved it away or put a link there, nothing is renamed, and the copy
+    // fails as a rename of a file no longer there (ENOENT).
     const bool own = StillBearsName(to.Get(), AT_FDCWD, temporary.string());
-    if (error == 0 && !own) error = ESTALE;
+    if (error == 0 && !own) error = ENOENT;
     if (error == 0) error = MoveIntoPlace(temporary, target, replace);
     if (!to.Close() && error == 0) error = errno;
     if (error != 0 && own) ::unlink(temporary.c_str());
