@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "path/content_digest.h"
+#include "path/held_descriptor.h"
 
 namespace kx {
 namespace {
@@ -16,26 +17,6 @@ namespace {
 /// Whether error says that the disk has no room for the bytes (or the author's share of it).
 bool IsNoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
-/// A descriptor closed when it goes out of scope.
-class Held {
-public:
-    explicit Held(int fd) : fd_(fd) {}
-    ~Held() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    [[nodiscard]] int Get() const { return fd_; }
-    /// Closes now; the errno of a failed close (a write that did not reach the disk), else 0.
-    int Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 /// Makes room on the disk for length bytes of the open file fd, whose old contents are size
 /// bytes long, before anything of it is written over: a disk too full for them refuses here, the
@@ -86,7 +67,7 @@ int CopyAll(int from, int to) {
 int WriteInPlace(int source, int folder, const std::string& to, const FileIdentity* expected,
                  std::string_view expectedDigest, bool& written, bool& targetReplaced) {
     written = false;
-    Held fd(::openat(folder, to.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    HeldDescriptor fd(::openat(folder, to.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) return errno;
     struct stat info {};
     struct stat bytes {};
@@ -171,7 +152,7 @@ Replacement ReplaceFile(int folder, const std::string& from, int written, const 
         result.error = refused;
         return result;
     }
-    Held opened(written >= 0 ? -1 : ::openat(folder, from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    HeldDescriptor opened(written >= 0 ? -1 : ::openat(folder, from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     const int source = written >= 0 ? written : opened.Get();
     if (source < 0) {
         result.error = refused;
