@@ -14,12 +14,34 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <utility>
 
 namespace kx {
 namespace {
+
+/// The permission bits of a new file of the process's: 0666 less its umask, read from /proc
+/// (which leaves the umask alone for the other threads), else by setting it back at once.
+mode_t NewFileMode() {
+    mode_t mask = 0;
+    bool read = false;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned int value = 0;
+        while (!read && std::fgets(line, sizeof line, status) != nullptr) {
+            read = std::sscanf(line, "Umask: %o", &value) == 1;
+        }
+        std::fclose(status);
+        mask = static_cast<mode_t>(value);
+    }
+    if (!read) {
+        mask = ::umask(077);
+        ::umask(mask);
+    }
+    return 0666 & ~mask;
+}
 
 // Never reserve more than this ahead of the bytes actually read: a damaged length prefix must
 // not make the reader allocate gigabytes.
@@ -195,7 +217,8 @@ Archive& Archive::operator=(Archive&& other) noexcept {
         targetName_ = std::move(other.targetName_);
         allWritten_ = std::move(other.allWritten_);
         replaceOnly_ = std::exchange(other.replaceOnly_, std::nullopt);
-        rights_ = std::exchange(other.rights_, std::nullopt);
+        replaceDigest_ = std::exchange(other.replaceDigest_, std::string());
+        ownerWrite_ = std::exchange(other.ownerWrite_, false);
         newFileRights_ = std::move(other.newFileRights_);
         buffer_ = std::move(other.buffer_);
         written_ = other.written_;
@@ -354,7 +377,8 @@ void Archive::Close() {
             Fail(ArchiveError::Cause::TargetReplaced, "another file took the name during the save");
         }
         const Replacement put = ReplaceFile(folderFd_, tempName_, fd, targetName_,
-                                            replaceOnly_ && replaceOnly_->exists ? &*replaceOnly_ : nullptr);
+                                            replaceOnly_ && replaceOnly_->exists ? &*replaceOnly_ : nullptr,
+                                            replaceOnly_ && replaceOnly_->exists ? replaceDigest_ : std::string());
         if (put.moved) {
             Discard();
             Fail(ArchiveError::Cause::TemporaryReplaced, "the save's own file was moved away from its name");
@@ -400,10 +424,15 @@ int Archive::GiveFileRights(int fd) const {
         if (looked && newFileRights_) {
             error = newFileRights_->GiveTo(fd);
         } else if (looked) {
-            (void)::fchmod(fd, 0644);
+            (void)::fchmod(fd, NewFileMode());
         }
     }
-    if (error == 0 && rights_) (void)::fchmod(fd, static_cast<mode_t>(*rights_));
+    // Only the owner's right to write is added to what the file was given: a group that could not
+    // be given keeps no rights, and no set-id bit comes back.
+    if (error == 0 && ownerWrite_) {
+        struct stat given {};
+        if (::fstat(fd, &given) == 0) (void)::fchmod(fd, (given.st_mode | S_IWUSR) & 0777);
+    }
     return error;
 }
 

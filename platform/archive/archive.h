@@ -165,14 +165,18 @@ public:
     /// else fails (TargetReplaced), so that a link or another file put there meanwhile is neither
     /// written through nor replaced unasked.
     void ReplaceOnly(const FileIdentity& found) { replaceOnly_ = found; }
-    /// Storing into a file through a temporary one: the permission bits the new file takes, in
-    /// place of the old file's. Without them the new file takes the rights of the regular file
-    /// it replaces (FileRights: its permission bits, its group where the author may, its access
-    /// ACL), or, for a new name or one that was a link, those any new file of the author's takes
-    /// in the folder. Where the folder refuses the rename (a folder with the sticky bit, a
+    /// With ReplaceOnly: the FileContentDigest of the bytes the save was let replace. A file
+    /// written into in place (see AddOwnerWrite) that holds other bytes by then, which a colleague
+    /// saved there in place meanwhile, is not written (TargetReplaced).
+    void ReplaceOnlyContent(std::string digest) { replaceDigest_ = std::move(digest); }
+    /// Storing into a file through a temporary one: the new file takes the rights of the regular
+    /// file it replaces (FileRights: its permission bits, its group where the author may, its
+    /// access ACL), or, for a new name or one that was a link, those any new file of the author's
+    /// takes in the folder. Where the folder refuses the rename (a folder with the sticky bit, a
     /// colleague's file), the file is written into in place (ReplaceFile), which keeps all of its
-    /// own, its room on the disk made first.
-    void GiveRights(std::filesystem::perms rights) { rights_ = rights; }
+    /// own, its room on the disk made first. With AddOwnerWrite (a read-only file the author let
+    /// the save replace), the author may write the new file too: nothing else is added.
+    void AddOwnerWrite() { ownerWrite_ = true; }
     /// Every byte written to the file (storing) or read from it (loading), in the file's order,
     /// as it goes: for what the bytes themselves tell (a digest) without reading the file again.
     void OnFileBytes(std::function<void(const char* data, std::size_t size)> seen) { fileBytes_ = std::move(seen); }
@@ -228,7 +232,7 @@ private:
     void Discard() noexcept;
     /// Closes the target's folder held (folderFd_).
     void ReleaseFolder() noexcept;
-    /// Gives the file written, open as fd, the rights it is to have (GiveRights); 0 or the errno.
+    /// Gives the file written, open as fd, the rights it is to have (AddOwnerWrite); 0 or the errno.
     [[nodiscard]] int GiveFileRights(int fd) const;
     /// Stores into fd, the file at tempPath_ opened for writing; closes it and throws on failure.
     void StoreInto(int fd);
@@ -255,7 +259,8 @@ private:
     std::function<void(const std::filesystem::path&)> allWritten_;
     std::function<void(const char*, std::size_t)> fileBytes_;
     std::optional<FileIdentity> replaceOnly_;
-    std::optional<std::filesystem::perms> rights_;
+    std::string replaceDigest_;
+    bool ownerWrite_ = false;
     // The rights a new file of the author's takes in the folder, read when the file was made.
     std::shared_ptr<const FileRights> newFileRights_;
     std::string buffer_;

@@ -1,10 +1,15 @@
 #include "path/file_replace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+
+#include "path/content_digest.h"
+#include "path/held_descriptor.h"
 
 namespace kx {
 namespace {
@@ -12,26 +17,6 @@ namespace {
 /// Whether error says that the disk has no room for the bytes (or the author's share of it).
 bool IsNoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
-/// A descriptor closed when it goes out of scope.
-class Held {
-public:
-    explicit Held(int fd) : fd_(fd) {}
-    ~Held() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    [[nodiscard]] int Get() const { return fd_; }
-    /// Closes now; the errno of a failed close (a write that did not reach the disk), else 0.
-    int Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 /// Makes room on the disk for length bytes of the open file fd, whose old contents are size
 /// bytes long, before anything of it is written over: a disk too full for them refuses here, the
@@ -77,11 +62,12 @@ int CopyAll(int from, int to) {
 /// start: its owner, its permissions, its ACL and its other names stay. The room for them is
 /// made first (ReserveLength), so that a full disk refuses them with the file untouched. 0, or
 /// the errno of the failure (EACCES when the author may not write it); with written set, to was
-/// changed and is cut short; targetReplaced where it is not the file expected.
-int WriteInPlace(int source, int folder, const std::string& to, const FileIdentity* expected, bool& written,
-                 bool& targetReplaced) {
+/// changed and is cut short; targetReplaced where it is not the file expected, or (with
+/// expectedDigest) no longer holds the bytes the save was to replace.
+int WriteInPlace(int source, int folder, const std::string& to, const FileIdentity* expected,
+                 std::string_view expectedDigest, bool& written, bool& targetReplaced) {
     written = false;
-    Held fd(::openat(folder, to.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    HeldDescriptor fd(::openat(folder, to.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0) return errno;
     struct stat info {};
     struct stat bytes {};
@@ -89,6 +75,22 @@ int WriteInPlace(int source, int folder, const std::string& to, const FileIdenti
     if (error == 0 && expected != nullptr && IdentityOfOpen(fd.Get()) != *expected) {
         targetReplaced = true;
         return 0;
+    }
+    // Another save writing the same file in place (a third member's) waits for this one, and
+    // this one for it: two never interleave. The lock goes with the close. A file system that
+    // keeps no locks is written without one, as before.
+    if (error == 0) {
+        while (::flock(fd.Get(), LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    // What a member saved in place meanwhile keeps the file itself: only its bytes tell that it
+    // is not the file the author was to replace. Read through the descriptor held, under the lock.
+    if (error == 0 && !expectedDigest.empty()) {
+        const std::optional<std::string> there = FileContentDigest("/proc/self/fd/" + std::to_string(fd.Get()));
+        if (!there || *there != expectedDigest) {
+            targetReplaced = true;
+            return 0;
+        }
     }
     if (error == 0) error = ::fstat(source, &bytes) != 0 ? errno : 0;
     if (error == 0) error = ReserveLength(fd.Get(), info.st_size, bytes.st_size);
@@ -132,7 +134,7 @@ bool OnlyWrittenInPlace(int folder, const std::string& name, bool& refused) {
 }
 
 Replacement ReplaceFile(int folder, const std::string& from, int written, const std::string& to,
-                        const FileIdentity* expected) {
+                        const FileIdentity* expected, std::string_view expectedDigest) {
     Replacement result;
     if (written >= 0 && !StillBearsName(written, folder, from)) {
         result.moved = true;
@@ -142,18 +144,22 @@ Replacement ReplaceFile(int folder, const std::string& from, int written, const 
                                             : ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
     if (renamed) return result;
     const int refused = errno;
-    if (refused != EPERM && refused != EACCES) {
+    // Only where the folder's sticky bit keeps the author from renaming over a colleague's file is
+    // it written into in place; any other refusal (a share that lets a file be changed but not
+    // removed, a folder the author may not write) fails the save with the file whole.
+    bool mayNotWrite = false;
+    if ((refused != EPERM && refused != EACCES) || !OnlyWrittenInPlace(folder, to, mayNotWrite) || mayNotWrite) {
         result.error = refused;
         return result;
     }
-    Held opened(written >= 0 ? -1 : ::openat(folder, from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    HeldDescriptor opened(written >= 0 ? -1 : ::openat(folder, from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     const int source = written >= 0 ? written : opened.Get();
     if (source < 0) {
         result.error = refused;
         return result;
     }
     bool wrote = false;
-    const int error = WriteInPlace(source, folder, to, expected, wrote, result.targetReplaced);
+    const int error = WriteInPlace(source, folder, to, expected, expectedDigest, wrote, result.targetReplaced);
     if (result.targetReplaced) return result;
     // Where the author may not write the file either, the folder's refusal is the cause to tell.
     if (!wrote && !IsNoRoom(error)) {

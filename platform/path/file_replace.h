@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "path/save_target.h"
 
@@ -36,13 +37,15 @@ struct Replacement {
 /// Puts the file the save wrote, open as written (readable; its name from in the folder open as
 /// folder, AT_FDCWD for paths), in place of the file to there. Just before, from must still name
 /// the file open as written (StillBearsName), else nothing is done (moved); with written -1 the
-/// file is taken by its name. Then by a rename; where the folder refuses the rename (a sticky
-/// folder), by a write into the file in place when the author may write it, which keeps its owner,
+/// file is taken by its name. Then by a rename; where a sticky folder refuses the rename of
+/// another account's file (OnlyWrittenInPlace), by a write into the file in place when the author
+/// may write it, which keeps its owner,
 /// group, rights, ACL and other names: the disk makes room for the new contents first, so that a
 /// full disk refuses them with the file as it was. With expected given, the file written into in
-/// place must be that one (else targetReplaced). The file written stays under from after a write
-/// in place, for the caller to remove.
+/// place must be that one, and with expectedDigest (a FileContentDigest) must still hold those
+/// bytes (else targetReplaced); the write holds the file's lock, so that two saves in place never
+/// interleave. The file written stays under from after a write in place, for the caller to remove.
 [[nodiscard]] Replacement ReplaceFile(int folder, const std::string& from, int written, const std::string& to,
-                                      const FileIdentity* expected = nullptr);
+                                      const FileIdentity* expected = nullptr, std::string_view expectedDigest = {});
 
 }  // namespace kx

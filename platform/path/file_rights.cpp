@@ -60,9 +60,9 @@ std::optional<FileRights> FileRights::OfReplacedAt(int folder, const std::string
                                       : "/proc/self/fd/" + std::to_string(folder) + "/" + path;
         rights.m_acl = ::acl_get_file(named.c_str(), ACL_TYPE_ACCESS);
     }
-    const int error = errno;
+    // An ACL that cannot be read (for a cause other than a file system without ACLs) gives way
+    // to the file's permission bits alone, never to the wider rights of a new file.
     ::close(fd);
-    if (rights.m_acl == nullptr && !NoAcls(error)) return std::nullopt;
     return rights;
 }
 

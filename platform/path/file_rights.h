@@ -32,7 +32,7 @@ class FileRights {
 public:
     /// The rights of the file that path names, the name itself (a link is not followed): for a
     /// regular file, its permission bits (never the set-id or sticky bits), its group and its
-    /// access ACL. None for anything else: a link, a folder, a device, a placeholder of a save
+    /// access ACL (its permission bits alone where the ACL cannot be read). None for anything else: a link, a folder, a device, a placeholder of a save
     /// (LooksLikePlaceholder), a name that is gone.
     [[nodiscard]] static std::optional<FileRights> OfReplaced(const std::filesystem::path& path);
     /// OfReplaced of the name in the folder open as folder (a descriptor; AT_FDCWD for a path).

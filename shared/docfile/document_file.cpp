@@ -95,7 +95,6 @@ std::string FileFailureReason(int systemError) {
         case ENOENT:
         case ENOTDIR: return Cp932Literal(u8"保存先のフォルダがありません。");
         case ENAMETOOLONG: return Cp932Literal(u8"ファイル名が長すぎます。");
-        case ESTALE: return OwnFileMovedReason();  // the save's own file moved away before its rename
         default: return Cp932FromLocale(std::generic_category().message(systemError));
     }
 }
@@ -218,7 +217,8 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         const SaveDestination where = destination != nullptr ? *destination : DestinationOf(pathText);
         Archive ar = Archive::CreateForWriting(where.file, HeldFolder(where));
         ar.ReplaceOnly(where.found);
-        if (where.rights) ar.GiveRights(*where.rights);
+        ar.ReplaceOnlyContent(std::string(replacedDigest));
+        if (where.rights) ar.AddOwnerWrite();
         ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
         // The material is made whole in memory before the folder is written: from then on an end
         // that cannot wait for the folder (a network folder slow or silent) keeps these bytes,
@@ -288,7 +288,7 @@ DocumentFileResult WritePartsFile(CKXAuthorDoc& doc, const ItemNodeList& list,
         const SaveDestination where = destination != nullptr ? *destination : DestinationOf(pathText);
         Archive ar = Archive::CreateForWriting(where.file, HeldFolder(where));
         ar.ReplaceOnly(where.found);
-        if (where.rights) ar.GiveRights(*where.rights);
+        if (where.rights) ar.AddOwnerWrite();
         Archive made = Archive::ToMemory(named);
         doc.WriteDocument310(made, list, true, false);
         const std::string bytes = made.TakeMemoryBytes();

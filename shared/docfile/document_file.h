@@ -79,8 +79,9 @@ DocumentFileResult ReadDocumentFile(CKXAuthorDoc& doc, std::string_view pathText
 /// The file a save of the author's name writes, settled before the save begins: where the name
 /// led when the author opened or chose the file (SaveTarget, made absolute), what stood under
 /// that file's name when the save looked at it (checked again just before the rename: another
-/// file or a link put there meanwhile fails the save, TargetReplaced), and the rights the new
-/// file takes when they are not the old file's own; and the folder it is written into (its
+/// file or a link put there meanwhile fails the save, TargetReplaced), and, where the author let
+/// a read-only file be replaced, the rights it had with the owner's right to write (the new file
+/// takes the old one's and only that right more); and the folder it is written into (its
 /// FileIdentity when the author opened or chose the file): a folder that is no longer that one
 /// (renamed away and another one or a link put in its place) fails the save, FolderReplaced, and
 /// nothing is made in it.

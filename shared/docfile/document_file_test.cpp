@@ -2,16 +2,19 @@
 // document; a failed save leaves the old file as it was.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "docfile/docfile_test_support.h"
 #include "docfile/document_file.h"
 #include "document/doc_messages.h"
 #include "document/kx_author_doc.h"
 #include "path/path_codec.h"
+#include "text/cp932.h"
 
 namespace kx {
 namespace {
@@ -107,6 +110,13 @@ TEST(DocumentFile, SavingWritesAWholeFileOrLeavesTheOldOne) {
     // A folder that does not exist.
     t.doc.m_items.back().Kind = ITEM_ANSWER;
     EXPECT_EQ(WriteDocumentFile(t.doc, folder.Text() + "none/x.kxa").status, Status::WriteFailed);
+}
+
+/// A network folder's stale handle is told in the system's own words: it never stands for the
+/// save's own file moved away, which the save tells by its own outcome.
+TEST(DocumentFile, AStaleHandleIsToldInTheSystemsWords) {
+    EXPECT_NE(FileFailureReason(ESTALE), OwnFileMovedReason());
+    EXPECT_EQ(FileFailureReason(ESTALE), Cp932FromLocale(std::generic_category().message(ESTALE)));
 }
 
 TEST(DocumentFile, AMissingFileCannotBeOpened) {

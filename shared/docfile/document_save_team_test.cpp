@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <acl/libacl.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/acl.h>
 #include <sys/mount.h>
@@ -32,6 +33,8 @@
 #include "document/doc_messages.h"
 #include "document/fake_page_output.h"
 #include "document/team_accounts_test_support.h"
+#include "path/content_digest.h"
+#include "path/file_replace.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
 
@@ -257,6 +260,29 @@ TEST(DocumentSaveTeam, AReadOnlyFileKeepsItsRightsUntilTheSaveReplacesIt) {
         EXPECT_TRUE(Bytes(path) != before);
         EXPECT_EQ(ModeOf(path), 0644u);
     });
+}
+
+/// The author's read-only material of a group the author is not in, which that group may read
+/// (and with a set-id bit): はい replaces it with a file the author may write, and that is all it
+/// adds. The author's group, given in place of the one the author could not give, gets no right,
+/// and no set-id bit comes back.
+TEST(DocumentSaveTeam, AReadOnlyFileReplacedGainsOnlyTheAuthorsRightToWrite) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 02775);
+    const fs::path path = folder.Path("own.kxa");
+    RunAs(team.author, [&] { SaveMaterial(path); });
+    ASSERT_EQ(::chown(path.c_str(), team.author.uid, team.colleague.gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 04444), 0);
+    RunAs(team.author, [&] {
+        OpenMaterial m(path);
+        const std::string before = Bytes(path);
+        m.t.host.askAnswers = {AskAnswer::Yes};
+        EXPECT_TRUE(m.t.doc.OnFileSave());
+        EXPECT_EQ(m.t.host.CallsOf(Call::Ask).size(), 1u);
+        EXPECT_TRUE(Bytes(path) != before);
+    });
+    EXPECT_NE(folder.Facts("own.kxa").st_gid, team.colleague.gid);
+    EXPECT_EQ(ModeOf(path), 0604u);
 }
 
 /// A new material takes the rights any new file of the author's takes in its folder: those of the
@@ -750,6 +776,63 @@ TEST(DocumentSaveTeam, InAStickyFolderAMemberSavesAnotherMembersMaterialInPlace)
             EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});
         }
     }
+}
+
+/// A folder that refuses the rename of the author's own file for another cause than the sticky
+/// bit (here one the author may no longer write; a share that lets a file be changed but not
+/// removed is the same): the replacement fails and the file stays whole, never written in place.
+TEST(DocumentSaveTeam, ARenameRefusedOutsideAStickyFolderWritesNothingInPlace) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 02775);
+    const fs::path target = folder.Path("mine.kxa");
+    const fs::path written = folder.Path("mine.kxa.new");
+    RunAs(team.author, [&] {
+        std::ofstream(target, std::ios::binary) << "old";
+        std::ofstream(written, std::ios::binary) << "new bytes";
+    });
+    ASSERT_EQ(::chmod(folder.Path("").c_str(), 02555), 0);
+    RunAs(team.author, [&] {
+        const Replacement put = ReplaceFile(AT_FDCWD, written.string(), -1, target.string());
+        EXPECT_EQ(put.error, EACCES);
+        EXPECT_FALSE(put.inPlace);
+    });
+    EXPECT_EQ(Bytes(target), "old");
+    EXPECT_EQ(Bytes(written), "new bytes");
+}
+
+/// In a sticky folder the author saves the colleague's material, which is written into in place;
+/// but another member saved it in place meanwhile (the same file, new bytes): the save stops,
+/// says that another program replaced the file, and the member's bytes stay.
+TEST(DocumentSaveTeam, InAStickyFolderAMembersSaveInPlaceMeanwhileIsNeverOverwritten) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const TeamFolder folder(team, 03775);
+    const fs::path material = folder.Path("shared.kxa");
+    RunAs(team.colleague, [&] {
+        SaveMaterial(material);
+        ASSERT_EQ(::chmod(material.c_str(), 0664), 0);
+    });
+    const std::optional<std::string> opened = FileContentDigest(material);
+    ASSERT_TRUE(opened.has_value());
+    const ino_t inode = folder.Facts("shared.kxa").st_ino;
+    // The member's save in place (as a third member's would be): the same file, other bytes.
+    RunAs(team.colleague, [&] {
+        const fs::path elsewhere = fs::path(std::getenv("HOME")) / "other.kxa";
+        TestDocument other;
+        testing::MakeEmptyMaterial(other);
+        ASSERT_TRUE(WriteDocumentFile(other.doc, PathText(elsewhere)).Ok());
+        std::ofstream(material, std::ios::binary | std::ios::trunc) << Bytes(elsewhere);
+    });
+    ASSERT_EQ(folder.Facts("shared.kxa").st_ino, inode);
+    const std::string members = Bytes(material);
+    RunAs(team.author, [&] {
+        TestDocument source;
+        testing::MakeEveryKindMaterial(source);
+        const DocumentFileResult saved = WriteDocumentFile(source.doc, PathText(material), *opened);
+        EXPECT_FALSE(saved.Ok());
+        EXPECT_EQ(saved.message, MSG_FILE_SAVE_FAILED + "\n\n" + FileReplacedDuringSaveReason());
+    });
+    EXPECT_TRUE(Bytes(material) == members);
+    EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});
 }
 
 /// While 上書き保存 waits for the disk, the colleague (the folder is the team's to write, setgid

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "path/file_replace.h"
+#include "path/held_descriptor.h"
 #include "path/file_rights.h"
 
 namespace kx {
@@ -20,35 +21,6 @@ namespace {
 /// The name of a copy's temporary file before the six characters of mkostemp.
 constexpr std::string_view kTemporaryPrefix = ".kxcopy-";
 
-/// A descriptor closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    [[nodiscard]] int Get() const { return fd_; }
-    /// Holds fd in place of what it held (closed); errno stays as fd's open left it.
-    void Reset(int fd) {
-        const int error = errno;
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-        errno = error;
-    }
-    /// Gives the descriptor up without closing it.
-    void Release() { fd_ = -1; }
-    /// Closes now; false when the close reported an error (a write that did not reach the disk).
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 /// Writes all of from's bytes to to; 0 or the errno of the failure.
 int CopyBytes(int from, int to) {
@@ -73,7 +45,7 @@ int CopyBytes(int from, int to) {
 
 /// Opens source, a regular file, for reading: its descriptor in from, its facts in info. 0, or
 /// the errno (ENOENT for a source that is missing or no regular file).
-int OpenRegularSource(const std::filesystem::path& source, Descriptor& from, struct stat& info) {
+int OpenRegularSource(const std::filesystem::path& source, HeldDescriptor& from, struct stat& info) {
     if (source.empty()) return ENOENT;
     from.Reset(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (from.Get() < 0) return errno;
@@ -81,15 +53,18 @@ int OpenRegularSource(const std::filesystem::path& source, Descriptor& from, str
     return S_ISREG(info.st_mode) ? 0 : ENOENT;
 }
 
-/// Writes all of from's bytes to the new file to and gives it rights (or else the permission
-/// bits of mode); 0 or the errno of the failure.
-int FillNewFile(int from, mode_t mode, const FileRights* rights, Descriptor& to) {
+/// Writes all of from's bytes to the new file to, gives it rights (or else the permission bits
+/// of mode) and waits until its bytes are on the disk, so that a write the disk refuses late (a
+/// network share full or over the author's quota) fails the copy before the file takes its name;
+/// 0 or the errno of the failure.
+int FillNewFile(int from, mode_t mode, const FileRights* rights, HeldDescriptor& to) {
     int error = CopyBytes(from, to.Get());
     if (error == 0 && rights != nullptr) {
         error = rights->GiveTo(to.Get());
     } else if (error == 0 && ::fchmod(to.Get(), mode & 0777) != 0) {
         error = errno;
     }
+    if (error == 0 && ::fdatasync(to.Get()) != 0) error = errno;
     return error;
 }
 
@@ -104,18 +79,14 @@ int MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem:
 bool Unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM; }
 
 /// Whether the file of descriptor fd still bears the name path.
-bool BearsName(int fd, const std::filesystem::path& path) {
-    struct stat held {}, named {};
-    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-           held.st_ino == named.st_ino;
-}
+bool BearsName(int fd, const std::filesystem::path& path) { return StillBearsName(fd, AT_FDCWD, path.string()); }
 
 /// A placeholder that the save which made it left under path (it ended before its rename),
 /// opened and locked: no save holds it, and it still bears the name. -1 for anything else.
 int HoldLeftOverPlaceholder(const std::filesystem::path& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !LooksLikePlaceholder(info)) return -1;
-    Descriptor held(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    HeldDescriptor held(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (held.Get() < 0 || ::flock(held.Get(), LOCK_EX | LOCK_NB) != 0) return -1;
     if (::fstat(held.Get(), &info) != 0 || !LooksLikePlaceholder(info) || !BearsName(held.Get(), path)) return -1;
     const int fd = held.Get();
@@ -126,7 +97,7 @@ int HoldLeftOverPlaceholder(const std::filesystem::path& path) {
 /// Renames from over to, the placeholder that placeholder holds (open and locked): only while it
 /// still bears the name, and a failed rename removes the name only while it is still the
 /// placeholder's. 0 or the errno (EEXIST when another program's file took the name).
-int RenameOverPlaceholder(const std::filesystem::path& from, const std::filesystem::path& to, Descriptor& placeholder) {
+int RenameOverPlaceholder(const std::filesystem::path& from, const std::filesystem::path& to, HeldDescriptor& placeholder) {
     if (!BearsName(placeholder.Get(), to)) return EEXIST;
     if (::rename(from.c_str(), to.c_str()) == 0) return 0;
     const int error = errno;
@@ -137,7 +108,7 @@ int RenameOverPlaceholder(const std::filesystem::path& from, const std::filesyst
 /// Renames from over a placeholder left under to by a save that ended before its rename; EEXIST
 /// when to holds anything else.
 int RenameOverLeftOver(const std::filesystem::path& from, const std::filesystem::path& to) {
-    Descriptor placeholder(HoldLeftOverPlaceholder(to));
+    HeldDescriptor placeholder(HoldLeftOverPlaceholder(to));
     if (placeholder.Get() < 0) return EEXIST;
     return RenameOverPlaceholder(from, to, placeholder);
 }
@@ -145,7 +116,7 @@ int RenameOverLeftOver(const std::filesystem::path& from, const std::filesystem:
 }  // namespace
 
 bool IsLeftOverPlaceholder(const std::filesystem::path& path) {
-    const Descriptor placeholder(HoldLeftOverPlaceholder(path));
+    const HeldDescriptor placeholder(HoldLeftOverPlaceholder(path));
     return placeholder.Get() >= 0;
 }
 
@@ -167,7 +138,7 @@ int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesys
     // before its rename leaves one that no lock holds, which the next save of the name takes
     // for its own. Only a program that replaces whatever a name holds can come in between, and
     // its file is replaced in turn; it is never removed.
-    Descriptor placeholder(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPlaceholderMode));
+    HeldDescriptor placeholder(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPlaceholderMode));
     if (placeholder.Get() < 0) {
         if (errno == EEXIST) return RenameOverLeftOver(from, to);
         return Unsupported(errno) ? ENOTSUP : errno;
@@ -179,7 +150,7 @@ int RenameWithoutReplacing(const std::filesystem::path& from, const std::filesys
 }
 
 int CopyIntoOpenFile(const std::filesystem::path& source, int target) {
-    Descriptor from(-1);
+    HeldDescriptor from(-1);
     struct stat info {};
     if (const int error = OpenRegularSource(source, from, info); error != 0) return error;
     return CopyBytes(from.Get(), target);
@@ -194,7 +165,7 @@ bool IsDanglingLink(const std::filesystem::path& path) {
 int CopyFileThroughNewFile(const std::filesystem::path& source, const std::filesystem::path& target,
                            bool replace) {
     if (target.empty()) return ENOENT;
-    Descriptor from(-1);
+    HeldDescriptor from(-1);
     struct stat info {};
     if (const int error = OpenRegularSource(source, from, info); error != 0) return error;
     if (!replace) {
@@ -205,18 +176,19 @@ int CopyFileThroughNewFile(const std::filesystem::path& source, const std::files
     // The temporary file is made exclusively and written through the descriptor that made it:
     // nothing another user plants under its name is ever opened.
     std::string pattern = (target.parent_path() / (std::string(kTemporaryPrefix) + "XXXXXX")).string();
-    Descriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
+    HeldDescriptor to(::mkostemp(pattern.data(), O_CLOEXEC));
     if (to.Get() < 0) return errno;
     const std::filesystem::path temporary = pattern;
     // A file it replaces gives its rights, as far as the author may give them.
     const std::optional<FileRights> kept = replace ? FileRights::OfReplaced(target) : std::nullopt;
     int error = FillNewFile(from.Get(), info.st_mode, kept ? &*kept : nullptr, to);
-    // The file stays open to its rename, which takes it only while its name is still its own
-    // (ESTALE, and nothing renamed, where another program moved it away or put a link there).
+    // The file stays open to its rename, which takes it only while its name is still its own:
+    // where another program moved it away or put a link there, nothing is renamed, and the copy
+    // fails as a rename of a file no longer there (ENOENT).
     const bool own = StillBearsName(to.Get(), AT_FDCWD, temporary.string());
-    if (error == 0 && !own) error = ESTALE;
+    if (error == 0 && !own) error = ENOENT;
     if (error == 0) error = MoveIntoPlace(temporary, target, replace);
-    if (!to.Close() && error == 0) error = errno;
+    if (const int closed = to.Close(); closed != 0 && error == 0) error = closed;
     if (error != 0 && own) ::unlink(temporary.c_str());
     return error;
 }

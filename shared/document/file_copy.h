@@ -18,7 +18,8 @@ namespace kx {
 /// anywhere else in the folder is never followed, and a failed copy leaves an existing target
 /// as it was. With replace false an existing target (or link) is never replaced, even one that
 /// appears during the copy. Returns 0, or the errno of the failure (ENOENT for a source that
-/// is missing or no regular file, EEXIST for a target kept).
+/// is missing or no regular file, or for the copy's own new file that another program moved away
+/// from its name before the rename; EEXIST for a target kept).
 [[nodiscard]] int CopyFileThroughNewFile(const std::filesystem::path& source,
                                          const std::filesystem::path& target, bool replace);
 

@@ -198,7 +198,7 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
     int error = Flush(order, outcome.failedName);
     if (error == 0) error = RefusedReplacement(order, outcome.failedName);
     for (File* file : order) {
-        if (error != 0) break;
+        if (error != 0 || outcome.moved) break;
         if (file->unchanged) continue;
         const std::filesystem::path temporary = Path(file->temporary);
         const std::filesystem::path target = Path(file->name);
@@ -208,13 +208,16 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
         if (file->held >= 0 && !StillBearsName(file->held, AT_FDCWD, temporary.string())) {
             outcome.failedName = file->name;
             outcome.moved = true;
-            error = ESTALE;
             break;
         }
         if (file->replaces) {
             const Replacement put = ReplaceFile(AT_FDCWD, temporary.string(), file->held, target.string());
-            error = put.moved ? ESTALE : put.error;
-            outcome.moved = put.moved;
+            if (put.moved) {
+                outcome.failedName = file->name;
+                outcome.moved = true;
+                break;
+            }
+            error = put.error;
             inPlace = put.inPlace;
             cutShort = put.cutShort;
         } else {
@@ -238,7 +241,7 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
         if (file->replaces) outcome.replaced.push_back(file->name);
     }
     (void)SyncFolder(NativePath(m_folder));
-    if (error == 0) {
+    if (error == 0 && !outcome.moved) {
         outcome.replaced.clear();
         outcome.done = true;
         RemoveOwnFiles(&outcome.leftOver);

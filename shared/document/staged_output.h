@@ -32,7 +32,7 @@ struct StagedOutcome {
     std::vector<std::string> leftOver;
     /// failedName could not take its name because the file the save wrote for it no longer bore
     /// the save's own name (another program moved it away, or put a link in its place): nothing
-    /// took its place.
+    /// took its place (error stays 0: no call of the system failed).
     bool moved = false;
 };
 
