@@ -54,13 +54,8 @@ void CKXAuthorDoc::OnOptionsCheckLocalFiles() {
 
 namespace {
 
-/// Rewrites the preview under the options as they are now, leaving the document's modified
-/// state as it was.
-void RewritePreview(CKXAuthorDoc& doc) {
-    const bool modified = doc.IsModified();
-    static_cast<void>(doc.UpdateOutput("", true, false, false, false, false));
-    doc.SetModifiedFlag(modified);
-}
+/// Rewrites the preview under the options as they are now, leaving the material as it is.
+void RewritePreview(CKXAuthorDoc& doc) { static_cast<void>(doc.WriteDuePreview()); }
 
 /// Switches flag, writes it to section/entry and rewrites the preview under it.
 void SwitchPreviewOption(CKXAuthorDoc& doc, std::int32_t& flag, std::string_view section, std::string_view entry) {

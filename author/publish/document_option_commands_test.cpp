@@ -2,6 +2,7 @@
 // templates into scratch folders.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,10 +58,14 @@ TEST(OptionCommandsTest, EachOptionSwitchesItsFlagAndProfileValueAndKeepsTheModi
             OptionMaterial m;
             m.doc.SetModifiedFlag(modified);
             const std::int32_t before = m.app.*c.flag;
+            const std::uint64_t changes = m.doc.ChangeCount();
             (m.doc.*c.command)();
             EXPECT_EQ(m.app.*c.flag, before == 0 ? 1 : 0);
             EXPECT_EQ(m.profile.GetInt(c.section, c.entry, -1), m.app.*c.flag);
             EXPECT_EQ(m.doc.IsModified(), modified);
+            // An option changes how the material is shown, never the material: a save that made
+            // its bytes before it still holds the material as it is.
+            EXPECT_EQ(m.doc.ChangeCount(), changes);
             EXPECT_EQ(m.host.CountOf(Kind::UpdateAllViews), c.rewritesPreview ? 1u : 0u);
             (m.doc.*c.command)();
             EXPECT_EQ(m.app.*c.flag, before);

@@ -516,7 +516,6 @@ const std::string& CFtpConnection::OwnWordsFor(int result) {
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_CONNECT: return FtpCannotConnectText();
         case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CACERT_BADFILE:
         case CURLE_SSL_CERTPROBLEM: return FtpCertificateRefusedText();
         case CURLE_USE_SSL_FAILED:
         case CURLE_SSL_CONNECT_ERROR: return FtpTlsFailedText();
@@ -526,12 +525,17 @@ const std::string& CFtpConnection::OwnWordsFor(int result) {
         case CURLE_PARTIAL_FILE:
         case CURLE_FTP_ACCEPT_FAILED:
         case CURLE_FTP_CANT_GET_HOST:
+        case CURLE_FTP_PORT_FAILED: return FtpConnectionLostText();
+        // The trusted certificates this computer holds could not be read: nothing of the
+        // server's.
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_READ_ERROR:
+        case CURLE_WRITE_ERROR: return FtpLocalFileFailedText();
+        // A reply the library could not read (a passive-mode address of another form, say): the
+        // connection stands, the exchange failed.
         case CURLE_FTP_WEIRD_PASV_REPLY:
         case CURLE_FTP_WEIRD_227_FORMAT:
         case CURLE_WEIRD_SERVER_REPLY:
-        case CURLE_FTP_PORT_FAILED: return FtpConnectionLostText();
-        case CURLE_READ_ERROR:
-        case CURLE_WRITE_ERROR: return FtpLocalFileFailedText();
         default: return FtpTransferFailedText();
     }
 }

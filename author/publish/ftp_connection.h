@@ -93,6 +93,8 @@ public:
     /// Where a file's bytes go: takes size bytes at data, false to stop the transfer.
     using BlockSink = std::function<bool(const char* data, std::size_t size)>;
     static constexpr std::size_t ABORT_TRANSFER = static_cast<std::size_t>(-1);
+    /// The program's words for a failure the transfer library gave result for (a CURLcode).
+    static const std::string& OwnWordsFor(int result);
     /// Asked again and again while a request runs, whether bytes come or not; false ends the
     /// request at once with the cancelled failure.
     using WaitTick = std::function<bool()>;
@@ -230,8 +232,6 @@ private:
     /// the kept connection closed by the server (as servers close an idle one) before anything
     /// of it moved runs once more on a new connection, logged on anew.
     bool Perform();
-    /// The program's words for a failure the transfer library gave result for (a CURLcode).
-    static const std::string& OwnWordsFor(int result);
     /// Runs the request once through the connection's transfer queue, beside the calling
     /// thread when there is a waiter; the transfer library's result.
     int Run();

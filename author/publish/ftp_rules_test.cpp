@@ -1,6 +1,7 @@
 // The transfer's rules that need no server: addresses, remote names, texts and the estimate.
 #include "publish/ftp_client.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -222,6 +223,42 @@ TEST(FtpTexts, MessagesAreTheProgramsOwnBytes) {
     EXPECT_EQ(FtpListingFailureText(listing, ""), listing);
     EXPECT_EQ(FtpListingFailureText(FtpTimeoutText(), "Operation timed out"),
               listing + "\n\n" + FtpTimeoutText() + "\n\nOperation timed out");
+}
+
+/// What the transfer library found is told in the program's words for what went wrong: the
+/// server's certificate only when the server's certificate was refused, a cut connection only
+/// when the connection went, this computer's files when a local file (the trusted certificates
+/// among them) could not be read.
+TEST(FtpTexts, EachFailureOfTheTransferLibraryIsToldForWhatWentWrong) {
+    struct Case {
+        CURLcode result;
+        const std::string& text;
+    };
+    const Case cases[] = {
+        {CURLE_OPERATION_TIMEDOUT, FtpTimeoutText()},
+        {CURLE_FTP_ACCEPT_TIMEOUT, FtpTimeoutText()},
+        {CURLE_LOGIN_DENIED, FtpLoginFailedText()},
+        {CURLE_COULDNT_RESOLVE_HOST, FtpCannotConnectText()},
+        {CURLE_COULDNT_CONNECT, FtpCannotConnectText()},
+        {CURLE_PEER_FAILED_VERIFICATION, FtpCertificateRefusedText()},
+        {CURLE_SSL_CERTPROBLEM, FtpCertificateRefusedText()},
+        {CURLE_SSL_CACERT_BADFILE, FtpLocalFileFailedText()},
+        {CURLE_USE_SSL_FAILED, FtpTlsFailedText()},
+        {CURLE_SSL_CONNECT_ERROR, FtpTlsFailedText()},
+        {CURLE_SEND_ERROR, FtpConnectionLostText()},
+        {CURLE_RECV_ERROR, FtpConnectionLostText()},
+        {CURLE_GOT_NOTHING, FtpConnectionLostText()},
+        {CURLE_PARTIAL_FILE, FtpConnectionLostText()},
+        {CURLE_FTP_WEIRD_PASV_REPLY, FtpTransferFailedText()},
+        {CURLE_FTP_WEIRD_227_FORMAT, FtpTransferFailedText()},
+        {CURLE_WEIRD_SERVER_REPLY, FtpTransferFailedText()},
+        {CURLE_READ_ERROR, FtpLocalFileFailedText()},
+        {CURLE_WRITE_ERROR, FtpLocalFileFailedText()},
+        {CURLE_QUOTE_ERROR, FtpTransferFailedText()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CFtpConnection::OwnWordsFor(c.result), c.text) << curl_easy_strerror(c.result);
+    }
 }
 
 TEST(FtpEstimate, RemainingTimeCountsWholeUnitsLeftAndPicksItsForm) {

@@ -300,11 +300,7 @@ void CLeftView::SendCommand(int command) {
     ProcessWindowEvent(event);
 }
 
-void CLeftView::UpdatePreviewKeepingModified() {
-    const bool modified = m_pDoc->IsModified();
-    m_pDoc->UpdateOutput("", true, false, false, false, false);
-    m_pDoc->SetModifiedFlag(modified);
-}
+void CLeftView::UpdatePreviewKeepingModified() { m_pDoc->WriteDuePreview(); }
 
 // ---- Selection -------------------------------------------------------------------------------
 

@@ -6,6 +6,8 @@
 // Each case runs the program once, in a process of its own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -299,6 +301,7 @@ TEST(Looking, WalkingTheTreeAndCancellingTheAnswerDialogsChangesNothing) {
         std::vector<int> reached;
         std::vector<std::string> differing;
         bool modified = false;
+        std::uint64_t changes = 0;
     };
     std::vector<Walk> walks;
     std::vector<std::string> dialogsOpened, differingAfterDialogs;
@@ -309,7 +312,8 @@ TEST(Looking, WalkingTheTreeAndCancellingTheAnswerDialogsChangesNothing) {
         frame.Raise();
         Settle(frame);
         auto look = [&](const std::string& name, const std::function<void(int)>& moveTo) {
-            Walk walk{name, {}, {}, false};
+            Walk walk{name, {}, {}, false, 0};
+            const std::uint64_t changesBefore = frame.m_pDoc->ChangeCount();
             std::vector<int> path;
             for (int i = 1; i < ITEM_COUNT; ++i) path.push_back(i);
             for (int i = ITEM_COUNT - 2; i >= 0; --i) path.push_back(i);
@@ -320,6 +324,7 @@ TEST(Looking, WalkingTheTreeAndCancellingTheAnswerDialogsChangesNothing) {
             }
             walk.differing = DifferingRecords(opened.records, frame.m_pDoc->m_records);
             walk.modified = frame.m_pDoc->IsModified();
+            walk.changes = frame.m_pDoc->ChangeCount() - changesBefore;
             walks.push_back(std::move(walk));
         };
         tree.SelectItem(tree.TreeItemFromIndex(0));
@@ -355,6 +360,8 @@ TEST(Looking, WalkingTheTreeAndCancellingTheAnswerDialogsChangesNothing) {
             << walk.name << " reached " << ::testing::PrintToString(walk.reached);
         EXPECT_EQ(walk.differing, std::vector<std::string>{}) << walk.name;
         EXPECT_FALSE(walk.modified) << walk.name;
+        // Nor is a selection counted as a change (which a save's question would take for one).
+        EXPECT_EQ(walk.changes, 0U) << walk.name;
     }
     // Matching, order, click areas, comments with their composition and details, output file.
     EXPECT_GE(dialogsOpened.size(), 7U) << ::testing::PrintToString(dialogsOpened);

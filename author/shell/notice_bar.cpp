@@ -27,6 +27,19 @@ GtkLabel* LabelOf(GtkWidget* bar) {
     return label;
 }
 
+/// Makes every button within widget (the bar's close button among them) one that a click never
+/// gives the keys to: the keys stay where the author typed, and nothing leaves the window with
+/// the keys nowhere when the bar closes under the click.
+void ButtonsTakeNoKeys(GtkWidget* widget) {
+    if (GTK_IS_BUTTON(widget)) {
+        gtk_widget_set_focus_on_click(widget, FALSE);
+        gtk_widget_set_can_focus(widget, FALSE);
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), [](GtkWidget* child, gpointer) { ButtonsTakeNoKeys(child); }, nullptr);
+    }
+}
+
 /// The window under dialog: its owner's, or the program's main window.
 wxWindow* WindowUnder(const wxDialog& dialog) {
     wxWindow* under = dialog.GetParent() != nullptr ? wxGetTopLevelParent(dialog.GetParent()) : nullptr;
@@ -81,6 +94,8 @@ void NoticeBar::Tell(const wxString& text, int icon) {
     m_icon = icon;
     InvalidateBestSize();
     ShowMessage(text, icon);
+    // The bar's buttons come with its message.
+    if (GtkWidget* const bar = GetHandle()) ButtonsTakeNoKeys(bar);
     // A dialog laid out to fit grows by the bar rather than squeeze its controls.
     wxWindow* const window = GetParent();
     if (dynamic_cast<wxDialog*>(window) != nullptr && window->GetSizer() != nullptr) {

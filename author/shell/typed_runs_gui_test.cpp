@@ -376,6 +376,57 @@ TEST_F(TypedRuns, LettersTypedOnAfterACharacterTheProgramCannotKeepGoIntoTheText
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
+// A sentence's text typed with a dead acute and e (kept as '?'), the notice of it closed by a
+// real click on its close button, and letters typed on at once at 30 ms a key: the letters go on
+// into the text, where the keys were before the click. (The close button took the keys at the
+// click and went with the bar, and the window was left with the keys nowhere: every letter typed
+// after the click was lost.)
+TEST_F(TypedRuns, LettersTypedOnAfterTheNoticeIsClosedByAClickGoIntoTheText) {
+    const fs::path document = run.documents / "question.kxa";
+    testing::WriteDocumentWithNodes(document, {{ITEM_QUESTION, 1, ""}, {ITEM_SENTENCE, 2, ""}}, [](CKXAuthorDoc& doc) {
+        doc.m_items.front().Expanded = 1;
+        SentenceRecord sentence;
+        doc.GetSentenceRecord(0, sentence);
+        sentence.Text = "Start";
+        doc.SetSentenceRecord(0, sentence);
+    });
+    testing::DialogScript dialogs;
+    std::vector<std::string> told;
+    std::string text = "(no text box)";
+    bool ready = false, closed = false;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        testing::ScopedDeadKeys dead;
+        ready = dead.Mapped() && TreeTakesKeysAt(frame, 2);
+        if (!ready) return;
+        {
+            FluentTypist typist({testing::KEY_TAB, testing::KEY_END, testing::KEY_DEAD_ACUTE, 'e'}, 30);
+            WaitUntil([&] { return typist.Done() && !testing::NoticeShownIn(frame).empty(); }, std::chrono::seconds(30));
+        }
+        told.push_back(testing::NoticeShownIn(frame));
+        closed = testing::CloseNoticeIn(frame);
+        const std::string letters = "xyz Jumps";
+        const auto box = [&]() -> wxTextCtrl* {
+            const std::vector<wxTextCtrl*> boxes = testing::TypableTextBoxes(*frame.GetFormView());
+            return boxes.empty() ? nullptr : boxes.front();
+        };
+        {
+            FluentTypist typist(testing::KeySymbolsOf(letters), 30);
+            WaitUntil([&] { return typist.Done() && box() != nullptr && box()->GetValue().utf8_string().ends_with(letters); },
+                      std::chrono::seconds(10));
+        }
+        Settle(frame);
+        if (wxTextCtrl* shown = box()) text = shown->GetValue().utf8_string();
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "no dead key could be made, or the tree never had the keys";
+    EXPECT_EQ(told, std::vector<std::string>{"次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)"});
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(text, "Start?xyz Jumps");
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
 // "Café" typed into the material's name (教材名) with é by a dead key, a pause of 2.7 s as a
 // typist thinking, then letters typed on at 30 ms a key: every letter after the pause goes into
 // the name, the notice in the main window tells of the '?', and no box comes. (A box came once

@@ -462,7 +462,7 @@ bool CKXAuthorDoc::OnFileSaveAs() {
     app.m_bDbMaterial = 0;  // the dialog and the save treat it as a file document
     const bool saved = DoSave("");
     app.m_bDbMaterial = 1;
-    SetModifiedFlag(modified);
+    RestoreModifiedFlag(modified);
     SetPathName(pathName, false);
     SetTitle(title);
     return saved;

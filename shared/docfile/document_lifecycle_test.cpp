@@ -848,6 +848,41 @@ TEST(DocumentLifecycle, AMaterialOpenedThroughALinkIntoAFolderCp932CannotNameIsS
     EXPECT_EQ(Contents(PathText(material)), materialBefore);
 }
 
+TEST(DocumentLifecycle, ALinkLeadingToANameNotInUtf8IsAskedAboutWithTheWholePath) {
+    // A folder of an old share whose name holds é as Latin-1 (the byte E9): the question names
+    // where the link leads now, that byte shown as \xE9, the rest as it is.
+    LifecycleFixture f;
+    const std::filesystem::path folder = NativePath(f.folder.Text()) / std::filesystem::path(std::string("caf\xE9"));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path material = NativePath(f.folder.Text()) / "a.kxa";
+    {
+        TestDocument source;
+        testing::MakeEveryKindMaterial(source);
+        EXPECT_TRUE(WriteDocumentFile(source.doc, PathText(material)).Ok());
+    }
+    const std::filesystem::path elsewhere = folder / "b.kxa";
+    std::filesystem::copy_file(material, elsewhere);
+    const std::filesystem::path link = NativePath(f.folder.Text()) / "link.kxa";
+    std::filesystem::create_symlink(material, link);
+    const std::string path = PathText(link);
+    ASSERT_TRUE(f.doc.OpenDocumentFile(path));
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(elsewhere, link);
+    const std::string elsewhereBefore = Contents(PathText(elsewhere));
+    f.Edit();
+    f.host.calls.clear();
+    f.host.askAnswers = {AskAnswer::No};
+    EXPECT_FALSE(f.doc.OnFileSave());
+    const auto asked = f.host.CallsOf(Call::Ask);
+    ASSERT_EQ(asked.size(), 1u);
+    std::string shown = elsewhere.native();
+    ASSERT_EQ(shown.find('\xE9'), shown.size() - std::string_view("\xE9/b.kxa").size());
+    shown.replace(shown.find('\xE9'), 1, "\\xE9");
+    EXPECT_EQ(asked[0].utf8, ToUtf8(FileNamedMessage(path, NAME_NOW_A_LINK_HEAD)) + shown + ToUtf8(LINK_QUESTION_TAIL));
+    EXPECT_EQ(std::filesystem::read_symlink(link), elsewhere);
+    EXPECT_EQ(Contents(PathText(elsewhere)), elsewhereBefore);
+}
+
 TEST(DocumentLifecycle, SaveAsOfADatabaseMaterialWritesABackupAndStaysBound) {
     const std::string bare = Cp932Literal(u8"DB教材のバックアップ.kxa");
     const std::string named = Cp932Literal(u8"DB教材「小テスト」のバックアップ.kxa");

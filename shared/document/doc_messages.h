@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "text/cp932.h"
+#include "text/utf8_shown.h"
 
 namespace kx {
 
@@ -93,10 +94,10 @@ inline std::string ChosenNameALinkQuestion(std::string_view leadsTo) {
     return CHOSEN_NAME_A_LINK_HEAD + std::string(leadsTo) + LINK_QUESTION_TAIL;
 }
 /// A question about the link named path (a path text) under FileNamedMessage, in UTF-8, with where
-/// it leads as the file system names it: head, leadsTo, LINK_QUESTION_TAIL.
+/// it leads as the file system names it: head, leadsTo, LINK_QUESTION_TAIL. Bytes of the name that
+/// are not UTF-8 show as \xNN: the question always shows where the link leads.
 inline std::string LinkQuestionUtf8(std::string_view path, std::string_view head, const std::filesystem::path& leadsTo) {
-    const std::u8string native = leadsTo.u8string();
-    return ToUtf8(FileNamedMessage(path, head)) + std::string(native.begin(), native.end()) + ToUtf8(LINK_QUESTION_TAIL);
+    return ToUtf8(FileNamedMessage(path, head)) + Utf8ShowingBytes(leadsTo.native()) + ToUtf8(LINK_QUESTION_TAIL);
 }
 inline const std::string MSG_NO_SAVE_INTO_DB_FOLDER =
     Cp932Literal(u8"DB 教材の保存先に設定されているフォルダへは保存できません。");

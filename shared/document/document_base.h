@@ -40,6 +40,9 @@ public:
         if (modified) m_nChanges.fetch_add(1, std::memory_order_relaxed);
         m_bModified = modified;
     }
+    /// Puts the mark back as it was before a step that set it without changing the material (a
+    /// save of a copy elsewhere): not counted as a change.
+    void RestoreModifiedFlag(bool modified) { m_bModified = modified; }
     /// How many times the document was marked changed since it was made; never goes back. A save
     /// tells by it whether the material changed after it made its bytes (a change a question of
     /// the save let in). Read on any thread.

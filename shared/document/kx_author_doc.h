@@ -739,7 +739,8 @@ public:
     int SchedulePreviewUpdate();
     /// The preview that SchedulePreviewUpdate put off, written when its time has come: the page
     /// of the edits made before, which marked the material themselves, so that it leaves the
-    /// material as it is (unchanged after a save that came between).
+    /// material as it is (unchanged after a save that came between, and not counted as a change).
+    /// Also the page of a looking step (a selection in the tree, a view option).
     int WriteDuePreview();
     /// The page writer that UpdateOutput and the save write through (not owned; null: none).
     void SetPageOutput(PageOutput* output) { m_pPageOutput = output; }
