@@ -145,6 +145,16 @@ struct CFtpClient::Staged {
     bool maybeNamed = false;  ///< it may have taken its name: the server could not tell
 };
 
+namespace {
+
+/// What the entry of a file or folder that failed says of the failure: the program's words with
+/// the server's reply or the reason beneath, the name the entry gives not said again.
+std::string FailureLines(const FtpFailure& failure, std::string_view name) {
+    return failure.text == name ? failure.reason : FtpFailureLines(failure.text, failure.reason);
+}
+
+}  // namespace
+
 void CFtpClient::AddFailedFile(std::string_view name, int errorCode, std::string_view reason) {
     m_strError += FtpFailedFileLine(name, errorCode, reason);
     m_bFilesListed = true;
@@ -182,7 +192,7 @@ int CFtpClient::Upload(CFtpConnection& connection, const std::vector<std::string
                                        });
     if (folder != "/" && !connection.SetCurrentDirectory(folder, true)) {
         if (progress.IsCancelled()) return 1;
-        AddFailedFile(folder, connection.LastFailure().code, connection.LastFailure().reason);
+        AddFailedFile(folder, connection.LastFailure().code, FailureLines(connection.LastFailure(), folder));
         return -1;
     }
     // The temporary files that uploads into this folder left when their programs were ended go
@@ -313,7 +323,7 @@ bool CFtpClient::GiveNames(CFtpConnection& connection, std::vector<Staged>& file
             return false;
         }
         if (taken == Renamed::NotDone) {
-            if (!progress.IsCancelled()) AddFailedFile(staged->name, failure.code, failure.reason);
+            if (!progress.IsCancelled()) AddFailedFile(staged->name, failure.code, FailureLines(failure, staged->name));
             return false;
         }
         // A rename the server did, though its reply was lost, is done: the next file goes on.
@@ -553,7 +563,7 @@ int CFtpClient::UploadFile(std::string_view localPath, std::string_view remoteNa
     }
     errorCode = localError != 0 ? localError : connection.LastFailure().code;
     reason = localError != 0 ? Cp932FromLocale(std::generic_category().message(localError))
-                             : connection.LastFailure().reason;
+                             : FailureLines(connection.LastFailure(), remoteName);
     return -1;
 }
 

@@ -24,19 +24,24 @@
 #include <atomic>
 #include <cstddef>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "publish/ftp_hash_reply.h"
 #include "publish/ftp_remote_path.h"
 #include "publish/ftp_texts.h"
+#include "path/path_codec.h"
 #include "text/cp932.h"
 
 namespace kx {
@@ -109,6 +114,36 @@ size_t AppendListing(char* data, size_t size, size_t count, void* userdata) {
     return size * count;
 }
 
+/// Whether line begins as an FTP reply does: three digits, then a blank, a '-' or the line's end.
+bool BeginsReply(std::string_view line) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return line.size() >= 3 && digit(line[0]) && digit(line[1]) && digit(line[2]) &&
+           (line.size() == 3 || line[3] == ' ' || line[3] == '-');
+}
+
+/// Follows the replies' form line by line: a line outside a multi-line reply that does not begin
+/// as a reply marks the peer as no FTP server (the transfer library would wait for a reply to the
+/// end of its bound). Within a multi-line reply any line may come, until the one that begins with
+/// its code and a blank.
+void NoteReplyForm(FtpReplies& replies, std::string_view line) {
+    if (!replies.openReply.empty()) {
+        if (line.starts_with(replies.openReply) && (line.size() == 3 || line[3] == ' ')) replies.openReply.clear();
+        return;
+    }
+    if (!BeginsReply(line)) {
+        if (!replies.notFtp) {
+            std::string stray = CutCp932(Cp932FromUtf8OrCp932(line), 200);
+            for (char& c : stray) {
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+            }
+            replies.strayLine = stray;
+        }
+        replies.notFtp = true;
+        return;
+    }
+    if (line.size() > 3 && line[3] == '-') replies.openReply = line.substr(0, 3);
+}
+
 /// Keeps the last line of the server's replies as they arrive in *userdata (FtpReplies), and
 /// notes a reply that starts TLS.
 int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* userdata) {
@@ -119,7 +154,9 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
         const std::string_view sent(data, size);
         replies.inLookUp = sent.starts_with("MLST ") || sent.starts_with("SIZE ") || sent.starts_with("HASH ");
         if (replies.inLookUp) replies.lookUp.clear();
-        replies.inOption = sent.starts_with("OPTS ");
+        replies.inOption = sent.starts_with("OPTS HASH");
+        replies.inFeatures = sent.starts_with("FEAT");
+        if (replies.inFeatures) replies.features.clear();
         if (replies.inOption) replies.optionReply.clear();
         if (sent.starts_with("RNTO ")) {
             replies.renameSent = true;
@@ -136,6 +173,7 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
         if (line.empty()) continue;
+        NoteReplyForm(replies, line);
         if (line.starts_with("234") || line.starts_with("334")) replies.tlsTaken = true;
         // A server in a Japanese locale may give its system's words in UTF-8.
         reply = CutCp932(Cp932FromUtf8OrCp932(line), kMaxMessageBytes);
@@ -145,6 +183,7 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
         if (replies.inLookUp && replies.lookUp.size() < 16) replies.lookUp.push_back(reply);
         if (replies.renameSent && replies.renameReply.empty()) replies.renameReply = reply;
         if (replies.inOption && replies.optionReply.empty()) replies.optionReply = reply;
+        if (replies.inFeatures && replies.features.size() < 64) replies.features.push_back(reply);
     }
     return 0;
 }
@@ -248,6 +287,7 @@ CFtpConnection::CFtpConnection() {
 
 CFtpConnection::~CFtpConnection() {
     Wipe(m_password);
+    curl_slist_free_all(static_cast<curl_slist*>(m_leadCommands));
     if (m_multi != nullptr) {
         DropConnection();
         curl_multi_cleanup(static_cast<CURLM*>(m_multi));
@@ -300,7 +340,14 @@ void CFtpConnection::ResetRequest() {
     // certificate checks keep the library's defaults, which check the chain and the name.
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(m_plain ? CURLUSESSL_NONE : CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
-    if (!m_options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, m_options.caFile.c_str());
+    if (!m_options.caFile.empty()) {
+        // The setting is a path text of the program's; the library opens the file by the system's.
+        const std::string native = NativePath(m_options.caFile).string();
+        curl_easy_setopt(curl, CURLOPT_CAINFO, native.c_str());  // the library keeps its own copy
+    }
+    // Where the server names its files in UTF-8, every request says so first: the request may
+    // connect anew.
+    if (m_leadCommands != nullptr) curl_easy_setopt(curl, CURLOPT_QUOTE, static_cast<curl_slist*>(m_leadCommands));
     // TLS 1.2: under TLS 1.3 the transfer library resumes each data connection on the session of
     // the one before, not on that of the control connection, and servers that require the
     // latter (as ProFTPD and vsftpd do by default) refuse every other data connection.
@@ -401,6 +448,11 @@ int CFtpConnection::Run() {
             }
             if (running == 0) {
                 result = CURLE_FAILED_INIT;  // ended without a result: never taken for success
+                return;
+            }
+            // A peer that answers with no FTP reply is not waited for.
+            if (m_replies.notFtp) {
+                result = CURLE_WEIRD_SERVER_REPLY;
                 return;
             }
             if (!besideCaller) ReportTaken();
@@ -573,6 +625,13 @@ bool CFtpConnection::Perform() {
             reason.replace(at, m_password.size(), "****");
         }
     }
+    // A peer that is no FTP server, told by what it sent, however the request ended after.
+    if (m_replies.notFtp) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpNotFtpReplyText(), m_replies.strayLine);
+    // The server has no room for the file (552 exceeded storage allocation, 452 insufficient
+    // storage): its own words beneath the program's.
+    if (refused && (lastReply.starts_with("552") || lastReply.starts_with("452"))) {
+        return Fail(FTP_ERROR_EXTENDED, FtpServerFullText(), reason);
+    }
     switch (rc) {
         case CURLE_OPERATION_TIMEDOUT:
         case CURLE_FTP_ACCEPT_TIMEOUT:
@@ -586,14 +645,37 @@ bool CFtpConnection::Perform() {
         case CURLE_USE_SSL_FAILED:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_SSL_CACERT_BADFILE:
         case CURLE_SSL_CERTPROBLEM:
             return Fail(FTP_ERROR_CANNOT_CONNECT, FtpTlsFailedText(), reason);
+        case CURLE_SSL_CACERT_BADFILE:
+            return FailCaFile();
         case CURLE_ABORTED_BY_CALLBACK:
             return Fail(FTP_ERROR_CANCELLED, message);
         default:
             return Fail(FTP_ERROR_EXTENDED, reason, reason);
     }
+}
+
+bool CFtpConnection::FailCaFile() {
+    // The file of the settings, else the one the transfer library trusts by default.
+    std::string path = m_options.caFile;
+    std::filesystem::path native = NativePath(path);
+    if (path.empty()) {
+        char* builtIn = nullptr;
+        curl_easy_getinfo(Handle(m_curl), CURLINFO_CAINFO, &builtIn);
+        native = builtIn != nullptr ? builtIn : "";
+        path = Cp932FromLocale(native.string());
+    }
+    std::string reason;
+    errno = 0;
+    std::ifstream file(native, std::ios::binary);
+    if (!file || std::filesystem::is_directory(native)) {
+        const int error = std::filesystem::is_directory(native) ? EISDIR : errno != 0 ? errno : ENOENT;
+        reason = Cp932FromLocale(std::generic_category().message(error));
+    } else {
+        reason = FtpNoCertificatesText();
+    }
+    return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCaFileFailedText(path), reason);
 }
 
 bool CFtpConnection::Open(std::string_view server, int port, std::string_view user, std::string_view password,
@@ -638,7 +720,8 @@ bool CFtpConnection::Open(std::string_view server, int port, std::string_view us
     }
     char* entry = nullptr;
     curl_easy_getinfo(Handle(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry);
-    const auto logon = CheckedRemoteFolder(entry != nullptr ? entry : "/");
+    const std::optional<std::string> entryPath = Cp932FromServerName(entry != nullptr ? entry : "/", m_names);
+    const auto logon = CheckedRemoteFolder(entryPath.value_or("/"));
     m_currentDir = logon ? *logon : "/";
     m_atLogon = true;
     return true;
@@ -647,9 +730,34 @@ bool CFtpConnection::Open(std::string_view server, int port, std::string_view us
 bool CFtpConnection::LogOn() {
     ResetRequest();
     const std::string url = ServerUrl() + "/";
+    // The server's features tell how it names its files ("*": a server that does not know FEAT
+    // names them in its own way, taken as CP932).
+    curl_slist* features = curl_slist_append(nullptr, "*FEAT");
     curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
     curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
-    return Perform();
+    curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, features);
+    const bool ok = Perform();
+    curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(features);
+    if (!ok) return false;
+    m_names = NameEncodingOffered(m_replies.features);
+    curl_slist_free_all(static_cast<curl_slist*>(m_leadCommands));
+    m_leadCommands = CommandList({});
+    return true;
+}
+
+void* CFtpConnection::CommandList(const std::vector<std::string>& commands) const {
+    // "*": a server that offers UTF-8 names without the option takes them as they come.
+    curl_slist* list = m_names == FtpNameEncoding::Utf8 ? curl_slist_append(nullptr, "*OPTS UTF8 ON") : nullptr;
+    for (const std::string& command : commands) list = curl_slist_append(list, command.c_str());
+    return list;
+}
+
+bool CFtpConnection::ToServer(std::string_view cp932, std::string& out) {
+    std::optional<std::string> converted = ServerNameFromCp932(cp932, m_names);
+    if (!converted) return Fail(FTP_ERROR_EXTENDED, std::string(cp932), FtpNameNotCarriedText());
+    out = *std::move(converted);
+    return true;
 }
 
 std::string CFtpConnection::SiteName() const {
@@ -687,6 +795,9 @@ void CFtpConnection::Close() {
     m_port = 0;
     m_plain = false;
     m_noMlst = false;
+    m_names = FtpNameEncoding::Cp932;
+    curl_slist_free_all(static_cast<curl_slist*>(m_leadCommands));
+    m_leadCommands = nullptr;
     m_currentDir = "/";
     m_atLogon = true;
 }
@@ -702,7 +813,9 @@ std::string CFtpConnection::FolderUrl() const {
     std::string_view rest = std::string_view(m_currentDir).substr(1);
     while (!rest.empty()) {
         const std::size_t slash = rest.find('/');
-        url += Escaped(Handle(m_curl), rest.substr(0, slash)) + "/";
+        // Every folder of the current folder was checked to go over (SetCurrentDirectory).
+        const std::string_view part = rest.substr(0, slash);
+        url += Escaped(Handle(m_curl), ServerNameFromCp932(part, m_names).value_or(std::string(part))) + "/";
         rest = rest.substr(slash + 1);
     }
     return url;
@@ -720,6 +833,8 @@ bool CFtpConnection::SetCurrentDirectory(std::string_view folder, bool createMis
     }
     const auto checked = CheckedRemoteFolder(target);
     if (!checked) return Fail(FTP_ERROR_EXTENDED, std::string(folder), FtpNameRefusedText());
+    std::string onServer;
+    if (!ToServer(*checked, onServer)) return Fail(FTP_ERROR_EXTENDED, std::string(folder), FtpNameNotCarriedText());
     const std::string before = m_currentDir;
     const bool beforeAtLogon = m_atLogon;
     m_currentDir = *checked;
@@ -790,7 +905,15 @@ bool CFtpConnection::FindFiles(std::string_view pattern, std::vector<FtpFindEntr
         // The machine listing had a line: the folder is not empty.
         if (machineRead && entries.empty()) return Fail(FTP_ERROR_EXTENDED, FtpListingFailedText());
     }
+    // The names come as the server names them; one CP932 cannot hold exactly is left out, and told.
+    m_leftOutNames.clear();
     for (FtpFindEntry& entry : entries) {
+        std::optional<std::string> name = Cp932FromServerName(entry.name, m_names);
+        if (!name) {
+            m_leftOutNames.push_back(ToldServerName(entry.name, m_names));
+            continue;
+        }
+        entry.name = *std::move(name);
         if (MatchesFtpPattern(entry.name, pattern)) out.push_back(std::move(entry));
     }
     return true;
@@ -803,13 +926,17 @@ bool CFtpConnection::RunCommand(const std::string& command) {
 bool CFtpConnection::CreateDirectory(std::string_view name) {
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
     if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
-    return RunCommand("MKD " + m_currentDir + std::string(name));
+    std::string path;
+    if (!ToServer(m_currentDir + std::string(name), path)) return false;
+    return RunCommand("MKD " + path);
 }
 
 bool CFtpConnection::Remove(std::string_view name) {
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
     if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
-    return RunCommand("DELE " + m_currentDir + std::string(name));
+    std::string path;
+    if (!ToServer(m_currentDir + std::string(name), path)) return false;
+    return RunCommand("DELE " + path);
 }
 
 bool CFtpConnection::Rename(std::string_view from, std::string_view to) {
@@ -818,10 +945,14 @@ bool CFtpConnection::Rename(std::string_view from, std::string_view to) {
         if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
     }
     m_renameUnanswered = false;
+    std::string fromPath;
+    std::string toPath;
+    if (!ToServer(m_currentDir + std::string(from), fromPath) || !ToServer(m_currentDir + std::string(to), toPath)) {
+        return false;
+    }
     // A refused RNTO does not end the request ("*"): the library would close the connection over
     // it, and a server that renames over no file refuses one for each file a save replaces.
-    const bool ran =
-        RunCommands({"RNFR " + m_currentDir + std::string(from), "*RNTO " + m_currentDir + std::string(to)});
+    const bool ran = RunCommands({"RNFR " + fromPath, "*RNTO " + toPath});
     // What the server said to the RNTO tells what became of the file, not what failed after it.
     if (m_replies.renameReply.starts_with('2')) {
         m_failure = {};
@@ -844,8 +975,7 @@ bool CFtpConnection::RunCommands(const std::vector<std::string>& commands) {
 
 bool CFtpConnection::RunCommandsAt(const std::string& url, const std::vector<std::string>& commands) {
     ResetRequest();
-    curl_slist* list = nullptr;
-    for (const std::string& command : commands) list = curl_slist_append(list, command.c_str());
+    auto* list = static_cast<curl_slist*>(CommandList(commands));
     curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
     curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
     curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, list);
@@ -858,8 +988,10 @@ bool CFtpConnection::RunCommandsAt(const std::string& url, const std::vector<std
 bool CFtpConnection::StartFileRequest(std::string_view name) {
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
     if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
+    std::string onServer;
+    if (!ToServer(name, onServer)) return false;
     ResetRequest();
-    const std::string url = FolderUrl() + Escaped(Handle(m_curl), name);
+    const std::string url = FolderUrl() + Escaped(Handle(m_curl), onServer);
     curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());  // the library keeps its own copy
     return true;
 }
@@ -966,7 +1098,9 @@ bool CFtpConnection::GetServerDigest(std::string_view name, std::uint64_t size, 
     std::vector<std::string> commands;
     const bool choose = !m_hashAlgorithmChosen;
     if (choose) commands.push_back("*OPTS HASH " + std::string(kServerDigestAlgorithm));
-    commands.push_back("*HASH " + m_currentDir + std::string(name));
+    std::string path;
+    if (!ToServer(m_currentDir + std::string(name), path)) return false;
+    commands.push_back("*HASH " + path);
     if (!RunCommands(commands)) {
         // A digest slower than the reply bound would cost the bound again for every file.
         if (m_failure.code == FTP_ERROR_TIMEOUT) m_noHash = true;
@@ -994,7 +1128,8 @@ bool CFtpConnection::HoldsFile(std::string_view name, bool& held) {
     held = false;
     if (m_server.empty()) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpCannotConnectText());
     if (!IsSafeRemoteName(name)) return Fail(FTP_ERROR_EXTENDED, std::string(name), FtpNameRefusedText());
-    const std::string path = m_currentDir + std::string(name);
+    std::string path;
+    if (!ToServer(m_currentDir + std::string(name), path)) return false;
     for (;;) {
         const bool machine = !m_noMlst;
         // "*": the request goes on whatever the look-up's reply, which is read here. SIZE tells
@@ -1003,9 +1138,8 @@ bool CFtpConnection::HoldsFile(std::string_view name, bool& held) {
         // nothing but the look-up goes to the server.
         ResetRequest();
         const std::string url = FolderUrl();
-        curl_slist* commands =
-            machine ? curl_slist_append(nullptr, ("*MLST " + path).c_str())
-                    : curl_slist_append(curl_slist_append(nullptr, "TYPE I"), ("*SIZE " + path).c_str());
+        auto* commands = static_cast<curl_slist*>(
+            CommandList(machine ? std::vector<std::string>{"*MLST " + path} : std::vector<std::string>{"TYPE I", "*SIZE " + path}));
         curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
         curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
         curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, commands);

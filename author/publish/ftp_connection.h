@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "publish/ftp_listing.h"
+#include "publish/ftp_name_encoding.h"
 #include "publish/ftp_plain_logon.h"
 
 namespace kx {
@@ -56,9 +57,18 @@ struct FtpReplies {
     /// The lines of the reply to the last look-up of a name (MLST or SIZE) sent.
     std::vector<std::string> lookUp;
     bool inLookUp = false;  ///< the replies coming now answer that look-up
-    /// The first line of the reply to the last OPTS sent; empty while none came.
+    /// The first line of the reply to the last OPTS HASH sent; empty while none came.
     std::string optionReply;
     bool inOption = false;  ///< the replies coming now answer that OPTS
+    /// The lines of the reply to the last FEAT sent.
+    std::vector<std::string> features;
+    bool inFeatures = false;  ///< the replies coming now answer that FEAT
+    /// A line came that is no FTP reply (nor a line of one): the peer is no FTP server, or out
+    /// of step; strayLine: the first such line.
+    bool notFtp = false;
+    std::string strayLine;
+    /// The code of the multi-line reply coming now ("211" of "211-Features:"); empty between replies.
+    std::string openReply;
     /// A RNTO went out in the request; renameReply: the first line of its reply, empty while none came.
     bool renameSent = false;
     std::string renameReply;
@@ -80,11 +90,14 @@ inline constexpr int FTP_ERROR_LOGIN_FAILURE = 12014;
 inline constexpr int FTP_ERROR_CANCELLED = 12017;
 inline constexpr int FTP_ERROR_CANNOT_CONNECT = 12029;
 
-/// A session and a logged-on FTP connection in one. Names and folders are CP932 and go to the
-/// server as those bytes. The current folder starts as the logon folder; every file operation
-/// acts in it. The password is handed to the transfer library apart from any address, so it
-/// never shows in an address, a message or a log, and it is wiped from this object when the
-/// connection closes. Calls return false on failure and leave the reason in LastFailure().
+/// A session and a logged-on FTP connection in one. Names and folders are CP932; they go to the
+/// server, and come from it, in UTF-8 where the server offers it (FEAT; every request then says
+/// "OPTS UTF8 ON" first, as the server may have been connected anew), else as those bytes. A name
+/// that does not convert exactly fails (FtpNameNotCarriedText); a listed name that does not is
+/// left out of the listing and told by LeftOutNames(). The current folder starts as the logon
+/// folder; every file operation acts in it. The password is handed to the transfer library apart
+/// from any address, so it never shows in an address, a message or a log, and it is wiped from
+/// this object when the connection closes. Calls return false on failure and leave the reason in LastFailure().
 class CFtpConnection {
 public:
     /// Where a file's bytes come from: fills at most size bytes at buf and returns how many
@@ -199,6 +212,10 @@ public:
     /// Whether the last FindFiles read the plain listing (LIST), which a server may send empty
     /// for a folder it cannot open, rather than the machine listing.
     [[nodiscard]] bool LastListingWasPlain() const { return m_plainListing; }
+    /// How the server names its files, as learnt at the logon.
+    [[nodiscard]] FtpNameEncoding NameEncoding() const { return m_names; }
+    /// The names of the last FindFiles left out because CP932 cannot hold them (ToldServerName).
+    [[nodiscard]] const std::vector<std::string>& LeftOutNames() const { return m_leftOutNames; }
 
     [[nodiscard]] const FtpFailure& LastFailure() const { return m_failure; }
 
@@ -272,6 +289,14 @@ private:
     /// Ends the connection to the server, keeping the logon: the next request logs on anew.
     void DropConnection();
     bool Fail(int code, std::string text, std::string_view reason = {});
+    /// The CP932 name or path as the server names it, in out; false (the failure kept) when the
+    /// server's encoding cannot hold it.
+    bool ToServer(std::string_view cp932, std::string& out);
+    /// A list of the commands a request sends before its own work: "OPTS UTF8 ON" first where
+    /// the server names its files in UTF-8. The caller frees it.
+    [[nodiscard]] void* CommandList(const std::vector<std::string>& commands) const;
+    /// Why the transfer library could not read the CA certificates: the file's path and the reason.
+    bool FailCaFile();
 
     struct Beside;
     void* m_curl = nullptr;  // CURL*, kept opaque so users need not include the library
@@ -311,6 +336,9 @@ private:
     bool m_hashAlgorithmChosen = false;  ///< the kept connection took OPTS HASH
     bool m_plainListing = false;  ///< the last FindFiles read the plain listing
     bool m_renameUnanswered = false;  ///< the last Rename's RNTO went out, its reply unread
+    FtpNameEncoding m_names = FtpNameEncoding::Cp932;  ///< how the server names its files
+    void* m_leadCommands = nullptr;  ///< curl_slist* of CommandList({}), kept while the connection is open
+    std::vector<std::string> m_leftOutNames;  ///< the last FindFiles's
 };
 
 }  // namespace kx

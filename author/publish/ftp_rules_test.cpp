@@ -15,6 +15,7 @@
 #include "publish/file_digest.h"
 #include "publish/ftp_hash_reply.h"
 #include "publish/ftp_listing.h"
+#include "publish/ftp_name_encoding.h"
 #include "publish/ftp_remote_path.h"
 #include "publish/ftp_texts.h"
 #include "publish/ftp_url.h"
@@ -216,6 +217,11 @@ TEST(FtpTexts, MessagesAreTheProgramsOwnBytes) {
     EXPECT_EQ(FtpTextWithReason("text", "text"), "text");
     EXPECT_EQ(FtpTextWithReason("text", "530 No."), "text\n\n530 No.");
     EXPECT_EQ(FtpTextWithReason("", "530 No."), "530 No.");
+    // In a list of failed files, the program's words stand above the server's reply.
+    EXPECT_EQ(FtpFailureLines(FtpServerFullText(), "552 Disk full"), FtpServerFullText() + "\n552 Disk full");
+    EXPECT_EQ(FtpFailureLines("550 No.", "550 No."), "550 No.");
+    EXPECT_EQ(FtpFailedFileLine("pic.jpg", FTP_ERROR_EXTENDED, FtpFailureLines(FtpServerFullText(), "552 Full")),
+              "pic.jpg\n  " + FtpServerFullText() + "\n  552 Full\n");
     // A listing's failure says that the folder could not be read once, the reply beneath it.
     const std::string listing = FtpListingFailedText();
     EXPECT_EQ(FtpListingFailureText(listing, "550 No."), listing + "\n\n550 No.");
@@ -259,6 +265,45 @@ TEST(FtpTexts, EachFailureOfTheTransferLibraryIsToldForWhatWentWrong) {
     for (const Case& c : cases) {
         EXPECT_EQ(CFtpConnection::OwnWordsFor(c.result), c.text) << curl_easy_strerror(c.result);
     }
+}
+
+/// A server offers UTF-8 names by a feature line "UTF8" of its FEAT reply, and only so; names go
+/// to it and come from it converted exactly, or not at all.
+TEST(FtpNameEncoding, UtfEightIsTakenWhereOfferedAndNamesConvertExactlyOrNotAtAll) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(NameEncodingOffered({"211-Features:", " MDTM", " UTF8", "211 End"}), FtpNameEncoding::Utf8);
+    EXPECT_EQ(NameEncodingOffered({"211-Features:", " utf8", "211 End"}), FtpNameEncoding::Utf8);
+    EXPECT_EQ(NameEncodingOffered({"211-Features:", " LANG EN*;JA", " MLST type*;size*;", "211 End"}),
+              FtpNameEncoding::Cp932);
+    EXPECT_EQ(NameEncodingOffered({"211-Features:", " UTF8X", "211 UTF8"}), FtpNameEncoding::Cp932);
+    EXPECT_EQ(NameEncodingOffered(Lines{}), FtpNameEncoding::Cp932);  // FEAT unknown to the server
+
+    const auto u8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
+    struct Case {
+        const char* what;
+        std::string utf8;  ///< the server's name
+        bool held;         ///< CP932 holds it exactly
+    };
+    const Case cases[] = {
+        {"a Japanese folder", u8(u8"資料sub"), true},
+        {"a name whose CP932 form ends in a backslash byte", u8(u8"表示 ソース.htm"), true},
+        {"a character without a CP932 form", u8(u8"\U00020BB7.txt"), false},
+        {"a character CP932 gives back as another", u8(u8"\u301C.txt"), false},
+        {"a byte that is no UTF-8", "bad\xFF", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<std::string> cp932 = Cp932FromServerName(c.utf8, FtpNameEncoding::Utf8);
+        EXPECT_EQ(cp932.has_value(), c.held);
+        if (cp932) {
+            EXPECT_EQ(ServerNameFromCp932(*cp932, FtpNameEncoding::Utf8), c.utf8);
+        }
+        // A server of CP932 names takes and gives the bytes as they are.
+        EXPECT_EQ(Cp932FromServerName(c.utf8, FtpNameEncoding::Cp932), c.utf8);
+        EXPECT_EQ(ServerNameFromCp932(c.utf8, FtpNameEncoding::Cp932), c.utf8);
+    }
+    // A byte that is no CP932 character has no UTF-8 form.
+    EXPECT_EQ(ServerNameFromCp932("bad\x81", FtpNameEncoding::Utf8), std::nullopt);
 }
 
 TEST(FtpEstimate, RemainingTimeCountsWholeUnitsLeftAndPicksItsForm) {

@@ -46,6 +46,52 @@ void SilentPort::Close() {
     m_fd = -1;
 }
 
+StrayPeer::StrayPeer(std::string greeting) : m_greeting(std::move(greeting)) {
+    m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(m_fd, 4);
+    socklen_t len = sizeof addr;
+    getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+    if (pipe2(m_stop, O_CLOEXEC) != 0) ADD_FAILURE() << "no pipe";
+    m_thread = std::thread([this] { Serve(); });
+}
+
+StrayPeer::~StrayPeer() {
+    close(m_stop[1]);
+    m_thread.join();
+    close(m_stop[0]);
+    close(m_fd);
+}
+
+void StrayPeer::Serve() {
+    std::vector<pollfd> watched = {{m_stop[0], POLLIN, 0}, {m_fd, POLLIN, 0}};
+    for (;;) {
+        if (poll(watched.data(), watched.size(), -1) < 0) continue;
+        if (watched[0].revents != 0) break;
+        if (watched[1].revents & POLLIN) {
+            const int client = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0) {
+                (void)!write(client, m_greeting.data(), m_greeting.size());
+                watched.push_back({client, POLLIN, 0});
+            }
+        }
+        for (std::size_t i = 2; i < watched.size();) {
+            char buffer[4096];
+            if (watched[i].revents != 0 && read(watched[i].fd, buffer, sizeof buffer) <= 0) {
+                close(watched[i].fd);
+                watched.erase(watched.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            ++i;
+        }
+    }
+    for (std::size_t i = 2; i < watched.size(); ++i) close(watched[i].fd);
+}
+
 FtpTestServer::FtpTestServer() {
     static std::atomic<int> counter{0};
     m_home = std::filesystem::temp_directory_path() /

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "publish/ftp_connection.h"
@@ -73,6 +74,27 @@ public:
 private:
     int m_fd = -1;
     int m_port = 0;
+};
+
+/// A port where something that is no FTP server answers: each connection gets the bytes given at
+/// once (an SSH server's greeting, an HTTP reply), and then nothing more while what it is sent
+/// is read and dropped, until the client closes it or the peer is destroyed.
+class StrayPeer {
+public:
+    explicit StrayPeer(std::string greeting);
+    ~StrayPeer();
+    StrayPeer(const StrayPeer&) = delete;
+    StrayPeer& operator=(const StrayPeer&) = delete;
+    [[nodiscard]] int Port() const { return m_port; }
+
+private:
+    void Serve();
+
+    std::string m_greeting;
+    int m_fd = -1;
+    int m_stop[2] = {-1, -1};  ///< a pipe whose closed end ends Serve
+    int m_port = 0;
+    std::thread m_thread;
 };
 
 /// Waits up to patienceMs for the child pid to end, then kills it; pid becomes -1. Nothing for a

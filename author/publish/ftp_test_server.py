@@ -10,6 +10,7 @@ Usage: ftp_test_server.py HOME USER PASSWORD [no-mlsd] [no-mlst] [no-nlst] [list
 Listens on a free port, prints "PORT <n>" on one line once it accepts connections, and serves
 until it is killed or its standard input closes. Commands are read and listings sent in CP932, the
 code page of the authoring program's file names; names on disk are the same characters in UTF-8.
+Its FEAT does not offer UTF8 (RFC 2640), as a server that names its files in CP932.
 With "no-mlsd" the server knows no machine listing, as older servers do. With "tls=CERTFILE" it
 serves explicit FTPS, the logon and commands only over TLS (AUTH TLS), with a self-signed certificate
 for 127.0.0.1 that it makes and writes to CERTFILE (PEM) before it prints its port, so that a client
@@ -111,6 +112,26 @@ class Cp932FS(AbstractedFS):
 class Cp932Handler(FTPHandler):
     def decode(self, data):
         return data.decode("cp932", self.unicode_errors)
+
+
+def naming_in_cp932(handler):
+    """handler, its FEAT without UTF8: its names are CP932."""
+
+    class NamingInCp932(handler):
+        def ftp_FEAT(self, line):
+            features = {"TVFS"}
+            features.update(f for f in ("EPRT", "EPSV", "MDTM", "MFMT", "SIZE") if f in self.proto_cmds)
+            features.update(self._extra_feats)
+            if "MLST" in self.proto_cmds or "MLSD" in self.proto_cmds:
+                facts = "".join(f + ("*;" if f in self._current_facts else ";") for f in self._available_facts)
+                features.add("MLST " + facts)
+            if "REST" in self.proto_cmds:
+                features.add("REST STREAM")
+            self.push("211-Features supported:\r\n")
+            self.push("".join(" %s\r\n" % f for f in sorted(features)))
+            self.respond("211 End FEAT.")
+
+    return NamingInCp932
 
 
 def own_name(path):
@@ -558,6 +579,7 @@ def main():
     for option in options:
         if option.startswith("trace="):
             handler = tracing_commands(handler, option[6:])
+    handler = naming_in_cp932(handler)
     handler.active_dtp = handing_over_connector()
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmwMT")

@@ -81,6 +81,40 @@ const std::string& FtpTransferFailedText() {
     return text;
 }
 
+const std::string& FtpNotFtpReplyText() {
+    static const std::string text = Cp932Literal(
+        u8"接続先から FTP の応答ではないデータが届きました。\nFTP サーバー名とポート番号が FTP サーバーのものか確認してください。");
+    return text;
+}
+
+const std::string& FtpServerFullText() {
+    static const std::string text =
+        Cp932Literal(u8"FTP サーバーの空き容量が足りないため、ファイルを保存できませんでした。");
+    return text;
+}
+
+const std::string& FtpNameNotCarriedText() {
+    static const std::string text =
+        Cp932Literal(u8"FTP サーバーの文字コード (UTF-8) で表せない文字が含まれています。");
+    return text;
+}
+
+const std::string& FtpNamesLeftOutText() {
+    static const std::string text = Cp932Literal(
+        u8"次の名前はこのプログラムで扱えない文字 (シフト JIS にない文字、? で示します) を含むため、表示していません:");
+    return text;
+}
+
+const std::string& FtpNoCertificatesText() {
+    static const std::string text = Cp932Literal(u8"PEM 形式の証明書が見つかりません。");
+    return text;
+}
+
+std::string FtpCaFileFailedText(std::string_view path) {
+    static const std::string text = Cp932Literal(u8"CA 証明書のファイルを読み込めませんでした。");
+    return text + "\n" + std::string(path);
+}
+
 std::string FtpCopyingText(std::string_view name) { return std::string(name) + COPYING; }
 
 std::string FtpCheckingText(std::string_view remoteName) { return std::string(remoteName) + CHECKING; }
@@ -121,6 +155,12 @@ std::string FtpTextWithReason(std::string_view text, std::string_view reason) {
     if (reason.empty() || reason == text) return std::string(text);
     if (text.empty()) return std::string(reason);
     return std::string(text) + "\n\n" + std::string(reason);
+}
+
+std::string FtpFailureLines(std::string_view text, std::string_view reason) {
+    if (reason.empty() || reason == text) return std::string(text);
+    if (text.empty()) return std::string(reason);
+    return std::string(text) + "\n" + std::string(reason);
 }
 
 std::string FtpListingFailureText(std::string_view text, std::string_view reason) {

@@ -33,6 +33,18 @@ namespace kx {
 [[nodiscard]] const std::string& FtpLocalFileFailedText();
 /// A transfer failed for a cause without words of its own (our own words).
 [[nodiscard]] const std::string& FtpTransferFailedText();
+/// The peer answered with bytes that are no FTP reply: no FTP server listens there (our own words).
+[[nodiscard]] const std::string& FtpNotFtpReplyText();
+/// The server has no room left for the file (a reply of 552 or 452; our own words).
+[[nodiscard]] const std::string& FtpServerFullText();
+/// A name or folder that the server's encoding of names (UTF-8) cannot hold (our own words).
+[[nodiscard]] const std::string& FtpNameNotCarriedText();
+/// The names of a folder of the server that CP932 cannot hold, which are not shown (our own words).
+[[nodiscard]] const std::string& FtpNamesLeftOutText();
+/// A CA file that holds no certificate the transfer library can read (our own words).
+[[nodiscard]] const std::string& FtpNoCertificatesText();
+/// The CA certificates of the FTP settings could not be read, with the file's path beneath.
+[[nodiscard]] std::string FtpCaFileFailedText(std::string_view path);
 
 /// "<name> をコピー中...", shown while a file is copied before any estimate.
 [[nodiscard]] std::string FtpCopyingText(std::string_view name);
@@ -52,6 +64,9 @@ namespace kx {
 /// A message with its reason beneath it after a blank line; the message alone when the reason
 /// is empty or says the same, the reason alone when there is no message.
 [[nodiscard]] std::string FtpTextWithReason(std::string_view text, std::string_view reason);
+/// The program's words for a failure with the server's reply (or the reason) on the line beneath,
+/// each said once, for a list of failed files.
+[[nodiscard]] std::string FtpFailureLines(std::string_view text, std::string_view reason);
 /// FtpListingFailedText with the failure of the listing (its text and reason, an FtpFailure's)
 /// beneath it, each said once: the server's reply where it refused.
 [[nodiscard]] std::string FtpListingFailureText(std::string_view text, std::string_view reason);

@@ -27,6 +27,7 @@
 #include "publish/batch_save_test_support.h"
 #include "publish/batch_save_texts.h"
 #include "publish/ftp_client.h"
+#include "publish/ftp_name_encoding.h"
 #include "publish/ftp_control_relay.h"
 #include "publish/ftp_save_test_support.h"
 #include "publish/ftp_site_tls.h"
@@ -236,6 +237,85 @@ TEST(FtpOverTls, TheServerFoldersPagesAreReadOverTheSavesProtectedConnection) {
     EXPECT_FALSE(std::any_of(data.begin(), data.end(), [](const std::string& c) {
         return c.starts_with("STOR ") && c.find("KXAuthorIE31004.asp") != std::string::npos;
     }));
+}
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+/// A server that names its files in UTF-8 and offers it (FEAT): its names are listed as their
+/// own characters, a folder of a Japanese name is entered and saved into, and names go there and
+/// back whole (made, renamed, removed). A name that code page 932 cannot hold exactly is left out
+/// of the listing and told, never shown or used as another name.
+TEST(FtpOverTls, AServerNamingItsFilesInUtf8IsListedAndSavedIntoUnderTheirOwnNames) {
+    KX_REQUIRE_PROFTPD();
+    ProftpdTestServer server;
+    ASSERT_TRUE(server.Start({.tls = true}));
+    const std::filesystem::path folder = server.Home() / U8(u8"資料sub");
+    std::filesystem::create_directories(folder / U8(u8"下位"));
+    std::ofstream(folder / U8(u8"既存 ソース.htm")) << "old";
+    // U+20BB7 has no CP932 form; U+301C WAVE DASH has one that reads back as U+FF5E.
+    std::ofstream(folder / U8(u8"\U00020BB7.txt")) << "x";
+    std::ofstream(folder / U8(u8"\u301C.txt")) << "x";
+    server.GiveHomeToUser();
+    const std::string sub = ToCp932(U8(u8"資料sub"));
+
+    // The save of a material into the folder, which the browse dialog gave in the program's names.
+    ServerMaterial m(server);
+    const std::string picture = m.MakeGif(ToCp932(U8(u8"a/表示.gif")), 1, 1);
+    m.AddImage(2, picture);
+    m.Answer({AskAnswer::Yes});
+    const std::string page = ToCp932(U8(u8"教材.htm"));
+    m.Target("ftp://127.0.0.1/" + sub + "/" + page, page);
+    m.command.OnSaveAsWebPageByFtp();
+    ASSERT_EQ(testing::Headline(m.LastMessage()), std::make_pair(MSG_FTP_SAVE_DONE, MessageIcon::Information));
+    EXPECT_NE(server.Read(U8(u8"資料sub/教材.htm")).find(ToCp932(U8(u8"表示.gif"))), std::string::npos);
+    EXPECT_EQ(server.Read(U8(u8"資料sub/表示.gif")), ReadLocal(picture));
+    const Lines commands = server.Commands();
+    SCOPED_TRACE(::testing::PrintToString(commands));
+    EXPECT_TRUE(Contains(commands, "FEAT 211"));
+    EXPECT_TRUE(Contains(commands, "OPTS_UTF8 ON 200"));  // as ProFTPD logs it
+
+    CFtpClient client;
+    FtpConnectOptions options = ServerOptions(server.Port());
+    options.caFile = server.CertificateFile();
+    client.SetConnectOptions(options);
+    std::unique_ptr<CFtpConnection> connection;
+    std::string error;
+    ASSERT_TRUE(client.Connect(connection, "ftp://127.0.0.1/", ProftpdTestServer::USER, ProftpdTestServer::PASSWORD,
+                               error))
+        << error;
+    EXPECT_EQ(connection->NameEncoding(), FtpNameEncoding::Utf8);
+    std::vector<FtpFindEntry> entries;
+    ASSERT_TRUE(connection->FindFiles("*.*", entries));
+    EXPECT_NE(std::find(entries.begin(), entries.end(), FtpFindEntry{sub, true}), entries.end());
+    ASSERT_TRUE(connection->SetCurrentDirectory(sub, false));
+    EXPECT_EQ(connection->GetCurrentDirectory(), "/" + sub + "/");
+    ASSERT_TRUE(connection->FindFiles("*.*", entries));
+    std::vector<std::string> names;
+    for (const FtpFindEntry& entry : entries) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {ToCp932(U8(u8"下位")), ToCp932(U8(u8"既存 ソース.htm")), page,
+                                         ToCp932(U8(u8"表示.gif")), "KXAuthorIE31004.asp"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(connection->LeftOutNames().size(), 2u);
+
+    // Names go to the server as its own, and come back the same.
+    const std::string made = ToCp932(U8(u8"新しいフォルダ"));
+    ASSERT_TRUE(connection->CreateDirectory(made));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / U8(u8"新しいフォルダ")));
+    ASSERT_TRUE(connection->SetCurrentDirectory(ToCp932(U8(u8"下位")), false));
+    ASSERT_TRUE(connection->SetCurrentDirectory("..", false));
+    ASSERT_TRUE(connection->Rename(ToCp932(U8(u8"既存 ソース.htm")), ToCp932(U8(u8"改名 表.htm"))));
+    EXPECT_EQ(server.Read(U8(u8"資料sub/改名 表.htm")), "old");
+    bool held = false;
+    ASSERT_TRUE(connection->HoldsFile(ToCp932(U8(u8"改名 表.htm")), held));
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(connection->Remove(ToCp932(U8(u8"改名 表.htm"))));
+    EXPECT_FALSE(std::filesystem::exists(folder / U8(u8"改名 表.htm")));
+    // A byte that is no CP932 character has no UTF-8 form: it is refused, never sent changed.
+    EXPECT_FALSE(connection->CreateDirectory("bad\x81"));
+    EXPECT_EQ(connection->LastFailure().reason, FtpNameNotCarriedText());
+    CFtpClient::Disconnect(connection);
 }
 
 /// The RETR commands of the log.

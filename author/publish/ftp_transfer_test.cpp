@@ -210,6 +210,42 @@ TEST(FtpConnect, AnUnreachableOrSilentServerFailsSoonWithItsMessage) {
     }
 }
 
+/// A peer that is no FTP server (another service on the port) is told for what it is as soon as
+/// a line of it comes that is no FTP reply, with that line beneath: no wait for the reply bound,
+/// no word of a time-out or of the server's name alone.
+TEST(FtpConnect, APeerThatAnswersWithNoFtpReplyIsToldForWhatItIsAtOnce) {
+    struct Case {
+        const char* what;
+        std::string greeting;
+        std::string shown;  ///< the line the author is shown beneath the program's words
+    };
+    const Case cases[] = {
+        {"an SSH server", "SSH-2.0-OpenSSH_9.2p1 Debian-2+deb12u3\r\n", "SSH-2.0-OpenSSH_9.2p1 Debian-2+deb12u3"},
+        {"an HTTP server", "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"a greeting, then a line of no reply to the first command", "220 Ready\r\nWho goes there?\r\n",
+         "Who goes there?"},
+        {"a multi-line reply, then a line of no reply", "220-Hello\r\n and welcome\r\n220 Ready\r\n\x01?\r\n",
+         " ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::StrayPeer peer(c.greeting);
+        CFtpClient client;
+        FtpConnectOptions options;
+        options.port = peer.Port();
+        options.connectTimeoutMs = 20000;
+        options.responseTimeoutMs = 20000;
+        client.SetConnectOptions(options);
+        std::unique_ptr<CFtpConnection> connection;
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "u", "p", error));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(error, FtpNotFtpReplyText() + "\n\n" + c.shown);
+        CFtpClient::Disconnect(connection);
+    }
+}
+
 /// No file takes its name before all have arrived: a cancel during the second file leaves the
 /// folder as it was, the first file's earlier copy too, and removes what the upload sent.
 TEST_F(FtpTransfer, CancellingDuringTheSecondFileLeavesTheFolderAsItWas) {
@@ -237,6 +273,10 @@ TEST_F(FtpTransfer, JapaneseNamesTravelAsCp932AndLandUnderTheirOwnCharacters) {
     ASSERT_EQ(Upload({page, picture}, address), 0) << client.GetError();
     EXPECT_EQ(server_->Read(U8(u8"教材/第1章/教材.htm")), "html");
     EXPECT_EQ(server_->Read(U8(u8"教材/第1章/表示 ソース.jpg")), "jpeg");
+    // The server does not offer UTF-8 names: nothing asks it for them.
+    const std::vector<std::string> commands = server_->Commands();
+    EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [](const std::string& c) { return c.starts_with("FEAT"); }));
+    EXPECT_FALSE(std::any_of(commands.begin(), commands.end(), [](const std::string& c) { return c.starts_with("OPTS UTF8"); }));
 }
 
 TEST_F(FtpTransfer, NamesThatWouldLeaveTheTargetFolderAreRefused) {
@@ -279,6 +319,28 @@ TEST_F(FtpTransfer, AFileTheServerRefusesIsListedWithTheServersReply) {
     ASSERT_TRUE(error.starts_with("page.htm\n  550 ")) << error;
     // One entry, its reply on one line, and the folder left as it was.
     EXPECT_EQ(error.substr(error.find('\n', 11)), "\n\n" + MSG_FTP_FOLDER_UNCHANGED + "\n") << error;
+}
+
+/// A server whose disk is full (552 once the bytes came) is told in the program's words, its
+/// own reply beneath, under the file's name.
+TEST(FtpFull, AFullServerDiskIsToldInTheProgramsWordsWithTheServersReplyBeneath) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"stor-full=pic.jpg"}));
+    ScratchFolder local;
+    const std::string page = local.MakeFile("page.htm", "p");
+    const std::string picture = local.MakeFile("pic.jpg", BinaryContents(30000));
+    CFtpClient client;
+    FtpConnectOptions options;
+    options.port = server.Port();
+    options.plainLogonGate = std::make_shared<testing::AllowPlainLogon>();
+    client.SetConnectOptions(options);
+    RecordingProgress progress;
+    EXPECT_EQ(client.UploadFiles({picture, page}, "ftp://127.0.0.1/dir/page.htm", FtpTestServer::USER,
+                                 FtpTestServer::PASSWORD, progress),
+              -1);
+    const std::string error = client.GetError();
+    EXPECT_TRUE(error.starts_with("pic.jpg\n  " + FtpServerFullText() + "\n  552 ")) << error << client.GetConnectError();
+    EXPECT_FALSE(server.Exists("dir/page.htm"));
 }
 
 TEST_F(FtpTransfer, AnUnreadableLocalFileStopsTheUploadBeforeAnythingIsSent) {
@@ -505,6 +567,48 @@ TEST(FtpTls, AServerOfferingTlsIsLoggedOnToOnlyThroughItAndItsCertificateIsCheck
         EXPECT_TRUE(connection->CreateDirectory(folder));
         EXPECT_TRUE(connection->SetCurrentDirectory(folder, false));
         EXPECT_TRUE(std::filesystem::is_directory(server.Home() / folder));
+        CFtpClient::Disconnect(connection);
+    }
+}
+
+/// The CA file of the settings is a path text of the program's: one under a Japanese name is read;
+/// one that cannot be read is told with its path and why, never as the server's fault.
+TEST(FtpTls, ACaFileThatCannotBeReadIsToldWithItsPath) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, true));
+    ScratchFolder local;
+    const std::string certificate = ReadFileBytes(server.CertificateFile());
+    const std::string folder = local.Text() + ToCp932(U8(u8"証明書/"));
+    const std::string trusted = local.MakeFile(ToCp932(U8(u8"証明書/社内 CA.pem")), certificate);
+    const std::string garbage = local.MakeFile(ToCp932(U8(u8"証明書/壊れた.pem")), "no certificate here\n");
+    struct Case {
+        const char* what;
+        std::string caFile;
+        std::string reason;  ///< empty: the logon goes through
+    };
+    const Case cases[] = {
+        {"a file under a Japanese name", trusted, ""},
+        {"a file that is not there", folder + "missing.pem", Cp932FromLocale(std::generic_category().message(ENOENT))},
+        {"a folder", folder, Cp932FromLocale(std::generic_category().message(EISDIR))},
+        {"a file of no certificate", garbage, FtpNoCertificatesText()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFtpClient client;
+        FtpConnectOptions options;
+        options.port = server.Port();
+        options.connectTimeoutMs = 5000;
+        options.responseTimeoutMs = 5000;
+        options.caFile = c.caFile;
+        client.SetConnectOptions(options);
+        std::unique_ptr<CFtpConnection> connection;
+        std::string error;
+        const bool connected =
+            client.Connect(connection, "ftp://127.0.0.1/", FtpTestServer::USER, FtpTestServer::PASSWORD, error);
+        EXPECT_EQ(connected, c.reason.empty()) << error;
+        if (!c.reason.empty()) {
+            EXPECT_EQ(error, FtpCaFileFailedText(c.caFile) + "\n\n" + c.reason);
+        }
         CFtpClient::Disconnect(connection);
     }
 }

@@ -269,6 +269,15 @@ void CFtpBrowseDialog::ShowListing(const std::vector<FtpFindEntry>& entries, boo
         AddItem(entry.name, IMAGE_FILE, static_cast<long>(m_files.size()));
         m_files.push_back(entry.name);
     }
+    // A name of the server the program's code page cannot hold is told, never shown as another.
+    if (const std::vector<std::string>& leftOut = m_connection->LeftOutNames(); !leftOut.empty()) {
+        std::string text = FtpNamesLeftOutText() + "\n";
+        // The first ten: a folder of thousands would not fit on the screen.
+        for (std::size_t i = 0; i < leftOut.size() && i < 10; ++i) text += "  " + leftOut[i] + "\n";
+        if (leftOut.size() > 10) text += "  ...\n";
+        wxMessageDialog box(this, ToWx(text), AppTitle(), wxOK);
+        box.ShowModal();
+    }
     m_name->SetFocus();
 }
 
