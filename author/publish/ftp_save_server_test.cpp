@@ -943,6 +943,11 @@ TEST(FtpSaveStopped, ARepublishThatStopsHalfWayLeavesThePageAndItsPictureAsTheyW
                 EXPECT_TRUE(text.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\npic.gif\n  " + FtpConnectionLostText() + "\n"))
                     << text;
             }
+            // A full disk in the program's words, the server's reply beneath.
+            if (c.options.front().starts_with("stor-full")) {
+                EXPECT_TRUE(text.starts_with(MSG_FTP_FILES_NOT_SAVED + "\n\npic.gif\n  " + FtpServerFullText() + "\n  552 "))
+                    << text;
+            }
             EXPECT_NE(text.find(MSG_FTP_FOLDER_UNCHANGED), std::string::npos) << text;
             EXPECT_EQ(text.find(MSG_FTP_LEFT_OVER), std::string::npos) << text;
         } else {
