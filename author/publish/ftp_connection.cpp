@@ -114,6 +114,17 @@ size_t AppendListing(char* data, size_t size, size_t count, void* userdata) {
     return size * count;
 }
 
+/// A line a peer sent as the author may be shown it: CP932, cut to maxBytes, a control character
+/// a blank.
+std::string ShownLine(std::string_view line, std::size_t maxBytes) {
+    // A server in a Japanese locale may give its system's words in UTF-8.
+    std::string shown = CutCp932(Cp932FromUtf8OrCp932(line), maxBytes);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+    return shown;
+}
+
 /// Whether line begins as an FTP reply does: three digits, then a blank, a '-' or the line's end.
 bool BeginsReply(std::string_view line) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -131,13 +142,7 @@ void NoteReplyForm(FtpReplies& replies, std::string_view line) {
         return;
     }
     if (!BeginsReply(line)) {
-        if (!replies.notFtp) {
-            std::string stray = CutCp932(Cp932FromUtf8OrCp932(line), 200);
-            for (char& c : stray) {
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-            }
-            replies.strayLine = stray;
-        }
+        if (!replies.notFtp) replies.strayLine = ShownLine(line, 200);
         replies.notFtp = true;
         return;
     }
@@ -175,11 +180,7 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
         if (line.empty()) continue;
         NoteReplyForm(replies, line);
         if (line.starts_with("234") || line.starts_with("334")) replies.tlsTaken = true;
-        // A server in a Japanese locale may give its system's words in UTF-8.
-        reply = CutCp932(Cp932FromUtf8OrCp932(line), kMaxMessageBytes);
-        for (char& c : reply) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-        }
+        reply = ShownLine(line, kMaxMessageBytes);
         if (replies.inLookUp && replies.lookUp.size() < 16) replies.lookUp.push_back(reply);
         if (replies.renameSent && replies.renameReply.empty()) replies.renameReply = reply;
         if (replies.inOption && replies.optionReply.empty()) replies.optionReply = reply;
@@ -618,15 +619,19 @@ bool CFtpConnection::Perform() {
     const std::string& lastReply = m_replies.last;
     const bool refused = !lastReply.empty() && (lastReply.front() == '4' || lastReply.front() == '5');
     const std::string message = OwnWordsFor(rc);
-    std::string reason = refused ? lastReply : message;
-    if (refused && !m_password.empty()) {
-        // A server may say anything back: the password it was sent never reaches the author's eyes.
-        for (std::size_t at = reason.find(m_password); at != std::string::npos; at = reason.find(m_password, at)) {
-            reason.replace(at, m_password.size(), "****");
+    // A peer may say anything back: the password it was sent never reaches the author's eyes.
+    const auto hidingPassword = [this](std::string said) {
+        if (m_password.empty()) return said;
+        for (std::size_t at = said.find(m_password); at != std::string::npos; at = said.find(m_password, at)) {
+            said.replace(at, m_password.size(), "****");
         }
-    }
+        return said;
+    };
+    const std::string reason = refused ? hidingPassword(lastReply) : message;
     // A peer that is no FTP server, told by what it sent, however the request ended after.
-    if (m_replies.notFtp) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpNotFtpReplyText(), m_replies.strayLine);
+    if (m_replies.notFtp) {
+        return Fail(FTP_ERROR_CANNOT_CONNECT, FtpNotFtpReplyText(), hidingPassword(m_replies.strayLine));
+    }
     // The server has no room for the file (552 exceeded storage allocation, 452 insufficient
     // storage): its own words beneath the program's.
     if (refused && (lastReply.starts_with("552") || lastReply.starts_with("452"))) {

@@ -239,7 +239,7 @@ TEST(FtpConnect, APeerThatAnswersWithNoFtpReplyIsToldForWhatItIsAtOnce) {
         std::unique_ptr<CFtpConnection> connection;
         std::string error;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "u", "p", error));
+        EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "author", "s3cret-pw", error));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         EXPECT_EQ(error, FtpNotFtpReplyText() + "\n\n" + c.shown);
         CFtpClient::Disconnect(connection);
