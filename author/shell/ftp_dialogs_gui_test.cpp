@@ -1871,6 +1871,43 @@ TEST_P(FtpTlsTypeAhead, APageNameTypedAheadWhileTheBrowseDialogLogsOnIsTakenWhol
 
 INSTANTIATE_TEST_SUITE_P(Speeds, FtpTlsTypeAhead, ::testing::Values(150U, 60U));
 
+/// A server that names its files in UTF-8: its folder 資料sub is listed, entered and saved into
+/// under its own name, and the closing message names it so; a name of the folder code page 932
+/// cannot hold is told as it is left out of the listing.
+TEST_F(FtpTlsGui, AFolderTheServerNamesInUtf8IsListedEnteredAndSavedIntoUnderItsOwnName) {
+    ASSERT_TRUE(server.Start({.tls = true}));
+    const fs::path folder = server.Home() / U8(u8"資料sub");
+    fs::create_directories(folder);
+    std::ofstream(folder / "old.htm") << "old page";
+    std::ofstream(folder / U8(u8"\U00020BB7.htm")) << "x";
+    server.GiveHomeToUser();
+    ScriptedDialogs dialogs;
+    std::vector<std::string> atLogon, inFolder;
+    dialogs.browse = [&](CFtpBrowseDialog& d) {
+        atLogon = ListItems(d);
+        EXPECT_TRUE(d.SelectItem(ToCp932(U8(u8"資料sub"))));
+        EXPECT_FALSE(d.ActivateSelection());
+        inFolder = ListItems(d);
+        Type(d.GetNameBox(), U8(u8"教材.htm"));
+        return d.AcceptChoice() ? wxID_OK : wxID_CANCEL;
+    };
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app);
+        RunCommand(*app.GetMainFrame(), ID_FILE_SAVE_AS_WEB_FTP);
+    });
+    EXPECT_EQ(status, 0);
+    SCOPED_TRACE(Joined(dialogs.messages));
+    EXPECT_EQ(atLogon, (std::vector<std::string>{U8(u8"資料sub")}));
+    EXPECT_EQ(inFolder, (std::vector<std::string>{"..", "old.htm"}));
+    EXPECT_NE(server.Read(U8(u8"資料sub/教材.htm")).find("<html"), std::string::npos);
+    EXPECT_TRUE(std::any_of(dialogs.messages.begin(), dialogs.messages.end(), [](const std::string& m) {
+        return m == ToUtf8(FtpNamesLeftOutText()) + "\n  ?.htm\n";
+    }));
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(testing::Headline(dialogs.messages.back()), ToUtf8(MSG_FTP_SAVE_DONE));
+    EXPECT_NE(dialogs.messages.back().find(U8(u8"ftp://127.0.0.1/資料sub/教材.htm")), std::string::npos);
+}
+
 TEST_F(FtpTlsGui, AListingTheServerRefusesIsToldAtOnceNotShownEmpty) {
     ASSERT_TRUE(server.Start({.tls = true}));
     // A folder the server's user may enter but not read.
