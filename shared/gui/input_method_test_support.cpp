@@ -64,15 +64,6 @@ std::string Contents(const fs::path& file) {
 
 }  // namespace
 
-std::string NameOf(InputMethod method) {
-    switch (method) {
-        case InputMethod::Ibus: return "ibus";
-        case InputMethod::IbusInTheBox: return "ibus (key snooper off)";
-        case InputMethod::Uim: return "uim";
-    }
-    return "?";
-}
-
 ScopedInputMethod::ScopedInputMethod(InputMethod method) {
     std::string pattern = (fs::temp_directory_path() / "kx_input_method_XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {

@@ -24,9 +24,6 @@ enum class InputMethod {
     Uim,
 };
 
-/// The method's name in a test's report.
-[[nodiscard]] std::string NameOf(InputMethod method);
-
 /// For its life, the program this process starts next types through method, on the display the
 /// test runs on: ibus's daemon runs with a bus, settings and home of its own (in a folder of its
 /// own below the temporary folder) and its engine set, uim reads a configuration of its own.
