@@ -87,6 +87,10 @@ void ScopedInputMethod::SetUpUim() {
                                     "(define default-widget_anthy_utf8_input_mode 'action_anthy_utf8_hiragana)\n";
     if (!fs::exists("/usr/share/uim/anthy-utf8.scm")) failure_ = "uim's anthy is not installed";
     Set("LIBUIM_USER_SCM_FILE", configuration.string());
+    // The socket of uim's helper server (which the method starts for the program) goes into the
+    // session's private runtime folder, this one's, not into the account's home, where the
+    // programs of other tests meet it.
+    Set("XDG_RUNTIME_DIR", folder_.string());
     Set("GTK_IM_MODULE", "uim");
 }
 
