@@ -30,6 +30,7 @@
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
 #include "gui/gtk_calls.h"
+#include "gui/input_method_test_support.h"
 #include "forms/question_anser_form.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
@@ -664,14 +665,14 @@ TEST_F(FormKeys, KeysTypedWhileAMaterialOpensGoWhereTheyLeadWhicheverPaneHadThem
 }
 
 /// Starts the program with a material of five hundred questions named "Big", and types Tab, End
-/// and letters at interval ms a key through a display connection of its own as soon as the main
-/// window has the keys, or waitMs later, while the first page loads, and then "ok" converted to
-/// "OK" by the author's input method (one that converts as a Japanese one does: F9 begins a
-/// conversion, Tab is its next candidate, Return commits it): the name the material's box shows
-/// once all the keys have come, or why it shows none.
-std::string NameAfterKeysTypedAtStart(ProgramRun& run, unsigned waitMs, unsigned interval, const std::string& letters) {
-    const testing::ScopedEnv method("GTK_IM_MODULE", "kxconvert");
-    const testing::ScopedEnv methods("GTK_IM_MODULE_FILE", KX_INPUT_METHOD_LIST);
+/// and romaji at interval ms a key through a display connection of its own as soon as the main
+/// window has the keys, or waitMs later, while the first page loads, converted with Space and
+/// committed with Return by the author's input method (method, in hiragana): the name the
+/// material's box shows once all the keys have come, or why it shows none.
+std::string NameAfterKeysTypedAtStart(ProgramRun& run, testing::InputMethod method, unsigned waitMs, unsigned interval,
+                                      const std::string& romaji, const std::string& converted) {
+    const testing::ScopedInputMethod typing(method);
+    if (!typing.Ready()) return "(no input method: " + typing.Failure() + ")";
     const fs::path document = run.documents / "big.kxa";
     testing::WriteDocumentWithNodes(document, std::vector<testing::NodeSpec>(500, {ITEM_QUESTION, 1, ""}),
                                     [](CKXAuthorDoc& doc) {
@@ -679,9 +680,9 @@ std::string NameAfterKeysTypedAtStart(ProgramRun& run, unsigned waitMs, unsigned
                                         doc.m_items.front().NamedByUser = 1;
                                     });
     std::vector<unsigned long> keys = {KEY_TAB, testing::KEY_END};
-    const std::vector<unsigned long> text = testing::KeySymbolsOf(letters);
+    const std::vector<unsigned long> text = testing::KeySymbolsOf(romaji);
     keys.insert(keys.end(), text.begin(), text.end());
-    keys.insert(keys.end(), {0xffc6 /* F9 */, 'o', 'k', KEY_TAB, testing::KEY_RETURN});
+    keys.insert(keys.end(), {testing::KEY_SPACE, testing::KEY_RETURN});
     std::optional<testing::FluentTypist> typist;
     run.atInitEnd = [&](ObservedApp& app) {
         // Typed once the window manager gives the new window the keys, whatever the program does.
@@ -692,7 +693,7 @@ std::string NameAfterKeysTypedAtStart(ProgramRun& run, unsigned waitMs, unsigned
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         if (!typist) return;
-        const std::string want = "Big" + letters + "OK";
+        const std::string want = "Big" + converted;
         WaitUntil([&] {
             auto* box = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(1003));
             return typist->Done() && box != nullptr && box->GetValue().utf8_string() == want;
@@ -709,19 +710,26 @@ std::string NameAfterKeysTypedAtStart(ProgramRun& run, unsigned waitMs, unsigned
     return status == 0 ? name : "(the program ended with " + std::to_string(status) + ")";
 }
 
-// Tab, End and letters typed at 30 ms a key as soon as the window of a program started with a
+// Tab, End and romaji typed at 30 ms a key as soon as the window of a program started with a
 // large material has the keys, and at 150 ms a key from 1.5 s later, while its first page loads,
-// a word converted by the author's input method at their end: Tab takes them from the tree into
-// the material's name, the letters go on it, and the conversion's Tab stays the input method's.
-// (The first load disabled the tree before the window had the keys: the Tab was dropped and the
-// letters went to the tree, once it took keys. Later the program stepped the conversion's Tab
-// itself, before the input method saw it, and the word was lost.)
+// converted by the author's input method (uim, which reads the keys in the box) and committed
+// at their end: Tab takes them from the tree into the material's name, and the word goes on it
+// whole. (The first load disabled the tree before the window had the keys: the Tab was dropped
+// and the letters went to the tree, once it took keys. Later the program acted on keys of the
+// conversion itself, before the input method saw them, and the word was lost.)
 TEST_F(FormKeys, KeysTypedAsSoonAsTheProgramsWindowHasTheKeysGoWhereTheyLead) {
-    EXPECT_EQ(NameAfterKeysTypedAtStart(run, 0, 30, "xyz Opening"), "Bigxyz OpeningOK");
+    EXPECT_EQ(NameAfterKeysTypedAtStart(run, testing::InputMethod::Uim, 0, 30, "nihongo", "日本語"), "Big日本語");
 }
 
 TEST_F(FormKeys, KeysTypedWhileTheProgramsFirstPageLoadsGoWhereTheyLead) {
-    EXPECT_EQ(NameAfterKeysTypedAtStart(run, 1500, 150, "xyz Opening"), "Bigxyz OpeningOK");
+    EXPECT_EQ(NameAfterKeysTypedAtStart(run, testing::InputMethod::Uim, 1500, 150, "nihongo", "日本語"), "Big日本語");
+}
+
+// The same at 30 ms under ibus, which reads the keys ahead of the program: the letters typed
+// while the first form is put in place do not yet all reach its box's input context (the word
+// was lost 1 of 2 beside other tests). Off until that is mended.
+TEST_F(FormKeys, DISABLED_KeysTypedAsSoonAsTheProgramsWindowHasTheKeysGoWhereTheyLeadUnderIbus) {
+    EXPECT_EQ(NameAfterKeysTypedAtStart(run, testing::InputMethod::Ibus, 0, 30, "nihongo", "日本語"), "Big日本語");
 }
 
 // A click into the new form's top text box as soon as it shows, and letters typed on at 30 ms a

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/conversion_keys.h"
 #include "gui/gtk_calls.h"
 #include "gui/input_after_wait.h"
 #include "gui/stale_key_repeats.h"
@@ -468,6 +469,7 @@ CCommandWaitGuard::CCommandWaitGuard() : m_hooks(std::make_unique<Hooks>()) {
     static_cast<void>(watchingBoxesGo);
     WatchInputAfterWaits();
     DropRepeatsOfKeysLetGo();
+    GiveConversionKeysToTheInputMethod();
     KeepKeysDuringWaits(&WindowForKeptKey);
     static const bool watchingRealize = WhenToolkitWindowsRealize(&OnToolkitWindowRealized, nullptr);
     static_cast<void>(watchingRealize);
