@@ -69,6 +69,9 @@ void TimeBatch(benchmark::State& state, int count,
     state.counters["materials"] = count;
 }
 
+// One batch in each executable (KX_BATCH_BENCH_TWENTY, KX_BATCH_BENCH_FIVE): a process runs the
+// program once.
+#if defined(KX_BATCH_BENCH_TWENTY)
 /// Twenty small materials: a question and its answer each.
 void BatchOfTwentySmallMaterials(benchmark::State& state) {
     TimeBatch(state, 20, [](const testing::ProgramRun&, const std::filesystem::path& source, int) {
@@ -76,6 +79,8 @@ void BatchOfTwentySmallMaterials(benchmark::State& state) {
     });
 }
 
+BENCHMARK(BatchOfTwentySmallMaterials)->UseManualTime()->Unit(benchmark::kMillisecond);
+#elif defined(KX_BATCH_BENCH_FIVE)
 /// Five materials of four items each: a question, its answer and two figures, each figure a
 /// picture of its own.
 void BatchOfFiveMaterialsOfFourItems(benchmark::State& state) {
@@ -89,8 +94,8 @@ void BatchOfFiveMaterialsOfFourItems(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BatchOfTwentySmallMaterials)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BatchOfFiveMaterialsOfFourItems)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 }  // namespace kx
