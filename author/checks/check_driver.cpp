@@ -24,6 +24,12 @@ void CKXAuthorDoc::InstallItemChecks() {
 }
 
 void CKXAuthorDoc::CheckAllItems(bool bP2P, bool bDb) {
+    CollectItemErrors(bP2P, bDb);
+    m_pApp->Host().SendToFrame(WM_KX_SHOW_ERROR_REPORT, reinterpret_cast<std::uintptr_t>(this),
+                               REPORT_MODE_SHOW);
+}
+
+void CKXAuthorDoc::CollectItemErrors(bool bP2P, bool bDb) {
     InstallItemChecks();
     m_pApp->m_errorReport.clear();
 
@@ -40,9 +46,6 @@ void CKXAuthorDoc::CheckAllItems(bool bP2P, bool bDb) {
     CheckSameFileNames();
     CheckLinkAnswerFiles();
     CheckCorrectAnswerCount();
-
-    m_pApp->Host().SendToFrame(WM_KX_SHOW_ERROR_REPORT, reinterpret_cast<std::uintptr_t>(this),
-                               REPORT_MODE_SHOW);
 }
 
 void CKXAuthorDoc::CheckNoItem(ItemPosition, int, int, int) {}

@@ -1,5 +1,5 @@
 // The batch save: the command of each mode, the refusal, the setting's choice and summary, the
-// six passes over the sources and the loop that writes one page after the other.
+// checks of the sources and the loop that writes one page after the other.
 #include "publish/batch_save.h"
 
 #include <optional>
@@ -8,6 +8,8 @@
 #include "checks/report_line.h"
 #include "document/kx_author_doc.h"
 #include "document/kx_message_ids.h"
+#include "path/content_digest.h"
+#include "path/path_codec.h"
 #include "publish/batch_save_texts.h"
 #include "publish/batch_settings_store.h"
 #include "publish/ftp_save.h"
@@ -20,8 +22,9 @@
 namespace kx {
 namespace {
 
-/// The number of checking passes: the check progress runs to this many steps per document.
-constexpr int BATCH_PASS_COUNT = 6;
+/// The check progress runs to this many steps per document: the look whether it may be written,
+/// and its load with its checks.
+constexpr int BATCH_CHECK_STEPS = 2;
 /// How many sources a pass's message lists by name.
 constexpr std::size_t LISTED_SOURCES = 10;
 
@@ -91,6 +94,13 @@ void CBatchSaveCommand::RunCommand(int mode) {
         if (OpenSource(sources, i, false) == Opened::Unreadable) {
             host.ShowMessage(FormatReportText(MSG_BATCH_SOURCE_UNREADABLE, {sources[i]}), MessageIcon::Exclamation);
             CloseDocument();
+            stop();
+            return;
+        }
+        // Bytes other than the ones checked (another program saved the material since) are
+        // checked as the checks before would have: an old version saved in the current one, and
+        // input errors stopping the batch with the material open beside the Error Report.
+        if (i < m_checked.size() && m_doc.m_fileAsKnown.digest != m_checked[i].digest && !CheckAgain(i, mode)) {
             stop();
             return;
         }
@@ -179,22 +189,17 @@ bool CBatchSaveCommand::RunBatchSave(bool& bAutoPreviewOff, std::vector<std::str
         m_doc.SetAutoPreview(false, false);
         bAutoPreviewOff = true;
     }
-    m_windows.BeginProgress(BATCH_CHECK_CAPTION, BATCH_PASS_COUNT * static_cast<int>(sources.size()));
-    const bool scormPasses = mode != BATCH_MODE_P2P;
-    const int count = static_cast<int>(sources.size());
-    auto skipped = [this, count] {
-        m_windows.StepProgress(count);
-        return true;
-    };
-    const bool passed = BatchCheckWritable(sources) && !m_windows.IsProgressCancelled() &&
-                        (scormPasses ? BatchCheckScormEnabled(sources) : skipped()) &&
-                        !m_windows.IsProgressCancelled() &&
-                        (scormPasses ? BatchCheckScormScoreTotal(sources) : skipped()) &&
-                        !m_windows.IsProgressCancelled() &&
-                        (scormPasses ? BatchCheckScormAnswerDetails(sources) : skipped()) &&
-                        !m_windows.IsProgressCancelled() && BatchUpdateOldDocuments(sources) &&
-                        !m_windows.IsProgressCancelled() && BatchCheckAllItems(sources, mode) &&
-                        !m_windows.IsProgressCancelled();
+    m_windows.BeginProgress(BATCH_CHECK_CAPTION, BATCH_CHECK_STEPS * static_cast<int>(sources.size()));
+    const bool scormQuestions = mode != BATCH_MODE_P2P;
+    auto cancelled = [this] { return m_windows.IsProgressCancelled(); };
+    const bool passed =
+        BatchCheckWritable(sources) && !cancelled() && BatchCheckSources(sources, mode) && !cancelled() &&
+        (!scormQuestions || (AskAboutSourcesWhere(sources, &SourceCheck::scormOff, MSG_SCORM_OFF) && !cancelled() &&
+                             AskAboutSourcesWhere(sources, &SourceCheck::scoreOver, MSG_SCORM_SCORE_OVER) &&
+                             !cancelled() &&
+                             AskAboutSourcesWhere(sources, &SourceCheck::answerDetails, MSG_SCORM_DETAILS) &&
+                             !cancelled())) &&
+        BatchUpdateOldDocuments(sources) && !cancelled() && BatchCheckAllItems(sources, mode) && !cancelled();
     m_windows.EndProgress();
     if (!passed) {
         TellStopped(bAutoPreviewOff);
@@ -217,48 +222,57 @@ bool CBatchSaveCommand::BatchCheckWritable(const std::vector<std::string>& sourc
     return false;
 }
 
-bool CBatchSaveCommand::BatchCheckScormEnabled(const std::vector<std::string>& sources) {
-    const auto listed = SourcesWhere(sources, [this] { return Root(m_doc).ScormEnabled == 0; });
-    return listed && AskAboutSources(*listed, MSG_SCORM_OFF);
-}
-
-bool CBatchSaveCommand::BatchCheckScormScoreTotal(const std::vector<std::string>& sources) {
-    const auto listed = SourcesWhere(
-        sources, [this] { return Root(m_doc).ScormEnabled == 1 && !m_doc.CheckScormScoreTotal(false); });
-    return listed && AskAboutSources(*listed, MSG_SCORM_SCORE_OVER);
-}
-
-bool CBatchSaveCommand::BatchCheckScormAnswerDetails(const std::vector<std::string>& sources) {
-    const auto listed = SourcesWhere(
-        sources, [this] { return Root(m_doc).ScormEnabled == 1 && !m_doc.CheckScormAnswerDetails(false); });
-    return listed && AskAboutSources(*listed, MSG_SCORM_DETAILS);
-}
-
-std::optional<std::vector<std::string>> CBatchSaveCommand::SourcesWhere(const std::vector<std::string>& sources,
-                                                                        const std::function<bool()>& test) {
-    std::vector<std::string> listed;
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        m_windows.StepProgress(1);
-        const Opened opened = OpenSource(sources, i);
-        if (opened == Opened::Cancelled) return std::nullopt;
-        if (opened == Opened::Unreadable) continue;
-        if (test()) listed.push_back(sources[i]);
-        CloseDocument();
-    }
-    return listed;
-}
-
-bool CBatchSaveCommand::BatchUpdateOldDocuments(const std::vector<std::string>& sources) {
+bool CBatchSaveCommand::BatchCheckSources(const std::vector<std::string>& sources, int mode) {
+    m_checked.assign(sources.size(), SourceCheck{});
     for (std::size_t i = 0; i < sources.size(); ++i) {
         m_windows.StepProgress(1);
         const Opened opened = OpenSource(sources, i);
         if (opened == Opened::Cancelled) return false;
         if (opened == Opened::Unreadable) continue;
-        if (!m_doc.CheckOldDocument(false)) {
-            // Saved in the current version before anything is written from it.
-            m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, ID_FILE_SAVE, 0);
-            m_windows.WaitWithMessages();
-        }
+        m_checked[i] = CheckOpenDocument(mode);
+        CloseDocument();
+    }
+    return true;
+}
+
+CBatchSaveCommand::SourceCheck CBatchSaveCommand::CheckOpenDocument(int mode) {
+    SourceCheck check;
+    const RootRecord root = Root(m_doc);
+    check.scormOff = root.ScormEnabled == 0;
+    check.scoreOver = root.ScormEnabled == 1 && !m_doc.CheckScormScoreTotal(false);
+    check.answerDetails = root.ScormEnabled == 1 && !m_doc.CheckScormAnswerDetails(false);
+    check.old = !m_doc.CheckOldDocument(false);
+    // The error list the author sees stays as it is until a material is stopped at for its
+    // errors, after the questions.
+    CKXAuthorApp& app = *m_doc.m_pApp;
+    const auto shown = app.m_errorReport;
+    m_doc.CollectItemErrors(mode == BATCH_MODE_P2P, false);
+    check.inputErrors = !app.m_errorReport.empty();
+    app.m_errorReport = shown;
+    check.digest = m_doc.m_fileAsKnown.digest;
+    return check;
+}
+
+bool CBatchSaveCommand::AskAboutSourcesWhere(const std::vector<std::string>& sources, bool SourceCheck::*finding,
+                                             const std::string& question) {
+    std::vector<std::string> listed;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (!m_unreadable.contains(i) && m_checked[i].*finding) listed.push_back(sources[i]);
+    }
+    if (listed.empty()) return true;
+    return m_doc.m_pApp->Host().Ask(ListBatchSources(listed) + "\n" + question, MessageIcon::Question,
+                                    AskButtons::YesNo) == AskAnswer::Yes;
+}
+
+bool CBatchSaveCommand::BatchUpdateOldDocuments(const std::vector<std::string>& sources) {
+    // Saved in the current version before anything is written from them.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (m_unreadable.contains(i) || !m_checked[i].old) continue;
+        const Opened opened = OpenSource(sources, i);
+        if (opened == Opened::Cancelled) return false;
+        if (opened == Opened::Unreadable) continue;
+        if (!m_doc.CheckOldDocument(false)) SaveInCurrentVersion();
+        m_checked[i].digest = m_doc.m_fileAsKnown.digest;
         CloseDocument();
     }
     return true;
@@ -266,13 +280,16 @@ bool CBatchSaveCommand::BatchUpdateOldDocuments(const std::vector<std::string>& 
 
 bool CBatchSaveCommand::BatchCheckAllItems(const std::vector<std::string>& sources, int mode) {
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        m_windows.StepProgress(1);
+        if (m_unreadable.contains(i)) continue;
+        // A document saved by another program while a question stood is looked at as it is now.
+        const bool changed = FileContentDigest(NativePath(sources[i]))
+                                 .value_or(std::string(CKXAuthorDoc::kFileContentNotKnown)) != m_checked[i].digest;
+        if (!m_checked[i].inputErrors && !changed) continue;
         const Opened opened = OpenSource(sources, i);
         if (opened == Opened::Cancelled) return false;
         if (opened == Opened::Unreadable) continue;
-        m_doc.CheckAllItems(mode == BATCH_MODE_P2P, false);
         // The document with errors stays open beside the Error Report that lists them.
-        if (!m_doc.m_pApp->m_errorReport.empty()) return false;
+        if (!CheckAgain(i, mode)) return false;
         CloseDocument();
     }
     return true;
@@ -298,10 +315,18 @@ CBatchSaveCommand::Opened CBatchSaveCommand::OpenSource(const std::vector<std::s
 
 void CBatchSaveCommand::CloseDocument() { m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, ID_FILE_NEW, 0); }
 
-bool CBatchSaveCommand::AskAboutSources(const std::vector<std::string>& listed, const std::string& question) {
-    if (listed.empty()) return true;
-    return m_doc.m_pApp->Host().Ask(ListBatchSources(listed) + "\n" + question, MessageIcon::Question,
-                                    AskButtons::YesNo) == AskAnswer::Yes;
+void CBatchSaveCommand::SaveInCurrentVersion() {
+    m_doc.m_pApp->Host().SendToFrame(WM_COMMAND, ID_FILE_SAVE, 0);
+    m_windows.WaitWithMessages();
+}
+
+bool CBatchSaveCommand::CheckAgain(std::size_t i, int mode) {
+    if (!m_doc.CheckOldDocument(false)) SaveInCurrentVersion();
+    m_doc.CheckAllItems(mode == BATCH_MODE_P2P, false);
+    if (!m_doc.m_pApp->m_errorReport.empty()) return false;
+    // These bytes are checked now: the save looks at them again only if they change once more.
+    m_checked[i].digest = m_doc.m_fileAsKnown.digest;
+    return true;
 }
 
 void CBatchSaveCommand::TellStopped(bool bAutoPreviewOff) {

@@ -3,9 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,12 +44,15 @@ public:
 };
 
 /// The three batch commands on the one document. A batch starts only from an untouched new
-/// material; it checks every listed document in six passes (writable, the three SCORM questions,
-/// old versions saved in the current one, the output checks), then opens each in turn, writes its
-/// page and closes it again. A stop at any point ends with "一括保存を中断しました。" (a pass's
-/// own message first); the pages written before stay. A document that cannot be read is looked
-/// at by no pass, and its turn stops the batch with a message naming it: nothing is written for
-/// it. Made for one command.
+/// material; it looks whether every listed document may be written, then opens each once and
+/// checks it from that load (the three SCORM questions, an old version, the output checks), asks
+/// the SCORM questions over all of them, saves the old ones in the current version, stops at the
+/// first with input errors, and then opens each in turn, writes its page and closes it again. A
+/// document whose bytes are not the ones checked when its turn comes is checked again from the
+/// save's load. A stop at any point ends with "一括保存を中断しました。" (a check's own message
+/// first); the pages written before stay. A document that cannot be read is looked at by no
+/// check, and its turn stops the batch with a message naming it: nothing is written for it. Made
+/// for one command.
 class CBatchSaveCommand {
 public:
     CBatchSaveCommand(CKXAuthorDoc& doc, BatchSaveWindows& windows, FtpSaveDialogs& ftpDialogs)
@@ -65,19 +66,17 @@ public:
     /// How the FTP batch reaches its server.
     void SetConnectOptions(const FtpConnectOptions& options) { m_options = options; }
 
-    /// The refusal while a document is open, the batch-save dialog, the summary and the six
-    /// passes. True when the batch may write: sources and outputs then hold the setting's lists.
+    /// The refusal while a document is open, the batch-save dialog, the summary and the checks.
+    /// True when the batch may write: sources and outputs then hold the setting's lists.
     /// bAutoPreviewOff is set when the automatic preview was switched off for the batch.
     bool RunBatchSave(bool& bAutoPreviewOff, std::vector<std::string>& sources, std::vector<std::string>& outputs,
                       int mode);
 
-    // The passes over the sources; each advances the progress by one per document and returns
-    // false to stop the batch (after its message, or at once when the author cancelled: a cancel
-    // takes effect at the pass's next document).
+    // The steps of the checks; each returns false to stop the batch (after its message, or at
+    // once when the author cancelled: a cancel takes effect at the step's next document). The two
+    // looks advance the progress by one per document.
     bool BatchCheckWritable(const std::vector<std::string>& sources);
-    bool BatchCheckScormEnabled(const std::vector<std::string>& sources);
-    bool BatchCheckScormScoreTotal(const std::vector<std::string>& sources);
-    bool BatchCheckScormAnswerDetails(const std::vector<std::string>& sources);
+    bool BatchCheckSources(const std::vector<std::string>& sources, int mode);
     bool BatchUpdateOldDocuments(const std::vector<std::string>& sources);
     bool BatchCheckAllItems(const std::vector<std::string>& sources, int mode);
 
@@ -95,12 +94,27 @@ private:
     Opened OpenSource(const std::vector<std::string>& sources, std::size_t i, bool bCancellable = true);
     /// A new material replaces the document (the main window's new command).
     void CloseDocument();
-    /// The sources for which test holds once each is open (passes 2 to 4); one progress step
-    /// each. Nothing once the author cancelled.
-    std::optional<std::vector<std::string>> SourcesWhere(const std::vector<std::string>& sources,
-                                                         const std::function<bool()>& test);
-    /// The Yes/No question of passes 2 to 4 over the listed sources: true to go on.
-    bool AskAboutSources(const std::vector<std::string>& listed, const std::string& question);
+    /// What the checks found in one document, from one load of it.
+    struct SourceCheck {
+        bool scormOff = false;
+        bool scoreOver = false;
+        bool answerDetails = false;
+        bool old = false;
+        bool inputErrors = false;
+        /// The document file's FileContentDigest as it was checked (or last saved by the batch).
+        std::string digest;
+    };
+    /// The findings of the open document.
+    [[nodiscard]] SourceCheck CheckOpenDocument(int mode);
+    /// The SCORM question over the sources whose finding is set: true to go on.
+    bool AskAboutSourcesWhere(const std::vector<std::string>& sources, bool SourceCheck::*finding,
+                              const std::string& question);
+    /// The open document saved in the current version (the main window's save command).
+    void SaveInCurrentVersion();
+    /// The checks again on the open document, source i, whose bytes are not the ones checked:
+    /// an old version saved in the current one, and the output checks shown as the single save
+    /// shows them. True when it has no input error (its bytes then count as checked).
+    bool CheckAgain(std::size_t i, int mode);
     /// The pass's ends: "一括保存を中断しました。" and the preview back on when it was switched off.
     void TellStopped(bool bAutoPreviewOff);
 
@@ -112,6 +126,8 @@ private:
     std::shared_ptr<FtpPlainLogonGate> m_plainLogonGate;
     /// The sources that could not be read when a pass opened them.
     std::set<std::size_t> m_unreadable;
+    /// What the checks found in each source, in the setting's order (nothing for an unreadable one).
+    std::vector<SourceCheck> m_checked;
 };
 
 /// The lines that list sources in a pass's message: one path and "\n" each for the first ten,

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "checks/report_line.h"
 #include "document/kx_message_ids.h"
+#include "path/path_codec.h"
 #include "publish/batch_save.h"
 #include "publish/batch_save_test_support.h"
 #include "publish/batch_save_texts.h"
@@ -75,17 +77,19 @@ TEST(BatchSave, LocalBatchChecksEveryDocumentThenWritesEachPage) {
     EXPECT_EQ(m.windows.captions, (std::vector<std::string>{BATCH_DIALOG_CAPTIONS[BATCH_MODE_LOCAL]}));
     ASSERT_EQ(m.dialogs.summaries.size(), 1u);
     EXPECT_EQ(m.dialogs.summaries[0].outputCount, 2);
-    // The checks run to six steps a document, the save to one.
+    // The checks run to two steps a document (the look whether it may be written, its load),
+    // the save to one.
     ASSERT_EQ(m.windows.progress.size(), 2u);
     EXPECT_EQ(m.windows.progress[0].caption, BATCH_CHECK_CAPTION);
-    EXPECT_EQ(m.windows.progress[0].max, 12);
-    EXPECT_EQ(m.windows.progress[0].position, 12);
+    EXPECT_EQ(m.windows.progress[0].max, 4);
+    EXPECT_EQ(m.windows.progress[0].position, 4);
     EXPECT_EQ(m.windows.progress[1].position, 2);
     EXPECT_TRUE(m.OutHas("unit1.htm"));
     EXPECT_TRUE(m.OutHas("unit2.htm"));
     EXPECT_EQ(m.doc.m_nRunMode, 1);
-    // Passes 2 to 6 open each document, and the save once more.
-    EXPECT_EQ(m.windows.opened.size(), 12u);
+    // The checks open each document once, and the save once more.
+    EXPECT_EQ(m.windows.opened, (std::vector<std::string>{m.windows.sources[0], m.windows.sources[1],
+                                                          m.windows.sources[0], m.windows.sources[1]}));
     const auto asks = m.host.CallsOf(Kind::Ask);
     ASSERT_EQ(asks.size(), 1u);
     EXPECT_EQ(asks[0].text, m.windows.sources[0] + "\n" + m.windows.sources[1] + "\n\n" + MSG_SCORM_OFF);
@@ -230,7 +234,7 @@ TEST(BatchSave, CancelStopsAfterTheDocumentInHand) {
     BatchMaterial m;
     m.WriteSources(3);
     m.Answer({AskAnswer::Yes});
-    m.windows.cancelAfterOpens = 16;  // the checks open 15, the save's first is the 16th
+    m.windows.cancelAfterOpens = 4;  // the checks open 3, the save's first is the 4th
     m.command.OnBatchSaveAsWebPage();
     EXPECT_TRUE(m.OutHas("unit1.htm"));
     EXPECT_FALSE(m.OutHas("unit2.htm"));
@@ -239,21 +243,24 @@ TEST(BatchSave, CancelStopsAfterTheDocumentInHand) {
 }
 
 TEST(BatchSave, CancelDuringTheChecksStopsAtThePassesNextDocument) {
-    // Three documents: passes 2 to 6 open them as the 1st-3rd, 4th-6th, ... 13th-15th document.
+    // Three documents, the first in the older format: the checks open them as the 1st-3rd
+    // document, its save in the current version opens the first as the 4th, after the question
+    // of the SCORM functions.
     struct Case {
         const char* where;
         long cancelAfterOpens;
-        std::size_t asks;  // the question of the SCORM functions comes at the end of pass 2
+        std::size_t asks;
     };
     const Case cases[] = {
-        {"first document of pass 2", 1, 0},  {"second document of pass 2", 2, 0},
-        {"first document of pass 3", 4, 1},  {"first document of pass 4", 7, 1},
-        {"first document of pass 5", 10, 1}, {"first document of pass 6", 13, 1},
+        {"first document of the checks", 1, 0},
+        {"second document of the checks", 2, 0},
+        {"last document of the checks", 3, 0},
+        {"the old document saved in the current version", 4, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         BatchMaterial m;
-        m.WriteSources(3);
+        m.WriteSources(3, [](BatchMaterial& b, int i) { b.host.shiftDown = i == 1; });
         m.Answer({AskAnswer::Yes});  // the SCORM functions are off: go on
         m.windows.cancelAfterOpens = c.cancelAfterOpens;
         m.command.OnBatchSaveAsWebPage();
@@ -342,6 +349,71 @@ TEST(BatchSave, ASourceWithInputErrorsStopsTheBatchAndStaysOpen) {
     EXPECT_EQ(m.Messages().back(), MSG_BATCH_STOPPED);
 }
 
+/// The bytes of the file at path (CP932 path text).
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(NativePath(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(NativePath(path), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// The checks read each material once, before the questions: a material another program saves
+/// afterwards is looked at again as it is then, by its bytes. Input errors put in while a
+/// question stands stop the batch before any page, errors mended then let every page be
+/// written, and errors put in after the checks stop the batch at that material's turn; the
+/// material with errors stays open beside the Error Report.
+TEST(BatchSave, AMaterialSavedByAnotherProgramAfterItsCheckIsCheckedAsItIsThen) {
+    struct Case {
+        const char* what;
+        bool errorsChecked;    // unit2 as the checks read it
+        bool afterTheChecks;   // changed before its save's open, not while the question stands
+        bool firstWritten;
+        bool secondWritten;
+    };
+    const Case cases[] = {
+        {"errors put in while the question stands", false, false, false, false},
+        {"errors mended while the question stands", true, false, true, true},
+        {"errors put in after the checks", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchMaterial m;
+        m.WriteSources(3, [](BatchMaterial& b, int i) {
+            if (i == 3) b.AddImage(2, b.home.Text() + "missing.gif");  // a figure whose file is gone
+        });
+        const std::string clean = ReadBytes(m.windows.sources[0]), withErrors = ReadBytes(m.windows.sources[2]);
+        m.windows.sources.pop_back();
+        m.windows.outputs.pop_back();
+        const std::string second = m.windows.sources[1];
+        WriteBytes(second, c.errorsChecked ? withErrors : clean);
+        const auto change = [&] { WriteBytes(second, c.errorsChecked ? clean : withErrors); };
+        if (c.afterTheChecks) {
+            m.windows.beforeOpen = [&](const std::string& path) {
+                if (path == second && m.windows.opened.size() > 2) change();
+            };
+        } else {
+            m.host.whileAsking = change;
+        }
+        m.Answer({AskAnswer::Yes});  // the SCORM functions are off: go on
+        m.command.OnBatchSaveAsWebPage();
+
+        EXPECT_EQ(m.host.CountOf(Kind::Ask), 1u);
+        EXPECT_EQ(m.OutHas("unit1.htm"), c.firstWritten);
+        EXPECT_EQ(m.OutHas("unit2.htm"), c.secondWritten);
+        ASSERT_FALSE(m.Messages().empty());
+        if (c.secondWritten) {
+            EXPECT_TRUE(m.app.m_errorReport.empty());
+            EXPECT_EQ(m.Messages().back(), FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_LOCAL], {"2"}));
+        } else {
+            EXPECT_FALSE(m.app.m_errorReport.empty());
+            EXPECT_EQ(m.doc.GetPathName(), second);
+            EXPECT_EQ(m.Messages().back(), MSG_BATCH_STOPPED);
+        }
+    }
+}
+
 TEST(BatchSave, P2PBatchSkipsTheScormPassesAndWritesP2PPages) {
     BatchMaterial m;
     m.profile.WriteString("P2P", "Computer", "kx-management-host");
@@ -353,9 +425,9 @@ TEST(BatchSave, P2PBatchSkipsTheScormPassesAndWritesP2PPages) {
     EXPECT_EQ(m.windows.modes, (std::vector<int>{BATCH_MODE_P2P}));
     EXPECT_TRUE(m.host.CallsOf(Kind::Ask).empty());
     ASSERT_EQ(m.windows.progress.size(), 2u);
-    EXPECT_EQ(m.windows.progress[0].position, 12);  // the skipped passes advance the bar too
-    // Passes 1, 2 to 4 skipped; 5 and 6 open each document, the save once more.
-    EXPECT_EQ(m.windows.opened.size(), 6u);
+    EXPECT_EQ(m.windows.progress[0].position, 4);
+    // The checks open each document once, the save once more.
+    EXPECT_EQ(m.windows.opened.size(), 4u);
     for (const char* page : {"unit1.htm", "unit2.htm"}) {
         EXPECT_TRUE(m.OutHas(page)) << page;
         EXPECT_NE(m.ReadOut(page).find("kx-management-host"), std::string::npos) << page;

@@ -33,6 +33,7 @@ public:
         return true;
     }
     bool OpenDocumentFile(const std::string& path) override {
+        if (beforeOpen) beforeOpen(path);
         opened.push_back(path);
         autoPreviewAtOpens.push_back(m_doc.m_pApp->m_bAutoPreview);
         return m_doc.OpenDocumentFile(path);
@@ -59,6 +60,8 @@ public:
     std::vector<std::int32_t> autoPreviewAtOpens;
     std::vector<Progress> progress;
     long cancelAfterOpens = -1;
+    /// Runs before each document is opened, with its path (another program at work meanwhile).
+    std::function<void(const std::string&)> beforeOpen;
 
 private:
     CKXAuthorDoc& m_doc;

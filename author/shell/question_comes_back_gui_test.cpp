@@ -352,11 +352,18 @@ struct ClosingMessageSeen {
     bool onMainsDesktop = false;
     /// The author was left in the other program meanwhile, on the desktop chosen.
     bool authorLeftThere = false;
+    /// The main window and the box asked for the author's attention meanwhile (the urgency hint
+    /// each), and the window manager showed the main window in the attention state.
+    bool mainUrgent = false;
+    bool boxUrgent = false;
+    bool mainInAttentionState = false;
     /// Once the author activated the program: the main window back on the screen, the box above
     /// it with the keys, the author on the main window's desktop.
     bool mainBack = false;
     bool boxAboveMain = false;
     bool keysOnComingBack = false;
+    /// Once the author came back, neither asks for attention any more.
+    bool attentionGone = false;
 };
 
 void LookAtTheClosingMessage(wxMessageDialog& shown, MainWindowAway where, CMainFrame& frame,
@@ -384,6 +391,16 @@ void LookAtTheClosingMessage(wxMessageDialog& shown, MainWindowAway where, CMain
         seen.authorLeftThere = other.Active() && (where == MainWindowAway::Minimised
                                                       ? testing::Minimised(mainWindow)
                                                       : testing::ShownDesktop() == std::optional<unsigned long>(1));
+        // The hints are set as the box comes; the window manager shows them a moment later.
+        const auto urgent = [&] {
+            return testing::AsksForAttention(mainWindow) && testing::AsksForAttention(boxWindow) &&
+                   testing::InAttentionState(mainWindow);
+        };
+        WaitUntil(urgent, kMadeAtOnce);
+        if (!box) return;
+        seen.mainUrgent = testing::AsksForAttention(mainWindow);
+        seen.boxUrgent = testing::AsksForAttention(boxWindow);
+        seen.mainInAttentionState = testing::InAttentionState(mainWindow);
         // The author comes back to the program through its button in the task bar, which shows
         // the window's desktop first where it is on another one (as task bars do).
         if (const std::optional<unsigned long> desktop = testing::DesktopOf(mainWindow);
@@ -397,6 +414,12 @@ void LookAtTheClosingMessage(wxMessageDialog& shown, MainWindowAway where, CMain
         seen.mainBack = !testing::Minimised(mainWindow) && ToolkitWindowMappedOnDisplay(frame.GetHandle()) &&
                         testing::ShownDesktop() == testing::DesktopOf(mainWindow);
         seen.boxAboveMain = StackedAbove(boxWindow, mainWindow);
+        const auto attentionGone = [&] {
+            return !testing::AsksForAttention(mainWindow) && !testing::AsksForAttention(boxWindow) &&
+                   !testing::InAttentionState(mainWindow) && !testing::InAttentionState(boxWindow);
+        };
+        seen.attentionGone = WaitUntil(attentionGone, kMadeAtOnce);
+        if (!box) return;
         if (!seen.keysOnComingBack) {
             testing::AnswerOk(*box);
             return;
@@ -475,6 +498,10 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
         EXPECT_FALSE(seen.aloneOnTheDesktop) << "the closing message stood alone on the desktop, its window away";
         EXPECT_TRUE(seen.onMainsDesktop) << "the closing message is not on the main window's desktop";
         EXPECT_TRUE(seen.authorLeftThere) << "the closing message took the author away from the other program";
+        EXPECT_TRUE(seen.mainUrgent) << "the main window did not ask for attention while the closing message waited";
+        EXPECT_TRUE(seen.boxUrgent) << "the closing message did not ask for attention while it waited";
+        EXPECT_TRUE(seen.mainInAttentionState) << "the window manager did not show the main window asking for attention";
+        EXPECT_TRUE(seen.attentionGone) << "the attention asked for stayed once the author came back";
         EXPECT_TRUE(seen.keysOnComingBack) << "the closing message did not take the keys when the author came back";
         EXPECT_TRUE(seen.mainBack) << "activating the program did not bring the main window back";
         EXPECT_TRUE(seen.boxAboveMain) << "the closing message did not come back above the main window";

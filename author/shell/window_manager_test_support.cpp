@@ -206,6 +206,27 @@ bool Minimised(unsigned long window) {
     return std::find(state.begin(), state.end(), hidden) != state.end();
 }
 
+bool AsksForAttention(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    bool urgent = false;
+    if (XWMHints* hints = XGetWMHints(display, window)) {
+        urgent = (hints->flags & XUrgencyHint) != 0;
+        XFree(hints);
+    }
+    XCloseDisplay(display);
+    return urgent;
+}
+
+bool InAttentionState(unsigned long window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const Atom attention = XInternAtom(display, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
+    const std::vector<unsigned long> state = PropertyValues(display, window, "_NET_WM_STATE", XA_ATOM, 64);
+    XCloseDisplay(display);
+    return std::find(state.begin(), state.end(), attention) != state.end();
+}
+
 std::optional<unsigned long> DesktopOf(unsigned long window) {
     if (window == 0) return std::nullopt;
     return OneValue(window, "_NET_WM_DESKTOP", XA_CARDINAL);

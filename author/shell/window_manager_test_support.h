@@ -56,6 +56,11 @@ void ActivateFromTaskBar(unsigned long window);
 void MinimiseFromOutside(unsigned long window);
 /// Whether the window manager has the display's window minimised (hidden) now.
 [[nodiscard]] bool Minimised(unsigned long window);
+/// Whether the display's window sets the urgency hint in its WM_HINTS.
+[[nodiscard]] bool AsksForAttention(unsigned long window);
+/// Whether the window manager has the display's window in the attention state
+/// (_NET_WM_STATE_DEMANDS_ATTENTION), which a task bar shows.
+[[nodiscard]] bool InAttentionState(unsigned long window);
 /// The desktop the window manager has the display's window on, from 0; nullopt before it
 /// manages the window.
 [[nodiscard]] std::optional<unsigned long> DesktopOf(unsigned long window);

@@ -826,6 +826,8 @@ public:
     /// are tree positions), then the four whole-material checks, and has the main window show
     /// the list (WM_KX_SHOW_ERROR_REPORT, sent). An output goes on only when the list is empty.
     void CheckAllItems(bool bP2P, bool bDb);
+    /// CheckAllItems without the showing: the error list holds what the checks found.
+    void CollectItemErrors(bool bP2P, bool bDb);
     /// Empties the error list, runs the browser check of every node of a kind that has one
     /// against the application's target browser, and has the main window show the list.
     void CheckTargetBrowser();

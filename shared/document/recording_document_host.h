@@ -50,6 +50,7 @@ public:
     }
     AskAnswer Ask(std::string_view text, MessageIcon icon, AskButtons buttons) override {
         calls.push_back({.kind = CallKind::Ask, .text = std::string(text), .icon = icon});
+        if (whileAsking) whileAsking();
         if (!askAnswers.empty()) {
             const AskAnswer answer = askAnswers.front();
             askAnswers.pop_front();
@@ -165,6 +166,8 @@ public:
     std::vector<Call> calls;
     std::deque<AskAnswer> askAnswers;
     std::deque<OverwriteAnswer> overwriteAnswers;
+    /// Runs while a question stands (what another program does while the author thinks).
+    std::function<void()> whileAsking;
     /// Runs while the overwrite question is open (an author taking time to answer).
     std::function<void()> whileAskingOverwrite;
     /// Runs while a question whose default is No stands (what the program does meanwhile: an

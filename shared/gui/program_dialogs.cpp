@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/attention_while_away.h"
 #include "gui/author_elsewhere.h"
 #include "gui/dialog_placement.h"
 #include "gui/file_chooser_keys.h"
@@ -67,6 +68,9 @@ public:
         // A message box stands over the window it blocks; the keys passed on as a window closes
         // go with the time of the author's asking.
         KeepMessageBoxesOverTheirOwners();
+        // A question that comes while its window is minimised or on another desktop asks for the
+        // author's attention there.
+        AskForAttentionWhileAway();
         static_cast<void>(WatchActiveWindowChanges());
         // The keys typed on at once after the author's answer to a file chooser wait while the
         // chooser looks the answer up, for where they go after it.
