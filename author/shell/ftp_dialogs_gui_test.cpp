@@ -2081,6 +2081,9 @@ const AnsweredDialog kAnsweredDialogs[] = {
      "ta0.htm "},
     {"the material's texts", "ファイルのプロパティ", ID_FILE_PROPERTIES, AnsweredWith({testing::WITH_ALT | 'u'}, "Pre"),
      [](ObservedApp& app, const fs::path&) { return ToUtf8(app.GetDocument()->m_materialStrings[0]); }, "Pre"},
+    {"the initial score", "問題の構成", ID_OPTIONS_QUESTION_LAYOUT, AnsweredWith({testing::WITH_ALT | 'p'}, "37"),
+     [](ObservedApp& app, const fs::path&) { return std::to_string(app.GetAppState()->GetDefaultInitialPoint()); },
+     "37"},
 };
 
 /// Each dialog answered at a speed (ms a key).
