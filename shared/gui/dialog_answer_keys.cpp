@@ -22,14 +22,6 @@ struct Answered {
     gulong unmapped = 0;
     gulong pointer = 0;
     gulong pressed = 0;
-    /// The handler that runs after the button's own handlers of its click.
-    gulong clicked = 0;
-    /// The handlers of the button's click run now: the dialog takes the answer (it reads its
-    /// fields, it does its work).
-    bool taking = false;
-    /// A question or another modal window came on the screen since the answer: the keys typed
-    /// before it go as the keys typed before such a window do.
-    bool modalShown = false;
     /// The look at what the dialog does, asked for once the toolkit is through with what it
     /// handles now.
     guint look = 0;
@@ -50,16 +42,15 @@ bool IsAnswer(gint response) {
            response == GTK_RESPONSE_APPLY;
 }
 
-/// Whether the dialog still takes the author's answer: it is on the screen and the handlers of
-/// its button's click run (until a question or another modal window comes up over it), or it
-/// shows its button of the answer pressed (the toolkit's button, pressed by a key, shows itself
-/// pressed for a moment before it acts, also when a file chooser presses it itself once it has
-/// looked the file up), or, a file chooser, the busy pointer it shows while it looks a file or a
-/// folder up.
+/// Whether the dialog still takes the author's answer: it is on the screen and shows its button
+/// of the answer pressed (the toolkit's button, pressed by a key, shows itself pressed for a
+/// moment before it acts, also when a file chooser presses it itself once it has looked the file
+/// up), or, a file chooser, the busy pointer it shows while it looks a file or a folder up. (The
+/// handlers of the button's click run at once when it acts, before the program looks again: the
+/// look comes after them, or inside the first wait they run, a message's, a command's.)
 bool StillAnswers() {
     const Answered& answered = State();
     if (answered.dialog == nullptr || !gtk_widget_get_mapped(answered.dialog)) return false;
-    if (answered.taking && !answered.modalShown) return true;
     if (GTK_IS_FILE_CHOOSER_DIALOG(answered.dialog) && answered.shown != nullptr &&
         gdk_window_get_cursor(answered.shown) != nullptr) {
         return true;
@@ -92,7 +83,6 @@ unsigned long ForgetAnswer() {
     }
     if (answered.button != nullptr) {
         Disconnect(answered.button, answered.pressed);
-        Disconnect(answered.button, answered.clicked);
         g_object_remove_weak_pointer(G_OBJECT(answered.button), reinterpret_cast<gpointer*>(&answered.button));
     }
     if (answered.shown != nullptr) {
@@ -158,8 +148,8 @@ gboolean LookNow(gpointer) {
     return G_SOURCE_REMOVE;
 }
 
-/// The dialog did something (it went, its pointer or its button changed, its button's handlers
-/// ran, it answered, a window came up): what it does is looked at once the toolkit is through
+/// The dialog did something (it went, its pointer or its button changed, it answered, a window
+/// came up): what it does is looked at once the toolkit is through
 /// with it, before the program reads anything more. (Once it has looked the file up, a file
 /// chooser takes the busy pointer away before it presses its button again.)
 void Look() {
@@ -173,12 +163,6 @@ void OnPointerChanged(GObject*, GParamSpec*, gpointer) { Look(); }
 void OnUnmapped(GtkWidget*, gpointer) { Look(); }
 void OnButtonChanged(GtkWidget*, GtkStateFlags, gpointer) { Look(); }
 
-/// After the handlers of the click of the button of the answer: the dialog has taken it.
-void OnClickedAfterItsHandlers(GtkButton*, gpointer) {
-    State().taking = false;
-    Look();
-}
-
 /// The author answered dialog with button (null: none known) by the key or click the toolkit
 /// handles now: the keys typed from then on wait while it takes the answer.
 void StartAnswer(GtkWidget* dialog, GtkWidget* button) {
@@ -191,7 +175,6 @@ void StartAnswer(GtkWidget* dialog, GtkWidget* button) {
         answered.button = button;
         g_object_add_weak_pointer(G_OBJECT(button), reinterpret_cast<gpointer*>(&answered.button));
         answered.pressed = g_signal_connect(button, "state-flags-changed", G_CALLBACK(OnButtonChanged), nullptr);
-        answered.clicked = g_signal_connect_after(button, "clicked", G_CALLBACK(OnClickedAfterItsHandlers), nullptr);
         Look();
         return;
     }
@@ -234,21 +217,18 @@ gboolean OnButtonActivated(GSignalInvocationHint*, guint count, const GValue* va
     return TRUE;
 }
 
-/// The toolkit's hook of every button's click, before any handler of it: the dialog of the
-/// program takes the answer in the handlers. A click the program makes itself, with no key or
-/// click of the author's being handled, starts no answer.
+/// The toolkit's hook of every button's click, before any handler of it: the author's click on a
+/// button of a dialog of the program (the dialog takes the answer in the handlers). A click the
+/// program makes itself, with no key or click of the author's being handled, starts no answer;
+/// nor does a button pressed by a key, which acts once it has shown itself pressed.
 gboolean OnButtonClicked(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
     if (count < 1 || !G_VALUE_HOLDS_OBJECT(&values[0])) return TRUE;
     auto* button = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
     GtkWidget* dialog = DialogAnsweredBy(button);
     if (dialog == nullptr || GTK_IS_FILE_CHOOSER_DIALOG(dialog)) return TRUE;
-    Answered& answered = State();
-    // Pressed by a key, the button acts once it has shown itself pressed, with no event of the
-    // author's being handled then.
-    const bool pressedByKey = answered.dialog == dialog && answered.button == button;
-    if (!pressedByKey && gtk_get_current_event_time() == GDK_CURRENT_TIME) return TRUE;
-    StartAnswer(dialog, button);
-    if (State().dialog == dialog) State().taking = true;
+    const Answered& answered = State();
+    if (answered.dialog == dialog && answered.button == button) return TRUE;
+    if (gtk_get_current_event_time() != GDK_CURRENT_TIME) StartAnswer(dialog, button);
     return TRUE;
 }
 
@@ -268,19 +248,6 @@ gboolean OnDialogResponse(GSignalInvocationHint*, guint count, const GValue* val
     return TRUE;
 }
 
-/// A window of the toolkit came on the screen: a message or a question about the answer, or
-/// another modal window, ends the wait for it (the keys typed before it go as such keys do), and
-/// a file chooser's look.
-void OnWindowMapped(void* window, void*) {
-    Answered& answered = State();
-    if (answered.window == 0) return;
-    if (window != answered.dialog &&
-        (IsToolkitQuestion(window) || (GTK_IS_WINDOW(window) && gtk_window_get_modal(GTK_WINDOW(window))))) {
-        answered.modalShown = true;
-    }
-    Look();
-}
-
 /// Hooks handler to signal of the toolkit's class type (kept for the program's life: its signals
 /// are made with it).
 bool HookSignal(GType type, const char* signal, GSignalEmissionHook handler) {
@@ -294,7 +261,8 @@ bool HookSignal(GType type, const char* signal, GSignalEmissionHook handler) {
 bool KeepKeysTypedWhileDialogsTakeTheirAnswer() {
     static const bool keeping = [] {
         if (ToolkitXDisplay() == nullptr) return false;
-        static_cast<void>(WhenToolkitWindowsMap(&OnWindowMapped, nullptr));
+        // A message or a question the dialog shows about the answer ends its look.
+        static_cast<void>(WhenToolkitWindowsMap([](void*, void*) { Look(); }, nullptr));
         return HookSignal(GTK_TYPE_BUTTON, "activate", &OnButtonActivated) &&
                HookSignal(GTK_TYPE_BUTTON, "clicked", &OnButtonClicked) &&
                HookSignal(GTK_TYPE_DIALOG, "response", &OnDialogResponse);

@@ -12,10 +12,10 @@ namespace kx {
 /// the keys next (the material's text under it); where it stays (a wizard's next page, a field
 /// it refuses), back to it; where it shows a message or a question, they go as keys typed
 /// before that box do. A dialog takes its answer from the moment of the key or click until the
-/// handlers of its button have run (what the button does, the work after the dialog's OK
-/// included) and the toolkit's button no longer shows itself pressed (pressed by a key, it shows
-/// itself pressed for a moment before it acts); a file chooser, while it looks the answer up (it
-/// shows the busy pointer meanwhile). The values the dialog shows at the author's answer are so
+/// handlers of its button have run or begun a wait (a command's wait holds the dialog's keys on
+/// for after it, as every wait does), and the toolkit's button no longer shows itself pressed
+/// (pressed by a key, it shows itself pressed for a moment before it acts); a file chooser, while
+/// it looks the answer up (it shows the busy pointer meanwhile). The values the dialog shows at the author's answer are so
 /// the ones it reads: the toolkit gave the letters typed on at once to the field, which the
 /// dialog read only as its button acted, and stored (a server's name, a password, a page's name
 /// on the server). Dialogs of the program are the modal ones; a message box reads nothing.
