@@ -36,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "constants/kx_constants.h"
@@ -106,6 +107,8 @@ public:
     std::function<int(CFtpBrowseDialog&)> browse;
     std::function<int(CFtpCreateFolderDialog&)> folderName;
     std::function<int(CFtpSiteDialog&)> site;
+    /// Whether any other dialog shows for the author (else it is cancelled).
+    bool othersShow = false;
 
 protected:
     int Enter(wxDialog* dialog) override {
@@ -119,7 +122,7 @@ protected:
         if (auto* d = dynamic_cast<CFtpCreateFolderDialog*>(dialog)) return folderName ? folderName(*d) : wxID_CANCEL;
         if (auto* d = dynamic_cast<CFtpSiteDialog*>(dialog)) return site ? site(*d) : wxID_CANCEL;
         if (dynamic_cast<COutputConfirmDlg*>(dialog) != nullptr) return wxID_YES;
-        return wxID_CANCEL;
+        return othersShow ? wxID_NONE : wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
 };
@@ -2064,6 +2067,133 @@ TEST_F(FtpDialogsGui, SiteDialogStoresTheSettingsWithThePasswordInTheKeyring) {
     SCOPED_TRACE(Joined(dialogs.messages));
     EXPECT_EQ(dialogs.messages.size(), 2u);  // the two openings, no message
 }
+
+/// A dialog that stores or sends what it shows, answered with Return and letters typed on at once
+/// as one run: the keys that lead to its field and fill it, Return, and the letters after it.
+struct AnsweredDialog {
+    const char* name;
+    /// The dialog's title, which has the keys when the typing starts.
+    const char* title;
+    int command;
+    std::vector<unsigned long> keys;
+    /// What the program stored or sent after the answer; expected: what the dialog showed at
+    /// the Return.
+    std::function<std::string(ObservedApp&, const fs::path& serverHome)> stored;
+    std::string expected;
+};
+
+/// The letters typed on after the Return.
+const std::string kTypedOn = "K0xyz";
+/// The id of the material's name box in the Root's form.
+constexpr int kRootNameBox = 1003;
+
+/// The keys of text, Return, and kTypedOn.
+std::vector<unsigned long> AnsweredWith(std::vector<unsigned long> keys, const std::string& text) {
+    for (const unsigned long key : testing::KeySymbolsOf(text + "\n" + kTypedOn)) keys.push_back(key);
+    return keys;
+}
+
+/// The stored FTP setting at index (site, user, password).
+std::string StoredFtpSetting(ObservedApp& app, std::size_t index) {
+    std::vector<std::string> stored;
+    app.GetAppState()->GetFtpSettings(stored);
+    return index < stored.size() ? stored[index] : "(none stored)";
+}
+
+const AnsweredDialog kAnsweredDialogs[] = {
+    {"the site", "FTP サイトの設定", ID_OPTIONS_FTP_PATH, AnsweredWith({}, ""),
+     [](ObservedApp& app, const fs::path&) { return StoredFtpSetting(app, 0); }, "ftp://127.0.0.1"},
+    {"the password", "FTP サイトの設定", ID_OPTIONS_FTP_PATH, AnsweredWith({testing::WITH_ALT | 'p'}, "pw2Z"),
+     [](ObservedApp& app, const fs::path&) { return StoredFtpSetting(app, 2); }, "pw2Z"},
+    {"the page's name on the server", "Web ページとして FTP で保存", ID_FILE_SAVE_AS_WEB_FTP,
+     AnsweredWith({testing::WITH_CONTROL | 'a'}, "ta0.htm"),
+     [](ObservedApp&, const fs::path& serverHome) {
+         // The pages the save sent under a name that begins as the one typed.
+         std::string pages;
+         for (const auto& entry : fs::directory_iterator(serverHome)) {
+             if (entry.path().filename().string().starts_with("ta0")) pages += entry.path().filename().string() + " ";
+         }
+         return pages;
+     },
+     "ta0.htm "},
+    {"the material's texts", "ファイルのプロパティ", ID_FILE_PROPERTIES, AnsweredWith({testing::WITH_ALT | 'u'}, "Pre"),
+     [](ObservedApp& app, const fs::path&) { return ToUtf8(app.GetDocument()->m_materialStrings[0]); }, "Pre"},
+    {"the initial score", "問題の構成", ID_OPTIONS_QUESTION_LAYOUT, AnsweredWith({testing::WITH_ALT | 'p'}, "37"),
+     [](ObservedApp& app, const fs::path&) { return std::to_string(app.GetAppState()->GetDefaultInitialPoint()); },
+     "37"},
+};
+
+/// Each dialog answered at a speed (ms a key).
+class DialogAnswerTyped : public FtpDialogsGui,
+                          public ::testing::WithParamInterface<std::tuple<std::size_t, unsigned>> {};
+
+// With the keys in the material's name box (its caret at the end), the dialog opened
+// by its command; once it has the keys, its field filled, Return and at once letters, typed as one
+// run at 30 or 150 ms a key on a machine kept busy by eight loops. The dialog stores or sends what
+// it showed at the Return, and the letters go, in their order, where the keys go next: the end of
+// the name box. (The toolkit's button pressed by Return acts only a moment later, and took the
+// letters into the field meanwhile: the site stored as ftp://K0xyz, the password with the letters
+// after it, the page sent as ta0.htmK0xyz.)
+TEST_P(DialogAnswerTyped, TheDialogKeepsWhatItShowedAtTheReturnAndTheLettersGoOnInTheMaterial) {
+    const AnsweredDialog& row = kAnsweredDialogs[std::get<0>(GetParam())];
+    const unsigned interval = std::get<1>(GetParam());
+    ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running()) << "openbox did not start on the virtual display";
+    WriteMaterial();
+    // Message boxes are noted and answered; every other dialog shows for the author's keys (the
+    // output confirmation is answered Yes).
+    ScriptedDialogs dialogs;
+    dialogs.browse = [](CFtpBrowseDialog&) { return wxID_NONE; };
+    dialogs.site = [](CFtpSiteDialog&) { return wxID_NONE; };
+    dialogs.othersShow = true;
+    bool ready = false, typed = false;
+    std::string before, after, stored;
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        LogOnToServer(app, FtpTestServer::PASSWORD, "ftp://127.0.0.1");
+        CMainFrame& frame = *app.GetMainFrame();
+        CLeftView& tree = *frame.GetLeftView();
+        tree.SelectItem(tree.TreeItemFromIndex(0));
+        frame.Raise();
+        testing::Settle(frame);
+        // The material's name box in the Root's form.
+        auto* box = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(kRootNameBox));
+        ready = box != nullptr && testing::WaitUntil([&] {
+            box->SetFocus();
+            return frame.IsActive() && testing::FocusIn(box);
+        });
+        if (!ready) return;
+        box->SetInsertionPointEnd();
+        before = Utf8(box->GetValue());
+        const int id = box->GetId();
+        std::optional<testing::FluentTypist> typist;
+        {
+            testing::BusyLoops loops;
+            typist.emplace(row.keys, interval, testing::TypeWhen{0, row.title, 0});
+            RunCommand(frame, row.command);
+            // The form's box of that id, made again after a save or not.
+            testing::WaitUntil([&] {
+                auto* now = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(id));
+                return typist->Done() && now != nullptr && Utf8(now->GetValue()).ends_with(kTypedOn);
+            }, std::chrono::seconds(30));
+        }
+        typed = typist->Done();
+        testing::Settle(frame);
+        auto* now = dynamic_cast<wxTextCtrl*>(frame.GetFormView()->FindWindow(id));
+        after = now != nullptr ? Utf8(now->GetValue()) : "(no box)";
+        stored = row.stored(app, server_->Home());
+    });
+    SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(interval) + " ms; told:\n" + Joined(dialogs.messages) +
+                 "the server was sent:\n" + Joined(server_->Commands()));
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "the form's text box never had the keys of the active main window";
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(stored, row.expected);
+    EXPECT_EQ(after, before + kTypedOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogAnswerTyped,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, std::size(kAnsweredDialogs)),
+                                            ::testing::Values(30U, 150U)));
 
 }  // namespace
 }  // namespace kx

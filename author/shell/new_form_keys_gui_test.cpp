@@ -7,7 +7,6 @@
 
 #include <wx/textctrl.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
 #include "gui/fake_input_test_support.h"
+#include "gui/gui_test_support.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/report_window_gui_test_support.h"
@@ -28,6 +28,7 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::BusyLoops;
 using testing::FluentTypist;
 using testing::ObservedApp;
 using testing::ProgramRun;
@@ -36,30 +37,6 @@ using testing::SelectedIndex;
 using testing::Settle;
 using testing::TreeTakesKeysAt;
 using testing::WaitUntil;
-
-/// Eight loops that keep the processor busy for the object's life, as other programs on a loaded
-/// machine do.
-class BusyLoops {
-public:
-    BusyLoops() {
-        for (int i = 0; i < 8; ++i) {
-            loops_.emplace_back([this] {
-                volatile unsigned long spins = 0;
-                while (!stop_.load(std::memory_order_relaxed)) spins = spins + 1;
-            });
-        }
-    }
-    ~BusyLoops() {
-        stop_ = true;
-        for (std::thread& loop : loops_) loop.join();
-    }
-    BusyLoops(const BusyLoops&) = delete;
-    BusyLoops& operator=(const BusyLoops&) = delete;
-
-private:
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> loops_;
-};
 
 /// The rows of the material: the Root, a question, and in it its 問題文, a 解説 and a ヒント,
 /// each of another form.

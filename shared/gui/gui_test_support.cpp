@@ -380,4 +380,18 @@ void SlideMouse(wxUIActionSimulator& mouse, wxPoint from, wxPoint to) {
     }
 }
 
+BusyLoops::BusyLoops() {
+    for (int i = 0; i < 8; ++i) {
+        loops_.emplace_back([this] {
+            volatile unsigned long spins = 0;
+            while (!stop_.load(std::memory_order_relaxed)) spins = spins + 1;
+        });
+    }
+}
+
+BusyLoops::~BusyLoops() {
+    stop_ = true;
+    for (std::thread& loop : loops_) loop.join();
+}
+
 }  // namespace kx::testing

@@ -5,10 +5,12 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -88,5 +90,19 @@ int RunCasesInPlainApp(int argc, char** argv);
 /// Runs body inside a running event loop, as a command runs in the program's main loop (the
 /// cases of RunCasesInPlainApp run outside any).
 void InRunningLoop(const std::function<void()>& body);
+
+/// Eight loops that keep the processor busy for the object's life, as other programs on a loaded
+/// machine do.
+class BusyLoops {
+public:
+    BusyLoops();
+    ~BusyLoops();
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> loops_;
+};
 
 }  // namespace kx::testing

@@ -14,6 +14,7 @@
 
 // Xlib's macros (None, Success, ...) stay in this file.
 #include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XInput2.h>
@@ -378,6 +379,26 @@ void PressRead(std::uint32_t time) {
     GiveKeysAfterPress();
 }
 
+/// The program's top-level window that takes a key the display gives window (a top-level one):
+/// the window itself, or the modal window of the program that holds the toolkit's grab where
+/// window lies outside it (the toolkit gives the keys of the windows a modal dialog blocks to the
+/// dialog: the display gives them to the window below while the window manager has not yet
+/// given the dialog the keys).
+Window TakenBy(Window window) {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkWindow* known = display != nullptr ? gdk_x11_window_lookup_for_display(display, window) : nullptr;
+    gpointer data = nullptr;
+    if (known != nullptr) gdk_window_get_user_data(known, &data);
+    if (!GTK_IS_WIDGET(data)) return window;
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(data));
+    if (!GTK_IS_WINDOW(top)) return window;
+    GtkWidget* grab = gtk_window_group_get_current_grab(gtk_window_get_group(GTK_WINDOW(top)));
+    GtkWidget* grabTop = grab != nullptr ? gtk_widget_get_toplevel(grab) : nullptr;
+    if (grabTop == nullptr || grabTop == top) return window;
+    GdkWindow* taking = gtk_widget_get_window(grabTop);
+    return GDK_IS_X11_WINDOW(taking) ? gdk_x11_window_get_xid(taking) : window;
+}
+
 /// The keys kept for the window that looked at the author's answer are read next: its hold ends.
 void GiveKeysAfterAnswer() {
     Watch& watch = State();
@@ -387,14 +408,16 @@ void GiveKeysAfterAnswer() {
 
 /// Whether a key's press or let-go (event, given at time, the display's, to the program's
 /// top-level window given) is kept because the window looks at the author's answer (see
-/// KeepKeysGivenTo). Once that window is off the screen, the keys given to any window of the
-/// program are kept with them until the hold ends. (While it is on the screen, a popup of its
-/// own, its path box's completions, takes the keys given to it.)
+/// KeepKeysGivenTo), or to a window whose keys the toolkit gives it. Once that window is off the
+/// screen, the keys given to any window of the program are kept with them until the hold ends.
+/// (While it is on the screen, a popup of its own, its path box's completions, takes the keys
+/// given to it.)
 bool KeyWaitsForAnswer(const XEvent& event, Window given, bool press, unsigned key, bool repeat, std::uint32_t time) {
     Watch& watch = State();
     if (watch.answeredIn == None) return false;
     const bool typedSince = time == CurrentTime || !Before(time, watch.answeredAt);
-    const bool wanted = typedSince && (given == watch.answeredIn || !IsOnTheScreen(watch.answeredIn));
+    const bool wanted = typedSince && (given == watch.answeredIn || TakenBy(given) == watch.answeredIn ||
+                                       !IsOnTheScreen(watch.answeredIn));
     const auto taken = watch.afterAnswer.Offer({key, press, repeat, time}, wanted, [&] {
         KeptKey kept(event);
         // Read again once the hold ends, a repeat would be taken for one of a key let go.

@@ -13,7 +13,7 @@
 #include "gui/attention_while_away.h"
 #include "gui/author_elsewhere.h"
 #include "gui/dialog_placement.h"
-#include "gui/file_chooser_keys.h"
+#include "gui/dialog_answer_keys.h"
 #include "gui/gtk_calls.h"
 #include "gui/input_after_wait.h"
 #include "gui/label_access_keys.h"
@@ -72,9 +72,9 @@ public:
         // author's attention there.
         AskForAttentionWhileAway();
         static_cast<void>(WatchActiveWindowChanges());
-        // The keys typed on at once after the author's answer to a file chooser wait while the
-        // chooser looks the answer up, for where they go after it.
-        static_cast<void>(KeepKeysTypedWhileFileChoosersLook());
+        // The keys typed on at once after the author's answer to a dialog wait while the dialog
+        // takes the answer, for where they go after it.
+        static_cast<void>(KeepKeysTypedWhileDialogsTakeTheirAnswer());
         s_current = this;
         Register();
     }
