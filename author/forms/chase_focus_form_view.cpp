@@ -1,5 +1,6 @@
 #include "forms/chase_focus_form_view.h"
 
+#include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -123,16 +124,18 @@ std::string CChaseFocusFormView::TakeEditText(wxTextCtrl& edit, std::size_t fiel
         text = std::move(*cut);
         // The edit shows the cut text once the toolkit's change has returned: a rewrite from
         // within its insertion leaves the toolkit a position that no longer exists.
+        // The author is told even where the form went meanwhile.
         const wxWeakRef<wxTextCtrl> box(&edit);
-        CallAfter([this, box, fieldSize] {
-            if (!box) return;
-            std::optional<std::string> shown = CutTooLongText(FromWx(box->GetValue()), fieldSize);
-            if (!shown) return;
-            m_app.MessageBoxText(TooLongTextMessage(fieldSize));
-            if (!box) return;
-            PutEditText(*box, *shown);
-            box->SetFocus();
-            box->SetInsertionPointEnd();
+        const wxWeakRef<CChaseFocusFormView> form(this);
+        CKXAuthorApp* const app = &m_app;
+        wxTheApp->CallAfter([app, form, box, fieldSize] {
+            app->MessageBoxText(TooLongTextMessage(fieldSize));
+            if (!form || !box) return;
+            if (std::optional<std::string> shown = CutTooLongText(FromWx(box->GetValue()), fieldSize)) {
+                form->PutEditText(*box, *shown);
+                box->SetFocus();
+                box->SetInsertionPointEnd();
+            }
         });
     } else {
         m_app.ResetStatusText(true);

@@ -59,7 +59,9 @@ wxString CharsReplacedMessage(const std::vector<ReplacedChars>& places) {
     wxString message = WxLiteral(u8"次の文字は Kexomind Author で扱えないため、「?」に置き換えました:");
     for (const ReplacedChars& place : places) {
         wxString name = place.item;
-        if (!place.field.empty()) name += (name.empty() ? wxString() : WxLiteral(u8" の ")) + place.field;
+        if (!place.field.empty() && place.field != name) {
+            name += (name.empty() ? wxString() : WxLiteral(u8" の ")) + place.field;
+        }
         message += "\n" + (name.empty() ? wxString() : name + ": ") + DescribeChars(place.chars);
     }
     return message;

@@ -43,7 +43,8 @@ struct ReplacedChars {
     std::u32string chars;
 };
 /// The message that tells which characters became '?' where: a line for each field, "item の
-/// field: 「é」(U+00E9)"; with one place and no name, as CharsReplacedMessage.
+/// field: 「é」(U+00E9)" (the field alone where the item bears its name); with one place and no
+/// name, as CharsReplacedMessage.
 [[nodiscard]] wxString CharsReplacedMessage(const std::vector<ReplacedChars>& places);
 /// Tells the author which typed characters became '?' in a text the program keeps, at once, in
 /// the notice bar of the window that holds where (see NoticeBarFor): the bar takes no keys, so

@@ -1,6 +1,5 @@
 #include "shell/held_text_filter.h"
 
-#include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -30,20 +29,18 @@ struct HeldTextFilter {
     wxString field;
 };
 
-/// Tells, once the toolkit's change has returned, which characters became '?' in filter's box.
-void TellLater(const HeldTextFilter& filter, std::u32string replaced) {
-    wxWeakRef<wxWindow> box = filter.box;
-    ItemNameOf itemName = filter.itemName;
-    wxTheApp->CallAfter([box, itemName = std::move(itemName), field = filter.field, replaced = std::move(replaced)] {
-        if (!box || box->IsBeingDeleted()) return;
-        wxString item = itemName ? itemName() : wxString();
-        if (!itemName) {
-            if (const auto* top = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(box.get()))) {
-                item = top->GetTitle();
-            }
-        }
-        if (NoticeBar* bar = NoticeBarFor(box.get())) bar->TellCharsReplaced(replaced, field.empty() ? FieldNameOf(*box) : field, item);
-    });
+/// Tells which characters became '?' in filter's box: in the notice bar alone, which touches no
+/// text of the toolkit's, so it may be told from within the toolkit's insertion.
+void Tell(const HeldTextFilter& filter, const std::u32string& replaced) {
+    wxWindow* const box = filter.box.get();
+    if (box == nullptr || box->IsBeingDeleted()) return;
+    wxString item = filter.itemName ? filter.itemName() : wxString();
+    if (!filter.itemName) {
+        if (const auto* top = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(box))) item = top->GetTitle();
+    }
+    if (NoticeBar* bar = NoticeBarFor(box)) {
+        bar->TellCharsReplaced(replaced, filter.field.empty() ? FieldNameOf(*box) : filter.field, item);
+    }
 }
 
 /// A one-line box's filter ("insert-text" of GtkEditable, run before the toolkit inserts): a
@@ -57,7 +54,7 @@ void OnEditableInsert(GtkEditable* editable, const gchar* text, gint length, gin
     gtk_editable_insert_text(editable, held.utf8.c_str(), static_cast<gint>(held.utf8.size()), position);
     g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(&OnEditableInsert), data);
     g_signal_stop_emission_by_name(editable, "insert-text");
-    if (!held.replaced.empty()) TellLater(*filter, held.replaced);
+    if (!held.replaced.empty()) Tell(*filter, held.replaced);
 }
 
 /// A multi-line box's filter ("insert-text" of GtkTextBuffer, run before the toolkit inserts):
@@ -72,7 +69,7 @@ void OnBufferInsert(GtkTextBuffer* buffer, GtkTextIter* location, const gchar* t
     gtk_text_buffer_insert(buffer, location, held.utf8.c_str(), static_cast<gint>(held.utf8.size()));
     g_signal_handlers_unblock_by_func(buffer, reinterpret_cast<gpointer>(&OnBufferInsert), data);
     g_signal_stop_emission_by_name(buffer, "insert-text");
-    if (!held.replaced.empty()) TellLater(*filter, held.replaced);
+    if (!held.replaced.empty()) Tell(*filter, held.replaced);
 }
 
 void DeleteFilter(gpointer data, GClosure*) { delete static_cast<HeldTextFilter*>(data); }

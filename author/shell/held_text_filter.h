@@ -30,8 +30,8 @@ using ItemNameOf = std::function<wxString()>;
 /// Keeps box to what code page 932 holds: every text that comes into it is put in as
 /// HeldFormOf makes it, and the author is told which characters became '?', in which field
 /// (field; none: the label beside the box or the group around it) and which item (itemName;
-/// none: the title of the box's window), in the notice bar of the box's window once the
-/// toolkit's change has returned. A box already kept is left as it is.
+/// none: the title of the box's window), in the notice bar of the box's window. A box already
+/// kept is left as it is.
 /// box is a text box (wxTextCtrl) or a combo box with a text entry (wxComboBox).
 void KeepHeldText(wxWindow& box, ItemNameOf itemName = {}, const wxString& field = {});
 /// The same for every text box and combo box entry within window.

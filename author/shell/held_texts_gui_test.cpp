@@ -167,10 +167,10 @@ TEST(HeldTexts, APasteFromAnotherProgramIsKeptWithQuestionMarksInEveryBoxOfAForm
         std::string item;   ///< the item as the notice names it; empty: the item's name afterwards
     };
     const std::vector<Case> cases = {
-        {2, U8(u8"問題文"), At::Start, U8(u8"Café"), "Caf?xyStart"},
-        {3, U8(u8"ヒント"), At::Middle, U8(u8"é"), "St?xyart"},
-        {4, U8(u8"解説"), At::End, U8(u8"한글 Café"), "Start?? Caf?xy"},
-        {1, U8(u8"問題名"), At::Middle, U8(u8"é한"), "Qu??xyiz", "Qu??iz"},  // the name as pasted
+        {2, U8(u8"問題文"), At::Start, U8(u8"Café"), "Caf?xyStart", ""},
+        {3, U8(u8"ヒント"), At::Middle, U8(u8"é"), "St?xyart", ""},
+        {4, U8(u8"解説"), At::End, U8(u8"한글 Café"), "Start?? Caf?xy", ""},
+        {1, U8(u8"問題名"), At::Middle, U8(u8"é한"), "Qu??xyiz", "Quiz"},  // the name as it was
     };
     testing::DialogScript dialogs;
     std::vector<std::string> shown, stored, told;

@@ -30,16 +30,16 @@ GtkLabel* LabelOf(GtkWidget* widget) {
     return label;
 }
 
-/// The bar's label moved into an area that scrolls once its text is higher than maxHeight: the
-/// bar never takes more room than that, and its whole text can still be read.
-void ScrollLongText(GtkWidget* bar, int maxHeight) {
+/// The bar's label moved into an area that scrolls once its text is higher than the area's bound
+/// (see NoticeBar::ShowText): the bar never takes more room than that, and its whole text can
+/// still be read.
+void ScrollLongText(GtkWidget* bar) {
     GtkLabel* const label = LabelOf(bar);
     if (label == nullptr) return;
     GtkWidget* const content = gtk_info_bar_get_content_area(GTK_INFO_BAR(bar));
     GtkWidget* const scroller = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller), TRUE);
-    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller), maxHeight);
     g_object_ref(label);
     gtk_container_remove(GTK_CONTAINER(gtk_widget_get_parent(GTK_WIDGET(label))), GTK_WIDGET(label));
     gtk_container_add(GTK_CONTAINER(scroller), GTK_WIDGET(label));
@@ -119,7 +119,7 @@ NoticeBar::NoticeBar(wxWindow* parent) : wxInfoBar(parent) {
         gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
         gtk_label_set_xalign(label, 0.0F);
         gtk_label_set_yalign(label, 0.0F);
-        ScrollLongText(GetHandle(), MOST_LINES * GetCharHeight() + GetCharHeight() / 2);
+        ScrollLongText(GetHandle());
     }
     // The bar's height follows the window's width. (The window's handlers outlive the bar, a
     // child of the window, while the window goes.)
@@ -144,6 +144,14 @@ void NoticeBar::Tell(const wxString& text, int icon) {
 }
 
 void NoticeBar::ShowText(const wxString& text, int icon) {
+    // The characters told scroll beyond a few lines, however many; a warning shows whole.
+    if (GtkLabel* label = LabelOf(GetHandle())) {
+        if (GtkWidget* const scroller = gtk_widget_get_ancestor(GTK_WIDGET(label), GTK_TYPE_SCROLLED_WINDOW)) {
+            gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(scroller), -1);
+            gtk_scrolled_window_set_max_content_height(
+                GTK_SCROLLED_WINDOW(scroller), m_places.empty() ? -1 : MOST_LINES * GetCharHeight() + GetCharHeight() / 2);
+        }
+    }
     m_text = text;
     m_icon = icon;
     InvalidateBestSize();
@@ -175,8 +183,8 @@ void NoticeBar::TellCharsReplaced(std::u32string_view chars, const wxString& fie
     for (const char32_t c : chars) {
         if (place->chars.find(c) == std::u32string::npos) place->chars += c;
     }
-    ShowText(CharsReplacedMessage(told), wxICON_INFORMATION);
     m_places = std::move(told);
+    ShowText(CharsReplacedMessage(m_places), wxICON_INFORMATION);
 }
 
 void NoticeBar::Dismiss() {
@@ -192,6 +200,21 @@ wxSize NoticeBar::DoGetBestSize() const {
     gint least = 0, natural = 0;
     gtk_widget_get_preferred_width(widget, &least, &natural);
     const int width = std::max(GetParent()->GetClientSize().GetWidth(), static_cast<int>(least));
+    // The scrolled area around the text asks no height of its own for the width it gets: it
+    // takes the height of the text at the width the bar leaves it, up to its bound.
+    if (GtkLabel* label = LabelOf(widget)) {
+        GtkWidget* const scroller = gtk_widget_get_ancestor(GTK_WIDGET(label), GTK_TYPE_SCROLLED_WINDOW);
+        if (scroller != nullptr) {
+            gint labelLeast = 0, labelNatural = 0;
+            gtk_widget_get_preferred_width(GTK_WIDGET(label), &labelLeast, &labelNatural);
+            const int labelWidth = std::max(1, width - (least - labelLeast));
+            gint needed = 0, neededNatural = 0;
+            gtk_widget_get_preferred_height_for_width(GTK_WIDGET(label), labelWidth, &needed, &neededNatural);
+            const int bound = gtk_scrolled_window_get_max_content_height(GTK_SCROLLED_WINDOW(scroller));
+            gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(scroller),
+                                                       bound < 0 ? neededNatural : std::min(neededNatural, bound));
+        }
+    }
     gint height = 0, naturalHeight = 0;
     gtk_widget_get_preferred_height_for_width(widget, width, &height, &naturalHeight);
     return {least, naturalHeight};
