@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
+#include <wx/stockitem.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -48,20 +49,30 @@ void ScrollLongText(GtkWidget* bar) {
     gtk_widget_show_all(scroller);
 }
 
-/// A button's label without its access key: "閉じる(_C)" as "閉じる". The bar's close button
-/// would take Alt+C from the window's own labels.
+/// A button shown without an access key: "閉じる(_C)" (or the toolkit's stock close button,
+/// whose stock label has one) as "閉じる". The bar's close button would take Alt+C from the
+/// window's own labels.
 void DropAccessKey(GtkWidget* button) {
-    const gchar* const shown = gtk_button_get_label(GTK_BUTTON(button));
-    if (shown == nullptr || !gtk_button_get_use_underline(GTK_BUTTON(button))) return;
-    std::string text = shown;
-    const std::size_t open = text.find("(_");
-    if (open != std::string::npos && text.find(')', open) != std::string::npos) {
-        text.erase(open, text.find(')', open) - open + 1);
+    GtkButton* const shown = GTK_BUTTON(button);
+    if (!gtk_button_get_use_underline(shown)) return;
+    const gchar* const label = gtk_button_get_label(shown);
+    std::string text;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    if (gtk_button_get_use_stock(shown)) {
+        text = wxGetStockLabel(wxID_CLOSE, wxSTOCK_NOFLAGS).utf8_string();
+        gtk_button_set_use_stock(shown, FALSE);
+    } else if (label != nullptr) {
+        text = label;
+        const std::size_t open = text.find("(_");
+        if (open != std::string::npos && text.find(')', open) != std::string::npos) {
+            text.erase(open, text.find(')', open) - open + 1);
+        }
+        std::erase(text, '_');
     }
-    std::erase(text, '_');
+    G_GNUC_END_IGNORE_DEPRECATIONS
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    gtk_button_set_use_underline(GTK_BUTTON(button), FALSE);
-    gtk_button_set_label(GTK_BUTTON(button), text.c_str());
+    gtk_button_set_use_underline(shown, FALSE);
+    gtk_button_set_label(shown, text.c_str());
 }
 
 /// Makes every button within widget (the bar's close button among them) one that a click never

@@ -55,6 +55,22 @@ GtkWidget* LabelWithin(GtkWidget* widget) {
     return label;
 }
 
+/// The labels of the buttons within widget that have an access key.
+void AccessKeysWithin(GtkWidget* widget, std::vector<std::string>& keys) {
+    // A stock button ("gtk-close") shows its stock label with the stock's access key.
+    if (GTK_IS_BUTTON(widget) && gtk_button_get_use_underline(GTK_BUTTON(widget))) {
+        const gchar* label = gtk_button_get_label(GTK_BUTTON(widget));
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        const bool stock = gtk_button_get_use_stock(GTK_BUTTON(widget));
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        if (label != nullptr && (stock || std::string(label).find('_') != std::string::npos)) keys.push_back(label);
+    }
+    if (!GTK_IS_CONTAINER(widget)) return;
+    gtk_container_forall(GTK_CONTAINER(widget), [](GtkWidget* child, gpointer data) {
+        AccessKeysWithin(child, *static_cast<std::vector<std::string>*>(data));
+    }, &keys);
+}
+
 /// How the bar shows its text: its height, the height its text needs, and the height of the text
 /// on the screen at once (less than needed: the rest scrolls into view, or is cut off).
 struct BarHeights {
@@ -103,6 +119,7 @@ TEST(NoticeBar, TheNoticeTakesNoAccessKeyFromTheWindowsOwnLabels) {
     });
     testing::DialogScript dialogs;
     std::string text = "(no text box)", notice;
+    std::vector<std::string> barKeys;
     bool ready = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
@@ -120,6 +137,9 @@ TEST(NoticeBar, TheNoticeTakesNoAccessKeyFromTheWindowsOwnLabels) {
             notice = testing::NoticeShownIn(frame);
             return !notice.empty();
         });
+        if (wxInfoBar* bar = ShownBar(frame)) {
+            AccessKeysWithin(bar->GetHandle(), barKeys);
+        }
         vertical->SetFocus();
         RunEventsFor(300);
         {
@@ -133,6 +153,7 @@ TEST(NoticeBar, TheNoticeTakesNoAccessKeyFromTheWindowsOwnLabels) {
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(ready) << "the comment's form never had the keys";
     EXPECT_NE(notice.find("(U+00E9)"), std::string::npos) << notice;
+    EXPECT_EQ(barKeys, std::vector<std::string>{});
     EXPECT_EQ(text, "Startxy");
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
