@@ -526,8 +526,8 @@ TEST_F(TypedRuns, ArrowsTypedOnAfterANameTheProgramCannotKeepMoveInTheTree) {
     EXPECT_TRUE(ready);
     EXPECT_EQ(names, (std::vector<std::string>{"One?", "Three?"}));
     EXPECT_EQ(selected, (std::vector<int>{2, 4}));
-    const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)";
-    EXPECT_EQ(told, (std::vector<std::string>{message, message}));
+    const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました:\n";
+    EXPECT_EQ(told, (std::vector<std::string>{message + "One の 名前: 「é」(U+00E9)", message + "Three の 名前: 「é」(U+00E9)"}));
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
