@@ -1,9 +1,11 @@
 #include "forms/chase_focus_form_view.h"
 
+#include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -15,7 +17,9 @@
 #include "gui/gtk_calls.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
+#include "shell/held_text_filter.h"
 #include "shell/kx_message_event.h"
+#include "shell/tree_layout.h"
 #include "shell/wx_text.h"
 
 namespace kx {
@@ -113,22 +117,26 @@ void CChaseFocusFormView::SendMessageToFrame(std::uint32_t message, std::uintptr
 }
 
 std::string CChaseFocusFormView::TakeEditText(wxTextCtrl& edit, std::size_t fieldSize) {
-    const TypedText typed = TypedTextFromWx(edit.GetValue());
-    std::string text = typed.text;
-    if (!typed.replaced.empty()) {
-        // The edit shows the text as kept, and the author is told once the typing rests: the
-        // letters typed on after the character go on into the edit.
-        const long at = edit.GetInsertionPoint();
-        PutEditText(edit, text);
-        edit.SetInsertionPoint(at);
-        TellCharsReplaced(typed.replaced, this);
-    }
+    // What came into the edit was kept to what CP932 holds as it came, at the edit's own filter
+    // (KeepHeldText), and the author was told there.
+    std::string text = FromWx(edit.GetValue());
     if (std::optional<std::string> cut = CutTooLongText(text, fieldSize)) {
-        m_app.MessageBoxText(TooLongTextMessage(fieldSize));
         text = std::move(*cut);
-        PutEditText(edit, text);
-        edit.SetFocus();
-        edit.SetInsertionPointEnd();
+        // The edit shows the cut text once the toolkit's change has returned: a rewrite from
+        // within its insertion leaves the toolkit a position that no longer exists.
+        // The author is told even where the form went meanwhile.
+        const wxWeakRef<wxTextCtrl> box(&edit);
+        const wxWeakRef<CChaseFocusFormView> form(this);
+        CKXAuthorApp* const app = &m_app;
+        wxTheApp->CallAfter([app, form, box, fieldSize] {
+            app->MessageBoxText(TooLongTextMessage(fieldSize));
+            if (!form || !box) return;
+            if (std::optional<std::string> shown = CutTooLongText(FromWx(box->GetValue()), fieldSize)) {
+                form->PutEditText(*box, *shown);
+                box->SetFocus();
+                box->SetInsertionPointEnd();
+            }
+        });
     } else {
         m_app.ResetStatusText(true);
     }
@@ -225,6 +233,12 @@ void CChaseFocusFormView::OnChildFocus(wxChildFocusEvent& event) {
         if (ToolkitEventIsTabKey()) ChaseFocus(*event.GetWindow());
     }
     event.Skip();
+}
+
+void CChaseFocusFormView::KeepTypedTextsHeld() {
+    KeepHeldTextInBoxesOf(*this, [this] {
+        return m_posItem.IsNode() ? ToWx(OneLineText(m_posItem->Name.str())) : wxString();
+    });
 }
 
 void CChaseFocusFormView::ChaseFocus(wxWindow& control) {

@@ -45,6 +45,10 @@ public:
     /// The item whose record the form edits.
     [[nodiscard]] ItemPosition EditedItem() const { return m_posItem; }
 
+    /// Keeps every text box of the form to what code page 932 holds as texts come into it, the
+    /// author told which characters became '?' in which field of the edited item (KeepHeldText).
+    void KeepTypedTextsHeld();
+
     /// Scrolls so that control, just focused by Tab, is in view (the form's rule).
     void ChaseFocus(wxWindow& control);
 
@@ -70,8 +74,9 @@ protected:
     void SendCommandToFrame(std::uint32_t command) const;
     void SendMessageToFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) const;
 
-    /// The text of edit in CP932, cut back into fieldSize - 1 bytes with the author told
-    /// (string 61229) when it does not fit; the edit then shows the cut text and has the focus.
+    /// The text of edit in CP932, cut back into fieldSize - 1 bytes when it does not fit; then,
+    /// once the toolkit's change has returned, the author is told (string 61229) and the edit
+    /// shows the cut text and has the focus.
     [[nodiscard]] std::string TakeEditText(wxTextCtrl& edit, std::size_t fieldSize);
     /// Writes text into edit without running the change handlers.
     void PutEditText(wxTextCtrl& edit, const std::string& text);
@@ -140,6 +145,7 @@ template <class Form>
 wxWindow* MakeItemForm(wxWindow* parent, CKXAuthorDoc& doc) {
     auto* form = new Form(parent, doc);
     form->OnInitialUpdate();
+    form->KeepTypedTextsHeld();
     return form;
 }
 

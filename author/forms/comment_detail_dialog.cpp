@@ -21,6 +21,7 @@
 #include "forms/url_start_edit.h"
 #include "shell/cp932_checks_wx.h"
 #include "shell/wx_text.h"
+#include "shell/held_text_filter.h"
 
 namespace kx {
 namespace {
@@ -98,6 +99,7 @@ CCommentDetailDlg::CCommentDetailDlg(CKXAuthorDoc& doc, int row, std::vector<std
     right->Add(MakeOkCancelButtons(*this), 0, wxALIGN_RIGHT | wxTOP, 4);
     top->Add(right, 1, wxEXPAND | wxALL, 6);
     SetSizerAndFit(top);
+    KeepHeldTextInBoxesOf(*this);
     // Files dropped while the dialog waits (under its own message) are refused to the drag
     // source; so are those that no picture element takes.
     AcceptDroppedFilesUnlessHeld(*this);

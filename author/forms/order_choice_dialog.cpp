@@ -17,6 +17,7 @@
 #include "shell/number_edit.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
+#include "shell/held_text_filter.h"
 
 namespace kx {
 namespace {
@@ -58,6 +59,7 @@ COrderChoiceDlg::COrderChoiceDlg(CKXAuthorDoc& doc, wxWindow* parent)
                                   wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
     for (const char8_t* entry : CONNECTIVES) m_connective->Append(WxLiteral(entry));
     m_connective->SetToolTip(WxLiteral(u8"接続句を入力または選択してください。"));
+    KeepHeldText(*m_connective);
     connectiveBox->Add(m_connective, 0, wxEXPAND | wxALL, 4);
     left->Add(connectiveBox, 0, wxEXPAND | wxBOTTOM, 6);
 

@@ -318,6 +318,8 @@ TEST(RootForm, TitleMaterialIdAndModifiedWithoutPreview) {
         // A title of 300 bytes is cut to 255 after the message.
         const std::size_t before_messages = messages.messages.size();
         Type(*form->Edit(Form::IDC_TITLE), std::string(300, 'x').c_str());
+        // Told once the toolkit's change has returned.
+        WaitUntil([&] { return messages.messages.size() > before_messages; });
         messagesForTitle = messages.messages.size() - before_messages;
         titleStored = doc.m_items.front().Name.str();
     });
@@ -402,6 +404,7 @@ TEST(RootForm, NamesAndTextsCodePage932CannotHoldAreRefusedOrTold) {
         dialogs.messages.clear();
         Click(*form->Check(Form::IDC_USER_NAME_PREFIX_ON));
         Type(*form->Edit(Form::IDC_USER_NAME_PREFIX), U8(u8"あいうえおかきく").c_str());
+        WaitUntil([&] { return !dialogs.messages.empty(); });  // told once the toolkit's change has returned
         longShown = form->Edit(Form::IDC_USER_NAME_PREFIX)->GetValue().utf8_string();
         longStored = ToUtf8(Root(doc).UserNamePrefix.str());
         Type(*form->Edit(Form::IDC_USER_NAME_PREFIX), U8(u8"café").c_str());

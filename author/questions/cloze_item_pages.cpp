@@ -13,6 +13,7 @@
 #include "questions/whole_rows_list.h"
 #include "gui/gtk_calls.h"
 #include "shell/wx_text.h"
+#include "shell/held_text_filter.h"
 
 namespace kx {
 namespace {
@@ -193,6 +194,7 @@ CClozeAnswerPage::CClozeAnswerPage(wxWindow* frame, CKXAuthorApp& app)
     m_editCandidate = new wxTextCtrl(this, IDC_CANDIDATE_EDIT, wxEmptyString, wxDefaultPosition,
                                      ConvertDialogToPixels(wxSize(90, 13)), wxTE_PROCESS_ENTER);
     m_editCandidate->SetToolTip(WxLiteral(u8"この位置に解答候補文字列を入力してください。"));
+    KeepHeldText(*m_editCandidate);
     right->Add(m_editCandidate, 0, wxEXPAND | wxBOTTOM, 3);
     // The buttons keep the toolkit's usual size and room around their labels, in two rows
     // that share the column's width.

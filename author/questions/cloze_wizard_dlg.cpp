@@ -14,6 +14,7 @@
 #include "questions/cloze_item_pages.h"
 #include "questions/cloze_rules.h"
 #include "shell/wx_text.h"
+#include "shell/held_text_filter.h"
 
 namespace kx {
 namespace {
@@ -74,6 +75,7 @@ CClozeTextPage::CClozeTextPage(wxWindow* frame, CKXAuthorApp& app)
     // A multi-line edit of this toolkit takes no length limit: a typed text that grows too long
     // beeps (OnTextChanged), and a text taken from a file is cut (SetText).
     m_editText->SetToolTip(WxLiteral(u8"文章"));
+    KeepHeldText(*m_editText, {}, WxLiteral(u8"文章"));
     Content()->Add(m_editText, 1, wxEXPAND);
 
     m_browse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });

@@ -30,6 +30,7 @@
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 #include "text/cp932_compare.h"
+#include "shell/held_text_filter.h"
 
 namespace kx {
 namespace {
@@ -163,6 +164,7 @@ CBatchSettingDialog::CBatchSettingDialog(CKXAuthorApp& app, int mode, bool bExis
     m_nameEdit = new wxTextCtrl(nameBox->GetStaticBox(), IDC_SETTING_NAME, ToWx(m_strName));
     m_nameEdit->SetMaxLength(BATCH_SETTING_NAME_MAX);
     m_nameEdit->SetToolTip(WxLiteral(u8"一括保存の設定名を入力してください。"));
+    KeepHeldText(*m_nameEdit);
     nameBox->Add(m_nameEdit, 0, wxEXPAND | wxALL, gap);
     column->Add(nameBox, 0, wxEXPAND | wxALL, margin);
 

@@ -52,6 +52,21 @@ wxString CharsReplacedMessage(std::u32string_view chars) {
     return WxLiteral(u8"次の文字は Kexomind Author で扱えないため、「?」に置き換えました: ") + DescribeChars(chars);
 }
 
+wxString CharsReplacedMessage(const std::vector<ReplacedChars>& places) {
+    if (places.size() == 1 && places.front().field.empty() && places.front().item.empty()) {
+        return CharsReplacedMessage(places.front().chars);
+    }
+    wxString message = WxLiteral(u8"次の文字は Kexomind Author で扱えないため、「?」に置き換えました:");
+    for (const ReplacedChars& place : places) {
+        wxString name = place.item;
+        if (!place.field.empty() && place.field != name) {
+            name += (name.empty() ? wxString() : WxLiteral(u8" の ")) + place.field;
+        }
+        message += "\n" + (name.empty() ? wxString() : name + ": ") + DescribeChars(place.chars);
+    }
+    return message;
+}
+
 void TellCharsReplacedAtOnce(std::u32string_view chars, wxWindow* parent) {
     wxMessageDialog box(parent, CharsReplacedMessage(chars), AppTitle(), wxOK | wxICON_INFORMATION);
     box.ShowModal();
@@ -63,13 +78,10 @@ void TellCharsReplaced(std::u32string_view chars, wxWindow* where) {
 }
 
 std::string TakeTypedText(wxTextEntry& edit, wxWindow* where) {
+    // A box kept by KeepHeldText holds only what CP932 holds; the edit is never rewritten here,
+    // from within the toolkit's change.
     const TypedText typed = TypedTextFromWx(edit.GetValue());
-    if (!typed.replaced.empty()) {
-        const long at = edit.GetInsertionPoint();
-        edit.ChangeValue(ToWx(typed.text));
-        edit.SetInsertionPoint(at);
-        TellCharsReplaced(typed.replaced, where);
-    }
+    TellCharsReplaced(typed.replaced, where);
     return typed.text;
 }
 

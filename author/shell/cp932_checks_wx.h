@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kx {
 
@@ -35,6 +36,16 @@ struct TypedText {
 
 /// The message that tells which typed characters became '?'.
 [[nodiscard]] wxString CharsReplacedMessage(std::u32string_view chars);
+/// Characters that became '?' in one field of one item (either name may be empty).
+struct ReplacedChars {
+    wxString field;
+    wxString item;
+    std::u32string chars;
+};
+/// The message that tells which characters became '?' where: a line for each field, "item の
+/// field: 「é」(U+00E9)" (the field alone where the item bears its name); with one place and no
+/// name, as CharsReplacedMessage.
+[[nodiscard]] wxString CharsReplacedMessage(const std::vector<ReplacedChars>& places);
 /// Tells the author which typed characters became '?' in a text the program keeps, at once, in
 /// the notice bar of the window that holds where (see NoticeBarFor): the bar takes no keys, so
 /// the letters typed on go on into the text. What the bar tells still gathers with it.
@@ -42,9 +53,9 @@ void TellCharsReplaced(std::u32string_view chars, wxWindow* where);
 /// Tells the same at once, in a message box over parent: for a dialog that refuses the text and
 /// waits for the author to mend it.
 void TellCharsReplacedAtOnce(std::u32string_view chars, wxWindow* parent);
-/// The text of edit in CP932. When characters of it became '?', the edit shows the text as kept
-/// (without its change handlers running again, the insertion point kept) and the author is
-/// told which, in the window that holds where.
+/// The text of edit in CP932. The edit is left as it is: a box whose text is kept holds only
+/// what CP932 holds (see KeepHeldText); any other character becomes '?' here and is told, in
+/// the window that holds where.
 [[nodiscard]] std::string TakeTypedText(wxTextEntry& edit, wxWindow* where);
 
 }  // namespace kx

@@ -22,6 +22,7 @@
 #include "shell/progress_dlg.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
+#include "shell/held_text_filter.h"
 
 namespace kx {
 namespace {
@@ -43,6 +44,7 @@ CDbRenameDialog::CDbRenameDialog(wxWindow* parent)
     m_code = new wxTextCtrl(box, IDC_CODE, wxEmptyString, wxDefaultPosition, ConvertDialogToPixels(wxSize(30, -1)),
                             wxTE_READONLY);
     m_name = new wxTextCtrl(box, IDC_NAME, wxEmptyString, wxDefaultPosition, ConvertDialogToPixels(wxSize(200, -1)));
+    KeepHeldText(*m_name);
     group->Add(m_code, 0, wxRIGHT, ConvertDialogToPixels(wxSize(4, 0)).x);
     group->Add(m_name, 1);
     content->Add(group, 0, wxEXPAND);
@@ -112,6 +114,7 @@ CDbSaveDialog::CDbSaveDialog(CKXAuthorApp& app, const DbSaveRequest& request)
     m_editNewCode->SetToolTip(WxLiteral(u8"この位置に新しい分類コードを入力してください。"));
     m_newName = new wxTextCtrl(m_newBox, IDC_NEW_NAME);
     m_newName->SetToolTip(WxLiteral(u8"この位置に新しい分類名を入力してください。"));
+    KeepHeldText(*m_newName);
     fresh->Add(m_editNewCode, 0, wxRIGHT, gap);
     fresh->Add(m_newName, 1);
     content->Add(fresh, 0, wxEXPAND | wxTOP, gap);

@@ -8,6 +8,7 @@
 #include "document/kx_author_doc.h"
 #include "gui/best_size_fit.h"
 #include "shell/wx_text.h"
+#include "shell/held_text_filter.h"
 
 namespace kx {
 namespace {
@@ -41,6 +42,7 @@ CFilePropertiesDlg::CFilePropertiesDlg(wxWindow* parent)
         m_edits[i] = new wxTextCtrl(box->GetStaticBox(), TEXT_EDITS[i], wxEmptyString, wxDefaultPosition,
                                     wxSize(ConvertDialogToPixels(wxSize(150, 0)).GetWidth(), -1));
         m_edits[i]->SetToolTip(WxLiteral(group.tip));
+        KeepHeldText(*m_edits[i]);
         auto* button = new wxButton(box->GetStaticBox(), DEFAULT_BUTTONS[i], WxLiteral(group.button));
         button->SetToolTip(WxLiteral(u8"初期値にします。"));
         button->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) {

@@ -12,6 +12,7 @@
 #include "document/kx_message_ids.h"
 #include "shell/command_ids.h"
 #include "shell/cp932_checks_wx.h"
+#include "shell/notice_bar.h"
 #include "shell/frame_texts.h"
 #include "shell/handled_commands.h"
 #include "shell/kx_message_event.h"
@@ -438,6 +439,7 @@ void CLeftView::OnEndLabelEdit(wxTreeEvent& event) {
         }
     }
 
+    const wxString named = ToWx(OneLineText(node->Name.str()));  // the item as the author knew it
     m_pDoc->PushUndo(false);
     ItemNode changed = *node;
     changed.NamedByUser = 1;
@@ -453,10 +455,10 @@ void CLeftView::OnEndLabelEdit(wxTreeEvent& event) {
     if (!typed.replaced.empty()) {
         // The label shows the name as kept, and the author learns which characters became '?'.
         event.Veto();
-        CallAfter([this, item, replaced = typed.replaced] {
+        CallAfter([this, item, named, replaced = typed.replaced] {
             const ItemPosition edited = FindNode(item);
             if (edited.IsNode()) SetItemText(item, ToWx(OneLineText(edited->Name.str())));
-            TellCharsReplaced(replaced, this);
+            if (NoticeBar* bar = NoticeBarFor(this)) bar->TellCharsReplaced(replaced, WxLiteral(u8"名前"), named);
         });
     }
 }

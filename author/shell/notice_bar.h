@@ -1,28 +1,34 @@
 // A word to the author that needs no answer (typed characters that became '?', a recovery copy
 // that cannot be kept): shown at once in a bar of the window that holds its subject, the
-// toolkit's info bar, which takes no keys, and standing until the author closes it or the next
-// word replaces it. The keys stay where the author types.
+// toolkit's info bar, which takes no keys and has no access key, and standing until the author
+// closes it or the next word replaces it. The keys stay where the author types, and no control
+// moves under the author's hand: in a dialog the bar lies below the buttons, the dialog growing
+// downward by it. A long text scrolls within a bar of bounded height.
 #pragma once
 
 #include <wx/infobar.h>
 
+#include "shell/cp932_checks_wx.h"
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kx {
 
-/// The bar of a window's notices (hidden while it tells nothing). A dialog's bar lies at its top;
-/// when the dialog ends with OK (the text told of is kept) what its bar shows still passes to
-/// the window under the dialog; a dialog cancelled takes it away with it.
+/// The bar of a window's notices (hidden while it tells nothing). A main window's bar lies at its
+/// top, a dialog's at its bottom; when the dialog ends with OK (the text told of is kept) what its
+/// bar shows still passes to the window under the dialog; a dialog cancelled takes it away with
+/// it.
 class NoticeBar : public wxInfoBar {
 public:
     explicit NoticeBar(wxWindow* parent);
 
     /// Shows text with icon (wxICON_INFORMATION, wxICON_WARNING) in place of what the bar shows.
     void Tell(const wxString& text, int icon);
-    /// Shows which characters became '?' in a text the program keeps: with those the bar shows
-    /// still, when it shows that already.
-    void TellCharsReplaced(std::u32string_view chars);
+    /// Shows which characters became '?' in a text the program keeps, in field of item (either
+    /// may be empty): with those the bar shows still, when it shows that already.
+    void TellCharsReplaced(std::u32string_view chars, const wxString& field = {}, const wxString& item = {});
 
     void Dismiss() override;
 
@@ -38,10 +44,15 @@ protected:
 private:
     /// Passes what the bar shows to the window under the dialog that holds it.
     void PassOn();
+    /// Shows text, the places of the characters told kept.
+    void ShowText(const wxString& text, int icon);
+    /// A dialog grows by the bar below its controls, or shrinks back as the bar goes.
+    void FitDialogToTheBar();
 
     wxString m_text;
     int m_icon = 0;
-    std::u32string m_chars;  ///< the characters that became '?', when the bar tells of them
+    std::vector<ReplacedChars> m_places;  ///< the characters that became '?', when the bar tells of them
+    int m_grownBy = 0;                    ///< the height the bar added to its dialog
 };
 
 /// The notice bar of the window that holds where (its top-level window; a dialog that has gone

@@ -20,6 +20,7 @@
 #include "shell/open_material_folder.h"
 #include "shell/output_dialogs_wx.h"
 #include "shell/wx_text.h"
+#include "shell/held_text_filter.h"
 
 namespace kx {
 namespace {
@@ -169,6 +170,7 @@ CScormAddDialog::CScormAddDialog(wxWindow* parent, CKXAuthorApp& app, int browse
 
     m_caption = new wxTextCtrl(this, IDC_BUTTON_CAPTION, ToWx(memory.caption));
     m_caption->SetToolTip(Tip(u8"終了ボタンの表記文字列を入力してください。"));
+    KeepHeldText(*m_caption);
     content->Add(Group(this, u8"終了ボタンの表記文字列(&T)", m_caption), 0, wxEXPAND | wxTOP, gap);
 
     m_browsers = BrowserChoice(this, m_nBrowser);
@@ -262,6 +264,7 @@ CScormFrameDialog::CScormFrameDialog(wxWindow* parent, CKXAuthorApp& app, int br
     content->Add(Group(this, u8"終了ボタンの表記文字列(&B)", m_caption), 0, wxEXPAND | wxTOP, gap);
     m_alias = new wxTextCtrl(this, IDC_FRAME_ALIAS, ToWx(app.GetScormFrameAlias()));
     m_alias->SetToolTip(Tip(u8"Kexomind WBT のエイリアスを入力してください。"));
+    for (wxTextCtrl* box : {m_title, m_caption, m_alias}) KeepHeldText(*box);
     content->Add(Group(this, u8"Kexomind WBT のエイリアス(&A)", m_alias), 0, wxEXPAND | wxTOP, gap);
 
     m_browsers = BrowserChoice(this, m_nBrowser);

@@ -375,8 +375,12 @@ std::string NoticeShownIn(const wxWindow& window) {
     GtkWidget* const bar = ShownNoticeBar(window);
     if (bar == nullptr) return {};
     std::string text;
-    for (GtkWidget* label : MappedChildren(gtk_info_bar_get_content_area(GTK_INFO_BAR(bar)), GTK_TYPE_LABEL)) {
-        text += gtk_label_get_text(GTK_LABEL(label));
+    std::vector<GtkWidget*> within{gtk_info_bar_get_content_area(GTK_INFO_BAR(bar))};
+    while (!within.empty()) {
+        GtkWidget* const container = within.back();
+        within.pop_back();
+        for (GtkWidget* label : MappedChildren(container, GTK_TYPE_LABEL)) text += gtk_label_get_text(GTK_LABEL(label));
+        for (GtkWidget* inner : MappedChildren(container, GTK_TYPE_CONTAINER)) within.push_back(inner);
     }
     return text;
 }

@@ -408,7 +408,7 @@ TEST_F(TypedRuns, LettersTypedOnAfterACharacterTheProgramCannotKeepGoIntoTheText
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(ready);
     EXPECT_EQ(texts, (std::vector<std::string>{"Start?xyz30Jumps", "Start?xyz30Jumps?xyz150Jumps"}));
-    const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)";
+    const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました:\n問題文: 「é」(U+00E9)";
     EXPECT_EQ(told, (std::vector<std::string>{message, message}));
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
@@ -458,7 +458,7 @@ TEST_F(TypedRuns, LettersTypedOnAfterTheNoticeIsClosedByAClickGoIntoTheText) {
     });
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(ready) << "no dead key could be made, or the tree never had the keys";
-    EXPECT_EQ(told, std::vector<std::string>{"次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)"});
+    EXPECT_EQ(told, std::vector<std::string>{"次の文字は Kexomind Author で扱えないため、「?」に置き換えました:\n問題文: 「é」(U+00E9)"});
     EXPECT_TRUE(closed);
     EXPECT_EQ(text, "Start?xyz Jumps");
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
@@ -512,7 +512,7 @@ TEST_F(TypedRuns, LettersTypedOnAfterAPauseAfterACharacterTheProgramCannotKeepGo
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(ready) << "no dead key could be made, or the tree never had the keys";
     EXPECT_EQ(name, "QuizCaf?" + letters);
-    EXPECT_EQ(notice, "次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)");
+    EXPECT_EQ(notice, "次の文字は Kexomind Author で扱えないため、「?」に置き換えました:\nQuizCaf の 教材名: 「é」(U+00E9)");
     EXPECT_EQ(boxes, std::vector<std::string>{});
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
@@ -563,8 +563,8 @@ TEST_F(TypedRuns, ArrowsTypedOnAfterANameTheProgramCannotKeepMoveInTheTree) {
     EXPECT_TRUE(ready);
     EXPECT_EQ(names, (std::vector<std::string>{"One?", "Three?"}));
     EXPECT_EQ(selected, (std::vector<int>{2, 4}));
-    const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました: 「é」(U+00E9)";
-    EXPECT_EQ(told, (std::vector<std::string>{message, message}));
+    const std::string message = "次の文字は Kexomind Author で扱えないため、「?」に置き換えました:\n";
+    EXPECT_EQ(told, (std::vector<std::string>{message + "One の 名前: 「é」(U+00E9)", message + "Three の 名前: 「é」(U+00E9)"}));
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
