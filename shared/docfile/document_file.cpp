@@ -70,6 +70,18 @@ DocumentFileResult Guarded(Status failure, const std::string& failureMessage, Wo
                     .message = failureMessage + "\n\n" + (reason.empty() ? "" : reason + "\n") + CutShortReason(),
                     .detail = e.what()};
         }
+        if (e.cause() == ArchiveError::Cause::FileBusy) {
+            return {.status = failure, .messageId = 0,
+                    .message = failureMessage + "\n\n" + FileInUseReason(), .detail = e.what()};
+        }
+        if (e.cause() == ArchiveError::Cause::WaitGivenUp) {
+            // The author gave the wait up: nothing to tell.
+            return {.status = failure, .messageId = 0, .message = {}, .detail = e.what()};
+        }
+        if (e.cause() == ArchiveError::Cause::ChangedMeanwhile) {
+            return {.status = failure, .messageId = 0,
+                    .message = failureMessage + "\n\n" + FileSavedMeanwhileReason(), .detail = e.what()};
+        }
         if (e.cause() == ArchiveError::Cause::TargetReplaced) {
             return {.status = failure, .messageId = 0,
                     .message = failureMessage + "\n\n" + FileReplacedDuringSaveReason(), .detail = e.what()};
@@ -120,7 +132,20 @@ const std::string& OwnFileMovedReason() {
 
 const std::string& CutShortReason() {
     static const std::string reason = Cp932Literal(
-        u8"このファイルは書き込みの途中で止まったため、新しい内容の初めの部分しか入っていません。もう一度保存してください。");
+        u8"このファイルは書き込みの途中で止まったため、初めの部分だけが新しい内容で、残りは元の内容のままです。もう一度保存してください。");
+    return reason;
+}
+
+const std::string& FileInUseReason() {
+    static const std::string reason = Cp932Literal(
+        u8"ほかのプログラムがこのファイルを使っているため、書き込めませんでした。ファイルは元のままです。");
+    return reason;
+}
+
+const std::string& FileSavedMeanwhileReason() {
+    static const std::string reason = Cp932Literal(
+        u8"書き込みの間に、ほかのプログラムがこのファイルを保存しました。ファイルには、この教材の変更が正しく入っていません。"
+        u8"教材は変更されたままです。");
     return reason;
 }
 
@@ -220,6 +245,7 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         ar.ReplaceOnlyContent(std::string(replacedDigest));
         if (where.rights) ar.AddOwnerWrite();
         ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
+        ar.OnWriteInPlace([&underWay] { underWay.WritesInPlace(); });
         // The material is made whole in memory before the folder is written: from then on an end
         // that cannot wait for the folder (a network folder slow or silent) keeps these bytes,
         // and the file's digest is theirs, not a reading of the file. Its paths are stored

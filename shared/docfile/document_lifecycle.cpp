@@ -369,7 +369,8 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
                          static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[known ? kind : ITEM_ROOT]), 0);
     }
     if (!result.Ok()) {
-        TellSaveFailed(host, path, result.message, result.systemError);
+        // A wait the author gave up is told by nothing more.
+        if (!result.message.empty()) TellSaveFailed(host, path, result.message, result.systemError);
         return false;
     }
     // A change that came in while the bytes were written is not in the file: the material stays

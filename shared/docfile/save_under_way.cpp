@@ -8,6 +8,7 @@ namespace {
 
 std::mutex g_mutex;
 std::optional<SaveBytes> g_written;
+std::function<void(const SaveBytes&)> g_keepBeforeWriteInPlace;
 
 }  // namespace
 
@@ -44,6 +45,22 @@ void SaveUnderWay::Saved() {
     const std::lock_guard lock(g_mutex);
     g_written.reset();
     m_before.reset();
+}
+
+void SaveUnderWay::WritesInPlace() {
+    std::optional<SaveBytes> save;
+    std::function<void(const SaveBytes&)> keep;
+    {
+        const std::lock_guard lock(g_mutex);
+        save = g_written;
+        keep = g_keepBeforeWriteInPlace;
+    }
+    if (keep && save && save->bytes) keep(*save);
+}
+
+void SaveUnderWay::KeepBeforeWriteInPlace(std::function<void(const SaveBytes&)> keep) {
+    const std::lock_guard lock(g_mutex);
+    g_keepBeforeWriteInPlace = std::move(keep);
 }
 
 std::optional<SaveBytes> SaveUnderWay::Written() {

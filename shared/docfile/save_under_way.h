@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,15 @@ public:
     void AllWritten(const std::filesystem::path& temporary);
     /// The save ended well: nothing is kept for it from now on, nor for a save it lies inside.
     void Saved();
+    /// The save is about to write its bytes into the author's file in place (another account's
+    /// file, which keeps its name): a kill or a power cut from now until they are on the disk
+    /// would leave the file part new and part old, so they are kept whole elsewhere first, as
+    /// KeepBeforeWriteInPlace says.
+    void WritesInPlace();
+
+    /// How the program keeps a save's bytes before they are written into a file in place (its
+    /// recovery copy, on the disk when this returns); nothing: they are not kept.
+    static void KeepBeforeWriteInPlace(std::function<void(const SaveBytes&)> keep);
 
     /// The save whose bytes are held and which has not ended; nothing when none.
     [[nodiscard]] static std::optional<SaveBytes> Written();

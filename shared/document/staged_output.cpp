@@ -220,6 +220,12 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
             error = put.error;
             inPlace = put.inPlace;
             cutShort = put.cutShort;
+            if (error == 0 && (put.busy || put.changedMeanwhile)) {
+                outcome.busy = put.busy;
+                outcome.changedMeanwhile = put.changedMeanwhile;
+                inPlace = true;
+                error = put.busy ? EBUSY : EIO;
+            }
         } else {
             error = RenameWithoutReplacing(temporary, target);
         }

@@ -34,6 +34,12 @@ struct StagedOutcome {
     /// the save's own name (another program moved it away, or put a link in its place): nothing
     /// took its place (error stays 0: no call of the system failed).
     bool moved = false;
+    /// failedName, to be written into in place, was locked by another program for the whole
+    /// wait, or the author gave the wait up: it is as it was (error EBUSY).
+    bool busy = false;
+    /// failedName was written into in place, but then no longer held the bytes written (another
+    /// program saved or wrote it meanwhile; error EIO).
+    bool changedMeanwhile = false;
 };
 
 /// The files of one save into a local folder: each is written first under a name of the save's
