@@ -345,9 +345,11 @@ bool KXAuthorWxApp::InitInstance() {
     // The bytes of a save that writes into another account's file in place are the recovery copy,
     // on the disk, before the file's first byte is written over: a kill or a power cut during
     // that write leaves them whole for the next start to offer.
-    SaveUnderWay::KeepBeforeWriteInPlace([keeper = m_keeper](const SaveBytes& save) {
-        static_cast<void>(KeepSave(*keeper, save, std::chrono::steady_clock::now() + kInPlaceCopyBound));
-    });
+    SaveUnderWay::KeepBeforeWriteInPlace(
+        [keeper = m_keeper](const SaveBytes& save) { keeper->Keep(*save.bytes, OriginOfSave(save)); },
+        [keeper = m_keeper] {
+            static_cast<void>(keeper->WaitWritten(std::chrono::steady_clock::now() + kInPlaceCopyBound));
+        });
     SetInPlaceLockWait(&m_fileLockWait);
     m_host.SetMaterialReplaced([this] { OnMaterialReplaced(); });
     m_keepTimer.SetOwner(this);
@@ -626,7 +628,7 @@ int KXAuthorWxApp::OnExit() {
     m_keepTimer.Stop();
     m_bEnding = true;
     if (m_keeper) m_keeper->SetOnFirstFailure({});
-    SaveUnderWay::KeepBeforeWriteInPlace({});
+    SaveUnderWay::KeepBeforeWriteInPlace({}, {});
     SetInPlaceLockWait(nullptr);
     if (m_keeper && !g_endingOnSignal) m_keeper->Drop();
     if (m_app) m_app->ExitInstance();

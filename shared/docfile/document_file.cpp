@@ -1,5 +1,8 @@
 #include "docfile/document_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -197,6 +200,12 @@ void NoteMaterialBytes(std::size_t size) { g_lastMaterialBytes = size; }
 
 namespace {
 
+/// Whether path names a file (the name itself) of another account than the one this program runs as.
+bool IsAnotherAccountsFile(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid != ::geteuid();
+}
+
 /// The folder a save to where must write into, when it is known.
 std::optional<FileIdentity> HeldFolder(const SaveDestination& where) {
     return where.folder.exists ? std::optional<FileIdentity>(where.folder) : std::nullopt;
@@ -262,6 +271,9 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
             NoteMaterialBytes(bytes->size());
         }
         underWay.Made(bytes, changes);
+        // Another account's file is written into in place: its bytes begin to be kept whole
+        // elsewhere while the save writes its own file.
+        if (IsAnotherAccountsFile(where.file)) underWay.MayWriteInPlace();
         ar.WriteBytes(bytes->data(), bytes->size());
         // Taken while the disk writes what it was handed, before the save waits for it.
         ContentDigester digest;

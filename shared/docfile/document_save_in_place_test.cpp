@@ -108,11 +108,11 @@ bool HoldsTheChange(const fs::path& path) {
 struct KeptBeforeWriteInPlace {
     RecoveryKeeper keeper;
     KeptBeforeWriteInPlace() {
-        SaveUnderWay::KeepBeforeWriteInPlace([this](const SaveBytes& save) {
-            static_cast<void>(KeepSave(keeper, save, std::chrono::steady_clock::now() + std::chrono::seconds(10)));
-        });
+        SaveUnderWay::KeepBeforeWriteInPlace(
+            [this](const SaveBytes& save) { keeper.Keep(*save.bytes, OriginOfSave(save)); },
+            [this] { static_cast<void>(keeper.WaitWritten(std::chrono::steady_clock::now() + std::chrono::seconds(10))); });
     }
-    ~KeptBeforeWriteInPlace() { SaveUnderWay::KeepBeforeWriteInPlace({}); }
+    ~KeptBeforeWriteInPlace() { SaveUnderWay::KeepBeforeWriteInPlace({}, {}); }
     KeptBeforeWriteInPlace(const KeptBeforeWriteInPlace&) = delete;
     KeptBeforeWriteInPlace& operator=(const KeptBeforeWriteInPlace&) = delete;
 };

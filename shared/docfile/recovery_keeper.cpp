@@ -148,13 +148,16 @@ unsigned long RecoveryKeeper::Writes() const {
     return m_shared->writes;
 }
 
-std::optional<std::filesystem::path> KeepSave(RecoveryKeeper& keeper, const SaveBytes& save,
-                                              std::chrono::steady_clock::time_point until) {
+RecoveryOrigin OriginOfSave(const SaveBytes& save) {
     // A save of the copy later asks when the author's file holds other bytes than the ones this
     // save found there.
-    const RecoveryOrigin origin{save.targetText, CKXAuthorApp::GetFileName(save.targetText, false),
-                                save.relativeToTarget ? save.targetText : std::string(), save.replacedDigest};
-    keeper.Keep(*save.bytes, origin);
+    return {save.targetText, CKXAuthorApp::GetFileName(save.targetText, false),
+            save.relativeToTarget ? save.targetText : std::string(), save.replacedDigest};
+}
+
+std::optional<std::filesystem::path> KeepSave(RecoveryKeeper& keeper, const SaveBytes& save,
+                                              std::chrono::steady_clock::time_point until) {
+    keeper.Keep(*save.bytes, OriginOfSave(save));
     return keeper.WaitWritten(until);
 }
 

@@ -66,6 +66,10 @@ private:
     std::chrono::milliseconds m_endWait;
 };
 
+/// What the bytes of a save are a recovery copy of: the file they are for, and the bytes that
+/// file held when the save began (a save of the copy later asks when it holds others).
+[[nodiscard]] RecoveryOrigin OriginOfSave(const SaveBytes& save);
+
 /// Hands the bytes of a save to keeper as the recovery copy of the file they are for (which the
 /// next start offers as that material, changed), and waits for the copy until the moment given:
 /// its folder when it holds them, else nothing.

@@ -8,7 +8,9 @@ namespace {
 
 std::mutex g_mutex;
 std::optional<SaveBytes> g_written;
-std::function<void(const SaveBytes&)> g_keepBeforeWriteInPlace;
+/// How a save's bytes are kept before a write in place (KeepBeforeWriteInPlace).
+std::function<void(const SaveBytes&)> g_beginKeeping;
+std::function<void()> g_waitKept;
 
 }  // namespace
 
@@ -47,20 +49,37 @@ void SaveUnderWay::Saved() {
     m_before.reset();
 }
 
-void SaveUnderWay::WritesInPlace() {
+void SaveUnderWay::MayWriteInPlace() {
     std::optional<SaveBytes> save;
-    std::function<void(const SaveBytes&)> keep;
+    std::function<void(const SaveBytes&)> begin;
     {
         const std::lock_guard lock(g_mutex);
         save = g_written;
-        keep = g_keepBeforeWriteInPlace;
+        begin = g_beginKeeping;
     }
-    if (keep && save && save->bytes) keep(*save);
+    if (!begin || !save || !save->bytes) return;
+    begin(*save);
+    m_keptForInPlace = save->bytes.get();
 }
 
-void SaveUnderWay::KeepBeforeWriteInPlace(std::function<void(const SaveBytes&)> keep) {
+void SaveUnderWay::WritesInPlace() {
+    std::optional<SaveBytes> save;
+    std::function<void()> wait;
+    {
+        const std::lock_guard lock(g_mutex);
+        save = g_written;
+        wait = g_waitKept;
+    }
+    if (!save || !save->bytes) return;
+    // Bytes made again since they were handed over are handed over in their place.
+    if (m_keptForInPlace != save->bytes.get()) MayWriteInPlace();
+    if (wait) wait();
+}
+
+void SaveUnderWay::KeepBeforeWriteInPlace(std::function<void(const SaveBytes&)> begin, std::function<void()> wait) {
     const std::lock_guard lock(g_mutex);
-    g_keepBeforeWriteInPlace = std::move(keep);
+    g_beginKeeping = std::move(begin);
+    g_waitKept = std::move(wait);
 }
 
 std::optional<SaveBytes> SaveUnderWay::Written() {
