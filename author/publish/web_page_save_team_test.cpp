@@ -32,6 +32,7 @@
 #include "docfile/document_file.h"
 #include "document/doc_messages.h"
 #include "document/file_copy.h"
+#include "path/file_lock_test_support.h"
 #include "publish/folder_calls_test_support.h"
 #include "publish/ftp_upload_texts.h"
 #include "publish/local_save_texts.h"
@@ -503,6 +504,31 @@ TEST(WebPageSaveTeam, AWriteInPlaceThatFailsNamesTheFileCutShort) {
         EXPECT_NE(message.find(MSG_LOCAL_CUT_SHORT), std::string::npos) << message;
         EXPECT_EQ(message.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos) << message;
         EXPECT_EQ(m.ReadOut("page.htm"), page);
+    });
+}
+
+/// Another program keeps the lock of the colleague's sound that the save writes into in place: the
+/// save waits a few seconds, never without end, and stops there, saying that another program uses
+/// the file; the sound and the page stay as they were.
+TEST(WebPageSaveTeam, AFileAnotherProgramKeepsLockedStopsTheSaveWithTheFileWhole) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 03775);
+    RunAs(team.colleague, [&] { ASSERT_EQ(TeamMaterial(folder).Save(false), MSG_WEB_SAVE_DONE); }, 002);
+    testing::OtherProgramHoldingLock other(folder.Path("first.wav"), testing::OtherProgramHoldingLock::Of::FileItself);
+    ASSERT_TRUE(other.Holds());
+    RunAs(team.author, [&] {
+        ::alarm(60);  // a wait without end ends the author's process, and fails the test
+        TeamMaterial m(folder);
+        const std::string page = m.ReadOut("page.htm");
+        const std::string sound = m.ReadOut("first.wav");
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        const std::string message = m.Save(false);
+        EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
+                               FileInUseReason()),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(m.ReadOut("page.htm"), page);
+        EXPECT_EQ(m.ReadOut("first.wav"), sound);
     });
 }
 
