@@ -138,6 +138,9 @@ public:
             message = NameLostMessage(outcome.failedName);
         } else if (outcome.moved) {
             message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" + OwnFileMovedReason();
+        } else if (outcome.othersFile) {
+            message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" +
+                      OthersFileReason(outcome.owner);
         } else if (outcome.inPlace) {
             message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
                       FileFailureReason(outcome.error) + (outcome.cutShort ? "\n" + MSG_LOCAL_CUT_SHORT : std::string());

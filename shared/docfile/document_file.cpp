@@ -14,6 +14,7 @@
 #include "docfile/save_under_way.h"
 #include "document/doc_messages.h"
 #include "document/item_levels.h"
+#include "document/others_file.h"
 #include "path/content_digest.h"
 #include "path/path_codec.h"
 #include "path/save_target.h"
@@ -88,7 +89,7 @@ std::string FileFailureReason(int systemError) {
     switch (systemError) {
         case 0: return {};
         case EACCES:
-        case EPERM: return Cp932Literal(u8"保存先のフォルダまたはファイルに書き込む許可がありません。");
+        case EPERM: return NoRightToWriteReason();
         case EROFS: return Cp932Literal(u8"保存先は読み取り専用です。");
         case ENOSPC:
         case EDQUOT: return Cp932Literal(u8"ディスクの空き容量が足りません。");
