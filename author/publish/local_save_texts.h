@@ -28,7 +28,7 @@ inline const std::string MSG_LOCAL_NO_NAME_WITHOUT_REPLACING = Cp932Literal(
     u8"このフォルダのファイル システムは、同じ名前のファイルを置き換えずに名前を付ける方法 "
     u8"(置き換えない名前の変更、ハード リンク、ファイルの排他的な作成) をどれも備えていません。");
 
-/// A file to be written into in place (a sticky folder) that the disk had no room for, or whose
+/// A file to be written into in place (another account's) that the disk had no room for, or whose
 /// write failed half-way, after the file's name and before the line that says why.
 inline const std::string MSG_LOCAL_WRITE_IN_PLACE_FAILED = Cp932Literal(u8"' に書き込めませんでした。");
 /// What such a file holds then.

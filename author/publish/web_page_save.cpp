@@ -138,6 +138,9 @@ public:
             message = NameLostMessage(outcome.failedName);
         } else if (outcome.moved) {
             message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" + OwnFileMovedReason();
+        } else if (outcome.othersFile) {
+            message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" +
+                      OthersFileReason(outcome.owner);
         } else if (outcome.busy || outcome.changedMeanwhile) {
             message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
                       (outcome.busy ? FileInUseReason() : MSG_LOCAL_WRITTEN_MEANWHILE);

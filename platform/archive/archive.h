@@ -33,7 +33,7 @@ public:
     /// and nothing was made there.
     /// TemporaryReplaced: the save's own name no longer named the file it wrote at the rename
     /// (another program moved it away), and nothing was renamed. CutShort: the target, written
-    /// into in place (a colleague's file in a folder with the sticky bit), holds the start of its
+    /// into in place (another account's file the author may write), holds the start of its
     /// new contents only. FileBusy: the target to write into in place was locked by another
     /// program for the whole wait, and is as it was; WaitGivenUp: the author gave that wait up.
     /// ChangedMeanwhile: the target written into in place no longer held the bytes written once
@@ -180,9 +180,9 @@ public:
     /// Storing into a file through a temporary one: the new file takes the rights of the regular
     /// file it replaces (FileRights: its permission bits, its group where the author may, its
     /// access ACL), or, for a new name or one that was a link, those any new file of the author's
-    /// takes in the folder. Where the folder refuses the rename (a folder with the sticky bit, a
-    /// colleague's file), the file is written into in place (ReplaceFile), which keeps all of its
-    /// own, its room on the disk made first. With AddOwnerWrite (a read-only file the author let
+    /// takes in the folder. Another account's file the author may write is written into in place
+    /// (ReplaceFile), which keeps all of its own, its room on the disk made first; one the author
+    /// may not write is never replaced. With AddOwnerWrite (a read-only file the author let
     /// the save replace), the author may write the new file too: nothing else is added.
     void AddOwnerWrite() { ownerWrite_ = true; }
     /// Every byte written to the file (storing) or read from it (loading), in the file's order,

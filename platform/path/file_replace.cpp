@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "path/content_digest.h"
+#include "path/file_rights.h"
 #include "path/held_descriptor.h"
 
 namespace kx {
@@ -19,6 +21,17 @@ namespace {
 
 /// Whether error says that the disk has no room for the bytes (or the author's share of it).
 bool IsNoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+/// Whether the author may give a file the group gid: the author's own group, or one the author
+/// is a member of.
+bool MayGiveGroup(gid_t gid) {
+    if (::geteuid() == 0 || gid == ::getegid()) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
 
 
 /// Makes room on the disk for length bytes of the open file fd, whose old contents are size
@@ -170,24 +183,21 @@ bool StillBearsName(int fd, int folder, const std::string& name) {
     return held.exists && IdentityAt(folder, name) == held;
 }
 
-bool OnlyWrittenInPlace(int folder, const std::string& name, bool& refused) {
-    refused = false;
-    struct stat facts {};
-    // The folder of the name: the one held, or, for a path, the one the path names.
-    const std::string::size_type slash = name.rfind('/');
-    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
-    const int got = folder == AT_FDCWD ? ::stat(parent.c_str(), &facts) : ::fstat(folder, &facts);
-    if (got != 0 || (facts.st_mode & S_ISVTX) == 0) return false;
-    const uid_t author = ::geteuid();
+ReplacedBy HowReplaced(int folder, const std::string& name, uid_t* owner) {
     struct stat info {};
-    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || info.st_uid == author ||
-        facts.st_uid == author) {
-        return false;
+    // Nothing there, a link (itself replaced, what it leads to left as it is), anything but a
+    // regular file, or a save's placeholder: the new file takes the name as a new file.
+    if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+        LooksLikePlaceholder(info)) {
+        return ReplacedBy::Rename;
     }
-    // Only written into in place: a file the author may write (the system's own check, which reads
-    // the ACL; the program runs with the author's ids alone).
-    refused = !S_ISREG(info.st_mode) || ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0;
-    return true;
+    if (owner != nullptr) *owner = info.st_uid;
+    // The system's own check, which reads the ACL; the program runs with the author's ids alone.
+    const bool mayWrite = ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+    if (info.st_uid != ::geteuid()) return mayWrite ? ReplacedBy::WriteInPlace : ReplacedBy::Refused;
+    // The author's own file of a group the author may not give a new file (one it was moved in
+    // with): renamed over, it would fall to the folder's group; written into, it keeps its own.
+    return mayWrite && !MayGiveGroup(info.st_gid) ? ReplacedBy::WriteInPlace : ReplacedBy::Rename;
 }
 
 Replacement ReplaceFile(int folder, const std::string& from, int written, const std::string& to,
@@ -198,30 +208,35 @@ Replacement ReplaceFile(int folder, const std::string& from, int written, const 
         result.moved = true;
         return result;
     }
-    const bool renamed = folder == AT_FDCWD ? ::rename(from.c_str(), to.c_str()) == 0
-                                            : ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
-    if (renamed) return result;
-    const int refused = errno;
-    // Only where the folder's sticky bit keeps the author from renaming over a colleague's file is
-    // it written into in place; any other refusal (a share that lets a file be changed but not
-    // removed, a folder the author may not write) fails the save with the file whole.
-    bool mayNotWrite = false;
-    if ((refused != EPERM && refused != EACCES) || !OnlyWrittenInPlace(folder, to, mayNotWrite) || mayNotWrite) {
-        result.error = refused;
+    uid_t owner = 0;
+    const ReplacedBy how = HowReplaced(folder, to, &owner);
+    if (how == ReplacedBy::Refused) {
+        result.error = EACCES;
+        result.othersFile = true;
+        result.owner = owner;
+        return result;
+    }
+    if (how == ReplacedBy::Rename) {
+        // A refusal of the folder (a share that lets a file be changed but not removed, a folder
+        // the author may not write) fails the save with the file whole.
+        const bool renamed = folder == AT_FDCWD ? ::rename(from.c_str(), to.c_str()) == 0
+                                                : ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+        if (!renamed) result.error = errno;
         return result;
     }
     HeldDescriptor opened(written >= 0 ? -1 : ::openat(folder, from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     const int source = written >= 0 ? written : opened.Get();
     if (source < 0) {
-        result.error = refused;
+        result.error = errno;
         return result;
     }
     bool wrote = false;
     const int error = WriteInPlace(source, folder, to, expected, expectedDigest, beforeWriteInPlace, result, wrote);
     if (result.targetReplaced || result.busy) return result;
-    // Where the author may not write the file either, the folder's refusal is the cause to tell.
+    // A file that could not be opened for the write (gone, or no longer the author's to write)
+    // is as it was.
     if (!wrote && !IsNoRoom(error)) {
-        result.error = refused;
+        result.error = error;
         return result;
     }
     result.inPlace = true;

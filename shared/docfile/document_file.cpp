@@ -1,7 +1,6 @@
 #include "docfile/document_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,7 +16,9 @@
 #include "docfile/save_under_way.h"
 #include "document/doc_messages.h"
 #include "document/item_levels.h"
+#include "document/others_file.h"
 #include "path/content_digest.h"
+#include "path/file_replace.h"
 #include "path/path_codec.h"
 #include "path/save_target.h"
 #include "text/cp932.h"
@@ -103,7 +104,7 @@ std::string FileFailureReason(int systemError) {
     switch (systemError) {
         case 0: return {};
         case EACCES:
-        case EPERM: return Cp932Literal(u8"保存先のフォルダまたはファイルに書き込む許可がありません。");
+        case EPERM: return NoRightToWriteReason();
         case EROFS: return Cp932Literal(u8"保存先は読み取り専用です。");
         case ENOSPC:
         case EDQUOT: return Cp932Literal(u8"ディスクの空き容量が足りません。");
@@ -200,12 +201,6 @@ void NoteMaterialBytes(std::size_t size) { g_lastMaterialBytes = size; }
 
 namespace {
 
-/// Whether path names a file (the name itself) of another account than the one this program runs as.
-bool IsAnotherAccountsFile(const std::filesystem::path& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid != ::geteuid();
-}
-
 /// The folder a save to where must write into, when it is known.
 std::optional<FileIdentity> HeldFolder(const SaveDestination& where) {
     return where.folder.exists ? std::optional<FileIdentity>(where.folder) : std::nullopt;
@@ -271,9 +266,9 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
             NoteMaterialBytes(bytes->size());
         }
         underWay.Made(bytes, changes);
-        // Another account's file is written into in place: its bytes begin to be kept whole
-        // elsewhere while the save writes its own file.
-        if (IsAnotherAccountsFile(where.file)) underWay.MayWriteInPlace();
+        // A file the save will write into in place (another account's, by the rule every save
+        // replaces by): its bytes begin to be kept whole elsewhere while the save writes its own file.
+        if (HowReplaced(AT_FDCWD, where.file.string()) == ReplacedBy::WriteInPlace) underWay.MayWriteInPlace();
         ar.WriteBytes(bytes->data(), bytes->size());
         // Taken while the disk writes what it was handed, before the save waits for it.
         ContentDigester digest;

@@ -11,6 +11,7 @@
 
 #include "archive/archive.h"
 #include "document/kx_author_doc.h"
+#include "document/others_file.h"
 #include "path/save_target.h"
 
 namespace kx {
