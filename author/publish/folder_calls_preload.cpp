@@ -102,6 +102,10 @@ int fsync(int fd) {
 
 int fdatasync(int fd) {
     Log("fsync " + PathOf(fd));
+    if (NamedBy(PathOf(fd).c_str(), "KX_FSYNC_FAILS")) {
+        errno = EIO;
+        return -1;
+    }
     static const auto next = Next<int (*)(int)>("fdatasync");
     return next(fd);
 }

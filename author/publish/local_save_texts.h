@@ -28,11 +28,15 @@ inline const std::string MSG_LOCAL_NO_NAME_WITHOUT_REPLACING = Cp932Literal(
     u8"このフォルダのファイル システムは、同じ名前のファイルを置き換えずに名前を付ける方法 "
     u8"(置き換えない名前の変更、ハード リンク、ファイルの排他的な作成) をどれも備えていません。");
 
-/// A file to be written into in place (a sticky folder) that the disk had no room for, or whose
+/// A file to be written into in place (another account's) that the disk had no room for, or whose
 /// write failed half-way, after the file's name and before the line that says why.
 inline const std::string MSG_LOCAL_WRITE_IN_PLACE_FAILED = Cp932Literal(u8"' に書き込めませんでした。");
 /// What such a file holds then.
 inline const std::string& MSG_LOCAL_CUT_SHORT = CutShortReason();
+/// Why such a file does not hold the save's bytes after its write: another program saved or
+/// wrote it meanwhile.
+inline const std::string MSG_LOCAL_WRITTEN_MEANWHILE =
+    Cp932Literal(u8"書き込みの間に、ほかのプログラムがこのファイルを保存したため、このファイルには保存した内容が正しく入っていません。");
 
 /// Followed by the files that saves which ended before their files took their names left in
 /// the folder under names of their own.

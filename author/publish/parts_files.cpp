@@ -136,9 +136,16 @@ DocumentFileResult PartsFileCommands::ExportParts(CKXAuthorDoc& doc, PartsFileDi
     // A read-only parts file is replaced only when the author says so; it keeps its rights until
     // the new file takes its name.
     int error = 0;
-    if (!app.ConfirmReplaceReadOnly(*path, destination.file, error, destination.rights)) {
+    std::optional<uid_t> othersFile;
+    if (!app.ConfirmReplaceReadOnly(*path, destination.file, error, destination.rights, othersFile)) {
         DocumentFileResult declined = Quiet(DocumentFileResult::Status::WriteFailed);
         declined.systemError = error;
+        // Another account's file the author may not write stays its owner's, and the author is
+        // told so.
+        if (othersFile) {
+            declined.message = MSG_FILE_SAVE_FAILED + "\n\n" + OthersFileReason(*othersFile);
+            app.Host().ShowMessage(FileNamedMessage(*path, declined.message), MessageIcon::Exclamation);
+        }
         return declined;
     }
 

@@ -206,7 +206,7 @@ TEST(PartsFiles, ExportOntoALinkLeadingOutOfItsFolderAsksFirst) {
         const auto asked = f.t.host.CallsOf(Kind::Ask);
         ASSERT_EQ(asked.size(), 1U);
         EXPECT_TRUE(asked[0].defaultNo);
-        EXPECT_EQ(asked[0].text, FileNamedMessage(PathText(link), ChosenNameALinkQuestion(elsewhere)));
+        EXPECT_EQ(asked[0].text, ToCp932(LinkQuestionUtf8(PathText(link), CHOSEN_NAME_A_LINK_HEAD, NativePath(elsewhere))));
         EXPECT_EQ(ReadBytes(elsewhere), "kept parts");
         EXPECT_EQ(fs::is_symlink(link), answer == AskAnswer::No);
     }

@@ -138,6 +138,12 @@ public:
             message = NameLostMessage(outcome.failedName);
         } else if (outcome.moved) {
             message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" + OwnFileMovedReason();
+        } else if (outcome.othersFile) {
+            message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" +
+                      OthersFileReason(outcome.owner);
+        } else if (outcome.busy || outcome.changedMeanwhile) {
+            message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
+                      (outcome.busy ? FileInUseReason() : MSG_LOCAL_WRITTEN_MEANWHILE);
         } else if (outcome.inPlace) {
             message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
                       FileFailureReason(outcome.error) + (outcome.cutShort ? "\n" + MSG_LOCAL_CUT_SHORT : std::string());
@@ -145,7 +151,7 @@ public:
             message = Cp932Literal(u8"ファイル '") + outcome.failedName + MSG_LOCAL_RENAME_FAILED + "\n" +
                       (outcome.error == ENOTSUP ? MSG_LOCAL_NO_NAME_WITHOUT_REPLACING : FileFailureReason(outcome.error));
         }
-        if (outcome.replaced.empty() && !outcome.cutShort) {
+        if (outcome.replaced.empty() && !outcome.cutShort && !outcome.changedMeanwhile) {
             message += "\n\n" + MSG_LOCAL_FOLDER_UNCHANGED;
         } else if (!outcome.replaced.empty()) {
             // The file cut short may be the page: the page is then not as it was.

@@ -32,6 +32,7 @@
 #include "docfile/document_file.h"
 #include "document/doc_messages.h"
 #include "document/file_copy.h"
+#include "path/file_lock_test_support.h"
 #include "publish/folder_calls_test_support.h"
 #include "publish/ftp_upload_texts.h"
 #include "publish/local_save_texts.h"
@@ -285,10 +286,11 @@ TEST(WebPageSaveTeam, ARepublishKeepsTheACLOfTheFilesItReplaces) {
     });
 }
 
-/// A colleague's page, of the colleague's own group and readable by it alone, republished by the
-/// author, who may not give it that group: it takes the folder's group, and the permissions of
-/// the colleague's group go to no other group.
-TEST(WebPageSaveTeam, TheGroupsPermissionsGoToNoOtherGroup) {
+/// A colleague's page, of the colleague's own group and readable by it alone (0640), which the
+/// author may not write: the republish never replaces it, says whose it is, and the page
+/// stays the colleague's, of the colleague's group, 0640 (it became the author's 0600 once, and
+/// neither the colleague nor the team could read it).
+TEST(WebPageSaveTeam, AColleaguesPageTheAuthorMayNotWriteStaysTheColleagues) {
     KX_TEAM_OR_SKIP(team);
     const TeamFolder folder(team, 02775);
     RunAs(team.colleague, [&] {
@@ -297,15 +299,24 @@ TEST(WebPageSaveTeam, TheGroupsPermissionsGoToNoOtherGroup) {
         ASSERT_EQ(::chmod(folder.Path("page.htm").c_str(), 0640), 0);
         ASSERT_EQ(::chown(folder.Path("page.htm").c_str(), static_cast<uid_t>(-1), team.colleague.gid), 0);
     });
+    const std::string page = ReadBytes(folder.Path("page.htm"));
     RunAs(team.author, [&] {
         TeamMaterial m(folder);
         m.AddSound("second.wav", "RIFF second");
-        EXPECT_EQ(m.Save(false), MSG_WEB_SAVE_DONE);
+        const std::string message = m.Save(false);
+        EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'page.htm") + MSG_LOCAL_RENAME_FAILED + "\n" +
+                               OthersFileReason(team.colleague.uid)),
+                  std::string::npos)
+            << ToUtf8(message);
+        EXPECT_NE(message.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos);
+        EXPECT_FALSE(m.OutHas("second.wav"));
     });
-    const struct stat page = folder.Facts("page.htm");
-    EXPECT_EQ(page.st_uid, team.author.uid);
-    EXPECT_EQ(page.st_gid, team.group);
-    EXPECT_EQ(page.st_mode & 07777, 0600u);
+    const struct stat facts = folder.Facts("page.htm");
+    EXPECT_EQ(facts.st_uid, team.colleague.uid);
+    EXPECT_EQ(facts.st_gid, team.colleague.gid);
+    EXPECT_EQ(facts.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(folder.Path("page.htm")), page);
+    RunAs(team.colleague, [&] { EXPECT_TRUE(CanRead(folder.Path("page.htm"))); });
 }
 
 /// In a team's folder with the sticky bit, where no author may rename over a colleague's file,
@@ -365,7 +376,10 @@ TEST(WebPageSaveTeam, InAStickyFolderAFileTheAuthorMayNotWriteStopsTheSaveFirst)
         m.AddSound("second.wav", "RIFF second");
         m.Answer({AskAnswer::Yes});  // the sound may not be written: replace it
         const std::string message = m.Save(false);
-        EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_RENAME_FAILED), std::string::npos);
+        EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_RENAME_FAILED + "\n" +
+                               OthersFileReason(team.colleague.uid)),
+                  std::string::npos)
+            << ToUtf8(message);
         EXPECT_NE(message.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos);
         EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first");
         EXPECT_EQ(m.ReadOut("page.htm"), page);
@@ -506,6 +520,31 @@ TEST(WebPageSaveTeam, AWriteInPlaceThatFailsNamesTheFileCutShort) {
     });
 }
 
+/// Another program keeps the lock of the colleague's sound that the save writes into in place: the
+/// save waits a few seconds, never without end, and stops there, saying that another program uses
+/// the file; the sound and the page stay as they were.
+TEST(WebPageSaveTeam, AFileAnotherProgramKeepsLockedStopsTheSaveWithTheFileWhole) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 03775);
+    RunAs(team.colleague, [&] { ASSERT_EQ(TeamMaterial(folder).Save(false), MSG_WEB_SAVE_DONE); }, 002);
+    testing::OtherProgramHoldingLock other(folder.Path("first.wav"), testing::OtherProgramHoldingLock::Of::FileItself);
+    ASSERT_TRUE(other.Holds());
+    RunAs(team.author, [&] {
+        ::alarm(60);  // a wait without end ends the author's process, and fails the test
+        TeamMaterial m(folder);
+        const std::string page = m.ReadOut("page.htm");
+        const std::string sound = m.ReadOut("first.wav");
+        m.SetSoundBytes("first.wav", "RIFF first, changed");
+        const std::string message = m.Save(false);
+        EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
+                               FileInUseReason()),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(m.ReadOut("page.htm"), page);
+        EXPECT_EQ(m.ReadOut("first.wav"), sound);
+    });
+}
+
 /// A colleague's sound that the colleague's own index.php and page.xhtml play (pages of no kind
 /// this program reads), and, in a second case, a page of the colleague's that plays it as
 /// "./first.wav": the author's first save of a material whose sound bears that name never
@@ -619,7 +658,7 @@ TEST(WebPageSaveTeam, AChosenNameThatIsAColleaguesLinkIsAskedAboutFirst) {
             const auto asked = m.host.CallsOf(RecordingDocumentHost::CallKind::Ask);
             ASSERT_EQ(asked.size(), 2u);
             EXPECT_TRUE(asked[1].defaultNo);
-            EXPECT_EQ(asked[1].text, FileNamedMessage(PathText(link), ChosenNameALinkQuestion(PathText(mine))));
+            EXPECT_EQ(asked[1].text, ToCp932(LinkQuestionUtf8(PathText(link), CHOSEN_NAME_A_LINK_HEAD, mine)));
             EXPECT_EQ(ReadBytes(mine), "the author's private page");
             EXPECT_EQ(fs::is_symlink(link), answer == AskAnswer::No);
         }
@@ -633,9 +672,9 @@ TEST(WebPageSaveTeam, AChosenNameThatIsAColleaguesLinkIsAskedAboutFirst) {
 
 /// A team whose members keep the usual umask (files 0644) in a setgid folder: a colleague first
 /// published the material, and the author republishes it, single or in a batch, with its sound
-/// changed. A colleague's file that only its owner may write is no read-only file, as for the
-/// material's own file: the folder lets the author replace it, nothing is asked about as
-/// read-only, and the save ends.
+/// changed. A colleague's file that only its owner may write is no read-only file: nothing is
+/// asked about as read-only. The author may not write it, so it is never replaced: the save says
+/// whose it is and leaves the folder as it was.
 TEST(WebPageSaveTeam, AColleaguesFileWithTheUsualRightsIsNoReadOnlyFile) {
     KX_TEAM_OR_SKIP(team);
     for (const bool batch : {false, true}) {
@@ -646,14 +685,18 @@ TEST(WebPageSaveTeam, AColleaguesFileWithTheUsualRightsIsNoReadOnlyFile) {
         RunAs(team.author, [&] {
             TeamMaterial m(folder);
             m.SetSoundBytes("first.wav", "RIFF first, changed");
-            EXPECT_EQ(m.Save(batch), MSG_WEB_SAVE_DONE);
+            const std::string message = m.Save(batch);
             for (const auto& question : m.host.CallsOf(RecordingDocumentHost::CallKind::Ask)) {
                 EXPECT_EQ(question.text.find(Cp932Literal(u8"読み取り専用")), std::string::npos) << ToUtf8(question.text);
             }
-            if (!batch) {
-                EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first, changed");
-            }
+            EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_RENAME_FAILED + "\n" +
+                                   OthersFileReason(team.colleague.uid)),
+                      std::string::npos)
+                << ToUtf8(message);
+            EXPECT_NE(message.find(MSG_LOCAL_FOLDER_UNCHANGED), std::string::npos) << ToUtf8(message);
+            EXPECT_EQ(m.ReadOut("first.wav"), "RIFF first");
         });
+        EXPECT_EQ(folder.Facts("first.wav").st_uid, team.colleague.uid);
     }
 }
 

@@ -213,7 +213,7 @@ TEST(BatchSaveGui, AnOutputChosenOntoALinkLeadingOutOfItsFolderIsAskedAbout) {
     ASSERT_EQ(outputs.size(), 3U);
     EXPECT_EQ(outputs[1], outputs[0]) << "the link was taken unasked";
     EXPECT_EQ(outputs[2], (std::vector<std::string>{PathText(link)}));
-    const std::string question = FileNamedMessage(PathText(link), ChosenNameALinkQuestion(PathText(page)));
+    const std::string question = ToCp932(LinkQuestionUtf8(PathText(link), CHOSEN_NAME_A_LINK_HEAD, page));
     EXPECT_EQ(std::count(author.messages.begin(), author.messages.end(), question), 2);
     EXPECT_EQ(testing::FileContents(page), "a page of another material");
 }

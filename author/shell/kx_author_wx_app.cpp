@@ -29,6 +29,7 @@
 #include "gui/busy_wait.h"
 #include "forms/control_select_dlg.h"
 #include "pagegen/program_folder.h"
+#include "path/file_replace.h"
 #include "path/path_codec.h"
 #include "archive/save_leftovers.h"
 #include "docfile/save_under_way.h"
@@ -141,6 +142,10 @@ std::filesystem::path SetAside(const std::filesystem::path& temporary, const std
 /// the two seconds its last steps have, so that it can still tell what was kept.
 constexpr std::chrono::milliseconds kSaveCopyBound{1500};
 
+/// How long a save that writes into a file in place waits for the recovery copy of its bytes
+/// (a home slower than that: the file is written, its bytes whole in the save's own file only).
+constexpr std::chrono::milliseconds kInPlaceCopyBound{5000};
+
 /// The bytes of a save that could not end that are all in its temporary file, given a name beside
 /// the author's file (told): the only place where they are whole on a disk. Nothing while the
 /// save still writes them.
@@ -160,12 +165,7 @@ std::optional<std::filesystem::path> SetAsideSavesFile(const SaveBytes& save) {
 /// one that does not answer (a network folder gone silent), and a rename there would hold the end
 /// past its bound with nothing kept. The author's file is the old one, whole.
 void KeepSavesBytes(RecoveryKeeper& keeper, const SaveBytes& save) {
-    // A save of the copy later asks when the author's file holds other bytes than the ones this
-    // save found there.
-    const RecoveryOrigin origin{save.targetText, CKXAuthorApp::GetFileName(save.targetText, false),
-                                save.relativeToTarget ? save.targetText : std::string(), save.replacedDigest};
-    keeper.Keep(*save.bytes, origin);
-    if (const auto copy = keeper.WaitWritten(std::chrono::steady_clock::now() + kSaveCopyBound)) {
+    if (const auto copy = KeepSave(keeper, save, std::chrono::steady_clock::now() + kSaveCopyBound)) {
         TellOnErrorOutput(KeptText(save.targetText, *copy));
         // The save's own file of those bytes is no use now; kept and told, they are safe
         // whatever its folder does.
@@ -342,6 +342,15 @@ bool KXAuthorWxApp::InitInstance() {
     m_keeper = std::make_shared<RecoveryKeeper>();
     // The first copy that cannot be kept is told while there is time to save.
     m_keeper->SetOnFirstFailure([this](int error) { CallAfter([this, error] { TellCopyNotKept(error); }); });
+    // The bytes of a save that writes into another account's file in place are the recovery copy,
+    // on the disk, before the file's first byte is written over: a kill or a power cut during
+    // that write leaves them whole for the next start to offer.
+    SaveUnderWay::KeepBeforeWriteInPlace(
+        [keeper = m_keeper](const SaveBytes& save) { keeper->Keep(*save.bytes, OriginOfSave(save)); },
+        [keeper = m_keeper] {
+            static_cast<void>(keeper->WaitWritten(std::chrono::steady_clock::now() + kInPlaceCopyBound));
+        });
+    SetInPlaceLockWait(&m_fileLockWait);
     m_host.SetMaterialReplaced([this] { OnMaterialReplaced(); });
     m_keepTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { KeepRecoveryCopyCurrent(); }, m_keepTimer.GetId());
@@ -619,6 +628,8 @@ int KXAuthorWxApp::OnExit() {
     m_keepTimer.Stop();
     m_bEnding = true;
     if (m_keeper) m_keeper->SetOnFirstFailure({});
+    SaveUnderWay::KeepBeforeWriteInPlace({}, {});
+    SetInPlaceLockWait(nullptr);
     if (m_keeper && !g_endingOnSignal) m_keeper->Drop();
     if (m_app) m_app->ExitInstance();
     // The settings that wait for another program's store are stored or named, in a bounded wait;

@@ -27,6 +27,7 @@
 #include "secret/secret_store.h"
 #include "shell/command_line.h"
 #include "shell/db_material_dialogs_wx.h"
+#include "shell/file_lock_wait_wx.h"
 #include "shell/ftp_save_dialogs_wx.h"
 #include "shell/logout_hold.h"
 #include "shell/main_frame.h"
@@ -185,6 +186,8 @@ private:
     /// Keeps the recovery copy of the changed material on a thread of its own; shared with the
     /// end that runs on the signal's thread.
     std::shared_ptr<RecoveryKeeper> m_keeper;
+    /// How a save's write in place waits for another program's lock of the file.
+    WxFileLockWait m_fileLockWait;
     /// Looks every interval whether the material changed since it was handed to the keeper.
     wxTimer m_keepTimer;
     /// The program is ending: nothing more is told in a window.

@@ -334,7 +334,7 @@ TEST_P(TeamSaveLink, ThePrivateFileALinkLeadsToIsNeverWrittenUnlessTheAuthorIsTo
     EXPECT_EQ(ModeOf(notes), 0600u);
     const std::vector<std::string> seen = SeenIn(home.Seen());
     ASSERT_GE(seen.size(), 2U) << Joined(seen) << run.output;
-    const std::string question = ToUtf8(NameNowALinkQuestion(PathText(notes)));
+    const std::string question = LinkQuestionUtf8(PathText(material), NAME_NOW_A_LINK_HEAD, notes);
     EXPECT_NE(seen.front().find(question), std::string::npos) << seen.front();
     EXPECT_NE(seen.front().find(ToUtf8(PathText(material))), std::string::npos) << seen.front();
     EXPECT_NE(seen.front().find(reinterpret_cast<const char*>(u8"(keys on) いいえ")), std::string::npos) << seen.front();
@@ -495,19 +495,22 @@ std::vector<std::string> RepublishAs(const AccountHome& home, const TeamFolder& 
     return seen;
 }
 
-/// A colleague first published the material into the setgid team folder with the usual rights
-/// (files 0644, umask 022); the author's batch republishes it with its picture pic2.gif changed.
-/// The folder lets the author replace the colleague's files: nothing is asked about a read-only
-/// file, and the page shows the author's picture under its name.
-TEST(TeamSave, ABatchRepublishReplacesAColleaguesPictureWithTheUsualRightsWithoutCallingItReadOnly) {
+/// A colleague first published the material into the setgid team folder and let the team write its
+/// files (0664); the author's batch republishes it with its picture pic2.gif changed. The author may
+/// write the colleague's files: nothing is asked about a read-only file, the page shows the
+/// author's picture under its name, and the picture and the page are written into in place,
+/// staying the colleague's.
+TEST(TeamSave, ABatchRepublishWritesIntoAColleaguesPictureWithoutCallingItReadOnly) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
     const TeamFolder folder(team, 02775);
     {
         const AccountHome colleague(team.colleague);
         RepublishAs(colleague, folder, '\x11');
     }
-    ASSERT_EQ(folder.Facts("pic2.gif").st_uid, team.colleague.uid);
-    ASSERT_EQ(ModeOf(folder.Path("pic2.gif")), 0644u);
+    for (const char* name : {"pic2.gif", "unit.htm"}) {
+        ASSERT_EQ(folder.Facts(name).st_uid, team.colleague.uid) << name;
+        ASSERT_EQ(::chmod(folder.Path(name).c_str(), 0664), 0) << name;
+    }
     const AccountHome author(team.author);
     const std::vector<std::string> seen = RepublishAs(author, folder, '\x22');
     for (const std::string& message : seen) {
@@ -515,6 +518,10 @@ TEST(TeamSave, ABatchRepublishReplacesAColleaguesPictureWithTheUsualRightsWithou
     }
     EXPECT_EQ(testing::FigureSources(Bytes(folder.Path("unit.htm"))), std::vector<std::string>{"pic2.gif"});
     EXPECT_TRUE(Bytes(folder.Path("pic2.gif")) == testing::TinyGif('\x22')) << "the colleague's picture stayed";
+    for (const char* name : {"pic2.gif", "unit.htm"}) {
+        EXPECT_EQ(folder.Facts(name).st_uid, team.colleague.uid) << name;
+        EXPECT_EQ(ModeOf(folder.Path(name)), 0664u) << name;
+    }
 }
 
 }  // namespace

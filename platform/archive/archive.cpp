@@ -216,6 +216,7 @@ Archive& Archive::operator=(Archive&& other) noexcept {
         other.tempName_.clear();
         targetName_ = std::move(other.targetName_);
         allWritten_ = std::move(other.allWritten_);
+        writeInPlace_ = std::move(other.writeInPlace_);
         replaceOnly_ = std::exchange(other.replaceOnly_, std::nullopt);
         replaceDigest_ = std::exchange(other.replaceDigest_, std::string());
         ownerWrite_ = std::exchange(other.ownerWrite_, false);
@@ -275,7 +276,8 @@ void Archive::ReleaseFolder() noexcept {
 void Archive::Fail(ArchiveError::Cause cause, const std::string& what, int systemError) const {
     static constexpr const char* kCauses[] = {"cannot open", "unexpected end of file", "read error",
                                               "write error", "bad format", "replaced meanwhile",
-                                              "folder replaced", "own file moved", "cut short"};
+                                              "folder replaced", "own file moved", "cut short",
+                                              "file in use", "wait given up", "changed meanwhile"};
     throw ArchiveError(cause, std::string(kCauses[static_cast<int>(cause)]) + ": " + Describe(path_) +
                                   (what.empty() ? "" : " (" + what + ")"),
                        systemError);
@@ -378,7 +380,8 @@ void Archive::Close() {
         }
         const Replacement put = ReplaceFile(folderFd_, tempName_, fd, targetName_,
                                             replaceOnly_ && replaceOnly_->exists ? &*replaceOnly_ : nullptr,
-                                            replaceOnly_ && replaceOnly_->exists ? replaceDigest_ : std::string());
+                                            replaceOnly_ && replaceOnly_->exists ? replaceDigest_ : std::string(),
+                                            writeInPlace_);
         if (put.moved) {
             Discard();
             Fail(ArchiveError::Cause::TemporaryReplaced, "the save's own file was moved away from its name");
@@ -386,6 +389,15 @@ void Archive::Close() {
         if (put.targetReplaced) {
             Discard();
             Fail(ArchiveError::Cause::TargetReplaced, "another file took the name during the save");
+        }
+        if (put.busy) {
+            Discard();
+            Fail(put.givenUp ? ArchiveError::Cause::WaitGivenUp : ArchiveError::Cause::FileBusy,
+                 "another program held the file's lock");
+        }
+        if (put.error == 0 && put.changedMeanwhile) {
+            Discard();
+            Fail(ArchiveError::Cause::ChangedMeanwhile, "another program saved or wrote the file during the write");
         }
         if (put.error != 0) {
             Discard();

@@ -33,11 +33,14 @@ public:
     /// and nothing was made there.
     /// TemporaryReplaced: the save's own name no longer named the file it wrote at the rename
     /// (another program moved it away), and nothing was renamed. CutShort: the target, written
-    /// into in place (a colleague's file in a folder with the sticky bit), holds the start of its
-    /// new contents only.
+    /// into in place (another account's file the author may write), holds the start of its
+    /// new contents only. FileBusy: the target to write into in place was locked by another
+    /// program for the whole wait, and is as it was; WaitGivenUp: the author gave that wait up.
+    /// ChangedMeanwhile: the target written into in place no longer held the bytes written once
+    /// they were on the disk (another program saved or wrote it meanwhile).
     enum class Cause {
         OpenFailed, EndOfFile, ReadFailed, WriteFailed, BadFormat, TargetReplaced, FolderReplaced,
-        TemporaryReplaced, CutShort
+        TemporaryReplaced, CutShort, FileBusy, WaitGivenUp, ChangedMeanwhile
     };
     ArchiveError(Cause cause, const std::string& what, int systemError = 0)
         : std::runtime_error(what), cause_(cause), systemError_(systemError) {}
@@ -160,6 +163,11 @@ public:
     void OnAllWritten(std::function<void(const std::filesystem::path& temporary)> written) {
         allWritten_ = std::move(written);
     }
+    /// Storing into a file through a temporary one: keep is called in Close() when the target is
+    /// to be written into in place, once its lock is held and just before its first byte is
+    /// written over, so that the caller keeps the bytes whole elsewhere until they are on the
+    /// disk in the file (the temporary file goes once they are).
+    void OnWriteInPlace(std::function<void()> keep) { writeInPlace_ = std::move(keep); }
     /// Storing into a file through a temporary one: Close() renames it over the target only while
     /// the target's name still stands for found (FileIdentity; no file when found is none), and
     /// else fails (TargetReplaced), so that a link or another file put there meanwhile is neither
@@ -172,9 +180,9 @@ public:
     /// Storing into a file through a temporary one: the new file takes the rights of the regular
     /// file it replaces (FileRights: its permission bits, its group where the author may, its
     /// access ACL), or, for a new name or one that was a link, those any new file of the author's
-    /// takes in the folder. Where the folder refuses the rename (a folder with the sticky bit, a
-    /// colleague's file), the file is written into in place (ReplaceFile), which keeps all of its
-    /// own, its room on the disk made first. With AddOwnerWrite (a read-only file the author let
+    /// takes in the folder. Another account's file the author may write is written into in place
+    /// (ReplaceFile), which keeps all of its own, its room on the disk made first; one the author
+    /// may not write is never replaced. With AddOwnerWrite (a read-only file the author let
     /// the save replace), the author may write the new file too: nothing else is added.
     void AddOwnerWrite() { ownerWrite_ = true; }
     /// Every byte written to the file (storing) or read from it (loading), in the file's order,
@@ -257,6 +265,7 @@ private:
     std::string tempName_;
     std::string targetName_;
     std::function<void(const std::filesystem::path&)> allWritten_;
+    std::function<void()> writeInPlace_;
     std::function<void(const char*, std::size_t)> fileBytes_;
     std::optional<FileIdentity> replaceOnly_;
     std::string replaceDigest_;

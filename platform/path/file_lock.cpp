@@ -45,31 +45,41 @@ std::optional<FileLock> FileLock::Take(const std::filesystem::path& file, std::c
         return std::nullopt;
     }
     FileLock lock(fd, true);
+    why = LockOpenFile(fd, wait);
+    if (why == Outcome::Held) return lock;
+    if (why != Outcome::NoLocks) return std::nullopt;
+    lock.held_ = false;
+    return lock;
+}
+
+FileLock::Outcome FileLock::LockOpenFile(int fd, std::chrono::milliseconds wait, LockWaitPauses* pauses) {
     // Polled rather than blocking, so that a program that keeps the lock (stopped in a
     // debugger, say) makes this take give up in time instead of freezing the caller. The pause
     // between tries grows, so that a long wait costs few of them.
-    const auto until = std::chrono::steady_clock::now() + wait;
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + wait;
     std::chrono::milliseconds pause{2};
+    bool paused = false;
+    const auto ended = [&](Outcome outcome) {
+        if (paused) pauses->EndWait();
+        return outcome;
+    };
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            why = Outcome::Held;
-            return lock;
-        }
-        if (FileSystemTakesNoLocks(errno)) {
-            why = Outcome::NoLocks;
-            lock.held_ = false;
-            return lock;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            why = Outcome::NotOpened;
-            return std::nullopt;
-        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return ended(Outcome::Held);
+        if (FileSystemTakesNoLocks(errno)) return ended(Outcome::NoLocks);
+        if (errno != EWOULDBLOCK && errno != EINTR) return ended(Outcome::NotOpened);
         const auto now = std::chrono::steady_clock::now();
-        if (now >= until) {
-            why = Outcome::Busy;
-            return std::nullopt;
+        if (now >= until) return ended(Outcome::Busy);
+        const auto step = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::min<std::chrono::steady_clock::duration>(pause, until - now));
+        if (pauses == nullptr) {
+            std::this_thread::sleep_for(step);
+        } else {
+            paused = true;
+            if (!pauses->Pause(step, std::chrono::duration_cast<std::chrono::milliseconds>(now - start), wait)) {
+                return ended(Outcome::GivenUp);
+            }
         }
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
         pause = std::min(pause * 2, std::chrono::milliseconds(100));
     }
 }

@@ -23,9 +23,14 @@ namespace kx::testing {
 /// the lock reads until the end of a pipe only the test's process holds the other end of.
 class OtherProgramHoldingLock {
 public:
+    /// Which lock it takes: the one beside the file (FileLock), or that of the file itself, as a
+    /// write in place takes it.
+    enum class Of { LockFile, FileItself };
+
     /// Starts it and waits (at most 20 s) until it holds the lock; Holds() says whether it does.
-    explicit OtherProgramHoldingLock(const std::filesystem::path& file) {
-        std::vector<std::string> texts = {"flock", "--close", FileLock::LockPath(file).string(), "cat"};
+    explicit OtherProgramHoldingLock(const std::filesystem::path& file, Of of = Of::LockFile) {
+        const std::filesystem::path locked = of == Of::LockFile ? FileLock::LockPath(file) : file;
+        std::vector<std::string> texts = {"flock", "--close", locked.string(), "cat"};
         std::vector<char*> argv;
         for (std::string& t : texts) argv.push_back(t.data());
         argv.push_back(nullptr);
@@ -53,7 +58,13 @@ public:
         FileLock::Outcome outcome = FileLock::Outcome::Held;
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         do {
-            static_cast<void>(FileLock::Take(file, std::chrono::milliseconds(0), &outcome));
+            if (of == Of::LockFile) {
+                static_cast<void>(FileLock::Take(file, std::chrono::milliseconds(0), &outcome));
+            } else {
+                const int fd = ::open(locked.c_str(), O_RDONLY | O_CLOEXEC);
+                outcome = fd < 0 ? FileLock::Outcome::NotOpened : FileLock::LockOpenFile(fd, std::chrono::milliseconds(0));
+                if (fd >= 0) ::close(fd);
+            }
         } while (outcome != FileLock::Outcome::Busy && std::chrono::steady_clock::now() < until);
         holds_ = outcome == FileLock::Outcome::Busy;
     }

@@ -15,18 +15,27 @@ namespace {
 /// Whether error says that the file system keeps no ACLs.
 bool NoAcls(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
 
-/// Takes every permission from the entry of the file's own group in acl.
-int ClearOwnGroup(acl_t acl) {
+/// The permissions of the entry of tag in acl (none where it has none).
+acl_permset_t PermsetOf(acl_t acl, acl_tag_t wanted) {
     acl_entry_t entry = nullptr;
     for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
         acl_tag_t tag = ACL_UNDEFINED_TAG;
-        if (::acl_get_tag_type(entry, &tag) != 0) return errno;
-        if (tag != ACL_GROUP_OBJ) continue;
         acl_permset_t permset = nullptr;
-        if (::acl_get_permset(entry, &permset) != 0 || ::acl_clear_perms(permset) != 0 ||
-            ::acl_set_permset(entry, permset) != 0) {
-            return errno;
+        if (::acl_get_tag_type(entry, &tag) == 0 && tag == wanted && ::acl_get_permset(entry, &permset) == 0) {
+            return permset;
         }
+    }
+    return nullptr;
+}
+
+/// Gives the entry of the file's own group in acl the permissions of everyone else's.
+int GroupAsOthers(acl_t acl) {
+    acl_permset_t group = PermsetOf(acl, ACL_GROUP_OBJ);
+    acl_permset_t others = PermsetOf(acl, ACL_OTHER);
+    if (group == nullptr || others == nullptr) return EINVAL;
+    if (::acl_clear_perms(group) != 0) return errno;
+    for (const acl_perm_t perm : {ACL_READ, ACL_WRITE, ACL_EXECUTE}) {
+        if (::acl_get_perm(others, perm) == 1 && ::acl_add_perm(group, perm) != 0) return errno;
     }
     return 0;
 }
@@ -103,7 +112,7 @@ int FileRights::GiveTo(int fd) const {
     if (m_acl != nullptr) {
         acl_t acl = ::acl_dup(m_acl);
         if (acl == nullptr) return errno;
-        int error = groupKept ? 0 : ClearOwnGroup(acl);
+        int error = groupKept ? 0 : GroupAsOthers(acl);
         if (error == 0 && ::acl_set_fd(fd, acl) != 0) error = errno;
         ::acl_free(acl);
         if (error == 0) return 0;
@@ -113,7 +122,7 @@ int FileRights::GiveTo(int fd) const {
     }
     // A file system that keeps no permissions may refuse them: the file then stays as it was
     // made, the author's alone, which hands no one more.
-    const mode_t mode = groupKept ? m_mode : m_mode & ~static_cast<mode_t>(070);
+    const mode_t mode = groupKept ? m_mode : (m_mode & ~static_cast<mode_t>(070)) | ((m_mode & 07) << 3);
     (void)::fchmod(fd, mode);
     return 0;
 }

@@ -48,8 +48,9 @@ public:
     FileRights& operator=(const FileRights&) = delete;
 
     /// Gives the rights to the open file fd, the author's: the group first, where the author may
-    /// set it; where not, the file keeps the group it has and the permissions of the other
-    /// group go to none (its entry of the ACL, or the group bits, are cleared). The ACL replaces
+    /// set it; where not, the file keeps the group it has (the folder's), and that group gets what
+    /// everyone else gets (its entry of the ACL, or the group bits, those of others): no member
+    /// of it has less than an account outside it, nor more than before. The ACL replaces
     /// whatever the file took from its folder, so that no one gains by the folder's default ACL
     /// what the replaced file did not give. 0, or the errno of the failure: an ACL that cannot be
     /// given (the file is then not to take the name). Permission bits that a file system which

@@ -47,7 +47,9 @@ std::string MountOfOpen(int fd) {
         const MountLine fields = Split(line);
         if (fields.head.size() < 5 || fields.tail.size() < 2) continue;
         if (byId ? fields.head[0] != id : fields.head[2] != device) continue;
-        return fields.tail[0] + " " + fields.tail[1];
+        // The folder of its file system that stands at the mount point (the fourth field): "/" for
+        // a whole disk or share, the folder bound there for a bind mount.
+        return fields.tail[0] + " " + fields.tail[1] + " " + fields.head[3];
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "docfile/document_file.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -14,7 +16,9 @@
 #include "docfile/save_under_way.h"
 #include "document/doc_messages.h"
 #include "document/item_levels.h"
+#include "document/others_file.h"
 #include "path/content_digest.h"
+#include "path/file_replace.h"
 #include "path/path_codec.h"
 #include "path/save_target.h"
 #include "text/cp932.h"
@@ -70,6 +74,18 @@ DocumentFileResult Guarded(Status failure, const std::string& failureMessage, Wo
                     .message = failureMessage + "\n\n" + (reason.empty() ? "" : reason + "\n") + CutShortReason(),
                     .detail = e.what()};
         }
+        if (e.cause() == ArchiveError::Cause::FileBusy) {
+            return {.status = failure, .messageId = 0,
+                    .message = failureMessage + "\n\n" + FileInUseReason(), .detail = e.what()};
+        }
+        if (e.cause() == ArchiveError::Cause::WaitGivenUp) {
+            // The author gave the wait up: nothing to tell.
+            return {.status = failure, .messageId = 0, .message = {}, .detail = e.what()};
+        }
+        if (e.cause() == ArchiveError::Cause::ChangedMeanwhile) {
+            return {.status = failure, .messageId = 0,
+                    .message = failureMessage + "\n\n" + FileSavedMeanwhileReason(), .detail = e.what()};
+        }
         if (e.cause() == ArchiveError::Cause::TargetReplaced) {
             return {.status = failure, .messageId = 0,
                     .message = failureMessage + "\n\n" + FileReplacedDuringSaveReason(), .detail = e.what()};
@@ -88,7 +104,7 @@ std::string FileFailureReason(int systemError) {
     switch (systemError) {
         case 0: return {};
         case EACCES:
-        case EPERM: return Cp932Literal(u8"保存先のフォルダまたはファイルに書き込む許可がありません。");
+        case EPERM: return NoRightToWriteReason();
         case EROFS: return Cp932Literal(u8"保存先は読み取り専用です。");
         case ENOSPC:
         case EDQUOT: return Cp932Literal(u8"ディスクの空き容量が足りません。");
@@ -120,7 +136,20 @@ const std::string& OwnFileMovedReason() {
 
 const std::string& CutShortReason() {
     static const std::string reason = Cp932Literal(
-        u8"このファイルは書き込みの途中で止まったため、新しい内容の初めの部分しか入っていません。もう一度保存してください。");
+        u8"このファイルは書き込みの途中で止まったため、初めの部分だけが新しい内容で、残りは元の内容のままです。もう一度保存してください。");
+    return reason;
+}
+
+const std::string& FileInUseReason() {
+    static const std::string reason = Cp932Literal(
+        u8"ほかのプログラムがこのファイルを使っているため、書き込めませんでした。ファイルは元のままです。");
+    return reason;
+}
+
+const std::string& FileSavedMeanwhileReason() {
+    static const std::string reason = Cp932Literal(
+        u8"書き込みの間に、ほかのプログラムがこのファイルを保存しました。ファイルには、この教材の変更が正しく入っていません。"
+        u8"教材は変更されたままです。");
     return reason;
 }
 
@@ -220,6 +249,7 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         ar.ReplaceOnlyContent(std::string(replacedDigest));
         if (where.rights) ar.AddOwnerWrite();
         ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
+        ar.OnWriteInPlace([&underWay] { underWay.WritesInPlace(); });
         // The material is made whole in memory before the folder is written: from then on an end
         // that cannot wait for the folder (a network folder slow or silent) keeps these bytes,
         // and the file's digest is theirs, not a reading of the file. Its paths are stored
@@ -236,6 +266,9 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
             NoteMaterialBytes(bytes->size());
         }
         underWay.Made(bytes, changes);
+        // A file the save will write into in place (another account's, by the rule every save
+        // replaces by): its bytes begin to be kept whole elsewhere while the save writes its own file.
+        if (HowReplaced(AT_FDCWD, where.file.string()) == ReplacedBy::WriteInPlace) underWay.MayWriteInPlace();
         ar.WriteBytes(bytes->data(), bytes->size());
         // Taken while the disk writes what it was handed, before the save waits for it.
         ContentDigester digest;

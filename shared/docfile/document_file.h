@@ -11,6 +11,7 @@
 
 #include "archive/archive.h"
 #include "document/kx_author_doc.h"
+#include "document/others_file.h"
 #include "path/save_target.h"
 
 namespace kx {
@@ -64,9 +65,16 @@ struct [[nodiscard]] DocumentFileResult {
 /// moved away or put something else in place of before its rename, in the author's words
 /// (CP932): nothing took the file's name.
 [[nodiscard]] const std::string& OwnFileMovedReason();
-/// What a file written into in place holds when the write stopped half-way, in the author's
-/// words (CP932).
+/// What a file written into in place holds when the write stopped half-way (the start of its new
+/// contents, the rest of its old ones), in the author's words (CP932).
 [[nodiscard]] const std::string& CutShortReason();
+/// Why a save failed whose file, to be written into in place, another program kept locked for the
+/// whole wait, in the author's words (CP932): the file is as it was.
+[[nodiscard]] const std::string& FileInUseReason();
+/// Why a save failed whose file, written into in place, no longer held the bytes written once
+/// they were on the disk (another program's save renamed its file over the name, or a program
+/// wrote into it without its lock), in the author's words (CP932).
+[[nodiscard]] const std::string& FileSavedMeanwhileReason();
 
 /// Reads a document file over a loading archive as the open command does: the load flags are
 /// set to those of a good file, then CKXAuthorDoc::Serialize runs and its flags and exceptions

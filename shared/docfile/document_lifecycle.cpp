@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "archive/save_leftovers.h"
 #include "docfile/body_io.h"
@@ -337,8 +338,18 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
     // A read-only file is replaced only when the author says so; it keeps its rights until the
     // new file takes its name.
     int notPermitted = 0;
-    if (!m_pApp->ConfirmReplaceReadOnly(path, destination.file, notPermitted, destination.rights)) {
-        if (notPermitted != 0) TellSaveFailed(host, path, MSG_FILE_SAVE_FAILED, notPermitted);
+    std::optional<uid_t> othersFile;
+    if (!m_pApp->ConfirmReplaceReadOnly(path, destination.file, notPermitted, destination.rights, othersFile)) {
+        // Another account's file the author may not write stays its owner's: 名前を付けて保存 is
+        // offered in its place.
+        if (othersFile) {
+            m_bSaveUnderAnotherName =
+                host.Ask(FileNamedMessage(path, MSG_FILE_SAVE_FAILED + "\n\n" + OthersFileReason(*othersFile) + "\n\n" +
+                                                    MSG_SAVE_UNDER_ANOTHER_NAME),
+                         MessageIcon::Exclamation, AskButtons::YesNo) == AskAnswer::Yes;
+        } else if (notPermitted != 0) {
+            TellSaveFailed(host, path, MSG_FILE_SAVE_FAILED, notPermitted);
+        }
         return false;
     }
 
@@ -369,7 +380,8 @@ bool CKXAuthorDoc::OnSaveDocument(std::string_view path) {
                          static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[known ? kind : ITEM_ROOT]), 0);
     }
     if (!result.Ok()) {
-        TellSaveFailed(host, path, result.message, result.systemError);
+        // A wait the author gave up is told by nothing more.
+        if (!result.message.empty()) TellSaveFailed(host, path, result.message, result.systemError);
         return false;
     }
     // A change that came in while the bytes were written is not in the file: the material stays
@@ -422,7 +434,12 @@ bool CKXAuthorDoc::DoSave(std::string_view path, bool bReplace) {
         if (!chosen || chosen->empty()) return false;
         target = std::move(*chosen);
     }
-    if (!OnSaveDocument(target)) return false;
+    m_bSaveUnderAnotherName = false;
+    if (!OnSaveDocument(target)) {
+        // The author chose another name for a material whose file is another account's.
+        if (std::exchange(m_bSaveUnderAnotherName, false)) return DoSave("", bReplace);
+        return false;
+    }
     if (bReplace) SetPathName(target);
     return true;
 }

@@ -836,7 +836,7 @@ TEST(DocumentLifecycle, AMaterialOpenedThroughALinkIntoAFolderCp932CannotNameIsS
     const auto asked = f.host.CallsOf(Call::Ask);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].defaultNo);
-    EXPECT_EQ(asked[0].text, FileNamedMessage(path, NameNowALinkQuestion(PathText(elsewhere))));
+    EXPECT_EQ(asked[0].text, ToCp932(LinkQuestionUtf8(path, NAME_NOW_A_LINK_HEAD, elsewhere)));
     // Shown as the file system names it: 〜, − and é as they are, not as code page 932 holds them.
     const std::u8string native = elsewhere.u8string();
     EXPECT_EQ(asked[0].utf8, ToUtf8(FileNamedMessage(path, NAME_NOW_A_LINK_HEAD)) + std::string(native.begin(), native.end()) +

@@ -150,11 +150,12 @@ TEST(DocumentSaveTeam, ASaveThroughALinkWritesWhereItLeadsAndKeepsTheLink) {
 }
 
 /// A read-only material (nobody may write it): the author's own made so (0444), and a colleague's
-/// (0444) in the team's folder, which the folder would let the author replace. 上書き保存 asks
-/// first; No keeps the file and the material changed; Yes makes the author's own writable and
-/// saves it, and a save that then fails puts its rights back; the colleague's cannot be made so:
-/// that save fails, and says why. A colleague's file that only its owner may write (0644) is no
-/// read-only file: the save replaces it as the folder lets the author, asking nothing, as before.
+/// (0444) in the team's folder, which the folder would let the author replace. 上書き保存 of the
+/// author's own asks first; No keeps the file and the material changed; Yes makes it writable and
+/// saves it, and a save that then fails puts its rights back. A colleague's file the author may not
+/// write, read-only (0444) or the colleague's alone to write (0644, umask 022), is never replaced:
+/// nothing is asked about a read-only file, the save says whose the file is and offers
+/// 名前を付けて保存 (いいえ keeps the material changed), and the file stays the colleague's.
 TEST(DocumentSaveTeam, AReadOnlyFileIsReplacedOnlyWhenTheAuthorSaysSo) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
     const TeamFolder folder(team, 02775);
@@ -166,22 +167,22 @@ TEST(DocumentSaveTeam, AReadOnlyFileIsReplacedOnlyWhenTheAuthorSaysSo) {
     RunAs(team.author, [&] {
         SaveMaterial(folder.Path("own.kxa"));
         ASSERT_EQ(::chmod(folder.Path("own.kxa").c_str(), 0444), 0);
-        enum class Told { Nothing, PicturesFailed, NotPermitted };
+        enum class Asked { Nothing, ReadOnly, OthersFile };
+        enum class Told { Nothing, PicturesFailed };
         const struct {
             const char* name;
-            bool asked;
+            Asked asked;
             AskAnswer answer;
             bool picturesCopied;
             bool saved;
             mode_t mode;
             Told told;
         } cases[] = {
-            {"own.kxa", true, AskAnswer::No, true, false, 0444, Told::Nothing},
-            {"own.kxa", true, AskAnswer::Yes, false, false, 0444, Told::PicturesFailed},
-            {"own.kxa", true, AskAnswer::Yes, true, true, 0644, Told::Nothing},
-            {"colleagues_read_only.kxa", true, AskAnswer::No, true, false, 0444, Told::Nothing},
-            {"colleagues_read_only.kxa", true, AskAnswer::Yes, true, false, 0444, Told::NotPermitted},
-            {"colleagues.kxa", false, AskAnswer::No, true, true, 0644, Told::Nothing},
+            {"own.kxa", Asked::ReadOnly, AskAnswer::No, true, false, 0444, Told::Nothing},
+            {"own.kxa", Asked::ReadOnly, AskAnswer::Yes, false, false, 0444, Told::PicturesFailed},
+            {"own.kxa", Asked::ReadOnly, AskAnswer::Yes, true, true, 0644, Told::Nothing},
+            {"colleagues_read_only.kxa", Asked::OthersFile, AskAnswer::No, true, false, 0444, Told::Nothing},
+            {"colleagues.kxa", Asked::OthersFile, AskAnswer::No, true, false, 0644, Told::Nothing},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (c.answer == AskAnswer::Yes ? " Yes" : " No") +
@@ -193,12 +194,17 @@ TEST(DocumentSaveTeam, AReadOnlyFileIsReplacedOnlyWhenTheAuthorSaysSo) {
             m.t.host.askAnswers = {c.answer};
             EXPECT_EQ(m.t.doc.OnFileSave(), c.saved);
             const auto asked = m.t.host.CallsOf(Call::Ask);
-            ASSERT_EQ(asked.size(), c.asked ? 1u : 0u);
-            if (c.asked) {
+            ASSERT_EQ(asked.size(), c.asked == Asked::Nothing ? 0u : 1u);
+            if (c.asked == Asked::ReadOnly) {
                 EXPECT_EQ(asked[0].text, Cp932Literal(u8"現在のファイル '") + c.name +
                                              Cp932Literal(u8"' は読み取り専用のファイルです。\n上書きしますか?"));
                 EXPECT_EQ(asked[0].icon, MessageIcon::Question);
                 EXPECT_TRUE(asked[0].defaultNo) << "Return would replace a file nobody may write";
+            } else if (c.asked == Asked::OthersFile) {
+                EXPECT_EQ(asked[0].text, FileNamedMessage(PathText(path), MSG_FILE_SAVE_FAILED + "\n\n" +
+                                                                             OthersFileReason(team.colleague.uid) +
+                                                                             "\n\n" + MSG_SAVE_UNDER_ANOTHER_NAME));
+                EXPECT_NE(asked[0].text.find(team.colleague.name), std::string::npos);
             }
             EXPECT_EQ(Bytes(path) != before, c.saved);
             EXPECT_EQ(m.t.doc.IsModified(), !c.saved);
@@ -212,16 +218,11 @@ TEST(DocumentSaveTeam, AReadOnlyFileIsReplacedOnlyWhenTheAuthorSaysSo) {
                 ASSERT_EQ(told.size(), 1u);
                 EXPECT_EQ(told[0].text, MSG_CAPTURE_COPY_FAILED);
                 break;
-            case Told::NotPermitted:
-                ASSERT_EQ(told.size(), 1u);
-                EXPECT_EQ(told[0].text, FileNamedMessage(PathText(path), MSG_FILE_SAVE_FAILED + "\n\n" +
-                                                                             FileFailureReason(EPERM)));
-                break;
             }
         }
     });
     EXPECT_EQ(folder.Facts("colleagues_read_only.kxa").st_uid, team.colleague.uid);
-    EXPECT_EQ(folder.Facts("colleagues.kxa").st_uid, team.author.uid);
+    EXPECT_EQ(folder.Facts("colleagues.kxa").st_uid, team.colleague.uid);
 }
 
 
@@ -264,8 +265,8 @@ TEST(DocumentSaveTeam, AReadOnlyFileKeepsItsRightsUntilTheSaveReplacesIt) {
 
 /// The author's read-only material of a group the author is not in, which that group may read
 /// (and with a set-id bit): はい replaces it with a file the author may write, and that is all it
-/// adds. The author's group, given in place of the one the author could not give, gets no right,
-/// and no set-id bit comes back.
+/// adds. The folder's group, which the new file has in place of the one the author could not
+/// give, gets what everyone else gets (to read it), never less, and no set-id bit comes back.
 TEST(DocumentSaveTeam, AReadOnlyFileReplacedGainsOnlyTheAuthorsRightToWrite) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
     const TeamFolder folder(team, 02775);
@@ -281,8 +282,8 @@ TEST(DocumentSaveTeam, AReadOnlyFileReplacedGainsOnlyTheAuthorsRightToWrite) {
         EXPECT_EQ(m.t.host.CallsOf(Call::Ask).size(), 1u);
         EXPECT_TRUE(Bytes(path) != before);
     });
-    EXPECT_NE(folder.Facts("own.kxa").st_gid, team.colleague.gid);
-    EXPECT_EQ(ModeOf(path), 0604u);
+    EXPECT_EQ(folder.Facts("own.kxa").st_gid, team.group);
+    EXPECT_EQ(ModeOf(path), 0644u);
 }
 
 /// A new material takes the rights any new file of the author's takes in its folder: those of the
@@ -650,10 +651,11 @@ std::string AclText(const fs::path& path) {
 }
 
 /// A colleague's material that the team may write, saved by the author over it with 上書き保存 and
-/// with 名前を付けて保存: the file keeps the group the colleague gave it (in a folder without the
-/// setgid bit too, where a new file of the author's takes the author's own group), its permission
-/// bits, and its access ACL with the mask it had (the ACL gives the author to write it, the group
-/// only to read it: no one more may write it after the save). The colleague can open it after.
+/// with 名前を付けて保存: the file is written into in place and stays the colleague's, with the
+/// group the colleague gave it (in a folder without the setgid bit too, where a new file of the
+/// author's takes the author's own group), its permission bits, and its access ACL with the mask it
+/// had (the ACL gives the author to write it, the group only to read it: no one more may write it
+/// after the save). The colleague can open it after.
 TEST(DocumentSaveTeam, ASaveOverAColleaguesMaterialKeepsItsGroupRightsAndACL) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
     const struct {
@@ -697,7 +699,8 @@ TEST(DocumentSaveTeam, ASaveOverAColleaguesMaterialKeepsItsGroupRightsAndACL) {
                 }
             });
             const struct stat after = folder.Facts("shared.kxa");
-            EXPECT_EQ(after.st_uid, team.author.uid);
+            EXPECT_EQ(after.st_uid, team.colleague.uid);
+            EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_EQ(after.st_gid, team.group);
             EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
             EXPECT_EQ(AclText(material), aclBefore);
@@ -714,7 +717,7 @@ TEST(DocumentSaveTeam, ASaveOverAColleaguesMaterialKeepsItsGroupRightsAndACL) {
 /// member saves another member's material that the group may write (0664), either way round,
 /// with 上書き保存 and 名前を付けて保存: the material is written into in place, its owner, group and
 /// rights kept, and nothing of the save's own stays in the folder. A material the group may only
-/// read (0644) stops the save, saying that the author may not write it, and stays as it was.
+/// read (0644) stops the save, saying whose it is and offering 名前を付けて保存, and stays as it was.
 TEST(DocumentSaveTeam, InAStickyFolderAMemberSavesAnotherMembersMaterialInPlace) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
     const struct {
@@ -767,10 +770,12 @@ TEST(DocumentSaveTeam, InAStickyFolderAMemberSavesAnotherMembersMaterialInPlace)
                 OpenMaterial m(material);
                 EXPECT_FALSE(m.t.doc.OnFileSave());
                 EXPECT_TRUE(m.t.doc.IsModified());
-                const auto told = m.t.host.CallsOf(Call::ShowMessage);
-                ASSERT_EQ(told.size(), 1u);
-                EXPECT_EQ(told[0].text, FileNamedMessage(PathText(material),
-                                                         MSG_FILE_SAVE_FAILED + "\n\n" + FileFailureReason(EPERM)));
+                EXPECT_TRUE(m.t.host.CallsOf(Call::ShowMessage).empty());
+                const auto asked = m.t.host.CallsOf(Call::Ask);
+                ASSERT_EQ(asked.size(), 1u);
+                EXPECT_EQ(asked[0].text, FileNamedMessage(PathText(material),
+                                                          MSG_FILE_SAVE_FAILED + "\n\n" + OthersFileReason(way.owner->uid) +
+                                                              "\n\n" + MSG_SAVE_UNDER_ANOTHER_NAME));
             });
             EXPECT_TRUE(Bytes(material) == kept);
             EXPECT_EQ(Names(folder.Path("")), std::vector<std::string>{"shared.kxa"});

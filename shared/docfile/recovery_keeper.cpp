@@ -6,6 +6,8 @@
 #include <thread>
 #include <utility>
 
+#include "document/kx_author_app.h"
+
 namespace kx {
 
 /// What the keeper and its thread share; the thread holds it too, so that a thread left to end
@@ -144,6 +146,19 @@ void RecoveryKeeper::SetOnFirstFailure(std::function<void(int error)> told) {
 unsigned long RecoveryKeeper::Writes() const {
     const std::lock_guard lock(m_shared->mutex);
     return m_shared->writes;
+}
+
+RecoveryOrigin OriginOfSave(const SaveBytes& save) {
+    // A save of the copy later asks when the author's file holds other bytes than the ones this
+    // save found there.
+    return {save.targetText, CKXAuthorApp::GetFileName(save.targetText, false),
+            save.relativeToTarget ? save.targetText : std::string(), save.replacedDigest};
+}
+
+std::optional<std::filesystem::path> KeepSave(RecoveryKeeper& keeper, const SaveBytes& save,
+                                              std::chrono::steady_clock::time_point until) {
+    keeper.Keep(*save.bytes, OriginOfSave(save));
+    return keeper.WaitWritten(until);
 }
 
 }  // namespace kx

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "docfile/recovery_copies.h"
+#include "docfile/save_under_way.h"
 
 namespace kx {
 
@@ -64,5 +65,15 @@ private:
     std::shared_ptr<Shared> m_shared;
     std::chrono::milliseconds m_endWait;
 };
+
+/// What the bytes of a save are a recovery copy of: the file they are for, and the bytes that
+/// file held when the save began (a save of the copy later asks when it holds others).
+[[nodiscard]] RecoveryOrigin OriginOfSave(const SaveBytes& save);
+
+/// Hands the bytes of a save to keeper as the recovery copy of the file they are for (which the
+/// next start offers as that material, changed), and waits for the copy until the moment given:
+/// its folder when it holds them, else nothing.
+std::optional<std::filesystem::path> KeepSave(RecoveryKeeper& keeper, const SaveBytes& save,
+                                              std::chrono::steady_clock::time_point until);
 
 }  // namespace kx

@@ -8,6 +8,9 @@ namespace {
 
 std::mutex g_mutex;
 std::optional<SaveBytes> g_written;
+/// How a save's bytes are kept before a write in place (KeepBeforeWriteInPlace).
+std::function<void(const SaveBytes&)> g_beginKeeping;
+std::function<void()> g_waitKept;
 
 }  // namespace
 
@@ -44,6 +47,39 @@ void SaveUnderWay::Saved() {
     const std::lock_guard lock(g_mutex);
     g_written.reset();
     m_before.reset();
+}
+
+void SaveUnderWay::MayWriteInPlace() {
+    std::optional<SaveBytes> save;
+    std::function<void(const SaveBytes&)> begin;
+    {
+        const std::lock_guard lock(g_mutex);
+        save = g_written;
+        begin = g_beginKeeping;
+    }
+    if (!begin || !save || !save->bytes) return;
+    begin(*save);
+    m_keptForInPlace = save->bytes.get();
+}
+
+void SaveUnderWay::WritesInPlace() {
+    std::optional<SaveBytes> save;
+    std::function<void()> wait;
+    {
+        const std::lock_guard lock(g_mutex);
+        save = g_written;
+        wait = g_waitKept;
+    }
+    if (!save || !save->bytes) return;
+    // Bytes made again since they were handed over are handed over in their place.
+    if (m_keptForInPlace != save->bytes.get()) MayWriteInPlace();
+    if (wait) wait();
+}
+
+void SaveUnderWay::KeepBeforeWriteInPlace(std::function<void(const SaveBytes&)> begin, std::function<void()> wait) {
+    const std::lock_guard lock(g_mutex);
+    g_beginKeeping = std::move(begin);
+    g_waitKept = std::move(wait);
 }
 
 std::optional<SaveBytes> SaveUnderWay::Written() {

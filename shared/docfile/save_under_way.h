@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,20 @@ public:
     void AllWritten(const std::filesystem::path& temporary);
     /// The save ended well: nothing is kept for it from now on, nor for a save it lies inside.
     void Saved();
+    /// The save is likely to write its bytes into the author's file in place (the file is another
+    /// account's): they begin to be kept whole elsewhere now, while the save writes its own file,
+    /// as KeepBeforeWriteInPlace says.
+    void MayWriteInPlace();
+    /// The save is about to write its bytes into the author's file in place (another account's
+    /// file, which keeps its name): a kill or a power cut from now until they are on the disk
+    /// would leave the file part new and part old, so they are kept whole elsewhere first (begun
+    /// now unless MayWriteInPlace began it), and waited for.
+    void WritesInPlace();
+
+    /// How the program keeps a save's bytes before they are written into a file in place: begin
+    /// hands them over (its recovery copy) without waiting, wait waits until they are on the disk
+    /// (within a bound of its own); nothing: they are not kept.
+    static void KeepBeforeWriteInPlace(std::function<void(const SaveBytes&)> begin, std::function<void()> wait);
 
     /// The save whose bytes are held and which has not ended; nothing when none.
     [[nodiscard]] static std::optional<SaveBytes> Written();
@@ -56,6 +71,8 @@ private:
     std::string m_replacedDigest;
     /// What Written() gave before this save began.
     std::optional<SaveBytes> m_before;
+    /// The bytes handed over to be kept before a write in place.
+    const std::string* m_keptForInPlace = nullptr;
 };
 
 }  // namespace kx

@@ -46,6 +46,8 @@ inline const std::string MSG_FILE_DAMAGED =
     Cp932Literal(u8"ファイルが壊れているため、読み込めませんでした。");
 inline const std::string MSG_FILE_SAVE_FAILED =
     Cp932Literal(u8"ファイルを保存できませんでした。保存先のファイルは変更されていません。");
+/// Asked after a save's failure where the file is another account's, which no save replaces.
+inline const std::string MSG_SAVE_UNDER_ANOTHER_NAME = Cp932Literal(u8"名前を付けて保存しますか?");
 /// A failure to read the file at path as the author is told it: the path in quotes, a blank
 /// line, then message (as the program's other messages about one file), so that a file opened
 /// from a list (recent files, a batch, a drop) is named.
@@ -79,20 +81,14 @@ inline const std::string MSG_FILE_SAVED_ELSEWHERE = Cp932Literal(
 inline const std::string LINK_QUESTION_TAIL = Cp932Literal(
     u8"' へのリンクです。\n上書きすると、リンクが新しいファイルに置き換わり、リンク先のファイルはそのまま"
     u8"残ります。\n上書きしますか?");
-/// A save of the material's own file whose name, since this program read it or last saved it,
-/// has become a link to another file (leadsTo, a path text), under the file named as
-/// FileNamedMessage names it: はい puts the material in place of the link.
+/// The head of the question (LinkQuestionUtf8) of a save of the material's own file whose name,
+/// since this program read it or last saved it, has become a link to another file: はい puts the
+/// material in place of the link.
 inline const std::string NAME_NOW_A_LINK_HEAD = Cp932Literal(u8"このファイルは、開いたときとは違い、今は '");
-inline std::string NameNowALinkQuestion(std::string_view leadsTo) {
-    return NAME_NOW_A_LINK_HEAD + std::string(leadsTo) + LINK_QUESTION_TAIL;
-}
-/// A name chosen for a save in a file chooser that is a link leading out of its folder, or another
-/// account's link (leadsTo, a path text), under the file named as FileNamedMessage names it: はい
-/// puts the new file in place of the link.
+/// The head of the question (LinkQuestionUtf8) of a name chosen for a save in a file chooser that
+/// is a link leading out of its folder, or another account's link: はい puts the new file in place
+/// of the link.
 inline const std::string CHOSEN_NAME_A_LINK_HEAD = Cp932Literal(u8"このファイルは '");
-inline std::string ChosenNameALinkQuestion(std::string_view leadsTo) {
-    return CHOSEN_NAME_A_LINK_HEAD + std::string(leadsTo) + LINK_QUESTION_TAIL;
-}
 /// A question about the link named path (a path text) under FileNamedMessage, in UTF-8, with where
 /// it leads as the file system names it: head, leadsTo, LINK_QUESTION_TAIL. Bytes of the name that
 /// are not UTF-8 show as \xNN: the question always shows where the link leads.

@@ -68,11 +68,17 @@ int FillNewFile(int from, mode_t mode, const FileRights* rights, HeldDescriptor&
     return error;
 }
 
-/// Moves the finished temporary file to target; without replace, never over an existing name.
-int MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& target,
-                  bool replace) {
-    if (replace) return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
-    return RenameWithoutReplacing(temporary, target);
+/// Puts the finished temporary file, open as written, in place of target: over a file as the saves
+/// replace one (ReplaceFile: the author's own by a rename, another account's the author may write
+/// by a write into it in place, which sets inPlace, one the author may not write never); without
+/// replace, never over an existing name.
+int MoveIntoPlace(const std::filesystem::path& temporary, int written, const std::filesystem::path& target,
+                  bool replace, bool& inPlace) {
+    inPlace = false;
+    if (!replace) return RenameWithoutReplacing(temporary, target);
+    const Replacement put = ReplaceFile(AT_FDCWD, temporary.string(), written, target.string());
+    inPlace = put.inPlace;
+    return put.moved ? ENOENT : put.error;
 }
 
 /// Whether error is a file system's answer that it has no such call, not that this one failed.
@@ -187,9 +193,11 @@ int CopyFileThroughNewFile(const std::filesystem::path& source, const std::files
     // fails as a rename of a file no longer there (ENOENT).
     const bool own = StillBearsName(to.Get(), AT_FDCWD, temporary.string());
     if (error == 0 && !own) error = ENOENT;
-    if (error == 0) error = MoveIntoPlace(temporary, target, replace);
+    bool inPlace = false;
+    if (error == 0) error = MoveIntoPlace(temporary, to.Get(), target, replace, inPlace);
     if (const int closed = to.Close(); closed != 0 && error == 0) error = closed;
-    if (error != 0 && own) ::unlink(temporary.c_str());
+    // Written into the file in place, the copy's own file goes too.
+    if ((error != 0 || inPlace) && own) ::unlink(temporary.c_str());
     return error;
 }
 

@@ -1,6 +1,8 @@
 // The application state that the document reads and writes, without any window.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -350,12 +352,12 @@ public:
     /// takes new files, asks AskReplaceReadOnly, and Yes gives the new file the rights of the old
     /// one with its owner's write (rights), as the old one made writable; the old file itself keeps
     /// its rights until the new one takes its name, however the save ends. True to go on with the
-    /// save; false when the author answered No (error 0) or the file is another user's, which the
-    /// author may not make writable (error EPERM). A colleague's file that only its owner may
-    /// write is no read-only file: the save replaces it where the folder lets the author, as it
-    /// always did.
+    /// save; false when the author answered No (error 0). Another account's file that the author
+    /// may not write, read-only or not, is never replaced (HowReplaced): nothing is asked, and
+    /// the answer is false with error EACCES and its owner in othersFile, for the caller to tell.
+    /// Another account's file that the author may write is written into in place, asking nothing.
     bool ConfirmReplaceReadOnly(std::string_view dst, const std::filesystem::path& file, int& error,
-                                std::optional<std::filesystem::perms>& rights);
+                                std::optional<std::filesystem::perms>& rights, std::optional<uid_t>& othersFile);
     /// Tells the author that the copy of src to dst failed with error, as CopyFileConfirm does.
     void TellCopyFailed(std::string_view src, std::string_view dst, bool bFailIfExists, int error);
     /// Raises the status-bar alert: the main window shows text highlighted over pane 0 after

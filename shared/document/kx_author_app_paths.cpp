@@ -2,6 +2,7 @@
 // replaces a read-only file.
 #include "document/kx_author_app.h"
 
+#include <fcntl.h>
 #include <sys/statfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +16,9 @@
 
 #include "document/doc_messages.h"
 #include "document/file_copy.h"
+#include "document/others_file.h"
 #include "document/user_data_folder.h"
+#include "path/file_replace.h"
 #include "path/path_codec.h"
 #include "text/cp932.h"
 
@@ -89,18 +92,30 @@ bool IsReadOnlyForCopy(const fs::path& file) {
     return fs::exists(own) && !fs::is_symlink(own) && IsReadOnlyFile(file);
 }
 
-/// How a copy ended.
-enum class CopyResult { Copied, TargetReadOnly, Failed };
+/// "ファイル '%s' のコピーに失敗しました。(%u)" of the file src (CP932 path text) and error.
+std::string CopyFailedMessage(std::string_view src, int error) {
+    return Cp932Literal(u8"ファイル '") + CKXAuthorApp::GetFileName(src, false) +
+           Cp932Literal(u8"' のコピーに失敗しました。(") + std::to_string(static_cast<unsigned>(error)) + ")";
+}
+
+/// How a copy ended: OthersFile where the target is another account's file that the author may
+/// not write, which no copy replaces (HowReplaced).
+enum class CopyResult { Copied, TargetReadOnly, OthersFile, Failed };
 
 /// Copies source over target through a new file beside the target, so that the target is only
 /// replaced by a complete copy. error = the errno of a failure.
 CopyResult CopyThroughNewFile(const fs::path& source, const fs::path& target, bool failIfExists,
-                              int& error, const CKXAuthorApp::FileCopier& copier) {
+                              int& error, uid_t& owner, const CKXAuthorApp::FileCopier& copier) {
     error = 0;
     std::error_code ec;
     if (source.empty() || !fs::is_regular_file(source, ec)) {
         error = ENOENT;
         return CopyResult::Failed;
+    }
+    // A copier (a save's staged files) refuses such a file itself, with the save's other files.
+    if (!failIfExists && !copier && HowReplaced(AT_FDCWD, target.string(), &owner) == ReplacedBy::Refused) {
+        error = EACCES;
+        return CopyResult::OthersFile;
     }
     if (!failIfExists && IsReadOnlyForCopy(target)) {
         error = EACCES;
@@ -274,7 +289,8 @@ bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, b
     const fs::path source = NativePath(src);
     const fs::path target = NativePath(dst);
     int error = 0;
-    CopyResult result = CopyThroughNewFile(source, target, bFailIfExists, error, copier);
+    uid_t owner = 0;
+    CopyResult result = CopyThroughNewFile(source, target, bFailIfExists, error, owner, copier);
     if (result == CopyResult::TargetReadOnly) {
         const bool replace = AskReplaceReadOnly(dst);
         if (replace && copier) {
@@ -295,6 +311,10 @@ bool CKXAuthorApp::CopyFileConfirm(std::string_view src, std::string_view dst, b
         }
     }
     if (result == CopyResult::Copied) return true;
+    if (result == CopyResult::OthersFile) {
+        m_host.ShowMessage(CopyFailedMessage(src, error) + "\n\n" + OthersFileReason(owner), MessageIcon::Exclamation);
+        return false;
+    }
     TellCopyFailed(src, dst, bFailIfExists, error);
     return false;
 }
@@ -306,8 +326,15 @@ bool CKXAuthorApp::AskReplaceReadOnly(std::string_view dst) {
 }
 
 bool CKXAuthorApp::ConfirmReplaceReadOnly(std::string_view dst, const fs::path& file, int& error,
-                                          std::optional<fs::perms>& rights) {
+                                          std::optional<fs::perms>& rights, std::optional<uid_t>& othersFile) {
     error = 0;
+    othersFile.reset();
+    uid_t owner = 0;
+    if (HowReplaced(AT_FDCWD, file.string(), &owner) == ReplacedBy::Refused) {
+        error = EACCES;
+        othersFile = owner;
+        return false;
+    }
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(file, ec)) || !IsReadOnlyFile(file)) return true;
     // A folder that takes no new file fails the save whatever the answer: the save says why.
@@ -338,10 +365,7 @@ void CKXAuthorApp::TellCopyFailed(std::string_view src, std::string_view dst, bo
                            MessageIcon::Exclamation);
         return;
     }
-    m_host.ShowMessage(Cp932Literal(u8"ファイル '") + GetFileName(src, false) +
-                           Cp932Literal(u8"' のコピーに失敗しました。(") +
-                           std::to_string(static_cast<unsigned>(error)) + ")",
-                       MessageIcon::None);
+    m_host.ShowMessage(CopyFailedMessage(src, error), MessageIcon::None);
 }
 
 }  // namespace kx

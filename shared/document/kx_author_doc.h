@@ -470,6 +470,9 @@ public:
         FileIdentity nameFolder;
     } m_fileAsKnown;
     static constexpr std::string_view kFileContentNotKnown = "?";
+    /// Set by a save that found its file another account's, which it may not replace, when the
+    /// author chose to save the material under another name: DoSave then asks for one.
+    bool m_bSaveUnderAnotherName = false;
     /// Set to 1 as the last step of a successful database save.
     std::int32_t m_bDbSaveDone = 0;
     std::string m_strDbCopyPath;

@@ -120,13 +120,15 @@ int CStagedOutput::Copy(const std::filesystem::path& source, std::string_view ta
     return error;
 }
 
-int CStagedOutput::RefusedReplacement(const std::vector<File*>& order, std::string& failedName) const {
+int CStagedOutput::RefusedReplacement(const std::vector<File*>& order, StagedOutcome& outcome) const {
     for (const File* file : order) {
         if (!file->replaces || file->unchanged) continue;
-        bool refused = false;
-        if (OnlyWrittenInPlace(AT_FDCWD, Path(file->name).string(), refused) && refused) {
-            failedName = file->name;
-            return EPERM;
+        uid_t owner = 0;
+        if (HowReplaced(AT_FDCWD, Path(file->name).string(), &owner) == ReplacedBy::Refused) {
+            outcome.failedName = file->name;
+            outcome.othersFile = true;
+            outcome.owner = owner;
+            return EACCES;
         }
     }
     return 0;
@@ -196,7 +198,7 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
     }
     // Every file a page names is on the disk before the page takes its name.
     int error = Flush(order, outcome.failedName);
-    if (error == 0) error = RefusedReplacement(order, outcome.failedName);
+    if (error == 0) error = RefusedReplacement(order, outcome);
     for (File* file : order) {
         if (error != 0 || outcome.moved) break;
         if (file->unchanged) continue;
@@ -220,6 +222,14 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
             error = put.error;
             inPlace = put.inPlace;
             cutShort = put.cutShort;
+            outcome.othersFile = put.othersFile;
+            outcome.owner = put.owner;
+            if (error == 0 && (put.busy || put.changedMeanwhile)) {
+                outcome.busy = put.busy;
+                outcome.changedMeanwhile = put.changedMeanwhile;
+                inPlace = true;
+                error = put.busy ? EBUSY : EIO;
+            }
         } else {
             error = RenameWithoutReplacing(temporary, target);
         }

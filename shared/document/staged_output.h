@@ -2,6 +2,8 @@
 // until every one is there, then given their names, the page last.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,10 +32,20 @@ struct StagedOutcome {
     std::vector<std::string> placed;
     /// Files of the save's own that could not be removed.
     std::vector<std::string> leftOver;
+    /// failedName is another account's file (owner) that the author may not write: it is never
+    /// replaced (error EACCES).
+    bool othersFile = false;
+    uid_t owner = 0;
     /// failedName could not take its name because the file the save wrote for it no longer bore
     /// the save's own name (another program moved it away, or put a link in its place): nothing
     /// took its place (error stays 0: no call of the system failed).
     bool moved = false;
+    /// failedName, to be written into in place, was locked by another program for the whole
+    /// wait, or the author gave the wait up: it is as it was (error EBUSY).
+    bool busy = false;
+    /// failedName was written into in place, but then no longer held the bytes written (another
+    /// program saved or wrote it meanwhile; error EIO).
+    bool changedMeanwhile = false;
 };
 
 /// The files of one save into a local folder: each is written first under a name of the save's
@@ -42,10 +54,11 @@ struct StagedOutcome {
 /// every file is given its rights (FileRights: those of the regular file it replaces, else those
 /// of a new file of the folder) and put on the disk, then the folder; the new names first, with
 /// the no-replace rename, so that a name another program took meanwhile is never replaced; then
-/// the files that replace others, by a rename, or, where the folder refuses to rename over a
-/// file of another user that the author may write (a sticky folder), by a write into that file
-/// in place, which keeps its owner, rights and other names, once the disk has made room for its
-/// new contents; the page last. A save that stops before, fails, or is dropped removes only its
+/// the files that replace others, as ReplaceFile does: the author's own by a rename, another
+/// user's that the author may write by a write into that file in place, which keeps its owner,
+/// rights and other names, once the disk has made room for its new contents; the page last.
+/// Another user's file that the author may not write stops the save before any file takes its
+/// name. A save that stops before, fails, or is dropped removes only its
 /// own files; a stop while the names are taken is told by the outcome (a stop during a write in
 /// place leaves that file cut short).
 class CStagedOutput {
@@ -100,10 +113,10 @@ private:
     /// Gives the files that are to take their names their rights and puts them on the disk,
     /// then the folder. 0, or the errno of the failure, with the file in failedName.
     int Flush(const std::vector<File*>& order, std::string& failedName) const;
-    /// In a folder with the sticky bit, where only a file's owner renames over it, the first file
-    /// of order that replaces another user's file the author may not write into in place, told
-    /// before any file takes its name: EPERM, with the file in failedName; else 0.
-    int RefusedReplacement(const std::vector<File*>& order, std::string& failedName) const;
+    /// The first file of order that replaces another user's file the author may not write, told
+    /// before any file takes its name: EACCES, with the file in the outcome's failedName and its
+    /// owner; else 0.
+    int RefusedReplacement(const std::vector<File*>& order, StagedOutcome& outcome) const;
     /// The rights a new file of the folder takes there: those of an empty file made there as the
     /// author's files are and removed at once. None, with the errno in error, when none could be.
     std::optional<FileRights> RightsOfNewFile(int& error) const;
