@@ -462,6 +462,28 @@ TEST(WebPageSaveTeam, ACopyOverAFileKeepsItsRights) {
     EXPECT_EQ(folder.Facts("link.asp").st_mode & 07777, 0644u);  // the source's
 }
 
+/// A support file copied over a colleague's file that another program keeps locked fails, as a save
+/// into it does: the colleague's file stays as it was and the copy's own file goes; never told as
+/// copied.
+TEST(WebPageSaveTeam, ACopyOverAColleaguesFileAnotherProgramKeepsLockedFailsWithTheFileWhole) {
+    KX_TEAM_OR_SKIP(team);
+    const TeamFolder folder(team, 02775);
+    RunAs(team.colleague, [&] { std::ofstream(folder.Path("kept.asp"), std::ios::binary) << "old"; }, 002);
+    testing::OtherProgramHoldingLock other(folder.Path("kept.asp"), testing::OtherProgramHoldingLock::Of::FileItself);
+    ASSERT_TRUE(other.Holds());
+    RunAs(team.author, [&] {
+        ::alarm(60);  // a wait without end ends the author's process, and fails the test
+        const fs::path source = fs::path(NativePath(TestProgramFolder() + "/KXAuthorIE31004.asp"));
+        EXPECT_NE(CopyFileThroughNewFile(source, folder.Path("kept.asp"), true), 0);
+    });
+    std::ifstream in(folder.Path("kept.asp"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    EXPECT_EQ(folder.Facts("kept.asp").st_uid, team.colleague.uid);
+    for (const auto& entry : fs::directory_iterator(folder.Path("."))) {
+        EXPECT_FALSE(IsCopyTemporaryFileName(entry.path().filename().string())) << entry.path();
+    }
+}
+
 /// A colleague's save that was killed left a page under a name of its own and, as on a file
 /// system without the no-replace rename, an empty placeholder under a sound's name; both are the
 /// colleague's alone, so that the author's next save cannot look into them to tell whether that
