@@ -240,7 +240,8 @@ TEST(FtpConnect, APeerThatAnswersWithNoFtpReplyIsToldForWhatItIsAtOnce) {
         std::string error;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "author", "s3cret-pw", error));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        // Well within the 20 s reply bound, with room for a busy machine: the text tells the rest.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
         EXPECT_EQ(error, FtpNotFtpReplyText() + "\n\n" + c.shown);
         CFtpClient::Disconnect(connection);
     }

@@ -1,6 +1,8 @@
 #include "gui/input_method_test_support.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -167,6 +169,11 @@ ScopedInputMethod::~ScopedInputMethod() {
         // The daemon ends the engines it started as it ends.
         ::kill(daemon_, SIGTERM);
         int status = 0;
+        // Given ten seconds to end, then ended.
+        const int ended = static_cast<int>(::syscall(SYS_pidfd_open, daemon_, 0));  // glibc 2.36 declares it without C linkage
+        pollfd end{ended, POLLIN, 0};
+        if (ended < 0 || ::poll(&end, 1, 10000) != 1) ::kill(daemon_, SIGKILL);
+        if (ended >= 0) ::close(ended);
         ::waitpid(daemon_, &status, 0);
     }
     std::error_code ec;
