@@ -491,6 +491,8 @@ TEST(AnswerForm, HyperlinkOutputDroppedFileLineBreakAndLongTexts) {
         Type(*form->LinkNameEdit(), std::string(259, 'n') + "x");
         Type(*form->CandidateEdit(0), std::string(254, 'c') + U8(u8"漢"));
         afterLongTexts = StoredAnswer(doc, ANSWER);
+        // Told once the toolkit's changes have returned.
+        WaitUntil([&] { return messages.messages.size() >= 2; });
         shown = messages.messages;
     });
     EXPECT_EQ(status, 0);

@@ -116,8 +116,11 @@ TEST(HtmlForms, HtmlFragmentTypedTakenFromFilesAndEditedInTheAssociatedProgram) 
         testing::SendCommandToForm(*form, ID_FORM_ALIGN_CHANGED);
         doc.GetHtmlRecord(0, afterAlign);
 
+        const std::size_t messagesBeforeLong = messages.messages.size();
         form->HtmlTextEdit()->SetValue(std::string(65536, 'x'));
         doc.GetHtmlRecord(0, afterLong);
+        // Told once the toolkit's change has returned.
+        WaitUntil([&] { return messages.messages.size() > messagesBeforeLong; });
 
         // The associated program edits a temporary copy; the text comes back after Yes.
         form->HtmlTextEdit()->SetValue("<p>before</p>");

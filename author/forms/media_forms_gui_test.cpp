@@ -340,6 +340,7 @@ TEST(MediaForms, MovieTakesTheFrameSizeOfAnAviAndPlaysAsSet) {
         sizeBoxForMpeg = form->SizeGivenCheck()->IsEnabled();
         form->FileEdit()->SetValue(wxString('m', 300));
         doc.GetAnimationRecord(0, afterLongPath);
+        WaitUntil([&] { return !messages.messages.empty(); });  // told once the toolkit's change has returned
         messagesSeen = messages.messages;
     });
 
