@@ -69,6 +69,10 @@ if ! read -r number <"$dir/ready" || [ -z "$number" ]; then
   exit 2
 fi
 export DISPLAY=":$number" XAUTHORITY="$dir/auth"
+# An author without an input method, unless a case names one (testing::ScopedInputMethod): with
+# ibus, uim or fcitx5 installed, GTK would otherwise take one of them for the Japanese locale by
+# itself, with no daemon of the case's behind it.
+export GTK_IM_MODULE="${GTK_IM_MODULE:-gtk-im-context-simple}"
 unset KX_WINDOW_MANAGER_PID
 if [ "${KX_BARE_DISPLAY:-0}" != 1 ]; then
   # openbox runs its start-up command once it manages the screen; the command writes to the pipe
