@@ -29,15 +29,21 @@ struct HeldTextFilter {
     wxString field;
 };
 
-/// Tells which characters became '?' in filter's box: in the notice bar alone, which touches no
-/// text of the toolkit's, so it may be told from within the toolkit's insertion.
-void Tell(const HeldTextFilter& filter, const std::u32string& replaced) {
+/// The item filter's box belongs to as the author knows it before the text goes in (a box of the
+/// item's own name changes it as the text goes in).
+wxString ItemOf(const HeldTextFilter& filter) {
+    wxWindow* const box = filter.box.get();
+    if (box == nullptr || box->IsBeingDeleted()) return {};
+    if (filter.itemName) return filter.itemName();
+    if (const auto* top = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(box))) return top->GetTitle();
+    return {};
+}
+
+/// Tells which characters became '?' in filter's box of item: in the notice bar alone, which
+/// touches no text of the toolkit's, so it may be told from within the toolkit's insertion.
+void Tell(const HeldTextFilter& filter, const wxString& item, const std::u32string& replaced) {
     wxWindow* const box = filter.box.get();
     if (box == nullptr || box->IsBeingDeleted()) return;
-    wxString item = filter.itemName ? filter.itemName() : wxString();
-    if (!filter.itemName) {
-        if (const auto* top = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(box))) item = top->GetTitle();
-    }
     if (NoticeBar* bar = NoticeBarFor(box)) {
         bar->TellCharsReplaced(replaced, filter.field.empty() ? FieldNameOf(*box) : filter.field, item);
     }
@@ -50,11 +56,12 @@ void OnEditableInsert(GtkEditable* editable, const gchar* text, gint length, gin
     const std::string_view given(text, length < 0 ? std::char_traits<char>::length(text) : static_cast<std::size_t>(length));
     const HeldInsertion held = HeldFormOf(given);
     if (held.utf8 == given) return;
+    const wxString item = ItemOf(*filter);
     g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(&OnEditableInsert), data);
     gtk_editable_insert_text(editable, held.utf8.c_str(), static_cast<gint>(held.utf8.size()), position);
     g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(&OnEditableInsert), data);
     g_signal_stop_emission_by_name(editable, "insert-text");
-    if (!held.replaced.empty()) Tell(*filter, held.replaced);
+    if (!held.replaced.empty()) Tell(*filter, item, held.replaced);
 }
 
 /// A multi-line box's filter ("insert-text" of GtkTextBuffer, run before the toolkit inserts):
@@ -65,11 +72,12 @@ void OnBufferInsert(GtkTextBuffer* buffer, GtkTextIter* location, const gchar* t
     const std::string_view given(text, length < 0 ? std::char_traits<char>::length(text) : static_cast<std::size_t>(length));
     const HeldInsertion held = HeldFormOf(given);
     if (held.utf8 == given) return;
+    const wxString item = ItemOf(*filter);
     g_signal_handlers_block_by_func(buffer, reinterpret_cast<gpointer>(&OnBufferInsert), data);
     gtk_text_buffer_insert(buffer, location, held.utf8.c_str(), static_cast<gint>(held.utf8.size()));
     g_signal_handlers_unblock_by_func(buffer, reinterpret_cast<gpointer>(&OnBufferInsert), data);
     g_signal_stop_emission_by_name(buffer, "insert-text");
-    if (!held.replaced.empty()) Tell(*filter, held.replaced);
+    if (!held.replaced.empty()) Tell(*filter, item, held.replaced);
 }
 
 void DeleteFilter(gpointer data, GClosure*) { delete static_cast<HeldTextFilter*>(data); }
