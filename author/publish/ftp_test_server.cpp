@@ -27,18 +27,25 @@ namespace {
 
 constexpr int kStartTimeoutMs = 10000;
 
-}  // namespace
-
-SilentPort::SilentPort() {
-    m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+/// A socket that listens on a port of its own on the loopback address (port), which it accepts
+/// on only when asked.
+int ListenOnLoopback(int& port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(m_fd, 4);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd, 4);
     socklen_t len = sizeof addr;
-    getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+}  // namespace
+
+SilentPort::SilentPort() {
+    m_fd = ListenOnLoopback(m_port);
 }
 
 void SilentPort::Close() {
@@ -47,15 +54,7 @@ void SilentPort::Close() {
 }
 
 StrayPeer::StrayPeer(std::string greeting) : m_greeting(std::move(greeting)) {
-    m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(m_fd, 4);
-    socklen_t len = sizeof addr;
-    getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
+    m_fd = ListenOnLoopback(m_port);
     if (pipe2(m_stop, O_CLOEXEC) != 0) ADD_FAILURE() << "no pipe";
     m_thread = std::thread([this] { Serve(); });
 }
