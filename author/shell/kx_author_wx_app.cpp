@@ -304,8 +304,8 @@ bool KXAuthorWxApp::InitInstance() {
         TellSettingsNotStored(m_frame.get(), kProgram, AppTitle(), m_profile->LockFileNotOpened());
     };
     // Lines of the file that could not be read are told once, over the main window once it
-    // stands at its kept size.
-    const auto mainWindowPlaced = [this] { return !m_frame || m_frame->HasItsKeptSize(); };
+    // stands at its kept place.
+    const auto mainWindowPlaced = [this] { return !m_frame || m_frame->StandsAtItsKeptPlace(); };
     const auto tellNotRead = [this, mainWindowPlaced](const ProfileReadProblems& problems) {
         TellSettingsNotReadLater([this]() -> wxWindow* { return m_frame.get(); }, kProgram, problems, AppTitle(),
                                  mainWindowPlaced);
@@ -412,7 +412,7 @@ bool KXAuthorWxApp::InitInstance() {
     EndWhenTheSessionAsks();
     m_keepTimer.Start(static_cast<int>(std::chrono::milliseconds(KeepInterval()).count()));
     TraceStartup("placement");
-    ShowMainWindowAtItsSize(*frame);
+    ShowMainWindowAtItsSize(*frame, [frame] { return frame->StandsAtItsKeptPlace(); });
     frame->Update();
     TraceStartup("shown");
     AcceptDroppedFilesUnlessHeld(*frame);

@@ -182,28 +182,28 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
     // the kept position: once the window is shown it is put back at the kept position whenever
     // it is moved elsewhere, until it has stood there once (for a few seconds at most, so that
     // the author's own moves are never undone).
-    Bind(wxEVT_SHOW, [this, left, top](wxShowEvent& event) {
+    m_keptPosition = wxPoint(left, top);
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
         if (!event.IsShown() || m_bPlaced) return;
         m_bPlaced = true;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        auto reached = std::make_shared<bool>(false);
-        const auto settled = [until, reached] { return *reached || std::chrono::steady_clock::now() > until; };
-        auto place = [this, left, top, settled, reached] {
+        m_placeUntil = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto settled = [this] { return m_bPlaceReached || std::chrono::steady_clock::now() > m_placeUntil; };
+        auto place = [this, settled] {
             if (settled() || IsMaximized() || IsIconized()) return;
-            if (GetPosition() == wxPoint(left, top)) {
-                *reached = true;
+            if (GetPosition() == m_keptPosition) {
+                m_bPlaceReached = true;
                 return;
             }
-            Move(left, top);
+            Move(m_keptPosition);
         };
         // Once settled, the author's moves post nothing more.
         Bind(wxEVT_MOVE, [this, place, settled](wxMoveEvent& move) {
             move.Skip();
             if (!settled()) CallAfter(place);
         });
-        CallAfter([this, left, top] {
-            if (!IsMaximized() && !IsIconized()) Move(left, top);
+        CallAfter([this] {
+            if (!IsMaximized() && !IsIconized()) Move(m_keptPosition);
         });
     });
     m_bCreated = true;
@@ -212,6 +212,12 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
 
 bool CMainFrame::HasItsKeptSize() const {
     return IsMaximized() || IsIconized() || GetSize() == m_keptSize;
+}
+
+bool CMainFrame::StandsAtItsKeptPlace() const {
+    if (IsMaximized() || IsIconized()) return true;
+    return GetSize() == m_keptSize && (m_bPlaceReached || GetPosition() == m_keptPosition ||
+                                       (m_bPlaced && std::chrono::steady_clock::now() > m_placeUntil));
 }
 
 CMainFrame::~CMainFrame() {

@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +47,10 @@ public:
     /// Whether the window has the size it was made with (the kept one) on the screen, or is
     /// maximised or minimised: a window just shown is mapped at its natural size first.
     [[nodiscard]] bool HasItsKeptSize() const;
+    /// Whether the window stands where it was made to stand as well: at its kept size, and at its
+    /// kept position once the window manager has let it go there (or its few seconds of being
+    /// put back have passed), or maximised or minimised.
+    [[nodiscard]] bool StandsAtItsKeptPlace() const;
 
     /// For every new or opened document: the views take it up and the caption shows its title.
     void OnInitialUpdate();
@@ -250,6 +255,12 @@ private:
     bool m_bCreated = false;
     /// Whether the kept position was asked for again once the window showed.
     bool m_bPlaced = false;
+    /// The position the window was made at, from the kept placement.
+    wxPoint m_keptPosition;
+    /// Until when a window shown elsewhere is put back at its kept position.
+    std::chrono::steady_clock::time_point m_placeUntil;
+    /// Whether the window has stood at its kept position once since it showed.
+    bool m_bPlaceReached = false;
     /// The size the window was made with, from the kept placement.
     wxSize m_keptSize;
     wxSplitterWindow* m_wndSplitter = nullptr;

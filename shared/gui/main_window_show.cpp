@@ -3,6 +3,7 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "gui/gtk_calls.h"
@@ -51,10 +52,34 @@ gboolean ShowWithoutAnAnswer(void* data) {
 }
 #endif
 
+/// How long the window manager has, past the frame's extents, to put the window on the screen at
+/// its size. A window manager that never does gets the program on with it as it stands.
+constexpr unsigned kPlacedBoundMs = 2000;
+
+/// Whether the window stands on the screen at size (the size it was shown at, its frame
+/// included) and has laid itself out at it, or the window manager keeps it maximised, full-screen
+/// or minimised. Asked of the display: the toolkit takes the window for shown as soon as it asks
+/// for it, before the window manager has placed it, and the frame the window manager sized
+/// stands on the screen before the toolkit has read that its window inside grew with it.
+bool StandsAtItsSize(wxTopLevelWindow& window, const wxSize& size) {
+    if (window.IsIconized()) return true;
+    if (!ToolkitWindowMappedOnDisplay(window.m_widget) || !ToolkitWindowLaidOutAtShownSize(window.m_widget)) {
+        return false;
+    }
+    if (window.IsMaximized() || window.IsFullScreen()) return true;
+    int x = 0, y = 0, width = 0, height = 0;
+    const wxTopLevelWindow::DecorSize& frame = window.m_decorSize;
+    const wxSize inside(size.x - frame.left - frame.right, size.y - frame.top - frame.bottom);
+    return ToolkitWindowFrameOnScreen(window.m_widget, x, y, width, height) && wxSize(width, height) == size &&
+           ToolkitWindowOnScreen(window.m_widget, x, y, width, height) && wxSize(width, height) == inside;
+}
+
 }  // namespace
 
-void ShowMainWindowAtItsSize(wxTopLevelWindow& window) {
+void ShowMainWindowAtItsSize(wxTopLevelWindow& window, const std::function<bool()>& placed) {
+    const wxSize size = window.GetSize();
     window.Show();
+    unsigned bound = kPlacedBoundMs;
 #ifdef GDK_WINDOWING_X11
     // The toolkit's own bound is the source in this slot: the handler of the answer and the
     // window's end remove whatever source stands there, so a longer bound put in its place is
@@ -62,8 +87,24 @@ void ShowMainWindowAtItsSize(wxTopLevelWindow& window) {
     if (window.m_netFrameExtentsTimerId != 0) {
         g_source_remove(window.m_netFrameExtentsTimerId);
         window.m_netFrameExtentsTimerId = g_timeout_add(kFrameExtentsBoundMs, ShowWithoutAnAnswer, &window);
+        bound += kFrameExtentsBoundMs;
     }
 #endif
+    // The toolkit maps the window at the size of its contents first and gives it its own size
+    // only afterwards, and a window manager may put it elsewhere before it is moved back: a
+    // window put over it in between (a question at the start) would be centred on that strip,
+    // half off the screen, or on a corner, and the window would then grow or move under it. The
+    // window's own events run until it stands at its size and place; the source at the bound
+    // wakes the wait should nothing else come.
+    bool boundPassed = false;
+    const guint wake = g_timeout_add(bound, +[](gpointer passed) -> gboolean {
+        *static_cast<bool*>(passed) = true;
+        return G_SOURCE_REMOVE;
+    }, &boundPassed);
+    while (!boundPassed && !(StandsAtItsSize(window, size) && (!placed || placed()))) {
+        g_main_context_iteration(nullptr, TRUE);
+    }
+    if (!boundPassed) g_source_remove(wake);
 }
 
 }  // namespace kx

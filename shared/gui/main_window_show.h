@@ -2,6 +2,8 @@
 // answer.
 #pragma once
 
+#include <functional>
+
 class wxTopLevelWindow;
 
 namespace kx {
@@ -14,6 +16,11 @@ namespace kx {
 /// desktop answers later than that, and the window came out larger by its frame at each such
 /// start (the place kept at the end then grows by as much). The answer is waited for longer here;
 /// a window manager that never gives it still gets the window shown.
-void ShowMainWindowAtItsSize(wxTopLevelWindow& window);
+///
+/// Returns once the window stands on the screen at that size and, where placed is given, where
+/// placed says it stands (the window's own kept place), so that a window shown over it next is
+/// placed over the window the author sees; a window manager that never puts it there holds the
+/// program a few seconds at most.
+void ShowMainWindowAtItsSize(wxTopLevelWindow& window, const std::function<bool()>& placed = {});
 
 }  // namespace kx
