@@ -412,7 +412,9 @@ bool KXAuthorWxApp::InitInstance() {
     EndWhenTheSessionAsks();
     m_keepTimer.Start(static_cast<int>(std::chrono::milliseconds(KeepInterval()).count()));
     TraceStartup("placement");
-    ShowMainWindowAtItsSize(*frame, [frame] { return frame->StandsAtItsKeptPlace(); });
+    ShowMainWindowAtItsSize(*frame);
+    // The questions of the start stand centred over the window as the author sees it.
+    WaitUntilMainWindowStandsInItsPlace(*frame, [frame] { return frame->StandsAtItsKeptPlace(); });
     frame->Update();
     TraceStartup("shown");
     AcceptDroppedFilesUnlessHeld(*frame);

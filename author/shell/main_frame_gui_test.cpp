@@ -35,6 +35,8 @@
 #include "shell/wx_text.h"
 #include "text/cp932.h"
 
+#include <glib.h>
+
 namespace kx {
 namespace {
 
@@ -426,14 +428,18 @@ TEST(MainFrame, StandsAtItsKeptSizeWithItsPanesLaidOutWhenTheWindowManagerAnswer
 
     // A loaded desktop: the window manager answers nothing for two seconds after the start, past
     // the toolkit's own wait for the extents of its frame.
+    // It answers again two seconds after the start, whatever the program is doing then.
     windowManager.Hold();
+    const guint answering = g_timeout_add(2000, +[](gpointer manager) -> gboolean {
+        static_cast<ScopedWindowManager*>(manager)->Resume();
+        return G_SOURCE_REMOVE;
+    }, &windowManager);
+    static_cast<void>(answering);
     wxRect shown;
     wxSize client, upper;
     int treeAndForm = 0;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        RunEventsFor(2000);
-        windowManager.Resume();
         testing::WaitUntilShownAtItsSize(frame, [&] { return frame.HasItsKeptSize(); });
         shown = testing::PlacedFrameOnScreen(frame.GetHandle());
         client = frame.GetClientSize();

@@ -76,10 +76,8 @@ bool StandsAtItsSize(wxTopLevelWindow& window, const wxSize& size) {
 
 }  // namespace
 
-void ShowMainWindowAtItsSize(wxTopLevelWindow& window, const std::function<bool()>& placed) {
-    const wxSize size = window.GetSize();
+void ShowMainWindowAtItsSize(wxTopLevelWindow& window) {
     window.Show();
-    unsigned bound = kPlacedBoundMs;
 #ifdef GDK_WINDOWING_X11
     // The toolkit's own bound is the source in this slot: the handler of the answer and the
     // window's end remove whatever source stands there, so a longer bound put in its place is
@@ -87,9 +85,12 @@ void ShowMainWindowAtItsSize(wxTopLevelWindow& window, const std::function<bool(
     if (window.m_netFrameExtentsTimerId != 0) {
         g_source_remove(window.m_netFrameExtentsTimerId);
         window.m_netFrameExtentsTimerId = g_timeout_add(kFrameExtentsBoundMs, ShowWithoutAnAnswer, &window);
-        bound += kFrameExtentsBoundMs;
     }
 #endif
+}
+
+void WaitUntilMainWindowStandsInItsPlace(wxTopLevelWindow& window, const std::function<bool()>& placed) {
+    const wxSize size = window.GetSize();
     // The toolkit maps the window at the size of its contents first and gives it its own size
     // only afterwards, and a window manager may put it elsewhere before it is moved back: a
     // window put over it in between (a question at the start) would be centred on that strip,
@@ -97,7 +98,7 @@ void ShowMainWindowAtItsSize(wxTopLevelWindow& window, const std::function<bool(
     // window's own events run until it stands at its size and place; the source at the bound
     // wakes the wait should nothing else come.
     bool boundPassed = false;
-    const guint wake = g_timeout_add(bound, +[](gpointer passed) -> gboolean {
+    const guint wake = g_timeout_add(kFrameExtentsBoundMs + kPlacedBoundMs, +[](gpointer passed) -> gboolean {
         *static_cast<bool*>(passed) = true;
         return G_SOURCE_REMOVE;
     }, &boundPassed);

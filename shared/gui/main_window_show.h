@@ -16,11 +16,13 @@ namespace kx {
 /// desktop answers later than that, and the window came out larger by its frame at each such
 /// start (the place kept at the end then grows by as much). The answer is waited for longer here;
 /// a window manager that never gives it still gets the window shown.
-///
-/// Returns once the window stands on the screen at that size and, where placed is given, where
-/// placed says it stands (the window's own kept place), so that a window shown over it next is
-/// placed over the window the author sees; a window manager that never puts it there holds the
-/// program a few seconds at most.
-void ShowMainWindowAtItsSize(wxTopLevelWindow& window, const std::function<bool()>& placed = {});
+void ShowMainWindowAtItsSize(wxTopLevelWindow& window);
+
+/// Returns once the main window, just shown, stands on the screen at the size it was shown at,
+/// and where placed says it stands (its own kept place), so that a window shown over it next
+/// (a question at the start) is centred over the window the author sees, not over the strip the
+/// toolkit maps first. A window manager that never puts it there holds the program a few seconds
+/// at most.
+void WaitUntilMainWindowStandsInItsPlace(wxTopLevelWindow& window, const std::function<bool()>& placed);
 
 }  // namespace kx
