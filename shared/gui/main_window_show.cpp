@@ -1,6 +1,7 @@
 #include "gui/main_window_show.h"
 
 #include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <functional>
@@ -102,7 +103,9 @@ void WaitUntilMainWindowStandsInItsPlace(wxTopLevelWindow& window, const std::fu
         *static_cast<bool*>(passed) = true;
         return G_SOURCE_REMOVE;
     }, &boundPassed);
-    while (!boundPassed && !(StandsAtItsSize(window, size) && (!placed || placed()))) {
+    // An end asked for meanwhile (a signal, the session's end) may take the window.
+    const wxWeakRef<wxTopLevelWindow> shown(&window);
+    while (!boundPassed && shown && !(StandsAtItsSize(window, size) && (!placed || placed()))) {
         g_main_context_iteration(nullptr, TRUE);
     }
     if (!boundPassed) g_source_remove(wake);
