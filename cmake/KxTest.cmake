@@ -37,6 +37,10 @@ set(KX_VIRTUAL_DISPLAY bash ${CMAKE_CURRENT_LIST_DIR}/../tests/support/on_virtua
 # unless told otherwise. With SHARDS, a long executable runs as n CTest tests side by side,
 # name_1 .. name_n, each with its share of the cases (GoogleTest's sharding variables). With
 # BARE_DISPLAY, its display has no window manager: why says what needs a bare X server.
+# Each runs its cases one program at a time, for half a minute to a few minutes: a parallel run
+# starts these first (KX_GUI_TEST_COST), and the short cases of the other tests fill the
+# processors around them, so that the run does not end waiting on one started last.
+set(KX_GUI_TEST_COST 60)
 function(kx_add_gui_test)
   if(NOT KX_BUILD_TESTS)
     return()
@@ -54,7 +58,7 @@ function(kx_add_gui_test)
   if(NOT T_SHARDS)
     add_test(NAME ${T_NAME}
       COMMAND ${KX_VIRTUAL_DISPLAY} $<TARGET_FILE:${T_NAME}>)
-    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300 COST ${KX_GUI_TEST_COST}
       ENVIRONMENT "${environment}")
     return()
   endif()
@@ -64,6 +68,6 @@ function(kx_add_gui_test)
     add_test(NAME ${T_NAME}_${number}
       COMMAND ${KX_VIRTUAL_DISPLAY} $<TARGET_FILE:${T_NAME}>)
     set_tests_properties(${T_NAME}_${number} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 300
-      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+      COST ${KX_GUI_TEST_COST} ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
