@@ -60,6 +60,9 @@
 namespace kx {
 namespace {
 
+/// The kept show state of a main window left minimised.
+constexpr int kShowStateMinimised = 2;
+
 /// The program's name: its profile file and the owner of its passwords.
 constexpr std::string_view kProgram = "KXAuthor";
 
@@ -413,8 +416,11 @@ bool KXAuthorWxApp::InitInstance() {
     m_keepTimer.Start(static_cast<int>(std::chrono::milliseconds(KeepInterval()).count()));
     TraceStartup("placement");
     ShowMainWindowAtItsSize(*frame);
-    // The questions of the start stand centred over the window as the author sees it.
-    WaitUntilMainWindowStandsInItsPlace(*frame, [frame] { return frame->StandsAtItsKeptPlace(); });
+    // The questions of the start stand centred over the window as the author sees it; over a
+    // window that starts minimised they come minimised with it, and nothing waits for it.
+    if (!StartsMinimised()) {
+        WaitUntilMainWindowStandsInItsPlace(*frame, [frame] { return frame->StandsAtItsKeptPlace(); });
+    }
     frame->Update();
     TraceStartup("shown");
     AcceptDroppedFilesUnlessHeld(*frame);
@@ -659,10 +665,12 @@ void KXAuthorWxApp::RestoreWindowPlacement() {
     if (frame == nullptr) return;
     switch (m_app->GetWindowShowState()) {
         case 3: frame->Maximize(); break;
-        case 2: frame->Iconize(); break;
+        case kShowStateMinimised: frame->Iconize(); break;
         default: break;
     }
 }
+
+bool KXAuthorWxApp::StartsMinimised() const { return m_app->GetWindowShowState() == kShowStateMinimised; }
 
 CMainFrame* KXAuthorWxApp::MainFrame() {
     if (!m_frame) {

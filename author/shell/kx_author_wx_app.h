@@ -120,6 +120,8 @@ private:
     bool ProcessShellCommand(const CommandLineInfo& info);
     /// Shows the main window maximised or minimised as it was closed last.
     void RestoreWindowPlacement();
+    /// Whether the main window was left minimised at the last end, and so starts minimised.
+    [[nodiscard]] bool StartsMinimised() const;
     /// The main window, made on first use; null (after a message) when it cannot be made.
     CMainFrame* MainFrame();
     void OnFileNewCommand(wxCommandEvent& event);

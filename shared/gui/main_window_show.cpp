@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "gui/gtk_calls.h"
@@ -53,9 +54,39 @@ gboolean ShowWithoutAnAnswer(void* data) {
 }
 #endif
 
-/// How long the window manager has, past the frame's extents, to put the window on the screen at
-/// its size. A window manager that never does gets the program on with it as it stands.
-constexpr unsigned kPlacedBoundMs = 2000;
+/// How long a window that has come on the display has to stand at its size and place: the
+/// toolkit and the window manager take a moment or two on a loaded desktop; a window manager
+/// that gives windows sizes of its own (a tiling one) never puts it there, and the program goes
+/// on with it as it stands.
+constexpr unsigned kPlacedBoundMs = 1500;
+
+/// How long the wait lasts at most from the showing: the frame's extents waited for (on an X
+/// display), then the placing.
+#ifdef GDK_WINDOWING_X11
+constexpr unsigned kShownBoundMs = kFrameExtentsBoundMs + kPlacedBoundMs;
+#else
+constexpr unsigned kShownBoundMs = kPlacedBoundMs;
+#endif
+
+/// A source that marks passed once its time is up, removed with the wait it wakes.
+class WakeAfter {
+public:
+    explicit WakeAfter(unsigned milliseconds)
+        : m_source(g_timeout_add(milliseconds, +[](gpointer passed) -> gboolean {
+              *static_cast<bool*>(passed) = true;
+              return G_SOURCE_REMOVE;
+          }, &m_passed)) {}
+    ~WakeAfter() {
+        if (!m_passed) g_source_remove(m_source);
+    }
+    WakeAfter(const WakeAfter&) = delete;
+    WakeAfter& operator=(const WakeAfter&) = delete;
+    [[nodiscard]] bool Passed() const { return m_passed; }
+
+private:
+    bool m_passed = false;
+    guint m_source;
+};
 
 /// Whether the window stands on the screen at size (the size it was shown at, its frame
 /// included) and has laid itself out at it, or the window manager keeps it maximised, full-screen
@@ -96,19 +127,17 @@ void WaitUntilMainWindowStandsInItsPlace(wxTopLevelWindow& window, const std::fu
     // only afterwards, and a window manager may put it elsewhere before it is moved back: a
     // window put over it in between (a question at the start) would be centred on that strip,
     // half off the screen, or on a corner, and the window would then grow or move under it. The
-    // window's own events run until it stands at its size and place; the source at the bound
-    // wakes the wait should nothing else come.
-    bool boundPassed = false;
-    const guint wake = g_timeout_add(kFrameExtentsBoundMs + kPlacedBoundMs, +[](gpointer passed) -> gboolean {
-        *static_cast<bool*>(passed) = true;
-        return G_SOURCE_REMOVE;
-    }, &boundPassed);
+    // window's own events run until it stands at its size and place; the sources at the bounds
+    // wake the wait should nothing else come.
+    const WakeAfter shownBound(kShownBoundMs);
+    std::optional<WakeAfter> placedBound;
     // An end asked for meanwhile (a signal, the session's end) may take the window.
     const wxWeakRef<wxTopLevelWindow> shown(&window);
-    while (!boundPassed && shown && !(StandsAtItsSize(window, size) && (!placed || placed()))) {
+    while (shown && !shownBound.Passed() && !(placedBound && placedBound->Passed())) {
+        if (StandsAtItsSize(window, size) && (!placed || placed())) break;
+        if (!placedBound && ToolkitWindowMappedOnDisplay(window.m_widget)) placedBound.emplace(kPlacedBoundMs);
         g_main_context_iteration(nullptr, TRUE);
     }
-    if (!boundPassed) g_source_remove(wake);
 }
 
 }  // namespace kx
