@@ -19,7 +19,6 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,23 +104,6 @@ std::vector<std::string> CommentHeads(CKXAuthorDoc& doc) {
     for (const std::string& text : CommentTexts(doc)) heads.push_back(Head(text));
     return heads;
 }
-
-/// For its life, count threads of this process spin without a pause, as other programs busy
-/// beside the author's keep a machine's cores.
-class BusyLoops {
-public:
-    explicit BusyLoops(unsigned count) {
-        for (unsigned i = 0; i < count; ++i) {
-            loops_.emplace_back([](std::stop_token stop) {
-                volatile unsigned long spins = 0;
-                while (!stop.stop_requested()) spins = spins + 1;
-            });
-        }
-    }
-
-private:
-    std::vector<std::jthread> loops_;
-};
 
 /// What after holds that before did not: the part between the two texts' common start and
 /// their common end.
@@ -290,7 +272,7 @@ std::vector<std::string> WordsTypedIntoTheNextItemsForm(ProgramRun& run, testing
                                        {0, false, 30, true},  {2, false, 150, true},  {10, true, 30, true}};
     const std::string word = "日本語";
     std::vector<std::string> seen;
-    const BusyLoops loops(3);
+    const testing::BusyLoops loops(3);
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         CLeftView& tree = *frame.GetLeftView();

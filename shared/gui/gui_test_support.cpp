@@ -380,8 +380,8 @@ void SlideMouse(wxUIActionSimulator& mouse, wxPoint from, wxPoint to) {
     }
 }
 
-BusyLoops::BusyLoops() {
-    for (int i = 0; i < 8; ++i) {
+BusyLoops::BusyLoops(unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
         loops_.emplace_back([this] {
             volatile unsigned long spins = 0;
             while (!stop_.load(std::memory_order_relaxed)) spins = spins + 1;

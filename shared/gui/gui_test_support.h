@@ -91,11 +91,11 @@ int RunCasesInPlainApp(int argc, char** argv);
 /// cases of RunCasesInPlainApp run outside any).
 void InRunningLoop(const std::function<void()>& body);
 
-/// Eight loops that keep the processor busy for the object's life, as other programs on a loaded
-/// machine do.
+/// For the object's life, count threads of this process (eight unless told) spin without a
+/// pause, as other programs busy beside the author's keep a loaded machine's cores.
 class BusyLoops {
 public:
-    BusyLoops();
+    explicit BusyLoops(unsigned count = 8);
     ~BusyLoops();
     BusyLoops(const BusyLoops&) = delete;
     BusyLoops& operator=(const BusyLoops&) = delete;
