@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include "document/doc_messages.h"
 #include "document/file_copy.h"
 #include "path/file_lock_test_support.h"
+#include "path/file_replace.h"
 #include "publish/folder_calls_test_support.h"
 #include "publish/ftp_upload_texts.h"
 #include "publish/local_save_texts.h"
@@ -542,29 +544,46 @@ TEST(WebPageSaveTeam, AWriteInPlaceThatFailsNamesTheFileCutShort) {
     });
 }
 
+/// A wait window whose author gives the wait up at its first pause.
+struct GivenUpAtOnce final : LockWaitPauses {
+    bool Pause(std::chrono::milliseconds, std::chrono::milliseconds, std::chrono::milliseconds) override { return false; }
+    void EndWait() override {}
+};
+
 /// Another program keeps the lock of the colleague's sound that the save writes into in place: the
 /// save waits a few seconds, never without end, and stops there, saying that another program uses
-/// the file; the sound and the page stay as they were.
+/// the file; or the author gives the wait up, and nothing more is said, as the material's own save
+/// says nothing then. The sound and the page stay as they were.
 TEST(WebPageSaveTeam, AFileAnotherProgramKeepsLockedStopsTheSaveWithTheFileWhole) {
     KX_TEAM_OR_SKIP(team);
-    const TeamFolder folder(team, 03775);
-    RunAs(team.colleague, [&] { ASSERT_EQ(TeamMaterial(folder).Save(false), MSG_WEB_SAVE_DONE); }, 002);
-    testing::OtherProgramHoldingLock other(folder.Path("first.wav"), testing::OtherProgramHoldingLock::Of::FileItself);
-    ASSERT_TRUE(other.Holds());
-    RunAs(team.author, [&] {
-        ::alarm(60);  // a wait without end ends the author's process, and fails the test
-        TeamMaterial m(folder);
-        const std::string page = m.ReadOut("page.htm");
-        const std::string sound = m.ReadOut("first.wav");
-        m.SetSoundBytes("first.wav", "RIFF first, changed");
-        const std::string message = m.Save(false);
-        EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
-                               FileInUseReason()),
-                  std::string::npos)
-            << message;
-        EXPECT_EQ(m.ReadOut("page.htm"), page);
-        EXPECT_EQ(m.ReadOut("first.wav"), sound);
-    });
+    for (const bool givenUp : {false, true}) {
+        SCOPED_TRACE(givenUp ? "given up" : "waited out");
+        const TeamFolder folder(team, 03775);
+        RunAs(team.colleague, [&] { ASSERT_EQ(TeamMaterial(folder).Save(false), MSG_WEB_SAVE_DONE); }, 002);
+        testing::OtherProgramHoldingLock other(folder.Path("first.wav"), testing::OtherProgramHoldingLock::Of::FileItself);
+        ASSERT_TRUE(other.Holds());
+        RunAs(team.author, [&] {
+            ::alarm(60);  // a wait without end ends the author's process, and fails the test
+            TeamMaterial m(folder);
+            const std::string page = m.ReadOut("page.htm");
+            const std::string sound = m.ReadOut("first.wav");
+            m.SetSoundBytes("first.wav", "RIFF first, changed");
+            GivenUpAtOnce window;
+            if (givenUp) SetInPlaceLockWait(&window);
+            const std::string message = m.Save(false);
+            SetInPlaceLockWait(nullptr);
+            if (givenUp) {
+                EXPECT_EQ(message, "");
+            } else {
+                EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
+                                       FileInUseReason()),
+                          std::string::npos)
+                    << message;
+            }
+            EXPECT_EQ(m.ReadOut("page.htm"), page);
+            EXPECT_EQ(m.ReadOut("first.wav"), sound);
+        });
+    }
 }
 
 /// A colleague's sound that the colleague's own index.php and page.xhtml play (pages of no kind

@@ -273,14 +273,15 @@ void Archive::ReleaseFolder() noexcept {
     folderFd_ = -1;
 }
 
-void Archive::Fail(ArchiveError::Cause cause, const std::string& what, int systemError) const {
+void Archive::Fail(ArchiveError::Cause cause, const std::string& what, int systemError, uid_t owner) const {
     static constexpr const char* kCauses[] = {"cannot open", "unexpected end of file", "read error",
                                               "write error", "bad format", "replaced meanwhile",
                                               "folder replaced", "own file moved", "cut short",
-                                              "file in use", "wait given up", "changed meanwhile"};
+                                              "file in use", "wait given up", "changed meanwhile",
+                                              "another account's file"};
     throw ArchiveError(cause, std::string(kCauses[static_cast<int>(cause)]) + ": " + Describe(path_) +
                                   (what.empty() ? "" : " (" + what + ")"),
-                       systemError);
+                       systemError, owner);
 }
 
 // ---- storing ----
@@ -393,9 +394,13 @@ void Archive::Close() {
         if (put.busy) {
             Discard();
             Fail(put.givenUp ? ArchiveError::Cause::WaitGivenUp : ArchiveError::Cause::FileBusy,
-                 "another program held the file's lock");
+                 "another program held the file's lock", put.error);
         }
-        if (put.error == 0 && put.changedMeanwhile) {
+        if (put.othersFile) {
+            Discard();
+            Fail(ArchiveError::Cause::OthersFile, "another account's file the author may not write", put.error, put.owner);
+        }
+        if (put.changedMeanwhile) {
             Discard();
             Fail(ArchiveError::Cause::ChangedMeanwhile, "another program saved or wrote the file during the write");
         }

@@ -18,24 +18,29 @@ namespace kx {
 
 /// How a file took the place of another (ReplaceFile).
 struct Replacement {
-    int error = 0;               ///< 0, or the errno of the failure
+    /// 0 only where the file now holds the bytes written; else the errno of the failure: EBUSY
+    /// (busy), ECANCELED (givenUp), EIO (changedMeanwhile), EACCES (othersFile),
+    /// ENOENT (moved), EEXIST (targetReplaced), or the system's.
+    int error = 0;
     bool moved = false;          ///< the save's own name no longer held the file it wrote: nothing was replaced
     bool targetReplaced = false; ///< the file to replace was not the one expected: nothing was replaced
-    /// The file was to be written into in place: the disk had no room for its new contents (it is
-    /// as it was), or the write failed (cutShort), or it was written (no error).
+    /// The file was to be written into in place: its lock was not had (busy) or the disk had no
+    /// room for its new contents (it is as it was), or the write failed (cutShort), or it was
+    /// written.
     bool inPlace = false;
     bool cutShort = false;       ///< a write in place failed half-way: the file holds the start of its new contents, the rest of its old ones
     /// The file to write into in place: another program held its lock for the whole wait
-    /// (kInPlaceLockWait), or the author gave the wait up (givenUp); nothing was written.
+    /// (kInPlaceLockWait; error EBUSY), or the author gave the wait up (givenUp; error
+    /// ECANCELED); nothing was written.
     bool busy = false;
     bool givenUp = false;
-    /// Written into in place, but then its name no longer held the file written (another
-    /// program's save renamed a file over it), or the file no longer held the bytes written
-    /// (another program wrote into it without its lock): the author's bytes are not what the
-    /// file holds.
+    /// Written into in place, but then what its name gives, read afresh, no longer held the bytes
+    /// written (another program's save renamed a file over it, or wrote into it without its
+    /// lock): the author's bytes are not what the file holds (error EIO).
     bool changedMeanwhile = false;
-    /// The file is another account's (its owner in owner) that the author may not write: nothing
-    /// was replaced (error EACCES).
+    /// The file is another account's (its owner in owner) that the author may not write, found
+    /// before the save or when the file was opened for the write: nothing was replaced (error
+    /// EACCES).
     bool othersFile = false;
     uid_t owner = 0;
 };

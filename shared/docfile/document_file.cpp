@@ -82,6 +82,10 @@ DocumentFileResult Guarded(Status failure, const std::string& failureMessage, Wo
             // The author gave the wait up: nothing to tell.
             return {.status = failure, .messageId = 0, .message = {}, .detail = e.what()};
         }
+        if (e.cause() == ArchiveError::Cause::OthersFile) {
+            return {.status = failure, .messageId = 0,
+                    .message = failureMessage + "\n\n" + OthersFileReason(e.owner()), .detail = e.what()};
+        }
         if (e.cause() == ArchiveError::Cause::ChangedMeanwhile) {
             return {.status = failure, .messageId = 0,
                     .message = failureMessage + "\n\n" + FileSavedMeanwhileReason(), .detail = e.what()};

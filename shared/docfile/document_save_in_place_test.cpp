@@ -31,6 +31,7 @@
 #include "docfile/save_under_way.h"
 #include "document/doc_messages.h"
 #include "document/fake_page_output.h"
+#include "document/others_file.h"
 #include "document/team_accounts_test_support.h"
 #include "path/file_lock_test_support.h"
 #include "path/file_replace.h"
@@ -169,16 +170,94 @@ TEST(DocumentSaveInPlace, ALockAnotherProgramKeepsIsWaitedForABoundedTime) {
     }
 }
 
+/// A write in place that another program's lock kept from the file, or whose wait the author gave
+/// up, is a failure in ReplaceFile's own error, so that no caller can take it for success.
+TEST(DocumentSaveInPlace, AWriteInPlaceKeptFromTheFileFailsWithItsOwnError) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    for (const bool givenUp : {false, true}) {
+        SCOPED_TRACE(givenUp ? "given up" : "waited out");
+        const ColleaguesMaterial material(team);
+        const std::string before = Bytes(material.path);
+        const fs::path written = material.folder.Path("new.kxa");
+        testing::OtherProgramHoldingLock other(material.path, testing::OtherProgramHoldingLock::Of::FileItself);
+        ASSERT_TRUE(other.Holds());
+        RunAs(team.author, [&] {
+            std::ofstream(written, std::ios::binary) << "new bytes";
+            GivenUpAtTheSecondPause window;
+            if (givenUp) SetInPlaceLockWait(&window);
+            const Replacement put = ReplaceFile(AT_FDCWD, written.string(), -1, material.path.string());
+            SetInPlaceLockWait(nullptr);
+            EXPECT_EQ(put.error, givenUp ? ECANCELED : EBUSY);
+            EXPECT_TRUE(put.busy);
+            EXPECT_EQ(put.givenUp, givenUp);
+        });
+        EXPECT_TRUE(Bytes(material.path) == before) << "the colleague's material was written into";
+    }
+}
+
+/// The colleague makes the material theirs alone after the author's save checked it and before
+/// the save writes into it: the save stops with the file whole and names its owner, as for a file
+/// the author may not write found at the start.
+TEST(DocumentSaveInPlace, AFileMadeUnwritableDuringTheSaveIsToldWithItsOwner) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const ColleaguesMaterial material(team);
+    const std::string before = Bytes(material.path);
+    int toTest[2];
+    int toAuthor[2];
+    ASSERT_EQ(::pipe(toTest), 0);
+    ASSERT_EQ(::pipe(toAuthor), 0);
+    std::thread author([&] {
+        RunAs(team.author, [&] {
+            ChangedMaterial m(material.path);
+            // The save's bytes handed over to be kept: the checks are behind it, the write ahead.
+            SaveUnderWay::KeepBeforeWriteInPlace(
+                [&](const SaveBytes&) {
+                    char c = 'w';
+                    EXPECT_EQ(::write(toTest[1], &c, 1), 1);
+                    EXPECT_EQ(::read(toAuthor[0], &c, 1), 1);
+                },
+                {});
+            EXPECT_FALSE(m.t.doc.OnFileSave());
+            SaveUnderWay::KeepBeforeWriteInPlace({}, {});
+            EXPECT_TRUE(m.t.doc.IsModified());
+            const auto told = m.t.host.CallsOf(Call::ShowMessage);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].text, FileNamedMessage(PathText(material.path),
+                                                     MSG_FILE_SAVE_FAILED + "\n\n" + OthersFileReason(team.colleague.uid)));
+        });
+        const char c = 'e';
+        EXPECT_EQ(::write(toTest[1], &c, 1), 1);
+    });
+    char c = 0;
+    const bool handed = ::read(toTest[0], &c, 1) == 1 && c == 'w';
+    EXPECT_TRUE(handed) << "the save never came to its write in place";
+    if (handed) {
+        RunAs(team.colleague, [&] { ASSERT_EQ(::chmod(material.path.c_str(), 0644), 0); });
+        c = 'g';
+        EXPECT_EQ(::write(toAuthor[1], &c, 1), 1);
+    }
+    author.join();
+    for (const int fd : {toTest[0], toTest[1], toAuthor[0], toAuthor[1]}) ::close(fd);
+    EXPECT_TRUE(Bytes(material.path) == before) << "the colleague's material was written into";
+    EXPECT_EQ(Names(material.folder.Path("")), std::vector<std::string>{"shared.kxa"});
+}
+
 /// While the author's bytes go into the colleague's material in place (held at their flush to the
 /// disk), the colleague saves it (a new file renamed over the name, as the colleague's program
 /// saves its own file), or a tool writes into it without its lock. The save reads the file back:
 /// it stops, says that another program saved the file meanwhile, and the material stays changed
-/// with the author's bytes in the recovery copy. The colleague's saved file stays theirs.
+/// with the author's bytes in the recovery copy. The colleague's saved file stays theirs. Where
+/// the file renamed over the name holds the author's very bytes (as a share that gives a file a
+/// new identity shows it), the file holds what the author saved: the save ends well.
 TEST(DocumentSaveInPlace, AnotherProgramsWriteDuringTheWriteInPlaceIsNeverToldAsSaved) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
-    enum class Meanwhile { ColleagueSaves, ToolWritesWithoutTheLock };
-    for (const Meanwhile meanwhile : {Meanwhile::ColleagueSaves, Meanwhile::ToolWritesWithoutTheLock}) {
-        SCOPED_TRACE(meanwhile == Meanwhile::ColleagueSaves ? "the colleague's save" : "a tool without the lock");
+    enum class Meanwhile { ColleagueSaves, ToolWritesWithoutTheLock, CopyOfTheAuthorsBytesRenamedOver };
+    for (const Meanwhile meanwhile : {Meanwhile::ColleagueSaves, Meanwhile::ToolWritesWithoutTheLock,
+                                      Meanwhile::CopyOfTheAuthorsBytesRenamedOver}) {
+        SCOPED_TRACE(meanwhile == Meanwhile::ColleagueSaves             ? "the colleague's save"
+                     : meanwhile == Meanwhile::ToolWritesWithoutTheLock ? "a tool without the lock"
+                                                                        : "a copy of the author's bytes");
+        const bool overtaken = meanwhile != Meanwhile::CopyOfTheAuthorsBytesRenamedOver;
         const ColleaguesMaterial material(team);
         // The colleague's program saves its own file under a name of its own, and renames it.
         const fs::path colleagues = material.folder.Path(".colleague.kxa.new");
@@ -207,9 +286,13 @@ TEST(DocumentSaveInPlace, AnotherProgramsWriteDuringTheWriteInPlaceIsNeverToldAs
                     ASSERT_EQ(::write(toTest[1], &c, 1), 1);
                     ASSERT_EQ(::read(toAuthor[0], &c, 1), 1);
                 }
-                EXPECT_FALSE(saved.get());
-                EXPECT_TRUE(m.t.doc.IsModified());
+                EXPECT_EQ(saved.get(), !overtaken);
+                EXPECT_EQ(m.t.doc.IsModified(), overtaken);
                 const auto told = m.t.host.CallsOf(Call::ShowMessage);
+                if (!overtaken) {
+                    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told[0].text);
+                    return;
+                }
                 ASSERT_EQ(told.size(), 1u);
                 EXPECT_EQ(told[0].text, FileNamedMessage(PathText(material.path),
                                                          MSG_FILE_SAVE_FAILED + "\n\n" + FileSavedMeanwhileReason()));
@@ -228,6 +311,10 @@ TEST(DocumentSaveInPlace, AnotherProgramsWriteDuringTheWriteInPlaceIsNeverToldAs
             RunAs(team.colleague, [&] {
                 if (meanwhile == Meanwhile::ColleagueSaves) {
                     ASSERT_EQ(::rename(colleagues.c_str(), material.path.c_str()), 0);
+                } else if (meanwhile == Meanwhile::CopyOfTheAuthorsBytesRenamedOver) {
+                    const fs::path copy = material.folder.Path(".shared.kxa.copy");
+                    ASSERT_TRUE(fs::copy_file(material.path, copy));
+                    ASSERT_EQ(::rename(copy.c_str(), material.path.c_str()), 0);
                 } else {
                     const int fd = ::open(material.path.c_str(), O_WRONLY | O_CLOEXEC);
                     ASSERT_GE(fd, 0);
@@ -244,6 +331,7 @@ TEST(DocumentSaveInPlace, AnotherProgramsWriteDuringTheWriteInPlaceIsNeverToldAs
             EXPECT_TRUE(Bytes(material.path) == colleaguesBytes) << "the colleague's save was written over";
             EXPECT_EQ(material.folder.Facts("shared.kxa").st_uid, team.colleague.uid);
         }
+        if (!overtaken) EXPECT_TRUE(HoldsTheChange(material.path));
         EXPECT_EQ(Names(material.folder.Path("")), std::vector<std::string>{"shared.kxa"});
     }
 }
