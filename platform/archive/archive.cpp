@@ -278,7 +278,7 @@ void Archive::Fail(ArchiveError::Cause cause, const std::string& what, int syste
                                               "write error", "bad format", "replaced meanwhile",
                                               "folder replaced", "own file moved", "cut short",
                                               "file in use", "wait given up", "changed meanwhile",
-                                              "another account's file"};
+                                              "another account's file", "not kept elsewhere"};
     throw ArchiveError(cause, std::string(kCauses[static_cast<int>(cause)]) + ": " + Describe(path_) +
                                   (what.empty() ? "" : " (" + what + ")"),
                        systemError, owner);
@@ -395,6 +395,10 @@ void Archive::Close() {
             Discard();
             Fail(put.givenUp ? ArchiveError::Cause::WaitGivenUp : ArchiveError::Cause::FileBusy,
                  "another program held the file's lock", put.error);
+        }
+        if (put.notKept) {
+            Discard();
+            Fail(ArchiveError::Cause::NotKept, "the bytes were not kept elsewhere in time", put.error);
         }
         if (put.othersFile) {
             Discard();

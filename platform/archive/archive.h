@@ -39,9 +39,11 @@ public:
     /// ChangedMeanwhile: the target written into in place no longer held the bytes written once
     /// they were on the disk (another program saved or wrote it meanwhile). OthersFile: the target
     /// became another account's file (owner()) that the author may not write, and is as it was.
+    /// NotKept: the bytes to write into the target in place were not kept whole elsewhere in time
+    /// (OnWriteInPlace), and the target is as it was.
     enum class Cause {
         OpenFailed, EndOfFile, ReadFailed, WriteFailed, BadFormat, TargetReplaced, FolderReplaced,
-        TemporaryReplaced, CutShort, FileBusy, WaitGivenUp, ChangedMeanwhile, OthersFile
+        TemporaryReplaced, CutShort, FileBusy, WaitGivenUp, ChangedMeanwhile, OthersFile, NotKept
     };
     ArchiveError(Cause cause, const std::string& what, int systemError = 0, uid_t owner = 0)
         : std::runtime_error(what), cause_(cause), systemError_(systemError), owner_(owner) {}
@@ -170,7 +172,7 @@ public:
     /// to be written into in place, once its lock is held and just before its first byte is
     /// written over, so that the caller keeps the bytes whole elsewhere until they are on the
     /// disk in the file (the temporary file goes once they are).
-    void OnWriteInPlace(std::function<void()> keep) { writeInPlace_ = std::move(keep); }
+    void OnWriteInPlace(std::function<bool()> keep) { writeInPlace_ = std::move(keep); }
     /// Storing into a file through a temporary one: Close() renames it over the target only while
     /// the target's name still stands for found (FileIdentity; no file when found is none), and
     /// else fails (TargetReplaced), so that a link or another file put there meanwhile is neither
@@ -268,7 +270,7 @@ private:
     std::string tempName_;
     std::string targetName_;
     std::function<void(const std::filesystem::path&)> allWritten_;
-    std::function<void()> writeInPlace_;
+    std::function<bool()> writeInPlace_;
     std::function<void(const char*, std::size_t)> fileBytes_;
     std::optional<FileIdentity> replaceOnly_;
     std::string replaceDigest_;

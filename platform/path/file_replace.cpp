@@ -125,7 +125,7 @@ bool NameHoldsBytes(int folder, const std::string& name, int source) {
 /// where the write failed); result.targetReplaced where it is not the file expected, or (with
 /// expectedDigest) no longer holds the bytes the save was to replace.
 int WriteInPlace(int source, int folder, const std::string& to, const FileIdentity* expected,
-                 std::string_view expectedDigest, const std::function<void()>& beforeWrite, Replacement& result,
+                 std::string_view expectedDigest, const std::function<bool()>& beforeWrite, Replacement& result,
                  bool& written) {
     written = false;
     // Read back through the same descriptor where the author may read the file.
@@ -161,7 +161,11 @@ int WriteInPlace(int source, int folder, const std::string& to, const FileIdenti
         }
     }
     if (error == 0) error = ::fstat(source, &bytes) != 0 ? errno : 0;
-    if (error == 0 && beforeWrite) beforeWrite();
+    // The bytes not kept whole elsewhere in time: the file is not touched.
+    if (error == 0 && beforeWrite && !beforeWrite()) {
+        result.notKept = true;
+        return 0;
+    }
     if (error == 0) error = ReserveLength(fd.Get(), info.st_size, bytes.st_size);
     if (error == 0) {
         written = true;
@@ -210,7 +214,7 @@ ReplacedBy HowReplaced(int folder, const std::string& name, uid_t* owner) {
 
 Replacement ReplaceFile(int folder, const std::string& from, int written, const std::string& to,
                         const FileIdentity* expected, std::string_view expectedDigest,
-                        const std::function<void()>& beforeWriteInPlace) {
+                        const std::function<bool()>& beforeWriteInPlace) {
     Replacement result;
     if (written >= 0 && !StillBearsName(written, folder, from)) {
         result.moved = true;
@@ -246,10 +250,10 @@ Replacement ReplaceFile(int folder, const std::string& from, int written, const 
         return result;
     }
     // The file is as it was: another program kept its lock for the whole wait, or the author
-    // gave the wait up.
-    if (result.busy) {
+    // gave the wait up, or the bytes were not kept elsewhere in time.
+    if (result.busy || result.notKept) {
         result.inPlace = true;
-        result.error = result.givenUp ? ECANCELED : EBUSY;
+        result.error = result.notKept ? ETIMEDOUT : result.givenUp ? ECANCELED : EBUSY;
         return result;
     }
     // A file that could not be opened for the write (gone, or no longer the author's to write)

@@ -34,6 +34,9 @@ struct Replacement {
     /// ECANCELED); nothing was written.
     bool busy = false;
     bool givenUp = false;
+    /// The bytes were not kept whole elsewhere in time before the write in place (beforeWriteInPlace
+    /// answered false): nothing was written (error ETIMEDOUT).
+    bool notKept = false;
     /// Written into in place, but then what its name gives, read afresh, no longer held the bytes
     /// written (another program's save renamed a file over it, or wrote into it without its
     /// lock): the author's bytes are not what the file holds (error EIO).
@@ -85,11 +88,11 @@ void SetInPlaceLockWait(LockWaitPauses* pauses);
 /// bytes (else targetReplaced); the write holds the file's lock, so that two saves in place never
 /// interleave, and waits for it a bounded time (busy, givenUp). beforeWriteInPlace, when given,
 /// runs once the lock is held and the file checked, just before the file is touched (the caller
-/// keeps the bytes whole elsewhere). Once the bytes are on the disk, the name must still hold the file
+/// keeps the bytes whole elsewhere); its false leaves the file untouched (notKept). Once the bytes are on the disk, the name must still hold the file
 /// and the file the bytes written (else changedMeanwhile). The file written stays under from
 /// after a write in place, for the caller to remove.
 [[nodiscard]] Replacement ReplaceFile(int folder, const std::string& from, int written, const std::string& to,
                                       const FileIdentity* expected = nullptr, std::string_view expectedDigest = {},
-                                      const std::function<void()>& beforeWriteInPlace = {});
+                                      const std::function<bool()>& beforeWriteInPlace = {});
 
 }  // namespace kx

@@ -111,7 +111,7 @@ struct KeptBeforeWriteInPlace {
     KeptBeforeWriteInPlace() {
         SaveUnderWay::KeepBeforeWriteInPlace(
             [this](const SaveBytes& save) { keeper.Keep(*save.bytes, OriginOfSave(save)); },
-            [this] { static_cast<void>(keeper.WaitWritten(std::chrono::steady_clock::now() + std::chrono::seconds(10))); });
+            [this] { return keeper.WaitWritten(std::chrono::steady_clock::now() + std::chrono::seconds(10)).has_value(); });
     }
     ~KeptBeforeWriteInPlace() { SaveUnderWay::KeepBeforeWriteInPlace({}, {}); }
     KeptBeforeWriteInPlace(const KeptBeforeWriteInPlace&) = delete;
@@ -365,6 +365,32 @@ TEST(DocumentSaveInPlace, AKillDuringTheWriteInPlaceLeavesAWholeVersionTheNextSt
         for (const ItemNode& node : next.doc.m_items) changed = changed || node.Name.str() == "changed";
         EXPECT_TRUE(changed) << "the copy offered is not the author's changed material";
     });
+    fs::remove_all(data);
+}
+
+/// The author's home refuses the recovery copy (here a data folder the author may not write; a
+/// home slower than the wait's bound is the same): the save stops before the colleague's material
+/// is touched, says why, and the material stays changed.
+TEST(DocumentSaveInPlace, ACopyNotOnTheDiskStopsTheSaveBeforeTheFileIsTouched) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const ColleaguesMaterial material(team);
+    const std::string before = Bytes(material.path);
+    std::string data = (fs::path("/tmp") / "kx_author_data_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(data.data()), nullptr);
+    ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
+    RunAs(team.author, [&] {
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        ChangedMaterial m(material.path);
+        KeptBeforeWriteInPlace kept;
+        EXPECT_FALSE(m.t.doc.OnFileSave());
+        EXPECT_TRUE(m.t.doc.IsModified());
+        const auto told = m.t.host.CallsOf(Call::ShowMessage);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].text,
+                  FileNamedMessage(PathText(material.path), MSG_FILE_SAVE_FAILED + "\n\n" + NotKeptElsewhereReason()));
+    });
+    EXPECT_TRUE(Bytes(material.path) == before) << "the colleague's material was written into";
+    EXPECT_EQ(Names(material.folder.Path("")), std::vector<std::string>{"shared.kxa"});
     fs::remove_all(data);
 }
 
