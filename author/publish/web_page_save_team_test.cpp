@@ -321,12 +321,11 @@ TEST(WebPageSaveTeam, AColleaguesPageTheAuthorMayNotWriteStaysTheColleagues) {
     RunAs(team.colleague, [&] { EXPECT_TRUE(CanRead(folder.Path("page.htm"))); });
 }
 
-/// In a team's folder with the sticky bit, where no author may rename over a colleague's file,
-/// the author republishes a page and a sound a colleague first published and let the author
+/// In a team's folder (here one with the sticky bit), the author republishes a page and a sound a colleague first published and let the author
 /// write (the sound through an entry of its ACL): both are written into in place, keeping their
 /// owner, their permissions, their ACL and their other names (a hard link); a new sound takes
 /// its name as always.
-TEST(WebPageSaveTeam, InAStickyFolderAColleaguesFileIsWrittenIntoInPlace) {
+TEST(WebPageSaveTeam, AColleaguesFileIsWrittenIntoInPlace) {
     KX_TEAM_OR_SKIP(team);
     const TeamFolder folder(team, 03775);
     RunAs(
@@ -361,9 +360,9 @@ TEST(WebPageSaveTeam, InAStickyFolderAColleaguesFileIsWrittenIntoInPlace) {
     EXPECT_EQ(folder.Facts("second.wav").st_uid, team.author.uid);
 }
 
-/// In a sticky team folder a colleague's sound that the author may not write cannot be
+/// A colleague's sound that the author may not write (here in a sticky team folder) cannot be
 /// replaced: the save says so before any file takes its name, and the folder stays as it was.
-TEST(WebPageSaveTeam, InAStickyFolderAFileTheAuthorMayNotWriteStopsTheSaveFirst) {
+TEST(WebPageSaveTeam, AFileTheAuthorMayNotWriteStopsTheSaveFirst) {
     KX_TEAM_OR_SKIP(team);
     const TeamFolder folder(team, 03775);
     RunAs(team.colleague, [&] {
@@ -741,12 +740,12 @@ TEST(WebPageSaveTeam, AColleaguesFileWithTheUsualRightsIsNoReadOnlyFile) {
     }
 }
 
-/// A sticky team folder on a disk with room for the author's changed sound once, not twice: the
-/// save writes it under a name of its own first, and then into the colleague's sound in place (the
-/// folder lets no author rename over a colleague's file). The disk is asked for the room before
+/// A team folder (here a sticky one) on a disk with room for the author's changed sound once, not twice: the
+/// save writes it under a name of its own first, and then into the colleague's sound in place (no
+/// author renames over a colleague's file). The disk is asked for the room before
 /// anything is written over, and refuses it: the colleague's sound and the page stay whole, and
 /// the message says that the disk is full.
-TEST(WebPageSaveTeam, InAStickyFolderAFullDiskLeavesTheColleaguesFileWhole) {
+TEST(WebPageSaveTeam, AFullDiskLeavesTheColleaguesFileWhole) {
     KX_TEAM_OR_SKIP(team);
     const TeamFolder folder(team, 03775);
     constexpr std::size_t kDisk = std::size_t{4} << 20;
@@ -778,10 +777,10 @@ TEST(WebPageSaveTeam, InAStickyFolderAFullDiskLeavesTheColleaguesFileWhole) {
     EXPECT_EQ(FreeBytes(folder.Path("")) > kDisk, true) << "the small disk outlived its process";
 }
 
-/// A sticky team folder on a file system that makes no room ahead of a write (ramfs here, as
+/// A team folder (here a sticky one) on a file system that makes no room ahead of a write (ramfs here, as
 /// network and user-space file systems): the colleague's sound, many blocks long, grows by the
 /// author's change and is written into in place as before, whole.
-TEST(WebPageSaveTeam, InAStickyFolderADiskThatReservesNothingTakesTheWriteInPlace) {
+TEST(WebPageSaveTeam, ADiskThatReservesNothingTakesTheWriteInPlace) {
     KX_TEAM_OR_SKIP(team);
     const TeamFolder folder(team, 03775);
     const std::string changed = "RIFF" + std::string(std::size_t{160} << 10, 'c');

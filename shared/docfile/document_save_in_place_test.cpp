@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "docfile/changed_material_test_support.h"
 #include "docfile/docfile_test_support.h"
 #include "docfile/document_file.h"
 #include "docfile/held_flushes_test_support.h"
@@ -41,23 +42,14 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::ChangedMaterial;
+using testing::Names;
 using testing::RunAs;
-using testing::ScratchFolder;
+using testing::SaveMaterial;
 using testing::TeamFolder;
 using testing::TestDocument;
 using Call = RecordingDocumentHost::CallKind;
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 /// The colleague's material "shared.kxa" in a team's folder with the sticky bit, which the team
 /// may write (0664): the author's 上書き保存 writes into it in place.
@@ -67,30 +59,9 @@ struct ColleaguesMaterial {
 
     explicit ColleaguesMaterial(const testing::Team& team) : folder(team, 03775), path(folder.Path("shared.kxa")) {
         RunAs(team.colleague, [&] {
-            TestDocument source;
-            testing::MakeEveryKindMaterial(source);
-            ASSERT_TRUE(WriteDocumentFile(source.doc, PathText(path)).Ok());
+            SaveMaterial(path);
             ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
         });
-    }
-};
-
-/// The author's program with the material of path open and changed: a question "changed" added.
-struct ChangedMaterial {
-    ScratchFolder home;
-    TestDocument t;
-    testing::FakePageOutput pages;
-
-    explicit ChangedMaterial(const fs::path& path) {
-        t.app.SetMyDocumentsFolder(home.Text());
-        t.app.SetMyPicturesFolder(home.Text() + "pictures");
-        t.doc.SetPageOutput(&pages);
-        EXPECT_TRUE(t.doc.OnNewDocument());
-        EXPECT_TRUE(t.doc.OpenDocumentFile(PathText(path)));
-        t.doc.PushUndo(false);
-        t.Add(ITEM_QUESTION, 1, "changed");
-        t.doc.SetModifiedFlag(true);
-        t.host.calls.clear();
     }
 };
 
@@ -331,7 +302,9 @@ TEST(DocumentSaveInPlace, AnotherProgramsWriteDuringTheWriteInPlaceIsNeverToldAs
             EXPECT_TRUE(Bytes(material.path) == colleaguesBytes) << "the colleague's save was written over";
             EXPECT_EQ(material.folder.Facts("shared.kxa").st_uid, team.colleague.uid);
         }
-        if (!overtaken) EXPECT_TRUE(HoldsTheChange(material.path));
+        if (!overtaken) {
+            EXPECT_TRUE(HoldsTheChange(material.path));
+        }
         EXPECT_EQ(Names(material.folder.Path("")), std::vector<std::string>{"shared.kxa"});
     }
 }
