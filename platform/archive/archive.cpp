@@ -347,8 +347,13 @@ void Archive::Close() {
         FlushBuffer();
         if (allWritten_ && std::fflush(file_) == 0) allWritten_(tempPath_);
         // The bytes are on the disk before the new file takes the old one's name, so after a
-        // crash the name holds the whole old file or the whole new one, never a partial one.
-        const bool ok = std::fflush(file_) == 0 && ::fdatasync(fileno(file_)) == 0;
+        // crash the name holds the whole old file or the whole new one, never a partial one. A
+        // file the save will write into in place takes its bytes from this one, which no start
+        // offers: they are kept whole as the recovery copy, and this file is not waited for;
+        // where a rename takes the place of that write after all, it is flushed just before.
+        const bool flushBeforeRename = !inPlace_ && folderFd_ >= 0 && !tempName_.empty() &&
+                                       HowReplaced(folderFd_, targetName_) == ReplacedBy::WriteInPlace;
+        const bool ok = std::fflush(file_) == 0 && (flushBeforeRename || ::fdatasync(fileno(file_)) == 0);
         int err = errno;
         if (ok && inPlace_) {
             std::fclose(file_);
@@ -382,7 +387,7 @@ void Archive::Close() {
         const Replacement put = ReplaceFile(folderFd_, tempName_, fd, targetName_,
                                             replaceOnly_ && replaceOnly_->exists ? &*replaceOnly_ : nullptr,
                                             replaceOnly_ && replaceOnly_->exists ? replaceDigest_ : std::string(),
-                                            writeInPlace_);
+                                            writeInPlace_, flushBeforeRename);
         if (put.moved) {
             Discard();
             Fail(ArchiveError::Cause::TemporaryReplaced, "the save's own file was moved away from its name");

@@ -214,7 +214,7 @@ ReplacedBy HowReplaced(int folder, const std::string& name, uid_t* owner) {
 
 Replacement ReplaceFile(int folder, const std::string& from, int written, const std::string& to,
                         const FileIdentity* expected, std::string_view expectedDigest,
-                        const std::function<bool()>& beforeWriteInPlace) {
+                        const std::function<bool()>& beforeWriteInPlace, bool flushBeforeRename) {
     Replacement result;
     if (written >= 0 && !StillBearsName(written, folder, from)) {
         result.moved = true;
@@ -230,6 +230,10 @@ Replacement ReplaceFile(int folder, const std::string& from, int written, const 
         return result;
     }
     if (how == ReplacedBy::Rename) {
+        if (flushBeforeRename && written >= 0 && ::fdatasync(written) != 0) {
+            result.error = errno;
+            return result;
+        }
         // A refusal of the folder (a share that lets a file be changed but not removed, a folder
         // the author may not write) fails the save with the file whole.
         const bool renamed = folder == AT_FDCWD ? ::rename(from.c_str(), to.c_str()) == 0

@@ -90,9 +90,11 @@ void SetInPlaceLockWait(LockWaitPauses* pauses);
 /// runs once the lock is held and the file checked, just before the file is touched (the caller
 /// keeps the bytes whole elsewhere); its false leaves the file untouched (notKept). Once the bytes are on the disk, the name must still hold the file
 /// and the file the bytes written (else changedMeanwhile). The file written stays under from
-/// after a write in place, for the caller to remove.
+/// after a write in place, for the caller to remove. With flushBeforeRename, the file written,
+/// not yet on the disk (it was to be written in place), is put there before a rename.
 [[nodiscard]] Replacement ReplaceFile(int folder, const std::string& from, int written, const std::string& to,
                                       const FileIdentity* expected = nullptr, std::string_view expectedDigest = {},
-                                      const std::function<bool()>& beforeWriteInPlace = {});
+                                      const std::function<bool()>& beforeWriteInPlace = {},
+                                      bool flushBeforeRename = false);
 
 }  // namespace kx
