@@ -53,7 +53,8 @@ const std::string& CompletionMessage(int successId) {
     return successId == IDS_P2P_SAVE_DONE ? MSG_P2P_SAVE_DONE : MSG_WEB_SAVE_DONE;
 }
 
-/// A failure of the support files, told once the wait cursor is gone.
+/// A failure of the support files, told once the wait cursor is gone; no message where there is
+/// nothing to tell (the author gave up a wait).
 struct OutputFailure {
     std::string message;
     MessageIcon icon;
@@ -132,6 +133,8 @@ public:
         m_doc.m_pStagedOutput = nullptr;
         const StagedOutcome outcome = m_files.Commit(m_pagePath);
         if (outcome.done) return std::nullopt;
+        // The author gave up the wait for a file another program held: nothing more to tell.
+        if (outcome.busy && outcome.error == ECANCELED) return OutputFailure{{}, MessageIcon::Exclamation};
         // The file named, and why the system refused it in words.
         std::string message;
         if (outcome.error == EEXIST) {
@@ -318,7 +321,7 @@ void CKXAuthorDoc::SaveAsWebPages(std::string_view title, int successId, bool bP
         });
     wait.reset();
     if (failure) {
-        host.ShowMessage(failure->message, failure->icon);
+        if (!failure->message.empty()) host.ShowMessage(failure->message, failure->icon);
         return;
     }
     host.ShowMessage(CompletionMessage(successId), MessageIcon::Information);
@@ -336,8 +339,8 @@ int CKXAuthorDoc::SaveAsWebPagesBatch(std::string_view outputPath, std::string_v
     // a message of the engine followed by a second one that names nothing.
     const auto failed = [&](const OutputFailure& failure) {
         if (errorText != nullptr) {
-            *errorText = pagePath + "\n\n" + failure.message;
-        } else {
+            *errorText = failure.message.empty() ? pagePath : pagePath + "\n\n" + failure.message;
+        } else if (!failure.message.empty()) {
             host.ShowMessage(failure.message, failure.icon);
         }
         return -1;

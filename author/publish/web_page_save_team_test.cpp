@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include "document/doc_messages.h"
 #include "document/file_copy.h"
 #include "path/file_lock_test_support.h"
+#include "path/file_replace.h"
 #include "publish/folder_calls_test_support.h"
 #include "publish/ftp_upload_texts.h"
 #include "publish/local_save_texts.h"
@@ -319,12 +321,11 @@ TEST(WebPageSaveTeam, AColleaguesPageTheAuthorMayNotWriteStaysTheColleagues) {
     RunAs(team.colleague, [&] { EXPECT_TRUE(CanRead(folder.Path("page.htm"))); });
 }
 
-/// In a team's folder with the sticky bit, where no author may rename over a colleague's file,
-/// the author republishes a page and a sound a colleague first published and let the author
+/// In a team's folder (here one with the sticky bit), the author republishes a page and a sound a colleague first published and let the author
 /// write (the sound through an entry of its ACL): both are written into in place, keeping their
 /// owner, their permissions, their ACL and their other names (a hard link); a new sound takes
 /// its name as always.
-TEST(WebPageSaveTeam, InAStickyFolderAColleaguesFileIsWrittenIntoInPlace) {
+TEST(WebPageSaveTeam, AColleaguesFileIsWrittenIntoInPlace) {
     KX_TEAM_OR_SKIP(team);
     const TeamFolder folder(team, 03775);
     RunAs(
@@ -359,9 +360,9 @@ TEST(WebPageSaveTeam, InAStickyFolderAColleaguesFileIsWrittenIntoInPlace) {
     EXPECT_EQ(folder.Facts("second.wav").st_uid, team.author.uid);
 }
 
-/// In a sticky team folder a colleague's sound that the author may not write cannot be
+/// A colleague's sound that the author may not write (here in a sticky team folder) cannot be
 /// replaced: the save says so before any file takes its name, and the folder stays as it was.
-TEST(WebPageSaveTeam, InAStickyFolderAFileTheAuthorMayNotWriteStopsTheSaveFirst) {
+TEST(WebPageSaveTeam, AFileTheAuthorMayNotWriteStopsTheSaveFirst) {
     KX_TEAM_OR_SKIP(team);
     const TeamFolder folder(team, 03775);
     RunAs(team.colleague, [&] {
@@ -542,29 +543,46 @@ TEST(WebPageSaveTeam, AWriteInPlaceThatFailsNamesTheFileCutShort) {
     });
 }
 
+/// A wait window whose author gives the wait up at its first pause.
+struct GivenUpAtOnce final : LockWaitPauses {
+    bool Pause(std::chrono::milliseconds, std::chrono::milliseconds, std::chrono::milliseconds) override { return false; }
+    void EndWait() override {}
+};
+
 /// Another program keeps the lock of the colleague's sound that the save writes into in place: the
 /// save waits a few seconds, never without end, and stops there, saying that another program uses
-/// the file; the sound and the page stay as they were.
+/// the file; or the author gives the wait up, and nothing more is said, as the material's own save
+/// says nothing then. The sound and the page stay as they were.
 TEST(WebPageSaveTeam, AFileAnotherProgramKeepsLockedStopsTheSaveWithTheFileWhole) {
     KX_TEAM_OR_SKIP(team);
-    const TeamFolder folder(team, 03775);
-    RunAs(team.colleague, [&] { ASSERT_EQ(TeamMaterial(folder).Save(false), MSG_WEB_SAVE_DONE); }, 002);
-    testing::OtherProgramHoldingLock other(folder.Path("first.wav"), testing::OtherProgramHoldingLock::Of::FileItself);
-    ASSERT_TRUE(other.Holds());
-    RunAs(team.author, [&] {
-        ::alarm(60);  // a wait without end ends the author's process, and fails the test
-        TeamMaterial m(folder);
-        const std::string page = m.ReadOut("page.htm");
-        const std::string sound = m.ReadOut("first.wav");
-        m.SetSoundBytes("first.wav", "RIFF first, changed");
-        const std::string message = m.Save(false);
-        EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
-                               FileInUseReason()),
-                  std::string::npos)
-            << message;
-        EXPECT_EQ(m.ReadOut("page.htm"), page);
-        EXPECT_EQ(m.ReadOut("first.wav"), sound);
-    });
+    for (const bool givenUp : {false, true}) {
+        SCOPED_TRACE(givenUp ? "given up" : "waited out");
+        const TeamFolder folder(team, 03775);
+        RunAs(team.colleague, [&] { ASSERT_EQ(TeamMaterial(folder).Save(false), MSG_WEB_SAVE_DONE); }, 002);
+        testing::OtherProgramHoldingLock other(folder.Path("first.wav"), testing::OtherProgramHoldingLock::Of::FileItself);
+        ASSERT_TRUE(other.Holds());
+        RunAs(team.author, [&] {
+            ::alarm(60);  // a wait without end ends the author's process, and fails the test
+            TeamMaterial m(folder);
+            const std::string page = m.ReadOut("page.htm");
+            const std::string sound = m.ReadOut("first.wav");
+            m.SetSoundBytes("first.wav", "RIFF first, changed");
+            GivenUpAtOnce window;
+            if (givenUp) SetInPlaceLockWait(&window);
+            const std::string message = m.Save(false);
+            SetInPlaceLockWait(nullptr);
+            if (givenUp) {
+                EXPECT_EQ(message, "");
+            } else {
+                EXPECT_NE(message.find(Cp932Literal(u8"ファイル 'first.wav") + MSG_LOCAL_WRITE_IN_PLACE_FAILED + "\n" +
+                                       FileInUseReason()),
+                          std::string::npos)
+                    << message;
+            }
+            EXPECT_EQ(m.ReadOut("page.htm"), page);
+            EXPECT_EQ(m.ReadOut("first.wav"), sound);
+        });
+    }
 }
 
 /// A colleague's sound that the colleague's own index.php and page.xhtml play (pages of no kind
@@ -722,12 +740,12 @@ TEST(WebPageSaveTeam, AColleaguesFileWithTheUsualRightsIsNoReadOnlyFile) {
     }
 }
 
-/// A sticky team folder on a disk with room for the author's changed sound once, not twice: the
-/// save writes it under a name of its own first, and then into the colleague's sound in place (the
-/// folder lets no author rename over a colleague's file). The disk is asked for the room before
+/// A team folder (here a sticky one) on a disk with room for the author's changed sound once, not twice: the
+/// save writes it under a name of its own first, and then into the colleague's sound in place (no
+/// author renames over a colleague's file). The disk is asked for the room before
 /// anything is written over, and refuses it: the colleague's sound and the page stay whole, and
 /// the message says that the disk is full.
-TEST(WebPageSaveTeam, InAStickyFolderAFullDiskLeavesTheColleaguesFileWhole) {
+TEST(WebPageSaveTeam, AFullDiskLeavesTheColleaguesFileWhole) {
     KX_TEAM_OR_SKIP(team);
     const TeamFolder folder(team, 03775);
     constexpr std::size_t kDisk = std::size_t{4} << 20;
@@ -759,10 +777,10 @@ TEST(WebPageSaveTeam, InAStickyFolderAFullDiskLeavesTheColleaguesFileWhole) {
     EXPECT_EQ(FreeBytes(folder.Path("")) > kDisk, true) << "the small disk outlived its process";
 }
 
-/// A sticky team folder on a file system that makes no room ahead of a write (ramfs here, as
+/// A team folder (here a sticky one) on a file system that makes no room ahead of a write (ramfs here, as
 /// network and user-space file systems): the colleague's sound, many blocks long, grows by the
 /// author's change and is written into in place as before, whole.
-TEST(WebPageSaveTeam, InAStickyFolderADiskThatReservesNothingTakesTheWriteInPlace) {
+TEST(WebPageSaveTeam, ADiskThatReservesNothingTakesTheWriteInPlace) {
     KX_TEAM_OR_SKIP(team);
     const TeamFolder folder(team, 03775);
     const std::string changed = "RIFF" + std::string(std::size_t{160} << 10, 'c');

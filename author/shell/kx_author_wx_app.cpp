@@ -8,6 +8,7 @@
 #include <wx/msgdlg.h>
 #include <wx/stdpaths.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -347,11 +348,21 @@ bool KXAuthorWxApp::InitInstance() {
     m_keeper->SetOnFirstFailure([this](int error) { CallAfter([this, error] { TellCopyNotKept(error); }); });
     // The bytes of a save that writes into another account's file in place are the recovery copy,
     // on the disk, before the file's first byte is written over: a kill or a power cut during
-    // that write leaves them whole for the next start to offer.
+    // that write leaves them whole for the next start to offer. A copy not there within the
+    // bound (a home slow or full) stops the save with the file untouched. The windows paint
+    // while it is waited for.
     SaveUnderWay::KeepBeforeWriteInPlace(
         [keeper = m_keeper](const SaveBytes& save) { keeper->Keep(*save.bytes, OriginOfSave(save)); },
         [keeper = m_keeper] {
-            static_cast<void>(keeper->WaitWritten(std::chrono::steady_clock::now() + kInPlaceCopyBound));
+            const auto bound = std::chrono::steady_clock::now() + kInPlaceCopyBound;
+            bool kept = false;
+            CommandWait wait(WaitLets::Painting);
+            wait.Until([&] {
+                const auto now = std::chrono::steady_clock::now();
+                kept = keeper->WaitWritten(std::min(bound, now + std::chrono::milliseconds(20))).has_value();
+                return kept || std::chrono::steady_clock::now() >= bound;
+            });
+            return kept;
         });
     SetInPlaceLockWait(&m_fileLockWait);
     m_host.SetMaterialReplaced([this] { OnMaterialReplaced(); });

@@ -273,14 +273,15 @@ void Archive::ReleaseFolder() noexcept {
     folderFd_ = -1;
 }
 
-void Archive::Fail(ArchiveError::Cause cause, const std::string& what, int systemError) const {
+void Archive::Fail(ArchiveError::Cause cause, const std::string& what, int systemError, uid_t owner) const {
     static constexpr const char* kCauses[] = {"cannot open", "unexpected end of file", "read error",
                                               "write error", "bad format", "replaced meanwhile",
                                               "folder replaced", "own file moved", "cut short",
-                                              "file in use", "wait given up", "changed meanwhile"};
+                                              "file in use", "wait given up", "changed meanwhile",
+                                              "another account's file", "not kept elsewhere"};
     throw ArchiveError(cause, std::string(kCauses[static_cast<int>(cause)]) + ": " + Describe(path_) +
                                   (what.empty() ? "" : " (" + what + ")"),
-                       systemError);
+                       systemError, owner);
 }
 
 // ---- storing ----
@@ -346,8 +347,13 @@ void Archive::Close() {
         FlushBuffer();
         if (allWritten_ && std::fflush(file_) == 0) allWritten_(tempPath_);
         // The bytes are on the disk before the new file takes the old one's name, so after a
-        // crash the name holds the whole old file or the whole new one, never a partial one.
-        const bool ok = std::fflush(file_) == 0 && ::fdatasync(fileno(file_)) == 0;
+        // crash the name holds the whole old file or the whole new one, never a partial one. A
+        // file the save will write into in place takes its bytes from this one, which no start
+        // offers: they are kept whole as the recovery copy, and this file is not waited for;
+        // where a rename takes the place of that write after all, it is flushed just before.
+        const bool flushBeforeRename = !inPlace_ && folderFd_ >= 0 && !tempName_.empty() &&
+                                       HowReplaced(folderFd_, targetName_) == ReplacedBy::WriteInPlace;
+        const bool ok = std::fflush(file_) == 0 && (flushBeforeRename || ::fdatasync(fileno(file_)) == 0);
         int err = errno;
         if (ok && inPlace_) {
             std::fclose(file_);
@@ -381,7 +387,7 @@ void Archive::Close() {
         const Replacement put = ReplaceFile(folderFd_, tempName_, fd, targetName_,
                                             replaceOnly_ && replaceOnly_->exists ? &*replaceOnly_ : nullptr,
                                             replaceOnly_ && replaceOnly_->exists ? replaceDigest_ : std::string(),
-                                            writeInPlace_);
+                                            writeInPlace_, flushBeforeRename);
         if (put.moved) {
             Discard();
             Fail(ArchiveError::Cause::TemporaryReplaced, "the save's own file was moved away from its name");
@@ -393,9 +399,17 @@ void Archive::Close() {
         if (put.busy) {
             Discard();
             Fail(put.givenUp ? ArchiveError::Cause::WaitGivenUp : ArchiveError::Cause::FileBusy,
-                 "another program held the file's lock");
+                 "another program held the file's lock", put.error);
         }
-        if (put.error == 0 && put.changedMeanwhile) {
+        if (put.notKept) {
+            Discard();
+            Fail(ArchiveError::Cause::NotKept, "the bytes were not kept elsewhere in time", put.error);
+        }
+        if (put.othersFile) {
+            Discard();
+            Fail(ArchiveError::Cause::OthersFile, "another account's file the author may not write", put.error, put.owner);
+        }
+        if (put.changedMeanwhile) {
             Discard();
             Fail(ArchiveError::Cause::ChangedMeanwhile, "another program saved or wrote the file during the write");
         }

@@ -37,19 +37,24 @@ public:
     /// new contents only. FileBusy: the target to write into in place was locked by another
     /// program for the whole wait, and is as it was; WaitGivenUp: the author gave that wait up.
     /// ChangedMeanwhile: the target written into in place no longer held the bytes written once
-    /// they were on the disk (another program saved or wrote it meanwhile).
+    /// they were on the disk (another program saved or wrote it meanwhile). OthersFile: the target
+    /// became another account's file (owner()) that the author may not write, and is as it was.
+    /// NotKept: the bytes to write into the target in place were not kept whole elsewhere in time
+    /// (OnWriteInPlace), and the target is as it was.
     enum class Cause {
         OpenFailed, EndOfFile, ReadFailed, WriteFailed, BadFormat, TargetReplaced, FolderReplaced,
-        TemporaryReplaced, CutShort, FileBusy, WaitGivenUp, ChangedMeanwhile
+        TemporaryReplaced, CutShort, FileBusy, WaitGivenUp, ChangedMeanwhile, OthersFile, NotKept
     };
-    ArchiveError(Cause cause, const std::string& what, int systemError = 0)
-        : std::runtime_error(what), cause_(cause), systemError_(systemError) {}
+    ArchiveError(Cause cause, const std::string& what, int systemError = 0, uid_t owner = 0)
+        : std::runtime_error(what), cause_(cause), systemError_(systemError), owner_(owner) {}
     [[nodiscard]] Cause cause() const { return cause_; }
     [[nodiscard]] int systemError() const { return systemError_; }
+    [[nodiscard]] uid_t owner() const { return owner_; }
 
 private:
     Cause cause_;
     int systemError_;
+    uid_t owner_;
 };
 
 /// Reads or writes the document file encodings. A loading archive throws ArchiveError at the end
@@ -167,7 +172,7 @@ public:
     /// to be written into in place, once its lock is held and just before its first byte is
     /// written over, so that the caller keeps the bytes whole elsewhere until they are on the
     /// disk in the file (the temporary file goes once they are).
-    void OnWriteInPlace(std::function<void()> keep) { writeInPlace_ = std::move(keep); }
+    void OnWriteInPlace(std::function<bool()> keep) { writeInPlace_ = std::move(keep); }
     /// Storing into a file through a temporary one: Close() renames it over the target only while
     /// the target's name still stands for found (FileIdentity; no file when found is none), and
     /// else fails (TargetReplaced), so that a link or another file put there meanwhile is neither
@@ -246,7 +251,7 @@ private:
     void StoreInto(int fd);
     /// Points get_/getEnd_ or put_/putEnd_ at buffer_ again (after it moved or was refilled).
     void SetWindow(std::size_t offset, std::size_t end);
-    [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& what, int systemError = 0) const;
+    [[noreturn]] void Fail(ArchiveError::Cause cause, const std::string& what, int systemError = 0, uid_t owner = 0) const;
     std::uint32_t ReadLengthAfterMarker(std::uint8_t first);
 
     static constexpr std::size_t kFileBufferSize = 64 * 1024;
@@ -265,7 +270,7 @@ private:
     std::string tempName_;
     std::string targetName_;
     std::function<void(const std::filesystem::path&)> allWritten_;
-    std::function<void()> writeInPlace_;
+    std::function<bool()> writeInPlace_;
     std::function<void(const char*, std::size_t)> fileBytes_;
     std::optional<FileIdentity> replaceOnly_;
     std::string replaceDigest_;

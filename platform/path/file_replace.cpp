@@ -108,6 +108,13 @@ bool HoldsSameBytes(int source, int file) {
     }
 }
 
+/// Whether name in folder (a link not followed) now holds the very bytes of the file open as
+/// source: the file opened afresh by its name and read through, never judged by its identity.
+bool NameHoldsBytes(int folder, const std::string& name, int source) {
+    const HeldDescriptor named(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return named.Get() >= 0 && HoldsSameBytes(source, named.Get());
+}
+
 /// Writes the bytes of the file open as source into the file to of folder, in place, from its
 /// start: its owner, its permissions, its ACL and its other names stay. The file's lock is waited
 /// for a bounded time (result.busy, result.givenUp); the room for the bytes is made first
@@ -118,7 +125,7 @@ bool HoldsSameBytes(int source, int file) {
 /// where the write failed); result.targetReplaced where it is not the file expected, or (with
 /// expectedDigest) no longer holds the bytes the save was to replace.
 int WriteInPlace(int source, int folder, const std::string& to, const FileIdentity* expected,
-                 std::string_view expectedDigest, const std::function<void()>& beforeWrite, Replacement& result,
+                 std::string_view expectedDigest, const std::function<bool()>& beforeWrite, Replacement& result,
                  bool& written) {
     written = false;
     // Read back through the same descriptor where the author may read the file.
@@ -154,7 +161,11 @@ int WriteInPlace(int source, int folder, const std::string& to, const FileIdenti
         }
     }
     if (error == 0) error = ::fstat(source, &bytes) != 0 ? errno : 0;
-    if (error == 0 && beforeWrite) beforeWrite();
+    // The bytes not kept whole elsewhere in time: the file is not touched.
+    if (error == 0 && beforeWrite && !beforeWrite()) {
+        result.notKept = true;
+        return 0;
+    }
     if (error == 0) error = ReserveLength(fd.Get(), info.st_size, bytes.st_size);
     if (error == 0) {
         written = true;
@@ -165,11 +176,12 @@ int WriteInPlace(int source, int folder, const std::string& to, const FileIdenti
         error = end < 0 || ::ftruncate(fd.Get(), end) != 0 || ::fdatasync(fd.Get()) != 0 ? errno : 0;
     }
     // Another program's save that renamed its file over the name meanwhile, or a program that
-    // wrote into the file without its lock: the file does not hold the author's bytes. A file
-    // the author may only write is known by its name alone.
-    if (error == 0) {
-        result.changedMeanwhile = !StillBearsName(fd.Get(), folder, to) || (readable && !HoldsSameBytes(source, fd.Get()));
-    }
+    // wrote into the file without its lock: what the name gives now does not hold the author's
+    // bytes. Judged by those bytes alone, read afresh by the name: a share that gives the file
+    // a new identity, or a copy of the very bytes renamed over it, holds what the author saved.
+    // A file the author may only write cannot be read back: what its name holds is not known.
+    // Read under the file's lock, which the close lets go.
+    if (error == 0 && readable) result.changedMeanwhile = !NameHoldsBytes(folder, to, source);
     const int closed = fd.Close();
     return error != 0 ? error : closed;
 }
@@ -202,10 +214,11 @@ ReplacedBy HowReplaced(int folder, const std::string& name, uid_t* owner) {
 
 Replacement ReplaceFile(int folder, const std::string& from, int written, const std::string& to,
                         const FileIdentity* expected, std::string_view expectedDigest,
-                        const std::function<void()>& beforeWriteInPlace) {
+                        const std::function<bool()>& beforeWriteInPlace, bool flushBeforeRename) {
     Replacement result;
     if (written >= 0 && !StillBearsName(written, folder, from)) {
         result.moved = true;
+        result.error = ENOENT;
         return result;
     }
     uid_t owner = 0;
@@ -217,6 +230,10 @@ Replacement ReplaceFile(int folder, const std::string& from, int written, const 
         return result;
     }
     if (how == ReplacedBy::Rename) {
+        if (flushBeforeRename && written >= 0 && ::fdatasync(written) != 0) {
+            result.error = errno;
+            return result;
+        }
         // A refusal of the folder (a share that lets a file be changed but not removed, a folder
         // the author may not write) fails the save with the file whole.
         const bool renamed = folder == AT_FDCWD ? ::rename(from.c_str(), to.c_str()) == 0
@@ -232,16 +249,30 @@ Replacement ReplaceFile(int folder, const std::string& from, int written, const 
     }
     bool wrote = false;
     const int error = WriteInPlace(source, folder, to, expected, expectedDigest, beforeWriteInPlace, result, wrote);
-    if (result.targetReplaced || result.busy) return result;
+    if (result.targetReplaced) {
+        result.error = EEXIST;
+        return result;
+    }
+    // The file is as it was: another program kept its lock for the whole wait, or the author
+    // gave the wait up, or the bytes were not kept elsewhere in time.
+    if (result.busy || result.notKept) {
+        result.inPlace = true;
+        result.error = result.notKept ? ETIMEDOUT : result.givenUp ? ECANCELED : EBUSY;
+        return result;
+    }
     // A file that could not be opened for the write (gone, or no longer the author's to write)
-    // is as it was.
+    // is as it was. Another account's that its owner made unwritable since is told as one the
+    // author may not write.
     if (!wrote && !IsNoRoom(error)) {
         result.error = error;
+        result.othersFile = error == EACCES && owner != ::geteuid();
+        if (result.othersFile) result.owner = owner;
         return result;
     }
     result.inPlace = true;
     result.cutShort = wrote && error != 0;
-    result.error = error;
+    // Written whole, but the file no longer holds the author's bytes: the save failed.
+    result.error = error == 0 && result.changedMeanwhile ? EIO : error;
     return result;
 }
 

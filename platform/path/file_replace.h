@@ -18,24 +18,32 @@ namespace kx {
 
 /// How a file took the place of another (ReplaceFile).
 struct Replacement {
-    int error = 0;               ///< 0, or the errno of the failure
+    /// 0 only where the file now holds the bytes written; else the errno of the failure: EBUSY
+    /// (busy), ECANCELED (givenUp), EIO (changedMeanwhile), EACCES (othersFile),
+    /// ENOENT (moved), EEXIST (targetReplaced), or the system's.
+    int error = 0;
     bool moved = false;          ///< the save's own name no longer held the file it wrote: nothing was replaced
     bool targetReplaced = false; ///< the file to replace was not the one expected: nothing was replaced
-    /// The file was to be written into in place: the disk had no room for its new contents (it is
-    /// as it was), or the write failed (cutShort), or it was written (no error).
+    /// The file was to be written into in place: its lock was not had (busy) or the disk had no
+    /// room for its new contents (it is as it was), or the write failed (cutShort), or it was
+    /// written.
     bool inPlace = false;
     bool cutShort = false;       ///< a write in place failed half-way: the file holds the start of its new contents, the rest of its old ones
     /// The file to write into in place: another program held its lock for the whole wait
-    /// (kInPlaceLockWait), or the author gave the wait up (givenUp); nothing was written.
+    /// (kInPlaceLockWait; error EBUSY), or the author gave the wait up (givenUp; error
+    /// ECANCELED); nothing was written.
     bool busy = false;
     bool givenUp = false;
-    /// Written into in place, but then its name no longer held the file written (another
-    /// program's save renamed a file over it), or the file no longer held the bytes written
-    /// (another program wrote into it without its lock): the author's bytes are not what the
-    /// file holds.
+    /// The bytes were not kept whole elsewhere in time before the write in place (beforeWriteInPlace
+    /// answered false): nothing was written (error ETIMEDOUT).
+    bool notKept = false;
+    /// Written into in place, but then what its name gives, read afresh, no longer held the bytes
+    /// written (another program's save renamed a file over it, or wrote into it without its
+    /// lock): the author's bytes are not what the file holds (error EIO).
     bool changedMeanwhile = false;
-    /// The file is another account's (its owner in owner) that the author may not write: nothing
-    /// was replaced (error EACCES).
+    /// The file is another account's (its owner in owner) that the author may not write, found
+    /// before the save or when the file was opened for the write: nothing was replaced (error
+    /// EACCES).
     bool othersFile = false;
     uid_t owner = 0;
 };
@@ -80,11 +88,13 @@ void SetInPlaceLockWait(LockWaitPauses* pauses);
 /// bytes (else targetReplaced); the write holds the file's lock, so that two saves in place never
 /// interleave, and waits for it a bounded time (busy, givenUp). beforeWriteInPlace, when given,
 /// runs once the lock is held and the file checked, just before the file is touched (the caller
-/// keeps the bytes whole elsewhere). Once the bytes are on the disk, the name must still hold the file
+/// keeps the bytes whole elsewhere); its false leaves the file untouched (notKept). Once the bytes are on the disk, the name must still hold the file
 /// and the file the bytes written (else changedMeanwhile). The file written stays under from
-/// after a write in place, for the caller to remove.
+/// after a write in place, for the caller to remove. With flushBeforeRename, the file written,
+/// not yet on the disk (it was to be written in place), is put there before a rename.
 [[nodiscard]] Replacement ReplaceFile(int folder, const std::string& from, int written, const std::string& to,
                                       const FileIdentity* expected = nullptr, std::string_view expectedDigest = {},
-                                      const std::function<void()>& beforeWriteInPlace = {});
+                                      const std::function<bool()>& beforeWriteInPlace = {},
+                                      bool flushBeforeRename = false);
 
 }  // namespace kx

@@ -82,6 +82,14 @@ DocumentFileResult Guarded(Status failure, const std::string& failureMessage, Wo
             // The author gave the wait up: nothing to tell.
             return {.status = failure, .messageId = 0, .message = {}, .detail = e.what()};
         }
+        if (e.cause() == ArchiveError::Cause::NotKept) {
+            return {.status = failure, .messageId = 0,
+                    .message = failureMessage + "\n\n" + NotKeptElsewhereReason(), .detail = e.what()};
+        }
+        if (e.cause() == ArchiveError::Cause::OthersFile) {
+            return {.status = failure, .messageId = 0,
+                    .message = failureMessage + "\n\n" + OthersFileReason(e.owner()), .detail = e.what()};
+        }
         if (e.cause() == ArchiveError::Cause::ChangedMeanwhile) {
             return {.status = failure, .messageId = 0,
                     .message = failureMessage + "\n\n" + FileSavedMeanwhileReason(), .detail = e.what()};
@@ -143,6 +151,13 @@ const std::string& CutShortReason() {
 const std::string& FileInUseReason() {
     static const std::string reason = Cp932Literal(
         u8"ほかのプログラムがこのファイルを使っているため、書き込めませんでした。ファイルは元のままです。");
+    return reason;
+}
+
+const std::string& NotKeptElsewhereReason() {
+    static const std::string reason = Cp932Literal(
+        u8"変更を復元用のコピーとしてディスクに書き込めなかったため、ファイルには書き込みませんでした。"
+        u8"ファイルは元のままで、教材は変更されたままです。");
     return reason;
 }
 
@@ -249,7 +264,7 @@ DocumentFileResult WriteDocumentFile(CKXAuthorDoc& doc, std::string_view pathTex
         ar.ReplaceOnlyContent(std::string(replacedDigest));
         if (where.rights) ar.AddOwnerWrite();
         ar.OnAllWritten([&underWay](const std::filesystem::path& temporary) { underWay.AllWritten(temporary); });
-        ar.OnWriteInPlace([&underWay] { underWay.WritesInPlace(); });
+        ar.OnWriteInPlace([&underWay] { return underWay.WritesInPlace(); });
         // The material is made whole in memory before the folder is written: from then on an end
         // that cannot wait for the folder (a network folder slow or silent) keeps these bytes,
         // and the file's digest is theirs, not a reading of the file. Its paths are stored

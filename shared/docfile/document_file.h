@@ -75,6 +75,9 @@ struct [[nodiscard]] DocumentFileResult {
 /// they were on the disk (another program's save renamed its file over the name, or a program
 /// wrote into it without its lock), in the author's words (CP932).
 [[nodiscard]] const std::string& FileSavedMeanwhileReason();
+/// Why a save failed whose bytes, to be written into a file in place, were not on the disk as
+/// the recovery copy within the wait's bound, in the author's words (CP932): the file is as it was.
+[[nodiscard]] const std::string& NotKeptElsewhereReason();
 
 /// Reads a document file over a loading archive as the open command does: the load flags are
 /// set to those of a good file, then CKXAuthorDoc::Serialize runs and its flags and exceptions

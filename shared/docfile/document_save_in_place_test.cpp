@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "docfile/changed_material_test_support.h"
 #include "docfile/docfile_test_support.h"
 #include "docfile/document_file.h"
 #include "docfile/held_flushes_test_support.h"
@@ -31,6 +32,7 @@
 #include "docfile/save_under_way.h"
 #include "document/doc_messages.h"
 #include "document/fake_page_output.h"
+#include "document/others_file.h"
 #include "document/team_accounts_test_support.h"
 #include "path/file_lock_test_support.h"
 #include "path/file_replace.h"
@@ -40,23 +42,14 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::ChangedMaterial;
+using testing::Names;
 using testing::RunAs;
-using testing::ScratchFolder;
+using testing::SaveMaterial;
 using testing::TeamFolder;
 using testing::TestDocument;
 using Call = RecordingDocumentHost::CallKind;
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 /// The colleague's material "shared.kxa" in a team's folder with the sticky bit, which the team
 /// may write (0664): the author's 上書き保存 writes into it in place.
@@ -66,30 +59,9 @@ struct ColleaguesMaterial {
 
     explicit ColleaguesMaterial(const testing::Team& team) : folder(team, 03775), path(folder.Path("shared.kxa")) {
         RunAs(team.colleague, [&] {
-            TestDocument source;
-            testing::MakeEveryKindMaterial(source);
-            ASSERT_TRUE(WriteDocumentFile(source.doc, PathText(path)).Ok());
+            SaveMaterial(path);
             ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
         });
-    }
-};
-
-/// The author's program with the material of path open and changed: a question "changed" added.
-struct ChangedMaterial {
-    ScratchFolder home;
-    TestDocument t;
-    testing::FakePageOutput pages;
-
-    explicit ChangedMaterial(const fs::path& path) {
-        t.app.SetMyDocumentsFolder(home.Text());
-        t.app.SetMyPicturesFolder(home.Text() + "pictures");
-        t.doc.SetPageOutput(&pages);
-        EXPECT_TRUE(t.doc.OnNewDocument());
-        EXPECT_TRUE(t.doc.OpenDocumentFile(PathText(path)));
-        t.doc.PushUndo(false);
-        t.Add(ITEM_QUESTION, 1, "changed");
-        t.doc.SetModifiedFlag(true);
-        t.host.calls.clear();
     }
 };
 
@@ -110,7 +82,7 @@ struct KeptBeforeWriteInPlace {
     KeptBeforeWriteInPlace() {
         SaveUnderWay::KeepBeforeWriteInPlace(
             [this](const SaveBytes& save) { keeper.Keep(*save.bytes, OriginOfSave(save)); },
-            [this] { static_cast<void>(keeper.WaitWritten(std::chrono::steady_clock::now() + std::chrono::seconds(10))); });
+            [this] { return keeper.WaitWritten(std::chrono::steady_clock::now() + std::chrono::seconds(10)).has_value(); });
     }
     ~KeptBeforeWriteInPlace() { SaveUnderWay::KeepBeforeWriteInPlace({}, {}); }
     KeptBeforeWriteInPlace(const KeptBeforeWriteInPlace&) = delete;
@@ -169,16 +141,94 @@ TEST(DocumentSaveInPlace, ALockAnotherProgramKeepsIsWaitedForABoundedTime) {
     }
 }
 
+/// A write in place that another program's lock kept from the file, or whose wait the author gave
+/// up, is a failure in ReplaceFile's own error, so that no caller can take it for success.
+TEST(DocumentSaveInPlace, AWriteInPlaceKeptFromTheFileFailsWithItsOwnError) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    for (const bool givenUp : {false, true}) {
+        SCOPED_TRACE(givenUp ? "given up" : "waited out");
+        const ColleaguesMaterial material(team);
+        const std::string before = Bytes(material.path);
+        const fs::path written = material.folder.Path("new.kxa");
+        testing::OtherProgramHoldingLock other(material.path, testing::OtherProgramHoldingLock::Of::FileItself);
+        ASSERT_TRUE(other.Holds());
+        RunAs(team.author, [&] {
+            std::ofstream(written, std::ios::binary) << "new bytes";
+            GivenUpAtTheSecondPause window;
+            if (givenUp) SetInPlaceLockWait(&window);
+            const Replacement put = ReplaceFile(AT_FDCWD, written.string(), -1, material.path.string());
+            SetInPlaceLockWait(nullptr);
+            EXPECT_EQ(put.error, givenUp ? ECANCELED : EBUSY);
+            EXPECT_TRUE(put.busy);
+            EXPECT_EQ(put.givenUp, givenUp);
+        });
+        EXPECT_TRUE(Bytes(material.path) == before) << "the colleague's material was written into";
+    }
+}
+
+/// The colleague makes the material theirs alone after the author's save checked it and before
+/// the save writes into it: the save stops with the file whole and names its owner, as for a file
+/// the author may not write found at the start.
+TEST(DocumentSaveInPlace, AFileMadeUnwritableDuringTheSaveIsToldWithItsOwner) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const ColleaguesMaterial material(team);
+    const std::string before = Bytes(material.path);
+    int toTest[2];
+    int toAuthor[2];
+    ASSERT_EQ(::pipe(toTest), 0);
+    ASSERT_EQ(::pipe(toAuthor), 0);
+    std::thread author([&] {
+        RunAs(team.author, [&] {
+            ChangedMaterial m(material.path);
+            // The save's bytes handed over to be kept: the checks are behind it, the write ahead.
+            SaveUnderWay::KeepBeforeWriteInPlace(
+                [&](const SaveBytes&) {
+                    char c = 'w';
+                    EXPECT_EQ(::write(toTest[1], &c, 1), 1);
+                    EXPECT_EQ(::read(toAuthor[0], &c, 1), 1);
+                },
+                {});
+            EXPECT_FALSE(m.t.doc.OnFileSave());
+            SaveUnderWay::KeepBeforeWriteInPlace({}, {});
+            EXPECT_TRUE(m.t.doc.IsModified());
+            const auto told = m.t.host.CallsOf(Call::ShowMessage);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_EQ(told[0].text, FileNamedMessage(PathText(material.path),
+                                                     MSG_FILE_SAVE_FAILED + "\n\n" + OthersFileReason(team.colleague.uid)));
+        });
+        const char c = 'e';
+        EXPECT_EQ(::write(toTest[1], &c, 1), 1);
+    });
+    char c = 0;
+    const bool handed = ::read(toTest[0], &c, 1) == 1 && c == 'w';
+    EXPECT_TRUE(handed) << "the save never came to its write in place";
+    if (handed) {
+        RunAs(team.colleague, [&] { ASSERT_EQ(::chmod(material.path.c_str(), 0644), 0); });
+        c = 'g';
+        EXPECT_EQ(::write(toAuthor[1], &c, 1), 1);
+    }
+    author.join();
+    for (const int fd : {toTest[0], toTest[1], toAuthor[0], toAuthor[1]}) ::close(fd);
+    EXPECT_TRUE(Bytes(material.path) == before) << "the colleague's material was written into";
+    EXPECT_EQ(Names(material.folder.Path("")), std::vector<std::string>{"shared.kxa"});
+}
+
 /// While the author's bytes go into the colleague's material in place (held at their flush to the
 /// disk), the colleague saves it (a new file renamed over the name, as the colleague's program
 /// saves its own file), or a tool writes into it without its lock. The save reads the file back:
 /// it stops, says that another program saved the file meanwhile, and the material stays changed
-/// with the author's bytes in the recovery copy. The colleague's saved file stays theirs.
+/// with the author's bytes in the recovery copy. The colleague's saved file stays theirs. Where
+/// the file renamed over the name holds the author's very bytes (as a share that gives a file a
+/// new identity shows it), the file holds what the author saved: the save ends well.
 TEST(DocumentSaveInPlace, AnotherProgramsWriteDuringTheWriteInPlaceIsNeverToldAsSaved) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
-    enum class Meanwhile { ColleagueSaves, ToolWritesWithoutTheLock };
-    for (const Meanwhile meanwhile : {Meanwhile::ColleagueSaves, Meanwhile::ToolWritesWithoutTheLock}) {
-        SCOPED_TRACE(meanwhile == Meanwhile::ColleagueSaves ? "the colleague's save" : "a tool without the lock");
+    enum class Meanwhile { ColleagueSaves, ToolWritesWithoutTheLock, CopyOfTheAuthorsBytesRenamedOver };
+    for (const Meanwhile meanwhile : {Meanwhile::ColleagueSaves, Meanwhile::ToolWritesWithoutTheLock,
+                                      Meanwhile::CopyOfTheAuthorsBytesRenamedOver}) {
+        SCOPED_TRACE(meanwhile == Meanwhile::ColleagueSaves             ? "the colleague's save"
+                     : meanwhile == Meanwhile::ToolWritesWithoutTheLock ? "a tool without the lock"
+                                                                        : "a copy of the author's bytes");
+        const bool overtaken = meanwhile != Meanwhile::CopyOfTheAuthorsBytesRenamedOver;
         const ColleaguesMaterial material(team);
         // The colleague's program saves its own file under a name of its own, and renames it.
         const fs::path colleagues = material.folder.Path(".colleague.kxa.new");
@@ -207,9 +257,13 @@ TEST(DocumentSaveInPlace, AnotherProgramsWriteDuringTheWriteInPlaceIsNeverToldAs
                     ASSERT_EQ(::write(toTest[1], &c, 1), 1);
                     ASSERT_EQ(::read(toAuthor[0], &c, 1), 1);
                 }
-                EXPECT_FALSE(saved.get());
-                EXPECT_TRUE(m.t.doc.IsModified());
+                EXPECT_EQ(saved.get(), !overtaken);
+                EXPECT_EQ(m.t.doc.IsModified(), overtaken);
                 const auto told = m.t.host.CallsOf(Call::ShowMessage);
+                if (!overtaken) {
+                    EXPECT_TRUE(told.empty()) << (told.empty() ? "" : told[0].text);
+                    return;
+                }
                 ASSERT_EQ(told.size(), 1u);
                 EXPECT_EQ(told[0].text, FileNamedMessage(PathText(material.path),
                                                          MSG_FILE_SAVE_FAILED + "\n\n" + FileSavedMeanwhileReason()));
@@ -228,6 +282,10 @@ TEST(DocumentSaveInPlace, AnotherProgramsWriteDuringTheWriteInPlaceIsNeverToldAs
             RunAs(team.colleague, [&] {
                 if (meanwhile == Meanwhile::ColleagueSaves) {
                     ASSERT_EQ(::rename(colleagues.c_str(), material.path.c_str()), 0);
+                } else if (meanwhile == Meanwhile::CopyOfTheAuthorsBytesRenamedOver) {
+                    const fs::path copy = material.folder.Path(".shared.kxa.copy");
+                    ASSERT_TRUE(fs::copy_file(material.path, copy));
+                    ASSERT_EQ(::rename(copy.c_str(), material.path.c_str()), 0);
                 } else {
                     const int fd = ::open(material.path.c_str(), O_WRONLY | O_CLOEXEC);
                     ASSERT_GE(fd, 0);
@@ -243,6 +301,9 @@ TEST(DocumentSaveInPlace, AnotherProgramsWriteDuringTheWriteInPlaceIsNeverToldAs
         if (meanwhile == Meanwhile::ColleagueSaves) {
             EXPECT_TRUE(Bytes(material.path) == colleaguesBytes) << "the colleague's save was written over";
             EXPECT_EQ(material.folder.Facts("shared.kxa").st_uid, team.colleague.uid);
+        }
+        if (!overtaken) {
+            EXPECT_TRUE(HoldsTheChange(material.path));
         }
         EXPECT_EQ(Names(material.folder.Path("")), std::vector<std::string>{"shared.kxa"});
     }
@@ -277,6 +338,32 @@ TEST(DocumentSaveInPlace, AKillDuringTheWriteInPlaceLeavesAWholeVersionTheNextSt
         for (const ItemNode& node : next.doc.m_items) changed = changed || node.Name.str() == "changed";
         EXPECT_TRUE(changed) << "the copy offered is not the author's changed material";
     });
+    fs::remove_all(data);
+}
+
+/// The author's home refuses the recovery copy (here a data folder the author may not write; a
+/// home slower than the wait's bound is the same): the save stops before the colleague's material
+/// is touched, says why, and the material stays changed.
+TEST(DocumentSaveInPlace, ACopyNotOnTheDiskStopsTheSaveBeforeTheFileIsTouched) {
+    KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
+    const ColleaguesMaterial material(team);
+    const std::string before = Bytes(material.path);
+    std::string data = (fs::path("/tmp") / "kx_author_data_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(data.data()), nullptr);
+    ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
+    RunAs(team.author, [&] {
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        ChangedMaterial m(material.path);
+        KeptBeforeWriteInPlace kept;
+        EXPECT_FALSE(m.t.doc.OnFileSave());
+        EXPECT_TRUE(m.t.doc.IsModified());
+        const auto told = m.t.host.CallsOf(Call::ShowMessage);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].text,
+                  FileNamedMessage(PathText(material.path), MSG_FILE_SAVE_FAILED + "\n\n" + NotKeptElsewhereReason()));
+    });
+    EXPECT_TRUE(Bytes(material.path) == before) << "the colleague's material was written into";
+    EXPECT_EQ(Names(material.folder.Path("")), std::vector<std::string>{"shared.kxa"});
     fs::remove_all(data);
 }
 

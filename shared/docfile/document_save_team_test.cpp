@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "docfile/changed_material_test_support.h"
 #include "docfile/docfile_test_support.h"
 #include "docfile/document_file.h"
 #include "docfile/held_flushes_test_support.h"
@@ -42,50 +43,15 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Bytes;
+using testing::ChangedMaterial;
+using testing::Names;
 using testing::RunAs;
+using testing::SaveMaterial;
 using testing::ScratchFolder;
 using testing::TeamFolder;
 using testing::TestDocument;
 using Call = RecordingDocumentHost::CallKind;
-
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-/// Saves a material of every kind of item at path.
-void SaveMaterial(const fs::path& path) {
-    TestDocument source;
-    testing::MakeEveryKindMaterial(source);
-    ASSERT_TRUE(WriteDocumentFile(source.doc, PathText(path)).Ok());
-}
-
-/// The author's program with the material of path open (PathText), changed.
-struct OpenMaterial {
-    ScratchFolder home;
-    TestDocument t;
-    testing::FakePageOutput pages;
-
-    explicit OpenMaterial(const fs::path& path) {
-        t.app.SetMyDocumentsFolder(home.Text());
-        t.app.SetMyPicturesFolder(home.Text() + "pictures");
-        t.doc.SetPageOutput(&pages);
-        EXPECT_TRUE(t.doc.OnNewDocument());
-        EXPECT_TRUE(t.doc.OpenDocumentFile(PathText(path)));
-        t.doc.PushUndo(false);
-        t.Add(ITEM_QUESTION, 1, "changed");
-        t.doc.SetModifiedFlag(true);
-        t.host.calls.clear();
-    }
-};
-
-/// The names in folder, sorted.
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 /// The author reaches the colleague's material in the team's folder through a link of the
 /// author's own (absolute, relative, or a link to such a link): 上書き保存 of the material opened
@@ -114,7 +80,7 @@ TEST(DocumentSaveTeam, ASaveThroughALinkWritesWhereItLeadsAndKeepsTheLink) {
         for (const auto& link : links) fs::create_symlink(link.leadsTo, mine / link.name);
         for (const auto& link : links) {
             SCOPED_TRACE(link.name);
-            OpenMaterial m(mine / link.name);
+            ChangedMaterial m(mine / link.name);
             const std::string before = Bytes(shared);
             EXPECT_TRUE(m.t.doc.OnFileSave());
             EXPECT_TRUE(m.t.host.CallsOf(Call::Ask).empty());
@@ -188,7 +154,7 @@ TEST(DocumentSaveTeam, AReadOnlyFileIsReplacedOnlyWhenTheAuthorSaysSo) {
             SCOPED_TRACE(std::string(c.name) + (c.answer == AskAnswer::Yes ? " Yes" : " No") +
                          (c.picturesCopied ? "" : ", pictures not copied"));
             const fs::path path = folder.Path(c.name);
-            OpenMaterial m(path);
+            ChangedMaterial m(path);
             m.pages.copySucceeds = c.picturesCopied;
             const std::string before = Bytes(path);
             m.t.host.askAnswers = {c.answer};
@@ -244,7 +210,7 @@ TEST(DocumentSaveTeam, AReadOnlyFileKeepsItsRightsUntilTheSaveReplacesIt) {
         const fs::path path = folder.Path("own.kxa");
         SaveMaterial(path);
         ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-        OpenMaterial m(path);
+        ChangedMaterial m(path);
         const std::string before = Bytes(path);
         m.t.host.askAnswers = {AskAnswer::Yes};
         std::future<bool> saved;
@@ -275,7 +241,7 @@ TEST(DocumentSaveTeam, AReadOnlyFileReplacedGainsOnlyTheAuthorsRightToWrite) {
     ASSERT_EQ(::chown(path.c_str(), team.author.uid, team.colleague.gid), 0);
     ASSERT_EQ(::chmod(path.c_str(), 04444), 0);
     RunAs(team.author, [&] {
-        OpenMaterial m(path);
+        ChangedMaterial m(path);
         const std::string before = Bytes(path);
         m.t.host.askAnswers = {AskAnswer::Yes};
         EXPECT_TRUE(m.t.doc.OnFileSave());
@@ -330,7 +296,7 @@ TEST(DocumentSaveTeam, ANewMaterialTakesTheRightsOfANewFileInItsFolder) {
             EXPECT_TRUE(saved.get());
             // A name that became a link to another file while the material was open.
             SaveMaterial(replaced);
-            OpenMaterial m(replaced);
+            ChangedMaterial m(replaced);
             fs::remove(replaced);
             fs::create_symlink(fresh, replaced);
             m.t.host.askAnswers = {AskAnswer::Yes};
@@ -453,7 +419,7 @@ TEST(DocumentSaveTeam, ANameThatBecameALinkIsNeverWrittenThroughUnasked) {
         Turns turns;
         std::thread author([&] {
             RunAs(team.author, [&] {
-                OpenMaterial m(material);
+                ChangedMaterial m(material);
                 if (duringTheSave) {
                     // The pictures go to the folder after the save has looked at the file.
                     m.pages.whileCopying = [&] { turns.AuthorWaits(); };
@@ -614,7 +580,7 @@ TEST(DocumentSaveTeam, AFolderThatBecameALinkIsNeverWrittenInto) {
         Turns turns;
         std::thread author([&] {
             RunAs(team.author, [&] {
-                OpenMaterial m(material);
+                ChangedMaterial m(material);
                 if (c.duringTheSave) {
                     m.pages.whileCopying = [&] { turns.AuthorWaits(); };
                 } else {
@@ -693,7 +659,7 @@ TEST(DocumentSaveTeam, ASaveOverAColleaguesMaterialKeepsItsGroupRightsAndACL) {
                     other.host.saveFilePaths = {PathText(material)};
                     EXPECT_TRUE(other.doc.OnFileSaveAs());
                 } else {
-                    OpenMaterial m(material);
+                    ChangedMaterial m(material);
                     EXPECT_TRUE(m.t.doc.OnFileSave());
                     EXPECT_TRUE(m.t.host.CallsOf(Call::ShowMessage).empty());
                 }
@@ -713,12 +679,12 @@ TEST(DocumentSaveTeam, ASaveOverAColleaguesMaterialKeepsItsGroupRightsAndACL) {
     }
 }
 
-/// A team's folder with the sticky bit (03775), where only a file's owner may rename over it: a
+/// A team's folder (here one with the sticky bit, 03775; every folder keeps a member's file so): a
 /// member saves another member's material that the group may write (0664), either way round,
 /// with 上書き保存 and 名前を付けて保存: the material is written into in place, its owner, group and
 /// rights kept, and nothing of the save's own stays in the folder. A material the group may only
 /// read (0644) stops the save, saying whose it is and offering 名前を付けて保存, and stays as it was.
-TEST(DocumentSaveTeam, InAStickyFolderAMemberSavesAnotherMembersMaterialInPlace) {
+TEST(DocumentSaveTeam, AMemberSavesAnotherMembersMaterialInPlace) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
     const struct {
         const char* name;
@@ -747,7 +713,7 @@ TEST(DocumentSaveTeam, InAStickyFolderAMemberSavesAnotherMembersMaterialInPlace)
                     EXPECT_TRUE(other.doc.OnFileSaveAs());
                     EXPECT_TRUE(other.host.CallsOf(Call::ShowMessage).empty());
                 } else {
-                    OpenMaterial m(material);
+                    ChangedMaterial m(material);
                     EXPECT_TRUE(m.t.doc.OnFileSave());
                     EXPECT_TRUE(m.t.host.CallsOf(Call::ShowMessage).empty());
                     EXPECT_FALSE(m.t.doc.IsModified());
@@ -767,7 +733,7 @@ TEST(DocumentSaveTeam, InAStickyFolderAMemberSavesAnotherMembersMaterialInPlace)
             RunAs(*way.owner, [&] { ASSERT_EQ(::chmod(material.c_str(), 0644), 0); });
             const std::string kept = Bytes(material);
             RunAs(*way.writer, [&] {
-                OpenMaterial m(material);
+                ChangedMaterial m(material);
                 EXPECT_FALSE(m.t.doc.OnFileSave());
                 EXPECT_TRUE(m.t.doc.IsModified());
                 EXPECT_TRUE(m.t.host.CallsOf(Call::ShowMessage).empty());
@@ -805,10 +771,10 @@ TEST(DocumentSaveTeam, ARenameRefusedOutsideAStickyFolderWritesNothingInPlace) {
     EXPECT_EQ(Bytes(written), "new bytes");
 }
 
-/// In a sticky folder the author saves the colleague's material, which is written into in place;
+/// The author saves the colleague's material, which is written into in place;
 /// but another member saved it in place meanwhile (the same file, new bytes): the save stops,
 /// says that another program replaced the file, and the member's bytes stay.
-TEST(DocumentSaveTeam, InAStickyFolderAMembersSaveInPlaceMeanwhileIsNeverOverwritten) {
+TEST(DocumentSaveTeam, AMembersSaveInPlaceMeanwhileIsNeverOverwritten) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
     const TeamFolder folder(team, 03775);
     const fs::path material = folder.Path("shared.kxa");
@@ -871,7 +837,7 @@ TEST(DocumentSaveTeam, ASaveWhoseOwnFileWasMovedAwayRenamesNothing) {
     Turns turns;
     std::thread author([&] {
         RunAs(team.author, [&] {
-            OpenMaterial m(material);
+            ChangedMaterial m(material);
             std::future<bool> saved;
             {
                 testing::HeldFlushes held(folder.Path(".kxnew-").string());
@@ -919,12 +885,12 @@ bool OnASmallDisk(const TeamFolder& folder, gid_t group, mode_t mode, std::size_
     return true;
 }
 
-/// A sticky team folder on a disk with room for the author's changed material once, not twice:
+/// A team folder (here a sticky one) on a disk with room for the author's changed material once, not twice:
 /// the save writes it under a name of its own first, and then into the colleague's material in
 /// place. The disk is asked for the room before anything is written over, and refuses it: the
 /// colleague's material stays whole, the save says that the disk is full, nothing of the save's
 /// own stays, and the material stays changed in the program.
-TEST(DocumentSaveTeam, InAStickyFolderAFullDiskLeavesTheColleaguesMaterialWhole) {
+TEST(DocumentSaveTeam, AFullDiskLeavesTheColleaguesMaterialWhole) {
     KX_TEAM_ACCOUNTS_OR_SKIP(team, testing::FindTeamAccounts);
     const TeamFolder folder(team, 03775);
     const fs::path material = folder.Path("shared.kxa");
@@ -935,7 +901,7 @@ TEST(DocumentSaveTeam, InAStickyFolderAFullDiskLeavesTheColleaguesMaterialWhole)
             ASSERT_EQ(::chmod(material.c_str(), 0664), 0);
         });
         RunAs(team.author, [&] {
-            OpenMaterial m(material);
+            ChangedMaterial m(material);
             const std::string before = Bytes(material);
             struct statvfs disk {};
             ASSERT_EQ(::statvfs(folder.Path("").c_str(), &disk), 0);

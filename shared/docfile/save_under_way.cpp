@@ -10,7 +10,7 @@ std::mutex g_mutex;
 std::optional<SaveBytes> g_written;
 /// How a save's bytes are kept before a write in place (KeepBeforeWriteInPlace).
 std::function<void(const SaveBytes&)> g_beginKeeping;
-std::function<void()> g_waitKept;
+std::function<bool()> g_waitKept;
 
 }  // namespace
 
@@ -62,21 +62,21 @@ void SaveUnderWay::MayWriteInPlace() {
     m_keptForInPlace = save->bytes.get();
 }
 
-void SaveUnderWay::WritesInPlace() {
+bool SaveUnderWay::WritesInPlace() {
     std::optional<SaveBytes> save;
-    std::function<void()> wait;
+    std::function<bool()> wait;
     {
         const std::lock_guard lock(g_mutex);
         save = g_written;
         wait = g_waitKept;
     }
-    if (!save || !save->bytes) return;
+    if (!save || !save->bytes) return true;
     // Bytes made again since they were handed over are handed over in their place.
     if (m_keptForInPlace != save->bytes.get()) MayWriteInPlace();
-    if (wait) wait();
+    return !wait || wait();
 }
 
-void SaveUnderWay::KeepBeforeWriteInPlace(std::function<void(const SaveBytes&)> begin, std::function<void()> wait) {
+void SaveUnderWay::KeepBeforeWriteInPlace(std::function<void(const SaveBytes&)> begin, std::function<bool()> wait) {
     const std::lock_guard lock(g_mutex);
     g_beginKeeping = std::move(begin);
     g_waitKept = std::move(wait);

@@ -54,13 +54,14 @@ public:
     /// The save is about to write its bytes into the author's file in place (another account's
     /// file, which keeps its name): a kill or a power cut from now until they are on the disk
     /// would leave the file part new and part old, so they are kept whole elsewhere first (begun
-    /// now unless MayWriteInPlace began it), and waited for.
-    void WritesInPlace();
+    /// now unless MayWriteInPlace began it), and waited for: false when they are not on the disk
+    /// within the wait's bound, and the file must not be touched.
+    [[nodiscard]] bool WritesInPlace();
 
     /// How the program keeps a save's bytes before they are written into a file in place: begin
     /// hands them over (its recovery copy) without waiting, wait waits until they are on the disk
-    /// (within a bound of its own); nothing: they are not kept.
-    static void KeepBeforeWriteInPlace(std::function<void(const SaveBytes&)> begin, std::function<void()> wait);
+    /// (within a bound of its own), and answers whether they are; nothing: they are not kept.
+    static void KeepBeforeWriteInPlace(std::function<void(const SaveBytes&)> begin, std::function<bool()> wait);
 
     /// The save whose bytes are held and which has not ended; nothing when none.
     [[nodiscard]] static std::optional<SaveBytes> Written();

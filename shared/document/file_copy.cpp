@@ -78,15 +78,10 @@ int MoveIntoPlace(const std::filesystem::path& temporary, int written, const std
     if (!replace) return RenameWithoutReplacing(temporary, target);
     const Replacement put = ReplaceFile(AT_FDCWD, temporary.string(), written, target.string());
     inPlace = put.inPlace;
-    if (put.moved) return ENOENT;
-    if (put.error != 0) return put.error;
-    // A file another program kept locked for the whole wait (or whose wait the author gave up) was
-    // not written; one that another program saved or wrote meanwhile does not hold the copy: the
-    // copy failed, as the saves say.
-    if (put.givenUp) return ECANCELED;
-    if (put.busy) return EBUSY;
-    if (put.changedMeanwhile) return EIO;
-    return 0;
+    // A file another program kept locked for the whole wait (EBUSY), whose wait the author gave
+    // up (ECANCELED), or that another program saved or wrote meanwhile (EIO) fails the copy, as
+    // the saves say.
+    return put.error;
 }
 
 /// Whether error is a file system's answer that it has no such call, not that this one failed.

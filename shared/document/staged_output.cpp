@@ -206,32 +206,26 @@ StagedOutcome CStagedOutput::Commit(std::string_view last) {
         const std::filesystem::path target = Path(file->name);
         bool inPlace = false;
         bool cutShort = false;
-        // Only the file the save wrote, still under the save's own name, takes the name.
-        if (file->held >= 0 && !StillBearsName(file->held, AT_FDCWD, temporary.string())) {
-            outcome.failedName = file->name;
-            outcome.moved = true;
-            break;
-        }
+        // Only the file the save wrote, still under the save's own name, takes the name
+        // (ReplaceFile checks it for the files that replace others).
         if (file->replaces) {
             const Replacement put = ReplaceFile(AT_FDCWD, temporary.string(), file->held, target.string());
-            if (put.moved) {
-                outcome.failedName = file->name;
-                outcome.moved = true;
-                break;
-            }
-            error = put.error;
+            outcome.moved = put.moved;
+            error = put.moved ? 0 : put.error;
             inPlace = put.inPlace;
             cutShort = put.cutShort;
             outcome.othersFile = put.othersFile;
             outcome.owner = put.owner;
-            if (error == 0 && (put.busy || put.changedMeanwhile)) {
-                outcome.busy = put.busy;
-                outcome.changedMeanwhile = put.changedMeanwhile;
-                inPlace = true;
-                error = put.busy ? EBUSY : EIO;
-            }
+            outcome.busy = put.busy;
+            outcome.changedMeanwhile = put.changedMeanwhile;
+        } else if (file->held >= 0 && !StillBearsName(file->held, AT_FDCWD, temporary.string())) {
+            outcome.moved = true;
         } else {
             error = RenameWithoutReplacing(temporary, target);
+        }
+        if (outcome.moved) {
+            outcome.failedName = file->name;
+            break;
         }
         // A new name that another save gave the very same bytes meanwhile (a support file of
         // the program) is as good as taken by this one.

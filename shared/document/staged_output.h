@@ -41,7 +41,7 @@ struct StagedOutcome {
     /// took its place (error stays 0: no call of the system failed).
     bool moved = false;
     /// failedName, to be written into in place, was locked by another program for the whole
-    /// wait, or the author gave the wait up: it is as it was (error EBUSY).
+    /// wait (error EBUSY), or the author gave the wait up (error ECANCELED): it is as it was.
     bool busy = false;
     /// failedName was written into in place, but then no longer held the bytes written (another
     /// program saved or wrote it meanwhile; error EIO).
