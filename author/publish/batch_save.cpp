@@ -100,7 +100,8 @@ void CBatchSaveCommand::RunCommand(int mode) {
         // Bytes other than the ones checked (another program saved the material since) are
         // checked as the checks before would have: an old version saved in the current one, and
         // input errors stopping the batch with the material open beside the Error Report.
-        if (i < m_checked.size() && m_doc.m_fileAsKnown.digest != m_checked[i].digest && !CheckAgain(i, mode)) {
+        if (i < m_checked.size() && m_doc.m_fileAsKnown.digest != m_checked[i].digest &&
+            !CheckAgain(sources, i, mode)) {
             stop();
             return;
         }
@@ -254,10 +255,10 @@ CBatchSaveCommand::SourceCheck CBatchSaveCommand::CheckOpenDocument(int mode) {
 }
 
 bool CBatchSaveCommand::AskAboutSourcesWhere(const std::vector<std::string>& sources, bool SourceCheck::*finding,
-                                             const std::string& question) {
+                                             const std::string& question, std::optional<std::size_t> only) {
     std::vector<std::string> listed;
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (!m_unreadable.contains(i) && m_checked[i].*finding) listed.push_back(sources[i]);
+        if (!m_unreadable.contains(i) && m_checked[i].*finding && (!only || *only == i)) listed.push_back(sources[i]);
     }
     if (listed.empty()) return true;
     return m_doc.m_pApp->Host().Ask(ListBatchSources(listed) + "\n" + question, MessageIcon::Question,
@@ -289,7 +290,7 @@ bool CBatchSaveCommand::BatchCheckAllItems(const std::vector<std::string>& sourc
         if (opened == Opened::Cancelled) return false;
         if (opened == Opened::Unreadable) continue;
         // The document with errors stays open beside the Error Report that lists them.
-        if (!CheckAgain(i, mode)) return false;
+        if (!CheckAgain(sources, i, mode)) return false;
         CloseDocument();
     }
     return true;
@@ -320,7 +321,22 @@ void CBatchSaveCommand::SaveInCurrentVersion() {
     m_windows.WaitWithMessages();
 }
 
-bool CBatchSaveCommand::CheckAgain(std::size_t i, int mode) {
+bool CBatchSaveCommand::CheckAgain(const std::vector<std::string>& sources, std::size_t i, int mode) {
+    // A SCORM question the material calls for now that its earlier bytes did not (the author
+    // answered the others for it already) is asked of it alone, as the questions were.
+    if (mode != BATCH_MODE_P2P) {
+        const SourceCheck now = CheckOpenDocument(mode);
+        const std::pair<bool SourceCheck::*, const std::string*> questions[] = {
+            {&SourceCheck::scormOff, &MSG_SCORM_OFF},
+            {&SourceCheck::scoreOver, &MSG_SCORM_SCORE_OVER},
+            {&SourceCheck::answerDetails, &MSG_SCORM_DETAILS},
+        };
+        for (const auto& [finding, question] : questions) {
+            const bool askedBefore = m_checked[i].*finding;
+            m_checked[i].*finding = now.*finding;
+            if (!askedBefore && !AskAboutSourcesWhere(sources, finding, *question, i)) return false;
+        }
+    }
     if (!m_doc.CheckOldDocument(false)) SaveInCurrentVersion();
     m_doc.CheckAllItems(mode == BATCH_MODE_P2P, false);
     if (!m_doc.m_pApp->m_errorReport.empty()) return false;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -106,15 +107,17 @@ private:
     };
     /// The findings of the open document.
     [[nodiscard]] SourceCheck CheckOpenDocument(int mode);
-    /// The SCORM question over the sources whose finding is set: true to go on.
+    /// The SCORM question over the sources whose finding is set (only source only, when given):
+    /// true to go on.
     bool AskAboutSourcesWhere(const std::vector<std::string>& sources, bool SourceCheck::*finding,
-                              const std::string& question);
+                              const std::string& question, std::optional<std::size_t> only = std::nullopt);
     /// The open document saved in the current version (the main window's save command).
     void SaveInCurrentVersion();
     /// The checks again on the open document, source i, whose bytes are not the ones checked:
-    /// an old version saved in the current one, and the output checks shown as the single save
-    /// shows them. True when it has no input error (its bytes then count as checked).
-    bool CheckAgain(std::size_t i, int mode);
+    /// the SCORM questions its bytes call for now and did not before, an old version saved in
+    /// the current one, and the output checks shown as the single save shows them. True when the
+    /// author went on and it has no input error (its bytes then count as checked).
+    bool CheckAgain(const std::vector<std::string>& sources, std::size_t i, int mode);
     /// The pass's ends: "一括保存を中断しました。" and the preview back on when it was switched off.
     void TellStopped(bool bAutoPreviewOff);
 

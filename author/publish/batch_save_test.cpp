@@ -414,6 +414,43 @@ TEST(BatchSave, AMaterialSavedByAnotherProgramAfterItsCheckIsCheckedAsItIsThen) 
     }
 }
 
+/// A material another program saves after the questions, whose bytes now call for a SCORM
+/// question its checked bytes did not, is asked about at its turn, alone: No stops the batch
+/// before its page, Yes writes it.
+TEST(BatchSave, AMaterialChangedAfterTheQuestionsIsAskedTheQuestionItNowCallsFor) {
+    for (const AskAnswer answer : {AskAnswer::No, AskAnswer::Yes}) {
+        SCOPED_TRACE(answer == AskAnswer::Yes ? "Yes" : "No");
+        BatchMaterial m;
+        m.WriteSources(3, [](BatchMaterial& b, int i) {
+            b.EditRoot([&](RootRecord& r) {
+                r.ScormEnabled = 1;
+                if (i == 3) {
+                    r.AutoScore = 1;
+                    r.TotalScore = 150;
+                }
+            });
+        });
+        const std::string scoreOver = ReadBytes(m.windows.sources[2]);
+        m.windows.sources.pop_back();
+        m.windows.outputs.pop_back();
+        const std::string second = m.windows.sources[1];
+        m.windows.beforeOpen = [&](const std::string& path) {
+            if (path == second && m.windows.opened.size() > 2) WriteBytes(second, scoreOver);
+        };
+        m.Answer({answer});
+        m.command.OnBatchSaveAsWebPage();
+
+        const auto asks = m.host.CallsOf(Kind::Ask);
+        ASSERT_EQ(asks.size(), 1u);
+        EXPECT_EQ(asks[0].text, second + "\n\n" + MSG_SCORM_SCORE_OVER);
+        EXPECT_TRUE(m.OutHas("unit1.htm"));
+        EXPECT_EQ(m.OutHas("unit2.htm"), answer == AskAnswer::Yes);
+        EXPECT_EQ(m.Messages().back(), answer == AskAnswer::Yes
+                                           ? FormatReportText(BATCH_DONE_MESSAGES[BATCH_MODE_LOCAL], {"2"})
+                                           : MSG_BATCH_STOPPED);
+    }
+}
+
 TEST(BatchSave, P2PBatchSkipsTheScormPassesAndWritesP2PPages) {
     BatchMaterial m;
     m.profile.WriteString("P2P", "Computer", "kx-management-host");

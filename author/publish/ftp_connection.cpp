@@ -125,6 +125,36 @@ std::string ShownLine(std::string_view line, std::size_t maxBytes) {
     return shown;
 }
 
+/// The folder a reply to PWD names ("257 \"/a \"\"b\"\"\" is the current directory": /a "b"), its
+/// bytes as the server gave them; nullopt for a reply of another form.
+std::optional<std::string> QuotedFolder(std::string_view reply) {
+    if (!reply.starts_with("257")) return std::nullopt;
+    const std::size_t open = reply.find('"');
+    if (open == std::string_view::npos) return std::nullopt;
+    std::string folder;
+    for (std::size_t at = open + 1; at < reply.size(); ++at) {
+        if (reply[at] != '"') {
+            folder += reply[at];
+        } else if (at + 1 < reply.size() && reply[at + 1] == '"') {
+            folder += '"';
+            ++at;
+        } else {
+            return folder;
+        }
+    }
+    return std::nullopt;
+}
+
+/// line with every occurrence of secret (when there is one) as "****".
+std::string HidingSecret(std::string_view line, std::string_view secret) {
+    std::string said(line);
+    if (secret.empty()) return said;
+    for (std::size_t at = said.find(secret); at != std::string::npos; at = said.find(secret, at)) {
+        said.replace(at, secret.size(), "****");
+    }
+    return said;
+}
+
 /// Whether line begins as an FTP reply does: three digits, then a blank, a '-' or the line's end.
 bool BeginsReply(std::string_view line) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -157,8 +187,12 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
     if (kind == CURLINFO_HEADER_OUT) {
         // Only the name of what is sent is looked at (the password is among it).
         const std::string_view sent(data, size);
-        replies.inLookUp = sent.starts_with("MLST ") || sent.starts_with("SIZE ") || sent.starts_with("HASH ");
-        if (replies.inLookUp) replies.lookUp.clear();
+        replies.inLookUp = sent.starts_with("MLST ") || sent.starts_with("SIZE ") || sent.starts_with("HASH ") ||
+                           sent.starts_with("PWD");
+        if (replies.inLookUp) {
+            replies.lookUp.clear();
+            replies.lookUpRaw.clear();
+        }
         replies.inOption = sent.starts_with("OPTS HASH");
         replies.inFeatures = sent.starts_with("FEAT");
         if (replies.inFeatures) replies.features.clear();
@@ -174,14 +208,21 @@ int KeepLastReply(CURL*, curl_infotype kind, char* data, size_t size, void* user
     std::string_view text(data, size);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        std::string_view raw = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
-        if (line.empty()) continue;
+        while (!raw.empty() && (raw.back() == '\r' || raw.back() == ' ')) raw.remove_suffix(1);
+        if (raw.empty()) continue;
+        // A peer may say anything back: the password it was sent is hidden in the whole line,
+        // before anything of it is kept, cut or shown.
+        const std::string hidden = HidingSecret(raw, replies.secret);
+        const std::string_view line = hidden;
         NoteReplyForm(replies, line);
         if (line.starts_with("234") || line.starts_with("334")) replies.tlsTaken = true;
         reply = ShownLine(line, kMaxMessageBytes);
-        if (replies.inLookUp && replies.lookUp.size() < 16) replies.lookUp.push_back(reply);
+        if (replies.inLookUp && replies.lookUp.size() < 16) {
+            if (replies.lookUp.empty()) replies.lookUpRaw = line.substr(0, kMaxMessageBytes);
+            replies.lookUp.push_back(reply);
+        }
         if (replies.renameSent && replies.renameReply.empty()) replies.renameReply = reply;
         if (replies.inOption && replies.optionReply.empty()) replies.optionReply = reply;
         if (replies.inFeatures && replies.features.size() < 64) replies.features.push_back(reply);
@@ -288,7 +329,6 @@ CFtpConnection::CFtpConnection() {
 
 CFtpConnection::~CFtpConnection() {
     Wipe(m_password);
-    curl_slist_free_all(static_cast<curl_slist*>(m_leadCommands));
     if (m_multi != nullptr) {
         DropConnection();
         curl_multi_cleanup(static_cast<CURLM*>(m_multi));
@@ -331,7 +371,7 @@ void CFtpConnection::ResetRequest() {
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
     // The library counts the time a kept connection lay idle against the wait for its next
     // reply: one idle for half the bound is not used again, the next request logs on anew.
-    curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, std::max(1L, replySeconds / 2));
+    curl_easy_setopt(curl, CURLOPT_MAXAGE_CONN, KeptConnectionSeconds());
     curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, m_options.responseTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_options.stalledTransferSeconds);
@@ -346,9 +386,7 @@ void CFtpConnection::ResetRequest() {
         const std::string native = NativePath(m_options.caFile).string();
         curl_easy_setopt(curl, CURLOPT_CAINFO, native.c_str());  // the library keeps its own copy
     }
-    // Where the server names its files in UTF-8, every request says so first: the request may
-    // connect anew.
-    if (m_leadCommands != nullptr) curl_easy_setopt(curl, CURLOPT_QUOTE, static_cast<curl_slist*>(m_leadCommands));
+    m_requestCommands.clear();
     // TLS 1.2: under TLS 1.3 the transfer library resumes each data connection on the session of
     // the one before, not on that of the control connection, and servers that require the
     // latter (as ProFTPD and vsftpd do by default) refuse every other data connection.
@@ -594,11 +632,24 @@ const std::string& CFtpConnection::OwnWordsFor(int result) {
 }
 
 bool CFtpConnection::Perform() {
-    const auto once = [this] {
+    bool optionSent = false;
+    const auto once = [this, &optionSent] {
         m_errorBuffer.assign(m_errorBuffer.size(), '\0');
         m_replies = {};
+        m_replies.secret = m_password;
         m_sourceStarted = false;
-        return static_cast<CURLcode>(Run());
+        // Where the server names its files in UTF-8, the connection says so once ("*": a server
+        // that offers UTF-8 names without the option takes them as they come), first thing in
+        // the request that may run on a connection that has not said it.
+        optionSent = m_names == FtpNameEncoding::Utf8 && !KeptConnectionTookUtf8();
+        curl_slist* commands = optionSent ? curl_slist_append(nullptr, "*OPTS UTF8 ON") : nullptr;
+        for (const std::string& command : m_requestCommands) commands = curl_slist_append(commands, command.c_str());
+        curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, commands);
+        const auto result = static_cast<CURLcode>(Run());
+        curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, nullptr);
+        curl_slist_free_all(commands);
+        m_lastRequestEnd = std::chrono::steady_clock::now();
+        return result;
     };
     CURLcode rc = once();
     if (rc != CURLE_OK && LostKeptConnection(rc)) {
@@ -609,6 +660,11 @@ bool CFtpConnection::Perform() {
     long connects = 0;
     curl_easy_getinfo(Handle(m_curl), CURLINFO_NUM_CONNECTS, &connects);
     if (connects != 0) m_hashAlgorithmChosen = false;
+    if (connects != 0 || rc != CURLE_OK) {
+        m_utf8Taken = rc == CURLE_OK && optionSent;
+    } else if (optionSent) {
+        m_utf8Taken = true;
+    }
     m_lastResult = rc;
     if (rc == CURLE_OK) {
         m_failure = {};
@@ -619,19 +675,9 @@ bool CFtpConnection::Perform() {
     const std::string& lastReply = m_replies.last;
     const bool refused = !lastReply.empty() && (lastReply.front() == '4' || lastReply.front() == '5');
     const std::string message = OwnWordsFor(rc);
-    // A peer may say anything back: the password it was sent never reaches the author's eyes.
-    const auto hidingPassword = [this](std::string said) {
-        if (m_password.empty()) return said;
-        for (std::size_t at = said.find(m_password); at != std::string::npos; at = said.find(m_password, at)) {
-            said.replace(at, m_password.size(), "****");
-        }
-        return said;
-    };
-    const std::string reason = refused ? hidingPassword(lastReply) : message;
+    const std::string reason = refused ? lastReply : message;
     // A peer that is no FTP server, told by what it sent, however the request ended after.
-    if (m_replies.notFtp) {
-        return Fail(FTP_ERROR_CANNOT_CONNECT, FtpNotFtpReplyText(), hidingPassword(m_replies.strayLine));
-    }
+    if (m_replies.notFtp) return Fail(FTP_ERROR_CANNOT_CONNECT, FtpNotFtpReplyText(), m_replies.strayLine);
     // The server has no room for the file (552 exceeded storage allocation, 452 insufficient
     // storage): its own words beneath the program's.
     if (refused && (lastReply.starts_with("552") || lastReply.starts_with("452"))) {
@@ -723,39 +769,61 @@ bool CFtpConnection::Open(std::string_view server, int port, std::string_view us
         Close();
         return false;
     }
-    char* entry = nullptr;
-    curl_easy_getinfo(Handle(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry);
-    const std::optional<std::string> entryPath = Cp932FromServerName(entry != nullptr ? entry : "/", m_names);
-    const auto logon = CheckedRemoteFolder(entryPath.value_or("/"));
-    m_currentDir = logon ? *logon : "/";
+    if (!LearnLogonFolder()) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool CFtpConnection::LearnLogonFolder() {
+    // The transfer library asks for the folder (PWD) as it logs on, before the connection can
+    // say it takes UTF-8: a server may name it in its own code page until then. Where the server
+    // names its files in UTF-8 it is asked again after the option.
+    std::optional<std::string> named;
+    if (m_names == FtpNameEncoding::Utf8) {
+        if (!RunCommandsAt(ServerUrl() + "/", {"*PWD"})) return false;
+        named = m_replies.lookUp.empty() ? std::nullopt : QuotedFolder(m_replies.lookUpRaw);
+    } else {
+        char* entry = nullptr;
+        curl_easy_getinfo(Handle(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry);
+        if (entry != nullptr) named = std::string(entry);
+    }
     m_atLogon = true;
+    // A server that does not tell its logon folder: the program's files go there all the same,
+    // named from it (FolderUrl); it is shown as the root.
+    if (!named) {
+        m_currentDir = "/";
+        return true;
+    }
+    const std::optional<std::string> folder = Cp932FromServerName(*named, m_names);
+    const std::optional<std::string> logon = folder ? CheckedRemoteFolder(*folder) : std::nullopt;
+    if (!logon) return Fail(FTP_ERROR_EXTENDED, FtpLogonFolderUnreadableText(), ToldServerName(*named, m_names));
+    m_currentDir = *logon;
     return true;
 }
 
 bool CFtpConnection::LogOn() {
-    ResetRequest();
-    const std::string url = ServerUrl() + "/";
     // The server's features tell how it names its files ("*": a server that does not know FEAT
     // names them in its own way, taken as CP932).
-    curl_slist* features = curl_slist_append(nullptr, "*FEAT");
-    curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, features);
-    const bool ok = Perform();
-    curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(features);
-    if (!ok) return false;
+    m_names = FtpNameEncoding::Cp932;
+    if (!RunCommandsAt(ServerUrl() + "/", {"*FEAT"})) return false;
     m_names = NameEncodingOffered(m_replies.features);
-    curl_slist_free_all(static_cast<curl_slist*>(m_leadCommands));
-    m_leadCommands = CommandList({});
     return true;
 }
 
-void* CFtpConnection::CommandList(const std::vector<std::string>& commands) const {
-    // "*": a server that offers UTF-8 names without the option takes them as they come.
-    curl_slist* list = m_names == FtpNameEncoding::Utf8 ? curl_slist_append(nullptr, "*OPTS UTF8 ON") : nullptr;
-    for (const std::string& command : commands) list = curl_slist_append(list, command.c_str());
-    return list;
+bool CFtpConnection::KeptConnectionTookUtf8() const {
+    if (!m_utf8Taken || m_controlSocket < 0) return false;
+    // The transfer library connects anew where the kept connection lay idle longer than it keeps
+    // one (whole seconds, counted from a moment before this end of the last request), or where
+    // the server closed it (or said something, as a server does before it closes an idle one).
+    const long idleSeconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_lastRequestEnd).count();
+    return idleSeconds + 1 < KeptConnectionSeconds() && !HasBytesWaiting(m_controlSocket);
+}
+
+long CFtpConnection::KeptConnectionSeconds() const {
+    return std::max(1L, std::max(1L, (m_options.responseTimeoutMs + 999) / 1000) / 2);
 }
 
 bool CFtpConnection::ToServer(std::string_view cp932, std::string& out) {
@@ -780,6 +848,7 @@ void CFtpConnection::DropConnection() {
     if (m_controlSocket >= 0) ::shutdown(m_controlSocket, SHUT_RDWR);
     m_controlSocket = -1;
     m_hashAlgorithmChosen = false;
+    m_utf8Taken = false;
     curl_multi_cleanup(static_cast<CURLM*>(m_multi));
     {
         const std::lock_guard lock(m_socketsMutex);
@@ -801,8 +870,6 @@ void CFtpConnection::Close() {
     m_plain = false;
     m_noMlst = false;
     m_names = FtpNameEncoding::Cp932;
-    curl_slist_free_all(static_cast<curl_slist*>(m_leadCommands));
-    m_leadCommands = nullptr;
     m_currentDir = "/";
     m_atLogon = true;
 }
@@ -980,14 +1047,10 @@ bool CFtpConnection::RunCommands(const std::vector<std::string>& commands) {
 
 bool CFtpConnection::RunCommandsAt(const std::string& url, const std::vector<std::string>& commands) {
     ResetRequest();
-    auto* list = static_cast<curl_slist*>(CommandList(commands));
+    m_requestCommands = commands;
     curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
     curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, list);
-    const bool ok = Perform();
-    curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(list);
-    return ok;
+    return Perform();
 }
 
 bool CFtpConnection::StartFileRequest(std::string_view name) {
@@ -1143,15 +1206,11 @@ bool CFtpConnection::HoldsFile(std::string_view name, bool& held) {
         // nothing but the look-up goes to the server.
         ResetRequest();
         const std::string url = FolderUrl();
-        auto* commands = static_cast<curl_slist*>(
-            CommandList(machine ? std::vector<std::string>{"*MLST " + path} : std::vector<std::string>{"TYPE I", "*SIZE " + path}));
+        m_requestCommands =
+            machine ? std::vector<std::string>{"*MLST " + path} : std::vector<std::string>{"TYPE I", "*SIZE " + path};
         curl_easy_setopt(Handle(m_curl), CURLOPT_URL, url.c_str());
         curl_easy_setopt(Handle(m_curl), CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, commands);
-        const bool ok = Perform();
-        curl_easy_setopt(Handle(m_curl), CURLOPT_QUOTE, nullptr);
-        curl_slist_free_all(commands);
-        if (!ok) return false;
+        if (!Perform()) return false;
         const std::vector<std::string>& lines = m_replies.lookUp;
         const std::string reply = lines.empty() ? std::string() : lines.back();
         // MLST answers with the entry's facts on a line of their own, which begins with a blank;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -52,10 +53,15 @@ struct FtpFailure {
 /// What the server said in one request: its last reply line, and whether it took TLS (a reply
 /// of 234 or 334, which only AUTH gets).
 struct FtpReplies {
+    /// The password of the logon, hidden in every line kept of the replies (the peer may say it
+    /// back); a view of the connection's own.
+    std::string_view secret;
     std::string last;
     bool tlsTaken = false;
     /// The lines of the reply to the last look-up of a name (MLST or SIZE) sent.
     std::vector<std::string> lookUp;
+    /// The first line of that reply as it came (unconverted, uncut but for a bound).
+    std::string lookUpRaw;
     bool inLookUp = false;  ///< the replies coming now answer that look-up
     /// The first line of the reply to the last OPTS HASH sent; empty while none came.
     std::string optionReply;
@@ -91,11 +97,12 @@ inline constexpr int FTP_ERROR_CANCELLED = 12017;
 inline constexpr int FTP_ERROR_CANNOT_CONNECT = 12029;
 
 /// A session and a logged-on FTP connection in one. Names and folders are CP932; they go to the
-/// server, and come from it, in UTF-8 where the server offers it (FEAT; every request then says
-/// "OPTS UTF8 ON" first, as the server may have been connected anew), else as those bytes. A name
+/// server, and come from it, in UTF-8 where the server offers it (FEAT; each control connection
+/// then says "OPTS UTF8 ON" once, in its first request), else as those bytes. A name
 /// that does not convert exactly fails (FtpNameNotCarriedText); a listed name that does not is
 /// left out of the listing and told by LeftOutNames(). The current folder starts as the logon
-/// folder; every file operation acts in it. The password is handed to the transfer library apart
+/// folder (asked after that option; a logon folder whose name cannot be read fails the logon);
+/// every file operation acts in it. The password is handed to the transfer library apart
 /// from any address, so it never shows in an address, a message or a log, and it is wiped from
 /// this object when the connection closes. Calls return false on failure and leave the reason in LastFailure().
 class CFtpConnection {
@@ -292,9 +299,14 @@ private:
     /// The CP932 name or path as the server names it, in out; false (the failure kept) when the
     /// server's encoding cannot hold it.
     bool ToServer(std::string_view cp932, std::string& out);
-    /// A list of the commands a request sends before its own work: "OPTS UTF8 ON" first where
-    /// the server names its files in UTF-8. The caller frees it.
-    [[nodiscard]] void* CommandList(const std::vector<std::string>& commands) const;
+    /// Learns the logon folder as the current folder once logged on; fails (the failure kept) on
+    /// a name the program cannot read.
+    bool LearnLogonFolder();
+    /// Whether the next request will run on the kept control connection, which said it takes
+    /// UTF-8 names (the transfer library keeps one while it lies idle less than
+    /// KeptConnectionSeconds() and the server has not closed it).
+    [[nodiscard]] bool KeptConnectionTookUtf8() const;
+    [[nodiscard]] long KeptConnectionSeconds() const;
     /// Why the transfer library could not read the CA certificates: the file's path and the reason.
     bool FailCaFile();
 
@@ -337,7 +349,11 @@ private:
     bool m_plainListing = false;  ///< the last FindFiles read the plain listing
     bool m_renameUnanswered = false;  ///< the last Rename's RNTO went out, its reply unread
     FtpNameEncoding m_names = FtpNameEncoding::Cp932;  ///< how the server names its files
-    void* m_leadCommands = nullptr;  ///< curl_slist* of CommandList({}), kept while the connection is open
+    /// The commands the request set up sends before its own work (the transfer library's quote
+    /// commands); Perform puts "OPTS UTF8 ON" before them where the connection needs it.
+    std::vector<std::string> m_requestCommands;
+    bool m_utf8Taken = false;  ///< the kept control connection took "OPTS UTF8 ON"
+    std::chrono::steady_clock::time_point m_lastRequestEnd;
     std::vector<std::string> m_leftOutNames;  ///< the last FindFiles's
 };
 

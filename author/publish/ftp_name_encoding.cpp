@@ -20,8 +20,11 @@ FtpNameEncoding NameEncodingOffered(const std::vector<std::string>& featureReply
 
 std::optional<std::string> ServerNameFromCp932(std::string_view cp932, FtpNameEncoding encoding) {
     if (encoding == FtpNameEncoding::Cp932) return std::string(cp932);
+    // By the code page's own mapping: a character the code page holds twice (the NEC and IBM
+    // duplicates of rows 89-92 and 115-119, as older materials name files) is the one character
+    // either way, and comes back from the server in its first form.
     ConvertedText utf8 = Utf8FromCp932(cp932);
-    if (utf8.lossy || Cp932FromUtf8(utf8.text).text != cp932) return std::nullopt;
+    if (utf8.lossy || Utf8FromCp932(Cp932FromUtf8(utf8.text).text).text != utf8.text) return std::nullopt;
     return std::move(utf8.text);
 }
 

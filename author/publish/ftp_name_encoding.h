@@ -1,6 +1,6 @@
 // The encoding of the names an FTP server gives and takes: UTF-8 where it offers it (the "UTF8"
 // line of its FEAT reply), code page 932 otherwise. The program names files and folders in CP932;
-// a name goes to the server and comes back from it converted exactly, or not at all.
+// a name goes to the server and comes back from it as the same characters, or not at all.
 #pragma once
 
 #include <optional>
@@ -19,8 +19,9 @@ enum class FtpNameEncoding {
 /// the feature lines beginning with a blank): UTF-8 when a feature line is "UTF8".
 [[nodiscard]] FtpNameEncoding NameEncodingOffered(const std::vector<std::string>& featureReply);
 
-/// A CP932 name or path as the server names it; nullopt when its encoding cannot hold it, or
-/// would give it back as another name (a byte that is no CP932 character).
+/// A CP932 name or path as the server names it, by the code page's own mapping (a character the
+/// code page holds twice, as NEC and as IBM, names the one character); nullopt when its encoding
+/// cannot hold it (a byte that is no CP932 character).
 [[nodiscard]] std::optional<std::string> ServerNameFromCp932(std::string_view cp932, FtpNameEncoding encoding);
 
 /// A name of the server as the program names it (CP932); nullopt when CP932 cannot hold it or

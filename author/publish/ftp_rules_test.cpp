@@ -268,7 +268,7 @@ TEST(FtpTexts, EachFailureOfTheTransferLibraryIsToldForWhatWentWrong) {
 }
 
 /// A server offers UTF-8 names by a feature line "UTF8" of its FEAT reply, and only so; names go
-/// to it and come from it converted exactly, or not at all.
+/// to it and come from it as the same characters, or not at all.
 TEST(FtpNameEncoding, UtfEightIsTakenWhereOfferedAndNamesConvertExactlyOrNotAtAll) {
     using Lines = std::vector<std::string>;
     EXPECT_EQ(NameEncodingOffered({"211-Features:", " MDTM", " UTF8", "211 End"}), FtpNameEncoding::Utf8);
@@ -304,6 +304,26 @@ TEST(FtpNameEncoding, UtfEightIsTakenWhereOfferedAndNamesConvertExactlyOrNotAtAl
     }
     // A byte that is no CP932 character has no UTF-8 form.
     EXPECT_EQ(ServerNameFromCp932("bad\x81", FtpNameEncoding::Utf8), std::nullopt);
+
+    // A character the code page holds twice goes by the code page's own mapping, whichever of
+    // its forms a stored name has, and comes back in the code page's first form.
+    struct Duplicate {
+        const char* what;
+        std::string stored;  ///< the name in the material (CP932)
+        std::string server;  ///< as the server names it
+        std::string back;    ///< as it comes back from the server
+    };
+    const Duplicate duplicates[] = {
+        {"an NEC-selected IBM extension (row 89)", "\xED\x40.htm", u8(u8"\u7E8A.htm"), "\xFA\x5C.htm"},
+        {"an IBM extension (row 115)", "\xFA\x5C.htm", u8(u8"\u7E8A.htm"), "\xFA\x5C.htm"},
+        {"an NEC-selected IBM extension's Roman numeral (row 92)", "\xEE\xEF", u8(u8"\u2170"), "\xFA\x40"},
+        {"an IBM extension's not sign (row 115)", "\xFA\x54", u8(u8"\uFFE2"), "\x81\xCA"},
+    };
+    for (const Duplicate& d : duplicates) {
+        SCOPED_TRACE(d.what);
+        EXPECT_EQ(ServerNameFromCp932(d.stored, FtpNameEncoding::Utf8), d.server);
+        EXPECT_EQ(Cp932FromServerName(d.server, FtpNameEncoding::Utf8), d.back);
+    }
 }
 
 TEST(FtpEstimate, RemainingTimeCountsWholeUnitsLeftAndPicksItsForm) {

@@ -16,7 +16,9 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -53,7 +55,8 @@ void SilentPort::Close() {
     m_fd = -1;
 }
 
-StrayPeer::StrayPeer(std::string greeting) : m_greeting(std::move(greeting)) {
+StrayPeer::StrayPeer(std::string greeting, Answer answer)
+    : m_greeting(std::move(greeting)), m_answer(std::move(answer)) {
     m_fd = ListenOnLoopback(m_port);
     if (pipe2(m_stop, O_CLOEXEC) != 0) ADD_FAILURE() << "no pipe";
     m_thread = std::thread([this] { Serve(); });
@@ -68,6 +71,7 @@ StrayPeer::~StrayPeer() {
 
 void StrayPeer::Serve() {
     std::vector<pollfd> watched = {{m_stop[0], POLLIN, 0}, {m_fd, POLLIN, 0}};
+    std::map<int, std::string> pending;  // what each connection sent of a line so far
     for (;;) {
         if (poll(watched.data(), watched.size(), -1) < 0) continue;
         if (watched[0].revents != 0) break;
@@ -80,10 +84,21 @@ void StrayPeer::Serve() {
         }
         for (std::size_t i = 2; i < watched.size();) {
             char buffer[4096];
-            if (watched[i].revents != 0 && read(watched[i].fd, buffer, sizeof buffer) <= 0) {
+            const ssize_t got = watched[i].revents != 0 ? read(watched[i].fd, buffer, sizeof buffer) : 1;
+            if (got <= 0) {
                 close(watched[i].fd);
+                pending.erase(watched[i].fd);
                 watched.erase(watched.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
+            }
+            if (watched[i].revents != 0 && m_answer) {
+                std::string& lines = pending[watched[i].fd];
+                lines.append(buffer, static_cast<std::size_t>(got));
+                for (std::size_t end = lines.find("\r\n"); end != std::string::npos; end = lines.find("\r\n")) {
+                    const std::string answer = m_answer(lines.substr(0, end));
+                    lines.erase(0, end + 2);
+                    (void)!write(watched[i].fd, answer.data(), answer.size());
+                }
             }
             ++i;
         }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,11 +78,13 @@ private:
 };
 
 /// A port where something that is no FTP server answers: each connection gets the bytes given at
-/// once (an SSH server's greeting, an HTTP reply), and then nothing more while what it is sent
-/// is read and dropped, until the client closes it or the peer is destroyed.
+/// once (an SSH server's greeting, an HTTP reply), and then, for each line it is sent, what answer
+/// gives for it (nothing without one), until the client closes it or the peer is destroyed.
 class StrayPeer {
 public:
-    explicit StrayPeer(std::string greeting);
+    /// The bytes sent back for a line received (without its CRLF).
+    using Answer = std::function<std::string(const std::string& line)>;
+    explicit StrayPeer(std::string greeting, Answer answer = {});
     ~StrayPeer();
     StrayPeer(const StrayPeer&) = delete;
     StrayPeer& operator=(const StrayPeer&) = delete;
@@ -91,6 +94,7 @@ private:
     void Serve();
 
     std::string m_greeting;
+    Answer m_answer;
     int m_fd = -1;
     int m_stop[2] = {-1, -1};  ///< a pipe whose closed end ends Serve
     int m_port = 0;

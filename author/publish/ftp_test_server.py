@@ -58,6 +58,9 @@ is missing), and OPTS HASH takes SHA-256, or the algorithms of "hash-algorithms=
 "hash-algorithms="), and refuses any other with 501; with "hash-slow=SECONDS" each HASH is
 answered that many seconds late. With "refuse-dele-while=FILE" every DELE is refused with 550 while
 FILE exists.
+With "utf8-logon=NAME" the server offers UTF8 (FEAT) and takes and gives names in CP932 until a
+connection says "OPTS UTF8 ON", in UTF-8 after it, as servers that give the folder of PWD in their
+own code page until then; each logon starts in the folder NAME, made in the home.
 """
 import os
 import re
@@ -132,6 +135,41 @@ def naming_in_cp932(handler):
             self.respond("211 End FEAT.")
 
     return NamingInCp932
+
+
+def naming_in_utf8_after_opts(handler, logon):
+    """handler, offering UTF8: its names CP932 until OPTS UTF8 ON and UTF-8 after; each logon
+    starts in the folder logon."""
+
+    class NamingInUtf8AfterOpts(handler):
+        utf8_said = False
+
+        def ftp_FEAT(self, line):
+            self.push("211-Features supported:\r\n MLST type*;size*;modify*;\r\n SIZE\r\n UTF8\r\n")
+            self.respond("211 End FEAT.")
+
+        def ftp_OPTS(self, line):
+            if line.upper().split() == ["UTF8", "ON"]:
+                self.utf8_said = True
+                self.respond("200 UTF8 set to on.")
+                return
+            super().ftp_OPTS(line)
+
+        def decode(self, data):
+            return data.decode("utf8" if self.utf8_said else "cp932", self.unicode_errors)
+
+        def push(self, text):
+            # The replies name folders in the connection's code page.
+            if isinstance(text, str):
+                text = text.encode("utf8" if self.utf8_said else "cp932", "replace")
+            super(FTPHandler, self).push(text)
+
+        def on_login(self, username):
+            super().on_login(username)
+            os.makedirs(os.path.join(self.fs.root, logon), exist_ok=True)
+            self.fs.cwd = "/" + logon
+
+    return NamingInUtf8AfterOpts
 
 
 def own_name(path):
@@ -579,7 +617,8 @@ def main():
     for option in options:
         if option.startswith("trace="):
             handler = tracing_commands(handler, option[6:])
-    handler = naming_in_cp932(handler)
+    utf8_logon = next((o[11:] for o in options if o.startswith("utf8-logon=")), None)
+    handler = naming_in_cp932(handler) if utf8_logon is None else naming_in_utf8_after_opts(handler, utf8_logon)
     handler.active_dtp = handing_over_connector()
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, home, perm="elradfmwMT")

@@ -99,6 +99,12 @@ const std::string& FtpNameNotCarriedText() {
     return text;
 }
 
+const std::string& FtpLogonFolderUnreadableText() {
+    static const std::string text =
+        Cp932Literal(u8"FTP サーバーのログオン先フォルダーの名前を読み取れません。");
+    return text;
+}
+
 const std::string& FtpNamesLeftOutText() {
     static const std::string text = Cp932Literal(
         u8"次の名前はこのプログラムで扱えない文字 (シフト JIS にない文字、? で示します) を含むため、表示していません:");

@@ -39,6 +39,9 @@ namespace kx {
 [[nodiscard]] const std::string& FtpServerFullText();
 /// A name or folder that the server's encoding of names (UTF-8) cannot hold (our own words).
 [[nodiscard]] const std::string& FtpNameNotCarriedText();
+/// The folder the server puts the logon in has a name CP932 cannot hold, or none the program can
+/// use (our own words).
+[[nodiscard]] const std::string& FtpLogonFolderUnreadableText();
 /// The names of a folder of the server that CP932 cannot hold, which are not shown (our own words).
 [[nodiscard]] const std::string& FtpNamesLeftOutText();
 /// A CA file that holds no certificate the transfer library can read (our own words).

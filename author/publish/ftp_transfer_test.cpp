@@ -247,6 +247,48 @@ TEST(FtpConnect, APeerThatAnswersWithNoFtpReplyIsToldForWhatItIsAtOnce) {
     }
 }
 
+/// A peer that says the password back, in a line longer than the author is shown with the
+/// password across the cut: no part of it is shown, whether the line is no FTP reply or the
+/// refusal of the logon.
+TEST(FtpConnect, ThePasswordAPeerSaysBackIsHiddenAlsoAcrossTheCutOfTheLineShown) {
+    const std::string password = "s3cret-pw";
+    struct Case {
+        const char* what;
+        std::string toPassword;  ///< the peer's answer to the PASS line
+        std::string told;  ///< the program's words the author is told
+    };
+    const Case cases[] = {
+        // The stray line is shown cut to 200 bytes: the password begins 6 bytes before the cut.
+        {"a line of no reply", std::string(190, 'x') + " PASS " + password + "\r\n", FtpNotFtpReplyText()},
+        // The server's refusal is shown cut to 1024 bytes.
+        {"the refusal of the logon", "530 " + std::string(1015, 'x') + " " + password + "\r\n",
+         FtpLoginFailedText()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::StrayPeer peer("220 Ready\r\n", [&](const std::string& line) -> std::string {
+            if (line.starts_with("AUTH ")) return "534 No TLS here\r\n";
+            if (line.starts_with("USER ")) return "331 Password required\r\n";
+            if (line.starts_with("PASS ")) return c.toPassword;
+            return "502 Not here\r\n";
+        });
+        CFtpClient client;
+        FtpConnectOptions options;
+        options.port = peer.Port();
+        options.connectTimeoutMs = 20000;
+        options.responseTimeoutMs = 20000;
+        options.plainLogonGate = std::make_shared<testing::AllowPlainLogon>();
+        client.SetConnectOptions(options);
+        std::unique_ptr<CFtpConnection> connection;
+        std::string error;
+        EXPECT_FALSE(client.Connect(connection, "ftp://127.0.0.1/", "author", password, error));
+        EXPECT_TRUE(error.starts_with(c.told)) << error;
+        EXPECT_EQ(error.find("s3c"), std::string::npos) << error;
+        EXPECT_NE(error.find("***"), std::string::npos) << error;
+        CFtpClient::Disconnect(connection);
+    }
+}
+
 /// No file takes its name before all have arrived: a cancel during the second file leaves the
 /// folder as it was, the first file's earlier copy too, and removes what the upload sent.
 TEST_F(FtpTransfer, CancellingDuringTheSecondFileLeavesTheFolderAsItWas) {
@@ -911,6 +953,74 @@ TEST(FtpLeaving, AConnectionTheServerClosedWhileIdleIsOpenedAgainForTheNextReque
     EXPECT_TRUE(connection.LastFailure().reason.starts_with("550")) << connection.LastFailure().reason;
 }
 
+
+/// The commands of a trace from the first one beginning with prefix on; each control connection
+/// of the trace as the commands from one USER to the next.
+std::vector<std::vector<std::string>> Sessions(const std::vector<std::string>& commands) {
+    std::vector<std::vector<std::string>> sessions;
+    for (const std::string& command : commands) {
+        if (command.starts_with("USER ")) sessions.emplace_back();
+        if (!sessions.empty()) sessions.back().push_back(command);
+    }
+    return sessions;
+}
+
+/// A server that names its files in UTF-8 hears "OPTS UTF8 ON" once on each control connection,
+/// before the first request that names anything there, also on the connection made again once
+/// the kept one lay idle too long to be used again; and the logon folder is asked after it, for a
+/// server that names it in its own code page until then.
+TEST(FtpLeaving, EachControlConnectionSaysOnceThatItTakesUtf8Names) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"utf8-logon=" + U8(u8"資料")}));
+    CFtpConnection connection;
+    FtpConnectOptions options = PatientOptions(server);
+    // A connection idle for half the reply bound (4 s) is not used again.
+    options.responseTimeoutMs = 8000;
+    ASSERT_TRUE(connection.Open("127.0.0.1", server.Port(), FtpTestServer::USER, FtpTestServer::PASSWORD, options))
+        << connection.LastFailure().reason;
+    ASSERT_EQ(connection.NameEncoding(), FtpNameEncoding::Utf8);
+    EXPECT_EQ(connection.GetCurrentDirectory(), "/" + ToCp932(U8(u8"資料")) + "/");
+    const std::string folder = ToCp932(U8(u8"下位"));
+    ASSERT_TRUE(connection.CreateDirectory(folder)) << connection.LastFailure().reason;
+    EXPECT_TRUE(server.Exists(U8(u8"資料/下位")));
+    std::vector<FtpFindEntry> entries;
+    ASSERT_TRUE(connection.FindFiles("*", entries)) << connection.LastFailure().reason;
+    bool held = true;
+    ASSERT_TRUE(connection.HoldsFile(ToCp932(U8(u8"教材.htm")), held)) << connection.LastFailure().reason;
+    EXPECT_FALSE(held);
+    // The connection lies idle past that; the next request connects again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5500));
+    ASSERT_TRUE(connection.SetCurrentDirectory(folder, false)) << connection.LastFailure().reason;
+    ASSERT_TRUE(connection.HoldsFile(ToCp932(U8(u8"教材.htm")), held)) << connection.LastFailure().reason;
+
+    const std::vector<std::vector<std::string>> sessions = Sessions(server.Commands());
+    SCOPED_TRACE(::testing::PrintToString(sessions));
+    ASSERT_EQ(sessions.size(), 2u);
+    for (const std::vector<std::string>& session : sessions) {
+        EXPECT_EQ(std::count(session.begin(), session.end(), "OPTS UTF8 ON 200"), 1);
+        // The transfer library's own PWD at the logon comes first; whatever names a file or
+        // folder comes after the option.
+        const auto option = std::find(session.begin(), session.end(), "OPTS UTF8 ON 200");
+        EXPECT_TRUE(std::none_of(session.begin(), option, [](const std::string& c) {
+            return c.starts_with("CWD ") || c.starts_with("MKD ") || c.starts_with("MLST ") || c.starts_with("MLSD");
+        }));
+    }
+    // The logon folder asked again once the first connection took UTF-8.
+    const std::vector<std::string>& first = sessions.front();
+    EXPECT_EQ(std::count(std::find(first.begin(), first.end(), "OPTS UTF8 ON 200"), first.end(), "PWD 257"), 1);
+}
+
+/// A logon folder whose name code page 932 cannot hold is told as such, the name shown as far as
+/// it can be, never taken for the root.
+TEST(FtpLeaving, ALogonFolderWhoseNameCannotBeReadIsTold) {
+    FtpTestServer server;
+    ASSERT_TRUE(server.Start(false, false, {"utf8-logon=" + U8(u8"\U00020BB7a")}));
+    CFtpConnection connection;
+    EXPECT_FALSE(connection.Open("127.0.0.1", server.Port(), FtpTestServer::USER, FtpTestServer::PASSWORD,
+                                 PatientOptions(server)));
+    EXPECT_EQ(connection.LastFailure().text, FtpLogonFolderUnreadableText());
+    EXPECT_EQ(connection.LastFailure().reason, "/?a");
+}
 
 /// A source, a sink or a wait tick that throws while a request runs beside the waiting thread:
 /// the request ends, the exception reaches the caller (never the end of the program by a thread

@@ -315,13 +315,29 @@ enum class MainWindowAway {
     OnAnotherDesktop,
 };
 
-/// Answers the output confirmation once the author has put the main window away and gone to the
-/// other program; shows the save's closing message for real, looked at by look.
+/// When the author puts the main window away.
+enum class PutAwayWhen {
+    /// At the output confirmation: the closing message comes while it is away.
+    BeforeTheMessage,
+    /// Once the closing message stands over it on the screen.
+    WhileTheMessageStands,
+};
+
+/// Where and when the author puts the main window away from a save's closing message.
+struct PutAway {
+    MainWindowAway where;
+    PutAwayWhen when;
+};
+
+/// Answers the output confirmation, once the author has put the main window away and gone to the
+/// other program where that comes first; shows the save's closing message for real, looked at by
+/// look.
 class PutAwayAtTheSummary : public wxModalDialogHook {
 public:
     PutAwayAtTheSummary() { Register(); }
     ~PutAwayAtTheSummary() override { Unregister(); }
     std::function<void()> putAway;
+    bool putAwayAtTheConfirmation = true;
     std::function<void(wxMessageDialog&)> look;
     std::vector<std::string> messages;
 
@@ -333,7 +349,7 @@ protected:
             return wxID_NONE;
         }
         if (dynamic_cast<COutputConfirmDlg*>(dialog) == nullptr) return wxID_CANCEL;
-        putAway();
+        if (putAwayAtTheConfirmation) putAway();
         return wxID_YES;
     }
     void Exit(wxDialog*) override {}
@@ -366,12 +382,14 @@ struct ClosingMessageSeen {
     bool attentionGone = false;
 };
 
-void LookAtTheClosingMessage(wxMessageDialog& shown, MainWindowAway where, CMainFrame& frame,
-                             OtherProgramTextBox& other, std::optional<testing::FluentTypist>& typist,
-                             AnswerIfLeft& answerIfLeft, wxTimer& lookAgain, ClosingMessageSeen& seen) {
+void LookAtTheClosingMessage(wxMessageDialog& shown, PutAway away, const std::function<void()>& putAway,
+                             CMainFrame& frame, OtherProgramTextBox& other,
+                             std::optional<testing::FluentTypist>& typist, AnswerIfLeft& answerIfLeft,
+                             wxTimer& lookAgain, ClosingMessageSeen& seen) {
+    const MainWindowAway where = away.where;
     auto look = std::make_shared<std::function<void()>>();
     const auto asked = std::chrono::steady_clock::now();
-    *look = [&, where, look, asked, box = wxWeakRef<wxDialog>(&shown)] {
+    *look = [&, where, away, look, asked, box = wxWeakRef<wxDialog>(&shown)] {
         // A box not made yet is looked at again a moment later (whatever loop the program runs
         // meanwhile), once it is.
         if (box && box->GetHandle() == nullptr) {
@@ -382,6 +400,11 @@ void LookAtTheClosingMessage(wxMessageDialog& shown, MainWindowAway where, CMain
         const auto made = [&] { return !box || gtk_widget_get_realized(GTK_WIDGET(box->GetHandle())); };
         if (!box || !WaitUntil(made, kMinute) || !box || !testing::WaitForWindowManager() || !box) return;
         seen.shown = true;
+        // The message stands over the main window the author sees; the author puts it away now.
+        if (away.when == PutAwayWhen::WhileTheMessageStands) {
+            putAway();
+            if (!box || !testing::WaitForWindowManager() || !box) return;
+        }
         const unsigned long boxWindow = testing::DisplayWindowOf(box->GetHandle());
         const unsigned long mainWindow = testing::DisplayWindowOf(frame.GetHandle());
         seen.transientForMain = testing::TransientFor(boxWindow) == mainWindow;
@@ -435,7 +458,8 @@ void LookAtTheClosingMessage(wxMessageDialog& shown, MainWindowAway where, CMain
 /// window away (where) and goes to the other program; the closing message comes meanwhile, and
 /// the author comes back through the program's button in the task bar, answers it with Return
 /// and types on.
-void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& other, MainWindowAway where) {
+void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& other, PutAway away) {
+    const MainWindowAway where = away.where;
     {
         const fs::path document = run.documents / "quiz.kxa";
         testing::WriteQuiz(document);
@@ -455,6 +479,7 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
             app.GetDocument()->SetOutputDialogs(&choice);
             const unsigned long mainWindow = testing::DisplayWindowOf(frame.GetHandle());
             PutAwayAtTheSummary& author = watching.emplace();
+            author.putAwayAtTheConfirmation = away.when == PutAwayWhen::BeforeTheMessage;
             AnswerIfLeft answerIfLeft;
             wxTimer lookAgain;
             author.putAway = [&] {
@@ -472,7 +497,7 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
                 putAway = putAway && other.BringToFront();
             };
             author.look = [&](wxMessageDialog& box) {
-                LookAtTheClosingMessage(box, where, frame, other, typist, answerIfLeft, lookAgain, seen);
+                LookAtTheClosingMessage(box, away, author.putAway, frame, other, typist, answerIfLeft, lookAgain, seen);
             };
             testing::RunMenuCommand(frame, ID_FILE_SAVE_AS_WEB);
             app.GetDocument()->SetOutputDialogs(nullptr);
@@ -513,11 +538,20 @@ void SaveAndComeBackToTheClosingMessage(ProgramRun& run, OtherProgramTextBox& ot
 }
 
 TEST_F(QuestionComesBack, ASavesClosingMessageWhileTheMainWindowIsMinimisedComesBackWithIt) {
-    SaveAndComeBackToTheClosingMessage(run, other, MainWindowAway::Minimised);
+    SaveAndComeBackToTheClosingMessage(run, other, {MainWindowAway::Minimised, PutAwayWhen::BeforeTheMessage});
+}
+
+TEST_F(QuestionComesBack, ASavesClosingMessageAsksForAttentionOnceTheAuthorMinimisesTheMainWindowUnderIt) {
+    SaveAndComeBackToTheClosingMessage(run, other, {MainWindowAway::Minimised, PutAwayWhen::WhileTheMessageStands});
 }
 
 TEST_F(QuestionComesBack, ASavesClosingMessageWhileTheMainWindowIsOnAnotherDesktopIsMadeAtOnceAndComesBackWithIt) {
-    SaveAndComeBackToTheClosingMessage(run, other, MainWindowAway::OnAnotherDesktop);
+    SaveAndComeBackToTheClosingMessage(run, other, {MainWindowAway::OnAnotherDesktop, PutAwayWhen::BeforeTheMessage});
+}
+
+TEST_F(QuestionComesBack, ASavesClosingMessageAsksForAttentionOnceTheAuthorShowsAnotherDesktop) {
+    SaveAndComeBackToTheClosingMessage(run, other,
+                                       {MainWindowAway::OnAnotherDesktop, PutAwayWhen::WhileTheMessageStands});
 }
 
 

@@ -15,7 +15,7 @@
 // learner closes without sending suspends its session with the time spent.
 // Exit status 0 when every case holds and no page has a script error; 1 with the reasons on
 // stderr otherwise.
-import { chromium } from 'playwright-core';
+import { launchHeadlessBrowser } from './headless_browser.mjs';
 import http from 'node:http';
 import fs from 'node:fs/promises';
 import path from 'node:path';
@@ -118,11 +118,8 @@ const CASES = [
 const STAY = 1200;
 
 const failures = [];
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const headless = await launchHeadlessBrowser();
+const browser = headless.browser;
 
 // Polls test until it gives a true value, for at most 20 s.
 async function waitFor(what, test) {
@@ -197,6 +194,7 @@ async function runCase(name, course, popup) {
   const context = await browser.newContext();
   const errors = [];
   const watch = (p) => {
+    headless.watchForCrash(p);
     p.on('pageerror', (e) => errors.push(`script error: ${e.message}`));
     p.on('console', (m) => { if (m.type() === 'error') errors.push(`console error: ${m.text()}`); });
     p.on('dialog', (d) => d.dismiss());
@@ -272,7 +270,7 @@ try {
     if (!only || only.includes(course.page)) await runCase(name, course, popup);
   }
 } finally {
-  await browser.close();
+  await headless.close(failures);
   server.close();
 }
 if (failures.length) {

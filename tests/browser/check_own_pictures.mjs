@@ -5,7 +5,7 @@
 // exactly one figure whose file name starts with "pic", loaded and WIDTH pixels wide (the
 // materials' pictures are told apart by their widths). Exit status 0 when every page does; 1
 // with the reasons on stderr otherwise.
-import { chromium } from 'playwright-core';
+import { launchHeadlessBrowser } from './headless_browser.mjs';
 import { pathToFileURL } from 'node:url';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -18,18 +18,18 @@ if (folders.length === 0) {
 // How long a page may take to load its pictures; it only bounds a failure.
 const LIMIT_MS = 60000;
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const headless = await launchHeadlessBrowser();
+const browser = headless.browser;
 const failures = [];
 let checked = 0;
 try {
   const context = await browser.newContext();
   context.setDefaultTimeout(LIMIT_MS);
   context.setDefaultNavigationTimeout(LIMIT_MS);
-  context.on('page', (p) => p.on('dialog', (d) => d.dismiss()));
+  context.on('page', (p) => {
+    headless.watchForCrash(p);
+    p.on('dialog', (d) => d.dismiss());
+  });
   const page = await context.newPage();
   for (const folder of folders) {
     const lines = readFileSync(path.join(folder, 'pictures.txt'), 'utf8').split('\n').filter((l) => l.trim());
@@ -50,7 +50,7 @@ try {
     }
   }
 } finally {
-  await browser.close();
+  await headless.close(failures);
 }
 if (checked === 0) failures.push('no page listed');
 if (failures.length) {

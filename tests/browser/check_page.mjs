@@ -16,7 +16,7 @@
 // Exit status 0 when the page loads without a script error and every expectation holds; 1 with
 // the reasons on stderr otherwise. Pages the page opens (popups) are watched for script errors
 // too.
-import { chromium } from 'playwright-core';
+import { launchHeadlessBrowser } from './headless_browser.mjs';
 import { pathToFileURL } from 'node:url';
 import path from 'node:path';
 
@@ -68,17 +68,15 @@ window.lmsCalls = [];
   };
 })();`;
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-         '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
+const headless = await launchHeadlessBrowser();
+const browser = headless.browser;
 const failures = [];
 try {
   const context = await browser.newContext();
   context.setDefaultTimeout(LIMIT_MS);
   context.setDefaultNavigationTimeout(LIMIT_MS);
   const watch = (p) => {
+    headless.watchForCrash(p);
     p.on('pageerror', (e) => failures.push(`script error: ${e.message}`));
     p.on('console', (m) => { if (m.type() === 'error') failures.push(`console error: ${m.text()}`); });
     p.on('dialog', (d) => d.dismiss());
@@ -151,7 +149,7 @@ try {
 } catch (e) {
   failures.push(String(e));
 } finally {
-  await browser.close();
+  await headless.close(failures);
 }
 if (failures.length) {
   for (const f of failures) console.error(f);
