@@ -400,9 +400,11 @@ TEST(RootForm, NamesAndTextsCodePage932CannotHoldAreRefusedOrTold) {
         browseMessages = dialogs.messages;
 
         // The user-name prefix: eight double-byte characters do not fit the record, and the
-        // edit shows what it keeps; an accented letter is kept as '?' and told.
+        // edit shows what it keeps, told once for the changes that came before the program was
+        // idle again (a paste over a selection is two); an accented letter is kept as '?' and told.
         dialogs.messages.clear();
         Click(*form->Check(Form::IDC_USER_NAME_PREFIX_ON));
+        Type(*form->Edit(Form::IDC_USER_NAME_PREFIX), U8(u8"あいうえおかきくけ").c_str());
         Type(*form->Edit(Form::IDC_USER_NAME_PREFIX), U8(u8"あいうえおかきく").c_str());
         WaitUntil([&] { return !dialogs.messages.empty(); });  // told once the toolkit's change has returned
         longShown = form->Edit(Form::IDC_USER_NAME_PREFIX)->GetValue().utf8_string();
