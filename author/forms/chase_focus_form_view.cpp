@@ -124,12 +124,15 @@ std::string CChaseFocusFormView::TakeEditText(wxTextCtrl& edit, std::size_t fiel
         text = std::move(*cut);
         // The edit shows the cut text once the toolkit's change has returned: a rewrite from
         // within its insertion leaves the toolkit a position that no longer exists.
-        // The author is told even where the form went meanwhile.
+        // The author is told even where the form went meanwhile, once for the changes before the
+        // program is idle again.
+        if (!m_tooLongToTell.insert(&edit).second) return text;
         const wxWeakRef<wxTextCtrl> box(&edit);
         const wxWeakRef<CChaseFocusFormView> form(this);
         CKXAuthorApp* const app = &m_app;
-        wxTheApp->CallAfter([app, form, box, fieldSize] {
+        wxTheApp->CallAfter([app, form, box, told = &edit, fieldSize] {
             app->MessageBoxText(TooLongTextMessage(fieldSize));
+            if (form) form->m_tooLongToTell.erase(told);
             if (!form || !box) return;
             if (std::optional<std::string> shown = CutTooLongText(FromWx(box->GetValue()), fieldSize)) {
                 form->PutEditText(*box, *shown);
@@ -235,10 +238,10 @@ void CChaseFocusFormView::OnChildFocus(wxChildFocusEvent& event) {
     event.Skip();
 }
 
-void CChaseFocusFormView::KeepTypedTextsHeld() {
-    KeepHeldTextInBoxesOf(*this, [this] {
-        return m_posItem.IsNode() ? ToWx(OneLineText(m_posItem->Name.str())) : wxString();
-    });
+void CChaseFocusFormView::KeepTypedTextsHeld() { KeepHeldTextInBoxesOf(*this, EditedItemName()); }
+
+ItemNameOf CChaseFocusFormView::EditedItemName() const {
+    return [this] { return m_posItem.IsNode() ? ToWx(OneLineText(m_posItem->Name.str())) : wxString(); };
 }
 
 void CChaseFocusFormView::ChaseFocus(wxWindow& control) {

@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "document/item_node.h"
 #include "document/text_records.h"
 #include "forms/form_rules.h"
+#include "shell/held_text_filter.h"
 
 class wxTextCtrl;
 
@@ -48,6 +50,9 @@ public:
     /// Keeps every text box of the form to what code page 932 holds as texts come into it, the
     /// author told which characters became '?' in which field of the edited item (KeepHeldText).
     void KeepTypedTextsHeld();
+    /// The edited item's name as the tree shows it, asked when the author is told of a text of
+    /// the item (also for the boxes of the form's dialogs).
+    [[nodiscard]] ItemNameOf EditedItemName() const;
 
     /// Scrolls so that control, just focused by Tab, is in view (the form's rule).
     void ChaseFocus(wxWindow& control);
@@ -132,6 +137,10 @@ private:
     int m_nKind;
     wxWindow* m_pLastFocus = nullptr;
     wxTimer m_editMenuTimer;
+    /// The boxes whose text was cut to its field and whose author is yet to be told so: the
+    /// changes of one burst (a paste over a selection, keys queued before the program is idle)
+    /// tell it once.
+    std::set<const wxTextCtrl*> m_tooLongToTell;
 };
 
 /// Where the context menu of control opens (screen coordinates): the point of the request, or the

@@ -190,7 +190,7 @@ void CControlForm::OnInitProperties(wxCommandEvent&) {
     const CatalogueControl control = *found;
     // The control's property page: its parameters on a grid. Closed with Cancel, the control
     // keeps its defaults; either way the initialisation takes what the control holds then.
-    CControlPropertyDlg page(wxGetTopLevelParent(this), control.Name + " ", control);
+    CControlPropertyDlg page(wxGetTopLevelParent(this), control.Name + " ", control, EditedItemName());
     const bool accepted = page.ShowModal() == wxID_OK;
     ControlRecord record = GetRecord();
     InitialiseControlRecord(record, control, accepted ? page.TakeValues() : std::vector<std::string>{});
@@ -217,7 +217,7 @@ void CControlForm::OnChangeParameter() {
     ControlRecord record = GetRecord();
     const auto first = static_cast<std::size_t>(selected.front());
     CParameterChangeDlg dialog(wxGetTopLevelParent(this), App(), static_cast<int>(selected.size()), files,
-                               record.ParamNames[first] + " =", record.ParamValues[first]);
+                               record.ParamNames[first] + " =", record.ParamValues[first], EditedItemName());
     if (dialog.ShowModal() != wxID_OK) return;
     const std::optional<std::string> taken = dialog.TakeValue();
     if (!taken) return;  // refused with a message: the parameters keep their values

@@ -3,6 +3,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include "shell/cp932_checks_wx.h"
 #include "shell/wx_text.h"
@@ -15,7 +16,8 @@ wxString RowName(std::size_t i) { return wxString::Format("p%zu", i); }
 
 }  // namespace
 
-CControlPropertyDlg::CControlPropertyDlg(wxWindow* parent, const std::string& caption, const CatalogueControl& control)
+CControlPropertyDlg::CControlPropertyDlg(wxWindow* parent, const std::string& caption, const CatalogueControl& control,
+                                         ItemNameOf item)
     : wxDialog(parent, wxID_ANY, ToWx(caption), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       m_count(control.Parameters.size()),
@@ -35,6 +37,22 @@ CControlPropertyDlg::CControlPropertyDlg(wxWindow* parent, const std::string& ca
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8));
     SetSizerAndFit(top);
     CentreOnParent();
+    // The grid makes a text box for the row being edited, anew for each: a value's box keeps what
+    // code page 932 holds as texts come into it (a path is refused whole as it is taken).
+    const auto keepEditor = [this, item = std::move(item)] {
+        const wxPGProperty* row = m_grid->GetSelection();
+        auto* editor = dynamic_cast<wxTextCtrl*>(m_grid->GetEditorControl());
+        if (row == nullptr || editor == nullptr || dynamic_cast<const wxFileProperty*>(row) != nullptr) return;
+        KeepHeldText(*editor, item, row->GetLabel());
+    };
+    m_grid->Bind(wxEVT_PG_SELECTED, [keepEditor](wxPropertyGridEvent& event) {
+        keepEditor();
+        event.Skip();
+    });
+    m_grid->Bind(wxEVT_CHILD_FOCUS, [keepEditor](wxChildFocusEvent& event) {
+        keepEditor();
+        event.Skip();
+    });
 }
 
 std::vector<std::string> CControlPropertyDlg::Values() const {
@@ -49,7 +67,6 @@ std::vector<std::string> CControlPropertyDlg::Values() const {
 std::vector<std::string> CControlPropertyDlg::TakeValues() {
     wxWindow* parent = GetParent() != nullptr ? GetParent() : this;
     std::vector<std::string> values;
-    std::u32string replaced;
     for (std::size_t i = 0; i < m_count; ++i) {
         const wxPGProperty* row = m_grid->GetPropertyByName(RowName(i));
         const wxString typed = row != nullptr ? row->GetValueAsString() : wxString();
@@ -58,11 +75,8 @@ std::vector<std::string> CControlPropertyDlg::TakeValues() {
             values.push_back(path ? *path : m_parameters[i].Value);
             continue;
         }
-        TypedText text = TypedTextFromWx(typed);
-        replaced += text.replaced;
-        values.push_back(std::move(text.text));
+        values.push_back(FromWx(typed));
     }
-    if (!replaced.empty()) TellCharsReplaced(replaced, parent);
     return values;
 }
 

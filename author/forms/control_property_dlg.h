@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/control_catalogue.h"
+#include "shell/held_text_filter.h"
 
 class wxPropertyGrid;
 
@@ -18,7 +19,9 @@ namespace kx {
 /// is the control's name followed by a blank.
 class CControlPropertyDlg : public wxDialog {
 public:
-    CControlPropertyDlg(wxWindow* parent, const std::string& caption, const CatalogueControl& control);
+    /// item names the control's item when the author is told of a value's characters.
+    CControlPropertyDlg(wxWindow* parent, const std::string& caption, const CatalogueControl& control,
+                        ItemNameOf item = {});
 
     /// The grid; row i (from 0) is named "p" followed by i.
     [[nodiscard]] wxPropertyGrid* Grid() const { return m_grid; }
@@ -27,8 +30,9 @@ public:
     [[nodiscard]] std::vector<std::string> Values() const;
     /// The values to take once the page was closed with OK, in the catalogue's order (CP932).
     /// A source file's path that code page 932 cannot hold is refused with a message and the
-    /// parameter keeps its default; another value keeps '?' for such characters and the author
-    /// is told which.
+    /// parameter keeps its default; another value is the grid's, whose editor kept '?' for such
+    /// characters as they came in, the author told which, of which parameter and item
+    /// (KeepHeldText).
     [[nodiscard]] std::vector<std::string> TakeValues();
 
 private:

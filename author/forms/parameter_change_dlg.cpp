@@ -26,7 +26,7 @@ constexpr const char8_t* VALUE_HINT = u8"このパラメータの値を変更し
 }  // namespace
 
 CParameterChangeDlg::CParameterChangeDlg(wxWindow* parent, CKXAuthorApp& app, int selected, int selectedFiles,
-                                         const std::string& name, const std::string& value)
+                                         const std::string& name, const std::string& value, ItemNameOf item)
     : wxDialog(parent, IDD, WxLiteral(u8"パラメータの変更")),
       m_app(app),
       m_nSelected(selected),
@@ -54,6 +54,11 @@ CParameterChangeDlg::CParameterChangeDlg(wxWindow* parent, CKXAuthorApp& app, in
     } else {
         m_browse->Hide();
         m_value->SetToolTip(WxLiteral(VALUE_HINT));
+        // A path is refused whole as it is taken; another value keeps what code page 932 holds
+        // as it comes in, told under the parameter's name.
+        wxString field = ToWx(name);
+        if (field.EndsWith(" =")) field.RemoveLast(2);
+        KeepHeldText(*m_value, std::move(item), field);
     }
     Fit();
     CentreOnParent();
@@ -82,9 +87,7 @@ std::optional<std::string> CParameterChangeDlg::TakeValue() {
         if (path && !PictureFitsOrTell(m_app.Host(), *path)) return std::nullopt;
         return path;
     }
-    const TypedText typed = TypedTextFromWx(m_value->GetValue());
-    if (!typed.replaced.empty()) TellCharsReplaced(typed.replaced, parent);
-    return typed.text;
+    return Value();
 }
 
 void CParameterChangeDlg::OnChangeValue(wxCommandEvent&) {

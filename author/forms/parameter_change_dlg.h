@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/held_text_filter.h"
+
 class wxButton;
 class wxStaticText;
 class wxTextCtrl;
@@ -28,16 +30,18 @@ public:
     static constexpr int IDC_BROWSE = 1198;
 
     /// selected parameters are changed, selectedFiles of them source files; name is the label
-    /// ("name ="), value the first one's value (CP932).
+    /// ("name ="), value the first one's value (CP932); item names the control's item when the
+    /// author is told of the value's characters.
     CParameterChangeDlg(wxWindow* parent, CKXAuthorApp& app, int selected, int selectedFiles, const std::string& name,
-                        const std::string& value);
+                        const std::string& value, ItemNameOf item = {});
 
     /// The value as typed (CP932; a character code page 932 cannot hold reads as '?').
     [[nodiscard]] std::string Value() const;
     /// The value to store once the dialog was closed with OK (CP932). A source file's path that
     /// code page 932 cannot hold, or whose picture does not fit the bounds of our picture reader,
-    /// is refused with a message (no value); another value keeps '?' for such characters and the
-    /// author is told which.
+    /// is refused with a message (no value); another value is the box's, which kept '?' for such
+    /// characters as they came in, the author told which, of which parameter and item
+    /// (KeepHeldText).
     [[nodiscard]] std::optional<std::string> TakeValue();
     /// True when every changed parameter is a source file: browsing and dropping work.
     [[nodiscard]] bool AllFiles() const { return m_nSelected == m_nSelectedFiles; }

@@ -27,6 +27,7 @@
 #include "document/kx_message_ids.h"
 #include "forms/folder_path_edit.h"
 #include "forms/form_gui_test_support.h"
+#include "gui/event_pump.h"
 #include "forms/form_rules.h"
 #include "forms/root_name_form.h"
 #include "path/path_codec.h"
@@ -400,11 +401,15 @@ TEST(RootForm, NamesAndTextsCodePage932CannotHoldAreRefusedOrTold) {
         browseMessages = dialogs.messages;
 
         // The user-name prefix: eight double-byte characters do not fit the record, and the
-        // edit shows what it keeps; an accented letter is kept as '?' and told.
+        // edit shows what it keeps, told once for two such changes that came before the program
+        // was idle again (as keys queued on a busy machine); an accented letter is kept as '?'
+        // and told.
         dialogs.messages.clear();
         Click(*form->Check(Form::IDC_USER_NAME_PREFIX_ON));
+        Type(*form->Edit(Form::IDC_USER_NAME_PREFIX), U8(u8"かきくけこさしす").c_str());
         Type(*form->Edit(Form::IDC_USER_NAME_PREFIX), U8(u8"あいうえおかきく").c_str());
         WaitUntil([&] { return !dialogs.messages.empty(); });  // told once the toolkit's change has returned
+        RunEventsFor(500);                                     // and once only
         longShown = form->Edit(Form::IDC_USER_NAME_PREFIX)->GetValue().utf8_string();
         longStored = ToUtf8(Root(doc).UserNamePrefix.str());
         Type(*form->Edit(Form::IDC_USER_NAME_PREFIX), U8(u8"café").c_str());

@@ -2,6 +2,8 @@
 
 #include <wx/msgdlg.h>
 
+#include <algorithm>
+
 #include "shell/notice_bar.h"
 #include "shell/wx_text.h"
 #include "text/cp932.h"
@@ -45,24 +47,54 @@ std::optional<std::string> PathTextFromWx(const wxString& path, wxWindow* parent
 
 TypedText TypedTextFromWx(const wxString& text) {
     const std::string utf8 = Utf8Of(text);
-    return {ToCp932(utf8), CharsWithoutCp932Form(utf8, false)};
+    return {ToCp932(utf8), CharsWithoutCp932Form(utf8, false), CharsHeldAsAnother(utf8)};
 }
 
 wxString CharsReplacedMessage(std::u32string_view chars) {
     return WxLiteral(u8"次の文字は Kexomind Author で扱えないため、「?」に置き換えました: ") + DescribeChars(chars);
 }
 
-wxString CharsReplacedMessage(const std::vector<ReplacedChars>& places) {
-    if (places.size() == 1 && places.front().field.empty() && places.front().item.empty()) {
-        return CharsReplacedMessage(places.front().chars);
+namespace {
+
+/// "item の field: " for place, the field alone where the item bears its name; empty with no name.
+wxString PlaceName(const ReplacedChars& place) {
+    wxString name = place.item;
+    if (!place.field.empty() && place.field != name) {
+        name += (name.empty() ? wxString() : WxLiteral(u8" の ")) + place.field;
     }
-    wxString message = WxLiteral(u8"次の文字は Kexomind Author で扱えないため、「?」に置き換えました:");
-    for (const ReplacedChars& place : places) {
-        wxString name = place.item;
-        if (!place.field.empty() && place.field != name) {
-            name += (name.empty() ? wxString() : WxLiteral(u8" の ")) + place.field;
+    return name.empty() ? name : name + ": ";
+}
+
+/// 「〜」(U+301C) は 「～」(U+FF5E)、… として保存されます: each character as the one CP932 keeps.
+wxString DescribeChanges(std::u32string_view chars) {
+    wxString out;
+    for (const char32_t c : chars) {
+        if (!out.empty()) out += WxLiteral(u8"、");
+        const std::wstring kept = wxString::FromUTF8(ToUtf8(ToCp932(Utf8Of(wxString(wxUniChar(static_cast<wxUint32>(c))))))).ToStdWstring();
+        out += DescribeChars(std::u32string(1, c)) + WxLiteral(u8" は ") + DescribeChars(std::u32string(kept.begin(), kept.end()));
+    }
+    return out + WxLiteral(u8" として保存されます");
+}
+
+}  // namespace
+
+wxString CharsReplacedMessage(const std::vector<ReplacedChars>& places) {
+    const bool anyReplaced = std::any_of(places.begin(), places.end(), [](const ReplacedChars& p) { return !p.chars.empty(); });
+    wxString message;
+    if (anyReplaced) {
+        if (places.size() == 1 && places.front().field.empty() && places.front().item.empty()) {
+            message = CharsReplacedMessage(places.front().chars);
+        } else {
+            message = WxLiteral(u8"次の文字は Kexomind Author で扱えないため、「?」に置き換えました:");
+            for (const ReplacedChars& place : places) {
+                if (!place.chars.empty()) message += "\n" + PlaceName(place) + DescribeChars(place.chars);
+            }
         }
-        message += "\n" + (name.empty() ? wxString() : name + ": ") + DescribeChars(place.chars);
+    }
+    for (const ReplacedChars& place : places) {
+        if (place.changed.empty()) continue;
+        if (!message.empty()) message += "\n";
+        message += PlaceName(place) + DescribeChanges(place.changed);
     }
     return message;
 }
@@ -72,16 +104,16 @@ void TellCharsReplacedAtOnce(std::u32string_view chars, wxWindow* parent) {
     box.ShowModal();
 }
 
-void TellCharsReplaced(std::u32string_view chars, wxWindow* where) {
-    if (chars.empty()) return;
-    if (NoticeBar* bar = NoticeBarFor(where)) bar->TellCharsReplaced(chars);
+void TellCharsReplaced(std::u32string_view chars, wxWindow* where, std::u32string_view changed) {
+    if (chars.empty() && changed.empty()) return;
+    if (NoticeBar* bar = NoticeBarFor(where)) bar->TellCharsReplaced(chars, {}, {}, changed);
 }
 
 std::string TakeTypedText(wxTextEntry& edit, wxWindow* where) {
     // A box kept by KeepHeldText holds only what CP932 holds; the edit is never rewritten here,
     // from within the toolkit's change.
     const TypedText typed = TypedTextFromWx(edit.GetValue());
-    TellCharsReplaced(typed.replaced, where);
+    TellCharsReplaced(typed.replaced, where, typed.changed);
     return typed.text;
 }
 

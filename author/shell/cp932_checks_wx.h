@@ -26,36 +26,41 @@ namespace kx {
 /// the result is empty: nothing is opened or written under another name.
 [[nodiscard]] std::optional<std::string> PathTextFromWx(const wxString& path, wxWindow* parent);
 
-/// A typed text in CP932, with the characters that CP932 cannot hold as they became '?'
-/// (empty when none did).
+/// A typed text in CP932, with the characters that CP932 cannot hold as they became '?', and
+/// those it holds only as another character (〜 as ～), as they became that one (each empty when
+/// none did).
 struct TypedText {
     std::string text;
     std::u32string replaced;
+    std::u32string changed;
 };
 [[nodiscard]] TypedText TypedTextFromWx(const wxString& text);
 
 /// The message that tells which typed characters became '?'.
 [[nodiscard]] wxString CharsReplacedMessage(std::u32string_view chars);
-/// Characters that became '?' in one field of one item (either name may be empty).
+/// Characters that became '?' in one field of one item (either name may be empty), and those
+/// that became another character there (CharsHeldAsAnother).
 struct ReplacedChars {
     wxString field;
     wxString item;
     std::u32string chars;
+    std::u32string changed;
 };
 /// The message that tells which characters became '?' where: a line for each field, "item の
 /// field: 「é」(U+00E9)" (the field alone where the item bears its name); with one place and no
-/// name, as CharsReplacedMessage.
+/// name, as CharsReplacedMessage. Then a line for each field whose characters became another:
+/// "item の field: 「〜」(U+301C) は 「～」(U+FF5E) として保存されます".
 [[nodiscard]] wxString CharsReplacedMessage(const std::vector<ReplacedChars>& places);
 /// Tells the author which typed characters became '?' in a text the program keeps, at once, in
 /// the notice bar of the window that holds where (see NoticeBarFor): the bar takes no keys, so
 /// the letters typed on go on into the text. What the bar tells still gathers with it.
-void TellCharsReplaced(std::u32string_view chars, wxWindow* where);
+void TellCharsReplaced(std::u32string_view chars, wxWindow* where, std::u32string_view changed = {});
 /// Tells the same at once, in a message box over parent: for a dialog that refuses the text and
 /// waits for the author to mend it.
 void TellCharsReplacedAtOnce(std::u32string_view chars, wxWindow* parent);
 /// The text of edit in CP932. The edit is left as it is: a box whose text is kept holds only
-/// what CP932 holds (see KeepHeldText); any other character becomes '?' here and is told, in
-/// the window that holds where.
+/// what CP932 holds (see KeepHeldText); any other character becomes '?' (or the character CP932
+/// holds for it) here and is told, in the window that holds where.
 [[nodiscard]] std::string TakeTypedText(wxTextEntry& edit, wxWindow* where);
 
 }  // namespace kx

@@ -39,13 +39,14 @@ wxString ItemOf(const HeldTextFilter& filter) {
     return {};
 }
 
-/// Tells which characters became '?' in filter's box of item: in the notice bar alone, which
-/// touches no text of the toolkit's, so it may be told from within the toolkit's insertion.
-void Tell(const HeldTextFilter& filter, const wxString& item, const std::u32string& replaced) {
+/// Tells which characters became '?' or another character in filter's box of item: in the
+/// notice bar alone, which touches no text of the toolkit's, so it may be told from within the
+/// toolkit's insertion.
+void Tell(const HeldTextFilter& filter, const wxString& item, const HeldInsertion& held) {
     wxWindow* const box = filter.box.get();
-    if (box == nullptr || box->IsBeingDeleted()) return;
+    if (box == nullptr || box->IsBeingDeleted() || (held.replaced.empty() && held.changed.empty())) return;
     if (NoticeBar* bar = NoticeBarFor(box)) {
-        bar->TellCharsReplaced(replaced, filter.field.empty() ? FieldNameOf(*box) : filter.field, item);
+        bar->TellCharsReplaced(held.replaced, filter.field.empty() ? FieldNameOf(*box) : filter.field, item, held.changed);
     }
 }
 
@@ -61,7 +62,7 @@ void OnEditableInsert(GtkEditable* editable, const gchar* text, gint length, gin
     gtk_editable_insert_text(editable, held.utf8.c_str(), static_cast<gint>(held.utf8.size()), position);
     g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(&OnEditableInsert), data);
     g_signal_stop_emission_by_name(editable, "insert-text");
-    if (!held.replaced.empty()) Tell(*filter, item, held.replaced);
+    Tell(*filter, item, held);
 }
 
 /// A multi-line box's filter ("insert-text" of GtkTextBuffer, run before the toolkit inserts):
@@ -77,7 +78,7 @@ void OnBufferInsert(GtkTextBuffer* buffer, GtkTextIter* location, const gchar* t
     gtk_text_buffer_insert(buffer, location, held.utf8.c_str(), static_cast<gint>(held.utf8.size()));
     g_signal_handlers_unblock_by_func(buffer, reinterpret_cast<gpointer>(&OnBufferInsert), data);
     g_signal_stop_emission_by_name(buffer, "insert-text");
-    if (!held.replaced.empty()) Tell(*filter, item, held.replaced);
+    Tell(*filter, item, held);
 }
 
 void DeleteFilter(gpointer data, GClosure*) { delete static_cast<HeldTextFilter*>(data); }
@@ -155,7 +156,7 @@ wxString GroupAround(const wxWindow& box) {
 }  // namespace
 
 HeldInsertion HeldFormOf(std::string_view utf8) {
-    return {ToUtf8(ToCp932(utf8)), CharsWithoutCp932Form(utf8, false)};
+    return {ToUtf8(ToCp932(utf8)), CharsWithoutCp932Form(utf8, false), CharsHeldAsAnother(utf8)};
 }
 
 wxString NameOfLabel(const wxString& label) {

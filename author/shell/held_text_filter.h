@@ -16,10 +16,12 @@ class wxWindow;
 namespace kx {
 
 /// What an inserted text becomes in a box that keeps code page 932: the text as it reads back
-/// from CP932 (UTF-8, each character without a CP932 form as '?'), and those characters.
+/// from CP932 (UTF-8, each character without a CP932 form as '?', each one CP932 holds as another
+/// character as that one, 〜 as ～), those without a form, and those held as another.
 struct HeldInsertion {
     std::string utf8;
     std::u32string replaced;
+    std::u32string changed;
 };
 [[nodiscard]] HeldInsertion HeldFormOf(std::string_view utf8);
 
@@ -28,7 +30,8 @@ struct HeldInsertion {
 using ItemNameOf = std::function<wxString()>;
 
 /// Keeps box to what code page 932 holds: every text that comes into it is put in as
-/// HeldFormOf makes it, and the author is told which characters became '?', in which field
+/// HeldFormOf makes it, and the author is told which characters became '?' or another
+/// character, in which field
 /// (field; none: the label beside the box or the group around it) and which item (itemName;
 /// none: the title of the box's window), in the notice bar of the box's window. A box already
 /// kept is left as it is.

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -25,10 +28,19 @@
 #include "document/kx_author_doc.h"
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
+#include "forms/comment_detail_dialog.h"
+#include "forms/comment_setting_dialog.h"
+#include "forms/control_form.h"
+#include "forms/question_anser_form.h"
+#include "forms/control_property_dlg.h"
+#include "forms/parameter_change_dlg.h"
 #include "shell/command_ids.h"
+#include "shell/control_material_gui_test_support.h"
+#include "forms/form_gui_test_support.h"
 #include "shell/file_properties_dialog.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
+#include "shell/notify_check_list_box.h"
 #include "shell/shell_gui_test_support.h"
 #include "shell/window_manager_test_support.h"
 #include "text/cp932.h"
@@ -84,12 +96,22 @@ private:
     pid_t pid_ = -1;
 };
 
-/// A material of a question with its sentence and hint, and a comment: each text "Start", the
-/// tree open.
+/// A material of a question with its sentence, hint and answer, and a comment: each text "Start"
+/// (the answer's that of its first candidate's comment, of one text), the tree open.
 fs::path WriteTexts(const fs::path& path) {
     testing::WriteDocumentWithNodes(path, {{ITEM_QUESTION, 1, "Quiz"}, {ITEM_SENTENCE, 2, ""}, {ITEM_HINT, 2, ""},
-                                           {ITEM_COMMENT, 1, ""}},
+                                           {ITEM_ANSWER, 2, ""}, {ITEM_COMMENT, 1, ""}},
                                     [](CKXAuthorDoc& doc) {
+                                        AnswerRecord answer;
+                                        doc.GetAnswerRecord(0, answer);
+                                        answer.AnswerKind = ANSWER_CHOICE;
+                                        answer.CandidateCount = 1;
+                                        answer.CandidateText[0][0] = "a";
+                                        answer.CommentsEnabled = 1;
+                                        answer.CommentElementCount[0] = 1;
+                                        answer.CommentElementKinds[0][0] = COMMENT_ELEMENT_TEXT;
+                                        answer.CommentTexts[0][0] = "Start";
+                                        doc.SetAnswerRecord(0, answer);
                                         for (ItemNode& node : doc.m_items) node.Expanded = 1;
                                         SentenceRecord sentence;
                                         doc.GetSentenceRecord(0, sentence);
@@ -148,8 +170,9 @@ std::vector<unsigned long> KeysToPlace(At at) {
 
 // A text pasted with Ctrl+V from another program's clipboard into each kind of box of a form, at
 // the start, in the middle and at the end of its text, and letters typed on at once at 30 ms a
-// key: the box shows '?' for each character the program cannot keep, its record keeps the same,
-// the program runs on, and the notice names the characters, the field and the item. (The forms
+// key: the box shows '?' for each character the program cannot keep (and the character code page
+// 932 holds for one it holds only as another), its record keeps the same, the program runs on,
+// and the notice names the characters, the field and the item. (The forms
 // rewrote the box from the change notification that comes from within the toolkit's insertion:
 // a multi-line box then ended the program, "Invalid text buffer iterator" and a segfault.)
 TEST(HeldTexts, APasteFromAnotherProgramIsKeptWithQuestionMarksInEveryBoxOfAForm) {
@@ -165,12 +188,19 @@ TEST(HeldTexts, APasteFromAnotherProgramIsKeptWithQuestionMarksInEveryBoxOfAForm
         std::string pasted;
         std::string shown;  ///< the box's text afterwards
         std::string item;   ///< the item as the notice names it; empty: the item's name afterwards
+        std::vector<std::string> toldParts;  ///< what the notice says of the characters
     };
+    const std::string waveDashKept = U8(u8"「〜」(U+301C) は 「～」(U+FF5E)");
     const std::vector<Case> cases = {
-        {2, U8(u8"問題文"), At::Start, U8(u8"Café"), "Caf?xyStart", ""},
-        {3, U8(u8"ヒント"), At::Middle, U8(u8"é"), "St?xyart", ""},
-        {4, U8(u8"解説"), At::End, U8(u8"한글 Café"), "Start?? Caf?xy", ""},
-        {1, U8(u8"問題名"), At::Middle, U8(u8"é한"), "Qu??xyiz", "Quiz"},  // the name as it was
+        {2, U8(u8"問題文"), At::Start, U8(u8"Café"), "Caf?xyStart", "", {"(U+00E9)"}},
+        {3, U8(u8"ヒント"), At::Middle, U8(u8"é"), "St?xyart", "", {"(U+00E9)"}},
+        {5, U8(u8"解説"), At::End, U8(u8"한글 Café"), "Start?? Caf?xy", "", {"(U+D55C)", "(U+00E9)"}},
+        {1, U8(u8"問題名"), At::Middle, U8(u8"é〜한"), U8(u8"Qu?～?xyiz"), "Quiz",  // the name as it was
+         {"(U+00E9)", waveDashKept + U8(u8" として保存されます")}},
+        // Characters code page 932 holds only as others: kept so, and told (¥1000 would read
+        // \1000 on the learner's page without a word).
+        {3, U8(u8"ヒント"), At::End, U8(u8"¥1000〜−"), U8(u8"St?xyart\\1000～－xy"), "",
+         {U8(u8"「¥」(U+00A5) は 「\\」(U+005C)、") + waveDashKept + U8(u8"、「−」(U+2212) は 「－」(U+FF0D) として保存されます")}},
     };
     testing::DialogScript dialogs;
     std::vector<std::string> shown, stored, told;
@@ -213,8 +243,10 @@ TEST(HeldTexts, APasteFromAnotherProgramIsKeptWithQuestionMarksInEveryBoxOfAForm
             shown.push_back(box() != nullptr ? box()->GetValue().utf8_string() : "(no box)");
             stored.push_back(StoredText(*app.GetDocument(), c.index));
             const std::string item = c.item.empty() ? ToUtf8(NodeAt(*app.GetDocument(), c.index).Name.str()) : c.item;
-            told.push_back(notice.find(c.field) != std::string::npos && notice.find(item) != std::string::npos &&
-                                   notice.find("(U+") != std::string::npos
+            const bool toldAll = std::all_of(c.toldParts.begin(), c.toldParts.end(), [&](const std::string& part) {
+                return notice.find(part) != std::string::npos;
+            });
+            told.push_back(notice.find(c.field) != std::string::npos && notice.find(item) != std::string::npos && toldAll
                                ? "told"
                                : notice);
             if (!notice.empty()) testing::CloseNoticeIn(frame);
@@ -245,7 +277,7 @@ TEST(HeldTexts, ADeadKeyCharacterInAMultiLineBoxIsKeptAsAQuestionMark) {
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         testing::ScopedDeadKeys dead;
-        ready = dead.Mapped() && testing::TreeTakesKeysAt(frame, 4);
+        ready = dead.Mapped() && testing::TreeTakesKeysAt(frame, 5);
         if (!ready) return;
         const auto box = [&]() -> wxTextCtrl* {
             const std::vector<wxTextCtrl*> boxes = testing::TypableTextBoxes(*frame.GetFormView());
@@ -262,7 +294,7 @@ TEST(HeldTexts, ADeadKeyCharacterInAMultiLineBoxIsKeptAsAQuestionMark) {
         }, std::chrono::seconds(10));
         testing::Settle(frame);
         if (wxTextCtrl* text = box()) shown = text->GetValue().utf8_string();
-        stored = StoredText(*app.GetDocument(), 4);
+        stored = StoredText(*app.GetDocument(), 5);
         app.GetDocument()->SetModifiedFlag(false);
     });
     EXPECT_EQ(status, 0);
@@ -274,10 +306,54 @@ TEST(HeldTexts, ADeadKeyCharacterInAMultiLineBoxIsKeptAsAQuestionMark) {
     EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
-// A paste from another program into a text of ファイルのプロパティ, a dialog's one-line box, then
-// OK: the box shows '?', the dialog's notice names the field, what OK keeps is the same, and OK
-// and キャンセル stay where they were as the notice comes.
-TEST(HeldTexts, APasteIntoTheFilePropertiesIsKeptAndToldWithoutMovingItsButtons) {
+// A paste from another program into a dialog's box, one-line (a text of ファイルのプロパティ) or
+// multi-line (テキスト of コメントの詳細設定, opened from the answer's コメントの設定), then OK: the box
+// shows '?', the dialog's notice names the field, what OK keeps is the same, and OK and
+// キャンセル stay where they were as the notice comes. (A multi-line box ended the program.)
+struct DialogCase {
+    std::string name;
+    /// Opens the dialog, whose script is the one given (through the dialogs before it).
+    std::function<void(CMainFrame&, testing::DialogScript&, std::function<void(wxDialog&)>)> open;
+    int boxId;
+    std::string field;  ///< as the notice names it
+    std::string shown;  ///< the box's text afterwards, as OK keeps it
+    std::function<std::string(CKXAuthorDoc&)> kept;
+};
+const std::vector<DialogCase>& DialogCases() {
+    static const std::vector<DialogCase> cases = {
+        {"file properties",
+         [](CMainFrame& frame, testing::DialogScript& dialogs, std::function<void(wxDialog&)> script) {
+             dialogs.script = std::move(script);
+             testing::RunCommand(frame, ID_FILE_PROPERTIES);
+         },
+         CFilePropertiesDlg::TEXT_EDITS[0], U8(u8"インデントの接頭語"), "aCaf?x",
+         [](CKXAuthorDoc& doc) { return doc.m_materialStrings[0]; }},
+        {"comment details",
+         [](CMainFrame& frame, testing::DialogScript& dialogs, std::function<void(wxDialog&)> script) {
+             if (!testing::TreeTakesKeysAt(frame, 4)) return;
+             auto* form = dynamic_cast<CQuestionAnserForm*>(frame.GetFormView());
+             if (form == nullptr) return;
+             dialogs.script = [&dialogs, script](wxDialog& settings) {
+                 dialogs.script = script;
+                 if (auto* comments = dynamic_cast<CCommentSettingDlg*>(&settings)) testing::Press(*comments->DetailsButton(0));
+                 settings.EndModal(wxID_OK);
+             };
+             testing::Press(*form->CommentsButton());
+         },
+         CCommentDetailDlg::IDC_TEXT, U8(u8"テキスト"), "StartaCaf?x",
+         [](CKXAuthorDoc& doc) {
+             AnswerRecord answer;
+             doc.GetAnswerRecord(0, answer);
+             return ToUtf8(answer.CommentTexts[0][0]);
+         }},
+    };
+    return cases;
+}
+
+class HeldTextsInDialogs : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(HeldTextsInDialogs, APasteIntoADialogsBoxIsKeptAndToldWithoutMovingItsButtons) {
+    const DialogCase& c = DialogCases()[GetParam()];
     testing::ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running());
     ProgramRun run;
@@ -291,10 +367,11 @@ TEST(HeldTexts, APasteIntoTheFilePropertiesIsKeptAndToldWithoutMovingItsButtons)
         CMainFrame& frame = *app.GetMainFrame();
         ClipboardOfAnotherProgram clipboard(U8(u8"Café"));
         ready = clipboard.Holding();
-        dialogs.script = [&](wxDialog& dialog) {
-            auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(CFilePropertiesDlg::TEXT_EDITS[0]));
+        c.open(frame, dialogs, [&](wxDialog& dialog) {
+            auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(c.boxId));
             wxWindow* ok = dialog.FindWindow(wxID_OK);
             wxWindow* cancel = dialog.FindWindow(wxID_CANCEL);
+            if (edit != nullptr) edit->SetInsertionPointEnd();
             if (edit == nullptr || ok == nullptr || cancel == nullptr || !testing::PressIn(*edit, 'a')) {
                 ready = false;
                 dialog.EndModal(wxID_CANCEL);
@@ -316,19 +393,103 @@ TEST(HeldTexts, APasteIntoTheFilePropertiesIsKeptAndToldWithoutMovingItsButtons)
             cancelAfter = cancel->GetScreenRect();
             shown = edit->GetValue().utf8_string();
             dialog.EndModal(wxID_OK);
-        };
-        testing::RunCommand(frame, ID_FILE_PROPERTIES);
-        kept = app.GetDocument()->m_materialStrings[0];
+        });
+        kept = c.kept(*app.GetDocument());
         app.GetDocument()->SetModifiedFlag(false);
     });
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(ready) << "xclip did not start, or the dialog never had the keys";
-    EXPECT_EQ(shown, "aCaf?x");
-    EXPECT_EQ(kept, "aCaf?x");
-    EXPECT_NE(notice.find(U8(u8"インデントの接頭語")), std::string::npos) << notice;
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(kept, c.shown);
+    EXPECT_NE(notice.find(c.field), std::string::npos) << notice;
     EXPECT_NE(notice.find("(U+00E9)"), std::string::npos) << notice;
     EXPECT_EQ(okAfter, okBefore);
     EXPECT_EQ(cancelAfter, cancelBefore);
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachDialog, HeldTextsInDialogs, ::testing::Range<std::size_t>(0, 2));
+
+// A paste from another program into a control's value in the parameter dialog: the box shows '?'
+// as the text comes in (not only what is taken at OK), the dialog's notice names the parameter
+// and the control's item, and OK keeps what the box showed.
+TEST(HeldTexts, APasteIntoAControlsParameterIsKeptInTheBoxAndToldWithTheParameterAndTheItem) {
+    testing::ScopedWindowManager windowManager;
+    ASSERT_TRUE(windowManager.Running());
+    ProgramRun run;
+    testing::MakeProgramFolder(run.program);
+    const fs::path document = run.documents / "control.kxa";
+    testing::WriteControlMaterial(document, 1);
+    testing::DialogScript dialogs;
+    struct Seen {
+        std::string shown = "(no dialog)", notice;
+    };
+    Seen parameter;
+    std::string item, before, field, keptByParameter = "(none)";
+    bool ready = true;
+        // Pastes into box, which has the keys, and closes the dialog with OK once the box holds what
+    // it shows (ok): what the box and the dialog's notice showed.
+    const auto pasteInto = [&ready](wxDialog& dialog, const std::function<wxTextCtrl*()>& box,
+                                    const std::function<void()>& ok, Seen& seen) {
+        {
+            FluentTypist typist({testing::KEY_END, WITH_CONTROL | 'v', 'x'}, 30);
+            WaitUntil([&] { return typist.Done() && box() != nullptr && box()->GetValue().EndsWith("x"); },
+                      std::chrono::seconds(20));
+        }
+        WaitUntil([&] {
+            seen.notice = testing::NoticeShownIn(dialog);
+            return !seen.notice.empty();
+        }, std::chrono::seconds(10));
+        seen.shown = box() != nullptr ? box()->GetValue().utf8_string() : "(no box)";
+        ready = ready && box() != nullptr;
+        ok();
+        dialog.EndModal(wxID_OK);
+    };
+    const int status = run.Start({document.string()}, [&](ObservedApp& app) {
+        CMainFrame& frame = *app.GetMainFrame();
+        auto* form = dynamic_cast<CControlForm*>(frame.GetFormView());
+        ClipboardOfAnotherProgram clipboard(U8(u8"Café"));
+        if (form == nullptr || !clipboard.Holding()) {
+            ready = false;
+            return;
+        }
+        item = ToUtf8(NodeAt(*app.GetDocument(), 3).Name.str());
+        ControlRecord record;
+        app.GetDocument()->GetControlRecord(0, record);
+        before = ToUtf8(record.ParamValues[0]);
+        field = ToUtf8(record.ParamNames[0]);
+
+        // The parameter dialog of the first parameter: its value box has the keys.
+        dialogs.script = [&](wxDialog& dialog) {
+            auto& change = dynamic_cast<CParameterChangeDlg&>(dialog);
+            const auto box = [&change] { return change.ValueEdit(); };
+            if (!testing::PressIn(*change.ValueEdit(), static_cast<int>(testing::KEY_END))) {
+                ready = false;
+                dialog.EndModal(wxID_CANCEL);
+                return;
+            }
+            pasteInto(dialog, box, [] {}, parameter);
+        };
+        form->ParameterList()->SetSelection(0);
+        wxCommandEvent select(wxEVT_LISTBOX, form->ParameterList()->GetId());
+        select.SetEventObject(form->ParameterList());
+        select.SetInt(0);
+        form->ParameterList()->GetEventHandler()->ProcessEvent(select);
+        testing::Press(*form->ChangeParameterButton());
+        app.GetDocument()->GetControlRecord(0, record);
+        keptByParameter = ToUtf8(record.ParamValues[0]);
+        app.GetDocument()->SetModifiedFlag(false);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(ready) << "xclip did not start, or a box never had the keys";
+    EXPECT_EQ(parameter.shown, before + "Caf?x");
+    EXPECT_EQ(keptByParameter, before + "Caf?x");
+    EXPECT_FALSE(field.empty());
+    EXPECT_NE(parameter.notice.find(field), std::string::npos) << parameter.notice;
+    EXPECT_NE(parameter.notice.find(item), std::string::npos) << parameter.notice;
+    EXPECT_NE(parameter.notice.find("(U+00E9)"), std::string::npos) << parameter.notice;
+    EXPECT_FALSE(item.empty());
+    EXPECT_EQ(dialogs.others, std::vector<std::string>{});
 }
 
 }  // namespace

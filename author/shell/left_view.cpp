@@ -452,13 +452,14 @@ void CLeftView::OnEndLabelEdit(wxTreeEvent& event) {
         m_pApp->Host().PostToFrame(WM_KX_SHOW_ITEM_FORM, static_cast<std::uintptr_t>(FORM_IDD_BY_KIND[node->Kind]), 0);
     }
     m_pApp->m_bCurrentNamedByUser = node->NamedByUser;
-    if (!typed.replaced.empty()) {
-        // The label shows the name as kept, and the author learns which characters became '?'.
+    if (!typed.replaced.empty() || !typed.changed.empty()) {
+        // The label shows the name as kept, and the author learns which characters became '?'
+        // or another character.
         event.Veto();
-        CallAfter([this, item, named, replaced = typed.replaced] {
+        CallAfter([this, item, named, replaced = typed.replaced, changed = typed.changed] {
             const ItemPosition edited = FindNode(item);
             if (edited.IsNode()) SetItemText(item, ToWx(OneLineText(edited->Name.str())));
-            if (NoticeBar* bar = NoticeBarFor(this)) bar->TellCharsReplaced(replaced, WxLiteral(u8"名前"), named);
+            if (NoticeBar* bar = NoticeBarFor(this)) bar->TellCharsReplaced(replaced, WxLiteral(u8"名前"), named, changed);
         });
     }
 }

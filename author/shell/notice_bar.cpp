@@ -186,13 +186,17 @@ void NoticeBar::FitDialogToTheBar() {
     window->Layout();
 }
 
-void NoticeBar::TellCharsReplaced(std::u32string_view chars, const wxString& field, const wxString& item) {
+void NoticeBar::TellCharsReplaced(std::u32string_view chars, const wxString& field, const wxString& item,
+                                  std::u32string_view changed) {
     std::vector<ReplacedChars> told = IsShown() ? m_places : std::vector<ReplacedChars>();
     auto place = std::find_if(told.begin(), told.end(),
                               [&](const ReplacedChars& p) { return p.field == field && p.item == item; });
-    if (place == told.end()) place = told.insert(told.end(), ReplacedChars{field, item, {}});
+    if (place == told.end()) place = told.insert(told.end(), ReplacedChars{field, item, {}, {}});
     for (const char32_t c : chars) {
         if (place->chars.find(c) == std::u32string::npos) place->chars += c;
+    }
+    for (const char32_t c : changed) {
+        if (place->changed.find(c) == std::u32string::npos) place->changed += c;
     }
     m_places = std::move(told);
     ShowText(CharsReplacedMessage(m_places), wxICON_INFORMATION);
@@ -237,7 +241,7 @@ void NoticeBar::PassOn() {
     NoticeBar* const under = NoticeBarFor(WindowUnder(*dialog));
     if (under == nullptr || under == this) return;
     if (!m_places.empty()) {
-        for (const ReplacedChars& place : m_places) under->TellCharsReplaced(place.chars, place.field, place.item);
+        for (const ReplacedChars& place : m_places) under->TellCharsReplaced(place.chars, place.field, place.item, place.changed);
     } else {
         under->Tell(m_text, m_icon);
     }

@@ -16,8 +16,8 @@
 
 namespace kx {
 
-/// The bar of a window's notices (hidden while it tells nothing). A main window's bar lies at its
-/// top, a dialog's at its bottom; when the dialog ends with OK (the text told of is kept) what its
+/// The bar of a window's notices (hidden while it tells nothing). The main window's lies below its
+/// panes (made with them), another window's at its top, a dialog's at its bottom; when the dialog ends with OK (the text told of is kept) what its
 /// bar shows still passes to the window under the dialog; a dialog cancelled takes it away with
 /// it.
 class NoticeBar : public wxInfoBar {
@@ -26,9 +26,11 @@ public:
 
     /// Shows text with icon (wxICON_INFORMATION, wxICON_WARNING) in place of what the bar shows.
     void Tell(const wxString& text, int icon);
-    /// Shows which characters became '?' in a text the program keeps, in field of item (either
-    /// may be empty): with those the bar shows still, when it shows that already.
-    void TellCharsReplaced(std::u32string_view chars, const wxString& field = {}, const wxString& item = {});
+    /// Shows which characters became '?' (chars) or the character code page 932 holds for them
+    /// (changed) in a text the program keeps, in field of item (either may be empty): with those
+    /// the bar shows still, when it shows that already.
+    void TellCharsReplaced(std::u32string_view chars, const wxString& field = {}, const wxString& item = {},
+                           std::u32string_view changed = {});
 
     void Dismiss() override;
 
@@ -51,7 +53,7 @@ private:
 
     wxString m_text;
     int m_icon = 0;
-    std::vector<ReplacedChars> m_places;  ///< the characters that became '?', when the bar tells of them
+    std::vector<ReplacedChars> m_places;  ///< the characters that became '?' or another, when the bar tells of them
     int m_grownBy = 0;                    ///< the height the bar added to its dialog
 };
 

@@ -18,6 +18,7 @@
 #include "document/kx_author_doc.h"
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
+#include "shell/left_view.h"
 #include "shell/main_frame.h"
 #include "shell/notice_bar.h"
 #include "shell/shell_gui_test_support.h"
@@ -162,8 +163,8 @@ TEST(NoticeBar, TheNoticeTakesNoAccessKeyFromTheWindowsOwnLabels) {
 // a few lines, the tree and the form keep the rest of the window, and the text needed beyond the
 // bar scrolls within it rather than being cut. Then the warning that the recovery copy cannot be
 // kept, with its reason, at the window's first size: the bar shows all of it, its last line above
-// the status bar. (The bar grew without bound, a third of the window; the warning's reason line
-// was cut in half.)
+// the status bar. The bar comes below the panes: the tree and the form keep their tops. (The bar
+// grew without bound, a third of the window; the warning's reason line was cut in half.)
 TEST(NoticeBar, ABarIsBoundedAndShowsItsWholeText) {
     testing::ScopedWindowManager windowManager;
     ASSERT_TRUE(windowManager.Running());
@@ -171,15 +172,25 @@ TEST(NoticeBar, ABarIsBoundedAndShowsItsWholeText) {
     testing::MakeProgramFolder(run.program);
     BarHeights many, warning;
     int window = 0, charHeight = 0, statusTop = 0, barBottom = 0;
+    int treeTopBefore = 0, treeTopAfter = -1, panesBottom = 0, barTop = -1;
     const int status = run.Start({}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         window = frame.GetClientSize().GetHeight();
         charHeight = frame.GetCharHeight();
+        treeTopBefore = frame.GetLeftView()->GetScreenRect().GetTop();
         std::u32string chars;
         for (char32_t c = 0xAC00; c < 0xAC00 + 300; ++c) chars += c;
         NoticeBarFor(&frame)->TellCharsReplaced(chars);
         RunEventsFor(500);
-        if (wxInfoBar* bar = ShownBar(frame)) many = HeightsOf(*bar);
+        if (wxInfoBar* bar = ShownBar(frame)) {
+            many = HeightsOf(*bar);
+            barTop = bar->GetScreenRect().GetTop();
+        }
+        // The panes (the tree's splitter) give the bar their bottom.
+        treeTopAfter = frame.GetLeftView()->GetScreenRect().GetTop();
+        for (const wxWindow* pane = frame.GetLeftView(); pane != nullptr && pane != &frame; pane = pane->GetParent()) {
+            if (pane->GetParent() == &frame) panesBottom = pane->GetScreenRect().GetBottom();
+        }
 
         TellNotice(&frame,
                    WxLiteral(u8"教材の回復用のコピーを残せません。このままプログラムが異常終了したり、"
@@ -201,6 +212,8 @@ TEST(NoticeBar, ABarIsBoundedAndShowsItsWholeText) {
     EXPECT_GE(warning.seen, warning.needed) << "the warning is cut";
     EXPECT_GT(warning.needed, 2 * charHeight);
     EXPECT_LT(barBottom, statusTop);
+    EXPECT_EQ(treeTopAfter, treeTopBefore) << "the bar pushed the tree down";
+    EXPECT_GT(barTop, panesBottom) << "the bar is not below the panes";
 }
 
 }  // namespace

@@ -186,6 +186,17 @@ std::u32string CharsWithoutCp932Form(std::string_view utf8, bool exact) {
     return missing;
 }
 
+std::u32string CharsHeldAsAnother(std::string_view utf8) {
+    const std::u32string notExact = CharsWithoutCp932Form(utf8, true);
+    if (notExact.empty()) return notExact;
+    const std::u32string notHeld = CharsWithoutCp932Form(utf8, false);
+    std::u32string another;
+    for (const char32_t c : notExact) {
+        if (notHeld.find(c) == std::u32string::npos) another += c;
+    }
+    return another;
+}
+
 namespace {
 
 bool IsAscii(std::string_view text) {

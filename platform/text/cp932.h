@@ -28,6 +28,10 @@ struct ConvertedText {
 /// whose CP932 form reads back as another character (U+301C WAVE DASH as U+FF5E) counts too,
 /// as a file name must come back the same.
 [[nodiscard]] std::u32string CharsWithoutCp932Form(std::string_view utf8, bool exact);
+/// The characters of a UTF-8 text that code page 932 holds only as another character (U+301C
+/// WAVE DASH as U+FF5E, U+00A5 YEN SIGN as '\'), each once, in the order of their first
+/// appearance: a text keeps them so, and the author is told.
+[[nodiscard]] std::u32string CharsHeldAsAnother(std::string_view utf8);
 
 /// A text of the C library or a library on it (a system error's words, a message with one in
 /// it), in the encoding of the current locale, as CP932; what has no CP932 form becomes '?'.

@@ -56,6 +56,32 @@ TEST(Cp932, TheCharactersItCannotHoldAreNamedOnce) {
     EXPECT_EQ(chars(u8"a〜b", true), U"〜");
 }
 
+// The characters whose CP932 form reads back as another character: what a text keeps in their
+// place, and that they are found among others (those without a form at all are not among them).
+TEST(Cp932, TheCharactersHeldAsAnotherAreNamedWithTheFormTheyKeep) {
+    struct Case {
+        const char8_t* given;
+        std::u32string another;
+        const char8_t* kept;
+    };
+    const Case cases[] = {
+        {u8"10〜20", U"〜", u8"10～20"},
+        {u8"−5", U"−", u8"－5"},
+        {u8"a—b", U"—", u8"a―b"},
+        {u8"¥1000", U"¥", u8"\\1000"},
+        {u8"‾x", U"‾", u8"~x"},
+        {u8"¥é〜¥", U"¥〜", u8"\\?～\\"},
+        {u8"～－―￥", U"", u8"～－―￥"},  // the forms themselves are held exactly
+        {u8"Café", U"", u8"Caf?"},
+    };
+    for (const Case& c : cases) {
+        const char* given = reinterpret_cast<const char*>(c.given);
+        SCOPED_TRACE(given);
+        EXPECT_EQ(CharsHeldAsAnother(given), c.another);
+        EXPECT_EQ(ToUtf8(ToCp932(given)), reinterpret_cast<const char*>(c.kept));
+    }
+}
+
 TEST(Cp932, MalformedInputNeverGivesAnEmptyResult) {
     const ConvertedText badUtf8 = Cp932FromUtf8("x\xC3");
     EXPECT_EQ(badUtf8.text, "x?");
