@@ -149,7 +149,9 @@ int CBatchSaveCommand::SaveOne(int mode, const std::string& output, const std::s
         result = m_doc.SaveAsWebPagesBatch(output, fileName, statusText, &errorText, bFolderChanged,
                                            mode == BATCH_MODE_P2P);
     }
-    if (result < 0) {
+    if (result == CKXAuthorDoc::kPageSaveGivenUp) {
+        // The author gave up the wait for another program's file: the batch stops, told as such.
+    } else if (result < 0) {
         DocumentHost& host = m_doc.m_pApp->Host();
         if (!errorText.empty()) {
             // The FTP save lists the files it could not upload; the page save names its page.

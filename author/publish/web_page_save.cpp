@@ -337,10 +337,12 @@ int CKXAuthorDoc::SaveAsWebPagesBatch(std::string_view outputPath, std::string_v
     DocumentHost& host = m_pApp->Host();
     // A failure names the page it stopped at: the batch shows the error text once, in place of
     // a message of the engine followed by a second one that names nothing.
+    // A wait the author gave up has nothing more to say.
     const auto failed = [&](const OutputFailure& failure) {
+        if (failure.message.empty()) return kPageSaveGivenUp;
         if (errorText != nullptr) {
-            *errorText = failure.message.empty() ? pagePath : pagePath + "\n\n" + failure.message;
-        } else if (!failure.message.empty()) {
+            *errorText = pagePath + "\n\n" + failure.message;
+        } else {
             host.ShowMessage(failure.message, failure.icon);
         }
         return -1;

@@ -427,15 +427,12 @@ bool KXAuthorWxApp::InitInstance() {
     m_keepTimer.Start(static_cast<int>(std::chrono::milliseconds(KeepInterval()).count()));
     TraceStartup("placement");
     ShowMainWindowAtItsSize(*frame);
-    // The questions of the start stand centred over the window as the author sees it; over a
-    // window that starts minimised they come minimised with it, and nothing waits for it.
-    if (!StartsMinimised()) {
-        WaitUntilMainWindowStandsInItsPlace(*frame, [frame] { return frame->StandsAtItsKeptPlace(); });
-    }
     frame->Update();
     TraceStartup("shown");
     AcceptDroppedFilesUnlessHeld(*frame);
     if (const std::string& unheld = m_commandLine.m_strUnheldFileName; !unheld.empty()) {
+        // A window closed meanwhile ends the program as its close does: nothing more is asked.
+        if (!StandInPlaceForAQuestion()) return true;
         wxMessageDialog box(frame, PathNotHeldMessage(wxString::FromUTF8(unheld), CharsWithoutCp932Form(unheld, true)),
                             AppTitle(), wxOK | wxICON_EXCLAMATION);
         box.ShowModal();
@@ -569,7 +566,8 @@ void KXAuthorWxApp::LetCopiesOfTheSavedMaterialGo() {
 }
 
 void KXAuthorWxApp::OfferRecoveryCopies() {
-    std::optional<HeldRecoveryCopy> chosen = AskAboutRecoveryCopies(m_frame.get());
+    std::optional<HeldRecoveryCopy> chosen =
+        AskAboutRecoveryCopies(m_frame.get(), [this] { return StandInPlaceForAQuestion(); });
     if (!chosen) return;
     CMainFrame* frame = MainFrame();
     if (frame == nullptr || !m_doc->SaveModified()) return;
@@ -681,7 +679,16 @@ void KXAuthorWxApp::RestoreWindowPlacement() {
     }
 }
 
-bool KXAuthorWxApp::StartsMinimised() const { return m_app->GetWindowShowState() == kShowStateMinimised; }
+bool KXAuthorWxApp::StandInPlaceForAQuestion() {
+    CMainFrame* frame = m_frame.get();
+    if (frame == nullptr) return false;
+    // Over a window that starts minimised the question comes minimised with it: nothing waits.
+    if (m_app->GetWindowShowState() == kShowStateMinimised) return true;
+    WaitUntilMainWindowStandsInItsPlace(*frame, [frame] { return frame->StandsAtItsKeptPlace(); });
+    // An end asked for meanwhile (the window manager's close, the session's end) may have taken
+    // the window.
+    return m_frame.get() != nullptr;
+}
 
 CMainFrame* KXAuthorWxApp::MainFrame() {
     if (!m_frame) {

@@ -120,8 +120,10 @@ private:
     bool ProcessShellCommand(const CommandLineInfo& info);
     /// Shows the main window maximised or minimised as it was closed last.
     void RestoreWindowPlacement();
-    /// Whether the main window was left minimised at the last end, and so starts minimised.
-    [[nodiscard]] bool StartsMinimised() const;
+    /// Before a question of the start: the main window, just shown, stands at its kept place and
+    /// size, so that the question is centred over the window as the author sees it. False when
+    /// the window went meanwhile: nothing is asked then.
+    bool StandInPlaceForAQuestion();
     /// The main window, made on first use; null (after a message) when it cannot be made.
     CMainFrame* MainFrame();
     void OnFileNewCommand(wxCommandEvent& event);

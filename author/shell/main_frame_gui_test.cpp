@@ -430,11 +430,16 @@ TEST(MainFrame, StandsAtItsKeptSizeWithItsPanesLaidOutWhenTheWindowManagerAnswer
     // the toolkit's own wait for the extents of its frame.
     // It answers again two seconds after the start, whatever the program is doing then.
     windowManager.Hold();
-    const guint answering = g_timeout_add(2000, +[](gpointer manager) -> gboolean {
-        static_cast<ScopedWindowManager*>(manager)->Resume();
+    struct Answer {
+        ScopedWindowManager* manager;
+        bool given;
+    } answer{&windowManager, false};
+    const guint answering = g_timeout_add(2000, +[](gpointer data) -> gboolean {
+        auto* late = static_cast<Answer*>(data);
+        late->manager->Resume();
+        late->given = true;
         return G_SOURCE_REMOVE;
-    }, &windowManager);
-    static_cast<void>(answering);
+    }, &answer);
     wxRect shown;
     wxSize client, upper;
     int treeAndForm = 0;
@@ -446,6 +451,10 @@ TEST(MainFrame, StandsAtItsKeptSizeWithItsPanesLaidOutWhenTheWindowManagerAnswer
         upper = frame.GetFormView()->GetParent()->GetSize();
         treeAndForm = frame.GetLeftView()->GetSize().x + frame.GetFormView()->GetSize().x;
     });
+    if (!answer.given) {
+        g_source_remove(answering);
+        windowManager.Resume();
+    }
 
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(messages.messages.empty());

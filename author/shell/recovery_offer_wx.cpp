@@ -41,12 +41,15 @@ wxString RecoveryCopyQuestion(const RecoveryCopy& copy, std::size_t index, std::
     return text;
 }
 
-std::optional<HeldRecoveryCopy> AskAboutRecoveryCopies(wxWindow* parent) {
+std::optional<HeldRecoveryCopy> AskAboutRecoveryCopies(wxWindow* parent, const std::function<bool()>& beforeAsking) {
     const std::vector<RecoveryCopy> copies = ListRecoveryCopies();
+    bool asked = false;
     for (std::size_t i = 0; i < copies.size(); ++i) {
         // Held while the author decides: another program starting now does not offer it too.
         std::optional<HeldRecoveryCopy> held = HeldRecoveryCopy::Take(copies[i]);
         if (!held) continue;
+        if (!asked && beforeAsking && !beforeAsking()) return std::nullopt;
+        asked = true;
         wxMessageDialog question(parent, RecoveryCopyQuestion(copies[i], i, copies.size()), AppTitle(),
                                  wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
         question.SetYesNoCancelLabels(WxLiteral(u8"開く(&O)"), WxLiteral(u8"破棄(&D)"), WxLiteral(u8"後で(&L)"));

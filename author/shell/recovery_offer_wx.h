@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 #include "docfile/recovery_copies.h"
@@ -15,7 +16,10 @@ namespace kx {
 /// Asks the author about each recovery copy no running program holds, the newest first: 開く
 /// (the copy is held and given back, and no more are asked about), 破棄 (the copy is deleted)
 /// or 後で (it stays, and the next start asks again). Nothing when there is none to open.
-[[nodiscard]] std::optional<HeldRecoveryCopy> AskAboutRecoveryCopies(wxWindow* parent);
+/// beforeAsking runs once, before the first question (none when nothing is asked); where it
+/// answers false (the window the questions stand over went), nothing is asked.
+[[nodiscard]] std::optional<HeldRecoveryCopy> AskAboutRecoveryCopies(wxWindow* parent,
+                                                                     const std::function<bool()>& beforeAsking = {});
 
 /// The question about one copy (the index-th of count).
 [[nodiscard]] wxString RecoveryCopyQuestion(const RecoveryCopy& copy, std::size_t index, std::size_t count);

@@ -905,8 +905,10 @@ public:
     /// summary and the dialogs of SaveAsWebPages (the batch has run them for every document);
     /// statusText is shown while the page is written. 0 when written; -1 on a failure, whose
     /// text (the page's path and the reason) goes to errorText for the batch to show, or is shown
-    /// here when errorText is null. The file name and folder-changed flag of the batch's engines
-    /// are not used here.
+    /// here when errorText is null; kPageSaveGivenUp where the author gave up a wait of the write
+    /// (another program's lock), which nothing more is said about. The file name and
+    /// folder-changed flag of the batch's engines are not used here.
+    static constexpr int kPageSaveGivenUp = -2;
     int SaveAsWebPagesBatch(std::string_view outputPath, std::string_view fileName, std::string_view statusText,
                             std::string* errorText, bool bFolderChanged, bool bP2P);
     /// False when path lies in the database material folder and the author does not go on.
