@@ -349,9 +349,10 @@ void Archive::Close() {
         // The bytes are on the disk before the new file takes the old one's name, so after a
         // crash the name holds the whole old file or the whole new one, never a partial one. A
         // file the save will write into in place takes its bytes from this one, which no start
-        // offers: they are kept whole as the recovery copy, and this file is not waited for;
-        // where a rename takes the place of that write after all, it is flushed just before.
-        const bool flushBeforeRename = !inPlace_ && folderFd_ >= 0 && !tempName_.empty() &&
+        // offers: where the save keeps them whole elsewhere first (its recovery copy), this file
+        // is not waited for; where a rename takes the place of that write after all, it is
+        // flushed just before.
+        const bool flushBeforeRename = writeInPlace_ && !inPlace_ && folderFd_ >= 0 && !tempName_.empty() &&
                                        HowReplaced(folderFd_, targetName_) == ReplacedBy::WriteInPlace;
         const bool ok = std::fflush(file_) == 0 && (flushBeforeRename || ::fdatasync(fileno(file_)) == 0);
         int err = errno;
