@@ -193,18 +193,21 @@ std::optional<unsigned long> OneValue(unsigned long window, const char* name, At
     return values.size() == 1 ? std::optional<unsigned long>(values.front()) : std::nullopt;
 }
 
+/// Whether the window manager has the state named (a _NET_WM_STATE atom) on window.
+bool HasWindowState(unsigned long window, const char* name) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    const Atom wanted = XInternAtom(display, name, False);
+    const std::vector<unsigned long> state = PropertyValues(display, window, "_NET_WM_STATE", XA_ATOM, 64);
+    XCloseDisplay(display);
+    return std::find(state.begin(), state.end(), wanted) != state.end();
+}
+
 }  // namespace
 
 void MinimiseFromOutside(unsigned long window) { AskWindowManager(window, "WM_CHANGE_STATE", {IconicState}); }
 
-bool Minimised(unsigned long window) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    const Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
-    const std::vector<unsigned long> state = PropertyValues(display, window, "_NET_WM_STATE", XA_ATOM, 64);
-    XCloseDisplay(display);
-    return std::find(state.begin(), state.end(), hidden) != state.end();
-}
+bool Minimised(unsigned long window) { return HasWindowState(window, "_NET_WM_STATE_HIDDEN"); }
 
 bool AsksForAttention(unsigned long window) {
     Display* display = XOpenDisplay(nullptr);
@@ -218,14 +221,7 @@ bool AsksForAttention(unsigned long window) {
     return urgent;
 }
 
-bool InAttentionState(unsigned long window) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    const Atom attention = XInternAtom(display, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
-    const std::vector<unsigned long> state = PropertyValues(display, window, "_NET_WM_STATE", XA_ATOM, 64);
-    XCloseDisplay(display);
-    return std::find(state.begin(), state.end(), attention) != state.end();
-}
+bool InAttentionState(unsigned long window) { return HasWindowState(window, "_NET_WM_STATE_DEMANDS_ATTENTION"); }
 
 std::optional<unsigned long> DesktopOf(unsigned long window) {
     if (window == 0) return std::nullopt;
