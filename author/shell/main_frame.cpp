@@ -188,9 +188,8 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
         if (!event.IsShown() || m_bPlaced) return;
         m_bPlaced = true;
         m_placeUntil = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        const auto settled = [this] { return m_bPlaceReached || std::chrono::steady_clock::now() > m_placeUntil; };
-        auto place = [this, settled] {
-            if (settled() || IsMaximized() || IsIconized()) return;
+        auto place = [this] {
+            if (PlaceSettled() || IsMaximized() || IsIconized()) return;
             if (GetPosition() == m_keptPosition) {
                 m_bPlaceReached = true;
                 return;
@@ -198,9 +197,9 @@ CMainFrame::CMainFrame(CKXAuthorApp& app, CKXAuthorDoc& doc) : m_pApp(&app), m_p
             Move(m_keptPosition);
         };
         // Once settled, the author's moves post nothing more.
-        Bind(wxEVT_MOVE, [this, place, settled](wxMoveEvent& move) {
+        Bind(wxEVT_MOVE, [this, place](wxMoveEvent& move) {
             move.Skip();
-            if (!settled()) CallAfter(place);
+            if (!PlaceSettled()) CallAfter(place);
         });
         CallAfter([this] {
             if (!IsMaximized() && !IsIconized()) Move(m_keptPosition);
@@ -216,8 +215,11 @@ bool CMainFrame::HasItsKeptSize() const {
 
 bool CMainFrame::StandsAtItsKeptPlace() const {
     if (IsMaximized() || IsIconized()) return true;
-    return GetSize() == m_keptSize && (m_bPlaceReached || GetPosition() == m_keptPosition ||
-                                       (m_bPlaced && std::chrono::steady_clock::now() > m_placeUntil));
+    return GetSize() == m_keptSize && (PlaceSettled() || GetPosition() == m_keptPosition);
+}
+
+bool CMainFrame::PlaceSettled() const {
+    return m_bPlaceReached || (m_bPlaced && std::chrono::steady_clock::now() > m_placeUntil);
 }
 
 CMainFrame::~CMainFrame() {

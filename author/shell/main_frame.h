@@ -261,6 +261,9 @@ private:
     std::chrono::steady_clock::time_point m_placeUntil;
     /// Whether the window has stood at its kept position once since it showed.
     bool m_bPlaceReached = false;
+    /// Whether a window shown elsewhere is no longer put back at its kept position: it has stood
+    /// there once, or its few seconds of being put back have passed.
+    [[nodiscard]] bool PlaceSettled() const;
     /// The size the window was made with, from the kept placement.
     wxSize m_keptSize;
     wxSplitterWindow* m_wndSplitter = nullptr;
