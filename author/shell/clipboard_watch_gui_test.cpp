@@ -3,10 +3,6 @@
 // one that puts HTML on the clipboard enables the command a moment later.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <wx/menu.h>
 
 #include <chrono>
@@ -17,6 +13,7 @@
 #include "document/kx_author_doc.h"
 #include "gui/event_pump.h"
 #include "gui/fake_input_test_support.h"
+#include "shell/clipboard_owner_test_support.h"
 #include "shell/command_ids.h"
 #include "shell/left_view.h"
 #include "shell/main_frame.h"
@@ -27,6 +24,7 @@
 namespace kx {
 namespace {
 
+using testing::ClipboardOwner;
 using testing::NodeSpec;
 using testing::ObservedApp;
 using testing::ProgramRun;
@@ -36,42 +34,6 @@ using Clock = std::chrono::steady_clock;
 const std::vector<NodeSpec> kMaterial = {{ITEM_UNIT, 1, "Intro"}, {ITEM_UNIT, 2, ""}, {ITEM_SENTENCE, 3, ""},
                                          {ITEM_ANSWER, 3, ""}};
 constexpr int UNIT = 1;
-
-/// Another program of the desktop holding the clipboard for the life of the object (see
-/// clipboard_owner_for_tests.cpp for what mode and text mean).
-class ClipboardOwner {
-public:
-    explicit ClipboardOwner(const std::vector<std::string>& arguments) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            std::vector<char*> argv{const_cast<char*>(KX_CLIPBOARD_OWNER)};
-            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            ::execv(KX_CLIPBOARD_OWNER, argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        char said[16] = {};
-        owned_ = pid_ > 0 && ::read(out[0], said, sizeof said - 1) > 0 && std::string(said).rfind("owned", 0) == 0;
-        ::close(out[0]);
-    }
-    ~ClipboardOwner() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    ClipboardOwner(const ClipboardOwner&) = delete;
-    ClipboardOwner& operator=(const ClipboardOwner&) = delete;
-    [[nodiscard]] bool Owned() const { return owned_; }
-
-private:
-    pid_t pid_ = -1;
-    bool owned_ = false;
-};
 
 /// The middle of the tree item at index, on the screen.
 wxPoint MiddleOfItem(CLeftView& tree, int index) {

@@ -1,6 +1,6 @@
 // Texts that come into the author's boxes with characters code page 932 cannot hold, in the
 // running program under a virtual display with a window manager, by the roads an author takes:
-// a paste with Ctrl+V of what another program put on the display's clipboard, and é typed with
+// a paste with Ctrl+V of what another program holds on the display's clipboard, and é typed with
 // a dead key through the toolkit's own input method. Every box, one-line or multi-line, of a form
 // or a dialog, shows and keeps '?' for such a character, the program runs on, and the notice
 // names the field and the item. Each case runs the program once, in a process of its own.
@@ -12,17 +12,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "constants/kx_constants.h"
 #include "document/kx_author_doc.h"
@@ -34,6 +29,7 @@
 #include "forms/question_anser_form.h"
 #include "forms/control_property_dlg.h"
 #include "forms/parameter_change_dlg.h"
+#include "shell/clipboard_owner_test_support.h"
 #include "shell/command_ids.h"
 #include "shell/control_material_gui_test_support.h"
 #include "forms/form_gui_test_support.h"
@@ -45,12 +41,11 @@
 #include "shell/window_manager_test_support.h"
 #include "text/cp932.h"
 
-extern char** environ;
-
 namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ClipboardOwner;
 using testing::FluentTypist;
 using testing::ObservedApp;
 using testing::ProgramRun;
@@ -60,41 +55,6 @@ using testing::WITH_CONTROL;
 constexpr unsigned long KEY_HOME = 0xff50;
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
-/// For its life, another program (xclip) holds text (UTF-8) on the display's clipboard, as a
-/// text copied in a browser or an editor: the program reads it from there, across the display.
-class ClipboardOfAnotherProgram {
-public:
-    explicit ClipboardOfAnotherProgram(const std::string& text) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-        char* const argv[] = {const_cast<char*>("xclip"), const_cast<char*>("-quiet"),
-                              const_cast<char*>("-selection"), const_cast<char*>("clipboard"),
-                              const_cast<char*>("-t"), const_cast<char*>("UTF8_STRING"), nullptr};
-        if (posix_spawnp(&pid_, "xclip", &actions, nullptr, argv, environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[0]);
-        if (pid_ > 0) static_cast<void>(write(pipeEnds[1], text.data(), text.size()));
-        close(pipeEnds[1]);
-    }
-    ~ClipboardOfAnotherProgram() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    ClipboardOfAnotherProgram(const ClipboardOfAnotherProgram&) = delete;
-    ClipboardOfAnotherProgram& operator=(const ClipboardOfAnotherProgram&) = delete;
-
-    [[nodiscard]] bool Holding() const { return pid_ > 0; }
-
-private:
-    pid_t pid_ = -1;
-};
 
 /// A material of a question with its sentence, hint and answer, and a comment: each text "Start"
 /// (the answer's that of its first candidate's comment, of one text), the tree open.
@@ -169,8 +129,8 @@ std::vector<unsigned long> KeysToPlace(At at) {
 }
 
 // A text pasted with Ctrl+V from another program's clipboard into each kind of box of a form, at
-// the start, in the middle and at the end of its text, and letters typed on at once at 30 ms a
-// key: the box shows '?' for each character the program cannot keep (and the character code page
+// the start, in the middle and at the end of its text, and letters typed on at 30 ms a key once
+// the paste is in: the box shows '?' for each character the program cannot keep (and the character code page
 // 932 holds for one it holds only as another), its record keeps the same, the program runs on,
 // and the notice names the characters, the field and the item. (The forms
 // rewrote the box from the change notification that comes from within the toolkit's insertion:
@@ -209,8 +169,8 @@ TEST(HeldTexts, APasteFromAnotherProgramIsKeptWithQuestionMarksInEveryBoxOfAForm
         CMainFrame& frame = *app.GetMainFrame();
         for (const Case& c : cases) {
             SCOPED_TRACE(c.field);
-            ClipboardOfAnotherProgram clipboard(c.pasted);
-            if (!clipboard.Holding() || !testing::TreeTakesKeysAt(frame, c.index)) {
+            const ClipboardOwner clipboard({"text", c.pasted});
+            if (!clipboard.Owned() || !testing::TreeTakesKeysAt(frame, c.index)) {
                 ready = false;
                 return;
             }
@@ -221,18 +181,25 @@ TEST(HeldTexts, APasteFromAnotherProgramIsKeptWithQuestionMarksInEveryBoxOfAForm
             std::vector<unsigned long> keys = {testing::KEY_TAB};
             for (const unsigned long key : KeysToPlace(c.at)) keys.push_back(key);
             keys.push_back(WITH_CONTROL | 'v');
-            const auto has = [&](const std::string& part) {
-                return box() != nullptr && box()->GetValue().utf8_string().find(part) != std::string::npos;
+            // How many times the box holds "xy" (a case before may have left one).
+            const auto typedOn = [&] {
+                std::size_t count = 0;
+                const std::string text = box() != nullptr ? box()->GetValue().utf8_string() : std::string();
+                for (std::size_t at = text.find("xy"); at != std::string::npos; at = text.find("xy", at + 2)) ++count;
+                return count;
             };
+            const wxString before = box() != nullptr ? box()->GetValue() : wxString();
             {
                 // The paste comes from the other program across the display: letters typed on
-                // once it is in.
+                // once it is in (the text changed; a '?' may be there from a case before).
                 FluentTypist typist(keys, 30);
-                WaitUntil([&] { return typist.Done() && has("?"); }, std::chrono::seconds(20));
+                WaitUntil([&] { return typist.Done() && box() != nullptr && box()->GetValue() != before; },
+                          std::chrono::seconds(20));
             }
             {
+                const std::size_t typedBefore = typedOn();
                 FluentTypist typist({'x', 'y'}, 30);
-                WaitUntil([&] { return typist.Done() && has("xy"); }, std::chrono::seconds(20));
+                WaitUntil([&] { return typist.Done() && typedOn() > typedBefore; }, std::chrono::seconds(20));
             }
             std::string notice;
             WaitUntil([&] {
@@ -254,7 +221,7 @@ TEST(HeldTexts, APasteFromAnotherProgramIsKeptWithQuestionMarksInEveryBoxOfAForm
         app.GetDocument()->SetModifiedFlag(false);
     });
     EXPECT_EQ(status, 0);
-    ASSERT_TRUE(ready) << "xclip did not start, or the tree never had the keys";
+    ASSERT_TRUE(ready) << "the clipboard's owner did not start, or the tree never had the keys";
     std::vector<std::string> expectedShown;
     for (const Case& c : cases) expectedShown.push_back(c.shown);
     EXPECT_EQ(shown, expectedShown);
@@ -365,8 +332,8 @@ TEST_P(HeldTextsInDialogs, APasteIntoADialogsBoxIsKeptAndToldWithoutMovingItsBut
     bool ready = false;
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
-        ClipboardOfAnotherProgram clipboard(U8(u8"Café"));
-        ready = clipboard.Holding();
+        const ClipboardOwner clipboard({"text", U8(u8"Café")});
+        ready = clipboard.Owned();
         c.open(frame, dialogs, [&](wxDialog& dialog) {
             auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(c.boxId));
             wxWindow* ok = dialog.FindWindow(wxID_OK);
@@ -380,8 +347,15 @@ TEST_P(HeldTextsInDialogs, APasteIntoADialogsBoxIsKeptAndToldWithoutMovingItsBut
             RunEventsFor(300);
             okBefore = ok->GetScreenRect();
             cancelBefore = cancel->GetScreenRect();
+            // The paste comes from the other program across the display: a letter typed on once
+            // it is in.
+            const wxString before = edit->GetValue();
             {
-                FluentTypist typist({WITH_CONTROL | 'v', 'x'}, 30);
+                FluentTypist typist({WITH_CONTROL | 'v'}, 30);
+                WaitUntil([&] { return typist.Done() && edit->GetValue() != before; }, std::chrono::seconds(20));
+            }
+            {
+                FluentTypist typist({'x'}, 30);
                 WaitUntil([&] { return typist.Done() && edit->GetValue().EndsWith("x"); }, std::chrono::seconds(20));
             }
             WaitUntil([&] {
@@ -398,7 +372,7 @@ TEST_P(HeldTextsInDialogs, APasteIntoADialogsBoxIsKeptAndToldWithoutMovingItsBut
         app.GetDocument()->SetModifiedFlag(false);
     });
     EXPECT_EQ(status, 0);
-    ASSERT_TRUE(ready) << "xclip did not start, or the dialog never had the keys";
+    ASSERT_TRUE(ready) << "the clipboard's owner did not start, or the dialog never had the keys";
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(kept, c.shown);
     EXPECT_NE(notice.find(c.field), std::string::npos) << notice;
@@ -427,12 +401,20 @@ TEST(HeldTexts, APasteIntoAControlsParameterIsKeptInTheBoxAndToldWithTheParamete
     Seen parameter;
     std::string item, before, field, keptByParameter = "(none)";
     bool ready = true;
-        // Pastes into box, which has the keys, and closes the dialog with OK once the box holds what
+    // Pastes into box, which has the keys, and closes the dialog with OK once the box holds what
     // it shows (ok): what the box and the dialog's notice showed.
     const auto pasteInto = [&ready](wxDialog& dialog, const std::function<wxTextCtrl*()>& box,
                                     const std::function<void()>& ok, Seen& seen) {
+        // The paste comes from the other program across the display: a letter typed on once it
+        // is in.
+        const wxString before = box() != nullptr ? box()->GetValue() : wxString();
         {
-            FluentTypist typist({testing::KEY_END, WITH_CONTROL | 'v', 'x'}, 30);
+            FluentTypist typist({testing::KEY_END, WITH_CONTROL | 'v'}, 30);
+            WaitUntil([&] { return typist.Done() && box() != nullptr && box()->GetValue() != before; },
+                      std::chrono::seconds(20));
+        }
+        {
+            FluentTypist typist({'x'}, 30);
             WaitUntil([&] { return typist.Done() && box() != nullptr && box()->GetValue().EndsWith("x"); },
                       std::chrono::seconds(20));
         }
@@ -448,8 +430,8 @@ TEST(HeldTexts, APasteIntoAControlsParameterIsKeptInTheBoxAndToldWithTheParamete
     const int status = run.Start({document.string()}, [&](ObservedApp& app) {
         CMainFrame& frame = *app.GetMainFrame();
         auto* form = dynamic_cast<CControlForm*>(frame.GetFormView());
-        ClipboardOfAnotherProgram clipboard(U8(u8"Café"));
-        if (form == nullptr || !clipboard.Holding()) {
+        const ClipboardOwner clipboard({"text", U8(u8"Café")});
+        if (form == nullptr || !clipboard.Owned()) {
             ready = false;
             return;
         }
@@ -481,7 +463,7 @@ TEST(HeldTexts, APasteIntoAControlsParameterIsKeptInTheBoxAndToldWithTheParamete
         app.GetDocument()->SetModifiedFlag(false);
     });
     EXPECT_EQ(status, 0);
-    ASSERT_TRUE(ready) << "xclip did not start, or a box never had the keys";
+    ASSERT_TRUE(ready) << "the clipboard's owner did not start, or a box never had the keys";
     EXPECT_EQ(parameter.shown, before + "Caf?x");
     EXPECT_EQ(keptByParameter, before + "Caf?x");
     EXPECT_FALSE(field.empty());
